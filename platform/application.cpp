@@ -1,0 +1,44 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace plat {
+
+void Application::ensure() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "Quorvale4";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole run
+}
+
+void Application::processEvents(int milliseconds) {
+    ensure();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    } while (clock.elapsed() < milliseconds);
+}
+
+int Application::run() {
+    ensure();
+    return QApplication::exec();
+}
+
+std::string programFile() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+}  // namespace plat

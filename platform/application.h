@@ -1,0 +1,20 @@
+#pragma once
+// The GUI application object and the event loop.
+#include <string>
+
+namespace plat {
+
+class Application {
+public:
+    // Creates the application object once; without a display it runs offscreen.
+    static void ensure();
+    // Handles events for the given time, so timers and posted events run.
+    static void processEvents(int milliseconds);
+    // Runs the event loop until the last window closes; returns the exit code.
+    static int run();
+};
+
+// Full path of the running program file.
+std::string programFile();
+
+}  // namespace plat

@@ -1,0 +1,260 @@
+#include "platform/control.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/qt_private.h"
+
+namespace plat {
+
+namespace {
+
+ShiftState shiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    ShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    return shift;
+}
+
+MouseButton buttonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return MouseButton::Right;
+    if (button == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+// Windows virtual-key code of a Qt key; 0 for keys without one.
+int virtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad && key == Qt::Key_Plus) return 107;
+    if (keypad && key == Qt::Key_Minus) return 109;
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Plus: return 187;
+        case Qt::Key_Comma: return 188;
+        case Qt::Key_Minus: return 189;
+        case Qt::Key_Period: return 190;
+        default: return 0;
+    }
+}
+
+Qt::CursorShape shapeOf(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::HandPoint: return Qt::PointingHandCursor;
+        case Cursor::Cross: return Qt::CrossCursor;
+        case Cursor::Wait: return Qt::WaitCursor;
+        case Cursor::SizeAll: return Qt::SizeAllCursor;
+        case Cursor::Default: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+}  // namespace
+
+// The widget behind a control: it hands every event to the control's handlers.
+class ControlWidget : public QWidget {
+public:
+    ControlWidget(Control& owner, QWidget* parent, Qt::WindowFlags flags)
+        : QWidget(parent, flags), owner_(owner) {
+        // The control paints everything itself; nothing is erased behind its back.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAutoFillBackground(false);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        auto impl = std::make_unique<Canvas::Impl>();
+        impl->painter = &painter;
+        impl->clip = QRegion(event->rect());
+        Canvas canvas(std::move(impl));
+        owner_.Paint(canvas);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        owner_.MouseDown(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        owner_.MouseUp(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        if (event->button() == Qt::LeftButton && rect().contains(p)) owner_.Click();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        owner_.MouseMove(shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        int key = virtualKeyOf(*event);
+        owner_.KeyDown(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        int key = virtualKeyOf(*event);
+        owner_.KeyUp(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint p = event->position().toPoint();
+        const bool handled = owner_.MouseWheel(shiftOf(event->modifiers(), event->buttons()),
+                                               event->angleDelta().y(), p.x(), p.y());
+        event->setAccepted(handled);
+    }
+    void enterEvent(QEnterEvent*) override { owner_.MouseEnter(); }
+    void leaveEvent(QEvent*) override { owner_.MouseLeave(); }
+
+private:
+    Control& owner_;
+};
+
+struct Control::Impl {
+    std::unique_ptr<ControlWidget> widget;
+};
+
+Control::Control(Control* parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
+    Application::ensure();
+    QWidget* parentWidget = parent ? parent->impl_->widget.get() : nullptr;
+    impl_->widget = std::make_unique<ControlWidget>(*this, parentWidget, Qt::Widget);
+    if (parent) {
+        parent->children_.push_back(this);
+        impl_->widget->show();  // a child is visible unless hidden
+    }
+}
+
+Control::Control(TopLevel, Control* owner) : parent_(owner), impl_(std::make_unique<Impl>()) {
+    Application::ensure();
+    QWidget* ownerWidget = owner ? owner->impl_->widget.get() : nullptr;
+    impl_->widget = std::make_unique<ControlWidget>(*this, ownerWidget, Qt::Window);
+    if (owner) owner->children_.push_back(this);
+}
+
+Control::~Control() {
+    while (!children_.empty()) delete children_.back();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void Control::setBounds(int left, int top, int width, int height) {
+    impl_->widget->setGeometry(left, top, width, height);
+}
+
+Rect Control::boundsRect() const {
+    const QRect g = impl_->widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+Rect Control::clientRect() const { return {0, 0, width(), height()}; }
+int Control::width() const { return impl_->widget->width(); }
+int Control::height() const { return impl_->widget->height(); }
+
+bool Control::visible() const { return !impl_->widget->isHidden(); }
+void Control::setVisible(bool value) { impl_->widget->setVisible(value); }
+bool Control::showing() const { return impl_->widget->isVisible(); }
+bool Control::enabled() const { return impl_->widget->isEnabled(); }
+void Control::setEnabled(bool value) { impl_->widget->setEnabled(value); }
+
+void Control::setColour(int colour) {
+    colour_ = colour;
+    invalidate();
+}
+
+void Control::setCursor(Cursor cursor) {
+    cursor_ = cursor;
+    impl_->widget->setCursor(QCursor(shapeOf(cursor)));
+}
+
+std::string Control::caption() const { return impl_->widget->windowTitle().toStdString(); }
+void Control::setCaption(const std::string& text) { impl_->widget->setWindowTitle(QString::fromStdString(text)); }
+
+void Control::invalidate() { impl_->widget->update(); }
+
+void Control::renderTo(Bitmap& bitmap, bool withChildren) const {
+    const QWidget::RenderFlags flags = withChildren ? QWidget::DrawChildren : QWidget::RenderFlags();
+    impl_->widget->render(&bitmap.impl().image, QPoint(), QRegion(), flags);
+}
+
+void Control::sendLeftClick(int x, int y) {
+    QWidget* widget = impl_->widget.get();
+    const QPointF local(x, y);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void Control::Paint(Canvas&) {}
+
+void Control::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
+    if (onMouseDown) onMouseDown(this, button, shift, x, y);
+}
+
+void Control::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
+    if (onMouseUp) onMouseUp(this, button, shift, x, y);
+}
+
+void Control::MouseMove(ShiftState shift, int x, int y) {
+    if (onMouseMove) onMouseMove(this, shift, x, y);
+}
+
+void Control::Click() {
+    if (onClick) onClick(this);
+}
+
+void Control::KeyDown(int& key, ShiftState shift) {
+    if (onKeyDown) onKeyDown(this, key, shift);
+}
+
+void Control::KeyUp(int& key, ShiftState shift) {
+    if (onKeyUp) onKeyUp(this, key, shift);
+}
+
+bool Control::MouseWheel(ShiftState shift, int delta, int x, int y) {
+    bool handled = false;
+    if (onMouseWheel) onMouseWheel(this, shift, delta, x, y, handled);
+    return handled;
+}
+
+void Control::MouseEnter() {
+    if (onMouseEnter) onMouseEnter(this);
+}
+
+void Control::MouseLeave() {
+    if (onMouseLeave) onMouseLeave(this);
+}
+
+}  // namespace plat

@@ -1,0 +1,103 @@
+#pragma once
+// Base of every window and control: bounds, visibility, enabled state, colour, cursor,
+// and the paint, mouse, key and wheel events. A form is a control without a parent.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/rect.h"
+
+namespace plat {
+
+class Bitmap;
+class Canvas;
+
+enum class Cursor { Default, HandPoint, Cross, Wait, SizeAll };
+enum class MouseButton { Left, Right, Middle };
+
+// Shift state bits, as the class library gives them.
+enum ShiftBits : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+using ShiftState = unsigned;
+
+using MouseEvent = std::function<void(Object* sender, MouseButton button, ShiftState shift, int x, int y)>;
+using MouseMoveEvent = std::function<void(Object* sender, ShiftState shift, int x, int y)>;
+using KeyEvent = std::function<void(Object* sender, int& key, ShiftState shift)>;
+using MouseWheelEvent =
+    std::function<void(Object* sender, ShiftState shift, int delta, int x, int y, bool& handled)>;
+
+class Control : public Object {
+public:
+    explicit Control(Control* parent = nullptr);
+    ~Control() override;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // The parent of a control, the owner of a form; it frees the control with itself.
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& controls() const { return children_; }
+
+    std::string name;  // the component name
+
+    void setBounds(int left, int top, int width, int height);
+    Rect boundsRect() const;  // in the parent's client coordinates
+    Rect clientRect() const;
+    int width() const;
+    int height() const;
+
+    bool visible() const;  // the control's own flag
+    void setVisible(bool value);
+    bool showing() const;  // it and all its parents are visible
+    bool enabled() const;  // false too when a parent is disabled
+    void setEnabled(bool value);
+
+    int colour() const { return colour_; }
+    void setColour(int colour);
+    Cursor cursor() const { return cursor_; }
+    void setCursor(Cursor cursor);
+    std::string caption() const;
+    void setCaption(const std::string& text);
+
+    void invalidate();
+    // Paints the control (and, when asked, its children) onto the bitmap at (0, 0).
+    void renderTo(Bitmap& bitmap, bool withChildren) const;
+    // Sends a left-button press and release at the point, as the window system would.
+    void sendLeftClick(int x, int y);
+
+    NotifyEvent onClick, onMouseEnter, onMouseLeave;
+    MouseEvent onMouseDown, onMouseUp;
+    MouseMoveEvent onMouseMove;
+    KeyEvent onKeyDown, onKeyUp;
+    MouseWheelEvent onMouseWheel;
+
+    struct Impl;
+
+protected:
+    // Form-style construction: a top-level window, optionally owned by another window.
+    struct TopLevel {};
+    Control(TopLevel, Control* owner);
+
+    // Everything the control shows is drawn here.
+    virtual void Paint(Canvas& canvas);
+    // The handlers below fire the matching events; descendants override and call them.
+    virtual void MouseDown(MouseButton button, ShiftState shift, int x, int y);
+    virtual void MouseUp(MouseButton button, ShiftState shift, int x, int y);
+    virtual void MouseMove(ShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void KeyDown(int& key, ShiftState shift);
+    virtual void KeyUp(int& key, ShiftState shift);
+    virtual bool MouseWheel(ShiftState shift, int delta, int x, int y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+
+private:
+    friend class ControlWidget;
+    Control* parent_ = nullptr;
+    std::vector<Control*> children_;
+    int colour_ = 0xF0F0F0;
+    Cursor cursor_ = Cursor::Default;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace plat

@@ -1,0 +1,13 @@
+#pragma once
+// Integer rectangle in pixels; right and bottom lie just outside.
+
+namespace plat {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace plat

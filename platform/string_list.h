@@ -1,0 +1,53 @@
+#pragma once
+// A list of text lines, each with an integer slot for an identifier.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace plat {
+
+class StringList : public Object {
+public:
+    int count() const { return static_cast<int>(items_.size()); }
+    bool empty() const { return items_.empty(); }
+    const std::string& operator[](int index) const { return items_.at(index).text; }
+    void set(int index, const std::string& text);
+    std::intptr_t object(int index) const { return items_.at(index).object; }
+    void setObject(int index, std::intptr_t value) { items_.at(index).object = value; }
+
+    int add(const std::string& text, std::intptr_t object = 0);
+    void insert(int index, const std::string& text, std::intptr_t object = 0);
+    void remove(int index);
+    void clear();
+    // Index of the first line equal to text without regard to ASCII case; -1 when none.
+    int indexOf(const std::string& text) const;
+    // Sorts without regard to ASCII case, keeping the order of equal lines.
+    void sort();
+
+    // Lines joined, each followed by CR LF.
+    std::string text() const;
+    // Replaces the lines by those of text, cut at CR LF, LF or CR.
+    void setText(const std::string& text);
+
+    bool loadFromFile(const std::string& path);
+    bool saveToFile(const std::string& path) const;
+
+    // Brackets a bulk change: onChange fires once, when the outermost bracket closes.
+    void beginUpdate() { ++updating_; }
+    void endUpdate();
+    NotifyEvent onChange;
+
+private:
+    struct Item {
+        std::string text;
+        std::intptr_t object = 0;
+    };
+    void changed();
+    std::vector<Item> items_;
+    int updating_ = 0;
+    bool pendingChange_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,110 @@
+#include "platform/system.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QScreen>
+
+#include <cstdlib>
+
+#include "platform/application.h"
+
+namespace plat {
+
+std::string userName() {
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
+    const char* user = std::getenv("USER");
+    return user ? user : "";
+}
+
+std::string dataHomeDir() {
+    std::string dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        dir = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        dir = std::string(home ? home : "") + "/.local/share";
+    }
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+unsigned registerWindowMessage(const std::string& name) {
+    // FNV-1a folded into the range that registered messages use.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return 0xC000u + hash % 0x4000u;
+}
+
+bool is64bitProcessor() {
+#if defined(__x86_64__) || defined(__aarch64__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+static QScreen* primaryScreen() {
+    Application::ensure();
+    return QGuiApplication::primaryScreen();
+}
+
+double screenLogicalDpiY() {
+    const QScreen* screen = primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+int desktopFontDpi() {
+    const QScreen* screen = primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio()) : 96;
+}
+
+Rect workArea() {
+    const QScreen* screen = primaryScreen();
+    if (!screen) return {};
+    const QRect area = screen->availableGeometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+std::string localeValue(LocaleItem item) {
+    const QLocale locale = QLocale::system();
+    switch (item) {
+        case LocaleItem::DecimalSeparator:
+            return locale.decimalPoint().toStdString();
+        case LocaleItem::ThousandSeparator:
+            return locale.groupSeparator().toStdString();
+        case LocaleItem::ListSeparator:
+            // Desktops keep no list separator: the comma unless it is the decimal separator.
+            return locale.decimalPoint() == QStringLiteral(",") ? ";" : ",";
+    }
+    return {};
+}
+
+bool addApplicationFont(const std::string& path) {
+    Application::ensure();
+    return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
+}
+
+bool hasFontFamily(const std::string& family) {
+    Application::ensure();
+    const QString wanted = QString::fromStdString(family);
+    for (const QString& name : QFontDatabase::families())
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+std::string defaultFontFamily() {
+    Application::ensure();
+    return QGuiApplication::font().family().toStdString();
+}
+
+std::string menuFontFamily() {
+    Application::ensure();
+    return QApplication::font("QMenu").family().toStdString();
+}
+
+}  // namespace plat

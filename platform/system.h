@@ -1,0 +1,35 @@
+#pragma once
+// Facts of the machine and the desktop: user, folders, screen, locale, fonts.
+#include <string>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace plat {
+
+// Login name of the user running the program.
+std::string userName();
+// Per-user data folder (XDG data home), with a trailing "/".
+std::string dataHomeDir();
+// A message number shared by every program asking for the same name.
+unsigned registerWindowMessage(const std::string& name);
+bool is64bitProcessor();
+
+// Vertical logical pixels per inch of the primary screen.
+double screenLogicalDpiY();
+// Pixels per inch that the desktop asks text to be drawn at (logical DPI times scaling).
+int desktopFontDpi();
+// The screen area not taken by panels and docks.
+Rect workArea();
+
+enum class LocaleItem { DecimalSeparator, ThousandSeparator, ListSeparator };
+// The locale's text for the item, UTF-8; empty when it gives none.
+std::string localeValue(LocaleItem item);
+
+// Makes a font file available to this process only; false when it is not a font.
+bool addApplicationFont(const std::string& path);
+bool hasFontFamily(const std::string& family);
+std::string defaultFontFamily();
+std::string menuFontFamily();
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+#include "platform/control.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/form.h"
+#include "platform/timer.h"
+
+namespace {
+
+// Fills a band across its top in red.
+class Band : public plat::Control {
+public:
+    using plat::Control::Control;
+    int paints = 0;
+
+protected:
+    void Paint(plat::Canvas& canvas) override {
+        ++paints;
+        canvas.setBrushColour(0x0000FF);
+        canvas.fillRect({0, 0, width(), 5});
+    }
+};
+
+}  // namespace
+
+TEST(Control, RenderPaintsOnlyWhatPaintDraws) {
+    plat::Form form;
+    Band band(&form);
+    band.setBounds(0, 0, 20, 20);
+    plat::Bitmap bitmap(20, 20);
+    bitmap.fill(0x00FF00);
+    band.renderTo(bitmap, false);
+    EXPECT_GE(band.paints, 1);
+    EXPECT_EQ(bitmap.pixel(3, 2), 0x0000FF);
+    EXPECT_EQ(bitmap.pixel(3, 10), 0x00FF00);  // never erased
+}
+
+TEST(Control, EnabledStateIsInheritedFromTheParent) {
+    plat::Form form;
+    plat::Control panel(&form);
+    plat::Control child(&panel);
+    EXPECT_TRUE(child.enabled());
+    panel.setEnabled(false);
+    EXPECT_FALSE(child.enabled());
+    panel.setEnabled(true);
+    EXPECT_TRUE(child.enabled());
+}
+
+TEST(Control, ClickSendsDownUpAndClickInOrder) {
+    plat::Form form;
+    plat::Control control(&form);
+    control.setBounds(0, 0, 30, 30);
+    std::string seen;
+    control.onMouseDown = [&](plat::Object*, plat::MouseButton b, plat::ShiftState, int x, int y) {
+        seen += "down" + std::to_string(x) + std::to_string(y) + (b == plat::MouseButton::Left ? "L" : "?");
+    };
+    control.onMouseUp = [&](plat::Object*, plat::MouseButton, plat::ShiftState, int, int) { seen += ",up"; };
+    control.onClick = [&](plat::Object*) { seen += ",click"; };
+    control.sendLeftClick(4, 5);
+    EXPECT_EQ(seen, "down45L,up,click");
+}
+
+TEST(Control, ChildrenAreFreedWithTheirParent) {
+    auto* form = new plat::Form;
+    auto* child = new plat::Control(form);
+    auto* owned = new plat::Form(form);
+    EXPECT_EQ(form->controls().size(), 2u);
+    delete child;
+    EXPECT_EQ(form->controls().size(), 1u);
+    EXPECT_EQ(form->controls()[0], owned);
+    delete form;  // frees the owned form; the sanitizer checks nothing is freed twice
+}
+
+TEST(Timer, FiresWhileEventsAreHandled) {
+    plat::Timer timer;
+    int ticks = 0;
+    timer.setInterval(5);
+    timer.onTimer = [&](plat::Object* sender) {
+        EXPECT_EQ(sender, &timer);
+        if (++ticks == 2) timer.setEnabled(false);
+    };
+    timer.setEnabled(true);
+    plat::Application::processEvents(200);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(timer.enabled());
+}
