@@ -2,12 +2,14 @@
 // A 32-bit device-independent bitmap. Colours are Windows colour values: red in the low byte.
 #include <memory>
 
+#include "platform/object.h"
+
 namespace plat {
 
-class Bitmap {
+class Bitmap : public Object {
 public:
     Bitmap(int width = 0, int height = 0);
-    ~Bitmap();
+    ~Bitmap() override;
     Bitmap(const Bitmap& other);
     Bitmap& operator=(const Bitmap& other);
 

@@ -177,6 +177,8 @@ Rect Control::boundsRect() const {
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+bool Control::isTopLevel() const { return impl_->widget->isWindow(); }
+
 Rect Control::clientRect() const { return {0, 0, width(), height()}; }
 int Control::width() const { return impl_->widget->width(); }
 int Control::height() const { return impl_->widget->height(); }

@@ -36,6 +36,7 @@ public:
 
     // The parent of a control, the owner of a form; it frees the control with itself.
     Control* parent() const { return parent_; }
+    bool isTopLevel() const;
     const std::vector<Control*>& controls() const { return children_; }
 
     std::string name;  // the component name

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "platform/text.h"
 
 namespace plat {
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-}
+bool lessNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; }
 
 }  // namespace
 
@@ -54,7 +43,7 @@ void StringList::clear() {
 
 int StringList::indexOf(const std::string& text) const {
     for (int i = 0; i < count(); ++i)
-        if (equalNoCase(items_[i].text, text)) return i;
+        if (sameTextNoCase(items_[i].text, text)) return i;
     return -1;
 }
 

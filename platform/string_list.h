@@ -21,9 +21,9 @@ public:
     void insert(int index, const std::string& text, std::intptr_t object = 0);
     void remove(int index);
     void clear();
-    // Index of the first line equal to text without regard to ASCII case; -1 when none.
+    // Index of the first line equal to text without regard to case; -1 when none.
     int indexOf(const std::string& text) const;
-    // Sorts without regard to ASCII case, keeping the order of equal lines.
+    // Sorts without regard to case, keeping the order of equal lines.
     void sort();
 
     // Lines joined, each followed by CR LF.

@@ -1,5 +1,6 @@
 #include "platform/timer.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "platform/application.h"
@@ -31,6 +32,11 @@ void Timer::setEnabled(bool value) {
         impl_->timer.start();
     else
         impl_->timer.stop();
+}
+
+void Timer::singleShot(int milliseconds, std::function<void()> action) {
+    Application::ensure();
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(action));
 }
 
 }  // namespace plat

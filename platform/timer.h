@@ -1,5 +1,6 @@
 #pragma once
 // A timer of the main thread's event loop.
+#include <functional>
 #include <memory>
 
 #include "platform/object.h"
@@ -15,6 +16,9 @@ public:
     bool enabled() const;
     void setEnabled(bool value);
     NotifyEvent onTimer;  // sender: the timer
+
+    // Runs the action once, the given time from now, on the main thread.
+    static void singleShot(int milliseconds, std::function<void()> action);
 
 private:
     struct Impl;

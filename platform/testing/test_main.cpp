@@ -5,6 +5,9 @@
 #include "platform/application.h"
 #include "platform/message_box.h"
 
+// Caches that the system's font library keeps for the life of the process are no leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     plat::Application::ensure();

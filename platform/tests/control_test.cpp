@@ -87,3 +87,11 @@ TEST(Timer, FiresWhileEventsAreHandled) {
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(timer.enabled());
 }
+
+TEST(Timer, SingleShotRunsOnceLater) {
+    int runs = 0;
+    plat::Timer::singleShot(10, [&] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    plat::Application::processEvents(100);
+    EXPECT_EQ(runs, 1);
+}

@@ -52,3 +52,9 @@ TEST(StringList, SavesAndLoadsAFile) {
     std::filesystem::remove(path);
     EXPECT_FALSE(in.loadFromFile(path.string()));
 }
+
+TEST(StringList, CaseRulesCoverLettersBeyondAscii) {
+    StringList list;
+    list.add("Straße Ü");
+    EXPECT_EQ(list.indexOf("straße ü"), 0);
+}

@@ -1,0 +1,3 @@
+#include "foundation/i_Font.h"
+
+TfontMan* fontman = nullptr;

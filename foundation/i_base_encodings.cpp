@@ -1,0 +1,78 @@
+// Small encodings of stored texts: numeric character references, bar-separated lines
+// and hexadecimal bytes.
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+}  // namespace
+
+// Characters are UTF-16 code units, so a character beyond the basic plane is written as
+// two references, as stored files hold them.
+std::string Tos::encodeToHTML(const std::string& s) {
+    std::string out;
+    for (char16_t unit : utf8ToUtf16(s))
+        out += unit < 256 ? utf8OfChar(unit) : "&#" + std::to_string(unit) + ";";
+    return out;
+}
+
+std::string Tos::decodeFromHTML(const std::string& s) {
+    std::u16string text = utf8ToUtf16(s);
+    for (;;) {
+        const std::size_t start = text.find(u"&#");
+        if (start == std::u16string::npos) break;
+        const std::size_t end = text.find(u';', start + 2);
+        if (end == std::u16string::npos) break;
+        const std::string digits = utf16ToUtf8(text.substr(start + 2, end - start - 2));
+        long long code = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) code = 0;
+        text.replace(start, end - start + 1, 1, static_cast<char16_t>(code & 0xFFFF));
+    }
+    return utf16ToUtf8(text);
+}
+
+std::string Tos::Bartext(const std::string& s) {
+    if (s.find("\r\n") != std::string::npos) return replaceAll(s, "\r\n", "|");
+    std::string out = s;
+    if (out.find('\n') != std::string::npos) {
+        std::erase(out, '\r');
+        std::replace(out.begin(), out.end(), '\n', '|');
+    } else {
+        std::replace(out.begin(), out.end(), '\r', '|');
+    }
+    return out;
+}
+
+std::string Tos::deBarText(const std::string& s) { return replaceAll(s, "|", "\r\n"); }
+
+std::string Tos::hexFromMem(const std::vector<std::uint8_t>& mem) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(mem.size() * 2);
+    for (std::uint8_t byte : mem) {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0x0F];
+    }
+    return out;
+}
+
+void Tos::memFromHex(std::vector<std::uint8_t>& mem, const std::string& s, int offset) {
+    const int available = static_cast<int>(s.size()) - std::max(offset, 0);
+    mem.assign(available > 0 ? available / 2 : 0, 0);
+    for (std::size_t i = 0; i < mem.size(); ++i) {
+        const std::size_t at = offset + 2 * i;
+        mem[i] = static_cast<std::uint8_t>(16 * hexValue(s[at]) + hexValue(s[at + 1]));
+    }
+}

@@ -1,0 +1,177 @@
+// Numbers in the point form (files) and the display form (people), and yes/no words.
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
+#include "platform/system.h"
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Parses [blanks][sign]digits[.digits][exponent], or with the digits after the point
+// only; the whole text must be used.
+bool parseDecimal(const std::string& s, double& d) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    const std::size_t signAt = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != s.size()) return false;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    d = strtod_l(s.c_str() + signAt, nullptr, cLocale);
+    return true;
+}
+
+int roundToInt(double d) {
+    const double r = std::nearbyint(d);
+    if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+char16_t Tos::GetLocaleChar(LocaleType type, char16_t Default) const {
+    const plat::LocaleItem item = type == LocaleType::DecimalSeparator    ? plat::LocaleItem::DecimalSeparator
+                                  : type == LocaleType::ThousandSeparator ? plat::LocaleItem::ThousandSeparator
+                                                                          : plat::LocaleItem::ListSeparator;
+    const std::u16string value = utf8ToUtf16(plat::localeValue(item));
+    return value.size() == 1 ? value[0] : Default;
+}
+
+std::string Tos::LocalCommaText(const TStringList& list) const {
+    const std::string separator = separatorText(listSeparator);
+    std::string text;
+    for (int i = 0; i < list.count(); ++i) {
+        if (i > 0) text += separator;
+        const std::string& item = list[i];
+        text += item.find(separator) == std::string::npos ? item : "\"" + item + "\"";
+    }
+    return text;
+}
+
+std::string Tos::separatorText(char16_t c) const { return utf8OfChar(c); }
+
+std::string Tos::DoubleToStr(double d, int decplaces, char16_t separator) const {
+    const int places = std::max(decplaces, 0);
+    std::string text(std::size_t(330 + places), '\0');
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed, places);
+    text.resize(static_cast<std::size_t>(written.ptr - text.data()));
+    if (!std::isfinite(d)) return text;
+    // A value that rounds to zero is written without a sign.
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+    if (places > 0) text.replace(text.size() - places - 1, 1, separatorText(separator));
+    return text;
+}
+
+std::string Tos::DoubleToStr(double d, int decplaces) const {
+    return DoubleToStr(d, decplaces, UKformatDecimals ? u'.' : decimalseparator);
+}
+
+int Tos::getdecplaces(double d, int max) const {
+    if (max <= 0 || d == std::trunc(d)) return 0;
+    const std::string text = DoubleToStr(d, max);
+    int zeros = 0;
+    for (auto c = text.rbegin(); c != text.rend() && *c == '0' && zeros < max; ++c) ++zeros;
+    return max - zeros;
+}
+
+std::string Tos::DoubleToString(double d, int maxdecplaces, char16_t separator) const {
+    return DoubleToStr(d, getdecplaces(d, maxdecplaces), separator);
+}
+
+std::string Tos::DoubleToString(double d, int maxdecplaces) const {
+    return DoubleToStr(d, getdecplaces(d, maxdecplaces));
+}
+
+std::string Tos::DoubleToStringUK(double d, int maxdecplaces) const {
+    return DoubleToStrUK(d, getdecplaces(d, maxdecplaces));
+}
+
+bool Tos::StrToDouble(const std::string& s, double& d) const {
+    if (UKformatDecimals) return StrToDoubleUK(s, d);
+    if (s.empty()) return false;
+    std::string text = replaceAll(s, separatorText(thousandseparator), "");
+    text = replaceAll(text, separatorText(decimalseparator), ".");
+    return parseDecimal(text, d);
+}
+
+double Tos::StrToDouble(const std::string& s) const {
+    double d = 0;
+    return StrToDouble(s, d) ? d : 0;
+}
+
+bool Tos::StrToDoubleUK(const std::string& s, double& d) const {
+    if (s.empty()) return false;
+    return parseDecimal(replaceAll(s, ",", ""), d);
+}
+
+double Tos::StrToDoubleUK(const std::string& s) const {
+    double d = 0;
+    return StrToDoubleUK(s, d) ? d : 0;
+}
+
+bool Tos::IsNumeric(const std::string& s) const {
+    double d = 0;
+    return StrToDouble(s, d);
+}
+
+bool Tos::IsNumericUK(const std::string& s) const {
+    double d = 0;
+    return StrToDoubleUK(s, d);
+}
+
+int Tos::StrToInt(const std::string& s) const { return roundToInt(StrToDouble(s)); }
+
+bool Tos::StrToInt(const std::string& s, int& i) const {
+    double d = 0;
+    if (!StrToDouble(s, d) || d != std::trunc(d) || d > INT_MAX || d < INT_MIN) return false;
+    i = static_cast<int>(d);
+    return true;
+}
+
+bool Tos::isEqual(double a, double b, double snap) { return std::fabs(a - b) < snap; }
+
+std::string Tos::BoolAsStr(bool value) { return value ? "yes" : "no"; }
+
+bool Tos::StrAsBool(const std::string& value) { return StrAsFuzzyBool(value) == 1; }
+
+std::string Tos::fuzzyBoolAsStr(std::uint8_t value) {
+    switch (value) {
+        case 0: return "no";
+        case 1: return "yes";
+        case 2: return "unknown";
+        case 3: return "maybe";
+        default: return "";
+    }
+}
+
+std::uint8_t Tos::StrAsFuzzyBool(const std::string& value) {
+    const std::string word = lowerAscii(value);
+    for (const char* yes : {"yes", "true", "1", "y", "t"})
+        if (word == yes) return 1;
+    for (const char* no : {"no", "false", "0", "n", "f"})
+        if (word == no) return 0;
+    return word == "maybe" ? 3 : 2;
+}

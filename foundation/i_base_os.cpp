@@ -1,0 +1,268 @@
+#include "foundation/i_base_os.h"
+
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "foundation/i_Font.h"
+#include "foundation/i_base_blend.h"
+#include "foundation/i_base_control.h"
+#include "foundation/i_base_filerecords.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_trans.h"
+#include "foundation/i_base_unicode.h"
+#include "foundation/i_base_trig.h"
+#include "foundation/i_base_units.h"
+#include "foundation/i_base_util.h"
+#include "foundation/i_date.h"
+#include "platform/application.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+std::string appTitle;
+unsigned wm_quorvale = 0;
+bool suppressCursors = false;
+bool fiddlefontsize = true;
+double UImagnify = 1.0;
+bool yoActive = false;
+bool unassignBug = false;
+Tos* os = nullptr;
+Tutil* util = nullptr;
+Tunits* units = nullptr;
+Ttrig* trig = nullptr;
+Ttrans* tranman = nullptr;
+TFileMan* fileMan = nullptr;
+
+namespace {
+
+// The program's own fonts, registered for this process when found in the resource folder.
+constexpr const char* kResourceFonts[] = {
+    "OpenSans-Regular.ttf",   "OpenSans-Bold.ttf",           "OpenSans-Italic.ttf",
+    "OpenSans-BoldItalic.ttf", "OpenSans-ExtraBold.ttf",     "OpenSans-ExtraBoldItalic.ttf",
+    "OpenSans-Light.ttf",     "OpenSans-LightItalic.ttf",    "OpenSans-Semibold.ttf",
+    "OpenSans-SemiboldItalic.ttf"};
+
+constexpr std::size_t kMaxUserName = 59;
+
+template <class T>
+void createIfEmpty(T*& global) {
+    if (!global) global = new T();
+}
+
+std::string withoutEnding(std::string name, const std::string& ending) {
+    if (name.size() >= ending.size()) {
+        const std::string tail = name.substr(name.size() - ending.size());
+        if (plat::sameTextNoCase(tail, ending)) name.erase(name.size() - ending.size());
+    }
+    return name;
+}
+
+std::string firstCodePoints(const std::string& text, std::size_t count) {
+    std::u32string points = utf8ToCodePoints(text);
+    if (points.size() > count) points.resize(count);
+    return codePointsToUtf8(points);
+}
+
+}  // namespace
+
+int windowsVersionCode(int major, int minor, bool isNT) {
+    if (major == 4 && minor == 0) return isNT ? 96 : 95;
+    if (major == 4 && minor == 10) return 98;
+    if (major == 4 && minor == 90) return 99;
+    if (major == 5 && minor <= 1) return 100 + minor;
+    if (major == 6 && minor <= 2) return 102 + minor;
+    return 90;
+}
+
+int reconcileFontDpi(int fontDpi, double screenDpi) {
+    return fontDpi < screenDpi ? static_cast<int>(std::nearbyint(screenDpi)) : fontDpi;
+}
+
+std::string appNameOfProgramFile(const std::string& programFile) {
+    std::string name = programFile.substr(programFile.find_last_of('/') + 1);
+    name = withoutEnding(name, ".exe");
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name;
+}
+
+Tos::Tos() { create(plat::programFile()); }
+
+Tos::Tos(const std::string& programFile) { create(programFile); }
+
+void Tos::create(const std::string& programFile) {
+    os = this;
+    appTitle = "Quorvale";
+    std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    sessionID = std::uniform_int_distribution<std::uint32_t>(0, 9'999'998)(random);
+    wm_quorvale = plat::registerWindowMessage("wm_quorvale");
+    refbm = new plat::Bitmap(1, 1);
+    fOptions = new TStringList();
+    setProgramFile(programFile);
+    ftempdir = fbasedir;
+    fsettings = new TStringList();
+    setconfig(fbasedir);
+    setAppDir(plat::dataHomeDir() + "Quorvale/");
+    thousandseparator = GetLocaleChar(LocaleType::ThousandSeparator, u',');
+    decimalseparator = GetLocaleChar(LocaleType::DecimalSeparator, u'.');
+    listSeparator = GetLocaleChar(LocaleType::ListSeparator, u',');
+    createIfEmpty(dateman);
+    measureScreen();
+    // Linux offers everything of the newest platform the version table knows.
+    fwinID = windowsVersionCode(6, 2, true);
+    f64 = plat::is64bitProcessor();
+    WindowsUserName = firstCodePoints(plat::userName(), kMaxUserName);
+    createSingletons();
+    setfontname("");
+    blend = new Tblend();
+}
+
+void Tos::setProgramFile(const std::string& programFile) {
+    setBaseDir(programFile.substr(0, programFile.find_last_of('/') + 1));
+    fapp = appNameOfProgramFile(programFile);
+}
+
+void Tos::measureScreen() {
+    fcorrect = 1.0;
+    ffontdpi = reconcileFontDpi(plat::desktopFontDpi(), plat::screenLogicalDpiY());
+    fdpi = ffontdpi;
+    fRawPpmm = fdpi / 25.4;
+    fppmm = fRawPpmm;
+}
+
+void Tos::createSingletons() {
+    createIfEmpty(util);
+    createIfEmpty(units);
+    createIfEmpty(fileMan);
+    createIfEmpty(trig);
+    createIfEmpty(tranman);
+    installResourceFonts();
+    createIfEmpty(fontman);
+}
+
+void Tos::installResourceFonts() {
+    const std::string source = resourcedir;
+    for (const char* file : kResourceFonts)
+        if (FileExists(source + file)) plat::addApplicationFont(source + file);
+    fdeffontname = plat::hasFontFamily("Open Sans") ? "Open Sans" : plat::defaultFontFamily();
+}
+
+Tos::~Tos() {
+    log("destroying Tos");
+    if (!discardchanges) {
+        if (!fsettings->empty()) {
+            fsettings->sort();
+            fsettings->saveToFile(fconfig + fapp + ".settings");
+        }
+        if (flingua) {
+            flingua->sort();
+            flingua->saveToFile(flinguafile);
+            unassign(flingua);
+        }
+    }
+    freeAll();
+    log("destroyed Tos");
+    if (os == this) os = nullptr;
+}
+
+void Tos::freeAll() {
+    unassign(bbm);
+    unassign(ebm);
+    unassign(fsettings);
+    unassign(blend);
+    unassign(fOptions);
+    unassign(stripBM);
+    unassign(refbm);
+    unassign(tempbm);
+    unassign(util);
+    unassign(trig);
+    unassign(tranman);
+    unassign(fontman);
+    unassign(units);
+    unassign(fileMan);
+}
+
+void Tos::setBaseDir(std::string value) {
+    appendBackslash(value);
+    fbasedir = value;
+    const std::size_t cut = value.size() >= 2 ? value.rfind('/', value.size() - 2) : std::string::npos;
+    parentdir = cut == std::string::npos ? "/" : value.substr(0, cut + 1);
+    addonDir = parentdir + "add-ons/";
+    resourcedir = DirectoryExists(fbasedir + "resources") ? fbasedir + "resources/" : fbasedir;
+}
+
+void Tos::setAppDir(std::string value) {
+    appendBackslash(value);
+    fappdir = value;
+    MakeDirectory(fappdir);
+}
+
+void Tos::setTempDir(const std::string& value) {
+    deletefile(ftempdir + "log.txt");
+    ftempdir = value;
+    MakeDirectory(ftempdir);
+    deletefile(ftempdir + "log.txt");
+    // The marker tells which program owns the folder.
+    WriteTextFile(ftempdir + "log.txt", plat::programFile());
+}
+
+void Tos::setconfig(std::string value) {
+    if (value == fconfig) return;
+    if (!fconfig.empty()) deletefile(fconfig + "log.txt");
+    appendBackslash(value);
+    fconfig = value;
+    fsettings->clear();
+    const std::string settingsFile = fconfig + fapp + ".settings";
+    if (FileExists(settingsFile)) fsettings->loadFromFile(settingsFile);
+    MakeDirectory(fconfig);
+    deletefile(fconfig + "log.txt");
+}
+
+void Tos::setstatus(const std::string& value) {
+    fstatusStr = value;
+    if (onStatus) onStatus(this);
+}
+
+void Tos::doPercent(TObject* sender) {
+    if (supressPercent || !onPercent) return;
+    const auto scaled = [this](int p) {
+        return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
+    };
+    if (auto* control = dynamic_cast<TqvControl*>(sender)) {
+        setpercent(scaled(control->percent()));
+        onPercent(this);
+        if (control->onPercent) control->onPercent(this);
+    } else if (auto* object = dynamic_cast<TqvObject*>(sender)) {
+        object->setpercent(scaled(object->percent()));
+        onPercent(sender);
+        if (object->onPercent) object->onPercent(sender);
+    }
+}
+
+std::string unassignDescription(const TObject& ob) {
+    std::string description = ob.ClassName();
+    if (const auto* list = dynamic_cast<const TStringList*>(&ob))
+        description += "\r" + list->text();
+    else if (const auto* component = dynamic_cast<const plat::Control*>(&ob))
+        description += "\r" + component->name;
+    return description;
+}
+
+void finalizeBase() {
+    if (os) log("finalization");
+    if (os) {
+        log("finalization2");
+        delete os;  // its shut-down still logs through os; the destructor clears it
+    }
+    logdir.clear();
+    appTitle.clear();
+}
+
+namespace {
+
+// The end of the run frees what the services object holds.
+struct BaseUnitEnd {
+    ~BaseUnitEnd() { finalizeBase(); }
+} baseUnitEnd;
+
+}  // namespace

@@ -1,0 +1,251 @@
+#pragma once
+// The application-services object `os`: folders, progress and status, freeing of objects,
+// and the number and text conventions of the whole program.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_object.h"
+#include "platform/bitmap.h"
+#include "platform/control.h"
+#include "platform/timer.h"
+
+// Copy of the last window message seen.
+struct TMsg {
+    std::uintptr_t window = 0;
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    unsigned time = 0;
+    int x = 0, y = 0;
+};
+
+enum class LocaleType { ThousandSeparator, DecimalSeparator, ListSeparator };
+
+class Tos : public TqvObject {
+public:
+    // Builds the services object for the running program file.
+    Tos();
+    // Builds it as if the program file were programFile.
+    explicit Tos(const std::string& programFile);
+    ~Tos() override;
+
+    // --- state, in the order of the data model ---
+    double fppmm = 0;
+    double fRawPpmm = 0;
+    int ffontdpi = 96;
+    double ffontMagnification = 1.0;
+    double fcorrect = 1.0;
+    double fdpi = 96;
+    bool f64 = false;
+    int fwinID = 0;
+    plat::Bitmap* ebm = nullptr;
+    plat::Bitmap* bbm = nullptr;
+    std::string ftopic;
+    std::string ferr;  // the application's last error, the context of error reports
+    std::string ffontname;
+    std::string fdeffontname;
+    std::string ftempfiledir;
+    std::string fstatusStr;
+    std::uint32_t menuTickcount = 0;
+    std::string fconfig;
+    std::string fapp;
+    std::string flinguafile;
+    std::string fbasedir;
+    std::string fappdir;
+    TStringList* fsettings = nullptr;
+    TStringList* flingua = nullptr;
+    TStringList* fOptions = nullptr;
+    TNotifyEvent onLingua, onStatus, onHelpTopic, onArrowKey, onMouseMoving;
+    std::string linguaGroup, linguaTerm;
+    std::uint32_t sessionID = 0;
+    class Tblend* blend = nullptr;
+    std::uint32_t lastwindowsmessage = 0;
+    std::uint16_t arrowCode = 0;
+    TMsg lastmsg;
+    plat::Bitmap* stripBM = nullptr;
+    plat::Bitmap* tempbm = nullptr;
+    plat::Bitmap* refbm = nullptr;
+    std::string WindowsUserName;
+    std::string unassignError;
+    std::string defaultDataDir;
+    std::string percentCaption;
+    std::uint32_t EscapeFlag = 0;
+    int minPercent = 0, maxPercent = 100;
+    std::string ftempdir;
+    std::string parentdir;
+    std::string addonDir;
+    std::string resourcedir;
+    double fontTypeFactor = 1.0, fontTypeTopFactor = 0.25, fontTypeBaseline = 0.0;
+    double oldmagnification = 1.0;
+    TColor basecolour = 0xC40000;
+    TColor baseColourHigh = 0xFFFFFF;
+    TColor selColour = 0xA46E50;
+    bool UKformatDecimals = false;
+    bool supressPercent = false;
+    bool doNotEntoken = false;
+    std::string entokenPath, entokenDir;
+    bool worldfilesinfeet = false, shapefilesinfeet = false;
+    bool useOEM = true;
+    bool discardchanges = false;
+    bool nosounds = false;
+    char16_t decimalseparator = u'.', thousandseparator = u',', listSeparator = u',';
+
+    // --- properties ---
+    const std::string& status() const { return fstatusStr; }
+    void setstatus(const std::string& value);
+    const std::string& fontname() const { return ffontname; }
+    void setfontname(const std::string& value);
+    const std::string& defFontName() const { return fdeffontname; }
+    double fontMagnification() const { return ffontMagnification; }
+    void setMagnify(double value);
+    const std::string& basedir() const { return fbasedir; }
+    void setBaseDir(std::string value);
+    const std::string& appname() const { return fapp; }
+    int windowsVersion() const { return fwinID; }
+    const std::string& configdir() const { return fconfig; }
+    void setconfig(std::string value);
+    const std::string& appDataDir() const { return fappdir; }
+    void setAppDir(std::string value);
+    const std::string& tempdir() const { return ftempdir; }
+    void setTempDir(const std::string& value);
+    TStringList* options() const { return fOptions; }
+    double RawScreenPpmm() const { return fRawPpmm; }
+    int fontDPI() const { return ffontdpi; }
+    bool is64bit() const { return f64; }
+    double screenCorrection() const { return fcorrect; }
+    void setcorrect(double value) { fcorrect = value; }
+    const std::string& err() const { return ferr; }
+    void seterr(const std::string& value) { ferr = value; }
+
+    // --- progress ---
+    // Routes the progress of a worker object or control to the progress display.
+    void doPercent(TObject* sender);
+
+    // --- freeing ---
+    // Frees the object held in the variable and clears the variable.
+    template <class T>
+    bool unassign(T*& ob);
+    // Clears the variable now and frees the object delay milliseconds later.
+    template <class T>
+    void unassign(T*& ob, int delay);
+
+    // --- files and folders (grown by the files unit) ---
+    bool FileExists(const std::string& FileName) const;
+    bool DirectoryExists(const std::string& Dir) const;
+    bool MakeDirectory(const std::string& Dir) const;
+    bool deletefile(const std::string& filename) const;
+    void WriteTextFile(const std::string& filename, const std::string& s) const;
+    static void appendBackslash(std::string& dir);
+
+    // --- screen scale and fonts ---
+    int fontsize(int height, double fonttypefactor) const;
+    int fontsize(int height) const { return fontsize(height, fontTypeFactor); }
+    int fontsize() const;
+
+    // --- locale and numbers ---
+    char16_t GetLocaleChar(LocaleType type, char16_t Default) const;
+    std::string LocalCommaText(const TStringList& list) const;
+
+    std::string DoubleToStr(double d, int decplaces, char16_t separator) const;
+    std::string DoubleToStr(double d, int decplaces) const;
+    std::string DoubleToStr(double d) const { return DoubleToStr(d, 6); }
+    std::string DoubleToStr(double d, char16_t separator) const { return DoubleToStr(d, 6, separator); }
+    std::string DoubleToStrUK(double d, int decplaces) const { return DoubleToStr(d, decplaces, u'.'); }
+    std::string DoubleToStrUK(double d) const { return DoubleToStrUK(d, 6); }
+    int getdecplaces(double d, int max) const;
+    int getdecplaces(double d) const { return getdecplaces(d, 10); }
+    std::string DoubleToString(double d, int maxdecplaces, char16_t separator) const;
+    std::string DoubleToString(double d, int maxdecplaces) const;
+    std::string DoubleToStringUK(double d, int maxdecplaces) const;
+
+    bool StrToDouble(const std::string& s, double& d) const;
+    double StrToDouble(const std::string& s) const;
+    bool StrToDoubleUK(const std::string& s, double& d) const;
+    double StrToDoubleUK(const std::string& s) const;
+    bool IsNumeric(const std::string& s) const;
+    bool IsNumericUK(const std::string& s) const;
+    int StrToInt(const std::string& s) const;
+    bool StrToInt(const std::string& s, int& i) const;
+    static bool isEqual(double a, double b, double snap = 1e-6);
+
+    // --- words ---
+    static std::string BoolAsStr(bool value);
+    static bool StrAsBool(const std::string& value);
+    static std::string fuzzyBoolAsStr(std::uint8_t value);
+    static std::uint8_t StrAsFuzzyBool(const std::string& value);
+
+    // --- key lists: lines of name=value ---
+    static int IndexOfKey(const TStringList* list, const std::string& key);
+    static void clearKey(TStringList* list, const std::string& key);
+    static std::string ReadS(const TStringList* list, const std::string& key, const std::string& Default);
+    static std::string ReadS(const std::string& list, const std::string& key, const std::string& Default);
+    double ReadD(const TStringList* list, const std::string& key, double Default) const;
+    double ReadDUK(const TStringList* list, const std::string& key, double Default) const;
+    int ReadI(const TStringList* list, const std::string& key, int Default) const;
+    static void WriteS(TStringList* list, const std::string& key, const std::string& value);
+    static void WriteS(std::string& list, const std::string& key, const std::string& value);
+
+    // --- tokenizers: each cuts the first item off the front of s ---
+    static std::string GetnextEx(std::string& s, char ch, bool removeQuotes = true);
+    static std::string getnext(std::string& s) { return GetnextEx(s, ','); }
+    static std::string getnextdot(std::string& s) { return GetnextEx(s, '.'); }
+    static std::string getLast(std::string& s, char ch);
+
+    // --- other text operations ---
+    static std::string Trim(const std::string& S);
+    static std::string strip(const std::string& s, const std::u32string& exclude);
+    static bool StrEqual(const std::string& a, const std::string& b);
+    static std::string StrPas(const char16_t* Str);
+    static bool IsWideString(const std::string& s);
+    static bool bitset(std::uint32_t v, int bit);
+    static const void* GetOffset(const void* buf, std::size_t Offset);
+
+    // --- ID lists: items carrying an integer in their object slot ---
+    static int addListID(TStringList* list, const std::string& item, int id);
+    static int ListID(const TStringList* list, int index);
+    static int ListIndexOfID(const TStringList* list, int id);
+    static void AmendListID(TStringList* list, int index, int id);
+
+    // --- unique names ---
+    static std::string UniqueName(const TStringList* list, const std::string& rawname, int option = 0);
+    std::string UniqueName(const std::string& dir, const std::string& rawname) const;
+
+    // --- encodings of stored texts ---
+    static std::string encodeToHTML(const std::string& s);
+    static std::string decodeFromHTML(const std::string& s);
+    static std::string Bartext(const std::string& s);
+    static std::string deBarText(const std::string& s);
+    static std::string hexFromMem(const std::vector<std::uint8_t>& mem);
+    static void memFromHex(std::vector<std::uint8_t>& mem, const std::string& s, int offset = 0);
+
+private:
+    void create(const std::string& programFile);
+    void setProgramFile(const std::string& programFile);
+    void measureScreen();
+    void createSingletons();
+    void installResourceFonts();
+    void freeAll();
+    std::string separatorText(char16_t c) const;
+};
+
+// The program title, caption of the system message boxes.
+extern std::string appTitle;
+extern unsigned wm_quorvale;
+extern bool suppressCursors;
+extern bool fiddlefontsize;
+extern double UImagnify;
+extern bool yoActive;
+extern bool unassignBug;
+extern Tos* os;
+
+// Windows version code of a platform version (90 for anything the table does not know).
+int windowsVersionCode(int major, int minor, bool isNT);
+// The font DPI after reconciliation with the screen's logical DPI: the larger wins.
+int reconcileFontDpi(int fontDpi, double screenDpi);
+// The application name of a program file: its name without ".exe", blanks turned into "_".
+std::string appNameOfProgramFile(const std::string& programFile);
+// Frees the main settings store and os, as the end of the run does.
+void finalizeBase();
+
+#include "foundation/i_base_unassign.h"

@@ -1,0 +1,8 @@
+#pragma once
+// Small text helpers shared by the conversion units.
+#include <string>
+
+// Every occurrence of from replaced by to, left to right.
+std::string replaceAll(std::string s, const std::string& from, const std::string& to);
+// A-Z folded to a-z; other characters stay.
+std::string lowerAscii(std::string s);

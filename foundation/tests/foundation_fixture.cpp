@@ -1,0 +1,22 @@
+#include "foundation_fixture.h"
+
+#include <cstdlib>
+#include <random>
+
+void FoundationTest::SetUp() {
+    std::random_device seed;
+    root = std::filesystem::temp_directory_path() / ("qv-test-" + std::to_string(seed()));
+    std::filesystem::create_directories(root / "data");
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+}
+
+void FoundationTest::TearDown() {
+    finalizeBase();
+    std::filesystem::remove_all(root);
+}
+
+void FoundationTest::startOs(const std::string& programFolder, const std::string& programName) {
+    finalizeBase();
+    std::filesystem::create_directories(root / programFolder);
+    new Tos((root / programFolder / programName).string());
+}

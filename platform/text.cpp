@@ -1,0 +1,33 @@
+#include "platform/text.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+bool isAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+}  // namespace
+
+int compareTextNoCase(const std::string& a, const std::string& b) {
+    if (isAscii(a) && isAscii(b)) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const int d = lowerAscii(a[i]) - lowerAscii(b[i]);
+            if (d != 0) return d;
+        }
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
+}
+
+bool sameTextNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) == 0; }
+
+}  // namespace plat

@@ -1,0 +1,11 @@
+#pragma once
+// Case rules of the user's language for UTF-8 texts.
+#include <string>
+
+namespace plat {
+
+bool sameTextNoCase(const std::string& a, const std::string& b);
+// Negative, zero or positive, like strcmp, without regard to case.
+int compareTextNoCase(const std::string& a, const std::string& b);
+
+}  // namespace plat
