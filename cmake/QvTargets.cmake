@@ -1,21 +1,20 @@
-# qv_add_library(name SOURCES ... LINKS ...): one static library per subsystem folder.
-function(qv_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+# qv_add_folder(name LINKS ...): the folder's sources (*.cpp) become one static library,
+# and its tests/*.cpp one GoogleTest program, each test registered with CTest on its own
+# so that tests run apart and in parallel.
+function(qv_add_folder name)
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-endfunction()
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 
-# qv_add_tests(name SOURCES ... LINKS ...): one GoogleTest program for a folder's tests/,
-# each test registered with CTest on its own so that tests run apart and in parallel.
-function(qv_add_tests name)
-  if(NOT QV_TESTS)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT QV_TESTS OR NOT tests)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} qv_test_main GTest::gtest)
-  gtest_discover_tests(${name}
+  add_executable(${name}_tests ${tests})
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} qv_test_main GTest::gtest)
+  gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
