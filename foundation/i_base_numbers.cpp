@@ -71,9 +71,9 @@ std::string Tos::LocalCommaText(const TStringList& list) const {
     return text;
 }
 
-std::string Tos::separatorText(char16_t c) const { return utf8OfChar(c); }
+std::string Tos::separatorText(char16_t c) { return utf8OfChar(c); }
 
-std::string Tos::DoubleToStr(double d, int decplaces, char16_t separator) const {
+std::string Tos::DoubleToStr(double d, int decplaces, char16_t separator) {
     const int places = std::max(decplaces, 0);
     std::string text(std::size_t(330 + places), '\0');
     const auto written = std::to_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed, places);
@@ -89,15 +89,15 @@ std::string Tos::DoubleToStr(double d, int decplaces) const {
     return DoubleToStr(d, decplaces, UKformatDecimals ? u'.' : decimalseparator);
 }
 
-int Tos::getdecplaces(double d, int max) const {
+int Tos::getdecplaces(double d, int max) {
     if (max <= 0 || d == std::trunc(d)) return 0;
-    const std::string text = DoubleToStr(d, max);
+    const std::string text = DoubleToStrUK(d, max);
     int zeros = 0;
     for (auto c = text.rbegin(); c != text.rend() && *c == '0' && zeros < max; ++c) ++zeros;
     return max - zeros;
 }
 
-std::string Tos::DoubleToString(double d, int maxdecplaces, char16_t separator) const {
+std::string Tos::DoubleToString(double d, int maxdecplaces, char16_t separator) {
     return DoubleToStr(d, getdecplaces(d, maxdecplaces), separator);
 }
 
@@ -105,7 +105,7 @@ std::string Tos::DoubleToString(double d, int maxdecplaces) const {
     return DoubleToStr(d, getdecplaces(d, maxdecplaces));
 }
 
-std::string Tos::DoubleToStringUK(double d, int maxdecplaces) const {
+std::string Tos::DoubleToStringUK(double d, int maxdecplaces) {
     return DoubleToStrUK(d, getdecplaces(d, maxdecplaces));
 }
 
@@ -122,12 +122,12 @@ double Tos::StrToDouble(const std::string& s) const {
     return StrToDouble(s, d) ? d : 0;
 }
 
-bool Tos::StrToDoubleUK(const std::string& s, double& d) const {
+bool Tos::StrToDoubleUK(const std::string& s, double& d) {
     if (s.empty()) return false;
     return parseDecimal(replaceAll(s, ",", ""), d);
 }
 
-double Tos::StrToDoubleUK(const std::string& s) const {
+double Tos::StrToDoubleUK(const std::string& s) {
     double d = 0;
     return StrToDoubleUK(s, d) ? d : 0;
 }
@@ -137,7 +137,7 @@ bool Tos::IsNumeric(const std::string& s) const {
     return StrToDouble(s, d);
 }
 
-bool Tos::IsNumericUK(const std::string& s) const {
+bool Tos::IsNumericUK(const std::string& s) {
     double d = 0;
     return StrToDoubleUK(s, d);
 }

@@ -8,6 +8,7 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_control.h"
 #include "foundation/i_base_filerecords.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_unicode.h"
@@ -114,6 +115,7 @@ void Tos::create(const std::string& programFile) {
     WindowsUserName = firstCodePoints(plat::userName(), kMaxUserName);
     createSingletons();
     setfontname("");
+    if (!suppressCursors) loadToolCursors();
     blend = new Tblend();
 }
 
@@ -250,6 +252,7 @@ std::string unassignDescription(const TObject& ob) {
 
 void finalizeBase() {
     if (os) log("finalization");
+    freeSettings();
     if (os) {
         log("finalization2");
         delete os;  // its shut-down still logs through os; the destructor clears it

@@ -7,6 +7,7 @@
 
 #include "foundation/i_base_object.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/timer.h"
 
@@ -130,13 +131,92 @@ public:
     template <class T>
     void unassign(T*& ob, int delay);
 
-    // --- files and folders (grown by the files unit) ---
+    // --- names and tests of files and folders; a backslash counts as a separator too ---
+    static std::string ExtractFilePath(const std::string& FileName);
+    static std::string ExtractFileName(const std::string& FileName);
+    static std::string ExtractFilePrefix(const std::string& FileName);
+    static std::string ExtractFileExt(const std::string& FileName);
+    static void appendBackslash(std::string& dir);
     bool FileExists(const std::string& FileName) const;
     bool DirectoryExists(const std::string& Dir) const;
     bool MakeDirectory(const std::string& Dir) const;
+    bool ValidFilename(const std::string& Filename, bool NewDirAllowed) const;
+    std::string shortenedFilename(const plat::Canvas& canvas, int maxwidth, const std::string& filename) const;
+    // Characters that no file name may hold (slash and backslash separate folders).
+    static constexpr const char* LongForbiddenChars = "\"*<>?|";
+
+    // --- handle-level access; -1 is a failed handle ---
+    bool fileOpen(int& f, const std::string& filename) const;
+    // Opens for reading and writing, creating a missing file; a read-only file fails.
+    bool fileamend(int& f, const std::string& filename) const;
+    bool fileCreate(int& f, const std::string& filename) const;
+    bool FileClose(int f) const;
+    std::uint32_t FileRead(int f, void* v, std::uint32_t size) const;
+    bool FileWrite(int f, const void* v, std::uint32_t size) const;
+    std::int64_t filePosition(int f) const;
+    std::int64_t filesize(int f) const;
+    bool FileSeek(int f, std::int64_t position) const;
+    bool fileEnd(int f) const;
+
+    // --- whole files ---
+    TDateTime FileDateTime(const std::string& filename) const;
+    TDateTime FileLastModified(const std::string& filename) const;
+    std::uint32_t getfilesize(const std::string& filename) const;
+    std::string getfilesizeStr(std::uint64_t size) const;
+    std::string getfilesizeStr(const std::string& filename) const;
+    bool FileInUse(const std::string& fName) const;
+    std::string ReadTextFile(const std::string& filename) const;
+    // Writes s as UTF-8 through a temporary file renamed over the old one; false on failure.
+    bool WriteTextFile(const std::string& filename, const std::string& s) const;
+    bool AppendToTextFile(const std::string& filename, const std::string& s) const;
+    bool readOnlyFile(const std::string& filename) const;
+    void clearReadOnly(const std::string& filename) const;
     bool deletefile(const std::string& filename) const;
-    void WriteTextFile(const std::string& filename, const std::string& s) const;
-    static void appendBackslash(std::string& dir);
+    bool copyfile(const std::string& source, const std::string& target) const;
+    void copyDirectory(const std::string& source, const std::string& target) const;
+    // Empties a folder inside the program's temporary folders; refuses any other folder.
+    bool clearDirectory(const std::string& path, bool removeit);
+
+    // --- file lists: cleared first; true when not empty ---
+    bool FileListEx(std::string dir, const std::string& prefix, const std::string& ext, TStringList& items,
+                    bool shortformat) const;
+    bool FileList(const std::string& dir, const std::string& ext, TStringList& items) const;
+    bool ShortFileList(const std::string& dir, const std::string& ext, TStringList& items) const;
+    bool FileListWithSubdirs(const std::string& dir, const std::string& prefix, const std::string& ext,
+                             TStringList& items) const;
+    bool SubDirList(const std::string& dir, TStringList& items) const;
+    bool SubDirListShort(const std::string& dir, TStringList& items) const;
+    bool doSubDir(std::string dir, TStringList& items, bool longname) const;
+
+    // --- temporary and automatic names ---
+    std::string getTempDir();
+    std::string tempfiledir() { return getTempDir(); }
+    std::string tempfilename(const std::string& ext = "");
+    std::string autofilename(const std::string& dir, const std::string& prefix, const std::string& ext) const;
+    std::string autofilename(const std::string& dir, const std::string& ext) const;
+    void clearTempDir();
+
+    // --- path tokens of stored files ---
+    std::string detoken(std::string rootdir, const std::string& path) const;
+    std::string enToken(std::string rootdir, const std::string& path) const;
+    // --- path tokens of the recent-files list ---
+    bool checkpath(std::string& filename) { return checkpath("", filename); }
+    bool checkpath(const std::string& refname, std::string& filename);
+    std::string checkPathReverse(const std::string& filename) const { return checkPathReverse("", filename); }
+    std::string checkPathReverse(const std::string& refname, const std::string& filename) const;
+
+    // --- interface texts ---
+    // The text to show for an English term of a group, in the user's language.
+    std::string wd(const std::string& group, const std::string& term);
+    std::string wd(const std::string& term) { return wd("", term); }
+    void setLanguage(const std::string& filename);
+    bool isUK() const;
+    static std::string checkquotes(const std::string& s);
+    static std::string reversequotes(const std::string& s);
+
+    // --- tool names and codes ---
+    static std::string toolname(int id);
+    static int toolcode(const std::string& name);
 
     // --- screen scale and fonts ---
     int fontsize(int height, double fonttypefactor) const;
@@ -147,24 +227,24 @@ public:
     char16_t GetLocaleChar(LocaleType type, char16_t Default) const;
     std::string LocalCommaText(const TStringList& list) const;
 
-    std::string DoubleToStr(double d, int decplaces, char16_t separator) const;
+    static std::string DoubleToStr(double d, int decplaces, char16_t separator);
     std::string DoubleToStr(double d, int decplaces) const;
     std::string DoubleToStr(double d) const { return DoubleToStr(d, 6); }
-    std::string DoubleToStr(double d, char16_t separator) const { return DoubleToStr(d, 6, separator); }
-    std::string DoubleToStrUK(double d, int decplaces) const { return DoubleToStr(d, decplaces, u'.'); }
-    std::string DoubleToStrUK(double d) const { return DoubleToStrUK(d, 6); }
-    int getdecplaces(double d, int max) const;
-    int getdecplaces(double d) const { return getdecplaces(d, 10); }
-    std::string DoubleToString(double d, int maxdecplaces, char16_t separator) const;
+    static std::string DoubleToStr(double d, char16_t separator) { return DoubleToStr(d, 6, separator); }
+    static std::string DoubleToStrUK(double d, int decplaces) { return DoubleToStr(d, decplaces, u'.'); }
+    static std::string DoubleToStrUK(double d) { return DoubleToStrUK(d, 6); }
+    static int getdecplaces(double d, int max);
+    static int getdecplaces(double d) { return getdecplaces(d, 10); }
+    static std::string DoubleToString(double d, int maxdecplaces, char16_t separator);
     std::string DoubleToString(double d, int maxdecplaces) const;
-    std::string DoubleToStringUK(double d, int maxdecplaces) const;
+    static std::string DoubleToStringUK(double d, int maxdecplaces);
 
     bool StrToDouble(const std::string& s, double& d) const;
     double StrToDouble(const std::string& s) const;
-    bool StrToDoubleUK(const std::string& s, double& d) const;
-    double StrToDoubleUK(const std::string& s) const;
+    static bool StrToDoubleUK(const std::string& s, double& d);
+    static double StrToDoubleUK(const std::string& s);
     bool IsNumeric(const std::string& s) const;
-    bool IsNumericUK(const std::string& s) const;
+    static bool IsNumericUK(const std::string& s);
     int StrToInt(const std::string& s) const;
     bool StrToInt(const std::string& s, int& i) const;
     static bool isEqual(double a, double b, double snap = 1e-6);
@@ -225,8 +305,9 @@ private:
     void measureScreen();
     void createSingletons();
     void installResourceFonts();
+    void loadToolCursors();
     void freeAll();
-    std::string separatorText(char16_t c) const;
+    static std::string separatorText(char16_t c);
 };
 
 // The program title, caption of the system message boxes.

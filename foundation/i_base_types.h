@@ -11,3 +11,6 @@ using TStringList = plat::StringList;
 
 // A Windows colour value: red in the low byte, then green, then blue; negative is no colour.
 using TColor = std::int32_t;
+
+// A moment as days since 30 December 1899, the fraction being the time of day.
+using TDateTime = double;

@@ -35,6 +35,14 @@ int Application::run() {
     return QApplication::exec();
 }
 
+namespace {
+Control* theMainForm = nullptr;
+}
+
+void Application::setMainForm(Control* form) { theMainForm = form; }
+
+Control* Application::mainForm() { return theMainForm; }
+
 std::string programFile() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -4,6 +4,8 @@
 
 namespace plat {
 
+class Control;
+
 class Application {
 public:
     // Creates the application object once; without a display it runs offscreen.
@@ -12,6 +14,9 @@ public:
     static void processEvents(int milliseconds);
     // Runs the event loop until the last window closes; returns the exit code.
     static int run();
+    // The program's main window; none until the program sets it.
+    static void setMainForm(Control* form);
+    static Control* mainForm();
 };
 
 // Full path of the running program file.

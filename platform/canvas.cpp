@@ -37,6 +37,10 @@ int Canvas::brushColour() const { return impl_->brushColour; }
 
 void Canvas::setBrushColour(int colour) { impl_->brushColour = colour; }
 
+int Canvas::textWidth(const std::string& text) const {
+    return impl_->painter->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+}
+
 void Canvas::fillRect(const Rect& rect) {
     impl_->painter->fillRect(toQRect(rect), toQColor(impl_->brushColour));
 }

@@ -23,6 +23,9 @@ public:
     int brushColour() const;
     void setBrushColour(int colour);
 
+    // Width in pixels of the text in the current font.
+    int textWidth(const std::string& text) const;
+
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);
     // Takes the rectangle out of the clip region.

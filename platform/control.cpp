@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/application.h"
 #include "platform/qt_private.h"
@@ -77,12 +78,31 @@ Qt::CursorShape shapeOf(Cursor cursor) {
         case Cursor::Cross: return Qt::CrossCursor;
         case Cursor::Wait: return Qt::WaitCursor;
         case Cursor::SizeAll: return Qt::SizeAllCursor;
+        case Cursor::IBeam: return Qt::IBeamCursor;
+        case Cursor::OpenHand: return Qt::OpenHandCursor;
+        case Cursor::ClosedHand: return Qt::ClosedHandCursor;
+        case Cursor::Forbidden: return Qt::ForbiddenCursor;
+        case Cursor::DragLink: return Qt::DragLinkCursor;
+        case Cursor::SplitH: return Qt::SplitHCursor;
+        case Cursor::SplitV: return Qt::SplitVCursor;
         case Cursor::Default: break;
     }
     return Qt::ArrowCursor;
 }
 
+std::map<int, Cursor>& cursorTable() {
+    static std::map<int, Cursor> table;
+    return table;
+}
+
 }  // namespace
+
+void setCursorTableEntry(int index, Cursor shape) { cursorTable()[index] = shape; }
+
+Cursor cursorTableEntry(int index) {
+    const auto found = cursorTable().find(index);
+    return found == cursorTable().end() ? Cursor::Default : found->second;
+}
 
 // The widget behind a control: it hands every event to the control's handlers.
 class ControlWidget : public QWidget {

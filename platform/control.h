@@ -14,7 +14,14 @@ namespace plat {
 class Bitmap;
 class Canvas;
 
-enum class Cursor { Default, HandPoint, Cross, Wait, SizeAll };
+enum class Cursor {
+    Default, HandPoint, Cross, Wait, SizeAll, IBeam, OpenHand, ClosedHand, Forbidden, DragLink, SplitH, SplitV
+};
+
+// The application's cursor table: shapes stored under integer indexes (the tool codes).
+void setCursorTableEntry(int index, Cursor shape);
+// The shape at the index; Default when nothing was stored there.
+Cursor cursorTableEntry(int index);
 enum class MouseButton { Left, Right, Middle };
 
 // Shift state bits, as the class library gives them.
@@ -57,6 +64,8 @@ public:
     void setColour(int colour);
     Cursor cursor() const { return cursor_; }
     void setCursor(Cursor cursor);
+    // Shows the cursor stored at the index of the application's cursor table.
+    void setCursorIndex(int index) { setCursor(cursorTableEntry(index)); }
     std::string caption() const;
     void setCaption(const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace plat {
 
@@ -79,7 +80,7 @@ void StringList::setText(const std::string& text) {
 bool StringList::loadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    setText(std::string(std::istreambuf_iterator<char>(in), {}));
+    setText(decodeText(std::string(std::istreambuf_iterator<char>(in), {})));
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
     // Replaces the lines by those of text, cut at CR LF, LF or CR.
     void setText(const std::string& text);
 
+    // Reads UTF-8 (or Windows-1252 when the bytes are not UTF-8); writes UTF-8.
     bool loadFromFile(const std::string& path);
     bool saveToFile(const std::string& path) const;
 

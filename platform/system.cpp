@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -29,6 +30,13 @@ std::string dataHomeDir() {
         const char* home = std::getenv("HOME");
         dir = std::string(home ? home : "") + "/.local/share";
     }
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string documentsDir() {
+    Application::ensure();
+    std::string dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
@@ -82,6 +90,15 @@ std::string localeValue(LocaleItem item) {
             return locale.decimalPoint() == QStringLiteral(",") ? ";" : ",";
     }
     return {};
+}
+
+std::string localeCountryName() {
+    return QLocale::territoryToString(QLocale::system().territory()).toStdString();
+}
+
+void beep() {
+    Application::ensure();
+    QApplication::beep();
 }
 
 bool addApplicationFont(const std::string& path) {

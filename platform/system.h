@@ -11,6 +11,8 @@ namespace plat {
 std::string userName();
 // Per-user data folder (XDG data home), with a trailing "/".
 std::string dataHomeDir();
+// The user's documents folder, with a trailing "/".
+std::string documentsDir();
 // A message number shared by every program asking for the same name.
 unsigned registerWindowMessage(const std::string& name);
 bool is64bitProcessor();
@@ -25,6 +27,10 @@ Rect workArea();
 enum class LocaleItem { DecimalSeparator, ThousandSeparator, ListSeparator };
 // The locale's text for the item, UTF-8; empty when it gives none.
 std::string localeValue(LocaleItem item);
+// English name of the locale's country, such as "United Kingdom".
+std::string localeCountryName();
+// The system's default beep.
+void beep();
 
 // Makes a font file available to this process only; false when it is not a font.
 bool addApplicationFont(const std::string& path);

@@ -1,0 +1,332 @@
+#include "foundation/i_base_ini.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "platform/application.h"
+#include "platform/text.h"
+#include "platform/text_encoding.h"
+
+TQVini* fsettings = nullptr;
+
+namespace {
+
+std::string nameOfLine(const std::string& line) {
+    const std::size_t equals = line.find('=');
+    return equals == std::string::npos ? std::string() : line.substr(0, equals);
+}
+
+std::string folderOf(const std::string& filename) {
+    const std::size_t cut = filename.find_last_of("/\\");
+    return cut == std::string::npos ? filename : filename.substr(0, cut + 1);
+}
+
+std::string parentOfFolder(const std::string& dir) {
+    if (dir.size() < 2) return {};
+    const std::string shortened = dir.substr(0, dir.size() - 1);
+    const std::size_t cut = shortened.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : shortened.substr(0, cut + 1);
+}
+
+std::string rgbText(int colour) {
+    return std::to_string(colour & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) + "," +
+           std::to_string((colour >> 16) & 0xFF);
+}
+
+// A number written to a file has a point; a value typed by a user may have the locale's form.
+double readNumber(const std::string& text) {
+    double d = 0;
+    if (text.find(',') == std::string::npos && Tos::StrToDoubleUK(text, d)) return d;
+    return os->StrToDouble(text);
+}
+
+}  // namespace
+
+TQVini::TQVini() = default;
+
+TQVini::TQVini(const std::string& filename, bool readOnly) {
+    fname = filename;
+    fdir = folderOf(filename);
+    fparentdir = parentOfFolder(fdir);
+    autoUpdate = true;
+    if (readOnly) fname.clear();
+    if (os && os->FileExists(filename)) {
+        std::ifstream in(filename, std::ios::binary);
+        std::string text = plat::decodeText(std::string(std::istreambuf_iterator<char>(in), {}));
+        std::erase(text, '\r');
+        TStringList lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.add(text.substr(start, end - start));
+            start = end + 1;
+        }
+        loadfromList(lines);
+        for (Tsection& section : sec) hook(*section.lines);
+        if (!sec.empty()) notice();  // a writable store leaves its file in the normalised layout
+    }
+}
+
+TQVini::TQVini(const std::vector<std::uint8_t>& mem) {
+    TStringList lines;
+    lines.setText(plat::decodeText(std::string(mem.begin(), mem.end())));
+    loadfromList(lines);
+}
+
+TQVini::TQVini(const TStringList& list) { loadfromList(list); }
+
+TQVini::~TQVini() {
+    if (changed) save();
+    for (Tsection& section : sec) delete section.lines;
+}
+
+void TQVini::loadfromList(const TStringList& a) {
+    Tsection* current = nullptr;
+    for (int i = 0; i < a.count(); ++i) {
+        const std::string& line = a[i];
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            current = &append(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string(), false);
+        } else if (current) {
+            current->lines->add(line);
+        }
+    }
+}
+
+TQVini::Tsection* TQVini::find(const std::string& section) const {
+    for (const Tsection& s : sec)
+        if (plat::sameTextNoCase(s.name, section)) return const_cast<Tsection*>(&s);
+    return nullptr;
+}
+
+TQVini::Tsection& TQVini::append(const std::string& section, bool hookIt) {
+    sec.push_back({section, new TStringList(), false});
+    if (hookIt) hook(*sec.back().lines);
+    return sec.back();
+}
+
+void TQVini::hook(TStringList& lines) {
+    lines.onChange = [this](TObject*) {
+        if (quiet_ == 0) notice();
+    };
+    for (Tsection& s : sec)
+        if (s.lines == &lines) s.hooked = true;
+}
+
+void TQVini::notice() {
+    if (autoUpdate) save();
+}
+
+void TQVini::ReadSections(TStringList& list) const {
+    list.clear();
+    for (const Tsection& s : sec) list.add(s.name);
+}
+
+bool TQVini::sectionExists(const std::string& section) const { return find(section) != nullptr; }
+
+bool TQVini::valueExists(const std::string& section, const std::string& key) const {
+    const Tsection* s = find(section);
+    if (!s) return false;
+    for (int i = 0; i < s->lines->count(); ++i)
+        if (plat::sameTextNoCase(nameOfLine((*s->lines)[i]), key)) return true;
+    return false;
+}
+
+TStringList* TQVini::addSection(const std::string& section, const TStringList& list) {
+    Tsection* s = find(section);
+    if (!s) {
+        s = &append(section, false);
+        notice();
+    }
+    for (int i = 0; i < list.count(); ++i) s->lines->add(list[i]);
+    return s->lines;
+}
+
+void TQVini::EraseSection(const std::string& section) {
+    for (auto s = sec.begin(); s != sec.end(); ++s) {
+        if (!plat::sameTextNoCase(s->name, section)) continue;
+        delete s->lines;
+        sec.erase(s);
+        notice();
+        return;
+    }
+}
+
+void TQVini::EraseAll() {
+    for (Tsection& s : sec) delete s.lines;
+    sec.clear();
+    notice();
+}
+
+void TQVini::ClearSection(const std::string& section) {
+    if (Tsection* s = find(section)) s->lines->clear();
+}
+
+void TQVini::ReadSectionValues(const std::string& section, TStringList& list) const {
+    list.clear();
+    if (const Tsection* s = find(section))
+        for (int i = 0; i < s->lines->count(); ++i) list.add((*s->lines)[i]);
+}
+
+void TQVini::ReadSection(const std::string& section, TStringList& list) const {
+    const Tsection* s = find(section);
+    if (!s) return;
+    list.clear();
+    for (int i = 0; i < s->lines->count(); ++i) list.add(nameOfLine((*s->lines)[i]));
+}
+
+TStringList* TQVini::getSection(const std::string& section) const {
+    const Tsection* s = find(section);
+    return s ? s->lines : nullptr;
+}
+
+TStringList* TQVini::getOrCreateSection(const std::string& section) {
+    if (Tsection* s = find(section)) return s->lines;
+    TStringList* lines = append(section, false).lines;
+    notice();
+    return lines;
+}
+
+void TQVini::EraseValue(const std::string& section, const std::string& key) {
+    const Tsection* s = find(section);
+    const int index = s ? Tos::IndexOfKey(s->lines, key) : -1;
+    if (index < 0) return;
+    ++quiet_;
+    s->lines->remove(index);
+    --quiet_;
+    notice();
+}
+
+std::string TQVini::readString(const std::string& section, const std::string& key, const std::string& Default) {
+    const Tsection* s = find(section);
+    const int index = s ? Tos::IndexOfKey(s->lines, key) : -1;
+    if (index < 0) {
+        if (writeDefaults) writestring(section, key, Default);
+        return Default;
+    }
+    const std::string& line = (*s->lines)[index];
+    return Tos::Trim(line.substr(line.find('=') + 1));
+}
+
+void TQVini::writestring(const std::string& section, const std::string& key, const std::string& value) {
+    Tsection* s = find(section);
+    if (!s) s = &append(section, true);
+    ++quiet_;
+    Tos::WriteS(s->lines, key, value);
+    --quiet_;
+    notice();
+}
+
+int TQVini::readInteger(const std::string& section, const std::string& key, int Default) {
+    return os->StrToInt(readString(section, key, std::to_string(Default)));
+}
+
+void TQVini::writeInteger(const std::string& section, const std::string& key, int value) {
+    writestring(section, key, std::to_string(value));
+}
+
+double TQVini::readFloat(const std::string& section, const std::string& key, double Default) {
+    return readNumber(readString(section, key, Tos::DoubleToStrUK(Default, decplaces)));
+}
+
+void TQVini::writeFloat(const std::string& section, const std::string& key, double value) {
+    writestring(section, key, Tos::DoubleToStrUK(value, decplaces));
+}
+
+double TQVini::readFloatUK(const std::string& section, const std::string& key, double Default) {
+    return Tos::StrToDoubleUK(readString(section, key, Tos::DoubleToStrUK(Default, decplaces)));
+}
+
+void TQVini::writeFloatUK(const std::string& section, const std::string& key, double value) {
+    writeFloat(section, key, value);
+}
+
+int TQVini::RGBstr(const std::string& s) {
+    std::string rest = s;
+    const int red = os->StrToInt(Tos::getnext(rest));
+    const int green = os->StrToInt(Tos::getnext(rest));
+    const int blue = os->StrToInt(Tos::getnext(rest));
+    return red | (green << 8) | ((blue & 255) << 16);
+}
+
+int TQVini::readRGB(const std::string& section, const std::string& key, int Default) {
+    std::string rest = readString(section, key, rgbText(Default));
+    int colour = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int shift = 8 * channel;
+        const int value = rest.empty() ? (Default >> shift) : os->StrToInt(Tos::getnext(rest));
+        colour |= (value & 0xFF) << shift;
+    }
+    return colour;
+}
+
+void TQVini::writeRGB(const std::string& section, const std::string& key, int value) {
+    writestring(section, key, rgbText(value));
+}
+
+std::uint32_t TQVini::readBinaryStream(const std::string& section, const std::string& key,
+                                       std::vector<std::uint8_t>& mem) {
+    Tos::memFromHex(mem, readString(section, key, ""));
+    return static_cast<std::uint32_t>(mem.size());
+}
+
+void TQVini::writeBinaryStream(const std::string& section, const std::string& key,
+                               const std::vector<std::uint8_t>& mem) {
+    writestring(section, key, Tos::hexFromMem(mem));
+}
+
+std::string TQVini::readFilename(const std::string& section, const std::string& key, const std::string& Default) {
+    return detoken(readString(section, key, Default));
+}
+
+void TQVini::writeFilename(const std::string& section, const std::string& key, const std::string& value) {
+    writestring(section, key, enToken(value));
+}
+
+std::string TQVini::detoken(const std::string& path) const { return os->detoken(fdir, path); }
+
+std::string TQVini::enToken(const std::string& path) const { return os->enToken(fdir, path); }
+
+bool TQVini::save() {
+    if (fname.empty()) return true;
+    if (!saveAs(fname)) {
+        log("** settings not saved: " + fname);
+        return false;
+    }
+    changed = false;
+    return true;
+}
+
+bool TQVini::saveAs(const std::string& filename) const {
+    if (os->readOnlyFile(filename)) return false;
+    return os->WriteTextFile(filename, asText());
+}
+
+void TQVini::saveToList(TStringList& list) const {
+    for (const Tsection& s : sec) {
+        if (s.lines->empty()) continue;
+        list.add("[" + s.name + "]");
+        for (int i = 0; i < s.lines->count(); ++i) list.add((*s.lines)[i]);
+        list.add("");
+    }
+}
+
+std::string TQVini::asText() const {
+    TStringList list;
+    saveToList(list);
+    return list.text();
+}
+
+TQVini* settings() {
+    if (!fsettings) {
+        fsettings = new TQVini(os->appDataDir() + Tos::ExtractFilePrefix(plat::programFile()) + ".ini");
+        fsettings->writeDefaults = true;
+    }
+    return fsettings;
+}
+
+void freeSettings() {
+    delete fsettings;
+    fsettings = nullptr;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The settings and definition store: named sections of name=value lines, read from and
+// written back to an INI-like text file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_types.h"
+
+class TQVini : public TObject {
+public:
+    struct Tsection {
+        std::string name;           // without brackets
+        TStringList* lines;         // owned by the store
+        bool hooked;                // changes of the lines notify the store
+    };
+
+    // An empty store without a file.
+    TQVini();
+    // The store of a file, read when it exists; a read-only store never writes.
+    explicit TQVini(const std::string& filename, bool readOnly = false);
+    // A store of the text in memory (no file).
+    explicit TQVini(const std::vector<std::uint8_t>& mem);
+    explicit TQVini(const TStringList& list);
+    ~TQVini() override;
+    TQVini(const TQVini&) = delete;
+    TQVini& operator=(const TQVini&) = delete;
+
+    std::string fname;
+    std::string fdir;
+    std::string fparentdir;
+    bool changed = false;      // callers that edit lines directly set it; the destructor then saves
+    bool autoUpdate = false;   // every change saves the file at once
+    int decplaces = 8;
+    bool writeDefaults = false;  // reading a missing key writes its default back
+
+    const std::string& filename() const { return fname; }
+    void setFilename(const std::string& value) { fname = value; }
+    const std::string& dir() const { return fdir; }
+    const std::string& parentDir() const { return fparentdir; }
+    const std::vector<Tsection>& sections() const { return sec; }
+
+    void loadfromList(const TStringList& a);
+
+    void ReadSections(TStringList& list) const;
+    bool sectionExists(const std::string& section) const;
+    bool valueExists(const std::string& section, const std::string& key) const;
+    TStringList* addSection(const std::string& section, const TStringList& list);
+    void EraseSection(const std::string& section);
+    void EraseAll();
+    void ClearSection(const std::string& section);
+    void ReadSectionValues(const std::string& section, TStringList& list) const;
+    void ReadSection(const std::string& section, TStringList& list) const;
+    TStringList* ReadSection(const std::string& section) const { return getSection(section); }
+    TStringList* getSection(const std::string& section) const;
+    TStringList* getOrCreateSection(const std::string& section);
+    void EraseValue(const std::string& section, const std::string& key);
+
+    std::string readString(const std::string& section, const std::string& key, const std::string& Default);
+    void writestring(const std::string& section, const std::string& key, const std::string& value);
+    int readInteger(const std::string& section, const std::string& key, int Default);
+    void writeInteger(const std::string& section, const std::string& key, int value);
+    double readFloat(const std::string& section, const std::string& key, double Default);
+    void writeFloat(const std::string& section, const std::string& key, double value);
+    double readFloatUK(const std::string& section, const std::string& key, double Default);
+    void writeFloatUK(const std::string& section, const std::string& key, double value);
+    static int RGBstr(const std::string& s);
+    int readRGB(const std::string& section, const std::string& key, int Default);
+    void writeRGB(const std::string& section, const std::string& key, int value);
+    std::uint32_t readBinaryStream(const std::string& section, const std::string& key, std::vector<std::uint8_t>& mem);
+    void writeBinaryStream(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& mem);
+    std::string readFilename(const std::string& section, const std::string& key, const std::string& Default);
+    void writeFilename(const std::string& section, const std::string& key, const std::string& value);
+    std::string detoken(const std::string& path) const;
+    std::string enToken(const std::string& path) const;
+
+    // Writes the file when the store has one; false when it could not be written.
+    bool save();
+    // Writes the normalised layout through a temporary file; a read-only file is not touched.
+    bool saveAs(const std::string& filename) const;
+    void saveToList(TStringList& list) const;
+    std::string asText() const;
+
+private:
+    Tsection* find(const std::string& section) const;
+    Tsection& append(const std::string& section, bool hook);
+    void hook(TStringList& lines);
+    void notice();
+    void readFile();
+
+    std::vector<Tsection> sec;
+    int quiet_ = 0;  // while above 0, line changes do not notify
+};
+
+// Switches a store's automatic saving off for a run of changes, then saves once.
+class TQViniUpdate {
+public:
+    explicit TQViniUpdate(TQVini& ini) : ini_(ini), was_(ini.autoUpdate) { ini.autoUpdate = false; }
+    ~TQViniUpdate() {
+        ini_.autoUpdate = was_;
+        ini_.save();
+    }
+    TQViniUpdate(const TQViniUpdate&) = delete;
+    TQViniUpdate& operator=(const TQViniUpdate&) = delete;
+
+private:
+    TQVini& ini_;
+    bool was_;
+};
+
+// The program's main settings store, <appDataDir><program name>.ini, created on first use.
+TQVini* settings();
+// Frees the main settings store (saving it when marked changed).
+void freeSettings();
+extern TQVini* fsettings;

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/i_base_log.h"
+#include "foundation_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+}  // namespace
+
+TEST(FileNames, SplittingAcceptsBothSeparators) {
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* file;
+        const char* prefix;
+        const char* ext;
+    } const cases[] = {
+        {"/maps/roads.DRA", "/maps/", "roads.DRA", "roads", "dra"},
+        {"C:\\maps\\roads.dra", "C:\\maps\\", "roads.dra", "roads", "dra"},
+        {"roads", "roads", "roads", "roads", ""},
+        {"/maps/", "/maps/", "", "", ""},
+        {"/my.maps/roads", "/my.maps/", "roads", "roads", "maps/roads"},
+        {"a.tar.GZ", "a.tar.GZ", "a.tar.GZ", "a.tar", "gz"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Tos::ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(Tos::ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(Tos::ExtractFilePrefix(c.name), c.prefix) << c.name;
+        EXPECT_EQ(Tos::ExtractFileExt(c.name), c.ext) << c.name;
+    }
+    std::string dir = "/maps";
+    Tos::appendBackslash(dir);
+    EXPECT_EQ(dir, "/maps/");
+    Tos::appendBackslash(dir);
+    EXPECT_EQ(dir, "/maps/");
+    dir.clear();
+    Tos::appendBackslash(dir);
+    EXPECT_EQ(dir, "");
+}
+
+TEST_F(FoundationTest, FoldersAreMadeWithTheirParents) {
+    startOs();
+    const std::string deep = (root / "a" / "b" / "c").string() + "/";
+    EXPECT_TRUE(os->MakeDirectory(deep));
+    EXPECT_TRUE(os->DirectoryExists(deep));
+    EXPECT_TRUE(os->DirectoryExists("/"));
+    EXPECT_TRUE(os->MakeDirectory(""));
+    EXPECT_FALSE(os->MakeDirectory("bareword-that-is-no-folder"));  // nothing made, so no success
+    EXPECT_FALSE(fs::exists("bareword-that-is-no-folder"));
+    writeBytes(root / "file", "x");
+    EXPECT_FALSE(os->MakeDirectory((root / "file" / "sub").string()));
+    EXPECT_TRUE(os->FileExists((root / "file").string()));
+    EXPECT_FALSE(os->FileExists(root.string()));
+    EXPECT_FALSE(os->DirectoryExists((root / "file").string()));
+}
+
+TEST_F(FoundationTest, ValidFileNames) {
+    startOs();
+    const std::string missing = (root / "new" / "x.dra").string();
+    EXPECT_FALSE(os->ValidFilename((root / "what?.dra").string(), true));
+    EXPECT_FALSE(os->ValidFilename("", true));
+    EXPECT_FALSE(os->ValidFilename(missing, false));
+    EXPECT_TRUE(os->ValidFilename(missing, true));
+    EXPECT_TRUE(fs::is_directory(root / "new"));
+    EXPECT_TRUE(os->ValidFilename((root / "Straße: €.dra").string(), false));
+}
+
+TEST_F(FoundationTest, HandleLevelAccess) {
+    startOs();
+    const std::string name = (root / "data.bin").string();
+    int f = -1;
+    EXPECT_FALSE(os->fileOpen(f, name));
+    EXPECT_EQ(f, -1);
+    ASSERT_TRUE(os->fileamend(f, name));  // created when missing
+    EXPECT_TRUE(os->FileWrite(f, "abcdef", 6));
+    EXPECT_EQ(os->filesize(f), 6);
+    EXPECT_EQ(os->filePosition(f), 6);
+    EXPECT_TRUE(os->fileEnd(f));
+    EXPECT_TRUE(os->FileSeek(f, 2));
+    EXPECT_FALSE(os->FileSeek(f, -1));
+    char buffer[8] = {};
+    EXPECT_EQ(os->FileRead(f, buffer, 8), 4u);
+    EXPECT_STREQ(buffer, "cdef");
+    EXPECT_TRUE(os->FileClose(f));
+    ASSERT_TRUE(os->fileamend(f, name));  // an existing file opens at its start
+    EXPECT_EQ(os->filePosition(f), 0);
+    os->FileClose(f);
+    EXPECT_EQ(os->getfilesize(name), 6u);
+    EXPECT_EQ(os->getfilesize(name + ".missing"), 0u);
+}
+
+TEST_F(FoundationTest, ReadOnlyFilesStayReadOnly) {
+    startOs();
+    const auto file = root / "locked.txt";
+    writeBytes(file, "keep");
+    ::chmod(file.c_str(), 0444);
+    EXPECT_TRUE(os->readOnlyFile(file.string()));
+    int f = 0;
+    EXPECT_FALSE(os->fileamend(f, file.string()));
+    EXPECT_EQ(f, -1);
+    EXPECT_FALSE(os->WriteTextFile(file.string(), "changed"));
+    EXPECT_EQ(readBytes(file), "keep");
+    EXPECT_TRUE(os->readOnlyFile(file.string()));
+    os->clearReadOnly(file.string());
+    EXPECT_FALSE(os->readOnlyFile(file.string()));
+}
+
+TEST_F(FoundationTest, TextFilesAreUtf8OrWindows1252) {
+    startOs();
+    const auto file = root / "t.txt";
+    const std::pair<std::string, std::string> cases[] = {
+        {"caf\xC3\xA9", "café"},
+        {"caf\xE9 \x80" "x", "café €x"},           // not UTF-8: Windows-1252
+        {"\xEF\xBB\xBF" "bom", "bom"},  // the mark is dropped
+        {"x", "x"},                            // a single byte is kept
+        {"", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        writeBytes(file, bytes);
+        EXPECT_EQ(os->ReadTextFile(file.string()), text) << bytes;
+    }
+    EXPECT_EQ(os->ReadTextFile((root / "missing").string()), "");
+    ASSERT_TRUE(os->WriteTextFile(file.string(), "Straße\r\n"));
+    EXPECT_EQ(readBytes(file), "Straße\r\n");
+    EXPECT_FALSE(fs::exists(file.string() + ".saving"));
+    EXPECT_FALSE(os->WriteTextFile((root / "no" / "folder.txt").string(), "x"));
+}
+
+TEST_F(FoundationTest, AppendingAddsToTheEnd) {
+    startOs();
+    const auto file = root / "a.txt";
+    EXPECT_TRUE(os->AppendToTextFile(file.string(), "one\r\n"));
+    EXPECT_TRUE(os->AppendToTextFile(file.string(), "two\r\n"));
+    EXPECT_EQ(readBytes(file), "one\r\ntwo\r\n");
+    EXPECT_FALSE(os->FileInUse(file.string()));
+    EXPECT_FALSE(os->FileInUse((root / "missing").string()));
+}
+
+TEST_F(FoundationTest, FileSizesForPeople) {
+    startOs();
+    os->decimalseparator = u',';
+    EXPECT_EQ(os->getfilesizeStr(std::uint64_t{1023}), "1023 bytes");
+    EXPECT_EQ(os->getfilesizeStr(std::uint64_t{1024}), "1,00 Kb");
+    EXPECT_EQ(os->getfilesizeStr(std::uint64_t{1048576}), "1,00 Mb");
+    os->decimalseparator = u'.';
+    EXPECT_EQ(os->getfilesizeStr(std::uint64_t{1048576}), "1.00 Mb");
+}
+
+TEST_F(FoundationTest, FileTimesInDateTimeDays) {
+    startOs();
+    const auto file = root / "t.txt";
+    writeBytes(file, "x");
+    struct timespec times[2] = {{1000000001, 0}, {1000000001, 0}};  // 2001-09-09 01:46:41 UTC
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    EXPECT_NEAR(os->FileLastModified(file.string()), 25569.0 + 1000000000 / 86400.0, 1e-9);  // two-second steps
+    EXPECT_GT(os->FileDateTime(file.string()), 40000.0);
+    EXPECT_EQ(os->FileLastModified((root / "missing").string()), 0);
+}
+
+TEST_F(FoundationTest, CopyDeleteAndFolders) {
+    startOs();
+    const auto source = root / "src";
+    fs::create_directories(source / "sub" / "deeper");
+    writeBytes(source / "a.txt", "a");
+    writeBytes(source / "sub" / "deeper" / "b.txt", "b");
+    os->copyDirectory(source.string(), (root / "copy").string());
+    EXPECT_EQ(readBytes(root / "copy" / "sub" / "deeper" / "b.txt"), "b");
+    EXPECT_TRUE(os->copyfile((source / "a.txt").string(), (root / "copy" / "a.txt").string()));
+    EXPECT_FALSE(os->copyfile((source / "none.txt").string(), (root / "x.txt").string()));
+    EXPECT_TRUE(os->deletefile((root / "copy" / "a.txt").string()));
+    EXPECT_FALSE(os->deletefile((root / "copy" / "a.txt").string()));
+}
+
+TEST_F(FoundationTest, ClearingWorksOnlyInsideTheTemporaryFolders) {
+    startOs();
+    const std::string temp = os->getTempDir();
+    fs::create_directories(temp + "x/y");
+    writeBytes(temp + "x/y/f.txt", "f");
+    writeBytes(temp + "g.txt", "g");
+    EXPECT_TRUE(os->clearDirectory(temp, false));
+    EXPECT_TRUE(fs::is_directory(temp));
+    EXPECT_TRUE(fs::is_empty(temp));
+
+    const auto precious = root / "precious";
+    fs::create_directories(precious);
+    writeBytes(precious / "keep.txt", "k");
+    EXPECT_FALSE(os->clearDirectory(precious.string(), true));
+    EXPECT_FALSE(os->clearDirectory(temp + "../../", false));
+    EXPECT_FALSE(os->clearDirectory(os->basedir(), false));  // the session folder starts as the program folder
+    EXPECT_TRUE(fs::exists(precious / "keep.txt"));
+
+    const std::string session = (root / "session").string() + "/";
+    os->setTempDir(session);
+    fs::create_directories(session + "work");
+    EXPECT_TRUE(os->clearDirectory(session + "work", true));
+    EXPECT_FALSE(fs::exists(session + "work"));
+    fs::remove_all(temp);
+}
+
+TEST_F(FoundationTest, FileListsSkipHiddenFilesAndFolders) {
+    startOs();
+    const auto dir = root / "maps";
+    fs::create_directories(dir / "sub" / "deep");
+    fs::create_directories(dir / ".hidden");
+    for (const char* name : {"a.dra", "B.DRA", "c.txt", ".d.dra", "e.drx"}) writeBytes(dir / name, "x");
+    writeBytes(dir / "sub" / "f.dra", "x");
+    writeBytes(dir / "sub" / "deep" / "g.dra", "x");
+    TStringList items;
+    EXPECT_TRUE(os->ShortFileList(dir.string(), "dra", items));
+    items.sort();
+    EXPECT_EQ(items.text(), "a.dra\r\nB.DRA\r\n");
+    EXPECT_TRUE(os->FileList(dir.string(), "dra,txt", items));
+    EXPECT_EQ(items.count(), 3);
+    EXPECT_EQ(items.indexOf(dir.string() + "/c.txt"), 2);
+    EXPECT_FALSE(os->FileList(dir.string(), "shp", items));
+    EXPECT_TRUE(os->FileListEx(dir.string() + "/", "a*", "dra", items, true));
+    EXPECT_EQ(items.text(), "a.dra\r\n");
+    EXPECT_TRUE(os->FileListWithSubdirs(dir.string(), "", "dra", items));
+    EXPECT_EQ(items.count(), 4);
+    EXPECT_NE(items.indexOf(dir.string() + "/sub/deep/g.dra"), -1);
+    EXPECT_TRUE(os->SubDirListShort(dir.string(), items));
+    EXPECT_EQ(items.text(), "sub\r\n");
+    EXPECT_TRUE(os->SubDirList(dir.string(), items));
+    EXPECT_EQ(items[0], dir.string() + "/sub");
+}
+
+TEST_F(FoundationTest, TemporaryAndAutomaticNames) {
+    startOs();
+    os->sessionID = 4711;
+    const std::string temp = os->getTempDir();
+    EXPECT_EQ(temp, (fs::temp_directory_path() / "Quorvale" / "Quorvale4").string() + "/");
+    EXPECT_EQ(os->tempfilename("png"), temp + "4711-1.png");
+    writeBytes(temp + "4711-1.png", "x");
+    EXPECT_EQ(os->tempfilename("png"), temp + "4711-2.png");
+    EXPECT_EQ(os->tempfilename(), temp + "4711-1.tmp");
+    os->clearTempDir();
+    EXPECT_FALSE(fs::exists(temp + "4711-1.png"));
+
+    const std::string dir = (root / "auto").string() + "/";
+    EXPECT_EQ(os->autofilename(dir, "map", "png"), dir + "map-1.png");
+    writeBytes(dir + "map-1.png", "x");
+    EXPECT_EQ(os->autofilename(dir, "map", "png"), dir + "map-2.png");
+    EXPECT_EQ(os->autofilename(dir, ""), dir + "1.tmp");
+}
+
+TEST_F(FoundationTest, StoredPathTokensRoundTrip) {
+    startOs();
+    const std::string project = (root / "projects" / "north").string() + "/";
+    const std::string docs = plat::documentsDir();
+    const std::pair<std::string, std::string> cases[] = {
+        {project + "roads.dra", "<root>roads.dra"},
+        {project + "data/rivers.dra", "<root>data/rivers.dra"},
+        {(root / "projects" / "south.dra").string(), "<root parent>south.dra"},
+        {"/elsewhere/x.dra", "/elsewhere/x.dra"},
+    };
+    for (const auto& [path, stored] : cases) {
+        EXPECT_EQ(os->enToken(project, path), stored) << path;
+        EXPECT_EQ(os->detoken(project, stored), path) << stored;
+    }
+    EXPECT_EQ(os->detoken("", "<root>roads.dra"), "<root>roads.dra");
+    EXPECT_EQ(os->detoken(project, "<root>data\\rivers.dra"), project + "data/rivers.dra");
+    EXPECT_EQ(os->detoken(project, "<mydocs>maps/a.dra"), docs + "maps/a.dra");
+    EXPECT_EQ(os->enToken("/opt/x/y/", docs + "maps/a.dra"), "<mydocs>maps/a.dra");
+    EXPECT_EQ(os->detoken(project, "<ROOT>roads.dra"), "<ROOT>roads.dra");  // exact case only
+}
+
+TEST_F(FoundationTest, ArchiveTokenOptions) {
+    startOs();
+    const std::string project = (root / "p").string() + "/";
+    os->entokenPath = "<root>";
+    EXPECT_EQ(os->enToken(project, "/far/away/roads.dra"), "<root>roads.dra");
+    EXPECT_EQ(os->enToken(project, "/far/away/"), "<root>");
+    EXPECT_EQ(os->enToken(project, ""), "");
+    os->entokenPath = "<other>";
+    os->entokenDir = (root / "q").string() + "/";
+    EXPECT_EQ(os->enToken(project, os->entokenDir + "a.dra"), "<root>a.dra");
+    EXPECT_EQ(os->enToken(project, "/far/away/roads.dra"), "<root>other/roads.dra");
+    os->entokenPath.clear();
+    os->doNotEntoken = true;
+    EXPECT_EQ(os->enToken(project, project + "a.dra"), project + "a.dra");
+}
+
+TEST_F(FoundationTest, RecentFileTokens) {
+    startOs();
+    const std::string base = os->basedir();
+    writeBytes(base + "in-program.txt", "x");
+    const std::string ref = (root / "ref" / "project.geo").string();
+    fs::create_directories(root / "ref");
+    writeBytes(root / "ref" / "near.dra", "x");
+
+    EXPECT_EQ(os->checkPathReverse(ref, (root / "REF" / "near.dra").string()).rfind("<path>", 0), 0u);
+    EXPECT_EQ(os->checkPathReverse(base + "in-program.txt"), "<root>in-program.txt");
+    EXPECT_EQ(os->checkPathReverse(os->parentdir + "x.txt"), "<root parent>x.txt");
+    EXPECT_EQ(os->checkPathReverse("/elsewhere/x"), "/elsewhere/x");
+
+    std::string name = "<root>in-program.txt";
+    EXPECT_TRUE(os->checkpath(name));
+    EXPECT_EQ(name, base + "in-program.txt");
+    name = "<path>near.dra";
+    EXPECT_TRUE(os->checkpath(ref, name));
+    EXPECT_EQ(name, (root / "ref" / "near.dra").string());
+    name = "in-program.txt";  // found in the program folder
+    EXPECT_TRUE(os->checkpath(name));
+    EXPECT_EQ(name, base + "in-program.txt");
+    name = "<my data>x.dra";
+    EXPECT_FALSE(os->checkpath(name));
+    EXPECT_EQ(os->defaultDataDir, plat::documentsDir() + "My Maps/");
+    EXPECT_EQ(name, os->defaultDataDir + "x.dra");
+    name = "<root parent>none.txt";
+    EXPECT_FALSE(os->checkpath(name));
+    EXPECT_EQ(name, os->parentdir + "none.txt");
+}
+
+TEST_F(FoundationTest, ShortenedNamesLoseLeadingFolders) {
+    startOs();
+    plat::Bitmap bitmap(10, 10);
+    plat::Canvas canvas(bitmap);
+    const std::string name = "/home/someone/maps/england/roads.dra";
+    EXPECT_EQ(os->shortenedFilename(canvas, 10000, name), name);
+    const std::string shorter = os->shortenedFilename(canvas, canvas.textWidth(".../england/roads.dra"), name);
+    EXPECT_EQ(shorter, ".../england/roads.dra");
+    EXPECT_EQ(os->shortenedFilename(canvas, 1, name), ".../roads.dra");
+    EXPECT_EQ(os->shortenedFilename(canvas, 1, ""), "");
+}

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/i_base_ini.h"
+#include "foundation_fixture.h"
+#include "platform/application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+class IniTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+        os->decimalseparator = u'.';
+        os->thousandseparator = u',';
+        file = root / "store.ini";
+    }
+    fs::path file;
+};
+
+}  // namespace
+
+TEST_F(IniTest, ReadingNormalisesTheFile) {
+    writeBytes(file, "a=1\r\n[s]\r\n b = 2 \r\n\r\n[empty]\r\n");
+    {
+        TQVini ini(file.string());
+        EXPECT_EQ(ini.readString("s", "B", "none"), "2");
+        EXPECT_EQ(ini.readString("s", "a", "none"), "none");  // lines before the first header are dropped
+        EXPECT_TRUE(ini.sectionExists("empty"));
+    }
+    EXPECT_EQ(readBytes(file), "[s]\r\n b = 2 \r\n\r\n");
+}
+
+TEST_F(IniTest, ReadingRules) {
+    writeBytes(file, "[S]\nx=first\r\n[s]\nx=second\n[abc\nline\rjoined\n; note=1\nno equals\n");
+    TQVini ini(file.string(), true);
+    EXPECT_EQ(ini.readString("s", "x", ""), "first");  // of two sections with one name the first wins
+    EXPECT_EQ(ini.readString("ab", "linejoined", "missing"), "missing");
+    TStringList lines;
+    ini.ReadSectionValues("ab", lines);
+    EXPECT_EQ(lines.text(), "linejoined\r\n; note=1\r\nno equals\r\n");
+    EXPECT_EQ(ini.readString("ab", "; note", ""), "1");
+    ini.ReadSections(lines);
+    EXPECT_EQ(lines.text(), "S\r\ns\r\nab\r\n");
+    EXPECT_EQ(ini.asText(), "[S]\r\nx=first\r\n\r\n[s]\r\nx=second\r\n\r\n[ab]\r\nlinejoined\r\n; note=1\r\nno equals\r\n\r\n");
+}
+
+TEST_F(IniTest, ValuesOfEveryType) {
+    TQVini ini(file.string());
+    ini.writestring("v", "text", "  padded  ");
+    ini.writestring("v", "int", "12.6");
+    ini.writestring("v", "bad", "abc");
+    ini.writestring("v", "empty", "");
+    EXPECT_EQ(ini.readString("v", "text", ""), "padded");
+    EXPECT_EQ(ini.readString("v", "empty", "dflt"), "");
+    EXPECT_EQ(ini.readInteger("v", "int", 0), 13);
+    EXPECT_EQ(ini.readInteger("v", "bad", 5), 0);
+    EXPECT_EQ(ini.readInteger("v", "missing", 5), 5);
+    ini.writeFloat("v", "f", 2.5);
+    EXPECT_EQ(ini.readString("v", "f", ""), "2.50000000");
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "f", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.readFloatUK("v", "f", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "missing", 1.25), 1.25);
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "bad", 1.25), 0);
+}
+
+TEST_F(IniTest, FloatsWrittenWithAPointReadBackInACommaLocale) {
+    os->decimalseparator = u',';
+    os->thousandseparator = u'.';
+    TQVini ini(file.string());
+    ini.writeFloat("v", "f", 1234.5);
+    ini.writestring("v", "typed", "1.234,5");
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "f", 0), 1234.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "typed", 0), 1234.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("v", "missing", 0.5), 0.5);
+}
+
+TEST_F(IniTest, Colours) {
+    TQVini ini(file.string());
+    ini.writestring("c", "two", "10,20");
+    EXPECT_EQ(ini.readRGB("c", "two", 0x030201), 0x03140A);
+    ini.writeRGB("c", "orange", 255 | (128 << 8));
+    EXPECT_EQ(ini.readString("c", "orange", ""), "255,128,0");
+    EXPECT_EQ(ini.readRGB("c", "orange", 0), 255 | (128 << 8));
+    ini.writestring("c", "quoted", "\"1\",2,300");
+    EXPECT_EQ(ini.readRGB("c", "quoted", 0), 1 | (2 << 8) | ((300 & 255) << 16));
+    EXPECT_EQ(ini.readRGB("c", "missing", 0x123456), 0x123456);
+    EXPECT_EQ(TQVini::RGBstr("1,2,3"), 1 | (2 << 8) | (3 << 16));
+}
+
+TEST_F(IniTest, BinaryStreams) {
+    TQVini ini(file.string());
+    ini.writeBinaryStream("b", "bytes", {0x0A, 0xFF});
+    EXPECT_EQ(ini.readString("b", "bytes", ""), "0AFF");
+    std::vector<std::uint8_t> mem;
+    ini.writestring("b", "lower", "0aff");
+    EXPECT_EQ(ini.readBinaryStream("b", "lower", mem), 2u);
+    EXPECT_EQ(mem, (std::vector<std::uint8_t>{0x0A, 0xFF}));
+    EXPECT_EQ(ini.readBinaryStream("b", "missing", mem), 0u);
+}
+
+TEST_F(IniTest, EveryChangeSavesWithAutoUpdate) {
+    TQVini ini(file.string());
+    ini.writestring("new", "k", "v");
+    EXPECT_EQ(readBytes(file), "[new]\r\nk=v\r\n\r\n");
+    ini.writestring("new", "K", "w");  // in place, with the key as now given
+    EXPECT_EQ(readBytes(file), "[new]\r\nK=w\r\n\r\n");
+    ini.getOrCreateSection("later")->add("x=1");  // not hooked: nothing saved yet
+    EXPECT_EQ(readBytes(file), "[new]\r\nK=w\r\n\r\n");
+    ini.EraseValue("new", "k");
+    EXPECT_EQ(readBytes(file), "[later]\r\nx=1\r\n\r\n");
+    ini.getSection("later")->add("y=2");
+    ini.changed = true;
+    ini.EraseSection("nothing");
+    EXPECT_EQ(readBytes(file), "[later]\r\nx=1\r\n\r\n");
+}
+
+TEST_F(IniTest, TheDestructorSavesWhenChanged) {
+    {
+        TQVini ini(file.string());
+        ini.autoUpdate = false;
+        ini.getOrCreateSection("s")->add("a=1");
+        ini.changed = true;
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(readBytes(file), "[s]\r\na=1\r\n\r\n");
+}
+
+TEST_F(IniTest, TheUpdateBracketWritesOnce) {
+    TQVini ini(file.string());
+    {
+        TQViniUpdate update(ini);
+        for (int i = 0; i < 5; ++i) {
+            ini.writeInteger("many", "k" + std::to_string(i), i);
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
+    EXPECT_TRUE(ini.autoUpdate);
+    EXPECT_EQ(readBytes(file), "[many]\r\nk0=0\r\nk1=1\r\nk2=2\r\nk3=3\r\nk4=4\r\n\r\n");
+}
+
+TEST_F(IniTest, AReadOnlyStoreNeverChangesItsFile) {
+    writeBytes(file, "junk\n[s]\na=1\n");
+    {
+        TQVini ini(file.string(), true);
+        ini.writestring("s", "a", "2");
+        ini.EraseAll();
+        ini.changed = true;
+        EXPECT_EQ(ini.dir(), root.string() + "/");
+    }
+    EXPECT_EQ(readBytes(file), "junk\n[s]\na=1\n");
+}
+
+TEST_F(IniTest, AReadOnlyFileIsNotOverwritten) {
+    writeBytes(file, "[s]\na=1\n");
+    ::chmod(file.c_str(), 0444);
+    TQVini ini(file.string());
+    ini.writestring("s", "a", "2");
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(readBytes(file), "[s]\na=1\n");
+}
+
+TEST_F(IniTest, SectionOperations) {
+    TQVini ini;
+    TStringList lines;
+    lines.add("a=1");
+    lines.add("b=2");
+    ini.addSection("one", lines);
+    ini.addSection("ONE", lines);
+    EXPECT_EQ(ini.getSection("one")->count(), 4);
+    EXPECT_TRUE(ini.valueExists("one", "a"));
+    EXPECT_FALSE(ini.valueExists("one", " a"));
+    EXPECT_FALSE(ini.valueExists("two", "a"));
+    TStringList names;
+    names.add("kept");
+    ini.ReadSection("two", names);
+    EXPECT_EQ(names.text(), "kept\r\n");
+    ini.ReadSection("one", names);
+    EXPECT_EQ(names.text(), "a\r\nb\r\na\r\nb\r\n");
+    ini.ClearSection("one");
+    EXPECT_TRUE(ini.sectionExists("one"));
+    EXPECT_EQ(ini.asText(), "");
+    EXPECT_TRUE(ini.save());  // no file: nothing to do
+    ini.EraseSection("one");
+    EXPECT_FALSE(ini.sectionExists("one"));
+}
+
+TEST_F(IniTest, StoresFromMemoryAndLists) {
+    const std::string text = "\xEF\xBB\xBF[m]\r\nk=v\r\n";
+    TQVini fromMemory(std::vector<std::uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(fromMemory.readString("m", "k", ""), "v");
+    EXPECT_FALSE(fromMemory.autoUpdate);
+    TStringList lines;
+    lines.add("[l]");
+    lines.add("k=w");
+    TQVini fromList(lines);
+    EXPECT_EQ(fromList.readString("l", "k", ""), "w");
+    TStringList out;
+    out.add("first");
+    fromList.saveToList(out);
+    EXPECT_EQ(out.text(), "first\r\n[l]\r\nk=w\r\n\r\n");
+}
+
+TEST_F(IniTest, FileNamesAreStoredWithTokens) {
+    TQVini ini(file.string());
+    EXPECT_EQ(ini.parentDir(), root.parent_path().string() + "/");
+    ini.writeFilename("files", "roads", (root / "maps" / "roads.dra").string());
+    EXPECT_EQ(ini.readString("files", "roads", ""), "<root>maps/roads.dra");
+    EXPECT_EQ(ini.readFilename("files", "roads", ""), (root / "maps" / "roads.dra").string());
+    ini.writestring("files", "old", "<root>maps\\old.dra");
+    EXPECT_EQ(ini.readFilename("files", "old", ""), (root / "maps" / "old.dra").string());
+}
+
+TEST_F(IniTest, TheMainSettingsStoreWritesDefaultsBack) {
+    os->setAppDir((root / "config").string());
+    TQVini* store = settings();
+    EXPECT_EQ(store, settings());
+    const std::string name = (root / "config" / (Tos::ExtractFilePrefix(plat::programFile()) + ".ini")).string();
+    EXPECT_EQ(store->filename(), name);
+    EXPECT_EQ(store->readString("preferences", "start project", "last"), "last");
+    EXPECT_EQ(readBytes(name), "[preferences]\r\nstart project=last\r\n\r\n");
+    EXPECT_TRUE(Tos::StrAsBool(store->readString("preferences", "On close save the project", Tos::BoolAsStr(true))));
+    finalizeBase();
+    EXPECT_EQ(fsettings, nullptr);
+}

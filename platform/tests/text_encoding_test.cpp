@@ -1,0 +1,30 @@
+#include "platform/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextEncoding, Utf8Validity) {
+    const std::pair<std::string, bool> cases[] = {
+        {"plain", true},        {"caf\xC3\xA9", true},      {"\xE2\x82\xAC", true},  {"\xF0\x9F\x98\x80", true},
+        {"caf\xE9", false},     {"\xC3", false},             {"\xC0\xAF", false},     {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false}, {"", true},
+    };
+    for (const auto& [bytes, valid] : cases) EXPECT_EQ(plat::isValidUtf8(bytes), valid) << bytes;
+}
+
+TEST(TextEncoding, Windows1252RoundTripsEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const std::string text = plat::win1252ToUtf8(all);
+    EXPECT_TRUE(plat::isValidUtf8(text));
+    EXPECT_EQ(plat::utf8ToWin1252(text), all);
+    EXPECT_EQ(plat::win1252ToUtf8("\x80\xE9\x9F"), "€éŸ");
+    EXPECT_EQ(plat::utf8ToWin1252("a€中"), "a\x80?");
+}
+
+TEST(TextEncoding, FilesDecodeByMarkThenUtf8ThenWindows1252) {
+    EXPECT_EQ(plat::decodeText("\xEF\xBB\xBF" "abc"), "abc");
+    EXPECT_EQ(plat::decodeText(std::string("\xFF\xFE" "a\0\xAC\x20", 6)), "a€");
+    EXPECT_EQ(plat::decodeText(std::string("\xFE\xFF\0a", 4)), "a");
+    EXPECT_EQ(plat::decodeText("caf\xC3\xA9"), "café");
+    EXPECT_EQ(plat::decodeText("caf\xE9"), "café");
+}

@@ -1,0 +1,92 @@
+#include "platform/text_encoding.h"
+
+#include <QString>
+
+#include <array>
+
+namespace plat {
+
+namespace {
+
+// Unicode of bytes 0x80..0x9F in Windows-1252.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t unicodeOf(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte; }
+
+}  // namespace
+
+bool isValidUtf8(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            c = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string win1252ToUtf8(const std::string& bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (char byte : bytes) units += unicodeOf(static_cast<unsigned char>(byte));
+    return QString::fromStdU16String(units).toStdString();
+}
+
+std::string utf8ToWin1252(const std::string& text) {
+    std::string out;
+    for (char16_t c : QString::fromStdString(text).toStdU16String()) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char byte = '?';
+        for (std::size_t k = 0; k < kHigh.size(); ++k)
+            if (kHigh[k] == c) byte = static_cast<char>(0x80 + k);
+        out += byte;
+    }
+    return out;
+}
+
+std::string decodeText(const std::string& bytes) {
+    const auto startsWith = [&](const char* mark, std::size_t n) { return bytes.compare(0, n, mark, n) == 0; };
+    if (startsWith("\xEF\xBB\xBF", 3)) return bytes.substr(3);
+    if (startsWith("\xFF\xFE", 2) || startsWith("\xFE\xFF", 2)) {
+        const bool little = bytes[0] == '\xFF';
+        std::u16string units;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+            units += static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b);
+        }
+        return QString::fromStdU16String(units).toStdString();
+    }
+    return isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes);
+}
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+#pragma once
+// Text file encodings: files are written UTF-8 and read as UTF-8 when valid (a byte-order
+// mark is honoured), else as Windows-1252.
+#include <string>
+
+namespace plat {
+
+bool isValidUtf8(const std::string& bytes);
+// Each byte is one character; the five bytes that code page leaves undefined map to the
+// control characters of the same number, so no byte is lost.
+std::string win1252ToUtf8(const std::string& bytes);
+// The reverse; characters the code page lacks become "?".
+std::string utf8ToWin1252(const std::string& text);
+// The text of a file's bytes, as UTF-8.
+std::string decodeText(const std::string& bytes);
+
+}  // namespace plat
