@@ -205,6 +205,8 @@ public:
     std::string checkPathReverse(const std::string& filename) const { return checkPathReverse("", filename); }
     std::string checkPathReverse(const std::string& refname, const std::string& filename) const;
 
+    // --- file types and file classes ---
+
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.
     std::string wd(const std::string& group, const std::string& term);
