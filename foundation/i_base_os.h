@@ -205,6 +205,13 @@ public:
     std::string checkPathReverse(const std::string& filename) const { return checkPathReverse("", filename); }
     std::string checkPathReverse(const std::string& refname, const std::string& filename) const;
 
+    // --- delays ---
+    // Fires the event once after the delay, with sender (or the delayed event) as sender.
+    void delay(double milliseconds, TNotifyEvent event, TObject* sender = nullptr);
+    // Busy-waits without handling messages.
+    void delay(double milliseconds);
+    void delayEx(double milliseconds);
+
     // --- file types and file classes ---
 
     // --- interface texts ---

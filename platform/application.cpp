@@ -39,6 +39,14 @@ namespace {
 Control* theMainForm = nullptr;
 }
 
+void Application::setBusyCursor(bool busy) {
+    ensure();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void Application::setMainForm(Control* form) { theMainForm = form; }
 
 Control* Application::mainForm() { return theMainForm; }

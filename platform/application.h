@@ -14,6 +14,8 @@ public:
     static void processEvents(int milliseconds);
     // Runs the event loop until the last window closes; returns the exit code.
     static int run();
+    // Shows the hourglass over every window, or takes it away.
+    static void setBusyCursor(bool busy);
     // The program's main window; none until the program sets it.
     static void setMainForm(Control* form);
     static Control* mainForm();

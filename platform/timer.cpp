@@ -14,6 +14,7 @@ struct Timer::Impl {
 Timer::Timer() : impl_(std::make_unique<Impl>()) {
     Application::ensure();
     impl_->timer.setInterval(1000);
+    impl_->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&impl_->timer, &QTimer::timeout, [this] {
         if (onTimer) onTimer(this);
     });
@@ -36,7 +37,7 @@ void Timer::setEnabled(bool value) {
 
 void Timer::singleShot(int milliseconds, std::function<void()> action) {
     Application::ensure();
-    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(action));
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, QCoreApplication::instance(), std::move(action));
 }
 
 }  // namespace plat

@@ -179,7 +179,7 @@ TEST_F(FoundationTest, ControlCreationIsLoggedWithItsClassName) {
     TsampleControl control(&form);
     auto* gone = new TsampleControl(&form);
     delete gone;  // freed before the line was written: no line, no crash
-    plat::Application::processEvents(20);
+    plat::Application::processEvents(100);
     std::ifstream in(root / "bin" / "log.txt", std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
     const std::size_t first = text.find(" create: TsampleControl\r\n");

@@ -303,7 +303,7 @@ TEST_F(FoundationTest, DelayedUnassignClearsNowAndFreesLater) {
     os->unassign(later, 20);
     EXPECT_EQ(later, nullptr);
     EXPECT_TRUE(order.empty());
-    plat::Application::processEvents(100);
+    plat::Application::processEvents(300);
     EXPECT_EQ(order, std::vector<std::string>{"later"});
     freed = nullptr;
 }

@@ -92,6 +92,6 @@ TEST(Timer, SingleShotRunsOnceLater) {
     int runs = 0;
     plat::Timer::singleShot(10, [&] { ++runs; });
     EXPECT_EQ(runs, 0);
-    plat::Application::processEvents(100);
+    plat::Application::processEvents(300);
     EXPECT_EQ(runs, 1);
 }

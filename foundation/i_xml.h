@@ -1,0 +1,65 @@
+#pragma once
+// A small uniform way to read and write XML documents: load from a file or text, walk the
+// element tree, read names, texts and attributes, find elements, save.
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_types.h"
+
+// An opaque handle on a node of a document, or nothing; callers only pass it back to Txml.
+class TxmlNode {
+public:
+    bool isEmpty() const { return kind_ == Kind::Empty; }
+
+private:
+    friend class Txml;
+    enum class Kind { Empty, Null, Node };
+    Kind kind_ = Kind::Empty;
+    pugi::xml_node node_;
+};
+
+class Txml : public TObject {
+public:
+    Txml() = default;
+    ~Txml() override = default;
+
+    const std::string& filename() const { return fname; }
+    // Stores the name and, when the file exists, loads it on the worker thread.
+    void setname(const std::string& name);
+    // Loads the document from text on the calling thread.
+    void settext(const std::string& text);
+    // Set once a file load has run.
+    bool valid() const { return fvalid; }
+
+    bool save() const { return saveAs(fname); }
+    bool saveAs(const std::string& filename) const;
+
+    int count(const TxmlNode& nd) const;
+    std::string name(const TxmlNode& nd) const;
+    // The trimmed data of the node's first child; empty when that is no text.
+    std::string text(const TxmlNode& nd) const;
+    std::string attribute(const TxmlNode& nd, const std::string& name) const;
+    // name=value lines of the node's attributes, in a list the Txml owns and reuses.
+    TStringList& attributes(const TxmlNode& nd);
+    // The first descendant element with the tag.
+    bool find(const TxmlNode& parent, TxmlNode& child, const std::string& name) const;
+    // Depth first, the node whose attribute "id" has the value.
+    bool findID(const TxmlNode& start, TxmlNode& nd, const std::string& id) const;
+    // Child iteration: startRead(nd, child), then while nextrow(nd, child) … (every kind of node).
+    bool startRead(const TxmlNode& nd, TxmlNode& child) const;
+    bool nextrow(const TxmlNode& nd, TxmlNode& child) const;
+
+    TxmlNode doc;  // the root element, or empty
+
+private:
+    static TxmlNode wrap(pugi::xml_node node);
+    static pugi::xml_node nodeOf(const TxmlNode& nd);
+    void takeRoot(const pugi::xml_parse_result& parsed);
+
+    pugi::xml_document xml;
+    std::string fname;
+    TStringList fatt;
+    bool fvalid = false;
+};
