@@ -5,6 +5,7 @@
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
 #include "platform/application.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
@@ -12,11 +13,6 @@
 TQVini* fsettings = nullptr;
 
 namespace {
-
-std::string nameOfLine(const std::string& line) {
-    const std::size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string() : line.substr(0, equals);
-}
 
 std::string folderOf(const std::string& filename) {
     const std::size_t cut = filename.find_last_of("/\\");

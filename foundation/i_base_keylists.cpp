@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string nameOfLine(const std::string& line) {
-    const std::size_t equals = line.find('=');
-    return equals == std::string::npos ? std::string() : line.substr(0, equals);
-}
-
 std::string extensionOf(const std::string& name) {
     const std::size_t dot = name.find_last_of("./");
     return dot == std::string::npos || name[dot] != '.' ? std::string() : name.substr(dot + 1);

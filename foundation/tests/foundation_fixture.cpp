@@ -1,6 +1,8 @@
 #include "foundation_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 void FoundationTest::SetUp() {
@@ -19,4 +21,13 @@ void FoundationTest::startOs(const std::string& programFolder, const std::string
     finalizeBase();
     std::filesystem::create_directories(root / programFolder);
     new Tos((root / programFolder / programName).string());
+}
+
+std::string readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }

@@ -7,6 +7,10 @@
 
 #include "foundation/i_base_os.h"
 
+// The bytes of a file, empty when it cannot be read.
+std::string readFileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
 class FoundationTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -14,17 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-}  // namespace
-
 TEST(FileNames, SplittingAcceptsBothSeparators) {
     struct Case {
         const char* name;
@@ -66,7 +55,7 @@ TEST_F(FoundationTest, FoldersAreMadeWithTheirParents) {
     EXPECT_TRUE(os->MakeDirectory(""));
     EXPECT_FALSE(os->MakeDirectory("bareword-that-is-no-folder"));  // nothing made, so no success
     EXPECT_FALSE(fs::exists("bareword-that-is-no-folder"));
-    writeBytes(root / "file", "x");
+    writeFileBytes(root / "file", "x");
     EXPECT_FALSE(os->MakeDirectory((root / "file" / "sub").string()));
     EXPECT_TRUE(os->FileExists((root / "file").string()));
     EXPECT_FALSE(os->FileExists(root.string()));
@@ -111,14 +100,14 @@ TEST_F(FoundationTest, HandleLevelAccess) {
 TEST_F(FoundationTest, ReadOnlyFilesStayReadOnly) {
     startOs();
     const auto file = root / "locked.txt";
-    writeBytes(file, "keep");
+    writeFileBytes(file, "keep");
     ::chmod(file.c_str(), 0444);
     EXPECT_TRUE(os->readOnlyFile(file.string()));
     int f = 0;
     EXPECT_FALSE(os->fileamend(f, file.string()));
     EXPECT_EQ(f, -1);
     EXPECT_FALSE(os->WriteTextFile(file.string(), "changed"));
-    EXPECT_EQ(readBytes(file), "keep");
+    EXPECT_EQ(readFileBytes(file), "keep");
     EXPECT_TRUE(os->readOnlyFile(file.string()));
     os->clearReadOnly(file.string());
     EXPECT_FALSE(os->readOnlyFile(file.string()));
@@ -135,12 +124,12 @@ TEST_F(FoundationTest, TextFilesAreUtf8OrWindows1252) {
         {"", ""},
     };
     for (const auto& [bytes, text] : cases) {
-        writeBytes(file, bytes);
+        writeFileBytes(file, bytes);
         EXPECT_EQ(os->ReadTextFile(file.string()), text) << bytes;
     }
     EXPECT_EQ(os->ReadTextFile((root / "missing").string()), "");
     ASSERT_TRUE(os->WriteTextFile(file.string(), "Straße\r\n"));
-    EXPECT_EQ(readBytes(file), "Straße\r\n");
+    EXPECT_EQ(readFileBytes(file), "Straße\r\n");
     EXPECT_FALSE(fs::exists(file.string() + ".saving"));
     EXPECT_FALSE(os->WriteTextFile((root / "no" / "folder.txt").string(), "x"));
 }
@@ -150,7 +139,7 @@ TEST_F(FoundationTest, AppendingAddsToTheEnd) {
     const auto file = root / "a.txt";
     EXPECT_TRUE(os->AppendToTextFile(file.string(), "one\r\n"));
     EXPECT_TRUE(os->AppendToTextFile(file.string(), "two\r\n"));
-    EXPECT_EQ(readBytes(file), "one\r\ntwo\r\n");
+    EXPECT_EQ(readFileBytes(file), "one\r\ntwo\r\n");
     EXPECT_FALSE(os->FileInUse(file.string()));
     EXPECT_FALSE(os->FileInUse((root / "missing").string()));
 }
@@ -168,7 +157,7 @@ TEST_F(FoundationTest, FileSizesForPeople) {
 TEST_F(FoundationTest, FileTimesInDateTimeDays) {
     startOs();
     const auto file = root / "t.txt";
-    writeBytes(file, "x");
+    writeFileBytes(file, "x");
     struct timespec times[2] = {{1000000001, 0}, {1000000001, 0}};  // 2001-09-09 01:46:41 UTC
     ::utimensat(AT_FDCWD, file.c_str(), times, 0);
     EXPECT_NEAR(os->FileLastModified(file.string()), 25569.0 + 1000000000 / 86400.0, 1e-9);  // two-second steps
@@ -180,10 +169,10 @@ TEST_F(FoundationTest, CopyDeleteAndFolders) {
     startOs();
     const auto source = root / "src";
     fs::create_directories(source / "sub" / "deeper");
-    writeBytes(source / "a.txt", "a");
-    writeBytes(source / "sub" / "deeper" / "b.txt", "b");
+    writeFileBytes(source / "a.txt", "a");
+    writeFileBytes(source / "sub" / "deeper" / "b.txt", "b");
     os->copyDirectory(source.string(), (root / "copy").string());
-    EXPECT_EQ(readBytes(root / "copy" / "sub" / "deeper" / "b.txt"), "b");
+    EXPECT_EQ(readFileBytes(root / "copy" / "sub" / "deeper" / "b.txt"), "b");
     EXPECT_TRUE(os->copyfile((source / "a.txt").string(), (root / "copy" / "a.txt").string()));
     EXPECT_FALSE(os->copyfile((source / "none.txt").string(), (root / "x.txt").string()));
     EXPECT_TRUE(os->deletefile((root / "copy" / "a.txt").string()));
@@ -194,15 +183,15 @@ TEST_F(FoundationTest, ClearingWorksOnlyInsideTheTemporaryFolders) {
     startOs();
     const std::string temp = os->getTempDir();
     fs::create_directories(temp + "x/y");
-    writeBytes(temp + "x/y/f.txt", "f");
-    writeBytes(temp + "g.txt", "g");
+    writeFileBytes(temp + "x/y/f.txt", "f");
+    writeFileBytes(temp + "g.txt", "g");
     EXPECT_TRUE(os->clearDirectory(temp, false));
     EXPECT_TRUE(fs::is_directory(temp));
     EXPECT_TRUE(fs::is_empty(temp));
 
     const auto precious = root / "precious";
     fs::create_directories(precious);
-    writeBytes(precious / "keep.txt", "k");
+    writeFileBytes(precious / "keep.txt", "k");
     EXPECT_FALSE(os->clearDirectory(precious.string(), true));
     EXPECT_FALSE(os->clearDirectory(temp + "../../", false));
     EXPECT_FALSE(os->clearDirectory(os->basedir(), false));  // the session folder starts as the program folder
@@ -221,9 +210,9 @@ TEST_F(FoundationTest, FileListsSkipHiddenFilesAndFolders) {
     const auto dir = root / "maps";
     fs::create_directories(dir / "sub" / "deep");
     fs::create_directories(dir / ".hidden");
-    for (const char* name : {"a.dra", "B.DRA", "c.txt", ".d.dra", "e.drx"}) writeBytes(dir / name, "x");
-    writeBytes(dir / "sub" / "f.dra", "x");
-    writeBytes(dir / "sub" / "deep" / "g.dra", "x");
+    for (const char* name : {"a.dra", "B.DRA", "c.txt", ".d.dra", "e.drx"}) writeFileBytes(dir / name, "x");
+    writeFileBytes(dir / "sub" / "f.dra", "x");
+    writeFileBytes(dir / "sub" / "deep" / "g.dra", "x");
     TStringList items;
     EXPECT_TRUE(os->ShortFileList(dir.string(), "dra", items));
     items.sort();
@@ -249,7 +238,7 @@ TEST_F(FoundationTest, TemporaryAndAutomaticNames) {
     const std::string temp = os->getTempDir();
     EXPECT_EQ(temp, (fs::temp_directory_path() / "Quorvale" / "Quorvale4").string() + "/");
     EXPECT_EQ(os->tempfilename("png"), temp + "4711-1.png");
-    writeBytes(temp + "4711-1.png", "x");
+    writeFileBytes(temp + "4711-1.png", "x");
     EXPECT_EQ(os->tempfilename("png"), temp + "4711-2.png");
     EXPECT_EQ(os->tempfilename(), temp + "4711-1.tmp");
     os->clearTempDir();
@@ -257,7 +246,7 @@ TEST_F(FoundationTest, TemporaryAndAutomaticNames) {
 
     const std::string dir = (root / "auto").string() + "/";
     EXPECT_EQ(os->autofilename(dir, "map", "png"), dir + "map-1.png");
-    writeBytes(dir + "map-1.png", "x");
+    writeFileBytes(dir + "map-1.png", "x");
     EXPECT_EQ(os->autofilename(dir, "map", "png"), dir + "map-2.png");
     EXPECT_EQ(os->autofilename(dir, ""), dir + "1.tmp");
 }
@@ -302,10 +291,10 @@ TEST_F(FoundationTest, ArchiveTokenOptions) {
 TEST_F(FoundationTest, RecentFileTokens) {
     startOs();
     const std::string base = os->basedir();
-    writeBytes(base + "in-program.txt", "x");
+    writeFileBytes(base + "in-program.txt", "x");
     const std::string ref = (root / "ref" / "project.geo").string();
     fs::create_directories(root / "ref");
-    writeBytes(root / "ref" / "near.dra", "x");
+    writeFileBytes(root / "ref" / "near.dra", "x");
 
     EXPECT_EQ(os->checkPathReverse(ref, (root / "REF" / "near.dra").string()).rfind("<path>", 0), 0u);
     EXPECT_EQ(os->checkPathReverse(base + "in-program.txt"), "<root>in-program.txt");

@@ -13,13 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 class IniTest : public FoundationTest {
 protected:
     void SetUp() override {
@@ -35,18 +28,18 @@ protected:
 }  // namespace
 
 TEST_F(IniTest, ReadingNormalisesTheFile) {
-    writeBytes(file, "a=1\r\n[s]\r\n b = 2 \r\n\r\n[empty]\r\n");
+    writeFileBytes(file, "a=1\r\n[s]\r\n b = 2 \r\n\r\n[empty]\r\n");
     {
         TQVini ini(file.string());
         EXPECT_EQ(ini.readString("s", "B", "none"), "2");
         EXPECT_EQ(ini.readString("s", "a", "none"), "none");  // lines before the first header are dropped
         EXPECT_TRUE(ini.sectionExists("empty"));
     }
-    EXPECT_EQ(readBytes(file), "[s]\r\n b = 2 \r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[s]\r\n b = 2 \r\n\r\n");
 }
 
 TEST_F(IniTest, ReadingRules) {
-    writeBytes(file, "[S]\nx=first\r\n[s]\nx=second\n[abc\nline\rjoined\n; note=1\nno equals\n");
+    writeFileBytes(file, "[S]\nx=first\r\n[s]\nx=second\n[abc\nline\rjoined\n; note=1\nno equals\n");
     TQVini ini(file.string(), true);
     EXPECT_EQ(ini.readString("s", "x", ""), "first");  // of two sections with one name the first wins
     EXPECT_EQ(ini.readString("ab", "linejoined", "missing"), "missing");
@@ -116,17 +109,17 @@ TEST_F(IniTest, BinaryStreams) {
 TEST_F(IniTest, EveryChangeSavesWithAutoUpdate) {
     TQVini ini(file.string());
     ini.writestring("new", "k", "v");
-    EXPECT_EQ(readBytes(file), "[new]\r\nk=v\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[new]\r\nk=v\r\n\r\n");
     ini.writestring("new", "K", "w");  // in place, with the key as now given
-    EXPECT_EQ(readBytes(file), "[new]\r\nK=w\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[new]\r\nK=w\r\n\r\n");
     ini.getOrCreateSection("later")->add("x=1");  // not hooked: nothing saved yet
-    EXPECT_EQ(readBytes(file), "[new]\r\nK=w\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[new]\r\nK=w\r\n\r\n");
     ini.EraseValue("new", "k");
-    EXPECT_EQ(readBytes(file), "[later]\r\nx=1\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[later]\r\nx=1\r\n\r\n");
     ini.getSection("later")->add("y=2");
     ini.changed = true;
     ini.EraseSection("nothing");
-    EXPECT_EQ(readBytes(file), "[later]\r\nx=1\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[later]\r\nx=1\r\n\r\n");
 }
 
 TEST_F(IniTest, TheDestructorSavesWhenChanged) {
@@ -137,7 +130,7 @@ TEST_F(IniTest, TheDestructorSavesWhenChanged) {
         ini.changed = true;
         EXPECT_FALSE(fs::exists(file));
     }
-    EXPECT_EQ(readBytes(file), "[s]\r\na=1\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[s]\r\na=1\r\n\r\n");
 }
 
 TEST_F(IniTest, TheUpdateBracketWritesOnce) {
@@ -150,11 +143,11 @@ TEST_F(IniTest, TheUpdateBracketWritesOnce) {
         }
     }
     EXPECT_TRUE(ini.autoUpdate);
-    EXPECT_EQ(readBytes(file), "[many]\r\nk0=0\r\nk1=1\r\nk2=2\r\nk3=3\r\nk4=4\r\n\r\n");
+    EXPECT_EQ(readFileBytes(file), "[many]\r\nk0=0\r\nk1=1\r\nk2=2\r\nk3=3\r\nk4=4\r\n\r\n");
 }
 
 TEST_F(IniTest, AReadOnlyStoreNeverChangesItsFile) {
-    writeBytes(file, "junk\n[s]\na=1\n");
+    writeFileBytes(file, "junk\n[s]\na=1\n");
     {
         TQVini ini(file.string(), true);
         ini.writestring("s", "a", "2");
@@ -162,16 +155,16 @@ TEST_F(IniTest, AReadOnlyStoreNeverChangesItsFile) {
         ini.changed = true;
         EXPECT_EQ(ini.dir(), root.string() + "/");
     }
-    EXPECT_EQ(readBytes(file), "junk\n[s]\na=1\n");
+    EXPECT_EQ(readFileBytes(file), "junk\n[s]\na=1\n");
 }
 
 TEST_F(IniTest, AReadOnlyFileIsNotOverwritten) {
-    writeBytes(file, "[s]\na=1\n");
+    writeFileBytes(file, "[s]\na=1\n");
     ::chmod(file.c_str(), 0444);
     TQVini ini(file.string());
     ini.writestring("s", "a", "2");
     EXPECT_FALSE(ini.save());
-    EXPECT_EQ(readBytes(file), "[s]\na=1\n");
+    EXPECT_EQ(readFileBytes(file), "[s]\na=1\n");
 }
 
 TEST_F(IniTest, SectionOperations) {
@@ -232,7 +225,7 @@ TEST_F(IniTest, TheMainSettingsStoreWritesDefaultsBack) {
     const std::string name = (root / "config" / (Tos::ExtractFilePrefix(plat::programFile()) + ".ini")).string();
     EXPECT_EQ(store->filename(), name);
     EXPECT_EQ(store->readString("preferences", "start project", "last"), "last");
-    EXPECT_EQ(readBytes(name), "[preferences]\r\nstart project=last\r\n\r\n");
+    EXPECT_EQ(readFileBytes(name), "[preferences]\r\nstart project=last\r\n\r\n");
     EXPECT_TRUE(Tos::StrAsBool(store->readString("preferences", "On close save the project", Tos::BoolAsStr(true))));
     finalizeBase();
     EXPECT_EQ(fsettings, nullptr);

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class Tworker : public TqvObject {};
 
 }  // namespace
@@ -62,7 +57,7 @@ TEST_F(FoundationTest, ProgramNameGivesTheSettingsListFile) {
     const fs::path settings = root / "bin" / "My_Prog.settings";
     finalizeBase();
     ASSERT_TRUE(fs::exists(settings));
-    EXPECT_EQ(readFile(settings), "window=maximised\r\n");
+    EXPECT_EQ(readFileBytes(settings), "window=maximised\r\n");
 
     startOs("bin", "My Prog");  // the list is read back from the configuration folder
     ASSERT_EQ(os->fsettings->count(), 1);
@@ -146,7 +141,7 @@ TEST_F(FoundationTest, TemporaryFolderIsMarkedWithTheProgramPath) {
     const std::string temp = (root / "temp" / "session").string() + "/";
     os->setTempDir(temp);
     EXPECT_EQ(os->tempdir(), temp);
-    EXPECT_EQ(readFile(temp + "log.txt"), plat::programFile());
+    EXPECT_EQ(readFileBytes(temp + "log.txt"), plat::programFile());
     os->setTempDir((root / "other").string() + "/");
     EXPECT_FALSE(fs::exists(temp + "log.txt"));
 }
@@ -156,7 +151,7 @@ TEST_F(FoundationTest, LogLinesCountMillisecondsFromTheFirstLine) {
     log("hello");
     plat::Application::processEvents(30);
     log("later");
-    const std::string text = readFile(root / "bin" / "log.txt");
+    const std::string text = readFileBytes(root / "bin" / "log.txt");
     ASSERT_EQ(text.rfind("0 hello\r\n", 0), 0u) << text;
     const std::size_t second = text.find("\r\n") + 2;
     const int ms = std::stoi(text.substr(second));
@@ -168,7 +163,7 @@ TEST_F(FoundationTest, ShutDownIsLogged) {
     startOs();
     const fs::path logFile = root / "bin" / "log.txt";
     finalizeBase();
-    const std::string text = readFile(logFile);
+    const std::string text = readFileBytes(logFile);
     for (const char* line : {" finalization\r\n", " finalization2\r\n", " destroying Tos\r\n", " destroyed Tos\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(os, nullptr);

@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // The names of the files below a folder, relative to it, sorted.
 std::vector<std::string> filesBelow(const fs::path& folder) {
     std::vector<std::string> names;
@@ -32,8 +25,8 @@ std::vector<std::string> filesBelow(const fs::path& folder) {
 TEST_F(FoundationTest, ArchivesKeepNamesAndBytes) {
     startOs();
     fs::create_directories(root / "in" / "deep");
-    writeBytes(root / "in" / "doc.kml", std::string(10000, 'k'));
-    writeBytes(root / "in" / "deep" / "icon.png", std::string("\x89PNG\0\1\2", 7));
+    writeFileBytes(root / "in" / "doc.kml", std::string(10000, 'k'));
+    writeFileBytes(root / "in" / "deep" / "icon.png", std::string("\x89PNG\0\1\2", 7));
     Tzip zip;
     zip.add((root / "in" / "doc.kml").string());
     zip.add((root / "in" / "deep" / "icon.png").string(), "files/icon.png");
@@ -43,7 +36,7 @@ TEST_F(FoundationTest, ArchivesKeepNamesAndBytes) {
     EXPECT_LT(fs::file_size(archive), 5000u);  // deflated
     ASSERT_TRUE(zip.unzip(archive, (root / "out").string()));
     EXPECT_EQ(filesBelow(root / "out"), (std::vector<std::string>{"doc.kml", "files/icon.png"}));
-    EXPECT_EQ(readBytes(root / "out" / "files" / "icon.png"), std::string("\x89PNG\0\1\2", 7));
+    EXPECT_EQ(readFileBytes(root / "out" / "files" / "icon.png"), std::string("\x89PNG\0\1\2", 7));
 
     zip.zip(archive);  // the list was emptied: an empty archive now
     fs::remove_all(root / "out");
@@ -53,17 +46,17 @@ TEST_F(FoundationTest, ArchivesKeepNamesAndBytes) {
 
 TEST_F(FoundationTest, ArchivesOfSingleFilesAndTemporaryCopies) {
     startOs();
-    writeBytes(root / "one.txt", "one");
+    writeFileBytes(root / "one.txt", "one");
     Tzip zip;
     zip.zipFile((root / "one.txt").string(), (root / "one.zip").string());
     zip.unzip((root / "one.zip").string(), (root / "x").string());
-    EXPECT_EQ(readBytes(root / "x" / "one.txt"), "one");
+    EXPECT_EQ(readFileBytes(root / "x" / "one.txt"), "one");
 
     zip.useTempfiles = true;
     zip.add((root / "one.txt").string(), "kept name.txt");
     zip.zip((root / "two.zip").string());
     zip.unzip((root / "two.zip").string(), (root / "y").string());
-    EXPECT_EQ(readBytes(root / "y" / "kept name.txt"), "one");
+    EXPECT_EQ(readFileBytes(root / "y" / "kept name.txt"), "one");
     os->clearTempDir();
 }
 
@@ -77,7 +70,7 @@ TEST_F(FoundationTest, ArchiveFailuresThrow) {
 
 TEST_F(FoundationTest, UnpackingNeverWritesOutsideTheTargetFolder) {
     startOs();
-    writeBytes(root / "payload.txt", "evil");
+    writeFileBytes(root / "payload.txt", "evil");
     for (const char* name : {"../escaped.txt", "/tmp/qv-absolute-escape.txt", "a/../../escaped.txt"}) {
         Tzip zip;
         zip.add((root / "payload.txt").string(), name);
