@@ -1,7 +1,9 @@
 // The named colours of util and the reading of colour texts.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_util.h"

@@ -49,10 +49,14 @@ double neatSnap(double number) {
 // Heights at which the vertical through a point crosses a triangle's edges, each once.
 class CrossingHeights {
 public:
+    // Inserts h in ascending order; a height already held is kept once.
     void add(double h) {
-        if (std::find(heights.begin(), heights.begin() + count, h) != heights.begin() + count) return;
-        heights[count++] = h;
-        std::sort(heights.begin(), heights.begin() + count);
+        int at = 0;
+        while (at < count && heights[at] < h) ++at;
+        if ((at < count && heights[at] == h) || count == static_cast<int>(heights.size())) return;
+        for (int i = count; i > at; --i) heights[i] = heights[i - 1];
+        heights[at] = h;
+        ++count;
     }
     bool straddle(double y) const { return count == 2 && heights[0] < y && y < heights[1]; }
 

@@ -33,7 +33,8 @@ void insertPoint(Chain& chain, int prior, const Point& point, bool allowduplicat
     chain.insert(chain.begin() + std::max(prior, -1) + 1, point);
 }
 
-// Inserting into a list of numbers; prior is kept within -1 .. count - 1.
+// Inserting into a list of numbers or of chains; prior is kept within -1 .. count - 1.
+// The value is taken by copy, so it may be an element of the list.
 template <class L>
 void insertValue(L& list, int prior, typename L::value_type value) {
     const int at = std::clamp(prior, -1, lastIndex(list)) + 1;
@@ -155,10 +156,7 @@ void Tutil::insert(Txyzvalues& list, int prior, double x, double y, double z) {
     insertPoint(list, prior, xyzrec{x, y, z}, allowduplicates);
 }
 
-void Tutil::insert(TpolyXyValues& list, int prior, const Txyvalues& xy) {
-    const Txyvalues ring = xy;  // a copy, in case xy is a ring of list
-    insertValue(list, prior, ring);
-}
+void Tutil::insert(TpolyXyValues& list, int prior, const Txyvalues& xy) { insertValue(list, prior, xy); }
 
 void Tutil::insert(TiList& list, int prior, std::int32_t value) { insertValue(list, prior, value); }
 

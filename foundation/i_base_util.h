@@ -7,6 +7,7 @@
 // follows that rule. Indices outside a list change nothing.
 #include <algorithm>
 #include <concepts>
+#include <iterator>
 #include <string>
 
 #include "foundation/i_base_records.h"

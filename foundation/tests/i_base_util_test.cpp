@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/i_base_util.h"
+#include "foundation_fixture.h"
 
 namespace {
 
@@ -332,4 +333,16 @@ TEST(UtilColours, ColourTexts) {
         EXPECT_EQ(tint, c.tint) << c.text;
         EXPECT_EQ(u.colourFromName(c.text), c.tinted) << c.text;
     }
+}
+
+TEST_F(FoundationTest, ServicesObjectCreatesUtil) {
+    startOs();
+    ASSERT_NE(util, nullptr);
+    Txyvalues xy = chain({{1, 1}});
+    {
+        TallowDuplicatesGuard duplicates(true);
+        EXPECT_EQ(util->add(xy, 1, 1), 1);
+    }
+    EXPECT_FALSE(util->allowduplicates);
+    EXPECT_EQ(util->add(xy, 1, 1), 1);
 }
