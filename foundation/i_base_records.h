@@ -1,0 +1,58 @@
+#pragma once
+// The plain records and growable arrays in which geometry and lists of numbers travel.
+// Arrays are value types: an empty array and an absent one are the same, indices run
+// from 0, and arrays of arrays own (and deep-copy) their inner arrays.
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+// A planar point in world units.
+struct xyrec {
+    double x = 0, y = 0;
+    bool operator==(const xyrec&) const = default;
+};
+
+// A point with a third value (height, sort key or any measure).
+struct xyzrec {
+    double x = 0, y = 0, z = 0;
+    bool operator==(const xyzrec&) const = default;
+};
+
+// An extent in world units; in world use top is the larger y.
+struct boxrec {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const boxrec&) const = default;
+};
+
+// A point in output pixels.
+struct TPoint {
+    std::int32_t x = 0, y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// A date-time as a day number.
+using TDateTime = double;
+
+using Txyvalues = std::vector<xyrec>;
+using TpolyXyValues = std::vector<Txyvalues>;
+using TpolyPolyXYvalues = std::vector<TpolyXyValues>;
+using Txyzvalues = std::vector<xyzrec>;
+using TpolyXyzValues = std::vector<Txyzvalues>;
+using Tdlist = std::vector<double>;
+using TiList = std::vector<std::int32_t>;
+using TcList = std::vector<std::uint32_t>;
+using TboolList = std::vector<bool>;
+using TbList = std::vector<std::uint8_t>;
+using Tpoints = std::vector<TPoint>;
+using TpolyPoints = std::vector<Tpoints>;
+using TpolyIlist = std::vector<TiList>;
+using TpolyDlist = std::vector<Tdlist>;
+using PiList = TiList*;
+using Ppoints = Tpoints*;
+using bSet = std::bitset<256>;
+
+// A list of date-times; a type of its own so that operations overload apart from Tdlist.
+class Ttlist : public std::vector<TDateTime> {
+public:
+    using std::vector<TDateTime>::vector;
+};
