@@ -28,9 +28,7 @@ double UImagnify = 1.0;
 bool yoActive = false;
 bool unassignBug = false;
 Tos* os = nullptr;
-Tutil* util = nullptr;
 Tunits* units = nullptr;
-Ttrig* trig = nullptr;
 Ttrans* tranman = nullptr;
 TFileMan* fileMan = nullptr;
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/i_base_types.h"
+
 // A planar point in world units.
 struct xyrec {
     double x = 0, y = 0;
@@ -29,9 +31,6 @@ struct TPoint {
     std::int32_t x = 0, y = 0;
     bool operator==(const TPoint&) const = default;
 };
-
-// A date-time as a day number.
-using TDateTime = double;
 
 using Txyvalues = std::vector<xyrec>;
 using TpolyXyValues = std::vector<Txyvalues>;

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+Ttrig* trig = nullptr;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+Tutil* util = nullptr;
+
 namespace {
 
 int lastIndex(const auto& list) { return static_cast<int>(list.size()) - 1; }
