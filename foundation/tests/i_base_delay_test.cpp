@@ -7,7 +7,7 @@
 
 #include "foundation/i_base_delay.h"
 #include "foundation/i_base_longjob.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 
 using Clock = std::chrono::steady_clock;

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "foundation/i_base_log.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/system.h"

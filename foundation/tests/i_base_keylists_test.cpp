@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 TEST(KeyLists, FindsTrimmedCaseFreeNames) {
     TStringList list;

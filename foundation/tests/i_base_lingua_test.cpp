@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 TEST_F(FoundationTest, WithoutEventOrListTheTermComesBack) {
     startOs();

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "foundation/i_base_log.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/message_box.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

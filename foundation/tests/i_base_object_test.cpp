@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "foundation/i_base_control.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"

@@ -12,7 +12,7 @@
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_util.h"
 #include "foundation/i_date.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/control.h"
 
 TEST(Tools, EveryNameAndCodeConvertsBothWays) {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "foundation/i_base_trig.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/i_base_util.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/i_base_streams.h"
 #include "foundation/i_base_zip.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace fs = std::filesystem;
 

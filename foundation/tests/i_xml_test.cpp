@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "foundation/i_xml.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 #include <cstdlib>
 #include <fstream>
