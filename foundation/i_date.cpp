@@ -26,7 +26,11 @@ const char* const kEnglishMonths[12] = {"January", "February", "March",     "Apr
                                         "July",    "August",   "September", "October", "November", "December"};
 
 // A one-digit number with a leading "0".
-std::string str2(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
+std::string str2(int n) {
+    std::string text = std::to_string(n);
+    if (n >= 0 && n < 10) text.insert(0, 1, '0');
+    return text;
+}
 
 std::string firstCodePoints(const std::string& text, std::size_t count) {
     std::u32string points = utf8ToCodePoints(text);

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "foundation/i_date.h"
 #include "platform/time_zone.h"
@@ -19,8 +20,9 @@ std::string displayName(const std::string& id, int year) {
     int lowest = 0, highest = 0;
     plat::zoneOffsetRange(id, year, lowest, highest);
     const int minutes = std::abs(lowest) / 60;
-    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    return std::string("(UTC") + (lowest < 0 ? "-" : "+") + two(minutes / 60) + ":" + two(minutes % 60) + ") " + id;
+    char offset[24];
+    std::snprintf(offset, sizeof offset, "(UTC%c%02d:%02d) ", lowest < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return offset + id;
 }
 
 struct Sign {
