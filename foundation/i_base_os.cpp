@@ -56,12 +56,6 @@ std::string withoutEnding(std::string name, const std::string& ending) {
     return name;
 }
 
-std::string firstCodePoints(const std::string& text, std::size_t count) {
-    std::u32string points = utf8ToCodePoints(text);
-    if (points.size() > count) points.resize(count);
-    return codePointsToUtf8(points);
-}
-
 }  // namespace
 
 int windowsVersionCode(int major, int minor, bool isNT) {

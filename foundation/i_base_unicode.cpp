@@ -109,3 +109,9 @@ std::string utf16ToUtf8(const std::u16string& text) {
 }
 
 std::string utf8OfChar(char16_t c) { return utf16ToUtf8(std::u16string(1, c)); }
+
+std::string firstCodePoints(const std::string& text, std::size_t count) {
+    std::u32string points = utf8ToCodePoints(text);
+    if (points.size() > count) points.resize(count);
+    return codePointsToUtf8(points);
+}

@@ -9,3 +9,5 @@ std::string utf8OfChar(char16_t c);
 // Code points of a UTF-8 text.
 std::u32string utf8ToCodePoints(const std::string& text);
 std::string codePointsToUtf8(const std::u32string& points);
+// The first count code points of a UTF-8 text.
+std::string firstCodePoints(const std::string& text, std::size_t count);

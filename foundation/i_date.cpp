@@ -32,12 +32,6 @@ std::string str2(int n) {
     return text;
 }
 
-std::string firstCodePoints(const std::string& text, std::size_t count) {
-    std::u32string points = utf8ToCodePoints(text);
-    if (points.size() > count) points.resize(count);
-    return codePointsToUtf8(points);
-}
-
 // Halves to even, as every conversion to a whole number.
 int roundToInt(double x) { return static_cast<int>(std::nearbyint(x)); }
 

@@ -148,6 +148,7 @@ TEST_F(FoundationTest, TemporaryFolderIsMarkedWithTheProgramPath) {
 
 TEST_F(FoundationTest, LogLinesCountMillisecondsFromTheFirstLine) {
     startOs();
+    logcnt = 0;  // this test's first line is the run's first
     log("hello");
     plat::Application::processEvents(30);
     log("later");
