@@ -28,11 +28,13 @@ TEST(Tools, WordsWithoutTheirOwnCode) {
 }
 
 TEST_F(FoundationTest, ToolCursorsAreLoadedUnlessSuppressed) {
+    plat::setCursorTableEntry(1, plat::Cursor::Wait);
+    plat::setCursorTableEntry(11, plat::Cursor::Wait);
     suppressCursors = true;
     startOs();
     suppressCursors = false;
-    EXPECT_EQ(plat::cursorTableEntry(1), plat::Cursor::Default);
-    EXPECT_EQ(plat::cursorTableEntry(11), plat::Cursor::Default);
+    EXPECT_EQ(plat::cursorTableEntry(1), plat::Cursor::Wait);  // the table keeps what it had
+    EXPECT_EQ(plat::cursorTableEntry(11), plat::Cursor::Wait);
     finalizeBase();
 
     startOs();
