@@ -206,6 +206,17 @@ public:
     std::string checkPathReverse(const std::string& refname, const std::string& filename) const;
 
     // --- file types and file classes ---
+    // Codes: 0 unknown, 255 any file. A name is a file name, a path or a bare type name ("north").
+    int getFileType(const std::string& name) const { return getFileTypeEx(name, 0); }
+    // The code of a name, or Default when none matches.
+    int getFileTypeEx(const std::string& name, int Default) const;
+    // The default extension without the point; "*" for codes without one.
+    static std::string getEXT(int ftype);
+    // The description in the user's language (interface texts of the group "file types").
+    std::string fileDescription(int code);
+    // 1 vector, 2 bitmap, 3 database or table, 4 terrain, 5 other documents and media, 6 web layer, else 0.
+    static int FileClass(int fType);
+    static std::string fileclassName(int value);
 
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.
