@@ -1,5 +1,7 @@
 // File-type codes of file names and type names: default extensions, classes and descriptions.
 #include <array>
+#include <cstring>
+#include <filesystem>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -231,6 +233,21 @@ std::string classifyingKey(const std::string& name) {
     return Tos::ExtractFileExt(lower);
 }
 
+// An orthoquad with its keyword header, whatever its name. Only plain files are opened, so that
+// a name of a pipe or a device never blocks or reads endlessly.
+bool hasOrthoquadHeader(const Tos& services, const std::string& name) {
+    static constexpr char kHeader[] = "BEGIN_USGS_DOQ_HEADER";
+    constexpr std::uint32_t size = sizeof kHeader - 1;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) return false;
+    int f = -1;
+    if (!services.fileOpen(f, name)) return false;
+    char head[size];
+    const bool found = services.FileRead(f, head, size) == size && std::memcmp(head, kHeader, size) == 0;
+    services.FileClose(f);
+    return found;
+}
+
 std::string upperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -244,6 +261,7 @@ int Tos::getFileTypeEx(const std::string& name, int Default) const {
     int result = Default;
     for (const FileTypeRow& row : kFileTypes)
         if (rowNames(row, key)) result = row.code;
+    if (result == 0 && name.find('.') != std::string::npos && hasOrthoquadHeader(*this, name)) result = 13;
     return result;
 }
 

@@ -208,7 +208,8 @@ public:
     // --- file types and file classes ---
     // Codes: 0 unknown, 255 any file. A name is a file name, a path or a bare type name ("north").
     int getFileType(const std::string& name) const { return getFileTypeEx(name, 0); }
-    // The code of a name, or Default when none matches.
+    // The code of a name, or Default when none matches; a name that matches nothing with a
+    // default of 0 is an orthoquad (13) when its file starts with the orthoquad keyword header.
     int getFileTypeEx(const std::string& name, int Default) const;
     // The default extension without the point; "*" for codes without one.
     static std::string getEXT(int ftype);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <filesystem>
@@ -313,4 +314,37 @@ TEST_F(FoundationTest, DescriptionsPassThroughTheLanguageFile) {
     EXPECT_EQ(os->fileDescription(4), "Tagged Image File Format (*.tif)");
     EXPECT_EQ(os->flingua->count(), 3);
     EXPECT_EQ((*os->flingua)[2], "file types.Tagged Image File Format (*.tif)=\"Tagged Image File Format (*.tif)\"");
+}
+
+TEST_F(FoundationTest, OrthoquadsAreKnownByTheirHeader) {
+    startOs();
+    std::filesystem::create_directories(root / "my.quads");
+    const std::string quad = (root / "my.quads" / "q3908").string();
+    std::ofstream(quad) << "BEGIN_USGS_DOQ_HEADER\nQUADRANGLE_NAME \"ROCKY\"\n";
+    EXPECT_EQ(os->getFileType(quad), 13);
+    EXPECT_EQ(os->getFileType(quad + ".x17"), 0);  // missing
+    EXPECT_EQ(os->getFileTypeEx(quad, 5), 5);
+    const std::string tiff = (root / "my.quads" / "q3908.tif").string();
+    std::filesystem::copy_file(quad, tiff);
+    EXPECT_EQ(os->getFileType(tiff), 4);
+
+    const std::string plain = (root / "q3908").string();  // no point anywhere in the name
+    std::filesystem::copy_file(quad, plain);
+    EXPECT_EQ(os->getFileType(plain), 0);
+
+    const std::string shortHeader = (root / "my.quads" / "short").string();
+    std::ofstream(shortHeader) << "BEGIN_USGS_DOQ_HEADE";
+    EXPECT_EQ(os->getFileType(shortHeader), 0);
+    const std::string other = (root / "my.quads" / "other").string();
+    std::ofstream(other) << "begin_usgs_doq_header and more";
+    EXPECT_EQ(os->getFileType(other), 0);
+    EXPECT_EQ(os->getFileType((root / "my.quads").string()), 0);  // a folder
+}
+
+TEST_F(FoundationTest, TheHeaderTestOpensNoPipe) {
+    startOs();
+    std::filesystem::create_directories(root / "my.quads");
+    const std::string pipe = (root / "my.quads" / "feed").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(os->getFileType(pipe), 0);  // opening it would wait for a writer
 }
