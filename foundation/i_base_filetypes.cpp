@@ -213,6 +213,27 @@ constexpr FileTypeRow kFileTypes[] = {
     {255, {"*", nullptr}, "*", 0, "Any file (*.*)"},
 };
 
+struct DataTypeRow {
+    int code;
+    const char* name;
+    int generic;  // 1 text, 3 integer, 6 floating point, 15 binary
+};
+
+constexpr DataTypeRow kDataTypes[] = {
+    {1, "string", 1}, {2, "smallint", 3}, {3, "integer", 3}, {4, "word", 3}, {5, "boolean", 1},
+    {6, "double", 6}, {7, "cardinal", 3}, {9, "date", 1}, {10, "time", 1}, {11, "datetime", 1},
+    {15, "blob", 15}, {16, "memo", 1}, {17, "image", 15}, {19, "multi-line string", 1},
+    {26, "linear dimension", 6}, {27, "area", 6}, {28, "paper dimension", 6}, {29, "notes", 15},
+    {51, "colour", 1}, {52, "percent", 3}, {54, "filename", 15}, {61, "coordinates", 15},
+    {62, "jpeg image", 1}, {66, "fuzzy", 1}, {67, "coordinates", 15}, {69, "filepath", 1},
+};
+
+const DataTypeRow* dataTypeOf(int code) {
+    for (const DataTypeRow& row : kDataTypes)
+        if (row.code == code) return &row;
+    return nullptr;
+}
+
 const FileTypeRow* rowOf(int code) {
     for (const FileTypeRow& row : kFileTypes)
         if (row.code == code) return &row;
@@ -294,4 +315,14 @@ std::string Tos::fileclassName(int value) {
         case 4: return "terrain";
         default: return "";
     }
+}
+
+std::string Tos::dataTypeStr(int ftType) {
+    const DataTypeRow* row = dataTypeOf(ftType);
+    return row ? row->name : "";
+}
+
+int Tos::genericType(int ftType) {
+    const DataTypeRow* row = dataTypeOf(ftType);
+    return row ? row->generic : 1;
 }

@@ -218,6 +218,9 @@ public:
     // 1 vector, 2 bitmap, 3 database or table, 4 terrain, 5 other documents and media, 6 web layer, else 0.
     static int FileClass(int fType);
     static std::string fileclassName(int value);
+    // Names and generic types (1 text, 3 integer, 6 floating point, 15 binary) of column type codes.
+    static std::string dataTypeStr(int ftType);
+    static int genericType(int ftType);
 
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation_fixture.h"
@@ -347,4 +348,23 @@ TEST_F(FoundationTest, TheHeaderTestOpensNoPipe) {
     const std::string pipe = (root / "my.quads" / "feed").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(os->getFileType(pipe), 0);  // opening it would wait for a writer
+}
+
+TEST(DataTypes, NamesAndGenericTypes) {
+    const std::tuple<int, const char*, int> rows[] = {
+        {1, "string", 1}, {2, "smallint", 3}, {3, "integer", 3}, {4, "word", 3}, {5, "boolean", 1},
+        {6, "double", 6}, {7, "cardinal", 3}, {9, "date", 1}, {10, "time", 1}, {11, "datetime", 1},
+        {15, "blob", 15}, {16, "memo", 1}, {17, "image", 15}, {19, "multi-line string", 1},
+        {26, "linear dimension", 6}, {27, "area", 6}, {28, "paper dimension", 6}, {29, "notes", 15},
+        {51, "colour", 1}, {52, "percent", 3}, {54, "filename", 15}, {61, "coordinates", 15},
+        {62, "jpeg image", 1}, {66, "fuzzy", 1}, {67, "coordinates", 15}, {69, "filepath", 1},
+    };
+    for (const auto& [code, name, generic] : rows) {
+        EXPECT_EQ(Tos::dataTypeStr(code), name) << code;
+        EXPECT_EQ(Tos::genericType(code), generic) << code;
+    }
+    for (int code : {0, 8, 12, 18, 53, 60, 68, 70, -1}) {
+        EXPECT_EQ(Tos::dataTypeStr(code), "") << code;
+        EXPECT_EQ(Tos::genericType(code), 1) << code;
+    }
 }
