@@ -1,10 +1,12 @@
 // File-type codes of file names and type names: default extensions, classes and descriptions.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
 
 namespace {
 
@@ -269,6 +271,26 @@ bool hasOrthoquadHeader(const Tos& services, const std::string& name) {
     return found;
 }
 
+bool blobStartsWith(const std::uint8_t* pt, std::size_t size, std::size_t at, const char* signature) {
+    const std::size_t length = std::strlen(signature);
+    return size >= at + length && std::memcmp(pt + at, signature, length) == 0;
+}
+
+// The file name of a "QVBLOB": a 32-bit little-endian count at byte 6, then that many UTF-16
+// characters; false when the name runs past the end of the blob.
+bool blobFileName(const std::uint8_t* pt, std::size_t size, std::string& name) {
+    constexpr std::size_t countAt = 6, nameAt = 10;
+    if (size < nameAt) return false;
+    const std::uint64_t count = pt[countAt] | pt[countAt + 1] << 8 | pt[countAt + 2] << 16 |
+                                static_cast<std::uint64_t>(pt[countAt + 3]) << 24;
+    if (count > (size - nameAt) / 2) return false;
+    std::u16string wide(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i)
+        wide[i] = static_cast<char16_t>(pt[nameAt + 2 * i] | pt[nameAt + 2 * i + 1] << 8);
+    name = utf16ToUtf8(wide);
+    return true;
+}
+
 std::string upperAscii(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -325,4 +347,23 @@ std::string Tos::dataTypeStr(int ftType) {
 int Tos::genericType(int ftType) {
     const DataTypeRow* row = dataTypeOf(ftType);
     return row ? row->generic : 1;
+}
+
+int Tos::blobFormat(const std::uint8_t* pt, std::size_t size, std::string& name) const {
+    name.clear();
+    if (!pt || size == 0) return 0;
+    if (size >= 2 && pt[0] == 0xFF && pt[1] == 0xD8) return 5;
+    if (blobStartsWith(pt, size, 0, "BM")) return 3;
+    if (blobStartsWith(pt, size, 0, "%PDF")) return 33;
+    if (blobStartsWith(pt, size, 1, "PNG")) return 140;
+    if (blobStartsWith(pt, size, 0, "QVNOTE")) return 156;
+    if (blobStartsWith(pt, size, 0, "QVBLOB") && blobFileName(pt, size, name)) {
+        const int code = getFileType(name);
+        return code ? code : 5;
+    }
+    return 5;
+}
+
+bool Tos::BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<std::uint8_t>& msTwo) {
+    return msOne == msTwo;
 }

@@ -221,6 +221,14 @@ public:
     // Names and generic types (1 text, 3 integer, 6 floating point, 15 binary) of column type codes.
     static std::string dataTypeStr(int ftType);
     static int genericType(int ftType);
+    // The file type of a blob by its first bytes, 5 when they tell nothing; 0 for no memory
+    // (no pointer or no bytes). A blob holding a file gives the type and the name of that file.
+    int blobFormat(const std::uint8_t* pt, std::size_t size, std::string& name) const;
+    int blobFormat(const std::uint8_t* pt, std::size_t size) const {
+        std::string name;
+        return blobFormat(pt, size, name);
+    }
+    static bool BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<std::uint8_t>& msTwo);
 
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -367,4 +368,100 @@ TEST(DataTypes, NamesAndGenericTypes) {
         EXPECT_EQ(Tos::dataTypeStr(code), "") << code;
         EXPECT_EQ(Tos::genericType(code), 1) << code;
     }
+}
+
+namespace {
+
+std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A "QVBLOB" holding a file: the count of UTF-16 characters, then the name.
+std::vector<std::uint8_t> fileBlob(const std::u16string& name, std::uint32_t count) {
+    std::vector<std::uint8_t> blob = bytes("QVBLOB");
+    for (int shift = 0; shift < 32; shift += 8) blob.push_back(static_cast<std::uint8_t>(count >> shift));
+    for (char16_t c : name) {
+        blob.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        blob.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    for (std::uint8_t filler : bytes("file body")) blob.push_back(filler);
+    return blob;
+}
+
+}  // namespace
+
+TEST_F(FoundationTest, BlobsByTheirFirstBytes) {
+    startOs();
+    const std::pair<std::vector<std::uint8_t>, int> cases[] = {
+        {{0xFF, 0xD8, 0xFF, 0xE0}, 5},
+        {{0xFF, 0xD8}, 5},
+        {bytes("BM6\x0c"), 3},
+        {bytes("BM"), 3},
+        {bytes("%PDF-1.4"), 33},
+        {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, 140},
+        {bytes("xPNG"), 140},
+        {bytes("QVNOTE and a text"), 156},
+        {bytes("GIF89a"), 5},
+        {bytes("%PD"), 5},
+        {bytes("B"), 5},
+        {bytes("PNG"), 5},
+        {bytes("QVNOT"), 5},
+    };
+    for (const auto& [blob, code] : cases) {
+        std::string name = "stale";
+        EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), code) << std::string(blob.begin(), blob.end());
+        EXPECT_EQ(name, "");
+        EXPECT_EQ(os->blobFormat(blob.data(), blob.size()), code);
+    }
+}
+
+TEST_F(FoundationTest, NoMemoryIsNoBlob) {
+    startOs();
+    std::string name = "stale";
+    EXPECT_EQ(os->blobFormat(nullptr, 0, name), 0);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(os->blobFormat(nullptr, 8), 0);
+    const std::uint8_t one = 'B';
+    EXPECT_EQ(os->blobFormat(&one, 0), 0);
+}
+
+TEST_F(FoundationTest, BlobsHoldingFiles) {
+    startOs();
+    std::string name;
+    auto blob = fileBlob(u"Überblick.QVdra", 15);
+    EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), 101);
+    EXPECT_EQ(name, "Überblick.QVdra");
+    blob = fileBlob(u"photo.png", 9);
+    EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), 140);
+    EXPECT_EQ(name, "photo.png");
+    blob = fileBlob(u"notes.unknownext", 16);
+    EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), 5);
+    EXPECT_EQ(name, "notes.unknownext");
+    blob = fileBlob(u"", 0);
+    EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), 5);
+    EXPECT_EQ(name, "");
+    blob = fileBlob(u"site.dra", 8);
+    EXPECT_EQ(os->blobFormat(blob.data(), blob.size()), 1);
+}
+
+TEST_F(FoundationTest, AFileNameRunningPastTheBlobIsNoName) {
+    startOs();
+    std::string name;
+    for (std::uint32_t count : {0xFFFFFFFFu, 0x80000000u, 100u}) {
+        const auto blob = fileBlob(u"site.dra", count);
+        EXPECT_EQ(os->blobFormat(blob.data(), blob.size(), name), 5) << count;
+        EXPECT_EQ(name, "") << count;
+    }
+    const auto exact = fileBlob(u"site.dra", 8);
+    const std::size_t nameEnd = 10 + 2 * 8;
+    EXPECT_EQ(os->blobFormat(exact.data(), nameEnd, name), 1);
+    EXPECT_EQ(os->blobFormat(exact.data(), nameEnd - 1, name), 5);
+    EXPECT_EQ(os->blobFormat(exact.data(), 9, name), 5);  // the count cut short
+}
+
+TEST(Blobs, EqualByteForByte) {
+    const std::vector<std::uint8_t> empty, abc = bytes("abc"), abd = bytes("abd"), ab = bytes("ab");
+    EXPECT_TRUE(Tos::BlobsEqual(empty, empty));
+    EXPECT_TRUE(Tos::BlobsEqual(abc, bytes("abc")));
+    EXPECT_FALSE(Tos::BlobsEqual(abc, abd));
+    EXPECT_FALSE(Tos::BlobsEqual(abc, ab));
+    EXPECT_FALSE(Tos::BlobsEqual(empty, ab));
 }
