@@ -213,6 +213,29 @@ public:
     void delayEx(double milliseconds);
 
     // --- file types and file classes ---
+    // Codes: 0 unknown, 255 any file. A name is a file name, a path or a bare type name ("north").
+    int getFileType(const std::string& name) const { return getFileTypeEx(name, 0); }
+    // The code of a name, or Default when none matches; a name that matches nothing with a
+    // default of 0 is an orthoquad (13) when its file starts with the orthoquad keyword header.
+    int getFileTypeEx(const std::string& name, int Default) const;
+    // The default extension without the point; "*" for codes without one.
+    static std::string getEXT(int ftype);
+    // The description in the user's language (interface texts of the group "file types").
+    std::string fileDescription(int code);
+    // 1 vector, 2 bitmap, 3 database or table, 4 terrain, 5 other documents and media, 6 web layer, else 0.
+    static int FileClass(int fType);
+    static std::string fileclassName(int value);
+    // Names and generic types (1 text, 3 integer, 6 floating point, 15 binary) of column type codes.
+    static std::string dataTypeStr(int ftType);
+    static int genericType(int ftType);
+    // The file type of a blob by its first bytes, 5 when they tell nothing; 0 for no memory
+    // (no pointer or no bytes). A blob holding a file gives the type and the name of that file.
+    int blobFormat(const std::uint8_t* pt, std::size_t size, std::string& name) const;
+    int blobFormat(const std::uint8_t* pt, std::size_t size) const {
+        std::string name;
+        return blobFormat(pt, size, name);
+    }
+    static bool BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<std::uint8_t>& msTwo);
 
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.
