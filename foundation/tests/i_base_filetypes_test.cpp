@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 
