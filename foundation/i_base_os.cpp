@@ -30,7 +30,6 @@ bool unassignBug = false;
 Tos* os = nullptr;
 Tunits* units = nullptr;
 Ttrans* tranman = nullptr;
-TFileMan* fileMan = nullptr;
 
 namespace {
 
