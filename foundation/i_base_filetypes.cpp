@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/i_base_os.h"
+#include "platform/system.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
 
@@ -367,3 +368,7 @@ int Tos::blobFormat(const std::uint8_t* pt, std::size_t size, std::string& name)
 bool Tos::BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<std::uint8_t>& msTwo) {
     return msOne == msTwo;
 }
+
+plat::Bitmap* Tos::getIcon(int fType) { return plat::iconForExtension(getEXT(fType), 32); }
+
+plat::Bitmap* Tos::getSmallIcon(int fType) { return plat::iconForExtension(getEXT(fType), 16); }

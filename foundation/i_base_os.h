@@ -236,6 +236,10 @@ public:
         return blobFormat(pt, size, name);
     }
     static bool BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<std::uint8_t>& msTwo);
+    // The desktop's large (32 pixels) or small (16 pixels) icon of the type's default
+    // extension; the caller owns it; nullptr when the desktop has none.
+    static plat::Bitmap* getIcon(int fType);
+    static plat::Bitmap* getSmallIcon(int fType);
 
     // --- interface texts ---
     // The text to show for an English term of a group, in the user's language.

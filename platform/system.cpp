@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyle>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
@@ -13,6 +17,7 @@
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "platform/qt_private.h"
 
 namespace plat {
 
@@ -99,6 +104,18 @@ std::string localeCountryName() {
 void beep() {
     Application::ensure();
     QApplication::beep();
+}
+
+Bitmap* iconForExtension(const std::string& ext, int size) {
+    Application::ensure();
+    QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString("file." + ext)));
+    if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    if (icon.isNull()) return nullptr;
+    auto* bitmap = new Bitmap(size, size);
+    bitmap->fill(0xFFFFFF);
+    QPainter painter(&bitmap->impl().image);
+    icon.paint(&painter, 0, 0, size, size);
+    return bitmap;
 }
 
 bool addApplicationFont(const std::string& path) {

@@ -32,6 +32,10 @@ std::string localeCountryName();
 // The system's default beep.
 void beep();
 
+class Bitmap;
+// The desktop's icon for files with the extension, size × size pixels; nullptr when none.
+Bitmap* iconForExtension(const std::string& ext, int size);
+
 // Makes a font file available to this process only; false when it is not a font.
 bool addApplicationFont(const std::string& path);
 bool hasFontFamily(const std::string& family);
