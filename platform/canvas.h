@@ -1,13 +1,25 @@
 #pragma once
 // Drawing surface of a control's paint or of a bitmap, with GDI meaning.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/font.h"
 #include "platform/rect.h"
 
 namespace plat {
 
 class Bitmap;
+
+// Text alignment flags as GDI has them: a horizontal part and a vertical part.
+constexpr int taLeft = 0, taRight = 2, taCenter = 6, taHorizontal = 6;
+constexpr int taTop = 0, taBottom = 8, taBaseline = 24, taVertical = 24;
+
+// An affine world transform: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
+struct Transform {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    bool operator==(const Transform&) const = default;
+};
 
 class Canvas {
 public:
@@ -16,15 +28,56 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Logical pixels per inch of the surface; font sizes in points convert with it.
+    int pixelsPerInch() const;
+
+    // The font starts as the default face at 8 points.
+    const Font& font() const;
+    void setFont(const Font& font);
     std::string fontName() const;
     void setFontName(const std::string& name);
-    int fontSize() const;  // points
+    int fontSize() const;  // points, from the height: negative for a cell height
     void setFontSize(int points);
+    int fontHeight() const;
+    void setFontHeight(int height);
+    int fontColour() const;
+    void setFontColour(int colour);
     int brushColour() const;
     void setBrushColour(int colour);
+    int penColour() const;
+    void setPenColour(int colour);
+    int penWidth() const;
+    void setPenWidth(int width);
 
-    // Width in pixels of the text in the current font.
+    int textAlign() const;  // ta… flags
+    void setTextAlign(int flags);
+    // Opaque text fills its cell with the brush colour first; it starts opaque.
+    bool opaqueText() const;
+    void setOpaqueText(bool opaque);
+    // Pixels added after every character.
+    int characterExtra() const;
+    void setCharacterExtra(int pixels);
+
+    // Advance width in pixels of the text in the current font, extra space included.
     int textWidth(const std::string& text) const;
+    // Draws the text in the font colour, its reference point at (x, y) by the text
+    // alignment, turned by the font's escapement. Inside a path bracket the outlines are
+    // added to the path instead.
+    void textOut(int x, int y, const std::string& text);
+
+    // The path bracket: beginPath drops any earlier path and starts recording.
+    void beginPath();
+    void endPath();
+    // Outlines the closed path with the pen (round ends and joins) and drops it.
+    void strokePath();
+    // Bounding box of the region the closed path encloses, and drops the path; none when
+    // there is no closed path or it encloses nothing.
+    std::optional<Rect> pathToRegionBox();
+
+    Transform worldTransform() const;
+    void setWorldTransform(const Transform& transform);
+    // Multiplies from the left: the given transform applies first, then the one in place.
+    void modifyWorldTransform(const Transform& transform);
 
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);

@@ -224,6 +224,8 @@ void Control::setCaption(const std::string& text) { impl_->widget->setWindowTitl
 
 void Control::invalidate() { impl_->widget->update(); }
 
+void Control::invalidate(const Rect& rect) { impl_->widget->update(toQRect(rect)); }
+
 void Control::renderTo(Bitmap& bitmap, bool withChildren) const {
     const QWidget::RenderFlags flags = withChildren ? QWidget::DrawChildren : QWidget::RenderFlags();
     impl_->widget->render(&bitmap.impl().image, QPoint(), QRegion(), flags);

@@ -70,6 +70,8 @@ public:
     void setCaption(const std::string& text);
 
     void invalidate();
+    // Marks the rectangle (client coordinates) for repainting, without erasing it.
+    void invalidate(const Rect& rect);
     // Paints the control (and, when asked, its children) onto the bitmap at (0, 0).
     void renderTo(Bitmap& bitmap, bool withChildren) const;
     // Sends a left-button press and release at the point, as the window system would.

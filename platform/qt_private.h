@@ -1,14 +1,17 @@
 #pragma once
 // Qt forms behind the platform's own types; included by platform sources only.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 
 #include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/font.h"
 
 namespace plat {
 
@@ -19,6 +22,9 @@ inline QColor toQColor(int colour) {
 inline int fromQColor(QColor colour) {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
+
+// The Qt font that draws a GDI logical font (its escapement is left to the drawing).
+QFont toQFont(const Font& font);
 
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
@@ -31,9 +37,18 @@ struct Canvas::Impl {
     std::optional<QPainter> ownPainter;
     QPainter* painter = nullptr;
     QRegion clip;
-    QString fontName;
-    int fontSize = 8;
+    Font font;
+    int fontColour = 0;
     int brushColour = 0xFFFFFF;
+    int penColour = 0;
+    int penWidth = 1;
+    int textAlign = 0;
+    bool opaqueText = true;  // GDI's opaque background mode
+    int characterExtra = 0;
+    // The path bracket: outlines of text drawn while recording, in device coordinates.
+    QPainterPath path;
+    bool recordingPath = false;
+    bool hasPath = false;
 };
 
 }  // namespace plat

@@ -1,0 +1,31 @@
+#pragma once
+// Logical fonts with GDI meaning, and the faces installed on the machine.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct Font {
+    std::string name;  // face name; empty for the platform's default face
+    // Negative: character (em) height in pixels; positive: cell height (ascent + descent)
+    // in pixels; 0: the platform's default size.
+    int height = 0;
+    int weight = 400;  // 100 to 900; 700 and more is bold
+    bool italic = false;
+    int escapement = 0;  // tenths of a degree, anticlockwise on screen
+    bool antialiased = true;
+    bool operator==(const Font&) const = default;
+};
+
+// Names of the installed font families.
+std::vector<std::string> fontFamilies();
+
+// Code points from 33 up of the basic multilingual plane that the font's own character map
+// holds and whose advance is at least half a pixel, ascending.
+std::vector<char32_t> fontCharacters(const Font& font);
+
+// What the font's kerning adds to the advance of the first character when the second
+// follows it, in pixels (negative draws the pair together).
+int kerningAmount(const Font& font, char32_t first, char32_t second);
+
+}  // namespace plat

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/font.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF, kRed = 0x0000FF;
+
+// The ink box of the text drawn at (x, y) with the canvas as it is.
+std::optional<plat::Rect> inkOf(plat::Canvas& canvas, int x, int y, const std::string& text) {
+    canvas.beginPath();
+    canvas.textOut(x, y, text);
+    canvas.endPath();
+    return canvas.pathToRegionBox();
+}
+
+plat::Font openSans(int height) {
+    plat::Font font;
+    font.name = "Open Sans";
+    font.height = height;
+    return font;
+}
+
+int countPixels(const plat::Bitmap& bitmap, const std::function<bool(int)>& wanted) {
+    int n = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) n += wanted(bitmap.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+class CanvasText : public testing::Test {
+protected:
+    plat::Bitmap bitmap{300, 300};
+    plat::Canvas canvas{bitmap};
+};
+
+}  // namespace
+
+TEST_F(CanvasText, PointSizesAndHeightsConvertWithTheSurfaceResolution) {
+    const int ppi = canvas.pixelsPerInch();
+    ASSERT_GT(ppi, 0);
+    EXPECT_EQ(canvas.fontSize(), 8);  // the starting size
+    canvas.setFontSize(100);
+    EXPECT_EQ(canvas.fontHeight(), -static_cast<int>(std::lround(100.0 * ppi / 72)));
+    EXPECT_EQ(canvas.fontSize(), 100);
+    canvas.setFontHeight(40);  // a cell height reads as a negative size
+    EXPECT_LT(canvas.fontSize(), 0);
+}
+
+TEST_F(CanvasText, APositiveHeightIsTheCellAndANegativeOneTheEm) {
+    canvas.setTextAlign(plat::taLeft | plat::taBaseline);
+    canvas.setFont(openSans(-100));
+    const auto em = inkOf(canvas, 10, 200, "H");
+    canvas.setFont(openSans(100));
+    const auto cell = inkOf(canvas, 10, 200, "H");
+    ASSERT_TRUE(em && cell);
+    // The face's cell is about 1.36 em tall.
+    EXPECT_NEAR(static_cast<double>(cell->height()) / em->height(), 1 / 1.362, 0.02);
+}
+
+TEST_F(CanvasText, AlignmentPlacesTheReferencePoint) {
+    canvas.setFont(openSans(-60));
+    const std::string text = "AH";
+    const int width = canvas.textWidth(text);
+    canvas.setTextAlign(plat::taLeft | plat::taBaseline);
+    const auto base = inkOf(canvas, 150, 150, text);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->bottom, 150);  // capitals stand on the baseline
+
+    canvas.setTextAlign(plat::taLeft | plat::taTop);
+    const auto top = inkOf(canvas, 150, 150, text);
+    canvas.setTextAlign(plat::taLeft | plat::taBottom);
+    const auto bottom = inkOf(canvas, 150, 150, text);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_GT(top->top, 150);         // the cell's top is above the capitals
+    EXPECT_LT(bottom->bottom, 150);   // the descent lies below the baseline
+    EXPECT_EQ(top->left, base->left);
+
+    canvas.setTextAlign(plat::taRight | plat::taBaseline);
+    const auto right = inkOf(canvas, 150, 150, text);
+    canvas.setTextAlign(plat::taCenter | plat::taBaseline);
+    const auto centre = inkOf(canvas, 150, 150, text);
+    ASSERT_TRUE(right && centre);
+    EXPECT_NEAR(right->left, base->left - width, 1);
+    EXPECT_NEAR(centre->left, base->left - width / 2.0, 1);
+    EXPECT_EQ(right->bottom, 150);
+}
+
+TEST_F(CanvasText, EscapementTurnsTextAnticlockwiseAboutTheReferencePoint) {
+    plat::Font font = openSans(-40);
+    font.escapement = 900;
+    canvas.setFont(font);
+    canvas.setTextAlign(plat::taLeft | plat::taBaseline);
+    const std::string text = "HHHH";
+    const auto box = inkOf(canvas, 150, 150, text);
+    ASSERT_TRUE(box);
+    EXPECT_GT(box->height(), 2 * box->width());  // runs upwards
+    EXPECT_LE(box->right, 150);                  // capital tops to the left
+    EXPECT_LE(box->bottom, 150);
+    EXPECT_NEAR(box->top, 150 - canvas.textWidth(text), 6);
+}
+
+TEST_F(CanvasText, ExtraSpaceFollowsEveryCharacter) {
+    canvas.setFont(openSans(-30));
+    const int plain = canvas.textWidth("abcd");
+    canvas.setCharacterExtra(5);
+    EXPECT_EQ(canvas.textWidth("abcd"), plain + 4 * 5);
+}
+
+TEST_F(CanvasText, OpaqueTextFillsItsCellWithTheBrush) {
+    canvas.setFont(openSans(-30));
+    canvas.setBrushColour(kRed);
+    canvas.setTextAlign(plat::taLeft | plat::taTop);
+    canvas.setOpaqueText(false);
+    canvas.textOut(10, 10, "  ");
+    EXPECT_EQ(bitmap.pixel(14, 20), kWhite);
+    canvas.setOpaqueText(true);
+    canvas.textOut(10, 10, "  ");
+    EXPECT_EQ(bitmap.pixel(14, 20), kRed);
+}
+
+TEST_F(CanvasText, APathRecordsOutlinesWithoutPainting) {
+    canvas.setFont(openSans(-60));
+    canvas.setTextAlign(plat::taLeft | plat::taTop);
+    const auto isWhite = [](int c) { return c == kWhite; };
+    const int all = bitmap.width() * bitmap.height();
+    canvas.beginPath();
+    canvas.textOut(20, 20, "Hm");
+    canvas.endPath();
+    EXPECT_EQ(countPixels(bitmap, isWhite), all);
+    canvas.setPenColour(kRed);
+    canvas.setPenWidth(3);
+    canvas.strokePath();
+    EXPECT_GT(countPixels(bitmap, [](int c) { return c == kRed; }), 50);
+    EXPECT_FALSE(canvas.pathToRegionBox());  // stroking dropped the path
+
+    EXPECT_FALSE(inkOf(canvas, 20, 20, "   "));  // blanks enclose nothing
+    EXPECT_FALSE(inkOf(canvas, 20, 20, ""));
+}
+
+TEST_F(CanvasText, TextIsDrawnInTheFontColour) {
+    canvas.setFont(openSans(-60));
+    canvas.setFontColour(kRed);
+    canvas.setOpaqueText(false);
+    canvas.textOut(20, 20, "H");
+    EXPECT_GT(countPixels(bitmap, [](int c) { return c == kRed; }), 100);
+}
+
+TEST_F(CanvasText, WorldTransformsComposeWithTheNewOneFirst) {
+    canvas.setWorldTransform({1, 0, 0, 1, 100, 0});
+    canvas.modifyWorldTransform({0, 1, -1, 0, 0, 0});
+    EXPECT_EQ(canvas.worldTransform(), (plat::Transform{0, 1, -1, 0, 100, 0}));
+
+    canvas.setWorldTransform({1, 0, 0, 1, 100, 50});
+    canvas.setFont(openSans(-40));
+    const auto moved = inkOf(canvas, 0, 0, "H");
+    canvas.setWorldTransform({});
+    const auto plain = inkOf(canvas, 100, 50, "H");
+    ASSERT_TRUE(moved && plain);
+    EXPECT_EQ(*moved, *plain);  // paths are kept in device pixels
+}
+
+TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
+    const auto greys = [](int c) { return c != kWhite && c != 0; };
+    plat::Font font = openSans(-40);
+    canvas.setOpaqueText(false);
+    canvas.setFont(font);
+    canvas.textOut(10, 10, "Quorvale");
+    EXPECT_GT(countPixels(bitmap, greys), 0);
+    bitmap.fill(kWhite);
+    font.antialiased = false;
+    canvas.setFont(font);
+    canvas.textOut(10, 10, "Quorvale");
+    EXPECT_EQ(countPixels(bitmap, greys), 0);
+    EXPECT_GT(countPixels(bitmap, [](int c) { return c == 0; }), 100);
+}
+
+TEST_F(CanvasText, BoldIsWider) {
+    plat::Font font = openSans(-30);
+    canvas.setFont(font);
+    const int regular = canvas.textWidth("Quorvale");
+    font.weight = 700;
+    canvas.setFont(font);
+    EXPECT_GT(canvas.textWidth("Quorvale"), regular);
+}
+
+TEST(Fonts, InstalledFamiliesIncludeTheProgramsFace) {
+    const auto families = plat::fontFamilies();
+    EXPECT_NE(std::find(families.begin(), families.end(), "Open Sans"), families.end());
+}
+
+TEST(Fonts, CharactersOfTheFontsOwnMap) {
+    const auto chars = plat::fontCharacters(openSans(-20));
+    ASSERT_FALSE(chars.empty());
+    EXPECT_TRUE(std::is_sorted(chars.begin(), chars.end()));
+    EXPECT_EQ(chars.front(), U'!');  // from 33 up
+    const auto has = [&](char32_t c) { return std::binary_search(chars.begin(), chars.end(), c); };
+    EXPECT_TRUE(has(U'A'));
+    EXPECT_TRUE(has(U'é'));
+    EXPECT_FALSE(has(U'中'));  // not in this face, whatever a fallback could draw
+}
+
+TEST(Fonts, KerningOfPairs) {
+    const plat::Font font = openSans(-100);
+    EXPECT_LT(plat::kerningAmount(font, U'A', U'V'), 0);
+    EXPECT_EQ(plat::kerningAmount(font, U'H', U'H'), 0);
+}
