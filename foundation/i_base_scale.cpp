@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
 #include "platform/system.h"
 
@@ -18,7 +19,14 @@ void Tos::setMagnify(double value) {
 
 void Tos::setfontname(const std::string& value) {
     std::string name = value;
-    if ((name.empty() || !plat::hasFontFamily(name)) && !fdeffontname.empty()) name = fdeffontname;
-    if (!plat::hasFontFamily(name)) name = plat::menuFontFamily();
+    if (name.empty() || !plat::hasFontFamily(name)) {
+        if (!fdeffontname.empty()) name = fdeffontname;
+        if (fontman) name = fontman->getFontName(name);
+        if (!plat::hasFontFamily(name)) name = plat::menuFontFamily();
+    }
     ffontname = name;
+    if (fontman) {
+        double pttomm = 0, lower = 0;
+        fontTypeFactor = fontman->fontfactor(ffontname, fontTypeTopFactor, fontTypeBaseline, pttomm, lower);
+    }
 }

@@ -36,7 +36,8 @@ MouseButton buttonOf(Qt::MouseButton button) {
     return MouseButton::Left;
 }
 
-// Windows virtual-key code of a Qt key; 0 for keys without one.
+}  // namespace
+
 int virtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
@@ -71,6 +72,8 @@ int virtualKeyOf(const QKeyEvent& event) {
         default: return 0;
     }
 }
+
+namespace {
 
 Qt::CursorShape shapeOf(Cursor cursor) {
     switch (cursor) {

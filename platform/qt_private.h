@@ -13,7 +13,12 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 
+class QKeyEvent;
+
 namespace plat {
+
+// The Windows virtual-key code of a Qt key event; 0 for keys without one.
+int virtualKeyOf(const QKeyEvent& event);
 
 inline QColor toQColor(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);

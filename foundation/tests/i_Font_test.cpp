@@ -9,7 +9,7 @@
 #include <numbers>
 #include <optional>
 
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
