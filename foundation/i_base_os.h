@@ -254,6 +254,8 @@ public:
     static std::string toolname(int id);
     static int toolcode(const std::string& name);
 
+    // --- colours, pens and drawing routines ---
+
     // --- screen scale and fonts ---
     int fontsize(int height, double fonttypefactor) const;
     int fontsize(int height) const { return fontsize(height, fontTypeFactor); }
