@@ -205,6 +205,46 @@ public:
     std::string checkPathReverse(const std::string& filename) const { return checkPathReverse("", filename); }
     std::string checkPathReverse(const std::string& refname, const std::string& filename) const;
 
+    // --- shell, launching and system services ---
+    // Opens a file in the desktop's program for it; false for images, web links and failures.
+    bool ViewFile(const std::string& filename, const std::string& parameters = "");
+    // The program the desktop opens the file (or the bare extension) with; empty when none.
+    std::string GetAssociation(const std::string& FileName) const;
+    // Starts a program and waits for it; false only when it cannot be started.
+    bool ExecAndWait(const std::string& ExecuteFile, const std::string& ParamString) const;
+    void Launch(const std::string& exeName, const std::string& commandLine, bool hidden) const;
+    void ReStart(const std::string& commandLine) const;
+    bool RegisterOCX(const std::string& dllpath) const;
+    void gotoWeb(const std::string& url) const { gotoWeb(url, ""); }
+    void gotoWeb(const std::string& base, const std::string& page) const;
+    const std::string& HelpTopic() const { return ftopic; }
+    void setTopic(const std::string& value);
+    // The folder of a special-folder code, with a trailing "/"; empty when unknown.
+    std::string LocationOf(int code) const;
+    std::string GetShortcutTarget(const std::string& LinkFileName) const;
+    void MakeShortcut(const std::string& LinkFileName, const std::string& target, const std::string& params) const;
+    plat::Rect workarea() const;
+    // Edge codes 1 top, 2 left, 4 bottom, 8 right, 512 inside; cursor the matching resize cursor.
+    static int hitbox(const plat::Rect& box, int x, int y, int snap, plat::Cursor& cursor);
+    static int hitbox(const plat::Rect& box, int x, int y, int snap);
+    void sound(int choice) const;
+    void sound(int choice, int percent) const;
+    void sound(const std::string& filename, int percent) const;
+    bool isMouseButtonDown() const;
+    bool isShiftKeyDown() const;
+    bool isControlKeyDown() const;
+    bool isKeyDown(int VKcode) const;
+    // True for two seconds after Escape was seen down.
+    bool Escape();
+    // True when more than 200 milliseconds passed since the previous call.
+    bool checkmenu();
+    void ClearNull() const {}
+    bool windowsServices(TStringList& list) const;
+    int colourCodeFromName(const std::string& name) const;
+    TColor colourFromCode(int code) const;
+    bool colourFromName(const std::string& name, TColor& colour, int& tint) const;
+    TColor colourFromName(const std::string& name) const;
+
     // --- delays ---
     // Fires the event once after the delay, with sender (or the delayed event) as sender.
     void delay(double milliseconds, TNotifyEvent event, TObject* sender = nullptr);

@@ -88,6 +88,10 @@ Qt::CursorShape shapeOf(Cursor cursor) {
         case Cursor::DragLink: return Qt::DragLinkCursor;
         case Cursor::SplitH: return Qt::SplitHCursor;
         case Cursor::SplitV: return Qt::SplitVCursor;
+        case Cursor::SizeVer: return Qt::SizeVerCursor;
+        case Cursor::SizeHor: return Qt::SizeHorCursor;
+        case Cursor::SizeFDiag: return Qt::SizeFDiagCursor;
+        case Cursor::SizeBDiag: return Qt::SizeBDiagCursor;
         case Cursor::Default: break;
     }
     return Qt::ArrowCursor;

@@ -15,7 +15,8 @@ class Bitmap;
 class Canvas;
 
 enum class Cursor {
-    Default, HandPoint, Cross, Wait, SizeAll, IBeam, OpenHand, ClosedHand, Forbidden, DragLink, SplitH, SplitV
+    Default, HandPoint, Cross, Wait, SizeAll, IBeam, OpenHand, ClosedHand, Forbidden, DragLink, SplitH, SplitV,
+    SizeVer, SizeHor, SizeFDiag, SizeBDiag
 };
 
 // The application's cursor table: shapes stored under integer indexes (the tool codes).

@@ -46,6 +46,33 @@ std::string documentsDir() {
     return dir;
 }
 
+std::string specialFolder(int code) {
+    Application::ensure();
+    const auto location = [](QStandardPaths::StandardLocation kind) {
+        return QStandardPaths::writableLocation(kind).toStdString();
+    };
+    std::string dir;
+    switch (code) {
+        case 0: case 16: dir = location(QStandardPaths::DesktopLocation); break;
+        case 5: return documentsDir();
+        case 13: dir = location(QStandardPaths::MusicLocation); break;
+        case 14: dir = location(QStandardPaths::MoviesLocation); break;
+        case 20: dir = location(QStandardPaths::FontsLocation); break;
+        case 26: dir = location(QStandardPaths::GenericConfigLocation); break;
+        case 28: return dataHomeDir();
+        case 32: dir = location(QStandardPaths::GenericCacheLocation); break;
+        case 35: dir = "/usr/share"; break;
+        case 37: dir = "/usr/bin"; break;
+        case 38: dir = "/usr"; break;
+        case 39: dir = location(QStandardPaths::PicturesLocation); break;
+        case 40: dir = location(QStandardPaths::HomeLocation); break;
+        default: return {};
+    }
+    if (dir.empty()) return {};
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
 unsigned registerWindowMessage(const std::string& name) {
     // FNV-1a folded into the range that registered messages use.
     std::uint32_t hash = 2166136261u;

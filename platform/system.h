@@ -13,6 +13,10 @@ std::string userName();
 std::string dataHomeDir();
 // The user's documents folder, with a trailing "/".
 std::string documentsDir();
+// The folder standing for a special-folder code (0 desktop, 5 documents, 20 fonts, 26 and 28
+// per-user settings and data, 37 system programs, 38 installed programs, 40 home…), with a
+// trailing "/"; empty for a code without one.
+std::string specialFolder(int code);
 // A message number shared by every program asking for the same name.
 unsigned registerWindowMessage(const std::string& name);
 bool is64bitProcessor();

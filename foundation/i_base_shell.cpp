@@ -1,0 +1,215 @@
+// Shell, launching and system services of Tos.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "foundation/i_base_util.h"
+#include "platform/application.h"
+#include "platform/shell.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int kEscapeKey = 27;
+constexpr std::uint32_t kEscapeHold = 2000;
+constexpr std::uint32_t kMenuGap = 200;
+
+std::uint32_t tickCount() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+const char* soundName(int choice) {
+    switch (choice) {
+        case 1: return "sound_snap";
+        case 2: return "sound_delete";
+        case 3: return nullptr;  // the plain beep
+        case 4: return "sound_tada";
+        case 5: return "sound_minibeep";
+        case 6: return "sound_tap";
+        case 7: return "sound_backup";
+        case 8: return "sound_bigdelete";
+        default: return "sound_beep";
+    }
+}
+
+bool isImageType(int type) { return type == 3 || type == 4 || type == 5 || type == 140 || type == 161; }
+
+}  // namespace
+
+bool Tos::ViewFile(const std::string& filename, const std::string& parameters) {
+    std::string name = filename;
+    if (name.find(".qvlink") != std::string::npos) {
+        name = ReadTextFile(filename);
+        while (!name.empty() && (name.back() == 10 || name.back() == 13 || name.back() == 20)) name.pop_back();
+        if (name.rfind("http", 0) == 0) {
+            gotoWeb(name);
+            return false;
+        }
+    }
+    if (isImageType(getFileType(name))) {
+        plat::openWithDefault(name);  // the desktop's image viewer
+        return false;
+    }
+    if (parameters.empty()) return plat::openWithDefault(name);
+    const std::string program = GetAssociation(name);
+    if (program.empty()) return false;
+    std::vector<std::string> arguments{name};
+    for (const std::string& item : plat::splitCommandLine(parameters)) arguments.push_back(item);
+    return plat::startProgram(program, arguments, ExtractFilePath(name), false);
+}
+
+std::string Tos::GetAssociation(const std::string& FileName) const {
+    return plat::defaultProgramFor(FileName.find('.') != std::string::npos ? FileName : "file." + FileName);
+}
+
+bool Tos::ExecAndWait(const std::string& ExecuteFile, const std::string& ParamString) const {
+    return plat::runProgramAndWait(ExecuteFile, plat::splitCommandLine(ParamString));
+}
+
+void Tos::Launch(const std::string& exeName, const std::string& commandLine, bool hidden) const {
+    plat::startProgram(exeName, plat::splitCommandLine(commandLine), "", hidden);
+}
+
+void Tos::ReStart(const std::string& commandLine) const {
+    plat::startProgram(plat::programFile(), plat::splitCommandLine(commandLine), "", false);
+    plat::quitApplication();
+}
+
+bool Tos::RegisterOCX(const std::string&) const { return false; }  // no component registry on Linux
+
+void Tos::gotoWeb(const std::string& base, const std::string& page) const {
+    std::string address = base;
+    if (address.rfind("file", 0) == 0) {
+        address = address.rfind("file://", 0) == 0 ? address.substr(7) : address.substr(5);
+        address = replaceAll(address, "%20", " ");
+        address = address.substr(0, address.find('#'));
+    }
+    plat::openWithDefault(address + page);
+}
+
+void Tos::setTopic(const std::string& value) {
+    ftopic = value;
+    if (onHelpTopic) onHelpTopic(this);
+}
+
+std::string Tos::LocationOf(int code) const { return plat::specialFolder(code); }
+
+// Shortcuts are desktop entries: the target is the program of the Exec line, or a link's URL.
+std::string Tos::GetShortcutTarget(const std::string& LinkFileName) const {
+    std::error_code error;
+    if (std::filesystem::is_symlink(LinkFileName, error))
+        return std::filesystem::read_symlink(LinkFileName, error).string();
+    TStringList lines;
+    lines.setText(ReadTextFile(LinkFileName));
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("URL=", 0) == 0) return line.substr(4);
+        if (line.rfind("Exec=", 0) == 0) {
+            const std::vector<std::string> words = plat::splitCommandLine(line.substr(5));
+            return words.empty() ? std::string() : words.front();
+        }
+    }
+    return {};
+}
+
+void Tos::MakeShortcut(const std::string& LinkFileName, const std::string& target, const std::string& params) const {
+    std::string exec = "\"" + target + "\"";
+    if (!params.empty()) exec += " " + params;
+    WriteTextFile(LinkFileName, "[Desktop Entry]\nType=Application\nName=" + ExtractFilePrefix(target) +
+                                    "\nExec=" + exec + "\nPath=" + ExtractFilePath(target) + "\n");
+}
+
+plat::Rect Tos::workarea() const { return plat::workArea(); }
+
+int Tos::hitbox(const plat::Rect& box, int x, int y, int snap, plat::Cursor& cursor) {
+    const auto within = [](int v, int low, int high) { return v >= low && v < high; };
+    int code = 0;
+    if (within(x, box.left - snap, box.right + snap) && within(y, box.top - snap, box.bottom + snap)) {
+        if (within(x, box.left - snap, box.left + snap)) code += 2;
+        if (within(x, box.right - snap, box.right + snap)) code += 8;
+        if (within(y, box.top - snap, box.top + snap)) code += 1;
+        if (within(y, box.bottom - snap, box.bottom + snap)) code += 4;
+        if (within(x, box.left, box.right) && within(y, box.top, box.bottom)) code += 512;
+    }
+    switch (code & ~512) {
+        case 0: cursor = code == 512 ? plat::Cursor::SizeAll : plat::Cursor::Default; break;
+        case 1: case 4: cursor = plat::Cursor::SizeVer; break;
+        case 2: case 8: cursor = plat::Cursor::SizeHor; break;
+        case 3: case 12: cursor = plat::Cursor::SizeFDiag; break;
+        case 6: case 9: cursor = plat::Cursor::SizeBDiag; break;
+        default: cursor = plat::Cursor::Default;
+    }
+    return code;
+}
+
+int Tos::hitbox(const plat::Rect& box, int x, int y, int snap) {
+    plat::Cursor cursor;
+    return hitbox(box, x, y, snap, cursor);
+}
+
+void Tos::sound(int choice) const {
+    if (nosounds) return;
+    sound(choice, 100);
+}
+
+void Tos::sound(int choice, int percent) const {
+    const char* name = soundName(choice);
+    const std::string file = name ? resourcedir + name + ".wav" : std::string();
+    if (file.empty() || !FileExists(file) || !plat::playSoundFile(file, percent)) plat::beep();
+}
+
+void Tos::sound(const std::string& filename, int percent) const {
+    if (FileExists(filename)) plat::playSoundFile(filename, percent);
+}
+
+bool Tos::isMouseButtonDown() const { return plat::isMouseButtonDown(); }
+bool Tos::isShiftKeyDown() const { return plat::isShiftKeyDown(); }
+bool Tos::isControlKeyDown() const { return plat::isControlKeyDown(); }
+bool Tos::isKeyDown(int VKcode) const { return plat::isKeyDown(VKcode); }
+
+bool Tos::Escape() {
+    const std::uint32_t now = tickCount();
+    if (EscapeFlag != 0) {
+        if (now - EscapeFlag < kEscapeHold) return true;
+        EscapeFlag = 0;
+        return false;
+    }
+    const bool down = isKeyDown(kEscapeKey);
+    EscapeFlag = down ? std::max<std::uint32_t>(now, 1) : 0;
+    return down;
+}
+
+bool Tos::checkmenu() {
+    const std::uint32_t now = tickCount();
+    const bool answer = now - menuTickcount > kMenuGap;
+    menuTickcount = now;
+    return answer;
+}
+
+// The services of the service manager (systemd), by their descriptions.
+bool Tos::windowsServices(TStringList& list) const {
+    const std::string systemctl = plat::findExecutable("systemctl");
+    std::string output;
+    if (systemctl.empty() ||
+        !plat::runProgramForOutput(systemctl, {"list-units", "--type=service", "--all", "--plain", "--no-legend", "--no-pager"}, output))
+        return false;
+    TStringList lines;
+    lines.setText(output);
+    for (int i = 0; i < lines.count(); ++i) {
+        std::string rest = Trim(lines[i]);
+        for (int column = 0; column < 4; ++column) GetnextEx(rest, ' ');  // unit, load, active, sub
+        if (!rest.empty()) list.add(rest);
+    }
+    return true;
+}
+
+int Tos::colourCodeFromName(const std::string& name) const { return util->colourCodeFromName(name); }
+TColor Tos::colourFromCode(int code) const { return util->colourFromCode(code); }
+bool Tos::colourFromName(const std::string& name, TColor& colour, int& tint) const {
+    return util->colourFromName(name, colour, tint);
+}
+TColor Tos::colourFromName(const std::string& name) const { return util->colourFromName(name); }

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "foundation/testing/foundation_fixture.h"
+#include "platform/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the program asks of the shell, and answers it.
+class ShellRecorder {
+public:
+    explicit ShellRecorder(bool answer = true)
+        : previous_(plat::setShellHook([this, answer](const plat::ShellRequest& r) {
+              seen.push_back(r);
+              return answer;
+          })) {}
+    ~ShellRecorder() { plat::setShellHook(previous_); }
+    std::vector<plat::ShellRequest> seen;
+
+private:
+    plat::ShellHook previous_;
+};
+
+std::uint32_t nowTicks() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+TEST(Shell, HitboxEdgesAndCursors) {
+    const plat::Rect box{100, 100, 300, 200};
+    struct Case {
+        int x, y, code;
+        plat::Cursor cursor;
+    } const cases[] = {
+        {102, 102, 515, plat::Cursor::SizeFDiag},  // top-left corner
+        {200, 150, 512, plat::Cursor::SizeAll},
+        {303, 150, 8, plat::Cursor::SizeHor},
+        {200, 98, 1, plat::Cursor::SizeVer},
+        {298, 102, 521, plat::Cursor::SizeBDiag},  // top-right
+        {50, 50, 0, plat::Cursor::Default},
+        {304, 150, 0, plat::Cursor::Default},  // the grown box is half-open
+    };
+    for (const auto& c : cases) {
+        plat::Cursor cursor = plat::Cursor::Wait;
+        EXPECT_EQ(Tos::hitbox(box, c.x, c.y, 4, cursor), c.code) << c.x << "," << c.y;
+        EXPECT_EQ(cursor, c.cursor) << c.x << "," << c.y;
+    }
+    plat::Cursor cursor;
+    EXPECT_EQ(Tos::hitbox({100, 100, 104, 200}, 102, 150, 4, cursor), 522);  // a narrow box: both sides
+    EXPECT_EQ(cursor, plat::Cursor::Default);
+}
+
+TEST_F(FoundationTest, OpeningFilesLinksAndImages) {
+    startOs();
+    ShellRecorder shell;
+    writeFileBytes(root / "site.qvlink", "http://example.invalid/map\r\n");
+    EXPECT_FALSE(os->ViewFile((root / "site.qvlink").string()));
+    EXPECT_FALSE(os->ViewFile((root / "photo.JPG").string()));
+    EXPECT_TRUE(os->ViewFile((root / "notes.txt").string()));
+    ASSERT_EQ(shell.seen.size(), 3u);
+    EXPECT_EQ(shell.seen[0].target, "http://example.invalid/map");
+    EXPECT_EQ(shell.seen[1].target, (root / "photo.JPG").string());
+    EXPECT_EQ(shell.seen[2].kind, plat::ShellRequest::Kind::Open);
+}
+
+TEST_F(FoundationTest, WebAddressesOfLocalFiles) {
+    startOs();
+    ShellRecorder shell;
+    os->gotoWeb("file:///home/me/My%20Maps/help.htm#part2");
+    os->gotoWeb("http://example.invalid/", "page.htm");
+    ASSERT_EQ(shell.seen.size(), 2u);
+    EXPECT_EQ(shell.seen[0].target, "/home/me/My Maps/help.htm");
+    EXPECT_EQ(shell.seen[1].target, "http://example.invalid/page.htm");
+}
+
+TEST_F(FoundationTest, AssociationsFromTheDesktopsDefaults) {
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+    startOs();
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "share" / "applications");
+    writeFileBytes(root / "config" / "mimeapps.list", "[Default Applications]\ntext/csv=viewer.desktop;\n");
+    writeFileBytes(root / "share" / "applications" / "viewer.desktop", "[Desktop Entry]\nExec=/bin/cat %f\n");
+    EXPECT_EQ(os->GetAssociation("table.csv"), "/bin/cat");
+    EXPECT_EQ(os->GetAssociation("csv"), "/bin/cat");  // a bare extension
+    EXPECT_EQ(os->GetAssociation("nothing.qqqzz"), "");
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(FoundationTest, StartingPrograms) {
+    startOs();
+    EXPECT_TRUE(os->ExecAndWait("/bin/true", ""));
+    EXPECT_FALSE(os->ExecAndWait((root / "no-such-program").string(), ""));
+    ShellRecorder shell;
+    os->Launch("/usr/bin/env", "\"a b\" c", true);
+    ASSERT_EQ(shell.seen.size(), 1u);
+    EXPECT_EQ(shell.seen[0].arguments, (std::vector<std::string>{"a b", "c"}));  // never through a shell
+    EXPECT_TRUE(shell.seen[0].hidden);
+    EXPECT_FALSE(os->RegisterOCX("anything.dll"));
+}
+
+TEST_F(FoundationTest, FoldersAndShortcuts) {
+    startOs();
+    EXPECT_EQ(os->LocationOf(9999), "");
+    EXPECT_EQ(os->LocationOf(28), os->appDataDir().substr(0, os->appDataDir().size() - std::string("Quorvale/").size()));
+    EXPECT_EQ(os->LocationOf(37).back(), '/');
+    const std::string link = (root / "maps.desktop").string();
+    os->MakeShortcut(link, "/opt/quorvale/Quorvale4", "blank");
+    EXPECT_EQ(os->GetShortcutTarget(link), "/opt/quorvale/Quorvale4");
+    fs::create_symlink("/opt/target", root / "linked");
+    EXPECT_EQ(os->GetShortcutTarget((root / "linked").string()), "/opt/target");
+    EXPECT_EQ(os->GetShortcutTarget((root / "none").string()), "");
+}
+
+TEST_F(FoundationTest, EscapeHoldsForTwoSeconds) {
+    startOs();
+    os->EscapeFlag = nowTicks() - 100;
+    EXPECT_TRUE(os->Escape());
+    EXPECT_TRUE(os->Escape());
+    os->EscapeFlag = nowTicks() - 2100;
+    EXPECT_FALSE(os->Escape());
+    EXPECT_EQ(os->EscapeFlag, 0u);
+    EXPECT_FALSE(os->Escape());  // Escape is not down
+}
+
+TEST_F(FoundationTest, MenuChecksAndTopics) {
+    startOs();
+    EXPECT_TRUE(os->checkmenu());
+    EXPECT_FALSE(os->checkmenu());
+    std::string seen;
+    os->onHelpTopic = [&](TObject* sender) { seen = static_cast<Tos*>(sender)->HelpTopic(); };
+    os->setTopic("layers");
+    EXPECT_EQ(seen, "layers");
+}
+
+TEST_F(FoundationTest, ColoursAndSilentSounds) {
+    startOs();
+    TColor colour = 0;
+    int tint = 0;
+    EXPECT_TRUE(os->colourFromName("red:50", colour, tint));
+    EXPECT_EQ(colour, 255);
+    EXPECT_EQ(tint, 50);
+    EXPECT_EQ(os->colourFromName("12,34,56"), 12 | (34 << 8) | (56 << 16));
+    EXPECT_EQ(os->colourFromCode(os->colourCodeFromName("red")), 255);
+    os->nosounds = true;
+    os->sound(1);  // nothing at all
+    os->sound((root / "missing.wav").string(), 50);
+}

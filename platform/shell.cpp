@@ -1,0 +1,221 @@
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "platform/application.h"
+#include "platform/qt_private.h"
+
+namespace plat {
+
+namespace {
+
+ShellHook& hook() {
+    static ShellHook current;
+    return current;
+}
+
+QStringList toQt(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items) list << QString::fromStdString(item);
+    return list;
+}
+
+// Remembers which keys are down, from every key event the application sees.
+class KeyState : public QObject {
+public:
+    static KeyState& instance() {
+        static KeyState* state = [] {
+            Application::ensure();
+            auto* s = new KeyState();
+            QCoreApplication::instance()->installEventFilter(s);
+            return s;
+        }();
+        return *state;
+    }
+    bool down(int key) const { return keys_.count(key) > 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = virtualKeyOf(*static_cast<QKeyEvent*>(event));
+            if (event->type() == QEvent::KeyPress)
+                keys_.insert(key);
+            else
+                keys_.erase(key);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::set<int> keys_;
+};
+
+}  // namespace
+
+ShellHook setShellHook(ShellHook next) {
+    ShellHook previous = std::move(hook());
+    hook() = std::move(next);
+    return previous;
+}
+
+bool openWithDefault(const std::string& target) {
+    if (hook()) return hook()({ShellRequest::Kind::Open, target, {}, {}, false});
+    Application::ensure();
+    const QString text = QString::fromStdString(target);
+    const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
+    return QDesktopServices::openUrl(url);
+}
+
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDir, bool hidden) {
+    if (hook()) return hook()({ShellRequest::Kind::Start, program, arguments, workingDir, hidden});
+    return QProcess::startDetached(QString::fromStdString(program), toQt(arguments), QString::fromStdString(workingDir));
+}
+
+bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+    if (hook()) return hook()({ShellRequest::Kind::StartAndWait, program, arguments, {}, true});
+    Application::ensure();
+    QProcess process;
+    process.start(QString::fromStdString(program), toQt(arguments));
+    if (!process.waitForStarted()) return false;
+    while (process.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(10);
+    }
+    return true;
+}
+
+bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output) {
+    QProcess process;
+    process.start(QString::fromStdString(program), toQt(arguments));
+    if (!process.waitForStarted() || !process.waitForFinished(10000)) return false;
+    output = process.readAllStandardOutput().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+std::vector<std::string> splitCommandLine(const std::string& line) {
+    std::vector<std::string> items;
+    for (const QString& item : QProcess::splitCommand(QString::fromStdString(line))) items.push_back(item.toStdString());
+    return items;
+}
+
+std::string findExecutable(const std::string& name) {
+    return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+}
+
+std::string mimeTypeOfFileName(const std::string& name) {
+    return QMimeDatabase().mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension).name().toStdString();
+}
+
+namespace {
+
+std::vector<std::string> xdgDirs(const char* variable, const char* fallback) {
+    std::vector<std::string> dirs;
+    const char* value = std::getenv(variable);
+    QString text = value && *value ? QString(value) : QString(fallback);
+    for (const QString& dir : text.split(':', Qt::SkipEmptyParts)) dirs.push_back(dir.toStdString());
+    return dirs;
+}
+
+std::string homeDir(const char* variable, const char* below) {
+    const char* value = std::getenv(variable);
+    if (value && *value == '/') return value;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + below;
+}
+
+// The desktop files named for the MIME type in the [Default Applications] of mimeapps.list files.
+std::vector<std::string> defaultDesktopFiles(const std::string& mime) {
+    std::vector<std::string> lists = {homeDir("XDG_CONFIG_HOME", "/.config") + "/mimeapps.list"};
+    for (const std::string& dir : xdgDirs("XDG_CONFIG_DIRS", "/etc/xdg")) lists.push_back(dir + "/mimeapps.list");
+    lists.push_back(homeDir("XDG_DATA_HOME", "/.local/share") + "/applications/mimeapps.list");
+    for (const std::string& dir : xdgDirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+        lists.push_back(dir + "/applications/mimeapps.list");
+    std::vector<std::string> found;
+    for (const std::string& list : lists) {
+        QFile file(QString::fromStdString(list));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        bool defaults = false;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.startsWith('[')) defaults = line == "[Default Applications]";
+            else if (defaults && line.startsWith(QString::fromStdString(mime) + "="))
+                for (const QString& name : line.mid(int(mime.size()) + 1).split(';', Qt::SkipEmptyParts))
+                    found.push_back(name.trimmed().toStdString());
+        }
+    }
+    return found;
+}
+
+// The program of a desktop file's Exec line, found on the search path.
+std::string programOfDesktopFile(const std::string& name) {
+    std::vector<std::string> dirs = {homeDir("XDG_DATA_HOME", "/.local/share")};
+    for (const std::string& dir : xdgDirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) dirs.push_back(dir);
+    for (const std::string& dir : dirs) {
+        QFile file(QString::fromStdString(dir + "/applications/" + name));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (!line.startsWith("Exec=")) continue;
+            const QStringList words = QProcess::splitCommand(line.mid(5));
+            if (words.isEmpty()) return {};
+            const std::string program = words.first().toStdString();
+            return program.front() == '/' ? program : findExecutable(program);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string defaultProgramFor(const std::string& fileName) {
+    for (const std::string& desktop : defaultDesktopFiles(mimeTypeOfFileName(fileName)))
+        if (std::string program = programOfDesktopFile(desktop); !program.empty()) return program;
+    return {};
+}
+
+void quitApplication() {
+    Application::ensure();
+    QCoreApplication::quit();
+}
+
+bool playSoundFile(const std::string& path, int percent) {
+    const int volume = 65536 * std::clamp(percent, 0, 100) / 100;
+    if (const std::string pulse = findExecutable("paplay"); !pulse.empty())
+        return runProgramAndWait(pulse, {"--volume=" + std::to_string(volume), path});
+    if (const std::string alsa = findExecutable("aplay"); !alsa.empty()) return runProgramAndWait(alsa, {"-q", path});
+    return false;
+}
+
+bool isKeyDown(int virtualKey) { return KeyState::instance().down(virtualKey); }
+
+bool isShiftKeyDown() {
+    Application::ensure();
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+bool isControlKeyDown() {
+    Application::ensure();
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+bool isMouseButtonDown() {
+    Application::ensure();
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+}  // namespace plat
