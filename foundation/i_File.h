@@ -1,0 +1,39 @@
+#pragma once
+// Recent files per file group, the group's last folder, and the recent fonts, kept in
+// "recent.ini".
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_types.h"
+
+class TQVini;
+
+class Trecent : public TObject {
+public:
+    Trecent();
+    ~Trecent() override;
+    Trecent(const Trecent&) = delete;
+    Trecent& operator=(const Trecent&) = delete;
+
+    void add(const std::string& group, const std::string& filename);
+    // A folder then file names, all separated by "|".
+    void addMultifile(const std::string& group, const std::string& barlist);
+    void remove(const std::string& group, const std::string& filename);
+    // The group's recent files, newest first; stale and surplus entries leave the store.
+    const TStringList& getGroup(const std::string& group);
+    const TStringList& recentfiles(const std::string& group) { return getGroup(group); }
+    // The group's last folder, or the default data folder (made when missing).
+    std::string getrecent(const std::string& group);
+    void setRecent(const std::string& group, const std::string& value);
+    void addfont(const std::string& name);
+
+    TStringList fonts;  // most recent first, at most 6
+
+private:
+    TQVini* ini;
+    TStringList list;
+    std::vector<double> times;  // the Julian time of each entry of list
+    int limit = 12;
+};
+
+extern Trecent* recent;
