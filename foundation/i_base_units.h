@@ -148,6 +148,40 @@ public:
     double PaperValue(const std::string& s) const { return typedValue(s, PaperUnits); }
     double FontValue(const std::string& s) const { return typedValue(s, FontUnits); }
 
+    // --- coordinate pairs ---
+    // format: 80 to 86 grid references, 200 to 202 longitude and latitude, others lengths.
+    std::string CoordStr(double x, double y, double scale, int format, bool withunits, int decplaces);
+    std::string CoordStr(double x, double y, double scale, int format, bool withunits) {
+        return CoordStr(x, y, scale, format, withunits, 0);
+    }
+    std::string CoordStr(double x, double y, int format, bool withunits) {
+        return CoordStr(x, y, 0, format, withunits, 0);
+    }
+    std::string CoordStr(double x, double y, bool withunits) { return CoordStr(x, y, coordinateFormat, withunits); }
+    std::string CoordStr(double x, double y) { return CoordStr(x, y, true); }
+    // The form above with LinearDecPlaces set to decplaces for the call.
+    std::string CoordStr(double x, double y, int decplaces);
+
+    // --- British National Grid references of grid metres ---
+    // format: 80 km, 81 and 85 100 m, 82 and 86 10 m, 83 1 m, 84 land parcel;
+    // 85 and 86 put blanks between the parts.
+    static std::string OrdnanceSurveyStr(double x, double y, int format);
+    // False, with x and y unchanged, unless the first letter is H, N, S or T.
+    static bool OrdnanceSurveyToXY(const std::string& name, double& x, double& y);
+
+    // --- round values for scales, distances and grids ---
+    static double NeatNumber(double number, int NeatOption);
+    static double NeatScale(double scale) { return NeatNumber(scale, 0); }
+    // The ground interval of a grid whose cells are at most maxmm millimetres at the scale.
+    static double appropriateGrid(double scale, double maxmm, int& subdivs);
+    static double appropriateGrid(double scale, double maxmm) {
+        int subdivs = 0;
+        return appropriateGrid(scale, maxmm, subdivs);
+    }
+    static int appropriateSubDivs(double step);
+    // Decimals for coordinates in LinearUnits at a map scale.
+    int appropriateDecPlaces(double scale, bool fine = false) const;
+
 private:
     int defaultUnit = 0;
 
