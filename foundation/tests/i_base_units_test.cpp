@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "foundation/i_base_ini.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "foundation/i_base_units.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 

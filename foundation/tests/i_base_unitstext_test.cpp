@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "foundation/i_base_units.h"
-#include "foundation_fixture.h"
+#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 
