@@ -5,9 +5,33 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 
+#include "platform/qt_private.h"
+
 namespace plat {
+
+namespace {
+
+// The application object: exceptions that reach the event loop go to the exception hook,
+// and the program carries on.
+class QuorvaleApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            reportException(receiver, Object::classNameOf(error));
+        } catch (...) {
+            reportException(receiver, "unknown exception");
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void Application::ensure() {
     if (QCoreApplication::instance()) return;
@@ -16,7 +40,7 @@ void Application::ensure() {
     static int argc = 1;
     static char name[] = "Quorvale4";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole run
+    new QuorvaleApplication(argc, argv);  // lives for the whole run
 }
 
 void Application::processEvents(int milliseconds) {

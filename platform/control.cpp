@@ -162,9 +162,17 @@ protected:
     void enterEvent(QEnterEvent*) override { owner_.MouseEnter(); }
     void leaveEvent(QEvent*) override { owner_.MouseLeave(); }
 
+public:
+    Control& owner() const { return owner_; }
+
 private:
     Control& owner_;
 };
+
+Object* controlOfWidget(QObject* object) {
+    auto* widget = dynamic_cast<ControlWidget*>(object);
+    return widget ? &widget->owner() : nullptr;
+}
 
 struct Control::Impl {
     std::unique_ptr<ControlWidget> widget;

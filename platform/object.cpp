@@ -8,8 +8,9 @@
 
 namespace plat {
 
-std::string Object::ClassName() const {
-    const char* mangled = typeid(*this).name();
+std::string Object::ClassName() const { return readableTypeName(typeid(*this).name()); }
+
+std::string Object::readableTypeName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);

@@ -2,6 +2,7 @@
 // Root of every object that can send events, and the event types built on it.
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 namespace plat {
 
@@ -10,6 +11,14 @@ public:
     virtual ~Object() = default;
     // Name of the object's own class, without namespace qualifiers.
     std::string ClassName() const;
+    // The name of any object's dynamic class, without namespace qualifiers.
+    template <class T>
+    static std::string classNameOf(const T& object) {
+        return readableTypeName(typeid(object).name());
+    }
+
+private:
+    static std::string readableTypeName(const char* mangled);
 };
 
 using NotifyEvent = std::function<void(Object* sender)>;

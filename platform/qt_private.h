@@ -8,17 +8,25 @@
 #include <QRegion>
 
 #include <optional>
+#include <string>
+
+#include "platform/object.h"
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 
 class QKeyEvent;
+class QObject;
 
 namespace plat {
 
 // The Windows virtual-key code of a Qt key event; 0 for keys without one.
 int virtualKeyOf(const QKeyEvent& event);
+// The control behind a widget; nullptr for other objects.
+Object* controlOfWidget(QObject* object);
+// Hands an exception that reached the event loop to the exception hook.
+void reportException(QObject* receiver, const std::string& exceptionClass);
 
 inline QColor toQColor(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
