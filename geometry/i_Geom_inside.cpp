@@ -1,12 +1,15 @@
 // Point in ring and polygon: the exact ray tests, the in-or-on tests with a snap distance,
 // and which ring of a set contains or lies nearest to a point.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 
 bool TlineMan::inLoop(double x, double y, const Txyvalues& xy) const {
-    // An upward ray; each segment's x-range is closed at its first point, open at its second.
+    // An upward ray; each segment's x-range is closed at its smaller x and open at its
+    // larger, so that a ray through a vertex where the ring turns back in x counts it
+    // twice or not at all.
     bool inside = false;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
         const double x1 = xy[i].x, y1 = xy[i].y, x2 = xy[i + 1].x, y2 = xy[i + 1].y;
@@ -15,8 +18,7 @@ bool TlineMan::inLoop(double x, double y, const Txyvalues& xy) const {
             if (x1 == x && std::min(y1, y2) <= y && y <= std::max(y1, y2)) return false;
             continue;
         }
-        const bool crossed = x1 < x2 ? (x1 <= x && x < x2) : (x2 < x && x <= x1);
-        if (!crossed) continue;
+        if (x < std::min(x1, x2) || x >= std::max(x1, x2)) continue;
         const double h = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
         if (h == y) return false;
         if (h > y) inside = !inside;
