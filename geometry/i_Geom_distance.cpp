@@ -48,7 +48,9 @@ double TlineMan::DistanceToInfiniteLine(double x, double y, double z, double x1,
 
 double TlineMan::DistanceTo(double x, double y, double x1, double y1, double x2, double y2, double& u, double& xc,
                             double& yc) const {
-    return trig->DistanceTo(x, y, x1, y1, x2, y2, u, xc, yc);
+    const double d = trig->DistanceTo(x, y, x1, y1, x2, y2, u, xc, yc);
+    u = std::clamp(u, 0.0, 1.0);
+    return d;
 }
 
 bool TlineMan::DistanceLessThan(double x, double y, const Txyvalues& xy, double& u, double& xc, double& yc,

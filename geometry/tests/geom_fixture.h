@@ -1,5 +1,8 @@
 #pragma once
 // A services object (for trig and util) and a private toolbox for each test.
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/testing/foundation_fixture.h"
 #include "geometry/i_Geom.h"
 
