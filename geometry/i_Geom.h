@@ -1,0 +1,208 @@
+#pragma once
+// The toolbox of planar operations on chains and polygons (global lineman).
+//
+// World coordinates with y up. A chain's segment i runs from point i to point i + 1; a
+// ring stores its closing point and no operation adds a closing segment by itself. Ring 0
+// of a polygon is the outer boundary (clockwise), further rings are holes (anticlockwise);
+// the signed area is positive for a clockwise ring. A position along a chain is a segment
+// index plus the fraction along that segment. Points are equal within trig.equality unless
+// an operation says it compares exactly.
+//
+// The toolbox keeps no geometry; the last operation leaves its results (xc, yc, vc, u1, u2,
+// crossstatus, gx, gy, hit) for the caller to read straight after the call.
+#include <cstdint>
+
+#include "foundation/i_base_hitlist.h"
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_types.h"
+
+class TlineMan : public TObject {
+public:
+    TlineMan() = default;
+    ~TlineMan() override = default;
+    TlineMan(const TlineMan&) = delete;
+    TlineMan& operator=(const TlineMan&) = delete;
+
+    // --- results of the last operation ---
+    double& xc() { return fxc; }
+    double& yc() { return fyc; }
+    double& vc() { return fvc; }
+    double xc() const { return fxc; }
+    double yc() const { return fyc; }
+    double vc() const { return fvc; }
+    const Thitrec& hit() const { return fhit; }
+
+    double fxc = 0, fyc = 0;  // the result point
+    double fvc = 0;           // the result value
+    double farea = 0;         // signed area found by the last inOrOnLoop
+    Thitrec fhit;             // filled by the point-on-line and containment tests
+    double lastx = 0, lasty = 0;
+    bool fclockwise = false;  // the last signed area computed was 0 or more
+    bool debug = false;       // linesCross shows diagnostic boxes
+    bool assumeBounds = false;  // the caller has made the bounding-box pre-tests
+    double u1 = 0, u2 = 0;      // fractions along the two segments of the last linesCross
+    std::int32_t crossstatus = 0;  // status word of linesCross without a status argument
+    bool snaptocorners = false;    // the point-on-line tests prefer segment ends
+    double gx = 0, gy = 0;         // vector of the nearest segment of the last DistanceLessThan
+
+    // --- points, crossings, overlap and identity ---
+    bool equal(const xyrec& a, const xyrec& b) const;
+    // Status bits: 1 parallel, 2 collinear, 4/8 an end of segment 2 strictly inside
+    // segment 1, 16/32 an end of segment 1 strictly inside segment 2, 64/128 a crossing
+    // strictly inside segment 1/2; 256, 512, 1024, 2048 (assigned alone) ends exactly equal:
+    // first-first, first-second, second-first, second-second.
+    bool linesCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                    std::int32_t& status);
+    bool linesCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+    bool linesCross(const xyrec& p1, const xyrec& p2, const xyrec& p3, const xyrec& p4);
+    bool linescross(double x1, double y1, double x2, double y2, const Txyvalues& xy);
+    // Against the chain's segments first to last - 1.
+    bool linescross(double x1, double y1, double x2, double y2, const Txyvalues& xy, int first, int last);
+    bool linescross(double x1, double y1, double x2, double y2, const Txyvalues& xy, int first, int last,
+                    bool wantClosest);
+    bool linescross(const Txyvalues& a, const Txyvalues& b);
+    // Every crossing as ascending positions along a (ca) and along b (cb).
+    bool linescross(const Txyvalues& a, const Txyvalues& b, Tdlist& ca, Tdlist& cb);
+    void getCut(const Txyvalues& xy, double u, double& x, double& y) const;
+    // 0 apart, 1 a inside b, 2 crossing, 3 b inside a.
+    int Overlap(const Txyvalues& a, const Txyvalues& b);
+    int Overlap(const Txyvalues& a, const TpolyXyValues& b);
+    int Overlap(const TpolyXyValues& a, const TpolyXyValues& b);
+    bool identical(const Txyvalues& a, const Txyvalues& b) const;
+    bool identical(const TpolyXyValues& a, const TpolyXyValues& b) const;
+
+    // --- distances and points on lines; 2147483647 stands for no distance found ---
+    static constexpr double noDistance = 2147483647;
+    double DistanceToInfiniteLine(double x, double y, double x1, double y1, double x2, double y2, double& u,
+                                  double& xc, double& yc, bool& rightofline) const;
+    double DistanceToInfiniteLine(double x, double y, double x1, double y1, double x2, double y2, double& u,
+                                  double& xc, double& yc) const;
+    double DistanceToInfiniteLine(double x, double y, double z, double x1, double y1, double z1, double x2,
+                                  double y2, double z2, double& u, double& xc, double& yc, double& zc) const;
+    double DistanceTo(double x, double y, double x1, double y1, double x2, double y2, double& u, double& xc,
+                      double& yc) const;
+    double DistanceTo(double x, double y, const Txyvalues& xy, double& u, double& xc, double& yc);
+    double DistanceTo(double x, double y, const Txyvalues& xy);
+    double DistanceTo(double x, double y, const TpolyXyValues& xy, int& loopIndex, double& u, double& xc,
+                      double& yc);
+    double DistanceTo(double x, double y, const TpolyXyValues& xy);
+    double DistanceTo(const Txyvalues& a, const Txyvalues& b, double& ua, double& xa, double& ya, double& ub,
+                      double& xb, double& yb);
+    double DistanceTo(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+                      double& ya, int& loopb, double& ub, double& xb, double& yb);
+    bool DistanceLessThan(double x, double y, const Txyvalues& xy, double& u, double& xc, double& yc, double& d);
+    bool DistanceLessThan(double x, double y, const TpolyXyValues& xy, int& loop, double& u, double& xc,
+                          double& yc, double& d);
+    bool DistanceLessThan(double x, double y, const Txyvalues& xy, double d) const;
+    bool DistanceLessThan(double x, double y, const TpolyXyValues& xy, double d) const;
+    bool DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double& ua, double& xa, double& ya, double& ub,
+                          double& xb, double& yb, double& d);
+    bool DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double d);
+    bool DistanceLessThan(const Txyvalues& a, const TpolyXyValues& b, double d);
+    bool DistanceLessThan(const TpolyXyValues& a, const TpolyXyValues& b, int& loopa, double& ua, double& xa,
+                          double& ya, int& loopb, double& ub, double& xb, double& yb, double& d);
+    bool PointOnLine(double x, double y, double x1, double y1, double x2, double y2, double snap, double& u);
+    bool PointOnLine(double x, double y, double x1, double y1, double x2, double y2, double& u);
+    bool PointOnLine(double x, double y, double snap, const Txyvalues& xy, int& vertex, double& u, bool findfirst);
+    bool PointOnLine(double x, double y, double snap, const Txyvalues& xy, int& vertex, double& u);
+    bool PointOnLine(double x, double y, const Txyvalues& xy, int& vertex, double& u);
+    // Every hit as (segment, fraction, distance); closest indexes the nearest.
+    bool PointOnLine(double x, double y, double snap, const Txyvalues& xy, Txyzvalues& vud, int& closest);
+    bool PointOnLine(double x, double y, double snap, const TpolyXyValues& xy);
+    bool PointOnVertex(double x, double y, double& snap, const Txyvalues& xy, int& vertex) const;
+
+    // --- measures ---
+    double linelength(const Txyvalues& xy) const;
+    double linelength(const Txyvalues& xy, double startU, double endU) const;
+    double linelength(const Tpoints& xy) const;
+    double linelength(const TpolyXyValues& xy) const;
+    double area(const Txyvalues& xy);
+    // With one more segment from the last point to (lastx, lasty).
+    double area(const Txyvalues& xy, double lastx, double lasty);
+    double area(const Tpoints& xy);
+    double area(const TpolyXyValues& xy);
+    // An empty chain leaves the values as passed.
+    void bounds(double& x1, double& y1, double& x2, double& y2, const Txyvalues& xy) const;
+    void bounds(double& x1, double& y1, double& x2, double& y2, const TpolyXyValues& xy) const;
+    void bounds(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2, const Tpoints& xy) const;
+    bool seedPoint(double& x, double& y, const Txyvalues& xy) const;
+    bool seedPoint(double& x, double& y, const TpolyXyValues& xy) const;
+    bool seedPoint(double& x, double& y, const TpolyXyValues& xy, bool irregular) const;
+    bool seedPointForY(double& x, double y, double x1, double x2, const TpolyXyValues& xy, bool irregular) const;
+    // Returns the unsigned area.
+    double Centroid(const Txyvalues& xy, double& x, double& y);
+    void Centroid(const TpolyXyValues& xy, double& x, double& y);
+    double psuedoWidth(double x1, double y1, double x2, double y2, const Txyvalues& loop);
+    double psuedoWidth(const Txyvalues& loop);
+    double aspectRatio(const Txyvalues& xy) const;
+    void boundingCircle(const Txyvalues& xy, double& xc, double& yc, double& r) const;
+    double plumpness(const Txyvalues& xy);
+    // (dx, dy) is the unit direction of the segment the point lies on; vc and u1 its position.
+    void LinePercentPoint(double& x, double& y, double& dx, double& dy, const Txyvalues& xy, double percent);
+    void LinePercentPoint(double& x, double& y, const Txyvalues& xy, double percent);
+    void LinePercentPoint(double& u, const Txyvalues& xy, double percent);
+    void LinePercentPoint(std::int32_t& x, std::int32_t& y, double& dx, double& dy, const Tpoints& xy,
+                          double percent);
+    void LinePercentPoint(std::int32_t& x, std::int32_t& y, const Tpoints& xy, double percent);
+    void lineFromEnd(std::int32_t& x, std::int32_t& y, double& dx, double& dy, const Tpoints& xy, double distance,
+                     bool fromStart);
+    void LineMidPoint(double& x, double& y, const Txyvalues& xy);
+    void LineMidPoint(std::int32_t& x, std::int32_t& y, const Tpoints& xy);
+
+    // --- point in ring and polygon; the plain tests are exact, boundary outside ---
+    bool inLoop(double x, double y, const Txyvalues& xy) const;
+    bool inLoop(std::int32_t x, std::int32_t y, const Tpoints& xy) const;
+    // Hit types: 1 inside, 2 on a segment, 6 on a vertex, 14 on vertex 0, 22 on the last
+    // vertex of an open chain, 32 near a one-point chain; on a closed ring 1 is added to a
+    // boundary hit when the crossings counted before it were odd.
+    bool inOrOnLoop(double x, double y, double snap, const Txyvalues& xy);
+    int inWhichLoop(double x, double y, const TpolyXyValues& xy);
+    int inOrOnWhichLoop(double x, double y, double snap, const TpolyXyValues& xy);
+    int inHole(double x, double y, const TpolyXyValues& xy) const;
+    int closestToWhichLoop(double x, double y, const TpolyXyValues& xy);
+    bool inLoops(double x, double y, const TpolyXyValues& xy);
+    bool inPolygon(double x, double y, const TpolyXyValues& xy);
+    bool inPolygon(double x, double y, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy);
+    int inPolygon(double x, double y, const TpolyPolyXYvalues& xy);
+    bool inOrOnPolygon(double x, double y, double snap, const TpolyXyValues& xy);
+
+    // --- chain edits ---
+    bool closed(const Txyvalues& xy, double snap) const;
+    bool closed(const Txyvalues& xy) const;
+    bool acute(const Txyvalues& xy) const;
+    void closeLoop(Txyvalues& xy) const;
+    void shorten(Txyvalues& xy, int shortenby) const;
+    void shorten(Txyvalues& xy, int vertex, double u) const;
+    void truncate(Txyvalues& xy, double u) const;
+    void truncate(Txyvalues& xy, int vertex, double u) const;
+    void truncate(Txyvalues& xy, int vertex1, double u1, int vertex2, double u2) const;
+    bool extract(Txyvalues& xy, const Txyvalues& source, int vertex1, double u1, int vertex2, double u2) const;
+    bool extract(Txyvalues& xy, const Txyvalues& source, double u1, double u2) const;
+    void splitChain(Txyvalues& a, Txyvalues& b, int vertex) const;
+    bool splitChain(Txyvalues& a, Txyvalues& b, int vertex, double u) const;
+    bool splitchain(const Txyvalues& a, TpolyXyValues& b, const Tdlist& u) const;
+    // The cut points are the records' (x, y), their positions the z values.
+    bool splitchain(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& xyu) const;
+    void prePend(Txyvalues& a, const Txyvalues& b, bool reverse) const;
+    void shift(TpolyXyValues& xy, double dx, double dy) const;
+    void stretch(TpolyXyValues& xy, double x0, double y0, double fx, double fy) const;
+    // rotation in degrees: fx along the x axis turned clockwise by it, fy across.
+    void stretch(TpolyXyValues& xy, double x0, double y0, double fx, double fy, double rotation) const;
+    // Positive angles turn clockwise.
+    void rotate(TpolyXyValues& xy, double x0, double y0, double radians) const;
+    void eliminateDuplicates(Txyvalues& xy) const;
+    void eliminateSpikes(Txyvalues& xy) const;
+    void eliminateSpikes(Txyvalues& xy, double minangle) const;
+    bool removeShortSegments(Txyvalues& xy, double minlength) const;
+    bool resample(Txyvalues& xy, double maxgap, int minsteps) const;
+    void resample(Txyvalues& xy, double maxgap) const;
+    void resample(Tpoints& xy, double maxgap) const;
+    void resampleWithoutloss(Txyvalues& xy, double maxgap) const;
+    void snapOrdinates(TpolyXyValues& xy, double snap) const;
+
+private:
+    bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
+};
+
+// Created by the main window at start-up (or by the first triangulation).
+extern TlineMan* lineman;
