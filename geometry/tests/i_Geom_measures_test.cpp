@@ -90,7 +90,9 @@ TEST_F(GeomTest, PercentPoints) {
         man.LinePercentPoint(x, y, dx, dy, line, c.percent);
         EXPECT_DOUBLE_EQ(x, c.x) << c.percent;
         EXPECT_DOUBLE_EQ(y, c.y) << c.percent;
-        if (c.percent != 0) EXPECT_EQ((xyrec{dx, dy}), (xyrec{1, 0})) << c.percent;
+        if (c.percent != 0) {
+            EXPECT_EQ((xyrec{dx, dy}), (xyrec{1, 0})) << c.percent;
+        }
     }
     double u = -1;
     man.LinePercentPoint(u, Txyvalues{{0, 0}, {10, 0}, {10, 10}}, 75);
