@@ -10,15 +10,15 @@ namespace {
 
 constexpr double kStampTolerance = 0.0001;  // days: 8.64 seconds
 
-// A stamp reads as a date-time only in the form "yyyy-mm-dd hh:mm:ss"; anything else gives 0.
-TDateTime stampTime(const std::string& stamp) {
+// A stamp is a date-time only in the form "yyyy-mm-dd hh:mm:ss".
+bool validStamp(const std::string& stamp) {
     static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
-    if (stamp.size() != sizeof kForm - 1) return 0;
+    if (stamp.size() != sizeof kForm - 1) return false;
     for (std::size_t i = 0; i < stamp.size(); ++i) {
         const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
-        if (kForm[i] == 'd' ? !digit : stamp[i] != kForm[i]) return 0;
+        if (kForm[i] == 'd' ? !digit : stamp[i] != kForm[i]) return false;
     }
-    return TdateMan::DateTimeFromJulian(dateman->SQLtime(stamp));
+    return true;
 }
 
 std::string number(double d) { return Tos::DoubleToStringUK(d, 10); }
@@ -53,7 +53,10 @@ bool TFileMan::applyingRecord(const std::string& section, const std::string& nam
                               std::string& rest) {
     rest = filesIni->readString(section, name, "");
     if (rest.empty()) return false;
-    const TDateTime recorded = stampTime(Tos::getnext(rest));
+    // A record whose stamp is no date does not apply.
+    const std::string stamp = Tos::getnext(rest);
+    if (!validStamp(stamp)) return false;
+    const TDateTime recorded = TdateMan::DateTimeFromJulian(dateman->SQLtime(stamp));
     return os->FileLastModified(filename) >= recorded - kStampTolerance;
 }
 

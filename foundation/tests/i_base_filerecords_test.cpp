@@ -80,6 +80,18 @@ TEST_F(FileRecordsTest, EmptyRectangles) {
     EXPECT_FALSE(fileMan->calibrated((root / "none.tif").string(), x1, y1, x2, y2));
 }
 
+TEST_F(FileRecordsTest, ARecordWithoutAValidStampDoesNotApply) {
+    fileMan->recordCalibration(image.string(), 1, 2, 3, 4);
+    const std::string section = Tos::ExtractFilePath(image.string());
+    for (const char* stamp : {"yesterday", "2016-05-03", "2016-5-3 14:07:54"}) {
+        std::string text = "[" + section + "]\r\nsheet12.tif=" + stamp + ",1,2,3,4\r\n";
+        writeFileBytes(os->appDataDir() + "file lists.ini", text);
+        startOs();
+        double x1, y1, x2, y2;
+        EXPECT_FALSE(fileMan->calibrated(image.string(), x1, y1, x2, y2)) << stamp;
+    }
+}
+
 TEST_F(FileRecordsTest, ChangedFilesLoseTheirCalibration) {
     fileMan->recordCalibration(image.string(), 1, 2, 3, 4);
     fileMan->changed(image.string());
