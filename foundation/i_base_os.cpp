@@ -84,6 +84,8 @@ Tos::Tos(const std::string& programFile) { create(programFile); }
 
 void Tos::create(const std::string& programFile) {
     os = this;
+    plat::setMessageHook([this](const plat::MessageInfo& msg) { return MsgHandler(msg); });
+    plat::setExceptionHook([this](TObject* sender, const std::string& error) { MyExceptionHandler(sender, error); });
     appTitle = "Quorvale";
     std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     sessionID = std::uniform_int_distribution<std::uint32_t>(0, 9'999'998)(random);
@@ -154,6 +156,8 @@ Tos::~Tos() {
         }
     }
     freeAll();
+    plat::setMessageHook(nullptr);
+    plat::setExceptionHook(nullptr);
     log("destroyed Tos");
     if (os == this) os = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/event_hooks.h"
 #include "platform/timer.h"
 
 // Copy of the last window message seen.
@@ -244,6 +245,12 @@ public:
     TColor colourFromCode(int code) const;
     bool colourFromName(const std::string& name, TColor& colour, int& tint) const;
     TColor colourFromName(const std::string& name) const;
+
+    // --- application message and exception handlers ---
+    // Sees every input message before it is dispatched; true swallows it.
+    bool MsgHandler(const plat::MessageInfo& msg);
+    // Logs and reports an exception that reached the event loop.
+    void MyExceptionHandler(TObject* Sender, const std::string& exceptionClass);
 
     // --- delays ---
     // Fires the event once after the delay, with sender (or the delayed event) as sender.

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 #include "platform/application.h"
@@ -125,47 +126,77 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        auto impl = std::make_unique<Canvas::Impl>();
-        impl->painter = &painter;
-        impl->clip = QRegion(event->rect());
-        Canvas canvas(std::move(impl));
-        owner_.Paint(canvas);
+        guarded([&] {
+            QPainter painter(this);
+            auto impl = std::make_unique<Canvas::Impl>();
+            impl->painter = &painter;
+            impl->clip = QRegion(event->rect());
+            Canvas canvas(std::move(impl));
+            owner_.Paint(canvas);
+        });
     }
     void mousePressEvent(QMouseEvent* event) override {
-        const QPoint p = event->position().toPoint();
-        owner_.MouseDown(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        guarded([&] {
+            const QPoint p = event->position().toPoint();
+            owner_.MouseDown(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        });
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const QPoint p = event->position().toPoint();
-        owner_.MouseUp(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
-        if (event->button() == Qt::LeftButton && rect().contains(p)) owner_.Click();
+        guarded([&] {
+            const QPoint p = event->position().toPoint();
+            owner_.MouseUp(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+            if (event->button() == Qt::LeftButton && rect().contains(p)) owner_.Click();
+        });
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint p = event->position().toPoint();
-        owner_.MouseMove(shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        guarded([&] {
+            const QPoint p = event->position().toPoint();
+            owner_.MouseMove(shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        });
     }
     void keyPressEvent(QKeyEvent* event) override {
-        int key = virtualKeyOf(*event);
-        owner_.KeyDown(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+        guarded([&] {
+            int key = virtualKeyOf(*event);
+            owner_.KeyDown(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+        });
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        int key = virtualKeyOf(*event);
-        owner_.KeyUp(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+        guarded([&] {
+            int key = virtualKeyOf(*event);
+            owner_.KeyUp(key, shiftOf(event->modifiers(), QApplication::mouseButtons()));
+        });
     }
     void wheelEvent(QWheelEvent* event) override {
-        const QPoint p = event->position().toPoint();
-        const bool handled = owner_.MouseWheel(shiftOf(event->modifiers(), event->buttons()),
-                                               event->angleDelta().y(), p.x(), p.y());
-        event->setAccepted(handled);
+        guarded([&] {
+            const QPoint p = event->position().toPoint();
+            const bool handled = owner_.MouseWheel(shiftOf(event->modifiers(), event->buttons()),
+                                                   event->angleDelta().y(), p.x(), p.y());
+            event->setAccepted(handled);
+        });
     }
-    void enterEvent(QEnterEvent*) override { owner_.MouseEnter(); }
-    void leaveEvent(QEvent*) override { owner_.MouseLeave(); }
+    void enterEvent(QEnterEvent*) override {
+        guarded([&] { owner_.MouseEnter(); });
+    }
+    void leaveEvent(QEvent*) override {
+        guarded([&] { owner_.MouseLeave(); });
+    }
 
 public:
     Control& owner() const { return owner_; }
 
 private:
+    // The program's handlers run here; an exception they raise goes to the exception hook.
+    template <class F>
+    void guarded(F handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reportException(this, Object::classNameOf(error));
+        } catch (...) {
+            reportException(this, "unknown exception");
+        }
+    }
+
     Control& owner_;
 };
 
