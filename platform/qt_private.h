@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -54,6 +55,16 @@ struct Canvas::Impl {
     QPainterPath path;
     bool recordingPath = false;
     bool hasPath = false;
+    // Device-context state: modes, and the states saved by identifier.
+    struct SavedState {
+        QTransform transform;
+        int graphicsMode, stretchMode;
+        QRegion clip;
+        bool clipping;
+    };
+    int graphicsMode = Canvas::gmCompatible;
+    int stretchMode = Canvas::smBlackOnWhite;
+    std::vector<SavedState> savedStates;
 };
 
 }  // namespace plat
