@@ -306,9 +306,29 @@ bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sour
 
 bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha) {
     const QImage* image = deviceImage(*source.impl_);
-    if (!image) return false;
-    drawImagePart(*impl_, target, *image, sourceRect, QPainter::CompositionMode_SourceOver,
-                  std::clamp(alpha, 0, 255) / 255.0);
+    QImage* device = deviceImage(*impl_);
+    if (!image || !device) return false;
+    alpha = std::clamp(alpha, 0, 255);
+    const QTransform transform = impl_->painter->worldTransform();
+    if (transform.type() > QTransform::TxTranslate || target.width() <= 0 || target.height() <= 0) {
+        drawImagePart(*impl_, target, *image, sourceRect, QPainter::CompositionMode_SourceOver, alpha / 255.0);
+        return true;
+    }
+    // Shifted only: mixed per pixel, source * a + target * (1 - a) rounded.
+    const Qt::TransformationMode smooth =
+        impl_->stretchMode == smHalftone ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const QImage part = image->copy(toQRect(sourceRect)).scaled(target.width(), target.height(),
+                                                                Qt::IgnoreAspectRatio, smooth);
+    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
+    const bool clipping = impl_->painter->hasClipping();
+    const auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const int tx = left + x, ty = top + y;
+            if (!device->valid(tx, ty) || (clipping && !impl_->clip.contains(QPoint(tx, ty)))) continue;
+            const QRgb s = part.pixel(x, y), d = device->pixel(tx, ty);
+            device->setPixel(tx, ty, qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d))));
+        }
     return true;
 }
 
