@@ -29,7 +29,6 @@ bool yoActive = false;
 bool unassignBug = false;
 Tos* os = nullptr;
 Tunits* units = nullptr;
-Ttrans* tranman = nullptr;
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/qt_private.h"
 
@@ -168,6 +170,189 @@ void Canvas::fillRect(const Rect& rect) {
 void Canvas::excludeClipRect(const Rect& rect) {
     impl_->clip -= QRegion(toQRect(rect));
     impl_->painter->setClipRegion(impl_->clip);
+}
+
+}  // namespace plat
+
+// --- Device-context state, clipping and bitmap transfers ---
+
+namespace plat {
+
+namespace {
+
+// The image the canvas paints on; none for surfaces that are not images.
+QImage* deviceImage(const Canvas::Impl& impl) {
+    QPaintDevice* device = impl.painter->device();
+    return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+}
+
+// Sets the canvas clip region, which is kept in device coordinates.
+void applyClip(Canvas::Impl& impl) {
+    QPainter& painter = *impl.painter;
+    const QTransform transform = painter.worldTransform();
+    painter.resetTransform();
+    painter.setClipRegion(impl.clip);
+    painter.setWorldTransform(transform);
+}
+
+// The region the path encloses with alternate fill.
+QRegion regionOf(const QPainterPath& path) {
+    QRegion region;
+    for (const QPolygonF& ring : path.toSubpathPolygons()) region ^= QRegion(ring.toPolygon(), Qt::OddEvenFill);
+    return region;
+}
+
+std::optional<QPainter::CompositionMode> compositionOf(std::uint32_t rop) {
+    switch (rop) {
+        case Canvas::srcCopy: return QPainter::CompositionMode_Source;
+        case Canvas::srcAnd: return QPainter::RasterOp_SourceAndDestination;
+        case Canvas::srcPaint: return QPainter::RasterOp_SourceOrDestination;
+        case Canvas::srcInvert: return QPainter::RasterOp_SourceXorDestination;
+        case Canvas::srcErase: return QPainter::RasterOp_SourceAndNotDestination;
+        case Canvas::dstAndNotSrc: return QPainter::RasterOp_NotSourceAndDestination;
+        default: return std::nullopt;
+    }
+}
+
+// Draws the source part onto the target rectangle with the mode and opacity, through the
+// world transform and clip; halftone stretching smooths.
+void drawImagePart(Canvas::Impl& impl, const Rect& target, const QImage& source, const Rect& sourceRect,
+                   QPainter::CompositionMode mode, double opacity) {
+    // A copy, so that a canvas can transfer onto itself.
+    const QImage part = source.copy(toQRect(sourceRect));
+    QPainter& painter = *impl.painter;
+    painter.save();
+    painter.setCompositionMode(mode);
+    painter.setOpacity(opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, impl.stretchMode == Canvas::smHalftone);
+    painter.drawImage(QRectF(toQRect(target)), part);
+    painter.restore();
+}
+
+}  // namespace
+
+int Canvas::graphicsMode() const { return impl_->graphicsMode; }
+
+int Canvas::setGraphicsMode(int mode) { return std::exchange(impl_->graphicsMode, mode); }
+
+int Canvas::stretchMode() const { return impl_->stretchMode; }
+
+int Canvas::setStretchMode(int mode) { return std::exchange(impl_->stretchMode, mode); }
+
+int Canvas::saveState() {
+    const QPainter& painter = *impl_->painter;
+    impl_->savedStates.push_back(
+        {painter.worldTransform(), impl_->graphicsMode, impl_->stretchMode, impl_->clip, painter.hasClipping()});
+    return static_cast<int>(impl_->savedStates.size());
+}
+
+bool Canvas::restoreState(int id) {
+    auto& states = impl_->savedStates;
+    if (id < 1 || id > static_cast<int>(states.size())) return false;
+    const Impl::SavedState state = states[id - 1];
+    states.resize(id - 1);
+    impl_->graphicsMode = state.graphicsMode;
+    impl_->stretchMode = state.stretchMode;
+    impl_->clip = state.clip;
+    QPainter& painter = *impl_->painter;
+    painter.resetTransform();
+    if (state.clipping)
+        painter.setClipRegion(state.clip);
+    else
+        painter.setClipping(false);
+    painter.setWorldTransform(state.transform);
+    return true;
+}
+
+void Canvas::intersectClipRect(const Rect& rect) {
+    impl_->clip &= QRegion(toQRect(rect));
+    applyClip(*impl_);
+}
+
+bool Canvas::clipToPath() {
+    if (!impl_->hasPath) return false;
+    impl_->clip &= regionOf(impl_->path);
+    impl_->path = QPainterPath();
+    impl_->hasPath = false;
+    applyClip(*impl_);
+    return true;
+}
+
+int Canvas::pixel(int x, int y) const {
+    const QImage* image = deviceImage(*impl_);
+    if (!image || !image->valid(x, y)) return -1;
+    return fromQColor(QColor(image->pixel(x, y)));
+}
+
+void Canvas::setPixel(int x, int y, int colour) {
+    QImage* image = deviceImage(*impl_);
+    if (image && image->valid(x, y)) image->setPixel(x, y, toQColor(colour).rgb());
+}
+
+bool Canvas::copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop) {
+    const QImage* image = deviceImage(*source.impl_);
+    const auto mode = compositionOf(rop);
+    if (!image || !mode) return false;
+    drawImagePart(*impl_, target, *image, sourceRect, *mode, 1);
+    return true;
+}
+
+bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sourceRect, std::uint32_t rop) {
+    const auto mode = compositionOf(rop);
+    if (!mode) return false;
+    drawImagePart(*impl_, target, source.impl().image, sourceRect, *mode, 1);
+    return true;
+}
+
+bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha) {
+    const QImage* image = deviceImage(*source.impl_);
+    QImage* device = deviceImage(*impl_);
+    if (!image || !device) return false;
+    alpha = std::clamp(alpha, 0, 255);
+    const QTransform transform = impl_->painter->worldTransform();
+    if (transform.type() > QTransform::TxTranslate || target.width() <= 0 || target.height() <= 0) {
+        drawImagePart(*impl_, target, *image, sourceRect, QPainter::CompositionMode_SourceOver, alpha / 255.0);
+        return true;
+    }
+    // Shifted only: mixed per pixel, source * a + target * (1 - a) rounded.
+    const Qt::TransformationMode smooth =
+        impl_->stretchMode == smHalftone ? Qt::SmoothTransformation : Qt::FastTransformation;
+    const QImage part = image->copy(toQRect(sourceRect)).scaled(target.width(), target.height(),
+                                                                Qt::IgnoreAspectRatio, smooth);
+    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
+    const bool clipping = impl_->painter->hasClipping();
+    const auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const int tx = left + x, ty = top + y;
+            if (!device->valid(tx, ty) || (clipping && !impl_->clip.contains(QPoint(tx, ty)))) continue;
+            const QRgb s = part.pixel(x, y), d = device->pixel(tx, ty);
+            device->setPixel(tx, ty, qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d))));
+        }
+    return true;
+}
+
+bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& source, int sourceX, int sourceY,
+                     const Bitmap& mask, int maskX, int maskY, std::uint32_t foreground, std::uint32_t background) {
+    const auto known = [](std::uint32_t rop) { return rop == dstCopy || rop == srcCopy || rop == patCopy || rop == mergeCopy; };
+    QImage* target = deviceImage(*impl_);
+    const QImage* sourceImage = deviceImage(*source.impl_);
+    if (!target || !sourceImage || !known(foreground) || !known(background)) return false;
+    const QImage from = sourceImage->copy(sourceX, sourceY, width, height);
+    const QImage& bits = mask.impl().image;
+    const QRgb brush = toQColor(impl_->brushColour).rgb();
+    const bool clipping = impl_->painter->hasClipping();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int tx = left + x, ty = top + y;
+            if (!target->valid(tx, ty) || (clipping && !impl_->clip.contains(QPoint(tx, ty)))) continue;
+            const bool one = bits.valid(maskX + x, maskY + y) && (bits.pixel(maskX + x, maskY + y) & 0xFFFFFF) == 0xFFFFFF;
+            const std::uint32_t rop = one ? foreground : background;
+            if (rop == dstCopy) continue;
+            const QRgb s = from.pixel(x, y);
+            target->setPixel(tx, ty, rop == srcCopy ? s : rop == patCopy ? brush : (s & brush) | 0xFF000000u);
+        }
+    return true;
 }
 
 }  // namespace plat

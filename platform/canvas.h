@@ -1,5 +1,6 @@
 #pragma once
 // Drawing surface of a control's paint or of a bitmap, with GDI meaning.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,52 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+
+public:
+    // --- Device-context state, clipping and bitmap transfers ---
+    // Graphics modes; the world transform is kept in both.
+    static constexpr int gmCompatible = 1, gmAdvanced = 2;
+    int graphicsMode() const;
+    int setGraphicsMode(int mode);  // returns the mode it had
+    // Stretch modes: halftone smooths stretched bitmaps, the others pick pixels.
+    static constexpr int smBlackOnWhite = 1, smColorOnColor = 3, smHalftone = 4;
+    int stretchMode() const;
+    int setStretchMode(int mode);  // returns the mode it had
+
+    // Saves world transform, graphics and stretch modes and clip; returns the state's
+    // identifier (1 for the first). Pen, brush and font are left as they are.
+    int saveState();
+    // Restores the state of the identifier and drops it and every later one; false when
+    // there is no such state.
+    bool restoreState(int id);
+    // Narrows the clip region to the rectangle, in device pixels.
+    void intersectClipRect(const Rect& rect);
+    // Narrows the clip region to the closed path (alternate fill) and drops the path;
+    // false, the clip unchanged, when there is no closed path.
+    bool clipToPath();
+
+    // Pixels in device coordinates; -1 outside the surface or where it cannot be read.
+    int pixel(int x, int y) const;
+    void setPixel(int x, int y, int colour);
+
+    // Raster operations of block transfers (GDI codes).
+    static constexpr std::uint32_t srcCopy = 0x00CC0020, srcAnd = 0x008800C6, srcPaint = 0x00EE0086,
+                                   srcInvert = 0x00660046, srcErase = 0x00440328, dstAndNotSrc = 0x00220326,
+                                   patCopy = 0x00F00021, mergeCopy = 0x00C000CA, dstCopy = 0x00AA0029;
+    // Transfers the source rectangle onto the target rectangle (stretching when the sizes
+    // differ, smoothed in halftone mode) through the world transform and the clip. Takes
+    // srcCopy, srcAnd, srcPaint, srcInvert, srcErase and dstAndNotSrc; false for other
+    // operations or a source that cannot be read.
+    bool copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop);
+    bool copyRect(const Rect& target, const Bitmap& source, const Rect& sourceRect, std::uint32_t rop);
+    // Lays the source rectangle over the target one at alpha / 255 (0..255), stretching.
+    bool alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha);
+    // Per target pixel from (left, top) on, width x height in device pixels: the
+    // foreground operation where the mask (white = 1) is 1, the background one where it
+    // is 0. Operations: dstCopy, srcCopy, patCopy (brush) and mergeCopy (source AND
+    // brush); false for others or a source that cannot be read.
+    bool maskBlt(int left, int top, int width, int height, const Canvas& source, int sourceX, int sourceY,
+                 const Bitmap& mask, int maskX, int maskY, std::uint32_t foreground, std::uint32_t background);
 };
 
 }  // namespace plat

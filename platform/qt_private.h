@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -62,6 +63,16 @@ struct Canvas::Impl {
     QPainterPath path;
     bool recordingPath = false;
     bool hasPath = false;
+    // Device-context state: modes, and the states saved by identifier.
+    struct SavedState {
+        QTransform transform;
+        int graphicsMode, stretchMode;
+        QRegion clip;
+        bool clipping;
+    };
+    int graphicsMode = Canvas::gmCompatible;
+    int stretchMode = Canvas::smBlackOnWhite;
+    std::vector<SavedState> savedStates;
 };
 
 }  // namespace plat

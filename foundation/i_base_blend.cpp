@@ -1,0 +1,375 @@
+#include "foundation/i_base_blend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/application.h"
+
+namespace {
+
+using plat::Canvas;
+
+// Rounds halves to the even whole number.
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+int red(TColor c) { return c & 0xFF; }
+int green(TColor c) { return (c >> 8) & 0xFF; }
+int blue(TColor c) { return (c >> 16) & 0xFF; }
+TColor rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+// Grows the bitmap to at least width x height.
+void grow(plat::Bitmap& bitmap, int width, int height) {
+    if (bitmap.width() < width || bitmap.height() < height)
+        bitmap.setSize(std::max(width, bitmap.width()), std::max(height, bitmap.height()));
+}
+
+// The grey nearest to each pixel of (0, 0, width, height).
+void toGreys(plat::Bitmap& bitmap, int width, int height) {
+    for (int y = 0; y < std::min(height, bitmap.height()); ++y)
+        for (int x = 0; x < std::min(width, bitmap.width()); ++x) {
+            const TColor c = bitmap.pixel(x, y);
+            const int g = roundEven((red(c) + green(c) + blue(c)) / 3.0);
+            bitmap.setPixel(x, y, rgb(g, g, g));
+        }
+}
+
+plat::Rect normalised(plat::Rect box) {
+    if (box.right < box.left) std::swap(box.left, box.right);
+    if (box.bottom < box.top) std::swap(box.top, box.bottom);
+    return box;
+}
+
+}  // namespace
+
+Tblend::Tblend() = default;
+
+// --- transfers ---
+
+std::vector<Tstrip> Tblend::strips(int width, int height, int swidth) const {
+    std::vector<Tstrip> result;
+    if (width <= 0 || height <= 0) return result;
+    const int columns = std::max<int>(1, static_cast<int>(maxsize / static_cast<std::uint32_t>(height)));
+    for (int a = 0; a < width; a += columns) {
+        const int n = std::min(columns, width - a);
+        const auto source = [&](int column) { return static_cast<int>(std::int64_t(column) * swidth / width); };
+        result.push_back({a, n, source(a), source(a + n) - source(a)});
+    }
+    return result;
+}
+
+bool Tblend::BitBlt(Canvas& target, int left, int top, int width, int height, const Canvas& source, int sourcex,
+                    int sourcey, std::uint32_t copymode) {
+    target.setStretchMode(Canvas::smHalftone);
+    bool ok = false;
+    for (const Tstrip& s : strips(width, height, width)) {
+        ok = target.copyRect({left + s.first, top, left + s.first + s.count, top + height}, source,
+                             {sourcex + s.first, sourcey, sourcex + s.first + s.count, sourcey + height}, copymode);
+        if (!ok) break;
+    }
+    return ok;
+}
+
+void Tblend::CopyRect(Canvas& target, const Canvas& source, const plat::Rect& targetBox, int sourcex, int sourcey) {
+    BitBlt(target, targetBox.left, targetBox.top, targetBox.width(), targetBox.height(), source, sourcex, sourcey,
+           Canvas::srcCopy);
+}
+
+bool Tblend::StretchBlt(Canvas& target, int left, int top, int width, int height, const Canvas& source, int sleft,
+                        int stop, int swidth, int sheight, std::uint32_t copymode) {
+    return StretchBlt(target, left, top, width, height, source, sleft, stop, swidth, sheight, copymode,
+                      width < swidth ? Canvas::smHalftone : Canvas::smColorOnColor);
+}
+
+bool Tblend::StretchBlt(Canvas& target, int left, int top, int width, int height, const Canvas& source, int sleft,
+                        int stop, int swidth, int sheight, std::uint32_t copymode, int stretchMode) {
+    target.setStretchMode(stretchMode);
+    bool ok = false;
+    for (const Tstrip& s : strips(width, height, swidth)) {
+        ok = target.copyRect({left + s.first, top, left + s.first + s.count, top + height}, source,
+                             {sleft + s.sourceFirst, stop, sleft + s.sourceFirst + s.sourceCount, stop + sheight},
+                             copymode);
+        if (!ok) break;
+    }
+    return ok;
+}
+
+bool Tblend::MaskBlt(Canvas& target, int left, int top, int width, int height, const Canvas& source, int sourcex,
+                     int sourcey, const plat::Bitmap& MonoMask, int maskx, int masky, std::uint32_t foreground,
+                     std::uint32_t background) {
+    bool ok = false;
+    for (const Tstrip& s : strips(width, height, width)) {
+        ok = target.maskBlt(left + s.first, top, s.count, height, source, sourcex + s.first, sourcey, MonoMask,
+                            maskx + s.first, masky, foreground, background);
+        if (!ok) break;
+    }
+    return ok;
+}
+
+bool Tblend::AlphaBlend(Canvas& tDC, int tleft, int ttop, int twidth, int theight, const Canvas& sdc, int sleft,
+                        int stop, int swidth, int sheight, int alpha) {
+    bool ok = false;
+    for (const Tstrip& s : strips(twidth, theight, swidth)) {
+        ok = tDC.alphaBlend({tleft + s.first, ttop, tleft + s.first + s.count, ttop + theight}, sdc,
+                            {sleft + s.sourceFirst, stop, sleft + s.sourceFirst + s.sourceCount, stop + sheight},
+                            alpha);
+        if (!ok) break;
+    }
+    return ok;
+}
+
+// --- percentage blends ---
+
+bool Tblend::PercentBlend(Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const Canvas& sdc, int sleft,
+                          int sTop, int swidth, int sheight, int percent) {
+    const int p = std::min(std::abs(percent), 100);
+    return AlphaBlend(tdc, tLeft, tTop, twidth, theight, sdc, sleft, sTop, swidth, sheight,
+                      roundEven(p * 255 / 100.0));
+}
+
+bool Tblend::PercentBlend(Canvas& target, const Canvas& source, int width, int height, int percent) {
+    return PercentBlend(target, 0, 0, width, height, source, 0, 0, width, height, percent);
+}
+
+bool Tblend::PercentBlend(Canvas& target, const Canvas& source, const plat::Rect& box, int percent) {
+    return PercentBlend(target, box.left, box.top, box.width(), box.height(), source, box.left, box.top,
+                        box.width(), box.height(), percent);
+}
+
+bool Tblend::PercentBlend(Canvas& target, plat::Bitmap& source, int x, int y, int percent) {
+    return PercentBlend(target, source, x, y, source.width(), source.height(), percent);
+}
+
+bool Tblend::PercentBlend(Canvas& target, plat::Bitmap& source, int x, int y, int width, int height,
+                          int percent) {
+    const Canvas from(source);
+    return PercentBlend(target, x, y, width, height, from, 0, 0, width, height, percent);
+}
+
+bool Tblend::PercentBlend(Canvas& target, const Canvas& source, int width, int height, int percent,
+                          const plat::Bitmap* mask, bool invertMask) {
+    return PercentBlend(target, source, plat::Rect{0, 0, width, height}, percent, mask, invertMask, false);
+}
+
+bool Tblend::PercentBlend(Canvas& target, const Canvas& source, const plat::Rect& box, int percent,
+                          const plat::Bitmap* mask, bool invertMask, bool grayscale) {
+    return PercentBlend(target, source, box, percent, box.left, box.top, mask, invertMask, grayscale);
+}
+
+bool Tblend::PercentBlend(Canvas& target, const Canvas& source, const plat::Rect& box, int percent,
+                          int maskOffsetX, int maskOffsetY, const plat::Bitmap* mask, bool invertMask,
+                          bool grayscale) {
+    if (mask) return maskedCore(target, source, box, percent, maskOffsetX, maskOffsetY, *mask, invertMask, grayscale);
+    const int w = box.width(), h = box.height();
+    if (!grayscale) return PercentBlend(target, source, box, percent);
+    tempGray.setSize(w, h);
+    {
+        Canvas grey(tempGray);
+        BitBlt(grey, 0, 0, w, h, source, 0, 0, Canvas::srcCopy);
+    }
+    toGreys(tempGray, w, h);
+    const Canvas grey(tempGray);
+    return PercentBlend(target, box.left, box.top, w, h, grey, 0, 0, w, h, percent);
+}
+
+bool Tblend::PercentBlend(Canvas& target, plat::Bitmap& source, int x, int y, int percent,
+                          const plat::Bitmap* mask, bool invertMask) {
+    return PercentBlend(target, source, x, y, source.width(), source.height(), percent, mask, invertMask);
+}
+
+bool Tblend::PercentBlend(Canvas& target, plat::Bitmap& source, int x, int y, int width, int height, int percent,
+                          const plat::Bitmap* mask, bool invertMask) {
+    const Canvas from(source);
+    return PercentBlend(target, from, plat::Rect{x, y, x + width, y + height}, percent, mask, invertMask, false);
+}
+
+bool Tblend::PercentBlend(Canvas& target, int width, int height, int percent, const TcanvasEvent& onDraw) {
+    temp.setSize(width, height);
+    Canvas drawing(temp);
+    BitBlt(drawing, 0, 0, width, height, target, 0, 0, Canvas::srcCopy);
+    plat::Application::processEvents(0);
+    if (onDraw) onDraw(drawing);
+    const bool ok = PercentBlend(target, 0, 0, width, height, drawing, 0, 0, width, height, percent);
+    plat::Application::processEvents(0);
+    return ok;
+}
+
+bool Tblend::maskedCore(Canvas& target, const Canvas& source, const plat::Rect& box, int percent, int mx, int my,
+                        const plat::Bitmap& mask, bool invertMask, bool grayscale) {
+    const int w = box.width(), h = box.height();
+    grow(temp, w, h);
+    {
+        Canvas work(temp);
+        if (percent >= 100) {
+            BitBlt(work, 0, 0, w, h, source, mx, my, Canvas::srcCopy);
+        } else {
+            BitBlt(work, 0, 0, w, h, target, box.left, box.top, Canvas::srcCopy);
+            PercentBlend(work, 0, 0, w, h, source, mx, my, w, h, percent);
+        }
+    }
+    if (grayscale) toGreys(temp, w, h);
+    Canvas work(temp);
+    const plat::Rect maskPart{mx, my, mx + w, my + h};
+    // Each side keeps its own part of the mask, then the two are ORed together.
+    work.copyRect({0, 0, w, h}, mask, maskPart, invertMask ? Canvas::dstAndNotSrc : Canvas::srcAnd);
+    target.copyRect(box, mask, maskPart, invertMask ? Canvas::srcAnd : Canvas::dstAndNotSrc);
+    return BitBlt(target, box.left, box.top, w, h, work, 0, 0, Canvas::srcPaint);
+}
+
+// --- tints ---
+
+void Tblend::greyFade(Canvas& canvas, const plat::Rect& box, int percent) const {
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x) {
+            const TColor colour = canvas.pixel(x, y);
+            if (colour < 0) continue;
+            int c = (red(colour) + green(colour) + blue(colour)) / 3;
+            if (c < 255) c += roundEven(percent * (255 - c) / 100.0);
+            canvas.setPixel(x, y, rgb(c, c, c));
+        }
+}
+
+void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
+    box = normalised(box);
+    if (box.width() == 0 || box.height() == 0) return;
+    if (colour < 0) {
+        greyFade(canvas, box, percent);
+    } else if (customBM) {
+        const Canvas custom(*customBM);
+        PercentBlend(canvas, box.left, box.top, box.width(), box.height(), custom, 0, 0, box.width(), box.height(),
+                     percent);
+    } else {
+        tiny.fill(colour);
+        const Canvas flat(tiny);
+        PercentBlend(canvas, box.left, box.top, box.width(), box.height(), flat, 0, 0, tiny.width(), tiny.height(),
+                     percent);
+    }
+}
+
+void Tblend::Tint(Canvas& canvas, const plat::Rect& box, TColor colour, int percent, const plat::Bitmap* mask,
+                  bool invertmask, const plat::Rect* maskBox) {
+    if (!mask) return Tint(canvas, box, colour, percent);
+    const int w = box.width(), h = box.height();
+    if (w < 1 || h < 1) return;
+    const int mx = maskBox ? maskBox->left : box.left, my = maskBox ? maskBox->top : box.top;
+    grow(temp, w, h);
+    Canvas work(temp);
+    if (percent == 100) {
+        work.setBrushColour(colour);
+        work.fillRect({0, 0, w, h});
+    } else {
+        BitBlt(work, 0, 0, w, h, canvas, box.left, box.top, Canvas::srcCopy);
+        Tint(work, plat::Rect{0, 0, w, h}, colour, percent);
+    }
+    MaskBlt(canvas, box.left, box.top, w, h, work, 0, 0, *mask, mx, my,
+            invertmask ? Canvas::srcCopy : Canvas::dstCopy, invertmask ? Canvas::dstCopy : Canvas::srcCopy);
+}
+
+void Tblend::Tint(Canvas& canvas, int width, int height, TColor colour, int percent, const plat::Bitmap* mask,
+                  bool invertmask) {
+    grow(temp, width, height);
+    Canvas work(temp);
+    if (percent == 100) {
+        work.setBrushColour(colour);
+        work.fillRect({0, 0, width, height});
+    } else {
+        BitBlt(work, 0, 0, width, height, canvas, 0, 0, Canvas::srcCopy);
+        Tint(work, plat::Rect{0, 0, width, height}, colour, std::min(percent, 100));
+    }
+    if (!mask) return;
+    MaskBlt(canvas, 0, 0, width, height, work, 0, 0, *mask, 0, 0, invertmask ? Canvas::dstCopy : Canvas::srcCopy,
+            invertmask ? Canvas::srcCopy : Canvas::dstCopy);
+}
+
+// --- masks and textures ---
+
+void Tblend::MonoAsColour(Canvas& canvas, const plat::Rect& box, TColor colour, const plat::Bitmap& mono) {
+    canvas.setBrushColour(colour);
+    MaskBlt(canvas, box.left, box.top, box.width(), box.height(), canvas, box.left, box.top, mono, box.left,
+            box.top, Canvas::dstCopy, Canvas::patCopy);
+}
+
+bool Tblend::MaskDraw(Canvas& canvas, const plat::Rect& box, plat::Bitmap& bm, const plat::Bitmap& mask) {
+    const Canvas from(bm);
+    return MaskBlt(canvas, box.left, box.top, box.width(), box.height(), from, 0, 0, mask, 0, 0, Canvas::dstCopy,
+                   Canvas::srcCopy);
+}
+
+bool Tblend::ColourMaskDraw(Canvas& canvas, const plat::Rect& box, plat::Bitmap& bm, TColor colour) {
+    ColourToMono(bm, tempmask, colour);
+    return MaskDraw(canvas, box, bm, tempmask);
+}
+
+bool Tblend::WhiteMaskDraw(Canvas& canvas, const plat::Rect& box, plat::Bitmap& bm) {
+    return ColourMaskDraw(canvas, box, bm, 0xFFFFFF);
+}
+
+bool Tblend::WhiteMaskDraw(Canvas& canvas, const plat::Rect& box, plat::Bitmap& bm, bool asMerge) {
+    ColourToMono(bm, tempmask, 0xFFFFFF);
+    const Canvas from(bm);
+    return MaskBlt(canvas, box.left, box.top, box.width(), box.height(), from, 0, 0, tempmask, 0, 0,
+                   Canvas::dstCopy, asMerge ? Canvas::mergeCopy : Canvas::srcCopy);
+}
+
+void Tblend::Texture(plat::Bitmap& target24, const plat::Bitmap& graybm, TColor colour, int opacity, int x, int y,
+                     int width, int height) {
+    const int k[3] = {blue(colour), green(colour), red(colour)};
+    for (int r = 0; r < std::min(height, graybm.height()); ++r)
+        for (int c = 0; c < std::min(width, graybm.width()); ++c) {
+            const int g = blue(graybm.pixel(c, r));
+            if (g == 0) continue;
+            const TColor pixel = target24.pixel(x + c, y + r);
+            int v[3] = {blue(pixel), green(pixel), red(pixel)};
+            for (int i = 0; i < 3; ++i) v[i] = roundEven((k[i] - v[i]) * g / 256.0 * opacity / 100 + v[i]);
+            target24.setPixel(x + c, y + r, rgb(v[2], v[1], v[0]));
+        }
+}
+
+void Tblend::Texture(Canvas& target, const plat::Bitmap& graybm, TColor colour, int opacity, int x, int y,
+                     int width, int height) {
+    grow(temp, width, height);
+    {
+        Canvas work(temp);
+        BitBlt(work, 0, 0, width, height, target, x, y, Canvas::srcCopy);
+    }
+    Texture(temp, graybm, colour, opacity, 0, 0, width, height);
+    const Canvas work(temp);
+    BitBlt(target, x, y, width, height, work, 0, 0, Canvas::srcCopy);
+}
+
+// --- palettes and masks ---
+
+Tpalette Tblend::graypalette() const { return tintPalette(0, 0, 0); }
+
+Tpalette Tblend::tintPalette(int BlackRed, int BlackGreen, int BlackBlue) const {
+    Tpalette palette{};
+    const auto component = [](int n, int black) { return roundEven(n / 255.0 * (255 - black) + black); };
+    for (int n = 0; n < 256; ++n)
+        palette[n] = rgb(component(n, BlackRed), component(n, BlackGreen), component(n, BlackBlue));
+    return palette;
+}
+
+void Tblend::ColourToMono(const plat::Bitmap& colourBm, plat::Bitmap& monoBm, TColor colour) const {
+    monoBm.setSize(colourBm.width(), colourBm.height());
+    for (int y = 0; y < colourBm.height(); ++y)
+        for (int x = 0; x < colourBm.width(); ++x)
+            monoBm.setPixel(x, y, colourBm.pixel(x, y) == colour ? 0xFFFFFF : 0);
+}
+
+std::vector<plat::Rect> Tblend::MaskToRgn(const plat::Bitmap& mono, bool overlapping) const {
+    std::vector<plat::Rect> runs;
+    const int grow = overlapping ? 1 : 0;
+    for (int row = 0; row < mono.height(); ++row) {
+        int x = 0;
+        while (x < mono.width()) {
+            if (mono.pixel(x, row) != 0xFFFFFF) {
+                ++x;
+                continue;
+            }
+            const int s = x;
+            while (x < mono.width() && mono.pixel(x, row) == 0xFFFFFF) ++x;
+            runs.push_back({s, row, x + grow, row + 1 + grow});
+        }
+    }
+    return runs;
+}

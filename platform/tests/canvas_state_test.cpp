@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
+
+class CanvasState : public testing::Test {
+protected:
+    plat::Bitmap bitmap{40, 40};
+    plat::Canvas canvas{bitmap};
+    plat::Bitmap sourceBitmap{40, 40};
+    plat::Canvas source{sourceBitmap};
+};
+
+}  // namespace
+
+TEST_F(CanvasState, RestoringAStateDropsItAndEveryLaterOne) {
+    const int first = canvas.saveState();
+    canvas.setWorldTransform({1, 0, 0, 1, 5, 5});
+    canvas.setStretchMode(plat::Canvas::smHalftone);
+    const int second = canvas.saveState();
+    EXPECT_EQ(second, first + 1);
+    canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
+    EXPECT_TRUE(canvas.restoreState(first));
+    EXPECT_EQ(canvas.worldTransform(), plat::Transform{});
+    EXPECT_EQ(canvas.stretchMode(), plat::Canvas::smBlackOnWhite);
+    EXPECT_EQ(canvas.graphicsMode(), plat::Canvas::gmCompatible);
+    EXPECT_FALSE(canvas.restoreState(second));
+    EXPECT_FALSE(canvas.restoreState(0));
+}
+
+TEST_F(CanvasState, PixelsOutsideTheSurfaceReadAsInvalid) {
+    canvas.setPixel(3, 4, kRed);
+    EXPECT_EQ(canvas.pixel(3, 4), kRed);
+    EXPECT_EQ(bitmap.pixel(3, 4), kRed);
+    EXPECT_EQ(canvas.pixel(40, 0), -1);
+    canvas.setPixel(-1, 0, kRed);  // ignored
+}
+
+TEST_F(CanvasState, RasterOperationsCombineSourceAndTarget) {
+    struct Case {
+        std::uint32_t rop;
+        int target, source, expected;
+    } const cases[] = {
+        {plat::Canvas::srcCopy, 0x123456, 0x654321, 0x654321},
+        {plat::Canvas::srcAnd, 0x0F0F0F, 0x3C3C3C, 0x0C0C0C},
+        {plat::Canvas::srcPaint, 0x0F0F0F, 0x3C3C3C, 0x3F3F3F},
+        {plat::Canvas::srcInvert, 0x0F0F0F, 0x3C3C3C, 0x333333},
+        {plat::Canvas::srcErase, 0x0F0F0F, 0x3C3C3C, 0x303030},
+        {plat::Canvas::dstAndNotSrc, 0x0F0F0F, 0x3C3C3C, 0x030303},
+    };
+    for (const Case& c : cases) {
+        bitmap.fill(c.target);
+        sourceBitmap.fill(c.source);
+        EXPECT_TRUE(canvas.copyRect({0, 0, 10, 10}, source, {0, 0, 10, 10}, c.rop));
+        EXPECT_EQ(bitmap.pixel(5, 5), c.expected) << std::hex << c.rop;
+        EXPECT_EQ(bitmap.pixel(10, 10), c.target);
+    }
+    EXPECT_FALSE(canvas.copyRect({0, 0, 10, 10}, source, {0, 0, 10, 10}, 0x12345678));
+}
+
+TEST_F(CanvasState, CopiesStretchAndFollowTheTransform) {
+    sourceBitmap.fill(kWhite);
+    sourceBitmap.setPixel(0, 0, kRed);
+    canvas.setWorldTransform({1, 0, 0, 1, 20, 20});
+    canvas.copyRect({0, 0, 8, 8}, sourceBitmap, {0, 0, 2, 2}, plat::Canvas::srcCopy);
+    EXPECT_EQ(bitmap.pixel(20, 20), kRed);
+    EXPECT_EQ(bitmap.pixel(23, 23), kRed);
+    EXPECT_EQ(bitmap.pixel(24, 24), kWhite);
+    EXPECT_EQ(bitmap.pixel(3, 3), kWhite);
+}
+
+TEST_F(CanvasState, AlphaBlendMixesByTheAlpha) {
+    bitmap.fill(kBlack);
+    sourceBitmap.fill(kWhite);
+    EXPECT_TRUE(canvas.alphaBlend({0, 0, 10, 10}, source, {0, 0, 10, 10}, 51));  // 20 %
+    EXPECT_LE(std::abs((bitmap.pixel(5, 5) & 0xFF) - 51), 1);
+    EXPECT_EQ(bitmap.pixel(15, 15), kBlack);
+}
+
+TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
+    plat::Bitmap mask(2, 1);
+    mask.setPixel(0, 0, kWhite);
+    mask.setPixel(1, 0, kBlack);
+    sourceBitmap.fill(0x00FFFF);
+    canvas.setBrushColour(kBlue | kRed);
+    bitmap.fill(kBlack);
+    EXPECT_TRUE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::dstCopy, plat::Canvas::srcCopy));
+    EXPECT_EQ(bitmap.pixel(0, 0), kBlack);
+    EXPECT_EQ(bitmap.pixel(1, 0), 0x00FFFF);
+    EXPECT_TRUE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::patCopy, plat::Canvas::mergeCopy));
+    EXPECT_EQ(bitmap.pixel(0, 0), kBlue | kRed);
+    EXPECT_EQ(bitmap.pixel(1, 0), kRed);  // 0x00FFFF AND 0xFF00FF
+    EXPECT_FALSE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::srcAnd, plat::Canvas::srcCopy));
+}
