@@ -153,6 +153,18 @@ TEST_F(ViewTest, WorldScreenRoundTrips) {
     }
 }
 
+TEST_F(ViewTest, ListsConvertPointByPointToFractionalPixels) {
+    Tview v;
+    place(v, 100, 50, 10, 20);
+    EXPECT_EQ(v.width(), 200);
+    EXPECT_EQ(v.height(), 100);
+    Txyvalues screen = {{9, 9}, {9, 9}, {9, 9}};  // resized to the input
+    v.screenXYd(Txyvalues{{0.25, 100}, {200, 0.5}}, screen);
+    EXPECT_EQ(screen, (Txyvalues{{10.25, 20}, {210, 119.5}}));
+    v.screenXYd(Txyvalues{}, screen);
+    EXPECT_TRUE(screen.empty());
+}
+
 TEST_F(ViewTest, RotateXYUndoesTheDrawingTurn) {
     Tview v;
     place(v, 5, 5);
