@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "foundation/i_base_units.h"
+
 Ttrig* trig = nullptr;
 
 namespace {
@@ -30,22 +32,6 @@ bool sameRelative(double a, double b) {
 int orientation(double x, double y, double xa, double ya, double xb, double yb) {
     const double c = (xb - xa) * (y - ya) - (x - xa) * (yb - ya);
     return (c > 0) - (c < 0);
-}
-
-// A neat value for a snapping distance: the first of the ladder 1, 1.25, 2.5, 5 x 10^k,
-// from 1e-6 upwards, that is not below number, rounded to 7 decimals. Each rung is
-// computed from its mantissa and decade, so rungs are exact where the decimal is.
-double neatSnap(double number) {
-    constexpr std::array<double, 4> mantissas = {1, 1.25, 2.5, 5};
-    if (!(number > 1e-6)) return 1e-6;
-    // The rungs grow to infinity, so the walk ends for every number.
-    for (int decade = -6;; ++decade) {
-        const double scale = std::pow(10.0, std::abs(decade));
-        for (double m : mantissas) {
-            const double rung = decade < 0 ? m / scale : m * scale;
-            if (rung >= number) return rung < 1e8 ? std::nearbyint(rung * 1e7) / 1e7 : rung;
-        }
-    }
 }
 
 // Heights at which the vertical through a point crosses a triangle's edges, each once.
@@ -206,7 +192,7 @@ void Ttrig::getCut(double x1, double y1, double x2, double y2, double u, double&
 }
 
 double Ttrig::DefaultSnap(double x1, double y1, double x2, double y2) const {
-    return neatSnap(std::max(x2 - x1, y2 - y1) / 100000);
+    return Tunits::NeatNumber(std::max(x2 - x1, y2 - y1) / 100000, 2);
 }
 
 bool Ttrig::inBox(double x, double y, double x1, double y1, double x2, double y2) const {

@@ -1,0 +1,346 @@
+// The view transform: world to pixels and back, visible extents, zooms and view history.
+#include "foundation/i_base_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_trig.h"
+#include "foundation/i_base_units.h"
+#include "foundation/i_date.h"
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180;
+constexpr double kMinScale = 0.001;
+// Scales this close (relatively) to the design scale are kept as given.
+constexpr double kDesignScaleTolerance = 0.002;
+constexpr std::int32_t kMovePixels = 3;
+
+// The screen's pixels per millimetre.
+double screenPpmm() { return os->fppmm / os->fcorrect; }
+
+// Nearest integer, halves to even, held inside the 32-bit range (not a number gives 0).
+std::int32_t toPixel(double value) {
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(value)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), lo, hi));
+}
+
+// A growing world box over points.
+struct MinMax {
+    double x1, y1, x2, y2;
+    MinMax(double x, double y) : x1(x), y1(y), x2(x), y2(y) {}
+    void add(double x, double y) {
+        x1 = std::min(x1, x), y1 = std::min(y1, y);
+        x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+    void get(double& minx, double& miny, double& maxx, double& maxy) const {
+        minx = x1, miny = y1, maxx = x2, maxy = y2;
+    }
+};
+
+}  // namespace
+
+Tview::Tview() : fppmm(screenPpmm()), units(::units) { setscale(10000); }
+
+Tview::~Tview() { clear(); }
+
+void Tview::setscale(double value) {
+    fscale = value < kMinScale ? kMinScale : value;
+    if (neatScale && std::fabs(1 - designScale / fscale) >= kDesignScaleTolerance) fscale = Tunits::NeatScale(fscale);
+    fmp = fscale / (fppmm * 1000);
+    mpy = 0;
+    if (onScale) {
+        recordView();
+        onScale(this);
+    }
+}
+
+void Tview::setmp(double value) {
+    fmp = value;
+    setscale(value * 1000 * fppmm);
+}
+
+void Tview::setppmm(double value) {
+    fppmm = value;
+    fIsScreen = screenPpmm() == value;
+    setscale(fscale);
+}
+
+TlongTime* Tview::getLongTime() {
+    if (!fLongTime) fLongTime = std::make_unique<TlongTime>();
+    return fLongTime.get();
+}
+
+double Tview::leftx() const { return centrex - getwid() / 2.0 * fmp; }
+double Tview::rightx() const { return centrex + getwid() / 2.0 * fmp; }
+double Tview::topy() const { return centrey + gethei() / 2.0 * metresPerPixelY(); }
+double Tview::bottomy() const { return centrey - gethei() / 2.0 * metresPerPixelY(); }
+
+void Tview::turn(double& x, double& y, double degrees) const {
+    const double dx = x - centrex, dy = y - centrey;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const double a = trig->arcTan(dx, dy) + degrees * kDegToRad;
+    x = centrex + r * std::sin(a);
+    y = centrey + r * std::cos(a);
+}
+
+void Tview::screenXYd(double x, double y, double& xd, double& yd) const {
+    if (rotation != 0) turn(x, y, rotation);
+    xd = (x - leftx()) / fmp + box.left;
+    yd = (topy() - y) / metresPerPixelY() + box.top;
+}
+
+void Tview::screenXYd(const Txyvalues& world, Txyvalues& screen) const {
+    screen.resize(world.size());
+    for (std::size_t i = 0; i < world.size(); ++i) screenXYd(world[i].x, world[i].y, screen[i].x, screen[i].y);
+}
+
+void Tview::screenXY(double x, double y, std::int32_t& xi, std::int32_t& yi) const {
+    double xd = 0, yd = 0;
+    screenXYd(x, y, xd, yd);
+    xi = toPixel(xd);
+    yi = toPixel(yd);
+}
+
+bool Tview::screenXY(const TpolyXyValues& xy, std::int32_t& xi, std::int32_t& yi) const {
+    if (xy.empty() || xy[0].empty()) return false;
+    screenXY(xy[0][0].x, xy[0][0].y, xi, yi);
+    return true;
+}
+
+void Tview::extendXYbox(const TPoint& p, bool first) {
+    if (first) {
+        xyBox = {p.x, p.y, p.x, p.y};
+        return;
+    }
+    xyBox.left = std::min(xyBox.left, p.x);
+    xyBox.top = std::min(xyBox.top, p.y);
+    xyBox.right = std::max(xyBox.right, p.x);
+    xyBox.bottom = std::max(xyBox.bottom, p.y);
+}
+
+void Tview::settleXYbox() {
+    rawXYbox = xyBox;
+    xyBox.left = std::max(xyBox.left, box.left);
+    xyBox.top = std::max(xyBox.top, box.top);
+    xyBox.right = std::min(xyBox.right, box.right);
+    xyBox.bottom = std::min(xyBox.bottom, box.bottom);
+}
+
+bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
+    a.resize(xy.size());
+    std::size_t kept = 0;
+    for (const xyrec& p : xy) {
+        TPoint q;
+        screenXY(p.x, p.y, q.x, q.y);
+        if (kept > 0 && a[kept - 1] == q) continue;
+        extendXYbox(q, kept == 0);
+        a[kept++] = q;
+    }
+    a.resize(kept);
+    if (kept > 0) settleXYbox();
+    return kept > 1;
+}
+
+bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
+    std::size_t total = 0;
+    for (const Txyvalues& ring : xy) total += ring.size();
+    a.resize(total);
+    polys.resize(xy.size());
+    std::size_t kept = 0, rings = 0;
+    bool anyPoint = false;
+    for (const Txyvalues& ring : xy) {
+        const std::size_t ringStart = kept;
+        for (const xyrec& p : ring) {
+            TPoint q;
+            screenXY(p.x, p.y, q.x, q.y);
+            if (kept > 0 && a[kept - 1] == q) continue;
+            extendXYbox(q, !anyPoint);
+            anyPoint = true;
+            a[kept++] = q;
+        }
+        const std::size_t ringKept = kept - ringStart;
+        if (rings > 0 && ringKept < 4 && ringKept < ring.size()) {
+            kept = ringStart;
+            continue;
+        }
+        polys[rings++] = static_cast<std::int32_t>(ringKept);
+    }
+    a.resize(kept);
+    polys.resize(rings);
+    if (anyPoint) settleXYbox();
+    return rings > 0;
+}
+
+void Tview::worldXY(double& x, double& y, double xi, double yi) const {
+    x = leftx() + (xi - box.left) * fmp;
+    y = topy() - (yi - box.top) * metresPerPixelY();
+    rotateXY(x, y);
+}
+
+void Tview::rotateXY(double& x, double& y) const {
+    if (rotation != 0) turn(x, y, -rotation);
+}
+
+void Tview::bounds(double& x1, double& y1, double& x2, double& y2) const {
+    if (rotation == 0) {
+        x1 = leftx(), y1 = bottomy(), x2 = rightx(), y2 = topy();
+        return;
+    }
+    const double corners[4][2] = {
+        {double(box.left), double(box.top)},
+        {double(box.right), double(box.top)},
+        {double(box.left), double(box.bottom)},
+        {double(box.right), double(box.bottom)},
+    };
+    double x = 0, y = 0;
+    worldXY(x, y, corners[0][0], corners[0][1]);
+    MinMax m(x, y);
+    for (const auto& c : corners) {
+        worldXY(x, y, c[0], c[1]);
+        m.add(x, y);
+    }
+    m.get(x1, y1, x2, y2);
+}
+
+void Tview::RotatedExtent(double& x1, double& y1, double& x2, double& y2) const {
+    const double corners[4][2] = {{leftx(), topy()}, {rightx(), topy()}, {rightx(), bottomy()}, {leftx(), bottomy()}};
+    MinMax m(centrex, centrey);
+    for (const auto& c : corners) {
+        double x = c[0], y = c[1];
+        rotateXY(x, y);
+        m.add(x, y);
+    }
+    m.get(x1, y1, x2, y2);
+}
+
+bool Tview::InView(double x, double y, std::int32_t marginPx) const {
+    std::int32_t xi = 0, yi = 0;
+    screenXY(x, y, xi, yi);
+    // In 64 bits, so that a margin cannot overflow the box edges.
+    const std::int64_t m = marginPx;
+    return box.left - m <= xi && xi < box.right + m && box.top - m <= yi && yi < box.bottom + m;
+}
+
+bool Tview::needsClip(double x1, double y1, double x2, double y2, std::int32_t marginPx) const {
+    if (rotation == 0) {
+        const double c = marginPx * fmp;
+        return x1 < leftx() - c || y1 < bottomy() - c || x2 > rightx() + c || y2 > topy() + c;
+    }
+    return !(InView(x1, y1, marginPx) && InView(x1, y2, marginPx) && InView(x2, y2, marginPx) &&
+             InView(x2, y1, marginPx));
+}
+
+bool Tview::reallyMoved() const {
+    return std::abs(std::int64_t{cursorx} - downx) > kMovePixels ||
+           std::abs(std::int64_t{cursory} - downy) > kMovePixels;
+}
+
+bool Tview::centreOnExtent() {
+    if (!(extent.right > extent.left && extent.top > extent.bottom) || getwid() <= 0 || gethei() <= 0) return false;
+    centrex = (extent.left + extent.right) / 2;
+    centrey = (extent.bottom + extent.top) / 2;
+    return true;
+}
+
+void Tview::ZoomToExtent() {
+    if (!centreOnExtent()) return;
+    rotation = 0;
+    setmp(std::max((extent.top - extent.bottom) / gethei(), (extent.right - extent.left) / getwid()));
+}
+
+void Tview::ZoomToExtentPlus() {
+    if (!centreOnExtent()) return;
+    double w = extent.right - extent.left, h = extent.top - extent.bottom;
+    if (rotation != 0) {
+        const double half = std::sqrt(w * w + h * h) / 2;
+        const double t = trig->arcTan(w, h);
+        const double rho = rotation * kDegToRad;
+        const double pi = std::numbers::pi;
+        const double angles[4] = {t + rho, pi - t + rho, pi + t + rho, -t + rho};
+        MinMax m(centrex + half * std::sin(angles[0]), centrey + half * std::cos(angles[0]));
+        for (double alpha : angles) m.add(centrex + half * std::sin(alpha), centrey + half * std::cos(alpha));
+        w = m.x2 - m.x1;
+        h = m.y2 - m.y1;
+    }
+    const double mp = std::max(w / getwid(), h / gethei());
+    setscale(Tunits::NeatScale(mp * fppmm * 1000));
+}
+
+void Tview::recordView() {
+    if (!recordViews) return;
+    const xyzrec v{centrex, centrey, fmp};
+    if (!views.empty() && views.back() == v) return;
+    views.push_back(v);
+}
+
+void Tview::GoToPriorView() {
+    if (!recordViews || views.size() < 2) return;
+    const xyzrec prior = views[views.size() - 2];
+    centrex = prior.x;
+    centrey = prior.y;
+    views.resize(views.size() - 2);
+    setmp(prior.z);
+}
+
+void Tview::saveView(ViewRec& v) const {
+    v.centrex = centrex;
+    v.centrey = centrey;
+    v.rotation = rotation;
+    v.ppmm = fppmm;
+    v.box = box;
+    v.scale = fscale;
+    v.canvas = canvas;
+}
+
+void Tview::restoreView(const ViewRec& v) {
+    box = v.box;
+    setppmm(v.ppmm);
+    rotation = v.rotation;
+    centrex = v.centrex;
+    centrey = v.centrey;
+    setscale(v.scale);
+    canvas = v.canvas;
+}
+
+bool Tview::equalView(const ViewRec& v) const {
+    return centrex == v.centrex && centrey == v.centrey && rotation == v.rotation && fscale == v.scale;
+}
+
+void Tview::assign(const Tview& source) {
+    if (&source == this) return;
+    canvas = source.canvas;
+    fppmm = source.fppmm != 0 ? source.fppmm : screenPpmm();
+    fmp = source.fmp != 0 ? source.fmp : source.fscale / (fppmm * 1000);
+    fscale = source.fscale != 0 ? source.fscale : fmp * 1000 * fppmm;
+    centrex = source.centrex;
+    centrey = source.centrey;
+    worldx = source.worldx;
+    worldy = source.worldy;
+    cursorx = source.cursorx;
+    cursory = source.cursory;
+    box = source.box;
+    rotation = source.rotation;
+    crop = source.crop;
+    tag = source.tag;
+    mpy = source.mpy;
+    extent = source.extent;
+    xyValues = source.xyValues;
+    if (source.fLongTime)
+        getLongTime()->assign(source.fLongTime.get());
+    else
+        fLongTime.reset();
+}
+
+void Tview::clear() {
+    views.clear();
+    xyValues.clear();
+    extent = {};
+    fLongTime.reset();
+}
