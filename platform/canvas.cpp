@@ -229,7 +229,16 @@ void Canvas::modifyWorldTransform(const Transform& transform) {
 }
 
 void Canvas::fillRect(const Rect& rect) {
-    impl_->painter->fillRect(toQRect(rect), toQColor(impl_->brushColour));
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    QPainter& painter = *impl_->painter;
+    switch (impl_->brushStyle) {
+        case BrushStyle::Clear: break;
+        case BrushStyle::Cross:
+            painter.fillRect(toQRect(rect), toQColor(impl_->hatchBackground));
+            painter.fillRect(toQRect(rect), QBrush(toQColor(impl_->brushColour), Qt::CrossPattern));
+            break;
+        case BrushStyle::Solid: painter.fillRect(toQRect(rect), toQColor(impl_->brushColour)); break;
+    }
 }
 
 void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
