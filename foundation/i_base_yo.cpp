@@ -200,3 +200,41 @@ void Tyo::KeyUp(int& key, plat::ShiftState shift) {
     TqvForm::KeyUp(key, shift);
     if (gonedown) setModalResult(2);
 }
+
+TQVhintWindow::TQVhintWindow(plat::Control* owner) : plat::Form(owner) { setBorderless(true); }
+
+plat::Font TQVhintWindow::font() const {
+    plat::Font f;
+    f.name = os->fontname();
+    Measure m(f);
+    m.canvas().setFontSize(os->fontsize(9));
+    return m.canvas().font();
+}
+
+void TQVhintWindow::setcaption(const std::string& text) {
+    fcaption = text;
+    Measure m(font());
+    const plat::TextMetrics metrics = m.canvas().textMetrics();
+    const plat::Rect b = boundsRect();
+    setBounds(b.left, b.top, m.canvas().textWidth(text) + os->gp(5), metrics.ascent + metrics.descent + os->gp(2));
+}
+
+void TQVhintWindow::ActivateHint(const plat::Rect& rect, const std::string& hint) {
+    setBounds(rect.left, rect.top, rect.width(), rect.height());
+    show();
+    setcaption(hint);
+}
+
+void TQVhintWindow::Paint(plat::Canvas& canvas) {
+    const plat::Rect r = clientRect();
+    canvas.setBrushColour(colour());
+    canvas.fillRect(r);
+    canvas.setBrushStyle(plat::BrushStyle::Clear);
+    canvas.setPen(plat::solidPen(0xC0C0C0));
+    canvas.polygon({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}});
+    canvas.setFont(font());
+    canvas.setFontColour(0);
+    canvas.setOpaqueText(false);
+    canvas.textOut(os->gp(2), 0, fcaption);
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+}

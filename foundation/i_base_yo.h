@@ -54,3 +54,20 @@ private:
     bool dragging = false;
     bool gonedown = false;
 };
+
+// The application's tooltip window: borderless, in the program's font, sized to its text.
+class TQVhintWindow : public plat::Form {
+public:
+    explicit TQVhintWindow(plat::Control* owner = nullptr);
+    const std::string& caption() const { return fcaption; }
+    // Stores the text and resizes the window to it, keeping its position.
+    void setcaption(const std::string& text);
+    void ActivateHint(const plat::Rect& rect, const std::string& hint);
+
+protected:
+    void Paint(plat::Canvas& canvas) override;
+
+private:
+    plat::Font font() const;
+    std::string fcaption;
+};

@@ -144,3 +144,21 @@ TEST_F(FoundationTest, TheBoxPaintsItsColoursAndFrame) {
     EXPECT_EQ(bm.pixel(1, 1), 0xFFFFFF);     // the frame in the text colour
     EXPECT_EQ(bm.pixel(3, box.height() / 2 + 3), 0x800000);
 }
+
+TEST_F(FoundationTest, AHintIsSizedToItsText) {
+    startOs();
+    TQVhintWindow hint;
+    hint.setBounds(30, 40, 10, 10);
+    hint.setcaption("Zoom in");
+    plat::Bitmap probe(1, 1);
+    plat::Canvas canvas(probe);
+    canvas.setFontName(os->fontname());
+    canvas.setFontSize(os->fontsize(9));
+    const plat::TextMetrics m = canvas.textMetrics();
+    EXPECT_EQ(hint.width(), canvas.textWidth("Zoom in") + os->gp(5));
+    EXPECT_EQ(hint.height(), m.ascent + m.descent + os->gp(2));
+    EXPECT_EQ(hint.boundsRect().left, 30);
+    plat::Bitmap bm(hint.width(), hint.height());
+    hint.renderTo(bm, false);
+    EXPECT_EQ(bm.pixel(0, 0), 0xC0C0C0);  // the silver frame
+}
