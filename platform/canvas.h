@@ -105,7 +105,7 @@ public:
 
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);
-    // Lines with the pen through the points; the last point is not set.
+    // Lines with the pen through the points.
     void polyline(const std::vector<Point>& points);
     // One polyline per count of consecutive points.
     void polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts);
