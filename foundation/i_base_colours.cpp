@@ -84,14 +84,7 @@ int channelOf(const std::string& item) {
 // The fade from white towards the colour by tint percent.
 TColor tinted(TColor colour, int tint) {
     if (tint >= 100) return colour;
-    if (colour < 0) return -1;
-    TColor result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int channel = (colour >> shift) & 0xFF;
-        const double faded = std::nearbyint(255 + (channel - 255) * tint / 100.0);
-        result |= static_cast<int>(std::min(faded, 255.0)) << shift;
-    }
-    return result;
+    return Tos::FadeColour(0xFFFFFF, colour, tint);
 }
 
 }  // namespace

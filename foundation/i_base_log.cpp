@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_yo.h"
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/message_box.h"
@@ -55,12 +56,29 @@ bool winYesNo(const std::string& s) {
     return plat::messageBox({s, appTitle, plat::MsgButtons::YesNo, plat::MsgIcon::Question}) == plat::MsgResult::Yes;
 }
 
-void yo(const std::string& s) {
-    plat::messageBox({s, appTitle, plat::MsgButtons::Ok, plat::MsgIcon::Information});
+namespace {
+
+// The own message box in the colours, wrapping at labelwidth when given.
+void ownBox(const std::string& s, TColor colour, TColor fontcolour, int labelwidth) {
+    Tyo box;
+    box.colour = colour;
+    box.fontcolour = fontcolour;
+    if (labelwidth > 0) box.labelwidth = labelwidth;
+    box.setcaption(s);
+    box.ShowModal();
 }
 
+}  // namespace
+
+void yo(const std::string& s) {
+    if (!os) new Tos();
+    ownBox(s, 0x800000, 0xFFFFFF, 0);
+}
+
+// The mouse is never confined on this platform, so there is nothing to release first.
 void errmsg(const std::string& s) {
-    plat::messageBox({s, appTitle, plat::MsgButtons::Ok, plat::MsgIcon::Error});
+    if (!os) new Tos();
+    ownBox(s, 0x000080, 0xFFFFFF, os->gp(400));
 }
 
 void errmsg(const TObject& ob, const std::string& s) { errmsg(ob.ClassName() + " " + s); }

@@ -302,8 +302,76 @@ public:
     static int toolcode(const std::string& name);
 
     // --- colours, pens and drawing routines ---
+    // Colours are Windows colour values; a negative one means no colour.
+    // Each channel moved percent (clamped to 0..100) of the way to target; -1 for no target.
+    static int FadeColour(int original, int target, double percent);
+    // From white toward the interface blue, 3 percent a level.
+    int levelcolour(double level) const;
+    // The colour at a real position by bilinear sampling; white off the bitmap. With
+    // continuous, neighbours beyond one edge wrap to the other.
+    static int SmoothenColour(const plat::Bitmap* bm, double x, double y, bool continuous);
+    static plat::Pen dottedpen(int colour);
+    static plat::Pen dottedpen(int colour, int width, int gap);
+    static plat::Pen dottedpensparse(int colour, int gap) { return dottedpen(colour, 1, gap); }
+    static plat::Pen solidpen(int colour);
+    // A check mark with its top left near (x, y).
+    void tick(plat::Canvas& canvas, int x, int y);
+    // An anchor of fixed pixel size around (x, y).
+    static void anchor(plat::Canvas& canvas, int x, int y);
+    // value, then "  [bracketvalue]" with the bracketed part in blue.
+    static int TextWidthBracket(const plat::Canvas& canvas, const std::string& value, const std::string& bracketvalue);
+    static void TextOutBracket(plat::Canvas& canvas, int x, int y, const std::string& value,
+                               const std::string& bracketvalue);
+    // Left and top edges inside, right and bottom outside.
+    static bool PtInRect(const plat::Rect& rect, int x, int y);
+    // An ellipse with smoothed edges, drawn at double size and shrunk.
+    void Ellipse(plat::Canvas& canvas, int x1, int y1, int x2, int y2);
+    // Fills the parts (counts of consecutive points) as one; one part without counts.
+    static void polygon(plat::Canvas& canvas, const std::vector<plat::Point>& a, const std::vector<int>& polys);
+    // Below opacity 100 tints inside the parts with the brush colour, then outlines them.
+    static void polygon(plat::Canvas& canvas, const std::vector<plat::Point>& a, const std::vector<int>& polys,
+                        double opacity);
+    // Sets the font so that its capitals are about h pixels high.
+    static void setTextHeight(plat::Canvas& canvas, double h);
+    static void textOut(plat::Canvas& canvas, int x, int y, const std::string& s);
+    // Lines cut at carriage returns and "|", each a font height lower.
+    static void textOutMultiline(plat::Canvas& canvas, int x, int y, const std::string& s);
+    static void CharOut(plat::Canvas& canvas, const std::string& fontname, int x, int y, char32_t code);
+    static void CharOut(plat::Canvas& canvas, int x, int y, char32_t code) { CharOut(canvas, "Arial", x, y, code); }
+    // A cross hatch of colour on backColour; the brush is solid again afterwards.
+    static void NullFill(plat::Canvas& canvas, const plat::Rect& box, int colour, int backColour);
+    static void NullFill(plat::Canvas& canvas, const plat::Rect& box) { NullFill(canvas, box, 0xFFF0E1, 0xFFFAF0); }
+    static void PaleFill(plat::Canvas& canvas, const plat::Rect& box) { NullFill(canvas, box, 0xF5F5F5, 0xFFFFFF); }
+    // A ring shrinking onto the point, drawn inverted and erased again.
+    void ping(plat::Canvas& dc, int xi, int yi);
+    // Fit the bitmap (its top-left bmwidth by bmheight) into the box keeping its shape,
+    // centred; margins are filled with the brush; used is the drawn rectangle.
+    static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, plat::Rect& used,
+                            int bmwidth, int bmheight, int stretchMode);
+    static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, plat::Rect& used,
+                            int bmwidth, int bmheight);
+    static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, plat::Rect& used);
+    static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, int bmwidth,
+                            int bmheight);
+    static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box);
+    // Fitted without margins; pixels of transparentColour stay see-through.
+    void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, int transparentColour);
 
     // --- screen scale and fonts ---
+    double getppmm() const { return fppmm / fcorrect; }
+    double screenPPMM() const { return getppmm(); }
+    double getdpi() const { return fdpi / fcorrect; }
+    double screenDPI() const { return fdpi / fcorrect; }
+    // Screen pixels of a length in millimetres; at least 1 for a positive length.
+    int pixels(double mms) const;
+    // Design pixels into screen pixels under the interface magnification.
+    int growPixels(int pixels);
+    int gp(int pixels) { return growPixels(pixels); }
+    int gp(double pixels) const;
+    int shrinkPixels(double pixels) const;
+    // The size in the named font; the interface font is set back afterwards.
+    int fontsize(const std::string& name, int height);
+    int ArialFontSize(double height) const;
     int fontsize(int height, double fonttypefactor) const;
     int fontsize(int height) const { return fontsize(height, fontTypeFactor); }
     int fontsize() const;

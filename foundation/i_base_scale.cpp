@@ -30,3 +30,36 @@ void Tos::setfontname(const std::string& value) {
         fontTypeFactor = fontman->fontfactor(ffontname, fontTypeTopFactor, fontTypeBaseline, pttomm, lower);
     }
 }
+
+namespace {
+
+// Halves go to the even neighbour.
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace
+
+int Tos::pixels(double mms) const {
+    const int result = roundEven(screenPPMM() * mms);
+    return result == 0 && mms > 0 ? 1 : result;
+}
+
+int Tos::growPixels(int pixels) {
+    if (fiddlefontsize) ffontMagnification = fcorrect;
+    return roundEven(pixels * ffontMagnification / fcorrect * UImagnify);
+}
+
+int Tos::gp(double pixels) const { return roundEven(pixels * ffontMagnification / fcorrect); }
+
+int Tos::shrinkPixels(double pixels) const { return roundEven(pixels / ffontMagnification * fcorrect); }
+
+int Tos::fontsize(const std::string& name, int height) {
+    const std::string previous = ffontname;
+    setfontname(name);
+    const int result = fontsize(height);
+    setfontname(previous);
+    return result;
+}
+
+int Tos::ArialFontSize(double height) const {
+    return roundEven(height * 96 / fdpi * ffontMagnification / fcorrect * UImagnify);
+}

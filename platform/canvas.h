@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/font.h"
+#include "platform/pen.h"
 #include "platform/rect.h"
 
 namespace plat {
@@ -17,6 +19,16 @@ constexpr int taLeft = 0, taRight = 2, taCenter = 6, taHorizontal = 6;
 constexpr int taTop = 0, taBottom = 8, taBaseline = 24, taVertical = 24;
 
 // An affine world transform: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
+// Stretch modes as GDI numbers them: colour on colour drops pixels, halftone averages.
+constexpr int stretchColorOnColor = 3, stretchHalftone = 4;
+
+enum class BrushStyle { Solid, Clear, Cross };
+
+// Text metrics of the current font in pixels.
+struct TextMetrics {
+    int ascent = 0, descent = 0, internalLeading = 0;
+};
+
 struct Transform {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
     bool operator==(const Transform&) const = default;
@@ -49,6 +61,17 @@ public:
     void setPenColour(int colour);
     int penWidth() const;
     void setPenWidth(int width);
+    const Pen& pen() const;
+    void setPen(const Pen& pen);
+    // The brush fills in its colour; a cross hatch draws its lines in the brush colour on
+    // the hatch background.
+    BrushStyle brushStyle() const;
+    void setBrushStyle(BrushStyle style);
+    int hatchBackground() const;
+    void setHatchBackground(int colour);
+    // Invert mode: everything drawn inverts the pixels under it (drawing twice restores them).
+    bool invertMode() const;
+    void setInvertMode(bool invert);
 
     int textAlign() const;  // ta… flags
     void setTextAlign(int flags);
@@ -61,6 +84,7 @@ public:
 
     // Advance width in pixels of the text in the current font, extra space included.
     int textWidth(const std::string& text) const;
+    TextMetrics textMetrics() const;
     // Draws the text in the font colour, its reference point at (x, y) by the text
     // alignment, turned by the font's escapement. Inside a path bracket the outlines are
     // added to the path instead.
@@ -82,6 +106,25 @@ public:
 
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);
+    // Lines with the pen through the points.
+    void polyline(const std::vector<Point>& points);
+    // One polyline per count of consecutive points.
+    void polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts);
+    // Filled with the brush (odd-even rule) and outlined with the pen; counts split the
+    // points into parts filled as one.
+    void polygon(const std::vector<Point>& points);
+    void polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts);
+    // The ellipse inside the rectangle, filled and outlined.
+    void ellipse(const Rect& rect);
+    int pixel(int x, int y) const;  // -1 outside the surface
+    void setPixel(int x, int y, int colour);
+    // Draws the source part of the bitmap stretched into the target rectangle.
+    void stretchDraw(const Rect& target, const Bitmap& bitmap, const Rect& source, int stretchMode);
+    // Draws the bitmap at (x, y) leaving its pixels of the see-through colour out.
+    void drawTransparent(int x, int y, const Bitmap& bitmap, int seeThrough);
+    // Copies the device rectangle of this surface, stretched, over the whole bitmap; white
+    // where the surface cannot be read.
+    void copyTo(const Rect& source, Bitmap& bitmap) const;
     // Takes the rectangle out of the clip region.
     void excludeClipRect(const Rect& rect);
 

@@ -287,6 +287,20 @@ void Control::sendLeftClick(int x, int y) {
     QApplication::sendEvent(widget, &release);
 }
 
+void Control::setWindowStyle(bool frameless, bool stayOnTop) {
+    QWidget& widget = *impl_->widget;
+    widget.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    widget.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+}
+
+void Control::runModal() {
+    QWidget& widget = *impl_->widget;
+    widget.setWindowModality(Qt::ApplicationModal);
+    widget.show();
+    while (widget.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    widget.setWindowModality(Qt::NonModal);
+}
+
 void Control::Paint(Canvas&) {}
 
 void Control::MouseDown(MouseButton button, ShiftState shift, int x, int y) {

@@ -90,6 +90,10 @@ protected:
     // Form-style construction: a top-level window, optionally owned by another window.
     struct TopLevel {};
     Control(TopLevel, Control* owner);
+    // Window style of a top-level control.
+    void setWindowStyle(bool frameless, bool stayOnTop);
+    // Shows the top-level control modally and handles events until it is hidden.
+    void runModal();
 
     // Everything the control shows is drawn here.
     virtual void Paint(Canvas& canvas);

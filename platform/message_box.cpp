@@ -57,6 +57,11 @@ MsgResult messageBox(const MessageBoxRequest& request) {
     return resultOf(box.exec());
 }
 
+std::optional<MsgResult> answerByHook(const MessageBoxRequest& request) {
+    if (!hook()) return std::nullopt;
+    return hook()(request);
+}
+
 MessageBoxHook setMessageBoxHook(MessageBoxHook next) {
     MessageBoxHook previous = std::move(hook());
     hook() = std::move(next);

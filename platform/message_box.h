@@ -2,6 +2,7 @@
 // The system message box. Every box of the program goes through messageBox, so that
 // tests (and runs without a screen) can answer it through a hook.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -21,6 +22,8 @@ using MessageBoxHook = std::function<MsgResult(const MessageBoxRequest&)>;
 
 // Shows the box modally and returns the button chosen; with a hook set, the hook answers.
 MsgResult messageBox(const MessageBoxRequest& request);
+// The hook's answer when a hook is set: the program's own boxes ask it before showing.
+std::optional<MsgResult> answerByHook(const MessageBoxRequest& request);
 // Sets the hook (an empty one restores the real box) and returns the previous hook.
 MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
 

@@ -40,6 +40,8 @@ inline int fromQColor(QColor colour) {
 // The Qt font that draws a GDI logical font (its escapement is left to the drawing).
 QFont toQFont(const Font& font);
 
+QPen toQPen(const Pen& pen);
+
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 struct Bitmap::Impl {
@@ -54,8 +56,10 @@ struct Canvas::Impl {
     Font font;
     int fontColour = 0;
     int brushColour = 0xFFFFFF;
-    int penColour = 0;
-    int penWidth = 1;
+    Pen pen;
+    BrushStyle brushStyle = BrushStyle::Solid;
+    int hatchBackground = 0xFFFFFF;
+    bool invert = false;
     int textAlign = 0;
     bool opaqueText = true;  // GDI's opaque background mode
     int characterExtra = 0;
