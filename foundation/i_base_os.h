@@ -367,7 +367,7 @@ public:
     // Design pixels into screen pixels under the interface magnification.
     int growPixels(int pixels);
     int gp(int pixels) { return growPixels(pixels); }
-    int gp(double pixels) const;
+    int gp(double pixels);
     int shrinkPixels(double pixels) const;
     // The size in the named font; the interface font is set back afterwards.
     int fontsize(const std::string& name, int height);

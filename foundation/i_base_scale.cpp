@@ -48,7 +48,7 @@ int Tos::growPixels(int pixels) {
     return roundEven(pixels * ffontMagnification / fcorrect * UImagnify);
 }
 
-int Tos::gp(double pixels) const { return roundEven(pixels * ffontMagnification / fcorrect); }
+int Tos::gp(double pixels) { return roundEven(pixels * ffontMagnification / fcorrect); }
 
 int Tos::shrinkPixels(double pixels) const { return roundEven(pixels / ffontMagnification * fcorrect); }
 

@@ -273,16 +273,6 @@ void Canvas::ellipse(const Rect& rect) {
     impl_->painter->drawEllipse(QRect(rect.left, rect.top, rect.width() - 1, rect.height() - 1));
 }
 
-int Canvas::pixel(int x, int y) const {
-    const QImage* image = imageOf(*impl_);
-    if (!image || !image->valid(x, y)) return -1;
-    return fromQColor(image->pixelColor(x, y));
-}
-
-void Canvas::setPixel(int x, int y, int colour) {
-    impl_->painter->fillRect(QRect(x, y, 1, 1), toQColor(colour));
-}
-
 void Canvas::stretchDraw(const Rect& target, const Bitmap& bitmap, const Rect& source, int stretchMode) {
     QPainter& painter = *impl_->painter;
     painter.save();
@@ -350,12 +340,6 @@ QPen toQPen(const Pen& pen) {
 namespace plat {
 
 namespace {
-
-// The image the canvas paints on; none for surfaces that are not images.
-QImage* deviceImage(const Canvas::Impl& impl) {
-    QPaintDevice* device = impl.painter->device();
-    return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-}
 
 // Sets the canvas clip region, which is kept in device coordinates.
 void applyClip(Canvas::Impl& impl) {
@@ -450,18 +434,18 @@ bool Canvas::clipToPath() {
 }
 
 int Canvas::pixel(int x, int y) const {
-    const QImage* image = deviceImage(*impl_);
+    const QImage* image = imageOf(*impl_);
     if (!image || !image->valid(x, y)) return -1;
     return fromQColor(QColor(image->pixel(x, y)));
 }
 
 void Canvas::setPixel(int x, int y, int colour) {
-    QImage* image = deviceImage(*impl_);
+    QImage* image = imageOf(*impl_);
     if (image && image->valid(x, y)) image->setPixel(x, y, toQColor(colour).rgb());
 }
 
 bool Canvas::copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop) {
-    const QImage* image = deviceImage(*source.impl_);
+    const QImage* image = imageOf(*source.impl_);
     const auto mode = compositionOf(rop);
     if (!image || !mode) return false;
     drawImagePart(*impl_, target, *image, sourceRect, *mode, 1);
@@ -476,8 +460,8 @@ bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sour
 }
 
 bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha) {
-    const QImage* image = deviceImage(*source.impl_);
-    QImage* device = deviceImage(*impl_);
+    const QImage* image = imageOf(*source.impl_);
+    QImage* device = imageOf(*impl_);
     if (!image || !device) return false;
     alpha = std::clamp(alpha, 0, 255);
     const QTransform transform = impl_->painter->worldTransform();
@@ -506,8 +490,8 @@ bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& so
 bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& source, int sourceX, int sourceY,
                      const Bitmap& mask, int maskX, int maskY, std::uint32_t foreground, std::uint32_t background) {
     const auto known = [](std::uint32_t rop) { return rop == dstCopy || rop == srcCopy || rop == patCopy || rop == mergeCopy; };
-    QImage* target = deviceImage(*impl_);
-    const QImage* sourceImage = deviceImage(*source.impl_);
+    QImage* target = imageOf(*impl_);
+    const QImage* sourceImage = imageOf(*source.impl_);
     if (!target || !sourceImage || !known(foreground) || !known(background)) return false;
     const QImage from = sourceImage->copy(sourceX, sourceY, width, height);
     const QImage& bits = mask.impl().image;

@@ -116,8 +116,6 @@ public:
     void polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts);
     // The ellipse inside the rectangle, filled and outlined.
     void ellipse(const Rect& rect);
-    int pixel(int x, int y) const;  // -1 outside the surface
-    void setPixel(int x, int y, int colour);
     // Draws the source part of the bitmap stretched into the target rectangle.
     void stretchDraw(const Rect& target, const Bitmap& bitmap, const Rect& source, int stretchMode);
     // Draws the bitmap at (x, y) leaving its pixels of the see-through colour out.
