@@ -1,0 +1,451 @@
+// Cross-checks areas, lengths, centroids, distances and point in polygon against GEOS (through
+// Debian's python3-shapely) on generated polygons: concave stars with and without a hole,
+// spikes, slivers with repeated points, tiny and far-from-origin shapes, and axis-aligned
+// integer polygons with holes, whose boundary points are compared exactly.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geom_fixture.h"
+#include "platform/shell.h"
+
+namespace {
+
+struct GeomCase {
+    TpolyXyValues polygon;  // ring 0 clockwise, holes anticlockwise
+    Txyvalues chain;        // an open chain
+    Txyvalues points;
+    std::string kind;
+    bool axisAligned = false;  // every boundary point lies on an axis-aligned edge
+};
+
+// GEOS's answers for one case.
+struct GeosAnswer {
+    double area = 0, length = 0, cx = 0, cy = 0, chainLength = 0;
+    Tdlist ringAreas;  // positive for anticlockwise
+    std::vector<int> relations;  // 0 outside, 1 on the boundary, 2 inside
+    Tdlist ringDistances, chainDistances;
+};
+
+// Uniform numbers from a fixed-seed generator, the same with every standard library.
+class Draw {
+public:
+    double real(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(rng() >> 11) * 0x1p-53; }
+    int integer(int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1)); }
+
+private:
+    std::mt19937_64 rng{20240611};
+};
+
+// A ring star-shaped about (cx, cy), its vertices at increasing angle steps of at most
+// 2pi / 3, so that every edge keeps at least half of rmin from the centre.
+Txyvalues starRing(Draw& draw, double cx, double cy, double rmin, double rmax, int n, bool clockwise) {
+    Txyvalues ring;
+    const double step = 2 * std::numbers::pi / n;
+    for (int i = 0; i < n; ++i) {
+        const double angle = (clockwise ? -1 : 1) * (i * step + draw.real(0, 0.9 * step));
+        const double r = draw.real(rmin, rmax);
+        ring.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
+    }
+    ring.push_back(ring.front());
+    return ring;
+}
+
+Txyvalues openChain(const Txyvalues& ring) { return Txyvalues(ring.begin(), ring.end() - 2); }
+
+double extent(const TpolyXyValues& polygon) {
+    TlineMan man;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    man.bounds(x1, y1, x2, y2, polygon);
+    return std::hypot(x2 - x1, y2 - y1);
+}
+
+// Random points over the bounds and beside the boundary: just off edge middles, and straight
+// above and below vertices, where the crossing count meets the vertex.
+Txyvalues queryPoints(Draw& draw, const TpolyXyValues& polygon) {
+    TlineMan man;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    man.bounds(x1, y1, x2, y2, polygon);
+    const double margin = (x2 - x1 + y2 - y1) / 10, off = 1e-7 * extent(polygon);
+    Txyvalues points;
+    for (int i = 0; i < 16; ++i)
+        points.push_back({draw.real(x1 - margin, x2 + margin), draw.real(y1 - margin, y2 + margin)});
+    for (const Txyvalues& ring : polygon) {
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t i = static_cast<std::size_t>(draw.integer(0, static_cast<int>(ring.size()) - 2));
+            const xyrec& p = ring[i];
+            const xyrec& q = ring[i + 1];
+            const double length = std::hypot(q.x - p.x, q.y - p.y);
+            if (length > 0) {
+                const double nx = -(q.y - p.y) / length * off, ny = (q.x - p.x) / length * off;
+                points.push_back({(p.x + q.x) / 2 + nx, (p.y + q.y) / 2 + ny});
+                points.push_back({(p.x + q.x) / 2 - nx, (p.y + q.y) / 2 - ny});
+            }
+            points.push_back({p.x, p.y + off});
+            points.push_back({p.x, p.y - off});
+            points.push_back({p.x, draw.real(y1 - margin, y2 + margin)});
+        }
+    }
+    return points;
+}
+
+GeomCase starCase(Draw& draw, int kind) {
+    double scale = draw.real(1, 1000), cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    if (kind == 4) {  // projected coordinates of a small shape
+        scale = 10;
+        cx = 4e5 + draw.real(0, 1e5);
+        cy = 5e6 + draw.real(0, 1e5);
+    }
+    if (kind == 5) scale = 1e-6;
+    const int n = draw.integer(6, 40);
+    GeomCase c;
+    static const char* const kinds[] = {"star", "star with hole", "spike", "", "far from origin", "tiny"};
+    c.kind = kinds[kind];
+    c.polygon.push_back(starRing(draw, cx, cy, scale / 2, scale, n, true));
+    if (kind == 1) c.polygon.push_back(starRing(draw, cx, cy, scale / 20, scale / 5, draw.integer(6, 12), false));
+    if (kind == 2) {  // a spike far out between two near neighbours
+        xyrec& tip = c.polygon[0][static_cast<std::size_t>(draw.integer(1, n - 1))];
+        tip = {cx + (tip.x - cx) * 50, cy + (tip.y - cy) * 50};
+    }
+    c.chain = openChain(c.polygon[0]);
+    c.points = queryPoints(draw, c.polygon);
+    return c;
+}
+
+// A thin triangle or quadrilateral with a repeated vertex.
+GeomCase sliverCase(Draw& draw) {
+    const double length = draw.real(1, 1000), height = length * draw.real(1e-9, 1e-6);
+    const double x0 = draw.real(-1000, 1000), y0 = draw.real(-1000, 1000);
+    GeomCase c;
+    c.kind = "sliver";
+    Txyvalues ring = {{x0, y0}, {x0 + length / 3, y0 + height}, {x0 + length / 3, y0 + height},
+                      {x0 + length, y0 + height / 2}, {x0 + length, y0}, {x0, y0}};
+    c.polygon.push_back(ring);
+    c.chain = openChain(ring);
+    c.points = queryPoints(draw, c.polygon);
+    return c;
+}
+
+// Columns x in [i, i + 1] from a bottom below -1 to a top above 1, with rectangular holes
+// in the band y in [-1, 1]; the query points are every whole and half point of the bounds
+// and one around them.
+GeomCase axisAlignedCase(Draw& draw) {
+    const int n = draw.integer(1, 8);
+    std::vector<int> top, bottom;
+    for (int i = 0; i < n; ++i) {
+        top.push_back(draw.integer(2, 5));
+        bottom.push_back(-draw.integer(2, 5));
+    }
+    Txyvalues ring;
+    const auto add = [&ring](double x, double y) {
+        if (ring.empty() || !(ring.back() == xyrec{x, y})) ring.push_back({x, y});
+    };
+    add(0, bottom[0]);
+    for (int i = 0; i < n; ++i) {
+        add(i, top[i]);
+        add(i + 1, top[i]);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        add(i + 1, bottom[i]);
+        add(i, bottom[i]);
+    }
+    add(0, bottom[0]);
+    GeomCase c;
+    c.kind = "axis-aligned";
+    c.axisAligned = true;
+    c.polygon.push_back(ring);
+    for (int x = 1; x + 1 < n; x += 2) {
+        if (draw.integer(0, 1) == 0) continue;
+        const double lo = draw.integer(-1, 0), hi = lo + draw.integer(1, 1 - static_cast<int>(lo));
+        c.polygon.push_back({{double(x), lo}, {x + 1.0, lo}, {x + 1.0, hi}, {double(x), hi}, {double(x), lo}});
+    }
+    c.chain = openChain(ring);
+    for (int x2 = -2; x2 <= 2 * n + 2; ++x2)
+        for (int y2 = -12; y2 <= 12; ++y2) c.points.push_back({x2 / 2.0, y2 / 2.0});
+    return c;
+}
+
+std::vector<GeomCase> generateCases() {
+    Draw draw;
+    std::vector<GeomCase> cases;
+    for (int i = 0; i < 240; ++i) cases.push_back(i % 6 == 3 ? sliverCase(draw) : starCase(draw, i % 6));
+    for (int i = 0; i < 100; ++i) cases.push_back(axisAlignedCase(draw));
+    return cases;
+}
+
+std::string number(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+
+void writeXy(std::ostringstream& out, const char* name, const Txyvalues& xy) {
+    out << name;
+    for (const xyrec& p : xy) out << ' ' << number(p.x) << ' ' << number(p.y);
+    out << '\n';
+}
+
+std::string casesText(const std::vector<GeomCase>& cases) {
+    std::ostringstream out;
+    for (const GeomCase& c : cases) {
+        out << "polygon " << c.polygon.size() << '\n';
+        for (const Txyvalues& ring : c.polygon) writeXy(out, "ring", ring);
+        writeXy(out, "chain", c.chain);
+        writeXy(out, "points", c.points);
+    }
+    return out.str();
+}
+
+// Reads whitespace-separated words and numbers; any mismatch sets failed.
+class Reader {
+public:
+    explicit Reader(std::string text) : in(std::move(text)) {}
+    bool expect(const std::string& word) {
+        std::string got;
+        in >> got;
+        failed = failed || got != word;
+        return !failed;
+    }
+    double real() {
+        std::string word;
+        in >> word;
+        double v = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+        failed = failed || error != std::errc() || end != word.data() + word.size();
+        return v;
+    }
+    bool failed = false;
+
+private:
+    std::istringstream in;
+};
+
+std::vector<GeosAnswer> readAnswers(const std::string& text, std::size_t count) {
+    Reader in(text);
+    std::vector<GeosAnswer> answers(count);
+    for (GeosAnswer& a : answers) {
+        if (!in.expect("measures")) break;
+        a.area = in.real();
+        a.length = in.real();
+        a.cx = in.real();
+        a.cy = in.real();
+        a.chainLength = in.real();
+        a.ringAreas.resize(static_cast<std::size_t>(in.real()));
+        for (double& r : a.ringAreas) r = in.real();
+        if (!in.expect("points")) break;
+        const auto n = static_cast<std::size_t>(in.real());
+        for (std::size_t i = 0; i < n && !in.failed; ++i) {
+            a.relations.push_back(static_cast<int>(in.real()));
+            a.ringDistances.push_back(in.real());
+            a.chainDistances.push_back(in.real());
+        }
+    }
+    if (in.failed) answers.clear();
+    return answers;
+}
+
+// The first interpreter that imports shapely: the one on the search path, then the
+// system's, for which the Debian package installs; empty when there is none.
+std::string pythonWithShapely() {
+    for (const std::string& python : {plat::findExecutable("python3"), std::string("/usr/bin/python3")}) {
+        std::string output;
+        if (!python.empty() && std::filesystem::exists(python) &&
+            plat::runProgramForOutput(python, {"-c", "import shapely.geometry"}, output))
+            return python;
+    }
+    return {};
+}
+
+// Whether the point lies on one of the holes; exact, for axis-aligned integer rings.
+bool onHoleBoundary(TlineMan& man, const xyrec& p, const TpolyXyValues& polygon) {
+    for (std::size_t r = 1; r < polygon.size(); ++r)
+        if (man.DistanceTo(p.x, p.y, polygon[r]) == 0) return true;
+    return false;
+}
+
+enum class Measure { Area, Length, Centroid, Distance, PointInPolygon, HoleBoundary };
+
+const char* measureName(Measure m) {
+    static const char* const names[] = {"area", "length", "centroid", "distance", "point in polygon",
+                                        "point on a hole's boundary"};
+    return names[static_cast<int>(m)];
+}
+
+// The worst error of a measure over a case in units of its tolerance (agreement when at
+// most 1), with the worst item described. Areas and lengths are relative; centroids and
+// distances are to 1e-9 of the shape's extent plus a few units in the last place of its
+// coordinates; point in polygon counts the disagreeing points.
+class Comparison {
+public:
+    Comparison(TlineMan& man, const GeomCase& c, const GeosAnswer& a) : man(man), c(c), a(a) {}
+
+    double worst(Measure m) {
+        worstRatio = 0;
+        detail.clear();
+        switch (m) {
+        case Measure::Area: compareAreas(); break;
+        case Measure::Length: compareLengths(); break;
+        case Measure::Centroid: compareCentroid(); break;
+        case Measure::Distance: compareDistances(); break;
+        case Measure::PointInPolygon: comparePoints(false); break;
+        case Measure::HoleBoundary: comparePoints(true); break;
+        }
+        return worstRatio;
+    }
+    std::string detail;
+
+private:
+    void note(double ratio, const std::string& what, double toolbox, double geos) {
+        if (!(ratio > worstRatio) && !std::isnan(ratio)) return;
+        worstRatio = std::isnan(ratio) ? INFINITY : ratio;
+        detail = what + ": toolbox " + number(toolbox) + ", GEOS " + number(geos);
+    }
+    void relative(const std::string& what, double toolbox, double geos) {
+        note(std::fabs(toolbox - geos) / (1e-9 * std::max(std::fabs(toolbox), std::fabs(geos))), what, toolbox, geos);
+    }
+    void absolute(const std::string& what, double toolbox, double geos) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        man.bounds(x1, y1, x2, y2, c.polygon);
+        const double magnitude = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+        const double tolerance = 1e-9 * extent(c.polygon) + 8 * magnitude * 0x1p-52;
+        note(std::fabs(toolbox - geos) / tolerance, what, toolbox, geos);
+    }
+    void compareAreas() {
+        relative("polygon", man.area(c.polygon), a.area);
+        for (std::size_t r = 0; r < c.polygon.size(); ++r)  // opposite sign conventions
+            relative("ring " + std::to_string(r), man.area(c.polygon[r]), -a.ringAreas[r]);
+    }
+    void compareLengths() {
+        relative("polygon", man.linelength(c.polygon), a.length);
+        relative("chain", man.linelength(c.chain), a.chainLength);
+    }
+    void compareCentroid() {
+        double x = 0, y = 0;
+        man.Centroid(c.polygon, x, y);
+        absolute("x", x, a.cx);
+        absolute("y", y, a.cy);
+    }
+    void compareDistances() {
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const xyrec& p = c.points[i];
+            const std::string at = " from " + number(p.x) + " " + number(p.y);
+            absolute("rings" + at, man.DistanceTo(p.x, p.y, c.polygon), a.ringDistances[i]);
+            absolute("chain" + at, man.DistanceTo(p.x, p.y, c.chain), a.chainDistances[i]);
+        }
+    }
+    // Boundary points count as outside; those on slanted edges are left out, since rounding
+    // decides them.
+    void comparePoints(bool holeBoundary) {
+        int wrong = 0;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const int relation = a.relations[i];
+            const xyrec& p = c.points[i];
+            if (relation == 1 && !c.axisAligned) continue;
+            if ((relation == 1 && onHoleBoundary(man, p, c.polygon)) != holeBoundary) continue;
+            if (man.inPolygon(p.x, p.y, c.polygon) == (relation == 2)) continue;
+            if (wrong++ == 0)
+                detail = "point " + number(p.x) + " " + number(p.y) + " relation " + std::to_string(relation);
+        }
+        worstRatio = wrong;
+    }
+
+    TlineMan& man;
+    const GeomCase& c;
+    const GeosAnswer& a;
+    double worstRatio = 0;
+};
+
+// Where the toolbox and GEOS are known to disagree; these are checked to still disagree, so
+// that a mended toolbox moves them back into the plain comparison.
+struct KnownDifference {
+    const char* kind;
+    Measure measure;
+    const char* why;
+};
+
+const KnownDifference kKnownDifferences[] = {
+    {"sliver", Measure::Area, "the shoelace sum of absolute coordinates cancels; GEOS shifts to a ring vertex"},
+    {"tiny", Measure::Area, "the shoelace sum of absolute coordinates cancels; GEOS shifts to a ring vertex"},
+    {"sliver", Measure::Centroid, "cross products of absolute coordinates cancel; GEOS works from a base point"},
+    {"far from origin", Measure::Centroid,
+     "cross products of absolute coordinates cancel; GEOS works from a base point"},
+    {"tiny", Measure::Centroid, "cross products of absolute coordinates cancel; GEOS works from a base point"},
+    {"axis-aligned", Measure::HoleBoundary, "inPolygon counts a point on a hole's boundary as inside"},
+};
+
+bool knownDifference(const std::string& kind, Measure m) {
+    for (const KnownDifference& d : kKnownDifferences)
+        if (d.kind == kind && d.measure == m) return true;
+    return false;
+}
+
+class ShapelyCheckTest : public GeomTest {
+protected:
+    void SetUp() override {
+        GeomTest::SetUp();
+        const std::string python = pythonWithShapely();
+        if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
+        cases = generateCases();
+        const std::filesystem::path input = root / "cases.txt";
+        writeFileBytes(input, casesText(cases));
+        const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "shapely_check.py";
+        std::string output;
+        ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), input.string()}, output)) << script;
+        answers = readAnswers(output, cases.size());
+        ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
+    }
+
+    // Every case outside the known differences agrees.
+    void expectAgreement(Measure m) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            if (knownDifference(cases[k].kind, m)) continue;
+            Comparison compare(man, cases[k], answers[k]);
+            const double worst = compare.worst(m);
+            EXPECT_LE(worst, 1) << measureName(m) << ", case " << k << " (" << cases[k].kind
+                                << "): " << compare.detail;
+        }
+    }
+
+    std::vector<GeomCase> cases;
+    std::vector<GeosAnswer> answers;
+};
+
+}  // namespace
+
+TEST_F(ShapelyCheckTest, Areas) { expectAgreement(Measure::Area); }
+
+TEST_F(ShapelyCheckTest, Lengths) { expectAgreement(Measure::Length); }
+
+TEST_F(ShapelyCheckTest, Centroids) { expectAgreement(Measure::Centroid); }
+
+TEST_F(ShapelyCheckTest, DistancesToRingsAndChains) { expectAgreement(Measure::Distance); }
+
+TEST_F(ShapelyCheckTest, PointInPolygonWithBoundaryOutside) { expectAgreement(Measure::PointInPolygon); }
+
+// Shows each known difference with its worst case.
+TEST_F(ShapelyCheckTest, KnownDifferencesRemain) {
+    for (const KnownDifference& d : kKnownDifferences) {
+        double worst = 0;
+        std::string detail;
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            if (cases[k].kind != d.kind) continue;
+            Comparison compare(man, cases[k], answers[k]);
+            const double ratio = compare.worst(d.measure);
+            if (ratio <= worst) continue;
+            worst = ratio;
+            detail = "case " + std::to_string(k) + ": " + compare.detail;
+        }
+        std::cout << "known difference, " << measureName(d.measure) << " of " << d.kind << " cases (" << d.why
+                  << "): worst " << number(worst) << " tolerances, " << detail << "\n";
+        EXPECT_GT(worst, 1) << measureName(d.measure) << " of " << d.kind << " cases now agrees";
+    }
+}
