@@ -158,7 +158,14 @@ bool TlineMan::inLoops(double x, double y, const TpolyXyValues& xy) {
 }
 
 bool TlineMan::inPolygon(double x, double y, const TpolyXyValues& xy) {
-    if (xy.empty() || !inLoop(x, y, xy[0]) || inHole(x, y, xy) >= 0) return false;
+    if (xy.empty() || !inLoop(x, y, xy[0])) return false;
+    // A point on a hole's boundary lies on the polygon's boundary, which is outside.
+    const auto hitBefore = fhit;
+    for (std::size_t r = 1; r < xy.size(); ++r) {
+        const bool inOrOnHole = inOrOnLoop(x, y, 0, xy[r]);
+        fhit = hitBefore;
+        if (inOrOnHole) return false;
+    }
     fhit.hittype = 1;
     return true;
 }

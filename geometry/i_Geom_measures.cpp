@@ -80,9 +80,17 @@ double TlineMan::linelength(const TpolyXyValues& xy) const {
 }
 
 double TlineMan::area(const Txyvalues& xy) {
+    if (xy.empty()) {
+        fclockwise = true;
+        return 0;
+    }
+    // Summed relative to the first vertex, so that far-off coordinates keep their precision;
+    // the last term gives back what the shift takes from a ring without its closing point.
+    const double y0 = xy[0].y;
     double sum = 0;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i)
-        sum += (xy[i + 1].x - xy[i].x) * (xy[i + 1].y + xy[i].y) / 2;
+        sum += (xy[i + 1].x - xy[i].x) * ((xy[i + 1].y - y0) + (xy[i].y - y0)) / 2;
+    sum += y0 * (xy.back().x - xy[0].x);
     fclockwise = sum >= 0;
     return sum;
 }
@@ -227,16 +235,18 @@ double TlineMan::Centroid(const Txyvalues& xy, double& x, double& y) {
         y = (y1 + y2) / 2;
         return 0;
     }
+    // Moments taken relative to the first vertex, so that far-off coordinates keep their precision.
+    const xyrec origin = xy[0];
     double sx = 0, sy = 0;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
-        const xyrec& p = xy[i];
-        const xyrec& q = xy[i + 1];
+        const xyrec p{xy[i].x - origin.x, xy[i].y - origin.y};
+        const xyrec q{xy[i + 1].x - origin.x, xy[i + 1].y - origin.y};
         const double c = p.x * q.y - q.x * p.y;
         sx += (p.x + q.x) * c;
         sy += (p.y + q.y) * c;
     }
-    x = -sx / (6 * signedArea);
-    y = -sy / (6 * signedArea);
+    x = origin.x - sx / (6 * signedArea);
+    y = origin.y - sy / (6 * signedArea);
     return std::fabs(signedArea);
 }
 

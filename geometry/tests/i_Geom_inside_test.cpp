@@ -113,8 +113,8 @@ TEST_F(GeomTest, PolygonWithHoleAndIsland) {
     const struct {
         double x, y;
         bool inside;
-    } cases[] = {// a hole's boundary is outside the hole, so inside the polygon
-                 {1, 1, true}, {3, 3, false}, {5, 5, false}, {2, 5, true}, {11, 5, false}, {9, 9, true}};
+    } cases[] = {// a hole's boundary is the polygon's boundary, so outside it
+                 {1, 1, true}, {3, 3, false}, {5, 5, false}, {2, 5, false}, {11, 5, false}, {9, 9, true}};
     for (const auto& c : cases) EXPECT_EQ(man.inPolygon(c.x, c.y, poly), c.inside) << c.x << "," << c.y;
     EXPECT_FALSE(man.inPolygon(1, 1, poly, 5, 5, 10, 10));  // outside the box
     EXPECT_TRUE(man.inPolygon(1, 1, poly, 0, 0, 10, 10));

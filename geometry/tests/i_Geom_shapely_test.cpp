@@ -364,30 +364,6 @@ private:
     double worstRatio = 0;
 };
 
-// Where the toolbox and GEOS are known to disagree; these are checked to still disagree, so
-// that a mended toolbox moves them back into the plain comparison.
-struct KnownDifference {
-    const char* kind;
-    Measure measure;
-    const char* why;
-};
-
-const KnownDifference kKnownDifferences[] = {
-    {"sliver", Measure::Area, "the shoelace sum of absolute coordinates cancels; GEOS shifts to a ring vertex"},
-    {"tiny", Measure::Area, "the shoelace sum of absolute coordinates cancels; GEOS shifts to a ring vertex"},
-    {"sliver", Measure::Centroid, "cross products of absolute coordinates cancel; GEOS works from a base point"},
-    {"far from origin", Measure::Centroid,
-     "cross products of absolute coordinates cancel; GEOS works from a base point"},
-    {"tiny", Measure::Centroid, "cross products of absolute coordinates cancel; GEOS works from a base point"},
-    {"axis-aligned", Measure::HoleBoundary, "inPolygon counts a point on a hole's boundary as inside"},
-};
-
-bool knownDifference(const std::string& kind, Measure m) {
-    for (const KnownDifference& d : kKnownDifferences)
-        if (d.kind == kind && d.measure == m) return true;
-    return false;
-}
-
 class ShapelyCheckTest : public GeomTest {
 protected:
     void SetUp() override {
@@ -407,7 +383,6 @@ protected:
     // Every case outside the known differences agrees.
     void expectAgreement(Measure m) {
         for (std::size_t k = 0; k < cases.size(); ++k) {
-            if (knownDifference(cases[k].kind, m)) continue;
             Comparison compare(man, cases[k], answers[k]);
             const double worst = compare.worst(m);
             EXPECT_LE(worst, 1) << measureName(m) << ", case " << k << " (" << cases[k].kind
@@ -431,21 +406,3 @@ TEST_F(ShapelyCheckTest, DistancesToRingsAndChains) { expectAgreement(Measure::D
 
 TEST_F(ShapelyCheckTest, PointInPolygonWithBoundaryOutside) { expectAgreement(Measure::PointInPolygon); }
 
-// Shows each known difference with its worst case.
-TEST_F(ShapelyCheckTest, KnownDifferencesRemain) {
-    for (const KnownDifference& d : kKnownDifferences) {
-        double worst = 0;
-        std::string detail;
-        for (std::size_t k = 0; k < cases.size(); ++k) {
-            if (cases[k].kind != d.kind) continue;
-            Comparison compare(man, cases[k], answers[k]);
-            const double ratio = compare.worst(d.measure);
-            if (ratio <= worst) continue;
-            worst = ratio;
-            detail = "case " + std::to_string(k) + ": " + compare.detail;
-        }
-        std::cout << "known difference, " << measureName(d.measure) << " of " << d.kind << " cases (" << d.why
-                  << "): worst " << number(worst) << " tolerances, " << detail << "\n";
-        EXPECT_GT(worst, 1) << measureName(d.measure) << " of " << d.kind << " cases now agrees";
-    }
-}

@@ -13,7 +13,6 @@ Signed ring areas are GEOS's: positive for an anticlockwise ring.
 """
 import sys
 
-from shapely.algorithms.cga import signed_area
 from shapely.geometry import LinearRing, LineString, Point, Polygon
 
 
@@ -41,12 +40,19 @@ def relation(polygon, boundary, point):
     return 2 if polygon.contains(point) else 0
 
 
+def ring_area(ring):
+    """GEOS's area of the ring, positive when it runs anticlockwise."""
+    ring = LinearRing(ring) if not isinstance(ring, LinearRing) else ring
+    area = Polygon(ring).area
+    return area if ring.is_ccw else -area
+
+
 def answer(rings, chain, points):
     polygon = Polygon(rings[0], rings[1:])
     boundary = polygon.boundary
     line = LineString(chain)
     centroid = polygon.centroid
-    ring_areas = [signed_area(LinearRing(ring)) for ring in rings]
+    ring_areas = [ring_area(LinearRing(ring)) for ring in rings]
     measures = [polygon.area, polygon.length, centroid.x, centroid.y, line.length, len(rings)] + ring_areas
     answers = []
     for x, y in points:
