@@ -110,18 +110,9 @@ public:
 extern Ttrig* trig;
 
 // Sets the working tolerance of a Ttrig for a scope and restores the value it found.
-class TequalityGuard {
+class TequalityGuard : public TscopedValue<double> {
 public:
-    TequalityGuard(Ttrig& owner, double tolerance) : owner(owner), saved(owner.equality) {
-        owner.equality = tolerance;
-    }
+    TequalityGuard(Ttrig& owner, double tolerance) : TscopedValue(owner.equality, tolerance) {}
     // Works on the global trig.
     explicit TequalityGuard(double tolerance) : TequalityGuard(*trig, tolerance) {}
-    ~TequalityGuard() { owner.equality = saved; }
-    TequalityGuard(const TequalityGuard&) = delete;
-    TequalityGuard& operator=(const TequalityGuard&) = delete;
-
-private:
-    Ttrig& owner;
-    double saved;
 };

@@ -176,18 +176,9 @@ public:
 extern Tutil* util;
 
 // Sets allowduplicates of a Tutil for a scope and restores the value it found.
-class TallowDuplicatesGuard {
+class TallowDuplicatesGuard : public TscopedValue<bool> {
 public:
-    TallowDuplicatesGuard(Tutil& owner, bool value) : owner(owner), saved(owner.allowduplicates) {
-        owner.allowduplicates = value;
-    }
+    TallowDuplicatesGuard(Tutil& owner, bool value) : TscopedValue(owner.allowduplicates, value) {}
     // Works on the global util.
     explicit TallowDuplicatesGuard(bool value) : TallowDuplicatesGuard(*util, value) {}
-    ~TallowDuplicatesGuard() { owner.allowduplicates = saved; }
-    TallowDuplicatesGuard(const TallowDuplicatesGuard&) = delete;
-    TallowDuplicatesGuard& operator=(const TallowDuplicatesGuard&) = delete;
-
-private:
-    Tutil& owner;
-    bool saved;
 };

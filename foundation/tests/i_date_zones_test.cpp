@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/system_time_at.h"
+
 #include <string>
 #include <vector>
 
@@ -7,18 +9,6 @@
 #include "foundation/i_date.h"
 
 namespace {
-
-TSystemTime at(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
-    TSystemTime t;
-    t.year = static_cast<std::uint16_t>(year);
-    t.month = static_cast<std::uint16_t>(month);
-    t.day = static_cast<std::uint16_t>(day);
-    t.hour = static_cast<std::uint16_t>(hour);
-    t.minute = static_cast<std::uint16_t>(minute);
-    t.second = static_cast<std::uint16_t>(second);
-    t.milliseconds = static_cast<std::uint16_t>(ms);
-    return t;
-}
 
 // The date-time of a record, milliseconds included.
 TDateTime dt(const TSystemTime& t) {
@@ -105,10 +95,10 @@ TEST_F(DateManTest, TheComputersZoneIsReadOnceAndListed) {
 // ---------------------------------------------------------------- conversions
 
 TEST_F(DateManTest, SystemTimesAndDateTimes) {
-    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(at(1899, 1, 1, 12, 0)), -363.5);
-    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(at(1899, 12, 29, 6, 0)), -1.25);
-    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(at(2010, 12, 1, 18, 0, 0, 999)), 40513.75);  // milliseconds ignored
-    for (const TSystemTime& bad : {at(2010, 2, 30, 0, 0), at(2010, 1, 1, 25, 0), at(0, 1, 1, 0, 0)})
+    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(systemTimeAt(1899, 1, 1, 12, 0)), -363.5);
+    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(systemTimeAt(1899, 12, 29, 6, 0)), -1.25);
+    EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(systemTimeAt(2010, 12, 1, 18, 0, 0, 999)), 40513.75);  // milliseconds ignored
+    for (const TSystemTime& bad : {systemTimeAt(2010, 2, 30, 0, 0), systemTimeAt(2010, 1, 1, 25, 0), systemTimeAt(0, 1, 1, 0, 0)})
         EXPECT_DOUBLE_EQ(dm().SysTimeToDateTime(bad), dm().defaultdate);
 
     const TSystemTime t = TdateMan::DateTimeToSysTime(-1.25 - 250 * kMs);
@@ -122,13 +112,13 @@ TEST_F(DateManTest, UniversalTimeInNamedZones) {
         TSystemTime utc;
         TSystemTime local;
     } const cases[] = {
-        {"Europe/London", at(2010, 7, 1, 12, 0, 0, 250), at(2010, 7, 1, 13, 0, 0, 250)},
-        {"Europe/London", at(2010, 1, 1, 12, 0), at(2010, 1, 1, 12, 0)},
-        {"europe/paris", at(2010, 7, 1, 12, 0), at(2010, 7, 1, 14, 0)},
-        {"Eastern Standard Time", at(2011, 1, 1, 3, 0), at(2010, 12, 31, 22, 0)},
-        {"Tokyo Standard Time", at(2010, 7, 1, 20, 0), at(2010, 7, 2, 5, 0)},
-        {"Asia/Kolkata", at(2010, 12, 31, 20, 0), at(2011, 1, 1, 1, 30)},
-        {"GMT Standard Time", at(2010, 7, 1, 12, 0), at(2010, 7, 1, 13, 0)},
+        {"Europe/London", systemTimeAt(2010, 7, 1, 12, 0, 0, 250), systemTimeAt(2010, 7, 1, 13, 0, 0, 250)},
+        {"Europe/London", systemTimeAt(2010, 1, 1, 12, 0), systemTimeAt(2010, 1, 1, 12, 0)},
+        {"europe/paris", systemTimeAt(2010, 7, 1, 12, 0), systemTimeAt(2010, 7, 1, 14, 0)},
+        {"Eastern Standard Time", systemTimeAt(2011, 1, 1, 3, 0), systemTimeAt(2010, 12, 31, 22, 0)},
+        {"Tokyo Standard Time", systemTimeAt(2010, 7, 1, 20, 0), systemTimeAt(2010, 7, 2, 5, 0)},
+        {"Asia/Kolkata", systemTimeAt(2010, 12, 31, 20, 0), systemTimeAt(2011, 1, 1, 1, 30)},
+        {"GMT Standard Time", systemTimeAt(2010, 7, 1, 12, 0), systemTimeAt(2010, 7, 1, 13, 0)},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(dm().localtimeFromName(c.zone, c.utc), dt(c.local), 0.5 * kMs) << c.zone;
@@ -142,7 +132,7 @@ TEST_F(DateManTest, UniversalTimeInNamedZones) {
 }
 
 TEST_F(DateManTest, AnUnknownZoneIsGmtStandardTime) {
-    for (const TSystemTime& utc : {at(2010, 7, 1, 12, 0), at(2010, 1, 1, 12, 0), at(2024, 3, 31, 1, 30)}) {
+    for (const TSystemTime& utc : {systemTimeAt(2010, 7, 1, 12, 0), systemTimeAt(2010, 1, 1, 12, 0), systemTimeAt(2024, 3, 31, 1, 30)}) {
         EXPECT_DOUBLE_EQ(dm().localtimeFromName("Mars/Olympus", utc), dm().localtimeFromName("GMT Standard Time", utc));
         EXPECT_DOUBLE_EQ(dm().localtimeFromName("", utc), dm().localtimeFromName("Europe/London", utc));
         EXPECT_DOUBLE_EQ(dm().GMTfromLocalTime("Mars/Olympus", dt(utc)), dm().GMTfromLocalTime("Europe/London", dt(utc)));
@@ -151,13 +141,13 @@ TEST_F(DateManTest, AnUnknownZoneIsGmtStandardTime) {
                   dm().isDaylightSaving("GMT Standard Time", dt(utc), londonHrs));
         EXPECT_DOUBLE_EQ(unknownHrs, londonHrs);
     }
-    EXPECT_DOUBLE_EQ(dm().localtimeFromName("../../etc/passwd", at(2010, 7, 1, 12, 0)), dt(at(2010, 7, 1, 13, 0)));
+    EXPECT_DOUBLE_EQ(dm().localtimeFromName("../../etc/passwd", systemTimeAt(2010, 7, 1, 12, 0)), dt(systemTimeAt(2010, 7, 1, 13, 0)));
 }
 
 TEST_F(DateManTest, InvalidTimesConvertToTheDefaultDate) {
-    EXPECT_DOUBLE_EQ(dm().localtimeFromName("Europe/London", at(2010, 2, 30, 0, 0)), dm().defaultdate);
-    EXPECT_DOUBLE_EQ(dm().SysTimeToLocalTime(at(2010, 13, 1, 0, 0)), dm().defaultdate);
-    EXPECT_DOUBLE_EQ(dm().localtimeFromName("Asia/Tokyo", at(9999, 12, 31, 23, 0)), dm().defaultdate);
+    EXPECT_DOUBLE_EQ(dm().localtimeFromName("Europe/London", systemTimeAt(2010, 2, 30, 0, 0)), dm().defaultdate);
+    EXPECT_DOUBLE_EQ(dm().SysTimeToLocalTime(systemTimeAt(2010, 13, 1, 0, 0)), dm().defaultdate);
+    EXPECT_DOUBLE_EQ(dm().localtimeFromName("Asia/Tokyo", systemTimeAt(9999, 12, 31, 23, 0)), dm().defaultdate);
 }
 
 // ---------------------------------------------------------------- daylight saving
@@ -170,19 +160,19 @@ TEST_F(DateManTest, DaylightSavingInNamedZones) {
         double hours;
         int bias;
     } const cases[] = {
-        {"Europe/London", at(2010, 7, 1, 12, 0), true, 1, -60},
-        {"Europe/London", at(2010, 1, 1, 12, 0), false, 0, -60},
-        {"Europe/Dublin", at(2024, 7, 1, 12, 0), true, 1, -60},
-        {"Europe/Dublin", at(2024, 1, 15, 12, 0), false, 0, -60},
-        {"Australia/Sydney", at(2024, 1, 15, 12, 0), true, 11, -60},
-        {"Australia/Sydney", at(2024, 7, 15, 12, 0), false, 10, -60},
-        {"Australia/Lord_Howe", at(2024, 1, 15, 12, 0), true, 11, -30},
-        {"Eastern Standard Time", at(2024, 7, 15, 12, 0), true, -4, -60},
-        {"Asia/Kolkata", at(2024, 7, 15, 12, 0), false, 5.5, 0},
+        {"Europe/London", systemTimeAt(2010, 7, 1, 12, 0), true, 1, -60},
+        {"Europe/London", systemTimeAt(2010, 1, 1, 12, 0), false, 0, -60},
+        {"Europe/Dublin", systemTimeAt(2024, 7, 1, 12, 0), true, 1, -60},
+        {"Europe/Dublin", systemTimeAt(2024, 1, 15, 12, 0), false, 0, -60},
+        {"Australia/Sydney", systemTimeAt(2024, 1, 15, 12, 0), true, 11, -60},
+        {"Australia/Sydney", systemTimeAt(2024, 7, 15, 12, 0), false, 10, -60},
+        {"Australia/Lord_Howe", systemTimeAt(2024, 1, 15, 12, 0), true, 11, -30},
+        {"Eastern Standard Time", systemTimeAt(2024, 7, 15, 12, 0), true, -4, -60},
+        {"Asia/Kolkata", systemTimeAt(2024, 7, 15, 12, 0), false, 5.5, 0},
         // zones without daylight saving never keep it
-        {"Asia/Tokyo", at(2024, 1, 15, 12, 0), false, 9, 0},
-        {"Asia/Tokyo", at(2024, 7, 15, 12, 0), false, 9, 0},
-        {"UTC", at(2024, 7, 15, 12, 0), false, 0, 0},
+        {"Asia/Tokyo", systemTimeAt(2024, 1, 15, 12, 0), false, 9, 0},
+        {"Asia/Tokyo", systemTimeAt(2024, 7, 15, 12, 0), false, 9, 0},
+        {"UTC", systemTimeAt(2024, 7, 15, 12, 0), false, 0, 0},
     };
     for (const auto& c : cases) {
         double hours = -99;
@@ -198,8 +188,8 @@ TEST_F(DateManTest, DaylightSavingInNamedZones) {
 
 TEST_F(DateManTest, DaylightSavingChangesAtTheTransition) {
     // London's clocks went forward at 01:00 universal time on 31 March 2024
-    EXPECT_FALSE(dm().isDaylightSaving("Europe/London", dt(at(2024, 3, 31, 0, 59, 59))));
-    EXPECT_TRUE(dm().isDaylightSaving("Europe/London", dt(at(2024, 3, 31, 1, 0, 0))));
+    EXPECT_FALSE(dm().isDaylightSaving("Europe/London", dt(systemTimeAt(2024, 3, 31, 0, 59, 59))));
+    EXPECT_TRUE(dm().isDaylightSaving("Europe/London", dt(systemTimeAt(2024, 3, 31, 1, 0, 0))));
 }
 
 // ---------------------------------------------------------------- clock
@@ -216,6 +206,6 @@ TEST_F(DateManTest, TheClockInUniversalAndLocalTime) {
     EXPECT_NEAR(local, universal + 9.0 / 24, 2.0 / 86400);
     EXPECT_DOUBLE_EQ(dm().EncodeDateTime(), local);  // the current fields hold the local time
 
-    EXPECT_NEAR(dm().SysTimeToLocalTime(at(2010, 7, 1, 20, 0, 0, 9)), dt(at(2010, 7, 2, 5, 0, 0, 9)), 0.5 * kMs);
+    EXPECT_NEAR(dm().SysTimeToLocalTime(systemTimeAt(2010, 7, 1, 20, 0, 0, 9)), dt(systemTimeAt(2010, 7, 2, 5, 0, 0, 9)), 0.5 * kMs);
     EXPECT_NEAR(dm().LocalTimeFromGMT(40513.25), 40513.25 + 9.0 / 24, 0.5 * kMs);
 }

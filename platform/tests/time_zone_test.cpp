@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/system_time_at.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,18 +11,6 @@
 #include "platform/testing/scoped_tz.h"
 
 namespace {
-
-plat::SystemTime at(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
-    plat::SystemTime t;
-    t.year = static_cast<std::uint16_t>(year);
-    t.month = static_cast<std::uint16_t>(month);
-    t.day = static_cast<std::uint16_t>(day);
-    t.hour = static_cast<std::uint16_t>(hour);
-    t.minute = static_cast<std::uint16_t>(minute);
-    t.second = static_cast<std::uint16_t>(second);
-    t.milliseconds = static_cast<std::uint16_t>(ms);
-    return t;
-}
 
 std::string text(const plat::SystemTime& t) {
     char buffer[64];
@@ -58,11 +48,11 @@ TEST(TimeZone, UniversalToZoneTime) {
         const char* local;
         int dayOfWeek;
     } const cases[] = {
-        {"Europe/London", at(2010, 7, 1, 12, 0, 0, 250), "2010-07-01 13:00:00.250", 4},
-        {"Europe/London", at(2010, 1, 1, 12, 0), "2010-01-01 12:00:00.000", 5},
-        {"America/New_York", at(2011, 1, 1, 3, 0), "2010-12-31 22:00:00.000", 5},
-        {"Asia/Kolkata", at(2010, 12, 31, 20, 0), "2011-01-01 01:30:00.000", 6},
-        {"UTC", at(2010, 7, 1, 12, 0), "2010-07-01 12:00:00.000", 4},
+        {"Europe/London", systemTimeAt(2010, 7, 1, 12, 0, 0, 250), "2010-07-01 13:00:00.250", 4},
+        {"Europe/London", systemTimeAt(2010, 1, 1, 12, 0), "2010-01-01 12:00:00.000", 5},
+        {"America/New_York", systemTimeAt(2011, 1, 1, 3, 0), "2010-12-31 22:00:00.000", 5},
+        {"Asia/Kolkata", systemTimeAt(2010, 12, 31, 20, 0), "2011-01-01 01:30:00.000", 6},
+        {"UTC", systemTimeAt(2010, 7, 1, 12, 0), "2010-07-01 12:00:00.000", 4},
     };
     for (const auto& c : cases) {
         plat::SystemTime local;
@@ -78,10 +68,10 @@ TEST(TimeZone, ZoneTimeToUniversal) {
         plat::SystemTime local;
         const char* utc;
     } const cases[] = {
-        {"Europe/London", at(2010, 7, 1, 13, 0, 0, 5), "2010-07-01 12:00:00.005"},
-        {"America/New_York", at(2010, 12, 31, 22, 0), "2011-01-01 03:00:00.000"},
+        {"Europe/London", systemTimeAt(2010, 7, 1, 13, 0, 0, 5), "2010-07-01 12:00:00.005"},
+        {"America/New_York", systemTimeAt(2010, 12, 31, 22, 0), "2011-01-01 03:00:00.000"},
         // skipped by the clocks: read with the offset before the change (-5 hours)
-        {"America/New_York", at(2024, 3, 10, 2, 30), "2024-03-10 07:30:00.000"},
+        {"America/New_York", systemTimeAt(2024, 3, 10, 2, 30), "2024-03-10 07:30:00.000"},
     };
     for (const auto& c : cases) {
         plat::SystemTime utc;
@@ -90,19 +80,19 @@ TEST(TimeZone, ZoneTimeToUniversal) {
     }
     // a time that happens twice reads back to itself
     plat::SystemTime utc, back;
-    ASSERT_TRUE(plat::zoneTimeToUtc("America/New_York", at(2024, 11, 3, 1, 30), utc));
+    ASSERT_TRUE(plat::zoneTimeToUtc("America/New_York", systemTimeAt(2024, 11, 3, 1, 30), utc));
     ASSERT_TRUE(plat::utcToZoneTime("America/New_York", utc, back));
     EXPECT_EQ(text(back), "2024-11-03 01:30:00.000");
 }
 
 TEST(TimeZone, ConversionsRefuseWhatIsNoMomentOrNoZone) {
-    plat::SystemTime out = at(1999, 9, 9, 9, 9);
-    EXPECT_FALSE(plat::utcToZoneTime("Nowhere/Atall", at(2010, 1, 1, 0, 0), out));
-    EXPECT_FALSE(plat::utcToZoneTime("Europe/London", at(2010, 2, 30, 0, 0), out));
-    EXPECT_FALSE(plat::utcToZoneTime("Europe/London", at(2010, 1, 1, 24, 0), out));
-    EXPECT_FALSE(plat::zoneTimeToUtc("Europe/London", at(0, 1, 1, 0, 0), out));
-    EXPECT_FALSE(plat::utcToZoneTime("Asia/Tokyo", at(9999, 12, 31, 23, 0), out));  // into year 10000
-    EXPECT_FALSE(plat::utcToLocalTime(at(2010, 13, 1, 0, 0), out));
+    plat::SystemTime out = systemTimeAt(1999, 9, 9, 9, 9);
+    EXPECT_FALSE(plat::utcToZoneTime("Nowhere/Atall", systemTimeAt(2010, 1, 1, 0, 0), out));
+    EXPECT_FALSE(plat::utcToZoneTime("Europe/London", systemTimeAt(2010, 2, 30, 0, 0), out));
+    EXPECT_FALSE(plat::utcToZoneTime("Europe/London", systemTimeAt(2010, 1, 1, 24, 0), out));
+    EXPECT_FALSE(plat::zoneTimeToUtc("Europe/London", systemTimeAt(0, 1, 1, 0, 0), out));
+    EXPECT_FALSE(plat::utcToZoneTime("Asia/Tokyo", systemTimeAt(9999, 12, 31, 23, 0), out));  // into year 10000
+    EXPECT_FALSE(plat::utcToLocalTime(systemTimeAt(2010, 13, 1, 0, 0), out));
     EXPECT_EQ(text(out), "1999-09-09 09:09:00.000");
 }
 
@@ -110,7 +100,7 @@ TEST(TimeZone, TheComputersZoneFollowsTZ) {
     const ScopedTZ zone("Asia/Tokyo");
     EXPECT_EQ(plat::systemTimeZoneId(), "Asia/Tokyo");
     plat::SystemTime local;
-    ASSERT_TRUE(plat::utcToLocalTime(at(2010, 7, 1, 20, 0, 0, 9), local));
+    ASSERT_TRUE(plat::utcToLocalTime(systemTimeAt(2010, 7, 1, 20, 0, 0, 9), local));
     EXPECT_EQ(text(local), "2010-07-02 05:00:00.009");
 }
 
