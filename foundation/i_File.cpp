@@ -62,7 +62,9 @@ const TStringList& Trecent::getGroup(const std::string& group) {
         const std::size_t equals = line.find('=');
         const std::string name = line.substr(0, equals);
         if (!os->FileExists(name)) {
-            ini->EraseValue(group, name);
+            // Gone from a folder that is there: forgotten. A missing folder (an unmounted
+            // drive, say) only hides the entry.
+            if (os->DirectoryExists(Tos::ExtractFilePath(name))) ini->EraseValue(group, name);
             continue;
         }
         const double time = equals == std::string::npos ? 0 : dateman->SQLtime(Tos::Trim(line.substr(equals + 1)));

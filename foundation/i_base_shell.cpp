@@ -38,6 +38,32 @@ const char* soundName(int choice) {
 
 bool isImageType(int type) { return type == 3 || type == 4 || type == 5 || type == 140 || type == 161; }
 
+bool isWebAddress(const std::string& address) {
+    const std::string lower = lowerAscii(address);
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+// A file that the desktop would run rather than show: executable, or a script or launcher.
+bool isProgram(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::is_regular_file(status) &&
+        (status.permissions() & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                 std::filesystem::perms::others_exec)) != std::filesystem::perms::none)
+        return true;
+    static const char* const kRunnable[] = {"sh", "bash", "py", "pl", "exe", "bat", "cmd", "com", "desktop", "jar", "run",
+                                            "appimage"};
+    const std::string ext = Tos::ExtractFileExt(path);
+    for (const char* runnable : kRunnable)
+        if (ext == runnable) return true;
+    return false;
+}
+
+// Files that would run a program open only when the user agrees.
+bool mayOpen(const std::string& path) {
+    return !isProgram(path) || winYesNo(os->wd("general", "This file starts a program. Run it?") + "\r" + path);
+}
+
 }  // namespace
 
 bool Tos::ViewFile(const std::string& filename, const std::string& parameters) {
@@ -50,6 +76,7 @@ bool Tos::ViewFile(const std::string& filename, const std::string& parameters) {
             return false;
         }
     }
+    if (!mayOpen(name)) return false;
     if (isImageType(getFileType(name))) {
         plat::openWithDefault(name);  // the desktop's image viewer
         return false;
@@ -87,8 +114,13 @@ void Tos::gotoWeb(const std::string& base, const std::string& page) const {
         address = address.rfind("file://", 0) == 0 ? address.substr(7) : address.substr(5);
         address = replaceAll(address, "%20", " ");
         address = address.substr(0, address.find('#'));
+        if (mayOpen(address + page)) plat::openWithDefault(address + page);
+        return;
     }
-    plat::openWithDefault(address + page);
+    if (isWebAddress(address + page))
+        plat::openWithDefault(address + page);
+    else
+        log("** not a web address: " + address + page);
 }
 
 void Tos::setTopic(const std::string& value) {

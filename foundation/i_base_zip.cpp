@@ -57,6 +57,9 @@ void closeArchive(zip_t* archive, const std::string& target) {
     }
 }
 
+// The most an archive may expand to; larger ones are refused before anything is written.
+constexpr zip_uint64_t kMaxExpandedBytes = zip_uint64_t{8} << 30;
+
 // The place of an entry inside the folder; entries that would lead outside it are refused.
 fs::path placeOf(const fs::path& folder, const std::string& entry) {
     const fs::path relative = fs::path(entry).lexically_normal();
@@ -110,6 +113,13 @@ bool Tzip::unzip(const std::string& source, const std::string& targetdir) const 
     std::unique_ptr<zip_t, int (*)(zip_t*)> closer(archive, zip_close);
     const fs::path folder(targetdir);
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    zip_uint64_t expanded = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t info;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &info) == 0 && (info.valid & ZIP_STAT_SIZE))
+            expanded += info.size;
+        if (expanded > kMaxExpandedBytes) throw std::runtime_error("archive expands too far: " + source);
+    }
     for (zip_int64_t i = 0; i < entries; ++i) {
         const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         const fs::path place = placeOf(folder, name);

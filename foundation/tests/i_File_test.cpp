@@ -54,6 +54,20 @@ TEST_F(RecentTest, NewerTimesComeFirstAndStaleFilesGo) {
     EXPECT_EQ(store().find("gone.geo"), std::string::npos);
 }
 
+TEST_F(RecentTest, FilesOfAMissingFolderAreHiddenNotForgotten) {
+    fs::create_directories(root / "drive");
+    const std::string away = (root / "drive" / "far.geo").string();
+    writeFileBytes(away, "x");
+    recent->add("projects", away);
+    recent->add("projects", file(1));
+    fs::remove_all(root / "drive");
+    EXPECT_EQ(recent->getGroup("projects").count(), 1);
+    EXPECT_NE(store().find("far.geo"), std::string::npos);
+    fs::create_directories(root / "drive");
+    writeFileBytes(away, "x");
+    EXPECT_EQ(recent->getGroup("projects").count(), 2);
+}
+
 TEST_F(RecentTest, TheSameFileTwiceKeepsOneLine) {
     const std::string a = file(1);
     recent->add("projects", a);

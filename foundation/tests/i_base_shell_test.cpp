@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/message_box.h"
 #include "platform/shell.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,30 @@ TEST_F(FoundationTest, OpeningFilesLinksAndImages) {
     EXPECT_EQ(shell.seen[0].target, "http://example.invalid/map");
     EXPECT_EQ(shell.seen[1].target, (root / "photo.JPG").string());
     EXPECT_EQ(shell.seen[2].kind, plat::ShellRequest::Kind::Open);
+}
+
+TEST_F(FoundationTest, ProgramsOpenOnlyWhenTheUserAgrees) {
+    startOs();
+    ShellRecorder shell;
+    writeFileBytes(root / "tool.sh", "#!/bin/sh\n");
+    writeFileBytes(root / "launch.qvlink", (root / "tool.sh").string() + "\n");
+    std::vector<std::string> asked;
+    auto previous = plat::setMessageBoxHook([&](const plat::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        return plat::MsgResult::No;
+    });
+    EXPECT_FALSE(os->ViewFile((root / "tool.sh").string()));
+    EXPECT_FALSE(os->ViewFile((root / "launch.qvlink").string()));
+    EXPECT_TRUE(shell.seen.empty());
+    EXPECT_EQ(asked.size(), 2u);
+    plat::setMessageBoxHook([&](const plat::MessageBoxRequest&) { return plat::MsgResult::Yes; });
+    EXPECT_TRUE(os->ViewFile((root / "tool.sh").string()));
+    EXPECT_EQ(shell.seen.size(), 1u);
+    plat::setMessageBoxHook(previous);
+    os->gotoWeb("javascript:alert(1)");
+    os->gotoWeb("HTTPS://example.invalid/");
+    ASSERT_EQ(shell.seen.size(), 2u);
+    EXPECT_EQ(shell.seen[1].target, "HTTPS://example.invalid/");
 }
 
 TEST_F(FoundationTest, WebAddressesOfLocalFiles) {

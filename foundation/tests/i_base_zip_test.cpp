@@ -5,6 +5,7 @@
 
 #include "foundation/i_base_streams.h"
 #include "foundation/i_base_zip.h"
+#include "platform/shell.h"
 #include "foundation/testing/foundation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,24 @@ TEST_F(FoundationTest, UnpackingNeverWritesOutsideTheTargetFolder) {
         EXPECT_FALSE(fs::exists(root / "escaped.txt")) << name;
     }
     EXPECT_FALSE(fs::exists("/tmp/qv-absolute-escape.txt"));
+}
+
+TEST_F(FoundationTest, ArchivesOfTheStandardZipToolReadBack) {
+    startOs();
+    const std::string zipTool = plat::findExecutable("zip");
+    if (zipTool.empty()) GTEST_SKIP() << "the zip tool is not installed";
+    fs::create_directories(root / "in" / "sub");
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i) bytes += static_cast<char>(i * 7919 % 251);
+    writeFileBytes(root / "in" / "data.bin", bytes);
+    writeFileBytes(root / "in" / "sub" / "note.txt", "note");
+    std::string output;
+    ASSERT_TRUE(plat::runProgramForOutput("/bin/sh", {"-c", "cd '" + (root / "in").string() + "' && '" + zipTool +
+                                                           "' -qr ../made.zip ."}, output));
+    Tzip zip;
+    ASSERT_TRUE(zip.unzip((root / "made.zip").string(), (root / "out").string()));
+    EXPECT_EQ(readFileBytes(root / "out" / "data.bin"), bytes);
+    EXPECT_EQ(readFileBytes(root / "out" / "sub" / "note.txt"), "note");
 }
 
 TEST(PtrStream, ReadsForeignMemoryWithoutCopying) {
