@@ -16,6 +16,6 @@ inline Tdatum makeDatum(Taxes axes) {
     d.param.b = axes.b;
     d.param.e2 = (axes.a * axes.a - axes.b * axes.b) / (axes.a * axes.a);
     d.param.n = (axes.a - axes.b) / (axes.a + axes.b);
-    d.setfactor(1);
+    d.rescale();
     return d;
 }
