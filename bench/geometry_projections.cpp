@@ -1,0 +1,80 @@
+// Forward and inverse transverse Mercator and British grid conversions of a million points.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "foundation/i_base_os.h"
+#include "geometry/i_LL_ostn.h"
+#include "geometry/i_LL_tm.h"
+
+namespace {
+
+constexpr int kPoints = 1'000'000;
+
+struct LonLat {
+    double lon, lat;
+};
+
+const std::vector<LonLat>& pointsInBritain() {
+    static const std::vector<LonLat> points = [] {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> lon(-5.5, 1.5), lat(50.5, 58.5);
+        std::vector<LonLat> all(kPoints);
+        for (LonLat& p : all) p = {lon(random), lat(random)};
+        return all;
+    }();
+    return points;
+}
+
+void ensureOs() {
+    if (!os) new Tos();
+}
+
+void BM_UtmForward(benchmark::State& state) {
+    ensureOs();
+    TuTM utm;
+    double x = 0, y = 0;
+    for (auto _ : state)
+        for (const LonLat& p : pointsInBritain()) {
+            utm.getXY(p.lon, p.lat, x, y);
+            benchmark::DoNotOptimize(x);
+        }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_UtmForward)->Unit(benchmark::kMillisecond);
+
+void BM_UtmInverse(benchmark::State& state) {
+    ensureOs();
+    TuTM utm;
+    std::vector<LonLat> grid;
+    for (const LonLat& p : pointsInBritain()) {
+        double x = 0, y = 0;
+        utm.getXY(p.lon, p.lat, x, y);
+        grid.push_back({x, y});
+    }
+    double lon = 0, lat = 0;
+    for (auto _ : state)
+        for (const LonLat& g : grid) {
+            utm.getLL(lon, lat, g.lon, g.lat);
+            benchmark::DoNotOptimize(lon);
+        }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_UtmInverse)->Unit(benchmark::kMillisecond);
+
+void BM_BritishGridWithShifts(benchmark::State& state) {
+    ensureOs();
+    Tostn02 grid;
+    grid.dir = QV_DATA_DIR;
+    double x = 0, y = 0;
+    for (auto _ : state)
+        for (const LonLat& p : pointsInBritain()) {
+            grid.getXY(p.lon, p.lat, x, y);
+            benchmark::DoNotOptimize(x);
+        }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_BritishGridWithShifts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
