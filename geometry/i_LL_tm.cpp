@@ -63,16 +63,19 @@ double Ttm::rp(double base, int power) {
 double Ttm::getM(double phi) const {
     const double n3 = rp(n, 3), n2sq = n * n;
     const double d = phi - lat0, s = phi + lat0;
+    // The double and triple angles come from the single ones.
+    const double sd = std::sin(d), cd = std::cos(d), cs = std::cos(s);
+    const double sin2d = 2 * sd * cd, cos2s = 2 * cs * cs - 1;
+    const double sin3d = sd * (3 - 4 * sd * sd), cos3s = cs * (4 * cs * cs - 3);
     return b * F0 *
-           ((1 + n + 1.25 * n2sq + 1.25 * n3) * d - (3 * n + 3 * n2sq + 21.0 / 8 * n3) * std::sin(d) * std::cos(s) +
-            (15.0 / 8 * n2sq + 15.0 / 8 * n3) * std::sin(2 * d) * std::cos(2 * s) -
-            35.0 / 24 * n3 * std::sin(3 * d) * std::cos(3 * s));
+           ((1 + n + 1.25 * n2sq + 1.25 * n3) * d - (3 * n + 3 * n2sq + 21.0 / 8 * n3) * sd * cs +
+            (15.0 / 8 * n2sq + 15.0 / 8 * n3) * sin2d * cos2s - 35.0 / 24 * n3 * sin3d * cos3s);
 }
 
 void Ttm::getPvn2(double phi, double& rho, double& nu, double& eta2) const {
     const double w = 1 - e2 * rp(std::sin(phi), 2);
     nu = a * F0 / std::sqrt(w);
-    rho = a * F0 * (1 - e2) / std::pow(w, 1.5);
+    rho = a * F0 * (1 - e2) / (w * std::sqrt(w));
     eta2 = nu / rho - 1;
 }
 
@@ -84,7 +87,7 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
     const double phi = lat * kDegToRad;
     const double P = lon * kDegToRad - long0;
     getPvn2(phi, p, v, n2);
-    const double s = std::sin(phi), c = std::cos(phi), t2 = rp(std::tan(phi), 2), t4 = t2 * t2;
+    const double s = std::sin(phi), c = std::cos(phi), t2 = rp(s / c, 2), t4 = t2 * t2;
     const double I = getM(phi) + n0;
     const double II = v / 2 * s * c;
     const double III = v / 24 * s * rp(c, 3) * (5 - t2 + 9 * n2);
