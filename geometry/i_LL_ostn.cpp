@@ -1,5 +1,7 @@
 #include "geometry/i_LL_ostn.h"
 
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 
@@ -88,14 +90,20 @@ void Tostn02::openGrid() {
         return;
     }
     rows = static_cast<std::int32_t>(std::llround(double(os->filesize(f)) / kRowBytes));
+    // The whole grid is read once (7 MB), so that conversions read memory, not the file.
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(os->filesize(f)));
+    os->FileSeek(f, 0);
+    bytes.resize(os->FileRead(f, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    shifts.resize(bytes.size() / 4);
+    for (std::size_t i = 0; i < shifts.size(); ++i) shifts[i] = littleEndian32(bytes.data() + 4 * i);
 }
 
 bool Tostn02::node(std::int64_t e, std::int64_t n, double& dx, double& dy) {
     dx = 0, dy = 0;
     if (e < 0 || e >= kNodesPerRow || n < 0 || n >= rows) return false;
-    unsigned char bytes[8];
-    if (!os->FileSeek(f, (n * kNodesPerRow + e) * 8) || os->FileRead(f, bytes, 8) != 8) return false;
-    const std::int32_t east = littleEndian32(bytes), north = littleEndian32(bytes + 4);
+    const std::size_t at = static_cast<std::size_t>(n * kNodesPerRow + e) * 2;
+    if (at + 1 >= shifts.size()) return false;
+    const std::int32_t east = shifts[at], north = shifts[at + 1];
     dx = east / 1000000.0;
     dy = north / 1000000.0;
     return east != -1;

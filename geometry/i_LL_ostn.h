@@ -3,6 +3,7 @@
 // transverse Mercator on GRS80 plus a shift interpolated from the 1 km grid of "gb.dat".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 #include "geometry/i_LL_tm.h"
@@ -48,6 +49,7 @@ private:
     // The shift of a node in metres; false outside the grid or without data.
     bool node(std::int64_t e, std::int64_t n, double& dx, double& dy);
     void openGrid();
+    std::vector<std::int32_t> shifts;  // east and north shift of every node, µm
     Ttm tm;  // the projection on Aa, Ab with the National Grid's origin
 };
 

@@ -60,11 +60,16 @@ double Ttm::rp(double base, int power) {
     return result;
 }
 
-double Ttm::getM(double phi) const {
+double Ttm::getM(double phi) const { return getM(phi, std::sin(phi), std::cos(phi)); }
+
+double Ttm::getM(double phi, double sinPhi, double cosPhi) const {
     const double n3 = rp(n, 3), n2sq = n * n;
-    const double d = phi - lat0, s = phi + lat0;
-    // The double and triple angles come from the single ones.
-    const double sd = std::sin(d), cd = std::cos(d), cs = std::cos(s);
+    const double d = phi - lat0;
+    // The angles d = phi - lat0 and s = phi + lat0 from phi's and lat0's sines and cosines,
+    // the double and triple angles from the single ones.
+    const double sinLat0 = std::sin(lat0), cosLat0 = std::cos(lat0);
+    const double sd = sinPhi * cosLat0 - cosPhi * sinLat0, cd = cosPhi * cosLat0 + sinPhi * sinLat0;
+    const double cs = cosPhi * cosLat0 - sinPhi * sinLat0;
     const double sin2d = 2 * sd * cd, cos2s = 2 * cs * cs - 1;
     const double sin3d = sd * (3 - 4 * sd * sd), cos3s = cs * (4 * cs * cs - 3);
     return b * F0 *
@@ -73,7 +78,11 @@ double Ttm::getM(double phi) const {
 }
 
 void Ttm::getPvn2(double phi, double& rho, double& nu, double& eta2) const {
-    const double w = 1 - e2 * rp(std::sin(phi), 2);
+    getPvn2FromSine(std::sin(phi), rho, nu, eta2);
+}
+
+void Ttm::getPvn2FromSine(double sinPhi, double& rho, double& nu, double& eta2) const {
+    const double w = 1 - e2 * sinPhi * sinPhi;
     nu = a * F0 / std::sqrt(w);
     rho = a * F0 * (1 - e2) / (w * std::sqrt(w));
     eta2 = nu / rho - 1;
@@ -86,9 +95,9 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
     }
     const double phi = lat * kDegToRad;
     const double P = lon * kDegToRad - long0;
-    getPvn2(phi, p, v, n2);
     const double s = std::sin(phi), c = std::cos(phi), t2 = rp(s / c, 2), t4 = t2 * t2;
-    const double I = getM(phi) + n0;
+    getPvn2FromSine(s, p, v, n2);
+    const double I = getM(phi, s, c) + n0;
     const double II = v / 2 * s * c;
     const double III = v / 24 * s * rp(c, 3) * (5 - t2 + 9 * n2);
     const double IIIA = v / 720 * s * rp(c, 5) * (61 - 58 * t2 + t4);

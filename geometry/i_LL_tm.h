@@ -33,8 +33,11 @@ public:
     static double rp(double base, int power);
     // The meridional arc from the origin latitude to phi (radians), times F0.
     double getM(double phi) const;
+    // The same with the sine and cosine of phi already at hand.
+    double getM(double phi, double sinPhi, double cosPhi) const;
     // rho, nu and eta squared at phi (radians).
     void getPvn2(double phi, double& rho, double& nu, double& eta2) const;
+    void getPvn2FromSine(double sinPhi, double& rho, double& nu, double& eta2) const;
 
     double lat0 = 0, long0 = 0;  // true origin, radians
     double e0 = 0, n0 = 0;       // false easting and northing
