@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/i_base_os.h"
 #include "platform/application.h"
 
 namespace {
@@ -38,6 +39,45 @@ plat::Rect normalised(plat::Rect box) {
     if (box.right < box.left) std::swap(box.left, box.right);
     if (box.bottom < box.top) std::swap(box.top, box.bottom);
     return box;
+}
+
+// Draws the rings as lines: one polyline per ring, or one of all points for a single ring.
+void drawRings(Canvas& canvas, const std::vector<plat::Point>& a, const std::vector<int>& polys) {
+    if (polys.size() > 1) canvas.polyPolyline(a, polys);
+    else canvas.polyline(a);
+}
+
+plat::Pen widePen(TColor colour, int width) { return plat::Pen{false, width, colour, plat::PenStyle::Solid, {}}; }
+
+// The pixels covered by the points that the rings use.
+plat::Rect boundsOf(const std::vector<plat::Point>& a, const std::vector<int>& polys) {
+    std::size_t used = 0;
+    for (int n : polys) used += static_cast<std::size_t>(std::max(n, 0));
+    used = std::min(used, a.size());
+    plat::Rect r{a[0].x, a[0].y, a[0].x + 1, a[0].y + 1};
+    for (std::size_t i = 1; i < used; ++i) {
+        r.left = std::min(r.left, a[i].x);
+        r.top = std::min(r.top, a[i].y);
+        r.right = std::max(r.right, a[i].x + 1);
+        r.bottom = std::max(r.bottom, a[i].y + 1);
+    }
+    return r;
+}
+
+plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// Fills the polygon black on a white mask of the given size.
+void polygonMask(plat::Bitmap& mask, int width, int height, const std::vector<plat::Point>& a,
+                 const std::vector<int>& polys) {
+    mask.setSize(width, height);
+    mask.fill(0xFFFFFF);
+    Canvas canvas(mask);
+    canvas.setBrushColour(0);
+    canvas.setPen(plat::solidPen(0));
+    Tos::polygon(canvas, a, polys);
 }
 
 }  // namespace
@@ -103,6 +143,40 @@ bool Tblend::MaskBlt(Canvas& target, int left, int top, int width, int height, c
                             maskx + s.first, masky, foreground, background);
         if (!ok) break;
     }
+    return ok;
+}
+
+bool Tblend::PlgBlt(Canvas& target, const std::array<plat::Point, 3>& targetPg, const Canvas& source, int sleft,
+                    int stop, int swidth, int sheight, const plat::Bitmap* MonoMask, int maskx, int masky) {
+    if (swidth <= 0 || sheight <= 0) return false;
+    // The source rectangle drawn in place through the transform that takes its corners
+    // onto the parallelogram's.
+    plat::Transform t;
+    t.m11 = double(targetPg[1].x - targetPg[0].x) / swidth;
+    t.m12 = double(targetPg[1].y - targetPg[0].y) / swidth;
+    t.m21 = double(targetPg[2].x - targetPg[0].x) / sheight;
+    t.m22 = double(targetPg[2].y - targetPg[0].y) / sheight;
+    t.dx = targetPg[0].x - sleft * t.m11 - stop * t.m21;
+    t.dy = targetPg[0].y - sleft * t.m12 - stop * t.m22;
+    const plat::Rect part{sleft, stop, sleft + swidth, sheight + stop};
+    const int saved = target.saveState();
+    target.setStretchMode(Canvas::smColorOnColor);
+    target.modifyWorldTransform(t);
+    bool ok;
+    if (!MonoMask) {
+        ok = target.copyRect(part, source, part, Canvas::srcCopy);
+    } else {
+        // The source kept where the mask is 1 and black elsewhere, ORed into a target
+        // cleared where the mask is 1.
+        const plat::Rect maskPart{maskx, masky, maskx + swidth, masky + sheight};
+        grow(temp, swidth, sheight);
+        Canvas work(temp);
+        const plat::Rect own{0, 0, swidth, sheight};
+        ok = work.copyRect(own, source, part, Canvas::srcCopy) &&
+             work.copyRect(own, *MonoMask, maskPart, Canvas::srcAnd) && target.copyRect(part, *MonoMask, maskPart, Canvas::dstAndNotSrc) &&
+             target.copyRect(part, work, own, Canvas::srcPaint);
+    }
+    target.restoreState(saved);
     return ok;
 }
 
@@ -279,6 +353,104 @@ void Tblend::Tint(Canvas& canvas, int width, int height, TColor colour, int perc
     if (!mask) return;
     MaskBlt(canvas, 0, 0, width, height, work, 0, 0, *mask, 0, 0, invertmask ? Canvas::dstCopy : Canvas::srcCopy,
             invertmask ? Canvas::srcCopy : Canvas::dstCopy);
+}
+
+void Tblend::Tint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                  const std::vector<int>& polys, TColor colour, int percent) {
+    Tint(canvas, box, a, polys, colour, colour, 0, false, percent);
+}
+
+void Tblend::Tint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                  const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
+                  int percent) {
+    if (a.size() <= 3 || polys.empty()) return;
+    try {
+        polygonTint(canvas, box, a, polys, colour, edgecolour, edgewidth, graded, percent);
+    } catch (const std::exception&) {
+        customBM = nullptr;
+    }
+}
+
+void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                         const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth,
+                         bool graded, int percent) {
+    const plat::Rect t = intersected(boundsOf(a, polys), box);
+    if (t.width() <= 0 || t.height() <= 0) return;
+    polygonMask(tempmask, box.right, box.bottom, a, polys);
+    const int e = edgewidth / 2;
+    const bool transparent = colour < 0;
+    if (colour == edgecolour || e < 1) {
+        if (!transparent) Tint(canvas, t, colour, percent, &tempmask, false, &t);
+        return;
+    }
+    polybm.setSize(t.width(), t.height());
+    TColor fill = colour;
+    if (transparent) {
+        Canvas copy(polybm);
+        BitBlt(copy, 0, 0, t.width(), t.height(), canvas, t.left, t.top, Canvas::srcCopy);
+        fill = 0;
+        graded = false;
+    } else {
+        polybm.fill(colour);
+    }
+    {
+        Canvas edges(polybm);
+        edges.setBrushStyle(plat::BrushStyle::Clear);
+        trans.move(edges, -t.left, -t.top, 0, 1);
+        if (graded) {
+            for (int p = e; p >= 1; --p) {
+                edges.setPen(widePen(Tos::FadeColour(edgecolour, fill, (p - 1) * 100.0 / e), 2 * p));
+                drawRings(edges, a, polys);
+            }
+        } else {
+            edges.setPen(widePen(edgecolour, 2 * e));
+            drawRings(edges, a, polys);
+        }
+        trans.clear();
+    }
+    customBM = &polybm;
+    Tint(canvas, t, fill, percent == 100 ? 101 : percent, &tempmask, false, &t);
+    customBM = nullptr;
+}
+
+void Tblend::preparePolygonMask(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                                const std::vector<int>& polys) {
+    temp.setSize(width, height);
+    {
+        Canvas work(temp);
+        BitBlt(work, 0, 0, width, height, canvas, 0, 0, Canvas::srcCopy);
+    }
+    polygonMask(tempmask, width, height, a, polys);
+}
+
+void Tblend::FeatherEdge(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                         std::vector<int> polys, TColor colour, int bandwidth, int percent, int steps) {
+    steps = std::max(steps, 1);
+    preparePolygonMask(canvas, width, height, a, polys);
+    if (polys.empty()) polys = {static_cast<int>(a.size())};
+    {
+        Canvas work(temp);
+        for (int n = 0; n < steps; ++n) {
+            work.setPen(widePen(colour, roundEven((steps - n) * bandwidth * 2.0 / steps)));
+            drawRings(work, a, polys);
+            PercentBlend(work, 0, 0, width, height, canvas, 0, 0, width, height,
+                         roundEven((n + 1) * (100 - percent) / double(steps)));
+        }
+    }
+    const Canvas work(temp);
+    MaskBlt(canvas, 0, 0, width, height, work, 0, 0, tempmask, 0, 0, Canvas::dstCopy, Canvas::srcCopy);
+}
+
+void Tblend::MaskPolygon(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                         const std::vector<int>& polys, int percent, const TcanvasEvent& onWantDraw) {
+    preparePolygonMask(canvas, width, height, a, polys);
+    {
+        Canvas work(temp);
+        if (onWantDraw) onWantDraw(work);
+        PercentBlend(work, 0, 0, width, height, canvas, 0, 0, width, height, 100 - percent);
+    }
+    const Canvas work(temp);
+    MaskBlt(canvas, 0, 0, width, height, work, 0, 0, tempmask, 0, 0, Canvas::dstCopy, Canvas::srcCopy);
 }
 
 // --- masks and textures ---

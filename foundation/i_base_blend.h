@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/i_base_trans.h"
 #include "foundation/i_base_types.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -47,6 +48,12 @@ public:
     bool MaskBlt(plat::Canvas& target, int left, int top, int width, int height, const plat::Canvas& source,
                  int sourcex, int sourcey, const plat::Bitmap& MonoMask, int maskx, int masky,
                  std::uint32_t foreground, std::uint32_t background);
+    // Maps the source rectangle onto the parallelogram whose first three corners are
+    // targetPg (top-left, top-right, bottom-left of the source); with a mask only where it
+    // is 1, the mask read from (maskx, masky) for the source's top-left.
+    bool PlgBlt(plat::Canvas& target, const std::array<plat::Point, 3>& targetPg, const plat::Canvas& source,
+                int sleft, int stop, int swidth, int sheight, const plat::Bitmap* MonoMask = nullptr, int maskx = 0,
+                int masky = 0);
 
     // --- percentage blends ---
     bool PercentBlend(plat::Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const plat::Canvas& sdc,
@@ -82,6 +89,24 @@ public:
     // 1, with invertmask where it is 0.
     void Tint(plat::Canvas& canvas, int width, int height, TColor colour, int percent, const plat::Bitmap* mask,
               bool invertmask = false);
+    // Tints inside the polygon (a in canvas pixels, polys the points of each ring) within
+    // the box; needs more than 3 points.
+    void Tint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+              const std::vector<int>& polys, TColor colour, int percent);
+    // As above with an edge band edgewidth div 2 pixels wide inside the outline, fading
+    // from the edge colour into the fill when graded; a negative colour fills nothing.
+    void Tint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+              const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
+              int percent);
+
+    // --- polygons over (0, 0, width, height) ---
+    // A soft band of the colour, bandwidth pixels wide, inside the outline; strongest at
+    // the outline when drawn in several steps.
+    void FeatherEdge(plat::Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                     std::vector<int> polys, TColor colour, int bandwidth, int percent, int steps);
+    // What onWantDraw draws shows inside the polygon at percent opacity.
+    void MaskPolygon(plat::Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                     const std::vector<int>& polys, int percent, const TcanvasEvent& onWantDraw);
 
     // --- masks and textures ---
     // Paints colour (as the brush) into the box where mono, in canvas coordinates, is 0.
@@ -115,9 +140,18 @@ private:
     bool maskedCore(plat::Canvas& target, const plat::Canvas& source, const plat::Rect& box, int percent, int mx,
                     int my, const plat::Bitmap& mask, bool invertMask, bool grayscale);
     void greyFade(plat::Canvas& canvas, const plat::Rect& box, int percent) const;
+    void polygonTint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                     const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
+                     int percent);
+    // temp becomes a copy of the canvas's (0, 0, width, height), tempmask the polygon in
+    // black on white.
+    void preparePolygonMask(plat::Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
+                            const std::vector<int>& polys);
 
     plat::Bitmap tiny{200, 200};
     plat::Bitmap temp;
     plat::Bitmap tempGray;
+    plat::Bitmap polybm;
+    Ttrans trans;
     std::uint32_t maxsize = 5000000;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/system.h"
@@ -27,27 +28,6 @@ void cellOf(double v, int& cell, double& fraction) {
         --cell;
         fraction += 1;
     }
-}
-
-// Mixes colour into the pixels of the box inside the parts, opacity percent of the way.
-void tintInside(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
-                const std::vector<int>& polys, int colour, double opacity) {
-    plat::Bitmap mask(box.width(), box.height());
-    mask.fill(0xFFFFFF);
-    {
-        plat::Canvas maskCanvas(mask);
-        maskCanvas.setBrushColour(0);
-        maskCanvas.setPen(plat::Pen{true, 1, 0, plat::PenStyle::Solid, {}});
-        maskCanvas.setWorldTransform({1, 0, 0, 1, -static_cast<double>(box.left), -static_cast<double>(box.top)});
-        if (polys.size() > 1) maskCanvas.polyPolygon(a, polys);
-        else maskCanvas.polygon(a);
-    }
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x)
-            if (mask.pixel(x, y) == 0) {
-                const int under = canvas.pixel(box.left + x, box.top + y);
-                if (under >= 0) canvas.setPixel(box.left + x, box.top + y, Tos::FadeColour(under, colour, opacity));
-            }
 }
 
 }  // namespace
@@ -181,7 +161,7 @@ void Tos::polygon(plat::Canvas& canvas, const std::vector<plat::Point>& a, const
         box.right = std::min(box.right, screen.right);
         box.bottom = std::min(box.bottom, screen.bottom);
         if (box.width() > 0 && box.height() > 0)
-            tintInside(canvas, box, a, polys, canvas.brushColour(), std::max(opacity, 0.0));
+            os->blend->Tint(canvas, box, a, polys, canvas.brushColour(), roundEven(std::max(opacity, 0.0)));
     }
     if (polys.size() > 1) canvas.polyPolyline(a, polys);
     else canvas.polyline(a);

@@ -15,6 +15,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_util.h"
+#include "foundation/i_base_yo.h"
 #include "foundation/i_date.h"
 #include "platform/application.h"
 #include "platform/system.h"
@@ -109,6 +110,7 @@ void Tos::create(const std::string& programFile) {
     setfontname("");
     if (!suppressCursors) loadToolCursors();
     blend = new Tblend();
+    plat::Application::setHintWindow(hintsIn(std::make_shared<TQVhintWindow>()));
 }
 
 void Tos::setProgramFile(const std::string& programFile) {
@@ -157,6 +159,7 @@ Tos::~Tos() {
     freeAll();
     plat::setMessageHook(nullptr);
     plat::setExceptionHook(nullptr);
+    plat::Application::setHintWindow(nullptr);
     log("destroyed Tos");
     if (os == this) os = nullptr;
 }

@@ -238,3 +238,10 @@ void TQVhintWindow::Paint(plat::Canvas& canvas) {
     canvas.textOut(os->gp(2), 0, fcaption);
     canvas.setBrushStyle(plat::BrushStyle::Solid);
 }
+
+plat::HintHook hintsIn(std::shared_ptr<TQVhintWindow> window) {
+    return [window](const plat::Rect& rect, const std::string& hint) {
+        if (hint.empty()) window->setVisible(false);
+        else window->ActivateHint(rect, hint);
+    };
+}

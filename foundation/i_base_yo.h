@@ -1,10 +1,12 @@
 #pragma once
 // The program's own message box: a borderless panel with word-wrapped text and up to three
 // flat buttons along its bottom, dragged anywhere, closed by a button, a right click or a key.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_control.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 
 class Tyo : public TqvForm {
@@ -71,3 +73,8 @@ private:
     plat::Font font() const;
     std::string fcaption;
 };
+
+// Shows the hints it is handed in the window and hides it for an empty hint; made the
+// application's hint window with plat::Application::setHintWindow.
+plat::HintHook hintsIn(std::shared_ptr<TQVhintWindow> window);
+

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QWidget>
 #include <QThread>
 
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "platform/qt_private.h"
 
@@ -69,6 +73,52 @@ void Application::setBusyCursor(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// Takes the tip events of every widget and hands their hints to the hook; the mouse
+// leaving, a click, a key or the wheel hide the hint again.
+class HintFilter : public QObject {
+public:
+    explicit HintFilter(HintHook hook) : hook_(std::move(hook)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget) return false;
+            const QPoint at = static_cast<QHelpEvent*>(event)->globalPos() + QPoint(0, kBelowCursor);
+            hook_(Rect{at.x(), at.y(), at.x() + 1, at.y() + 1}, widget->toolTip().toStdString());
+            return true;
+        }
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            hook_(Rect{}, "");
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static constexpr int kBelowCursor = 20;
+    HintHook hook_;
+};
+
+std::unique_ptr<HintFilter> hintFilter;
+
+}  // namespace
+
+void Application::setHintWindow(HintHook hook) {
+    ensure();
+    if (hintFilter) qApp->removeEventFilter(hintFilter.get());
+    hintFilter.reset();
+    if (!hook) return;
+    hintFilter = std::make_unique<HintFilter>(std::move(hook));
+    qApp->installEventFilter(hintFilter.get());
 }
 
 void Application::setMainForm(Control* form) { theMainForm = form; }

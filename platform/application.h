@@ -1,10 +1,16 @@
 #pragma once
 // The GUI application object and the event loop.
+#include <functional>
 #include <string>
+
+#include "platform/rect.h"
 
 namespace plat {
 
 class Control;
+
+// Shows a widget's hint in the screen rectangle below the cursor; an empty hint hides it.
+using HintHook = std::function<void(const Rect& rect, const std::string& hint)>;
 
 class Application {
 public:
@@ -19,6 +25,9 @@ public:
     // The program's main window; none until the program sets it.
     static void setMainForm(Control* form);
     static Control* mainForm();
+    // The hints of all windows go to the hook instead of the platform's tip window; an
+    // empty hook gives them back to the platform.
+    static void setHintWindow(HintHook hook);
 };
 
 // Full path of the running program file.

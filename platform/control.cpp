@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -285,6 +286,17 @@ void Control::sendLeftClick(int x, int y) {
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+std::string Control::hint() const { return impl_->widget->toolTip().toStdString(); }
+
+void Control::setHint(const std::string& text) { impl_->widget->setToolTip(QString::fromStdString(text)); }
+
+void Control::sendHintRequest(int x, int y) {
+    QWidget* widget = impl_->widget.get();
+    const QPoint local(x, y);
+    QHelpEvent request(QEvent::ToolTip, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &request);
 }
 
 void Control::setWindowStyle(bool frameless, bool stayOnTop) {

@@ -69,6 +69,9 @@ public:
     void setCursorIndex(int index) { setCursor(cursorTableEntry(index)); }
     std::string caption() const;
     void setCaption(const std::string& text);
+    // The hint shown while the mouse rests on the control; none when empty.
+    std::string hint() const;
+    void setHint(const std::string& text);
 
     void invalidate();
     // Marks the rectangle (client coordinates) for repainting, without erasing it.
@@ -77,6 +80,8 @@ public:
     void renderTo(Bitmap& bitmap, bool withChildren) const;
     // Sends a left-button press and release at the point, as the window system would.
     void sendLeftClick(int x, int y);
+    // Asks for the hint at the point, as the window system does when the mouse rests there.
+    void sendHintRequest(int x, int y);
 
     NotifyEvent onClick, onMouseEnter, onMouseLeave;
     MouseEvent onMouseDown, onMouseUp;

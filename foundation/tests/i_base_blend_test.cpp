@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "foundation/i_base_blend.h"
+#include "foundation/i_base_os.h"
 
 namespace {
 
@@ -224,4 +227,152 @@ TEST_F(Blend, MaskToRgnMakesARectanglePerRun) {
     EXPECT_EQ(blend.MaskToRgn(mono, true), (std::vector<plat::Rect>{{7, 0, 9, 2}, {0, 1, 5, 3}}));
     mono.fill(kBlack);
     EXPECT_TRUE(blend.MaskToRgn(mono, false).empty());
+}
+
+namespace {
+
+const std::vector<plat::Point> kSquare{{5, 5}, {30, 5}, {30, 30}, {5, 30}, {5, 5}};
+const std::vector<int> kOneRing{5};
+constexpr int kGreen = 0x00FF00;
+const plat::Rect kAll{0, 0, 40, 40};
+
+}  // namespace
+
+TEST_F(Blend, APolygonTintNeedsMoreThanThreePointsAndRings) {
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, kAll, {{5, 5}, {30, 5}, {5, 30}}, {3}, kRed, 100);
+    blend.Tint(canvas, kAll, kSquare, {}, kRed, 100);
+    for (int x : {6, 10, 17}) EXPECT_EQ(bitmap.pixel(x, 8), kWhite) << x;
+}
+
+TEST_F(Blend, APolygonTintWithoutEdgeTintsTheInsideWithinTheBox) {
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, plat::Rect{0, 0, 20, 40}, kSquare, kOneRing, kBlack, 50);
+    EXPECT_EQ(bitmap.pixel(10, 17), 0x7F7F7F);
+    EXPECT_EQ(bitmap.pixel(2, 17), kWhite);   // outside the polygon
+    EXPECT_EQ(bitmap.pixel(25, 17), kWhite);  // outside the box
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, kAll, kSquare, kOneRing, kRed, kBlue, 1, false, 100);  // e = 0: no edge
+    EXPECT_EQ(bitmap.pixel(6, 17), kRed);
+    EXPECT_EQ(bitmap.pixel(35, 17), kWhite);
+}
+
+TEST_F(Blend, APolygonEdgeIsABandInsideTheOutline) {
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, kAll, kSquare, kOneRing, kBlue, kRed, 8, false, 100);
+    EXPECT_EQ(bitmap.pixel(5, 17), kRed);
+    EXPECT_EQ(bitmap.pixel(8, 17), kRed);
+    EXPECT_EQ(bitmap.pixel(10, 17), kBlue);
+    EXPECT_EQ(bitmap.pixel(3, 17), kWhite);  // the outer half of the pen is cut away
+    EXPECT_EQ(bitmap.pixel(17, 28), kRed);
+}
+
+TEST_F(Blend, AGradedEdgeFadesFromTheEdgeColourIntoTheFill) {
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, kAll, kSquare, kOneRing, kBlue, kRed, 8, true, 100);
+    EXPECT_EQ(bitmap.pixel(5, 17), kRed);
+    EXPECT_EQ(bitmap.pixel(8, 17), Tos::FadeColour(kRed, kBlue, 75));
+    EXPECT_EQ(bitmap.pixel(10, 17), kBlue);
+}
+
+TEST_F(Blend, ATransparentPolygonTintDrawsItsEdgeOnly) {
+    bitmap.fill(kGreen);
+    blend.Tint(canvas, kAll, kSquare, kOneRing, -1, kRed, 8, true, 100);
+    EXPECT_EQ(bitmap.pixel(6, 17), kRed);
+    EXPECT_EQ(bitmap.pixel(17, 17), kGreen);
+    EXPECT_EQ(bitmap.pixel(3, 17), kGreen);
+    // Without an edge there is nothing to draw: no grey fade of the inside.
+    blend.Tint(canvas, kAll, kSquare, kOneRing, -1, 100);
+    EXPECT_EQ(bitmap.pixel(17, 17), kGreen);
+}
+
+TEST_F(Blend, AFeatherEdgeIsABandInsideThePolygon) {
+    struct Case {
+        int percent;
+        TColor band;
+    } const cases[] = {{100, kRed}, {50, 0x8080FF}, {0, kWhite}};  // the canvas blended back at 100 - percent
+    for (const Case& c : cases) {
+        bitmap.fill(kWhite);
+        blend.FeatherEdge(canvas, 40, 40, kSquare, kOneRing, kRed, 3, c.percent, 1);
+        EXPECT_EQ(bitmap.pixel(6, 17), c.band) << c.percent;
+        EXPECT_EQ(bitmap.pixel(17, 17), kWhite) << c.percent;
+        EXPECT_EQ(bitmap.pixel(3, 17), kWhite) << c.percent;
+    }
+}
+
+TEST_F(Blend, AFeatherEdgeInStepsIsStrongestAtTheOutline) {
+    bitmap.fill(kWhite);
+    blend.FeatherEdge(canvas, 40, 40, kSquare, {}, kRed, 3, 40, 3);  // no rings: one ring of all points
+    const int atOutline = (bitmap.pixel(5, 17) >> 8) & 0xFF, further = (bitmap.pixel(7, 17) >> 8) & 0xFF;
+    EXPECT_LT(atOutline, further);
+    EXPECT_LT(further, 0xFF);
+    EXPECT_EQ(bitmap.pixel(17, 17), kWhite);
+    // No steps count as one.
+    plat::Bitmap one(40, 40), none(40, 40);
+    for (auto [bm, steps] : {std::pair{&one, 1}, std::pair{&none, 0}}) {
+        bm->fill(kWhite);
+        plat::Canvas c(*bm);
+        blend.FeatherEdge(c, 40, 40, kSquare, kOneRing, kRed, 3, 40, steps);
+    }
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(one.pixel(x, 17), none.pixel(x, 17)) << x;
+}
+
+TEST_F(Blend, AMaskedPolygonShowsTheDrawingInsideAtThePercent) {
+    const TcanvasEvent paintRed = [](plat::Canvas& c) {
+        c.setBrushColour(kRed);
+        c.fillRect({0, 0, 40, 40});
+    };
+    struct Case {
+        int percent;
+        bool draws;
+        TColor inside;
+    } const cases[] = {{100, true, kRed}, {50, true, 0x8080FF}, {0, true, kWhite}, {100, false, kWhite}};
+    for (const Case& c : cases) {
+        bitmap.fill(kWhite);
+        blend.MaskPolygon(canvas, 40, 40, kSquare, kOneRing, c.percent, c.draws ? paintRed : TcanvasEvent{});
+        EXPECT_EQ(bitmap.pixel(17, 17), c.inside) << c.percent << c.draws;
+        EXPECT_EQ(bitmap.pixel(35, 17), kWhite) << c.percent << c.draws;
+    }
+}
+
+TEST_F(Blend, PlgBltMapsTheSourceOntoTheParallelogram) {
+    plat::Bitmap source(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) source.setPixel(x, y, 0x10 * (x + 1) + 0x1000 * (y + 1));
+    const auto colourAt = [](int x, int y) { return 0x10 * (x + 1) + 0x1000 * (y + 1); };
+    const plat::Canvas from(source);
+    struct Case {
+        std::array<plat::Point, 3> pg;
+        plat::Point sourcePixel, targetPixel;
+    } const cases[] = {
+        {{{{10, 10}, {14, 10}, {10, 12}}}, {0, 0}, {10, 10}},  // shifted
+        {{{{10, 10}, {14, 10}, {10, 12}}}, {3, 1}, {13, 11}},
+        {{{{20, 10}, {20, 14}, {18, 10}}}, {0, 0}, {19, 10}},  // turned a quarter clockwise
+        {{{{20, 10}, {20, 14}, {18, 10}}}, {3, 1}, {18, 13}},
+        {{{{10, 20}, {18, 20}, {10, 24}}}, {1, 1}, {13, 23}},  // doubled
+    };
+    for (const Case& c : cases) {
+        bitmap.fill(kWhite);
+        EXPECT_TRUE(blend.PlgBlt(canvas, c.pg, from, 0, 0, 4, 2));
+        EXPECT_EQ(bitmap.pixel(c.targetPixel.x, c.targetPixel.y), colourAt(c.sourcePixel.x, c.sourcePixel.y))
+            << c.targetPixel.x << "," << c.targetPixel.y;
+    }
+    EXPECT_EQ(bitmap.pixel(9, 20), kWhite);
+    EXPECT_FALSE(blend.PlgBlt(canvas, cases[0].pg, from, 0, 0, 0, 2));
+    EXPECT_EQ(canvas.worldTransform(), plat::Transform{});  // the transform is put back
+}
+
+TEST_F(Blend, AMaskedPlgBltKeepsTheTargetWhereTheMaskIsBlack) {
+    plat::Bitmap source(4, 2);
+    source.fill(kRed);
+    const plat::Canvas from(source);
+    plat::Bitmap mask(5, 3);
+    mask.fill(kWhite);
+    mask.setPixel(2, 1, kBlack);  // source pixel (1, 0) with the mask read from (1, 1)
+    bitmap.fill(kBlue);
+    EXPECT_TRUE(blend.PlgBlt(canvas, {{{20, 10}, {20, 14}, {18, 10}}}, from, 0, 0, 4, 2, &mask, 1, 1));
+    EXPECT_EQ(bitmap.pixel(19, 10), kRed);
+    EXPECT_EQ(bitmap.pixel(19, 11), kBlue);
+    EXPECT_EQ(bitmap.pixel(18, 11), kRed);
+    EXPECT_EQ(bitmap.pixel(17, 11), kBlue);
 }

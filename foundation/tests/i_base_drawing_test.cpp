@@ -223,6 +223,7 @@ TEST_F(FoundationTest, TickAndAnchorDrawWithThePen) {
 }
 
 TEST_F(FoundationTest, PolygonWithOpacityTintsInsideAndOutlines) {
+    startOs();
     plat::Bitmap bm(40, 40);
     bm.fill(white);
     {
@@ -230,7 +231,7 @@ TEST_F(FoundationTest, PolygonWithOpacityTintsInsideAndOutlines) {
         canvas.setBrushColour(0x000000);
         Tos::polygon(canvas, {{5, 5}, {30, 5}, {30, 30}, {5, 30}, {5, 5}}, {5}, 50);
     }
-    EXPECT_EQ(bm.pixel(15, 15), 0x808080);
+    EXPECT_EQ(bm.pixel(15, 15), 0x7F7F7F);  // white under black at alpha 128 of 255
     EXPECT_EQ(bm.pixel(35, 35), white);
     EXPECT_EQ(bm.pixel(5, 15), black);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_yo.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/form.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -161,4 +164,21 @@ TEST_F(FoundationTest, AHintIsSizedToItsText) {
     plat::Bitmap bm(hint.width(), hint.height());
     hint.renderTo(bm, false);
     EXPECT_EQ(bm.pixel(0, 0), 0xC0C0C0);  // the silver frame
+}
+
+TEST_F(FoundationTest, TheHintWindowShowsAControlsHintAndHidesOnAClick) {
+    startOs();
+    const auto window = std::make_shared<TQVhintWindow>();
+    plat::Application::setHintWindow(hintsIn(window));
+    plat::Form form;
+    form.setBounds(100, 50, 200, 100);
+    form.setHint("Zoom in");
+    form.show();
+    form.sendHintRequest(10, 10);
+    EXPECT_TRUE(window->visible());
+    EXPECT_EQ(window->caption(), "Zoom in");
+    EXPECT_GT(window->boundsRect().top, 10);  // below the cursor
+    form.sendLeftClick(10, 10);
+    EXPECT_FALSE(window->visible());
+    plat::Application::setHintWindow(nullptr);
 }
