@@ -472,17 +472,33 @@ bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& so
     // Shifted only: mixed per pixel, source * a + target * (1 - a) rounded.
     const Qt::TransformationMode smooth =
         impl_->stretchMode == smHalftone ? Qt::SmoothTransformation : Qt::FastTransformation;
-    const QImage part = image->copy(toQRect(sourceRect)).scaled(target.width(), target.height(),
-                                                                Qt::IgnoreAspectRatio, smooth);
+    const QImage piece = image->copy(toQRect(sourceRect));
+    const QImage part = piece.size() == QSize(target.width(), target.height())
+                            ? piece
+                            : piece.scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, smooth);
     const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
     const bool clipping = impl_->painter->hasClipping();
     const auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
+    const auto blended = [&mix](QRgb s, QRgb d) {
+        return qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+    };
+    const QRect area = QRect(left, top, part.width(), part.height()).intersected(device->rect());
+    const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl_->clip).isEmpty();
+    const bool rowsOf32Bits = part.depth() == 32 && device->depth() == 32;
+    if (wholeAreaDrawn && rowsOf32Bits) {
+        // Row by row over the pixel memory.
+        for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+            auto* d = reinterpret_cast<QRgb*>(device->scanLine(ty));
+            const auto* s = reinterpret_cast<const QRgb*>(part.constScanLine(ty - top));
+            for (int tx = area.left(); tx <= area.right(); ++tx) d[tx] = blended(s[tx - left], d[tx]);
+        }
+        return true;
+    }
     for (int y = 0; y < part.height(); ++y)
         for (int x = 0; x < part.width(); ++x) {
             const int tx = left + x, ty = top + y;
             if (!device->valid(tx, ty) || (clipping && !impl_->clip.contains(QPoint(tx, ty)))) continue;
-            const QRgb s = part.pixel(x, y), d = device->pixel(tx, ty);
-            device->setPixel(tx, ty, qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d))));
+            device->setPixel(tx, ty, blended(part.pixel(x, y), device->pixel(tx, ty)));
         }
     return true;
 }
