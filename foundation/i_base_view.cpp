@@ -83,11 +83,15 @@ double Tview::topy() const { return centrey + gethei() / 2.0 * metresPerPixelY()
 double Tview::bottomy() const { return centrey - gethei() / 2.0 * metresPerPixelY(); }
 
 void Tview::turn(double& x, double& y, double degrees) const {
+    // The point's bearing from the centre grows by the angle: a turn about the centre.
     const double dx = x - centrex, dy = y - centrey;
-    const double r = std::sqrt(dx * dx + dy * dy);
-    const double a = trig->arcTan(dx, dy) + degrees * kDegToRad;
-    x = centrex + r * std::sin(a);
-    y = centrey + r * std::cos(a);
+    if (degrees != turnDegrees_) {
+        turnDegrees_ = degrees;
+        turnSin_ = std::sin(degrees * kDegToRad);
+        turnCos_ = std::cos(degrees * kDegToRad);
+    }
+    x = centrex + dx * turnCos_ + dy * turnSin_;
+    y = centrey + dy * turnCos_ - dx * turnSin_;
 }
 
 void Tview::screenXYd(double x, double y, double& xd, double& yd) const {

@@ -153,6 +153,8 @@ private:
     double metresPerPixelY() const { return mpy != 0 ? mpy : fmp; }
     // Turns (x, y) about the centre by degrees, clockwise on the output for positive turns.
     void turn(double& x, double& y, double degrees) const;
+    // Sine and cosine of the last angle turned by, kept between calls.
+    mutable double turnDegrees_ = 0, turnSin_ = 0, turnCos_ = 1;
     // Starts the pixel bounds at a pixel, or grows them to hold it.
     void extendXYbox(const TPoint& p, bool first);
     // rawXYbox := xyBox, then xyBox is clipped to box.
