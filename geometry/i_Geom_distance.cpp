@@ -139,28 +139,23 @@ bool TlineMan::DistanceLessThan(double x, double y, const TpolyXyValues& xy, dou
 bool TlineMan::DistanceLessThan(const Txyvalues& a, const Txyvalues& b, double& ua, double& xa, double& ya,
                                 double& ub, double& xb, double& yb, double& d) {
     bool found = false;
-    for (std::size_t r = 0; r < a.size() && d > 0; ++r) {
-        double u = 0, px = 0, py = 0;
-        if (!DistanceLessThan(a[r].x, a[r].y, b, u, px, py, d)) continue;
-        ua = static_cast<double>(r);
-        xa = a[r].x;
-        ya = a[r].y;
-        ub = u;
-        xb = px;
-        yb = py;
-        found = true;
-    }
-    for (std::size_t r = 0; r < b.size() && d > 0; ++r) {
-        double u = 0, px = 0, py = 0;
-        if (!DistanceLessThan(b[r].x, b[r].y, a, u, px, py, d)) continue;
-        ub = static_cast<double>(r);
-        xb = b[r].x;
-        yb = b[r].y;
-        ua = u;
-        xa = px;
-        ya = py;
-        found = true;
-    }
+    // The vertices of one chain against the other chain: a closer pair narrows d.
+    const auto vertices = [&](const Txyvalues& from, const Txyvalues& to, double& uFrom, double& xFrom,
+                              double& yFrom, double& uTo, double& xTo, double& yTo) {
+        for (std::size_t r = 0; r < from.size() && d > 0; ++r) {
+            double u = 0, px = 0, py = 0;
+            if (!DistanceLessThan(from[r].x, from[r].y, to, u, px, py, d)) continue;
+            uFrom = static_cast<double>(r);
+            xFrom = from[r].x;
+            yFrom = from[r].y;
+            uTo = u;
+            xTo = px;
+            yTo = py;
+            found = true;
+        }
+    };
+    vertices(a, b, ua, xa, ya, ub, xb, yb);
+    vertices(b, a, ub, xb, yb, ua, xa, ya);
     return found;
 }
 
