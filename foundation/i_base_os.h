@@ -225,6 +225,12 @@ public:
     std::string GetShortcutTarget(const std::string& LinkFileName) const;
     void MakeShortcut(const std::string& LinkFileName, const std::string& target, const std::string& params) const;
     plat::Rect workarea() const;
+    // The bitmap in the BMP file format (32 bits a pixel), from the start of mem.
+    static void SaveBitmap(const plat::Bitmap& bm, std::vector<std::uint8_t>& mem);
+    // A new 32 × 32 bitmap filled red with the cursor of that index drawn at its top left.
+    static plat::Bitmap* CursorToBitmap(int cursor);
+    // Waits for the window's next left-button release and swallows it; false after the time limit.
+    bool absorbMouseUp(plat::Control& win, int milliseconds = 10000) const;
     // Edge codes 1 top, 2 left, 4 bottom, 8 right, 512 inside; cursor the matching resize cursor.
     static int hitbox(const plat::Rect& box, int x, int y, int snap, plat::Cursor& cursor);
     static int hitbox(const plat::Rect& box, int x, int y, int snap);

@@ -157,6 +157,42 @@ void Tos::MakeShortcut(const std::string& LinkFileName, const std::string& targe
 
 plat::Rect Tos::workarea() const { return plat::workArea(); }
 
+void Tos::SaveBitmap(const plat::Bitmap& bm, std::vector<std::uint8_t>& mem) {
+    const std::uint32_t width = bm.width(), height = bm.height(), rowBytes = 4 * width;
+    const std::uint32_t pixels = rowBytes * height;
+    mem.assign(54 + pixels, 0);
+    const auto put = [&mem](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) mem[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    mem[0] = 'B';
+    mem[1] = 'M';
+    put(2, 54 + pixels, 4);
+    put(10, 54, 4);      // where the pixels start
+    put(14, 40, 4);      // size of the information header
+    put(18, width, 4);
+    put(22, height, 4);  // rows run bottom up
+    put(26, 1, 2);       // planes
+    put(28, 32, 2);      // bits a pixel
+    put(34, pixels, 4);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const TColor colour = bm.pixel(static_cast<int>(x), static_cast<int>(y));
+            const std::size_t at = 54 + (height - 1 - y) * rowBytes + 4 * x;
+            mem[at] = static_cast<std::uint8_t>(colour >> 16);     // blue
+            mem[at + 1] = static_cast<std::uint8_t>(colour >> 8);  // green
+            mem[at + 2] = static_cast<std::uint8_t>(colour);       // red
+        }
+}
+
+plat::Bitmap* Tos::CursorToBitmap(int cursor) {
+    auto* bitmap = new plat::Bitmap(32, 32);
+    bitmap->fill(0x0000FF);
+    plat::drawCursor(*bitmap, cursor);
+    return bitmap;
+}
+
+bool Tos::absorbMouseUp(plat::Control& win, int milliseconds) const { return win.absorbLeftRelease(milliseconds); }
+
 int Tos::hitbox(const plat::Rect& box, int x, int y, int snap, plat::Cursor& cursor) {
     const auto within = [](int v, int low, int high) { return v >= low && v < high; };
     int code = 0;

@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -77,7 +79,9 @@ int virtualKeyOf(const QKeyEvent& event) {
 
 namespace {
 
-Qt::CursorShape shapeOf(Cursor cursor) {
+}  // namespace
+
+Qt::CursorShape cursorShapeOf(Cursor cursor) {
     switch (cursor) {
         case Cursor::HandPoint: return Qt::PointingHandCursor;
         case Cursor::Cross: return Qt::CrossCursor;
@@ -98,6 +102,8 @@ Qt::CursorShape shapeOf(Cursor cursor) {
     }
     return Qt::ArrowCursor;
 }
+
+namespace {
 
 std::map<int, Cursor>& cursorTable() {
     static std::map<int, Cursor> table;
@@ -263,7 +269,7 @@ void Control::setColour(int colour) {
 
 void Control::setCursor(Cursor cursor) {
     cursor_ = cursor;
-    impl_->widget->setCursor(QCursor(shapeOf(cursor)));
+    impl_->widget->setCursor(QCursor(cursorShapeOf(cursor)));
 }
 
 std::string Control::caption() const { return impl_->widget->windowTitle().toStdString(); }
@@ -276,6 +282,42 @@ void Control::invalidate(const Rect& rect) { impl_->widget->update(toQRect(rect)
 void Control::renderTo(Bitmap& bitmap, bool withChildren) const {
     const QWidget::RenderFlags flags = withChildren ? QWidget::DrawChildren : QWidget::RenderFlags();
     impl_->widget->render(&bitmap.impl().image, QPoint(), QRegion(), flags);
+}
+
+namespace {
+
+// Swallows the first left-button release of one widget and ends a local event loop.
+class ReleaseCatcher : public QObject {
+public:
+    ReleaseCatcher(QWidget* widget, QEventLoop& loop) : widget_(widget), loop_(loop) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    bool caught = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            caught = true;
+            loop_.quit();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+bool Control::absorbLeftRelease(int milliseconds) {
+    QEventLoop loop;
+    ReleaseCatcher catcher(impl_->widget.get(), loop);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return catcher.caught;
 }
 
 void Control::sendLeftClick(int x, int y) {

@@ -78,6 +78,9 @@ public:
     void invalidate(const Rect& rect);
     // Paints the control (and, when asked, its children) onto the bitmap at (0, 0).
     void renderTo(Bitmap& bitmap, bool withChildren) const;
+    // Waits until a left-button release for this control arrives and swallows it, handling
+    // other events meanwhile; false when none came within the time.
+    bool absorbLeftRelease(int milliseconds);
     // Sends a left-button press and release at the point, as the window system would.
     void sendLeftClick(int x, int y);
     // Asks for the hint at the point, as the window system does when the mouse rests there.

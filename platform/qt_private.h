@@ -14,6 +14,7 @@
 #include "platform/object.h"
 
 #include "platform/bitmap.h"
+#include "platform/control.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 
@@ -24,6 +25,8 @@ namespace plat {
 
 // The Windows virtual-key code of a Qt key event; 0 for keys without one.
 int virtualKeyOf(const QKeyEvent& event);
+// The Qt shape of one of our cursors.
+Qt::CursorShape cursorShapeOf(Cursor cursor);
 // The control behind a widget; nullptr for other objects.
 Object* controlOfWidget(QObject* object);
 // Hands an exception that reached the event loop to the exception hook.

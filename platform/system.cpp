@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QPixmap>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "platform/control.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -131,6 +134,14 @@ std::string localeCountryName() {
 void beep() {
     Application::ensure();
     QApplication::beep();
+}
+
+void drawCursor(Bitmap& bitmap, int index) {
+    Application::ensure();
+    const QPixmap picture = QCursor(cursorShapeOf(cursorTableEntry(index))).pixmap();
+    if (picture.isNull()) return;  // the desktop draws its standard cursors itself
+    QPainter painter(&bitmap.impl().image);
+    painter.drawPixmap(0, 0, picture);
 }
 
 Bitmap* iconForExtension(const std::string& ext, int size) {

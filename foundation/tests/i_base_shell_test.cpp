@@ -5,7 +5,9 @@
 
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/message_box.h"
+#include "platform/form.h"
 #include "platform/shell.h"
+#include "platform/timer.h"
 
 namespace fs = std::filesystem;
 
@@ -176,4 +178,37 @@ TEST_F(FoundationTest, ColoursAndSilentSounds) {
     os->nosounds = true;
     os->sound(1);  // nothing at all
     os->sound((root / "missing.wav").string(), 50);
+}
+
+TEST_F(FoundationTest, BitmapsInTheBmpFormat) {
+    startOs();
+    plat::Bitmap bm(3, 2);
+    bm.fill(0xFFFFFF);
+    bm.setPixel(0, 0, 0x0000FF);  // red at the top left
+    std::vector<std::uint8_t> mem;
+    Tos::SaveBitmap(bm, mem);
+    ASSERT_EQ(mem.size(), 54u + 2 * 12);
+    EXPECT_EQ(mem[0], 'B');
+    EXPECT_EQ(mem[28], 32);
+    const std::size_t topLeft = 54 + 12;  // the second stored row is the top one
+    EXPECT_EQ(mem[topLeft + 2], 255);
+    EXPECT_EQ(mem[topLeft], 0);
+    std::unique_ptr<plat::Bitmap> cursor(Tos::CursorToBitmap(1));
+    EXPECT_EQ(cursor->width(), 32);
+    EXPECT_EQ(cursor->pixel(31, 31), 0x0000FF);
+}
+
+TEST_F(FoundationTest, AbsorbingTheNextMouseRelease) {
+    startOs();
+    plat::Form form;
+    plat::Control control(&form);
+    control.setBounds(0, 0, 20, 20);
+    int downs = 0, ups = 0;
+    control.onMouseDown = [&](TObject*, plat::MouseButton, plat::ShiftState, int, int) { ++downs; };
+    control.onMouseUp = [&](TObject*, plat::MouseButton, plat::ShiftState, int, int) { ++ups; };
+    plat::Timer::singleShot(20, [&] { control.sendLeftClick(5, 5); });
+    EXPECT_TRUE(os->absorbMouseUp(control, 5000));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);  // the release never reached the control
+    EXPECT_FALSE(os->absorbMouseUp(control, 50));  // nothing came: the wait ends
 }
