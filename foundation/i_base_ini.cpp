@@ -1,7 +1,7 @@
 #include "foundation/i_base_ini.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -49,8 +49,7 @@ TQVini::TQVini(const std::string& filename, bool readOnly) {
     autoUpdate = true;
     if (readOnly) fname.clear();
     if (os && os->FileExists(filename)) {
-        std::ifstream in(filename, std::ios::binary);
-        std::string text = plat::decodeText(std::string(std::istreambuf_iterator<char>(in), {}));
+        std::string text = os->ReadTextFile(filename);
         std::erase(text, '\r');
         TStringList lines;
         for (std::size_t start = 0; start < text.size();) {
