@@ -200,6 +200,12 @@ public:
     void resampleWithoutloss(Txyvalues& xy, double maxgap) const;
     void snapOrdinates(TpolyXyValues& xy, double snap) const;
 
+    // --- self cuts, ring orientation and nesting ---
+
+    // --- stitching and cutting regions into pieces ---
+
+    // --- shared segments and joining ---
+
 private:
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
 };
