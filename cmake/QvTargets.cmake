@@ -14,6 +14,8 @@ function(qv_add_folder name)
   endif()
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} qv_test_main GTest::gtest)
+  # Where a test finds the fixtures and scripts beside it.
+  target_compile_definitions(${name}_tests PRIVATE QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/")
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

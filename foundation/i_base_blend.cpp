@@ -181,15 +181,20 @@ bool Tblend::PlgBlt(Canvas& target, const std::array<plat::Point, 3>& targetPg, 
 }
 
 bool Tblend::AlphaBlend(Canvas& tDC, int tleft, int ttop, int twidth, int theight, const Canvas& sdc, int sleft,
-                        int stop, int swidth, int sheight, int alpha) {
+                        int stop, int swidth, int sheight, int alpha, bool sourceAlpha) {
     bool ok = false;
     for (const Tstrip& s : strips(twidth, theight, swidth)) {
         ok = tDC.alphaBlend({tleft + s.first, ttop, tleft + s.first + s.count, ttop + theight}, sdc,
                             {sleft + s.sourceFirst, stop, sleft + s.sourceFirst + s.sourceCount, stop + sheight},
-                            alpha);
+                            alpha, sourceAlpha);
         if (!ok) break;
     }
     return ok;
+}
+
+bool Tblend::Blend32(Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const Canvas& sdc, int sleft,
+                     int sTop, int swidth, int sheight) {
+    return AlphaBlend(tdc, tLeft, tTop, twidth, theight, sdc, sleft, sTop, swidth, sheight, 255, true);
 }
 
 // --- percentage blends ---
@@ -198,7 +203,7 @@ bool Tblend::PercentBlend(Canvas& tdc, int tLeft, int tTop, int twidth, int thei
                           int sTop, int swidth, int sheight, int percent) {
     const int p = std::min(std::abs(percent), 100);
     return AlphaBlend(tdc, tLeft, tTop, twidth, theight, sdc, sleft, sTop, swidth, sheight,
-                      roundEven(p * 255 / 100.0));
+                      roundEven(p * 255 / 100.0), false);
 }
 
 bool Tblend::PercentBlend(Canvas& target, const Canvas& source, int width, int height, int percent) {

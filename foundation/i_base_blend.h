@@ -55,6 +55,10 @@ public:
                 int sleft, int stop, int swidth, int sheight, const plat::Bitmap* MonoMask = nullptr, int maskx = 0,
                 int masky = 0);
 
+    // Lays 32-bit premultiplied source pixels over the target by their own alpha.
+    bool Blend32(plat::Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const plat::Canvas& sdc,
+                 int sleft, int sTop, int swidth, int sheight);
+
     // --- percentage blends ---
     bool PercentBlend(plat::Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const plat::Canvas& sdc,
                       int sleft, int sTop, int swidth, int sheight, int percent);
@@ -135,8 +139,9 @@ public:
     std::vector<plat::Rect> MaskToRgn(const plat::Bitmap& mono, bool overlapping) const;
 
 private:
+    // The blend function: constant alpha, and whether the source's own premultiplied alpha counts.
     bool AlphaBlend(plat::Canvas& tDC, int tleft, int ttop, int twidth, int theight, const plat::Canvas& sdc,
-                    int sleft, int stop, int swidth, int sheight, int alpha);
+                    int sleft, int stop, int swidth, int sheight, int alpha, bool sourceAlpha);
     bool maskedCore(plat::Canvas& target, const plat::Canvas& source, const plat::Rect& box, int percent, int mx,
                     int my, const plat::Bitmap& mask, bool invertMask, bool grayscale);
     void greyFade(plat::Canvas& canvas, const plat::Rect& box, int percent) const;

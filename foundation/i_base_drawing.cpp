@@ -299,3 +299,20 @@ void Tos::BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::
     }
     canvas.drawTransparent(used.left, used.top, *bbm, transparentColour);
 }
+
+plat::Bitmap& Tos::graphicInStrip(const plat::Graphic& g, int background) {
+    if (!stripBM) stripBM = new plat::Bitmap();
+    stripBM->setSize(g.width(), g.height());
+    stripBM->fill(background);
+    plat::Canvas strip(*stripBM);
+    g.draw(strip, 0, 0);
+    return *stripBM;
+}
+
+void Tos::GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box, int transparentColour) {
+    BitmapToBox(canvas, graphicInStrip(g, transparentColour), box, transparentColour);
+}
+
+void Tos::GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box) {
+    BitmapToBox(canvas, graphicInStrip(g, 0xFFFFFF), box);
+}

@@ -362,6 +362,10 @@ public:
     static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box);
     // Fitted without margins; pixels of transparentColour stay see-through.
     void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, int transparentColour);
+    // The graphic drawn at its own size into the scratch bitmap, then fitted as a bitmap:
+    // see-through where it leaves transparentColour, else with filled margins.
+    void GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box, int transparentColour);
+    void GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box);
 
     // --- screen scale and fonts ---
     double getppmm() const { return fppmm / fcorrect; }
@@ -467,6 +471,8 @@ private:
     void loadToolCursors();
     void freeAll();
     static std::string separatorText(char16_t c);
+    // The scratch bitmap stripBM holding g at its own size over the background colour.
+    plat::Bitmap& graphicInStrip(const plat::Graphic& g, int background);
 };
 
 // The program title, caption of the system message boxes.

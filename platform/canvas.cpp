@@ -82,8 +82,14 @@ QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
 }  // namespace
 
 Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
-    QImage& image = bitmap.impl().image;
-    impl_->ownPainter.emplace(&image);
+    QImage* surface = &bitmap.impl().image;
+    if (surface->format() == QImage::Format_Mono || surface->format() == QImage::Format_Indexed8) {
+        impl_->indexedImage = surface;
+        impl_->paintedCopy = surface->convertToFormat(QImage::Format_RGB32);
+        surface = &impl_->paintedCopy;
+    }
+    const QImage& image = *surface;
+    impl_->ownPainter.emplace(surface);
     impl_->painter = &*impl_->ownPainter;
     impl_->clip = QRegion(image.rect());
     setFontSize(8);
@@ -93,7 +99,12 @@ Canvas::Canvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
     if (impl_->font.height == 0) setFontSize(8);
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() {
+    if (!impl_->indexedImage) return;
+    impl_->ownPainter.reset();
+    QImage& image = *impl_->indexedImage;
+    image = convertedImage(impl_->paintedCopy, image.format(), image.colorTable());
+}
 
 int Canvas::pixelsPerInch() const { return impl_->painter->device()->logicalDpiY(); }
 
@@ -296,15 +307,15 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
     QImage& target = bitmap.impl().image;
     const QImage* image = imageOf(*impl_);
     if (!image) {
-        target.fill(Qt::white);
+        bitmap.fill(0xFFFFFF);
         return;
     }
-    QImage part(source.width(), source.height(), target.format());
+    QImage part(source.width(), source.height(), QImage::Format_RGB32);
     part.fill(Qt::white);
     QPainter copier(&part);
     copier.drawImage(QPoint(0, 0), *image, toQRect(source));
     copier.end();
-    target = part.scaled(target.size());
+    target = convertedImage(part.scaled(target.size()), target.format(), target.colorTable());
 }
 
 void Canvas::excludeClipRect(const Rect& rect) {
@@ -459,47 +470,71 @@ bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sour
     return true;
 }
 
-bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha) {
+namespace {
+
+// GDI's blend of one channel: source at alpha / 255 over the target, rounded.
+inline std::uint8_t mixed(int s, int d, int alpha) {
+    return static_cast<std::uint8_t>((s * alpha + d * (255 - alpha) + 127) / 255);
+}
+
+// The same with premultiplied source pixels: source * alpha / 255 plus the target scaled
+// by what the source's own alpha, itself scaled by alpha, leaves.
+inline std::uint8_t mixedPremultiplied(int s, int d, int sourceAlpha, int alpha) {
+    const int cover = (sourceAlpha * alpha + 127) / 255;
+    return static_cast<std::uint8_t>(std::min(255, (s * alpha + 127) / 255 + (d * (255 - cover) + 127) / 255));
+}
+
+void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, bool perPixel) {
+    const int bytes = 4 * pixels;
+    if (!perPixel) {
+        for (int i = 0; i < bytes; ++i) d[i] = mixed(s[i], d[i], alpha);
+        return;
+    }
+    for (int i = 0; i < bytes; i += 4) {
+        const int sourceAlpha = s[i + 3];
+        for (int c = 0; c < 3; ++c) d[i + c] = mixedPremultiplied(s[i + c], d[i + c], sourceAlpha, alpha);
+        d[i + 3] = 255;
+    }
+}
+
+}  // namespace
+
+bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha,
+                        bool perPixelAlpha) {
     const QImage* image = imageOf(*source.impl_);
     QImage* device = imageOf(*impl_);
     if (!image || !device) return false;
     alpha = std::clamp(alpha, 0, 255);
+    QImage piece = image->copy(toQRect(sourceRect)).convertToFormat(QImage::Format_RGB32);
+    if (perPixelAlpha) piece.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     const QTransform transform = impl_->painter->worldTransform();
-    if (transform.type() > QTransform::TxTranslate || target.width() <= 0 || target.height() <= 0) {
-        drawImagePart(*impl_, target, *image, sourceRect, QPainter::CompositionMode_SourceOver, alpha / 255.0);
+    const bool clipping = impl_->painter->hasClipping();
+    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
+    const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
+    if (transform.type() > QTransform::TxTranslate || target.width() <= 0 || target.height() <= 0 ||
+        device->format() != QImage::Format_RGB32) {
+        drawImagePart(*impl_, target, piece, {0, 0, piece.width(), piece.height()},
+                      QPainter::CompositionMode_SourceOver, alpha / 255.0);
         return true;
     }
-    // Shifted only: mixed per pixel, source * a + target * (1 - a) rounded.
+    // Shifted only: mixed row by row over the pixel memory.
     const Qt::TransformationMode smooth =
         impl_->stretchMode == smHalftone ? Qt::SmoothTransformation : Qt::FastTransformation;
-    const QImage piece = image->copy(toQRect(sourceRect));
     const QImage part = piece.size() == QSize(target.width(), target.height())
                             ? piece
                             : piece.scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, smooth);
-    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
-    const bool clipping = impl_->painter->hasClipping();
-    const auto mix = [alpha](int s, int d) { return (s * alpha + d * (255 - alpha) + 127) / 255; };
-    const auto blended = [&mix](QRgb s, QRgb d) {
-        return qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
-    };
-    const QRect area = QRect(left, top, part.width(), part.height()).intersected(device->rect());
     const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl_->clip).isEmpty();
-    const bool rowsOf32Bits = part.depth() == 32 && device->depth() == 32;
-    if (wholeAreaDrawn && rowsOf32Bits) {
-        // Row by row over the pixel memory.
-        for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-            auto* d = reinterpret_cast<QRgb*>(device->scanLine(ty));
-            const auto* s = reinterpret_cast<const QRgb*>(part.constScanLine(ty - top));
-            for (int tx = area.left(); tx <= area.right(); ++tx) d[tx] = blended(s[tx - left], d[tx]);
+    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+        std::uint8_t* d = device->scanLine(ty);
+        const std::uint8_t* s = part.constScanLine(ty - top);
+        if (wholeAreaDrawn) {
+            blendRow(d + 4 * area.left(), s + 4 * (area.left() - left), area.width(), alpha, perPixelAlpha);
+            continue;
         }
-        return true;
+        for (int tx = area.left(); tx <= area.right(); ++tx)
+            if (impl_->clip.contains(QPoint(tx, ty)))
+                blendRow(d + 4 * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
     }
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x) {
-            const int tx = left + x, ty = top + y;
-            if (!device->valid(tx, ty) || (clipping && !impl_->clip.contains(QPoint(tx, ty)))) continue;
-            device->setPixel(tx, ty, blended(part.pixel(x, y), device->pixel(tx, ty)));
-        }
     return true;
 }
 

@@ -170,7 +170,10 @@ public:
     bool copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop);
     bool copyRect(const Rect& target, const Bitmap& source, const Rect& sourceRect, std::uint32_t rop);
     // Lays the source rectangle over the target one at alpha / 255 (0..255), stretching.
-    bool alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha);
+    // With perPixelAlpha the source's fourth bytes are premultiplied alpha, as GDI's
+    // source-alpha blend reads them.
+    bool alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha,
+                    bool perPixelAlpha = false);
     // Per target pixel from (left, top) on, width x height in device pixels: the
     // foreground operation where the mask (white = 1) is 1, the background one where it
     // is 0. Operations: dstCopy, srcCopy, patCopy (brush) and mergeCopy (source AND

@@ -51,10 +51,17 @@ struct Bitmap::Impl {
     QImage image;
 };
 
+// The pixels in `format`; indexed formats take the nearest colours of `table` (empty: the
+// format's own default table).
+QImage convertedImage(const QImage& image, QImage::Format format, QList<QRgb> table);
+
 struct Canvas::Impl {
     // A canvas paints through a painter it owns (on a bitmap) or one lent by a paint event.
     std::optional<QPainter> ownPainter;
     QPainter* painter = nullptr;
+    // An indexed bitmap is painted through a 32-bit copy, written back when the canvas ends.
+    QImage* indexedImage = nullptr;
+    QImage paintedCopy;
     QRegion clip;
     Font font;
     int fontColour = 0;

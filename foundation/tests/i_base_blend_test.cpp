@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/i_base_blend.h"
@@ -375,4 +377,18 @@ TEST_F(Blend, AMaskedPlgBltKeepsTheTargetWhereTheMaskIsBlack) {
     EXPECT_EQ(bitmap.pixel(19, 11), kBlue);
     EXPECT_EQ(bitmap.pixel(18, 11), kRed);
     EXPECT_EQ(bitmap.pixel(17, 11), kBlue);
+}
+
+TEST_F(Blend, Blend32LaysPremultipliedPixelsByTheirOwnAlpha) {
+    bitmap.fill(kWhite);
+    plat::Bitmap source(2, 1);
+    std::uint8_t* px = source.scanLine(0);
+    const std::uint8_t halfRed[4] = {0, 0, 128, 128}, clear[4] = {0, 0, 0, 0};  // blue, green, red, alpha
+    std::copy(halfRed, halfRed + 4, px);
+    std::copy(clear, clear + 4, px + 4);
+    plat::Canvas from(source);
+    ASSERT_TRUE(blend.Blend32(canvas, 5, 5, 2, 1, from, 0, 0, 2, 1));
+    EXPECT_EQ(bitmap.pixel(5, 5), 0x7F7FFF);  // red 128 + 255 * 127 / 255; the others 255 * 127 / 255
+    EXPECT_EQ(bitmap.pixel(6, 5), kWhite);     // alpha 0 leaves the target
+    EXPECT_EQ(bitmap.pixel(7, 5), kWhite);
 }

@@ -155,6 +155,29 @@ TEST_F(FoundationTest, BitmapToBoxWithASeeThroughColour) {
     EXPECT_EQ(bm.pixel(20, 20), black);  // the white image is see-through, margins untouched
 }
 
+TEST_F(FoundationTest, GraphicToBoxFitsTheGraphicAsABitmap) {
+    startOs();
+    plat::Bitmap graphic(200, 100);
+    graphic.fill(red);
+    graphic.setPixel(0, 0, white);  // a see-through corner in the second form
+    plat::Bitmap bm(100, 100);
+    bm.fill(black);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setBrushColour(green);
+        os->GraphicToBox(canvas, graphic, {0, 0, 100, 100});
+    }
+    EXPECT_EQ(bm.pixel(50, 10), green);
+    EXPECT_EQ(bm.pixel(50, 50), red);
+    bm.fill(black);
+    {
+        plat::Canvas canvas(bm);
+        os->GraphicToBox(canvas, graphic, {0, 0, 100, 100}, white);
+    }
+    EXPECT_EQ(bm.pixel(50, 10), black);  // no margins are filled
+    EXPECT_EQ(bm.pixel(50, 50), red);
+}
+
 TEST_F(FoundationTest, TextHeightTakesTheFontFactor) {
     plat::Bitmap bm(10, 10);
     plat::Canvas canvas(bm);

@@ -373,7 +373,7 @@ protected:
         cases = generateCases();
         const std::filesystem::path input = root / "cases.txt";
         writeFileBytes(input, casesText(cases));
-        const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "shapely_check.py";
+        const std::filesystem::path script = std::filesystem::path(QV_TEST_DIR) / "shapely_check.py";
         std::string output;
         ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), input.string()}, output)) << script;
         answers = readAnswers(output, cases.size());

@@ -54,7 +54,7 @@ std::vector<std::vector<std::string>> csvRows(const std::filesystem::path& file)
     return rows;
 }
 
-const std::filesystem::path kOsTests = std::filesystem::path(__FILE__).parent_path() / "data" / "ostn15-test";
+const std::filesystem::path kOsTests = std::filesystem::path(QV_TEST_DIR) / "data" / "ostn15-test";
 
 }  // namespace
 
