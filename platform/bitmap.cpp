@@ -54,10 +54,7 @@ QImage convertedImage(const QImage& image, QImage::Format format, QList<QRgb> ta
         .convertToFormat(format, table, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-Bitmap::Bitmap(int width, int height) : impl_(std::make_unique<Impl>()) {
-    impl_->image = QImage(0, 0, QImage::Format_RGB32);
-    setSize(width, height);
-}
+Bitmap::Bitmap(int width, int height) : impl_(std::make_unique<Impl>()) { setSize(width, height); }
 
 Bitmap::~Bitmap() = default;
 
@@ -77,16 +74,17 @@ void Bitmap::draw(Canvas& canvas, int x, int y) const {
 
 void Bitmap::setSize(int width, int height) {
     QImage& image = impl_->image;
-    const QImage::Format format = image.format() == QImage::Format_Invalid ? QImage::Format_RGB32 : image.format();
-    const QList<QRgb> table = image.colorTable();
+    if (!image.isNull()) {
+        impl_->emptyFormat = image.format();
+        impl_->emptyTable = image.colorTable();
+    }
     if (width <= 0 || height <= 0) {
-        image = QImage(0, 0, format);
-        image.setColorTable(table);
+        image = QImage();
         return;
     }
-    image = QImage(width, height, format);
+    image = QImage(width, height, impl_->emptyFormat);
     if (indexed(image)) {
-        image.setColorTable(table.isEmpty() ? defaultTable(format) : table);
+        image.setColorTable(impl_->emptyTable.isEmpty() ? defaultTable(image.format()) : impl_->emptyTable);
         image.fill(nearestIndex(image, qRgb(255, 255, 255)));
     } else {
         image.fill(Qt::white);
@@ -94,7 +92,7 @@ void Bitmap::setSize(int width, int height) {
 }
 
 PixelFormat Bitmap::pixelFormat() const {
-    switch (impl_->image.format()) {
+    switch (impl_->image.isNull() ? impl_->emptyFormat : impl_->image.format()) {
         case QImage::Format_Mono: return PixelFormat::pf1bit;
         case QImage::Format_Indexed8: return PixelFormat::pf8bit;
         case QImage::Format_RGB555: return PixelFormat::pf15bit;
@@ -106,22 +104,36 @@ PixelFormat Bitmap::pixelFormat() const {
 
 void Bitmap::setPixelFormat(PixelFormat format) {
     const QImage::Format target = qtFormatOf(format);
-    if (impl_->image.format() != target) impl_->image = convertedImage(impl_->image, target, {});
+    if (impl_->image.isNull()) {
+        if (impl_->emptyFormat != target) impl_->emptyTable.clear();
+        impl_->emptyFormat = target;
+    } else if (impl_->image.format() != target) {
+        impl_->image = convertedImage(impl_->image, target, {});
+    }
 }
 
 std::vector<int> Bitmap::colourTable() const {
     std::vector<int> colours;
-    for (QRgb c : impl_->image.colorTable()) colours.push_back(fromQColor(QColor(c)));
+    const QImage& image = impl_->image;
+    const QImage::Format format = image.isNull() ? impl_->emptyFormat : image.format();
+    if (format != QImage::Format_Mono && format != QImage::Format_Indexed8) return colours;
+    const QList<QRgb> table = image.isNull() ? (impl_->emptyTable.isEmpty() ? defaultTable(format) : impl_->emptyTable)
+                                             : image.colorTable();
+    for (QRgb c : table) colours.push_back(fromQColor(QColor(c)));
     return colours;
 }
 
 void Bitmap::setColourTable(const std::vector<int>& colours) {
     QImage& image = impl_->image;
-    if (!indexed(image)) return;
-    const std::size_t most = image.format() == QImage::Format_Mono ? 2 : 256;
+    const QImage::Format format = image.isNull() ? impl_->emptyFormat : image.format();
+    if (format != QImage::Format_Mono && format != QImage::Format_Indexed8) return;
+    const std::size_t most = format == QImage::Format_Mono ? 2 : 256;
     QList<QRgb> table;
     for (std::size_t i = 0; i < std::min(colours.size(), most); ++i) table.append(toQColor(colours[i]).rgb());
-    image.setColorTable(table);
+    if (image.isNull())
+        impl_->emptyTable = table;
+    else
+        image.setColorTable(table);
 }
 
 int Bitmap::pixel(int x, int y) const { return fromQColor(QColor(impl_->image.pixel(x, y))); }

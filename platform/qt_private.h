@@ -49,6 +49,9 @@ inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.h
 
 struct Bitmap::Impl {
     QImage image;
+    // What an empty bitmap keeps for when it gets a size.
+    QImage::Format emptyFormat = QImage::Format_RGB32;
+    QList<QRgb> emptyTable;
 };
 
 // The pixels in `format`; indexed formats take the nearest colours of `table` (empty: the

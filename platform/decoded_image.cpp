@@ -1,0 +1,177 @@
+#include "platform/decoded_image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <gif_lib.h>
+
+#include "platform/qt_private.h"
+
+namespace plat {
+
+struct DecodedImage::Impl {
+    QImage image;
+    QImage locked;
+};
+
+namespace {
+
+constexpr double kInchesPerMetre = 0.0254;
+
+QImage decoded(QImageReader& reader) {
+    QImage image = reader.read();
+    switch (image.format()) {
+        case QImage::Format_MonoLSB: return image.convertToFormat(QImage::Format_Mono);
+        case QImage::Format_RGB888: return image.convertToFormat(QImage::Format_BGR888);
+        default: return image;
+    }
+}
+
+bool blackAndWhite(const QImage& image) {
+    return image.colorTable() == QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+}
+
+}  // namespace
+
+DecodedImage::DecodedImage() : impl_(std::make_unique<Impl>()) {}
+DecodedImage::~DecodedImage() = default;
+
+bool DecodedImage::loadFromFile(const std::string& fileName) {
+    QImageReader reader(QString::fromStdString(fileName));
+    impl_->image = decoded(reader);
+    impl_->locked = QImage();
+    return !impl_->image.isNull();
+}
+
+bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    impl_->image = decoded(reader);
+    impl_->locked = QImage();
+    return !impl_->image.isNull();
+}
+
+bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
+int DecodedImage::width() const { return impl_->image.width(); }
+int DecodedImage::height() const { return impl_->image.height(); }
+double DecodedImage::dpiX() const { return impl_->image.dotsPerMeterX() * kInchesPerMetre; }
+double DecodedImage::dpiY() const { return impl_->image.dotsPerMeterY() * kInchesPerMetre; }
+bool DecodedImage::hasAlpha() const { return impl_->image.hasAlphaChannel(); }
+
+ImagePixelFormat DecodedImage::pixelFormat() const {
+    switch (impl_->image.format()) {
+        case QImage::Format_Mono:
+            return blackAndWhite(impl_->image) ? ImagePixelFormat::blackWhite : ImagePixelFormat::indexed1;
+        case QImage::Format_Indexed8: return ImagePixelFormat::indexed8;
+        case QImage::Format_Grayscale8: return ImagePixelFormat::grey8;
+        case QImage::Format_RGB555: return ImagePixelFormat::bgr555;
+        case QImage::Format_RGB16: return ImagePixelFormat::bgr565;
+        case QImage::Format_Grayscale16: return ImagePixelFormat::grey16;
+        case QImage::Format_BGR888: return ImagePixelFormat::bgr24;
+        default: return ImagePixelFormat::other;
+    }
+}
+
+std::vector<int> DecodedImage::palette() const {
+    std::vector<int> colours;
+    for (QRgb c : impl_->image.colorTable()) colours.push_back(fromQColor(QColor(c)));
+    return colours;
+}
+
+bool DecodedImage::convertToBits(int bits) {
+    QImage& image = impl_->image;
+    switch (bits) {
+        case 1: image = convertedImage(image, QImage::Format_Mono, {}); return true;
+        case 8: image = convertedImage(image, QImage::Format_Indexed8, {}); return true;
+        case 16: image = image.convertToFormat(QImage::Format_RGB16); return true;
+        case 24: image = image.convertToFormat(QImage::Format_BGR888); return true;
+        case 32: image = image.convertToFormat(QImage::Format_ARGB32); return true;
+        default: return false;
+    }
+}
+
+bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
+    const QRect area = toQRect(rect);
+    if (area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    impl_->locked = impl_->image.copy(area);
+    lock.data = impl_->locked.constBits();
+    lock.stride = static_cast<std::uint32_t>(impl_->locked.bytesPerLine());
+    lock.size = static_cast<std::uint32_t>(impl_->locked.sizeInBytes());
+    return true;
+}
+
+bool DecodedImage::scaledPart(int width, int height, const Rect& part, DecodedImage& result) const {
+    if (width <= 0 || height <= 0 || impl_->image.isNull()) return false;
+    const QImage scaled = impl_->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect area = toQRect(part);
+    if (area.isEmpty() || !scaled.rect().contains(area)) return false;
+    result.impl_->image = scaled.copy(area);
+    result.impl_->locked = QImage();
+    return true;
+}
+
+void DecodedImage::draw(Canvas& canvas, int x, int y) const {
+    Bitmap bm;
+    bm.impl().image = impl_->image.convertToFormat(QImage::Format_RGB32);
+    canvas.stretchDraw({x, y, x + bm.width(), y + bm.height()}, bm, {0, 0, bm.width(), bm.height()},
+                       stretchColorOnColor);
+}
+
+namespace {
+
+int writeToVector(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + count);
+    return count;
+}
+
+// GIF through giflib: the pixels quantized to at most 256 colours.
+bool encodeGif(const QImage& source, std::vector<std::uint8_t>& out) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8);
+    std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
+    for (int i = 0; i < image.colorCount() && i < 256; ++i) {
+        const QRgb c = image.color(i);
+        colours[i] = {static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                      static_cast<GifByteType>(qBlue(c))};
+    }
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, writeToVector, &error);
+    if (!gif) return false;
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    bool ok = map && EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(image.width()));
+    for (int y = 0; ok && y < image.height(); ++y) {
+        const std::uint8_t* line = image.constScanLine(y);
+        row.assign(line, line + image.width());
+        ok = EGifPutLine(gif, row.data(), image.width()) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
+}  // namespace
+
+bool encodeBitmap(const Bitmap& bm, const std::string& format, double dpiX, double dpiY,
+                  std::vector<std::uint8_t>& out) {
+    out.clear();
+    QImage image = bm.impl().image;
+    if (image.isNull()) return false;
+    if (dpiX > 0) {
+        image.setDotsPerMeterX(qRound(dpiX / kInchesPerMetre));
+        image.setDotsPerMeterY(qRound(dpiY / kInchesPerMetre));
+    }
+    if (format == "gif") return encodeGif(image, out);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArray::fromStdString(format));
+    if (!writer.write(image)) return false;
+    out.assign(data.begin(), data.end());
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,63 @@
+#pragma once
+// A decoded raster image (BMP, TIFF, JPEG, PNG, GIF…) in its own pixel format, read through
+// rectangle locks, scaled smoothly, and the encoders that save bitmaps in those formats.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+namespace plat {
+
+class Canvas;
+
+// The stored forms a decoder hands out; images of any other form report `other`.
+enum class ImagePixelFormat { blackWhite, indexed1, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
+
+// A read lock: rows of the locked rectangle in the image's pixel format, from its top-left.
+struct ImageLock {
+    const std::uint8_t* data = nullptr;
+    std::uint32_t stride = 0, size = 0;
+};
+
+class DecodedImage {
+public:
+    DecodedImage();
+    ~DecodedImage();
+    DecodedImage(const DecodedImage&) = delete;
+    DecodedImage& operator=(const DecodedImage&) = delete;
+
+    bool loadFromFile(const std::string& fileName);
+    bool loadFromMemory(const std::vector<std::uint8_t>& bytes);
+    bool isEmpty() const;
+    int width() const;
+    int height() const;
+    double dpiX() const;
+    double dpiY() const;
+    ImagePixelFormat pixelFormat() const;
+    bool hasAlpha() const;
+    // The colour table of an indexed image (Windows colour values).
+    std::vector<int> palette() const;
+    // Turns an image of another form into 1-, 8-, 16-, 24- or 32-bit pixels (32: blue,
+    // green, red, alpha); false for other bit counts.
+    bool convertToBits(int bits);
+    // Valid until the next lock or load; false for a rectangle outside the image.
+    bool lock(const Rect& rect, ImageLock& lock);
+    // The rectangle `part` of the whole image scaled to width x height, smoothly.
+    bool scaledPart(int width, int height, const Rect& part, DecodedImage& result) const;
+    void draw(Canvas& canvas, int x, int y) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Encodes the bitmap as "bmp", "tiff", "jpeg", "png" or "gif" (resolution in dots per inch
+// when above 0); false when encoding fails.
+bool encodeBitmap(const Bitmap& bm, const std::string& format, double dpiX, double dpiY,
+                  std::vector<std::uint8_t>& out);
+
+}  // namespace plat
