@@ -27,8 +27,10 @@ double screenPpmm() { return os->fppmm / os->fcorrect; }
 std::int32_t toPixel(double value) {
     constexpr double lo = std::numeric_limits<std::int32_t>::min();
     constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), lo, hi));
+    // Adding 1.5 * 2^52 rounds to an integer, halves to even, as nearbyint does, but inline.
+    constexpr double roundingShift = 6755399441055744.0;
+    if (std::fabs(value) < hi) return static_cast<std::int32_t>((value + roundingShift) - roundingShift);
+    return std::isnan(value) ? 0 : static_cast<std::int32_t>(std::clamp(std::nearbyint(value), lo, hi));
 }
 
 // A growing world box over points.
@@ -94,15 +96,32 @@ void Tview::turn(double& x, double& y, double degrees) const {
     y = centrey + dy * turnCos_ - dx * turnSin_;
 }
 
-void Tview::screenXYd(double x, double y, double& xd, double& yd) const {
-    if (rotation != 0) turn(x, y, rotation);
-    xd = (x - leftx()) / fmp + box.left;
-    yd = (topy() - y) / metresPerPixelY() + box.top;
+Tview::ToScreen Tview::toScreen() const {
+    const bool turned = rotation != 0;
+    if (turned) {
+        double x = centrex, y = centrey;
+        turn(x, y, rotation);  // brings the kept sine and cosine up to date
+    }
+    return {centrex, centrey, turnSin_, turnCos_, leftx(), topy(), fmp, metresPerPixelY(),
+            double(box.left), double(box.top), turned};
 }
 
+inline void Tview::ToScreen::apply(double x, double y, double& xd, double& yd) const {
+    if (turned) {
+        const double dx = x - centrex, dy = y - centrey;
+        x = centrex + dx * cos + dy * sin;
+        y = centrey + dy * cos - dx * sin;
+    }
+    xd = (x - left) / mpx + boxLeft;
+    yd = (top - y) / mpy + boxTop;
+}
+
+void Tview::screenXYd(double x, double y, double& xd, double& yd) const { toScreen().apply(x, y, xd, yd); }
+
 void Tview::screenXYd(const Txyvalues& world, Txyvalues& screen) const {
+    const ToScreen map = toScreen();
     screen.resize(world.size());
-    for (std::size_t i = 0; i < world.size(); ++i) screenXYd(world[i].x, world[i].y, screen[i].x, screen[i].y);
+    for (std::size_t i = 0; i < world.size(); ++i) map.apply(world[i].x, world[i].y, screen[i].x, screen[i].y);
 }
 
 void Tview::screenXY(double x, double y, std::int32_t& xi, std::int32_t& yi) const {
@@ -118,16 +137,20 @@ bool Tview::screenXY(const TpolyXyValues& xy, std::int32_t& xi, std::int32_t& yi
     return true;
 }
 
-void Tview::extendXYbox(const TPoint& p, bool first) {
-    if (first) {
-        xyBox = {p.x, p.y, p.x, p.y};
-        return;
-    }
-    xyBox.left = std::min(xyBox.left, p.x);
-    xyBox.top = std::min(xyBox.top, p.y);
-    xyBox.right = std::max(xyBox.right, p.x);
-    xyBox.bottom = std::max(xyBox.bottom, p.y);
+namespace {
+
+// Pixel bounds that the first pixel replaces.
+constexpr plat::Rect emptyBox{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+
+void extendBox(plat::Rect& r, const TPoint& p) {
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
 }
+
+}  // namespace
 
 void Tview::settleXYbox() {
     rawXYbox = xyBox;
@@ -138,18 +161,23 @@ void Tview::settleXYbox() {
 }
 
 bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
-    a.resize(xy.size());
-    std::size_t kept = 0;
+    const ToScreen map = toScreen();
+    a.clear();
+    a.reserve(xy.size());
+    plat::Rect bounds = emptyBox;
     for (const xyrec& p : xy) {
-        TPoint q;
-        screenXY(p.x, p.y, q.x, q.y);
-        if (kept > 0 && a[kept - 1] == q) continue;
-        extendXYbox(q, kept == 0);
-        a[kept++] = q;
+        double xd = 0, yd = 0;
+        map.apply(p.x, p.y, xd, yd);
+        const TPoint q{toPixel(xd), toPixel(yd)};
+        if (!a.empty() && a.back() == q) continue;
+        extendBox(bounds, q);
+        a.push_back(q);
     }
-    a.resize(kept);
-    if (kept > 0) settleXYbox();
-    return kept > 1;
+    if (!a.empty()) {
+        xyBox = bounds;
+        settleXYbox();
+    }
+    return a.size() > 1;
 }
 
 bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
@@ -159,13 +187,16 @@ bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
     polys.resize(xy.size());
     std::size_t kept = 0, rings = 0;
     bool anyPoint = false;
+    plat::Rect bounds = emptyBox;
+    const ToScreen map = toScreen();
     for (const Txyvalues& ring : xy) {
         const std::size_t ringStart = kept;
         for (const xyrec& p : ring) {
-            TPoint q;
-            screenXY(p.x, p.y, q.x, q.y);
+            double xd = 0, yd = 0;
+            map.apply(p.x, p.y, xd, yd);
+            const TPoint q{toPixel(xd), toPixel(yd)};
             if (kept > 0 && a[kept - 1] == q) continue;
-            extendXYbox(q, !anyPoint);
+            extendBox(bounds, q);
             anyPoint = true;
             a[kept++] = q;
         }
@@ -178,7 +209,10 @@ bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
     }
     a.resize(kept);
     polys.resize(rings);
-    if (anyPoint) settleXYbox();
+    if (anyPoint) {
+        xyBox = bounds;
+        settleXYbox();
+    }
     return rings > 0;
 }
 

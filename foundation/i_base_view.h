@@ -155,8 +155,13 @@ private:
     void turn(double& x, double& y, double degrees) const;
     // Sine and cosine of the last angle turned by, kept between calls.
     mutable double turnDegrees_ = 0, turnSin_ = 0, turnCos_ = 1;
-    // Starts the pixel bounds at a pixel, or grows them to hold it.
-    void extendXYbox(const TPoint& p, bool first);
+    // The world-to-screen arithmetic with the view's values read once, for runs of points.
+    struct ToScreen {
+        double centrex, centrey, sin, cos, left, top, mpx, mpy, boxLeft, boxTop;
+        bool turned;
+        void apply(double x, double y, double& xd, double& yd) const;
+    };
+    ToScreen toScreen() const;
     // rawXYbox := xyBox, then xyBox is clipped to box.
     void settleXYbox();
     // Centre := the middle of extent; false when extent or box is empty.

@@ -473,8 +473,11 @@ bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sour
 namespace {
 
 // GDI's blend of one channel: source at alpha / 255 over the target, rounded.
-inline std::uint8_t mixed(int s, int d, int alpha) {
-    return static_cast<std::uint8_t>((s * alpha + d * (255 - alpha) + 127) / 255);
+// (x + 127) / 255 as (t + t / 256) / 256 with t = x + 128: the same for every x up to
+// 255 * 255, in 16 bits, which the compiler vectorizes.
+inline std::uint8_t mixed(std::uint16_t s, std::uint16_t d, std::uint16_t alpha) {
+    const auto t = static_cast<std::uint16_t>(s * alpha + d * (255 - alpha) + 128);
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
 // The same with premultiplied source pixels: source * alpha / 255 plus the target scaled
@@ -487,7 +490,8 @@ inline std::uint8_t mixedPremultiplied(int s, int d, int sourceAlpha, int alpha)
 void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, bool perPixel) {
     const int bytes = 4 * pixels;
     if (!perPixel) {
-        for (int i = 0; i < bytes; ++i) d[i] = mixed(s[i], d[i], alpha);
+        const auto a = static_cast<std::uint16_t>(alpha);
+        for (int i = 0; i < bytes; ++i) d[i] = mixed(s[i], d[i], a);
         return;
     }
     for (int i = 0; i < bytes; i += 4) {

@@ -184,9 +184,11 @@ TEST_F(ViewTest, PixelsRoundHalvesToEvenAndStayInRange) {
     struct Case {
         double x;
         int xi;
-    } const cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {2.4, 2}, {-0.5, 0}, {-1.5, -2}};
+    } const cases[] = {{0.5, 0},           {1.5, 2},          {2.5, 2},
+                       {2.4, 2},           {-0.5, 0},         {-1.5, -2},
+                       {2147483646.5, 2147483646}, {-2147483647.5, -2147483647 - 1}, {2147483647.5, 2147483647}};
     for (const auto& c : cases) {
-        int xi = -99, yi = -99;
+        std::int32_t xi = -99, yi = -99;
         v.screenXY(c.x, 50, xi, yi);
         EXPECT_EQ(xi, c.xi) << c.x;
         EXPECT_EQ(yi, 0);
