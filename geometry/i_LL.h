@@ -71,7 +71,9 @@ public:
     // "CoordSys " and the MapInfo clause of the system.
     std::string getMIF() const;
     std::string MIFstr() const { return getMIF(); }
-    void setMIF(const std::string& value);
+    // Reads a MapInfo clause; false, with the system unchanged, for a datum number that no
+    // datum carries or numbers that do not read.
+    bool setMIF(const std::string& value);
 
     // --- the parameter record ---
     // The own record, filled from the system; the caller does not free it.
