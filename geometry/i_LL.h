@@ -125,9 +125,13 @@ public:
 private:
     void project(double lon, double lat, double& x, double& y);
     void unproject(double& lon, double& lat, double x, double y);
+    void lambertXY(double lon, double lat, double& x, double& y);
+    void lambertLL(double& lon, double& lat, double x, double y);
+    void selectAustralian();  // the edition and zone of the own code
     void fillStandardLists();
-    // Takes the EPSG support's shift for the own record's code; no shift when that failed.
-    void takeEpsgShift(bool found);
+    // Refreshes the own record from the EPSG files and takes the code's shift; a failed
+    // lookup leaves EPSG code 0 and no shift.
+    void takeEpsgShift();
 };
 
 // The projection manager of the run, created by the main window.
