@@ -446,7 +446,7 @@ TEST_F(LatLongTest, PointsAcrossTheDateLineProjectBesideTheirMeridian) {
     zone.getXY(181, 50, ex, ey);
     EXPECT_DOUBLE_EQ(x, ex);
     EXPECT_DOUBLE_EQ(y, ey);
-    EXPECT_NEAR(x, 500000 + 8 * 71700, 10000);  // eight degrees east at 50 N
+    EXPECT_NEAR(x, 500000 + 4 * 71700, 1000);  // four degrees east at 50 N
 
     TProjParams p = record(62);
     p.reflongitude = 180;
