@@ -190,6 +190,8 @@ std::string Tepsg::WKTtoList(const std::string& s, TStringList& a) {
 
 std::int32_t Tepsg::projCode(const std::string& s) {
     if (s == kTransverse || s == kTransverseSouth) return 61;
+    // The conic grows east and north only; a west-orientated one would come out mirrored.
+    if (s.find("West_Orientated") != std::string::npos) return -1;
     if (startsWith(s, "Lambert_Conformal_Conic") || startsWith(s, "Lambert_Conic_Conformal")) return 62;
     return -1;
 }

@@ -115,7 +115,8 @@ TEST(EpsgWkt, ProjectionCodes) {
         {"transverse_mercator", -1},
         {"Lambert_Conformal_Conic_2SP", 62},
         {"Lambert_Conformal_Conic_1SP", 62},
-        {"Lambert_Conic_Conformal_(West_Orientated)", 62},
+        {"Lambert_Conic_Conformal_(2SP)", 62},
+        {"Lambert_Conic_Conformal_(West_Orientated)", -1},
         {"Polar_Stereographic", -1},
         {"", -1},
     };
@@ -191,6 +192,15 @@ TEST_F(EpsgTest, TransverseMercatorRecord) {
     EXPECT_EQ(p.refeasting, 500000);
     EXPECT_EQ(p.datumName, "epsg,6378137,298.257223563,0.9996");
     EXPECT_FALSE(epsg.w.valid);  // the code has no shift line
+}
+
+TEST_F(EpsgTest, ScaleFactorReadsWithAPointWhateverTheLocale) {
+    Tepsg& epsg = useEpsg(program, user);
+    os->decimalseparator = u',';
+    os->thousandseparator = u'.';
+    TProjParams p;
+    ASSERT_TRUE(epsg.getPP(p, 32631));
+    EXPECT_EQ(p.scaling, 0.9996);
 }
 
 TEST_F(EpsgTest, ConicParallelsAreSwappedIntoPlace) {
