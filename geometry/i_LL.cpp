@@ -1,5 +1,7 @@
 #include "geometry/i_LL.h"
 
+#include <cmath>
+
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_gridref.h"
@@ -21,6 +23,10 @@ bool inRange(std::int32_t code, std::int32_t from, std::int32_t to) { return cod
 bool isUTM(std::int32_t code) { return inRange(code, 1, 60) || inRange(code, 201, 260); }
 bool isAustralian(std::int32_t code) { return inRange(code, 347, 358) || inRange(code, 447, 458); }
 bool isGlobe(std::int32_t code) { return code == 64 || inRange(code, 3001, 3007); }
+
+// The longitude taken within 180 degrees of a central meridian, so that points across the
+// date line from it project beside it.
+double nearMeridian(double lon, double meridian) { return meridian + std::remainder(lon - meridian, 360); }
 
 std::string term(const std::string& english) { return os ? os->wd("projection", english) : english; }
 
@@ -155,11 +161,11 @@ void TlatLong::project(double lon, double lat, double& x, double& y) {
         ostn->getXY(lon, lat, x, y);
     } else if (isUTM(code)) {
         utm->setSouth(code > 200);
-        utm->getXY(lon, lat, x, y);
+        utm->getXY(nearMeridian(lon, utm->RefLongitude()), lat, x, y);
     } else if (code == 61) {
-        tm->getXY(lon, lat, x, y);
+        tm->getXY(nearMeridian(lon, tm->RefLongitude()), lat, x, y);
     } else if (code == 62) {
-        lambertXY(lon, lat, x, y);
+        lambertXY(nearMeridian(lon, lc->reflong * kRadToDeg), lat, x, y);
     } else if (isGlobe(code)) {
         globe->getXY(lon, lat, x, y);
     } else if (code == 65) {
@@ -177,7 +183,7 @@ void TlatLong::project(double lon, double lat, double& x, double& y) {
         y = lat;
     } else if (isAustralian(code)) {
         selectAustralian();
-        aus->getXY(lon, lat, x, y);
+        aus->getXY(nearMeridian(lon, aus->RefLongitude()), lat, x, y);
     } else if (inRange(code, 542, 550)) {
         france->getXY(*france->datum, lon, lat, x, y);
     } else if (code == 3008) {
@@ -228,17 +234,17 @@ void TlatLong::selectAustralian() {
     aus->setZone(fcode % 100);
 }
 
-// The EPSG ellipsoid-by-value record carries the system's scale factor in its scaled
-// ellipsoid; the datums of the table are conics on their own ellipsoid.
+// The ellipsoid given by value carries an EPSG system's scale factor in its scaled
+// ellipsoid; on the datums of the table the conic keeps unit scale on its parallels.
 void TlatLong::lambertXY(double lon, double lat, double& x, double& y) {
-    if (lc->fdatum == datums->defaultDatum())
+    if (lc->fdatum == &epsgEllipsoid)
         lc->getXY(lon, lat, x, y);
     else if (lc->fdatum)
         lc->getXY(*lc->fdatum, lon, lat, x, y);
 }
 
 void TlatLong::lambertLL(double& lon, double& lat, double x, double y) {
-    if (lc->fdatum == datums->defaultDatum())
+    if (lc->fdatum == &epsgEllipsoid)
         lc->getLL(lon, lat, x, y);
     else if (lc->fdatum)
         lc->getLL(*lc->fdatum, lon, lat, x, y);
@@ -402,9 +408,11 @@ Tdatum* TlatLong::findDatum(const std::string& name) {
         const double a = Tos::StrToDoubleUK(Tos::getnext(values));
         const double inverseFlattening = Tos::StrToDoubleUK(Tos::getnext(values));
         const double factor = Tos::StrToDoubleUK(Tos::getnext(values));
-        datums->setDefault(a, inverseFlattening);
-        datums->defaultDatum()->setfactor(factor);
-        return datums->defaultDatum();
+        epsgEllipsoid.param = TdatumParam();
+        setEllipsoid(epsgEllipsoid.param, a, inverseFlattening);
+        epsgEllipsoid.setfactor(factor);
+        epsgEllipsoid.rescale();
+        return &epsgEllipsoid;
     }
     if (const std::size_t equals = name.find('='); equals != std::string::npos) {
         Tdatum* last = datums->datum(datums->datums.count() - 1);
@@ -419,7 +427,7 @@ Tdatum* TlatLong::findDatum(const std::string& name) {
 
 std::string TlatLong::datumName(const Tdatum* value) const {
     if (!value || value == datums->wgs84) return {};
-    if (value == datums->defaultDatum()) {
+    if (value == &epsgEllipsoid) {
         const TdatumParam& e = value->param;
         return "epsg," + Tos::DoubleToStringUK(e.a, 10) + "," +
                Tos::DoubleToStringUK(e.a == e.b ? 0 : e.a / (e.a - e.b), 10) + "," +

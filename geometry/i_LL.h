@@ -81,8 +81,9 @@ public:
     TProjParams& params() { return getP(); }
     void setP(const TProjParams& value);
     // The datum of a datum name: "epsg,a,inverse flattening,scale factor" for the
-    // ellipsoid by value, a name holding "=" for an inline definition, else a table name
-    // without regard to case, WGS84 when the table has none.
+    // ellipsoid by value (this system's own record), a name holding "=" for an inline
+    // definition (the table's last row), else a table name without regard to case, WGS84
+    // when the table has none.
     Tdatum* findDatum(const std::string& name);
     // The table name of a datum; empty for WGS84 and for records that no row holds.
     std::string datumName(const Tdatum* value) const;
@@ -121,6 +122,8 @@ public:
     // The datum shift of this system's EPSG code, kept apart from the EPSG support's
     // shared shift so that systems of different codes each keep their own.
     TtoWGS84 epsgShift;
+    // The ellipsoid given by value, also this system's own, for the same reason.
+    Tdatum epsgEllipsoid;
 
 private:
     void project(double lon, double lat, double& x, double& y);

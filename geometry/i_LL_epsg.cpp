@@ -62,6 +62,14 @@ double readNumber(const TStringList& list, const std::string& key, double fallba
 
 std::string codeText(std::int32_t code) { return std::to_string(code); }
 
+// The values of a code's line in the shift list; empty without one.
+std::string shiftLine(const TStringList& list, const std::string& code) {
+    const std::string key = code + "=";
+    for (int i = 0; i < list.count(); ++i)
+        if (startsWith(list[i], key)) return list[i].substr(key.size());
+    return {};
+}
+
 }  // namespace
 
 Tepsg::Tepsg() : Tepsg(os ? os->basedir() : std::string(), os ? os->appDataDir() : std::string()) {}
@@ -182,6 +190,8 @@ std::string Tepsg::WKTtoList(const std::string& s, TStringList& a) {
 
 std::int32_t Tepsg::projCode(const std::string& s) {
     if (s == kTransverse || s == kTransverseSouth) return 61;
+    // The conic grows east and north only; a west-orientated one would come out mirrored.
+    if (s.find("West_Orientated") != std::string::npos) return -1;
     if (startsWith(s, "Lambert_Conformal_Conic") || startsWith(s, "Lambert_Conic_Conformal")) return 62;
     return -1;
 }
@@ -202,7 +212,7 @@ bool Tepsg::supported(std::int32_t code) {
 // --- parameter records ---
 
 void Tepsg::setCode(double a, double flattening, std::int32_t code) {
-    w.loadTowgs(a, flattening, Tos::ReadS(&towgsList, codeText(code), ""));
+    w.loadTowgs(a, flattening, shiftLine(towgsList, codeText(code)));
 }
 
 bool Tepsg::getPP(TProjParams& p, const TStringList& list) {

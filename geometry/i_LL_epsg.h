@@ -24,7 +24,8 @@ public:
     void setCode(double a, double flattening, std::int32_t code);
     // Appends the key lines of a WKT; the PROJCS name, or "unknown" without one.
     static std::string WKTtoList(const std::string& s, TStringList& a);
-    // 61 for the transverse Mercator methods, 62 for the Lambert conformal conics, else -1.
+    // 61 for the transverse Mercator methods, 62 for the Lambert conformal conics but the
+    // west-orientated ones, else -1.
     static std::int32_t projCode(const std::string& s);
     static bool supported(const std::string& projName) { return projCode(projName) != -1; }
     // The code has a key file whose projection is one of the two families; sets unsupportedname.
