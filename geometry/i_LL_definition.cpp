@@ -241,16 +241,15 @@ private:
     TlatLong& ll;
 };
 
-// The system of an EPSG code given as text; false, with the object unchanged, when the
-// EPSG support does not know it.
-bool takeEpsg(TlatLong& ll, const std::string& codeText) {
-    if (!projMan || !projMan->epsg || !Tepsg::validCode(codeText)) return false;
+// The system of an EPSG code given as text; the object stays as it was when the EPSG
+// support does not know the code.
+void takeEpsg(TlatLong& ll, const std::string& codeText) {
+    if (!projMan || !projMan->epsg || !Tepsg::validCode(codeText)) return;
     const std::int32_t code = std::stoi(codeText);
     TProjParams record;
-    if (!projMan->epsg->getPP(record, code)) return false;
+    if (!projMan->epsg->getPP(record, code)) return;
     ll.setP(record);
     ll.epsgCode = code;
-    return true;
 }
 
 std::string mifNumber(double value) { return "," + definitionNumber(value); }

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/testing/foundation_fixture.h"
+#include "geometry/i_LL.h"
 #include "geometry/i_LL_definition.h"
+#include "geometry/i_LL_tm.h"
+#include "geometry/i_LL_world.h"
 
 namespace {
 
@@ -245,4 +249,269 @@ TEST(mifTransverseCode, UtmAustralianAndFixedGrids) {
     for (const Case& c : cases)
         EXPECT_EQ(mifTransverseCode(c.datum, c.numbers), c.code)
             << c.datum << " " << c.numbers[0] << " " << c.numbers[4];
+}
+
+// --- the coordinate system object ---
+
+namespace {
+
+class TlatLongText : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+    }
+    static Tdatum* named(const std::string& name) {
+        const int row = Tos::IndexOfKey(&datumMan->datums, name);
+        EXPECT_GE(row, 0) << name;
+        return datumMan->datum(row < 0 ? 0 : row);
+    }
+};
+
+const std::string osgbMean =
+    "ORD SURV OF GREAT BRITAIN 36: MEAN FOR England, Isle of Man, Scotland, Shetland Islands, Wales";
+
+}  // namespace
+
+TEST_F(TlatLongText, FirstItemAndZoneGiveTheCode) {
+    struct Case {
+        const char* text;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"UTM,zone=S31", 231},
+        {"utm,ZONE=n31", 31},
+        {"UTM,zone=31", 1},  // the "3" is taken as the hemisphere
+        {"UTM,zone=N31,datum=\"\"", 31},
+        {"UTM,zone=N0", 1},  // no zone 0: the item is skipped
+        {"Australian National Grid (1994),zone=52", 452},
+        {"AUSTRALIAN NATIONAL GRID (1984),zone=47", 347},
+        {"French Conic,zone=44", 544},
+        {"", 99},
+        {"Lat/Long (WGS84)", 101},
+        {"type=latlong", 101},
+        {"Custom projection", 64},  // written, but sets nothing
+        {"Somewhere,zone=s31", 64},
+        {"wgs84", 64},  // a name of the parameter record only
+    };
+    for (const Case& c : cases) {
+        TlatLong ll;
+        ll.setcode(64);
+        ll.epsgCode = 5;
+        ll.setdef(c.text);
+        EXPECT_EQ(ll.projection(), c.code) << c.text;
+        EXPECT_EQ(ll.epsgCode, -1) << c.text;
+    }
+}
+
+TEST_F(TlatLongText, DefinitionsRoundTripForEveryFamily) {
+    struct Case {
+        std::string text;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        {"UK National Grid", 0},
+        {"UTM,zone=N31", 31},
+        {"UTM,zone=S60", 260},
+        {"Transverse Mercator,lat=49,long=-2,easting=400000,northing=-100000,scaling=0.9996012717,datum=\"" +
+             osgbMean + "\"",
+         61},
+        {"Lamberts Conic,lat=46.8,long=2.3372291667,easting=600000,northing=2200000,south=45.8989188889,"
+         "north=47.6960144444,datum=\"NTF: France\"",
+         62},
+        {"Mercator,easting=100,northing=-200.5,datum=\"GRS80: Global\"", 64},
+        {"Orthographic,lat=51.5,long=-0.1,easting=10,northing=20", 65},
+        {"Irish National Grid", 66},
+        {"Irish Transverse Mercator", 67},
+        {"Unspecified XY", 99},
+        {"Lat/Long,datum=\"ORD SURV OF GREAT BRITAIN 36: England\"", 100},
+        {"Lat/Long (WGS84)", 101},
+        {"Australian National Grid (1984),zone=52", 352},
+        {"Australian National Grid (1994),zone=47", 447},
+        {"French Conic,zone=50", 550},
+        {"Azimuth Equal Area,lat=52,long=10,easting=4321000,northing=3210000", 3007},
+    };
+    for (const Case& c : cases) {
+        TlatLong written;
+        written.setdef(c.text);
+        EXPECT_EQ(written.projection(), c.code) << c.text;
+        EXPECT_EQ(written.getdef(), c.text);
+        TlatLong read;
+        read.setdef(written.getdef());
+        EXPECT_EQ(read.projection(), c.code) << c.text;
+        EXPECT_EQ(read.getdef(), c.text);
+    }
+}
+
+TEST_F(TlatLongText, KeysReachTheProjectionObjects) {
+    TlatLong ll;
+    ll.setdef("Transverse Mercator,lat=49,long=-2,easting=400000,northing=-100000,scaling=0.9996012717,"
+              "datum=\"ORD SURV OF GREAT BRITAIN 36: England\",south positive=yes");
+    ASSERT_EQ(ll.projection(), 61);
+    EXPECT_EQ(ll.tm->RefLatitude(), 49);
+    EXPECT_EQ(ll.tm->RefLongitude(), -2);
+    EXPECT_EQ(ll.tm->RefEasting(), 400000);
+    EXPECT_EQ(ll.tm->RefNorthing(), -100000);
+    EXPECT_EQ(ll.tm->scalefactor(), 0.9996012717);
+    EXPECT_TRUE(ll.tm->southPositive);
+    // the datum is found although the text was lower-cased, and gives its ellipsoid
+    EXPECT_EQ(ll.tm->datum(), named("ORD SURV OF GREAT BRITAIN 36: England"));
+    EXPECT_DOUBLE_EQ(ll.tm->a, 6377563.396);
+
+    // an unmatched first item keeps the code; keys are read against it; bad numbers are skipped
+    ll.setdef("Something else,lat=50,long=abc,scaling=1,south positive=no");
+    EXPECT_EQ(ll.projection(), 61);
+    EXPECT_EQ(ll.tm->RefLatitude(), 50);
+    EXPECT_EQ(ll.tm->RefLongitude(), -2);
+    EXPECT_EQ(ll.tm->scalefactor(), 1);
+    EXPECT_FALSE(ll.tm->southPositive);
+
+    ll.setdef("Lat/Long,datum=\"ORD SURV OF GREAT BRITAIN 36: England\"");
+    EXPECT_EQ(ll.raw->fdatum, named("ORD SURV OF GREAT BRITAIN 36: England"));
+    ll.setdef("Lat/Long,datum=\"No such datum\"");
+    EXPECT_EQ(ll.raw->fdatum, datumMan->wgs84);
+
+    ll.setdef("Lamberts Conic,lat=46.8,south=45,north=47,datum=\"NTF: France\"");
+    EXPECT_DOUBLE_EQ(ll.lc->reflat, 46.8 * 0.017453292519943295);
+    EXPECT_DOUBLE_EQ(ll.lc->parallel1, 45 * 0.017453292519943295);
+    EXPECT_DOUBLE_EQ(ll.lc->parallel2, 47 * 0.017453292519943295);
+    EXPECT_EQ(ll.lc->fdatum, named("NTF: France"));
+}
+
+TEST_F(TlatLongText, InlineDatumLoadsIntoTheLastRecord) {
+    TlatLong ll;
+    Tdatum& last = *datumMan->datum(datumMan->datums.count() - 1);
+    const TdatumParam saved = last.param;
+    ll.setdef("Transverse Mercator,datum=\"mine=Airy 1830,0.1196,375,-111,431,573.604\"");
+    EXPECT_EQ(ll.tm->datum(), &last);
+    EXPECT_DOUBLE_EQ(last.param.a, 6377563.396);
+    EXPECT_DOUBLE_EQ(last.param.dx, 375);
+    EXPECT_DOUBLE_EQ(last.scalingfactor(), 0.9996);
+    EXPECT_DOUBLE_EQ(last.scaled.a, 6377563.396 * 0.9996);  // scaled again from the new axes
+    EXPECT_DOUBLE_EQ(ll.tm->a, 6377563.396);
+    last.param = saved;
+    last.rescale();
+}
+
+TEST_F(TlatLongText, EpsgCodeWritesTheEpsgForm) {
+    TlatLong ll;
+    ll.epsgCode = 0;
+    EXPECT_EQ(ll.getdef(), "epsg,0");
+    // a code that no EPSG support knows leaves the system as it was, without an EPSG code
+    ll.setcode(31);
+    for (const char* text : {"epsg,27700", "epsg,../27700", "epsg,", "EPSG,12345678901"}) {
+        ll.setdef(text);
+        EXPECT_EQ(ll.projection(), 31) << text;
+        EXPECT_EQ(ll.epsgCode, -1) << text;
+        EXPECT_EQ(ll.getdef(), "UTM,zone=N31") << text;
+    }
+}
+
+TEST_F(TlatLongText, MapInfoClausesOfTheIssue) {
+    TlatLong ll;
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 8,104,\"m\",3,0,0.9996,500000,0"));
+    EXPECT_EQ(ll.projection(), 31);
+    EXPECT_EQ(ll.utm->datum(), datumMan->wgs84);
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 8,104,\"m\",3,0,0.9996,500000,10000000"));
+    EXPECT_EQ(ll.projection(), 231);
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 8,13,\"m\",141,0,0.9996,500000,10000000"));
+    EXPECT_EQ(ll.projection(), 354);
+    ASSERT_TRUE(ll.setMIF("CoordSys NonEarth Units \"m\""));
+    EXPECT_EQ(ll.projection(), 99);
+    ll.setcode(0);
+    EXPECT_EQ(ll.getMIF(), "CoordSys Earth Projection 8,79,\"m\",-2,49,0.9996012717,400000,-100000");
+}
+
+TEST_F(TlatLongText, MapInfoClauseOfEveryFamily) {
+    struct Case {
+        std::string definition;
+        std::string clause;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"UK National Grid", "Earth Projection 8,79,\"m\",-2,49,0.9996012717,400000,-100000", true},
+        {"UTM,zone=N1", "Earth Projection 8,104,\"m\",-177,0,0.9996,500000,0", true},
+        {"UTM,zone=S31", "Earth Projection 8,104,\"m\",3,0,0.9996,500000,10000000", true},
+        {"Transverse Mercator,lat=52,long=-1.5,easting=300000,northing=-200000,scaling=0.9998,datum=\"" + osgbMean +
+             "\"",
+         "Earth projection 8,79,\"m\",-1.5,52,0.9998,300000,-200000", true},
+        {"Lamberts Conic,lat=23,long=-96,easting=10,northing=20,south=20,north=60,datum=\"NORTH AMERICAN 1927: MEAN "
+         "FOR (CONUS)\"",
+         "Earth projection 3,62,\"m\",-96,23,20,60,10,20", true},
+        {"Irish National Grid", "Earth Projection 8,42,\"m\",-8,53.5,1.000035,200000,250000", true},
+        {"Irish Transverse Mercator", "Earth Projection 8,33,\"m\",-8,53.5,0.999820,600000,750000", true},
+        {"Unspecified XY", "NonEarth Units \"m\"", true},
+        {"Lat/Long,datum=\"" + osgbMean + "\"", "Earth projection 1,79", true},
+        {"Lat/Long (WGS84)", "Earth projection 1,104", true},
+        {"Australian National Grid (1984),zone=52", "Earth Projection 8,13,\"m\",129,0,0.9996,500000,10000000", true},
+        {"Australian National Grid (1994),zone=47", "Earth Projection 8,33,\"m\",99,0,0.9996,500000,10000000", true},
+        {"French Conic,zone=44", "", false},
+        {"Mercator,easting=0,northing=0", "NonEarth Units \"m\"", false},
+        {"Orthographic,lat=0,long=0,easting=0,northing=0", "NonEarth Units \"m\"", false},
+    };
+    for (const Case& c : cases) {
+        TlatLong written;
+        written.setdef(c.definition);
+        EXPECT_EQ(written.getMIF(), "CoordSys " + c.clause) << c.definition;
+        if (!c.readsBack) continue;
+        TlatLong read;
+        read.setcode(64);
+        EXPECT_TRUE(read.setMIF(written.getMIF())) << c.definition;
+        EXPECT_EQ(read.projection(), written.projection()) << c.definition;
+        // origin, parallels, false origin and datum come back
+        EXPECT_EQ(read.getdef(), written.getdef()) << c.definition;
+    }
+}
+
+TEST_F(TlatLongText, MapInfoClauseOnAnotherDatum) {
+    TlatLong ll;
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 8,13,\"m\",3,0,0.9996,500000,0"));
+    EXPECT_EQ(ll.projection(), 31);
+    EXPECT_EQ(ll.utm->datum(), datumMan->mifDatum(13));
+    EXPECT_EQ(ll.getMIF(), "CoordSys Earth Projection 8,13,\"m\",3,0,0.9996,500000,0");
+    EXPECT_EQ(ll.tm->datum(), datumMan->mifDatum(13));
+    // two rows carry 43; the first in table order is taken
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 1,43"));
+    EXPECT_EQ(ll.projection(), 100);
+    EXPECT_EQ(ll.raw->fdatum, named("ISTS 073 ASTRO 1969: Diego Garcia"));
+    ASSERT_TRUE(ll.setMIF("Earth Projection 42"));
+    EXPECT_EQ(ll.projection(), 66);
+    ASSERT_TRUE(ll.setMIF("Earth Projection 79"));
+    EXPECT_EQ(ll.projection(), 0);
+}
+
+TEST_F(TlatLongText, BadMapInfoClauseLeavesTheSystemAlone) {
+    const char* refused[] = {
+        "CoordSys Earth Projection 8,9999,\"m\",3,0,0.9996,500000,0",  // no datum carries 9999
+        "CoordSys Earth Projection 3,555,\"m\",-96,23,20,60,0,0",
+        "CoordSys Earth Projection 1,0",
+        "CoordSys Earth Projection 1,777",
+        "CoordSys Earth Projection 8,104,\"m\",3,0,0.9996,500000",  // a number short
+        "CoordSys Earth Projection 3,62,\"m\",-96,x,20,60,0,0",
+    };
+    for (const char* clause : refused) {
+        TlatLong ll;
+        ll.setdef("UTM,zone=S31");
+        ll.epsgCode = 32731;
+        os->seterr("");
+        EXPECT_FALSE(ll.setMIF(clause)) << clause;
+        EXPECT_EQ(ll.projection(), 231) << clause;
+        EXPECT_EQ(ll.epsgCode, 32731) << clause;
+        EXPECT_FALSE(os->err().empty()) << clause;
+    }
+    // an unknown projection type changes nothing and is no error
+    TlatLong ll;
+    ll.setcode(62);
+    EXPECT_TRUE(ll.setMIF("CoordSys Earth Projection 5,104,\"m\",0,0"));
+    EXPECT_EQ(ll.projection(), 62);
+    EXPECT_TRUE(ll.setMIF("CoordSys "));
+    EXPECT_EQ(ll.projection(), 62);
+}
+
+TEST_F(TlatLongText, MapInfoClauseEndsTheEpsgCode) {
+    TlatLong ll;
+    ll.epsgCode = 27700;
+    ASSERT_TRUE(ll.setMIF("CoordSys Earth Projection 8,104,\"m\",3,0,0.9996,500000,0"));
+    EXPECT_EQ(ll.epsgCode, -1);
+    EXPECT_EQ(ll.getdef(), "UTM,zone=N31");
 }
