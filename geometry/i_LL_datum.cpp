@@ -206,6 +206,13 @@ void Tdatums::loaddatum(TdatumParam& datum, std::string def) const {
     }
 }
 
+Tdatum* Tdatums::mifDatum(std::int32_t number) const {
+    if (number <= 0) return nullptr;
+    for (int i = 0; i < datums.count(); ++i)
+        if (datum(i)->mifcode == number) return datum(i);
+    return nullptr;
+}
+
 void Tdatums::setDefault(double a, double f) {
     setEllipsoid(fdefault->param, a, f);
     fdefault->setfactor(1);

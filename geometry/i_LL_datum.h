@@ -57,6 +57,9 @@ public:
     // The record of a row of `datums`.
     Tdatum* datum(int row) const { return reinterpret_cast<Tdatum*>(datums.object(row)); }
     Tdatum* defaultDatum() const { return fdefault; }
+    // The first record in table order with the MapInfo datum number; nullptr for a number
+    // that no row carries (0 included, which marks rows without one).
+    Tdatum* mifDatum(std::int32_t number) const;
 
     std::int32_t index = 0;
     Tdatum* wgs84 = nullptr;  // the record of "WGS84: Global"
