@@ -47,7 +47,8 @@ public:
 
     // --- conversions ---
     // WGS84 degrees to grid coordinates. False, with x and y as passed, when a projection
-    // failed; codes without a projection leave x and y as passed and succeed.
+    // failed; codes without a projection leave x and y as passed and succeed. Transverse
+    // Mercators and conics take the longitude within 180 degrees of their central meridian.
     bool getXY(double lon, double lat, double& x, double& y);
     // Grid coordinates to WGS84 degrees; codes without a projection leave lon and lat as passed.
     void getLL(double& lon, double& lat, double x, double y);
