@@ -252,7 +252,83 @@ void takeEpsg(TlatLong& ll, const std::string& codeText) {
     ll.epsgCode = code;
 }
 
+// --- the object's MapInfo clauses ---
+
 std::string mifNumber(double value) { return "," + definitionNumber(value); }
+
+// The MapInfo number of a projection's datum; a projection without one is on WGS84.
+std::string mifDatumNumber(const TlatLong& ll, const Tdatum* datum) {
+    return std::to_string(datum ? datum->mifcode : ll.datums->wgs84->mifcode);
+}
+
+// A transverse Mercator zone of the UTM or Australian grids.
+std::string zoneClause(const std::string& datumNumber, double meridian, const char* northing) {
+    return "Earth Projection 8," + datumNumber + ",\"m\"" + mifNumber(meridian) + ",0,0.9996,500000," + northing;
+}
+
+std::string transverseClause(const TlatLong& ll) {
+    const Ttm& tm = *ll.tm;
+    return "Earth projection 8," + mifDatumNumber(ll, tm.datum()) + ",\"m\"" + mifNumber(tm.RefLongitude()) +
+           mifNumber(tm.RefLatitude()) + mifNumber(tm.scalefactor()) + mifNumber(tm.RefEasting()) +
+           mifNumber(tm.RefNorthing());
+}
+
+std::string conicClause(const TlatLong& ll) {
+    const TLambertsConic& lc = *ll.lc;
+    return "Earth projection 3," + mifDatumNumber(ll, lc.fdatum) + ",\"m\"" + mifNumber(lc.reflong * kRadToDeg) +
+           mifNumber(lc.reflat * kRadToDeg) + mifNumber(lc.parallel1 * kRadToDeg) +
+           mifNumber(lc.parallel2 * kRadToDeg) + mifNumber(lc.refeasting) + mifNumber(lc.refnorthing);
+}
+
+// The clause after "CoordSys " of the object's code.
+std::string mifClause(const TlatLong& ll) {
+    const std::int32_t code = ll.projection();
+    if (isUTMNorth(code)) return zoneClause(mifDatumNumber(ll, ll.utm->datum()), code * 6 - 183, "0");
+    if (isUTMSouth(code)) return zoneClause(mifDatumNumber(ll, ll.utm->datum()), (code - 200) * 6 - 183, "10000000");
+    if (isAus84(code)) return zoneClause("13", (code - 347) * 6 + 99, "10000000");
+    if (isAus94(code)) return zoneClause("33", (code - 447) * 6 + 99, "10000000");
+    if (isFrench(code)) return "";
+    switch (code) {
+        case 0: return "Earth Projection 8,79,\"m\",-2,49,0.9996012717,400000,-100000";
+        case 61: return transverseClause(ll);
+        case 62: return conicClause(ll);
+        case 66: return "Earth Projection 8,42,\"m\",-8,53.5,1.000035,200000,250000";
+        case 67: return "Earth Projection 8,33,\"m\",-8,53.5,0.999820,600000,750000";
+        case 100: return "Earth projection 1," + mifDatumNumber(ll, ll.raw->fdatum);
+        case 101: return "Earth projection 1,104";
+        default: return "NonEarth Units \"m\"";
+    }
+}
+
+// Records why a clause was refused.
+bool refuseMif(const std::string& why) {
+    if (os) os->seterr(why);
+    return false;
+}
+
+// A Lambert conic clause: reference longitude and latitude, the southern and northern
+// parallels, false easting and northing.
+void takeMifConic(TlatLong& ll, Tdatum* datum, const std::vector<double>& n) {
+    ll.setcode(62);
+    TLambertsConic& lc = *ll.lc;
+    lc.setreflong(n[0]), lc.setreflat(n[1]), lc.setps(n[2]), lc.setpn(n[3]);
+    lc.refeasting = n[4], lc.refnorthing = n[5];
+    lc.fdatum = datum;
+}
+
+// A transverse Mercator clause: reference longitude and latitude, scale factor, false
+// easting and northing; the general projection takes it, and a grid it names becomes the code.
+void takeMifTransverse(TlatLong& ll, Tdatum* datum, std::int32_t datumNumber, const std::vector<double>& n) {
+    ll.setcode(61);
+    Ttm& tm = *ll.tm;
+    tm.setDatum(datum);
+    tm.setRefLong(n[0]), tm.setRefLat(n[1]);
+    tm.F0 = n[2], tm.e0 = n[3], tm.n0 = n[4];
+    const std::int32_t code = mifTransverseCode(datumNumber, n);
+    if (code == 61) return;
+    ll.setcode(code);
+    if (isUTMNorth(code) || isUTMSouth(code)) ll.utm->setDatum(datum);
+}
 
 }  // namespace
 
@@ -435,94 +511,35 @@ void TlatLong::setdef(const std::string& value) {
     readDefinitionKeys(items, TdefDialect::object, keys);
 }
 
-std::string TlatLong::getMIF() const {
-    const auto number = [this](const Tdatum* d) {
-        return std::to_string(d ? d->mifcode : datums->wgs84->mifcode);
-    };
-    const std::string units = ",\"m\"";
-    const auto utmClause = [&](std::int32_t zone, const char* northing) {
-        return "Earth Projection 8," + number(utm->datum()) + units + mifNumber(zone * 6 - 183) + ",0,0.9996,500000," +
-               northing;
-    };
-    std::string clause = "NonEarth Units \"m\"";
-    if (isUTMNorth(fcode)) {
-        clause = utmClause(fcode, "0");
-    } else if (isUTMSouth(fcode)) {
-        clause = utmClause(fcode - 200, "10000000");
-    } else if (isAus84(fcode)) {
-        clause = "Earth Projection 8,13" + units + mifNumber((fcode - 347) * 6 + 99) + ",0,0.9996,500000,10000000";
-    } else if (isAus94(fcode)) {
-        clause = "Earth Projection 8,33" + units + mifNumber((fcode - 447) * 6 + 99) + ",0,0.9996,500000,10000000";
-    } else if (isFrench(fcode)) {
-        clause.clear();
-    } else if (fcode == 0) {
-        clause = "Earth Projection 8,79,\"m\",-2,49,0.9996012717,400000,-100000";
-    } else if (fcode == 61) {
-        clause = "Earth projection 8," + number(tm->datum()) + units + mifNumber(tm->RefLongitude()) +
-                 mifNumber(tm->RefLatitude()) + mifNumber(tm->scalefactor()) + mifNumber(tm->RefEasting()) +
-                 mifNumber(tm->RefNorthing());
-    } else if (fcode == 62) {
-        clause = "Earth projection 3," + number(lc->fdatum) + units + mifNumber(lc->reflong * kRadToDeg) +
-                 mifNumber(lc->reflat * kRadToDeg) + mifNumber(lc->parallel1 * kRadToDeg) +
-                 mifNumber(lc->parallel2 * kRadToDeg) + mifNumber(lc->refeasting) + mifNumber(lc->refnorthing);
-    } else if (fcode == 66) {
-        clause = "Earth Projection 8,42,\"m\",-8,53.5,1.000035,200000,250000";
-    } else if (fcode == 67) {
-        clause = "Earth Projection 8,33,\"m\",-8,53.5,0.999820,600000,750000";
-    } else if (fcode == 100) {
-        clause = "Earth projection 1," + number(raw->fdatum);
-    } else if (fcode == 101) {
-        clause = "Earth projection 1,104";
-    }
-    return "CoordSys " + clause;
-}
+std::string TlatLong::getMIF() const { return "CoordSys " + mifClause(*this); }
 
 bool TlatLong::setMIF(const std::string& value) {
     const TmifClause clause = readMifClause(value);
-    if (clause.nonEarth) {
+    const std::int32_t type = clause.nonEarth ? 0 : clause.type;
+    std::int32_t fixedCode = -1;
+    if (clause.nonEarth) fixedCode = 99;
+    if (type == 1 && clause.datumNumber == 104) fixedCode = 101;
+    if (type == 42) fixedCode = 66;
+    if (type == 79) fixedCode = 0;
+    if (fixedCode >= 0) {
         epsgCode = -1;
-        setcode(99);
-        return true;
-    }
-    const std::int32_t type = clause.type;
-    if (type == 42 || type == 79) {
-        epsgCode = -1;
-        setcode(type == 42 ? 66 : 0);
+        setcode(fixedCode);
         return true;
     }
     if (type != 1 && type != 3 && type != 8) return true;
-    if (type == 1 && clause.datumNumber == 104) {
-        epsgCode = -1;
-        setcode(101);
-        return true;
-    }
-    std::vector<double> n;
-    if (type != 1 && !mifNumbers(clause, type == 3 ? 6 : 5, n)) {
-        if (os) os->seterr("MapInfo clause without its numbers: " + value);
-        return false;
-    }
+    std::vector<double> numbers;
+    if (type != 1 && !mifNumbers(clause, type == 3 ? 6 : 5, numbers))
+        return refuseMif("MapInfo clause without its numbers: " + value);
     Tdatum* datum = datums->mifDatum(clause.datumNumber);
-    if (!datum) {
-        if (os) os->seterr("unknown MapInfo datum number " + std::to_string(clause.datumNumber));
-        return false;
-    }
+    if (!datum) return refuseMif("unknown MapInfo datum number " + std::to_string(clause.datumNumber));
     epsgCode = -1;
     if (type == 1) {
         setcode(100);
         raw->fdatum = datum;
     } else if (type == 3) {
-        setcode(62);
-        lc->setreflong(n[0]), lc->setreflat(n[1]), lc->setps(n[2]), lc->setpn(n[3]);
-        lc->refeasting = n[4], lc->refnorthing = n[5];
-        lc->fdatum = datum;
+        takeMifConic(*this, datum, numbers);
     } else {
-        setcode(61);
-        tm->setDatum(datum);
-        tm->setRefLong(n[0]), tm->setRefLat(n[1]);
-        tm->F0 = n[2], tm->e0 = n[3], tm->n0 = n[4];
-        const std::int32_t code = mifTransverseCode(clause.datumNumber, n);
-        if (code != 61) setcode(code);
-        if (isUTMNorth(code) || isUTMSouth(code)) utm->setDatum(datum);
+        takeMifTransverse(*this, datum, clause.datumNumber, numbers);
     }
     return true;
 }

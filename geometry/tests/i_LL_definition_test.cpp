@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/testing/foundation_fixture.h"
-#include "geometry/i_LL.h"
 #include "geometry/i_LL_definition.h"
+#include "geometry/tests/latlong_fixture.h"
 #include "geometry/i_LL_tm.h"
 #include "geometry/i_LL_world.h"
 
@@ -255,12 +254,8 @@ TEST(mifTransverseCode, UtmAustralianAndFixedGrids) {
 
 namespace {
 
-class TlatLongText : public FoundationTest {
+class TlatLongText : public LatLongTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-    }
     static Tdatum* named(const std::string& name) {
         const int row = Tos::IndexOfKey(&datumMan->datums, name);
         EXPECT_GE(row, 0) << name;
@@ -405,6 +400,33 @@ TEST_F(TlatLongText, EpsgCodeWritesTheEpsgForm) {
         EXPECT_EQ(ll.epsgCode, -1) << text;
         EXPECT_EQ(ll.getdef(), "UTM,zone=N31") << text;
     }
+}
+
+TEST_F(TlatLongText, EpsgDefinitionTakesTheSystemOfTheCode) {
+    const std::string program = folder(root / "program"), user = folder(root / "user");
+    const std::string britishGrid = readFileBytes(std::string(QV_DATA_DIR) + "uk.prj");
+    ASSERT_FALSE(britishGrid.empty());
+    writeFileBytes(program + "epsg.txt", "EPSG systems\n27700:OSGB36 / British National Grid=" + britishGrid + "\n");
+    writeFileBytes(program + "epsg towgs84.txt", "27700=-446.448,125.157,-542.06,-0.15,-0.247,-0.842,-20.489\n");
+    writeFileBytes(program + "uk.prj", britishGrid);
+    useEpsg(program, user);
+
+    TlatLong ll;
+    ll.setcode(31);
+    ll.setdef("EPSG,27700");
+    EXPECT_EQ(ll.projection(), 0);
+    EXPECT_EQ(ll.epsgCode, 27700);
+    EXPECT_EQ(ll.getdef(), "epsg,27700");
+    TlatLong again;
+    again.setdef(ll.getdef());
+    EXPECT_EQ(again.projection(), 0);
+    EXPECT_EQ(again.epsgCode, 27700);
+
+    // a code without a system keeps the projection and ends the EPSG code
+    ll.setdef("epsg,32631");
+    EXPECT_EQ(ll.projection(), 0);
+    EXPECT_EQ(ll.epsgCode, -1);
+    EXPECT_EQ(ll.getdef(), "UK National Grid");
 }
 
 TEST_F(TlatLongText, MapInfoClausesOfTheIssue) {
