@@ -263,10 +263,6 @@ void TpolyIntersect::clear() {
     found.clear();
 }
 
-void TpolyIntersect::show(std::initializer_list<double> numbers) {
-    if (tools.debug) Numbers(numbers);
-}
-
 void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target,
                            const Tskip& skip, bool excludeChainEnds) {
     if (x1 == x2 && y1 == y2) return;
@@ -277,7 +273,7 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const xyrec& q = xy[static_cast<std::size_t>(n) + 1];
         li.setx1(x1), li.sety1(y1), li.setx2(x2), li.sety2(y2);
         li.setx3(p.x), li.sety3(p.y), li.setx4(q.x), li.sety4(q.y);
-        show({vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y});
+        if (tools.debug) Numbers({vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y});
         if (!li.intersects()) return;
         const double ua = li.U1(), ub = li.U2();
         const bool nearEnd = !(endLow < ua && ua < endHigh) || !(endLow < ub && ub < endHigh);
@@ -285,13 +281,13 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const double lastVertex = static_cast<double>(xy.size()) - 1;
         const auto keep = [&](double along, double other, double px, double py) {
             const double y = n + other;
-            show({vertex + along, y, px, py});
+            if (tools.debug) Numbers({vertex + along, y, px, py});
             if (excludeChainEnds && (y == 0 || y == lastVertex)) return;
             found.push_back({vertex + along, y, static_cast<double>(r), px, py});
         };
         if (!li.overlaps()) {
             keep(ua, ub, li.x0(), li.y0());
-            if (tools.debug) tools.debug = false;
+            tools.debug = false;
             return;
         }
         double u1a = 0, u1b = 0, u2a = 0, u2b = 0;

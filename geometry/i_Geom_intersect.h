@@ -7,7 +7,6 @@
 // points into the chains, breaks chains at them, nodes sets of lines and finds where a chain
 // crosses itself. A position along a chain is a segment index plus the fraction along it.
 #include <array>
-#include <initializer_list>
 #include <vector>
 
 #include "foundation/i_base_records.h"
@@ -144,7 +143,6 @@ private:
     std::vector<Tfound> found;
 
     void clear();
-    void show(std::initializer_list<double> numbers);
     // The probe segment, at position vertex of its chain, against the target.
     void probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target, const Tskip& skip,
                bool excludeChainEnds);
