@@ -1,5 +1,6 @@
 // All crossings between two random chains of 100,000 segments each: the toolbox's chain
-// intersection beside GEOS's intersection of the two line strings (items are segments).
+// intersection beside GEOS's intersection of the two line strings and GEOS's noding of both
+// (which also nodes each with itself); items are segments.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -74,24 +75,60 @@ GEOSGeometry* lineString(GEOSContextHandle_t geos, const Txyvalues& xy) {
     return GEOSGeom_createLineString_r(geos, sequence);
 }
 
-void BM_chainCrossingsGeos(benchmark::State& state) {
-    GEOSContextHandle_t geos = GEOS_init_r();
-    GEOSContext_setErrorMessageHandler_r(geos, geosMessage, nullptr);
-    GEOSGeometry* a = lineString(geos, randomWalk(1));
-    GEOSGeometry* b = lineString(geos, randomWalk(2));
+// The two walks as GEOS line strings, for the length of a benchmark.
+class GeosWalks {
+public:
+    GeosWalks() : geos(GEOS_init_r()) {
+        GEOSContext_setErrorMessageHandler_r(geos, geosMessage, nullptr);
+        a = lineString(geos, randomWalk(1));
+        b = lineString(geos, randomWalk(2));
+    }
+    ~GeosWalks() {
+        GEOSGeom_destroy_r(geos, a);
+        GEOSGeom_destroy_r(geos, b);
+        GEOS_finish_r(geos);
+    }
+    GeosWalks(const GeosWalks&) = delete;
+    GeosWalks& operator=(const GeosWalks&) = delete;
+
+    GEOSContextHandle_t geos;
+    GEOSGeometry* a = nullptr;
+    GEOSGeometry* b = nullptr;
+};
+
+// The number of parts of a result, which is then freed; -1 when GEOS failed.
+int partsOf(GEOSContextHandle_t geos, GEOSGeometry* result) {
+    if (!result) return -1;
+    const int parts = GEOSGetNumGeometries_r(geos, result);
+    GEOSGeom_destroy_r(geos, result);
+    return parts;
+}
+
+void BM_chainCrossingsGeosIntersection(benchmark::State& state) {
+    const GeosWalks walks;
     int crossings = 0;
     for (auto _ : state) {
-        GEOSGeometry* points = GEOSIntersection_r(geos, a, b);
-        crossings = points ? GEOSGetNumGeometries_r(geos, points) : -1;
+        crossings = partsOf(walks.geos, GEOSIntersection_r(walks.geos, walks.a, walks.b));
         benchmark::DoNotOptimize(crossings);
-        if (points) GEOSGeom_destroy_r(geos, points);
     }
     state.counters["crossings"] = crossings;
     state.SetItemsProcessed(state.iterations() * 2 * kSegments);
-    GEOSGeom_destroy_r(geos, a);
-    GEOSGeom_destroy_r(geos, b);
-    GEOS_finish_r(geos);
 }
-BENCHMARK(BM_chainCrossingsGeos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chainCrossingsGeosIntersection)->Unit(benchmark::kMillisecond);
+
+void BM_chainNodingGeos(benchmark::State& state) {
+    const GeosWalks walks;
+    GEOSGeometry* both[] = {GEOSGeom_clone_r(walks.geos, walks.a), GEOSGeom_clone_r(walks.geos, walks.b)};
+    GEOSGeometry* lines = GEOSGeom_createCollection_r(walks.geos, GEOS_MULTILINESTRING, both, 2);
+    int pieces = 0;
+    for (auto _ : state) {
+        pieces = partsOf(walks.geos, GEOSNode_r(walks.geos, lines));
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["pieces"] = pieces;
+    state.SetItemsProcessed(state.iterations() * 2 * kSegments);
+    GEOSGeom_destroy_r(walks.geos, lines);
+}
+BENCHMARK(BM_chainNodingGeos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
