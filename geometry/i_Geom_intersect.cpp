@@ -224,8 +224,6 @@ public:
     // 0.1, in ascending order of ring and segment.
     template <class Visit>
     void near(double x1, double y1, double x2, double y2, Visit&& visit) {
-        const double minx = std::min(x1, x2) - extentSnap, maxx = std::max(x1, x2) + extentSnap;
-        const double miny = std::min(y1, y2) - extentSnap, maxy = std::max(y1, y2) + extentSnap;
         if (firsts.empty()) {
             for (std::size_t r = 0; r < rings.size(); ++r) {
                 const Txyvalues& ring = *rings[r];
@@ -236,7 +234,8 @@ public:
             }
             return;
         }
-        tree.search(minx, miny, maxx, maxy, found);
+        tree.search(std::min(x1, x2) - extentSnap, std::min(y1, y2) - extentSnap, std::max(x1, x2) + extentSnap,
+                    std::max(y1, y2) + extentSnap, found);
         std::size_t r = 0;
         for (const std::int32_t id : found) {
             while (r + 1 < firsts.size() && id >= firsts[r + 1]) ++r;

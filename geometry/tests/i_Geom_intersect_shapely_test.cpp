@@ -104,17 +104,6 @@ CrossCase gridCase(Draw& draw) {
     return c;
 }
 
-std::vector<CrossCase> generateCases() {
-    Draw draw(20261215);
-    std::vector<CrossCase> cases;
-    for (int i = 0; i < 120; ++i) cases.push_back(randomCase(draw));
-    for (int i = 0; i < 60; ++i) cases.push_back(overlapCase(draw));
-    for (int i = 0; i < 60; ++i) cases.push_back(sharedVertexCase(draw));
-    for (int i = 0; i < 60; ++i) cases.push_back(nearParallelCase(draw));
-    for (int i = 0; i < 80; ++i) cases.push_back(gridCase(draw));
-    return cases;
-}
-
 // The pieces of a noding with the line each came from: a line's pieces follow one another
 // and hold its vertices once each, the cut vertices twice; one-point pieces are left out.
 std::vector<std::pair<int, Txyvalues>> piecesByLine(const TpolyXyValues& inserted, const TpolyXyValues& pieces) {
@@ -139,15 +128,33 @@ protected:
         python = pythonWithShapely();
         if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
     }
-    std::string python;
-};
 
-}  // namespace
+    // Cases from the generator, each crossed and noded here and checked by GEOS.
+    void expectAgreement(CrossCase (*generate)(Draw&), int count) {
+        Draw draw(20261215);
+        std::vector<CrossCase> cases;
+        for (int i = 0; i < count; ++i) cases.push_back(generate(draw));
+        std::ostringstream text;
+        for (const CrossCase& c : cases) writeCase(text, c);
+        const std::filesystem::path input = root / "crossings.txt";
+        writeFileBytes(input, text.str());
+        std::string output;
+        ASSERT_TRUE(
+            plat::runProgramForOutput(python, {shapelyScript().string(), "crossings", input.string()}, output));
+        std::istringstream answers(output);
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            std::string word, detail;
+            int missed = -1, stray = -1, unnoded = -1, crossed = -1;
+            answers >> word >> missed >> stray >> unnoded >> crossed;
+            std::getline(answers, detail);
+            ASSERT_EQ(word, "result") << "unreadable answer " << k << ":\n" << output.substr(0, 2000);
+            EXPECT_EQ(missed + stray + unnoded + crossed, 0)
+                << "case " << k << " (" << cases[k].kind << "): missed " << missed << ", stray " << stray
+                << ", unnoded " << unnoded << ", crossed " << crossed << ":" << detail;
+        }
+    }
 
-TEST_F(IntersectShapelyTest, CrossingsAndNodingAgreeWithGeos) {
-    const std::vector<CrossCase> cases = generateCases();
-    std::ostringstream text;
-    for (const CrossCase& c : cases) {
+    void writeCase(std::ostringstream& text, const CrossCase& c) {
         text << "case\n";
         for (const Txyvalues& line : c.lines) writeXy(text, "line", line);
         TpolyIntersect& pi = *man.polyIntersect;
@@ -160,19 +167,18 @@ TEST_F(IntersectShapelyTest, CrossingsAndNodingAgreeWithGeos) {
             writeXy(text, "piece " + std::to_string(line), piece);
         text << "end\n";
     }
-    const std::filesystem::path input = root / "crossings.txt";
-    writeFileBytes(input, text.str());
-    std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "crossings", input.string()}, output));
-    std::istringstream answers(output);
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-        std::string word, detail;
-        int missed = -1, stray = -1, unnoded = -1, crossed = -1;
-        answers >> word >> missed >> stray >> unnoded >> crossed;
-        std::getline(answers, detail);
-        ASSERT_EQ(word, "result") << "unreadable answer " << k << ":\n" << output.substr(0, 2000);
-        EXPECT_EQ(missed + stray + unnoded + crossed, 0)
-            << "case " << k << " (" << cases[k].kind << "): missed " << missed << ", stray " << stray
-            << ", unnoded " << unnoded << ", crossed " << crossed << ":" << detail;
-    }
-}
+
+    std::string python;
+};
+
+}  // namespace
+
+TEST_F(IntersectShapelyTest, RandomWalks) { expectAgreement(randomCase, 120); }
+
+TEST_F(IntersectShapelyTest, CollinearOverlaps) { expectAgreement(overlapCase, 60); }
+
+TEST_F(IntersectShapelyTest, SharedVertices) { expectAgreement(sharedVertexCase, 60); }
+
+TEST_F(IntersectShapelyTest, NearParallelCrossings) { expectAgreement(nearParallelCase, 60); }
+
+TEST_F(IntersectShapelyTest, IntegerGridWalks) { expectAgreement(gridCase, 80); }

@@ -29,6 +29,7 @@ different lines meet other than at ends of both. Overlapping stretches are not c
 interpolates a point up to twice that from it) plus 0.0001 of the longest segment close by
 (the toolbox moves a crossing that close to a vertex onto the vertex).
 """
+import math
 import sys
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
@@ -111,9 +112,16 @@ def point_parts(geometry):
     return []
 
 
+def segment_distance(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dy * dy
+    u = 0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
+    return math.hypot(p[0] - a[0] - u * dx, p[1] - a[1] - u * dy)
+
+
 def segments_near(chain, point, tolerance):
     return [(chain[i], chain[i + 1]) for i in range(len(chain) - 1)
-            if LineString([chain[i], chain[i + 1]]).distance(Point(point)) <= tolerance]
+            if segment_distance(point, chain[i], chain[i + 1]) <= tolerance]
 
 
 def collinear(s, t, tolerance):
@@ -133,12 +141,12 @@ def collinear_touch(point, a, b, tolerance):
 
 
 def near_any(point, others, tolerance):
-    return any(Point(point).distance(Point(o)) <= tolerance for o in others)
+    return any(math.hypot(point[0] - o[0], point[1] - o[1]) <= tolerance for o in others)
 
 
 def snap_at(point, chains, reach):
     """0.0002 plus 0.0001 of the longest segment within reach of the point."""
-    lengths = [Point(s[0]).distance(Point(s[1])) for chain in chains for s in segments_near(chain, point, reach)]
+    lengths = [math.dist(*s) for chain in chains for s in segments_near(chain, point, reach)]
     return 1e-4 * (2 + max(lengths, default=0))
 
 
@@ -148,7 +156,7 @@ def crossing_answer(case):
     ys = [y for line in lines for _, y in line]
     scale = max(max(xs) - min(xs), max(ys) - min(ys), 1e-300)
     tolerance = 1e-7 * scale
-    longest = max(Point(l[i]).distance(Point(l[i + 1])) for l in lines for i in range(len(l) - 1))
+    longest = max(math.dist(l[i], l[i + 1]) for l in lines for i in range(len(l) - 1))
     reach = 1e-4 * (2 + longest) + tolerance
 
     def snap(point, chains):
