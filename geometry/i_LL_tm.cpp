@@ -89,6 +89,8 @@ void Ttm::getPvn2FromSine(double sinPhi, double& rho, double& nu, double& eta2) 
 }
 
 void Ttm::getXY(double lon, double lat, double& x, double& y) {
+    // South-orientated: the mirrored point's easting and northing are the westing and
+    // southing.
     if (southPositive) {
         lat = -lat;
         lon = flong0 - (lon - flong0);
@@ -106,11 +108,9 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
     const double VI = v / 120 * rp(c, 5) * (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2);
     y = I + II * rp(P, 2) + III * rp(P, 4) + IIIA * rp(P, 6);
     x = e0 + IV * P + V * rp(P, 3) + VI * rp(P, 5);
-    if (southPositive) y = -y;
 }
 
 void Ttm::getLL(double& lon, double& lat, double x, double y) {
-    if (southPositive) y = -y;
     double phi = (y - n0) / (a * F0) + lat0;
     for (int evaluations = 1;; ++evaluations) {
         const double d = y - n0 - getM(phi);

@@ -117,10 +117,7 @@ TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
         {2391, 21, 62, 1, 0.01},     {29903, -8, 53.5, 1.5, 0.01}, {28352, 129, -25, 2, 0.01},
         {2154, 3, 46.5, 3, 0.01},    {31370, 4.5, 50.5, 1, 0.01}, {31300, 4.5, 50.5, 1, 0.01},
         {3942, 3, 42, 1, 0.01},      {2229, -118.5, 34.5, 1, 0.01}, {3112, 134, -27, 3, 0.01},
-        {22391, 9.9, 36.5, 1, 0.1},  {27572, 2.5, 46.8, 2, 0.1},
-        // South-orientated: the transverse Mercator series gives the southing with the
-        // wrong sign, so this code is measured and reported, not held to a tolerance.
-        {2046, 15, -28, 1, INFINITY},
+        {22391, 9.9, 36.5, 1, 0.1},  {27572, 2.5, 46.8, 2, 0.1}, {2046, 15, -28, 1, 0.01},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(epsg.ImportIfAbsent(std::to_string(c.code), c.code == 27700

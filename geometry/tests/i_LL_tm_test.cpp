@@ -144,16 +144,18 @@ TEST(Ttm, EveryVariantConvertsBack) {
     expectRoundTrips(tm, -2, -61, -49, "south positive");
 }
 
-TEST(Ttm, SouthPositiveMirrorsTheGrid) {
+TEST(Ttm, SouthPositiveGivesWestingAndSouthing) {
     Ttm tm;
     setNationalGrid(tm);
     tm.n0 = 0;
+    tm.e0 = 0;
     double x = 0, y = 0, sx = 0, sy = 0;
-    tm.getXY(-1, 52, x, y);
+    tm.getXY(-1, 52, x, y);  // east and north of the origin
     tm.southPositive = true;
-    tm.getXY(-3, -52, sx, sy);
+    tm.getXY(-3, -52, sx, sy);  // as far west and south
+    EXPECT_GT(x, 0);
     EXPECT_NEAR(sx, x, 1e-9);
-    EXPECT_NEAR(sy, -y, 1e-9);
+    EXPECT_NEAR(sy, y, 1e-9);
 }
 
 TEST(Ttm, InverseStopsAfterTenArcEvaluations) {
