@@ -211,17 +211,35 @@ void TbufferLite::load(const Txyvalues& xy, bool closed) {
         }
         q.push_back(arc);
     };
+    // An inner corner gets a link joining the sides' offsets; their crossing cuts off the
+    // overhang later. At a corner that turns so little that the overhang's loop would lie
+    // within the kept share of the distance, the offsets are made to meet at their crossing.
+    const auto innerCorner = [&](const xyrec& point, double after, double sideLength, xyrec& start) {
+        TgeomLink& last = q.back();
+        const double turn = trig->inPi(after - last.g1);
+        const double overhang = std::fabs(v * std::tan(turn / 2));
+        if (turn == 0) return;
+        if (std::cos(turn) <= kKeepShare || overhang >= last.g2 || overhang >= sideLength) {
+            q.push_back(straightLink({last.x2, last.y2}, start));
+            return;
+        }
+        const xyrec before = offset(point, last.g1), here = offset(point, after);
+        const double share = 2 / (1 + std::cos(turn));
+        start = {point.x + ((before.x + here.x) / 2 - point.x) * share, point.y + ((before.y + here.y) / 2 - point.y) * share};
+        last.x2 = start.x;
+        last.y2 = start.y;
+        last.g2 = trig->getdistance(last.x1, last.y1, start.x, start.y);
+    };
     const std::size_t first = q.size();
     for (std::size_t s = 0; s < sides; ++s) {
-        const xyrec start = offset(p[s], theta[s]);
+        xyrec start = offset(p[s], theta[s]);
+        const xyrec end = offset(p[s + 1], theta[s]);
         if (s > 0) {
             corner(p[s], theta[s - 1], theta[s]);
-            const TgeomLink& last = q.back();
-            if (!isArc(last) && last.g1 != theta[s]) q.push_back(straightLink({last.x2, last.y2}, start));
+            if (!isArc(q.back())) innerCorner(p[s], theta[s], trig->getdistance(start.x, start.y, end.x, end.y), start);
         }
-        TgeomLink side = straightLink(start, offset(p[s + 1], theta[s]));
+        TgeomLink side = straightLink(start, end);
         side.g1 = theta[s];
-        side.g2 = trig->getdistance(p[s].x, p[s].y, p[s + 1].x, p[s + 1].y);
         q.push_back(side);
     }
     if (closed) {
@@ -270,7 +288,9 @@ void TbufferLite::selfcuts() {
                     add(i + fo);
                 };
                 if (!isArc(a) && !isArc(other)) {
-                    straightCrossing(a, other, found);
+                    // The sides of an outer corner meet only through its arc; their lines
+                    // cross just beyond their ends when the corner turns very little.
+                    if (i > p + 2 || !isArc(q[static_cast<std::size_t>(p + 1)])) straightCrossing(a, other, found);
                 } else if (!isArc(a)) {
                     straightArcCrossings(man, a, other, radius, found);
                 } else if (!isArc(other)) {
