@@ -230,9 +230,11 @@ void TbufferLite::load(const Txyvalues& xy, bool closed) {
             q.push_back(straightLink({last.x2, last.y2}, start));
             return;
         }
+        // The crossing lies on the bisector, 1 / cos(turn / 2) times the distance out.
         const xyrec before = offset(point, last.g1), here = offset(point, after);
-        const double share = 2 / (1 + std::cos(turn));
-        start = {point.x + ((before.x + here.x) / 2 - point.x) * share, point.y + ((before.y + here.y) / 2 - point.y) * share};
+        const double share = 1 / (1 + std::cos(turn));
+        start = {point.x + (before.x + here.x - 2 * point.x) * share,
+                 point.y + (before.y + here.y - 2 * point.y) * share};
         last.x2 = start.x;
         last.y2 = start.y;
         last.g2 = trig->getdistance(last.x1, last.y1, start.x, start.y);

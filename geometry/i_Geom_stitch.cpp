@@ -53,8 +53,9 @@ public:
                 if (cellIds == cells.end()) continue;
                 for (const std::size_t id : cellIds->second) {
                     const std::size_t k = id / 2;
-                    if (k == c || found.size() == 2 || !meets(a, at[id])) continue;
-                    if (found.empty() || found.front() != k) found.push_back(k);
+                    if (k == c || !meets(a, at[id]) || (!found.empty() && found.front() == k)) continue;
+                    found.push_back(k);
+                    if (found.size() == 2) return found;
                 }
             }
         }
