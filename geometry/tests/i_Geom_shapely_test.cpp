@@ -1,7 +1,8 @@
 // Cross-checks areas, lengths, centroids, distances and point in polygon against GEOS (through
 // Debian's python3-shapely) on generated polygons: concave stars with and without a hole,
 // spikes, slivers with repeated points, tiny and far-from-origin shapes, and axis-aligned
-// integer polygons with holes, whose boundary points are compared exactly.
+// integer polygons with holes, whose boundary points are compared exactly; and offset lines
+// against GEOS's offset curves and buffers (the end of the file).
 #include <gtest/gtest.h>
 
 #include <algorithm>
