@@ -548,9 +548,8 @@ protected:
         cases = generateOffsetCases();
         const std::filesystem::path input = root / "offsets.txt";
         writeFileBytes(input, offsetCasesText(cases));
-        const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "shapely_check.py";
         std::string output;
-        ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), "offsets", input.string()}, output));
+        ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "offsets", input.string()}, output));
         answers = readOffsetAnswers(output, cases.size());
         ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
     }
