@@ -189,3 +189,14 @@ TEST_F(BufferTest, NearlyStraightCornersKeepTheOffsetWhole) {
         }
     }
 }
+
+TEST_F(BufferTest, RingStartingInsideASideOffsetsWhole) {
+    // The last side runs on into the first; the piece from its last cut reaches its end.
+    const Txyvalues ring = {{5, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}};
+    buffer.execute(ring, 2, true);
+    ASSERT_EQ(buffer.results.size(), 1u);
+    const Txyvalues outline = merged(buffer.results[0]);
+    EXPECT_TRUE(man.closed(outline));
+    EXPECT_NEAR(man.area(outline), 36, 1e-9);
+    expectAllAtDistance({ring}, 2);
+}
