@@ -242,10 +242,44 @@ public:
     void ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys);
 
     // --- stitching and cutting regions into pieces ---
+    // Joins chains end to end where exactly one other chain meets an end (an end that two or
+    // more others meet is a junction and never joined through), extending a chain at its
+    // start first, and closes chains whose ends meet. Ends meet when they differ by less
+    // than snap in x and in y (trig.equality in the first form). The list keeps the chains
+    // that still have points, in their order; a list of fewer than two is left alone.
+    void StitchLines(TpolyXyValues& lines);
+    void StitchLines(TpolyXyValues& lines, double snap);
+    // The same, but never at an end lying within snap of the box's border.
+    void StitchLines(TpolyXyValues& lines, double minx, double miny, double maxx, double maxy, double snap);
+    // Only at ends lying within snap of the vertical line at x (horizontal line at y).
+    void StitchLinesOnXedge(TpolyXyValues& lines, double x, double snap);
+    void StitchLinesOnYedge(TpolyXyValues& lines, double y, double snap);
+    // The pieces into which the chains cut a region: each open chain whose first segment's
+    // midpoint lies in a piece cuts that piece (its ends on the piece's boundary); closed
+    // chains become further pieces. Every piece is a polygon of its own, and a piece inside
+    // another is also that one's hole.
+    // The box (x1, y1)-(x2, y2); its ring runs (x1, y1), (x1, y2), (x2, y2), (x2, y1).
+    void MakeManifold(double x1, double y1, double x2, double y2, const TpolyXyValues& chains,
+                      TpolyPolyXYvalues& results);
+    // The ellipse of ellipseSteps (3 or more) sides from the top clockwise; fewer sides give
+    // no pieces.
+    void MakeManifold(double centrex, double centreY, double xRadius, double yRadius, int ellipseSteps,
+                      const TpolyXyValues& chains, TpolyPolyXYvalues& results);
+    // The region inside the closed ring edge.
+    void MakeManifold(const Txyvalues& edge, const TpolyXyValues& chains, TpolyPolyXYvalues& results);
+    // A polygon with holes; a closed chain becomes a hole of the first piece holding its first
+    // point (orientation kept), an open chain splits the first piece holding its first
+    // segment's midpoint.
+    void MakeManifold(const TpolyXyValues& poly, const TpolyXyValues& chains, TpolyPolyXYvalues& results);
 
     // --- shared segments and joining ---
 
 private:
+    // Where stitching may join ends: anywhere, away from a box's border, on a vertical or on
+    // a horizontal edge line.
+    enum class StitchMode { plain, box, xEdge, yEdge };
+    void doStitchLines(TpolyXyValues& lines, double minx, double miny, double maxx, double maxy, double snap,
+                       StitchMode mode);
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
 };
 

@@ -11,6 +11,15 @@ Output, two lines a case:
     relation 0 outside, 1 on the boundary, 2 inside.
 Signed ring areas are GEOS's: positive for an anticlockwise ring.
 
+With "offsets <file>", offset lines of chains and rings:
+    offset <distance> <closed> <results>   starts a case; a signed distance, positive
+                                           to the right for a chain, outward for a ring
+    chain x y x y ...                      the source
+    result x y x y ...                     one line per result chain of the toolbox
+Output, one line a case:
+    offset <length> <area> <n> <distance to the source of each result point>
+of GEOS's offset curve of the chain (its length) or buffer of the ring (its area).
+
 With "crossings" before the file, the cases are lines crossed and noded by the toolbox
 (i_Geom_intersect_shapely_test.cpp):
     case                 starts a case
@@ -80,6 +89,34 @@ def answer(rings, chain, points):
         answers += [relation(polygon, boundary, point), boundary.distance(point), line.distance(point)]
     return ("measures " + " ".join(repr(v) for v in measures) + "\n"
             + "points " + str(len(points)) + " " + " ".join(repr(v) for v in answers) + "\n")
+
+
+def read_offset_cases(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        chain = pairs(next(lines).split()[1:])
+        results = [pairs(next(lines).split()[1:]) for _ in range(int(head[3]))]
+        yield float(head[1]), head[2] == "1", chain, results
+
+
+def offset_answer(distance, closed, chain, results):
+    source = LineString(chain)
+    length = area = 0.0
+    if closed:
+        area = Polygon(chain).buffer(distance, resolution=6).area
+    else:
+        side = "right" if distance > 0 else "left"
+        length = source.parallel_offset(abs(distance), side, resolution=6, join_style=1).length
+    distances = [source.distance(Point(x, y)) for result in results for x, y in result]
+    return "offset %r %r %d %s\n" % (length, area, len(distances), " ".join(repr(d) for d in distances))
+
+
+def offset_answers(path):
+    return "".join(offset_answer(*case) for case in read_offset_cases(path))
 
 
 def read_crossing_cases(path):
@@ -212,6 +249,9 @@ def crossing_answer(case):
 def main():
     if sys.argv[1] == "crossings":
         sys.stdout.write("".join(crossing_answer(case) for case in read_crossing_cases(sys.argv[2])))
+        return
+    if sys.argv[1] == "offsets":
+        sys.stdout.write(offset_answers(sys.argv[2]))
         return
     sys.stdout.write("".join(answer(*case) for case in read_cases(sys.argv[1])))
 
