@@ -11,15 +11,25 @@
 // The toolbox keeps no geometry; the last operation leaves its results (xc, yc, vc, u1, u2,
 // crossstatus, gx, gy, hit) for the caller to read straight after the call.
 #include <cstdint>
+#include <memory>
 
 #include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
+#include "geometry/i_Geom_intersect.h"
+
+// One ring while rings are nested into polygons.
+struct looprec {
+    std::int32_t parent = -1;  // the ring that contains this one, -1 for none
+    double minx = 0, miny = 0, maxx = 0, maxy = 0;
+    double area = 0;       // signed area
+    bool isIsland = false;  // a hole (CheckPolygon) or a ring with children (ParentPolys)
+};
 
 class TlineMan : public TObject {
 public:
-    TlineMan() = default;
-    ~TlineMan() override = default;
+    TlineMan();
+    ~TlineMan() override;
     TlineMan(const TlineMan&) = delete;
     TlineMan& operator=(const TlineMan&) = delete;
 
@@ -44,6 +54,7 @@ public:
     std::int32_t crossstatus = 0;  // status word of linesCross without a status argument
     bool snaptocorners = false;    // the point-on-line tests prefer segment ends
     double gx = 0, gy = 0;         // vector of the nearest segment of the last DistanceLessThan
+    std::unique_ptr<TpolyIntersect> polyIntersect;  // the owned chain intersection finder
 
     // --- points, crossings, overlap and identity ---
     bool equal(const xyrec& a, const xyrec& b) const;
@@ -201,6 +212,34 @@ public:
     void snapOrdinates(TpolyXyValues& xy, double snap) const;
 
     // --- self cuts, ring orientation and nesting ---
+    // Does the chain cross itself; a closed chain's first and last segments may meet.
+    bool selfCuts(const Txyvalues& xy);
+    // Would the straight link between the two vertices cross the rest of the chain.
+    bool selfCuts(const Txyvalues& xy, int vertex1, int vertex2);
+    // The same within ring loop, plus that ring's segment at vertex1 (below 0: its last)
+    // against every other ring.
+    bool selfCuts(const TpolyXyValues& xy, int loop, int vertex1, int vertex2);
+    // Does any ring cross itself or another ring.
+    bool selfCuts(const TpolyXyValues& xy);
+    // Every position where the chain crosses itself, ascending, repeats kept.
+    bool selfcuts(const Txyvalues& xy, Tdlist& u);
+    // Every position where different rings cross each other, one ascending list per ring.
+    bool selfcuts(const TpolyXyValues& xy, TpolyDlist& u);
+    // The points at the ascending positions u become vertices.
+    void applySelfCuts(Txyvalues& xy, const Tdlist& u);
+    // Walks a self-crossing chain and peels off the loops it closes; pxy[0] keeps the rest.
+    bool splitIntoLoops(const Txyvalues& xy, TpolyXyValues& pxy);
+    // Ring 0 clockwise, the others anticlockwise.
+    void CheckClockwise(TpolyXyValues& xy);
+    // The largest ring first, then as CheckClockwise.
+    void CheckClockwiseAndOrder(TpolyXyValues& xy);
+    // Closes the rings, drops empty ones, and orders them: each outer ring (clockwise, the
+    // largest first) followed by its holes (anticlockwise).
+    void CheckPolygon(TpolyXyValues& xy);
+    // Groups rings into polygons by nesting. With saveInnerIslands a ring without children
+    // inside another is also a polygon of its own.
+    void ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bool saveInnerIslands);
+    void ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys);
 
     // --- stitching and cutting regions into pieces ---
     // Joins chains end to end where exactly one other chain meets an end (an end that two or
