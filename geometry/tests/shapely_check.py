@@ -10,10 +10,16 @@ Output, two lines a case:
     points <n> then <relation> <distance to the rings> <distance to the chain> a point,
     relation 0 outside, 1 on the boundary, 2 inside.
 Signed ring areas are GEOS's: positive for an anticlockwise ring.
+
+"shapely_check.py union <file>" answers the joining cases of i_Geom_join_shapely_test.cpp:
+    union <polygons>     starts a case; each polygon is a "polygon <rings>" line and its rings
+Output, one line a case:
+    union <area> <rings> the area of the union of the case's polygons and its ring count.
 """
 import sys
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
+from shapely.ops import unary_union
 
 
 def pairs(fields):
@@ -62,7 +68,38 @@ def answer(rings, chain, points):
             + "points " + str(len(points)) + " " + " ".join(repr(v) for v in answers) + "\n")
 
 
+def read_union_cases(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        polygons = []
+        for _ in range(int(head[1])):
+            rings = [pairs(next(lines).split()[1:]) for _ in range(int(next(lines).split()[1]))]
+            polygons.append(Polygon(rings[0], rings[1:]))
+        yield polygons
+
+
+def union_answer(polygons):
+    union = unary_union(polygons)
+    parts = list(union.geoms) if hasattr(union, "geoms") else [union]
+    rings = sum(1 + len(part.interiors) for part in parts if not part.is_empty)
+    return "union " + repr(union.area) + " " + str(rings) + "\n"
+
+
+def union_main(path):
+    sys.stdout.write("".join(union_answer(polygons) for polygons in read_union_cases(path)))
+
+
+COMMANDS = {"union": union_main}
+
+
 def main():
+    if sys.argv[1] in COMMANDS:
+        COMMANDS[sys.argv[1]](*sys.argv[2:])
+        return
     sys.stdout.write("".join(answer(*case) for case in read_cases(sys.argv[1])))
 
 
