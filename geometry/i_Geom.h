@@ -291,9 +291,10 @@ public:
     // Merges ring b into ring a across their shared segments; a becomes empty when all of its
     // segments are shared. False, with a unchanged, when they share none.
     bool Join(Txyvalues& a, const Txyvalues& b, bool checkbounds);
-    // Merges the rings of b into the rings of a; rings of b that join nothing are added to a
-    // (a pair of single rings only with allowseparated). True when a ring joined, and always
-    // with allowseparated.
+    // Merges the rings of b into the rings of a, each ring of b into one ring of a; rings of b
+    // that join nothing are added to a (for a pair of single rings only with allowseparated).
+    // With checkbounds and without allowseparated, polygons whose extents do not meet are left
+    // apart. True when a ring joined, and always with allowseparated.
     bool Join(TpolyXyValues& a, const TpolyXyValues& b, bool checkbounds, bool allowseparated);
     // The pieces left of a when the segments it runs over twice are removed, stitched end to
     // end; a's pairs are snapped together. False, with xy untouched, when there are none.

@@ -80,8 +80,15 @@ TEST_F(GeomTest, AdjacentMatchesWithinTheTolerance) {
             EXPECT_TRUE(man.Adjacent(a, b, linksA, linksB, false)) << edge;
             EXPECT_TRUE(man.Adjacent(a, b, linksA, linksB, true)) << edge;
             EXPECT_EQ(linksA, TiList{2}) << edge;
+            TpolyXyValues joined = {a};
+            ASSERT_TRUE(man.Join(joined, {b}, true, false)) << edge;
+            ASSERT_EQ(joined.size(), 1u) << edge;
+            EXPECT_TRUE(man.closed(joined[0])) << edge;
+            EXPECT_NEAR(man.area(joined), 1 + edge, 1e-3) << edge;
             EXPECT_EQ(trig->equality, 0.001);
         }
+        Txyvalues ring = a;
+        EXPECT_FALSE(man.Join(ring, b, true)) << edge;
         EXPECT_EQ(trig->equality, 1e-6);
     }
     TiList linksA, linksB;
