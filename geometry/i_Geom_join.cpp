@@ -42,8 +42,9 @@ TiList matchesIn(const Txyvalues& a, const Txyvalues& b, const Extent* within) {
     return match;
 }
 
-// The segment of b that runs back over a segment of a whose ends match points from and to
-// of b (-1 for no match), or -1; closingSegment is b's last segment when b is a ring, else -1.
+// The segment of b that a segment of a runs back over, given the points of b that its two
+// ends match (-1 for none); -1 when there is none. A ring's closing point matches as point 0,
+// so closingSegment names b's last segment when b is a ring (else -1).
 std::int32_t segmentRunBack(std::int32_t from, std::int32_t to, std::int32_t closingSegment) {
     if (from > 0 && to == from - 1) return to;
     if (from == 0 && to == closingSegment) return closingSegment;
