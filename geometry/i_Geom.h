@@ -273,6 +273,36 @@ public:
     void MakeManifold(const TpolyXyValues& poly, const TpolyXyValues& chains, TpolyPolyXYvalues& results);
 
     // --- shared segments and joining ---
+    // Segments are shared when they join the same two points in opposite directions. Lists of
+    // shared segments hold segment indexes; the polygon forms pair them as (ring, segment).
+
+    // Pairs of segments of one chain that run back over each other, two by two in links
+    // (consecutive segments are never paired); each pair is snapped to identical points.
+    bool SelfAdjacent(Txyvalues& xy, TiList& links) const;
+    // One list per ring.
+    bool SelfAdjacent(TpolyXyValues& xy, TpolyIlist& links) const;
+    bool Adjacent(const Txyvalues& a, const Txyvalues& b) const;
+    // Segment linksA[k] of a is shared with segment linksB[k] of b. checkBounds skips chains
+    // whose extents, grown by trig.equality, do not meet.
+    bool Adjacent(const Txyvalues& a, const Txyvalues& b, TiList& linksA, TiList& linksB, bool checkBounds) const;
+    bool Adjacent(const TpolyXyValues& a, const TpolyXyValues& b, Tpoints& linksA, Tpoints& linksB,
+                  bool checkBounds) const;
+    bool Adjacent(const TpolyXyValues& a, const TpolyXyValues& b) const;
+    // Merges ring b into ring a across their shared segments; a becomes empty when all of its
+    // segments are shared. False, with a unchanged, when they share none.
+    bool Join(Txyvalues& a, const Txyvalues& b, bool checkbounds);
+    // Merges the rings of b into the rings of a, each ring of b into one ring of a; rings of b
+    // that join nothing are added to a (for a pair of single rings only with allowseparated).
+    // With checkbounds and without allowseparated, polygons whose extents do not meet are left
+    // apart. True when a ring joined, and always with allowseparated.
+    bool Join(TpolyXyValues& a, const TpolyXyValues& b, bool checkbounds, bool allowseparated);
+    // The pieces left of a when the segments it runs over twice are removed, stitched end to
+    // end; a's pairs are snapped together. False, with xy untouched, when there are none.
+    bool SelfJoin(Txyvalues& a, TpolyXyValues& xy);
+    // The same for the shared segments in list.
+    void SelfJoin(const Txyvalues& a, TpolyXyValues& xy, const TiList& list);
+    // Rings without pairs are kept as they are; false, with xy empty, when no ring has a pair.
+    bool SelfJoin(const TpolyXyValues& a, TpolyXyValues& xy);
 
 private:
     // Where stitching may join ends: anywhere, away from a box's border, on a vertical or on
@@ -280,6 +310,9 @@ private:
     enum class StitchMode { plain, box, xEdge, yEdge };
     void doStitchLines(TpolyXyValues& lines, double minx, double miny, double maxx, double maxy, double snap,
                        StitchMode mode);
+    // a and b merged across their shared segments, the largest ring first; empty when all of
+    // a is shared. False when they share none or cutting failed.
+    bool joinedRings(const Txyvalues& a, const Txyvalues& b, bool checkbounds, TpolyXyValues& rings);
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
 };
 

@@ -37,11 +37,17 @@ different lines meet other than at ends of both. Overlapping stretches are not c
 "Near" is within the toolbox's snap about the point: 0.0002 (a touch within 0.0001 of a line
 interpolates a point up to twice that from it) plus 0.0001 of the longest segment close by
 (the toolbox moves a crossing that close to a vertex onto the vertex).
+
+"shapely_check.py union <file>" answers the joining cases of i_Geom_join_shapely_test.cpp:
+    union <polygons>     starts a case; each polygon is a "polygon <rings>" line and its rings
+Output, one line a case:
+    union <area> <rings> the area of the union of the case's polygons and its ring count.
 """
 import math
 import sys
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
+from shapely.ops import unary_union
 from shapely.strtree import STRtree
 
 
@@ -246,12 +252,40 @@ def crossing_answer(case):
                                          "; ".join(details) or "-")
 
 
+def read_union_cases(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        polygons = []
+        for _ in range(int(head[1])):
+            rings = [pairs(next(lines).split()[1:]) for _ in range(int(next(lines).split()[1]))]
+            polygons.append(Polygon(rings[0], rings[1:]))
+        yield polygons
+
+
+def union_answer(polygons):
+    union = unary_union(polygons)
+    parts = list(union.geoms) if hasattr(union, "geoms") else [union]
+    rings = sum(1 + len(part.interiors) for part in parts if not part.is_empty)
+    return "union " + repr(union.area) + " " + str(rings) + "\n"
+
+
+def union_main(path):
+    sys.stdout.write("".join(union_answer(polygons) for polygons in read_union_cases(path)))
+
+
 def main():
     if sys.argv[1] == "crossings":
         sys.stdout.write("".join(crossing_answer(case) for case in read_crossing_cases(sys.argv[2])))
         return
     if sys.argv[1] == "offsets":
         sys.stdout.write(offset_answers(sys.argv[2]))
+        return
+    if sys.argv[1] == "union":
+        union_main(sys.argv[2])
         return
     sys.stdout.write("".join(answer(*case) for case in read_cases(sys.argv[1])))
 
