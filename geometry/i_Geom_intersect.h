@@ -6,6 +6,8 @@
 // collects every crossing with its position along both operands, and inserts the crossing
 // points into the chains, breaks chains at them, nodes sets of lines and finds where a chain
 // crosses itself. A position along a chain is a segment index plus the fraction along it.
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/i_base_records.h"
@@ -129,5 +131,29 @@ public:
     bool selfCuts(const Txyvalues& xy);
 
 private:
+    class Ttarget;
+    struct Tskip {  // segments of the second operand left out
+        std::array<int, 3> segments{-1, -1, -1};
+        bool has(int n) const { return segments[0] == n || segments[1] == n || segments[2] == n; }
+    };
+    struct Tfound {  // a crossing found, in the order found
+        double x, y, z, px, py;
+    };
+
     TlineMan& tools;
+    std::vector<Tfound> found;
+
+    void clear();
+    void show(std::initializer_list<double> numbers);
+    // The probe segment, at position vertex of its chain, against the target.
+    void probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target, const Tskip& skip,
+               bool excludeChainEnds);
+    void probeChain(const Txyvalues& a, Ttarget& target);
+    // The crossings found go into results, resultsXY and cutB.
+    void record();
+    bool selfCrossings(const Txyvalues& xy, TpolyXyValues* lines);
 };
+
+// The chain with the points at the ascending positions inserted as vertices; a position whose
+// fraction is not above minFraction, and a repeated position, insert nothing.
+Txyvalues withVerticesAt(const Txyvalues& xy, const Tdlist& positions, double minFraction);

@@ -1,0 +1,52 @@
+#pragma once
+// A packed R-tree over boxes, built once, that lists the boxes meeting a query box. It finds
+// the candidate segment pairs of the crossing searches without testing every pair.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/i_base_records.h"
+
+class TboxTree {
+public:
+    // Box i of the tree is the one added i-th; corners in any order.
+    void add(double x1, double y1, double x2, double y2);
+    // The segments of a chain, box i being segment i, each grown by grow on every side.
+    void addSegments(const Txyvalues& xy, double grow);
+    // Builds the tree; call once, after the last add.
+    void finish();
+    int size() const { return count; }
+    // The indices of the boxes that meet (or touch) the box, ascending.
+    void search(double minx, double miny, double maxx, double maxy, TiList& found) const;
+
+private:
+    static constexpr int nodeSize = 16;
+    struct box {
+        double minx, miny, maxx, maxy;
+    };
+    std::vector<box> boxes;         // the items, then the nodes of each level up to the root
+    std::vector<std::int32_t> ids;  // item: its index; node: the position of its first child
+    std::vector<std::size_t> levelEnds;
+    int count = 0;
+    mutable std::vector<std::size_t> queue;
+
+    void sortItems();
+};
+
+// Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
+// box of segment i grown by grow, in ascending order of i and then j, while visit returns true.
+template <class Visit>
+void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
+    if (xy.size() < 4) return;
+    TboxTree tree;
+    tree.addSegments(xy, 0);
+    tree.finish();
+    TiList found;
+    for (std::size_t i = 0; i + 3 < xy.size(); ++i) {
+        const xyrec& p = xy[i];
+        const xyrec& q = xy[i + 1];
+        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
+                    std::max(p.y, q.y) + grow, found);
+        for (const std::int32_t j : found)
+            if (j >= static_cast<std::int32_t>(i) + 2 && !visit(static_cast<int>(i), static_cast<int>(j))) return;
+    }
+}
