@@ -1,6 +1,7 @@
 // Stitching chains end to end, and cutting regions into the pieces that chains separate.
 #include <cmath>
 #include <exception>
+#include <numbers>
 #include <vector>
 
 #include "foundation/i_base_log.h"
@@ -8,6 +9,7 @@
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxgrid.h"
+#include "geometry/i_Geom_cutloop.h"
 
 namespace {
 
@@ -117,6 +119,11 @@ private:
     ChainEnds ends;
 };
 
+// The midpoint of the chain's first segment.
+xyrec firstMidpoint(const Txyvalues& chain) {
+    return {(chain[0].x + chain[1].x) / 2, (chain[0].y + chain[1].y) / 2};
+}
+
 }  // namespace
 
 void TlineMan::doStitchLines(TpolyXyValues& lines, double minx, double miny, double maxx, double maxy,
@@ -159,4 +166,67 @@ void TlineMan::StitchLinesOnXedge(TpolyXyValues& lines, double x, double snap) {
 
 void TlineMan::StitchLinesOnYedge(TpolyXyValues& lines, double y, double snap) {
     doStitchLines(lines, 0, y, 0, y, snap, StitchMode::yEdge);
+}
+
+void TlineMan::MakeManifold(double x1, double y1, double x2, double y2, const TpolyXyValues& chains,
+                            TpolyPolyXYvalues& results) {
+    MakeManifold(Txyvalues{{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, chains, results);
+}
+
+void TlineMan::MakeManifold(double centrex, double centreY, double xRadius, double yRadius, int ellipseSteps,
+                            const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
+    results.clear();
+    if (ellipseSteps < 3) return;
+    Txyvalues ring;
+    for (int k = 0; k < ellipseSteps; ++k) {
+        double sinB = 0, cosB = 0;
+        trig->sinCos(2 * std::numbers::pi * k / ellipseSteps, sinB, cosB);
+        ring.push_back({centrex + xRadius * sinB, centreY + yRadius * cosB});
+    }
+    ring.push_back(ring.front());
+    MakeManifold(ring, chains, results);
+}
+
+void TlineMan::MakeManifold(const Txyvalues& edge, const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
+    results.clear();
+    TpolyXyValues loops = {edge}, closedChains;
+    TCutLoop cutter;
+    for (const Txyvalues& chain : chains) {
+        if (closed(chain)) {
+            closedChains.push_back(chain);
+            continue;
+        }
+        if (chain.size() < 2) continue;
+        const xyrec mid = firstMidpoint(chain);
+        for (std::size_t r = 0; r < loops.size(); ++r) {
+            if (!inLoop(mid.x, mid.y, loops[r])) continue;
+            if (cutter.cut(loops[r], chain)) {
+                loops[r] = cutter.left();
+                loops.push_back(cutter.right());
+            }
+            break;
+        }
+    }
+    loops.insert(loops.end(), closedChains.begin(), closedChains.end());
+    ParentPolys(loops, results, true);
+}
+
+void TlineMan::MakeManifold(const TpolyXyValues& poly, const TpolyXyValues& chains, TpolyPolyXYvalues& results) {
+    results = {poly};
+    TCutPoly cutter;
+    for (const Txyvalues& chain : chains) {
+        const bool isRing = closed(chain);
+        if (!isRing && chain.size() < 2) continue;
+        const xyrec probe = isRing ? chain.front() : firstMidpoint(chain);
+        for (std::size_t r = 0; r < results.size(); ++r) {
+            if (!inPolygon(probe.x, probe.y, results[r])) continue;
+            if (isRing) {
+                results[r].push_back(chain);
+            } else if (cutter.cut(results[r], chain)) {
+                results.erase(results.begin() + static_cast<std::ptrdiff_t>(r));
+                results.insert(results.end(), cutter.results.begin(), cutter.results.end());
+            }
+            break;
+        }
+    }
 }

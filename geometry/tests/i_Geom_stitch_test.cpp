@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "geom_fixture.h"
@@ -105,4 +107,76 @@ TEST_F(GeomTest, StitchingTheShuffledPiecesOfALongChain) {
     ASSERT_EQ(pieces.size(), 1u);
     if (pieces[0].front() != whole.front()) pieces[0] = reversed(pieces[0]);
     EXPECT_EQ(pieces[0], whole);
+}
+
+namespace {
+
+double totalArea(TlineMan& man, const TpolyPolyXYvalues& polygons) {
+    double sum = 0;
+    for (const TpolyXyValues& polygon : polygons) sum += man.area(polygon);
+    return sum;
+}
+
+}  // namespace
+
+TEST_F(GeomTest, ManifoldOfABoxCutAcross) {
+    TpolyPolyXYvalues pieces;
+    const TpolyXyValues across = {{{0, 4}, {10, 4}}};
+    man.MakeManifold(0, 0, 10, 10, across, pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(man.area(pieces[0]), 60, 1e-12);
+    EXPECT_NEAR(man.area(pieces[1]), 40, 1e-12);
+    // A closed square in the upper half is a face of its own and that half's hole.
+    TpolyXyValues chains = across;
+    chains.push_back(square(2, 6, 2));
+    man.MakeManifold(0, 0, 10, 10, chains, pieces);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].size(), 2u);
+    EXPECT_NEAR(man.area(pieces[0]), 56, 1e-12);
+    EXPECT_NEAR(man.area(pieces[2]), 4, 1e-12);
+    EXPECT_NEAR(totalArea(man, pieces), 100, 1e-12);
+}
+
+TEST_F(GeomTest, ManifoldCutsEachPieceByTheChainsInTurn) {
+    // The second chain starts and ends on the first one's pieces; the third misses the box.
+    TpolyPolyXYvalues pieces;
+    man.MakeManifold(0, 0, 10, 10, {{{0, 4}, {10, 4}}, {{5, 4}, {5, 10}}, {{20, 0}, {20, 10}}}, pieces);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_NEAR(totalArea(man, pieces), 100, 1e-12);
+    for (const TpolyXyValues& piece : pieces) EXPECT_GT(man.area(piece), 0);
+}
+
+TEST_F(GeomTest, ManifoldLeavesTheRegionUncutByAChainStartingOutside) {
+    TpolyPolyXYvalues pieces;
+    man.MakeManifold(square(0, 0, 10), {{{-5, 5}, {0, 5}, {10, 5}}}, pieces);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(man.area(pieces[0]), 100, 1e-12);
+}
+
+TEST_F(GeomTest, ManifoldOfAnEllipse) {
+    TpolyPolyXYvalues pieces;
+    man.MakeManifold(100, 50, 20, 10, 36, {{{100, 60}, {100, 40}}}, pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(man.area(pieces[0]), man.area(pieces[1]), 1e-9);
+    EXPECT_NEAR(totalArea(man, pieces), 36 * 0.5 * 20 * 10 * std::sin(2 * std::numbers::pi / 36), 1e-9);
+    man.MakeManifold(100, 50, 20, 10, 2, {}, pieces);
+    EXPECT_TRUE(pieces.empty());
+}
+
+TEST_F(GeomTest, ManifoldOfAPolygon) {
+    const TpolyXyValues polygon = {square(0, 0, 10), reversed(square(6, 6, 2))};
+    TpolyPolyXYvalues pieces;
+    // A closed chain becomes a hole, kept as it runs, and no polygon of its own.
+    const Txyvalues ring = square(1, 1, 2);
+    man.MakeManifold(polygon, {ring}, pieces);
+    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(pieces[0].size(), 3u);
+    EXPECT_EQ(pieces[0][2], ring);
+    // An open chain across splits it; a hole stays with its half.
+    man.MakeManifold(polygon, {{{0, 5}, {10, 5}}}, pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(totalArea(man, pieces), 96, 1e-12);
+    // A chain whose first midpoint lies outside leaves it uncut.
+    man.MakeManifold(polygon, {{{0, -5}, {0, 5}, {10, 5}}}, pieces);
+    EXPECT_EQ(pieces, (TpolyPolyXYvalues{polygon}));
 }
