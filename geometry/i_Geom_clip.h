@@ -33,27 +33,30 @@ public:
     TlinesIntersect li;         // the segment pair tester of findCuts
     TpolyXyValues chains;       // pieces gathered while clipping a polygon to a loop
     TpolyPolyXYvalues results;  // output of the last operation: polygons, or one-ring line pieces
+    // The cuts of the last findCuts per subject ring: the crossing point on the cutter (x, y)
+    // and the position along the ring (z), in step with its lists. Pieces end exactly there,
+    // on the cutter, even where the tolerant test moved a position onto a vertex.
+    TpolyXyzValues cutPoints;
 
     // --- where a subject crosses a cutter; true when a cut was found ---
     // u gets one ascending list per subject ring (a chain subject: one list), and is emptied
     // when there is no cut. x1..y2 is the cutter's box, x3..y4 the subject's; forms without
     // them compute them. Collinear touching is not a cut.
-    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1,
-                  double x2, double y2, double x3, double y3, double x4, double y4);
-    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
-                  double x2, double y2, double x3, double y3, double x4, double y4);
+    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+                  double y2, double x3, double y3, double x4, double y4);
+    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+                  double y2, double x3, double y3, double x4, double y4);
     bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
                   double y2, double x3, double y3, double x4, double y4);
-    bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2,
-                  double y2, double x3, double y3, double x4, double y4);
-    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1,
-                  double x2, double y2);
-    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
-                  double x2, double y2);
+    bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2, double y2,
+                  double x3, double y3, double x4, double y4);
+    bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+                  double y2);
+    bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1, double x2,
+                  double y2);
     bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
                   double y2);
-    bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2,
-                  double y2);
+    bool findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2, double y2);
     bool findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u);
     bool findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u);
     bool findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u);
@@ -68,12 +71,12 @@ public:
     // subject's bounds when known, maxx < minx when not. Pieces come back in world coordinates.
     int clip(const Tview& view, const TpolyXyValues& xy, int obType);
     int clip(const Tview& view, const TpolyXyValues& xy, int obType, int marginPx);
-    int clip(const Tview& view, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
-             int obType, int marginPx);
+    int clip(const Tview& view, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy, int obType,
+             int marginPx);
 
     // --- cutting ---
     // The faces of the polygon cut along the cutter (3); a closed cutter inside the polygon
-    // gives the polygon with the cutter as a hole, then the cutter's area (3).
+    // gives 4 with two polygons: the polygon with the cutter as a hole, then the cutter's area.
     int cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter);
     // The line split where the cutter crosses it, every piece in order along the line (3);
     // 2 without a crossing. x1..y2 are the line's bounds when the caller knows them.
@@ -82,10 +85,6 @@ public:
 
 private:
     void setSegments(const xyrec& p1, const xyrec& p2, const xyrec& p3, const xyrec& p4);
-    int clipLineToLoop(const Txyvalues& loop, const TpolyXyValues& xy);
-    int clipPolygonToLoop(const Txyvalues& loop, const TpolyXyValues& xy);
-    int clipRingsToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, int obType);
-    void keepPolygonsInside(const TpolyPolyXYvalues& built, const TpolyXyValues& a, const TpolyXyValues* b);
 };
 
 // Created by the toolbox's constructor when still unset; freed at the end of the run.
