@@ -138,7 +138,7 @@ void gatherInside(const Txyvalues& chain, const Txyzvalues& cuts, const InsideTe
         if (piece.size() >= 2 && inside(firstMidpoint(piece))) into.push_back(std::move(piece));
 }
 
-// The rings turned the other way round: pixel space mirrors the world's y.
+// The rings turned the other way round.
 void reverseRings(TpolyXyValues& polygon) {
     for (Txyvalues& ring : polygon) std::reverse(ring.begin(), ring.end());
 }
@@ -303,6 +303,112 @@ void keepPolygonsInside(Tclipper& c, const TpolyPolyXYvalues& built, const Tpoly
     }
 }
 
+// --- a polygon cut by a box: the pieces inside joined along the box's edges ---
+
+// The place of a point on the box's boundary, clockwise from the corner (x1, y1): up the left
+// edge, along the top, down the right edge and back along the bottom; -1 off the boundary.
+double perimeterPlace(const Extent& box, const xyrec& p) {
+    const double w = box.x2 - box.x1, h = box.y2 - box.y1;
+    if (p.x == box.x1 && p.y >= box.y1 && p.y <= box.y2) return p.y - box.y1;
+    if (p.y == box.y2 && p.x >= box.x1 && p.x <= box.x2) return h + (p.x - box.x1);
+    if (p.x == box.x2 && p.y >= box.y1 && p.y <= box.y2) return h + w + (box.y2 - p.y);
+    if (p.y == box.y1 && p.x >= box.x1 && p.x <= box.x2) return 2 * h + w + (box.x2 - p.x);
+    return -1;
+}
+
+// The pieces of the cut rings that lie inside the box; a ring not cut at its first point gives
+// the piece running through it whole.
+bool piecesInsideBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, TpolyXyValues& pieces) {
+    TlineMan& man = tools();
+    for (std::size_t r = 0; r < xy.size(); ++r) {
+        const Txyzvalues& cuts = c.cutPoints[r];
+        if (cuts.empty()) continue;
+        // Outer rings run clockwise and holes anticlockwise, so the subject lies right of every ring.
+        if ((man.area(xy[r]) > 0) != (r == 0) || xy[r].front() != xy[r].back()) return false;
+        TpolyXyValues split = splitAtCuts(xy[r], cuts);
+        const double last = static_cast<double>(xy[r].size()) - 1;
+        if (split.size() > 1 && cuts.front().z != 0 && cuts.back().z != last) {
+            Txyvalues& through = split.back();
+            through.insert(through.end(), split.front().begin() + 1, split.front().end());
+            split.erase(split.begin());
+        }
+        for (Txyvalues& piece : split) {
+            if (piece.size() < 2) continue;
+            const xyrec mid = firstMidpoint(piece);
+            if (mid.x > box.x1 && mid.x < box.x2 && mid.y > box.y1 && mid.y < box.y2)
+                pieces.push_back(std::move(piece));
+        }
+    }
+    return true;
+}
+
+// Appends the box's corners passed going clockwise from place `from` to place `to`.
+void addCorners(const Extent& box, double from, double to, Txyvalues& ring) {
+    const double w = box.x2 - box.x1, h = box.y2 - box.y1;
+    const xyrec corners[] = {{box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}, {box.x2, box.y1}};
+    const double places[] = {0, h, h + w, 2 * h + w};
+    const double around = 2 * (w + h);
+    const double span = to >= from ? to - from : to + around - from;
+    for (int turn = 0; turn < 2; ++turn)
+        for (int k = 0; k < 4; ++k) {
+            const double ahead = places[k] + turn * around - from;
+            if (ahead > 0 && ahead < span) ring.push_back(corners[k]);
+        }
+}
+
+// The pieces joined into clockwise rings: from where a piece leaves the box, along the box's
+// edges clockwise to where the next piece enters. False when the pieces do not pair up.
+bool joinAlongBox(const Extent& box, const TpolyXyValues& pieces, TpolyXyValues& rings) {
+    std::vector<std::pair<double, std::size_t>> entries;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const double enter = perimeterPlace(box, pieces[k].front());
+        if (enter < 0 || perimeterPlace(box, pieces[k].back()) < 0) return false;
+        entries.push_back({enter, k});
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<bool> used(pieces.size(), false);
+    for (std::size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first]) continue;
+        Txyvalues ring;
+        for (std::size_t k = first;;) {
+            used[k] = true;
+            ring.insert(ring.end(), pieces[k].begin() + (ring.empty() || ring.back() != pieces[k].front() ? 0 : 1),
+                        pieces[k].end());
+            const double leave = perimeterPlace(box, pieces[k].back());
+            auto next = std::lower_bound(entries.begin(), entries.end(), std::pair{leave, std::size_t{0}});
+            if (next == entries.end()) next = entries.begin();
+            addCorners(box, leave, next->first, ring);
+            k = next->second;
+            if (k == first) break;
+            if (used[k]) return false;
+        }
+        if (ring.back() != ring.front()) ring.push_back(ring.front());
+        rings.push_back(std::move(ring));
+    }
+    return true;
+}
+
+// The polygon cut by the box closed along the box's edges, with the uncut holes inside added to
+// the pieces holding them. False, leaving results empty, for input this does not serve: rings
+// turned the wrong way, or pieces that do not pair up along the box.
+bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
+    TlineMan& man = tools();
+    TpolyXyValues pieces, rings;
+    if (!piecesInsideBox(c, box, xy, pieces) || !joinAlongBox(box, pieces, rings)) return false;
+    const Txyvalues boxRing = {
+        {box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}, {box.x2, box.y1}, {box.x1, box.y1}};
+    if (rings.empty() && man.inPolygon((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, xy)) rings.push_back(boxRing);
+    for (Txyvalues& ring : rings) c.results.push_back({std::move(ring)});
+    for (std::size_t r = 1; r < xy.size(); ++r) {
+        if (!c.cutPoints[r].empty() || xy[r].empty() || !man.inLoop(xy[r][0].x, xy[r][0].y, boxRing)) continue;
+        const auto holder = std::find_if(c.results.begin(), c.results.end(), [&](const TpolyXyValues& p) {
+            return man.inLoop(xy[r][0].x, xy[r][0].y, p[0]);
+        });
+        if (holder != c.results.end()) holder->push_back(xy[r]);
+    }
+    return true;
+}
+
 // Every part of the line is clipped: cut parts give their pieces inside, uncut parts are kept
 // whole when they start inside.
 int clipLineToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, bool cut, const TpolyDlist& u) {
@@ -374,8 +480,9 @@ int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& x
     }
 }
 
+// A box clip passes the box as loopBox and isBox.
 int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Extent& loopBox, const TpolyXyValues& xy,
-                   const Extent& subjectBox, int obType) {
+                   const Extent& subjectBox, int obType, bool isBox) {
     if (xy.empty() || xy[0].empty() || loop.empty() || !overlap(loopBox, subjectBox)) return 2;
     c.results.clear();
     c.chains.clear();
@@ -384,6 +491,8 @@ int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Extent& loopBox, co
     const bool cut = c.findCuts(xy, TpolyXyValues{loop}, u, loopBox.x1, loopBox.y1, loopBox.x2, loopBox.y2,
                                 subjectBox.x1, subjectBox.y1, subjectBox.x2, subjectBox.y2);
     if (obType == obLine) return clipLineToLoop(c, loop, xy, cut, u);
+    if (cut && isBox && clipPolygonToBox(c, loopBox, xy)) return 3;
+    c.results.clear();
     return clipPolygonToLoop(c, loop, xy, cut, u);
 }
 
@@ -444,12 +553,13 @@ int Tclipper::clipToBox(double x1, double y1, double x2, double y2, const TpolyX
     if (!clipped(obType)) return 0;
     const Extent own = boundsOf(xy);
     if (!overlap(own, {x1, y1, x2, y2})) return 2;
-    return clipWithinLoop(*this, {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, {x1, y1, x2, y2}, xy, own, obType);
+    return clipWithinLoop(*this, {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, {x1, y1, x2, y2}, xy, own, obType,
+                          true);
 }
 
 int Tclipper::clipToLoop(const Txyvalues& loop, const TpolyXyValues& xy, int obType) {
     if (!clipped(obType)) return 0;
-    return clipWithinLoop(*this, loop, boundsOf(loop), xy, boundsOf(xy), obType);
+    return clipWithinLoop(*this, loop, boundsOf(loop), xy, boundsOf(xy), obType, false);
 }
 
 int Tclipper::clipToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, int obType) {
@@ -480,8 +590,11 @@ int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, double minx, doub
     if (maxx < minx) own = boundsOf(xy);
     if (!overlap(shown, own)) return 2;
     if (view.rotation == 0) return clipToBox(shown.x1, shown.y1, shown.x2, shown.y2, xy, obType);
+    // Pixels mirror the world's y: polygon rings are turned round there and back, to keep ring 0
+    // clockwise and holes anticlockwise.
     TpolyXyValues pixels(xy.size());
     for (std::size_t r = 0; r < xy.size(); ++r) view.screenXYd(xy[r], pixels[r]);
+    if (obType == obPolygon) reverseRings(pixels);
     const int result = clipToBox(view.box.left - marginPx, view.box.top - marginPx, view.box.right + marginPx,
                                  view.box.bottom + marginPx, pixels, obType);
     if (result != 1 && result != 3) return result;
