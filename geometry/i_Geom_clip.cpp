@@ -316,27 +316,58 @@ double perimeterPlace(const Extent& box, const xyrec& p) {
     return -1;
 }
 
-// The pieces of the cut rings that lie inside the box; a ring not cut at its first point gives
-// the piece running through it whole.
-bool piecesInsideBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, TpolyXyValues& pieces) {
+// A piece of a cut ring: from cut `from` to cut `to` of the ring's cuts, running through the
+// ring's closing point when its end does not lie beyond its start.
+struct RingPiece {
+    std::size_t ring, from, to;
+};
+
+// Calls add with the piece's points, while it answers true: the point of the first cut, the
+// ring's vertices strictly between the two cuts, and the point of the second cut.
+template <class Add>
+void eachPointOf(const Txyvalues& ring, const Txyzvalues& cuts, const RingPiece& piece, Add add) {
+    const xyzrec& a = cuts[piece.from];
+    const xyzrec& b = cuts[piece.to];
+    if (!add(xyrec{a.x, a.y})) return;
+    const std::size_t last = ring.size() - 1;
+    std::size_t j = static_cast<std::size_t>(a.z) + 1;
+    if (b.z > a.z) {
+        for (; static_cast<double>(j) < b.z; ++j)
+            if (!add(ring[j])) return;
+    } else {
+        for (; j < last; ++j)
+            if (!add(ring[j])) return;
+        for (j = 0; static_cast<double>(j) < b.z; ++j)
+            if (!add(ring[j])) return;
+    }
+    add(xyrec{b.x, b.y});
+}
+
+// The midpoint of the piece's first segment, its second point being the first one that differs
+// from its first within the tolerance.
+xyrec pieceMidpoint(const Txyvalues& ring, const Txyzvalues& cuts, const RingPiece& piece) {
+    const xyrec start{cuts[piece.from].x, cuts[piece.from].y};
+    xyrec second = start;
+    eachPointOf(ring, cuts, piece, [&](const xyrec& p) {
+        second = p;
+        return trig->equal(p, start);
+    });
+    return {(start.x + second.x) / 2, (start.y + second.y) / 2};
+}
+
+// The pieces of the cut rings whose first segment's midpoint lies inside the box. False when
+// a cut ring is turned the wrong way: outer rings run clockwise and holes anticlockwise, so
+// that the subject lies right of every ring.
+bool piecesInsideBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, std::vector<RingPiece>& pieces) {
     TlineMan& man = tools();
     for (std::size_t r = 0; r < xy.size(); ++r) {
         const Txyzvalues& cuts = c.cutPoints[r];
         if (cuts.empty()) continue;
-        // Outer rings run clockwise and holes anticlockwise, so the subject lies right of every ring.
         if ((man.area(xy[r]) > 0) != (r == 0) || xy[r].front() != xy[r].back()) return false;
-        TpolyXyValues split = splitAtCuts(xy[r], cuts);
-        const double last = static_cast<double>(xy[r].size()) - 1;
-        if (split.size() > 1 && cuts.front().z != 0 && cuts.back().z != last) {
-            Txyvalues& through = split.back();
-            through.insert(through.end(), split.front().begin() + 1, split.front().end());
-            split.erase(split.begin());
-        }
-        for (Txyvalues& piece : split) {
-            if (piece.size() < 2) continue;
-            const xyrec mid = firstMidpoint(piece);
-            if (mid.x > box.x1 && mid.x < box.x2 && mid.y > box.y1 && mid.y < box.y2)
-                pieces.push_back(std::move(piece));
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            const RingPiece piece{r, k, (k + 1) % cuts.size()};
+            const xyrec mid = pieceMidpoint(xy[r], cuts, piece);
+            if (mid.x > box.x1 && mid.x < box.x2 && mid.y > box.y1 && mid.y < box.y2) pieces.push_back(piece);
         }
     }
     return true;
@@ -358,11 +389,16 @@ void addCorners(const Extent& box, double from, double to, Txyvalues& ring) {
 
 // The pieces joined into clockwise rings: from where a piece leaves the box, along the box's
 // edges clockwise to where the next piece enters. False when the pieces do not pair up.
-bool joinAlongBox(const Extent& box, const TpolyXyValues& pieces, TpolyXyValues& rings) {
+bool joinAlongBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, const std::vector<RingPiece>& pieces,
+                  TpolyXyValues& rings) {
+    const auto cutPoint = [&c](std::size_t ring, std::size_t cut) {
+        const xyzrec& p = c.cutPoints[ring][cut];
+        return xyrec{p.x, p.y};
+    };
     std::vector<std::pair<double, std::size_t>> entries;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const double enter = perimeterPlace(box, pieces[k].front());
-        if (enter < 0 || perimeterPlace(box, pieces[k].back()) < 0) return false;
+        const double enter = perimeterPlace(box, cutPoint(pieces[k].ring, pieces[k].from));
+        if (enter < 0 || perimeterPlace(box, cutPoint(pieces[k].ring, pieces[k].to)) < 0) return false;
         entries.push_back({enter, k});
     }
     std::sort(entries.begin(), entries.end());
@@ -370,11 +406,15 @@ bool joinAlongBox(const Extent& box, const TpolyXyValues& pieces, TpolyXyValues&
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (used[first]) continue;
         Txyvalues ring;
+        const auto add = [&ring](const xyrec& p) {
+            if (ring.empty() || ring.back() != p) ring.push_back(p);
+            return true;
+        };
         for (std::size_t k = first;;) {
             used[k] = true;
-            ring.insert(ring.end(), pieces[k].begin() + (ring.empty() || ring.back() != pieces[k].front() ? 0 : 1),
-                        pieces[k].end());
-            const double leave = perimeterPlace(box, pieces[k].back());
+            const RingPiece& piece = pieces[k];
+            eachPointOf(xy[piece.ring], c.cutPoints[piece.ring], piece, add);
+            const double leave = perimeterPlace(box, cutPoint(piece.ring, piece.to));
             auto next = std::lower_bound(entries.begin(), entries.end(), std::pair{leave, std::size_t{0}});
             if (next == entries.end()) next = entries.begin();
             addCorners(box, leave, next->first, ring);
@@ -393,8 +433,9 @@ bool joinAlongBox(const Extent& box, const TpolyXyValues& pieces, TpolyXyValues&
 // turned the wrong way, or pieces that do not pair up along the box.
 bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
     TlineMan& man = tools();
-    TpolyXyValues pieces, rings;
-    if (!piecesInsideBox(c, box, xy, pieces) || !joinAlongBox(box, pieces, rings)) return false;
+    std::vector<RingPiece> pieces;
+    TpolyXyValues rings;
+    if (!piecesInsideBox(c, box, xy, pieces) || !joinAlongBox(c, box, xy, pieces, rings)) return false;
     const Txyvalues boxRing = {
         {box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}, {box.x2, box.y1}, {box.x1, box.y1}};
     if (rings.empty() && man.inPolygon((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, xy)) rings.push_back(boxRing);
