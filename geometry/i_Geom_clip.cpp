@@ -47,6 +47,7 @@ bool overlap(const Extent& a, const Extent& b) {
 // at most snap times its length beyond its ends.
 struct CutterSegment {
     xyrec a, b;
+    double margin;
     Extent grown;
 };
 
@@ -59,11 +60,24 @@ std::vector<CutterSegment> cutterSegments(const TpolyXyValues& cutter, double sn
             const double margin = snap * (3 + std::hypot(b.x - a.x, b.y - a.y));
             segments.push_back({a,
                                 b,
+                                margin,
                                 {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
                                  std::max(a.y, b.y) + margin}});
         }
     }
     return segments;
+}
+
+// A box inside the cutter's box that no grown cutter segment enters (the inside of a box
+// cutter, shrunk by the widest margin); empty (x1 > x2) when the cutter leaves no such box.
+Extent clearInside(const Extent& cutterBox, const std::vector<CutterSegment>& segments) {
+    double margin = 0;
+    for (const CutterSegment& s : segments) margin = std::max(margin, s.margin);
+    const Extent inner{cutterBox.x1 + margin, cutterBox.y1 + margin, cutterBox.x2 - margin, cutterBox.y2 - margin};
+    for (const CutterSegment& s : segments)
+        if (trig->BoxesOverlap(inner.x1, inner.y1, inner.x2, inner.y2, s.grown.x1, s.grown.y1, s.grown.x2, s.grown.y2))
+            return {1, 0, 0, 0};
+    return inner;
 }
 
 bool meets(double minx, double miny, double maxx, double maxy, const Extent& e) {
@@ -162,6 +176,7 @@ bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, Tp
         }
         const Extent cutterBox{x1, y1, x2, y2};
         const std::vector<CutterSegment> segments = cutterSegments(cutter, li.snap);
+        const Extent clear = clearInside(cutterBox, segments);
         for (std::size_t r = 0; r < xy.size(); ++r) {
             const Txyvalues& ring = xy[r];
             if (ring.size() < 2) continue;
@@ -175,6 +190,7 @@ bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, Tp
                 const double minx = std::min(a.x, b.x), maxx = std::max(a.x, b.x);
                 const double miny = std::min(a.y, b.y), maxy = std::max(a.y, b.y);
                 if (!meets(minx, miny, maxx, maxy, cutterBox)) continue;
+                if (minx > clear.x1 && maxx < clear.x2 && miny > clear.y1 && maxy < clear.y2) continue;
                 for (const CutterSegment& s : segments) {
                     if (!meets(minx, miny, maxx, maxy, s.grown)) continue;
                     setSegments(a, b, s.a, s.b);
