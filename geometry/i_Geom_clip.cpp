@@ -454,7 +454,9 @@ bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
     if (!piecesInsideBox(c, box, xy, pieces) || !joinAlongBox(c, box, xy, pieces, rings)) return false;
     const Txyvalues boxRing = {
         {box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}, {box.x2, box.y1}, {box.x1, box.y1}};
-    if (rings.empty() && man.inPolygon((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, xy)) rings.push_back(boxRing);
+    // Pieces that only touch the box from outside leave the box whole, inside or outside.
+    const bool touchedOnly = rings.empty();
+    if (touchedOnly) rings.push_back(boxRing);
     for (Txyvalues& ring : rings) c.results.push_back({std::move(ring)});
     for (std::size_t r = 1; r < xy.size(); ++r) {
         if (!c.cutPoints[r].empty() || xy[r].empty() || !man.inLoop(xy[r][0].x, xy[r][0].y, boxRing)) continue;
@@ -463,6 +465,8 @@ bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
         });
         if (holder != c.results.end()) holder->push_back(xy[r]);
     }
+    double x = 0, y = 0;
+    if (touchedOnly && !(interiorPoint(c.results[0], x, y) && man.inPolygon(x, y, xy))) c.results.clear();
     return true;
 }
 

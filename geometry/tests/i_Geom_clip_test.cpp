@@ -240,3 +240,26 @@ TEST_F(ClipTest, CutLineGivesEveryPieceInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipTest, PolygonTouchingTheBoxAtAVertex) {
+    // Round the box's top right corner, touching its top and right edges at two vertices.
+    const TpolyXyValues outside = {{{5, 10}, {5, 12}, {12, 12}, {12, 5}, {10, 5}, {11, 11}, {5, 10}}};
+    EXPECT_EQ(c.clipToBox(0, 0, 10, 10, outside, 6), 3);
+    EXPECT_TRUE(c.results.empty());
+    // A polygon round the box with a notch whose tip touches the box's top edge.
+    const TpolyXyValues around = {{{-5, -5}, {-5, 15}, {4, 15}, {5, 10}, {6, 15}, {15, 15}, {15, -5}, {-5, -5}}};
+    ASSERT_EQ(c.clipToBox(0, 0, 10, 10, around, 6), 3);
+    ASSERT_EQ(c.results.size(), 1u);
+    EXPECT_DOUBLE_EQ(areaOf(c.results), 100);
+}
+
+TEST_F(ClipTest, RingsTurnedTheWrongWayClipAsWell) {
+    const TpolyXyValues u = {{{0, 0}, {0, 10}, {2, 10}, {2, 2}, {8, 2}, {8, 10}, {10, 10}, {10, 0}, {0, 0}}};
+    ASSERT_EQ(c.clipToBox(-1, 5, 11, 8, {reversed(u[0])}, 6), 3);
+    EXPECT_EQ(c.results.size(), 2u);
+    EXPECT_DOUBLE_EQ(std::fabs(areaOf(c.results)), 12);
+}
+
+}  // namespace
