@@ -1,5 +1,6 @@
 // Clipping a polygon of a million vertices to a box (items are vertices): the clipper beside
-// GEOS's rectangle clip and general intersection, on the same ring and box.
+// GEOS's rectangle clip and general intersection, on the same ring and box; the clipper also on
+// a quarter and four times as many vertices, to show the time growing linearly.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -46,7 +47,8 @@ struct ServicesScope {
 
 void BM_clipToBoxLongRing(benchmark::State& state) {
     const ServicesScope services;
-    const TpolyXyValues polygon = {lobedRing(kVertices)};
+    const int vertices = static_cast<int>(state.range(0));
+    const TpolyXyValues polygon = {lobedRing(vertices)};
     TlineMan man;  // creates the clipper
     int code = 0;
     for (auto _ : state) {
@@ -55,9 +57,9 @@ void BM_clipToBoxLongRing(benchmark::State& state) {
     }
     state.counters["pieces"] = static_cast<double>(clipper->results.size());
     state.counters["code"] = code;
-    state.SetItemsProcessed(state.iterations() * kVertices);
+    state.SetItemsProcessed(state.iterations() * vertices);
 }
-BENCHMARK(BM_clipToBoxLongRing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_clipToBoxLongRing)->Unit(benchmark::kMillisecond)->Arg(kVertices / 4)->Arg(kVertices)->Arg(4 * kVertices);
 
 // The ring and the box as GEOS geometries, made once.
 class GeosInput {
