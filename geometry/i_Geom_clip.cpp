@@ -578,32 +578,45 @@ int clipLineToPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValue
     return 3;
 }
 
-// The polygon's rings gathered inside the clip polygon: the pieces of cut rings that start
-// inside, stitched end to end, and the uncut rings that start inside; the clip polygon cut
-// along them gives the pieces that lie in both.
-int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
+// The rings of one polygon inside another: the pieces of cut rings whose first segment's
+// midpoint is inside, and the uncut rings that start inside. Cuts are against `other`.
+TpolyXyValues ringsInside(Tclipper& c, const TpolyXyValues& rings, const TpolyXyValues& other, bool& cut) {
     TlineMan& man = tools();
-    const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, poly); };
+    const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, other); };
     TpolyDlist u;
-    const bool cut = c.findCuts(xy, poly, u);
-    if (!cut && c.outside) return 2;
-    TpolyXyValues gathered;
-    TboolList whole(xy.size(), false);
-    for (std::size_t r = 0; r < xy.size(); ++r) {
+    cut = c.findCuts(rings, other, u);
+    TpolyXyValues gathered, whole;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
         if (cut && !u[r].empty()) {
-            gatherInside(xy[r], c.cutPoints[r], inside, gathered);
-        } else {
-            whole[r] = !xy[r].empty() && inside(xy[r][0]);
+            gatherInside(rings[r], c.cutPoints[r], inside, gathered);
+        } else if (!rings[r].empty() && inside(rings[r][0])) {
+            whole.push_back(rings[r]);
         }
     }
-    if (!cut && xy.size() == 1) return whole[0] ? 4 : man.inLoop(poly[0][0].x, poly[0][0].y, xy[0]) ? 1 : 2;
+    gathered.insert(gathered.end(), whole.begin(), whole.end());
+    return gathered;
+}
+
+// The boundary of the part in both, gathered from the subject's rings inside the clip polygon
+// and the clip polygon's holes inside the subject, stitched end to end; the clip polygon's outer
+// ring cut along it gives the pieces, kept when they lie in both.
+int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
+    TlineMan& man = tools();
+    bool cut = false, holesCut = false;
+    TpolyXyValues gathered = ringsInside(c, xy, poly, cut);
+    if (!cut && c.outside) return 2;
+    const bool subjectInside = !cut && !xy[0].empty() && man.inPolygon(xy[0][0].x, xy[0][0].y, poly);
+    const TpolyXyValues holes = ringsInside(c, TpolyXyValues(poly.begin() + 1, poly.end()), xy, holesCut);
+    if (!cut && holes.empty()) {
+        if (subjectInside) return 4;
+        if (!man.inPolygon(poly[0][0].x, poly[0][0].y, xy)) return 2;
+    }
+    gathered.insert(gathered.end(), holes.begin(), holes.end());
     man.StitchLines(gathered);
-    for (std::size_t r = 0; r < xy.size(); ++r)
-        if (whole[r]) gathered.push_back(xy[r]);
     TpolyPolyXYvalues built;
-    man.MakeManifold(poly, gathered, built);
+    man.MakeManifold(poly[0], gathered, built);
     keepPolygonsInside(c, built, xy, &poly);
-    return 3;
+    return !cut && !subjectInside ? 1 : 3;
 }
 
 }  // namespace

@@ -580,20 +580,11 @@ protected:
 
 }  // namespace
 
-// Known differences, left out: a subject cut by a clip polygon with holes (the clip polygon, holes
-// and all, is cut along the subject's pieces by the polygon cutter, which at times leaves it
-// whole), and,
-// for the topology, a piece that touches itself at a subject vertex on the box's edge, which
-// GEOS splits into two polygons there.
-bool cutByHoledPolygon(Tclipper& clipping, const ClipCase& c) {
-    TpolyDlist u;
-    return c.clip.size() > 1 && clipping.findCuts(c.subject, c.clip, u);
-}
-
+// Known difference, left out of the topology: a piece that touches itself at a subject vertex
+// on the box's edge is one ring here, two polygons in GEOS.
 TEST_F(ShapelyClipTest, IntersectionAreasAndTopologyAgree) {
     Tclipper clipping;
     for (std::size_t k = 0; k < cases.size(); ++k) {
-        if (cutByHoledPolygon(clipping, cases[k])) continue;
         const ClipAnswer ours = clipped(man, clipping, cases[k]);
         const ClipAnswer& geos = answers[k];
         const std::string what = "case " + std::to_string(k) + " (" + cases[k].kind + ")";
