@@ -263,3 +263,25 @@ TEST_F(ClipTest, RingsTurnedTheWrongWayClipAsWell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClipTest, LineAcrossAPolygonWithAHoleKeepsThePiecesOutsideTheHole) {
+    ASSERT_EQ(c.clipToPolygon(kSquareWithHole, {{{-1, 5}, {11, 5}}}, 2), 3);
+    ASSERT_EQ(c.results.size(), 2u);
+    EXPECT_EQ(c.results[0][0], (Txyvalues{{0, 5}, {4, 5}}));
+    EXPECT_EQ(c.results[1][0], (Txyvalues{{6, 5}, {10, 5}}));
+    EXPECT_EQ(c.clipToPolygon(kSquareWithHole, {{{4.5, 4.5}, {5.5, 5.5}}}, 2), 2);  // in the hole
+}
+
+TEST_F(ClipTest, PolygonToAPolygonWithAHoleInsideIt) {
+    // The subject lies inside the clip polygon's outline, the clip polygon's hole inside it.
+    ASSERT_EQ(c.clipToPolygon(kSquareWithHole, {square(3, 3, 4)}, 6), 3);
+    ASSERT_EQ(c.results.size(), 1u);
+    EXPECT_DOUBLE_EQ(areaOf(c.results), 16 - 4);
+    expectOriented(c.results);
+    EXPECT_EQ(c.clipToPolygon(kSquareWithHole, {square(1, 1, 2)}, 6), 4);
+    EXPECT_EQ(c.clipToPolygon(kSquareWithHole, {square(4.5, 4.5, 1)}, 6), 2);
+}
+
+}  // namespace
