@@ -1,6 +1,7 @@
 #pragma once
 // A packed R-tree over boxes, built once, that lists the boxes meeting a query box. It finds
 // the candidate segment pairs of the crossing searches without testing every pair.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

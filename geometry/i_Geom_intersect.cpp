@@ -224,8 +224,6 @@ public:
     // 0.1, in ascending order of ring and segment.
     template <class Visit>
     void near(double x1, double y1, double x2, double y2, Visit&& visit) {
-        const double minx = std::min(x1, x2) - extentSnap, maxx = std::max(x1, x2) + extentSnap;
-        const double miny = std::min(y1, y2) - extentSnap, maxy = std::max(y1, y2) + extentSnap;
         if (firsts.empty()) {
             for (std::size_t r = 0; r < rings.size(); ++r) {
                 const Txyvalues& ring = *rings[r];
@@ -236,7 +234,8 @@ public:
             }
             return;
         }
-        tree.search(minx, miny, maxx, maxy, found);
+        tree.search(std::min(x1, x2) - extentSnap, std::min(y1, y2) - extentSnap, std::max(x1, x2) + extentSnap,
+                    std::max(y1, y2) + extentSnap, found);
         std::size_t r = 0;
         for (const std::int32_t id : found) {
             while (r + 1 < firsts.size() && id >= firsts[r + 1]) ++r;
@@ -263,10 +262,6 @@ void TpolyIntersect::clear() {
     found.clear();
 }
 
-void TpolyIntersect::show(std::initializer_list<double> numbers) {
-    if (tools.debug) Numbers(numbers);
-}
-
 void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target,
                            const Tskip& skip, bool excludeChainEnds) {
     if (x1 == x2 && y1 == y2) return;
@@ -277,7 +272,7 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const xyrec& q = xy[static_cast<std::size_t>(n) + 1];
         li.setx1(x1), li.sety1(y1), li.setx2(x2), li.sety2(y2);
         li.setx3(p.x), li.sety3(p.y), li.setx4(q.x), li.sety4(q.y);
-        show({vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y});
+        if (tools.debug) Numbers({vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y});
         if (!li.intersects()) return;
         const double ua = li.U1(), ub = li.U2();
         const bool nearEnd = !(endLow < ua && ua < endHigh) || !(endLow < ub && ub < endHigh);
@@ -285,13 +280,13 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const double lastVertex = static_cast<double>(xy.size()) - 1;
         const auto keep = [&](double along, double other, double px, double py) {
             const double y = n + other;
-            show({vertex + along, y, px, py});
+            if (tools.debug) Numbers({vertex + along, y, px, py});
             if (excludeChainEnds && (y == 0 || y == lastVertex)) return;
             found.push_back({vertex + along, y, static_cast<double>(r), px, py});
         };
         if (!li.overlaps()) {
             keep(ua, ub, li.x0(), li.y0());
-            if (tools.debug) tools.debug = false;
+            tools.debug = false;
             return;
         }
         double u1a = 0, u1b = 0, u2a = 0, u2b = 0;

@@ -7,7 +7,6 @@
 // points into the chains, breaks chains at them, nodes sets of lines and finds where a chain
 // crosses itself. A position along a chain is a segment index plus the fraction along it.
 #include <array>
-#include <initializer_list>
 #include <vector>
 
 #include "foundation/i_base_records.h"
@@ -100,6 +99,9 @@ public:
     // the second, z the ring of the second operand (0 for a chain).
     Txyzvalues results;
 
+    // Every intersects form and selfCuts first empty results, resultsXY, cutB and overlaps,
+    // and return whether results holds a crossing afterwards.
+
     // The segment against a chain; positions along the segment are fractions 0..1. With
     // excludeEnds, crossings exactly at the chain's first or last vertex are dropped.
     bool intersects(double x1, double y1, double x2, double y2, const Txyvalues& xy, bool excludeEnds);
@@ -124,7 +126,9 @@ public:
     void breakLineB(const Txyvalues& b, TpolyXyValues& xy);
     // Nodes two sets of lines against each other; xy gets the pieces of A, then of B.
     bool polysIntersect(TpolyXyValues& linesA, TpolyXyValues& linesB, TpolyXyValues& xy);
-    // Nodes a set of lines against itself; with breakLines the lines are cut at the crossings.
+    // Nodes a set of lines against itself: the crossings become vertices of both lines; with
+    // breakLines the lines are then replaced by their pieces between crossings (a line that
+    // starts or ends at a crossing also gives a one-point piece there).
     void spaghetti(TpolyXyValues& xy, bool breakLines);
     // Where a chain crosses itself: split into lines, or results with x = y = each position.
     bool selfCuts(const Txyvalues& xy, TpolyXyValues& lines);
@@ -144,7 +148,6 @@ private:
     std::vector<Tfound> found;
 
     void clear();
-    void show(std::initializer_list<double> numbers);
     // The probe segment, at position vertex of its chain, against the target.
     void probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target, const Tskip& skip,
                bool excludeChainEnds);

@@ -26,6 +26,22 @@ bool meet(const Tbox& a, const Tbox& b) {
 
 void reverseRing(Txyvalues& ring) { std::reverse(ring.begin(), ring.end()); }
 
+// Does a segment of a cross a segment of b; b's segments are found through a box tree.
+bool chainsCross(TlineMan& tools, const Txyvalues& a, const Txyvalues& b) {
+    if (a.size() < 2 || b.size() < 2) return false;
+    TboxTree segments;
+    segments.addSegments(b, 0);
+    segments.finish();
+    TiList near;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+        const Tbox box = segmentBox(a[i], a[i + 1]);
+        segments.search(box.minx, box.miny, box.maxx, box.maxy, near);
+        for (const std::int32_t m : near)
+            if (tools.linesCross(a[i], a[i + 1], b[m], b[m + 1])) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TlineMan::selfCuts(const Txyvalues& xy) {
@@ -67,7 +83,7 @@ bool TlineMan::selfCuts(const TpolyXyValues& xy) {
         if (selfCuts(ring)) return true;
     for (std::size_t j = 0; j < xy.size(); ++j)
         for (std::size_t k = j + 1; k < xy.size(); ++k)
-            if (linescross(xy[j], xy[k])) return true;
+            if (chainsCross(*this, xy[j], xy[k])) return true;
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/i_base_trig.h"
 #include "geom_fixture.h"
 #include "geometry/i_Geom_intersect.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -275,4 +276,21 @@ TEST_F(GeomTest, SelfCrossingsOfAChain) {
     ASSERT_TRUE(pi.selfCuts(eight, lines));
     EXPECT_EQ(lines, (TpolyXyValues{{{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}, {0, 0}}}));
     EXPECT_FALSE(pi.selfCuts(Txyvalues{{0, 0}, {1, 1}, {2, 0}}));
+}
+
+TEST_F(GeomTest, DebugShowsCandidatesUntilACrossingIsRecorded) {
+    int boxes = 0;
+    auto previous = plat::setMessageBoxHook([&](const plat::MessageBoxRequest&) {
+        ++boxes;
+        return plat::MsgResult::Ok;
+    });
+    TpolyIntersect& pi = *man.polyIntersect;
+    const Txyvalues chain = {{5, -5}, {5, 5}, {6, 5}, {6, -5}};
+    man.debug = true;
+    ASSERT_TRUE(pi.intersects(0, 0, 10, 0, chain));
+    EXPECT_FALSE(man.debug);
+    EXPECT_EQ(boxes, 2);  // the first candidate and its crossing
+    pi.intersects(0, 0, 10, 0, chain);
+    EXPECT_EQ(boxes, 2);
+    plat::setMessageBoxHook(previous);
 }

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <iostream>
 #include <numbers>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "geom_fixture.h"
 #include "geometry/i_Geom_clip.h"
 #include "platform/shell.h"
+#include "shapely_support.h"
 
 namespace {
 
@@ -35,16 +35,6 @@ struct GeosAnswer {
     Tdlist ringAreas;  // positive for anticlockwise
     std::vector<int> relations;  // 0 outside, 1 on the boundary, 2 inside
     Tdlist ringDistances, chainDistances;
-};
-
-// Uniform numbers from a fixed-seed generator, the same with every standard library.
-class Draw {
-public:
-    double real(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(rng() >> 11) * 0x1p-53; }
-    int integer(int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1)); }
-
-private:
-    std::mt19937_64 rng{20240611};
 };
 
 // A ring star-shaped about (cx, cy), its vertices at increasing angle steps of at most
@@ -183,18 +173,6 @@ std::vector<GeomCase> generateCases() {
     return cases;
 }
 
-std::string number(double v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
-
-void writeXy(std::ostringstream& out, const char* name, const Txyvalues& xy) {
-    out << name;
-    for (const xyrec& p : xy) out << ' ' << number(p.x) << ' ' << number(p.y);
-    out << '\n';
-}
-
 std::string casesText(const std::vector<GeomCase>& cases) {
     std::ostringstream out;
     for (const GeomCase& c : cases) {
@@ -252,18 +230,6 @@ std::vector<GeosAnswer> readAnswers(const std::string& text, std::size_t count) 
     }
     if (in.failed) answers.clear();
     return answers;
-}
-
-// The first interpreter that imports shapely: the one on the search path, then the
-// system's, for which the Debian package installs; empty when there is none.
-std::string pythonWithShapely() {
-    for (const std::string& python : {plat::findExecutable("python3"), std::string("/usr/bin/python3")}) {
-        std::string output;
-        if (!python.empty() && std::filesystem::exists(python) &&
-            plat::runProgramForOutput(python, {"-c", "import shapely.geometry"}, output))
-            return python;
-    }
-    return {};
 }
 
 // Whether the point lies on one of the holes; exact, for axis-aligned integer rings.
@@ -374,7 +340,7 @@ protected:
         cases = generateCases();
         const std::filesystem::path input = root / "cases.txt";
         writeFileBytes(input, casesText(cases));
-        const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "shapely_check.py";
+        const std::filesystem::path script = shapelyScript();
         std::string output;
         ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), input.string()}, output)) << script;
         answers = readAnswers(output, cases.size());

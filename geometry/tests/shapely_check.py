@@ -16,10 +16,30 @@ With "clip <file>", the intersection of a subject polygon with a clip polygon:
     ring x y x y ...
 Output, one line a case:
     clip <area> <polygons> <rings>       of the intersection's polygonal parts
+
+With "crossings" before the file, the cases are lines crossed and noded by the toolbox
+(i_Geom_intersect_shapely_test.cpp):
+    case                 starts a case
+    line x y x y ...     an input line; the first two are crossed with each other
+    crossing x y         a crossing point the toolbox found between the first two lines
+    piece <line> x y ... a piece of the toolbox's noding, with the line it came from
+    end                  ends the case
+Output, one line a case:
+    result <missed> <stray> <unnoded> <crossed> <detail>
+missed: GEOS's isolated crossing points of the first two lines that the toolbox lacks, other
+than touches of collinear segments only (which the toolbox does not count); stray: toolbox
+crossings farther than the snap from either line; unnoded: GEOS's crossing points of two
+different lines that are not an end of a piece of each; crossed: points where pieces of two
+different lines meet other than at ends of both. Overlapping stretches are not compared.
+"Near" is within the toolbox's snap about the point: 0.0002 (a touch within 0.0001 of a line
+interpolates a point up to twice that from it) plus 0.0001 of the longest segment close by
+(the toolbox moves a crossing that close to a vertex onto the vertex).
 """
+import math
 import sys
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
+from shapely.strtree import STRtree
 
 
 def pairs(fields):
@@ -102,9 +122,138 @@ def measure_answers(path):
     return "".join(answer(*case) for case in read_cases(path))
 
 
+def read_crossing_cases(path):
+    case = None
+    with open(path, encoding="ascii") as source:
+        for line in source.read().splitlines():
+            fields = line.split()
+            if not fields:
+                continue
+            if fields[0] == "case":
+                case = {"lines": [], "crossings": [], "pieces": []}
+            elif fields[0] == "line":
+                case["lines"].append(pairs(fields[1:]))
+            elif fields[0] == "crossing":
+                case["crossings"].append(pairs(fields[1:])[0])
+            elif fields[0] == "piece":
+                case["pieces"].append((int(fields[1]), pairs(fields[2:])))
+            elif fields[0] == "end":
+                yield case
+
+
+def point_parts(geometry):
+    """The isolated points of an intersection, as (x, y)."""
+    if geometry.is_empty:
+        return []
+    if geometry.geom_type == "Point":
+        return [(geometry.x, geometry.y)]
+    if geometry.geom_type in ("MultiPoint", "GeometryCollection"):
+        return [p for part in geometry.geoms for p in point_parts(part)]
+    return []
+
+
+def segment_distance(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dy * dy
+    u = 0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
+    return math.hypot(p[0] - a[0] - u * dx, p[1] - a[1] - u * dy)
+
+
+def segments_near(chain, point, tolerance):
+    return [(chain[i], chain[i + 1]) for i in range(len(chain) - 1)
+            if segment_distance(point, chain[i], chain[i + 1]) <= tolerance]
+
+
+def collinear(s, t, tolerance):
+    """Both ends of each segment lie on the other's line."""
+    def off(p, a, b):
+        length = Point(a).distance(Point(b))
+        if length == 0:
+            return 0
+        return abs((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])) / length
+    return all(off(p, *t) <= tolerance for p in s) or all(off(p, *s) <= tolerance for p in t)
+
+
+def collinear_touch(point, a, b, tolerance):
+    """Every pair of segments of a and b through the point lies on one line."""
+    return all(collinear(s, t, 1e-4) for s in segments_near(a, point, tolerance)
+               for t in segments_near(b, point, tolerance))
+
+
+def near_any(point, others, tolerance):
+    return any(math.hypot(point[0] - o[0], point[1] - o[1]) <= tolerance for o in others)
+
+
+def snap_at(point, chains, reach):
+    """0.0002 plus 0.0001 of the longest segment within reach of the point."""
+    lengths = [math.dist(*s) for chain in chains for s in segments_near(chain, point, reach)]
+    return 1e-4 * (2 + max(lengths, default=0))
+
+
+def crossing_answer(case):
+    lines = case["lines"]
+    xs = [x for line in lines for x, _ in line]
+    ys = [y for line in lines for _, y in line]
+    scale = max(max(xs) - min(xs), max(ys) - min(ys), 1e-300)
+    tolerance = 1e-7 * scale
+    longest = max(math.dist(l[i], l[i + 1]) for l in lines for i in range(len(l) - 1))
+    reach = 1e-4 * (2 + longest) + tolerance
+
+    def snap(point, chains):
+        return snap_at(point, chains, reach) + tolerance
+
+    a, b = LineString(lines[0]), LineString(lines[1])
+    details = []
+    missed = [p for p in point_parts(a.intersection(b))
+              if not near_any(p, case["crossings"], snap(p, lines[:2]))
+              and not collinear_touch(p, lines[0], lines[1], tolerance)]
+    details += ["missed %r %r" % p for p in missed[:2]]
+    stray = [p for p in case["crossings"]
+             if a.distance(Point(p)) > snap(p, lines[:2]) or b.distance(Point(p)) > snap(p, lines[:2])]
+    details += ["stray %r %r" % p for p in stray[:2]]
+
+    ends = {}
+    for origin, piece in case["pieces"]:
+        ends.setdefault(origin, []).extend([piece[0], piece[-1]])
+    unnoded = []
+    for i in range(len(lines)):
+        for j in range(i + 1, len(lines)):
+            for p in point_parts(LineString(lines[i]).intersection(LineString(lines[j]))):
+                if collinear_touch(p, lines[i], lines[j], tolerance):
+                    continue
+                near = snap(p, [lines[i], lines[j]])
+                if not (near_any(p, ends.get(i, []), near) and near_any(p, ends.get(j, []), near)):
+                    unnoded.append(p)
+    details += ["unnoded %r %r" % p for p in unnoded[:2]]
+
+    pieces = [(origin, piece) for origin, piece in case["pieces"] if len(piece) >= 2]
+    shapes = [LineString(piece) for _, piece in pieces]
+    index = {id(shape): k for k, shape in enumerate(shapes)}
+    tree = STRtree(shapes)
+    crossed = []
+    for k, shape in enumerate(shapes):
+        for other in tree.query(shape):
+            m = index[id(other)]
+            if m <= k or pieces[m][0] == pieces[k][0]:
+                continue
+            mine = [pieces[k][1][0], pieces[k][1][-1]]
+            theirs = [pieces[m][1][0], pieces[m][1][-1]]
+            for p in point_parts(shape.intersection(other)):
+                if collinear_touch(p, pieces[k][1], pieces[m][1], tolerance):
+                    continue
+                near = snap(p, [pieces[k][1], pieces[m][1]])
+                if not (near_any(p, mine, near) and near_any(p, theirs, near)):
+                    crossed.append(p)
+    details += ["crossed %r %r" % p for p in crossed[:2]]
+    return "result %d %d %d %d %s\n" % (len(missed), len(stray), len(unnoded), len(crossed),
+                                         "; ".join(details) or "-")
+
+
 def main():
     if sys.argv[1] == "clip":
         sys.stdout.write(clip_answers(sys.argv[2]))
+    elif sys.argv[1] == "crossings":
+        sys.stdout.write("".join(crossing_answer(case) for case in read_crossing_cases(sys.argv[2])))
     else:
         sys.stdout.write(measure_answers(sys.argv[1]))
 

@@ -1,0 +1,134 @@
+// All crossings between two random chains of 100,000 segments each: the toolbox's chain
+// intersection beside GEOS's intersection of the two line strings and GEOS's noding of both
+// (which also nodes each with itself); items are segments.
+#include <benchmark/benchmark.h>
+#include <geos_c.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <numbers>
+#include <random>
+
+#include "foundation/i_base_trig.h"
+#include "foundation/i_base_util.h"
+#include "geometry/i_Geom.h"
+
+namespace {
+
+constexpr int kSegments = 100'000;
+
+// A walk of steps up to 10 long inside a 1000 by 1000 square, turned back at its sides;
+// two such walks cross about 150,000 times.
+Txyvalues randomWalk(unsigned seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Txyvalues walk{{500, 500}};
+    walk.reserve(kSegments + 1);
+    while (std::ssize(walk) <= kSegments) {
+        const double angle = 2 * std::numbers::pi * unit(rng), length = 10 * unit(rng);
+        xyrec next{walk.back().x + length * std::cos(angle), walk.back().y + length * std::sin(angle)};
+        next.x = std::clamp(next.x, 0.0, 1000.0);
+        next.y = std::clamp(next.y, 0.0, 1000.0);
+        if (next == walk.back()) continue;
+        walk.push_back(next);
+    }
+    return walk;
+}
+
+// The services the chain tests read, which the services object creates in the program.
+struct ServicesScope {
+    ServicesScope() {
+        trig = new Ttrig();
+        util = new Tutil();
+    }
+    ~ServicesScope() {
+        delete util;
+        util = nullptr;
+        delete trig;
+        trig = nullptr;
+    }
+};
+
+void BM_chainCrossings(benchmark::State& state) {
+    const ServicesScope scope;
+    const Txyvalues a = randomWalk(1), b = randomWalk(2);
+    TlineMan man;
+    std::size_t crossings = 0;
+    for (auto _ : state) {
+        man.polyIntersect->intersects(a, b);
+        crossings = man.polyIntersect->results.size();
+        benchmark::DoNotOptimize(crossings);
+    }
+    state.counters["crossings"] = static_cast<double>(crossings);
+    state.SetItemsProcessed(state.iterations() * 2 * kSegments);
+}
+BENCHMARK(BM_chainCrossings)->Unit(benchmark::kMillisecond);
+
+void geosMessage(const char*, void*) {}
+
+GEOSGeometry* lineString(GEOSContextHandle_t geos, const Txyvalues& xy) {
+    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(xy.size()), 2);
+    for (std::size_t i = 0; i < xy.size(); ++i)
+        GEOSCoordSeq_setXY_r(geos, sequence, static_cast<unsigned>(i), xy[i].x, xy[i].y);
+    return GEOSGeom_createLineString_r(geos, sequence);
+}
+
+// The two walks as GEOS line strings, for the length of a benchmark.
+class GeosWalks {
+public:
+    GeosWalks() : geos(GEOS_init_r()) {
+        GEOSContext_setErrorMessageHandler_r(geos, geosMessage, nullptr);
+        a = lineString(geos, randomWalk(1));
+        b = lineString(geos, randomWalk(2));
+    }
+    ~GeosWalks() {
+        GEOSGeom_destroy_r(geos, a);
+        GEOSGeom_destroy_r(geos, b);
+        GEOS_finish_r(geos);
+    }
+    GeosWalks(const GeosWalks&) = delete;
+    GeosWalks& operator=(const GeosWalks&) = delete;
+
+    GEOSContextHandle_t geos;
+    GEOSGeometry* a = nullptr;
+    GEOSGeometry* b = nullptr;
+};
+
+// The number of parts of a result, which is then freed; -1 when GEOS failed.
+int partsOf(GEOSContextHandle_t geos, GEOSGeometry* result) {
+    if (!result) return -1;
+    const int parts = GEOSGetNumGeometries_r(geos, result);
+    GEOSGeom_destroy_r(geos, result);
+    return parts;
+}
+
+void BM_chainCrossingsGeosIntersection(benchmark::State& state) {
+    const GeosWalks walks;
+    int crossings = 0;
+    for (auto _ : state) {
+        crossings = partsOf(walks.geos, GEOSIntersection_r(walks.geos, walks.a, walks.b));
+        benchmark::DoNotOptimize(crossings);
+    }
+    state.counters["crossings"] = crossings;
+    state.SetItemsProcessed(state.iterations() * 2 * kSegments);
+}
+BENCHMARK(BM_chainCrossingsGeosIntersection)->Unit(benchmark::kMillisecond);
+
+void BM_chainNodingGeos(benchmark::State& state) {
+    const GeosWalks walks;
+    GEOSGeometry* both[] = {GEOSGeom_clone_r(walks.geos, walks.a), GEOSGeom_clone_r(walks.geos, walks.b)};
+    GEOSGeometry* lines = GEOSGeom_createCollection_r(walks.geos, GEOS_MULTILINESTRING, both, 2);
+    int pieces = 0;
+    for (auto _ : state) {
+        pieces = partsOf(walks.geos, GEOSNode_r(walks.geos, lines));
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["pieces"] = pieces;
+    state.SetItemsProcessed(state.iterations() * 2 * kSegments);
+    GEOSGeom_destroy_r(walks.geos, lines);
+}
+BENCHMARK(BM_chainNodingGeos)->Unit(benchmark::kMillisecond);
+
+}  // namespace
