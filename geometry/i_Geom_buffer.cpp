@@ -11,7 +11,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
-#include "geometry/i_Geom_boxgrid.h"
+#include "geometry/i_Geom_boxtree.h"
 
 namespace {
 
@@ -113,53 +113,60 @@ struct Box {
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
 };
 
-// A box holding every point the crossing tests may find on the link: an arc's whole
-// circle, a straight link grown by the fraction tolerance.
+// A box holding every point the crossing tests may find on the link: an arc's ends and
+// the points of its circle due north, east, south and west that its sweep passes, a
+// straight link grown by the fraction tolerance; both grown for rounding.
 Box linkBox(const TgeomLink& link, double radius) {
-    if (isArc(link)) return {link.x1 - radius, link.y1 - radius, link.x1 + radius, link.y1 + radius};
-    const double grow = 2 * trig->equality * link.g2 + 1e-12 * (std::fabs(link.x1) + std::fabs(link.y1) + link.g2);
-    return {std::min(link.x1, link.x2) - grow, std::min(link.y1, link.y2) - grow, std::max(link.x1, link.x2) + grow,
-            std::max(link.y1, link.y2) + grow};
+    const double rounding = 1e-12 * (std::fabs(link.x1) + std::fabs(link.y1) + radius + link.g2);
+    Box b{link.x1, link.y1, link.x1, link.y1};
+    const auto take = [&b](const xyrec& p) {
+        b = {std::min(b.minx, p.x), std::min(b.miny, p.y), std::max(b.maxx, p.x), std::max(b.maxy, p.y)};
+    };
+    double grow = rounding;
+    if (isArc(link)) {
+        b = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+        take(linkPoint(link, radius, 0));
+        take(linkPoint(link, radius, 1));
+        const xyrec compass[] = {{link.x1, link.y1 + radius}, {link.x1 + radius, link.y1},
+                                 {link.x1, link.y1 - radius}, {link.x1 - radius, link.y1}};
+        for (const xyrec& p : compass) {
+            double f = 0;
+            if (inSweep(link, p, f)) take(p);
+        }
+    } else {
+        take({link.x2, link.y2});
+        grow += 2 * trig->equality * link.g2;
+    }
+    return {b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow};
 }
 
-// The segments of the source rings in a grid, for the test whether a point lies closer
+// The segments of the source rings in a box tree, for the test whether a point lies closer
 // than d to any of them.
 class SourceSegments {
 public:
-    SourceSegments(const TpolyXyValues& rings, double d) : d(d), grid(cellSide(rings, d)) {
+    SourceSegments(const TpolyXyValues& rings, double d) : d(d) {
         for (const Txyvalues& ring : rings) {
             for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-                const xyrec &p = ring[i], &q = ring[i + 1];
-                grid.insert(static_cast<int>(segments.size()), std::min(p.x, q.x), std::min(p.y, q.y),
-                            std::max(p.x, q.x), std::max(p.y, q.y));
-                segments.push_back({p, q});
+                tree.add(ring[i].x, ring[i].y, ring[i + 1].x, ring[i + 1].y);
+                segments.push_back({ring[i], ring[i + 1]});
             }
         }
+        tree.finish();
     }
 
     bool near(const xyrec& p) {
-        bool found = false;
-        grid.visit(p.x - d, p.y - d, p.x + d, p.y + d, [&](int id) {
+        tree.search(p.x - d, p.y - d, p.x + d, p.y + d, found);
+        return std::any_of(found.begin(), found.end(), [&](std::int32_t id) {
             const auto& [a, b] = segments[static_cast<std::size_t>(id)];
-            found = found || trig->DistanceTo(p.x, p.y, a.x, a.y, b.x, b.y) < d;
+            return trig->DistanceTo(p.x, p.y, a.x, a.y, b.x, b.y) < d;
         });
-        return found;
     }
 
 private:
-    static double cellSide(const TpolyXyValues& rings, double d) {
-        double sum = 0;
-        std::size_t count = 0;
-        for (const Txyvalues& ring : rings) {
-            for (std::size_t i = 0; i + 1 < ring.size(); ++i, ++count)
-                sum += std::max(std::fabs(ring[i + 1].x - ring[i].x), std::fabs(ring[i + 1].y - ring[i].y));
-        }
-        return std::max(d, count == 0 ? 0 : sum / static_cast<double>(count));
-    }
-
     double d;
-    TboxGrid grid;
+    TboxTree tree;
     std::vector<std::pair<xyrec, xyrec>> segments;
+    TiList found;
 };
 
 Txyvalues toWorld(const Tpoints& xy) {
@@ -211,17 +218,37 @@ void TbufferLite::load(const Txyvalues& xy, bool closed) {
         }
         q.push_back(arc);
     };
+    // An inner corner gets a link joining the sides' offsets; their crossing cuts off the
+    // overhang later. At a corner that turns so little that the overhang's loop would lie
+    // within the kept share of the distance, the offsets are made to meet at their crossing.
+    const auto innerCorner = [&](const xyrec& point, double after, double sideLength, xyrec& start) {
+        TgeomLink& last = q.back();
+        const double turn = trig->inPi(after - last.g1);
+        const double overhang = std::fabs(v * std::tan(turn / 2));
+        if (turn == 0) return;
+        if (std::cos(turn) <= kKeepShare || overhang >= last.g2 || overhang >= sideLength) {
+            q.push_back(straightLink({last.x2, last.y2}, start));
+            return;
+        }
+        // The crossing lies on the bisector, 1 / cos(turn / 2) times the distance out.
+        const xyrec before = offset(point, last.g1), here = offset(point, after);
+        const double share = 1 / (1 + std::cos(turn));
+        start = {point.x + (before.x + here.x - 2 * point.x) * share,
+                 point.y + (before.y + here.y - 2 * point.y) * share};
+        last.x2 = start.x;
+        last.y2 = start.y;
+        last.g2 = trig->getdistance(last.x1, last.y1, start.x, start.y);
+    };
     const std::size_t first = q.size();
     for (std::size_t s = 0; s < sides; ++s) {
-        const xyrec start = offset(p[s], theta[s]);
+        xyrec start = offset(p[s], theta[s]);
+        const xyrec end = offset(p[s + 1], theta[s]);
         if (s > 0) {
             corner(p[s], theta[s - 1], theta[s]);
-            const TgeomLink& last = q.back();
-            if (!isArc(last) && last.g1 != theta[s]) q.push_back(straightLink({last.x2, last.y2}, start));
+            if (!isArc(q.back())) innerCorner(p[s], theta[s], trig->getdistance(start.x, start.y, end.x, end.y), start);
         }
-        TgeomLink side = straightLink(start, offset(p[s + 1], theta[s]));
+        TgeomLink side = straightLink(start, end);
         side.g1 = theta[s];
-        side.g2 = trig->getdistance(p[s].x, p[s].y, p[s + 1].x, p[s + 1].y);
         q.push_back(side);
     }
     if (closed) {
@@ -248,29 +275,29 @@ void TbufferLite::selfcuts() {
     };
     try {
         std::vector<Box> boxes;
-        double sizes = 0;
+        TboxTree tree;
         for (const TgeomLink& link : q) {
             const Box& b = boxes.emplace_back(linkBox(link, radius));
-            sizes += std::max(b.maxx - b.minx, b.maxy - b.miny);
+            tree.add(b.minx, b.miny, b.maxx, b.maxy);
         }
-        TboxGrid grid(sizes / count);
-        for (int i = 0; i < count; ++i) {
-            const Box& b = boxes[static_cast<std::size_t>(i)];
-            grid.insert(i, b.minx, b.miny, b.maxx, b.maxy);
-        }
+        tree.finish();
         const TlineMan man;
+        TiList near;
         for (int p = 0; p + 2 < count; ++p) {
             const TgeomLink& a = q[static_cast<std::size_t>(p)];
             const Box& b = boxes[static_cast<std::size_t>(p)];
-            grid.visit(b.minx, b.miny, b.maxx, b.maxy, [&](int i) {
-                if (i < p + 2) return;
+            tree.search(b.minx, b.miny, b.maxx, b.maxy, near);
+            for (const int i : near) {
+                if (i < p + 2) continue;
                 const TgeomLink& other = q[static_cast<std::size_t>(i)];
                 const auto found = [&](double fa, double fo) {
                     add(p + fa);
                     add(i + fo);
                 };
                 if (!isArc(a) && !isArc(other)) {
-                    straightCrossing(a, other, found);
+                    // The sides of an outer corner meet only through its arc; their lines
+                    // cross just beyond their ends when the corner turns very little.
+                    if (i > p + 2 || !isArc(q[static_cast<std::size_t>(p + 1)])) straightCrossing(a, other, found);
                 } else if (!isArc(a)) {
                     straightArcCrossings(man, a, other, radius, found);
                 } else if (!isArc(other)) {
@@ -278,7 +305,7 @@ void TbufferLite::selfcuts() {
                 } else {
                     arcCrossings(a, other, radius, found);
                 }
-            });
+            }
         }
     } catch (const std::exception&) {
         // the cuts found so far are used

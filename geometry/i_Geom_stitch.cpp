@@ -1,24 +1,28 @@
 // Stitching chains end to end, and cutting regions into the pieces that chains separate.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <numbers>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
-#include "geometry/i_Geom_boxgrid.h"
 #include "geometry/i_Geom_cutloop.h"
 
 namespace {
 
-// The ends of the chains of two or more points, in a grid: id 2k is chain k's first point,
-// 2k + 1 its last.
+// The ends of the chains of two or more points, in a grid of cells of twice the snap
+// distance: id 2k is chain k's first point, 2k + 1 its last.
 class ChainEnds {
 public:
     ChainEnds(const TpolyXyValues& lines, double snap)
-        : lines(lines), snap(snap), grid(2 * snap), at(2 * lines.size()), held(lines.size(), false) {
+        : lines(lines), snap(snap), cell(snap > 0 ? 2 * snap : 1), at(2 * lines.size()), held(lines.size(), false) {
         for (std::size_t k = 0; k < lines.size(); ++k) add(k);
     }
 
@@ -31,31 +35,56 @@ public:
 
     void drop(std::size_t k) {
         if (!held[k]) return;
-        for (std::size_t id : {2 * k, 2 * k + 1}) grid.remove(static_cast<int>(id), at[id].x, at[id].y, at[id].x, at[id].y);
+        for (const std::size_t id : {2 * k, 2 * k + 1}) {
+            std::vector<std::size_t>& ids = cells[key(at[id].x, at[id].y)];
+            ids.erase(std::find(ids.begin(), ids.end(), id));
+        }
         held[k] = false;
     }
 
     // Up to two chains other than c with an end b for which meets(a, b) holds.
     template <class Meets>
-    std::vector<std::size_t> meeting(std::size_t c, const xyrec& a, const Meets& meets) {
+    std::vector<std::size_t> meeting(std::size_t c, const xyrec& a, const Meets& meets) const {
         std::vector<std::size_t> found;
-        grid.visit(a.x - snap, a.y - snap, a.x + snap, a.y + snap, [&](int id) {
-            const std::size_t k = static_cast<std::size_t>(id) / 2;
-            if (k == c || found.size() == 2 || !meets(a, at[static_cast<std::size_t>(id)])) return;
-            if (found.empty() || found.front() != k) found.push_back(k);
-        });
+        const Key low = key(a.x - snap, a.y - snap), high = key(a.x + snap, a.y + snap);
+        for (std::int64_t x = low.first; x <= high.first; ++x) {
+            for (std::int64_t y = low.second; y <= high.second; ++y) {
+                const auto cellIds = cells.find({x, y});
+                if (cellIds == cells.end()) continue;
+                for (const std::size_t id : cellIds->second) {
+                    const std::size_t k = id / 2;
+                    if (k == c || !meets(a, at[id]) || (!found.empty() && found.front() == k)) continue;
+                    found.push_back(k);
+                    if (found.size() == 2) return found;
+                }
+            }
+        }
         return found;
     }
 
 private:
+    using Key = std::pair<std::int64_t, std::int64_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.first) * 0x9E3779B97F4A7C15ULL ^
+                                              static_cast<std::uint64_t>(k.second));
+        }
+    };
+
+    std::int64_t index(double v) const {
+        const double i = std::floor(v / cell);
+        return std::isfinite(i) ? static_cast<std::int64_t>(std::clamp(i, -0x1p62, 0x1p62)) : 0;
+    }
+    Key key(double x, double y) const { return {index(x), index(y)}; }
+
     void place(std::size_t id, const xyrec& p) {
         at[id] = p;
-        grid.insert(static_cast<int>(id), p.x, p.y, p.x, p.y);
+        cells[key(p.x, p.y)].push_back(id);
     }
 
     const TpolyXyValues& lines;
-    double snap;
-    TboxGrid grid;
+    double snap, cell;
+    std::unordered_map<Key, std::vector<std::size_t>, KeyHash> cells;
     Txyvalues at;            // where each end was placed
     std::vector<bool> held;  // the chain's ends are in the grid
 };

@@ -170,3 +170,33 @@ TEST_F(BufferTest, AnOpenChainAfterARingStaysApart) {
     EXPECT_NEAR(last[1].y, 10, 1e-12);
     EXPECT_NEAR(std::fabs(man.area(buffer.results[0])), 36, 1e-9);
 }
+
+TEST_F(BufferTest, NearlyStraightCornersKeepTheOffsetWhole) {
+    // Corners turning by next to nothing either way, and not at all: the offset is one chain
+    // of points at the distance, without loops where the sides' offsets meet.
+    const TpolyXyValues chains = {
+        {{0, 0}, {0, 10}, {1e-4, 20}, {0, 30}},      // inner, then outer for an offset to the right
+        {{0, 0}, {0, 10}, {1e-12, 20}, {0, 30}},     // the same, turning by a rounding error
+        {{0, 0}, {0, 10}, {0, 20}, {0, 30}},         // straight on
+        {{0, 0}, {3, 1}, {6, 2}, {9, 3}, {12, 4}}};  // points along a slanted line
+    for (const Txyvalues& chain : chains) {
+        for (double v : {5.0, -5.0}) {
+            buffer.execute(chain, v, false);
+            ASSERT_EQ(buffer.results.size(), 1u) << chain[2].x << " offset by " << v;
+            expectAllAtDistance({chain}, 5);
+            // Longer or shorter than the chain by the distance times the corners' turns.
+            EXPECT_NEAR(man.linelength(buffer.results[0]), man.linelength(chain), 1e-3);
+        }
+    }
+}
+
+TEST_F(BufferTest, RingStartingInsideASideOffsetsWhole) {
+    // The last side runs on into the first; the piece from its last cut reaches its end.
+    const Txyvalues ring = {{5, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}};
+    buffer.execute(ring, 2, true);
+    ASSERT_EQ(buffer.results.size(), 1u);
+    const Txyvalues outline = merged(buffer.results[0]);
+    EXPECT_TRUE(man.closed(outline));
+    EXPECT_NEAR(man.area(outline), 36, 1e-9);
+    expectAllAtDistance({ring}, 2);
+}

@@ -47,24 +47,26 @@ TEST_F(GeomTest, CutPolyOfOneRingGivesTwoPolygons) {
     EXPECT_TRUE(cutter.results.empty());
 }
 
-TEST_F(GeomTest, CutPolyFromTheOuterRingToAHoleJoinsThem) {
+TEST_F(GeomTest, CutPolyBetweenTheOuterRingAndAHoleJoinsThem) {
     TCutPoly cutter;
-    const TpolyXyValues polygon = {square(0, 0, 10), reversed(square(4, 4, 2))};
-    const Txyvalues line = {{0, 5}, {4, 5}};
-    ASSERT_TRUE(cutter.cut(polygon, line));
-    ASSERT_EQ(cutter.results.size(), 1u);
-    ASSERT_EQ(cutter.results[0].size(), 1u);
-    const Txyvalues& ring = cutter.results[0][0];
-    EXPECT_TRUE(man.closed(ring));
-    EXPECT_NEAR(man.area(ring), 96, 1e-12);
-    // The cut is run once each way.
-    int outward = 0, inward = 0;
-    for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
-        outward += ring[k] == line[1] && ring[k + 1] == line[0];
-        inward += ring[k] == line[0] && ring[k + 1] == line[1];
+    const TpolyXyValues polygon = {square(0, 0, 10), reversed(square(4, 4, 2)), reversed(square(7, 1, 1))};
+    for (const Txyvalues& line : {Txyvalues{{0, 5}, {4, 5}}, Txyvalues{{4, 5}, {2, 6}, {0, 5}}}) {
+        ASSERT_TRUE(cutter.cut(polygon, line));
+        ASSERT_EQ(cutter.results.size(), 1u);
+        ASSERT_EQ(cutter.results[0].size(), 2u);  // the other hole stays a hole
+        const Txyvalues& ring = cutter.results[0][0];
+        EXPECT_TRUE(man.closed(ring));
+        EXPECT_NEAR(man.area(ring), 96, 1e-12);
+        EXPECT_EQ(cutter.results[0][1], polygon[2]);
+        // The cut's first side is run once each way.
+        int forward = 0, back = 0;
+        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+            forward += ring[k] == line[0] && ring[k + 1] == line[1];
+            back += ring[k] == line[1] && ring[k + 1] == line[0];
+        }
+        EXPECT_EQ(forward, 1);
+        EXPECT_EQ(back, 1);
     }
-    EXPECT_EQ(outward, 1);
-    EXPECT_EQ(inward, 1);
     EXPECT_FALSE(cutter.cut(polygon, Txyvalues{{0, 5}, {3, 5}}));
 }
 

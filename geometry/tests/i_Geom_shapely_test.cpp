@@ -1,9 +1,11 @@
 // Cross-checks areas, lengths, centroids, distances and point in polygon against GEOS (through
 // Debian's python3-shapely) on generated polygons: concave stars with and without a hole,
 // spikes, slivers with repeated points, tiny and far-from-origin shapes, and axis-aligned
-// integer polygons with holes, whose boundary points are compared exactly.
+// integer polygons with holes, whose boundary points are compared exactly; and offset lines
+// against GEOS's offset curves and buffers (the end of the file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_trig.h"
 #include "geom_fixture.h"
 #include "geometry/i_Geom_clip.h"
+#include "geometry/i_Geom_buffer.h"
 #include "platform/shell.h"
 #include "shapely_support.h"
 
@@ -374,6 +378,244 @@ TEST_F(ShapelyCheckTest, DistancesToRingsAndChains) { expectAgreement(Measure::D
 TEST_F(ShapelyCheckTest, PointInPolygonWithBoundaryOutside) { expectAgreement(Measure::PointInPolygon); }
 
 
+// --- offset lines against GEOS's offset curves and buffers ---
+// Every point of an offset lies at the offset distance from the source or closer. Where no
+// part of the source comes near another ("clean" cases) it lies exactly at the distance,
+// the offset is one chain, and its length (a chain's) or area (a ring's) agrees with GEOS's
+// within the difference of drawing arcs of small angles in two steps rather than one.
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct OffsetCase {
+    std::string kind;
+    Txyvalues source;
+    double v = 0;         // the toolbox's distance: right of a chain, left of a ring
+    bool closed = false;
+    bool outward = false;  // a ring's offset grows it
+    bool clean = false;
+    TpolyXyValues results;
+};
+
+struct GeosOffset {
+    double length = 0, area = 0;
+    Tdlist distances;  // of every result point, in order
+};
+
+// A chain heading within 45 degrees of east, its sides 4 to 20 times the distance long, so
+// that only neighbouring sides come within twice the distance of each other; some points
+// repeated and some sides split in two. A zigzag turns by 24 degrees or more at each corner.
+OffsetCase gentleLine(Draw& draw, const std::string& kind, double scale, double x0, double y0, bool zigzag) {
+    OffsetCase c;
+    c.kind = kind;
+    c.clean = true;
+    const double v = draw.real(1, 10) * scale;
+    c.v = draw.integer(0, 1) == 0 ? v : -v;
+    xyrec p{x0, y0};
+    c.source.push_back(p);
+    const int n = draw.integer(1, 120);
+    for (int i = 0; i < n; ++i) {
+        const double a = zigzag ? (i % 2 == 0 ? 1 : -1) * draw.real(kPi / 15, kPi / 4) : draw.real(-kPi / 4, kPi / 4);
+        const double length = draw.real(4, 20) * v;
+        const xyrec q{p.x + length * std::cos(a), p.y + length * std::sin(a)};
+        const int twist = draw.integer(0, 9);
+        if (twist == 0) c.source.push_back(p);
+        if (twist == 1) c.source.push_back({(p.x + q.x) / 2, (p.y + q.y) / 2});
+        c.source.push_back(q);
+        p = q;
+    }
+    return c;
+}
+
+// A clockwise convex ring of 3 to 12 points on an ellipse, offset outward.
+OffsetCase convexRing(Draw& draw) {
+    OffsetCase c;
+    c.kind = "convex ring";
+    c.closed = c.outward = c.clean = true;
+    const double rx = draw.real(1, 1000), ry = rx * draw.real(0.7, 1);
+    const double cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    const int n = draw.integer(3, 12);
+    for (int i = 0; i < n; ++i) {
+        const double a = -(i + draw.real(-0.25, 0.25)) * 2 * kPi / n;
+        c.source.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    c.source.push_back(c.source.front());
+    c.v = -draw.real(0.001, 2) * rx;  // left of a clockwise ring
+    return c;
+}
+
+// A star-shaped clockwise ring offset by a small distance inward or outward.
+OffsetCase starOffset(Draw& draw) {
+    OffsetCase c;
+    c.kind = "star ring";
+    c.closed = c.clean = true;
+    const double r = draw.real(1, 1000);
+    c.source = starRing(draw, draw.real(-1000, 1000), draw.real(-1000, 1000), r / 2, r, draw.integer(6, 40), true);
+    double shortest = INFINITY;
+    for (std::size_t i = 0; i + 1 < c.source.size(); ++i)
+        shortest = std::min(shortest, std::hypot(c.source[i + 1].x - c.source[i].x, c.source[i + 1].y - c.source[i].y));
+    const double v = std::min(0.005 * r, shortest / 8);
+    c.outward = draw.integer(0, 1) == 0;
+    c.v = c.outward ? -v : v;
+    return c;
+}
+
+// Lines that fold back onto themselves within the distance: noise much finer than the
+// distance, random walks, a hairpin and a reversal.
+OffsetCase foldedLine(Draw& draw, int kind) {
+    OffsetCase c;
+    const double v = draw.real(1, 10);
+    c.v = draw.integer(0, 1) == 0 ? v : -v;
+    if (kind == 0) {
+        c.kind = "fine noise";
+        double x = 0;
+        for (int i = draw.integer(20, 300); i > 0; --i, x += draw.real(0.05, 0.3) * v)
+            c.source.push_back({x, draw.real(-0.5, 0.5) * v});
+    } else if (kind == 1) {
+        c.kind = "random walk";
+        xyrec p{0, 0};
+        double heading = 0;
+        for (int i = draw.integer(3, 200); i > 0; --i) {
+            c.source.push_back(p);
+            heading += draw.real(-kPi, kPi);
+            const double length = draw.real(0.2, 5) * v;
+            p = {p.x + length * std::sin(heading), p.y + length * std::cos(heading)};
+        }
+    } else if (kind == 2) {
+        c.kind = "hairpin";
+        const double gap = draw.real(0.2, 3) * v, length = draw.real(3, 30) * v;
+        c.source = {{0, 0}, {length, 0}, {length + gap / 2, gap / 2}, {length, gap}, {0, gap}};
+    } else {
+        c.kind = "reversal";
+        const double length = draw.real(2, 30) * v;
+        c.source = {{0, 0}, {length, 0}, {length / 3, 0}, {length / 3, length}};
+    }
+    return c;
+}
+
+std::vector<OffsetCase> generateOffsetCases() {
+    Draw draw;
+    std::vector<OffsetCase> cases;
+    for (int i = 0; i < 60; ++i) cases.push_back(gentleLine(draw, "gentle", 1, draw.real(-1000, 1000), 0, i % 2 == 0));
+    for (int i = 0; i < 20; ++i) {
+        const double x = 4e5 + draw.real(0, 1e5), y = 5e6 + draw.real(0, 1e5);
+        cases.push_back(gentleLine(draw, "far from origin", 1, x, y, i % 2 == 0));
+    }
+    for (int i = 0; i < 20; ++i)
+        cases.push_back(gentleLine(draw, "tiny", 0.01, draw.real(-1, 1), draw.real(-1, 1), i % 2 == 0));
+    for (int i = 0; i < 40; ++i) cases.push_back(convexRing(draw));
+    for (int i = 0; i < 40; ++i) cases.push_back(starOffset(draw));
+    for (int i = 0; i < 80; ++i) cases.push_back(foldedLine(draw, i % 4));
+    TbufferLite buffer;
+    for (OffsetCase& c : cases) {
+        buffer.execute(c.source, c.v, c.closed);
+        c.results = buffer.results;
+    }
+    return cases;
+}
+
+std::string offsetCasesText(const std::vector<OffsetCase>& cases) {
+    std::ostringstream out;
+    for (const OffsetCase& c : cases) {
+        const double geosDistance = c.closed ? (c.outward ? 1 : -1) * std::fabs(c.v) : c.v;
+        out << "offset " << number(geosDistance) << ' ' << (c.closed ? 1 : 0) << ' ' << c.results.size() << '\n';
+        writeXy(out, "chain", c.source);
+        for (const Txyvalues& result : c.results) writeXy(out, "result", result);
+    }
+    return out.str();
+}
+
+std::vector<GeosOffset> readOffsetAnswers(const std::string& text, std::size_t count) {
+    Reader in(text);
+    std::vector<GeosOffset> answers(count);
+    for (GeosOffset& a : answers) {
+        if (!in.expect("offset")) break;
+        a.length = in.real();
+        a.area = in.real();
+        const auto n = static_cast<std::size_t>(in.real());
+        for (std::size_t i = 0; i < n && !in.failed; ++i) a.distances.push_back(in.real());
+    }
+    if (in.failed) answers.clear();
+    return answers;
+}
+
+class ShapelyOffsetTest : public GeomTest {
+protected:
+    void SetUp() override {
+        GeomTest::SetUp();
+        const std::string python = pythonWithShapely();
+        if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
+        cases = generateOffsetCases();
+        const std::filesystem::path input = root / "offsets.txt";
+        writeFileBytes(input, offsetCasesText(cases));
+        std::string output;
+        ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "offsets", input.string()}, output));
+        answers = readOffsetAnswers(output, cases.size());
+        ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
+    }
+
+    // What the length of a chain's offset or the area between a ring and its offset gains
+    // over GEOS's: GEOS draws an arc of less than 22.5 degrees as one chord, the toolbox as
+    // two, otherwise both in the same steps.
+    static double arcDifference(const OffsetCase& c) {
+        Txyvalues points;
+        for (const xyrec& p : c.source)
+            if (points.empty() || !(points.back() == p)) points.push_back(p);
+        const std::size_t n = points.size();
+        const auto at = [&](std::size_t i) -> const xyrec& { return points[c.closed ? i % (n - 1) : i]; };
+        const double r = std::fabs(c.v);
+        double difference = 0;
+        for (std::size_t i = 0; i + 2 < n + (c.closed ? 1 : 0); ++i) {
+            const xyrec &a = at(i), &b = at(i + 1), &d = at(i + 2);
+            const double turn = trig->changeOfDirection(a.x, a.y, b.x, b.y, d.x, d.y), w = std::fabs(turn);
+            if (turn * c.v >= 0 || w >= kPi / 8) continue;  // an inner corner, or drawn alike
+            difference += c.closed ? r * r / 2 * (2 * std::sin(w / 2) - std::sin(w))
+                                  : 2 * r * (2 * std::sin(w / 4) - std::sin(w / 2));
+        }
+        return difference;
+    }
+
+    // The rounding allowance of distances: relative to the distance and to the coordinates.
+    double allowance(const OffsetCase& c) const {
+        double magnitude = 0;
+        for (const xyrec& p : c.source) magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y)});
+        return 1e-9 * std::fabs(c.v) + 8 * magnitude * 0x1p-52;
+    }
+
+    std::vector<OffsetCase> cases;
+    std::vector<GeosOffset> answers;
+};
+
+}  // namespace
+
+TEST_F(ShapelyOffsetTest, NoPointLiesFartherThanTheDistance) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const OffsetCase& c = cases[k];
+        const double limit = std::fabs(c.v) + allowance(c);
+        for (double d : answers[k].distances) EXPECT_LE(d, limit) << "case " << k << " (" << c.kind << ")";
+    }
+}
+
+TEST_F(ShapelyOffsetTest, CleanOffsetsLieAtTheDistanceAndMatchGeos) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const OffsetCase& c = cases[k];
+        if (!c.clean) continue;
+        const std::string label = "case " + std::to_string(k) + " (" + c.kind + ")";
+        ASSERT_EQ(c.results.size(), 1u) << label;
+        const double limit = std::fabs(c.v) - allowance(c);
+        for (double d : answers[k].distances) EXPECT_GE(d, limit) << label;
+        if (c.closed) {
+            EXPECT_TRUE(man.closed(c.results[0])) << label;
+            const double area = answers[k].area + (c.outward ? 1 : -1) * arcDifference(c);
+            EXPECT_NEAR(std::fabs(man.area(c.results[0])), area, 1e-9 * area) << label;
+        } else {
+            const double length = answers[k].length + arcDifference(c);
+            EXPECT_NEAR(man.linelength(c.results[0]), length, 1e-9 * length) << label;
+        }
+    }
+}
+
 // --- clipping: polygons against boxes and polygons, compared with GEOS's intersection ---
 
 namespace {
@@ -533,7 +775,7 @@ protected:
         cases = generateClipCases();
         const std::filesystem::path input = root / "clip cases.txt";
         writeFileBytes(input, clipCasesText(cases));
-        const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "shapely_check.py";
+        const std::filesystem::path script = shapelyScript();
         std::string output;
         ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), "clip", input.string()}, output)) << script;
         answers = readClipAnswers(output, cases.size());

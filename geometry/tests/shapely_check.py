@@ -17,6 +17,15 @@ With "clip <file>", the intersection of a subject polygon with a clip polygon:
 Output, one line a case:
     clip <area> <polygons> <rings>       of the intersection's polygonal parts
 
+With "offsets <file>", offset lines of chains and rings:
+    offset <distance> <closed> <results>   starts a case; a signed distance, positive
+                                           to the right for a chain, outward for a ring
+    chain x y x y ...                      the source
+    result x y x y ...                     one line per result chain of the toolbox
+Output, one line a case:
+    offset <length> <area> <n> <distance to the source of each result point>
+of GEOS's offset curve of the chain (its length) or buffer of the ring (its area).
+
 With "crossings" before the file, the cases are lines crossed and noded by the toolbox
 (i_Geom_intersect_shapely_test.cpp):
     case                 starts a case
@@ -88,38 +97,32 @@ def answer(rings, chain, points):
             + "points " + str(len(points)) + " " + " ".join(repr(v) for v in answers) + "\n")
 
 
-def read_clip_cases(path):
+def read_offset_cases(path):
     with open(path, encoding="ascii") as source:
         lines = iter(source.read().splitlines())
     for line in lines:
         head = line.split()
         if not head:
             continue
-        subject = [pairs(next(lines).split()[1:]) for _ in range(int(head[1]))]
-        clip = [pairs(next(lines).split()[1:]) for _ in range(int(head[2]))]
-        yield Polygon(subject[0], subject[1:]), Polygon(clip[0], clip[1:])
+        chain = pairs(next(lines).split()[1:])
+        results = [pairs(next(lines).split()[1:]) for _ in range(int(head[3]))]
+        yield float(head[1]), head[2] == "1", chain, results
 
 
-def polygonal_parts(geometry):
-    if geometry.geom_type == "Polygon":
-        return [geometry] if not geometry.is_empty else []
-    if geometry.geom_type in ("MultiPolygon", "GeometryCollection"):
-        return [part for member in geometry.geoms for part in polygonal_parts(member)]
-    return []
+def offset_answer(distance, closed, chain, results):
+    source = LineString(chain)
+    length = area = 0.0
+    if closed:
+        area = Polygon(chain).buffer(distance, resolution=6).area
+    else:
+        side = "right" if distance > 0 else "left"
+        length = source.parallel_offset(abs(distance), side, resolution=6, join_style=1).length
+    distances = [source.distance(Point(x, y)) for result in results for x, y in result]
+    return "offset %r %r %d %s\n" % (length, area, len(distances), " ".join(repr(d) for d in distances))
 
 
-def clip_answer(subject, clip):
-    parts = polygonal_parts(subject.intersection(clip))
-    rings = sum(1 + len(part.interiors) for part in parts)
-    return "clip %r %d %d\n" % (sum(part.area for part in parts), len(parts), rings)
-
-
-def clip_answers(path):
-    return "".join(clip_answer(*case) for case in read_clip_cases(path))
-
-
-def measure_answers(path):
-    return "".join(answer(*case) for case in read_cases(path))
+def offset_answers(path):
+    return "".join(offset_answer(*case) for case in read_offset_cases(path))
 
 
 def read_crossing_cases(path):
@@ -249,13 +252,47 @@ def crossing_answer(case):
                                          "; ".join(details) or "-")
 
 
+def read_clip_cases(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        subject = [pairs(next(lines).split()[1:]) for _ in range(int(head[1]))]
+        clip = [pairs(next(lines).split()[1:]) for _ in range(int(head[2]))]
+        yield Polygon(subject[0], subject[1:]), Polygon(clip[0], clip[1:])
+
+
+def polygonal_parts(geometry):
+    if geometry.geom_type == "Polygon":
+        return [geometry] if not geometry.is_empty else []
+    if geometry.geom_type in ("MultiPolygon", "GeometryCollection"):
+        return [part for member in geometry.geoms for part in polygonal_parts(member)]
+    return []
+
+
+def clip_answer(subject, clip):
+    parts = polygonal_parts(subject.intersection(clip))
+    rings = sum(1 + len(part.interiors) for part in parts)
+    return "clip %r %d %d\n" % (sum(part.area for part in parts), len(parts), rings)
+
+
+def clip_answers(path):
+    return "".join(clip_answer(*case) for case in read_clip_cases(path))
+
+
 def main():
     if sys.argv[1] == "clip":
         sys.stdout.write(clip_answers(sys.argv[2]))
-    elif sys.argv[1] == "crossings":
+        return
+    if sys.argv[1] == "crossings":
         sys.stdout.write("".join(crossing_answer(case) for case in read_crossing_cases(sys.argv[2])))
-    else:
-        sys.stdout.write(measure_answers(sys.argv[1]))
+        return
+    if sys.argv[1] == "offsets":
+        sys.stdout.write(offset_answers(sys.argv[2]))
+        return
+    sys.stdout.write("".join(answer(*case) for case in read_cases(sys.argv[1])))
 
 
 if __name__ == "__main__":
