@@ -2,10 +2,27 @@
 #include "geometry/i_Geom.h"
 
 #include "foundation/i_base_trig.h"
+#include "geometry/i_Geom_clip.h"
 
 TlineMan* lineman = nullptr;
 
-TlineMan::TlineMan() : polyIntersect(std::make_unique<TpolyIntersect>(*this)) {}
+namespace {
+
+// The end of the run frees the clipper and then the toolbox.
+struct TgeomUnitEnd {
+    ~TgeomUnitEnd() {
+        delete clipper;
+        clipper = nullptr;
+        delete lineman;
+        lineman = nullptr;
+    }
+} geomUnitEnd;
+
+}  // namespace
+
+TlineMan::TlineMan() : polyIntersect(std::make_unique<TpolyIntersect>(*this)) {
+    if (!clipper) clipper = new Tclipper();
+}
 
 TlineMan::~TlineMan() = default;
 

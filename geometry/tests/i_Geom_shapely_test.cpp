@@ -18,6 +18,7 @@
 
 #include "foundation/i_base_trig.h"
 #include "geom_fixture.h"
+#include "geometry/i_Geom_clip.h"
 #include "geometry/i_Geom_buffer.h"
 #include "platform/shell.h"
 #include "shapely_support.h"
@@ -612,5 +613,194 @@ TEST_F(ShapelyOffsetTest, CleanOffsetsLieAtTheDistanceAndMatchGeos) {
             const double length = answers[k].length + arcDifference(c);
             EXPECT_NEAR(man.linelength(c.results[0]), length, 1e-9 * length) << label;
         }
+    }
+}
+
+// --- clipping: polygons against boxes and polygons, compared with GEOS's intersection ---
+
+namespace {
+
+struct ClipCase {
+    TpolyXyValues subject, clip;
+    std::string kind;
+};
+
+struct ClipAnswer {
+    double area = 0;
+    int polygons = 0, rings = 0;
+};
+
+TpolyXyValues boxPolygon(double x1, double y1, double x2, double y2) {
+    return {{{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}};
+}
+
+// A random box across the subject's bounds.
+TpolyXyValues boxAcross(Draw& draw, const TpolyXyValues& subject) {
+    TlineMan man;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    man.bounds(x1, y1, x2, y2, subject);
+    const double w = x2 - x1, h = y2 - y1;
+    const double bx1 = draw.real(x1 - w / 4, x1 + w / 2), by1 = draw.real(y1 - h / 4, y1 + h / 2);
+    return boxPolygon(bx1, by1, bx1 + draw.real(w / 8, w), by1 + draw.real(h / 8, h));
+}
+
+// Stars with and without a hole against boxes; the box's edges through some of the vertices.
+ClipCase starBoxCase(Draw& draw, int kind) {
+    const double scale = draw.real(10, 1000), cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    ClipCase c;
+    c.kind = kind == 0 ? "star and box" : kind == 1 ? "holed star and box" : "star with vertices on the box";
+    c.subject.push_back(starRing(draw, cx, cy, scale / 2, scale, draw.integer(6, 40), true));
+    if (kind == 1) c.subject.push_back(starRing(draw, cx, cy, scale / 20, scale / 5, draw.integer(6, 12), false));
+    c.clip = boxAcross(draw, c.subject);
+    if (kind == 2) {  // the box's left and top edges through vertices
+        Txyvalues& ring = c.subject[0];
+        const xyrec left = ring[static_cast<std::size_t>(draw.integer(0, static_cast<int>(ring.size()) - 2))];
+        const xyrec top = ring[static_cast<std::size_t>(draw.integer(0, static_cast<int>(ring.size()) - 2))];
+        Txyvalues& box = c.clip[0];
+        box[0].x = box[1].x = box[4].x = std::min(left.x, box[2].x - 1);
+        box[1].y = box[2].y = std::max(top.y, box[0].y + 1);
+    }
+    return c;
+}
+
+// Integer axis-aligned polygons with holes against integer boxes: edges along box edges,
+// vertices on them and shared corners.
+ClipCase axisAlignedClipCase(Draw& draw) {
+    ClipCase c;
+    c.kind = "axis-aligned on the grid";
+    c.subject = axisAlignedCase(draw).polygon;
+    TlineMan man;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    man.bounds(x1, y1, x2, y2, c.subject);
+    const int bx1 = draw.integer(static_cast<int>(x1) - 1, static_cast<int>(x2) - 1);
+    const int by1 = draw.integer(static_cast<int>(y1) - 1, static_cast<int>(y2) - 1);
+    c.clip = boxPolygon(bx1, by1, draw.integer(bx1 + 1, static_cast<int>(x2) + 1),
+                        draw.integer(by1 + 1, static_cast<int>(y2) + 1));
+    return c;
+}
+
+// A square turned by a small angle against a box whose edges cross its near-parallel edges;
+// at the square's corners the edges stay more than the segment tester's tolerance (0.0001)
+// apart, within which two edges count as one line.
+ClipCase nearParallelCase(Draw& draw) {
+    ClipCase c;
+    c.kind = "near-parallel edges";
+    const double size = draw.real(100, 1000), angle = draw.real(1e-5, 1e-3) * (draw.integer(0, 1) ? 1 : -1);
+    const double cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    Txyvalues ring;
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
+        const double x = dx * size / 2, y = dy * size / 2;
+        ring.push_back({cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)});
+    }
+    c.subject = {ring};
+    const double shift = draw.real(-size / 4, size / 4);
+    c.clip = boxPolygon(cx - size / 2 + shift, cy - size / 2, cx + size / 2 + shift, cy + size / 4);
+    return c;
+}
+
+// Stars against stars, the subject or the clip polygon with a hole.
+ClipCase starStarCase(Draw& draw, int kind) {
+    const double scale = draw.real(10, 1000), cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    ClipCase c;
+    c.kind = kind == 0 ? "star and star" : kind == 1 ? "holed star and star" : "star and holed star";
+    c.subject.push_back(starRing(draw, cx, cy, scale / 2, scale, draw.integer(6, 40), true));
+    const double ox = cx + draw.real(-scale, scale), oy = cy + draw.real(-scale, scale);
+    c.clip.push_back(starRing(draw, ox, oy, scale / 2, scale, draw.integer(6, 40), true));
+    TpolyXyValues& holed = kind == 1 ? c.subject : c.clip;
+    if (kind > 0) {
+        const xyrec centre = kind == 1 ? xyrec{cx, cy} : xyrec{ox, oy};
+        holed.push_back(starRing(draw, centre.x, centre.y, scale / 20, scale / 5, draw.integer(6, 12), false));
+    }
+    return c;
+}
+
+std::vector<ClipCase> generateClipCases() {
+    Draw draw;
+    std::vector<ClipCase> cases;
+    for (int i = 0; i < 150; ++i) cases.push_back(starBoxCase(draw, i % 3));
+    for (int i = 0; i < 100; ++i) cases.push_back(axisAlignedClipCase(draw));
+    for (int i = 0; i < 50; ++i) cases.push_back(nearParallelCase(draw));
+    for (int i = 0; i < 150; ++i) cases.push_back(starStarCase(draw, i % 3));
+    return cases;
+}
+
+std::string clipCasesText(const std::vector<ClipCase>& cases) {
+    std::ostringstream out;
+    for (const ClipCase& c : cases) {
+        out << "clip " << c.subject.size() << ' ' << c.clip.size() << '\n';
+        for (const Txyvalues& ring : c.subject) writeXy(out, "ring", ring);
+        for (const Txyvalues& ring : c.clip) writeXy(out, "ring", ring);
+    }
+    return out.str();
+}
+
+std::vector<ClipAnswer> readClipAnswers(const std::string& text, std::size_t count) {
+    Reader in(text);
+    std::vector<ClipAnswer> answers(count);
+    for (ClipAnswer& a : answers) {
+        if (!in.expect("clip")) break;
+        a.area = in.real();
+        a.polygons = static_cast<int>(in.real());
+        a.rings = static_cast<int>(in.real());
+    }
+    if (in.failed) answers.clear();
+    return answers;
+}
+
+// Ours: the result polygons, the subject itself when it lies wholly inside.
+ClipAnswer clipped(TlineMan& man, Tclipper& clipping, const ClipCase& c) {
+    const bool box = c.kind.find("box") != std::string::npos || c.kind.find("grid") != std::string::npos ||
+                     c.kind.find("parallel") != std::string::npos;
+    const Txyvalues& b = c.clip[0];
+    const int code = box ? clipping.clipToBox(b[0].x, b[0].y, b[2].x, b[2].y, c.subject, 6)
+                         : clipping.clipToPolygon(c.clip, c.subject, 6);
+    TpolyPolyXYvalues polygons;
+    if (code == 4) polygons = {c.subject};
+    if (code == 1 || code == 3) polygons = clipping.results;
+    ClipAnswer a;
+    for (const TpolyXyValues& p : polygons) {
+        a.area += man.area(p);
+        ++a.polygons;
+        a.rings += static_cast<int>(p.size());
+    }
+    return a;
+}
+
+class ShapelyClipTest : public GeomTest {
+protected:
+    void SetUp() override {
+        GeomTest::SetUp();
+        const std::string python = pythonWithShapely();
+        if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
+        cases = generateClipCases();
+        const std::filesystem::path input = root / "clip cases.txt";
+        writeFileBytes(input, clipCasesText(cases));
+        const std::filesystem::path script = shapelyScript();
+        std::string output;
+        ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), "clip", input.string()}, output)) << script;
+        answers = readClipAnswers(output, cases.size());
+        ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
+    }
+
+    std::vector<ClipCase> cases;
+    std::vector<ClipAnswer> answers;
+};
+
+}  // namespace
+
+// Known difference, left out of the topology: a piece that touches itself at a subject vertex
+// on the box's edge is one ring here, two polygons in GEOS.
+TEST_F(ShapelyClipTest, IntersectionAreasAndTopologyAgree) {
+    Tclipper clipping;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const ClipAnswer ours = clipped(man, clipping, cases[k]);
+        const ClipAnswer& geos = answers[k];
+        const std::string what = "case " + std::to_string(k) + " (" + cases[k].kind + ")";
+        const bool areaAgrees =
+            std::fabs(ours.area - geos.area) <= 1e-9 * std::max(std::fabs(ours.area), std::fabs(geos.area));
+        EXPECT_TRUE(areaAgrees) << what << ": area " << number(ours.area) << ", GEOS " << number(geos.area);
+        if (areaAgrees && ours.polygons < geos.polygons && cases[k].kind == "star with vertices on the box") continue;
+        EXPECT_EQ(ours.polygons, geos.polygons) << what;
+        EXPECT_EQ(ours.rings, geos.rings) << what;
     }
 }

@@ -11,6 +11,12 @@ Output, two lines a case:
     relation 0 outside, 1 on the boundary, 2 inside.
 Signed ring areas are GEOS's: positive for an anticlockwise ring.
 
+With "clip <file>", the intersection of a subject polygon with a clip polygon:
+    clip <subject rings> <clip rings>    starts a case; the rings follow, subject first
+    ring x y x y ...
+Output, one line a case:
+    clip <area> <polygons> <rings>       of the intersection's polygonal parts
+
 With "offsets <file>", offset lines of chains and rings:
     offset <distance> <closed> <results>   starts a case; a signed distance, positive
                                            to the right for a chain, outward for a ring
@@ -277,7 +283,40 @@ def union_main(path):
     sys.stdout.write("".join(union_answer(polygons) for polygons in read_union_cases(path)))
 
 
+def read_clip_cases(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        subject = [pairs(next(lines).split()[1:]) for _ in range(int(head[1]))]
+        clip = [pairs(next(lines).split()[1:]) for _ in range(int(head[2]))]
+        yield Polygon(subject[0], subject[1:]), Polygon(clip[0], clip[1:])
+
+
+def polygonal_parts(geometry):
+    if geometry.geom_type == "Polygon":
+        return [geometry] if not geometry.is_empty else []
+    if geometry.geom_type in ("MultiPolygon", "GeometryCollection"):
+        return [part for member in geometry.geoms for part in polygonal_parts(member)]
+    return []
+
+
+def clip_answer(subject, clip):
+    parts = polygonal_parts(subject.intersection(clip))
+    rings = sum(1 + len(part.interiors) for part in parts)
+    return "clip %r %d %d\n" % (sum(part.area for part in parts), len(parts), rings)
+
+
+def clip_answers(path):
+    return "".join(clip_answer(*case) for case in read_clip_cases(path))
+
+
 def main():
+    if sys.argv[1] == "clip":
+        sys.stdout.write(clip_answers(sys.argv[2]))
+        return
     if sys.argv[1] == "crossings":
         sys.stdout.write("".join(crossing_answer(case) for case in read_crossing_cases(sys.argv[2])))
         return
