@@ -291,11 +291,15 @@ void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bo
             const auto rising =
                 std::adjacent_find(ring.begin(), ring.end(), [](const xyrec& a, const xyrec& b) { return b.x > a.x; });
             if (rising == ring.end()) continue;
+            // A point inside the ring, not on its boundary: a neighbour sharing that boundary
+            // would otherwise pass for its parent. Only a larger ring can contain it.
             double tx = 0, ty = 0;
-            trig->getCut(rising->x, rising->y, (rising + 1)->x, (rising + 1)->y, 0.12345, tx, ty);
+            if (!seedPoint(tx, ty, ring))
+                trig->getCut(rising->x, rising->y, (rising + 1)->x, (rising + 1)->y, 0.12345, tx, ty);
             stage = "ParentPolys b2";
             for (std::size_t k = 0; k < rings.size(); ++k)
-                if (k != j && smallerParent(loops, j, k) && inLoop(tx, ty, rings[k]))
+                if (k != j && std::fabs(loops[k].area) > std::fabs(loops[j].area) && smallerParent(loops, j, k) &&
+                    inLoop(tx, ty, rings[k]))
                     loops[j].parent = static_cast<std::int32_t>(k);
         }
         stage = "ParentPolys b3";

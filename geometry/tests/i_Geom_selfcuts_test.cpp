@@ -171,3 +171,20 @@ TEST_F(GeomTest, ParentPolysGroupsRingsByNesting) {
     man.ParentPolys({}, polys);
     EXPECT_TRUE(polys.empty());
 }
+
+TEST_F(GeomTest, ParentPolysNeverNestsNeighboursSharingAnEdge) {
+    // Faces of a coverage along slanted shared edges, at map coordinates: a point taken on
+    // a face's boundary falls inside its neighbour about half the time.
+    int nested = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double x0 = 512345.678 + 13.37 * i, y0 = 187654.321 + 7.91 * i;
+        const xyrec p{x0, y0}, q{x0 + 3.1 + 0.01 * i, y0 + 7.3}, r{x0 + 9.7, y0 + 0.3 + 0.02 * i};
+        const xyrec left{x0 - 5.5, y0 + 4.4}, right{x0 + 8.8, y0 + 9.9};
+        const Txyvalues a{p, left, q, p};          // left of p-q
+        const Txyvalues b{p, q, right, r, p};      // right of p-q, the larger
+        TpolyPolyXYvalues polys;
+        man.ParentPolys({a, b}, polys, false);
+        for (const TpolyXyValues& polygon : polys) nested += polygon.size() > 1;
+    }
+    EXPECT_EQ(nested, 0);
+}
