@@ -123,14 +123,26 @@ double TlineMan::area(const TpolyXyValues& xy) {
 
 void TlineMan::bounds(double& x1, double& y1, double& x2, double& y2, const Txyvalues& xy) const {
     if (xy.empty()) return;
-    x1 = x2 = xy[0].x;
-    y1 = y2 = xy[0].y;
-    for (const xyrec& p : xy) {
-        x1 = std::min(x1, p.x);
-        y1 = std::min(y1, p.y);
-        x2 = std::max(x2, p.x);
-        y2 = std::max(y2, p.y);
+    // In locals, as the results could alias the points, and in two interleaved runs, which
+    // halves the wait on each minimum and maximum.
+    struct Box {
+        double left, bottom, right, top;
+        void add(const xyrec& p) {
+            left = std::min(left, p.x);
+            bottom = std::min(bottom, p.y);
+            right = std::max(right, p.x);
+            top = std::max(top, p.y);
+        }
+    };
+    Box even{xy[0].x, xy[0].y, xy[0].x, xy[0].y}, odd = even;
+    std::size_t i = 1;
+    for (; i + 1 < xy.size(); i += 2) {
+        even.add(xy[i]);
+        odd.add(xy[i + 1]);
     }
+    if (i < xy.size()) even.add(xy[i]);
+    x1 = std::min(even.left, odd.left), y1 = std::min(even.bottom, odd.bottom);
+    x2 = std::max(even.right, odd.right), y2 = std::max(even.top, odd.top);
 }
 
 void TlineMan::bounds(double& x1, double& y1, double& x2, double& y2, const TpolyXyValues& xy) const {
