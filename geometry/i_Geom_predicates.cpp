@@ -9,10 +9,6 @@ namespace {
 // empty is zero.
 using Texpansion = std::vector<double>;
 
-constexpr double epsilon = 0x1p-53;  // half a unit in the last place of 1
-constexpr double orientationBound = (3 + 16 * epsilon) * epsilon;
-constexpr double inCircleBound = (10 + 96 * epsilon) * epsilon;
-
 // a + b = x + y exactly, with x the rounded sum.
 void twoSum(double a, double b, double& x, double& y) {
     x = a + b;
@@ -67,7 +63,7 @@ Texpansion difference(double a, double b) { return grow(Texpansion{a}, -b); }
 
 int sign(const Texpansion& e) { return e.empty() ? 0 : (e.back() > 0 ? 1 : -1); }
 
-int sign(double d) { return (d > 0) - (d < 0); }
+}  // namespace
 
 // (a.x - c.x)(b.y - c.y) - (a.y - c.y)(b.x - c.x), exactly.
 int exactOrientation(const xyrec& a, const xyrec& b, const xyrec& c) {
@@ -88,31 +84,4 @@ int exactInCircle(const xyrec& a, const xyrec& b, const xyrec& c, const xyrec& d
     det = sum(det, product(lift(bdx, bdy), minor(cdx, cdy, adx, ady)));
     det = sum(det, product(lift(cdx, cdy), minor(adx, ady, bdx, bdy)));
     return sign(det);
-}
-
-}  // namespace
-
-int orientation(const xyrec& a, const xyrec& b, const xyrec& c) {
-    const double left = (a.x - c.x) * (b.y - c.y);
-    const double right = (a.y - c.y) * (b.x - c.x);
-    const double det = left - right;
-    if (std::fabs(det) > orientationBound * (std::fabs(left) + std::fabs(right))) return sign(det);
-    return exactOrientation(a, b, c);
-}
-
-int inCircle(const xyrec& a, const xyrec& b, const xyrec& c, const xyrec& d) {
-    const double adx = a.x - d.x, ady = a.y - d.y;
-    const double bdx = b.x - d.x, bdy = b.y - d.y;
-    const double cdx = c.x - d.x, cdy = c.y - d.y;
-    const double bc = bdx * cdy, cb = cdx * bdy;
-    const double ca = cdx * ady, ac = adx * cdy;
-    const double ab = adx * bdy, ba = bdx * ady;
-    const double alift = adx * adx + ady * ady;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bc - cb) + blift * (ca - ac) + clift * (ab - ba);
-    const double permanent = (std::fabs(bc) + std::fabs(cb)) * alift + (std::fabs(ca) + std::fabs(ac)) * blift +
-                             (std::fabs(ab) + std::fabs(ba)) * clift;
-    if (std::fabs(det) > inCircleBound * permanent) return sign(det);
-    return exactInCircle(a, b, c, d);
 }

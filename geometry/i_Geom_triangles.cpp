@@ -64,21 +64,22 @@ std::vector<std::uint32_t> spacedNodes(const Txyvalues& xy, std::size_t first, d
     return nodes;
 }
 
-// The first three nodes of the order that span a triangle, clockwise, the least index first;
-// otherwise the reason why there is none.
-std::string pickSeed(const Txyvalues& xy, const std::vector<std::uint32_t>& order, std::array<std::uint32_t, 3>& seed) {
-    std::size_t second = 1;
-    while (second < order.size() && xy[order[second]] == xy[order[0]]) ++second;
-    if (second >= order.size()) return "fewer than 3 distinct nodes";
-    std::size_t third = second + 1;
-    while (third < order.size() && orientation(xy[order[0]], xy[order[second]], xy[order[third]]) == 0) ++third;
-    if (third >= order.size()) {
-        for (std::size_t k = second + 1; k < order.size(); ++k)
-            if (xy[order[k]] != xy[order[0]] && xy[order[k]] != xy[order[second]]) return "all nodes lie on one line";
+// The first three of the nodes that span a triangle, clockwise, the one of least index in
+// global first; otherwise the reason why there is none.
+std::string pickSeed(const Txyvalues& xy, const std::vector<std::uint32_t>& global,
+                     std::array<std::uint32_t, 3>& seed) {
+    std::uint32_t second = 1;
+    while (second < xy.size() && xy[second] == xy[0]) ++second;
+    if (second >= xy.size()) return "fewer than 3 distinct nodes";
+    std::uint32_t third = second + 1;
+    while (third < xy.size() && orientation(xy[0], xy[second], xy[third]) == 0) ++third;
+    if (third >= xy.size()) {
+        for (std::size_t k = second + 1; k < xy.size(); ++k)
+            if (xy[k] != xy[0] && xy[k] != xy[second]) return "all nodes lie on one line";
         return "fewer than 3 distinct nodes";
     }
-    seed = {order[0], order[second], order[third]};
-    std::sort(seed.begin(), seed.end());
+    seed = {0, second, third};
+    std::sort(seed.begin(), seed.end(), [&](std::uint32_t a, std::uint32_t b) { return global[a] < global[b]; });
     if (orientation(xy[seed[0]], xy[seed[1]], xy[seed[2]]) > 0) std::swap(seed[1], seed[2]);
     return {};
 }
@@ -226,33 +227,37 @@ void Ttriangles::setXY(const Txyvalues& value) {
     errmsg("Ttriangles: " + failure);
 }
 
+// The mesh works on its own copy of the nodes in Hilbert order, the rectangle's corners first,
+// so that its memory is used in order; its node i is node global[i] here.
 std::string Ttriangles::triangulate(std::size_t first) {
-    TdelaunayMesh mesh(fxy);
-    const std::vector<std::uint32_t> order = spatialOrder(fxy, spacedNodes(fxy, first, minProximity));
+    std::vector<std::uint32_t> global = spatialOrder(fxy, spacedNodes(fxy, first, minProximity));
+    if (first == 4) global.insert(global.begin(), {0, 1, 2, 3});
+    Txyvalues nodes(global.size());
+    for (std::size_t i = 0; i < global.size(); ++i) nodes[i] = fxy[global[i]];
+    TdelaunayMesh mesh(nodes);
     std::array<std::uint32_t, 3> start{};
     if (first == 4) {
         std::vector<std::array<std::uint32_t, 3>> halves = {{0, 1, 2}, {0, 2, 3}};
         for (auto& h : halves)
-            if (orientation(fxy[h[0]], fxy[h[1]], fxy[h[2]]) > 0) std::swap(h[1], h[2]);
+            if (orientation(nodes[h[0]], nodes[h[1]], nodes[h[2]]) > 0) std::swap(h[1], h[2]);
         if (!mesh.seed(halves)) return "the rectangle has no area";
-        start = {0, 0, 0};
     } else {
-        const std::string failure = pickSeed(fxy, order, start);
+        const std::string failure = pickSeed(nodes, global, start);
         if (!failure.empty()) return failure;
         mesh.seed({start});
     }
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        report(static_cast<int>(k * 50 / order.size()));
-        const std::uint32_t node = order[k];
-        if (first == 0 && (node == start[0] || node == start[1] || node == start[2])) continue;
-        mesh.insert(node);
+    const std::size_t inserted = global.size() - first;
+    for (std::uint32_t k = static_cast<std::uint32_t>(first); k < global.size(); ++k) {
+        report(static_cast<int>((k - first) * 50 / inserted));
+        if (first == 0 && (k == start[0] || k == start[1] || k == start[2])) continue;
+        mesh.insert(k);
     }
     std::vector<std::int32_t> triangleOf(mesh.faces().size(), -1);
     tri.reserve(mesh.faces().size());
     for (std::size_t f = 0; f < mesh.faces().size(); ++f) {
         const TdelaunayMesh::Tface& face = mesh.faces()[f];
         if (TdelaunayMesh::isGhost(face)) continue;
-        triangleOf[f] = addTri(face.v[0], face.v[1], face.v[2]);
+        triangleOf[f] = addTri(global[face.v[0]], global[face.v[1]], global[face.v[2]]);
     }
     buildEdges(mesh, triangleOf);
     return {};
@@ -271,9 +276,9 @@ void Ttriangles::buildEdges(const TdelaunayMesh& mesh, const std::vector<std::in
                 edge[edgeOf[f * 3 + i]].flags = 3;
                 continue;
             }
-            const auto& face = faces[f];
-            edge.push_back({face.v[i], face.v[(i + 1) % 3], 0, 1});
-            const std::int32_t other = face.n[i];
+            const std::array<std::uint32_t, 3> corners = {tri[k].a, tri[k].b, tri[k].c};
+            edge.push_back({corners[i], corners[(i + 1) % 3], 0, 1});
+            const std::int32_t other = faces[f].n[i];
             if (triangleOf[other] < 0) continue;
             for (int j = 0; j < 3; ++j)
                 if (faces[other].n[j] == static_cast<std::int32_t>(f))
