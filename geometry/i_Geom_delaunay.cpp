@@ -80,10 +80,11 @@ bool TdelaunayMesh::seed(const std::vector<std::array<std::uint32_t, 3>>& triang
 }
 
 // A visibility walk that does not step back through the side it came in by, starting each
-// face at a random side so that it cannot circle.
+// face at a random side so that it cannot circle; -1 when it runs longer than the mesh is
+// large, which only coordinates too large for the tests can cause.
 std::int32_t TdelaunayMesh::locate(const xyrec& p) {
     std::int32_t face = last_, previous = -1;
-    for (;;) {
+    for (std::size_t steps = 0; steps <= faces_.size(); ++steps) {
         random_ ^= random_ << 13;
         random_ ^= random_ >> 17;
         random_ ^= random_ << 5;
@@ -99,6 +100,7 @@ std::int32_t TdelaunayMesh::locate(const xyrec& p) {
         face = step;
         if (isGhost(faces_[face])) return face;
     }
+    return -1;
 }
 
 // Does p lie strictly inside the face's circumcircle; for a ghost, strictly beyond its edge
@@ -164,10 +166,11 @@ void TdelaunayMesh::fillCavity(std::uint32_t node) {
 bool TdelaunayMesh::insert(std::uint32_t node) {
     const xyrec& p = xy[node];
     const std::int32_t start = locate(p);
+    if (start < 0) return false;
     const Tface& found = faces_[start];
     if (!isGhost(found) && (xy[found.v[0]] == p || xy[found.v[1]] == p || xy[found.v[2]] == p)) return false;
     findCavity(start, p);
-    if (sides_.size() != cavity_.size() + 2) return false;  // not a disc: cannot happen with exact tests
+    if (sides_.size() != cavity_.size() + 2) return false;  // not a disc: only overflowing tests do that
     fillCavity(node);
     return true;
 }

@@ -25,7 +25,8 @@ public:
 
     // Starts from clockwise triangles that meet side to side; false when one has no area.
     bool seed(const std::vector<std::array<std::uint32_t, 3>>& triangles);
-    // False when the node coincides with a node of the mesh (it is then left out).
+    // False when the node coincides with a node of the mesh, or its coordinates are so large
+    // that the tests overflow; it is then left out.
     bool insert(std::uint32_t node);
 
     // Real triangles and ghosts in slot order.

@@ -33,12 +33,15 @@ bool linesMeet(double ax, double ay, double bx, double by, double cx, double cy,
 
 double inverseSquare(double d) { return d == 0 ? farAway : 1 / (d * d); }
 
-// The indexes of the nodes from first on that lie no nearer than proximity to any node of
-// lower index, found through a grid of cells of that size.
+bool finite(const xyrec& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The indexes of the nodes from first on with finite coordinates that lie no nearer than
+// proximity to any node of lower index, found through a grid of cells of that size.
 std::vector<std::uint32_t> spacedNodes(const Txyvalues& xy, std::size_t first, double proximity) {
     std::vector<std::uint32_t> nodes;
     if (proximity <= 0) {
-        for (std::size_t i = first; i < xy.size(); ++i) nodes.push_back(static_cast<std::uint32_t>(i));
+        for (std::size_t i = first; i < xy.size(); ++i)
+            if (finite(xy[i])) nodes.push_back(static_cast<std::uint32_t>(i));
         return nodes;
     }
     const auto cellOf = [proximity](double v) {
@@ -49,6 +52,7 @@ std::vector<std::uint32_t> spacedNodes(const Txyvalues& xy, std::size_t first, d
     };
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
     for (std::size_t i = 0; i < xy.size(); ++i) {
+        if (!finite(xy[i])) continue;
         const std::int64_t cx = cellOf(xy[i].x), cy = cellOf(xy[i].y);
         bool near = false;
         for (std::int64_t dx = -1; dx <= 1 && !near; ++dx)
@@ -637,6 +641,7 @@ void Ttriangles::SaveToList(TStringList& list) const {
 
 void Ttriangles::LoadFromIni(TQVini& ini) {
     clear();
+    isgrid = false;
     z.clear();
     const auto values = [&ini](const char* name) {
         std::vector<std::string> texts;

@@ -266,6 +266,19 @@ TEST_F(TrianglesTest, DegenerateNodesGiveNoTrianglesAndSaySo) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST_F(TrianglesTest, NodesWithoutFiniteCoordinatesAreLeftOut) {
+    Ttriangles t;
+    t.setXY({{0, 0}, {std::nan(""), 1}, {0, 10}, {10, 0}, {INFINITY, 5}, {10, 10}});
+    EXPECT_EQ(t.count(), 2);
+    EXPECT_TRUE(t.getJunctionTriangles(1).empty());
+    EXPECT_TRUE(t.getJunctionTriangles(4).empty());
+    EXPECT_EQ(t.maxx, INFINITY);  // the extent is the nodes' own
+    // Coordinates so large that the circle tests overflow still come to an end.
+    t.setXY({{0, 0}, {0, 10}, {10, 0}, {1e300, -1e300}, {5, 5}, {3, 1}, {-1e300, 7}, {2, 8}});
+    EXPECT_GT(t.count(), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(TrianglesTest, UserRectangleCornersBecomeNodesZeroToThree) {
     Ttriangles t;
     t.rectangularBounds(0, 0, 10, 10);
