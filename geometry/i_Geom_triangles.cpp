@@ -59,8 +59,9 @@ std::vector<std::uint32_t> spacedNodes(const Txyvalues& xy, std::size_t first, d
             for (std::int64_t dy = -1; dy <= 1 && !near; ++dy) {
                 const auto found = cells.find(key(cx + dx, cy + dy));
                 if (found == cells.end()) continue;
-                for (const std::uint32_t j : found->second)
-                    if (trig->getdistance(xy[i].x, xy[i].y, xy[j].x, xy[j].y) < proximity) near = true;
+                near = std::any_of(found->second.begin(), found->second.end(), [&](std::uint32_t j) {
+                    return trig->getdistance(xy[i].x, xy[i].y, xy[j].x, xy[j].y) < proximity;
+                });
             }
         if (!near && i >= first) nodes.push_back(static_cast<std::uint32_t>(i));
         cells[key(cx, cy)].push_back(static_cast<std::uint32_t>(i));
@@ -136,9 +137,10 @@ void Ttriangle::TriangleTranslate(double& x, double& y, double inx, double iny, 
         x = px + f * (qx - px);
         y = py + f * (qy - py);
     };
-    if (inx == xa && iny == ya) return onto(x1, y1, x1, y1, 0);
-    if (inx == xb && iny == yb) return onto(x2, y2, x2, y2, 0);
-    if (inx == xc && iny == yc) return onto(x3, y3, x3, y3, 0);
+    const auto at = [&](double px, double py) { x = px, y = py; };
+    if (inx == xa && iny == ya) return at(x1, y1);
+    if (inx == xb && iny == yb) return at(x2, y2);
+    if (inx == xc && iny == yc) return at(x3, y3);
     TlineMan& tools = sharedToolbox();
     double f = 0;
     if (tools.PointOnLine(inx, iny, xa, ya, xb, yb, f)) return onto(x1, y1, x2, y2, f);
