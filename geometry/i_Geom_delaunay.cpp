@@ -192,7 +192,15 @@ std::vector<std::uint32_t> spatialOrder(const Txyvalues& xy, std::vector<std::ui
         const xyrec& p = xy[nodes[k]];
         keyed[k] = (std::uint64_t{hilbertKey(cell(p.x - minx), cell(p.y - miny))} << 32) | nodes[k];
     }
-    std::sort(keyed.begin(), keyed.end());
+    // A stable radix sort on the key, a byte at a time: equal keys keep the order of nodes.
+    std::vector<std::uint64_t> sorted(keyed.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const std::uint64_t k : keyed) ++start[((k >> shift) & 255) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (const std::uint64_t k : keyed) sorted[start[(k >> shift) & 255]++] = k;
+        keyed.swap(sorted);
+    }
     for (std::size_t k = 0; k < nodes.size(); ++k) nodes[k] = static_cast<std::uint32_t>(keyed[k]);
     return nodes;
 }

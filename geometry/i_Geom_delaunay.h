@@ -57,6 +57,6 @@ private:
     std::int32_t addFace(const Tface& face);
 };
 
-// The nodes in the order of a Hilbert curve over their extent, equal keys by index, so that
-// each node inserted lies near the one before.
+// The nodes in the order of a Hilbert curve over their extent, nodes of one cell of its
+// 65536 x 65536 grid in their given order, so that each node inserted lies near the one before.
 std::vector<std::uint32_t> spatialOrder(const Txyvalues& xy, std::vector<std::uint32_t> nodes);

@@ -198,9 +198,13 @@ int Ttriangles::addTri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 
 void Ttriangles::updateCircumcircle(int i) {
     TriRec& r = tri[i];
-    t.xa = fxy[r.a].x, t.ya = fxy[r.a].y;
-    t.xb = fxy[r.b].x, t.yb = fxy[r.b].y;
-    t.xc = fxy[r.c].x, t.yc = fxy[r.c].y;
+    setCircle(r, fxy[r.a], fxy[r.b], fxy[r.c]);
+}
+
+void Ttriangles::setCircle(TriRec& r, const xyrec& a, const xyrec& b, const xyrec& c) {
+    t.xa = a.x, t.ya = a.y;
+    t.xb = b.x, t.yb = b.y;
+    t.xc = c.x, t.yc = c.y;
     if (!t.findcircumcircle()) return;
     r.Cx = t.Cx, r.Cy = t.Cy, r.Cradius = t.Cradius;
 }
@@ -263,7 +267,9 @@ std::string Ttriangles::triangulate(std::size_t first) {
     for (std::size_t f = 0; f < mesh.faces().size(); ++f) {
         const TdelaunayMesh::Tface& face = mesh.faces()[f];
         if (TdelaunayMesh::isGhost(face)) continue;
-        triangleOf[f] = addTri(global[face.v[0]], global[face.v[1]], global[face.v[2]]);
+        triangleOf[f] = static_cast<std::int32_t>(tri.size());
+        TriRec& r = tri.emplace_back(TriRec{global[face.v[0]], global[face.v[1]], global[face.v[2]]});
+        setCircle(r, nodes[face.v[0]], nodes[face.v[1]], nodes[face.v[2]]);
     }
     buildEdges(mesh, triangleOf);
     return {};

@@ -151,6 +151,8 @@ public:
 
 private:
     void report(int percent);
+    // The circle through a, b and c into r; corners on one line leave it.
+    void setCircle(TriRec& r, const xyrec& a, const xyrec& b, const xyrec& c);
     void setExtent();
     // The triangulation of the nodes from first on; empty text on success, else the reason.
     std::string triangulate(std::size_t first);
