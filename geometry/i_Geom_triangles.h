@@ -67,8 +67,8 @@ public:
 
     Ttriangle t;                      // work triangle for circumcircles
     std::int32_t cols = 0, rows = 0;  // grid size after LoadGrid
-    // Triangulate inside the rectangle (sx1, sy1)-(sx2, sy2), whose corners become nodes 0 to
-    // 3, instead of over the nodes' hull.
+    // Start from the rectangle (sx1, sy1)-(sx2, sy2), whose corners become nodes 0 to 3 and
+    // its two halves the first triangles, instead of from three of the nodes.
     bool userectangle = false;
     double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
     bool isgrid = false;  // the triangles come from LoadGrid
@@ -80,7 +80,7 @@ public:
     std::vector<edgeRec> edge;
     Txyvalues perimeter;         // the outer boundary, closed
     TiList perimeterI;           // the same as node indexes
-    bool checkClockwise = true;  // orient the triangles clockwise and trace the perimeter
+    bool checkClockwise = true;  // trace the perimeter (setXY makes every triangle clockwise)
     double minProximity = 0;     // nodes nearer than this to a node of lower index are left out
     Tdlist angles;               // bearings of the last ordered junction
     Tdlist z;                    // a value per node, from LoadFromIni
@@ -92,9 +92,10 @@ public:
     TriRec item(int index) const { return gettri(index); }
     const Txyvalues& xy() const { return fxy; }
 
-    // Delaunay triangulation of the nodes, then edges and perimeter. A node equal to an
-    // earlier one is left out. Fewer than three distinct nodes, or nodes on one line, clear
-    // the triangulation and say so in a message box.
+    // Delaunay triangulation of the nodes over their whole hull, then edges and perimeter.
+    // A node equal to an earlier one, or without finite coordinates, is left out. Fewer than
+    // three distinct nodes, or nodes all on one line, clear the object and say so in the
+    // error box.
     void setXY(const Txyvalues& value);
     void rectangularBounds(double x1, double y1, double x2, double y2);
     // rows rows of cols nodes each, in row order; nothing happens with fewer than 4 nodes or
