@@ -11,6 +11,7 @@
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_clip.h"
+#include "geometry_services.h"
 
 namespace {
 
@@ -31,22 +32,8 @@ Txyvalues lobedRing(int vertices) {
     return ring;
 }
 
-// The globals the toolbox reads, which the services object creates in the program.
-struct ServicesScope {
-    ServicesScope() {
-        trig = new Ttrig();
-        util = new Tutil();
-    }
-    ~ServicesScope() {
-        delete util;
-        util = nullptr;
-        delete trig;
-        trig = nullptr;
-    }
-};
-
 void BM_clipToBoxLongRing(benchmark::State& state) {
-    const ServicesScope services;
+    const GeometryServices services;
     const int vertices = static_cast<int>(state.range(0));
     const TpolyXyValues polygon = {lobedRing(vertices)};
     TlineMan man;  // creates the clipper

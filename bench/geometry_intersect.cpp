@@ -14,6 +14,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
+#include "geometry_services.h"
 
 namespace {
 
@@ -37,22 +38,8 @@ Txyvalues randomWalk(unsigned seed) {
     return walk;
 }
 
-// The services the chain tests read, which the services object creates in the program.
-struct ServicesScope {
-    ServicesScope() {
-        trig = new Ttrig();
-        util = new Tutil();
-    }
-    ~ServicesScope() {
-        delete util;
-        util = nullptr;
-        delete trig;
-        trig = nullptr;
-    }
-};
-
 void BM_chainCrossings(benchmark::State& state) {
-    const ServicesScope scope;
+    const GeometryServices services;
     const Txyvalues a = randomWalk(1), b = randomWalk(2);
     TlineMan man;
     std::size_t crossings = 0;

@@ -10,6 +10,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom_buffer.h"
+#include "geometry_services.h"
 
 namespace {
 
@@ -33,22 +34,8 @@ Txyvalues meanderingLine(int vertices) {
     return line;
 }
 
-// The offsets read trig and util, which the services object creates in the program.
-struct ServicesScope {
-    ServicesScope() {
-        trig = new Ttrig();
-        util = new Tutil();
-    }
-    ~ServicesScope() {
-        delete util;
-        util = nullptr;
-        delete trig;
-        trig = nullptr;
-    }
-};
-
 void BM_offsetLine(benchmark::State& state) {
-    const ServicesScope scope;
+    const GeometryServices services;
     const Txyvalues line = meanderingLine(kVertices);
     TbufferLite buffer;
     for (auto _ : state) {

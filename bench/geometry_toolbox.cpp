@@ -9,6 +9,7 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
+#include "geometry_services.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ Txyvalues starRing(int vertices) {
     ring.push_back(ring.front());
     return ring;
 }
-
-// The distance operations read trig, which the services object creates in the program.
-struct TrigScope {
-    TrigScope() { trig = new Ttrig(); }
-    ~TrigScope() {
-        delete trig;
-        trig = nullptr;
-    }
-};
 
 constexpr int kLongRing = 1'000'000;
 
@@ -55,7 +47,7 @@ void BM_areaLongRing(benchmark::State& state) {
 BENCHMARK(BM_areaLongRing)->Unit(benchmark::kMillisecond);
 
 void BM_distanceToLongRing(benchmark::State& state) {
-    const TrigScope scope;
+    const GeometryServices scope;
     const Txyvalues ring = starRing(kLongRing);
     TlineMan man;
     for (auto _ : state) benchmark::DoNotOptimize(man.DistanceTo(1.5, 2.5, ring));

@@ -6,6 +6,7 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom_triangles.h"
+#include "geometry_services.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ Txyvalues randomNodes(int count) {
 }
 
 void BM_triangulateRandomNodes(benchmark::State& state) {
-    trig = new Ttrig();  // the services object creates it in the program
+    const GeometryServices services;
     const Txyvalues nodes = randomNodes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Ttriangles triangles;
@@ -26,8 +27,6 @@ void BM_triangulateRandomNodes(benchmark::State& state) {
         benchmark::DoNotOptimize(triangles.tri.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    delete trig;
-    trig = nullptr;
 }
 BENCHMARK(BM_triangulateRandomNodes)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

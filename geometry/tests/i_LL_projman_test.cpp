@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
-#include "geometry/i_LL.h"
-#include "geometry/i_LL_epsg.h"
-#include "geometry/i_LL_ostn.h"
-#include "geometry/i_LL_projman.h"
+#include "latlong_fixture.h"
 
 namespace {
 
@@ -32,21 +28,14 @@ std::vector<int> ids(const TStringList& list) {
     return result;
 }
 
-class ProjManTest : public FoundationTest {
+// The settings file holds the default projection the records read.
+class ProjManTest : public LatLongTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        // the British grid reads the shipped shift grid, not the test's program folder
-        delete ostn;
-        ostn = new Tostn02();
-        ostn->dir = QV_DATA_DIR;
-    }
     void TearDown() override {
         delete projMan;
         projMan = nullptr;
         freeSettings();
-        FoundationTest::TearDown();
+        LatLongTest::TearDown();
     }
 };
 
