@@ -91,7 +91,15 @@ bool Tbox::lineintersects(double x1, double y1, double x2, double y2) {
     return crossed;
 }
 
+bool Tbox::pointOutside(const Txyvalues& xy) const {
+    return xy.empty() || !trig->inBox(xy[0].x, xy[0].y, minx, miny, maxx, maxy);
+}
+
 bool Tbox::lineintersects(const Txyvalues& xy) {
+    if (xy.size() < 2) {
+        isOutside = pointOutside(xy);
+        return false;
+    }
     bool allOutside = true;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
         if (lineintersects(xy[i].x, xy[i].y, xy[i + 1].x, xy[i + 1].y)) return true;
@@ -117,7 +125,7 @@ bool Tbox::lineintersects(const Txyvalues& xy, Tdlist& u, int ellipseSteps) {
     u.clear();
     cutXY.clear();
     if (xy.size() < 2) {
-        isOutside = xy.empty() || !trig->inBox(xy[0].x, xy[0].y, minx, miny, maxx, maxy);
+        isOutside = pointOutside(xy);
         return false;
     }
     Txyvalues sides;

@@ -32,10 +32,12 @@ public:
     // The segment against the four edges; sets minu, maxu, minfound, maxfound and isOutside.
     // A segment wholly inside crosses nothing (false with isOutside false).
     bool lineintersects(double x1, double y1, double x2, double y2);
-    // The chain, segment by segment, until one crosses; isOutside when every segment was outside.
+    // The chain, segment by segment, until one crosses; isOutside when every segment was outside
+    // (a single point: when it lies outside).
     bool lineintersects(const Txyvalues& xy);
     // Every crossing of the chain with the edges as ascending positions in u (equal ones once),
-    // the points in cutXY; a crossing at a segment's start belongs to the segment before.
+    // the points in cutXY; a crossing at a segment's start belongs to the segment before. Without
+    // crossings isOutside tells whether the first segment's middle (a single point) is outside.
     bool lineintersects(const Txyvalues& xy, Tdlist& u);
     // The same with the ellipse of ellipseSteps sides inscribed in the box (from the top,
     // clockwise) in place of the edges when ellipseSteps > 0.
@@ -48,6 +50,8 @@ public:
     bool PolygonIntersects(const TpolyXyValues& xy, bool isLine);
 
 private:
+    // A chain of fewer than two points: is its point (if any) outside the box.
+    bool pointOutside(const Txyvalues& xy) const;
     // The segment at positions n..n+1 crossed with the side p-q: its position added to u.
     void addCrossing(const xyrec& a, const xyrec& b, int n, const xyrec& p, const xyrec& q, Tdlist& u);
 };

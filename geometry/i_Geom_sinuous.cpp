@@ -18,15 +18,21 @@ xyrec moved(const xyrec& p, double d, double bearing) {
     return {p.x + d * std::sin(bearing), p.y + d * std::cos(bearing)};
 }
 
+// The turn at b coming from a and going on to c; none where a side has no length and so no
+// direction.
+double turnAt(const xyrec& a, const xyrec& b, const xyrec& c) {
+    if (a == b || b == c) return 0;
+    return trig->changeOfDirection(a.x, a.y, b.x, b.y, c.x, c.y);
+}
+
 // The turn at every vertex; the ends take the turn of their neighbour, or the turn through
 // vertex 0 when the curve is closed.
 Tdlist turnsOf(const Txyvalues& v, bool isClosed) {
     const std::size_t n = v.size();
     Tdlist turn(n, 0);
-    for (std::size_t i = 1; i + 1 < n; ++i)
-        turn[i] = trig->changeOfDirection(v[i - 1].x, v[i - 1].y, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y);
+    for (std::size_t i = 1; i + 1 < n; ++i) turn[i] = turnAt(v[i - 1], v[i], v[i + 1]);
     if (isClosed) {
-        turn[0] = trig->changeOfDirection(v[n - 2].x, v[n - 2].y, v[0].x, v[0].y, v[1].x, v[1].y);
+        turn[0] = turnAt(v[n - 2], v[0], v[1]);
         turn[n - 1] = turn[0];
     } else {
         turn[0] = turn[1];
