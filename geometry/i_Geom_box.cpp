@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
@@ -30,8 +31,8 @@ std::array<Side, 4> edgesOf(const Tbox& box) {
              {{box.minx, box.maxy}, {box.maxx, box.maxy}}}};
 }
 
-// The closed ring of the ellipse of steps sides inscribed in the box, from the top clockwise.
-Txyvalues ellipseOf(const Tbox& box, int steps) {
+// The sides of the ellipse of steps sides inscribed in the box, from the top clockwise.
+std::vector<Side> ellipseOf(const Tbox& box, int steps) {
     const double cx = (box.minx + box.maxx) / 2, cy = (box.miny + box.maxy) / 2;
     const double rx = (box.maxx - box.minx) / 2, ry = (box.maxy - box.miny) / 2;
     Txyvalues ring;
@@ -41,7 +42,9 @@ Txyvalues ellipseOf(const Tbox& box, int steps) {
         ring.push_back({cx + rx * std::sin(bearing), cy + ry * std::cos(bearing)});
     }
     ring.push_back(ring.front());
-    return ring;
+    std::vector<Side> sides;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) sides.push_back({ring[i], ring[i + 1]});
+    return sides;
 }
 
 bool hasPoints(const TpolyXyValues& xy) {
@@ -128,17 +131,11 @@ bool Tbox::lineintersects(const Txyvalues& xy, Tdlist& u, int ellipseSteps) {
         isOutside = pointOutside(xy);
         return false;
     }
-    Txyvalues sides;
-    if (ellipseSteps > 0) {
-        sides = ellipseOf(*this, ellipseSteps);
-    } else {
-        for (const Side& edge : edgesOf(*this)) sides.insert(sides.end(), {edge.p, edge.q});
-    }
-    // An ellipse is one chain of sides; the edges are separate pairs of points.
-    const std::size_t stride = ellipseSteps > 0 ? 1 : 2;
+    const auto edges = edgesOf(*this);
+    const std::vector<Side> sides =
+        ellipseSteps > 0 ? ellipseOf(*this, ellipseSteps) : std::vector<Side>(edges.begin(), edges.end());
     for (std::size_t n = 0; n + 1 < xy.size(); ++n)
-        for (std::size_t s = 0; s + 1 < sides.size(); s += stride)
-            addCrossing(xy[n], xy[n + 1], static_cast<int>(n), sides[s], sides[s + 1], u);
+        for (const Side& side : sides) addCrossing(xy[n], xy[n + 1], static_cast<int>(n), side.p, side.q, u);
     if (!u.empty()) {
         isOutside = false;
         return true;

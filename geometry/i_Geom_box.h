@@ -50,7 +50,7 @@ public:
     bool PolygonIntersects(const TpolyXyValues& xy, bool isLine);
 
 private:
-    // A chain of fewer than two points: is its point (if any) outside the box.
+    // Is the chain's first point outside the box (true for no point).
     bool pointOutside(const Txyvalues& xy) const;
     // The segment at positions n..n+1 crossed with the side p-q: its position added to u.
     void addCrossing(const xyrec& a, const xyrec& b, int n, const xyrec& p, const xyrec& q, Tdlist& u);

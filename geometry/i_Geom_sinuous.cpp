@@ -117,7 +117,7 @@ void Tsinuous::getXY(double& x, double& y, double u) {
         y = fxy[0].y + (fxy[1].y - fxy[0].y) * u;
         return;
     }
-    // The last piece starting at or before u; u < 1 = the last entry keeps it a piece.
+    // The last piece starting at or before u; as u < 1, the last entry, it ends past u.
     const auto after = std::upper_bound(control.begin(), control.end(), u);
     const std::size_t k = static_cast<std::size_t>(after - control.begin()) - 1;
     localU = (u - control[k]) / (control[k + 1] - control[k]);

@@ -37,7 +37,7 @@ public:
     // controlIndex (at u = 1: 0 and the last vertex's index).
     void getXY(double& x, double& y, double u);
     // The point at parameter localU of piece controlIndex; an index at or past the last vertex
-    // gives the last vertex.
+    // gives the last vertex, one below 0 the first piece.
     void getXY(double& x, double& y, double localU, std::int32_t controlIndex) const;
     // The curve as a chain of trunc(total / maxstep) + 2 points evenly spaced in fraction; a step
     // that is not positive gives the vertices.
