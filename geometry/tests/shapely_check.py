@@ -44,6 +44,14 @@ different lines meet other than at ends of both. Overlapping stretches are not c
 interpolates a point up to twice that from it) plus 0.0001 of the longest segment close by
 (the toolbox moves a crossing that close to a vertex onto the vertex).
 
+"shapely_check.py boxes <file>" answers the box crossing cases of i_Geom_box_shapely_test.cpp:
+    box <minx> <miny> <maxx> <maxy> <steps>   starts a case: the box's edges, or with steps > 0
+                                              the ellipse of that many sides inscribed in it
+                                              (from the top, clockwise)
+    chain x y x y ...                         the chain crossed with them
+Output, one line a case:
+    points <n> x y x y ...   GEOS's isolated points where the chain meets the edges.
+
 "shapely_check.py union <file>" answers the joining cases of i_Geom_join_shapely_test.cpp:
     union <polygons>     starts a case; each polygon is a "polygon <rings>" line and its rings
 Output, one line a case:
@@ -313,7 +321,32 @@ def clip_answers(path):
     return "".join(clip_answer(*case) for case in read_clip_cases(path))
 
 
+def box_boundary(minx, miny, maxx, maxy, steps):
+    if steps <= 0:
+        return LinearRing([(minx, miny), (minx, maxy), (maxx, maxy), (maxx, miny)])
+    cx, cy, rx, ry = (minx + maxx) / 2, (miny + maxy) / 2, (maxx - minx) / 2, (maxy - miny) / 2
+    return LinearRing([(cx + rx * math.sin(2 * math.pi * i / steps), cy + ry * math.cos(2 * math.pi * i / steps))
+                       for i in range(steps)])
+
+
+def box_answers(path):
+    with open(path, encoding="ascii") as source:
+        lines = iter(source.read().splitlines())
+    out = []
+    for line in lines:
+        head = line.split()
+        if not head:
+            continue
+        boundary = box_boundary(*[float(v) for v in head[1:5]], int(head[5]))
+        points = point_parts(LineString(pairs(next(lines).split()[1:])).intersection(boundary))
+        out.append("points %d%s\n" % (len(points), "".join(" %r %r" % p for p in points)))
+    return "".join(out)
+
+
 def main():
+    if sys.argv[1] == "boxes":
+        sys.stdout.write(box_answers(sys.argv[2]))
+        return
     if sys.argv[1] == "clip":
         sys.stdout.write(clip_answers(sys.argv[2]))
         return
