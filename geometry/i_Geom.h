@@ -12,6 +12,7 @@
 // crossstatus, gx, gy, hit) for the caller to read straight after the call.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_records.h"
@@ -19,6 +20,11 @@
 #include "geometry/i_Geom_intersect.h"
 
 // One ring while rings are nested into polygons.
+class Tview;
+namespace plat {
+class Canvas;
+}
+
 struct looprec {
     std::int32_t parent = -1;  // the ring that contains this one, -1 for none
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
@@ -303,6 +309,51 @@ public:
     void SelfJoin(const Txyvalues& a, TpolyXyValues& xy, const TiList& list);
     // Rings without pairs are kept as they are; false, with xy empty, when no ring has a pair.
     bool SelfJoin(const TpolyXyValues& a, TpolyXyValues& xy);
+
+    // --- squaring, text paths and hit tests ---
+    // Bearings are radians clockwise from +y. Object types: 1 point, 2 line, 6 polygon,
+    // 20 text; 101 counts as a polygon in every hit test but the line hit.
+
+    // A ring of 2 to 9 points whose turns, scored 2 above 178 degrees and 1 above 175,
+    // add up to more than 1.
+    bool isSliver(const Txyvalues& xy) const;
+    // The length-weighted mean side bearing, each folded to within pi/4 of the first side's.
+    double findPolyAxis(const Txyvalues& xy) const;
+    // The same, turned by pi/2 when the outline is wider across that axis than along it.
+    double findLongPolyAxis(const Txyvalues& xy) const;
+    // Turns the sides of every closed ring to two perpendicular directions and drops the
+    // corners that end nearly straight.
+    void MakeSquare(TpolyXyValues& xy) const;
+    // Removes inner vertices that turn by less than minangle degrees until none does.
+    void straighten(Txyvalues& xy, double minangle) const;
+    // Leaves the outline of value as the canvas's current path: TextHeight is the capital
+    // height in pixels, set at the first point of a turned by rotation (radians clockwise on
+    // screen; the direction of a's first two points when it has more), or with hJustify
+    // 1000 and more along the world chain original. maxgap is a percentage of the height.
+    void GetTextPath(plat::Canvas& canvas, const std::string& fontname, const Tpoints& a, int TextHeight,
+                     int hJustify, int vJustify, double rotation, const std::string& value, const Tview& view,
+                     double maxgap, const Txyvalues& original);
+    // The world box of the text of world capital height TextHeight placed at xy.
+    void GetTextBounds(const std::string& fontname, double TextHeight, int hJustify, int vJustify, double rotation,
+                       const std::string& value, double maxgap, const Txyvalues& xy, double& x1, double& y1,
+                       double& x2, double& y2);
+    // The chain within snap of (x, y); fills hit with hittype 2 (+4 at a vertex, +8 the
+    // first, +16 the last) and leaves snaptocorners on.
+    bool PointHit(const Txyvalues& xy, double x, double y, double snap);
+    // Hits of an object of type obtype with bounds minx..maxy; they fill hit, lastx and
+    // lasty. Edges hit before insides. Except for the point hit, minx = maxx skips the
+    // bounds test.
+    bool PointHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+                  double y, double snap);
+    bool CircleHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+                   double y, double radius);
+    // The box (x1, y1)-(x2, y2), its minimum corner first.
+    bool BoxHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x1,
+                double y1, double x2, double y2);
+    bool PolyHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+                 const TpolyXyValues& poly);
+    bool LineHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+                 const Txyvalues& linexy, double snap);
 
 private:
     // Where stitching may join ends: anywhere, away from a box's border, on a vertical or on
