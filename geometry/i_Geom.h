@@ -333,7 +333,8 @@ public:
     void GetTextPath(plat::Canvas& canvas, const std::string& fontname, const Tpoints& a, int TextHeight,
                      int hJustify, int vJustify, double rotation, const std::string& value, const Tview& view,
                      double maxgap, const Txyvalues& original);
-    // The world box of the text of world capital height TextHeight placed at xy.
+    // The world box of the text of world capital height TextHeight placed at xy; left as
+    // passed when the text has no outline or the height is not positive.
     void GetTextBounds(const std::string& fontname, double TextHeight, int hJustify, int vJustify, double rotation,
                        const std::string& value, double maxgap, const Txyvalues& xy, double& x1, double& y1,
                        double& x2, double& y2);
@@ -365,6 +366,19 @@ private:
     // a is shared. False when they share none or cutting failed.
     bool joinedRings(const Txyvalues& a, const Txyvalues& b, bool checkbounds, TpolyXyValues& rings);
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
+    // Hit tests: the query place and a cleared record; the record of a hit of the object.
+    void startHit(double x, double y);
+    bool hitFound(const TpolyXyValues& xy, int obtype);
+    // A point object hit at p; setPlace also sets ring and vertex 0.
+    bool pointObjectHit(const xyrec& p, bool setPlace);
+    // (x, y) inside the polygon; the hit then lies at (hitx, hity).
+    bool insideHit(double x, double y, double hitx, double hity, const TpolyXyValues& xy);
+    // The object within snap of (x, y), edges before the inside.
+    bool nearHit(const TpolyXyValues& xy, int obtype, double x, double y, double snap);
+    // The characters of a text along the world chain original, h pixels tall with the
+    // baseline y below each curve point, w the whole text's width.
+    void curveTextPath(plat::Canvas& canvas, const std::u32string& characters, int hJustify, int w, int y,
+                       double h, const Tview& view, double maxgap, const Txyvalues& original);
 };
 
 // Created by the main window at start-up (or by the first triangulation).
