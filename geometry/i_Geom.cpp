@@ -20,7 +20,8 @@ struct TgeomUnitEnd {
 
 }  // namespace
 
-TlineMan::TlineMan() : polyIntersect(std::make_unique<TpolyIntersect>(*this)) {
+TlineMan::TlineMan()
+    : polyIntersect(std::make_unique<TpolyIntersect>(*this)), curve(std::make_unique<Tsinuous>()) {
     if (!clipper) clipper = new Tclipper();
 }
 

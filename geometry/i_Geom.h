@@ -18,6 +18,7 @@
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "geometry/i_Geom_intersect.h"
+#include "geometry/i_Geom_sinuous.h"
 
 // One ring while rings are nested into polygons.
 class Tview;
@@ -61,6 +62,7 @@ public:
     bool snaptocorners = false;    // the point-on-line tests prefer segment ends
     double gx = 0, gy = 0;         // vector of the nearest segment of the last DistanceLessThan
     std::unique_ptr<TpolyIntersect> polyIntersect;  // the owned chain intersection finder
+    std::unique_ptr<Tsinuous> curve;                // the owned smooth curve of the text-path operations
 
     // --- points, crossings, overlap and identity ---
     bool equal(const xyrec& a, const xyrec& b) const;
