@@ -79,7 +79,8 @@ bool TlineMan::insideHit(double x, double y, double hitx, double hity, const Tpo
 
 bool TlineMan::nearHit(const TpolyXyValues& xy, int obtype, double x, double y, double snap) {
     if (!hasGeometry(xy)) return false;
-    if (obtype == kPoint) return trig->getdistance(x, y, xy[0][0].x, xy[0][0].y) < snap && pointObjectHit(xy[0][0], true);
+    const xyrec& first = xy[0][0];
+    if (obtype == kPoint) return trig->getdistance(x, y, first.x, first.y) < snap && pointObjectHit(first, true);
     if (isLine(obtype)) {
         if (!PointHit(xy[0], x, y, snap)) return false;
         fhit.loop = 0;
@@ -126,7 +127,7 @@ bool TlineMan::BoxHit(const TpolyXyValues& xy, int obtype, double minx, double m
         found = trig->inBox(xy[0][0].x, xy[0][0].y, x1, y1, x2, y2) && pointObjectHit(xy[0][0], true);
     } else if (isLine(obtype)) {
         found = ringHit(xy[0]);
-        fhit.loop = 0;
+        if (found) fhit.loop = 0;
     } else if (isPolygon(obtype)) {
         found = ringsHit(fhit, xy, ringHit) || insideHit(x1, y1, cx, cy, xy);
     }
@@ -150,7 +151,7 @@ bool TlineMan::PolyHit(const TpolyXyValues& xy, int obtype, double minx, double 
         found = inPolygon(xy[0][0].x, xy[0][0].y, poly) && pointObjectHit(xy[0][0], true);
     } else if (isLine(obtype)) {
         found = ringHit(xy[0]);
-        fhit.loop = 0;
+        if (found) fhit.loop = 0;
     } else if (isPolygon(obtype)) {
         found = ringsHit(fhit, xy, ringHit) || insideHit(poly[0][0].x, poly[0][0].y, cx, cy, xy);
     }
@@ -179,7 +180,7 @@ bool TlineMan::LineHit(const TpolyXyValues& xy, int obtype, double minx, double 
         found = PointOnLine(xy[0][0].x, xy[0][0].y, snap, linexy, vertex, u) && pointObjectHit(xy[0][0], false);
     } else if (isLine(obtype)) {
         found = ringHit(xy[0]);
-        fhit.loop = 0;
+        if (found) fhit.loop = 0;
     } else if (obtype == kPolygon) {
         found = inPolygon(linexy[0].x, linexy[0].y, xy) || ringsHit(fhit, xy, ringHit);
     }
