@@ -12,6 +12,7 @@
 // crossstatus, gx, gy, hit) for the caller to read straight after the call.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_records.h"
@@ -20,6 +21,11 @@
 #include "geometry/i_Geom_sinuous.h"
 
 // One ring while rings are nested into polygons.
+class Tview;
+namespace plat {
+class Canvas;
+}
+
 struct looprec {
     std::int32_t parent = -1;  // the ring that contains this one, -1 for none
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
@@ -306,6 +312,52 @@ public:
     // Rings without pairs are kept as they are; false, with xy empty, when no ring has a pair.
     bool SelfJoin(const TpolyXyValues& a, TpolyXyValues& xy);
 
+    // --- squaring, text paths and hit tests ---
+    // Bearings are radians clockwise from +y. Object types: 1 point, 2 line, 6 polygon,
+    // 20 text; 101 counts as a polygon in every hit test but the line hit.
+
+    // A ring of 2 to 9 points whose turns, scored 2 above 178 degrees and 1 above 175,
+    // add up to more than 1.
+    bool isSliver(const Txyvalues& xy) const;
+    // The length-weighted mean side bearing, each folded to within pi/4 of the first side's.
+    double findPolyAxis(const Txyvalues& xy) const;
+    // The same, turned by pi/2 when the outline is wider across that axis than along it.
+    double findLongPolyAxis(const Txyvalues& xy) const;
+    // Turns the sides of every closed ring to two perpendicular directions and drops the
+    // corners that end nearly straight.
+    void MakeSquare(TpolyXyValues& xy) const;
+    // Removes inner vertices that turn by less than minangle degrees until none does.
+    void straighten(Txyvalues& xy, double minangle) const;
+    // Leaves the outline of value as the canvas's current path: TextHeight is the capital
+    // height in pixels, set at the first point of a turned by rotation (radians clockwise on
+    // screen; the direction of a's first two points when it has more), or with hJustify
+    // 1000 and more along the world chain original. maxgap is a percentage of the height.
+    void GetTextPath(plat::Canvas& canvas, const std::string& fontname, const Tpoints& a, int TextHeight,
+                     int hJustify, int vJustify, double rotation, const std::string& value, const Tview& view,
+                     double maxgap, const Txyvalues& original);
+    // The world box of the text of world capital height TextHeight placed at xy; left as
+    // passed when the text has no outline or the height is not positive.
+    void GetTextBounds(const std::string& fontname, double TextHeight, int hJustify, int vJustify, double rotation,
+                       const std::string& value, double maxgap, const Txyvalues& xy, double& x1, double& y1,
+                       double& x2, double& y2);
+    // The chain within snap of (x, y); fills hit with hittype 2 (+4 at a vertex, +8 the
+    // first, +16 the last) and leaves snaptocorners on.
+    bool PointHit(const Txyvalues& xy, double x, double y, double snap);
+    // Hits of an object of type obtype with bounds minx..maxy; they fill hit, lastx and
+    // lasty. Edges hit before insides. Except for the point hit, minx = maxx skips the
+    // bounds test.
+    bool PointHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+                  double y, double snap);
+    bool CircleHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x,
+                   double y, double radius);
+    // The box (x1, y1)-(x2, y2), its minimum corner first.
+    bool BoxHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy, double x1,
+                double y1, double x2, double y2);
+    bool PolyHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+                 const TpolyXyValues& poly);
+    bool LineHit(const TpolyXyValues& xy, int obtype, double minx, double miny, double maxx, double maxy,
+                 const Txyvalues& linexy, double snap);
+
 private:
     // Where stitching may join ends: anywhere, away from a box's border, on a vertical or on
     // a horizontal edge line.
@@ -316,6 +368,19 @@ private:
     // a is shared. False when they share none or cutting failed.
     bool joinedRings(const Txyvalues& a, const Txyvalues& b, bool checkbounds, TpolyXyValues& rings);
     bool splitAt(const Txyvalues& a, TpolyXyValues& b, const Txyzvalues& cuts, bool exactCuts) const;
+    // Hit tests: the query place and a cleared record; the record of a hit of the object.
+    void startHit(double x, double y);
+    bool hitFound(const TpolyXyValues& xy, int obtype);
+    // A point object hit at p; setPlace also sets ring and vertex 0.
+    bool pointObjectHit(const xyrec& p, bool setPlace);
+    // (x, y) inside the polygon; the hit then lies at (hitx, hity).
+    bool insideHit(double x, double y, double hitx, double hity, const TpolyXyValues& xy);
+    // The object within snap of (x, y), edges before the inside.
+    bool nearHit(const TpolyXyValues& xy, int obtype, double x, double y, double snap);
+    // The characters of a text along the world chain original, h pixels tall with the
+    // baseline y below each curve point, w the whole text's width.
+    void curveTextPath(plat::Canvas& canvas, const std::u32string& characters, int hJustify, int w, int y,
+                       double h, const Tview& view, double maxgap, const Txyvalues& original);
 };
 
 // Created by the main window at start-up (or by the first triangulation).

@@ -227,6 +227,18 @@ std::optional<Rect> Canvas::pathToRegionBox() {
     return box;
 }
 
+std::vector<std::vector<PointF>> Canvas::flattenedPath() const {
+    std::vector<std::vector<PointF>> figures;
+    if (!impl_->hasPath) return figures;
+    for (const QPolygonF& polygon : impl_->path.toSubpathPolygons()) {
+        std::vector<PointF> figure;
+        for (const QPointF& p : polygon) figure.push_back({p.x(), p.y()});
+        if (figure.size() > 1 && figure.front() == figure.back()) figure.pop_back();
+        if (!figure.empty()) figures.push_back(std::move(figure));
+    }
+    return figures;
+}
+
 Transform Canvas::worldTransform() const {
     const QTransform t = impl_->painter->worldTransform();
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};

@@ -98,6 +98,10 @@ public:
     // Bounding box of the region the closed path encloses, and drops the path; none when
     // there is no closed path or it encloses nothing.
     std::optional<Rect> pathToRegionBox();
+    // The closed path with its curves flattened into lines, one list of device pixels per
+    // figure (a closed figure without its repeated first point); the path stays. Empty
+    // without a closed path.
+    std::vector<std::vector<PointF>> flattenedPath() const;
 
     Transform worldTransform() const;
     void setWorldTransform(const Transform& transform);

@@ -144,6 +144,27 @@ TEST_F(CanvasText, APathRecordsOutlinesWithoutPainting) {
     EXPECT_FALSE(inkOf(canvas, 20, 20, ""));
 }
 
+TEST_F(CanvasText, AFlattenedPathGivesEachFigureAsLinesWithinTheInk) {
+    EXPECT_TRUE(canvas.flattenedPath().empty());  // no path yet
+    canvas.setFont(openSans(-60));
+    canvas.setTextAlign(plat::taLeft | plat::taTop);
+    canvas.beginPath();
+    canvas.textOut(20, 20, "O");
+    canvas.endPath();
+    const auto figures = canvas.flattenedPath();
+    ASSERT_EQ(figures.size(), 2u);  // the outer and the inner outline of the O
+    double minx = 1e9, maxx = -1e9;
+    for (const auto& figure : figures) {
+        EXPECT_GT(figure.size(), 8u);  // the curves became many short lines
+        EXPECT_NE(figure.front(), figure.back());
+        for (const plat::PointF& p : figure) minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
+    }
+    const auto ink = canvas.pathToRegionBox();  // the path stayed for this
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(minx, ink->left, 1);
+    EXPECT_NEAR(maxx, ink->right, 1);
+}
+
 TEST_F(CanvasText, TextIsDrawnInTheFontColour) {
     canvas.setFont(openSans(-60));
     canvas.setFontColour(kRed);
