@@ -2,7 +2,6 @@
 // GEOS's rectangle clip and general intersection, on the same ring and box; the clipper also on
 // a quarter and four times as many vertices, to show the time growing linearly.
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 #include <cmath>
 #include <numbers>
@@ -12,6 +11,7 @@
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_clip.h"
 #include "geometry_services.h"
+#include "geos_support.h"
 
 namespace {
 
@@ -48,46 +48,30 @@ void BM_clipToBoxLongRing(benchmark::State& state) {
 }
 BENCHMARK(BM_clipToBoxLongRing)->Unit(benchmark::kMillisecond)->Arg(kVertices / 4)->Arg(kVertices)->Arg(4 * kVertices);
 
-// The ring and the box as GEOS geometries, made once.
-class GeosInput {
-public:
-    GeosInput() : context(GEOS_init_r()) {
-        const Txyvalues ring = lobedRing(kVertices);
-        GEOSCoordSequence* points = GEOSCoordSeq_create_r(context, static_cast<unsigned>(ring.size()), 2);
-        for (unsigned i = 0; i < ring.size(); ++i) GEOSCoordSeq_setXY_r(context, points, i, ring[i].x, ring[i].y);
-        polygon = GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, points), nullptr, 0);
-        box = GEOSGeom_createRectangle_r(context, kBoxMin, kBoxMin, kBoxMax, kBoxMax);
-    }
-    ~GeosInput() {
-        GEOSGeom_destroy_r(context, box);
-        GEOSGeom_destroy_r(context, polygon);
-        GEOS_finish_r(context);
-    }
-    GeosInput(const GeosInput&) = delete;
-    GeosInput& operator=(const GeosInput&) = delete;
-
-    GEOSContextHandle_t context;
-    GEOSGeometry* polygon = nullptr;
-    GEOSGeometry* box = nullptr;
+// The same ring and box in GEOS.
+struct GeosInput {
+    GeosContext geos;
+    GEOSGeometry* polygon = geos.polygon(lobedRing(kVertices));
+    GEOSGeometry* box = geos.keep(GEOSGeom_createRectangle_r(geos.handle, kBoxMin, kBoxMin, kBoxMax, kBoxMax));
 };
 
 void BM_geosClipByRectLongRing(benchmark::State& state) {
-    const GeosInput input;
+    GeosInput input;
     for (auto _ : state) {
-        GEOSGeometry* result = GEOSClipByRect_r(input.context, input.polygon, kBoxMin, kBoxMin, kBoxMax, kBoxMax);
+        GEOSGeometry* result = GEOSClipByRect_r(input.geos.handle, input.polygon, kBoxMin, kBoxMin, kBoxMax, kBoxMax);
         benchmark::DoNotOptimize(result);
-        GEOSGeom_destroy_r(input.context, result);
+        input.geos.discard(result);
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(BM_geosClipByRectLongRing)->Unit(benchmark::kMillisecond);
 
 void BM_geosIntersectionLongRing(benchmark::State& state) {
-    const GeosInput input;
+    GeosInput input;
     for (auto _ : state) {
-        GEOSGeometry* result = GEOSIntersection_r(input.context, input.polygon, input.box);
+        GEOSGeometry* result = GEOSIntersection_r(input.geos.handle, input.polygon, input.box);
         benchmark::DoNotOptimize(result);
-        GEOSGeom_destroy_r(input.context, result);
+        input.geos.discard(result);
     }
     state.SetItemsProcessed(state.iterations() * kVertices);
 }

@@ -2,12 +2,9 @@
 // intersection beside GEOS's intersection of the two line strings and GEOS's noding of both
 // (which also nodes each with itself); items are segments.
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -15,6 +12,7 @@
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
 #include "geometry_services.h"
+#include "geos_support.h"
 
 namespace {
 
@@ -53,49 +51,26 @@ void BM_chainCrossings(benchmark::State& state) {
 }
 BENCHMARK(BM_chainCrossings)->Unit(benchmark::kMillisecond);
 
-void geosMessage(const char*, void*) {}
-
-GEOSGeometry* lineString(GEOSContextHandle_t geos, const Txyvalues& xy) {
-    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(xy.size()), 2);
-    for (std::size_t i = 0; i < xy.size(); ++i)
-        GEOSCoordSeq_setXY_r(geos, sequence, static_cast<unsigned>(i), xy[i].x, xy[i].y);
-    return GEOSGeom_createLineString_r(geos, sequence);
-}
-
-// The two walks as GEOS line strings, for the length of a benchmark.
-class GeosWalks {
-public:
-    GeosWalks() : geos(GEOS_init_r()) {
-        GEOSContext_setErrorMessageHandler_r(geos, geosMessage, nullptr);
-        a = lineString(geos, randomWalk(1));
-        b = lineString(geos, randomWalk(2));
-    }
-    ~GeosWalks() {
-        GEOSGeom_destroy_r(geos, a);
-        GEOSGeom_destroy_r(geos, b);
-        GEOS_finish_r(geos);
-    }
-    GeosWalks(const GeosWalks&) = delete;
-    GeosWalks& operator=(const GeosWalks&) = delete;
-
-    GEOSContextHandle_t geos;
-    GEOSGeometry* a = nullptr;
-    GEOSGeometry* b = nullptr;
+// The two walks as GEOS line strings.
+struct GeosWalks {
+    GeosContext geos;
+    GEOSGeometry* a = geos.lineString(randomWalk(1));
+    GEOSGeometry* b = geos.lineString(randomWalk(2));
 };
 
 // The number of parts of a result, which is then freed; -1 when GEOS failed.
-int partsOf(GEOSContextHandle_t geos, GEOSGeometry* result) {
+int partsOf(GeosContext& geos, GEOSGeometry* result) {
     if (!result) return -1;
-    const int parts = GEOSGetNumGeometries_r(geos, result);
-    GEOSGeom_destroy_r(geos, result);
+    const int parts = GEOSGetNumGeometries_r(geos.handle, result);
+    geos.discard(result);
     return parts;
 }
 
 void BM_chainCrossingsGeosIntersection(benchmark::State& state) {
-    const GeosWalks walks;
+    GeosWalks walks;
     int crossings = 0;
     for (auto _ : state) {
-        crossings = partsOf(walks.geos, GEOSIntersection_r(walks.geos, walks.a, walks.b));
+        crossings = partsOf(walks.geos, GEOSIntersection_r(walks.geos.handle, walks.a, walks.b));
         benchmark::DoNotOptimize(crossings);
     }
     state.counters["crossings"] = crossings;
@@ -104,17 +79,16 @@ void BM_chainCrossingsGeosIntersection(benchmark::State& state) {
 BENCHMARK(BM_chainCrossingsGeosIntersection)->Unit(benchmark::kMillisecond);
 
 void BM_chainNodingGeos(benchmark::State& state) {
-    const GeosWalks walks;
-    GEOSGeometry* both[] = {GEOSGeom_clone_r(walks.geos, walks.a), GEOSGeom_clone_r(walks.geos, walks.b)};
-    GEOSGeometry* lines = GEOSGeom_createCollection_r(walks.geos, GEOS_MULTILINESTRING, both, 2);
+    GeosWalks walks;
+    GEOSGeometry* both[] = {GEOSGeom_clone_r(walks.geos.handle, walks.a), GEOSGeom_clone_r(walks.geos.handle, walks.b)};
+    GEOSGeometry* lines = walks.geos.keep(GEOSGeom_createCollection_r(walks.geos.handle, GEOS_MULTILINESTRING, both, 2));
     int pieces = 0;
     for (auto _ : state) {
-        pieces = partsOf(walks.geos, GEOSNode_r(walks.geos, lines));
+        pieces = partsOf(walks.geos, GEOSNode_r(walks.geos.handle, lines));
         benchmark::DoNotOptimize(pieces);
     }
     state.counters["pieces"] = pieces;
     state.SetItemsProcessed(state.iterations() * 2 * kSegments);
-    GEOSGeom_destroy_r(walks.geos, lines);
 }
 BENCHMARK(BM_chainNodingGeos)->Unit(benchmark::kMillisecond);
 

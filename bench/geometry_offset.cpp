@@ -1,7 +1,6 @@
 // Offset lines of a meandering line of 100,000 vertices (items are vertices), and GEOS's
 // offset curve of the same line with the same 15-degree arc steps beside them.
 #include <benchmark/benchmark.h>
-#include <geos_c.h>
 
 #include <cmath>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom_buffer.h"
 #include "geometry_services.h"
+#include "geos_support.h"
 
 namespace {
 
@@ -49,19 +49,15 @@ BENCHMARK(BM_offsetLine)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_geosOffsetCurve(benchmark::State& state) {
     const Txyvalues line = meanderingLine(kVertices);
-    GEOSContextHandle_t context = GEOS_init_r();
-    GEOSCoordSequence* points = GEOSCoordSeq_create_r(context, kVertices, 2);
-    for (unsigned i = 0; i < kVertices; ++i) GEOSCoordSeq_setXY_r(context, points, i, line[i].x, line[i].y);
-    GEOSGeometry* geometry = GEOSGeom_createLineString_r(context, points);
+    GeosContext geos;
+    GEOSGeometry* geometry = geos.lineString(line);
     // GEOS offsets to the left for a positive distance; quadrant segments 6 are 15 degrees.
     const double distance = -static_cast<double>(state.range(0));
     for (auto _ : state) {
-        GEOSGeometry* offset = GEOSOffsetCurve_r(context, geometry, distance, 6, GEOSBUF_JOIN_ROUND, 5);
+        GEOSGeometry* offset = GEOSOffsetCurve_r(geos.handle, geometry, distance, 6, GEOSBUF_JOIN_ROUND, 5);
         benchmark::DoNotOptimize(offset);
-        GEOSGeom_destroy_r(context, offset);
+        geos.discard(offset);
     }
-    GEOSGeom_destroy_r(context, geometry);
-    GEOS_finish_r(context);
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(BM_geosOffsetCurve)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -70,16 +70,26 @@ def pairs(fields):
     return list(zip(values[0::2], values[1::2]))
 
 
-def read_cases(path):
+def case_records(path):
+    """Each case's head line, split, with the lines that follow it still to read."""
     with open(path, encoding="ascii") as source:
         lines = iter(source.read().splitlines())
     for line in lines:
         head = line.split()
-        if not head:
-            continue
-        rings = [pairs(next(lines).split()[1:]) for _ in range(int(head[1]))]
-        chain = pairs(next(lines).split()[1:])
-        points = pairs(next(lines).split()[1:])
+        if head:
+            yield head, lines
+
+
+def record(lines):
+    """The points of the next record line, after its name."""
+    return pairs(next(lines).split()[1:])
+
+
+def read_cases(path):
+    for head, lines in case_records(path):
+        rings = [record(lines) for _ in range(int(head[1]))]
+        chain = record(lines)
+        points = record(lines)
         yield rings, chain, points
 
 
@@ -112,14 +122,9 @@ def answer(rings, chain, points):
 
 
 def read_offset_cases(path):
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if not head:
-            continue
-        chain = pairs(next(lines).split()[1:])
-        results = [pairs(next(lines).split()[1:]) for _ in range(int(head[3]))]
+    for head, lines in case_records(path):
+        chain = record(lines)
+        results = [record(lines) for _ in range(int(head[3]))]
         yield float(head[1]), head[2] == "1", chain, results
 
 
@@ -267,15 +272,10 @@ def crossing_answer(case):
 
 
 def read_union_cases(path):
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if not head:
-            continue
+    for head, lines in case_records(path):
         polygons = []
         for _ in range(int(head[1])):
-            rings = [pairs(next(lines).split()[1:]) for _ in range(int(next(lines).split()[1]))]
+            rings = [record(lines) for _ in range(int(next(lines).split()[1]))]
             polygons.append(Polygon(rings[0], rings[1:]))
         yield polygons
 
@@ -292,14 +292,9 @@ def union_main(path):
 
 
 def read_clip_cases(path):
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if not head:
-            continue
-        subject = [pairs(next(lines).split()[1:]) for _ in range(int(head[1]))]
-        clip = [pairs(next(lines).split()[1:]) for _ in range(int(head[2]))]
+    for head, lines in case_records(path):
+        subject = [record(lines) for _ in range(int(head[1]))]
+        clip = [record(lines) for _ in range(int(head[2]))]
         yield Polygon(subject[0], subject[1:]), Polygon(clip[0], clip[1:])
 
 
@@ -330,15 +325,10 @@ def box_boundary(minx, miny, maxx, maxy, steps):
 
 
 def box_answers(path):
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
     out = []
-    for line in lines:
-        head = line.split()
-        if not head:
-            continue
+    for head, lines in case_records(path):
         boundary = box_boundary(*[float(v) for v in head[1:5]], int(head[5]))
-        points = point_parts(LineString(pairs(next(lines).split()[1:])).intersection(boundary))
+        points = point_parts(LineString(record(lines)).intersection(boundary))
         out.append("points %d%s\n" % (len(points), "".join(" %r %r" % p for p in points)))
     return "".join(out)
 
