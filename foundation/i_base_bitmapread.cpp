@@ -186,7 +186,7 @@ bool TBitmapRead::extract(int x, int y, int width, int height) {
     fbm->setSize(std::max(fbm->width(), width), std::max(fbm->height(), height));
     if (!wic->lock({x, y, x + width, y + height}, iLock)) {
         YoNumbers("Twic.extract", {double(x), double(y), double(fwid), double(fhei), double(width), double(height)});
-        return true;
+        return false;  // nothing was copied
     }
     stride = iLock.stride;
     size = iLock.size;
