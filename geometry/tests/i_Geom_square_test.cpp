@@ -155,7 +155,9 @@ TEST_F(TlineManSquare, StraighteningDropsShallowTurnsOnly) {
         EXPECT_EQ(xy.size(), c.kept) << c.turn1 << " " << c.turn2;
         EXPECT_EQ(xy.front(), p0);
         EXPECT_EQ(xy.back(), p3);  // the ends stay
-        if (c.turn1 > 5) EXPECT_EQ(xy[1], p1);
+        if (c.turn1 > 5) {
+            EXPECT_EQ(xy[1], p1);
+        }
     }
 }
 

@@ -52,7 +52,9 @@ TEST_F(EpsgSweepTest, FilesRegenerateFromEpsgTxt) {
         ASSERT_EQ(epsg.masterList[int(i)], key);
         ASSERT_EQ(epsg.masterList.object(int(i)), std::stoi(code));
         ASSERT_TRUE(fs::exists(epsg.keyFile(code))) << code;
-        if (code != "27700") ASSERT_EQ(epsg.getWKT(code), lines[i].substr(lines[i].find('=') + 1)) << code;
+        if (code != "27700") {
+            ASSERT_EQ(epsg.getWKT(code), lines[i].substr(lines[i].find('=') + 1)) << code;
+        }
     }
     EXPECT_EQ(readFileBytes(epsg.wktFile("27700")), readFileBytes(std::string(QV_DATA_DIR) + "uk.prj"));
     EXPECT_EQ(epsg.towgsList.count(), 4440);
