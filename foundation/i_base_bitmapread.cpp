@@ -85,12 +85,6 @@ double pixelSizeOf(PixelFormat format) {
     return 4;
 }
 
-std::vector<int> greys() {
-    std::vector<int> table;
-    for (int n = 0; n < 256; ++n) table.push_back(n | n << 8 | n << 16);
-    return table;
-}
-
 }  // namespace
 
 TBitmapRead::~TBitmapRead() { clear(); }
@@ -159,10 +153,12 @@ bool TBitmapRead::open() {
     fbm->setPixelFormat(copy);
     PixelSize = pixelSizeOf(copy);
     fdepth = static_cast<int>(std::lround(PixelSize * 8));
-    if (decodedFormat == ImagePixelFormat::grey8)
-        fbm->setColourTable(greys());
-    else if (copy == PixelFormat::pf1bit || copy == PixelFormat::pf8bit)
+    if (decodedFormat == ImagePixelFormat::grey8) {
+        const Tpalette greys = os->blend->graypalette();
+        fbm->setColourTable({greys.begin(), greys.end()});
+    } else if (copy == PixelFormat::pf1bit || copy == PixelFormat::pf8bit) {
         fbm->setColourTable(wic->palette());
+    }
     return true;
 }
 

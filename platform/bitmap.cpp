@@ -30,8 +30,6 @@ QList<QRgb> defaultTable(QImage::Format format) {
     return table;
 }
 
-bool indexed(const QImage& image) { return image.format() == QImage::Format_Mono || image.format() == QImage::Format_Indexed8; }
-
 int nearestIndex(const QImage& image, QRgb colour) {
     int best = 0, bestDistance = 1 << 30;
     for (int i = 0; i < image.colorCount(); ++i) {
@@ -45,9 +43,15 @@ int nearestIndex(const QImage& image, QRgb colour) {
 
 }  // namespace
 
+std::vector<int> coloursOf(const QList<QRgb>& table) {
+    std::vector<int> colours;
+    for (QRgb c : table) colours.push_back(fromQColor(QColor(c)));
+    return colours;
+}
+
 // The pixels in `format`; indexed formats take the nearest colours of `table`.
 QImage convertedImage(const QImage& image, QImage::Format format, QList<QRgb> table) {
-    if (format != QImage::Format_Mono && format != QImage::Format_Indexed8) return image.convertToFormat(format);
+    if (!isIndexedFormat(format)) return image.convertToFormat(format);
     if (table.isEmpty()) table = defaultTable(format);
     if (image.format() == format && image.colorTable() == table) return image;
     return image.convertToFormat(QImage::Format_RGB32)
@@ -83,7 +87,7 @@ void Bitmap::setSize(int width, int height) {
         return;
     }
     image = QImage(width, height, impl_->emptyFormat);
-    if (indexed(image)) {
+    if (isIndexedFormat(image.format())) {
         image.setColorTable(impl_->emptyTable.isEmpty() ? defaultTable(image.format()) : impl_->emptyTable);
         image.fill(nearestIndex(image, qRgb(255, 255, 255)));
     } else {
@@ -92,7 +96,7 @@ void Bitmap::setSize(int width, int height) {
 }
 
 PixelFormat Bitmap::pixelFormat() const {
-    switch (impl_->image.isNull() ? impl_->emptyFormat : impl_->image.format()) {
+    switch (impl_->format()) {
         case QImage::Format_Mono: return PixelFormat::pf1bit;
         case QImage::Format_Indexed8: return PixelFormat::pf8bit;
         case QImage::Format_RGB555: return PixelFormat::pf15bit;
@@ -113,20 +117,17 @@ void Bitmap::setPixelFormat(PixelFormat format) {
 }
 
 std::vector<int> Bitmap::colourTable() const {
-    std::vector<int> colours;
     const QImage& image = impl_->image;
-    const QImage::Format format = image.isNull() ? impl_->emptyFormat : image.format();
-    if (format != QImage::Format_Mono && format != QImage::Format_Indexed8) return colours;
-    const QList<QRgb> table = image.isNull() ? (impl_->emptyTable.isEmpty() ? defaultTable(format) : impl_->emptyTable)
-                                             : image.colorTable();
-    for (QRgb c : table) colours.push_back(fromQColor(QColor(c)));
-    return colours;
+    const QImage::Format format = impl_->format();
+    if (!isIndexedFormat(format)) return {};
+    if (!image.isNull()) return coloursOf(image.colorTable());
+    return coloursOf(impl_->emptyTable.isEmpty() ? defaultTable(format) : impl_->emptyTable);
 }
 
 void Bitmap::setColourTable(const std::vector<int>& colours) {
     QImage& image = impl_->image;
-    const QImage::Format format = image.isNull() ? impl_->emptyFormat : image.format();
-    if (format != QImage::Format_Mono && format != QImage::Format_Indexed8) return;
+    const QImage::Format format = impl_->format();
+    if (!isIndexedFormat(format)) return;
     const std::size_t most = format == QImage::Format_Mono ? 2 : 256;
     QList<QRgb> table;
     for (std::size_t i = 0; i < std::min(colours.size(), most); ++i) table.append(toQColor(colours[i]).rgb());
@@ -141,12 +142,12 @@ int Bitmap::pixel(int x, int y) const { return fromQColor(QColor(impl_->image.pi
 void Bitmap::setPixel(int x, int y, int colour) {
     QImage& image = impl_->image;
     const QRgb rgb = toQColor(colour).rgb();
-    image.setPixel(x, y, indexed(image) ? nearestIndex(image, rgb) : rgb);
+    image.setPixel(x, y, isIndexedFormat(image.format()) ? nearestIndex(image, rgb) : rgb);
 }
 
 void Bitmap::fill(int colour) {
     QImage& image = impl_->image;
-    if (indexed(image))
+    if (isIndexedFormat(image.format()))
         image.fill(nearestIndex(image, toQColor(colour).rgb()));
     else
         image.fill(toQColor(colour));

@@ -83,7 +83,7 @@ QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
 
 Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
     QImage* surface = &bitmap.impl().image;
-    if (surface->format() == QImage::Format_Mono || surface->format() == QImage::Format_Indexed8) {
+    if (isIndexedFormat(surface->format())) {
         impl_->indexedImage = surface;
         impl_->paintedCopy = surface->convertToFormat(QImage::Format_RGB32);
         surface = &impl_->paintedCopy;

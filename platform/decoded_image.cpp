@@ -37,11 +37,15 @@ bool blackAndWhite(const QImage& image) {
 DecodedImage::DecodedImage() : impl_(std::make_unique<Impl>()) {}
 DecodedImage::~DecodedImage() = default;
 
-bool DecodedImage::loadFromFile(const std::string& fileName) {
-    QImageReader reader(QString::fromStdString(fileName));
+bool DecodedImage::load(QImageReader& reader) {
     impl_->image = decoded(reader);
     impl_->locked = QImage();
     return !impl_->image.isNull();
+}
+
+bool DecodedImage::loadFromFile(const std::string& fileName) {
+    QImageReader reader(QString::fromStdString(fileName));
+    return load(reader);
 }
 
 bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
@@ -49,9 +53,7 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    impl_->image = decoded(reader);
-    impl_->locked = QImage();
-    return !impl_->image.isNull();
+    return load(reader);
 }
 
 bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
@@ -75,11 +77,7 @@ ImagePixelFormat DecodedImage::pixelFormat() const {
     }
 }
 
-std::vector<int> DecodedImage::palette() const {
-    std::vector<int> colours;
-    for (QRgb c : impl_->image.colorTable()) colours.push_back(fromQColor(QColor(c)));
-    return colours;
-}
+std::vector<int> DecodedImage::palette() const { return coloursOf(impl_->image.colorTable()); }
 
 bool DecodedImage::convertToBits(int bits) {
     QImage& image = impl_->image;

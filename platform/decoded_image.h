@@ -9,6 +9,8 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
+class QImageReader;
+
 namespace plat {
 
 class Canvas;
@@ -52,6 +54,7 @@ public:
     struct Impl;
 
 private:
+    bool load(QImageReader& reader);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -47,11 +47,19 @@ QPen toQPen(const Pen& pen);
 
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
+inline bool isIndexedFormat(QImage::Format format) {
+    return format == QImage::Format_Mono || format == QImage::Format_Indexed8;
+}
+
+// The Windows colour values of a colour table.
+std::vector<int> coloursOf(const QList<QRgb>& table);
+
 struct Bitmap::Impl {
     QImage image;
     // What an empty bitmap keeps for when it gets a size.
     QImage::Format emptyFormat = QImage::Format_RGB32;
     QList<QRgb> emptyTable;
+    QImage::Format format() const { return image.isNull() ? emptyFormat : image.format(); }
 };
 
 // The pixels in `format`; indexed formats take the nearest colours of `table` (empty: the
