@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/system.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clSilver = 0xC0C0C0, clGray = 0x808080,
                  clBlue = 0xFF0000, clLightGrey = 0xB4B4B4;
 constexpr double pi = std::numbers::pi;
-
-int roundInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 // The bounding box of the outline of s drawn at (x, y); none when s has no ink.
 std::optional<plat::Rect> inkBox(plat::Canvas& canvas, int x, int y, const std::string& s) {
@@ -65,8 +64,8 @@ bool arcDrawable(double radius, double angle, const std::string& s) {
 // points outward (upright) or inward.
 template <class Draw>
 void inArcFrame(plat::Canvas& canvas, int cx, int cy, double radius, double g, bool upright, Draw draw) {
-    const int x = cx + roundInt(radius * std::sin(g));
-    const int y = cy - roundInt(radius * std::cos(g));
+    const int x = cx + roundEven(radius * std::sin(g));
+    const int y = cy - roundEven(radius * std::cos(g));
     const double turn = upright ? g : g + pi;
     const plat::Transform saved = canvas.worldTransform();
     canvas.modifyWorldTransform({std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn),
@@ -179,7 +178,7 @@ double TfontMan::fontsize(const std::string& fontname, double mms) {
     return pttomm > 0 ? mms / pttomm : 0;
 }
 
-int TfontMan::fontsizePx(const std::string& fontname, double mms) { return roundInt(fontsize(fontname, mms)); }
+int TfontMan::fontsizePx(const std::string& fontname, double mms) { return roundEven(fontsize(fontname, mms)); }
 
 double TfontMan::fontsizemm(const std::string& fontname, double points) {
     return points * measures(fontname).pttomm;
@@ -188,15 +187,15 @@ double TfontMan::fontsizemm(const std::string& fontname, double points) {
 double TfontMan::ppmm(const plat::Canvas& canvas) const { return canvas.pixelsPerInch() / 25.4; }
 
 int TfontMan::fontHeight(const plat::Canvas& canvas, const std::string& fontname, double mms) {
-    return -roundInt(canvas.pixelsPerInch() * fontsize(fontname, mms) / 72);
+    return -roundEven(canvas.pixelsPerInch() * fontsize(fontname, mms) / 72);
 }
 
 int TfontMan::fontHeight(const plat::Canvas&, const std::string& fontname, double ppmm, double mms) {
-    return -roundInt(fontsize(fontname, mms) * ppmm * 25.4 / 72);
+    return -roundEven(fontsize(fontname, mms) * ppmm * 25.4 / 72);
 }
 
 int TfontMan::fontHeight(const plat::Canvas& canvas, double visualHeight) {
-    return -roundInt(canvas.pixelsPerInch() * fontsize(canvas.fontName(), visualHeight / ppmm(canvas)) / 72);
+    return -roundEven(canvas.pixelsPerInch() * fontsize(canvas.fontName(), visualHeight / ppmm(canvas)) / 72);
 }
 
 double TfontMan::VisualFontHeight(const plat::Canvas& canvas) {
@@ -219,11 +218,11 @@ int TfontMan::TextWidth(const std::string& fontname, int fontsize, const std::st
 
 TSize TfontMan::TextExtent(const std::string& fontname, int fontsize, const std::string& s) {
     const int width = TextWidth(fontname, fontsize, s);
-    return {width, roundInt(VisualFontHeight(referenceCanvas()))};
+    return {width, roundEven(VisualFontHeight(referenceCanvas()))};
 }
 
 TSize TfontMan::TextExtent(const plat::Canvas& canvas, const std::string& s) {
-    return {canvas.textWidth(s), roundInt(VisualFontHeight(canvas))};
+    return {canvas.textWidth(s), roundEven(VisualFontHeight(canvas))};
 }
 
 void TfontMan::TextExtent(plat::Canvas& canvas, int x, int y, const std::string& s, plat::Rect& box) {
@@ -238,7 +237,7 @@ void TfontMan::TextExtent(plat::Canvas& canvas, int x, int y, const std::string&
         return;
     }
     const plat::Font font = canvas.font();
-    canvas.setFont(anglefont(-font.height, roundInt(rotation * 180 / pi * 10), isBold(font), font.italic, font.name));
+    canvas.setFont(anglefont(-font.height, roundEven(rotation * 180 / pi * 10), isBold(font), font.italic, font.name));
     TextExtent(canvas, x, y, s, box);
     canvas.setFont(anglefont(-font.height, 0, isBold(font), font.italic, font.name));
 }
@@ -265,7 +264,7 @@ plat::Font TfontMan::anglefont(int height, int angle10, bool bold, bool italic, 
 void TfontMan::DisableAntiAliasing(plat::Font& font) const { font.antialiased = false; }
 
 void TfontMan::fontSpace(plat::Canvas& canvas, double percent) const {
-    canvas.setCharacterExtra(roundInt(percent * std::abs(canvas.fontHeight()) / 100));
+    canvas.setCharacterExtra(roundEven(percent * std::abs(canvas.fontHeight()) / 100));
 }
 
 void TfontMan::align(plat::Canvas& canvas, int value) const {
@@ -291,16 +290,16 @@ void TfontMan::placedText(plat::Canvas& canvas, int x, int y, const std::string&
     const int saved = canvas.textAlign();
     canvas.setTextAlign((saved & ~plat::taVertical) | plat::taBaseline);
     canvas.setOpaqueText(opaque);
-    const int baseline = where == Placement::Top    ? y + roundInt(h)
+    const int baseline = where == Placement::Top    ? y + roundEven(h)
                          : where == Placement::Base ? y
-                                                    : y + roundInt(h / 2);
+                                                    : y + roundEven(h / 2);
     if (highlight >= 0) {
         canvas.beginPath();
         canvas.textOut(x, baseline, s);
         canvas.endPath();
         const TColor pen = canvas.penColour();
         canvas.setPenColour(highlight);
-        canvas.setPenWidth(std::max(2, roundInt(h / 6)));
+        canvas.setPenWidth(std::max(2, roundEven(h / 6)));
         canvas.strokePath();
         canvas.setPenWidth(1);
         canvas.setPenColour(pen);
@@ -339,12 +338,12 @@ int TfontMan::TopMultiTextOut(plat::Canvas& canvas, int x, int y, const std::str
     std::vector<std::string> lines = splitAt(bartext, '|');
     if (lines.back().empty()) lines.pop_back();  // a closing "|" starts no line
     const double h = VisualFontHeight(canvas);
-    const int step = roundInt(h * 1.4);
+    const int step = roundEven(h * 1.4);
     for (const std::string& line : lines) {
         TopTextOut(canvas, x, y, line);
         y += step;
     }
-    return roundInt(h) + step * std::max(0, static_cast<int>(lines.size()) - 1);
+    return roundEven(h) + step * std::max(0, static_cast<int>(lines.size()) - 1);
 }
 
 void TfontMan::ShadowTopTextOut(plat::Canvas& canvas, int x, int y, const std::string& s) {
@@ -394,7 +393,7 @@ void TfontMan::drawCharInBox(plat::Canvas& canvas, char32_t ch, const std::strin
                              double degrees) {
     const bool bold = isBold(canvas.font()), italic = canvas.font().italic;
     const std::string name = ffonts.indexOf(fontname) >= 0 ? fontname : "Arial";
-    const int angle10 = roundInt(degrees * 10);
+    const int angle10 = roundEven(degrees * 10);
     const std::string text = codePointsToUtf8(std::u32string(1, ch));
 
     plat::Canvas& reference = referenceCanvas();
@@ -409,17 +408,17 @@ void TfontMan::drawCharInBox(plat::Canvas& canvas, char32_t ch, const std::strin
 
     const double s = std::min(static_cast<double>(box.width()) / ink->width(),
                               static_cast<double>(box.height()) / ink->height());
-    const int x = roundInt((box.left + box.right) / 2 - s * ink->width() / 2 - s * ink->left);
-    const int y = roundInt((box.top + box.bottom) / 2 - s * ink->height() / 2 - s * ink->top);
+    const int x = roundEven((box.left + box.right) / 2 - s * ink->width() / 2 - s * ink->left);
+    const int y = roundEven((box.top + box.bottom) / 2 - s * ink->height() / 2 - s * ink->top);
 
     const std::string savedName = canvas.fontName();
     const int savedSize = canvas.fontSize();
     canvas.setFontName(name);
-    canvas.setFont(anglefont(roundInt(100 * s * (ppmm(reference) / ppmm(canvas))), angle10, bold, italic, name));
+    canvas.setFont(anglefont(roundEven(100 * s * (ppmm(reference) / ppmm(canvas))), angle10, bold, italic, name));
     canvas.setTextAlign(plat::taLeft | plat::taTop);
     canvas.setOpaqueText(false);
     canvas.textOut(x, y, text);
-    canvas.setFont(anglefont(roundInt(100 * s), 0, bold, italic, name));
+    canvas.setFont(anglefont(roundEven(100 * s), 0, bold, italic, name));
     canvas.setFontName(savedName);
     canvas.setFontSize(savedSize);
 }
@@ -446,13 +445,13 @@ void TfontMan::CaptionR(plat::Canvas& canvas, const plat::Rect& box, const std::
 void TfontMan::CaptionT(plat::Canvas& canvas, const plat::Rect& box, const std::string& caption) {
     canvas.setOpaqueText(opaque);
     align(canvas, plat::taLeft);
-    BaseTextOut(canvas, box.left, box.top - roundInt(VisualFontHeight(canvas) * 0.5), caption);
+    BaseTextOut(canvas, box.left, box.top - roundEven(VisualFontHeight(canvas) * 0.5), caption);
 }
 
 void TfontMan::CaptionB(plat::Canvas& canvas, const plat::Rect& box, const std::string& caption) {
     canvas.setOpaqueText(opaque);
     align(canvas, plat::taLeft);
-    TopTextOut(canvas, box.left, box.bottom + roundInt(VisualFontHeight(canvas) / 2), caption);
+    TopTextOut(canvas, box.left, box.bottom + roundEven(VisualFontHeight(canvas) / 2), caption);
 }
 
 void TfontMan::CaptionL(plat::Canvas& canvas, const plat::Control* c, const std::string& caption) {
@@ -501,7 +500,7 @@ void TfontMan::CaptionLT(plat::Canvas& canvas, const plat::Control* c, const std
     canvas.setFontColour(colour);
     const plat::Rect bounds = c->boundsRect();
     const int size = canvas.fontSize();
-    leftCaption(canvas, bounds.left - size / 2, (bounds.top + bounds.top + roundInt(2.0 * size)) / 2, caption);
+    leftCaption(canvas, bounds.left - size / 2, (bounds.top + bounds.top + roundEven(2.0 * size)) / 2, caption);
     canvas.setFontColour(clBlack);
 }
 
@@ -531,7 +530,7 @@ int TfontMan::WordWrap(plat::Canvas& canvas, int x, int y, int width, const std:
 
 int TfontMan::wrapParagraph(plat::Canvas& canvas, int x, int y, int width, const std::string& paragraph, bool drawit,
                             double lineSpacing, bool last) {
-    const int step = roundInt(std::abs(canvas.fontSize()) * lineSpacing);
+    const int step = roundEven(std::abs(canvas.fontSize()) * lineSpacing);
     const int sw = canvas.textWidth(" ");
     int height = 0;
     std::string line;
@@ -552,7 +551,7 @@ int TfontMan::wrapParagraph(plat::Canvas& canvas, int x, int y, int width, const
         lineWidth += sw + wordWidth;
     }
     emit();
-    return height + (last ? roundInt(VisualFontHeight(canvas)) : step);
+    return height + (last ? roundEven(VisualFontHeight(canvas)) : step);
 }
 
 int TfontMan::BracketTextWidth(const plat::Canvas& canvas, const std::string& text,
@@ -619,7 +618,7 @@ void TfontMan::Arctext(plat::Canvas& canvas, int cx, int cy, double radius, doub
 void TfontMan::Arctext(plat::Canvas& canvas, int cx, int cy, double radius, double angle, double gap,
                        const std::string& s, const std::string& prefix, const std::string& prefixfont, bool invert) {
     if (!arcDrawable(radius, angle, s)) return;
-    const int gapPx = roundInt(canvas.fontSize() * gap);
+    const int gapPx = roundEven(canvas.fontSize() * gap);
     const std::vector<std::string> characters = charactersOf(s);
     double width = (static_cast<double>(characters.size()) - 1) * gapPx + canvas.textWidth(s);
     double firstWidth = canvas.textWidth(characters.front());
@@ -641,7 +640,7 @@ void TfontMan::Arctext(plat::Canvas& canvas, int cx, int cy, double radius, doub
                        const std::vector<double>& gaps, const std::string& s, bool invert) {
     if (!arcDrawable(radius, angle, s)) return;
     const std::vector<std::string> characters = charactersOf(s);
-    const auto gapAfter = [&](std::size_t i) { return i < gaps.size() ? roundInt(canvas.fontSize() * gaps[i]) : 0; };
+    const auto gapAfter = [&](std::size_t i) { return i < gaps.size() ? roundEven(canvas.fontSize() * gaps[i]) : 0; };
     double width = canvas.textWidth(s);
     for (std::size_t i = 0; i + 1 < characters.size(); ++i) width += gapAfter(i);
     std::vector<ArcPiece> pieces;
@@ -684,8 +683,8 @@ void TfontMan::Arctext2(plat::Canvas& canvas, int cx, int cy, double radius, dou
     }
     const int savedAlign = canvas.textAlign();
     canvas.setTextAlign(plat::taBaseline | plat::taCenter);
-    const int dy = roundInt(VisualFontHeight(canvas) / 2);
-    const int gapPx = roundInt(std::abs(canvas.fontSize()) * gap);
+    const int dy = roundEven(VisualFontHeight(canvas) / 2);
+    const int gapPx = roundEven(std::abs(canvas.fontSize()) * gap);
     double start = angle - direction * ((static_cast<double>(n) - 1) * gapPx + total) / radius / 2;
     for (std::size_t i = 0; i < n; ++i) {
         const double centre = start + direction * (widths[i] / 2) / radius;

@@ -5,14 +5,12 @@
 #include <cstdlib>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 #include "platform/application.h"
 
 namespace {
 
 using plat::Canvas;
-
-// Rounds halves to the even whole number.
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int red(TColor c) { return c & 0xFF; }
 int green(TColor c) { return (c >> 8) & 0xFF; }

@@ -4,12 +4,11 @@
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/system.h"
 
 namespace {
-
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int channel(int colour, int shift) { return (colour >> shift) & 0xFF; }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 #include "platform/system.h"
 
 int Tos::fontsize(int height, double fonttypefactor) const {
@@ -30,13 +31,6 @@ void Tos::setfontname(const std::string& value) {
         fontTypeFactor = fontman->fontfactor(ffontname, fontTypeTopFactor, fontTypeBaseline, pttomm, lower);
     }
 }
-
-namespace {
-
-// Halves go to the even neighbour.
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-}  // namespace
 
 int Tos::pixels(double mms) const {
     const int result = roundEven(screenPPMM() * mms);

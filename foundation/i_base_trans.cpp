@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_trig.h"
 
 Ttrans* tranman = nullptr;
@@ -14,9 +15,6 @@ Txform toXform(const plat::Transform& t) {
 }
 
 plat::Transform toTransform(const Txform& x) { return {x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy}; }
-
-// Rounds halves to the even whole number.
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/text.h"
 
@@ -31,9 +32,6 @@ std::string str2(int n) {
     if (n >= 0 && n < 10) text.insert(0, 1, '0');
     return text;
 }
-
-// Halves to even, as every conversion to a whole number.
-int roundToInt(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // 1 December 2010 00:00:00, a Wednesday: what a failed decoding gives.
 TSystemTime fallbackMoment() {
@@ -183,7 +181,7 @@ int TdateMan::dayOfyear(int year, int month, int day) {
 int TdateMan::dayOfWeek(int year, int month, int day) {
     const double j = EncodeJulian(year, month, day, 11.0);
     const double weeks = (j + 1.5) / 7;
-    return roundToInt((weeks - std::floor(weeks)) * 7) % 7;
+    return roundEven((weeks - std::floor(weeks)) * 7) % 7;
 }
 
 int TdateMan::dayOfWeekDt(TDateTime dt) {
@@ -223,7 +221,7 @@ void TdateMan::DecodeJulian(double jd, int& year, int& month, int& day, int& hou
     hour = static_cast<int>(date.hours);
     const double minutes = (date.hours - hour) * 60;
     minute = static_cast<int>(minutes);
-    second = roundToInt((minutes - minute) * 60);
+    second = roundEven((minutes - minute) * 60);
     if (second == 60) {
         second = 0;
         ++minute;
@@ -418,7 +416,7 @@ ClockTime clockTimeOf(TDateTime dt, bool rounded) {
     TSystemTime t;
     if (!plat::tryDecodeDateTime(dt, t)) return {};
     int seconds = t.hour * 3600 + t.minute * 60 + t.second;
-    if (rounded) seconds = (seconds + roundToInt(t.milliseconds / 1000.0)) % 86400;
+    if (rounded) seconds = (seconds + roundEven(t.milliseconds / 1000.0)) % 86400;
     return {seconds / 3600, seconds / 60 % 60, seconds % 60};
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
@@ -23,9 +24,6 @@ Txyvalues toXy(const Tpoints& points) {
     for (const TPoint& p : points) xy.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
     return xy;
 }
-
-// Nearest integer, halves to even.
-std::int32_t roundEven(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
 double spanPoint(double start, double end, bool irregular) {
     return irregular ? start + kIrregular * (end - start) : (start + end) / 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_unicode.h"
 #include "foundation/i_base_view.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int kCurveText = 1000;
-
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Baseline offset in pixels for the vertical justification, h the capital height.
 int baselineOffset(int vJustify, double h) {

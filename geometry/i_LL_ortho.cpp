@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_trig.h"
 
 namespace {
@@ -18,8 +19,6 @@ double into180(double lon) {
     while (lon > 180) lon -= 360;
     return lon;
 }
-
-int pixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -131,7 +130,7 @@ void Tortho::gridLine(TorthoPen& dc, double cx, double cy, int from, int to, int
         }
         double x = 0, y = 0;
         if (!getXY(into180(lon), lat, x, y) || hidden) continue;
-        const int px = pixel(cx + x), py = pixel(cy - y);
+        const int px = roundEven(cx + x), py = roundEven(cy - y);
         if (started)
             dc.lineTo(px, py);
         else
@@ -146,8 +145,8 @@ void Tortho::orthoGrid(TorthoPen& dc, int x1, int y1, int x2, int y2, double ele
     setreflat(elevation);
     ER = (x2 - x1) / 2.0 / std::sin(scope * toRad);
     const double E = std::trunc(elevation), B = std::trunc(bearing);
-    const int rowFrom = pixel(E - 2 * scope), rowTo = pixel(E + 2 * scope + 1);
-    const int colFrom = pixel(B - 2 * scope), colTo = pixel(B + 2 * scope + 1);
+    const int rowFrom = roundEven(E - 2 * scope), rowTo = roundEven(E + 2 * scope + 1);
+    const int colFrom = roundEven(B - 2 * scope), colTo = roundEven(B + 2 * scope + 1);
     const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
     for (int row = rowFrom; row <= rowTo; ++row) gridLine(dc, cx, cy, colFrom, colTo, row, true);
     for (int col = colFrom; col <= colTo; ++col) gridLine(dc, cx, cy, rowFrom, rowTo, col, false);
