@@ -6,6 +6,11 @@
 
 TlineMan* lineman = nullptr;
 
+TlineMan& sharedToolbox() {
+    if (!lineman) lineman = new TlineMan();
+    return *lineman;
+}
+
 namespace {
 
 // The end of the run frees the clipper and then the toolbox.

@@ -385,3 +385,5 @@ private:
 
 // Created by the main window at start-up (or by the first triangulation).
 extern TlineMan* lineman;
+// The toolbox global, made here when the program has not made it yet.
+TlineMan& sharedToolbox();

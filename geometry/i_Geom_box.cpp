@@ -13,12 +13,6 @@
 
 namespace {
 
-// The toolbox that decides inside and outside; the program creates it at start-up.
-TlineMan& tools() {
-    if (!lineman) lineman = new TlineMan();
-    return *lineman;
-}
-
 struct Side {
     xyrec p, q;
 };
@@ -148,20 +142,20 @@ bool Tbox::PolygonIntersects(double x1, double y1, double x2, double y2, const T
     cutU.clear();
     cutfound = false;
     if (x1 >= minx && y1 >= miny && x2 <= maxx && y2 <= maxy) return true;
-    if (!isLine && tools().inLoop((minx + maxx) / 2, (miny + maxy) / 2, xy)) return true;
+    if (!isLine && sharedToolbox().inLoop((minx + maxx) / 2, (miny + maxy) / 2, xy)) return true;
     cutfound = lineintersects(xy, cutU);
     return cutfound;
 }
 
 bool Tbox::PolygonIntersects(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, bool isLine) {
     if (x1 >= minx && y1 >= miny && x2 <= maxx && y2 <= maxy) return true;
-    if (!isLine && tools().inPolygon((minx + maxx) / 2, (miny + maxy) / 2, xy)) return true;
+    if (!isLine && sharedToolbox().inPolygon((minx + maxx) / 2, (miny + maxy) / 2, xy)) return true;
     return std::any_of(xy.begin(), xy.end(), [this](const Txyvalues& ring) { return lineintersects(ring); });
 }
 
 bool Tbox::PolygonIntersects(const TpolyXyValues& xy, bool isLine) {
     if (!hasPoints(xy)) return false;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    tools().bounds(x1, y1, x2, y2, xy);
+    sharedToolbox().bounds(x1, y1, x2, y2, xy);
     return PolygonIntersects(x1, y1, x2, y2, xy, isLine);
 }

@@ -12,6 +12,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_extent.h"
 
 Tclipper* clipper = nullptr;
 
@@ -21,25 +22,9 @@ enum ObType { obPoint = 1, obLine = 2, obPolygon = 6 };
 
 bool clipped(int obType) { return obType == obPoint || obType == obLine || obType == obPolygon; }
 
-// The toolbox that decides inside and outside; the program creates it at start-up.
-TlineMan& tools() {
-    if (!lineman) lineman = new TlineMan();
-    return *lineman;
-}
-
-struct Extent {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
 template <class Geometry>
-Extent boundsOf(const Geometry& xy) {
-    Extent e;
-    tools().bounds(e.x1, e.y1, e.x2, e.y2, xy);
-    return e;
-}
-
-bool overlap(const Extent& a, const Extent& b) {
-    return trig->BoxesOverlap(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2);
+Textent boundsOf(const Geometry& xy) {
+    return extentOf(sharedToolbox(), xy);
 }
 
 // A cutter segment with an extent grown so far that a subject segment whose extent misses it
@@ -48,7 +33,7 @@ bool overlap(const Extent& a, const Extent& b) {
 struct CutterSegment {
     xyrec a, b;
     double margin;
-    Extent grown;
+    Textent grown;
 };
 
 std::vector<CutterSegment> cutterSegments(const TpolyXyValues& cutter, double snap) {
@@ -70,17 +55,17 @@ std::vector<CutterSegment> cutterSegments(const TpolyXyValues& cutter, double sn
 
 // A box inside the cutter's box that no grown cutter segment enters (the inside of a box
 // cutter, shrunk by the widest margin); empty (x1 > x2) when the cutter leaves no such box.
-Extent clearInside(const Extent& cutterBox, const std::vector<CutterSegment>& segments) {
+Textent clearInside(const Textent& cutterBox, const std::vector<CutterSegment>& segments) {
     double margin = 0;
     for (const CutterSegment& s : segments) margin = std::max(margin, s.margin);
-    const Extent inner{cutterBox.x1 + margin, cutterBox.y1 + margin, cutterBox.x2 - margin, cutterBox.y2 - margin};
+    const Textent inner{cutterBox.x1 + margin, cutterBox.y1 + margin, cutterBox.x2 - margin, cutterBox.y2 - margin};
     for (const CutterSegment& s : segments)
         if (trig->BoxesOverlap(inner.x1, inner.y1, inner.x2, inner.y2, s.grown.x1, s.grown.y1, s.grown.x2, s.grown.y2))
             return {1, 0, 0, 0};
     return inner;
 }
 
-bool meets(double minx, double miny, double maxx, double maxy, const Extent& e) {
+bool meets(double minx, double miny, double maxx, double maxy, const Textent& e) {
     return minx <= e.x2 && maxx >= e.x1 && miny <= e.y2 && maxy >= e.y1;
 }
 
@@ -130,7 +115,7 @@ xyrec firstMidpoint(const Txyvalues& piece) { return {(piece[0].x + piece[1].x) 
 // last position moves that end (both ends of a ring) onto the cutter.
 TpolyXyValues splitAtCuts(const Txyvalues& chain, const Txyzvalues& cuts) {
     TpolyXyValues pieces;
-    tools().splitchain(chain, pieces, cuts);
+    sharedToolbox().splitchain(chain, pieces, cuts);
     if (cuts.empty() || pieces.empty() || pieces.front().empty() || pieces.back().empty()) return pieces;
     const bool ring = chain.front() == chain.back();
     const double last = static_cast<double>(chain.size()) - 1;
@@ -174,14 +159,14 @@ bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, Tp
             cutPoints.clear();
             return false;
         }
-        const Extent cutterBox{x1, y1, x2, y2};
+        const Textent cutterBox{x1, y1, x2, y2};
         const std::vector<CutterSegment> segments = cutterSegments(cutter, li.snap);
-        const Extent clear = clearInside(cutterBox, segments);
+        const Textent clear = clearInside(cutterBox, segments);
         for (std::size_t r = 0; r < xy.size(); ++r) {
             const Txyvalues& ring = xy[r];
             if (ring.size() < 2) continue;
             if (r > 0) {
-                const Extent own = boundsOf(ring);
+                const Textent own = boundsOf(ring);
                 if (!meets(own.x1, own.y1, own.x2, own.y2, cutterBox)) continue;
             }
             for (std::size_t i = 1; i < ring.size(); ++i) {
@@ -234,45 +219,45 @@ bool Tclipper::findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u,
 
 bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2) {
-    const Extent own = boundsOf(xy);
+    const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
 bool Tclipper::findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u, double x1, double y1,
                         double x2, double y2) {
-    const Extent own = boundsOf(xy);
+    const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
 bool Tclipper::findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u, double x1, double y1, double x2,
                         double y2) {
-    const Extent own = boundsOf(xy);
+    const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
 bool Tclipper::findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u, double x1, double y1, double x2,
                         double y2) {
-    const Extent own = boundsOf(xy);
+    const Textent own = boundsOf(xy);
     return findCuts(xy, cutter, u, x1, y1, x2, y2, own.x1, own.y1, own.x2, own.y2);
 }
 
 bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, TpolyDlist& u) {
-    const Extent c = boundsOf(cutter);
+    const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
 bool Tclipper::findCuts(const TpolyXyValues& xy, const Txyvalues& cutter, TpolyDlist& u) {
-    const Extent c = boundsOf(cutter);
+    const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
 bool Tclipper::findCuts(const Txyvalues& xy, const TpolyXyValues& cutter, Tdlist& u) {
-    const Extent c = boundsOf(cutter);
+    const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
 bool Tclipper::findCuts(const Txyvalues& xy, const Txyvalues& cutter, Tdlist& u) {
-    const Extent c = boundsOf(cutter);
+    const Textent c = boundsOf(cutter);
     return findCuts(xy, cutter, u, c.x1, c.y1, c.x2, c.y2);
 }
 
@@ -282,7 +267,7 @@ namespace {
 // shares an edge with it can be taken for its hole, since nesting is judged at a boundary point.
 TpolyXyValues withTrueHoles(const TpolyXyValues& built) {
     if (built.size() == 1) return built;
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     TpolyXyValues polygon{built[0]};
     const double outer = std::fabs(man.area(built[0]));
     for (std::size_t r = 1; r < built.size(); ++r) {
@@ -296,10 +281,10 @@ TpolyXyValues withTrueHoles(const TpolyXyValues& built) {
 // A point inside the polygon: its seed point, or, when that falls on an edge along the seed
 // line, a point at an irregular place of the same span, or of a span at an irregular height.
 bool interiorPoint(const TpolyXyValues& polygon, double& x, double& y) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     for (const bool irregular : {false, true})
         if (man.seedPoint(x, y, polygon, irregular) && man.inPolygon(x, y, polygon)) return true;
-    const Extent e = boundsOf(polygon[0]);
+    const Textent e = boundsOf(polygon[0]);
     y = e.y1 + 0.381966 * (e.y2 - e.y1);
     return man.seedPointForY(x, y, e.x1, e.x2, polygon, true) && man.inPolygon(x, y, polygon);
 }
@@ -308,7 +293,7 @@ bool interiorPoint(const TpolyXyValues& polygon, double& x, double& y) {
 // polygon when given).
 void keepPolygonsInside(Tclipper& c, const TpolyPolyXYvalues& built, const TpolyXyValues& subject,
                         const TpolyXyValues* clip) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     for (const TpolyXyValues& candidate : built) {
         if (candidate.empty()) continue;
         TpolyXyValues polygon = withTrueHoles(candidate);
@@ -323,7 +308,7 @@ void keepPolygonsInside(Tclipper& c, const TpolyPolyXYvalues& built, const Tpoly
 
 // The place of a point on the box's boundary, clockwise from the corner (x1, y1): up the left
 // edge, along the top, down the right edge and back along the bottom; -1 off the boundary.
-double perimeterPlace(const Extent& box, const xyrec& p) {
+double perimeterPlace(const Textent& box, const xyrec& p) {
     const double w = box.x2 - box.x1, h = box.y2 - box.y1;
     if (p.x == box.x1 && p.y >= box.y1 && p.y <= box.y2) return p.y - box.y1;
     if (p.y == box.y2 && p.x >= box.x1 && p.x <= box.x2) return h + (p.x - box.x1);
@@ -374,8 +359,8 @@ xyrec pieceMidpoint(const Txyvalues& ring, const Txyzvalues& cuts, const RingPie
 // The pieces of the cut rings whose first segment's midpoint lies inside the box. False when
 // a cut ring is turned the wrong way: outer rings run clockwise and holes anticlockwise, so
 // that the subject lies right of every ring.
-bool piecesInsideBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, std::vector<RingPiece>& pieces) {
-    TlineMan& man = tools();
+bool piecesInsideBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy, std::vector<RingPiece>& pieces) {
+    TlineMan& man = sharedToolbox();
     for (std::size_t r = 0; r < xy.size(); ++r) {
         const Txyzvalues& cuts = c.cutPoints[r];
         if (cuts.empty()) continue;
@@ -390,7 +375,7 @@ bool piecesInsideBox(const Tclipper& c, const Extent& box, const TpolyXyValues& 
 }
 
 // Appends the box's corners passed going clockwise from place `from` to place `to`.
-void addCorners(const Extent& box, double from, double to, Txyvalues& ring) {
+void addCorners(const Textent& box, double from, double to, Txyvalues& ring) {
     const double w = box.x2 - box.x1, h = box.y2 - box.y1;
     const xyrec corners[] = {{box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}, {box.x2, box.y1}};
     const double places[] = {0, h, h + w, 2 * h + w};
@@ -405,7 +390,7 @@ void addCorners(const Extent& box, double from, double to, Txyvalues& ring) {
 
 // The pieces joined into clockwise rings: from where a piece leaves the box, along the box's
 // edges clockwise to where the next piece enters. False when the pieces do not pair up.
-bool joinAlongBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy, const std::vector<RingPiece>& pieces,
+bool joinAlongBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy, const std::vector<RingPiece>& pieces,
                   TpolyXyValues& rings) {
     const auto cutPoint = [&c](std::size_t ring, std::size_t cut) {
         const xyzrec& p = c.cutPoints[ring][cut];
@@ -447,8 +432,8 @@ bool joinAlongBox(const Tclipper& c, const Extent& box, const TpolyXyValues& xy,
 // The polygon cut by the box closed along the box's edges, with the uncut holes inside added to
 // the pieces holding them. False, leaving results empty, for input this does not serve: rings
 // turned the wrong way, or pieces that do not pair up along the box.
-bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
-    TlineMan& man = tools();
+bool clipPolygonToBox(Tclipper& c, const Textent& box, const TpolyXyValues& xy) {
+    TlineMan& man = sharedToolbox();
     std::vector<RingPiece> pieces;
     TpolyXyValues rings;
     if (!piecesInsideBox(c, box, xy, pieces) || !joinAlongBox(c, box, xy, pieces, rings)) return false;
@@ -473,7 +458,7 @@ bool clipPolygonToBox(Tclipper& c, const Extent& box, const TpolyXyValues& xy) {
 // Every part of the line is clipped: cut parts give their pieces inside, uncut parts are kept
 // whole when they start inside.
 int clipLineToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, bool cut, const TpolyDlist& u) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inLoop(p.x, p.y, loop); };
     TpolyXyValues pieces;
     std::size_t parts = 0, wholeInside = 0;
@@ -495,7 +480,7 @@ int clipLineToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, 
 }
 
 int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& xy, bool cut, const TpolyDlist& u) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inLoop(p.x, p.y, loop); };
     std::string step = "a";
     try {
@@ -542,12 +527,12 @@ int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& x
 }
 
 // A box clip passes the box as loopBox and isBox.
-int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Extent& loopBox, const TpolyXyValues& xy,
-                   const Extent& subjectBox, int obType, bool isBox) {
-    if (xy.empty() || xy[0].empty() || loop.empty() || !overlap(loopBox, subjectBox)) return 2;
+int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Textent& loopBox, const TpolyXyValues& xy,
+                   const Textent& subjectBox, int obType, bool isBox) {
+    if (xy.empty() || xy[0].empty() || loop.empty() || !loopBox.overlaps(subjectBox)) return 2;
     c.results.clear();
     c.chains.clear();
-    if (obType == obPoint) return tools().inLoop(xy[0][0].x, xy[0][0].y, loop) ? 4 : 2;
+    if (obType == obPoint) return sharedToolbox().inLoop(xy[0][0].x, xy[0][0].y, loop) ? 4 : 2;
     TpolyDlist u;
     const bool cut = c.findCuts(xy, TpolyXyValues{loop}, u, loopBox.x1, loopBox.y1, loopBox.x2, loopBox.y2,
                                 subjectBox.x1, subjectBox.y1, subjectBox.x2, subjectBox.y2);
@@ -559,7 +544,7 @@ int clipWithinLoop(Tclipper& c, const Txyvalues& loop, const Extent& loopBox, co
 
 // Every part of the line is clipped to the polygon with holes.
 int clipLineToPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, poly); };
     TpolyDlist u;
     const bool cut = c.findCuts(xy, poly, u);
@@ -581,7 +566,7 @@ int clipLineToPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValue
 // The rings of one polygon inside another: the pieces of cut rings whose first segment's
 // midpoint is inside, and the uncut rings that start inside. Cuts are against `other`.
 TpolyXyValues ringsInside(Tclipper& c, const TpolyXyValues& rings, const TpolyXyValues& other, bool& cut) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     const InsideTest inside = [&](const xyrec& p) { return man.inPolygon(p.x, p.y, other); };
     TpolyDlist u;
     cut = c.findCuts(rings, other, u);
@@ -601,7 +586,7 @@ TpolyXyValues ringsInside(Tclipper& c, const TpolyXyValues& rings, const TpolyXy
 // and the clip polygon's holes inside the subject, stitched end to end; the clip polygon's outer
 // ring cut along it gives the pieces, kept when they lie in both.
 int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const TpolyXyValues& xy) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     bool cut = false, holesCut = false;
     TpolyXyValues gathered = ringsInside(c, xy, poly, cut);
     if (!cut && c.outside) return 2;
@@ -625,8 +610,8 @@ int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const Tpol
 
 int Tclipper::clipToBox(double x1, double y1, double x2, double y2, const TpolyXyValues& xy, int obType) {
     if (!clipped(obType)) return 0;
-    const Extent own = boundsOf(xy);
-    if (!overlap(own, {x1, y1, x2, y2})) return 2;
+    const Textent own = boundsOf(xy);
+    if (!own.overlaps({x1, y1, x2, y2})) return 2;
     return clipWithinLoop(*this, {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, {x1, y1, x2, y2}, xy, own, obType,
                           true);
 }
@@ -641,7 +626,7 @@ int Tclipper::clipToPolygon(const TpolyXyValues& poly, const TpolyXyValues& xy, 
     if (poly.size() == 1) return clipToLoop(poly[0], xy, obType);
     if (!clipped(obType)) return 0;
     if (poly.empty() || xy.empty() || xy[0].empty()) return 2;
-    if (obType == obPoint) return tools().inPolygon(xy[0][0].x, xy[0][0].y, poly) ? 4 : 2;
+    if (obType == obPoint) return sharedToolbox().inPolygon(xy[0][0].x, xy[0][0].y, poly) ? 4 : 2;
     if (obType == obLine) return clipLineToPolygon(*this, poly, xy);
     return clipPolygonToHoledPolygon(*this, poly, xy);
 }
@@ -656,13 +641,13 @@ int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, int obType, int m
 
 int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, double minx, double miny, double maxx, double maxy,
                    int obType, int marginPx) {
-    Extent shown;
+    Textent shown;
     view.bounds(shown.x1, shown.y1, shown.x2, shown.y2);
     const double grow = marginPx * view.fmp;
     shown = {shown.x1 - grow, shown.y1 - grow, shown.x2 + grow, shown.y2 + grow};
-    Extent own{minx, miny, maxx, maxy};
+    Textent own{minx, miny, maxx, maxy};
     if (maxx < minx) own = boundsOf(xy);
-    if (!overlap(shown, own)) return 2;
+    if (!shown.overlaps(own)) return 2;
     if (view.rotation == 0) return clipToBox(shown.x1, shown.y1, shown.x2, shown.y2, xy, obType);
     // Pixels mirror the world's y: polygon rings are turned round there and back, to keep ring 0
     // clockwise and holes anticlockwise.
@@ -686,7 +671,7 @@ int Tclipper::clip(const Tview& view, const TpolyXyValues& xy, double minx, doub
 // --- cutting ---
 
 int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
-    TlineMan& man = tools();
+    TlineMan& man = sharedToolbox();
     const int result = clipToPolygon(poly, {cutter}, obLine);
     if (result == 3) {
         TpolyXyValues pieces;
@@ -712,12 +697,12 @@ int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
 }
 
 int Tclipper::cutLine(const Txyvalues& line, const Txyvalues& cutter) {
-    const Extent own = boundsOf(line);
+    const Textent own = boundsOf(line);
     return cutLine(own.x1, own.y1, own.x2, own.y2, line, cutter);
 }
 
 int Tclipper::cutLine(double x1, double y1, double x2, double y2, const Txyvalues& line, const Txyvalues& cutter) {
-    const Extent c = boundsOf(cutter);
+    const Textent c = boundsOf(cutter);
     Tdlist u;
     if (!findCuts(line, cutter, u, c.x1, c.y1, c.x2, c.y2, x1, y1, x2, y2)) return 2;
     results.clear();

@@ -16,6 +16,7 @@
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
+#include "geometry/i_Geom_extent.h"
 
 namespace {
 
@@ -449,17 +450,6 @@ void TpolyIntersect::breakLineB(const Txyvalues& b, TpolyXyValues& xy) {
 
 namespace {
 
-struct Tbounds {
-    double minx = 0, miny = 0, maxx = 0, maxy = 0;
-    bool meets(const Tbounds& o) const { return trig->BoxesIntersect(minx, miny, maxx, maxy, o.minx, o.miny, o.maxx, o.maxy); }
-};
-
-Tbounds boundsOf(const TlineMan& tools, const Txyvalues& xy) {
-    Tbounds b;
-    tools.bounds(b.minx, b.miny, b.maxx, b.maxy, xy);
-    return b;
-}
-
 xyrec pointAt(const TlineMan& tools, const Txyvalues& xy, double position) {
     xyrec p;
     tools.getCut(xy, position, p.x, p.y);
@@ -497,24 +487,23 @@ void replaceByPieces(TpolyXyValues& lines, std::size_t i, TpolyXyValues& pieces)
 
 bool TpolyIntersect::polysIntersect(TpolyXyValues& linesA, TpolyXyValues& linesB, TpolyXyValues& xy) {
     bool crossed = false;
-    std::vector<Tbounds> boundsB;
-    for (const Txyvalues& line : linesB) boundsB.push_back(boundsOf(tools, line));
+    std::vector<Textent> boundsB;
+    for (const Txyvalues& line : linesB) boundsB.push_back(extentOf(tools, line));
     TpolyXyValues pieces;
     for (std::size_t ia = linesA.size(); ia-- > 0;) {
-        const Tbounds boundsA = boundsOf(tools, linesA[ia]);
-        const Tbounds reach{boundsA.minx - extentSnap, boundsA.miny - extentSnap, boundsA.maxx + extentSnap,
-                            boundsA.maxy + extentSnap};
+        const Textent boundsA = extentOf(tools, linesA[ia]);
+        const Textent reach = boundsA.grown(extentSnap);
         Tdlist along;
         for (std::size_t ib = linesB.size(); ib-- > 0;) {
             if (!reach.meets(boundsB[ib]) || !intersects(linesA[ia], linesB[ib])) continue;
             crossed = true;
             breakLineB(linesB[ib], pieces);
             replaceByPieces(linesB, ib, pieces);
-            boundsB[ib] = boundsOf(tools, linesB[ib]);
-            for (std::size_t k = boundsB.size(); k < linesB.size(); ++k) boundsB.push_back(boundsOf(tools, linesB[k]));
+            boundsB[ib] = extentOf(tools, linesB[ib]);
+            for (std::size_t k = boundsB.size(); k < linesB.size(); ++k) boundsB.push_back(extentOf(tools, linesB[k]));
             boundsB.resize(linesB.size());
             for (std::size_t k = ib; k < linesB.size(); ++k)
-                if (k == ib || k >= boundsB.size() - (pieces.size() - 1)) boundsB[k] = boundsOf(tools, linesB[k]);
+                if (k == ib || k >= boundsB.size() - (pieces.size() - 1)) boundsB[k] = extentOf(tools, linesB[k]);
             for (const xyzrec& r : results) along.push_back(r.x);
         }
         if (along.empty()) continue;
@@ -531,16 +520,16 @@ bool TpolyIntersect::polysIntersect(TpolyXyValues& linesA, TpolyXyValues& linesB
 void TpolyIntersect::spaghetti(TpolyXyValues& xy, bool breakLines) {
     TboxTree tree;
     for (const Txyvalues& line : xy) {
-        const Tbounds b = boundsOf(tools, line);
-        tree.add(b.minx, b.miny, b.maxx, b.maxy);
+        const Textent b = extentOf(tools, line);
+        tree.add(b.x1, b.y1, b.x2, b.y2);
     }
     tree.finish();
     Txyvalues nodes;
     TiList near;
     for (std::size_t i = 0; i < xy.size(); ++i) {
         if (xy[i].empty()) continue;
-        const Tbounds b = boundsOf(tools, xy[i]);
-        tree.search(b.minx, b.miny, b.maxx, b.maxy, near);
+        const Textent b = extentOf(tools, xy[i]);
+        tree.search(b.x1, b.y1, b.x2, b.y2, near);
         for (const std::int32_t j : near) {
             if (j <= static_cast<std::int32_t>(i) || xy[static_cast<std::size_t>(j)].empty()) continue;
             Txyvalues& other = xy[static_cast<std::size_t>(j)];

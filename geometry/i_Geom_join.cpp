@@ -8,23 +8,9 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_extent.h"
 
 namespace {
-
-struct Extent {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-
-    Extent grown(double by) const { return {x1 - by, y1 - by, x2 + by, y2 + by}; }
-    bool meets(const Extent& e) const { return trig->BoxesIntersect(x1, y1, x2, y2, e.x1, e.y1, e.x2, e.y2); }
-    bool holds(const xyrec& p) const { return trig->inBox(p.x, p.y, x1, y1, x2, y2); }
-};
-
-template <class Shape>
-Extent extentOf(const TlineMan& man, const Shape& xy) {
-    Extent e;
-    man.bounds(e.x1, e.y1, e.x2, e.y2, xy);
-    return e;
-}
 
 // Segment i of a runs back over segment j of b.
 bool sharedSegment(const Txyvalues& a, std::size_t i, const Txyvalues& b, std::size_t j) {
@@ -33,7 +19,7 @@ bool sharedSegment(const Txyvalues& a, std::size_t i, const Txyvalues& b, std::s
 
 // For each point of a, the first point of b equal to it (within tolerance), or -1; with
 // within set only points inside that box are matched.
-TiList matchesIn(const Txyvalues& a, const Txyvalues& b, const Extent* within) {
+TiList matchesIn(const Txyvalues& a, const Txyvalues& b, const Textent* within) {
     TiList match;
     match.reserve(a.size());
     const double t = trig->equality;
@@ -118,7 +104,7 @@ bool TlineMan::Adjacent(const Txyvalues& a, const Txyvalues& b, TiList& linksA, 
     linksB.clear();
     if (a.size() < 2 || b.size() < 2) return false;
     const double t = trig->equality;
-    const Extent boxB = extentOf(*this, b).grown(t);
+    const Textent boxB = extentOf(*this, b).grown(t);
     if (checkBounds && !extentOf(*this, a).grown(t).meets(boxB)) return false;
     const TiList match = matchesIn(a, b, checkBounds ? &boxB : nullptr);
     const std::int32_t closingSegment = b.size() >= 3 && closed(b) ? static_cast<std::int32_t>(b.size()) - 2 : -1;

@@ -17,11 +17,6 @@ namespace {
 constexpr double farAway = 2147483647;
 constexpr double farthestCell = 0x1p60;
 
-TlineMan& sharedToolbox() {
-    if (!lineman) lineman = new TlineMan();
-    return *lineman;
-}
-
 // The fraction along c to d where the line through a and b meets it; false when parallel.
 bool linesMeet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy, double& f) {
     const double ux = bx - ax, uy = by - ay;
