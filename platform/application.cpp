@@ -125,6 +125,11 @@ void Application::setMainForm(Control* form) { theMainForm = form; }
 
 Control* Application::mainForm() { return theMainForm; }
 
+Control* Application::activeForm() {
+    ensure();
+    return dynamic_cast<Control*>(controlOfWidget(QApplication::activeWindow()));
+}
+
 std::string programFile() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);

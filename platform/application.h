@@ -25,6 +25,8 @@ public:
     // The program's main window; none until the program sets it.
     static void setMainForm(Control* form);
     static Control* mainForm();
+    // The form that has the keyboard focus; none when no form of the program is active.
+    static Control* activeForm();
     // The hints of all windows go to the hook instead of the platform's tip window; an
     // empty hook gives them back to the platform.
     static void setHintWindow(HintHook hook);

@@ -79,6 +79,17 @@ int virtualKeyOf(const QKeyEvent& event) {
 
 namespace {
 
+// A message posted to a control, delivered by the event loop.
+class MessageEvent : public QEvent {
+public:
+    explicit MessageEvent(const Message& message) : QEvent(eventType()), message(message) {}
+    static QEvent::Type eventType() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    Message message;
+};
+
 }  // namespace
 
 Qt::CursorShape cursorShapeOf(Cursor cursor) {
@@ -187,6 +198,11 @@ protected:
     void leaveEvent(QEvent*) override {
         guarded([&] { owner_.MouseLeave(); });
     }
+    bool event(QEvent* event) override {
+        if (event->type() != MessageEvent::eventType()) return QWidget::event(event);
+        guarded([&] { owner_.WndProc(static_cast<MessageEvent*>(event)->message); });
+        return true;
+    }
 
 public:
     Control& owner() const { return owner_; }
@@ -216,10 +232,29 @@ struct Control::Impl {
     std::unique_ptr<ControlWidget> widget;
 };
 
+namespace {
+
+constexpr int kPointsPerInch = 72;
+
+// The logical font of a Qt font, its size as an em height in pixels.
+Font fontOf(const QFont& qfont, int pixelsPerInch) {
+    Font font;
+    font.name = qfont.family().toStdString();
+    const int pixels = qfont.pixelSize() > 0 ? qfont.pixelSize()
+                                             : qRound(qfont.pointSizeF() * pixelsPerInch / kPointsPerInch);
+    font.height = -pixels;
+    font.weight = qfont.weight();
+    font.italic = qfont.italic();
+    return font;
+}
+
+}  // namespace
+
 Control::Control(Control* parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
     Application::ensure();
     QWidget* parentWidget = parent ? parent->impl_->widget.get() : nullptr;
     impl_->widget = std::make_unique<ControlWidget>(*this, parentWidget, Qt::Widget);
+    font_ = parent ? parent->font_ : fontOf(impl_->widget->font(), impl_->widget->logicalDpiY());
     if (parent) {
         parent->children_.push_back(this);
         impl_->widget->show();  // a child is visible unless hidden
@@ -230,6 +265,7 @@ Control::Control(TopLevel, Control* owner) : parent_(owner), impl_(std::make_uni
     Application::ensure();
     QWidget* ownerWidget = owner ? owner->impl_->widget.get() : nullptr;
     impl_->widget = std::make_unique<ControlWidget>(*this, ownerWidget, Qt::Window);
+    font_ = fontOf(impl_->widget->font(), impl_->widget->logicalDpiY());
     if (owner) owner->children_.push_back(this);
 }
 
@@ -274,6 +310,42 @@ void Control::setCursor(Cursor cursor) {
 
 std::string Control::caption() const { return impl_->widget->windowTitle().toStdString(); }
 void Control::setCaption(const std::string& text) { impl_->widget->setWindowTitle(QString::fromStdString(text)); }
+
+void Control::setFont(const Font& font) {
+    parentFont_ = false;
+    applyFont(font);
+}
+
+void Control::applyFont(const Font& font) {
+    font_ = font;
+    impl_->widget->setFont(toQFont(font));
+    invalidate();
+    for (Control* child : children_)
+        if (child->parentFont_) child->applyFont(font);
+}
+
+int Control::fontSize() const {
+    const int pixels = font_.height < 0 ? -font_.height : font_.height;
+    return qRound(double(pixels) * kPointsPerInch / impl_->widget->logicalDpiY());
+}
+
+void Control::setFontSize(int points) {
+    Font font = font_;
+    font.height = -qRound(double(points) * impl_->widget->logicalDpiY() / kPointsPerInch);
+    setFont(font);
+}
+
+std::intptr_t Control::Perform(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    Message message{msg, wParam, lParam, 0};
+    WndProc(message);
+    return message.result;
+}
+
+void postMessage(Control& target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    QCoreApplication::postEvent(target.impl_->widget.get(), new MessageEvent({msg, wParam, lParam, 0}));
+}
+
+void Control::WndProc(Message&) {}
 
 void Control::invalidate() { impl_->widget->update(); }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Base of every window and control: bounds, visibility, enabled state, colour, cursor,
 // and the paint, mouse, key and wheel events. A form is a control without a parent.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/object.h"
 #include "platform/rect.h"
 
@@ -28,6 +30,13 @@ enum class MouseButton { Left, Right, Middle };
 // Shift state bits, as the class library gives them.
 enum ShiftBits : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 using ShiftState = unsigned;
+
+// A window message: its number, two parameters and the answer the control gives.
+struct Message {
+    unsigned msg = 0;
+    std::intptr_t wParam = 0, lParam = 0;
+    std::intptr_t result = 0;
+};
 
 using MouseEvent = std::function<void(Object* sender, MouseButton button, ShiftState shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Object* sender, ShiftState shift, int x, int y)>;
@@ -73,6 +82,16 @@ public:
     std::string hint() const;
     void setHint(const std::string& text);
 
+    // The font the control shows its text in; children without a font of their own follow it.
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    // The font's size in points at the screen's pixels per inch, and the height it gives.
+    int fontSize() const;
+    void setFontSize(int points);
+
+    // Hands the message to the control at once and returns its answer.
+    std::intptr_t Perform(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+
     void invalidate();
     // Marks the rectangle (client coordinates) for repainting, without erasing it.
     void invalidate(const Rect& rect);
@@ -103,6 +122,8 @@ protected:
     // Shows the top-level control modally and handles events until it is hidden.
     void runModal();
 
+    // Messages performed on or posted to the control arrive here.
+    virtual void WndProc(Message& message);
     // Everything the control shows is drawn here.
     virtual void Paint(Canvas& canvas);
     // The handlers below fire the matching events; descendants override and call them.
@@ -117,12 +138,20 @@ protected:
     virtual void MouseLeave();
 
 private:
+    void applyFont(const Font& font);
     friend class ControlWidget;
+    friend void postMessage(Control&, unsigned, std::intptr_t, std::intptr_t);
     Control* parent_ = nullptr;
     std::vector<Control*> children_;
     int colour_ = 0xF0F0F0;
     Cursor cursor_ = Cursor::Default;
+    Font font_;
+    bool parentFont_ = true;  // follows the parent's font until given one of its own
     std::unique_ptr<Impl> impl_;
 };
+
+// Queues the message for the control: it arrives from the event loop, and not at all when
+// the control is freed first.
+void postMessage(Control& target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
 
 }  // namespace plat

@@ -24,7 +24,60 @@ protected:
     }
 };
 
+// Records the messages it receives and answers each with its number plus one.
+class Listener : public plat::Control {
+public:
+    using plat::Control::Control;
+    std::vector<unsigned> received;
+
+protected:
+    void WndProc(plat::Message& message) override {
+        received.push_back(message.msg);
+        message.result = message.msg + 1;
+    }
+};
+
 }  // namespace
+
+TEST(Control, PerformAnswersAtOncePostArrivesFromTheEventLoop) {
+    plat::Form form;
+    Listener listener(&form);
+    EXPECT_EQ(listener.Perform(46058, 1, 2), 46059);
+    plat::postMessage(listener, 32769, 0, 0);
+    EXPECT_EQ(listener.received, std::vector<unsigned>({46058}));
+    plat::Application::processEvents(20);
+    EXPECT_EQ(listener.received, std::vector<unsigned>({46058, 32769}));
+}
+
+TEST(Control, MessagePostedToAFreedControlIsDropped) {
+    plat::Form form;
+    auto* listener = new Listener(&form);
+    plat::postMessage(*listener, 32769, 0, 0);
+    delete listener;
+    plat::Application::processEvents(20);  // nothing left to deliver to; ASan would catch it
+    EXPECT_TRUE(form.controls().empty());
+}
+
+TEST(Control, ChildrenFollowTheParentFontUntilGivenTheirOwn) {
+    plat::Form form;
+    plat::Control follower(&form);
+    plat::Control own(&form);
+    own.setFont({"Liberation Serif", -20});
+    form.setFont({"Liberation Sans", -16});
+    EXPECT_EQ(follower.font().name, "Liberation Sans");
+    EXPECT_EQ(own.font().name, "Liberation Serif");
+    plat::Control later(&form);
+    EXPECT_EQ(later.font().height, -16);
+}
+
+TEST(Control, FontSizeInPointsRoundTrips) {
+    plat::Form form;
+    for (int points : {6, 8, 9, 10, 12, 14, 24}) {
+        form.setFontSize(points);
+        EXPECT_EQ(form.fontSize(), points);
+        EXPECT_LT(form.font().height, 0);  // an em height
+    }
+}
 
 TEST(Control, RenderPaintsOnlyWhatPaintDraws) {
     plat::Form form;
