@@ -257,6 +257,8 @@ public:
     bool MsgHandler(const plat::MessageInfo& msg);
     // Logs and reports an exception that reached the event loop.
     void MyExceptionHandler(TObject* Sender, const std::string& exceptionClass);
+    // Adapts the fonts and sizes of the controls below win after a magnification change.
+    void RescaleControl(plat::Control* win);
 
     // --- delays ---
     // Fires the event once after the delay, with sender (or the delayed event) as sender.
