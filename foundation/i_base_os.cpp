@@ -17,6 +17,7 @@
 #include "foundation/i_base_util.h"
 #include "foundation/i_base_yo.h"
 #include "foundation/i_date.h"
+#include "foundation/p_PopUpList.h"
 #include "platform/application.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -111,6 +112,7 @@ void Tos::create(const std::string& programFile) {
     if (!suppressCursors) loadToolCursors();
     blend = new Tblend();
     plat::Application::setHintWindow(hintsIn(std::make_shared<TQVhintWindow>()));
+    plat::setPopupList(std::make_unique<TPopupListEx>());
 }
 
 void Tos::setProgramFile(const std::string& programFile) {
