@@ -56,7 +56,8 @@ std::string StringGrid::cell(int col, int row) const {
 }
 
 void StringGrid::setCell(int col, int row, const std::string& text) {
-    if (native_->contains(col, row)) native_->table->setItem(row, col, new QTableWidgetItem(QString::fromStdString(text)));
+    if (native_->contains(col, row))
+        native_->table->setItem(row, col, new QTableWidgetItem(QString::fromStdString(text)));
 }
 
 void StringGrid::setDefaultRowHeight(int pixels) {

@@ -32,8 +32,7 @@ TEST(StandardControls, ColourIsTheNativeBackground) {
     plat::StringGrid grid(&form);
     grid.setColCount(1);
     grid.setRowCount(1);
-    for (plat::Control* control :
-         std::initializer_list<plat::Control*>{&label, &check, &radio, &list, &grid}) {
+    for (plat::Control* control : std::initializer_list<plat::Control*>{&label, &check, &radio, &list, &grid}) {
         control->setBounds(0, 0, 200, 120);
         control->setColour(0x3366CC);
         EXPECT_EQ(shownPixel(*control, 190, 110), 0x3366CC) << control->ClassName();
