@@ -14,9 +14,8 @@ public:
     bool checked() const;
     void setChecked(bool value);
 
-    struct Native;
-
 protected:
+    struct Native;
     ButtonControl(Control* parent, std::unique_ptr<Native> native);
     // After the box was checked or unchecked, by the user or by setChecked.
     virtual void Toggled(bool) {}

@@ -28,9 +28,8 @@ public:
     // Fires when the user picks an item.
     NotifyEvent onChange;
 
-    struct Native;
-
 private:
+    struct Native;
     std::unique_ptr<Native> native_;
 };
 

@@ -23,9 +23,8 @@ public:
     int itemHeight() const;
     void setItemHeight(int pixels);
 
-    struct Native;
-
 private:
+    struct Native;
     std::unique_ptr<Native> native_;
 };
 

@@ -30,9 +30,8 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int pixels);
 
-    struct Native;
-
 private:
+    struct Native;
     std::unique_ptr<Native> native_;
     int defaultRowHeight_ = 24;
 };
