@@ -230,7 +230,35 @@ Object* controlOfWidget(QObject* object) {
 
 struct Control::Impl {
     std::unique_ptr<ControlWidget> widget;
+    // The native widget that fills a standard control, and the palette roles of its background.
+    QWidget* native = nullptr;
+    std::vector<QPalette::ColorRole> backgroundRoles;
 };
+
+QWidget* widgetOf(const Control& control) { return control.impl().widget.get(); }
+
+QWidget* nativeWidgetOf(const Control& control) { return control.impl().native; }
+
+namespace {
+
+void showColour(const Control::Impl& impl, int colour) {
+    if (!impl.native) return;
+    QPalette palette = impl.native->palette();
+    for (const QPalette::ColorRole role : impl.backgroundRoles) palette.setColor(role, toQColor(colour));
+    impl.native->setPalette(palette);
+}
+
+}  // namespace
+
+void hostNativeWidget(Control& control, QWidget* native, std::vector<QPalette::ColorRole> backgroundRoles) {
+    Control::Impl& impl = control.impl();
+    native->setParent(impl.widget.get());
+    native->setGeometry(impl.widget->rect());
+    native->show();
+    impl.native = native;
+    impl.backgroundRoles = std::move(backgroundRoles);
+    showColour(impl, control.colour());
+}
 
 namespace {
 
@@ -279,6 +307,7 @@ Control::~Control() {
 
 void Control::setBounds(int left, int top, int width, int height) {
     impl_->widget->setGeometry(left, top, width, height);
+    if (impl_->native) impl_->native->setGeometry(0, 0, width, height);
 }
 
 Rect Control::boundsRect() const {
@@ -300,6 +329,7 @@ void Control::setEnabled(bool value) { impl_->widget->setEnabled(value); }
 
 void Control::setColour(int colour) {
     colour_ = colour;
+    showColour(*impl_, colour);
     invalidate();
 }
 

@@ -112,6 +112,7 @@ public:
     MouseWheelEvent onMouseWheel;
 
     struct Impl;
+    Impl& impl() const { return *impl_; }
 
 protected:
     // Form-style construction: a top-level window, optionally owned by another window.

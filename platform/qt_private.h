@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QRegion>
 
 #include <optional>
@@ -20,6 +21,7 @@
 
 class QKeyEvent;
 class QObject;
+class QWidget;
 
 namespace plat {
 
@@ -29,6 +31,13 @@ int virtualKeyOf(const QKeyEvent& event);
 Qt::CursorShape cursorShapeOf(Cursor cursor);
 // The control behind a widget; nullptr for other objects.
 Object* controlOfWidget(QObject* object);
+// The widget behind a control.
+QWidget* widgetOf(const Control& control);
+// Makes the native widget fill the control's widget at every size, drawing the control's font and showing
+// its colour in the given palette roles; the control's widget owns it.
+void hostNativeWidget(Control& control, QWidget* native, std::vector<QPalette::ColorRole> backgroundRoles);
+// The native widget hosted by a standard control; nullptr for other controls.
+QWidget* nativeWidgetOf(const Control& control);
 // Hands an exception that reached the event loop to the exception hook.
 void reportException(QObject* receiver, const std::string& exceptionClass);
 

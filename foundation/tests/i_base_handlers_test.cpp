@@ -3,9 +3,17 @@
 #include <stdexcept>
 
 #include "foundation/i_base_control.h"
+#include "foundation/i_base_types.h"
 #include "foundation/i_messages.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/application.h"
+#include "platform/check_box.h"
+#include "platform/combo_box.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
 #include "platform/message_box.h"
+#include "platform/string_grid.h"
 
 namespace {
 
@@ -16,6 +24,63 @@ public:
 protected:
     void Click() override { throw std::domain_error("division by zero"); }
 };
+
+// Stands in for the control library's button: records the messages it receives.
+class TQVbutton : public plat::Control {
+public:
+    using plat::Control::Control;
+    std::vector<unsigned> received;
+
+protected:
+    void WndProc(plat::Message& message) override { received.push_back(message.msg); }
+};
+
+class Tbutton : public TQVbutton {
+public:
+    using TQVbutton::TQVbutton;
+};
+
+class Tcombo : public plat::ComboBox {
+public:
+    using plat::ComboBox::ComboBox;
+};
+
+class Tlabel : public plat::Label {
+public:
+    using plat::Label::Label;
+};
+
+// A window with one of each control that the rescaling knows, some on a panel, in a serif
+// font of the given size that they all follow.
+struct RescaledWindow {
+    RescaledWindow(int points, int itemHeight) {
+        form.setColour(0x102030);
+        panel.setColour(0x00AA00);
+        form.setFont({"Liberation Serif", 0});
+        form.setFontSize(points);
+        combo.setItemHeight(itemHeight);
+        descendantCombo.setItemHeight(itemHeight);
+        grid.setColCount(2);
+        grid.setColWidth(1, 7);
+    }
+    plat::Form form;
+    TQVbutton button{&form};
+    Tbutton descendantButton{&form};
+    plat::Label label{&form};
+    Tlabel descendantLabel{&form};
+    plat::ListBox list{&form};
+    plat::ComboBox combo{&form};
+    Tcombo descendantCombo{&form};
+    plat::StringGrid grid{&form};
+    plat::CheckBox check{&form};
+    plat::Control panel{&form};
+    plat::RadioButton radio{&panel};
+    plat::Label nestedLabel{&panel};
+    plat::Form owned{&form};
+    plat::Label ownedLabel{&owned};
+};
+
+const char* const kProgramFont = "DejaVu Sans";
 
 }  // namespace
 
@@ -74,4 +139,69 @@ TEST_F(FoundationTest, ExceptionsInEventsAreReportedAndTheProgramGoesOn) {
     const std::string log = readFileBytes(os->configdir() + "log.txt");
     EXPECT_NE(log.find("ERROR MESSAGE: domain_error | Source: Tthrower | Last message: WM_LBUTTONUP | loading roads"),
               std::string::npos);
+}
+
+TEST_F(FoundationTest, RescaleControlScalesTheControlsBelowTheWindow) {
+    startOs();
+    TscopedValue<bool> fixedMagnification(fiddlefontsize, false);
+    os->fcorrect = 1.0;
+    os->fontTypeFactor = 1.0;
+    os->ffontname = kProgramFont;
+    struct Case {
+        double oldMagnification, magnification;
+        int points, scaledPoints;
+        int itemHeight, scaledItemHeight;
+        int rowHeight, colWidth, narrowColWidth;  // 14 points, and 64 and 7 pixels, through the magnification
+    };
+    const Case cases[] = {
+        {1.0, 1.5, 9, 14, 17, 26, 21, 96, 10},   // 13.5 and 25.5 go up to even
+        {1.0, 1.5, 11, 16, 15, 22, 21, 96, 10},  // 16.5 and 22.5 go down to even
+        {2.0, 1.0, 16, 8, 30, 15, 14, 64, 7},
+        {1.0, 1.0, 10, 10, 20, 20, 14, 64, 7},
+        {1.25, 1.25, 10, 10, 20, 20, 17, 80, 9},  // the grid's sizes pass through the whole magnification
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.oldMagnification) + " to " + std::to_string(c.magnification) + ", " +
+                     std::to_string(c.points) + " points");
+        RescaledWindow w(c.points, c.itemHeight);
+        os->oldmagnification = c.oldMagnification;
+        os->ffontMagnification = c.magnification;
+        os->RescaleControl(&w.form);
+
+        for (plat::Control* scaled :
+             std::initializer_list<plat::Control*>{&w.button, &w.label, &w.list, &w.grid, &w.radio, &w.nestedLabel}) {
+            EXPECT_EQ(scaled->fontSize(), c.scaledPoints) << scaled->ClassName();
+            EXPECT_EQ(scaled->font().name, kProgramFont) << scaled->ClassName();
+        }
+        for (plat::Control* kept : std::initializer_list<plat::Control*>{
+                 &w.descendantButton, &w.descendantLabel, &w.combo, &w.check, &w.ownedLabel}) {
+            EXPECT_EQ(kept->fontSize(), c.points) << kept->ClassName();
+            EXPECT_EQ(kept->font().name, "Liberation Serif") << kept->ClassName();
+        }
+        EXPECT_EQ(w.combo.itemHeight(), c.scaledItemHeight);
+        EXPECT_EQ(w.descendantCombo.itemHeight(), c.scaledItemHeight);
+        EXPECT_EQ(w.grid.defaultRowHeight(), c.rowHeight);
+        EXPECT_EQ(w.grid.colWidth(0), c.colWidth);
+        EXPECT_EQ(w.grid.colWidth(1), c.narrowColWidth);
+        EXPECT_EQ(w.check.colour(), 0x102030);
+        EXPECT_EQ(w.radio.colour(), 0x00AA00);  // its own parent's
+
+        EXPECT_TRUE(w.button.received.empty());  // posted, not performed
+        plat::Application::processEvents(20);
+        EXPECT_EQ(w.button.received, std::vector<unsigned>({32769}));
+        EXPECT_TRUE(w.descendantButton.received.empty());
+    }
+}
+
+TEST_F(FoundationTest, RescaleControlWithoutAPreviousMagnificationKeepsSizes) {
+    startOs();
+    os->ffontname = kProgramFont;
+    RescaledWindow w(10, 20);
+    os->oldmagnification = 0;
+    os->ffontMagnification = 1.5;
+    os->RescaleControl(&w.form);
+    EXPECT_EQ(w.label.fontSize(), 10);
+    EXPECT_EQ(w.label.font().name, kProgramFont);
+    EXPECT_EQ(w.combo.itemHeight(), 20);
+    os->RescaleControl(nullptr);
 }

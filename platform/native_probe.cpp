@@ -1,0 +1,91 @@
+#include "platform/native_probe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <stdexcept>
+
+#include "platform/combo_box.h"
+#include "platform/list_box.h"
+#include "platform/qt_private.h"
+#include "platform/string_grid.h"
+
+namespace plat {
+
+namespace {
+
+template <class NativeClass>
+NativeClass& nativeOf(const Control& control) {
+    auto* native = qobject_cast<NativeClass*>(nativeWidgetOf(control));
+    if (!native) throw std::logic_error("not a standard control of this kind: " + control.ClassName());
+    return *native;
+}
+
+// The rectangle of an item view's cell in the client coordinates of the control.
+Rect clientRectOf(const Control& control, const QAbstractItemView& view, const QModelIndex& index) {
+    const QRect r = view.visualRect(index).translated(view.viewport()->mapTo(widgetOf(control), QPoint()));
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void sendLeftPressAndRelease(QWidget* target, QPoint local) {
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+std::string shownText(const Control& control) {
+    QWidget* native = nativeWidgetOf(control);
+    if (auto* label = qobject_cast<QLabel*>(native)) return label->text().toStdString();
+    return nativeOf<QAbstractButton>(control).text().toStdString();
+}
+
+Font shownFont(const Control& control) {
+    const QFont font = nativeOf<QWidget>(control).font();
+    Font shown;
+    shown.name = font.family().toStdString();
+    shown.height = -font.pixelSize();
+    return shown;
+}
+
+int shownItemHeight(ComboBox& box) {
+    auto& native = nativeOf<QComboBox>(box);
+    native.showPopup();
+    const int height = native.view()->visualRect(native.model()->index(0, 0)).height();
+    native.hidePopup();
+    return height;
+}
+
+Rect shownItemRect(const ListBox& box, int index) {
+    const auto& native = nativeOf<QListWidget>(box);
+    return clientRectOf(box, native, native.model()->index(index, 0));
+}
+
+Rect shownCellRect(const StringGrid& grid, int col, int row) {
+    const auto& native = nativeOf<QTableWidget>(grid);
+    return clientRectOf(grid, native, native.model()->index(row, col));
+}
+
+void userClick(Control& control, int x, int y) {
+    QWidget* host = widgetOf(control);
+    QWidget* target = host->childAt(x, y);
+    if (!target) target = host;
+    sendLeftPressAndRelease(target, target->mapFrom(host, QPoint(x, y)));
+}
+
+void userPick(ComboBox& box, int index) {
+    auto& native = nativeOf<QComboBox>(box);
+    native.showPopup();
+    QAbstractItemView& view = *native.view();
+    sendLeftPressAndRelease(view.viewport(), view.visualRect(native.model()->index(index, 0)).center());
+}
+
+}  // namespace plat

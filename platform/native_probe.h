@@ -1,0 +1,30 @@
+#pragma once
+// For tests: what the native widget of a standard control shows, and user input sent to it
+// as the window system would deliver it.
+#include <string>
+
+#include "platform/control.h"
+
+namespace plat {
+
+class ComboBox;
+class ListBox;
+class StringGrid;
+
+// The text the native widget shows.
+std::string shownText(const Control& control);
+// The font the native widget draws with: its family and its em height in pixels (negative).
+Font shownFont(const Control& control);
+// The height of the first item in the opened drop-down list of the combo box.
+int shownItemHeight(ComboBox& box);
+// An item of the list box as drawn, in the control's client coordinates.
+Rect shownItemRect(const ListBox& box, int index);
+// A cell of the grid as drawn, without its grid line, in the control's client coordinates.
+Rect shownCellRect(const StringGrid& grid, int col, int row);
+// A left-button press and release on what the control shows at the point (client
+// coordinates).
+void userClick(Control& control, int x, int y);
+// Opens the drop-down list of the combo box and clicks the item.
+void userPick(ComboBox& box, int index);
+
+}  // namespace plat

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/check_box.h"
+#include "platform/combo_box.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/native_probe.h"
+#include "platform/string_grid.h"
+
+namespace {
+
+const std::vector<std::string> kTowns = {"Ayr", "Bude", "Cork", "Derby"};
+
+// The colour at the point of what the control shows, its native widget included.
+int shownPixel(const plat::Control& control, int x, int y) {
+    plat::Bitmap bitmap(control.width(), control.height());
+    control.renderTo(bitmap, true);
+    return bitmap.pixel(x, y);
+}
+
+}  // namespace
+
+TEST(StandardControls, ColourIsTheNativeBackground) {
+    plat::Form form;
+    plat::Label label(&form);
+    plat::CheckBox check(&form);
+    plat::RadioButton radio(&form);
+    plat::ListBox list(&form);
+    plat::StringGrid grid(&form);
+    grid.setColCount(1);
+    grid.setRowCount(1);
+    for (plat::Control* control : std::initializer_list<plat::Control*>{&label, &check, &radio, &list, &grid}) {
+        control->setBounds(0, 0, 200, 120);
+        control->setColour(0x3366CC);
+        EXPECT_EQ(shownPixel(*control, 190, 110), 0x3366CC) << control->ClassName();
+    }
+}
+
+// The style draws the combo box's field as a button: shades of its colour.
+TEST(StandardControls, ComboBoxFieldIsAShadeOfItsColour) {
+    plat::Form form;
+    plat::ComboBox combo(&form);
+    combo.setBounds(0, 0, 200, 40);
+    for (int colour : {0x3366CC, 0x20A040}) {
+        combo.setColour(colour);
+        const int shown = shownPixel(combo, 100, 20);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR((shown >> shift) & 0xFF, (colour >> shift) & 0xFF, 0x40) << std::hex << colour;
+    }
+}
+
+TEST(StandardControls, ListsStartWhite) {
+    plat::Form form;
+    plat::ListBox list(&form);
+    list.setBounds(0, 0, 100, 100);
+    EXPECT_EQ(list.colour(), 0xFFFFFF);
+    EXPECT_EQ(shownPixel(list, 90, 90), 0xFFFFFF);
+    EXPECT_EQ(plat::ComboBox(&form).colour(), 0xFFFFFF);
+    EXPECT_EQ(plat::StringGrid(&form).colour(), 0xFFFFFF);
+}
+
+TEST(StandardControls, NativeFontFollowsTheParentUntilGivenItsOwn) {
+    plat::Form form;
+    plat::Label follower(&form);
+    plat::ListBox own(&form);
+    own.setFont({"Liberation Serif", -20});
+    form.setFont({"Liberation Sans", -16});
+    EXPECT_EQ(plat::shownFont(follower).name, "Liberation Sans");
+    EXPECT_EQ(plat::shownFont(follower).height, -16);
+    EXPECT_EQ(plat::shownFont(own).name, "Liberation Serif");
+    EXPECT_EQ(plat::shownFont(own).height, -20);
+}
+
+TEST(StandardControls, CaptionIsTheShownText) {
+    plat::Form form;
+    plat::Label label(&form);
+    plat::CheckBox check(&form);
+    label.setCaption("Scale");
+    check.setCaption("Show grid");
+    EXPECT_EQ(plat::shownText(label), "Scale");
+    EXPECT_EQ(plat::shownText(check), "Show grid");
+    EXPECT_EQ(check.caption(), "Show grid");
+}
+
+TEST(CheckBox, UserToggleFlipsAndClicks) {
+    plat::Form form;
+    plat::CheckBox check(&form);
+    check.setCaption("Labels");
+    check.setBounds(0, 0, 120, 24);
+    int clicks = 0;
+    check.onClick = [&](plat::Object* sender) {
+        EXPECT_EQ(sender, &check);
+        ++clicks;
+    };
+    check.setChecked(true);
+    EXPECT_TRUE(check.checked());
+    EXPECT_EQ(clicks, 0);  // setting it is no click
+    plat::userClick(check, 8, 12);
+    EXPECT_FALSE(check.checked());
+    plat::userClick(check, 8, 12);
+    EXPECT_TRUE(check.checked());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(RadioButton, CheckingOneUnchecksItsSiblingsOnly) {
+    plat::Form form;
+    plat::RadioButton a(&form), b(&form);
+    plat::CheckBox box(&form);
+    plat::Control panel(&form);
+    plat::RadioButton other(&panel);
+    for (plat::Control* c : std::initializer_list<plat::Control*>{&a, &b, &box}) c->setBounds(0, 0, 120, 24);
+    box.setChecked(true);
+    other.setChecked(true);
+    a.setChecked(true);
+    EXPECT_TRUE(a.checked());
+    int clicks = 0;
+    b.onClick = [&](plat::Object*) { ++clicks; };
+    plat::userClick(b, 8, 12);
+    EXPECT_TRUE(b.checked());
+    EXPECT_FALSE(a.checked());
+    EXPECT_TRUE(box.checked());    // not a radio button
+    EXPECT_TRUE(other.checked());  // on another parent
+    plat::userClick(b, 8, 12);     // a checked one stays checked
+    EXPECT_TRUE(b.checked());
+    EXPECT_EQ(clicks, 1);
+    a.setChecked(true);
+    EXPECT_FALSE(b.checked());
+    a.setChecked(false);
+    EXPECT_FALSE(a.checked());
+}
+
+TEST(ComboBox, ItemsIndexAndText) {
+    plat::Form form;
+    plat::ComboBox box(&form);
+    box.setItems(kTowns);
+    EXPECT_EQ(box.items(), kTowns);
+    EXPECT_EQ(box.itemIndex(), -1);
+    EXPECT_EQ(box.text(), "");
+    box.setItemIndex(2);
+    EXPECT_EQ(box.text(), "Cork");
+    for (int outside : {-1, 4, -7}) {
+        box.setItemIndex(outside);
+        EXPECT_EQ(box.itemIndex(), -1) << outside;
+    }
+    box.setItemIndex(1);
+    box.setItems({"Ely"});
+    EXPECT_EQ(box.itemIndex(), -1);
+}
+
+TEST(ComboBox, ItemHeightIsTheShownRowHeight) {
+    plat::Form form;
+    plat::ComboBox box(&form);
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    EXPECT_EQ(plat::shownItemHeight(box), box.itemHeight());
+    const int natural = box.itemHeight();
+    box.setFontSize(24);  // until set, the height follows the font
+    EXPECT_GT(box.itemHeight(), natural);
+    for (int height : {9, 31}) {
+        box.setItemHeight(height);
+        EXPECT_EQ(box.itemHeight(), height);
+        EXPECT_EQ(plat::shownItemHeight(box), height);
+    }
+}
+
+TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
+    plat::Form form;
+    plat::ComboBox box(&form);
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    std::vector<int> changes;
+    box.onChange = [&](plat::Object* sender) {
+        EXPECT_EQ(sender, &box);
+        changes.push_back(box.itemIndex());
+    };
+    box.setItemIndex(1);
+    plat::userPick(box, 3);
+    EXPECT_EQ(box.text(), "Derby");
+    EXPECT_EQ(changes, std::vector<int>({3}));
+}
+
+TEST(ListBox, ItemHeightIsTheShownRowHeight) {
+    plat::Form form;
+    plat::ListBox list(&form);
+    list.setBounds(0, 0, 120, 200);
+    list.setItems(kTowns);
+    for (int height : {11, 27}) {
+        list.setItemHeight(height);
+        EXPECT_EQ(list.itemHeight(), height);
+        const plat::Rect first = plat::shownItemRect(list, 0), third = plat::shownItemRect(list, 2);
+        EXPECT_EQ(first.height(), height);
+        EXPECT_EQ(third.top - first.top, 2 * height);
+    }
+}
+
+TEST(ListBox, UserClickChoosesAndClicks) {
+    plat::Form form;
+    plat::ListBox list(&form);
+    list.setBounds(0, 0, 120, 200);
+    list.setItems(kTowns);
+    EXPECT_EQ(list.items(), kTowns);
+    int clicks = 0;
+    list.onClick = [&](plat::Object*) { ++clicks; };
+    list.setItemIndex(1);
+    EXPECT_EQ(list.itemIndex(), 1);
+    EXPECT_EQ(clicks, 0);
+    const plat::Rect third = plat::shownItemRect(list, 2);
+    plat::userClick(list, third.left + 5, third.top + third.height() / 2);
+    EXPECT_EQ(list.itemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    list.setItemIndex(-1);
+    EXPECT_EQ(list.itemIndex(), -1);
+}
+
+TEST(StringGrid, DefaultsCellsAndCounts) {
+    plat::Form form;
+    plat::StringGrid grid(&form);
+    EXPECT_EQ(grid.colCount(), 5);
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.defaultRowHeight(), 24);
+    EXPECT_EQ(grid.colWidth(4), 64);
+    grid.setCell(1, 2, "Ayr");
+    EXPECT_EQ(grid.cell(1, 2), "Ayr");
+    EXPECT_EQ(grid.cell(2, 1), "");
+    grid.setCell(5, 0, "outside");  // ignored
+    EXPECT_EQ(grid.cell(5, 0), "");
+    grid.setColCount(7);
+    EXPECT_EQ(grid.colWidth(6), 64);
+    EXPECT_EQ(grid.colWidth(7), 0);
+    EXPECT_EQ(grid.cell(1, 2), "Ayr");
+    grid.setRowCount(2);
+    EXPECT_EQ(grid.cell(1, 2), "");
+}
+
+TEST(StringGrid, SizesAreTheShownCells) {
+    plat::Form form;
+    plat::StringGrid grid(&form);
+    grid.setBounds(0, 0, 400, 300);
+    grid.setColWidth(0, 40);
+    grid.setColWidth(1, 7);
+    grid.setDefaultRowHeight(13);
+    grid.setRowCount(8);  // new rows take the default height too
+    const plat::Rect cell = plat::shownCellRect(grid, 1, 7);
+    EXPECT_EQ(cell.width(), 7);
+    EXPECT_EQ(cell.height(), 13);
+    EXPECT_EQ(cell.left - plat::shownCellRect(grid, 0, 7).left, 40 + 1);  // one grid line between
+    EXPECT_EQ(cell.top - plat::shownCellRect(grid, 1, 0).top, 7 * (13 + 1));
+}
