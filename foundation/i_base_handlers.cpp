@@ -37,7 +37,8 @@ void takeParentColour(plat::Control& control) { control.setColour(control.parent
 void rescaleGrid(Tos& services, plat::StringGrid& grid, double f) {
     rescaleFont(grid, f, services.fontname());
     grid.setDefaultRowHeight(services.fontsize(14));
-    for (int col = 0; col < grid.colCount(); ++col) grid.setColWidth(col, services.gp(grid.colWidth(col)));
+    // Scaled by the change, like the other sizes: repeated rescaling must not compound.
+    for (int col = 0; col < grid.colCount(); ++col) grid.setColWidth(col, roundEven(grid.colWidth(col) * f));
 }
 
 void rescaleControl(Tos& services, plat::Control& control, double f) {

@@ -151,14 +151,14 @@ TEST_F(FoundationTest, RescaleControlScalesTheControlsBelowTheWindow) {
         double oldMagnification, magnification;
         int points, scaledPoints;
         int itemHeight, scaledItemHeight;
-        int rowHeight, colWidth, narrowColWidth;  // 14 points, and 64 and 7 pixels, through the magnification
+        int rowHeight, colWidth, narrowColWidth;  // 14 points at the magnification; 64 and 7 pixels scaled
     };
     const Case cases[] = {
         {1.0, 1.5, 9, 14, 17, 26, 21, 96, 10},   // 13.5 and 25.5 go up to even
         {1.0, 1.5, 11, 16, 15, 22, 21, 96, 10},  // 16.5 and 22.5 go down to even
-        {2.0, 1.0, 16, 8, 30, 15, 14, 64, 7},
+        {2.0, 1.0, 16, 8, 30, 15, 14, 32, 4},
         {1.0, 1.0, 10, 10, 20, 20, 14, 64, 7},
-        {1.25, 1.25, 10, 10, 20, 20, 17, 80, 9},  // the grid's sizes pass through the whole magnification
+        {1.25, 1.25, 10, 10, 20, 20, 17, 64, 7},  // columns keep their widths; rows follow the font
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.oldMagnification) + " to " + std::to_string(c.magnification) + ", " +
@@ -191,6 +191,20 @@ TEST_F(FoundationTest, RescaleControlScalesTheControlsBelowTheWindow) {
         EXPECT_EQ(w.button.received, std::vector<unsigned>({32769}));
         EXPECT_TRUE(w.descendantButton.received.empty());
     }
+}
+
+TEST_F(FoundationTest, RescalingAgainScalesGridColumnsByTheWholeChangeOnly) {
+    startOs();
+    os->fcorrect = 1.0;
+    RescaledWindow w(10, 20);
+    const std::pair<double, double> steps[] = {{1.0, 1.25}, {1.25, 1.5}};
+    for (const auto& [previous, next] : steps) {
+        os->oldmagnification = previous;
+        os->ffontMagnification = next;
+        os->RescaleControl(&w.form);
+        EXPECT_EQ(os->fontMagnification(), next);  // the walk leaves the magnification alone
+    }
+    EXPECT_EQ(w.grid.colWidth(0), 96);  // 64 at 1.5 times, not 1.25 times 1.5 times
 }
 
 TEST_F(FoundationTest, RescaleControlWithoutAPreviousMagnificationKeepsSizes) {
