@@ -46,7 +46,7 @@ void rescaleControl(Tos& services, plat::Control& control, double f) {
         combo->setItemHeight(roundEven(combo->itemHeight() * f));
     } else if (control.ClassName() == "TQVbutton") {
         rescaleFont(control, f, services.fontname());
-        plat::postMessage(control, kRescaleMessage, 0, 0);
+        plat::postMessage(&control, kRescaleMessage, 0, 0);
     } else if (isExactly<plat::Label>(control) || isExactly<plat::ListBox>(control)) {
         rescaleFont(control, f, services.fontname());
     } else if (auto* grid = dynamic_cast<plat::StringGrid*>(&control)) {

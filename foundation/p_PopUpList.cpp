@@ -18,7 +18,7 @@ bool reportsMenuClosed(const plat::Message& message) {
 
 void tellWinMenuClosed() {
     if (!win) return;
-    plat::postMessage(*win, cm_PopupClosed, 0, 0);
+    plat::postMessage(win, cm_PopupClosed, 0, 0);
     win = nullptr;
 }
 

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/application.h"
 #include "platform/qt_private.h"
@@ -278,7 +280,43 @@ Font fontOf(const QFont& qfont, int pixelsPerInch) {
 
 }  // namespace
 
+namespace {
+
+// The controls that exist, so that a message for a freed one is refused, as a window
+// message for a destroyed window is.
+class LiveControls {
+public:
+    void add(const Control* control) {
+        const std::lock_guard lock(mutex_);
+        controls_.insert(control);
+    }
+    void remove(const Control* control) {
+        const std::lock_guard lock(mutex_);
+        controls_.erase(control);
+    }
+    // Runs post while the control is known to exist; false when it does not.
+    template <class F>
+    bool whileAlive(const Control* control, F post) {
+        const std::lock_guard lock(mutex_);
+        if (!controls_.count(control)) return false;
+        post();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<const Control*> controls_;
+};
+
+LiveControls& liveControls() {
+    static LiveControls controls;
+    return controls;
+}
+
+}  // namespace
+
 Control::Control(Control* parent) : parent_(parent), impl_(std::make_unique<Impl>()) {
+    liveControls().add(this);
     Application::ensure();
     QWidget* parentWidget = parent ? parent->impl_->widget.get() : nullptr;
     impl_->widget = std::make_unique<ControlWidget>(*this, parentWidget, Qt::Widget);
@@ -290,6 +328,7 @@ Control::Control(Control* parent) : parent_(parent), impl_(std::make_unique<Impl
 }
 
 Control::Control(TopLevel, Control* owner) : parent_(owner), impl_(std::make_unique<Impl>()) {
+    liveControls().add(this);
     Application::ensure();
     QWidget* ownerWidget = owner ? owner->impl_->widget.get() : nullptr;
     impl_->widget = std::make_unique<ControlWidget>(*this, ownerWidget, Qt::Window);
@@ -298,6 +337,7 @@ Control::Control(TopLevel, Control* owner) : parent_(owner), impl_(std::make_uni
 }
 
 Control::~Control() {
+    liveControls().remove(this);
     while (!children_.empty()) delete children_.back();
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -371,8 +411,10 @@ std::intptr_t Control::Perform(unsigned msg, std::intptr_t wParam, std::intptr_t
     return message.result;
 }
 
-void postMessage(Control& target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
-    QCoreApplication::postEvent(target.impl_->widget.get(), new MessageEvent({msg, wParam, lParam, 0}));
+bool postMessage(Control* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    return liveControls().whileAlive(target, [&] {
+        QCoreApplication::postEvent(target->impl_->widget.get(), new MessageEvent({msg, wParam, lParam, 0}));
+    });
 }
 
 void Control::WndProc(Message&) {}

@@ -141,7 +141,7 @@ protected:
 private:
     void applyFont(const Font& font);
     friend class ControlWidget;
-    friend void postMessage(Control&, unsigned, std::intptr_t, std::intptr_t);
+    friend bool postMessage(Control*, unsigned, std::intptr_t, std::intptr_t);
     Control* parent_ = nullptr;
     std::vector<Control*> children_;
     int colour_ = 0xF0F0F0;
@@ -152,7 +152,7 @@ private:
 };
 
 // Queues the message for the control: it arrives from the event loop, and not at all when
-// the control is freed first.
-void postMessage(Control& target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+// the control is freed first. False, and nothing queued, when no such control exists.
+bool postMessage(Control* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
 
 }  // namespace plat

@@ -84,6 +84,15 @@ TEST_F(PopUpListTest, AClosedMenuPostsOneCloseMessageToItsWindow) {
     EXPECT_EQ(menuWindow.received.size(), 1u);
 }
 
+TEST_F(PopUpListTest, AMenuWindowFreedBeforeTheCloseIsNotPosted) {
+    auto* freed = new RecordingControl(&owner);
+    p_PopUpList::win = freed;
+    delete freed;
+    tellList(plat::wmMenuSelect, kClosedWParam, 0);  // ASan would catch a post to it
+    plat::Application::processEvents(20);
+    EXPECT_EQ(p_PopUpList::win, nullptr);
+}
+
 TEST_F(PopUpListTest, MenuLoopStartAndEndArePerformedOnTheActiveForm) {
     RecordingForm form;
     ASSERT_TRUE(activate(form));

@@ -43,7 +43,7 @@ TEST(Control, PerformAnswersAtOncePostArrivesFromTheEventLoop) {
     plat::Form form;
     Listener listener(&form);
     EXPECT_EQ(listener.Perform(46058, 1, 2), 46059);
-    plat::postMessage(listener, 32769, 0, 0);
+    EXPECT_TRUE(plat::postMessage(&listener, 32769, 0, 0));
     EXPECT_EQ(listener.received, std::vector<unsigned>({46058}));
     plat::Application::processEvents(20);
     EXPECT_EQ(listener.received, std::vector<unsigned>({46058, 32769}));
@@ -52,10 +52,12 @@ TEST(Control, PerformAnswersAtOncePostArrivesFromTheEventLoop) {
 TEST(Control, MessagePostedToAFreedControlIsDropped) {
     plat::Form form;
     auto* listener = new Listener(&form);
-    plat::postMessage(*listener, 32769, 0, 0);
+    EXPECT_TRUE(plat::postMessage(listener, 32769, 0, 0));
     delete listener;
     plat::Application::processEvents(20);  // nothing left to deliver to; ASan would catch it
     EXPECT_TRUE(form.controls().empty());
+    EXPECT_FALSE(plat::postMessage(listener, 32769, 0, 0));  // refused, as for a destroyed window
+    EXPECT_FALSE(plat::postMessage(nullptr, 32769, 0, 0));
 }
 
 TEST(Control, ChildrenFollowTheParentFontUntilGivenTheirOwn) {
