@@ -186,6 +186,7 @@ void Tos::SaveBitmap(const plat::Bitmap& bm, std::vector<std::uint8_t>& mem) {
 
 plat::Bitmap* Tos::CursorToBitmap(int cursor) {
     auto* bitmap = new plat::Bitmap(32, 32);
+    bitmap->setPixelFormat(plat::PixelFormat::pf24bit);
     bitmap->fill(0x0000FF);
     plat::drawCursor(*bitmap, cursor);
     return bitmap;

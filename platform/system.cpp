@@ -17,9 +17,12 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/control.h"
+#include "platform/cursor_theme.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -136,12 +139,55 @@ void beep() {
     QApplication::beep();
 }
 
-void drawCursor(Bitmap& bitmap, int index) {
+namespace {
+
+// The names the cursor themes give the shape, the usual one first.
+std::vector<const char*> themeNamesOf(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::HandPoint: return {"hand2", "pointer", "hand1"};
+        case Cursor::Cross: return {"crosshair", "cross"};
+        case Cursor::Wait: return {"watch", "wait"};
+        case Cursor::SizeAll: return {"fleur", "size_all", "move"};
+        case Cursor::IBeam: return {"xterm", "text"};
+        case Cursor::OpenHand: return {"openhand", "grab"};
+        case Cursor::ClosedHand: return {"grabbing", "closedhand"};
+        case Cursor::Forbidden: return {"crossed_circle", "not-allowed", "forbidden"};
+        case Cursor::DragLink: return {"dnd-link", "link"};
+        case Cursor::SplitH: return {"col-resize", "split_h", "sb_h_double_arrow"};
+        case Cursor::SplitV: return {"row-resize", "split_v", "sb_v_double_arrow"};
+        case Cursor::SizeVer: return {"size_ver", "sb_v_double_arrow", "ns-resize"};
+        case Cursor::SizeHor: return {"size_hor", "sb_h_double_arrow", "ew-resize"};
+        case Cursor::SizeFDiag: return {"size_fdiag", "nwse-resize", "bottom_right_corner"};
+        case Cursor::SizeBDiag: return {"size_bdiag", "nesw-resize", "bottom_left_corner"};
+        case Cursor::Default: break;
+    }
+    return {"left_ptr", "default", "arrow"};
+}
+
+constexpr int kCursorSize = 32;
+
+// The picture of a standard shape, from the desktop's cursor theme; null when it has none.
+QImage themePictureOf(Cursor cursor) {
+    ThemeCursorPicture picture;
+    if (!loadThemeCursor(themeNamesOf(cursor), kCursorSize, picture)) return {};
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.scanLine(y), &picture.pixels[static_cast<std::size_t>(y) * picture.width],
+                    static_cast<std::size_t>(picture.width) * 4);
+    return image;
+}
+
+}  // namespace
+
+bool drawCursor(Bitmap& bitmap, int index) {
     Application::ensure();
-    const QPixmap picture = QCursor(cursorShapeOf(cursorTableEntry(index))).pixmap();
-    if (picture.isNull()) return;  // the desktop draws its standard cursors itself
+    const Cursor cursor = cursorTableEntry(index);
+    const QPixmap own = QCursor(cursorShapeOf(cursor)).pixmap();  // set for cursors made from pictures
+    const QImage picture = own.isNull() ? themePictureOf(cursor) : own.toImage();
+    if (picture.isNull()) return false;
     QPainter painter(&bitmap.impl().image);
-    painter.drawPixmap(0, 0, picture);
+    painter.drawImage(0, 0, picture);
+    return true;
 }
 
 Bitmap* iconForExtension(const std::string& ext, int size) {

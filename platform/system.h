@@ -37,8 +37,9 @@ std::string localeCountryName();
 void beep();
 
 class Bitmap;
-// The picture of the cursor stored at the index of the cursor table, drawn at the bitmap's top left.
-void drawCursor(Bitmap& bitmap, int index);
+// Draws the picture of the cursor stored at the index of the cursor table at the bitmap's top
+// left (standard shapes come from the desktop's cursor theme); false when there is none.
+bool drawCursor(Bitmap& bitmap, int index);
 // The desktop's icon for files with the extension, size × size pixels; nullptr when none.
 Bitmap* iconForExtension(const std::string& ext, int size);
 

@@ -195,7 +195,21 @@ TEST_F(FoundationTest, BitmapsInTheBmpFormat) {
     EXPECT_EQ(mem[topLeft], 0);
     std::unique_ptr<plat::Bitmap> cursor(Tos::CursorToBitmap(1));
     EXPECT_EQ(cursor->width(), 32);
+    EXPECT_EQ(cursor->pixelFormat(), plat::PixelFormat::pf24bit);
     EXPECT_EQ(cursor->pixel(31, 31), 0x0000FF);
+}
+
+TEST_F(FoundationTest, CursorPicturesShowTheThemesShapeOnRed) {
+    startOs();
+    for (const plat::Cursor shape : {plat::Cursor::Default, plat::Cursor::HandPoint, plat::Cursor::Cross}) {
+        plat::setCursorTableEntry(9000, shape);
+        std::unique_ptr<plat::Bitmap> picture(Tos::CursorToBitmap(9000));
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) drawn += picture->pixel(x, y) != 0x0000FF;
+        EXPECT_GT(drawn, 20) << static_cast<int>(shape);
+    }
+    plat::setCursorTableEntry(9000, plat::Cursor::Default);
 }
 
 TEST_F(FoundationTest, AbsorbingTheNextMouseRelease) {
