@@ -260,21 +260,8 @@ bool Tos::checkmenu() {
 }
 
 // The services of the service manager (systemd), by their descriptions.
-bool Tos::windowsServices(TStringList& list) const {
-    const std::string systemctl = plat::findExecutable("systemctl");
-    std::string output;
-    if (systemctl.empty() ||
-        !plat::runProgramForOutput(systemctl, {"list-units", "--type=service", "--all", "--plain", "--no-legend", "--no-pager"}, output))
-        return false;
-    TStringList lines;
-    lines.setText(output);
-    for (int i = 0; i < lines.count(); ++i) {
-        std::string rest = Trim(lines[i]);
-        for (int column = 0; column < 4; ++column) GetnextEx(rest, ' ');  // unit, load, active, sub
-        if (!rest.empty()) list.add(rest);
-    }
-    return true;
-}
+// There is no service manager of that kind on Linux: the list stays as it is.
+bool Tos::windowsServices(TStringList&) const { return false; }
 
 int Tos::colourCodeFromName(const std::string& name) const { return util->colourCodeFromName(name); }
 TColor Tos::colourFromCode(int code) const { return util->colourFromCode(code); }

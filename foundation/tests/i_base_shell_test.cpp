@@ -226,3 +226,11 @@ TEST_F(FoundationTest, AbsorbingTheNextMouseRelease) {
     EXPECT_EQ(ups, 0);  // the release never reached the control
     EXPECT_FALSE(os->absorbMouseUp(control, 50));  // nothing came: the wait ends
 }
+
+TEST_F(FoundationTest, NoServiceListOnLinux) {
+    startOs();
+    TStringList list;
+    list.add("kept");
+    EXPECT_FALSE(os->windowsServices(list));
+    EXPECT_EQ(list.count(), 1);
+}
