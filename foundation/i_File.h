@@ -1,6 +1,6 @@
 #pragma once
 // Recent files per file group, the group's last folder, and the recent fonts, kept in
-// "recent.ini".
+// "recent.ini". File names are compared exactly, case included.
 #include <string>
 
 #include "foundation/i_base_types.h"
@@ -27,7 +27,7 @@ public:
     void addMultifile(const std::string& group, const std::string& barlist);
     void remove(const std::string& group, const std::string& filename);
     // The group's recent files, newest first, each with its Ttime; stale and surplus entries
-    // leave the store. A file name is compared exactly, case included.
+    // leave the store.
     const TStringList& getGroup(const std::string& group);
     const TStringList& recentfiles(const std::string& group) { return getGroup(group); }
     // The group's last folder, or the default data folder (made when missing).
