@@ -1,12 +1,19 @@
 #pragma once
 // Recent files per file group, the group's last folder, and the recent fonts, kept in
-// "recent.ini".
+// "recent.ini". File names are compared exactly, case included.
 #include <string>
-#include <vector>
 
 #include "foundation/i_base_types.h"
 
 class TQVini;
+
+// The time a recent file was last recorded, as a Julian date; the object of each line of
+// Trecent::getGroup's list.
+class Ttime : public TObject {
+public:
+    explicit Ttime(long double jd) : jd(jd) {}
+    long double jd;
+};
 
 class Trecent : public TObject {
 public:
@@ -19,7 +26,8 @@ public:
     // A folder then file names, all separated by "|".
     void addMultifile(const std::string& group, const std::string& barlist);
     void remove(const std::string& group, const std::string& filename);
-    // The group's recent files, newest first; stale and surplus entries leave the store.
+    // The group's recent files, newest first, each with its Ttime; stale and surplus entries
+    // leave the store.
     const TStringList& getGroup(const std::string& group);
     const TStringList& recentfiles(const std::string& group) { return getGroup(group); }
     // The group's last folder, or the default data folder (made when missing).
@@ -30,9 +38,10 @@ public:
     TStringList fonts;  // most recent first, at most 6
 
 private:
+    void clear();
+
     TQVini* ini;
     TStringList list;
-    std::vector<double> times;  // the Julian time of each entry of list
     int limit = 12;
 };
 

@@ -1,55 +1,108 @@
 #include "foundation/i_xml.h"
 
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include "foundation/i_base_longjob.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
-constexpr unsigned kParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
+constexpr unsigned kParse =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+
+std::string readBytes(const std::string& filename) {
+    std::ifstream in(filename, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The encoding named by a leading declaration, lower-cased; empty when none is named.
+std::string declaredEncoding(const std::string& bytes) {
+    if (bytes.rfind("<?xml", 0) != 0) return {};
+    static const std::regex encoding(R"(^<\?xml[^>]*?\sencoding\s*=\s*["']([^"']*)["'])");
+    std::smatch match;
+    const std::string head = bytes.substr(0, bytes.find("?>"));
+    return std::regex_search(head, match, encoding) ? lowerAscii(match[1]) : std::string();
+}
+
+// Encodings the parser converts to UTF-8 itself.
+bool parserReads(const std::string& encoding) {
+    return encoding.empty() || encoding.rfind("utf", 0) == 0 || encoding == "iso-8859-1" || encoding == "latin1" ||
+           encoding == "us-ascii";
+}
+
+// Turns bytes of a code page the parser does not know into UTF-8 and answers the encoding
+// to parse them in. Code pages other than Windows-1252 follow the rule for text files.
+pugi::xml_encoding prepareBytes(std::string& bytes) {
+    const std::string declared = declaredEncoding(bytes);
+    if (parserReads(declared)) return pugi::encoding_auto;
+    bytes = declared == "windows-1252" || declared == "cp1252" ? plat::win1252ToUtf8(bytes) : plat::decodeText(bytes);
+    return pugi::encoding_utf8;
+}
+
+// Loads the buffer and answers its root element. The text is UTF-8 in memory, so a
+// declaration that names an encoding is made to say so; a document that does not parse
+// has no root element.
+pugi::xml_node parse(pugi::xml_document& xml, const std::string& buffer, pugi::xml_encoding encoding) {
+    if (!xml.load_buffer(buffer.data(), buffer.size(), kParse, encoding)) xml.reset();
+    const pugi::xml_node declaration = xml.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+        declaration.attribute("encoding").set_value("UTF-8");
+    return xml.document_element();
+}
 
 }  // namespace
 
-TxmlNode Txml::wrap(pugi::xml_node node) {
+Txml::Txml() : xml(std::make_unique<pugi::xml_document>()) {}
+
+Txml::~Txml() = default;
+
+TxmlNode Txml::wrap(const pugi::xml_node& node) {
     TxmlNode wrapped;
     if (node) {
         wrapped.kind_ = TxmlNode::Kind::Node;
-        wrapped.node_ = node;
+        wrapped.node_ = node.internal_object();
     }
     return wrapped;
 }
 
 pugi::xml_node Txml::nodeOf(const TxmlNode& nd) {
     if (nd.kind_ != TxmlNode::Kind::Node) throw std::invalid_argument("not an XML node");
-    return nd.node_;
+    return pugi::xml_node(nd.node_);
 }
 
-void Txml::takeRoot(const pugi::xml_parse_result& parsed) {
-    if (!parsed) xml.reset();  // a document that does not parse has no root element
-    doc = wrap(xml.document_element());
+void Txml::release() {
+    doc = TxmlNode();
+    xml->reset();
 }
 
 void Txml::setname(const std::string& name) {
     fname = name;
-    doc = TxmlNode();
-    xml.reset();
+    release();
     if (!os->FileExists(name)) return;
     LongJob([this](TObject*) {
-        takeRoot(xml.load_file(fname.c_str(), kParse));
+        std::string bytes = readBytes(fname);
+        const pugi::xml_encoding encoding = prepareBytes(bytes);
+        doc = wrap(parse(*xml, bytes, encoding));
         fvalid = true;
     });
 }
 
 void Txml::settext(const std::string& text) {
     fname.clear();
-    doc = TxmlNode();
-    xml.reset();
-    takeRoot(xml.load_string(text.c_str(), kParse));
+    release();
+    doc = wrap(parse(*xml, text, pugi::encoding_utf8));
 }
 
-bool Txml::saveAs(const std::string& filename) const {
-    return xml.save_file(filename.c_str(), "", pugi::format_raw | pugi::format_no_declaration);
+void Txml::saveAs(const std::string& filename) const {
+    if (!xml->save_file(filename.c_str(), "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8))
+        throw std::runtime_error("cannot write " + filename);
 }
 
 int Txml::count(const TxmlNode& nd) const {
@@ -65,16 +118,20 @@ std::string Txml::name(const TxmlNode& nd) const {
         case pugi::node_cdata: return "#cdata-section";
         case pugi::node_comment: return "#comment";
         case pugi::node_document: return "#document";
-        default: return node.name();
+        default: return node.name();  // elements by tag, processing instructions by target
     }
 }
 
 std::string Txml::text(const TxmlNode& nd) const {
     if (nd.kind_ != TxmlNode::Kind::Node) return {};
-    const pugi::xml_node first = nd.node_.first_child();
-    const bool hasData = first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata ||
-                         first.type() == pugi::node_comment;
-    return hasData ? Tos::Trim(first.value()) : std::string();
+    const pugi::xml_node first = pugi::xml_node(nd.node_).first_child();
+    switch (first.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+        case pugi::node_comment:
+        case pugi::node_pi: return Tos::Trim(first.value());
+        default: return {};
+    }
 }
 
 std::string Txml::attribute(const TxmlNode& nd, const std::string& name) const {
@@ -88,8 +145,7 @@ TStringList& Txml::attributes(const TxmlNode& nd) {
 }
 
 bool Txml::find(const TxmlNode& parent, TxmlNode& child, const std::string& name) const {
-    const pugi::xml_node start = nodeOf(parent);
-    const pugi::xml_node first = start.find_node([&](pugi::xml_node n) {
+    const pugi::xml_node first = nodeOf(parent).find_node([&](const pugi::xml_node& n) {
         return n.type() == pugi::node_element && (name == "*" || name == n.name());
     });
     child = wrap(first);
@@ -98,11 +154,12 @@ bool Txml::find(const TxmlNode& parent, TxmlNode& child, const std::string& name
 
 bool Txml::findID(const TxmlNode& start, TxmlNode& nd, const std::string& id) const {
     if (start.kind_ != TxmlNode::Kind::Node) return false;
-    if (start.node_.attribute("id").value() == id && start.node_.attribute("id")) {
+    const pugi::xml_node node(start.node_);
+    if (node.attribute("id") && node.attribute("id").value() == id) {
         nd = start;
         return true;
     }
-    for (pugi::xml_node child = start.node_.first_child(); child; child = child.next_sibling())
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
         if (findID(wrap(child), nd, id)) return true;
     return false;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // A small uniform way to read and write XML documents: load from a file or text, walk the
 // element tree, read names, texts and attributes, find elements, save.
-#include <pugixml.hpp>
-
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/i_base_types.h"
+
+namespace pugi {
+struct xml_node_struct;
+class xml_node;
+class xml_document;
+}  // namespace pugi
 
 // An opaque handle on a node of a document, or nothing; callers only pass it back to Txml.
 class TxmlNode {
@@ -17,13 +21,17 @@ private:
     friend class Txml;
     enum class Kind { Empty, Null, Node };
     Kind kind_ = Kind::Empty;
-    pugi::xml_node node_;
+    pugi::xml_node_struct* node_ = nullptr;
 };
 
+// The text of a document is UTF-8 in memory and is saved as UTF-8 under a declaration that
+// says so, whatever encoding the source declared.
 class Txml : public TObject {
 public:
-    Txml() = default;
-    ~Txml() override = default;
+    Txml();
+    ~Txml() override;
+    Txml(const Txml&) = delete;
+    Txml& operator=(const Txml&) = delete;
 
     const std::string& filename() const { return fname; }
     // Stores the name and, when the file exists, loads it on the worker thread.
@@ -33,12 +41,13 @@ public:
     // Set once a file load has run.
     bool valid() const { return fvalid; }
 
-    bool save() const { return saveAs(fname); }
-    bool saveAs(const std::string& filename) const;
+    // Throw std::runtime_error when the file cannot be written.
+    void save() const { saveAs(fname); }
+    void saveAs(const std::string& filename) const;
 
     int count(const TxmlNode& nd) const;
     std::string name(const TxmlNode& nd) const;
-    // The trimmed data of the node's first child; empty when that is no text.
+    // The trimmed data of the node's first child; empty when that has no data.
     std::string text(const TxmlNode& nd) const;
     std::string attribute(const TxmlNode& nd, const std::string& name) const;
     // name=value lines of the node's attributes, in a list the Txml owns and reuses.
@@ -54,11 +63,11 @@ public:
     TxmlNode doc;  // the root element, or empty
 
 private:
-    static TxmlNode wrap(pugi::xml_node node);
+    static TxmlNode wrap(const pugi::xml_node& node);
     static pugi::xml_node nodeOf(const TxmlNode& nd);
-    void takeRoot(const pugi::xml_parse_result& parsed);
+    void release();
 
-    pugi::xml_document xml;
+    std::unique_ptr<pugi::xml_document> xml;
     std::string fname;
     TStringList fatt;
     bool fvalid = false;

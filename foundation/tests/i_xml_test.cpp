@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 #include "foundation/i_xml.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -67,9 +68,24 @@ TEST_F(FoundationTest, XmlChildIteration) {
     EXPECT_EQ(names, (std::vector<std::string>{"#comment", "wpt", "trk", "empty"}));
     EXPECT_TRUE(child.isEmpty());
     EXPECT_FALSE(xml.nextrow(xml.doc, child));
+    ASSERT_TRUE(xml.startRead(xml.doc, child));  // a second pass starts again at the first child
+    ASSERT_TRUE(xml.nextrow(xml.doc, child));
+    EXPECT_EQ(xml.name(child), "#comment");
     TxmlNode empty, inner;
     xml.find(xml.doc, empty, "empty");
     EXPECT_FALSE(xml.startRead(empty, inner));
+}
+
+TEST_F(FoundationTest, XmlWalkVisitsProcessingInstructions) {
+    startOs();
+    Txml xml;
+    xml.settext("<a><?style colour=\"red\"?><b/>tail</a>");
+    std::vector<std::string> names;
+    TxmlNode child;
+    xml.startRead(xml.doc, child);
+    while (xml.nextrow(xml.doc, child)) names.push_back(xml.name(child));
+    EXPECT_EQ(names, (std::vector<std::string>{"style", "b", "#text"}));
+    EXPECT_EQ(xml.text(xml.doc), "colour=\"red\"");
 }
 
 TEST_F(FoundationTest, XmlFilesLoadSaveAndStayValid) {
@@ -81,7 +97,8 @@ TEST_F(FoundationTest, XmlFilesLoadSaveAndStayValid) {
     EXPECT_TRUE(xml.valid());
     ASSERT_FALSE(xml.doc.isEmpty());
     const auto copy = root / "copy.gpx";
-    ASSERT_TRUE(xml.saveAs(copy.string()));
+    xml.saveAs(copy.string());
+    EXPECT_EQ(xml.filename(), file.string());
     Txml again;
     again.setname(copy.string());
     TxmlNode wpt;
@@ -95,4 +112,62 @@ TEST_F(FoundationTest, XmlFilesLoadSaveAndStayValid) {
     std::ofstream(root / "broken.xml") << "<a><b></a>";
     xml.setname((root / "broken.xml").string());
     EXPECT_TRUE(xml.doc.isEmpty());
+}
+
+TEST_F(FoundationTest, XmlSaveWritesTheStoredFile) {
+    startOs();
+    const auto file = root / "track.gpx";
+    std::ofstream(file) << kGpx;
+    Txml xml;
+    xml.setname(file.string());
+    std::filesystem::remove(file);
+    xml.save();
+    Txml again;
+    again.setname(file.string());
+    TxmlNode found;
+    EXPECT_TRUE(again.findID(again.doc, found, "deep"));
+}
+
+TEST_F(FoundationTest, XmlSaveFailuresThrow) {
+    startOs();
+    Txml xml;
+    xml.settext(kGpx);
+    EXPECT_THROW(xml.save(), std::runtime_error);  // a document made from text has no file name
+    EXPECT_THROW(xml.saveAs((root / "no such folder" / "a.xml").string()), std::runtime_error);
+}
+
+// Text is UTF-8 in memory whatever the file declares, and is saved as UTF-8 under a
+// declaration that says so.
+TEST_F(FoundationTest, XmlEncodingsReadAsUtf8AndSaveAsUtf8) {
+    startOs();
+    struct Case {
+        const char* encoding;
+        std::string bytes;     // a text in that encoding
+        const char* expected;  // in UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"ISO-8859-1", "caf\xE9", "caf\xC3\xA9"},
+        {"windows-1252", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"Windows-1252", "\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
+        {"ISO-8859-15", "caf\xE9", "caf\xC3\xA9"},  // read by the rule for text files
+        {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const auto file = root / "coded.xml";
+        writeFileBytes(file, std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?><a n=\"" + c.bytes +
+                                 "\">" + c.bytes + "</a>");
+        Txml xml;
+        xml.setname(file.string());
+        ASSERT_FALSE(xml.doc.isEmpty());
+        EXPECT_EQ(xml.attribute(xml.doc, "n"), c.expected);
+        EXPECT_EQ(xml.text(xml.doc), c.expected);
+        const auto copy = root / "copy.xml";
+        xml.saveAs(copy.string());
+        EXPECT_EQ(readFileBytes(copy), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a n=\"") + c.expected +
+                                           "\">" + c.expected + "</a>");
+        Txml again;
+        again.setname(copy.string());
+        EXPECT_EQ(again.text(again.doc), c.expected);
+    }
 }
