@@ -63,8 +63,8 @@ void Tzip::zip(const std::string& target) {
 void Tzip::zipList(const TStringList& source, const std::string& target) const {
     TzipWriter archive(target);
     for (int i = 0; i < source.count(); ++i) {
-        std::string name = source[i];  // what follows the first "|"
-        std::string file = Tos::GetnextEx(name, '|');
+        std::string name = source[i];
+        std::string file = Tos::GetnextEx(name, '|');  // name keeps what follows the first "|"
         if (useTempfiles) {
             const std::string copy = os->tempfilename(Tos::ExtractFileExt(file));
             if (!os->copyfile(file, copy)) throw std::runtime_error("cannot copy " + file);

@@ -211,9 +211,9 @@ public:
     TentryOutput(const TzipEntry& entry, const std::string& archive, std::ostream& out)
         : entry(entry), archive(archive), out(out) {}
 
-    void write(std::string& bytes, std::size_t count) {
+    void write(const std::string& bytes, std::size_t count) {
         if (count > entry.size - written) damaged(archive, entry.name + " expands beyond its declared size");
-        crc = crc32(crc, bytesOf(bytes), static_cast<uInt>(count));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(count));
         written += count;
         out.write(bytes.data(), static_cast<std::streamsize>(count));
         if (!out) throw std::runtime_error("cannot write " + entry.name);

@@ -364,16 +364,26 @@ TEST_F(FoundationTest, EntriesThatExpandOtherwiseThanDeclaredFail) {
     startOs();
     const std::string good = smallArchive(root);
     const std::size_t central = good.find("PK\x01\x02");
-    Tzip zip;
-    for (const std::uint32_t declared : {10u, 3005u}) {  // a.txt holds 3004 bytes
+    auto declaring = [&](std::uint32_t declared) {  // the archive, with a.txt declared of that size
         std::string lying = good;
         patch32(lying, 22, declared);
         patch32(lying, central + 24, declared);
         writeFileBytes(root / "lying.zip", lying);
+    };
+    Tzip zip;
+    for (const std::uint32_t declared : {10u, 3005u}) {  // a.txt holds 3004 bytes
+        declaring(declared);
         fs::remove_all(root / "out");
         EXPECT_THROW(zip.unzip((root / "lying.zip").string(), (root / "out").string()), std::runtime_error) << declared;
         EXPECT_FALSE(fs::exists(root / "out" / "a.txt")) << declared;
     }
+    // Nothing beyond the declared size is written, however far the data would expand.
+    declaring(10);
+    TzipReader reader((root / "lying.zip").string());
+    std::ostringstream expanded;
+    EXPECT_THROW(reader.extract(reader.entries()[0], expanded), std::runtime_error);
+    EXPECT_LE(expanded.str().size(), 10u);
+
     writeFileBytes(root / "stored.zip", craftedArchive({{"s.txt", "12345", 0x0800, 3}}));
     EXPECT_THROW(zip.unzip((root / "stored.zip").string(), (root / "out").string()), std::runtime_error);
     EXPECT_FALSE(fs::exists(root / "out" / "s.txt"));
