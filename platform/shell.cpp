@@ -40,10 +40,12 @@ std::set<int>& keysDown() {
     return keys;
 }
 
+// The application lost the activation: its last active window gave it up, or the window
+// system made it inactive.
 bool isDeactivation(const QEvent& event) {
-    return event.type() == QEvent::ApplicationDeactivate ||
-           (event.type() == QEvent::ApplicationStateChange &&
-            static_cast<const QApplicationStateChangeEvent&>(event).applicationState() != Qt::ApplicationActive);
+    if (event.type() == QEvent::WindowDeactivate) return !QApplication::activeWindow();
+    return event.type() == QEvent::ApplicationStateChange &&
+           static_cast<const QApplicationStateChangeEvent&>(event).applicationState() != Qt::ApplicationActive;
 }
 
 // A program started and waited for that still runs when the application ends runs on; its
