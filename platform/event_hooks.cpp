@@ -46,6 +46,15 @@ std::uintptr_t mouseKeys(const QMouseEvent& mouse) {
     return keys;
 }
 
+// The control whose widget, or native part, the receiver is; nullptr for other receivers.
+Object* controlOf(QObject* receiver) {
+    for (auto* widget = qobject_cast<QWidget*>(receiver); widget; widget = widget->parentWidget()) {
+        if (Object* control = controlOfWidget(widget)) return control;
+        if (widget->isWindow()) break;
+    }
+    return nullptr;
+}
+
 // The message an event stands for; 0 for events without one.
 MessageInfo messageOf(QObject* receiver, const QEvent& event) {
     MessageInfo info;
@@ -80,7 +89,7 @@ MessageInfo messageOf(QObject* receiver, const QEvent& event) {
         default: break;
     }
     if (event.isInputEvent()) info.time = static_cast<unsigned>(static_cast<const QInputEvent&>(event).timestamp());
-    info.window = controlOfWidget(receiver);
+    info.window = controlOf(receiver);
     return info;
 }
 
@@ -120,7 +129,7 @@ bool messageHookHandles(QObject* receiver, QEvent* event) {
 
 void reportException(QObject* receiver, const std::string& exceptionClass) {
     if (exceptionHook())
-        exceptionHook()(controlOfWidget(receiver), exceptionClass);
+        exceptionHook()(controlOf(receiver), exceptionClass);
 }
 
 void sendKey(Control& target, int virtualKey, bool press) {

@@ -18,7 +18,7 @@ struct MessageInfo {
     unsigned time = 0;      // milliseconds, as the window system stamped the input
     int screenX = 0, screenY = 0;  // cursor position of mouse messages on the screen
     std::uintptr_t wParam = 0;     // mouse messages: buttons and keys held (MK_ bits); key messages: the key
-    Object* window = nullptr;      // the control that receives the message; nullptr for other receivers
+    Object* window = nullptr;      // the control that receives the message (or whose native part does)
 };
 
 // Answers true when the message is handled and must not reach its window.
