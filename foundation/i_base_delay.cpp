@@ -1,13 +1,12 @@
 #include "foundation/i_base_delay.h"
 
 #include <chrono>
-#include <cmath>
-#include <thread>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 
 TDelayedEvent::TDelayedEvent(double interval, TNotifyEvent event) : timer(new plat::Timer()), fevent(std::move(event)) {
-    timer->setInterval(static_cast<int>(std::nearbyint(interval)));
+    timer->setInterval(roundEven(interval));
     timer->onTimer = [this](TObject*) { fire(); };
     timer->setEnabled(true);
 }
@@ -46,7 +45,7 @@ void Tos::delay(double milliseconds, TNotifyEvent event, TObject* sender) {
 }
 
 void Tos::delay(double milliseconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::lround(milliseconds));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(roundEven(milliseconds));
     while (std::chrono::steady_clock::now() < until) {
     }
 }

@@ -75,11 +75,13 @@ void rescaleControlsOn(Tos& services, const plat::Control& win, double f) {
 bool Tos::MsgHandler(const plat::MessageInfo& msg) {
     lastwindowsmessage = msg.message;
     if (msg.message == 512 && onMouseMoving) {
+        lastmsg.window = reinterpret_cast<std::uintptr_t>(msg.window);
         lastmsg.message = msg.message;
-        lastmsg.time = msg.time;
-        lastmsg.x = msg.x;
-        lastmsg.y = msg.y;
+        lastmsg.wParam = msg.wParam;
         lastmsg.lParam = (msg.x & 0xFFFF) | ((msg.y & 0xFFFF) << 16);
+        lastmsg.time = msg.time;
+        lastmsg.x = msg.screenX;
+        lastmsg.y = msg.screenY;
         onMouseMoving(this);
         return false;
     }

@@ -1,27 +1,41 @@
 #include "foundation/i_base_longjob.h"
 
-#include <atomic>
 #include <chrono>
-#include <exception>
-#include <thread>
+#include <utility>
 
 #include "platform/application.h"
 
+TlongThread::TlongThread(TNotifyEvent job) : onStart(std::move(job)) {}
+
+TlongThread::~TlongThread() {
+    if (thread.joinable()) thread.join();
+}
+
+void TlongThread::start() {
+    done = false;
+    thread = std::thread([this] { Execute(); });
+}
+
+void TlongThread::Execute() {
+    try {
+        if (onStart) onStart(nullptr);
+    } catch (...) {
+        ffailure = std::current_exception();  // read by the interface thread once done is set
+    }
+    done = true;
+}
+
 void LongJob(const TNotifyEvent& onStart) {
-    std::atomic<bool> done = false;
-    std::exception_ptr failure;
     plat::Application::setBusyCursor(true);
-    std::thread worker([&] {
-        try {
-            if (onStart) onStart(nullptr);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    });
-    // The interface thread only waits: it dispatches nothing while the job may use its objects.
-    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    worker.join();
+    std::exception_ptr failure;
+    {
+        TlongThread worker(onStart);
+        worker.start();
+        // The interface thread only waits: it dispatches nothing while the job may use its objects.
+        do std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (!worker.finished());
+        failure = worker.failure();
+    }
     plat::Application::setBusyCursor(false);
     if (failure) std::rethrow_exception(failure);
 }

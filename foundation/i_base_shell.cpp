@@ -220,15 +220,24 @@ int Tos::hitbox(const plat::Rect& box, int x, int y, int snap) {
     return hitbox(box, x, y, snap, cursor);
 }
 
-void Tos::sound(int choice) const {
-    if (nosounds) return;
-    sound(choice, 100);
+namespace {
+
+// The choice's sound file when it is there, else the plain beep.
+void playChoice(const Tos& services, int choice, int percent) {
+    const char* name = soundName(choice);
+    const std::string file = name ? services.resourcedir + name + ".wav" : std::string();
+    if (file.empty() || !services.FileExists(file) || !plat::playSoundFile(file, percent)) plat::beep();
 }
 
+}  // namespace
+
+void Tos::sound(int choice) const {
+    if (!nosounds) playChoice(*this, choice, 100);
+}
+
+// A negative choice names no sound: only the file form plays then.
 void Tos::sound(int choice, int percent) const {
-    const char* name = soundName(choice);
-    const std::string file = name ? resourcedir + name + ".wav" : std::string();
-    if (file.empty() || !FileExists(file) || !plat::playSoundFile(file, percent)) plat::beep();
+    if (!nosounds && choice >= 0) playChoice(*this, choice, percent);
 }
 
 void Tos::sound(const std::string& filename, int percent) const {

@@ -18,14 +18,22 @@ namespace plat {
 
 namespace {
 
-// The application object: exceptions that reach the event loop go to the exception hook,
-// and the program carries on.
+// Set when the application accepted to quit; the running event loop is ending.
+bool quitting = false;
+
+// The application object: every key event updates the key state, the message hook sees each
+// event once before it is dispatched, and exceptions that reach the event loop go to the
+// exception hook while the program carries on.
 class QuorvaleApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
-            return QApplication::notify(receiver, event);
+            trackKeyState(*event);
+            if (messageHookHandles(receiver, event)) return true;
+            const bool answer = QApplication::notify(receiver, event);
+            if (event->type() == QEvent::Quit && receiver == this && event->isAccepted()) quitting = true;
+            return answer;
         } catch (const std::exception& error) {
             reportException(receiver, Object::classNameOf(error));
         } catch (...) {
@@ -60,8 +68,13 @@ void Application::processEvents(int milliseconds) {
 
 int Application::run() {
     ensure();
-    return QApplication::exec();
+    quitting = false;
+    const int code = QApplication::exec();
+    quitting = false;
+    return code;
 }
+
+bool Application::terminating() { return quitting; }
 
 namespace {
 Control* theMainForm = nullptr;

@@ -20,6 +20,8 @@ public:
     static void processEvents(int milliseconds);
     // Runs the event loop until the last window closes; returns the exit code.
     static int run();
+    // True from an accepted request to quit until the event loop has ended.
+    static bool terminating();
     // Shows the hourglass over every window, or takes it away.
     static void setBusyCursor(bool busy);
     // The program's main window; none until the program sets it.

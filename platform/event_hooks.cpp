@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/qt_private.h"
@@ -30,8 +35,28 @@ unsigned mouseMessage(QEvent::Type type, Qt::MouseButton button) {
     }
 }
 
+// The MK_ bits of a mouse message: the buttons and the Shift and Ctrl keys held.
+std::uintptr_t mouseKeys(const QMouseEvent& mouse) {
+    std::uintptr_t keys = 0;
+    if (mouse.buttons() & Qt::LeftButton) keys |= 0x01;
+    if (mouse.buttons() & Qt::RightButton) keys |= 0x02;
+    if (mouse.modifiers() & Qt::ShiftModifier) keys |= 0x04;
+    if (mouse.modifiers() & Qt::ControlModifier) keys |= 0x08;
+    if (mouse.buttons() & Qt::MiddleButton) keys |= 0x10;
+    return keys;
+}
+
+// The control whose widget, or native part, the receiver is; nullptr for other receivers.
+Object* controlOf(QObject* receiver) {
+    for (auto* widget = qobject_cast<QWidget*>(receiver); widget; widget = widget->parentWidget()) {
+        if (Object* control = controlOfWidget(widget)) return control;
+        if (widget->isWindow()) break;
+    }
+    return nullptr;
+}
+
 // The message an event stands for; 0 for events without one.
-MessageInfo messageOf(const QEvent& event) {
+MessageInfo messageOf(QObject* receiver, const QEvent& event) {
     MessageInfo info;
     switch (event.type()) {
         case QEvent::MouseMove:
@@ -42,12 +67,16 @@ MessageInfo messageOf(const QEvent& event) {
             info.message = event.type() == QEvent::MouseMove ? 512 : mouseMessage(event.type(), mouse.button());
             info.x = qRound(mouse.position().x());
             info.y = qRound(mouse.position().y());
+            info.screenX = qRound(mouse.globalPosition().x());
+            info.screenY = qRound(mouse.globalPosition().y());
+            info.wParam = mouseKeys(mouse);
             break;
         }
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             info.message = event.type() == QEvent::KeyPress ? 256 : 257;
             info.key = virtualKeyOf(static_cast<const QKeyEvent&>(event));
+            info.wParam = static_cast<std::uintptr_t>(info.key);
             break;
         case QEvent::Wheel: info.message = 522; break;
         case QEvent::Paint: info.message = 15; break;
@@ -59,38 +88,63 @@ MessageInfo messageOf(const QEvent& event) {
         case QEvent::FocusOut: info.message = 8; break;
         default: break;
     }
+    if (event.isInputEvent()) info.time = static_cast<unsigned>(static_cast<const QInputEvent&>(event).timestamp());
+    info.window = controlOf(receiver);
     return info;
 }
 
-class MessageFilter : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (messageHook()) {
-            MessageInfo info = messageOf(*event);
-            if (info.message != 0 && messageHook()(info)) return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+unsigned long long nowMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<unsigned long long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The Qt key and modifiers that give the virtual-key code.
+std::pair<int, Qt::KeyboardModifiers> qtKeyOf(int virtualKey) {
+    const std::pair<int, int> ranges[] = {{0x20, 0x7E}, {Qt::Key_Escape, Qt::Key_Direction_R}};
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)})
+        for (const auto& [first, last] : ranges)
+            for (int key = first; key <= last; ++key)
+                if (virtualKeyOf(QKeyEvent(QEvent::KeyPress, key, modifiers)) == virtualKey) return {key, modifiers};
+    return {Qt::Key_unknown, Qt::NoModifier};
+}
+
+// Where the window system delivers a control's input: its native widget when it hosts one.
+QWidget* inputWidgetOf(const Control& target) {
+    QWidget* native = nativeWidgetOf(target);
+    return native ? native : widgetOf(target);
+}
 
 }  // namespace
 
-void setMessageHook(MessageHook hook) {
-    Application::ensure();
-    static MessageFilter* filter = [] {
-        auto* f = new MessageFilter();
-        QCoreApplication::instance()->installEventFilter(f);
-        return f;
-    }();
-    (void)filter;
-    messageHook() = std::move(hook);
-}
+void setMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
 
 void setExceptionHook(ExceptionHook hook) { exceptionHook() = std::move(hook); }
 
+bool messageHookHandles(QObject* receiver, QEvent* event) {
+    // A window's input reaches its widgets again: the hook sees the widgets' copy only.
+    if (!messageHook() || receiver->isWindowType()) return false;
+    const MessageInfo info = messageOf(receiver, *event);
+    return info.message != 0 && messageHook()(info);
+}
+
 void reportException(QObject* receiver, const std::string& exceptionClass) {
     if (exceptionHook())
-        exceptionHook()(controlOfWidget(receiver), exceptionClass);
+        exceptionHook()(controlOf(receiver), exceptionClass);
+}
+
+void sendKey(Control& target, int virtualKey, bool press) {
+    const auto [key, modifiers] = qtKeyOf(virtualKey);
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
+    event.setTimestamp(nowMilliseconds());
+    QApplication::sendEvent(inputWidgetOf(target), &event);
+}
+
+void sendMouseMove(Control& target, int x, int y) {
+    QWidget* widget = inputWidgetOf(target);
+    const QPointF local(x, y);
+    QMouseEvent event(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    event.setTimestamp(nowMilliseconds());
+    QApplication::sendEvent(widget, &event);
 }
 
 }  // namespace plat

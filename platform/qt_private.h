@@ -19,6 +19,7 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 
+class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -40,6 +41,11 @@ void hostNativeWidget(Control& control, QWidget* native, std::vector<QPalette::C
 QWidget* nativeWidgetOf(const Control& control);
 // Hands an exception that reached the event loop to the exception hook.
 void reportException(QObject* receiver, const std::string& exceptionClass);
+// Asked by the application object for each event before it is dispatched: true when the
+// message hook handled it and it must not reach the receiver.
+bool messageHookHandles(QObject* receiver, QEvent* event);
+// Notes the keys pressed and released; losing the activation forgets them all.
+void trackKeyState(const QEvent& event);
 
 inline QColor toQColor(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);

@@ -34,35 +34,25 @@ QStringList toQt(const std::vector<std::string>& items) {
     return list;
 }
 
-// Remembers which keys are down, from every key event the application sees.
-class KeyState : public QObject {
-public:
-    static KeyState& instance() {
-        static KeyState* state = [] {
-            Application::ensure();
-            auto* s = new KeyState();
-            QCoreApplication::instance()->installEventFilter(s);
-            return s;
-        }();
-        return *state;
-    }
-    bool down(int key) const { return keys_.count(key) > 0; }
+// The keys held down, as the key events the application dispatched left them.
+std::set<int>& keysDown() {
+    static std::set<int> keys;
+    return keys;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const int key = virtualKeyOf(*static_cast<QKeyEvent*>(event));
-            if (event->type() == QEvent::KeyPress)
-                keys_.insert(key);
-            else
-                keys_.erase(key);
-        }
-        return QObject::eventFilter(watched, event);
-    }
+// The application lost the activation: its last active window gave it up, or the window
+// system made it inactive.
+bool isDeactivation(const QEvent& event) {
+    if (event.type() == QEvent::WindowDeactivate) return !QApplication::activeWindow();
+    return event.type() == QEvent::ApplicationStateChange &&
+           static_cast<const QApplicationStateChangeEvent&>(event).applicationState() != Qt::ApplicationActive;
+}
 
-private:
-    std::set<int> keys_;
-};
+// A program started and waited for that still runs when the application ends runs on; its
+// process object is freed when it finishes.
+void letRunOn(QProcess* process) {
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+}
 
 }  // namespace
 
@@ -89,13 +79,22 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
     if (hook()) return hook()({ShellRequest::Kind::StartAndWait, program, arguments, {}, true});
     Application::ensure();
-    QProcess process;
-    process.start(QString::fromStdString(program), toQt(arguments));
-    if (!process.waitForStarted()) return false;
-    while (process.state() != QProcess::NotRunning) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        process.waitForFinished(10);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(QString::fromStdString(program), toQt(arguments));
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
     }
+    while (process->state() != QProcess::NotRunning && !Application::terminating()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process->waitForFinished(10);
+    }
+    if (process->state() == QProcess::NotRunning)
+        delete process;
+    else
+        letRunOn(process);
     return true;
 }
 
@@ -193,16 +192,31 @@ void quitApplication() {
     QCoreApplication::quit();
 }
 
+// The players that play at a volume come first; aplay, the last resort, plays at full volume.
 bool playSoundFile(const std::string& path, int percent) {
-    const int volume = 65536 * std::clamp(percent, 0, 100) / 100;
+    const int clamped = std::clamp(percent, 0, 100);
     if (const std::string pulse = findExecutable("paplay"); !pulse.empty())
-        return runProgramAndWait(pulse, {"--volume=" + std::to_string(volume), path});
+        return runProgramAndWait(pulse, {"--volume=" + std::to_string(65536 * clamped / 100), path});
+    if (const std::string pipewire = findExecutable("pw-play"); !pipewire.empty())
+        return runProgramAndWait(pipewire, {"--volume=" + QString::number(clamped / 100.0).toStdString(), path});
     if (const std::string alsa = findExecutable("aplay"); !alsa.empty()) return runProgramAndWait(alsa, {"-q", path});
     return false;
 }
 
-bool isKeyDown(int virtualKey) { return KeyState::instance().down(virtualKey); }
+void trackKeyState(const QEvent& event) {
+    if (event.type() == QEvent::KeyPress) {
+        keysDown().insert(virtualKeyOf(static_cast<const QKeyEvent&>(event)));
+    } else if (event.type() == QEvent::KeyRelease) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (!key.isAutoRepeat()) keysDown().erase(virtualKeyOf(key));
+    } else if (isDeactivation(event)) {
+        keysDown().clear();  // releases made meanwhile reach other programs
+    }
+}
 
+bool isKeyDown(int virtualKey) { return keysDown().count(virtualKey) > 0; }
+
+// Shift and Ctrl are asked of the window system: they are right even while no events are handled.
 bool isShiftKeyDown() {
     Application::ensure();
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;

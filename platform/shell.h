@@ -25,7 +25,8 @@ bool openWithDefault(const std::string& target);
 // Starts a program without waiting; false when it cannot be started.
 bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDir, bool hidden);
-// Starts a program and waits for it, handling events meanwhile; false when it cannot be started.
+// Starts a program and waits for it, handling events meanwhile, until it ends or the
+// application is terminating (then it runs on); false when it cannot be started.
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
 // Runs a program to its end and gives what it wrote; false when it could not run or failed.
 bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output);
@@ -41,10 +42,13 @@ std::string defaultProgramFor(const std::string& fileName);
 void quitApplication();
 
 // Plays a sound file to its end at percent of the full volume (the system volume is not
-// changed); false when no player could play it.
+// changed; a player without volume control, the last resort, plays at full volume); false
+// when no player could play it.
 bool playSoundFile(const std::string& path, int percent);
 
-// The key and mouse state now, as the application saw it (virtual-key codes).
+// The key and mouse state now (virtual-key codes): keys as the application's key events left
+// them, forgotten when the application loses the activation; Shift, Ctrl and the mouse
+// button as the window system has them.
 bool isKeyDown(int virtualKey);
 bool isMouseButtonDown();
 bool isShiftKeyDown();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -32,6 +33,20 @@ TEST_F(FoundationTest, DelayedEventFiresOnceWithItselfAsSender) {
     plat::Application::processEvents(200);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(tagSeen, 42);  // the object freed itself afterwards: the sanitizer checks no leak
+}
+
+TEST_F(FoundationTest, DelayedEventIntervalIsRoundedAndNeverCut) {
+    startOs();
+    const std::pair<double, int> cases[] = {{1.5, 2}, {2.5, 2}, {3.4, 3}};  // to the nearest, halves to even
+    for (const auto& [interval, rounded] : cases) {
+        Clock::time_point firedAt{};
+        const auto start = Clock::now();
+        new TDelayedEvent(interval, [&](TObject*) { firedAt = Clock::now(); });
+        while (firedAt == Clock::time_point{} && elapsedMs(start) < 500) plat::Application::processEvents(0);
+        ASSERT_NE(firedAt, Clock::time_point{}) << interval;
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(firedAt - start).count(), rounded * 1000)
+            << interval;
+    }
 }
 
 TEST_F(FoundationTest, RestartRunsTheFullIntervalAgain) {
@@ -68,11 +83,25 @@ TEST_F(FoundationTest, DelayedDeletion) {
     plat::Application::processEvents(50);
 }
 
+TEST_F(FoundationTest, DelayedDeletionWithoutAnIntervalWaitsTwoSeconds) {
+    startOs();
+    const auto file = root / "later.tmp";
+    std::ofstream(file) << "x";
+    new TDelayedDeleteFile(0, file.string());
+    plat::Application::processEvents(1900);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    plat::Application::processEvents(300);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(FoundationTest, BusyWaits) {
     startOs();
     auto start = Clock::now();
     os->delay(20);
     EXPECT_GE(elapsedMs(start), 20);
+    start = Clock::now();
+    os->delay(1.5);  // rounded to 2
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count(), 2000);
     start = Clock::now();
     os->delayEx(15);
     EXPECT_GE(elapsedMs(start), 15);
@@ -90,4 +119,30 @@ TEST_F(FoundationTest, LongJobRunsOnAWorkerAndWaitsInRounds) {
     EXPECT_NE(worker, caller);
     EXPECT_GE(elapsedMs(start), 200);
     EXPECT_THROW(LongJob([](TObject*) { throw std::runtime_error("job failed"); }), std::runtime_error);
+}
+
+TEST_F(FoundationTest, AJobDoneAtOnceStillTakesARound) {
+    startOs();
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        LongJob(nullptr);  // no job: done as soon as the thread runs
+        EXPECT_GE(elapsedMs(start), 200);
+    }
+}
+
+TEST_F(FoundationTest, ALongThreadRunsItsJobOnceStarted) {
+    startOs();
+    std::atomic<int> runs = 0;
+    {
+        TlongThread thread([&](TObject*) { ++runs; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(runs, 0);  // made suspended
+        EXPECT_FALSE(thread.finished());
+        thread.start();
+    }  // freeing it waits for the thread
+    EXPECT_EQ(runs, 1);
+    TlongThread failing([](TObject*) { throw std::logic_error("bad"); });
+    failing.start();
+    while (!failing.finished()) std::this_thread::yield();
+    EXPECT_TRUE(failing.failure() != nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
+#include "platform/event_hooks.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
@@ -114,6 +115,47 @@ TEST_F(FoundationTest, MouseMovesReachTheHook) {
     EXPECT_FALSE(os->MsgHandler({512, 0, 12, 34}));
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(os->lastmsg.lParam, 12 | (34 << 16));
+}
+
+TEST_F(FoundationTest, OneMouseMoveOverAControlIsOneCopiedMessage) {
+    startOs();
+    plat::Form form;
+    plat::Control panel(&form);
+    plat::Label label(&panel);  // its native part passes the move on to the label and the panel
+    panel.setBounds(10, 10, 100, 100);
+    label.setBounds(5, 5, 50, 20);
+    int moves = 0;
+    os->onMouseMoving = [&](TObject*) { ++moves; };
+    plat::sendMouseMove(label, 12, 14);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(os->lastmsg.message, 512u);
+    EXPECT_EQ(os->lastmsg.lParam, 12 | (14 << 16));
+    EXPECT_EQ(os->lastmsg.window, reinterpret_cast<std::uintptr_t>(&label));
+    EXPECT_NE(os->lastmsg.time, 0u);
+}
+
+// A control that records the keys that reach it.
+struct KeyedControl {
+    KeyedControl() {
+        control.onKeyDown = [this](TObject*, int& key, plat::ShiftState) { keys.push_back(key); };
+    }
+    plat::Form form;
+    plat::Control control{&form};
+    std::vector<int> keys;
+};
+
+TEST_F(FoundationTest, ArrowAndKeypadKeysNeverReachTheControl) {
+    startOs();
+    KeyedControl w;
+    std::vector<int> arrows;
+    os->onArrowKey = [&](TObject* sender) { arrows.push_back(static_cast<Tos*>(sender)->arrowCode); };
+    for (int key : {37, 38, 39, 40, 107, 109, 187, 189, 65}) {
+        plat::sendKey(w.control, key, true);
+        plat::sendKey(w.control, key, false);
+    }
+    EXPECT_EQ(arrows, (std::vector<int>{37, 38, 39, 40, 107, 109}));
+    EXPECT_EQ(w.keys, (std::vector<int>{187, 189, 65}));  // the main keyboard's plus and minus pass
+    EXPECT_EQ(os->lastwindowsmessage, 257u);
 }
 
 TEST_F(FoundationTest, ExceptionsInEventsAreReportedAndTheProgramGoesOn) {

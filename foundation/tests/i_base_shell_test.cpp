@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/application.h"
+#include "platform/event_hooks.h"
 #include "platform/message_box.h"
 #include "platform/form.h"
 #include "platform/shell.h"
@@ -27,6 +29,39 @@ public:
 private:
     plat::ShellHook previous_;
 };
+
+// Fake sound players on the search path for the test's life; the shell hook sees their requests.
+class PlayersOnPath {
+public:
+    PlayersOnPath(const fs::path& dir, std::initializer_list<const char*> players) {
+        const char* path = std::getenv("PATH");
+        previous_ = path ? path : "";
+        fs::create_directories(dir);
+        for (const char* player : players) {
+            writeFileBytes(dir / player, "#!/bin/sh\n");
+            fs::permissions(dir / player, fs::perms::owner_all);
+        }
+        setenv("PATH", dir.c_str(), 1);
+    }
+    ~PlayersOnPath() { setenv("PATH", previous_.c_str(), 1); }
+
+private:
+    std::string previous_;
+};
+
+// A resource folder holding every sound file of the program.
+void writeSoundFiles(Tos& services, const fs::path& dir) {
+    fs::create_directories(dir);
+    services.resourcedir = dir.string() + "/";
+    for (const char* name : {"sound_snap", "sound_delete", "sound_tada", "sound_minibeep", "sound_tap", "sound_backup",
+                             "sound_bigdelete", "sound_beep"})
+        writeFileBytes(dir / (std::string(name) + ".wav"), "RIFF");
+}
+
+int elapsedMs(std::chrono::steady_clock::time_point start) {
+    using namespace std::chrono;
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
 
 std::uint32_t nowTicks() {
     using namespace std::chrono;
@@ -132,6 +167,28 @@ TEST_F(FoundationTest, StartingPrograms) {
     EXPECT_FALSE(os->RegisterOCX("anything.dll"));
 }
 
+TEST_F(FoundationTest, ExecAndWaitWaitsForTheProgram) {
+    startOs();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(os->ExecAndWait("/bin/sleep", "0.3"));
+    EXPECT_GE(elapsedMs(start), 300);
+}
+
+TEST_F(FoundationTest, ExecAndWaitStopsWaitingWhenTheApplicationEnds) {
+    startOs();
+    int waited = -1;
+    plat::Timer::singleShot(10, [&] {
+        plat::quitApplication();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(os->ExecAndWait("/bin/sleep", "5"));  // the program runs on
+        waited = elapsedMs(start);
+    });
+    plat::Application::run();
+    EXPECT_GE(waited, 0);
+    EXPECT_LT(waited, 1000);
+    EXPECT_FALSE(plat::Application::terminating());  // the event loop has ended
+}
+
 TEST_F(FoundationTest, FoldersAndShortcuts) {
     startOs();
     EXPECT_EQ(os->LocationOf(9999), "");
@@ -156,6 +213,25 @@ TEST_F(FoundationTest, EscapeHoldsForTwoSeconds) {
     EXPECT_FALSE(os->Escape());  // Escape is not down
 }
 
+TEST_F(FoundationTest, OneEscapePressHoldsForTwoSeconds) {
+    startOs();
+    plat::Form form;
+    plat::Control control(&form);
+    plat::sendKey(control, 27, true);  // the first key event of the run is seen too
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(os->Escape());
+    plat::sendKey(control, 27, false);
+    while (os->Escape()) plat::Application::processEvents(10);
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    EXPECT_GE(held.count(), 1990);
+    EXPECT_LT(held.count(), 2500);
+    EXPECT_EQ(os->EscapeFlag, 0u);
+    EXPECT_FALSE(os->Escape());  // until it is pressed again
+    plat::sendKey(control, 27, true);
+    EXPECT_TRUE(os->Escape());
+    plat::sendKey(control, 27, false);
+}
+
 TEST_F(FoundationTest, MenuChecksAndTopics) {
     startOs();
     EXPECT_TRUE(os->checkmenu());
@@ -178,6 +254,82 @@ TEST_F(FoundationTest, ColoursAndSilentSounds) {
     os->nosounds = true;
     os->sound(1);  // nothing at all
     os->sound((root / "missing.wav").string(), 50);
+}
+
+TEST_F(FoundationTest, SoundChoicesPlayTheirFiles) {
+    startOs();
+    writeSoundFiles(*os, root / "res");
+    PlayersOnPath players(root / "bin", {"paplay"});
+    ShellRecorder shell;
+    const std::pair<int, const char*> cases[] = {
+        {1, "sound_snap"}, {2, "sound_delete"},    {3, nullptr},          {4, "sound_tada"},
+        {5, "sound_minibeep"}, {6, "sound_tap"}, {7, "sound_backup"}, {8, "sound_bigdelete"},
+        {0, "sound_beep"},  {9, "sound_beep"},     {-1, "sound_beep"},
+    };
+    for (const auto& [choice, name] : cases) {
+        shell.seen.clear();
+        os->sound(choice);
+        if (!name) {
+            EXPECT_TRUE(shell.seen.empty()) << choice;  // the plain beep
+            continue;
+        }
+        ASSERT_EQ(shell.seen.size(), 1u) << choice;
+        EXPECT_EQ(shell.seen[0].kind, plat::ShellRequest::Kind::StartAndWait);
+        EXPECT_EQ(shell.seen[0].arguments,
+                  (std::vector<std::string>{"--volume=65536", os->resourcedir + name + ".wav"}))
+            << choice;
+    }
+    fs::remove(root / "res" / "sound_tap.wav");
+    shell.seen.clear();
+    os->sound(6);  // a missing file gives the plain beep
+    EXPECT_TRUE(shell.seen.empty());
+}
+
+TEST_F(FoundationTest, SoundsAtAVolumeAndWithSoundsOff) {
+    startOs();
+    writeSoundFiles(*os, root / "res");
+    PlayersOnPath players(root / "bin", {"paplay"});
+    ShellRecorder shell;
+    const std::string own = (root / "res" / "sound_tada.wav").string();
+    os->sound(2, 50);
+    os->sound(-1, 50);  // names no file: nothing
+    os->sound(own, 25);
+    ASSERT_EQ(shell.seen.size(), 2u);
+    EXPECT_EQ(shell.seen[0].arguments, (std::vector<std::string>{"--volume=32768", os->resourcedir + "sound_delete.wav"}));
+    EXPECT_EQ(shell.seen[1].arguments, (std::vector<std::string>{"--volume=16384", own}));
+    shell.seen.clear();
+    os->nosounds = true;
+    os->sound(2);
+    os->sound(2, 50);
+    EXPECT_TRUE(shell.seen.empty());
+    os->sound(own, 50);  // the file form plays even with sounds off
+    EXPECT_EQ(shell.seen.size(), 1u);
+}
+
+TEST_F(FoundationTest, APlayerThatSetsTheVolumeIsPreferred) {
+    startOs();
+    struct Case {
+        std::initializer_list<const char*> installed;
+        const char* player;
+        const char* firstArgument;
+    };
+    const Case cases[] = {
+        {{"paplay", "pw-play", "aplay"}, "paplay", "--volume=32768"},
+        {{"pw-play", "aplay"}, "pw-play", "--volume=0.5"},
+        {{"aplay"}, "aplay", "-q"},  // the last resort plays at full volume
+    };
+    const std::string file = (root / "tone.wav").string();
+    writeFileBytes(file, "RIFF");
+    int folder = 0;
+    for (const Case& c : cases) {
+        const fs::path bin = root / ("bin" + std::to_string(++folder));
+        PlayersOnPath players(bin, c.installed);
+        ShellRecorder shell;
+        os->sound(file, 50);
+        ASSERT_EQ(shell.seen.size(), 1u) << c.player;
+        EXPECT_EQ(shell.seen[0].target, (bin / c.player).string());
+        EXPECT_EQ(shell.seen[0].arguments, (std::vector<std::string>{c.firstArgument, file}));
+    }
 }
 
 TEST_F(FoundationTest, BitmapsInTheBmpFormat) {
