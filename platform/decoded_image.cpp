@@ -6,6 +6,11 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -28,6 +33,59 @@ QImage decoded(QImageReader& reader) {
     }
 }
 
+struct GifSource {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t at = 0;
+};
+
+int readFromVector(GifFileType* gif, GifByteType* out, int count) {
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), source->bytes.size() - source->at);
+    std::copy_n(source->bytes.begin() + static_cast<std::ptrdiff_t>(source->at), n, out);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+// The first frame of a GIF on its logical screen, as the 8-bit indexes of its colour map.
+QImage gifFirstFrame(const GifFileType& gif) {
+    const SavedImage& frame = gif.SavedImages[0];
+    const GifImageDesc& desc = frame.ImageDesc;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
+    if (!map || !frame.RasterBits) return {};
+    const int width = gif.SWidth > 0 ? gif.SWidth : desc.Width, height = gif.SHeight > 0 ? gif.SHeight : desc.Height;
+    QImage image(width, height, QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (int i = 0; i < map->ColorCount; ++i)
+        table.append(qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
+    image.setColorTable(table);
+    image.fill(gif.SBackGroundColor < map->ColorCount ? gif.SBackGroundColor : 0);
+    for (int y = std::max(0, -desc.Top); y < desc.Height && desc.Top + y < height; ++y) {
+        std::uint8_t* line = image.scanLine(desc.Top + y);
+        const GifByteType* source = frame.RasterBits + static_cast<std::size_t>(y) * desc.Width;
+        for (int x = std::max(0, -desc.Left); x < desc.Width && desc.Left + x < width; ++x)
+            line[desc.Left + x] = source[x] < map->ColorCount ? source[x] : 0;
+    }
+    return image;
+}
+
+// GIF through giflib, which keeps the palette that Qt's reader expands to full colour.
+QImage decodedGif(const std::vector<std::uint8_t>& bytes) {
+    GifSource source{bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, readFromVector, &error);
+    if (!gif) return {};
+    QImage image;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) image = gifFirstFrame(*gif);
+    DGifCloseFile(gif, &error);
+    return image;
+}
+
+bool startsWith(const std::vector<std::uint8_t>& bytes, const char* magic) {
+    const std::size_t n = std::strlen(magic);
+    return bytes.size() >= n && std::equal(magic, magic + n, bytes.begin());
+}
+
 bool blackAndWhite(const QImage& image) {
     return image.colorTable() == QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
 }
@@ -37,23 +95,27 @@ bool blackAndWhite(const QImage& image) {
 DecodedImage::DecodedImage() : impl_(std::make_unique<Impl>()) {}
 DecodedImage::~DecodedImage() = default;
 
-bool DecodedImage::load(QImageReader& reader) {
-    impl_->image = decoded(reader);
-    impl_->locked = QImage();
-    return !impl_->image.isNull();
-}
-
 bool DecodedImage::loadFromFile(const std::string& fileName) {
-    QImageReader reader(QString::fromStdString(fileName));
-    return load(reader);
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        impl_->image = QImage();
+        return false;
+    }
+    return loadFromMemory({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return load(reader);
+    impl_->locked = QImage();
+    if (startsWith(bytes, "GIF8")) {
+        impl_->image = decodedGif(bytes);
+    } else {
+        QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        impl_->image = decoded(reader);
+    }
+    return !impl_->image.isNull();
 }
 
 bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }

@@ -9,8 +9,6 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
-class QImageReader;
-
 namespace plat {
 
 class Canvas;
@@ -54,7 +52,6 @@ public:
     struct Impl;
 
 private:
-    bool load(QImageReader& reader);
     std::unique_ptr<Impl> impl_;
 };
 

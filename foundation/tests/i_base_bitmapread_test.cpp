@@ -79,7 +79,7 @@ TEST_F(BitmapRead, EachStoredFormGetsItsCopyFormatAndPalette) {
         {&mono, "mono.bmp", plat::PixelFormat::pf1bit, 1, kBlack},
         {&colour, "colour.bmp", plat::PixelFormat::pf24bit, 24, colourAt(0, 0)},
         {&colour, "colour.tif", plat::PixelFormat::pf24bit, 24, colourAt(0, 0)},
-        {&indexed, "indexed.gif", plat::PixelFormat::pf24bit, 24, kRed},  // GIF frames decode to full colour
+        {&indexed, "indexed.gif", plat::PixelFormat::pf8bit, 8, kRed},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(reader.loadFromFile(saved(*c.bm, c.name))) << c.name;
