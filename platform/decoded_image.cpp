@@ -5,11 +5,14 @@
 #include <QImageWriter>
 
 #include <gif_lib.h>
+#include <tiffio.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/qt_private.h"
 
@@ -17,7 +20,10 @@ namespace plat {
 
 struct DecodedImage::Impl {
     QImage image;
+    // 4-bit images hold one index a byte in `image` and are locked as packed rows.
+    bool fourBit = false;
     QImage locked;
+    std::vector<std::uint8_t> lockedRows;
 };
 
 namespace {
@@ -81,9 +87,91 @@ QImage decodedGif(const std::vector<std::uint8_t>& bytes) {
     return image;
 }
 
-bool startsWith(const std::vector<std::uint8_t>& bytes, const char* magic) {
-    const std::size_t n = std::strlen(magic);
-    return bytes.size() >= n && std::equal(magic, magic + n, bytes.begin());
+struct TiffSource {
+    const std::vector<std::uint8_t>& bytes;
+    toff_t at = 0;
+};
+
+tsize_t readTiff(thandle_t handle, tdata_t out, tsize_t count) {
+    auto* source = static_cast<TiffSource*>(handle);
+    const toff_t left = source->at < source->bytes.size() ? source->bytes.size() - source->at : 0;
+    const auto n = std::min<toff_t>(static_cast<toff_t>(std::max<tsize_t>(count, 0)), left);
+    std::memcpy(out, source->bytes.data() + source->at, n);
+    source->at += n;
+    return static_cast<tsize_t>(n);
+}
+
+tsize_t writeTiff(thandle_t, tdata_t, tsize_t) { return 0; }
+
+toff_t seekTiff(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<TiffSource*>(handle);
+    const toff_t base = whence == SEEK_CUR ? source->at : whence == SEEK_END ? source->bytes.size() : 0;
+    source->at = base + offset;
+    return source->at;
+}
+
+int closeTiff(thandle_t) { return 0; }
+toff_t tiffSize(thandle_t handle) { return static_cast<TiffSource*>(handle)->bytes.size(); }
+int mapTiff(thandle_t, tdata_t*, toff_t*) { return 0; }
+void unmapTiff(thandle_t, tdata_t, toff_t) {}
+
+void setTiffResolution(TIFF* tif, QImage& image) {
+    float x = 0, y = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (unit == RESUNIT_NONE || !TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
+        return;
+    const double perMetre = unit == RESUNIT_CENTIMETER ? 100 : 1 / kInchesPerMetre;
+    image.setDotsPerMeterX(qRound(x * perMetre));
+    image.setDotsPerMeterY(qRound(y * perMetre));
+}
+
+// The pixels of a 4-bit palette TIFF as 8-bit indexes with its colour map; null for others.
+QImage fourBitTiffPixels(TIFF* tif) {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t bits = 0, samples = 0, photometric = 0;
+    std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+        !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || bits != 4 || samples != 1 ||
+        photometric != PHOTOMETRIC_PALETTE || TIFFIsTiled(tif) || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) ||
+        width > INT_MAX || height > INT_MAX)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (int i = 0; i < 16; ++i) table.append(qRgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8));
+    image.setColorTable(table);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tif)));
+    if (row.size() * 2 < width) return {};
+    for (int y = 0; y < image.height(); ++y) {
+        if (TIFFReadScanline(tif, row.data(), static_cast<std::uint32_t>(y)) < 0) return {};
+        unpackFourBitRow(row.data(), image.scanLine(y), image.width());
+    }
+    setTiffResolution(tif, image);
+    return image;
+}
+
+// A 4-bit palette TIFF through libtiff, as Qt's reader expands it to full colour.
+QImage decodedFourBitTiff(const std::vector<std::uint8_t>& bytes) {
+    TiffSource source{bytes};
+    TIFF* tif = TIFFClientOpen("memory", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, tiffSize,
+                               mapTiff, unmapTiff);
+    if (!tif) return {};
+    QImage image = fourBitTiffPixels(tif);
+    TIFFClose(tif);
+    return image;
+}
+
+bool startsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+// A PNG whose header gives 4-bit palette indexes (bit depth at byte 24, colour type at 25).
+bool fourBitPalettePng(const std::vector<std::uint8_t>& bytes) {
+    constexpr int kPaletteColourType = 3;
+    return bytes.size() > 25 && bytes[24] == 4 && bytes[25] == kPaletteColourType;
 }
 
 bool blackAndWhite(const QImage& image) {
@@ -106,16 +194,30 @@ bool DecodedImage::loadFromFile(const std::string& fileName) {
 
 bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     impl_->locked = QImage();
+    impl_->lockedRows.clear();
+    impl_->fourBit = false;
+    QImage& image = impl_->image;
     if (startsWith(bytes, "GIF8")) {
-        impl_->image = decodedGif(bytes);
-    } else {
-        QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        impl_->image = decoded(reader);
+        image = decodedGif(bytes);
+        return !image.isNull();
     }
-    return !impl_->image.isNull();
+    if (startsWith(bytes, {"II*\0", 4}) || startsWith(bytes, {"MM\0*", 4})) {
+        image = decodedFourBitTiff(bytes);
+        if (!image.isNull()) return impl_->fourBit = true;
+    }
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    image = decoded(reader);
+    if (image.isNull()) return false;
+    if (startsWith(bytes, "BM")) {
+        // Qt widens 4- and 16-bit pixels; the indexes and 5-bit channels come back unchanged.
+        image = storedBmpPixels(image, data.left(kBmpHeaderBytes), impl_->fourBit);
+    } else if (startsWith(bytes, "\x89PNG")) {
+        impl_->fourBit = image.format() == QImage::Format_Indexed8 && fourBitPalettePng(bytes);
+    }
+    return true;
 }
 
 bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
@@ -129,7 +231,7 @@ ImagePixelFormat DecodedImage::pixelFormat() const {
     switch (impl_->image.format()) {
         case QImage::Format_Mono:
             return blackAndWhite(impl_->image) ? ImagePixelFormat::blackWhite : ImagePixelFormat::indexed1;
-        case QImage::Format_Indexed8: return ImagePixelFormat::indexed8;
+        case QImage::Format_Indexed8: return impl_->fourBit ? ImagePixelFormat::indexed4 : ImagePixelFormat::indexed8;
         case QImage::Format_Grayscale8: return ImagePixelFormat::grey8;
         case QImage::Format_RGB555: return ImagePixelFormat::bgr555;
         case QImage::Format_RGB16: return ImagePixelFormat::bgr565;
@@ -143,8 +245,10 @@ std::vector<int> DecodedImage::palette() const { return coloursOf(impl_->image.c
 
 bool DecodedImage::convertToBits(int bits) {
     QImage& image = impl_->image;
+    impl_->fourBit = bits == 4;
     switch (bits) {
         case 1: image = convertedImage(image, QImage::Format_Mono, {}); return true;
+        case 4: image = convertedImage(image, QImage::Format_Indexed8, standardFourBitColours()); return true;
         case 8: image = convertedImage(image, QImage::Format_Indexed8, {}); return true;
         case 16: image = image.convertToFormat(QImage::Format_RGB16); return true;
         case 24: image = image.convertToFormat(QImage::Format_BGR888); return true;
@@ -156,6 +260,13 @@ bool DecodedImage::convertToBits(int bits) {
 bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     const QRect area = toQRect(rect);
     if (area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    if (impl_->fourBit) {
+        packFourBit(impl_->image, area, impl_->lockedRows);
+        lock.data = impl_->lockedRows.data();
+        lock.stride = static_cast<std::uint32_t>(fourBitStride(area.width()));
+        lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+        return true;
+    }
     impl_->locked = impl_->image.copy(area);
     lock.data = impl_->locked.constBits();
     lock.stride = static_cast<std::uint32_t>(impl_->locked.bytesPerLine());

@@ -14,9 +14,10 @@ namespace plat {
 class Canvas;
 
 // The stored forms a decoder hands out; images of any other form report `other`.
-enum class ImagePixelFormat { blackWhite, indexed1, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
+enum class ImagePixelFormat { blackWhite, indexed1, indexed4, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
 
-// A read lock: rows of the locked rectangle in the image's pixel format, from its top-left.
+// A read lock: rows of the locked rectangle in the image's pixel format, from its top-left
+// (4-bit rows packed from the rectangle's left pixel, high nibble first).
 struct ImageLock {
     const std::uint8_t* data = nullptr;
     std::uint32_t stride = 0, size = 0;
@@ -40,7 +41,7 @@ public:
     bool hasAlpha() const;
     // The colour table of an indexed image (Windows colour values).
     std::vector<int> palette() const;
-    // Turns an image of another form into 1-, 8-, 16-, 24- or 32-bit pixels (32: blue,
+    // Turns an image of another form into 1-, 4-, 8-, 16-, 24- or 32-bit pixels (32: blue,
     // green, red, alpha); false for other bit counts.
     bool convertToBits(int bits);
     // Valid until the next lock or load; false for a rectangle outside the image.
