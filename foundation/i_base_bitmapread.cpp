@@ -266,9 +266,8 @@ void TBitmapRead::Draw2(plat::Canvas& canvas, const plat::Rect& target, const pl
     const double m = double(target.width()) / source.width();
     const auto scaled = [m](double v) { return static_cast<int>(std::lround(v * m)); };
     if (!wic1) wic1 = std::make_unique<plat::DecodedImage>();
-    const plat::Rect part{scaled(source.left), scaled(source.top), scaled(source.left) + scaled(source.width()),
-                          scaled(source.top) + scaled(source.height())};
-    if (wic->scaledPart(scaled(fwid), scaled(fhei), part, *wic1)) wic1->draw(canvas, target.left, target.top);
+    if (wic->scaledRect(source, scaled(source.width()), scaled(source.height()), *wic1))
+        wic1->draw(canvas, target.left, target.top);
 }
 
 const std::uint8_t* TBitmapRead::getLine(int row) {
@@ -289,7 +288,7 @@ bool TBitmapRead::saveAs(const plat::Bitmap& bm, const std::string& filename) {
         std::ofstream out(filename, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ok = static_cast<bool>(out);
-        if (!ok) yo("TbitmapRead: e2 " + filename);
+        if (!ok) yo("TbitmapRead: e1");  // the saving stage
     }
     fileMan->changed(filename);
     return ok;

@@ -168,10 +168,19 @@ bool startsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) 
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
 }
 
-// A PNG whose header gives 4-bit palette indexes (bit depth at byte 24, colour type at 25).
-bool fourBitPalettePng(const std::vector<std::uint8_t>& bytes) {
-    constexpr int kPaletteColourType = 3;
-    return bytes.size() > 25 && bytes[24] == 4 && bytes[25] == kPaletteColourType;
+constexpr int kPngGrey = 0, kPngPalette = 3;
+
+// Whether a PNG's header gives this bit depth (byte 24) and colour type (byte 25).
+bool pngHas(const std::vector<std::uint8_t>& bytes, int bitDepth, int colourType) {
+    return bytes.size() > 25 && bytes[24] == bitDepth && bytes[25] == colourType;
+}
+
+// Qt's reader inverts 1-bit grey PNGs to white first; the stored bits have 0 for black.
+void keepBlackAsZero(QImage& image) {
+    if (image.format() != QImage::Format_Mono || image.colorTable() != QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)})
+        return;
+    image.invertPixels();
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
 }
 
 bool blackAndWhite(const QImage& image) {
@@ -215,7 +224,8 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
         // Qt widens 4- and 16-bit pixels; the indexes and 5-bit channels come back unchanged.
         image = storedBmpPixels(image, data.left(kBmpHeaderBytes), impl_->fourBit);
     } else if (startsWith(bytes, "\x89PNG")) {
-        impl_->fourBit = image.format() == QImage::Format_Indexed8 && fourBitPalettePng(bytes);
+        impl_->fourBit = image.format() == QImage::Format_Indexed8 && pngHas(bytes, 4, kPngPalette);
+        if (pngHas(bytes, 1, kPngGrey)) keepBlackAsZero(image);
     }
     return true;
 }
@@ -274,12 +284,11 @@ bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     return true;
 }
 
-bool DecodedImage::scaledPart(int width, int height, const Rect& part, DecodedImage& result) const {
-    if (width <= 0 || height <= 0 || impl_->image.isNull()) return false;
-    const QImage scaled = impl_->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QRect area = toQRect(part);
-    if (area.isEmpty() || !scaled.rect().contains(area)) return false;
-    result.impl_->image = scaled.copy(area);
+bool DecodedImage::scaledRect(const Rect& source, int width, int height, DecodedImage& result) const {
+    const QRect area = toQRect(source);
+    if (width <= 0 || height <= 0 || area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    result.impl_->image = impl_->image.copy(area).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.impl_->fourBit = false;
     result.impl_->locked = QImage();
     return true;
 }

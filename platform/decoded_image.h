@@ -46,8 +46,9 @@ public:
     bool convertToBits(int bits);
     // Valid until the next lock or load; false for a rectangle outside the image.
     bool lock(const Rect& rect, ImageLock& lock);
-    // The rectangle `part` of the whole image scaled to width x height, smoothly.
-    bool scaledPart(int width, int height, const Rect& part, DecodedImage& result) const;
+    // The rectangle `source` of the image, alone, scaled smoothly to width x height; false
+    // when it does not lie inside the image.
+    bool scaledRect(const Rect& source, int width, int height, DecodedImage& result) const;
     void draw(Canvas& canvas, int x, int y) const;
 
     struct Impl;
