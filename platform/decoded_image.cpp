@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -153,11 +154,18 @@ QImage fourBitTiffPixels(TIFF* tif) {
     return image;
 }
 
+// Faults and unknown tags of a TIFF show in the result, not on standard error.
+int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 // A 4-bit palette TIFF through libtiff, as Qt's reader expands it to full colour.
 QImage decodedFourBitTiff(const std::vector<std::uint8_t>& bytes) {
     TiffSource source{bytes};
-    TIFF* tif = TIFFClientOpen("memory", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, tiffSize,
-                               mapTiff, unmapTiff);
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, tiffSize,
+                                  mapTiff, unmapTiff, options);
+    TIFFOpenOptionsFree(options);
     if (!tif) return {};
     QImage image = fourBitTiffPixels(tif);
     TIFFClose(tif);

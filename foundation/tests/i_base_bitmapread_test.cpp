@@ -53,6 +53,20 @@ protected:
     TBitmapRead reader;
 };
 
+// With the image files that image_fixtures.py writes into the test's folder.
+class BitmapReadFiles : public BitmapRead {
+protected:
+    void SetUp() override {
+        BitmapRead::SetUp();
+        const std::string python = pythonWithPillow();
+        if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
+        std::string output;
+        ASSERT_TRUE(plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()},
+                                              output))
+            << output;
+    }
+};
+
 }  // namespace
 
 TEST_F(BitmapRead, ExtractCutsTheRectangleToTheImageAndCopiesToTheTopLeft) {
@@ -194,12 +208,7 @@ TEST_F(BitmapRead, SavingMarksTheFileChangedAndReportsAFailedWrite) {
     EXPECT_TRUE(fileMan->isChanged(nowhere));
 }
 
-TEST_F(BitmapRead, RealFilesOpenInTheirStoredForm) {
-    const std::string python = pythonWithPillow();
-    if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
-    std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()}, output))
-        << output;
+TEST_F(BitmapReadFiles, RealFilesOpenInTheirStoredForm) {
     using PF = plat::PixelFormat;
     struct Case {
         std::string name;
@@ -247,11 +256,16 @@ TEST_F(BitmapRead, RealFilesOpenInTheirStoredForm) {
     }
 }
 
-TEST_F(BitmapRead, AFourBitImageCopiesThreeByteRowsAtWidthFiveWithItsPalette) {
-    const std::string python = pythonWithPillow();
-    if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
-    std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()}, output));
+TEST_F(BitmapReadFiles, CutOffFilesDoNotOpen) {
+    for (const std::string name : {"palette4.tif", "palette8.gif", "palette4.bmp", "palette4.png"}) {
+        const std::string bytes = readFileBytes(root / name);
+        writeFileBytes(root / ("cut-" + name), bytes.substr(0, 20));
+        EXPECT_FALSE(reader.loadFromFile((root / ("cut-" + name)).string())) << name;
+        EXPECT_FALSE(reader.extract(0, 0, 1, 1)) << name;
+    }
+}
+
+TEST_F(BitmapReadFiles, AFourBitImageCopiesThreeByteRowsAtWidthFiveWithItsPalette) {
     ASSERT_TRUE(reader.loadFromFile((root / "palette4.tif").string()));
     EXPECT_EQ(reader.PixelSize, 0.5);
     std::vector<std::size_t> rowSizes;
