@@ -51,6 +51,7 @@ bool copyFormatOf(ImagePixelFormat format, PixelFormat& copy, bool& reverse) {
     switch (format) {
         case ImagePixelFormat::blackWhite:
         case ImagePixelFormat::indexed1: copy = PixelFormat::pf1bit; return true;
+        case ImagePixelFormat::indexed4: copy = PixelFormat::pf4bit; return true;
         case ImagePixelFormat::indexed8:
         case ImagePixelFormat::grey8: copy = PixelFormat::pf8bit; return true;
         case ImagePixelFormat::bgr555: copy = PixelFormat::pf15bit; return true;
@@ -65,6 +66,7 @@ bool copyFormatOf(ImagePixelFormat format, PixelFormat& copy, bool& reverse) {
 bool formatOfBitCount(int bits, PixelFormat& copy) {
     switch (bits) {
         case 1: copy = PixelFormat::pf1bit; return true;
+        case 4: copy = PixelFormat::pf4bit; return true;
         case 8: copy = PixelFormat::pf8bit; return true;
         case 16: copy = PixelFormat::pf16bit; return true;
         case 24: copy = PixelFormat::pf24bit; return true;
@@ -76,6 +78,7 @@ bool formatOfBitCount(int bits, PixelFormat& copy) {
 double pixelSizeOf(PixelFormat format) {
     switch (format) {
         case PixelFormat::pf1bit: return 0.125;
+        case PixelFormat::pf4bit: return 0.5;
         case PixelFormat::pf8bit: return 1;
         case PixelFormat::pf15bit:
         case PixelFormat::pf16bit: return 2;
@@ -156,7 +159,7 @@ bool TBitmapRead::open() {
     if (decodedFormat == ImagePixelFormat::grey8) {
         const Tpalette greys = os->blend->graypalette();
         fbm->setColourTable({greys.begin(), greys.end()});
-    } else if (copy == PixelFormat::pf1bit || copy == PixelFormat::pf8bit) {
+    } else if (copy == PixelFormat::pf1bit || copy == PixelFormat::pf4bit || copy == PixelFormat::pf8bit) {
         fbm->setColourTable(wic->palette());
     }
     return true;
@@ -263,9 +266,8 @@ void TBitmapRead::Draw2(plat::Canvas& canvas, const plat::Rect& target, const pl
     const double m = double(target.width()) / source.width();
     const auto scaled = [m](double v) { return static_cast<int>(std::lround(v * m)); };
     if (!wic1) wic1 = std::make_unique<plat::DecodedImage>();
-    const plat::Rect part{scaled(source.left), scaled(source.top), scaled(source.left) + scaled(source.width()),
-                          scaled(source.top) + scaled(source.height())};
-    if (wic->scaledPart(scaled(fwid), scaled(fhei), part, *wic1)) wic1->draw(canvas, target.left, target.top);
+    if (wic->scaledRect(source, scaled(source.width()), scaled(source.height()), *wic1))
+        wic1->draw(canvas, target.left, target.top);
 }
 
 const std::uint8_t* TBitmapRead::getLine(int row) {
@@ -286,7 +288,7 @@ bool TBitmapRead::saveAs(const plat::Bitmap& bm, const std::string& filename) {
         std::ofstream out(filename, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ok = static_cast<bool>(out);
-        if (!ok) yo("TbitmapRead: e2 " + filename);
+        if (!ok) yo("TbitmapRead: e1");  // the saving stage
     }
     fileMan->changed(filename);
     return ok;

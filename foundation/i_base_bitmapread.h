@@ -34,8 +34,8 @@ public:
     // The source rectangle of the image stretched into the target, in bands of at most
     // two million source pixels.
     void Draw(plat::Canvas& canvas, const plat::Rect& target, const plat::Rect& source);
-    // The source rectangle scaled smoothly by target width / source width, drawn from the
-    // target's top-left.
+    // The source rectangle, alone, scaled smoothly by target width / source width, drawn
+    // from the target's top-left; nothing for a source not inside the image.
     void Draw2(plat::Canvas& canvas, const plat::Rect& target, const plat::Rect& source);
     // Row `row` in the image's own pixel format; valid until the next lock or clear.
     const std::uint8_t* getLine(int row);

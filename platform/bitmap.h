@@ -2,7 +2,8 @@
 // A device-independent bitmap. Colours are Windows colour values: red in the low byte.
 //
 // Rows hold their pixels as a DIB does, each row padded to 4 bytes: 1-bit pixels most
-// significant bit first and 8-bit pixels as indexes into the colour table; 15- and 16-bit
+// significant bit first, 4-bit pixels two a byte (high nibble first) and 8-bit pixels as
+// indexes into the colour table; 15- and 16-bit
 // pixels as little-endian words (5-5-5 and 5-6-5, blue in the low bits); 24-bit pixels as
 // blue, green, red; 32-bit pixels as blue, green, red and a fourth byte that drawing sets
 // to 255 and per-pixel blending reads as premultiplied alpha.
@@ -15,7 +16,7 @@
 
 namespace plat {
 
-enum class PixelFormat { pf1bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 class Bitmap : public Graphic {
 public:
@@ -31,11 +32,12 @@ public:
     void setSize(int width, int height);
     PixelFormat pixelFormat() const;
     // Converts the pixels; an indexed format without a colour table gets black and white
-    // (1-bit) or the 256 greys (8-bit), and colours map to the nearest entry.
+    // (1-bit), the 16 standard colours (4-bit) or the 256 greys (8-bit), and colours map to
+    // the nearest entry.
     void setPixelFormat(PixelFormat format);
-    // The colour table of a 1- or 8-bit bitmap; empty for the other formats.
+    // The colour table of a 1-, 4- or 8-bit bitmap; empty for the other formats.
     std::vector<int> colourTable() const;
-    // Sets the table of an indexed bitmap (at most 2 or 256 entries); pixel indexes stay.
+    // Sets the table of an indexed bitmap (at most 2, 16 or 256 entries); pixel indexes stay.
     void setColourTable(const std::vector<int>& colours);
 
     int pixel(int x, int y) const;
@@ -44,6 +46,7 @@ public:
     void fill(int colour);
 
     int bytesPerLine() const;
+    // The rows of a 4-bit bitmap stay valid until another call on the bitmap than scanLine.
     std::uint8_t* scanLine(int y);
     const std::uint8_t* scanLine(int y) const;
 
@@ -51,7 +54,8 @@ public:
     bool loadFromBmpFile(const std::string& fileName);
 
     struct Impl;
-    Impl& impl() const { return *impl_; }
+    // The pixels, up to date for reading and changing.
+    Impl& impl() const;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -5,6 +5,15 @@
 #include <QImageWriter>
 
 #include <gif_lib.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "platform/qt_private.h"
 
@@ -12,7 +21,10 @@ namespace plat {
 
 struct DecodedImage::Impl {
     QImage image;
+    // 4-bit images hold one index a byte in `image` and are locked as packed rows.
+    bool fourBit = false;
     QImage locked;
+    std::vector<std::uint8_t> lockedRows;
 };
 
 namespace {
@@ -28,6 +40,157 @@ QImage decoded(QImageReader& reader) {
     }
 }
 
+struct GifSource {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t at = 0;
+};
+
+int readFromVector(GifFileType* gif, GifByteType* out, int count) {
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), source->bytes.size() - source->at);
+    std::copy_n(source->bytes.begin() + static_cast<std::ptrdiff_t>(source->at), n, out);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+// The first frame of a GIF on its logical screen, as the 8-bit indexes of its colour map.
+QImage gifFirstFrame(const GifFileType& gif) {
+    const SavedImage& frame = gif.SavedImages[0];
+    const GifImageDesc& desc = frame.ImageDesc;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
+    if (!map || !frame.RasterBits) return {};
+    const int width = gif.SWidth > 0 ? gif.SWidth : desc.Width, height = gif.SHeight > 0 ? gif.SHeight : desc.Height;
+    QImage image(width, height, QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (int i = 0; i < map->ColorCount; ++i)
+        table.append(qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
+    image.setColorTable(table);
+    image.fill(gif.SBackGroundColor < map->ColorCount ? gif.SBackGroundColor : 0);
+    for (int y = std::max(0, -desc.Top); y < desc.Height && desc.Top + y < height; ++y) {
+        std::uint8_t* line = image.scanLine(desc.Top + y);
+        const GifByteType* source = frame.RasterBits + static_cast<std::size_t>(y) * desc.Width;
+        for (int x = std::max(0, -desc.Left); x < desc.Width && desc.Left + x < width; ++x)
+            line[desc.Left + x] = source[x] < map->ColorCount ? source[x] : 0;
+    }
+    return image;
+}
+
+// GIF through giflib, which keeps the palette that Qt's reader expands to full colour.
+QImage decodedGif(const std::vector<std::uint8_t>& bytes) {
+    GifSource source{bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, readFromVector, &error);
+    if (!gif) return {};
+    QImage image;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) image = gifFirstFrame(*gif);
+    DGifCloseFile(gif, &error);
+    return image;
+}
+
+struct TiffSource {
+    const std::vector<std::uint8_t>& bytes;
+    toff_t at = 0;
+};
+
+tsize_t readTiff(thandle_t handle, tdata_t out, tsize_t count) {
+    auto* source = static_cast<TiffSource*>(handle);
+    const toff_t left = source->at < source->bytes.size() ? source->bytes.size() - source->at : 0;
+    const auto n = std::min<toff_t>(static_cast<toff_t>(std::max<tsize_t>(count, 0)), left);
+    std::memcpy(out, source->bytes.data() + source->at, n);
+    source->at += n;
+    return static_cast<tsize_t>(n);
+}
+
+tsize_t writeTiff(thandle_t, tdata_t, tsize_t) { return 0; }
+
+toff_t seekTiff(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<TiffSource*>(handle);
+    const toff_t base = whence == SEEK_CUR ? source->at : whence == SEEK_END ? source->bytes.size() : 0;
+    source->at = base + offset;
+    return source->at;
+}
+
+int closeTiff(thandle_t) { return 0; }
+toff_t tiffSize(thandle_t handle) { return static_cast<TiffSource*>(handle)->bytes.size(); }
+int mapTiff(thandle_t, tdata_t*, toff_t*) { return 0; }
+void unmapTiff(thandle_t, tdata_t, toff_t) {}
+
+void setTiffResolution(TIFF* tif, QImage& image) {
+    float x = 0, y = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (unit == RESUNIT_NONE || !TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
+        return;
+    const double perMetre = unit == RESUNIT_CENTIMETER ? 100 : 1 / kInchesPerMetre;
+    image.setDotsPerMeterX(qRound(x * perMetre));
+    image.setDotsPerMeterY(qRound(y * perMetre));
+}
+
+// The pixels of a 4-bit palette TIFF as 8-bit indexes with its colour map; null for others.
+QImage fourBitTiffPixels(TIFF* tif) {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t bits = 0, samples = 0, photometric = 0;
+    std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+        !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || bits != 4 || samples != 1 ||
+        photometric != PHOTOMETRIC_PALETTE || TIFFIsTiled(tif) || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) ||
+        width > INT_MAX || height > INT_MAX)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (int i = 0; i < 16; ++i) table.append(qRgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8));
+    image.setColorTable(table);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tif)));
+    if (row.size() * 2 < width) return {};
+    for (int y = 0; y < image.height(); ++y) {
+        if (TIFFReadScanline(tif, row.data(), static_cast<std::uint32_t>(y)) < 0) return {};
+        unpackFourBitRow(row.data(), image.scanLine(y), image.width());
+    }
+    setTiffResolution(tif, image);
+    return image;
+}
+
+// Faults and unknown tags of a TIFF show in the result, not on standard error.
+int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// A 4-bit palette TIFF through libtiff, as Qt's reader expands it to full colour.
+QImage decodedFourBitTiff(const std::vector<std::uint8_t>& bytes) {
+    TiffSource source{bytes};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, tiffSize,
+                                  mapTiff, unmapTiff, options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) return {};
+    QImage image = fourBitTiffPixels(tif);
+    TIFFClose(tif);
+    return image;
+}
+
+bool startsWith(const std::vector<std::uint8_t>& bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+constexpr int kPngGrey = 0, kPngPalette = 3;
+
+// Whether a PNG's header gives this bit depth (byte 24) and colour type (byte 25).
+bool pngHas(const std::vector<std::uint8_t>& bytes, int bitDepth, int colourType) {
+    return bytes.size() > 25 && bytes[24] == bitDepth && bytes[25] == colourType;
+}
+
+// Qt's reader inverts 1-bit grey PNGs to white first; the stored bits have 0 for black.
+void keepBlackAsZero(QImage& image) {
+    if (image.format() != QImage::Format_Mono || image.colorTable() != QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)})
+        return;
+    image.invertPixels();
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+}
+
 bool blackAndWhite(const QImage& image) {
     return image.colorTable() == QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
 }
@@ -37,23 +200,42 @@ bool blackAndWhite(const QImage& image) {
 DecodedImage::DecodedImage() : impl_(std::make_unique<Impl>()) {}
 DecodedImage::~DecodedImage() = default;
 
-bool DecodedImage::load(QImageReader& reader) {
-    impl_->image = decoded(reader);
-    impl_->locked = QImage();
-    return !impl_->image.isNull();
-}
-
 bool DecodedImage::loadFromFile(const std::string& fileName) {
-    QImageReader reader(QString::fromStdString(fileName));
-    return load(reader);
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        impl_->image = QImage();
+        return false;
+    }
+    return loadFromMemory({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
+    impl_->locked = QImage();
+    impl_->lockedRows.clear();
+    impl_->fourBit = false;
+    QImage& image = impl_->image;
+    if (startsWith(bytes, "GIF8")) {
+        image = decodedGif(bytes);
+        return !image.isNull();
+    }
+    if (startsWith(bytes, {"II*\0", 4}) || startsWith(bytes, {"MM\0*", 4})) {
+        image = decodedFourBitTiff(bytes);
+        if (!image.isNull()) return impl_->fourBit = true;
+    }
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    return load(reader);
+    image = decoded(reader);
+    if (image.isNull()) return false;
+    if (startsWith(bytes, "BM")) {
+        // Qt widens 4- and 16-bit pixels; the indexes and 5-bit channels come back unchanged.
+        image = storedBmpPixels(image, data.left(kBmpHeaderBytes), impl_->fourBit);
+    } else if (startsWith(bytes, "\x89PNG")) {
+        impl_->fourBit = image.format() == QImage::Format_Indexed8 && pngHas(bytes, 4, kPngPalette);
+        if (pngHas(bytes, 1, kPngGrey)) keepBlackAsZero(image);
+    }
+    return true;
 }
 
 bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
@@ -67,7 +249,7 @@ ImagePixelFormat DecodedImage::pixelFormat() const {
     switch (impl_->image.format()) {
         case QImage::Format_Mono:
             return blackAndWhite(impl_->image) ? ImagePixelFormat::blackWhite : ImagePixelFormat::indexed1;
-        case QImage::Format_Indexed8: return ImagePixelFormat::indexed8;
+        case QImage::Format_Indexed8: return impl_->fourBit ? ImagePixelFormat::indexed4 : ImagePixelFormat::indexed8;
         case QImage::Format_Grayscale8: return ImagePixelFormat::grey8;
         case QImage::Format_RGB555: return ImagePixelFormat::bgr555;
         case QImage::Format_RGB16: return ImagePixelFormat::bgr565;
@@ -81,8 +263,10 @@ std::vector<int> DecodedImage::palette() const { return coloursOf(impl_->image.c
 
 bool DecodedImage::convertToBits(int bits) {
     QImage& image = impl_->image;
+    impl_->fourBit = bits == 4;
     switch (bits) {
         case 1: image = convertedImage(image, QImage::Format_Mono, {}); return true;
+        case 4: image = convertedImage(image, QImage::Format_Indexed8, standardFourBitColours()); return true;
         case 8: image = convertedImage(image, QImage::Format_Indexed8, {}); return true;
         case 16: image = image.convertToFormat(QImage::Format_RGB16); return true;
         case 24: image = image.convertToFormat(QImage::Format_BGR888); return true;
@@ -94,6 +278,13 @@ bool DecodedImage::convertToBits(int bits) {
 bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     const QRect area = toQRect(rect);
     if (area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    if (impl_->fourBit) {
+        packFourBit(impl_->image, area, impl_->lockedRows);
+        lock.data = impl_->lockedRows.data();
+        lock.stride = static_cast<std::uint32_t>(fourBitStride(area.width()));
+        lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+        return true;
+    }
     impl_->locked = impl_->image.copy(area);
     lock.data = impl_->locked.constBits();
     lock.stride = static_cast<std::uint32_t>(impl_->locked.bytesPerLine());
@@ -101,12 +292,11 @@ bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     return true;
 }
 
-bool DecodedImage::scaledPart(int width, int height, const Rect& part, DecodedImage& result) const {
-    if (width <= 0 || height <= 0 || impl_->image.isNull()) return false;
-    const QImage scaled = impl_->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QRect area = toQRect(part);
-    if (area.isEmpty() || !scaled.rect().contains(area)) return false;
-    result.impl_->image = scaled.copy(area);
+bool DecodedImage::scaledRect(const Rect& source, int width, int height, DecodedImage& result) const {
+    const QRect area = toQRect(source);
+    if (width <= 0 || height <= 0 || area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    result.impl_->image = impl_->image.copy(area).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.impl_->fourBit = false;
     result.impl_->locked = QImage();
     return true;
 }

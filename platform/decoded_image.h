@@ -9,16 +9,15 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
-class QImageReader;
-
 namespace plat {
 
 class Canvas;
 
 // The stored forms a decoder hands out; images of any other form report `other`.
-enum class ImagePixelFormat { blackWhite, indexed1, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
+enum class ImagePixelFormat { blackWhite, indexed1, indexed4, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
 
-// A read lock: rows of the locked rectangle in the image's pixel format, from its top-left.
+// A read lock: rows of the locked rectangle in the image's pixel format, from its top-left
+// (4-bit rows packed from the rectangle's left pixel, high nibble first).
 struct ImageLock {
     const std::uint8_t* data = nullptr;
     std::uint32_t stride = 0, size = 0;
@@ -42,19 +41,19 @@ public:
     bool hasAlpha() const;
     // The colour table of an indexed image (Windows colour values).
     std::vector<int> palette() const;
-    // Turns an image of another form into 1-, 8-, 16-, 24- or 32-bit pixels (32: blue,
+    // Turns an image of another form into 1-, 4-, 8-, 16-, 24- or 32-bit pixels (32: blue,
     // green, red, alpha); false for other bit counts.
     bool convertToBits(int bits);
     // Valid until the next lock or load; false for a rectangle outside the image.
     bool lock(const Rect& rect, ImageLock& lock);
-    // The rectangle `part` of the whole image scaled to width x height, smoothly.
-    bool scaledPart(int width, int height, const Rect& part, DecodedImage& result) const;
+    // The rectangle `source` of the image, alone, scaled smoothly to width x height; false
+    // when it does not lie inside the image.
+    bool scaledRect(const Rect& source, int width, int height, DecodedImage& result) const;
     void draw(Canvas& canvas, int x, int y) const;
 
     struct Impl;
 
 private:
-    bool load(QImageReader& reader);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QRegion>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,12 +70,39 @@ inline bool isIndexedFormat(QImage::Format format) {
 // The Windows colour values of a colour table.
 std::vector<int> coloursOf(const QList<QRgb>& table);
 
+// Bytes of a row of 4-bit pixels, padded to 4 bytes.
+int fourBitStride(int width);
+// The standard 16 colours of a 4-bit bitmap without its own table.
+QList<QRgb> standardFourBitColours();
+// A row of 4-bit pixels, high nibble first, as one 8-bit index a pixel.
+void unpackFourBitRow(const std::uint8_t* packed, std::uint8_t* indexes, int width);
+// The area's 8-bit indexes packed two a byte, high nibble first, in rows of fourBitStride.
+void packFourBit(const QImage& indexes, const QRect& area, std::vector<std::uint8_t>& rows);
+
+// Decoded BMP pixels in the form they are stored in (1-bit indexes in the file's order,
+// 4-bit indexes, 5-5-5 and 5-6-5 words, 24-bit), read from the first kBmpHeaderBytes bytes
+// of the data; other forms stay as decoded.
+constexpr int kBmpHeaderBytes = 14 + 124 + 4;
+QImage storedBmpPixels(const QImage& decoded, const QByteArray& header, bool& fourBit);
+
 struct Bitmap::Impl {
     QImage image;
     // What an empty bitmap keeps for when it gets a size.
     QImage::Format emptyFormat = QImage::Format_RGB32;
     QList<QRgb> emptyTable;
+    // A 4-bit bitmap holds one index a byte in `image` (Indexed8, at most 16 colours) and
+    // hands out its rows packed; `packed` tells whether those rows still match the image.
+    bool fourBit = false;
+    enum class Packed { stale, same, written };
+    Packed packed = Packed::stale;
+    std::vector<std::uint8_t> packedRows;
     QImage::Format format() const { return image.isNull() ? emptyFormat : image.format(); }
+    // The pixels, with what was written into packed rows taken over.
+    const QImage& pixels();
+    // The same, for changing them: the packed rows are made anew when next asked for.
+    QImage& changedPixels();
+    // Row y packed; nullptr outside the image.
+    std::uint8_t* packedRow(int y, bool forWriting);
 };
 
 // The pixels in `format`; indexed formats take the nearest colours of `table` (empty: the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/message_box.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -23,6 +25,19 @@ plat::Bitmap pattern(int width, int height) {
     return bm;
 }
 
+// Debian's python3 with Pillow, which writes the image fixtures; empty when not installed.
+std::string pythonWithPillow() {
+    for (const std::string& python : {plat::findExecutable("python3"), std::string("/usr/bin/python3")}) {
+        std::string output;
+        if (!python.empty() && std::filesystem::exists(python) &&
+            plat::runProgramForOutput(python, {"-c", "import PIL"}, output))
+            return python;
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t count) { return {data, data + count}; }
+
 class BitmapRead : public FoundationTest {
 protected:
     void SetUp() override {
@@ -36,6 +51,20 @@ protected:
         return file;
     }
     TBitmapRead reader;
+};
+
+// With the image files that image_fixtures.py writes into the test's folder.
+class BitmapReadFiles : public BitmapRead {
+protected:
+    void SetUp() override {
+        BitmapRead::SetUp();
+        const std::string python = pythonWithPillow();
+        if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
+        std::string output;
+        ASSERT_TRUE(plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()},
+                                              output))
+            << output;
+    }
 };
 
 }  // namespace
@@ -79,7 +108,7 @@ TEST_F(BitmapRead, EachStoredFormGetsItsCopyFormatAndPalette) {
         {&mono, "mono.bmp", plat::PixelFormat::pf1bit, 1, kBlack},
         {&colour, "colour.bmp", plat::PixelFormat::pf24bit, 24, colourAt(0, 0)},
         {&colour, "colour.tif", plat::PixelFormat::pf24bit, 24, colourAt(0, 0)},
-        {&indexed, "indexed.gif", plat::PixelFormat::pf24bit, 24, kRed},  // GIF frames decode to full colour
+        {&indexed, "indexed.gif", plat::PixelFormat::pf8bit, 8, kRed},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(reader.loadFromFile(saved(*c.bm, c.name))) << c.name;
@@ -175,6 +204,151 @@ TEST_F(BitmapRead, SavingMarksTheFileChangedAndReportsAFailedWrite) {
     EXPECT_FALSE(reader.saveAs(pattern(3, 3), nowhere));
     plat::setMessageBoxHook(previous);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "TbitmapRead: e2 " + nowhere);
+    EXPECT_EQ(boxes[0], "TbitmapRead: e1");
     EXPECT_TRUE(fileMan->isChanged(nowhere));
+}
+
+TEST_F(BitmapReadFiles, RealFilesOpenInTheirStoredForm) {
+    using PF = plat::PixelFormat;
+    struct Case {
+        std::string name;
+        PF format;
+        int depth;
+        std::vector<std::uint8_t> topRow;  // as copied; empty for lossy files
+        int topLeft;
+        double dpiX = 0, dpiY = 0;  // 0: not checked
+    };
+    const std::vector<std::uint8_t> indexes8 = {3, 1, 2, 0, 1}, indexes4 = {0x31, 0x20, 0x10};
+    const std::vector<Case> cases = {
+        {"palette4.png", PF::pf4bit, 4, indexes4, kBlue},
+        {"palette4.bmp", PF::pf4bit, 4, indexes4, kBlue, 100, 100},
+        {"palette4.tif", PF::pf4bit, 4, indexes4, kBlue, 200, 200},
+        {"palette8.png", PF::pf8bit, 8, indexes8, kBlue},
+        {"palette8.tif", PF::pf8bit, 8, indexes8, kBlue},
+        {"palette8.gif", PF::pf8bit, 8, indexes8, kBlue},
+        {"mono.tif", PF::pf1bit, 1, {0x7F, 0xFF}, kBlack},  // 0 is black, as stored
+        {"mono.png", PF::pf1bit, 1, {0x7F, 0xFF}, kBlack},
+        {"grey8.png", PF::pf8bit, 8, {77, 77, 77, 77, 77}, 0x4D4D4D},
+        {"grey8.tif", PF::pf8bit, 8, {77, 77, 77, 77, 77}, 0x4D4D4D},
+        {"grey8.jpg", PF::pf8bit, 8, {}, 0x4D4D4D},
+        {"grey16.png", PF::pf16bit, 16, {0x40, 0x9C, 0x40, 0x9C}, -1},  // 40000, little-endian
+        {"grey16.tif", PF::pf16bit, 16, {0x40, 0x9C, 0x40, 0x9C}, -1},
+        {"rgb.tif", PF::pf24bit, 24, {20, 10, 200}, 0x140AC8, 150, 75},
+        {"rgb.png", PF::pf24bit, 24, {20, 10, 200}, 0x140AC8, 300, 300},
+        {"rgb.jpg", PF::pf24bit, 24, {}, 0x140AC8, 72, 72},
+        {"rgb.bmp", PF::pf24bit, 24, {20, 10, 200}, 0x140AC8},
+        {"rgb555.bmp", PF::pf15bit, 16, {0x00, 0x7C, 0x00, 0x7C}, kRed, 100, 100},
+        {"rgb565.bmp", PF::pf16bit, 16, {0x00, 0xF8, 0x00, 0xF8}, kRed},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(reader.loadFromFile((root / c.name).string())) << c.name;
+        EXPECT_EQ(reader.pixelFormat(), c.format) << c.name;
+        EXPECT_EQ(reader.depth(), c.depth) << c.name;
+        if (c.dpiX > 0) {
+            EXPECT_NEAR(reader.dpiX, c.dpiX, 0.5) << c.name;
+            EXPECT_NEAR(reader.dpiY, c.dpiY, 0.5) << c.name;
+        }
+        ASSERT_TRUE(reader.extract(0, 0, static_cast<int>(reader.width()), 2)) << c.name;
+        if (!c.topRow.empty()) EXPECT_EQ(bytesOf(reader.bm()->scanLine(0), c.topRow.size()), c.topRow) << c.name;
+        if (c.topLeft < 0) continue;
+        const int colour = reader.bm()->pixel(0, 0);
+        for (int shift : {0, 8, 16}) EXPECT_NEAR(colour >> shift & 0xFF, c.topLeft >> shift & 0xFF, 3) << c.name;
+    }
+}
+
+TEST_F(BitmapReadFiles, CutOffFilesDoNotOpen) {
+    for (const std::string name : {"palette4.tif", "palette8.gif", "palette4.bmp", "palette4.png"}) {
+        const std::string bytes = readFileBytes(root / name);
+        writeFileBytes(root / ("cut-" + name), bytes.substr(0, 20));
+        EXPECT_FALSE(reader.loadFromFile((root / ("cut-" + name)).string())) << name;
+        EXPECT_FALSE(reader.extract(0, 0, 1, 1)) << name;
+    }
+}
+
+TEST_F(BitmapReadFiles, AFourBitImageCopiesThreeByteRowsAtWidthFiveWithItsPalette) {
+    ASSERT_TRUE(reader.loadFromFile((root / "palette4.tif").string()));
+    EXPECT_EQ(reader.PixelSize, 0.5);
+    std::vector<std::size_t> rowSizes;
+    reader.onProcessLine = [&](TObject*) { rowSizes.push_back(reader.buf.size()); };
+    ASSERT_TRUE(reader.extract(0, 0, 5, 2));
+    EXPECT_EQ(rowSizes, (std::vector<std::size_t>{3, 3}));
+    const std::vector<int> palette = reader.bm()->colourTable();
+    ASSERT_EQ(palette.size(), 16u);
+    EXPECT_EQ(std::vector<int>(palette.begin(), palette.begin() + 4), (std::vector<int>{kBlack, kRed, 0x00FF00, kBlue}));
+    EXPECT_EQ(reader.bm()->pixel(4, 1), kRed);
+
+    ASSERT_TRUE(reader.extract(1, 1, 4, 1));  // rows start at the rectangle's own left pixel
+    EXPECT_EQ(bytesOf(reader.bm()->scanLine(0), 2), (std::vector<std::uint8_t>{0x11, 0x11}));
+    ASSERT_TRUE(reader.loadFromFile((root / "rgb555.bmp").string()));
+    EXPECT_TRUE(reader.reverse);  // 5-5-5 rows pass through the row buffer
+}
+
+TEST_F(BitmapRead, DrawOfTwoMillionPixelsWorksInTwoBandsOfHalfTheRows) {
+    plat::Bitmap big(2000, 1000);
+    big.setPixelFormat(plat::PixelFormat::pf24bit);
+    big.fill(kRed);
+    ASSERT_TRUE(reader.loadFromFile(saved(big, "big.bmp")));
+    struct Case {
+        plat::Rect source;
+        std::size_t bandRows;
+    };
+    for (const Case& c : {Case{{0, 0, 2000, 1000}, 500}, Case{{1, 0, 2000, 1000}, 1000}}) {
+        std::vector<std::size_t> lockRows;  // for each copied row, the rows of its band
+        reader.onProcessLine = [&](TObject*) { lockRows.push_back(reader.size / reader.stride); };
+        plat::Bitmap target(100, 50);
+        {
+            plat::Canvas canvas(target);
+            reader.Draw(canvas, {0, 0, 100, 50}, c.source);
+        }
+        ASSERT_EQ(lockRows.size(), 1000u) << c.source.left;
+        EXPECT_EQ(lockRows.front(), c.bandRows);
+        EXPECT_EQ(lockRows.back(), c.bandRows);
+        EXPECT_EQ(target.pixel(50, 49), kRed);
+    }
+}
+
+TEST_F(BitmapRead, Draw2ScalesTheSourceRectangleAlone) {
+    plat::Bitmap halves(100, 100);
+    halves.fill(kRed);
+    {
+        plat::Canvas canvas(halves);
+        canvas.setBrushColour(kBlue);
+        canvas.fillRect({50, 0, 100, 100});
+    }
+    ASSERT_TRUE(reader.loadFromFile(saved(halves, "halves.png")));
+    plat::Bitmap target(40, 40);
+    target.fill(kWhite);
+    {
+        plat::Canvas canvas(target);
+        reader.Draw2(canvas, {0, 0, 40, 5}, {40, 0, 60, 10});  // twice the size, one factor for both axes
+        reader.Draw2(canvas, {0, 30, 10, 40}, {0, 0, 0, 10});    // no width: nothing
+        reader.Draw2(canvas, {0, 30, 10, 40}, {95, 0, 105, 10});  // outside the image: nothing
+    }
+    EXPECT_EQ(target.pixel(2, 10), kRed);
+    EXPECT_EQ(target.pixel(37, 10), kBlue);
+    EXPECT_EQ(target.pixel(10, 21), kWhite);  // 10 source rows become 20
+    EXPECT_EQ(target.pixel(5, 35), kWhite);
+}
+
+TEST_F(BitmapRead, SavingWritesTheFormatOfTheNameAndTheResolution) {
+    plat::Bitmap bm = pattern(6, 4);
+    reader.dpiX = 200;
+    reader.dpiY = 100;
+    struct Case {
+        std::string name, signature;
+        bool keepsResolution;
+    };
+    const std::vector<Case> cases = {
+        {"out.bmp", "BM", true},          {"out.png", "\x89PNG", true}, {"out.tif", "II*", true},
+        {"out.jpg", "\xFF\xD8\xFF", true}, {"out.gif", "GIF8", false},   {"out.unknown", "BM", true},
+    };
+    for (const Case& c : cases) {
+        const std::string file = saved(bm, c.name);
+        EXPECT_EQ(readFileBytes(file).substr(0, c.signature.size()), c.signature) << c.name;
+        if (!c.keepsResolution) continue;
+        TBitmapRead again;
+        ASSERT_TRUE(again.loadFromFile(file)) << c.name;
+        EXPECT_NEAR(again.dpiX, 200, 0.5) << c.name;
+        EXPECT_NEAR(again.dpiY, 100, 0.5) << c.name;
+    }
 }

@@ -12,9 +12,12 @@ namespace {
 
 constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-// A BMP file of 2 x 2 pixels with the given bit count, rows stored bottom up.
-std::vector<std::uint8_t> bmpFile(int bits, const std::vector<int>& table, const std::vector<std::uint8_t>& rows) {
-    const std::uint32_t offset = 54 + 4 * static_cast<std::uint32_t>(table.size());
+// A BMP file of 2 x 2 pixels with the given bit count, rows stored bottom up; bit-field
+// masks (red, green, blue) follow the header when given.
+std::vector<std::uint8_t> bmpFile(int bits, const std::vector<int>& table, const std::vector<std::uint8_t>& rows,
+                                  const std::vector<std::uint32_t>& masks = {}) {
+    const std::uint32_t start = 54 + 4 * static_cast<std::uint32_t>(masks.size());
+    const std::uint32_t offset = start + 4 * static_cast<std::uint32_t>(table.size());
     std::vector<std::uint8_t> mem(offset, 0);
     const auto put = [&mem](std::size_t at, std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) mem[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -27,11 +30,13 @@ std::vector<std::uint8_t> bmpFile(int bits, const std::vector<int>& table, const
     put(22, 2, 4);
     put(26, 1, 2);
     put(28, bits, 2);
+    if (!masks.empty()) put(30, 3, 4);  // bit fields
     put(46, static_cast<std::uint32_t>(table.size()), 4);
+    for (std::size_t i = 0; i < masks.size(); ++i) put(54 + 4 * i, masks[i], 4);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        mem[54 + 4 * i] = static_cast<std::uint8_t>(table[i] >> 16);
-        mem[55 + 4 * i] = static_cast<std::uint8_t>(table[i] >> 8);
-        mem[56 + 4 * i] = static_cast<std::uint8_t>(table[i]);
+        mem[start + 4 * i] = static_cast<std::uint8_t>(table[i] >> 16);
+        mem[start + 1 + 4 * i] = static_cast<std::uint8_t>(table[i] >> 8);
+        mem[start + 2 + 4 * i] = static_cast<std::uint8_t>(table[i]);
     }
     mem.insert(mem.end(), rows.begin(), rows.end());
     return mem;
@@ -101,22 +106,30 @@ TEST(Bitmap, BmpFilesKeepTheirPixelFormat) {
         int bits;
         std::vector<int> table;
         std::vector<std::uint8_t> rows;  // bottom row first, each padded to 4 bytes
+        std::vector<std::uint32_t> masks;
         plat::PixelFormat format;
         int topLeft;
+        std::vector<std::uint8_t> topRow;  // as scanLine(0) gives it
     };
     const std::vector<Case> cases = {
-        {1, {kBlack, kRed}, {0x40, 0, 0, 0, 0x80, 0, 0, 0}, plat::PixelFormat::pf1bit, kRed},
-        {8, {kBlack, kBlue}, {0, 1, 0, 0, 1, 0, 0, 0}, plat::PixelFormat::pf8bit, kBlue},
-        {24, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0},
-         plat::PixelFormat::pf24bit, kRed},
+        {1, {kBlack, kRed}, {0x40, 0, 0, 0, 0x80, 0, 0, 0}, {}, plat::PixelFormat::pf1bit, kRed, {0x80}},
+        {4, {kBlack, kWhite, kRed}, {0x01, 0, 0, 0, 0x21, 0, 0, 0}, {}, plat::PixelFormat::pf4bit, kRed, {0x21}},
+        {8, {kBlack, kBlue}, {0, 1, 0, 0, 1, 0, 0, 0}, {}, plat::PixelFormat::pf8bit, kBlue, {1, 0}},
+        {16, {}, {0, 0, 0, 0, 0x00, 0x7C, 0x1F, 0x00}, {}, plat::PixelFormat::pf15bit, kRed, {0x00, 0x7C, 0x1F, 0x00}},
+        {16, {}, {0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00}, {0xF800, 0x07E0, 0x001F}, plat::PixelFormat::pf16bit, kRed,
+         {0x00, 0xF8, 0x1F, 0x00}},
+        {24, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0}, {},
+         plat::PixelFormat::pf24bit, kRed, {0, 0, 255}},
     };
     for (const Case& c : cases) {
-        const std::string file = writeTemp("qv_bitmap_" + std::to_string(c.bits) + ".bmp", bmpFile(c.bits, c.table, c.rows));
+        const std::string name = std::to_string(c.bits) + (c.masks.empty() ? "" : "-bitfields");
+        const std::string file = writeTemp("qv_bitmap_" + name + ".bmp", bmpFile(c.bits, c.table, c.rows, c.masks));
         plat::Bitmap bm;
-        ASSERT_TRUE(bm.loadFromBmpFile(file)) << c.bits;
-        EXPECT_EQ(bm.pixelFormat(), c.format) << c.bits;
-        EXPECT_EQ(bm.pixel(0, 0), c.topLeft) << c.bits;
+        ASSERT_TRUE(bm.loadFromBmpFile(file)) << name;
+        EXPECT_EQ(bm.pixelFormat(), c.format) << name;
+        EXPECT_EQ(bm.pixel(0, 0), c.topLeft) << name;
         EXPECT_EQ(bm.width(), 2);
+        EXPECT_EQ(std::vector<std::uint8_t>(bm.scanLine(0), bm.scanLine(0) + c.topRow.size()), c.topRow) << name;
         std::filesystem::remove(file);
     }
     const std::string notBmp = writeTemp("qv_bitmap_none.bmp", {'n', 'o'});
@@ -124,4 +137,45 @@ TEST(Bitmap, BmpFilesKeepTheirPixelFormat) {
     EXPECT_FALSE(bm.loadFromBmpFile(notBmp));
     EXPECT_EQ(bm.width(), 3);
     std::filesystem::remove(notBmp);
+}
+
+TEST(Bitmap, FourBitRowsPackTwoPixelsAByteHighNibbleFirst) {
+    plat::Bitmap bm(5, 2);
+    bm.setPixelFormat(plat::PixelFormat::pf4bit);
+    EXPECT_EQ(bm.pixelFormat(), plat::PixelFormat::pf4bit);
+    EXPECT_EQ(bm.colourTable().size(), 16u);  // the standard colours: 9 red, 12 blue, 15 white
+    EXPECT_EQ(bm.bytesPerLine(), 4);          // 5 pixels = 2.5 bytes, padded to 4
+    EXPECT_EQ(bm.scanLine(0)[0], 0xFF);
+    EXPECT_EQ(bm.scanLine(0)[2], 0xF0);  // the unused low nibble stays 0
+
+    bm.setPixel(1, 0, kRed);
+    EXPECT_EQ(bm.scanLine(0)[0], 0xF9);
+    bm.scanLine(1)[2] = 0xC0;  // pixel 4 of row 1 becomes blue
+    EXPECT_EQ(bm.pixel(4, 1), kBlue);
+    EXPECT_EQ(bm.pixel(1, 0), kRed);
+
+    bm.setColourTable(std::vector<int>(20, kBlack));
+    EXPECT_EQ(bm.colourTable().size(), 16u);
+    plat::Bitmap copy = bm;
+    copy.setPixelFormat(plat::PixelFormat::pf8bit);
+    EXPECT_EQ(copy.scanLine(1)[4], 12);  // the indexes stay
+    copy.setPixelFormat(plat::PixelFormat::pf4bit);
+    EXPECT_EQ(copy.scanLine(1)[2], 0xC0);
+}
+
+TEST(Bitmap, ACanvasOnAFourBitBitmapWritesItsDrawingBack) {
+    plat::Bitmap bm(6, 4);
+    bm.setPixelFormat(plat::PixelFormat::pf4bit);
+    bm.setColourTable({kWhite, kBlue});
+    bm.fill(kWhite);
+    EXPECT_EQ(bm.scanLine(0)[0], 0x00);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setBrushColour(0xF00000);
+        canvas.fillRect({0, 0, 3, 4});
+    }
+    EXPECT_EQ(bm.pixelFormat(), plat::PixelFormat::pf4bit);
+    EXPECT_EQ(bm.scanLine(2)[0], 0x11);
+    EXPECT_EQ(bm.scanLine(2)[1], 0x10);
+    EXPECT_EQ(bm.scanLine(2)[2], 0x00);
 }
