@@ -249,7 +249,9 @@ TEST_F(BitmapReadFiles, RealFilesOpenInTheirStoredForm) {
             EXPECT_NEAR(reader.dpiY, c.dpiY, 0.5) << c.name;
         }
         ASSERT_TRUE(reader.extract(0, 0, static_cast<int>(reader.width()), 2)) << c.name;
-        if (!c.topRow.empty()) EXPECT_EQ(bytesOf(reader.bm()->scanLine(0), c.topRow.size()), c.topRow) << c.name;
+        if (!c.topRow.empty()) {
+            EXPECT_EQ(bytesOf(reader.bm()->scanLine(0), c.topRow.size()), c.topRow) << c.name;
+        }
         if (c.topLeft < 0) continue;
         const int colour = reader.bm()->pixel(0, 0);
         for (int shift : {0, 8, 16}) EXPECT_NEAR(colour >> shift & 0xFF, c.topLeft >> shift & 0xFF, 3) << c.name;
