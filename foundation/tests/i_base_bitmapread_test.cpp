@@ -10,6 +10,7 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "platform/testing/python_with.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ plat::Bitmap pattern(int width, int height) {
 }
 
 // Debian's python3 with Pillow, which writes the image fixtures; empty when not installed.
-std::string pythonWithPillow() {
-    for (const std::string& python : {plat::findExecutable("python3"), std::string("/usr/bin/python3")}) {
-        std::string output;
-        if (!python.empty() && std::filesystem::exists(python) &&
-            plat::runProgramForOutput(python, {"-c", "import PIL"}, output))
-            return python;
-    }
-    return {};
-}
+std::string pythonWithPillow() { return plat::testing::pythonWith("PIL"); }
 
 std::vector<std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t count) { return {data, data + count}; }
 

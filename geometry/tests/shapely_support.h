@@ -10,6 +10,7 @@
 
 #include "foundation/i_base_records.h"
 #include "platform/shell.h"
+#include "platform/testing/python_with.h"
 
 // Uniform numbers from a fixed-seed generator, the same with every standard library.
 class Draw {
@@ -36,17 +37,8 @@ inline void writeXy(std::ostringstream& out, const std::string& name, const Txyv
     out << '\n';
 }
 
-// The first interpreter that imports shapely: the one on the search path, then the
-// system's, for which the Debian package installs; empty when there is none.
-inline std::string pythonWithShapely() {
-    for (const std::string& python : {plat::findExecutable("python3"), std::string("/usr/bin/python3")}) {
-        std::string output;
-        if (!python.empty() && std::filesystem::exists(python) &&
-            plat::runProgramForOutput(python, {"-c", "import shapely.geometry"}, output))
-            return python;
-    }
-    return {};
-}
+// The interpreter that imports shapely; empty when there is none.
+inline std::string pythonWithShapely() { return plat::testing::pythonWith("shapely.geometry"); }
 
 // The checker script beside the tests.
 inline std::filesystem::path shapelyScript() {
