@@ -137,27 +137,13 @@ std::string homeDir(const char* variable, const char* below) {
     return std::string(home ? home : "") + below;
 }
 
-// The desktop files named for the MIME type in the [Default Applications] of mimeapps.list files.
-std::vector<std::string> defaultDesktopFiles(const std::string& mime) {
-    std::vector<std::string> lists = {homeDir("XDG_CONFIG_HOME", "/.config") + "/mimeapps.list"};
-    for (const std::string& dir : xdgDirs("XDG_CONFIG_DIRS", "/etc/xdg")) lists.push_back(dir + "/mimeapps.list");
-    lists.push_back(homeDir("XDG_DATA_HOME", "/.local/share") + "/applications/mimeapps.list");
-    for (const std::string& dir : xdgDirs("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
-        lists.push_back(dir + "/applications/mimeapps.list");
-    std::vector<std::string> found;
-    for (const std::string& list : lists) {
-        QFile file(QString::fromStdString(list));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
-        bool defaults = false;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.startsWith('[')) defaults = line == "[Default Applications]";
-            else if (defaults && line.startsWith(QString::fromStdString(mime) + "="))
-                for (const QString& name : line.mid(int(mime.size()) + 1).split(';', Qt::SkipEmptyParts))
-                    found.push_back(name.trimmed().toStdString());
-        }
-    }
-    return found;
+// The desktop file of the MIME type's default program, as the desktop's own look-up names it;
+// empty when there is none.
+std::string defaultDesktopFile(const std::string& mime) {
+    const std::string lookUp = findExecutable("xdg-mime");
+    std::string output;
+    if (mime.empty() || lookUp.empty() || !runProgramForOutput(lookUp, {"query", "default", mime}, output)) return {};
+    return QString::fromStdString(output).trimmed().toStdString();
 }
 
 // The program of a desktop file's Exec line, found on the search path.
@@ -182,9 +168,8 @@ std::string programOfDesktopFile(const std::string& name) {
 }  // namespace
 
 std::string defaultProgramFor(const std::string& fileName) {
-    for (const std::string& desktop : defaultDesktopFiles(mimeTypeOfFileName(fileName)))
-        if (std::string program = programOfDesktopFile(desktop); !program.empty()) return program;
-    return {};
+    const std::string desktop = defaultDesktopFile(mimeTypeOfFileName(fileName));
+    return desktop.empty() ? std::string() : programOfDesktopFile(desktop);
 }
 
 void quitApplication() {
