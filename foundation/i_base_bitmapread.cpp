@@ -9,6 +9,7 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_os.h"
 
 namespace {
@@ -155,7 +156,7 @@ bool TBitmapRead::open() {
     fbm = std::make_unique<plat::Bitmap>();
     fbm->setPixelFormat(copy);
     PixelSize = pixelSizeOf(copy);
-    fdepth = static_cast<int>(std::lround(PixelSize * 8));
+    fdepth = roundEven(PixelSize * 8);
     if (decodedFormat == ImagePixelFormat::grey8) {
         const Tpalette greys = os->blend->graypalette();
         fbm->setColourTable({greys.begin(), greys.end()});
@@ -166,9 +167,9 @@ bool TBitmapRead::open() {
 }
 
 void TBitmapRead::reportPercent(int row, int rows) {
-    setpercent(static_cast<int>(std::lround(row * 100.0 / rows)));
+    setpercent(roundEven(row * 100.0 / rows));
     if (os->minPercent > 0 || os->maxPercent < 100)
-        os->setpercent(static_cast<int>(std::lround(percent() / 100.0 * (os->maxPercent - os->minPercent) + os->minPercent)));
+        os->setpercent(roundEven(percent() / 100.0 * (os->maxPercent - os->minPercent) + os->minPercent));
 }
 
 bool TBitmapRead::extract(int x, int y, int width, int height) {
@@ -250,10 +251,10 @@ void TBitmapRead::Draw(plat::Canvas& canvas, const plat::Rect& target, const pla
     const long long w = source.width(), h = source.height();
     const long long bands = w * h <= kBandPixels - 1 ? 1 : w * h / kBandPixels + 1;
     for (long long i = 0; i < bands; ++i) {
-        const int top = source.top + static_cast<int>(std::lround(double(i) * h / bands));
-        const int bottom = source.top + static_cast<int>(std::lround(double(i + 1) * h / bands));
-        const int ttop = target.top + static_cast<int>(std::lround(double(i) * target.height() / bands));
-        const int tbottom = target.top + static_cast<int>(std::lround(double(i + 1) * target.height() / bands));
+        const int top = source.top + roundEven(double(i) * h / bands);
+        const int bottom = source.top + roundEven(double(i + 1) * h / bands);
+        const int ttop = target.top + roundEven(double(i) * target.height() / bands);
+        const int tbottom = target.top + roundEven(double(i + 1) * target.height() / bands);
         if (os->Escape() || !extract(source.left, top, source.width(), bottom - top)) continue;
         plat::Canvas from(*fbm);
         os->blend->StretchBlt(canvas, target.left, ttop, target.width(), tbottom - ttop, from, 0, 0,
@@ -264,7 +265,7 @@ void TBitmapRead::Draw(plat::Canvas& canvas, const plat::Rect& target, const pla
 void TBitmapRead::Draw2(plat::Canvas& canvas, const plat::Rect& target, const plat::Rect& source) {
     if (!wic || source.width() == 0) return;
     const double m = double(target.width()) / source.width();
-    const auto scaled = [m](double v) { return static_cast<int>(std::lround(v * m)); };
+    const auto scaled = [m](double v) { return roundEven(v * m); };
     if (!wic1) wic1 = std::make_unique<plat::DecodedImage>();
     if (wic->scaledRect(source, scaled(source.width()), scaled(source.height()), *wic1))
         wic1->draw(canvas, target.left, target.top);
