@@ -9,8 +9,8 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_log.h"
-#include "foundation/i_base_round.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 
 namespace {
 
