@@ -88,6 +88,7 @@ MessageInfo messageOf(QObject* receiver, const QEvent& event) {
         case QEvent::FocusOut: info.message = 8; break;
         default: break;
     }
+    if (info.message == 0) return info;
     if (event.isInputEvent()) info.time = static_cast<unsigned>(static_cast<const QInputEvent&>(event).timestamp());
     info.window = controlOf(receiver);
     return info;
