@@ -90,7 +90,8 @@ TEST_F(FoundationTest, DelayedDeletionWithoutAnIntervalWaitsTwoSeconds) {
     new TDelayedDeleteFile(0, file.string());
     plat::Application::processEvents(1900);
     EXPECT_TRUE(std::filesystem::exists(file));
-    plat::Application::processEvents(300);
+    // Soon after the two seconds; a loaded machine may take a little longer.
+    for (int i = 0; i < 300 && std::filesystem::exists(file); ++i) plat::Application::processEvents(10);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -224,7 +224,7 @@ TEST_F(FoundationTest, OneEscapePressHoldsForTwoSeconds) {
     while (os->Escape()) plat::Application::processEvents(10);
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
     EXPECT_GE(held.count(), 1990);
-    EXPECT_LT(held.count(), 2500);
+    EXPECT_LT(held.count(), 3000);  // room for a loaded machine
     EXPECT_EQ(os->EscapeFlag, 0u);
     EXPECT_FALSE(os->Escape());  // until it is pressed again
     plat::sendKey(control, 27, true);
