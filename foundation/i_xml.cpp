@@ -6,6 +6,7 @@
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/i_base_longjob.h"
 #include "foundation/i_base_os.h"
@@ -38,11 +39,17 @@ bool parserReads(const std::string& encoding) {
 }
 
 // Turns bytes of a code page the parser does not know into UTF-8 and answers the encoding
-// to parse them in. Code pages other than Windows-1252 follow the rule for text files.
+// to parse them in. Code pages the C library does not know, or bytes that are not text of
+// the declared one, follow the rule for text files.
 pugi::xml_encoding prepareBytes(std::string& bytes) {
     const std::string declared = declaredEncoding(bytes);
     if (parserReads(declared)) return pugi::encoding_auto;
-    bytes = declared == "windows-1252" || declared == "cp1252" ? plat::win1252ToUtf8(bytes) : plat::decodeText(bytes);
+    if (declared == "windows-1252" || declared == "cp1252")
+        bytes = plat::win1252ToUtf8(bytes);
+    else if (std::string text; plat::codePageToUtf8(bytes, declared, text))
+        bytes = std::move(text);
+    else
+        bytes = plat::decodeText(bytes);
     return pugi::encoding_utf8;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/text_encoding.h"
 
+#include <iconv.h>
+
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace plat {
 
@@ -87,6 +90,21 @@ std::string decodeText(const std::string& bytes) {
         return QString::fromStdU16String(units).toStdString();
     }
     return isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes);
+}
+
+bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text) {
+    const iconv_t converter = iconv_open("UTF-8", codePage.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    const std::unique_ptr<void, int (*)(iconv_t)> closer(converter, iconv_close);
+    std::string in = bytes;
+    std::string out(bytes.size() * 4, '\0');  // a character takes at most four bytes in UTF-8
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    if (iconv(converter, &from, &left, &to, &room) == static_cast<std::size_t>(-1) || left > 0) return false;
+    out.resize(out.size() - room);
+    text = std::move(out);
+    return true;
 }
 
 }  // namespace plat

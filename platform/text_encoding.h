@@ -11,6 +11,9 @@ bool isValidUtf8(const std::string& bytes);
 std::string win1252ToUtf8(const std::string& bytes);
 // The reverse; characters the code page lacks become "?".
 std::string utf8ToWin1252(const std::string& text);
+// The bytes of the named code page ("CP437", "ISO-8859-15"… as the C library names them) as
+// UTF-8; false when the code page is unknown or the bytes are not text of it.
+bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text);
 // The text of a file's bytes, as UTF-8.
 std::string decodeText(const std::string& bytes);
 

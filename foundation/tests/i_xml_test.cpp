@@ -149,7 +149,9 @@ TEST_F(FoundationTest, XmlEncodingsReadAsUtf8AndSaveAsUtf8) {
         {"ISO-8859-1", "caf\xE9", "caf\xC3\xA9"},
         {"windows-1252", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
         {"Windows-1252", "\x93q\x94", "\xE2\x80\x9Cq\xE2\x80\x9D"},
-        {"ISO-8859-15", "caf\xE9", "caf\xC3\xA9"},  // read by the rule for text files
+        {"ISO-8859-15", "caf\xE9 \xA4", "caf\xC3\xA9 \xE2\x82\xAC"},  // 0xA4 is the euro there
+        {"windows-1250", "\x8A\xE8", "\xC5\xA0\xC4\x8D"},
+        {"x-unknown", "caf\xE9", "caf\xC3\xA9"},  // read by the rule for text files
         {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
     };
     for (const Case& c : cases) {

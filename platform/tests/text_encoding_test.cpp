@@ -28,3 +28,24 @@ TEST(TextEncoding, FilesDecodeByMarkThenUtf8ThenWindows1252) {
     EXPECT_EQ(plat::decodeText("caf\xC3\xA9"), "café");
     EXPECT_EQ(plat::decodeText("caf\xE9"), "café");
 }
+
+TEST(TextEncoding, CodePagesOfTheCLibrary) {
+    struct Case {
+        const char* codePage;
+        std::string bytes;
+        bool known;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"CP437", "\x80\xC9\xE1", true, "Ç╔ß"},
+        {"ISO-8859-15", "\xA4", true, "€"},
+        {"windows-1250", "\x8A", true, "Š"},
+        {"SHIFT_JIS", "a\x82", false, ""},  // a lead byte without its second byte
+        {"x-no-such-page", "abc", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "kept";
+        EXPECT_EQ(plat::codePageToUtf8(c.bytes, c.codePage, text), c.known) << c.codePage;
+        EXPECT_EQ(text, c.known ? std::string(c.text) : std::string("kept")) << c.codePage;
+    }
+}
