@@ -27,14 +27,14 @@ ComboBox::ComboBox(Control* parent) : Control(parent) {
 ComboBox::~ComboBox() = default;
 
 std::vector<std::string> ComboBox::items() const {
-    std::vector<std::string> items;
-    for (int i = 0; i < native_->box->count(); ++i) items.push_back(native_->box->itemText(i).toStdString());
-    return items;
+    QStringList texts;
+    for (int i = 0; i < native_->box->count(); ++i) texts << native_->box->itemText(i);
+    return fromQStringList(texts);
 }
 
 void ComboBox::setItems(const std::vector<std::string>& items) {
     native_->box->clear();
-    for (const std::string& item : items) native_->box->addItem(QString::fromStdString(item));
+    native_->box->addItems(toQStringList(items));
     native_->box->setCurrentIndex(-1);
 }
 

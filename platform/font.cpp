@@ -34,9 +34,7 @@ QFont toQFont(const Font& font) {
 
 std::vector<std::string> fontFamilies() {
     Application::ensure();
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
-    return names;
+    return fromQStringList(QFontDatabase::families());
 }
 
 std::vector<char32_t> fontCharacters(const Font& font) {

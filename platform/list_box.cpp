@@ -25,14 +25,14 @@ ListBox::ListBox(Control* parent) : Control(parent) {
 ListBox::~ListBox() = default;
 
 std::vector<std::string> ListBox::items() const {
-    std::vector<std::string> items;
-    for (int i = 0; i < native_->list->count(); ++i) items.push_back(native_->list->item(i)->text().toStdString());
-    return items;
+    QStringList texts;
+    for (int i = 0; i < native_->list->count(); ++i) texts << native_->list->item(i)->text();
+    return fromQStringList(texts);
 }
 
 void ListBox::setItems(const std::vector<std::string>& items) {
     native_->list->clear();
-    for (const std::string& item : items) native_->list->addItem(QString::fromStdString(item));
+    native_->list->addItems(toQStringList(items));
 }
 
 // The selected item: the view's current item can be set by focus alone.

@@ -28,12 +28,6 @@ ShellHook& hook() {
     return current;
 }
 
-QStringList toQt(const std::vector<std::string>& items) {
-    QStringList list;
-    for (const std::string& item : items) list << QString::fromStdString(item);
-    return list;
-}
-
 // The keys held down, as the key events the application dispatched left them.
 std::set<int>& keysDown() {
     static std::set<int> keys;
@@ -73,7 +67,7 @@ bool openWithDefault(const std::string& target) {
 bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDir, bool hidden) {
     if (hook()) return hook()({ShellRequest::Kind::Start, program, arguments, workingDir, hidden});
-    return QProcess::startDetached(QString::fromStdString(program), toQt(arguments), QString::fromStdString(workingDir));
+    return QProcess::startDetached(QString::fromStdString(program), toQStringList(arguments), QString::fromStdString(workingDir));
 }
 
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
@@ -82,7 +76,7 @@ bool runProgramAndWait(const std::string& program, const std::vector<std::string
     auto* process = new QProcess(QCoreApplication::instance());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->start(QString::fromStdString(program), toQt(arguments));
+    process->start(QString::fromStdString(program), toQStringList(arguments));
     if (!process->waitForStarted()) {
         delete process;
         return false;
@@ -100,16 +94,14 @@ bool runProgramAndWait(const std::string& program, const std::vector<std::string
 
 bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output) {
     QProcess process;
-    process.start(QString::fromStdString(program), toQt(arguments));
+    process.start(QString::fromStdString(program), toQStringList(arguments));
     if (!process.waitForStarted() || !process.waitForFinished(10000)) return false;
     output = process.readAllStandardOutput().toStdString();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 std::vector<std::string> splitCommandLine(const std::string& line) {
-    std::vector<std::string> items;
-    for (const QString& item : QProcess::splitCommand(QString::fromStdString(line))) items.push_back(item.toStdString());
-    return items;
+    return fromQStringList(QProcess::splitCommand(QString::fromStdString(line)));
 }
 
 std::string findExecutable(const std::string& name) {
@@ -123,11 +115,9 @@ std::string mimeTypeOfFileName(const std::string& name) {
 namespace {
 
 std::vector<std::string> xdgDirs(const char* variable, const char* fallback) {
-    std::vector<std::string> dirs;
     const char* value = std::getenv(variable);
-    QString text = value && *value ? QString(value) : QString(fallback);
-    for (const QString& dir : text.split(':', Qt::SkipEmptyParts)) dirs.push_back(dir.toStdString());
-    return dirs;
+    const QString text = value && *value ? QString(value) : QString(fallback);
+    return fromQStringList(text.split(':', Qt::SkipEmptyParts));
 }
 
 std::string homeDir(const char* variable, const char* below) {
