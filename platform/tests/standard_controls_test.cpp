@@ -7,7 +7,7 @@
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
-#include "platform/native_probe.h"
+#include "platform/testing/native_probe.h"
 #include "platform/string_grid.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/native_probe.h"
+#include "platform/testing/native_probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
