@@ -10,7 +10,6 @@
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_clip.h"
-#include "geometry_services.h"
 #include "geos_support.h"
 
 namespace {
@@ -33,7 +32,6 @@ Txyvalues lobedRing(int vertices) {
 }
 
 void BM_clipToBoxLongRing(benchmark::State& state) {
-    const GeometryServices services;
     const int vertices = static_cast<int>(state.range(0));
     const TpolyXyValues polygon = {lobedRing(vertices)};
     TlineMan man;  // creates the clipper

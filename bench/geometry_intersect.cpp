@@ -11,7 +11,6 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
-#include "geometry_services.h"
 #include "geos_support.h"
 
 namespace {
@@ -37,7 +36,6 @@ Txyvalues randomWalk(unsigned seed) {
 }
 
 void BM_chainCrossings(benchmark::State& state) {
-    const GeometryServices services;
     const Txyvalues a = randomWalk(1), b = randomWalk(2);
     TlineMan man;
     std::size_t crossings = 0;

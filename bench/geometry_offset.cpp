@@ -9,7 +9,6 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom_buffer.h"
-#include "geometry_services.h"
 #include "geos_support.h"
 
 namespace {
@@ -35,7 +34,6 @@ Txyvalues meanderingLine(int vertices) {
 }
 
 void BM_offsetLine(benchmark::State& state) {
-    const GeometryServices services;
     const Txyvalues line = meanderingLine(kVertices);
     TbufferLite buffer;
     for (auto _ : state) {

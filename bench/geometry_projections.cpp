@@ -7,6 +7,7 @@
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL_ostn.h"
 #include "geometry/i_LL_tm.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const std::vector<LonLat>& pointsInBritain() {
 }
 
 void ensureOs() {
-    if (!os) new Tos();
+    if (!os) new Tos(plat::programFile(), Tos::widgetFree);
 }
 
 void BM_UtmForward(benchmark::State& state) {

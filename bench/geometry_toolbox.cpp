@@ -9,7 +9,6 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
-#include "geometry_services.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ void BM_areaLongRing(benchmark::State& state) {
 BENCHMARK(BM_areaLongRing)->Unit(benchmark::kMillisecond);
 
 void BM_distanceToLongRing(benchmark::State& state) {
-    const GeometryServices scope;
     const Txyvalues ring = starRing(kLongRing);
     TlineMan man;
     for (auto _ : state) benchmark::DoNotOptimize(man.DistanceTo(1.5, 2.5, ring));

@@ -6,7 +6,6 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom_triangles.h"
-#include "geometry_services.h"
 
 namespace {
 
@@ -19,7 +18,6 @@ Txyvalues randomNodes(int count) {
 }
 
 void BM_triangulateRandomNodes(benchmark::State& state) {
-    const GeometryServices services;
     const Txyvalues nodes = randomNodes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Ttriangles triangles;

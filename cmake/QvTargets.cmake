@@ -1,19 +1,56 @@
-# qv_add_folder(name LINKS ...): the folder's sources (*.cpp) become one static library,
-# and its tests/*.cpp one GoogleTest program, each test registered with CTest on its own
-# so that tests run apart and in parallel.
+# qv_add_folder(target [UNITS unit...] [TESTS test...] [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...])
+#
+# Makes one static library of the folder's units, and a GoogleTest program of its tests with
+# each test registered with CTest on its own, so that tests run apart and in parallel.
+#
+# A unit is a base name: <unit>.h and/or <unit>.cpp in the folder. A folder may hold two
+# targets, its widget-free tier and the tier that draws: one names its UNITS and TESTS
+# (tests/<test>.cpp), the other names neither and takes the folder's other units and tests,
+# so it is declared second.
+# LINKS names the folders' targets (and packages) the library may use; scripts/check_includes.py
+# holds every #include to them. TEST_LINKS adds test support, among it the test main.
 function(qv_add_folder name)
-  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "UNITS;TESTS;LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  get_property(claimedUnits DIRECTORY PROPERTY QV_CLAIMED_UNITS)
+  get_property(claimedTests DIRECTORY PROPERTY QV_CLAIMED_TESTS)
+
+  if(ARG_UNITS)
+    set(sources "")
+    foreach(unit IN LISTS ARG_UNITS)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+        list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+      elseif(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.h)
+        message(FATAL_ERROR "${name}: unit ${unit} has neither ${unit}.h nor ${unit}.cpp")
+      endif()
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY QV_CLAIMED_UNITS ${ARG_UNITS})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(unit IN LISTS claimedUnits)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+    endforeach()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(ARG_TESTS)
+    set(tests "")
+    foreach(test IN LISTS ARG_TESTS)
+      list(APPEND tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/${test}.cpp)
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY QV_CLAIMED_TESTS ${ARG_TESTS})
+  elseif(NOT ARG_UNITS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    foreach(test IN LISTS claimedTests)
+      list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/${test}.cpp)
+    endforeach()
+  endif()
   if(NOT QV_TESTS OR NOT tests)
     return()
   endif()
   add_executable(${name}_tests ${tests})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} qv_test_main GTest::gtest)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gtest)
   # Where a test finds the fixtures and scripts beside it.
   target_compile_definitions(${name}_tests PRIVATE QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/")
   gtest_discover_tests(${name}_tests

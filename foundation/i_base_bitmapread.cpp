@@ -9,6 +9,7 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 

@@ -1,4 +1,4 @@
-// The named colours of util and the reading of colour texts.
+// The named colours of util, the reading of colour texts and the fading of colours.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_util.h"
 
 namespace {
+
+int channel(int colour, int shift) { return (colour >> shift) & 0xFF; }
 
 struct NamedColour {
     const char* name;
@@ -144,3 +147,23 @@ TColor Tutil::colourFromName(const std::string& name) const {
     colourFromName(name, colour, tint);
     return tinted(colour, tint);
 }
+
+int Tos::colourCodeFromName(const std::string& name) const { return util->colourCodeFromName(name); }
+TColor Tos::colourFromCode(int code) const { return util->colourFromCode(code); }
+bool Tos::colourFromName(const std::string& name, TColor& colour, int& tint) const {
+    return util->colourFromName(name, colour, tint);
+}
+TColor Tos::colourFromName(const std::string& name) const { return util->colourFromName(name); }
+
+int Tos::FadeColour(int original, int target, double percent) {
+    if (target < 0) return -1;
+    percent = std::clamp(percent, 0.0, 100.0);
+    int result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int from = channel(original, shift), to = channel(target, shift);
+        result |= std::min(255, roundEven((to - from) * percent / 100 + from)) << shift;
+    }
+    return result;
+}
+
+int Tos::levelcolour(double level) const { return FadeColour(baseColourHigh, basecolour, level * 3); }

@@ -1,5 +1,7 @@
 #include "foundation/i_base_control.h"
 
+#include <cmath>
+
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_os.h"
@@ -76,3 +78,21 @@ TqvForm::~TqvForm() {
 }
 
 void TqvForm::takeMouse() { takeMouseOf(*this); }
+// The services object's progress routing stands here, beside the control base whose
+// progress it tells apart from that of other objects.
+void Tos::doPercent(TObject* sender) {
+    if (supressPercent || !onPercent) return;
+    const auto scaled = [this](int p) {
+        return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
+    };
+    if (auto* control = dynamic_cast<TqvControl*>(sender)) {
+        setpercent(scaled(control->percent()));
+        onPercent(this);
+        if (control->onPercent) control->onPercent(this);
+    } else if (auto* object = dynamic_cast<TqvObject*>(sender)) {
+        object->setpercent(scaled(object->percent()));
+        onPercent(sender);
+        if (object->onPercent) object->onPercent(sender);
+    }
+}
+

@@ -6,7 +6,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
-#include "platform/system.h"
+#include "platform/desktop.h"
 
 namespace {
 
@@ -30,19 +30,6 @@ void cellOf(double v, int& cell, double& fraction) {
 }
 
 }  // namespace
-
-int Tos::FadeColour(int original, int target, double percent) {
-    if (target < 0) return -1;
-    percent = std::clamp(percent, 0.0, 100.0);
-    int result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int from = channel(original, shift), to = channel(target, shift);
-        result |= std::min(255, roundEven((to - from) * percent / 100 + from)) << shift;
-    }
-    return result;
-}
-
-int Tos::levelcolour(double level) const { return FadeColour(baseColourHigh, basecolour, level * 3); }
 
 int Tos::SmoothenColour(const plat::Bitmap* bm, double x, double y, bool continuous) {
     if (!bm || x < 0 || y < 0 || x >= bm->width() || y >= bm->height()) return 0xFFFFFF;
@@ -69,6 +56,8 @@ int Tos::SmoothenColour(const plat::Bitmap* bm, double x, double y, bool continu
 plat::Pen Tos::dottedpen(int colour) { return plat::alternatePen(colour); }
 
 plat::Pen Tos::dottedpen(int colour, int width, int gap) { return plat::dashedPen(colour, width, {width, gap}); }
+
+plat::Pen Tos::dottedpensparse(int colour, int gap) { return dottedpen(colour, 1, gap); }
 
 plat::Pen Tos::solidpen(int colour) { return plat::solidPen(colour); }
 
@@ -314,4 +303,18 @@ void Tos::GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat:
 
 void Tos::GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box) {
     BitmapToBox(canvas, graphicInStrip(g, 0xFFFFFF), box);
+}
+
+std::string Tos::shortenedFilename(const plat::Canvas& canvas, int maxwidth, const std::string& filename) const {
+    if (filename.empty() || canvas.textWidth(filename) <= maxwidth) return filename;
+    // Leading folders give way to "..." one by one; the file name itself always stays.
+    std::size_t cut = filename.find_first_of("/\\", 1);
+    while (cut != std::string::npos) {
+        const std::string shorter = "..." + filename.substr(cut);
+        if (canvas.textWidth(shorter) <= maxwidth) return shorter;
+        const std::size_t next = filename.find_first_of("/\\", cut + 1);
+        if (next == std::string::npos) return shorter;
+        cut = next;
+    }
+    return filename;
 }

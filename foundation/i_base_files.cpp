@@ -135,20 +135,6 @@ bool Tos::ValidFilename(const std::string& Filename, bool NewDirAllowed) const {
     return NewDirAllowed && MakeDirectory(folder);
 }
 
-std::string Tos::shortenedFilename(const plat::Canvas& canvas, int maxwidth, const std::string& filename) const {
-    if (filename.empty() || canvas.textWidth(filename) <= maxwidth) return filename;
-    // Leading folders give way to "..." one by one; the file name itself always stays.
-    std::size_t cut = filename.find_first_of("/\\", 1);
-    while (cut != std::string::npos) {
-        const std::string shorter = "..." + filename.substr(cut);
-        if (canvas.textWidth(shorter) <= maxwidth) return shorter;
-        const std::size_t next = filename.find_first_of("/\\", cut + 1);
-        if (next == std::string::npos) return shorter;
-        cut = next;
-    }
-    return filename;
-}
-
 bool Tos::fileOpen(int& f, const std::string& filename) const {
     f = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
     return f != -1;

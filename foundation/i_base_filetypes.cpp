@@ -369,6 +369,3 @@ bool Tos::BlobsEqual(const std::vector<std::uint8_t>& msOne, const std::vector<s
     return msOne == msTwo;
 }
 
-plat::Bitmap* Tos::getIcon(int fType) { return plat::iconForExtension(getEXT(fType), 32); }
-
-plat::Bitmap* Tos::getSmallIcon(int fType) { return plat::iconForExtension(getEXT(fType), 16); }

@@ -2,11 +2,13 @@
 #include <typeinfo>
 
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_messages.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
+#include "platform/event_hooks.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
 #include "platform/string_grid.h"

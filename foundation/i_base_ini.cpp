@@ -6,7 +6,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "platform/application.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
 

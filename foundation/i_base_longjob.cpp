@@ -3,7 +3,8 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/application.h"
+#include "foundation/i_base_report.h"
+#include "platform/event_loop.h"
 
 TlongThread::TlongThread(TNotifyEvent job) : onStart(std::move(job)) {}
 
@@ -26,16 +27,20 @@ void TlongThread::Execute() {
 }
 
 void LongJob(const TNotifyEvent& onStart) {
-    plat::Application::setBusyCursor(true);
+    plat::setBusy(true);
     std::exception_ptr failure;
     {
         TlongThread worker(onStart);
         worker.start();
-        // The interface thread only waits: it dispatches nothing while the job may use its objects.
-        do std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        while (!worker.finished());
+        // The interface thread only waits: it dispatches nothing while the job may use its
+        // objects, but it shows what the job reported meanwhile.
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            deliverReports();
+        } while (!worker.finished());
         failure = worker.failure();
     }
-    plat::Application::setBusyCursor(false);
+    deliverReports();  // the last ones, made after the last round
+    plat::setBusy(false);
     if (failure) std::rethrow_exception(failure);
 }

@@ -4,21 +4,15 @@
 #include <cmath>
 #include <random>
 
-#include "foundation/i_Font.h"
-#include "foundation/i_base_blend.h"
-#include "foundation/i_base_control.h"
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
-#include "foundation/i_base_trans.h"
-#include "foundation/i_base_unicode.h"
 #include "foundation/i_base_trig.h"
+#include "foundation/i_base_unicode.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_util.h"
-#include "foundation/i_base_yo.h"
 #include "foundation/i_date.h"
-#include "foundation/p_PopUpList.h"
-#include "platform/application.h"
+#include "platform/process.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -30,16 +24,8 @@ double UImagnify = 1.0;
 bool yoActive = false;
 bool unassignBug = false;
 Tos* os = nullptr;
-Tunits* units = nullptr;
 
 namespace {
-
-// The program's own fonts, registered for this process when found in the resource folder.
-constexpr const char* kResourceFonts[] = {
-    "OpenSans-Regular.ttf",   "OpenSans-Bold.ttf",           "OpenSans-Italic.ttf",
-    "OpenSans-BoldItalic.ttf", "OpenSans-ExtraBold.ttf",     "OpenSans-ExtraBoldItalic.ttf",
-    "OpenSans-Light.ttf",     "OpenSans-LightItalic.ttf",    "OpenSans-Semibold.ttf",
-    "OpenSans-SemiboldItalic.ttf"};
 
 constexpr std::size_t kMaxUserName = 59;
 
@@ -79,19 +65,12 @@ std::string appNameOfProgramFile(const std::string& programFile) {
     return name;
 }
 
-Tos::Tos() { create(plat::programFile()); }
-
-Tos::Tos(const std::string& programFile) { create(programFile); }
-
-void Tos::create(const std::string& programFile) {
+Tos::Tos(const std::string& programFile, WidgetFree) {
     os = this;
-    plat::setMessageHook([this](const plat::MessageInfo& msg) { return MsgHandler(msg); });
-    plat::setExceptionHook([this](TObject* sender, const std::string& error) { MyExceptionHandler(sender, error); });
     appTitle = "Quorvale";
     std::mt19937 random(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     sessionID = std::uniform_int_distribution<std::uint32_t>(0, 9'999'998)(random);
     wm_quorvale = plat::registerWindowMessage("wm_quorvale");
-    refbm = new plat::Bitmap(1, 1);
     fOptions = new TStringList();
     setProgramFile(programFile);
     ftempdir = fbasedir;
@@ -102,47 +81,19 @@ void Tos::create(const std::string& programFile) {
     decimalseparator = GetLocaleChar(LocaleType::DecimalSeparator, u'.');
     listSeparator = GetLocaleChar(LocaleType::ListSeparator, u',');
     createIfEmpty(dateman);
-    measureScreen();
+    // Without a screen, sizes are those of a nominal 96 DPI one.
+    fRawPpmm = fdpi / 25.4;
+    fppmm = fRawPpmm;
     // Linux offers everything of the newest platform the version table knows.
     fwinID = windowsVersionCode(6, 2, true);
     f64 = plat::is64bitProcessor();
     WindowsUserName = firstCodePoints(plat::userName(), kMaxUserName);
-    createSingletons();
-    setfontname("");
-    if (!suppressCursors) loadToolCursors();
-    blend = new Tblend();
-    plat::Application::setHintWindow(hintsIn(std::make_shared<TQVhintWindow>()));
-    plat::setPopupList(std::make_unique<TPopupListEx>());
+    createIfEmpty(fileMan);
 }
 
 void Tos::setProgramFile(const std::string& programFile) {
     setBaseDir(programFile.substr(0, programFile.find_last_of('/') + 1));
     fapp = appNameOfProgramFile(programFile);
-}
-
-void Tos::measureScreen() {
-    fcorrect = 1.0;
-    ffontdpi = reconcileFontDpi(plat::desktopFontDpi(), plat::screenLogicalDpiY());
-    fdpi = ffontdpi;
-    fRawPpmm = fdpi / 25.4;
-    fppmm = fRawPpmm;
-}
-
-void Tos::createSingletons() {
-    createIfEmpty(util);
-    createIfEmpty(units);
-    createIfEmpty(fileMan);
-    createIfEmpty(trig);
-    createIfEmpty(tranman);
-    installResourceFonts();
-    createIfEmpty(fontman);
-}
-
-void Tos::installResourceFonts() {
-    const std::string source = resourcedir;
-    for (const char* file : kResourceFonts)
-        if (FileExists(source + file)) plat::addApplicationFont(source + file);
-    fdeffontname = plat::hasFontFamily("Open Sans") ? "Open Sans" : plat::defaultFontFamily();
 }
 
 Tos::~Tos() {
@@ -158,28 +109,15 @@ Tos::~Tos() {
             unassign(flingua);
         }
     }
+    if (closeDesktop) closeDesktop();
     freeAll();
-    plat::setMessageHook(nullptr);
-    plat::setExceptionHook(nullptr);
-    plat::Application::setHintWindow(nullptr);
     log("destroyed Tos");
     if (os == this) os = nullptr;
 }
 
 void Tos::freeAll() {
-    unassign(bbm);
-    unassign(ebm);
     unassign(fsettings);
-    unassign(blend);
     unassign(fOptions);
-    unassign(stripBM);
-    unassign(refbm);
-    unassign(tempbm);
-    unassign(util);
-    unassign(trig);
-    unassign(tranman);
-    unassign(fontman);
-    unassign(units);
     unassign(fileMan);
 }
 
@@ -224,28 +162,12 @@ void Tos::setstatus(const std::string& value) {
     if (onStatus) onStatus(this);
 }
 
-void Tos::doPercent(TObject* sender) {
-    if (supressPercent || !onPercent) return;
-    const auto scaled = [this](int p) {
-        return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
-    };
-    if (auto* control = dynamic_cast<TqvControl*>(sender)) {
-        setpercent(scaled(control->percent()));
-        onPercent(this);
-        if (control->onPercent) control->onPercent(this);
-    } else if (auto* object = dynamic_cast<TqvObject*>(sender)) {
-        object->setpercent(scaled(object->percent()));
-        onPercent(sender);
-        if (object->onPercent) object->onPercent(sender);
-    }
-}
-
 std::string unassignDescription(const TObject& ob) {
     std::string description = ob.ClassName();
     if (const auto* list = dynamic_cast<const TStringList*>(&ob))
         description += "\r" + list->text();
-    else if (const auto* component = dynamic_cast<const plat::Control*>(&ob))
-        description += "\r" + component->name;
+    else if (const std::string name = ob.componentName(); !name.empty())
+        description += "\r" + name;
     return description;
 }
 
@@ -256,6 +178,9 @@ void finalizeBase() {
         log("finalization2");
         delete os;  // its shut-down still logs through os; the destructor clears it
     }
+    trig.reset();
+    util.reset();
+    units.reset();
     logdir.clear();
     appTitle.clear();
 }

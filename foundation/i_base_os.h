@@ -1,16 +1,36 @@
 #pragma once
 // The application-services object `os`: folders, progress and status, freeing of objects,
 // and the number and text conventions of the whole program.
+//
+// Who makes the globals, and when:
+// - os: the program's main routine, or the first log line (a widget-free os). The whole
+//   services object, Tos(), is a widget-free one whose desktop part is started at once
+//   (startDesktop): screen, fonts, cursors, compositing, hint window, handlers and the
+//   reporting of model libraries to the message boxes.
+// - dateman and fileMan: os, each when still missing. tranman and fontman: the desktop part.
+// - trig, util and units: their first use (TonDemand), with or without os.
+// - lineman: the main window, or the first triangulation; the toolbox makes clipper.
+// - datumMan and ostn: the first coordinate system (TlatLong); projMan: the main window.
+// At the end of the run the geometry units free clipper, then lineman, then datumMan,
+// projMan and ostn; the foundation unit (finalizeBase) frees the settings store, then os
+// (its desktop part first, then fileMan), then trig, util and units.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_object.h"
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
-#include "platform/control.h"
-#include "platform/event_hooks.h"
-#include "platform/timer.h"
+#include "platform/input.h"
+#include "platform/rect.h"
+
+namespace plat {
+class Bitmap;
+class Canvas;
+class Control;
+class Graphic;
+struct MessageInfo;
+struct Pen;
+}  // namespace plat
 
 // Copy of the last window message seen.
 struct TMsg {
@@ -26,11 +46,20 @@ enum class LocaleType { ThousandSeparator, DecimalSeparator, ListSeparator };
 
 class Tos : public TqvObject {
 public:
-    // Builds the services object for the running program file.
+    // The widget-free services object, for batch runs and model libraries: folders,
+    // settings, files, numbers and texts; nothing is drawn and no application is needed.
+    struct WidgetFree {};
+    static constexpr WidgetFree widgetFree{};
+    Tos(const std::string& programFile, WidgetFree);
+    // The whole services object for the running program file.
     Tos();
-    // Builds it as if the program file were programFile.
+    // The same as if the program file were programFile.
     explicit Tos(const std::string& programFile);
     ~Tos() override;
+
+    // Starts the desktop part of a widget-free services object; once only.
+    void startDesktop();
+    bool hasDesktop() const { return static_cast<bool>(closeDesktop); }
 
     // --- state, in the order of the data model ---
     double fppmm = 0;
@@ -131,6 +160,8 @@ public:
     // Clears the variable now and frees the object delay milliseconds later.
     template <class T>
     void unassign(T*& ob, int delay);
+    // Frees the object delay milliseconds from now, on the event loop.
+    static void freeLater(TObject* ob, int delay);
 
     // --- names and tests of files and folders; a backslash counts as a separator too ---
     static std::string ExtractFilePath(const std::string& FileName);
@@ -320,7 +351,7 @@ public:
     static int SmoothenColour(const plat::Bitmap* bm, double x, double y, bool continuous);
     static plat::Pen dottedpen(int colour);
     static plat::Pen dottedpen(int colour, int width, int gap);
-    static plat::Pen dottedpensparse(int colour, int gap) { return dottedpen(colour, 1, gap); }
+    static plat::Pen dottedpensparse(int colour, int gap);
     static plat::Pen solidpen(int colour);
     // A check mark with its top left near (x, y).
     void tick(plat::Canvas& canvas, int x, int y);
@@ -465,13 +496,13 @@ public:
     static void memFromHex(std::vector<std::uint8_t>& mem, const std::string& s, int offset = 0);
 
 private:
-    void create(const std::string& programFile);
     void setProgramFile(const std::string& programFile);
     void measureScreen();
-    void createSingletons();
     void installResourceFonts();
     void loadToolCursors();
     void freeAll();
+    // Undoes startDesktop; empty while the desktop part is not started.
+    std::function<void()> closeDesktop;
     static std::string separatorText(char16_t c);
     // The scratch bitmap stripBM holding g at its own size over the background colour.
     plat::Bitmap& graphicInStrip(const plat::Graphic& g, int background);
@@ -493,7 +524,7 @@ int windowsVersionCode(int major, int minor, bool isNT);
 int reconcileFontDpi(int fontDpi, double screenDpi);
 // The application name of a program file: its name without ".exe", blanks turned into "_".
 std::string appNameOfProgramFile(const std::string& programFile);
-// Frees the main settings store and os, as the end of the run does.
+// Frees the main settings store, os, trig, util and units, as the end of the run does.
 void finalizeBase();
 
 #include "foundation/i_base_unassign.h"

@@ -5,7 +5,7 @@
 #include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
-#include "platform/system.h"
+#include "platform/desktop.h"
 
 int Tos::fontsize(int height, double fonttypefactor) const {
     return static_cast<int>(std::trunc(fonttypefactor * height * ffontMagnification / fcorrect * UImagnify));

@@ -1,26 +1,21 @@
-// Shell, launching and system services of Tos.
-#include <chrono>
-#include <cmath>
+// The desktop's shell services of Tos: opening files and addresses, the work area, cursor
+// pictures and file icons, sounds, and the state of keys and mouse buttons.
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "foundation/i_base_util.h"
-#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/control.h"
+#include "platform/desktop.h"
 #include "platform/shell.h"
-#include "platform/system.h"
 
 namespace {
 
 constexpr int kEscapeKey = 27;
 constexpr std::uint32_t kEscapeHold = 2000;
-constexpr std::uint32_t kMenuGap = 200;
-
-std::uint32_t tickCount() {
-    using namespace std::chrono;
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 const char* soundName(int choice) {
     switch (choice) {
@@ -89,25 +84,6 @@ bool Tos::ViewFile(const std::string& filename, const std::string& parameters) {
     return plat::startProgram(program, arguments, ExtractFilePath(name), false);
 }
 
-std::string Tos::GetAssociation(const std::string& FileName) const {
-    return plat::defaultProgramFor(FileName.find('.') != std::string::npos ? FileName : "file." + FileName);
-}
-
-bool Tos::ExecAndWait(const std::string& ExecuteFile, const std::string& ParamString) const {
-    return plat::runProgramAndWait(ExecuteFile, plat::splitCommandLine(ParamString));
-}
-
-void Tos::Launch(const std::string& exeName, const std::string& commandLine, bool hidden) const {
-    plat::startProgram(exeName, plat::splitCommandLine(commandLine), "", hidden);
-}
-
-void Tos::ReStart(const std::string& commandLine) const {
-    plat::startProgram(plat::programFile(), plat::splitCommandLine(commandLine), "", false);
-    plat::quitApplication();
-}
-
-bool Tos::RegisterOCX(const std::string&) const { return false; }  // no component registry on Linux
-
 void Tos::gotoWeb(const std::string& base, const std::string& page) const {
     std::string address = base;
     if (address.rfind("file", 0) == 0) {
@@ -123,39 +99,11 @@ void Tos::gotoWeb(const std::string& base, const std::string& page) const {
         log("** not a web address: " + address + page);
 }
 
-void Tos::setTopic(const std::string& value) {
-    ftopic = value;
-    if (onHelpTopic) onHelpTopic(this);
-}
-
-std::string Tos::LocationOf(int code) const { return plat::specialFolder(code); }
-
-// Shortcuts are desktop entries: the target is the program of the Exec line, or a link's URL.
-std::string Tos::GetShortcutTarget(const std::string& LinkFileName) const {
-    std::error_code error;
-    if (std::filesystem::is_symlink(LinkFileName, error))
-        return std::filesystem::read_symlink(LinkFileName, error).string();
-    TStringList lines;
-    lines.setText(ReadTextFile(LinkFileName));
-    for (int i = 0; i < lines.count(); ++i) {
-        const std::string& line = lines[i];
-        if (line.rfind("URL=", 0) == 0) return line.substr(4);
-        if (line.rfind("Exec=", 0) == 0) {
-            const std::vector<std::string> words = plat::splitCommandLine(line.substr(5));
-            return words.empty() ? std::string() : words.front();
-        }
-    }
-    return {};
-}
-
-void Tos::MakeShortcut(const std::string& LinkFileName, const std::string& target, const std::string& params) const {
-    std::string exec = "\"" + target + "\"";
-    if (!params.empty()) exec += " " + params;
-    WriteTextFile(LinkFileName, "[Desktop Entry]\nType=Application\nName=" + ExtractFilePrefix(target) +
-                                    "\nExec=" + exec + "\nPath=" + ExtractFilePath(target) + "\n");
-}
-
 plat::Rect Tos::workarea() const { return plat::workArea(); }
+
+plat::Bitmap* Tos::getIcon(int fType) { return plat::iconForExtension(getEXT(fType), 32); }
+
+plat::Bitmap* Tos::getSmallIcon(int fType) { return plat::iconForExtension(getEXT(fType), 16); }
 
 void Tos::SaveBitmap(const plat::Bitmap& bm, std::vector<std::uint8_t>& mem) {
     const std::uint32_t width = bm.width(), height = bm.height(), rowBytes = 4 * width;
@@ -261,20 +209,3 @@ bool Tos::Escape() {
     return down;
 }
 
-bool Tos::checkmenu() {
-    const std::uint32_t now = tickCount();
-    const bool answer = now - menuTickcount > kMenuGap;
-    menuTickcount = now;
-    return answer;
-}
-
-// The services of the service manager (systemd), by their descriptions.
-// There is no service manager of that kind on Linux: the list stays as it is.
-bool Tos::windowsServices(TStringList&) const { return false; }
-
-int Tos::colourCodeFromName(const std::string& name) const { return util->colourCodeFromName(name); }
-TColor Tos::colourFromCode(int code) const { return util->colourFromCode(code); }
-bool Tos::colourFromName(const std::string& name, TColor& colour, int& tint) const {
-    return util->colourFromName(name, colour, tint);
-}
-TColor Tos::colourFromName(const std::string& name) const { return util->colourFromName(name); }

@@ -41,7 +41,6 @@ void Ttrans::move(plat::Canvas& canvas, double dx, double dy, double sing, doubl
 }
 
 void Ttrans::move(plat::Canvas& canvas, double dx, double dy, double rotation) {
-    if (!trig) trig = new Ttrig();
     double sing = 0, cosg = 1;
     trig->sinCos(rotation, sing, cosg);
     move(canvas, dx, dy, sing, cosg, 1, 1);

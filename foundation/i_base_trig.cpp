@@ -9,7 +9,7 @@
 
 #include "foundation/i_base_units.h"
 
-Ttrig* trig = nullptr;
+TonDemand<Ttrig> trig;
 
 namespace {
 

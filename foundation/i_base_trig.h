@@ -3,6 +3,7 @@
 // Angles are radians; y grows upwards in "left", "right" and "clockwise".
 #include <cstdint>
 
+#include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
@@ -107,7 +108,7 @@ public:
     void swap(double& a, double& b) const;
 };
 
-extern Ttrig* trig;
+extern TonDemand<Ttrig> trig;
 
 // Sets the working tolerance of a Ttrig for a scope and restores the value it found.
 class TequalityGuard : public TscopedValue<double> {

@@ -23,5 +23,5 @@ void Tos::unassign(T*& ob, int delay) {
     static_assert(std::is_base_of_v<TObject, T>, "unassign frees the program's objects");
     T* doomed = ob;
     ob = nullptr;
-    if (doomed) plat::Timer::singleShot(delay, [doomed] { delete doomed; });
+    if (doomed) freeLater(doomed, delay);
 }

@@ -8,6 +8,8 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 
+TonDemand<Tunits> units;
+
 namespace {
 
 constexpr double kYard = 0.9144;

@@ -7,6 +7,7 @@
 // metres, angles in degrees.
 #include <string>
 
+#include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
 
 class TQVini;
@@ -220,4 +221,4 @@ private:
     TunitsRec kept_;
 };
 
-extern Tunits* units;
+extern TonDemand<Tunits> units;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-Tutil* util = nullptr;
+TonDemand<Tutil> util;
 
 namespace {
 

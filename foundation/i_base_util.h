@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 
@@ -173,7 +174,7 @@ public:
     TColor colourFromName(const std::string& name) const;
 };
 
-extern Tutil* util;
+extern TonDemand<Tutil> util;
 
 // Sets allowduplicates of a Tutil for a scope and restores the value it found.
 class TallowDuplicatesGuard : public TscopedValue<bool> {

@@ -48,7 +48,7 @@ struct MinMax {
 
 }  // namespace
 
-Tview::Tview() : fppmm(screenPpmm()), units(::units) { setscale(10000); }
+Tview::Tview() : fppmm(screenPpmm()), units(&::units.get()) { setscale(10000); }
 
 Tview::~Tview() { clear(); }
 

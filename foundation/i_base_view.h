@@ -10,7 +10,7 @@
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
-#include "platform/control.h"
+#include "platform/input.h"
 #include "platform/rect.h"
 
 class TlongTime;
@@ -19,6 +19,7 @@ class Tunits;
 namespace plat {
 class Bitmap;
 class Canvas;
+class Control;
 }  // namespace plat
 
 // A saved view.

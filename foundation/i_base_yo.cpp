@@ -4,8 +4,8 @@
 
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
+#include "platform/desktop.h"
 #include "platform/message_box.h"
-#include "platform/system.h"
 
 namespace {
 

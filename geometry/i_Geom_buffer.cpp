@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
@@ -355,7 +355,7 @@ Txyvalues TbufferLite::getextract(double s, double e) const {
         step = 'c';
         if (!(fe == 0 && endLink.flags == 1)) addPart(endLink, fe);
     } catch (const std::exception&) {
-        yo(std::string(1, step));
+        reportWarning(std::string(1, step));
     }
     return piece;
 }

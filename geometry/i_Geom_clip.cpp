@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
@@ -188,7 +188,7 @@ bool Tclipper::findCuts(const TpolyXyValues& xy, const TpolyXyValues& cutter, Tp
             }
         }
     } catch (const std::exception&) {
-        errmsg(*this, "find cuts");
+        reportError(*this, "find cuts");
     }
     if (!found) {
         u.clear();
@@ -521,7 +521,7 @@ int clipPolygonToLoop(Tclipper& c, const Txyvalues& loop, const TpolyXyValues& x
         step = "d";
         return 3;
     } catch (const std::exception&) {
-        errmsg(c, "clipToLoop: " + step);
+        reportError(c, "clipToLoop: " + step);
         return 0;
     }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
@@ -61,7 +61,7 @@ bool TlineMan::linesCross(double x1, double y1, double x2, double y2, double x3,
     const double d1x = x2 - x1, d1y = y2 - y1, d2x = x4 - x3, d2y = y4 - y3;
     const double k = d2y * d1x - d2x * d1y;
     if (std::fabs(k) < t) {
-        if (debug) winYo("a1");
+        if (debug) reportNotice("a1");
         const double length = trig->getdistance(x1, y1, x2, y2);
         if (length < t) return false;
         const double distance = DistanceToInfiniteLine(x3, y3, x1, y1, x2, y2, u1, fxc, fyc);
@@ -69,7 +69,7 @@ bool TlineMan::linesCross(double x1, double y1, double x2, double y2, double x3,
             status += 1;
             return false;
         }
-        if (debug) winYo("a2");
+        if (debug) reportNotice("a2");
         // Collinear: which ends lie strictly inside the other segment.
         status += 2;
         u1 = along(x3, y3, x1, y1, x2, y2);
@@ -88,12 +88,12 @@ bool TlineMan::linesCross(double x1, double y1, double x2, double y2, double x3,
         return status > 2;
     }
     if (k == 0) {  // reached only with a zero tolerance
-        beep();
+        reportSound();
         return false;
     }
     u1 = (d2x * (y1 - y3) - d2y * (x1 - x3)) / k;
     u2 = (d1x * (y1 - y3) - d1y * (x1 - x3)) / k;
-    if (debug) Numbers({u1, u2});
+    if (debug) reportWarning(numbersText("", {u1, u2}));
     if (!std::isfinite(u1) || !std::isfinite(u2)) return false;
     const bool crosses = u1 >= -t && u1 <= 1 + t && u2 >= -t && u2 <= 1 + t;
     if (crosses) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 
@@ -299,7 +299,7 @@ bool TlineMan::PointOnLine(double x, double y, double snap, const Txyvalues& xy,
         fvc = best.z;
         return true;
     } catch (const std::exception&) {
-        errmsg(*this, "PointOnLine");
+        reportError(*this, "PointOnLine");
         return false;
     }
 }

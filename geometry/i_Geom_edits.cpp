@@ -4,7 +4,7 @@
 #include <exception>
 #include <numbers>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
@@ -159,7 +159,7 @@ bool TlineMan::splitChain(Txyvalues& a, Txyvalues& b, int vertex, double u) cons
         a.push_back(q);
         return true;
     } catch (const std::exception&) {
-        YoNumbers("split chain", {static_cast<double>(n), static_cast<double>(vertex), u});
+        reportWarning(numbersText("split chain", {static_cast<double>(n), static_cast<double>(vertex), u}));
         return false;
     }
 }

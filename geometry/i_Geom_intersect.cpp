@@ -12,7 +12,7 @@
 #include <exception>
 #include <string>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
@@ -273,7 +273,7 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const xyrec& q = xy[static_cast<std::size_t>(n) + 1];
         li.setx1(x1), li.sety1(y1), li.setx2(x2), li.sety2(y2);
         li.setx3(p.x), li.sety3(p.y), li.setx4(q.x), li.sety4(q.y);
-        if (tools.debug) Numbers({vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y});
+        if (tools.debug) reportWarning(numbersText("", {vertex, static_cast<double>(n), x1, y1, x2, y2, p.x, p.y, q.x, q.y}));
         if (!li.intersects()) return;
         const double ua = li.U1(), ub = li.U2();
         const bool nearEnd = !(endLow < ua && ua < endHigh) || !(endLow < ub && ub < endHigh);
@@ -281,7 +281,7 @@ void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double ve
         const double lastVertex = static_cast<double>(xy.size()) - 1;
         const auto keep = [&](double along, double other, double px, double py) {
             const double y = n + other;
-            if (tools.debug) Numbers({vertex + along, y, px, py});
+            if (tools.debug) reportWarning(numbersText("", {vertex + along, y, px, py}));
             if (excludeChainEnds && (y == 0 || y == lastVertex)) return;
             found.push_back({vertex + along, y, static_cast<double>(r), px, py});
         };
@@ -422,7 +422,7 @@ void TpolyIntersect::insertresults(Txyvalues& a, Txyvalues& b) {
         b = std::move(withCuts);
         step = 'f';
     } catch (const std::exception&) {
-        errmsg(std::string("insertResults: ") + step);
+        reportError(std::string("insertResults: ") + step);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
@@ -134,7 +134,7 @@ bool TlineMan::Adjacent(const TpolyXyValues& a, const TpolyXyValues& b, Tpoints&
                 }
             }
     } catch (const std::exception&) {
-        yo("Adjacent error");
+        reportWarning("Adjacent error");
         linksA.clear();
     }
     return !linksA.empty();
@@ -156,8 +156,8 @@ bool TlineMan::joinedRings(const Txyvalues& a, const Txyvalues& b, bool checkbou
         addPieces(a, segmentFlags(a.size(), linksA), rings);
         addPieces(b, segmentFlags(b.size(), linksB), rings);
     } catch (const std::exception&) {
-        YoNumbers("Join error 1", {static_cast<double>(rings.size()), static_cast<double>(a.size()),
-                                   static_cast<double>(linksA.size())});
+        reportWarning(numbersText("Join error 1", {static_cast<double>(rings.size()), static_cast<double>(a.size()),
+                                   static_cast<double>(linksA.size())}));
         return false;
     }
     StitchLines(rings, trig->equality);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
@@ -177,7 +178,7 @@ bool TlineMan::splitIntoLoops(const Txyvalues& xy, TpolyXyValues& pxy) {
             built.push_back(xy[r + 1]);
         }
     } catch (const std::exception&) {
-        errmsg(std::string("Tlineman splitintoloops: ") + stage);
+        reportError(std::string("Tlineman splitintoloops: ") + stage);
     }
     if (!built.empty()) pxy.push_back(std::move(built));
     for (Txyvalues& loop : loops) pxy.push_back(std::move(loop));

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
@@ -174,7 +174,7 @@ void TlineMan::doStitchLines(TpolyXyValues& lines, double minx, double miny, dou
     try {
         Stitcher(*this, lines, snap, meets).run();
     } catch (const std::exception&) {
-        yo("Stitch lines error");
+        reportWarning("Stitch lines error");
     }
     std::erase_if(lines, [](const Txyvalues& chain) { return chain.empty(); });
 }

@@ -5,8 +5,8 @@
 #include <exception>
 #include <unordered_map>
 
-#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_delaunay.h"
@@ -229,7 +229,7 @@ void Ttriangles::setXY(const Txyvalues& value) {
     }
     if (failure.empty()) return;
     clear();
-    errmsg("Ttriangles: " + failure);
+    reportError("Ttriangles: " + failure);
 }
 
 // The mesh works on its own copy of the nodes in Hilbert order, the rectangle's corners first,

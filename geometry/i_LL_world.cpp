@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ void TLambertsConic::inverse(const TdatumParam& ellipsoid, double& lon, double& 
     // Each step's values must be finite; the first that is not names its step in the caption.
     auto failed = [&](const std::string& step, std::initializer_list<double> values) {
         if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return false;
-        appcap("Conic error: " + step);
+        reportCaption("Conic error: " + step);
         lon *= toDeg;
         lat *= toDeg;
         return true;

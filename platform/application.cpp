@@ -8,18 +8,15 @@
 
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "platform/event_loop.h"
 #include "platform/qt_private.h"
 
 namespace plat {
 
 namespace {
-
-// Set when the application accepted to quit; the running event loop is ending.
-bool quitting = false;
 
 // The application object: every key event updates the key state, the message hook sees each
 // event once before it is dispatched, and exceptions that reach the event loop go to the
@@ -32,7 +29,7 @@ public:
             trackKeyState(*event);
             if (messageHookHandles(receiver, event)) return true;
             const bool answer = QApplication::notify(receiver, event);
-            if (event->type() == QEvent::Quit && receiver == this && event->isAccepted()) quitting = true;
+            if (event->type() == QEvent::Quit && receiver == this && event->isAccepted()) setTerminating(true);
             return answer;
         } catch (const std::exception& error) {
             reportException(receiver, Object::classNameOf(error));
@@ -53,6 +50,7 @@ void Application::ensure() {
     static char name[] = "Quorvale4";
     static char* argv[] = {name, nullptr};
     new QuorvaleApplication(argc, argv);  // lives for the whole run
+    setBusyDisplay([](bool busy) { Application::setBusyCursor(busy); });
 }
 
 void Application::processEvents(int milliseconds) {
@@ -68,13 +66,13 @@ void Application::processEvents(int milliseconds) {
 
 int Application::run() {
     ensure();
-    quitting = false;
+    setTerminating(false);
     const int code = QApplication::exec();
-    quitting = false;
+    setTerminating(false);
     return code;
 }
 
-bool Application::terminating() { return quitting; }
+bool Application::terminating() { return plat::terminating(); }
 
 namespace {
 Control* theMainForm = nullptr;
@@ -141,12 +139,6 @@ Control* Application::mainForm() { return theMainForm; }
 Control* Application::activeForm() {
     ensure();
     return dynamic_cast<Control*>(controlOfWidget(QApplication::activeWindow()));
-}
-
-std::string programFile() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
 }
 
 }  // namespace plat

@@ -34,7 +34,4 @@ public:
     static void setHintWindow(HintHook hook);
 };
 
-// Full path of the running program file.
-std::string programFile();
-
 }  // namespace plat

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <unordered_set>
 
@@ -114,22 +113,6 @@ Qt::CursorShape cursorShapeOf(Cursor cursor) {
         case Cursor::Default: break;
     }
     return Qt::ArrowCursor;
-}
-
-namespace {
-
-std::map<int, Cursor>& cursorTable() {
-    static std::map<int, Cursor> table;
-    return table;
-}
-
-}  // namespace
-
-void setCursorTableEntry(int index, Cursor shape) { cursorTable()[index] = shape; }
-
-Cursor cursorTableEntry(int index) {
-    const auto found = cursorTable().find(index);
-    return found == cursorTable().end() ? Cursor::Default : found->second;
 }
 
 // The widget behind a control: it hands every event to the control's handlers.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/rect.h"
 
@@ -16,20 +17,6 @@ namespace plat {
 class Bitmap;
 class Canvas;
 
-enum class Cursor {
-    Default, HandPoint, Cross, Wait, SizeAll, IBeam, OpenHand, ClosedHand, Forbidden, DragLink, SplitH, SplitV,
-    SizeVer, SizeHor, SizeFDiag, SizeBDiag
-};
-
-// The application's cursor table: shapes stored under integer indexes (the tool codes).
-void setCursorTableEntry(int index, Cursor shape);
-// The shape at the index; Default when nothing was stored there.
-Cursor cursorTableEntry(int index);
-enum class MouseButton { Left, Right, Middle };
-
-// Shift state bits, as the class library gives them.
-enum ShiftBits : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
-using ShiftState = unsigned;
 
 // A window message: its number, two parameters and the answer the control gives.
 struct Message {
@@ -57,6 +44,7 @@ public:
     const std::vector<Control*>& controls() const { return children_; }
 
     std::string name;  // the component name
+    std::string componentName() const override { return name; }
 
     void setBounds(int left, int top, int width, int height);
     Rect boundsRect() const;  // in the parent's client coordinates

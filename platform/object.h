@@ -11,6 +11,8 @@ public:
     virtual ~Object() = default;
     // Name of the object's own class, without namespace qualifiers.
     std::string ClassName() const;
+    // The component name of a control; empty for other objects.
+    virtual std::string componentName() const { return {}; }
     // The name of any object's dynamic class, without namespace qualifiers.
     template <class T>
     static std::string classNameOf(const T& object) {

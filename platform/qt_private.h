@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QRegion>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "platform/control.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/qt_strings.h"
 
 class QEvent;
 class QKeyEvent;
@@ -61,18 +61,6 @@ inline int fromQColor(QColor colour) {
 QFont toQFont(const Font& font);
 
 QPen toQPen(const Pen& pen);
-
-inline QStringList toQStringList(const std::vector<std::string>& items) {
-    QStringList list;
-    for (const std::string& item : items) list << QString::fromStdString(item);
-    return list;
-}
-
-inline std::vector<std::string> fromQStringList(const QStringList& list) {
-    std::vector<std::string> items;
-    for (const QString& item : list) items.push_back(item.toStdString());
-    return items;
-}
 
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 

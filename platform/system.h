@@ -1,9 +1,6 @@
 #pragma once
-// Facts of the machine and the desktop: user, folders, screen, locale, fonts.
+// Facts of the machine and the user: login name, folders, registered messages, locale.
 #include <string>
-#include <vector>
-
-#include "platform/rect.h"
 
 namespace plat {
 
@@ -21,32 +18,10 @@ std::string specialFolder(int code);
 unsigned registerWindowMessage(const std::string& name);
 bool is64bitProcessor();
 
-// Vertical logical pixels per inch of the primary screen.
-double screenLogicalDpiY();
-// Pixels per inch that the desktop asks text to be drawn at (logical DPI times scaling).
-int desktopFontDpi();
-// The screen area not taken by panels and docks.
-Rect workArea();
-
 enum class LocaleItem { DecimalSeparator, ThousandSeparator, ListSeparator };
 // The locale's text for the item, UTF-8; empty when it gives none.
 std::string localeValue(LocaleItem item);
 // English name of the locale's country, such as "United Kingdom".
 std::string localeCountryName();
-// The system's default beep.
-void beep();
-
-class Bitmap;
-// Draws the picture of the cursor stored at the index of the cursor table at the bitmap's top
-// left (standard shapes come from the desktop's cursor theme); false when there is none.
-bool drawCursor(Bitmap& bitmap, int index);
-// The desktop's icon for files with the extension, size × size pixels; nullptr when none.
-Bitmap* iconForExtension(const std::string& ext, int size);
-
-// Makes a font file available to this process only; false when it is not a font.
-bool addApplicationFont(const std::string& path);
-bool hasFontFamily(const std::string& family);
-std::string defaultFontFamily();
-std::string menuFontFamily();
 
 }  // namespace plat

@@ -20,7 +20,7 @@ void FoundationTest::TearDown() {
 void FoundationTest::startOs(const std::string& programFolder, const std::string& programName) {
     finalizeBase();
     std::filesystem::create_directories(root / programFolder);
-    new Tos((root / programFolder / programName).string());
+    makeTestServices((root / programFolder / programName).string());
 }
 
 std::string readFileBytes(const std::filesystem::path& path) {

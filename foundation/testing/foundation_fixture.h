@@ -7,6 +7,10 @@
 
 #include "foundation/i_base_os.h"
 
+// Makes os for the program file: widget-free in the test programs of widget-free libraries,
+// whole in those that draw (each links one of the two definitions).
+void makeTestServices(const std::string& programFile);
+
 // The bytes of a file, empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);

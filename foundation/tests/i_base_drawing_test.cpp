@@ -322,3 +322,15 @@ TEST_F(FoundationTest, CharOutDrawsOneCharacterTransparently) {
     EXPECT_GT(ink, 0);
     EXPECT_EQ(canvas.pixel(38, 38), green);
 }
+
+TEST_F(FoundationTest, ShortenedNamesLoseLeadingFolders) {
+    startOs();
+    plat::Bitmap bitmap(10, 10);
+    plat::Canvas canvas(bitmap);
+    const std::string name = "/home/someone/maps/england/roads.dra";
+    EXPECT_EQ(os->shortenedFilename(canvas, 10000, name), name);
+    const std::string shorter = os->shortenedFilename(canvas, canvas.textWidth(".../england/roads.dra"), name);
+    EXPECT_EQ(shorter, ".../england/roads.dra");
+    EXPECT_EQ(os->shortenedFilename(canvas, 1, name), ".../roads.dra");
+    EXPECT_EQ(os->shortenedFilename(canvas, 1, ""), "");
+}

@@ -8,8 +8,6 @@
 
 #include "foundation/i_base_log.h"
 #include "foundation/testing/foundation_fixture.h"
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
@@ -317,16 +315,4 @@ TEST_F(FoundationTest, RecentFileTokens) {
     name = "<root parent>none.txt";
     EXPECT_FALSE(os->checkpath(name));
     EXPECT_EQ(name, os->parentdir + "none.txt");
-}
-
-TEST_F(FoundationTest, ShortenedNamesLoseLeadingFolders) {
-    startOs();
-    plat::Bitmap bitmap(10, 10);
-    plat::Canvas canvas(bitmap);
-    const std::string name = "/home/someone/maps/england/roads.dra";
-    EXPECT_EQ(os->shortenedFilename(canvas, 10000, name), name);
-    const std::string shorter = os->shortenedFilename(canvas, canvas.textWidth(".../england/roads.dra"), name);
-    EXPECT_EQ(shorter, ".../england/roads.dra");
-    EXPECT_EQ(os->shortenedFilename(canvas, 1, name), ".../roads.dra");
-    EXPECT_EQ(os->shortenedFilename(canvas, 1, ""), "");
 }

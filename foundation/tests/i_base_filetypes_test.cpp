@@ -465,11 +465,3 @@ TEST(Blobs, EqualByteForByte) {
     EXPECT_FALSE(Tos::BlobsEqual(abc, ab));
     EXPECT_FALSE(Tos::BlobsEqual(empty, ab));
 }
-
-TEST_F(FoundationTest, IconsOfFileTypes) {
-    startOs();
-    std::unique_ptr<plat::Bitmap> large(Tos::getIcon(5)), small(Tos::getSmallIcon(5));
-    ASSERT_TRUE(large && small);
-    EXPECT_EQ(large->width(), 32);
-    EXPECT_EQ(small->height(), 16);
-}

@@ -7,7 +7,7 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/foundation_fixture.h"
-#include "platform/application.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 

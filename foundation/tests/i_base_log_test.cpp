@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ TEST_F(FoundationTest, TheFirstLogLineCreatesOs) {
     ASSERT_EQ(os, nullptr);
     log("first");  // os is made for the running program, whose folder is the build's
     ASSERT_NE(os, nullptr);
+    EXPECT_FALSE(os->hasDesktop());  // a log line needs no screen
     EXPECT_EQ(os->configdir(), Tos::ExtractFilePath(plat::programFile()));
     std::ifstream in(os->configdir() + "log.txt", std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});

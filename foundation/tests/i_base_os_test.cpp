@@ -14,6 +14,9 @@
 #include "foundation/i_date.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/form.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -186,18 +189,10 @@ struct Watched : T {
 TEST_F(FoundationTest, SingletonsAreCreatedOnlyWhenEmptyAndFreedInOrder) {
     std::vector<std::string> order;
     freed = &order;
-    auto* ownUnits = new Watched<Tunits>("units");
-    units = ownUnits;
     startOs();
-    EXPECT_EQ(units, ownUnits);
-    for (const void* global : {(void*)util, (void*)trig, (void*)tranman, (void*)fileMan, (void*)fontman,
-                               (void*)dateman, (void*)os->blend})
+    for (const void* global : {(void*)tranman, (void*)fileMan, (void*)fontman, (void*)dateman, (void*)os->blend})
         EXPECT_NE(global, nullptr);
-    // replace the others by watched ones to see the order of freeing
-    delete util;
-    util = new Watched<Tutil>("util");
-    delete trig;
-    trig = new Watched<Ttrig>("trig");
+    // replace them by watched ones to see the order of freeing
     delete tranman;
     tranman = new Watched<Ttrans>("tranman");
     delete fontman;
@@ -205,12 +200,16 @@ TEST_F(FoundationTest, SingletonsAreCreatedOnlyWhenEmptyAndFreedInOrder) {
     delete fileMan;
     fileMan = new Watched<TFileMan>("fileMan");
     TdateMan* keptDates = dateman;
+    const Ttrig* madeOnUse = &trig.get();
 
-    finalizeBase();
-    EXPECT_EQ(order, (std::vector<std::string>{"util", "trig", "tranman", "fontman", "units", "fileMan"}));
-    for (const void* global : {(void*)util, (void*)trig, (void*)tranman, (void*)fileMan, (void*)fontman,
-                               (void*)units})
-        EXPECT_EQ(global, nullptr);
+    delete os;  // os frees what it made, and only that
+    EXPECT_EQ(order, (std::vector<std::string>{"tranman", "fontman", "fileMan"}));
+    for (const void* global : {(void*)tranman, (void*)fileMan, (void*)fontman}) EXPECT_EQ(global, nullptr);
+    EXPECT_EQ(&trig.get(), madeOnUse);
+    finalizeBase();  // the end of the run frees those made on first use
+    EXPECT_FALSE(trig);
+    EXPECT_FALSE(util);
+    EXPECT_FALSE(units);
     EXPECT_EQ(dateman, keptDates);  // left to the end of the run
     freed = nullptr;
 }

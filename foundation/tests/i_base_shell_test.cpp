@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/event_loop.h"
 #include "platform/event_hooks.h"
 #include "platform/message_box.h"
 #include "platform/form.h"
@@ -385,4 +388,12 @@ TEST_F(FoundationTest, NoServiceListOnLinux) {
     list.add("kept");
     EXPECT_FALSE(os->windowsServices(list));
     EXPECT_EQ(list.count(), 1);
+}
+
+TEST_F(FoundationTest, IconsOfFileTypes) {
+    startOs();
+    std::unique_ptr<plat::Bitmap> large(Tos::getIcon(5)), small(Tos::getSmallIcon(5));
+    ASSERT_TRUE(large && small);
+    EXPECT_EQ(large->width(), 32);
+    EXPECT_EQ(small->height(), 16);
 }

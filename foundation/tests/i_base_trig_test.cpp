@@ -279,8 +279,6 @@ TEST(Trig, OrderingHelpers) {
 }
 
 TEST_F(FoundationTest, EqualityGuardRestoresTheGlobalTolerance) {
-    startOs();
-    ASSERT_NE(trig, nullptr);
     EXPECT_EQ(trig->equality, trig->defEquality);
     {
         TequalityGuard coarse(0.01);

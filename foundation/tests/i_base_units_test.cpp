@@ -70,7 +70,6 @@ TEST_F(UnitsTest, DefaultsOfARecordAndOfTheUnitSystem) {
     EXPECT_EQ(rec.altitudeUnits, 2);
     EXPECT_EQ(rec.altitudeDecPlaces, 3);
     EXPECT_EQ(rec.osdigits, 8);
-    ASSERT_NE(units, nullptr);  // made by os
     expectSameSettings(*units, rec);
     EXPECT_TRUE(units->fixedDecimal);
     EXPECT_FALSE(units->wantdecplaces);

@@ -335,9 +335,9 @@ TEST(UtilColours, ColourTexts) {
     }
 }
 
-TEST_F(FoundationTest, ServicesObjectCreatesUtil) {
-    startOs();
-    ASSERT_NE(util, nullptr);
+TEST_F(FoundationTest, UtilIsMadeByItsFirstUseWithoutOs) {
+    util.reset();
+    ASSERT_FALSE(util);
     Txyvalues xy = chain({{1, 1}});
     {
         TallowDuplicatesGuard duplicates(true);
@@ -345,4 +345,6 @@ TEST_F(FoundationTest, ServicesObjectCreatesUtil) {
     }
     EXPECT_FALSE(util->allowduplicates);
     EXPECT_EQ(util->add(xy, 1, 1), 1);
+    EXPECT_TRUE(util);
+    EXPECT_EQ(os, nullptr);
 }

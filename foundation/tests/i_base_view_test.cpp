@@ -35,7 +35,7 @@ TEST_F(ViewTest, NewViewIsAtTenThousandOnTheScreenWithoutHistory) {
     EXPECT_DOUBLE_EQ(v.mp(), 10 / screenPpmm());
     EXPECT_EQ(v.ppmm(), screenPpmm());
     EXPECT_TRUE(v.isScreen());
-    EXPECT_EQ(v.units, units);
+    EXPECT_EQ(v.units, &units.get());
     EXPECT_EQ(v.snapPixels, 3);
     EXPECT_FALSE(v.recordViews || v.neatScale);
     EXPECT_EQ(v.rotation, 0);

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_yo.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 

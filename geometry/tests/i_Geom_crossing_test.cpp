@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/i_base_trig.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -59,25 +59,23 @@ TEST_F(GeomTest, CrossingPointAndStatusWithoutArgument) {
 
 TEST_F(GeomTest, ExactlyParallelWithZeroToleranceBeepsAndFails) {
     const TequalityGuard zero(*trig, 0);
-    EXPECT_FALSE(man.linesCross({0, 0}, {10, 0}, {0, 1}, {10, 1}));
+    TreportRecorder recorder;
+    EXPECT_FALSE(man.linesCross({0, 0}, {10, 0}, {0, 1}, {10, 1}));  // apart: no test reaches the slopes
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_FALSE(man.linesCross({0, 0}, {10, 10}, {0, 1}, {10, 11}));
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::sound, ""}}));
 }
 
 TEST_F(GeomTest, DebugShowsItsBoxesOnlyWhenSet) {
-    std::vector<std::string> seen;
-    auto previous = plat::setMessageBoxHook([&](const plat::MessageBoxRequest& r) {
-        seen.push_back(r.text);
-        return plat::MsgResult::Ok;
-    });
+    TreportRecorder recorder;
     man.linesCross({0, 0}, {10, 0}, {5, 0}, {15, 0});
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(recorder.reports.empty());
     man.debug = true;
     man.linesCross({0, 0}, {10, 0}, {5, 0}, {15, 0});
     man.linesCross({0, 0}, {10, 10}, {0, 10}, {10, 0});
-    plat::setMessageBoxHook(previous);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], "a1");
-    EXPECT_EQ(seen[1], "a2");
-    EXPECT_NE(seen[2].find("0.5"), std::string::npos);
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::notice, "a1"},
+                                                      {TreportKind::notice, "a2"},
+                                                      {TreportKind::warning, "0.5\r0.5"}}));
 }
 
 TEST_F(GeomTest, SegmentAgainstChainFirstOrClosest) {

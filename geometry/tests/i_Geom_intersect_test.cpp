@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "foundation/i_base_trig.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
 #include "geometry/i_Geom_intersect.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -279,18 +279,13 @@ TEST_F(GeomTest, SelfCrossingsOfAChain) {
 }
 
 TEST_F(GeomTest, DebugShowsCandidatesUntilACrossingIsRecorded) {
-    int boxes = 0;
-    auto previous = plat::setMessageBoxHook([&](const plat::MessageBoxRequest&) {
-        ++boxes;
-        return plat::MsgResult::Ok;
-    });
+    TreportRecorder recorder;
     TpolyIntersect& pi = *man.polyIntersect;
     const Txyvalues chain = {{5, -5}, {5, 5}, {6, 5}, {6, -5}};
     man.debug = true;
     ASSERT_TRUE(pi.intersects(0, 0, 10, 0, chain));
     EXPECT_FALSE(man.debug);
-    EXPECT_EQ(boxes, 2);  // the first candidate and its crossing
+    EXPECT_EQ(recorder.reports.size(), 2u);  // the first candidate and its crossing
     pi.intersects(0, 0, 10, 0, chain);
-    EXPECT_EQ(boxes, 2);
-    plat::setMessageBoxHook(previous);
+    EXPECT_EQ(recorder.reports.size(), 2u);
 }

@@ -10,23 +10,21 @@
 #include <vector>
 
 #include "foundation/i_base_ini.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
-#include "platform/message_box.h"
 
 namespace {
 
 class TrianglesTest : public GeomTest {
 protected:
-    void SetUp() override {
-        GeomTest::SetUp();
-        previousHook = plat::setMessageBoxHook([this](const plat::MessageBoxRequest& r) {
-            messages.push_back(r.text);
-            return plat::MsgResult::Ok;
-        });
-    }
-    void TearDown() override {
-        plat::setMessageBoxHook(previousHook);
-        GeomTest::TearDown();
+    // The texts of the errors reported.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const Treport& report : recorder.reports) {
+            EXPECT_EQ(report.kind, TreportKind::error) << report.text;
+            texts.push_back(report.text);
+        }
+        return texts;
     }
 
     std::set<std::array<std::uint32_t, 3>> triangleSet(const Ttriangles& t) {
@@ -44,8 +42,7 @@ protected:
         return (c.y - a.y) * (b.x - a.x) - (c.x - a.x) * (b.y - a.y) < 0;
     }
 
-    plat::MessageBoxHook previousHook;
-    std::vector<std::string> messages;
+    TreportRecorder recorder;
 };
 
 Txyvalues grid(int cols, int rows) {
@@ -69,7 +66,7 @@ TEST_F(TrianglesTest, ThreeNodesGiveOneClockwiseTriangle) {
         EXPECT_NEAR(t.item(0).Cy, 0.5, 1e-12);
         EXPECT_NEAR(t.item(0).Cradius, std::sqrt(0.5), 1e-12);
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(TrianglesTest, FourNodesOnACircleGiveTwoTriangles) {
@@ -249,21 +246,21 @@ TEST_F(TrianglesTest, DegenerateNodesGiveNoTrianglesAndSaySo) {
         {{{0, 0}, {3, 1}, {6, 2}, {-3, -1}, {9, 3}, {0, 0}}, "Ttriangles: all nodes lie on one line"},
     };
     for (const Case& c : cases) {
-        messages.clear();
+        recorder.reports.clear();
         Ttriangles t;
         t.setXY(c.nodes);
         EXPECT_EQ(t.count(), 0);
         EXPECT_TRUE(t.edge.empty() && t.perimeter.empty() && t.xy().empty());
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], c.message);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], c.message);
     }
     // minProximity can leave too few nodes as well.
-    messages.clear();
+    recorder.reports.clear();
     Ttriangles t;
     t.minProximity = 5;
     t.setXY({{0, 0}, {1, 0}, {0, 1}});
     EXPECT_EQ(t.count(), 0);
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(TrianglesTest, NodesWithoutFiniteCoordinatesAreLeftOut) {
@@ -276,7 +273,7 @@ TEST_F(TrianglesTest, NodesWithoutFiniteCoordinatesAreLeftOut) {
     // Coordinates so large that the circle tests overflow still come to an end.
     t.setXY({{0, 0}, {0, 10}, {10, 0}, {1e300, -1e300}, {5, 5}, {3, 1}, {-1e300, 7}, {2, 8}});
     EXPECT_GT(t.count(), 0);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(TrianglesTest, UserRectangleCornersBecomeNodesZeroToThree) {
@@ -294,12 +291,12 @@ TEST_F(TrianglesTest, UserRectangleCornersBecomeNodesZeroToThree) {
     EXPECT_EQ(t.minx, 2);
     EXPECT_EQ(t.maxx, 10);
 
-    messages.clear();
+    recorder.reports.clear();
     t.rectangularBounds(0, 0, 0, 10);
     t.setXY({{5, 5}});
     EXPECT_EQ(t.count(), 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Ttriangles: the rectangle has no area");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Ttriangles: the rectangle has no area");
 }
 
 TEST_F(TrianglesTest, ProgressRunsUpToOneHundredOnceAPercent) {

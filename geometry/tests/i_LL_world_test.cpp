@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/testing/report_recorder.h"
 #include "geometry/i_LL_world.h"
 #include "geometry/tests/ellipsoids.h"
 
@@ -232,9 +233,12 @@ TEST(TLambertsConic, FailedInverseKeepsWhatWasComputed) {
     TLambertsConic c = conic(0, 0, -10, 10);
     c.fdatum = &wgs;
     double lon = 5, lat = 5;
+    TreportRecorder recorder;
     c.getLL(lon, lat, 1000, 1000);
     EXPECT_EQ(lon, 0);
     EXPECT_EQ(lat, 0);
+    // The failed step is traced in the main window's caption.
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::caption, "Conic error: c2 1.000000 0.000000"}}));
 }
 
 TEST(Tfrance, ZonesAreClampedAndSetTheCone) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/process.h"
 
 namespace plat::testing {
 

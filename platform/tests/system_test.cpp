@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/desktop.h"
 #include "platform/message_box.h"
 #include "platform/object.h"
 

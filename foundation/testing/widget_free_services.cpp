@@ -1,0 +1,3 @@
+#include "foundation/testing/foundation_fixture.h"
+
+void makeTestServices(const std::string& programFile) { new Tos(programFile, Tos::widgetFree); }
