@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
+# Installs what is missing, checks the includes, builds with AddressSanitizer and UBSan, and runs every test.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
+# Each library includes only what its folder and targets declare (README.md, CMakeLists.txt).
+scripts/check_includes.py
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
