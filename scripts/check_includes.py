@@ -356,7 +356,7 @@ class Tree:
             return "names no declared unit"
         if owner is not None and owner.name in permission.targets:
             return None
-        return permission.rule
+        return f"{owner.name}'s; {permission.rule}" if owner else permission.rule
 
 
 def qt_problem(path, name):

@@ -10,7 +10,7 @@
 #include "foundation/i_base_streams.h"
 #include "foundation/i_base_zip.h"
 #include "foundation/i_base_ziparchive.h"
-#include "platform/shell.h"
+#include "platform/process.h"
 #include "foundation/testing/foundation_fixture.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 
 #include "geom_fixture.h"
 #include "geometry/i_Geom_triangles.h"
-#include "platform/shell.h"
+#include "platform/process.h"
 
 namespace {
 

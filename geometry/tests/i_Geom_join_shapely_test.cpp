@@ -16,8 +16,7 @@
 
 #include "geom_fixture.h"
 #include "shapely_support.h"
-#include "platform/application.h"
-#include "platform/shell.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "geom_fixture.h"
 #include "geometry/i_Geom_clip.h"
 #include "geometry/i_Geom_buffer.h"
-#include "platform/shell.h"
+#include "platform/process.h"
 #include "shapely_support.h"
 
 namespace {

@@ -71,19 +71,19 @@ CASES = [
     ("a clean tree passes", {}, []),
     ("a lower folder including a higher one fails",
      {"foundation/os.cpp": '#include "foundation/os.h"\n#include "geometry/geom.h"\n'},
-     ['foundation/os.cpp:2: #include "geometry/geom.h": foundation_core may use platform_core'
+     ['foundation/os.cpp:2: #include "geometry/geom.h": geometry\'s; foundation_core may use platform_core'
       ' (foundation/CMakeLists.txt)']),
     ("a core unit including a unit of its folder's GUI target fails",
      {"platform/text.cpp": '#include "platform/text.h"\n#include "platform/canvas.h"\n'},
-     ['platform/text.cpp:2: #include "platform/canvas.h": platform_core may use only its own units'
+     ['platform/text.cpp:2: #include "platform/canvas.h": platform_gui\'s; platform_core may use only its own units'
       ' (platform/CMakeLists.txt)']),
     ("a model library including the GUI tier below it fails",
      {"foundation/os.h": '#pragma once\n#include "platform/canvas.h"\n'},
-     ['foundation/os.h:2: #include "platform/canvas.h": foundation_core may use platform_core'
+     ['foundation/os.h:2: #include "platform/canvas.h": platform_gui\'s; foundation_core may use platform_core'
       ' (foundation/CMakeLists.txt)']),
     ("an undeclared sideways include fails",
      {"geometry/geom.cpp": '#include "geometry/geom.h"\n#include "vector/layer.h"\n'},
-     ['geometry/geom.cpp:2: #include "vector/layer.h": geometry may use foundation_core, platform_core'
+     ['geometry/geom.cpp:2: #include "vector/layer.h": vector\'s; geometry may use foundation_core, platform_core'
       ' (geometry/CMakeLists.txt)']),
     ("a Qt include outside platform fails",
      {"geometry/geom.h": '#pragma once\n#include <vector>\n#include <QPointF>\n'},
@@ -98,11 +98,11 @@ CASES = [
       ' may use platform_core, platform/testing/, platform/tests/ (platform/CMakeLists.txt)']),
     ("a test file of the core target including the GUI target fails",
      {"platform/tests/text_test.cpp": '#include "platform/canvas.h"\n'},
-     ['platform/tests/text_test.cpp:1: #include "platform/canvas.h": tests of platform_core'
+     ['platform/tests/text_test.cpp:1: #include "platform/canvas.h": platform_gui\'s; tests of platform_core'
       ' may use platform_core, platform/testing/, platform/tests/ (platform/CMakeLists.txt)']),
     ("a benchmark including a folder its folder may not use fails",
      {"bench/geometry_speed.cpp": '#include "vector/layer.h"\n'},
-     ['bench/geometry_speed.cpp:1: #include "vector/layer.h": geometry benchmarks may use'
+     ['bench/geometry_speed.cpp:1: #include "vector/layer.h": vector\'s; geometry benchmarks may use'
       ' foundation_core, geometry, platform_core, bench/ (geometry/CMakeLists.txt)']),
     ("a missing header fails",
      {"geometry/geom.cpp": '#include "geometry/geom.h"\n#include "geometry/gone.h"\n'},
