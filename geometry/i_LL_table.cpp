@@ -1,6 +1,7 @@
 // The code table of the coordinate system object. Above it, by projection, the functions
-// of its rows: each prepare makes or readies the TlatLong member that the range uses, and
-// the conversions read only that object and the code in force.
+// of its rows: each prepare makes or readies the TlatLong member that the range uses, the
+// conversions read only that object and the code in force, and the written forms take
+// their parameters as given.
 #include "geometry/i_LL_table.h"
 
 #include <algorithm>
@@ -54,6 +55,45 @@ void nearMeridianXY(Ttm& tm, double lon, double lat, double& x, double& y) {
 
 std::string nameTerm(const char* name, std::int32_t) { return projectionTerm(name); }
 
+std::string nameAlone(const char* name, std::int32_t, const TdefValues&, TdefDialect) { return name; }
+
+// The datum of a written form: the object writes it only when it is not WGS84, the
+// record always.
+std::string datumPart(const TdefValues& v, TdefDialect dialect) {
+    if (dialect == TdefDialect::object && v.datumName.empty()) return {};
+    return ",datum=\"" + v.datumName + "\"";
+}
+
+std::string numberKey(const char* key, double value) { return std::string(",") + key + "=" + definitionNumber(value); }
+
+std::string originKeys(const TdefValues& v) {
+    return numberKey("lat", v.reflatitude) + numberKey("long", v.reflongitude) + numberKey("easting", v.refeasting) +
+           numberKey("northing", v.refnorthing);
+}
+
+// The origin, false origin and datum of the Mercator, world and orthographic projections.
+template <auto member>
+TdefValues originValues(const TlatLong& ll) {
+    TdefValues v;
+    const auto& projection = ll.*member;
+    if (!projection) return v;
+    v.reflatitude = projection->reflatitude(), v.reflongitude = projection->reflongitude();
+    v.refeasting = projection->refeasting, v.refnorthing = projection->refnorthing;
+    v.datumName = ll.datumName(projection->fdatum);
+    return v;
+}
+
+// A zone family's name and zone, the code mod 100.
+std::string zoneText(const char* name, std::int32_t code, const TdefValues&, TdefDialect) {
+    return std::string(name) + ",zone=" + std::to_string(code % 100);
+}
+
+// --- no projection (-1): the parameter record's "none" ---
+
+std::string noneText(const char*, std::int32_t, const TdefValues&, TdefDialect dialect) {
+    return dialect == TdefDialect::record ? "none" : "";
+}
+
 // --- British National Grid (0): the global grid converter ---
 
 // The grid reference converter is made once, with the grid converter when that is missing.
@@ -94,6 +134,12 @@ std::string utmName(const char* name, std::int32_t code) {
     return code > 200 ? zone + " " + projectionTerm("South") : zone;
 }
 
+std::string utmText(const char* name, std::int32_t code, const TdefValues& v, TdefDialect dialect) {
+    const bool south = code > 200;
+    const std::string zone = std::string(south ? "S" : "N") + std::to_string(code % 200);
+    return std::string(name) + ",zone=" + zone + (dialect == TdefDialect::record ? datumPart(v, dialect) : "");
+}
+
 // --- transverse Mercator (61) ---
 
 // Made once, on WGS84 with its scale factor; later calls keep its parameters.
@@ -104,7 +150,26 @@ void prepareTransverse(TlatLong& ll) {
     ll.tm->F0 = ll.datums->wgs84->scalingfactor();
 }
 
-void transverseXY(TlatLong& ll, double lon, double lat, double& x, double& y) { nearMeridianXY(*ll.tm, lon, lat, x, y); }
+void transverseXY(TlatLong& ll, double lon, double lat, double& x, double& y) {
+    nearMeridianXY(*ll.tm, lon, lat, x, y);
+}
+
+TdefValues transverseValues(const TlatLong& ll) {
+    TdefValues v;
+    if (!ll.tm) return v;
+    const Ttm& tm = *ll.tm;
+    v.reflatitude = tm.RefLatitude(), v.reflongitude = tm.RefLongitude();
+    v.refeasting = tm.RefEasting(), v.refnorthing = tm.RefNorthing();
+    v.scaling = tm.scalefactor();
+    v.datumName = ll.datumName(tm.datum());
+    return v;
+}
+
+std::string transverseText(const char* name, std::int32_t, const TdefValues& v, TdefDialect dialect) {
+    std::string text = name + originKeys(v) + numberKey("scaling", v.scaling) + datumPart(v, dialect);
+    if (dialect == TdefDialect::record && v.southPositive) text += ",south positive=yes";
+    return text;
+}
 
 // --- Lambert conformal conic (62) ---
 
@@ -135,6 +200,22 @@ void lambertLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
         lc.getLL(*lc.fdatum, lon, lat, x, y);
 }
 
+TdefValues lambertValues(const TlatLong& ll) {
+    TdefValues v;
+    if (!ll.lc) return v;
+    const TLambertsConic& lc = *ll.lc;
+    v.reflatitude = lc.reflat * kRadToDeg, v.reflongitude = lc.reflong * kRadToDeg;
+    v.refeasting = lc.refeasting, v.refnorthing = lc.refnorthing;
+    v.parallelSouth = lc.parallel1 * kRadToDeg, v.parallelNorth = lc.parallel2 * kRadToDeg;
+    v.datumName = ll.datumName(lc.fdatum);
+    return v;
+}
+
+std::string lambertText(const char* name, std::int32_t, const TdefValues& v, TdefDialect dialect) {
+    return name + originKeys(v) + numberKey("south", v.parallelSouth) + numberKey("north", v.parallelNorth) +
+           datumPart(v, dialect);
+}
+
 // --- Mercator and the world projections (64, 3001 to 3007) ---
 
 // On every call: the datum table, WGS84 and the code.
@@ -147,6 +228,15 @@ void prepareGlobe(TlatLong& ll) {
 
 std::string globeName(const char*, std::int32_t code) { return projectionTerm(Tglobe::getDisplayName(code)); }
 
+std::string mercatorText(const char* name, std::int32_t, const TdefValues& v, TdefDialect dialect) {
+    return name + numberKey("easting", v.refeasting) + numberKey("northing", v.refnorthing) + datumPart(v, dialect);
+}
+
+// The azimuthal equal-area projection writes no datum.
+std::string azimuthText(const char* name, std::int32_t, const TdefValues& v, TdefDialect) {
+    return name + originKeys(v);
+}
+
 // --- orthographic (65) ---
 
 // Made once, on WGS84; later calls keep its centre.
@@ -154,6 +244,10 @@ void prepareOrtho(TlatLong& ll) {
     if (ll.ortho) return;
     ll.ortho = std::make_unique<Tortho>();
     ll.ortho->fdatum = ll.datums->wgs84;
+}
+
+std::string orthographicText(const char* name, std::int32_t, const TdefValues& v, TdefDialect dialect) {
+    return name + originKeys(v) + datumPart(v, dialect);
 }
 
 // --- latitude and longitude (100 on a datum, 101 on WGS84) ---
@@ -192,6 +286,16 @@ void rawLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
     ll.raw->getWGS84(lon, lat, x, y);
 }
 
+TdefValues rawValues(const TlatLong& ll) {
+    TdefValues v;
+    if (ll.raw) v.datumName = ll.datumName(ll.raw->fdatum);
+    return v;
+}
+
+std::string latLongText(const char* name, std::int32_t, const TdefValues& v, TdefDialect dialect) {
+    return name + datumPart(v, dialect);
+}
+
 // --- Australian National Grids (300, 347 to 358 of 1984; 400, 447 to 458 of 1994) ---
 
 // Each conversion sets the edition (1994 above 400) and the zone (code mod 100) first.
@@ -211,7 +315,8 @@ void australianLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
 }
 
 std::string australianName(const char*, std::int32_t code) {
-    return projectionTerm("Australia ") + " " + std::to_string(code % 100) + (code > 400 ? " (ANG 1994)" : " (ANG 1984)");
+    const char* edition = code > 400 ? " (ANG 1994)" : " (ANG 1984)";
+    return projectionTerm("Australia ") + " " + std::to_string(code % 100) + edition;
 }
 
 // --- French conic zones (500, 542 to 550) ---
@@ -237,6 +342,11 @@ std::string frenchName(const char*, std::int32_t code) {
     return projectionTerm("France ") + " Zone " + std::to_string(code - 541);
 }
 
+// The record writes the name with a small c.
+std::string frenchText(const char* name, std::int32_t code, const TdefValues& v, TdefDialect dialect) {
+    return zoneText(dialect == TdefDialect::record ? "French conic" : name, code, v, dialect);
+}
+
 // --- interrupted world projection (3008) ---
 
 void prepareInterrupted(TlatLong& ll) {
@@ -252,33 +362,56 @@ void interruptedLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
 
 // --- the table ---
 
-// Each row: its codes, then how the object is prepared, the point converted each way, and
-// the name with the display name made of it.
+// Each row takes two lines: its codes, how the projection object is prepared and how a
+// point converts each way; then its name, display name, definition text and the
+// parameters that the text takes from the object.
 constexpr TcodeRow kRows[] = {
-    {0, 0, prepareBritish, britishXY, britishLL, "UK National Grid", nameTerm},
-    {1, 60, prepareUtm, utmXY, utmLL, "UTM", utmName},
-    {61, 61, prepareTransverse, transverseXY, objectLL<&TlatLong::tm>, "Transverse Mercator", nameTerm},
-    {62, 62, prepareLambert, lambertXY, lambertLL, "Lamberts Conic", nameTerm},
-    {64, 64, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>, nullptr, globeName},
-    {65, 65, prepareOrtho, objectXY<&TlatLong::ortho>, objectLL<&TlatLong::ortho>, "Orthographic", nameTerm},
+    {-1, -1, nullptr, nullptr, nullptr,
+     nullptr, nullptr, noneText, nullptr},
+    {0, 0, prepareBritish, britishXY, britishLL,
+     "UK National Grid", nameTerm, nameAlone, nullptr},
+    {1, 60, prepareUtm, utmXY, utmLL,
+     "UTM", utmName, utmText, nullptr},
+    {61, 61, prepareTransverse, transverseXY, objectLL<&TlatLong::tm>,
+     "Transverse Mercator", nameTerm, transverseText, transverseValues},
+    {62, 62, prepareLambert, lambertXY, lambertLL,
+     "Lamberts Conic", nameTerm, lambertText, lambertValues},
+    {64, 64, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>,
+     "Mercator", globeName, mercatorText, originValues<&TlatLong::globe>},
+    {65, 65, prepareOrtho, objectXY<&TlatLong::ortho>, objectLL<&TlatLong::ortho>,
+     "Orthographic", nameTerm, orthographicText, originValues<&TlatLong::ortho>},
     {66, 66, makeMissing<&TlatLong::irish>, objectXY<&TlatLong::irish>, objectLL<&TlatLong::irish>,
-     "Irish National Grid", nameTerm},
+     "Irish National Grid", nameTerm, nameAlone, nullptr},
     {67, 67, makeMissing<&TlatLong::irishTM>, objectXY<&TlatLong::irishTM>, objectLL<&TlatLong::irishTM>,
-     "Irish Transverse Mercator", nameTerm},
-    {99, 99, nullptr, nullptr, nullptr, "Unspecified XY", nameTerm},
-    {100, 100, prepareRaw, rawXY, rawLL, "Lat/Long", nameTerm},
-    {101, 101, nullptr, copyXY, copyLL, "Lat/Long (WGS84)", nameTerm},
-    {201, 260, prepareUtm, utmXY, utmLL, "UTM", utmName},
-    {300, 300, makeMissing<&TlatLong::aus>, nullptr, nullptr, nullptr, nullptr},
-    {347, 358, makeMissing<&TlatLong::aus>, australianXY, australianLL, nullptr, australianName},
-    {400, 400, makeMissing<&TlatLong::aus>, nullptr, nullptr, nullptr, nullptr},
-    {447, 458, makeMissing<&TlatLong::aus>, australianXY, australianLL, nullptr, australianName},
-    {500, 500, prepareFrance, nullptr, nullptr, nullptr, nullptr},
-    {542, 550, prepareFrance, frenchXY, frenchLL, nullptr, frenchName},
-    {999, 999, nullptr, nullptr, nullptr, "Custom projection", nameTerm},
-    {3001, 3006, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>, nullptr, globeName},
-    {3007, 3007, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>, nullptr, globeName},
-    {3008, 3008, prepareInterrupted, objectXY<&TlatLong::sorvick>, interruptedLL, nullptr, nullptr},
+     "Irish Transverse Mercator", nameTerm, nameAlone, nullptr},
+    {99, 99, nullptr, nullptr, nullptr,
+     "Unspecified XY", nameTerm, nameAlone, nullptr},
+    {100, 100, prepareRaw, rawXY, rawLL,
+     "Lat/Long", nameTerm, latLongText, rawValues},
+    {101, 101, nullptr, copyXY, copyLL,
+     "Lat/Long (WGS84)", nameTerm, nameAlone, nullptr},
+    {201, 260, prepareUtm, utmXY, utmLL,
+     "UTM", utmName, utmText, nullptr},
+    {300, 300, makeMissing<&TlatLong::aus>, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr},
+    {347, 358, makeMissing<&TlatLong::aus>, australianXY, australianLL,
+     "Australian National Grid (1984)", australianName, zoneText, nullptr},
+    {400, 400, makeMissing<&TlatLong::aus>, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr},
+    {447, 458, makeMissing<&TlatLong::aus>, australianXY, australianLL,
+     "Australian National Grid (1994)", australianName, zoneText, nullptr},
+    {500, 500, prepareFrance, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr},
+    {542, 550, prepareFrance, frenchXY, frenchLL,
+     "French Conic", frenchName, frenchText, nullptr},
+    {999, 999, nullptr, nullptr, nullptr,
+     "Custom projection", nameTerm, nameAlone, nullptr},
+    {3001, 3006, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>,
+     nullptr, globeName, nullptr, nullptr},
+    {3007, 3007, prepareGlobe, objectXY<&TlatLong::globe>, objectLL<&TlatLong::globe>,
+     "Azimuth Equal Area", globeName, azimuthText, originValues<&TlatLong::globe>},
+    {3008, 3008, prepareInterrupted, objectXY<&TlatLong::sorvick>, interruptedLL,
+     nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

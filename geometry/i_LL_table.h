@@ -1,11 +1,13 @@
 #pragma once
 // The projection codes of the coordinate system object: one row per code range, sorted by
 // code, saying how setcode prepares the range's projection object, how a point converts
-// each way and what the range is called. A code that no row holds creates nothing,
-// converts nothing and has no name.
+// each way, what the range is called and how it is written. A code that no row holds
+// creates nothing, converts nothing and has neither name nor written form.
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "geometry/i_LL_definition.h"
 
 class TlatLong;
 
@@ -16,12 +18,18 @@ struct TcodeRow {
     // WGS84 degrees to grid values, and back, under the code in force.
     void (*forward)(TlatLong& ll, double lon, double lat, double& x, double& y);
     void (*inverse)(TlatLong& ll, double& lon, double& lat, double x, double y);
-    // The English name of the range, the term that its display name is made of.
+    // The English name of the range: the first item of its definition text, and the term
+    // of the display names that are made of it.
     const char* name;
     std::string (*displayName)(const char* name, std::int32_t code);
+    // The definition text of a code with the parameters given (definitionText).
+    std::string (*definition)(const char* name, std::int32_t code, const TdefValues& values, TdefDialect dialect);
+    // The parameters that the object writes, from its projection object; defaults when
+    // the object has not been made.
+    TdefValues (*values)(const TlatLong& ll);
 };
 // Any function of a row may be missing (nullptr): nothing to prepare, values left as
-// passed, an empty name.
+// passed, an empty name or definition text, default parameters.
 
 // The row whose range holds the code; nullptr when no row does.
 const TcodeRow* codeRow(std::int32_t code);

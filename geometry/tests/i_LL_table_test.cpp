@@ -1,5 +1,5 @@
-// The code table of the coordinate system object: every code reaches its row, and the
-// codes of a range each reach their own zone.
+// The code table of the coordinate system object: every code reaches its row, the codes
+// of a range each reach their own zone, and every written form reads back as its code.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +20,9 @@ constexpr Tcodes kConverting[] = {{0, 62},    {64, 67},   {100, 101}, {201, 260}
                                   {347, 358}, {447, 458}, {542, 550}, {3001, 3008}};
 constexpr Tcodes kNamed[] = {{0, 62},    {64, 67},   {99, 101},  {201, 260}, {347, 358},
                              {447, 458}, {542, 550}, {999, 999}, {3001, 3007}};
+// The codes with a definition text; the record writes -1 too.
+constexpr Tcodes kWritten[] = {{0, 62},    {64, 67},   {99, 101},  {201, 260}, {347, 358},
+                               {447, 458}, {542, 550}, {999, 999}, {3007, 3007}};
 
 template <std::size_t n>
 bool among(std::int32_t code, const Tcodes (&ranges)[n]) {
@@ -154,4 +157,29 @@ TEST_F(LatLongTest, EveryZoneCodeConvertsInItsZone) {
                           f.namePrefix + std::to_string(f.firstNumber + code - f.first) + f.nameSuffix);
             }
         }
+}
+
+// "Custom projection" is written but not read.
+TEST_F(LatLongTest, EveryWrittenFormReadsBackAsItsCode) {
+    TlatLong writer, reader;
+    TProjParams record, readRecord;
+    record.epsgcode = -1;
+    for (std::int32_t code = -5; code <= 3015; ++code) {
+        writer.setcode(code);
+        const std::string text = writer.defstr(code);
+        EXPECT_EQ(text.empty(), !among(code, kWritten)) << code;
+        if (!text.empty() && code != 999) {
+            reader.setcode(63);
+            reader.setdef(text);
+            EXPECT_EQ(reader.projection(), code) << text;
+        }
+        record.projection = code;
+        const std::string recordText = record.getdef();
+        EXPECT_EQ(recordText.empty(), code != -1 && !among(code, kWritten)) << code;
+        if (!recordText.empty() && code != 999) {
+            readRecord.projection = 63;
+            readRecord.setdef(recordText);
+            EXPECT_EQ(readRecord.projection, code) << recordText;
+        }
+    }
 }
