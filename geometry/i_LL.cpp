@@ -1,7 +1,5 @@
 #include "geometry/i_LL.h"
 
-#include <cmath>
-
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_gridref.h"
@@ -10,6 +8,7 @@
 #include "geometry/i_LL_ostn.h"
 #include "geometry/i_LL_projman.h"
 #include "geometry/i_LL_stateplane.h"
+#include "geometry/i_LL_table.h"
 #include "geometry/i_LL_tm.h"
 #include "geometry/i_LL_world.h"
 
@@ -18,17 +17,6 @@ TprojMan* projMan = nullptr;
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
-
-bool inRange(std::int32_t code, std::int32_t from, std::int32_t to) { return code >= from && code <= to; }
-bool isUTM(std::int32_t code) { return inRange(code, 1, 60) || inRange(code, 201, 260); }
-bool isAustralian(std::int32_t code) { return inRange(code, 347, 358) || inRange(code, 447, 458); }
-bool isGlobe(std::int32_t code) { return code == 64 || inRange(code, 3001, 3007); }
-
-// The longitude taken within 180 degrees of a central meridian, so that points across the
-// date line from it project beside it.
-double nearMeridian(double lon, double meridian) { return meridian + std::remainder(lon - meridian, 360); }
-
-std::string term(const std::string& english) { return os ? os->wd("projection", english) : english; }
 
 // The EPSG support of the run, when the projection manager has made it.
 Tepsg* epsgSupport() { return projMan ? projMan->epsg.get() : nullptr; }
@@ -60,7 +48,7 @@ TlatLong::TlatLong() {
 TlatLong::~TlatLong() = default;
 
 void TlatLong::fillStandardLists() {
-    customProjection.add(term("UTM"), 1);
+    customProjection.add(projectionTerm("UTM"), 1);
     for (const std::int32_t code : {61, 62, 65, 3007, 64}) customProjection.add(getDisplayName(code), code);
 
     for (const std::int32_t code : {101, 99, 0, 66, 67}) standardProjections.add(getDisplayName(code), code);
@@ -76,60 +64,7 @@ void TlatLong::fillStandardLists() {
 
 void TlatLong::setcode(std::int32_t value) {
     fcode = value;
-    Tdatum* wgs84 = datums->wgs84;
-    if (value == 0) {
-        if (gridRef) return;
-        if (!ostn) ostn = new Tostn02();
-        gridRef = std::make_unique<TukGridRef>();
-    } else if (isUTM(value)) {
-        if (!utm) utm = std::make_unique<TuTM>();
-        utm->setDatum(wgs84);
-        utm->setZone(value % 200);
-        utm->setSouth(value > 200);
-    } else if (value == 61) {
-        if (tm) return;
-        tm = std::make_unique<Ttm>();
-        tm->setDatum(wgs84);
-        tm->F0 = wgs84->scalingfactor();
-    } else if (value == 62) {
-        if (lc) return;
-        lc = std::make_unique<TLambertsConic>();
-        lc->fdatum = wgs84;
-        lc->datums = datums;
-    } else if (isGlobe(value)) {
-        if (!globe) globe = std::make_unique<Tglobe>();
-        globe->datums = datums;
-        globe->fdatum = wgs84;
-        globe->fcode = value;
-    } else if (value == 65) {
-        if (ortho) return;
-        ortho = std::make_unique<Tortho>();
-        ortho->fdatum = wgs84;
-    } else if (value == 66) {
-        if (!irish) irish = std::make_unique<TIrishHelmert>();
-    } else if (value == 67) {
-        if (!irishTM) irishTM = std::make_unique<TirishTM>();
-    } else if (value == 100) {
-        if (raw) return;
-        raw = std::make_unique<Traw>();
-        raw->datums = datums;
-        raw->wgs84 = wgs84;
-        raw->fdatum = wgs84;
-        raw->shift = [table = datums](const Tdatum& source, const Tdatum& target, double& lon, double& lat) {
-            double altitude = 0;
-            table->transform(&source, &target, lon, lat, altitude);
-        };
-    } else if (value == 300 || value == 400 || isAustralian(value)) {
-        if (!aus) aus = std::make_unique<Taus>();
-    } else if (value == 500 || inRange(value, 542, 550)) {
-        if (!france) {
-            const int row = Tos::IndexOfKey(&datums->datums, Tfrance::datumName);
-            france = std::make_unique<Tfrance>(datums, row >= 0 ? datums->datum(row) : wgs84);
-        }
-        if (value != 500) france->setZone(value - 500);
-    } else if (value == 3008) {
-        if (!sorvick) sorvick = std::make_unique<Tsorvick>(0, 0);
-    }
+    if (const TcodeRow* row = codeRow(value); row && row->prepare) row->prepare(*this);
 }
 
 bool TlatLong::getIsLL() const { return fcode == 100 || fcode == 101; }
@@ -140,7 +75,7 @@ bool TlatLong::getXY(double lon, double lat, double& x, double& y) {
     const double givenX = x, givenY = y;
     try {
         if (epsgCode > 0) epsgShift.reverseTransformDegrees(lon, lat);
-        project(lon, lat, x, y);
+        if (const TcodeRow* row = codeRow(fcode); row && row->forward) row->forward(*this, lon, lat, x, y);
         return true;
     } catch (...) {
         x = givenX;
@@ -151,103 +86,8 @@ bool TlatLong::getXY(double lon, double lat, double& x, double& y) {
 
 void TlatLong::getLL(double& lon, double& lat, double x, double y) {
     validLL = true;
-    unproject(lon, lat, x, y);
+    if (const TcodeRow* row = codeRow(fcode); row && row->inverse) row->inverse(*this, lon, lat, x, y);
     if (epsgCode > 0) epsgShift.transformDegrees(lon, lat);
-}
-
-void TlatLong::project(double lon, double lat, double& x, double& y) {
-    const std::int32_t code = fcode;
-    if (code == 0) {
-        ostn->getXY(lon, lat, x, y);
-    } else if (isUTM(code)) {
-        utm->setSouth(code > 200);
-        utm->getXY(nearMeridian(lon, utm->RefLongitude()), lat, x, y);
-    } else if (code == 61) {
-        tm->getXY(nearMeridian(lon, tm->RefLongitude()), lat, x, y);
-    } else if (code == 62) {
-        lambertXY(nearMeridian(lon, lc->reflong * kRadToDeg), lat, x, y);
-    } else if (isGlobe(code)) {
-        globe->getXY(lon, lat, x, y);
-    } else if (code == 65) {
-        ortho->getXY(lon, lat, x, y);
-    } else if (code == 66) {
-        irish->getXY(lon, lat, x, y);
-    } else if (code == 67) {
-        irishTM->getXY(lon, lat, x, y);
-    } else if (code == 100) {
-        x = lon;
-        y = lat;
-        raw->getRaw(lon, lat, x, y);
-    } else if (code == 101) {
-        x = lon;
-        y = lat;
-    } else if (isAustralian(code)) {
-        selectAustralian();
-        aus->getXY(nearMeridian(lon, aus->RefLongitude()), lat, x, y);
-    } else if (inRange(code, 542, 550)) {
-        france->getXY(*france->datum, lon, lat, x, y);
-    } else if (code == 3008) {
-        sorvick->getXY(lon, lat, x, y);
-    }
-}
-
-void TlatLong::unproject(double& lon, double& lat, double x, double y) {
-    const std::int32_t code = fcode;
-    if (code == 0) {
-        ostn->getLL(lon, lat, x, y);
-    } else if (isUTM(code)) {
-        utm->setSouth(code > 200);
-        utm->getLL(lon, lat, x, y);
-    } else if (code == 61) {
-        tm->getLL(lon, lat, x, y);
-    } else if (code == 62) {
-        lambertLL(lon, lat, x, y);
-    } else if (isGlobe(code)) {
-        globe->getLL(lon, lat, x, y);
-    } else if (code == 65) {
-        ortho->getLL(lon, lat, x, y);
-    } else if (code == 66) {
-        irish->getLL(lon, lat, x, y);
-    } else if (code == 67) {
-        irishTM->getLL(lon, lat, x, y);
-    } else if (code == 100) {
-        lon = x;
-        lat = y;
-        raw->getWGS84(lon, lat, x, y);
-    } else if (code == 101) {
-        lon = x;
-        lat = y;
-    } else if (isAustralian(code)) {
-        selectAustralian();
-        aus->getLL(lon, lat, x, y);
-    } else if (inRange(code, 542, 550)) {
-        france->getLL(*france->datum, lon, lat, x, y);
-    } else if (code == 3008) {
-        sorvick->getLL(lon, lat, x, y);
-        lon *= kRadToDeg;
-        lat *= kRadToDeg;
-    }
-}
-
-void TlatLong::selectAustralian() {
-    aus->set94(fcode > 400);
-    aus->setZone(fcode % 100);
-}
-
-// The ellipsoid given by value carries an EPSG system's scale factor in its scaled
-// ellipsoid; on the datums of the table the conic keeps unit scale on its parallels.
-void TlatLong::lambertXY(double lon, double lat, double& x, double& y) {
-    if (lc->fdatum == &epsgEllipsoid)
-        lc->getXY(lon, lat, x, y);
-    else if (lc->fdatum)
-        lc->getXY(*lc->fdatum, lon, lat, x, y);
-}
-
-void TlatLong::lambertLL(double& lon, double& lat, double x, double y) {
-    if (lc->fdatum == &epsgEllipsoid)
-        lc->getLL(lon, lat, x, y);
-    else if (lc->fdatum)
-        lc->getLL(*lc->fdatum, lon, lat, x, y);
 }
 
 bool TlatLong::ProbablyLL(double minx, double miny, double maxx, double maxy) {
@@ -261,25 +101,8 @@ bool TlatLong::ProbablyNotLL(double minx, double miny, double maxx, double maxy)
 // --- names ---
 
 std::string TlatLong::getDisplayName(std::int32_t code) const {
-    if (inRange(code, 1, 60)) return term("UTM") + " " + std::to_string(code);
-    if (inRange(code, 201, 260)) return term("UTM") + " " + std::to_string(code - 200) + " " + term("South");
-    if (inRange(code, 347, 358)) return term("Australia ") + " " + std::to_string(code - 300) + " (ANG 1984)";
-    if (inRange(code, 447, 458)) return term("Australia ") + " " + std::to_string(code - 400) + " (ANG 1994)";
-    if (inRange(code, 542, 550)) return term("France ") + " Zone " + std::to_string(code - 541);
-    if (isGlobe(code)) return term(Tglobe::getDisplayName(code));
-    switch (code) {
-        case 0: return term("UK National Grid");
-        case 61: return term("Transverse Mercator");
-        case 62: return term("Lamberts Conic");
-        case 65: return term("Orthographic");
-        case 66: return term("Irish National Grid");
-        case 67: return term("Irish Transverse Mercator");
-        case 99: return term("Unspecified XY");
-        case 100: return term("Lat/Long");
-        case 101: return term("Lat/Long (WGS84)");
-        case 999: return term("Custom projection");
-        default: return {};
-    }
+    const TcodeRow* row = codeRow(code);
+    return row && row->displayName ? row->displayName(row->name, code) : std::string();
 }
 
 std::string TlatLong::getName() const {

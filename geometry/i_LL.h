@@ -37,7 +37,7 @@ public:
 
     // --- the projection ---
     std::int32_t projection() const { return fcode; }
-    // Stores the code and prepares its projection object.
+    // Stores the code and prepares its projection object (the code table, i_LL_table.h).
     void setcode(std::int32_t value);
     bool getIsLL() const;  // codes 100 and 101
     bool isLatLong() const { return getIsLL(); }
@@ -127,11 +127,6 @@ public:
     Tdatum epsgEllipsoid;
 
 private:
-    void project(double lon, double lat, double& x, double& y);
-    void unproject(double& lon, double& lat, double x, double y);
-    void lambertXY(double lon, double lat, double& x, double& y);
-    void lambertLL(double& lon, double& lat, double x, double y);
-    void selectAustralian();  // the edition and zone of the own code
     void fillStandardLists();
     // Refreshes the own record from the EPSG files and takes the code's shift; a failed
     // lookup leaves EPSG code 0 and no shift.

@@ -9,6 +9,7 @@
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_ortho.h"
 #include "geometry/i_LL_projman.h"
+#include "geometry/i_LL_table.h"
 #include "geometry/i_LL_tm.h"
 #include "geometry/i_LL_world.h"
 
@@ -111,61 +112,7 @@ std::int32_t leadingDigits(const std::string& text) {
     return value;
 }
 
-// --- written forms ---
-
-std::string datumPart(const TdefValues& v, TdefDialect dialect) {
-    if (dialect == TdefDialect::object && v.datumName.empty()) return {};
-    return ",datum=\"" + v.datumName + "\"";
-}
-
-std::string numberKey(const char* key, double value) { return std::string(",") + key + "=" + definitionNumber(value); }
-
-std::string originKeys(const TdefValues& v) {
-    return numberKey("lat", v.reflatitude) + numberKey("long", v.reflongitude) + numberKey("easting", v.refeasting) +
-           numberKey("northing", v.refnorthing);
-}
-
-std::string transverseText(const TdefValues& v, TdefDialect dialect) {
-    std::string text = "Transverse Mercator" + originKeys(v) + numberKey("scaling", v.scaling) + datumPart(v, dialect);
-    if (dialect == TdefDialect::record && v.southPositive) text += ",south positive=yes";
-    return text;
-}
-
-std::string utmText(std::int32_t code, const TdefValues& v, TdefDialect dialect) {
-    const bool south = code > 200;
-    const std::string zone = std::to_string(south ? code % 200 : code);
-    return "UTM,zone=" + std::string(south ? "S" : "N") + zone +
-           (dialect == TdefDialect::record ? datumPart(v, dialect) : std::string());
-}
-
 // --- the coordinate system object's side ---
-
-// The parameters of the object's projection object for a code; defaults when it has none.
-TdefValues valuesOf(const TlatLong& ll, std::int32_t code) {
-    TdefValues v;
-    if (code == 61 && ll.tm) {
-        v.reflatitude = ll.tm->RefLatitude(), v.reflongitude = ll.tm->RefLongitude();
-        v.refeasting = ll.tm->RefEasting(), v.refnorthing = ll.tm->RefNorthing();
-        v.scaling = ll.tm->scalefactor();
-        v.datumName = ll.datumName(ll.tm->datum());
-    } else if (code == 62 && ll.lc) {
-        v.reflatitude = ll.lc->reflat * kRadToDeg, v.reflongitude = ll.lc->reflong * kRadToDeg;
-        v.refeasting = ll.lc->refeasting, v.refnorthing = ll.lc->refnorthing;
-        v.parallelSouth = ll.lc->parallel1 * kRadToDeg, v.parallelNorth = ll.lc->parallel2 * kRadToDeg;
-        v.datumName = ll.datumName(ll.lc->fdatum);
-    } else if ((code == 64 || code == 3007) && ll.globe) {
-        v.reflatitude = ll.globe->reflatitude(), v.reflongitude = ll.globe->reflongitude();
-        v.refeasting = ll.globe->refeasting, v.refnorthing = ll.globe->refnorthing;
-        v.datumName = ll.datumName(ll.globe->fdatum);
-    } else if (code == 65 && ll.ortho) {
-        v.reflatitude = ll.ortho->reflatitude(), v.reflongitude = ll.ortho->reflongitude();
-        v.refeasting = ll.ortho->refeasting, v.refnorthing = ll.ortho->refnorthing;
-        v.datumName = ll.datumName(ll.ortho->fdatum);
-    } else if (code == 100 && ll.raw) {
-        v.datumName = ll.datumName(ll.raw->fdatum);
-    }
-    return v;
-}
 
 // Applies the keys of a definition to the projection object of the code in force.
 class TlatLongKeys : public TdefTarget {
@@ -337,31 +284,8 @@ void takeMifTransverse(TlatLong& ll, Tdatum* datum, std::int32_t datumNumber, co
 std::string definitionNumber(double value) { return Tos::DoubleToStringUK(value, 10); }
 
 std::string definitionText(std::int32_t code, const TdefValues& v, TdefDialect dialect) {
-    const bool record = dialect == TdefDialect::record;
-    if (isUTMNorth(code) || isUTMSouth(code)) return utmText(code, v, dialect);
-    if (isAus84(code)) return "Australian National Grid (1984),zone=" + std::to_string(code - 300);
-    if (isAus94(code)) return "Australian National Grid (1994),zone=" + std::to_string(code - 400);
-    if (isFrench(code)) return (record ? "French conic,zone=" : "French Conic,zone=") + std::to_string(code - 500);
-    switch (code) {
-        case -1: return record ? "none" : "";
-        case 0: return "UK National Grid";
-        case 61: return transverseText(v, dialect);
-        case 62:
-            return "Lamberts Conic" + originKeys(v) + numberKey("south", v.parallelSouth) +
-                   numberKey("north", v.parallelNorth) + datumPart(v, dialect);
-        case 64:
-            return "Mercator" + numberKey("easting", v.refeasting) + numberKey("northing", v.refnorthing) +
-                   datumPart(v, dialect);
-        case 65: return "Orthographic" + originKeys(v) + datumPart(v, dialect);
-        case 66: return "Irish National Grid";
-        case 67: return "Irish Transverse Mercator";
-        case 99: return "Unspecified XY";
-        case 100: return "Lat/Long" + datumPart(v, dialect);
-        case 101: return "Lat/Long (WGS84)";
-        case 999: return "Custom projection";
-        case 3007: return "Azimuth Equal Area" + originKeys(v);
-        default: return "";
-    }
+    const TcodeRow* row = codeRow(code);
+    return row && row->definition ? row->definition(row->name, code, v, dialect) : std::string();
 }
 
 bool definitionCode(const std::string& firstItem, TdefDialect dialect, std::int32_t& code) {
@@ -490,7 +414,8 @@ std::int32_t mifTransverseCode(std::int32_t datumNumber, const std::vector<doubl
 std::string TlatLong::getdef() const { return epsgCode >= 0 ? "epsg," + std::to_string(epsgCode) : defstr(fcode); }
 
 std::string TlatLong::defstr(std::int32_t code) const {
-    return definitionText(code, valuesOf(*this, code), TdefDialect::object);
+    const TcodeRow* row = codeRow(code);
+    return definitionText(code, row && row->values ? row->values(*this) : TdefValues(), TdefDialect::object);
 }
 
 void TlatLong::setdef(const std::string& value) {

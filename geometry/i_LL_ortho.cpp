@@ -27,21 +27,21 @@ void Tortho::setreflong(double value) {
         value += 360;
     else if (value > 180)
         value -= 360;
-    mapCentreLong = value;
+    Torigin::setreflong(value);
     initialized = false;
 }
 
 void Tortho::setreflat(double value) {
-    mapCentreLat = value;
+    Torigin::setreflat(value);
     initialized = false;
 }
 
 bool Tortho::CentreLL(double& lon, double& lat) const {
     if (lat < -90 || lat > 90) return false;
-    const double d = (lon - mapCentreLong) * toRad, phi = lat * toRad;
+    const double d = (lon - reflongd) * toRad, phi = lat * toRad;
     const double X = ER * std::cos(phi) * std::cos(d), Z = ER * std::sin(phi);
     const double g = std::sqrt(X * X + Z * Z);
-    const double o = trig->arcTan(Z, X) - mapCentreLat * toRad;
+    const double o = trig->arcTan(Z, X) - reflat;
     lat = trig->ArcSin(std::sin(o) * g / ER);
     lon = trig->arcTan(ER * std::cos(phi) * std::sin(d), g * std::cos(o));
     return true;
@@ -72,12 +72,12 @@ bool Tortho::getLL(double& lon, double& lat, double x, double y) const {
 
 bool Tortho::doOrthoLL(double& lon, double& lat, double x, double y) const {
     const double a = ER * std::sin(trig->ArcCos(x / ER));
-    const double b = a == 0 ? 0 : trig->inPi(trig->ArcSin(y / a) + mapCentreLat * toRad);
+    const double b = a == 0 ? 0 : trig->inPi(trig->ArcSin(y / a) + reflat);
     lat = trig->ArcSin(a * std::sin(b) / ER) * toDeg;
     const double cosLat = std::cos(lat * toRad);
     lon = cosLat == 0 ? 1.5707963267948966 : trig->ArcSin(x / (ER * cosLat)) * toDeg;
     if (std::fabs(b) > pi / 2) lon = lon > 0 ? 180 - lon : -180 - lon;
-    lon += mapCentreLong;
+    lon += reflongd;
     if (lon < -180)
         lon += 360;
     else if (lon > 180)
@@ -112,7 +112,7 @@ void Tortho::OrthoPerimeter(double& lon, double& lat, double bearing) const {
 void Tortho::OrthoPerimeter(double& lon, double& lat, double bearing, double factor) {
     const double s = std::sin(bearing * toRad), c = std::cos(bearing * toRad);
     doOrthoLL(lon, lat, factor * ER * s, factor * ER * c);
-    const double centreLong = mapCentreLong, centreLat = mapCentreLat;
+    const double centreLong = reflongd, centreLat = reflatd;
     setreflong(centreLong + 180);
     setreflat(-centreLat);
     doOrthoLL(hiddenLong, hiddenLat, -ER * s, ER * c);

@@ -3,6 +3,7 @@
 // far points on its rim. Angles in degrees, longitude first; map values in metres.
 #include "foundation/i_base_types.h"
 #include "geometry/i_LL_datum.h"
+#include "geometry/i_LL_origin.h"
 
 // Where orthoGrid draws its polylines, in device pixels.
 class TorthoPen {
@@ -12,15 +13,12 @@ public:
     virtual void lineTo(int x, int y) = 0;
 };
 
-class Tortho : public TObject {
+// The centre is the origin base's reference latitude and longitude.
+class Tortho : public TObject, public Torigin {
 public:
-    static constexpr double earthRadius = 6378137;
-
-    // Brings the value into -180..180 by one step of 360.
-    void setreflong(double value);
-    void setreflat(double value);
-    double reflongitude() const { return mapCentreLong; }
-    double reflatitude() const { return mapCentreLat; }
+    // Each clears initialized; the longitude is brought into -180..180 by one step of 360.
+    void setreflong(double value) override;
+    void setreflat(double value) override;
 
     // False, with x and y unchanged, for a latitude outside -90..90.
     bool getXY(double lon, double lat, double& x, double& y);
@@ -48,7 +46,6 @@ public:
 
     Tdatum* fdatum = nullptr;  // not owned
     bool initialized = false;  // cleared whenever the centre changes
-    double mapCentreLong = 0, mapCentreLat = 0;
     bool hidden = false;  // the last projected point lies on the far side
     double hiddenLong = 0, hiddenLat = 0;
     double refeasting = 0, refnorthing = 0;

@@ -8,6 +8,7 @@
 #include "geometry/i_LL.h"
 #include "geometry/i_LL_definition.h"
 #include "geometry/i_LL_epsg.h"
+#include "geometry/i_LL_table.h"
 
 namespace {
 
@@ -67,8 +68,6 @@ constexpr TprojectionEntry kProjectionEntries[] = {
     {"Orthographic", 65, false},
     {"Azimuth equal area", 3007, false},
 };
-
-std::string projectionTerm(const char* term) { return os ? os->wd("projection", term) : term; }
 
 }  // namespace
 

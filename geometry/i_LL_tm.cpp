@@ -44,16 +44,6 @@ void Ttm::setDatum(Tdatum* value) {
     if (value) init(value->param.a, value->param.b);
 }
 
-void Ttm::setRefLat(double value) {
-    flat0 = value;
-    lat0 = value * kDegToRad;
-}
-
-void Ttm::setRefLong(double value) {
-    flong0 = value;
-    long0 = value * kDegToRad;
-}
-
 double Ttm::rp(double base, int power) {
     double result = base;
     for (int i = 1; i < power; ++i) result *= base;
@@ -64,10 +54,10 @@ double Ttm::getM(double phi) const { return getM(phi, std::sin(phi), std::cos(ph
 
 double Ttm::getM(double phi, double sinPhi, double cosPhi) const {
     const double n3 = rp(n, 3), n2sq = n * n;
-    const double d = phi - lat0;
-    // The angles d = phi - lat0 and s = phi + lat0 from phi's and lat0's sines and cosines,
-    // the double and triple angles from the single ones.
-    const double sinLat0 = std::sin(lat0), cosLat0 = std::cos(lat0);
+    const double d = phi - reflat;
+    // The angles d = phi - reflat and s = phi + reflat from phi's and reflat's sines and
+    // cosines, the double and triple angles from the single ones.
+    const double sinLat0 = std::sin(reflat), cosLat0 = std::cos(reflat);
     const double sd = sinPhi * cosLat0 - cosPhi * sinLat0, cd = cosPhi * cosLat0 + sinPhi * sinLat0;
     const double cs = cosPhi * cosLat0 - sinPhi * sinLat0;
     const double sin2d = 2 * sd * cd, cos2s = 2 * cs * cs - 1;
@@ -93,10 +83,10 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
     // southing.
     if (southPositive) {
         lat = -lat;
-        lon = flong0 - (lon - flong0);
+        lon = reflongd - (lon - reflongd);
     }
     const double phi = lat * kDegToRad;
-    const double P = lon * kDegToRad - long0;
+    const double P = lon * kDegToRad - reflong;
     const double s = std::sin(phi), c = std::cos(phi), t2 = rp(s / c, 2), t4 = t2 * t2;
     getPvn2FromSine(s, p, v, n2);
     const double I = getM(phi, s, c) + n0;
@@ -111,7 +101,7 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
 }
 
 void Ttm::getLL(double& lon, double& lat, double x, double y) {
-    double phi = (y - n0) / (a * F0) + lat0;
+    double phi = (y - n0) / (a * F0) + reflat;
     for (int evaluations = 1;; ++evaluations) {
         const double d = y - n0 - getM(phi);
         if (std::abs(d) <= kArcTolerance || evaluations >= kMaxArcEvaluations) break;
@@ -128,17 +118,17 @@ void Ttm::getLL(double& lon, double& lat, double x, double y) {
     const double XII = sec / (120 * rp(v, 5)) * (5 + 28 * t2 + 24 * t4);
     const double XIIA = sec / (5040 * rp(v, 7)) * (61 + 662 * t2 + 1320 * t4 + 720 * t4 * t2);
     lat = (phi - VII * rp(E, 2) + VIII * rp(E, 4) - IX * rp(E, 6)) * kRadToDeg;
-    lon = (long0 + X * E - XI * rp(E, 3) + XII * rp(E, 5) - XIIA * rp(E, 7)) * kRadToDeg;
+    lon = (reflong + X * E - XI * rp(E, 3) + XII * rp(E, 5) - XIIA * rp(E, 7)) * kRadToDeg;
     if (southPositive) {
         lat = -lat;
-        lon = flong0 - (lon - flong0);
+        lon = reflongd - (lon - reflongd);
     }
 }
 
 // --- TuTM ---
 
 TuTM::TuTM() {
-    initFlattening(*this, 6378137, 298.257223563);
+    initFlattening(*this, earthRadius, 298.257223563);
     F0 = 0.9996;
     setRefLat(0);
     e0 = 500000;
@@ -159,7 +149,7 @@ void TuTM::setSouth(bool value) {
 // --- TirishTM ---
 
 TirishTM::TirishTM() {
-    initFlattening(*this, 6378137, 298.257222101);
+    initFlattening(*this, earthRadius, 298.257222101);
     F0 = 0.99982;
     setRefLat(53.5);
     setRefLong(-8);
@@ -174,7 +164,7 @@ Taus::Taus() { set94(true); }
 void Taus::set94(bool value) {
     f94 = value;
     if (value)
-        initFlattening(*this, 6378137, 298.257222101);
+        initFlattening(*this, earthRadius, 298.257222101);
     else
         initFlattening(*this, 6378160, 298.25);
     F0 = 0.9996;
@@ -192,8 +182,8 @@ void Taus::setZone(std::int32_t value) {
 // --- TIrishHelmert ---
 
 TIrishHelmert::TIrishHelmert() {
-    a = 6378137;
-    b = 6378137 * (1 - 1 / 298.257222101);
+    a = Torigin::earthRadius;
+    b = a * (1 - 1 / 298.257222101);
     e2 = 1 - (b / a) * (b / a);
     aa = 6377340.189;
     ae2 = 0.00667054015;

@@ -7,8 +7,11 @@
 
 #include "foundation/i_base_object.h"
 #include "geometry/i_LL_datum.h"
+#include "geometry/i_LL_origin.h"
 
-class Ttm : public TqvObject {
+// The true origin is the origin base's reference latitude and longitude, under the
+// transverse Mercator's own names.
+class Ttm : public TqvObject, public Torigin {
 public:
     // The arc residual (metres) at which the inverse stops, and the most arc evaluations.
     static constexpr double kArcTolerance = 0.00001;
@@ -19,10 +22,10 @@ public:
     Tdatum* datum() const { return fdatum; }
     // Keeps the datum and takes the unscaled ellipsoid of its parameters.
     void setDatum(Tdatum* value);
-    double RefLatitude() const { return flat0; }
-    double RefLongitude() const { return flong0; }
-    void setRefLat(double value);
-    void setRefLong(double value);
+    double RefLatitude() const { return reflatitude(); }
+    double RefLongitude() const { return reflongitude(); }
+    void setRefLat(double value) { setreflat(value); }
+    void setRefLong(double value) { setreflong(value); }
     double RefEasting() const { return e0; }
     double RefNorthing() const { return n0; }
     double scalefactor() const { return F0; }
@@ -39,9 +42,7 @@ public:
     void getPvn2(double phi, double& rho, double& nu, double& eta2) const;
     void getPvn2FromSine(double sinPhi, double& rho, double& nu, double& eta2) const;
 
-    double lat0 = 0, long0 = 0;  // true origin, radians
-    double e0 = 0, n0 = 0;       // false easting and northing
-    double flat0 = 0, flong0 = 0;  // true origin, degrees
+    double e0 = 0, n0 = 0;  // false easting and northing
     double a = 0, b = 0;
     double F0 = 0;
     double n = 0;

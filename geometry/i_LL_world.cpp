@@ -30,16 +30,6 @@ double latitudeFromT(double e, double t, int rounds) {
 
 // ---------------------------------------------------------------- Tglobe
 
-void Tglobe::setreflong(double degrees) {
-    reflongd = degrees;
-    reflong = degrees * toRad;
-}
-
-void Tglobe::setreflat(double degrees) {
-    reflatd = degrees;
-    reflat = degrees * toRad;
-}
-
 std::string Tglobe::getDisplayName(std::int32_t code) {
     switch (code) {
         case 64: return "Mercator";

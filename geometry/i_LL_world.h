@@ -6,17 +6,12 @@
 #include <string>
 
 #include "foundation/i_base_types.h"
+#include "geometry/i_LL_origin.h"
 #include "geometry/i_LL_projection.h"
 
 // Mercator (code 64) and the world projections (codes 3001 to 3007).
-class Tglobe : public TmapProjection {
+class Tglobe : public TmapProjection, public Torigin {
 public:
-    static constexpr double earthRadius = 6378137;
-
-    void setreflong(double degrees);
-    void setreflat(double degrees);
-    double reflongitude() const { return reflongd; }
-    double reflatitude() const { return reflatd; }
     // Projects by fcode; any other code leaves x and y unchanged.
     void getXY(double lon, double lat, double& x, double& y);
     // Codes 64 and 3007 only; every other code gives (0, 0).
@@ -27,8 +22,6 @@ public:
     void MercatorXY(double lon, double lat, double& x, double& y) const;
     void MercatorLL(double& lon, double& lat, double x, double y) const;
 
-    double reflong = 0, reflat = 0;    // radians
-    double reflongd = 0, reflatd = 0;  // degrees
     std::int32_t fcode = 64;
     bool vertexhidden = false;  // code 3007: the last point lay on the far hemisphere
     double refeasting = 0, refnorthing = 0;

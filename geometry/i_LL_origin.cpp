@@ -1,0 +1,19 @@
+#include "geometry/i_LL_origin.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr double toRad = std::numbers::pi / 180;
+
+}  // namespace
+
+void Torigin::setreflat(double degrees) {
+    reflatd = degrees;
+    reflat = degrees * toRad;
+}
+
+void Torigin::setreflong(double degrees) {
+    reflongd = degrees;
+    reflong = degrees * toRad;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The origin of the transverse Mercator, world and orthographic projections: the reference
+// latitude and longitude, kept in degrees as set and in radians, and the earth radius.
+
+class Torigin {
+public:
+    // The WGS84 (and GRS80) semi-major axis, also the sphere of the spherical projections.
+    static constexpr double earthRadius = 6378137;
+
+    virtual ~Torigin() = default;
+
+    // Degrees; each keeps the degrees and the radians.
+    virtual void setreflat(double degrees);
+    virtual void setreflong(double degrees);
+    double reflatitude() const { return reflatd; }
+    double reflongitude() const { return reflongd; }
+
+    double reflat = 0, reflong = 0;    // radians
+    double reflatd = 0, reflongd = 0;  // degrees
+};
