@@ -1,13 +1,13 @@
 #pragma once
-// The origin of the transverse Mercator, world and orthographic projections: the reference
-// latitude and longitude, kept in degrees as set and in radians, and the earth radius.
+// Base of the projection objects: the reference latitude and longitude of the transverse
+// Mercator, world, conic and orthographic projections, kept in degrees as set and in
+// radians, and the earth radius.
+#include "foundation/i_base_object.h"
 
-class Torigin {
+class Torigin : public TqvObject {
 public:
     // The WGS84 (and GRS80) semi-major axis, also the sphere of the spherical projections.
     static constexpr double earthRadius = 6378137;
-
-    virtual ~Torigin() = default;
 
     // Degrees; each keeps the degrees and the radians.
     virtual void setreflat(double degrees);

@@ -9,9 +9,9 @@
 #include "geometry/i_LL_datum.h"
 #include "geometry/i_LL_origin.h"
 
-// The true origin is the origin base's reference latitude and longitude, under the
-// transverse Mercator's own names.
-class Ttm : public TqvObject, public Torigin {
+// The true origin is the base's reference latitude and longitude, read and set here
+// under the transverse Mercator's own names.
+class Ttm : public Torigin {
 public:
     // The arc residual (metres) at which the inverse stops, and the most arc evaluations.
     static constexpr double kArcTolerance = 0.00001;

@@ -155,8 +155,6 @@ struct TLambertsConic::Cone {
     double t(double phi) const { return std::tan(pi / 4 - phi / 2) / eccentricTerm(e, phi, e / 2); }
 };
 
-void TLambertsConic::setreflong(double degrees) { reflong = degrees * toRad; }
-void TLambertsConic::setreflat(double degrees) { reflat = degrees * toRad; }
 void TLambertsConic::setps(double degrees) { parallel1 = degrees * toRad; }
 void TLambertsConic::setpn(double degrees) { parallel2 = degrees * toRad; }
 

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "foundation/i_base_types.h"
-#include "geometry/i_LL_origin.h"
 #include "geometry/i_LL_projection.h"
 
 // Mercator (code 64) and the world projections (codes 3001 to 3007).
-class Tglobe : public TmapProjection, public Torigin {
+class Tglobe : public TmapProjection {
 public:
     // Projects by fcode; any other code leaves x and y unchanged.
     void getXY(double lon, double lat, double& x, double& y);
@@ -35,8 +34,6 @@ private:
 // Lambert conformal conic with two standard parallels (code 62).
 class TLambertsConic : public TmapProjection {
 public:
-    void setreflong(double degrees);
-    void setreflat(double degrees);
     void setps(double degrees);  // southern standard parallel
     void setpn(double degrees);  // northern standard parallel
     // On the scaled ellipsoid of fdatum; nothing happens without a datum.
@@ -46,7 +43,6 @@ public:
     void getXY(const Tdatum& datum, double lon, double lat, double& x, double& y);
     void getLL(const Tdatum& datum, double& lon, double& lat, double x, double y);
 
-    double reflong = 0, reflat = 0;  // radians
     double parallel1 = 0;            // southern standard parallel, radians
     double parallel2 = 0;            // northern standard parallel, radians
     double refeasting = 0, refnorthing = 0;
