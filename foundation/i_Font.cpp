@@ -8,6 +8,7 @@
 
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
+#include "platform/control.h"
 #include "platform/desktop.h"
 
 TfontMan* fontman = nullptr;

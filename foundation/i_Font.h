@@ -13,6 +13,10 @@
 #include "platform/font.h"
 #include "platform/rect.h"
 
+namespace plat {
+class Control;
+}  // namespace plat
+
 // The measures of one font, per point of font size.
 class TfontRec : public TObject {
 public:

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/control.h"
 #include "platform/event_loop.h"
 #include "platform/qt_private.h"
 

@@ -16,7 +16,7 @@
 #include "platform/object.h"
 
 #include "platform/bitmap.h"
-#include "platform/control.h"
+#include "platform/input.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/qt_strings.h"
@@ -27,6 +27,8 @@ class QObject;
 class QWidget;
 
 namespace plat {
+
+class Control;
 
 // The Windows virtual-key code of a Qt key event; 0 for keys without one.
 int virtualKeyOf(const QKeyEvent& event);

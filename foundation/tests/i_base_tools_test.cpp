@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/testing/foundation_fixture.h"
-#include "platform/control.h"
+#include "platform/input.h"
 
 TEST(Tools, EveryNameAndCodeConvertsBothWays) {
     const std::pair<int, const char*> named[] = {
