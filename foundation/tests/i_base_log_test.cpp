@@ -4,8 +4,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/i_Font.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_msgbox.h"
+#include "foundation/i_base_report.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/form.h"
@@ -88,6 +90,50 @@ TEST_F(FoundationTest, NumberDisplays) {
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[0].text, "Bounds\r1\r2.5");
     EXPECT_EQ(boxes.seen[1].text, "3\r4");
+}
+
+// The whole services object shows the reports of model libraries in the boxes.
+TEST_F(FoundationTest, ReportsShowInTheirBoxesWordForWord) {
+    startOs();
+    plat::Form form;
+    plat::Application::setMainForm(&form);
+    Boxes boxes(plat::MsgResult::Yes);
+    reportError("Tclipper find cuts");
+    reportWarning("Stitch lines error");
+    reportNotice("a1");
+    EXPECT_TRUE(reportQuestion("Go on?"));
+    reportCaption("Conic error: c3");
+    plat::Application::setMainForm(nullptr);
+    ASSERT_EQ(boxes.seen.size(), 4u);
+    const struct {
+        const char* text;
+        plat::MsgButtons buttons;
+        plat::MsgIcon icon;  // the program's own boxes have none
+    } expected[] = {{"Tclipper find cuts", plat::MsgButtons::Ok, plat::MsgIcon::None},
+                    {"Stitch lines error", plat::MsgButtons::Ok, plat::MsgIcon::None},
+                    {"a1", plat::MsgButtons::Ok, plat::MsgIcon::Question},
+                    {"Go on?", plat::MsgButtons::YesNo, plat::MsgIcon::Question}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(boxes.seen[i].text, expected[i].text);
+        EXPECT_EQ(boxes.seen[i].buttons, expected[i].buttons) << i;
+        EXPECT_EQ(boxes.seen[i].icon, expected[i].icon) << i;
+    }
+    EXPECT_NE(form.caption().find(": Conic error: c3"), std::string::npos);
+}
+
+TEST_F(FoundationTest, AWidgetFreeOsShowsReportsOnceItsDesktopPartStarts) {
+    finalizeBase();
+    new Tos((root / "bin" / "Quorvale4").string(), Tos::widgetFree);
+    EXPECT_FALSE(os->hasDesktop());
+    EXPECT_EQ(os->refbm, nullptr);
+    EXPECT_EQ(fontman, nullptr);
+    os->startDesktop();
+    EXPECT_TRUE(os->hasDesktop());
+    EXPECT_NE(fontman, nullptr);
+    Boxes boxes(plat::MsgResult::Ok);
+    reportWarning("shown");
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "shown");
 }
 
 TEST_F(FoundationTest, AppCaptionProbe) {

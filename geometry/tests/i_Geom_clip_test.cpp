@@ -9,6 +9,8 @@
 
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
+#include "foundation/testing/failing_allocation.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
 
 namespace {
@@ -30,6 +32,33 @@ protected:
 
 const TpolyXyValues kBox10 = {square(0, 0, 10)};
 const TpolyXyValues kSquareWithHole = {square(0, 0, 10), reversed(square(4, 4, 2))};
+
+// The search for cuts catches a failure inside it and reports it as the error box showed it:
+// each allocation in turn fails until one falls within the search.
+TEST_F(ClipTest, AFailedSearchForCutsIsReportedInTheErrorBoxsWords) {
+    const Txyvalues line = {{5, 15}, {5, 10}, {5, -5}};
+    const Txyvalues box = square(0, 0, 10);
+    std::vector<Treport> reported;
+    for (int succeeding = 0; reported.empty(); ++succeeding) {
+        TreportRecorder recorder;
+        Tdlist u;
+        bool failed = false;
+        {
+            const TfailingAllocation failing(succeeding);
+            try {
+                c.findCuts(line, box, u);
+            } catch (const std::bad_alloc&) {
+                // failed outside the guarded search
+            }
+            failed = failing.failed();
+        }
+        reported = recorder.reports;
+        ASSERT_TRUE(failed) << "no allocation failed within the search";
+    }
+    EXPECT_EQ(reported, (std::vector<Treport>{{TreportKind::error, "Tclipper find cuts"}}));
+    Tdlist u;
+    EXPECT_TRUE(c.findCuts(line, box, u));  // the clipper works on afterwards
+}
 
 TEST_F(ClipTest, TheToolboxCreatesTheGlobalClipper) {
     ASSERT_NE(clipper, nullptr);
