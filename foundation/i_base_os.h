@@ -3,17 +3,19 @@
 // and the number and text conventions of the whole program.
 //
 // Who makes the globals, and when:
-// - os: the program's main routine, or the first log line (a widget-free os). The whole
-//   services object, Tos(), is a widget-free one whose desktop part is started at once
-//   (startDesktop): screen, fonts, cursors, compositing, hint window, handlers and the
-//   reporting of model libraries to the message boxes.
-// - dateman and fileMan: os, each when still missing. tranman and fontman: the desktop part.
+// - os: the program's main routine, or the first log line (a widget-free os, made by
+//   Tos(programFile, widgetFree)). The whole services object, Tos(), is a widget-free one
+//   whose desktop part starts at once (startDesktop): the screen's measures, fonts, tool
+//   cursors, compositing, the hint window and pop-up list, the message and exception
+//   handlers, and the message boxes that show the reports of model libraries.
+// - dateman and fileMan: os, each when still missing; tranman and fontman: its desktop part.
 // - trig, util and units: their first use (TonDemand), with or without os.
 // - lineman: the main window, or the first triangulation; the toolbox makes clipper.
 // - datumMan and ostn: the first coordinate system (TlatLong); projMan: the main window.
-// At the end of the run the geometry units free clipper, then lineman, then datumMan,
+// At the end of the run the geometry units free clipper and then lineman, and datumMan,
 // projMan and ostn; the foundation unit (finalizeBase) frees the settings store, then os
-// (its desktop part first, then fileMan), then trig, util and units.
+// (its desktop part first: the bitmaps, blend, tranman, fontman and the handlers; then
+// fileMan), then trig, util and units; the date unit frees dateman when the program ends.
 #include <cstdint>
 #include <functional>
 #include <string>
