@@ -16,6 +16,8 @@
 // projMan and ostn; the foundation unit (finalizeBase) frees the settings store, then os
 // (its desktop part first: the bitmaps, blend, tranman, fontman and the handlers; then
 // fileMan), then trig, util and units; the date unit frees dateman when the program ends.
+// A program that ends without calling finalizeBase has it called by a static destructor,
+// when Qt's globals are gone: the platform then leaves its windows to the process.
 #include <cstdint>
 #include <functional>
 #include <string>

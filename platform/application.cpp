@@ -41,16 +41,22 @@ public:
     }
 };
 
+// Set once the program has ended (its main routine returned or it called exit). Qt's own
+// globals are going then, so the platform makes no new application and destroys no
+// window: what is left goes with the process.
+bool programEnded = false;
+
 }  // namespace
 
 void Application::ensure() {
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance() || programEnded) return;
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "Quorvale4";
     static char* argv[] = {name, nullptr};
     new QuorvaleApplication(argc, argv);  // lives for the whole run
+    std::atexit([] { programEnded = true; });
     setBusyDisplay([](bool busy) { Application::setBusyCursor(busy); });
 }
 
@@ -120,17 +126,21 @@ private:
     HintHook hook_;
 };
 
-std::unique_ptr<HintFilter> hintFilter;
+// Owned; never freed by a static destructor, which would destroy the hint window after Qt.
+HintFilter* hintFilter = nullptr;
 
 }  // namespace
 
 void Application::setHintWindow(HintHook hook) {
-    ensure();
-    if (hintFilter) qApp->removeEventFilter(hintFilter.get());
-    hintFilter.reset();
+    if (programEnded) return;
+    if (hintFilter) {
+        qApp->removeEventFilter(hintFilter);
+        delete std::exchange(hintFilter, nullptr);
+    }
     if (!hook) return;
-    hintFilter = std::make_unique<HintFilter>(std::move(hook));
-    qApp->installEventFilter(hintFilter.get());
+    ensure();
+    hintFilter = new HintFilter(std::move(hook));
+    qApp->installEventFilter(hintFilter);
 }
 
 void Application::setMainForm(Control* form) { theMainForm = form; }

@@ -14,7 +14,8 @@ using HintHook = std::function<void(const Rect& rect, const std::string& hint)>;
 
 class Application {
 public:
-    // Creates the application object once; without a display it runs offscreen.
+    // Creates the application object once; without a display it runs offscreen. The object
+    // lives until the program ends (main returns or the program exits); none is made after.
     static void ensure();
     // Handles events for the given time, so timers and posted events run.
     static void processEvents(int milliseconds);
@@ -30,7 +31,8 @@ public:
     // The form that has the keyboard focus; none when no form of the program is active.
     static Control* activeForm();
     // The hints of all windows go to the hook instead of the platform's tip window; an
-    // empty hook gives them back to the platform.
+    // empty hook gives them back to the platform. Once the program has ended it does
+    // nothing: the hook and its window go with the process.
     static void setHintWindow(HintHook hook);
 };
 

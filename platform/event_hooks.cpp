@@ -16,14 +16,16 @@ namespace plat {
 
 namespace {
 
+// Never destroyed: the services object resets them as it ends, which may come after the
+// static destructors of this unit have run.
 MessageHook& messageHook() {
-    static MessageHook hook;
-    return hook;
+    static auto* hook = new MessageHook;
+    return *hook;
 }
 
 ExceptionHook& exceptionHook() {
-    static ExceptionHook hook;
-    return hook;
+    static auto* hook = new ExceptionHook;
+    return *hook;
 }
 
 unsigned mouseMessage(QEvent::Type type, Qt::MouseButton button) {

@@ -302,3 +302,16 @@ TEST_F(FoundationTest, DelayedUnassignClearsNowAndFreesLater) {
     EXPECT_EQ(order, std::vector<std::string>{"later"});
     freed = nullptr;
 }
+
+// The services object is freed by a static destructor when the program ends without the
+// final clean-up; the program must still end quietly, whether main returns or it exits.
+TEST_F(FoundationTest, EndingWithoutTheFinalCleanUpIsSafe) {
+    std::filesystem::create_directories(root / "bin");
+    for (const char* way : {"return", "exit"}) {
+        std::string output;  // with the sanitizers' reports
+        EXPECT_TRUE(plat::runProgramForOutput(
+            "/bin/sh", {"-c", "\"$0\" \"$1\" \"$2\" 2>&1", QV_RETURNS_WITHOUT_CLEAN_UP, (root / "bin" / "Quorvale4").string(), way},
+            output))
+            << way << ":\n" << output;
+    }
+}
