@@ -68,11 +68,12 @@ std::string Tos::hexFromMem(const std::vector<std::uint8_t>& mem) {
     return out;
 }
 
+// A negative offset counts as 0: nothing before the text is read.
 void Tos::memFromHex(std::vector<std::uint8_t>& mem, const std::string& s, int offset) {
-    const int available = static_cast<int>(s.size()) - std::max(offset, 0);
-    mem.assign(available > 0 ? available / 2 : 0, 0);
+    const std::size_t start = static_cast<std::size_t>(std::max(offset, 0));
+    mem.assign(start < s.size() ? (s.size() - start) / 2 : 0, 0);
     for (std::size_t i = 0; i < mem.size(); ++i) {
-        const std::size_t at = offset + 2 * i;
+        const std::size_t at = start + 2 * i;
         mem[i] = static_cast<std::uint8_t>(16 * hexValue(s[at]) + hexValue(s[at + 1]));
     }
 }

@@ -174,4 +174,7 @@ TEST(Encodings, HexBytesRoundTrip) {
     EXPECT_TRUE(back.empty());
     Tos::memFromHex(back, "G1");
     EXPECT_EQ(back, std::vector<std::uint8_t>{0x01});
+    const std::string sixteen = "00112233445566778899AABBCCDDEEFF";  // on the heap: a read before it shows
+    Tos::memFromHex(back, sixteen, -3);  // a negative offset reads from the start, never before it
+    EXPECT_EQ(Tos::hexFromMem(back), sixteen);
 }
