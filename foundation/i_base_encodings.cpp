@@ -16,6 +16,16 @@ int hexValue(char c) {
     return 0;
 }
 
+// The UTF-16 unit a reference's digits stand for: the decimal number cut to 16 bits, 0
+// when they are not one.
+char16_t referencedUnit(const std::u16string& digits) {
+    const std::string text = utf16ToUtf8(digits);
+    long long code = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) code = 0;
+    return static_cast<char16_t>(code & 0xFFFF);
+}
+
 }  // namespace
 
 // Characters are UTF-16 code units, so a character beyond the basic plane is written as
@@ -27,20 +37,21 @@ std::string Tos::encodeToHTML(const std::string& s) {
     return out;
 }
 
+// One pass, left to right: what a reference gives is never read again.
 std::string Tos::decodeFromHTML(const std::string& s) {
-    std::u16string text = utf8ToUtf16(s);
+    const std::u16string text = utf8ToUtf16(s);
+    std::u16string out;
+    std::size_t from = 0;
     for (;;) {
-        const std::size_t start = text.find(u"&#");
-        if (start == std::u16string::npos) break;
-        const std::size_t end = text.find(u';', start + 2);
+        const std::size_t start = text.find(u"&#", from);
+        const std::size_t end = start == std::u16string::npos ? start : text.find(u';', start + 2);
         if (end == std::u16string::npos) break;
-        const std::string digits = utf16ToUtf8(text.substr(start + 2, end - start - 2));
-        long long code = 0;
-        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) code = 0;
-        text.replace(start, end - start + 1, 1, static_cast<char16_t>(code & 0xFFFF));
+        out.append(text, from, start - from);
+        out += referencedUnit(text.substr(start + 2, end - start - 2));
+        from = end + 1;
     }
-    return utf16ToUtf8(text);
+    out.append(text, from);
+    return utf16ToUtf8(out);
 }
 
 std::string Tos::Bartext(const std::string& s) {

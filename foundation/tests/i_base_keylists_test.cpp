@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "foundation/testing/foundation_fixture.h"
@@ -153,6 +154,19 @@ TEST(Encodings, NumericCharacterReferences) {
     EXPECT_EQ(Tos::decodeFromHTML("open &#8364 end"), "open &#8364 end");
     for (const char* text : {"plain", "Straße €5 😀", "&amp; &#"})
         EXPECT_EQ(Tos::decodeFromHTML(Tos::encodeToHTML(text)), text) << text;
+}
+
+TEST(Encodings, ReferencesDecodeInOnePassLeftToRight) {
+    EXPECT_EQ(Tos::decodeFromHTML("&#38;#65;"), "&#65;");  // what a reference gives is not read again
+    EXPECT_EQ(Tos::decodeFromHTML("&#38;&#35;65;"), "&#65;");
+    std::string text, expected;  // a megabyte of references
+    for (int i = 0; i < 150000; ++i) {
+        text += "&#233;x";
+        expected += "éx";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Tos::decodeFromHTML(text), expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // decoding again from the start took minutes
 }
 
 TEST(Encodings, BarText) {
