@@ -23,12 +23,14 @@ void checkExpandedSize(const std::vector<TzipEntry>& entries, const std::string&
     }
 }
 
-// The place of an entry inside the folder; entries that would lead outside it are refused.
-fs::path placeOf(const fs::path& folder, const std::string& entry) {
-    const fs::path relative = fs::path(entry).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == ".." ||
-        entry.find('\0') != std::string::npos)
-        throw std::runtime_error("archive entry outside the target folder: " + entry);
+// The place of an entry below the folder. Entries that would lead outside it or onto the
+// folder itself ("a/.."), and files named as folders ("a/."), are refused.
+fs::path placeOf(const fs::path& folder, const TzipEntry& entry) {
+    const fs::path relative = fs::path(entry.name).lexically_normal();
+    const bool outside = relative.is_absolute() || relative.empty() || relative == "." || *relative.begin() == "..";
+    const bool fileAsFolder = !entry.isFolder() && relative.filename().empty();
+    if (outside || fileAsFolder || entry.name.find('\0') != std::string::npos)
+        throw std::runtime_error("archive entry outside the target folder: " + entry.name);
     return folder / relative;
 }
 
@@ -87,7 +89,7 @@ bool Tzip::unzip(const std::string& source, const std::string& targetdir) const 
     checkExpandedSize(archive.entries(), source);
     const fs::path folder(targetdir);
     std::vector<fs::path> places;  // all checked before anything is written
-    for (const TzipEntry& entry : archive.entries()) places.push_back(placeOf(folder, entry.name));
+    for (const TzipEntry& entry : archive.entries()) places.push_back(placeOf(folder, entry));
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (archive.entries()[i].isFolder())
             fs::create_directories(places[i]);

@@ -17,8 +17,9 @@ public:
     void zipList(const TStringList& source, const std::string& target) const;
     void zipFile(const std::string& source, const std::string& target) const;
     // Extracts every entry into targetdir; always true when it returns. Failures throw: an
-    // entry whose name ("/" or "\" separated) leads outside targetdir, before anything is
-    // written; damaged data, leaving no incomplete file.
+    // entry whose name ("/" or "\" separated) leads outside targetdir or onto it, or names
+    // a file as a folder, before anything is written; damaged data, leaving no incomplete
+    // file.
     bool unzip(const std::string& source, const std::string& targetdir) const;
 
     bool useTempfiles = false;  // pack a temporary copy of each file

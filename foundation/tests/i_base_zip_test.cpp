@@ -303,7 +303,9 @@ TEST_F(FoundationTest, BackslashesSeparateFoldersInStoredNames) {
     EXPECT_TRUE(fs::is_directory(root / "out" / "c"));
 
     fs::create_directories(root / "target");
-    for (const char* name : {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\qv-absolute-evil.txt"}) {
+    // "a/.." names the target folder itself, "a/." a folder where a file should be
+    for (const char* name : {"..\\evil.txt", "a\\..\\..\\evil.txt", "\\qv-absolute-evil.txt", "a/..", "a\\..", ".",
+                             "a/.", "a/b/.."}) {
         // a harmless entry first: nothing at all is written when one entry is refused
         writeFileBytes(root / "evil.zip", craftedArchive({{"first.txt", "1"}, {name, "evil"}}));
         EXPECT_THROW(zip.unzip((root / "evil.zip").string(), (root / "target").string()), std::runtime_error) << name;
