@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
@@ -36,6 +36,13 @@ double readNumber(const std::string& text) {
     double d = 0;
     if (text.find(',') == std::string::npos && Tos::StrToDoubleUK(text, d)) return d;
     return os->StrToDouble(text);
+}
+
+// A header line's section name: the line without its first and its last character (its
+// "]" when the header is whole), never cutting a character in half.
+std::string sectionNameOf(const std::string& header) {
+    const std::u32string characters = utf8ToCodePoints(header);
+    return characters.size() < 2 ? std::string() : codePointsToUtf8(characters.substr(1, characters.size() - 2));
 }
 
 }  // namespace
@@ -82,7 +89,7 @@ void TQVini::loadfromList(const TStringList& a) {
         const std::string& line = a[i];
         if (line.empty()) continue;
         if (line.front() == '[') {
-            current = &append(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string(), false);
+            current = &append(sectionNameOf(line), false);
         } else if (current) {
             current->lines->add(line);
         }

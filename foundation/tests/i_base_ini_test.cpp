@@ -52,6 +52,19 @@ TEST_F(IniTest, ReadingRules) {
     EXPECT_EQ(ini.asText(), "[S]\r\nx=first\r\n\r\n[s]\r\nx=second\r\n\r\n[ab]\r\nlinejoined\r\n; note=1\r\nno equals\r\n\r\n");
 }
 
+TEST_F(IniTest, AHeaderWithoutItsBracketLosesAWholeCharacterAndTheStoreReadsBackAsSaved) {
+    writeFileBytes(file, "[Café\r\nname=Ñandú\r\n");
+    {
+        TQVini ini(file.string());  // saves the file in the normalised layout
+        TStringList sections;
+        ini.ReadSections(sections);
+        EXPECT_EQ(sections.text(), "Caf\r\n");
+    }
+    EXPECT_EQ(readFileBytes(file), "[Caf]\r\nname=Ñandú\r\n\r\n");
+    TQVini again(file.string(), true);
+    EXPECT_EQ(again.readString("Caf", "name", ""), "Ñandú");
+}
+
 TEST_F(IniTest, ValuesOfEveryType) {
     TQVini ini(file.string());
     ini.writestring("v", "text", "  padded  ");
