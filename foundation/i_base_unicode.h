@@ -8,6 +8,7 @@ std::string utf16ToUtf8(const std::u16string& text);
 std::string utf8OfChar(char16_t c);
 // Code points of a UTF-8 text.
 std::u32string utf8ToCodePoints(const std::string& text);
+// Values that are no characters (beyond U+10FFFF, surrogates) become U+FFFD.
 std::string codePointsToUtf8(const std::u32string& points);
 // The first count code points of a UTF-8 text.
 std::string firstCodePoints(const std::string& text, std::size_t count);

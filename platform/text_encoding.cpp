@@ -19,6 +19,12 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 char16_t unicodeOf(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte; }
 
+// UTF-8 with each invalid sequence as U+FFFD.
+std::string withReplacements(const std::string& bytes) {
+    if (isValidUtf8(bytes)) return bytes;
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
 }  // namespace
 
 bool isValidUtf8(const std::string& bytes) {
@@ -79,7 +85,7 @@ std::string utf8ToWin1252(const std::string& text) {
 
 std::string decodeText(const std::string& bytes) {
     const auto startsWith = [&](const char* mark, std::size_t n) { return bytes.compare(0, n, mark, n) == 0; };
-    if (startsWith("\xEF\xBB\xBF", 3)) return bytes.substr(3);
+    if (startsWith("\xEF\xBB\xBF", 3)) return withReplacements(bytes.substr(3));
     if (startsWith("\xFF\xFE", 2) || startsWith("\xFE\xFF", 2)) {
         const bool little = bytes[0] == '\xFF';
         std::u16string units;
@@ -103,6 +109,8 @@ bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::
     std::size_t left = in.size(), room = out.size();
     if (iconv(converter, &from, &left, &to, &room) == static_cast<std::size_t>(-1) || left > 0) return false;
     out.resize(out.size() - room);
+    // The C library writes values beyond U+10FFFF (from UCS-4) as longer sequences.
+    if (!isValidUtf8(out)) return false;
     text = std::move(out);
     return true;
 }

@@ -14,7 +14,8 @@ std::string utf8ToWin1252(const std::string& text);
 // The bytes of the named code page ("CP437", "ISO-8859-15"… as the C library names them) as
 // UTF-8; false when the code page is unknown or the bytes are not text of it.
 bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text);
-// The text of a file's bytes, as UTF-8.
+// The text of a file's bytes, as valid UTF-8: after a UTF-8 byte-order mark invalid
+// sequences become U+FFFD.
 std::string decodeText(const std::string& bytes);
 
 }  // namespace plat

@@ -118,6 +118,7 @@ TEST_F(FoundationTest, TextFilesAreUtf8OrWindows1252) {
         {"caf\xC3\xA9", "café"},
         {"caf\xE9 \x80" "x", "café €x"},           // not UTF-8: Windows-1252
         {"\xEF\xBB\xBF" "bom", "bom"},  // the mark is dropped
+        {"\xEF\xBB\xBF" "caf\xE9", "caf\uFFFD"},  // invalid after the mark: replaced
         {"x", "x"},                            // a single byte is kept
         {"", ""},
     };

@@ -29,6 +29,21 @@ TEST(TextEncoding, FilesDecodeByMarkThenUtf8ThenWindows1252) {
     EXPECT_EQ(plat::decodeText("caf\xE9"), "café");
 }
 
+// Whatever the bytes, the text is valid UTF-8: after a UTF-8 mark invalid sequences are
+// replaced, not passed through.
+TEST(TextEncoding, DecodedTextIsAlwaysValidUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xEF\xBB\xBF" "caf\xE9!", "caf\uFFFD!"},
+        {"\xEF\xBB\xBF" "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {"\xEF\xBB\xBF" "\xC3", "\uFFFD"},  // cut short
+    };
+    for (const auto& [bytes, text] : cases) {
+        const std::string decoded = plat::decodeText(bytes);
+        EXPECT_TRUE(plat::isValidUtf8(decoded)) << bytes;
+        EXPECT_EQ(decoded, text) << bytes;
+    }
+}
+
 TEST(TextEncoding, CodePagesOfTheCLibrary) {
     struct Case {
         const char* codePage;
@@ -42,6 +57,9 @@ TEST(TextEncoding, CodePagesOfTheCLibrary) {
         {"windows-1250", "\x8A", true, "Š"},
         {"SHIFT_JIS", "a\x82", false, ""},  // a lead byte without its second byte
         {"x-no-such-page", "abc", false, ""},
+        {"UCS-4", std::string("\0\0\0A", 4), true, "A"},
+        {"UCS-4", std::string("\0\x11\0\0", 4), false, ""},  // beyond U+10FFFF
+        {"UCS-4", "\x7F\xFF\xFF\xFF", false, ""},
     };
     for (const Case& c : cases) {
         std::string text = "kept";
