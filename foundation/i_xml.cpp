@@ -2,10 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "foundation/i_base_longjob.h"
@@ -23,13 +25,39 @@ std::string readBytes(const std::string& filename) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The encoding named by a leading declaration, lower-cased; empty when none is named.
+// The declaration is read within this prefix, far beyond any real declaration.
+constexpr std::size_t kDeclarationScan = 1024;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::size_t skipBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+}
+
+// The quoted value of the attribute whose name ends just before `at`; nothing when the
+// name is not followed by = and a quoted value.
+std::optional<std::string> quotedValue(std::string_view text, std::size_t at) {
+    at = skipBlanks(text, at);
+    if (at >= text.size() || text[at] != '=') return std::nullopt;
+    at = skipBlanks(text, at + 1);
+    if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+    const std::size_t end = text.find_first_of("\"'", at + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(at + 1, end - at - 1));
+}
+
+// The encoding named by a leading declaration, lower-cased; empty when none is named within
+// the declaration's first kDeclarationScan bytes.
 std::string declaredEncoding(const std::string& bytes) {
     if (bytes.rfind("<?xml", 0) != 0) return {};
-    static const std::regex encoding(R"(^<\?xml[^>]*?\sencoding\s*=\s*["']([^"']*)["'])");
-    std::smatch match;
-    const std::string head = bytes.substr(0, bytes.find("?>"));
-    return std::regex_search(head, match, encoding) ? lowerAscii(match[1]) : std::string();
+    const std::string_view head = std::string_view(bytes).substr(0, std::min(bytes.find('>'), kDeclarationScan));
+    constexpr std::string_view kName = "encoding";
+    for (std::size_t at = head.find(kName); at != std::string_view::npos; at = head.find(kName, at + 1)) {
+        if (!isBlank(head[at - 1])) continue;
+        if (const std::optional<std::string> value = quotedValue(head, at + kName.size())) return lowerAscii(*value);
+    }
+    return {};
 }
 
 // Encodings the parser converts to UTF-8 itself.
@@ -62,6 +90,15 @@ pugi::xml_node parse(pugi::xml_document& xml, const std::string& buffer, pugi::x
     if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
         declaration.attribute("encoding").set_value("UTF-8");
     return xml.document_element();
+}
+
+// The node after `node` in document order, among `top` and its descendants; empty after
+// the last. The walk follows the tree's links and needs no stack, however deep the tree.
+pugi::xml_node nextBelow(const pugi::xml_node& node, const pugi::xml_node& top) {
+    if (node.first_child()) return node.first_child();
+    for (pugi::xml_node up = node; up != top; up = up.parent())
+        if (up.next_sibling()) return up.next_sibling();
+    return {};
 }
 
 }  // namespace
@@ -161,13 +198,14 @@ bool Txml::find(const TxmlNode& parent, TxmlNode& child, const std::string& name
 
 bool Txml::findID(const TxmlNode& start, TxmlNode& nd, const std::string& id) const {
     if (start.kind_ != TxmlNode::Kind::Node) return false;
-    const pugi::xml_node node(start.node_);
-    if (node.attribute("id") && node.attribute("id").value() == id) {
-        nd = start;
-        return true;
+    const pugi::xml_node top(start.node_);
+    for (pugi::xml_node node = top; node; node = nextBelow(node, top)) {
+        const pugi::xml_attribute attribute = node.attribute("id");
+        if (attribute && attribute.value() == id) {
+            nd = wrap(node);
+            return true;
+        }
     }
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-        if (findID(wrap(child), nd, id)) return true;
     return false;
 }
 

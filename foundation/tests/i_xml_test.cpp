@@ -173,3 +173,46 @@ TEST_F(FoundationTest, XmlEncodingsReadAsUtf8AndSaveAsUtf8) {
         EXPECT_EQ(again.text(again.doc), c.expected);
     }
 }
+
+// Hostile shapes that once ran the stack out: a declaration padded with blanks or never
+// closed, and elements nested a hundred thousand deep.
+TEST_F(FoundationTest, XmlPaddedOrOpenDeclarationsLoad) {
+    startOs();
+    const std::string blanks(50000, ' ');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* text;  // of the root element; nullptr: no document
+    };
+    const std::vector<Case> cases = {
+        {"padded after the encoding", "<?xml version=\"1.0\" encoding=\"windows-1252\"" + blanks + "?><a>caf\xE9</a>",
+         "caf\xC3\xA9"},
+        {"padded before the encoding", "<?xml version=\"1.0\"" + blanks + "encoding=\"UTF-8\"?><a>caf\xC3\xA9</a>",
+         "caf\xC3\xA9"},
+        {"never closed", "<?xml version=\"1.0\"" + blanks, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(root / "hostile.xml", c.bytes);
+        Txml xml;
+        xml.setname((root / "hostile.xml").string());
+        EXPECT_TRUE(xml.valid());
+        ASSERT_EQ(xml.doc.isEmpty(), c.text == nullptr);
+        if (c.text) EXPECT_EQ(xml.text(xml.doc), c.text);
+    }
+}
+
+TEST_F(FoundationTest, XmlFindIdWalksDeepNestingWithoutRecursion) {
+    startOs();
+    constexpr int kLevels = 100000;
+    std::string text;
+    for (int i = 0; i < kLevels; ++i) text += "<n>";
+    text += "<leaf id=\"deepest\"/>";
+    for (int i = 0; i < kLevels; ++i) text += "</n>";
+    Txml xml;
+    xml.settext(text);
+    TxmlNode found;
+    ASSERT_TRUE(xml.findID(xml.doc, found, "deepest"));
+    EXPECT_EQ(xml.name(found), "leaf");
+    EXPECT_FALSE(xml.findID(xml.doc, found, "nowhere"));
+}
