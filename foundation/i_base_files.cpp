@@ -11,6 +11,7 @@
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_text.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -52,26 +53,6 @@ bool matches(const std::string& pattern, const std::string& name) {
 bool isListedFile(const fs::directory_entry& entry) {
     std::error_code error;
     return entry.is_regular_file(error) && entry.path().filename().string().front() != '.';
-}
-
-// The whole file, written beside it and renamed over it, keeping its permission bits.
-bool writeFileAtomically(const std::string& filename, const std::string& bytes) {
-    const std::string temp = filename + ".saving";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    struct stat old {};
-    if (ok && ::stat(filename.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), filename.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -242,7 +223,7 @@ std::string Tos::ReadTextFile(const std::string& filename) const {
 
 bool Tos::WriteTextFile(const std::string& filename, const std::string& s) const {
     if (readOnlyFile(filename)) return false;
-    return writeFileAtomically(filename, s);
+    return saveFileAtomically(filename, s);
 }
 
 bool Tos::AppendToTextFile(const std::string& filename, const std::string& s) const {

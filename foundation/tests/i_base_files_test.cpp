@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "foundation/i_base_log.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -129,8 +137,93 @@ TEST_F(FoundationTest, TextFilesAreUtf8OrWindows1252) {
     EXPECT_EQ(os->ReadTextFile((root / "missing").string()), "");
     ASSERT_TRUE(os->WriteTextFile(file.string(), "Straße\r\n"));
     EXPECT_EQ(readFileBytes(file), "Straße\r\n");
-    EXPECT_FALSE(fs::exists(file.string() + ".saving"));
+    for (const auto& entry : fs::directory_iterator(root)) EXPECT_FALSE(entry.path().string().ends_with(".saving"));
     EXPECT_FALSE(os->WriteTextFile((root / "no" / "folder.txt").string(), "x"));
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A save of the file in a child process that is killed part-way through its write, as by
+// a crash: the file size limit stops it after a few bytes.
+void killedSave(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0}, fewBytes{16, 16};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &fewBytes);
+        os->WriteTextFile(file.string(), std::string(4096, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+}
+
+}  // namespace
+
+TEST_F(FoundationTest, ASaveRemovesWhatKilledSavesOfItsFileLeftBehind) {
+    startOs();
+    const fs::path dir = root / "work", file = dir / "store.ini";
+    fs::create_directories(dir);
+    writeFileBytes(file, "old");
+    killedSave(file);
+    killedSave(dir / "other.ini");
+    ASSERT_EQ(namesIn(dir), (std::vector<std::string>{"other.ini.saving", "store.ini", "store.ini.saving"}));
+    EXPECT_EQ(readFileBytes(file), "old");
+
+    ASSERT_TRUE(os->WriteTextFile(file.string(), "new"));
+    EXPECT_EQ(readFileBytes(file), "new");
+    // the other file's temporary is not this save's to remove
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"other.ini.saving", "store.ini"}));
+}
+
+// What stands at the temporary's name and is not a temporary of ours that a killed save
+// left: the save fails and touches neither it nor the file.
+TEST_F(FoundationTest, ASaveLeavesAloneWhatIsNotItsOwnStaleTemporary) {
+    startOs();
+    const fs::path dir = root / "work", file = dir / "store.ini", temp = dir / "store.ini.saving",
+                   victim = dir / "victim.txt";
+    fs::create_directories(dir);
+    int held = -1;  // a running save's lock
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"a link", [&] { fs::create_symlink(victim, temp); }},
+        {"a second name of another file", [&] { fs::create_hard_link(victim, temp); }},
+        {"a folder", [&] { fs::create_directory(temp); }},
+        {"a running save's temporary",
+         [&] {
+             writeFileBytes(temp, "being saved");
+             held = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+             ::flock(held, LOCK_EX);
+         }},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(file, "old");
+        writeFileBytes(victim, "victim");
+        c.place();
+        const std::string before = fs::is_regular_file(temp) ? readFileBytes(temp) : std::string();
+        EXPECT_FALSE(os->WriteTextFile(file.string(), "new")) << c.what;
+        EXPECT_EQ(readFileBytes(file), "old") << c.what;
+        EXPECT_FALSE(fs::is_symlink(file)) << c.what;
+        EXPECT_EQ(readFileBytes(victim), "victim") << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(temp))) << c.what;
+        if (fs::is_regular_file(temp)) {
+            EXPECT_EQ(readFileBytes(temp), before) << c.what;
+        }
+        if (held >= 0) ::close(std::exchange(held, -1));
+        fs::remove(temp);
+    }
 }
 
 TEST_F(FoundationTest, AppendingAddsToTheEnd) {

@@ -1,0 +1,74 @@
+#include "foundation/i_base_savefile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kClaimTries = 4;
+
+// Whether the open file is still the one the path names.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Makes way for a new temporary: one of ours that no running save holds is removed. False
+// when what stands at the name is not ours (a link, a folder, another user's file, a file
+// with other names) or a running save holds it.
+bool removeStaleTemporary(const std::string& temp) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;  // gone meanwhile
+    struct stat info {};
+    const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                      info.st_nlink == 1;
+    const bool stale = ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale && stillNamed(fd, temp)) ::unlink(temp.c_str());
+    ::close(fd);
+    return stale;
+}
+
+// Creates and locks the temporary; -1 when it cannot be made.
+int claimTemporary(const std::string& temp) {
+    for (int attempt = 0; attempt < kClaimTries; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno != EEXIST || !removeStaleTemporary(temp)) return -1;
+            continue;
+        }
+        // Another save may have taken it for stale before the lock: then it is gone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temp)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool saveFileAtomically(const std::string& filename, const std::string& bytes) {
+    const std::string temp = filename + ".saving";
+    const int fd = claimTemporary(temp);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes);
+    struct stat old {};
+    if (ok && ::stat(filename.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), filename.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);  // held until now: locked, the temporary is never taken for stale
+    return ok;
+}
