@@ -112,6 +112,7 @@ bool TBitmapRead::loadFromFile(const std::string& filename) {
     wic = std::make_unique<plat::DecodedImage>();
     fromBmpData = bmpData(fileStart(filename, 2));
     if (!wic->loadFromFile(filename)) {
+        reportRefusal(wic->refusal());
         wic.reset();
         return false;
     }
@@ -125,7 +126,13 @@ void TBitmapRead::loadFromStream(const std::vector<std::uint8_t>* mem) {
     if (memw == 0) memw = 24;
     fromBmpData = bmpData(*mem);
     wic = std::make_unique<plat::DecodedImage>();
-    if (!wic->loadFromMemory(*mem) || !open()) wic.reset();
+    const bool loaded = wic->loadFromMemory(*mem);
+    if (!loaded) reportRefusal(wic->refusal());
+    if (!loaded || !open()) wic.reset();
+}
+
+void TBitmapRead::reportRefusal(const std::string& refusal) {
+    if (!refusal.empty()) setErr(refusal);
 }
 
 int TBitmapRead::headerBitCount() const {
@@ -215,7 +222,11 @@ plat::Bitmap* TBitmapRead::getAsBMP(const std::string& filename) {
             dpiX = perMetre / 1000.0 * 25.4;
             dpiY = dpiX;
             auto bitmap = std::make_unique<plat::Bitmap>();
-            if (!bitmap->loadFromBmpFile(filename)) return nullptr;
+            std::string refusal;
+            if (!bitmap->loadFromBmpFile(filename, &refusal)) {
+                reportRefusal(refusal);
+                return nullptr;
+            }
             clear();
             fbm = std::move(bitmap);
             fwid = static_cast<std::uint32_t>(fbm->width());

@@ -20,7 +20,9 @@ public:
     TBitmapRead& operator=(const TBitmapRead&) = delete;
 
     void clear();
-    // False, with nothing changed, when the file does not exist.
+    // False, with nothing changed, when the file does not exist. An image refused before
+    // decoding (beyond plat::kImageByteLimit, or its data shorter than its header states)
+    // gives false and its reason as the error.
     bool loadFromFile(const std::string& filename);
     void loadFromStream(const std::vector<std::uint8_t>* mem);
     // Copies the rectangle, cut to the image, to the top-left of bm.
@@ -62,6 +64,8 @@ public:
 
 private:
     bool open();
+    // Makes a refusal of the image readers the error; nothing for an empty one.
+    void reportRefusal(const std::string& refusal);
     // The bit count of a BMP header: from the file when one is named, else memw.
     int headerBitCount() const;
     bool saveToBytes(const plat::Bitmap& bm, int format, std::vector<std::uint8_t>& out);

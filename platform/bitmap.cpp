@@ -294,11 +294,18 @@ QImage storedBmpPixels(const QImage& decoded, const QByteArray& header, bool& fo
     return image;
 }
 
-bool Bitmap::loadFromBmpFile(const std::string& fileName) {
+bool Bitmap::loadFromBmpFile(const std::string& fileName, std::string* refusal) {
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray header = file.peek(kBmpHeaderBytes);
     QImageReader reader(&file, "bmp");
+    if (!reader.canRead()) return false;
+    std::string why = readerRefusal(reader);
+    if (why.empty()) why = bmpRefusal(header, file.size());
+    if (!why.empty()) {
+        if (refusal) *refusal = why;
+        return false;
+    }
     const QImage image = reader.read();
     if (image.isNull()) return false;
     impl_->image = storedBmpPixels(image, header, impl_->fourBit);

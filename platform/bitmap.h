@@ -16,6 +16,11 @@
 
 namespace plat {
 
+// The most bytes an image's pixels take at four bytes a pixel, the widest form it is drawn
+// or converted in: the image readers refuse larger images before they allocate (Qt's own
+// readers keep the same limit on the bytes of their decoded forms).
+constexpr std::uint64_t kImageByteLimit = std::uint64_t{128} << 20;
+
 enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 class Bitmap : public Graphic {
@@ -50,8 +55,10 @@ public:
     std::uint8_t* scanLine(int y);
     const std::uint8_t* scanLine(int y) const;
 
-    // Reads a BMP file, keeping its pixel format; false (and nothing changed) for anything else.
-    bool loadFromBmpFile(const std::string& fileName);
+    // Reads a BMP file, keeping its pixel format; false (and nothing changed) for anything
+    // else. An image beyond kImageByteLimit, or whose data is shorter than its header states,
+    // is refused before its pixels are read; then refusal, when given, receives why.
+    bool loadFromBmpFile(const std::string& fileName, std::string* refusal = nullptr);
 
     struct Impl;
     // The pixels, up to date for reading and changing.

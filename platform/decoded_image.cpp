@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "platform/qt_private.h"
@@ -23,6 +24,7 @@ struct DecodedImage::Impl {
     QImage image;
     // 4-bit images hold one index a byte in `image` and are locked as packed rows.
     bool fourBit = false;
+    std::string refusal;  // why the last load refused the data
     QImage locked;
     std::vector<std::uint8_t> lockedRows;
 };
@@ -53,12 +55,47 @@ int readFromVector(GifFileType* gif, GifByteType* out, int count) {
     return static_cast<int>(n);
 }
 
-// The first frame of a GIF on its logical screen, as the 8-bit indexes of its colour map.
-QImage gifFirstFrame(const GifFileType& gif) {
-    const SavedImage& frame = gif.SavedImages[0];
-    const GifImageDesc& desc = frame.ImageDesc;
+// Skips an extension record and its blocks.
+bool skipGifExtension(GifFileType* gif) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+// Reads up to the first frame's descriptor (into gif->Image); false when there is none.
+bool readFirstGifDescriptor(GifFileType* gif) {
+    for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE;) {
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return false;
+        if (record == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) == GIF_OK;
+        if (record == EXTENSION_RECORD_TYPE && !skipGifExtension(gif)) return false;
+    }
+    return false;
+}
+
+// The indexes of the frame whose descriptor was read, rows top to bottom; an interlaced
+// frame stores its rows in four passes.
+bool readGifRaster(GifFileType* gif, std::vector<GifPixelType>& raster) {
+    struct Pass {
+        int first, step;
+    };
+    static constexpr Pass kInterlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}}, kSequential[] = {{0, 1}};
+    const GifImageDesc& desc = gif->Image;
+    raster.resize(static_cast<std::size_t>(desc.Width) * static_cast<std::size_t>(desc.Height));
+    for (const Pass& pass : desc.Interlace ? std::span<const Pass>(kInterlaced) : std::span<const Pass>(kSequential))
+        for (int y = pass.first; y < desc.Height; y += pass.step)
+            if (DGifGetLine(gif, raster.data() + static_cast<std::size_t>(y) * desc.Width, desc.Width) != GIF_OK)
+                return false;
+    return true;
+}
+
+// The frame just read on the GIF's logical screen, as the 8-bit indexes of its colour map.
+QImage frameOnScreen(const GifFileType& gif, const std::vector<GifPixelType>& raster) {
+    const GifImageDesc& desc = gif.Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
-    if (!map || !frame.RasterBits) return {};
+    if (!map) return {};
     const int width = gif.SWidth > 0 ? gif.SWidth : desc.Width, height = gif.SHeight > 0 ? gif.SHeight : desc.Height;
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull()) return {};
@@ -69,21 +106,43 @@ QImage gifFirstFrame(const GifFileType& gif) {
     image.fill(gif.SBackGroundColor < map->ColorCount ? gif.SBackGroundColor : 0);
     for (int y = std::max(0, -desc.Top); y < desc.Height && desc.Top + y < height; ++y) {
         std::uint8_t* line = image.scanLine(desc.Top + y);
-        const GifByteType* source = frame.RasterBits + static_cast<std::size_t>(y) * desc.Width;
+        const GifPixelType* source = raster.data() + static_cast<std::size_t>(y) * desc.Width;
         for (int x = std::max(0, -desc.Left); x < desc.Width && desc.Left + x < width; ++x)
             line[desc.Left + x] = source[x] < map->ColorCount ? source[x] : 0;
     }
     return image;
 }
 
+// The first frame of a GIF, decoded once its screen and frame sizes are known to be within
+// the limit.
+QImage firstGifFrame(GifFileType* gif, std::string& refusal) {
+    refusal = sizeRefusal(static_cast<std::uint64_t>(gif->SWidth), static_cast<std::uint64_t>(gif->SHeight));
+    if (!refusal.empty() || !readFirstGifDescriptor(gif)) return {};
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width <= 0 || desc.Height <= 0) return {};
+    refusal = sizeRefusal(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height));
+    std::vector<GifPixelType> raster;
+    if (!refusal.empty() || !readGifRaster(gif, raster)) return {};
+    return frameOnScreen(*gif, raster);
+}
+
+// Whether giflib stopped at the end of the data. Opening reads nothing but the screen
+// descriptor and its colour table, so a failure there is one too.
+bool endedEarly(int gifError) {
+    return gifError == D_GIF_ERR_READ_FAILED || gifError == D_GIF_ERR_EOF_TOO_SOON || gifError == D_GIF_ERR_NO_SCRN_DSCR;
+}
+
 // GIF through giflib, which keeps the palette that Qt's reader expands to full colour.
-QImage decodedGif(const std::vector<std::uint8_t>& bytes) {
+QImage decodedGif(const std::vector<std::uint8_t>& bytes, std::string& refusal) {
     GifSource source{bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, readFromVector, &error);
-    if (!gif) return {};
-    QImage image;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0) image = gifFirstFrame(*gif);
+    if (!gif) {
+        if (endedEarly(error)) refusal = kShortDataRefusal;
+        return {};
+    }
+    const QImage image = firstGifFrame(gif, refusal);
+    if (endedEarly(gif->Error)) refusal = kShortDataRefusal;
     DGifCloseFile(gif, &error);
     return image;
 }
@@ -154,11 +213,32 @@ QImage fourBitTiffPixels(TIFF* tif) {
     return image;
 }
 
+// Whether every strip (or tile) lies within the data, and uncompressed ones hold all the
+// bytes of the image's rows.
+bool tiffDataPresent(TIFF* tif, std::uint64_t size, std::uint32_t height) {
+    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
+        if (offset > size || count > size - offset) return false;
+        stored += count;
+    }
+    if (compression != COMPRESSION_NONE) return true;
+    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+    return stored >= static_cast<std::uint64_t>(TIFFScanlineSize64(tif)) * height * planes;
+}
+
 // Faults and unknown tags of a TIFF show in the result, not on standard error.
 int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// A 4-bit palette TIFF through libtiff, as Qt's reader expands it to full colour.
-QImage decodedFourBitTiff(const std::vector<std::uint8_t>& bytes) {
+// A TIFF through libtiff: refused when beyond the limit or when its data are not all there;
+// the pixels of a 4-bit palette TIFF, which Qt's reader expands to full colour; null for
+// the other TIFFs, which Qt's reader decodes.
+QImage decodedTiff(const std::vector<std::uint8_t>& bytes, std::string& refusal) {
     TiffSource source{bytes};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
@@ -167,7 +247,12 @@ QImage decodedFourBitTiff(const std::vector<std::uint8_t>& bytes) {
                                   mapTiff, unmapTiff, options);
     TIFFOpenOptionsFree(options);
     if (!tif) return {};
-    QImage image = fourBitTiffPixels(tif);
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    refusal = sizeRefusal(width, height);
+    if (refusal.empty() && !tiffDataPresent(tif, bytes.size(), height)) refusal = kShortDataRefusal;
+    QImage image = refusal.empty() ? fourBitTiffPixels(tif) : QImage();
     TIFFClose(tif);
     return image;
 }
@@ -204,6 +289,7 @@ bool DecodedImage::loadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         impl_->image = QImage();
+        impl_->refusal.clear();
         return false;
     }
     return loadFromMemory({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
@@ -213,19 +299,26 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     impl_->locked = QImage();
     impl_->lockedRows.clear();
     impl_->fourBit = false;
+    std::string& refusal = impl_->refusal;
+    refusal.clear();
     QImage& image = impl_->image;
+    image = QImage();
     if (startsWith(bytes, "GIF8")) {
-        image = decodedGif(bytes);
+        image = decodedGif(bytes, refusal);
         return !image.isNull();
     }
     if (startsWith(bytes, {"II*\0", 4}) || startsWith(bytes, {"MM\0*", 4})) {
-        image = decodedFourBitTiff(bytes);
+        image = decodedTiff(bytes, refusal);
+        if (!refusal.empty()) return false;
         if (!image.isNull()) return impl_->fourBit = true;
     }
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    refusal = readerRefusal(reader);
+    if (refusal.empty()) refusal = dataRefusal(data);
+    if (!refusal.empty()) return false;
     image = decoded(reader);
     if (image.isNull()) return false;
     if (startsWith(bytes, "BM")) {
@@ -237,6 +330,8 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     }
     return true;
 }
+
+const std::string& DecodedImage::refusal() const { return impl_->refusal; }
 
 bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
 int DecodedImage::width() const { return impl_->image.width(); }

@@ -30,8 +30,12 @@ public:
     DecodedImage(const DecodedImage&) = delete;
     DecodedImage& operator=(const DecodedImage&) = delete;
 
+    // False when the data is no image it can decode. An image beyond kImageByteLimit, or
+    // whose data is shorter than its header states, is refused before its pixels are read.
     bool loadFromFile(const std::string& fileName);
     bool loadFromMemory(const std::vector<std::uint8_t>& bytes);
+    // Why the last load refused the data; empty when it did not.
+    const std::string& refusal() const;
     bool isEmpty() const;
     int width() const;
     int height() const;

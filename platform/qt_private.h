@@ -22,6 +22,7 @@
 #include "platform/qt_strings.h"
 
 class QEvent;
+class QImageReader;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -87,6 +88,18 @@ void packFourBit(const QImage& indexes, const QRect& area, std::vector<std::uint
 // of the data; other forms stay as decoded.
 constexpr int kBmpHeaderBytes = 14 + 124 + 4;
 QImage storedBmpPixels(const QImage& decoded, const QByteArray& header, bool& fourBit);
+
+// The checks of image_checks.cpp, made before decoding: each answers why the image is
+// refused (beyond kImageByteLimit, or data shorter than its header promises), or an empty
+// text when it may be decoded.
+extern const char* const kShortDataRefusal;
+std::string sizeRefusal(std::uint64_t width, std::uint64_t height);
+// Also holds the reader to kImageByteLimit while it decodes.
+std::string readerRefusal(QImageReader& reader);
+// From the first kBmpHeaderBytes bytes of a BMP file.
+std::string bmpRefusal(const QByteArray& header, qint64 fileSize);
+// The whole data of a BMP, PNG or JPEG image: whether it is as long as its header states.
+std::string dataRefusal(const QByteArray& data);
 
 struct Bitmap::Impl {
     QImage image;

@@ -31,6 +31,16 @@ std::string pythonWithPillow() { return plat::testing::pythonWith("PIL"); }
 
 std::vector<std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t count) { return {data, data + count}; }
 
+// A GIF of one black pixel on a logical screen of the given size: 35 bytes.
+std::vector<std::uint8_t> gifOnScreen(int width, int height) {
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+    for (int value : {width, height}) gif.insert(gif.end(), {std::uint8_t(value), std::uint8_t(value >> 8)});
+    gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});   // a table of two colours
+    gif.insert(gif.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0});         // the frame: 1 x 1 at 0, 0
+    gif.insert(gif.end(), {2, 2, 0x44, 0x01, 0, ';'});               // clear, index 0, end
+    return gif;
+}
+
 class BitmapRead : public FoundationTest {
 protected:
     void SetUp() override {
@@ -172,6 +182,26 @@ TEST_F(BitmapRead, StreamsDecodeAsFilesDo) {
     EXPECT_FALSE(reader.extract(0, 0, 1, 1));
 }
 
+TEST_F(BitmapRead, ImagesBeyondTheSizeLimitAreRefusedBeforeTheyAreDecoded) {
+    struct Case {
+        int width, height;
+        const char* refusal;  // empty: read
+    };
+    const Case cases[] = {
+        {65535, 65535, "TBitmapRead.image too large: 65535 x 65535 pixels, more than 128 MB"},
+        {8193, 4096, "TBitmapRead.image too large: 8193 x 4096 pixels, more than 128 MB"},
+        {8192, 4096, ""},  // 128 MB at four bytes a pixel: the largest image read
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> gif = gifOnScreen(c.width, c.height);
+        ASSERT_EQ(gif.size(), 35u);
+        TBitmapRead fresh;
+        fresh.loadFromStream(&gif);
+        EXPECT_EQ(fresh.extract(0, 0, 1, 1), !*c.refusal) << c.width;
+        EXPECT_EQ(fresh.err(), c.refusal) << c.width;
+    }
+}
+
 TEST_F(BitmapRead, DrawWorksInBandsAndStretches) {
     ASSERT_TRUE(reader.loadFromFile(saved(pattern(2000, 1001), "big.bmp")));  // 2,002,000 pixels: two bands
     plat::Bitmap target(200, 100);
@@ -257,6 +287,51 @@ TEST_F(BitmapReadFiles, CutOffFilesDoNotOpen) {
         writeFileBytes(root / ("cut-" + name), bytes.substr(0, 20));
         EXPECT_FALSE(reader.loadFromFile((root / ("cut-" + name)).string())) << name;
         EXPECT_FALSE(reader.extract(0, 0, 1, 1)) << name;
+    }
+}
+
+// Files whose headers promise more than they hold, or more than the limit, each made from a
+// good file.
+TEST_F(BitmapReadFiles, HostileHeadersAreRefusedWithTheirReason) {
+    const std::string tooLarge = "TBitmapRead.image too large: 60000 x 60000 pixels, more than 128 MB";
+    const std::string shorter = "TBitmapRead.image data shorter than its header states";
+    // 16-bit little-endian values put at the offsets
+    const auto patched = [&](const std::string& name, std::initializer_list<std::pair<std::size_t, int>> values) {
+        std::string data = readFileBytes(root / name);
+        for (const auto& [at, value] : values) {
+            data[at] = static_cast<char>(value & 0xFF);
+            data[at + 1] = static_cast<char>(value >> 8);
+        }
+        return data;
+    };
+    const auto cut = [&](const std::string& name, double kept) {
+        const std::string data = readFileBytes(root / name);
+        return data.substr(0, static_cast<std::size_t>(data.size() * kept));
+    };
+    struct Case {
+        std::string name, bytes, refusal;
+    };
+    const std::vector<Case> cases = {
+        // a 280-byte 4-bit palette TIFF of 60000 x 60000 pixels: the values of its first two tags
+        {"huge.tif", patched("palette4.tif", {{18, 60000}, {30, 60000}}), tooLarge},
+        {"huge.bmp", patched("rgb.bmp", {{18, 60000}, {22, 60000}}), tooLarge},
+        {"tall.bmp", patched("rgb.bmp", {{22, 200}}), shorter},  // 200 rows promised, 2 stored
+        {"cut.tif", cut("palette4.tif", 0.99), shorter},
+        {"cut.jpg", cut("rgb.jpg", 0.8), shorter},
+        {"cut.png", cut("palette8.png", 0.9), shorter},
+        {"cut.gif", cut("palette8.gif", 0.9), shorter},    // in its colour table
+        {"cut2.gif", cut("palette8.gif", 0.99), shorter},  // in its frame
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(root / c.name, c.bytes);
+        TBitmapRead fresh;
+        EXPECT_FALSE(fresh.loadFromFile((root / c.name).string())) << c.name;
+        EXPECT_FALSE(fresh.extract(0, 0, 1, 1)) << c.name;
+        EXPECT_EQ(fresh.err(), c.refusal) << c.name;
+        if (!c.name.ends_with(".bmp")) continue;
+        TBitmapRead direct;  // BMP files load straight into a bitmap
+        EXPECT_EQ(direct.getAsBMP((root / c.name).string()), nullptr) << c.name;
+        EXPECT_EQ(direct.err(), c.refusal) << c.name;
     }
 }
 

@@ -139,6 +139,37 @@ TEST(Bitmap, BmpFilesKeepTheirPixelFormat) {
     std::filesystem::remove(notBmp);
 }
 
+TEST(Bitmap, BmpFilesBeyondTheLimitOrCutShortAreRefused) {
+    const std::vector<std::uint8_t> good = bmpFile(24, {}, std::vector<std::uint8_t>(16, 0));
+    // The header's width (at 18) or height (at 22) changed.
+    const auto with = [&good](std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields) {
+        std::vector<std::uint8_t> mem = good;
+        for (const auto& [at, value] : fields)
+            for (int i = 0; i < 4; ++i) mem[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        return mem;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"huge", with({{18, 60000}, {22, 60000}}), "image too large: 60000 x 60000 pixels, more than 128 MB"},
+        {"tall", with({{22, 3}}), "image data shorter than its header states"},  // 3 rows promised, 2 stored
+        {"cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "image data shorter than its header states"},
+        {"none", {'n', 'o'}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string file = writeTemp(std::string("qv_bitmap_") + c.name + ".bmp", c.bytes);
+        plat::Bitmap bm(3, 3);
+        std::string refusal;
+        EXPECT_FALSE(bm.loadFromBmpFile(file, &refusal)) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_EQ(bm.width(), 3) << c.name;
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(Bitmap, FourBitRowsPackTwoPixelsAByteHighNibbleFirst) {
     plat::Bitmap bm(5, 2);
     bm.setPixelFormat(plat::PixelFormat::pf4bit);
