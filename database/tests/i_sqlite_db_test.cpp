@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "foundation/i_base_os.h"
+#include "sqlite_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SqliteDbTest : public SqliteTest {
+protected:
+    void SetUp() override {
+        SqliteTest::SetUp();
+        db.setfile(file("a.db"));
+        ASSERT_TRUE(db.valid());
+    }
+    void TearDown() override {
+        db.setfile("");
+        SqliteTest::TearDown();
+    }
+    TliteDB db;
+};
+
+// The wall and processor time of a call, in seconds.
+template <class F>
+std::pair<double, double> timed(F&& call) {
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    call();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+            static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
+}  // namespace
+
+TEST_F(SqliteDbTest, ANewPathBecomesAnEmptyValidDatabase) {
+    EXPECT_TRUE(fs::exists(root / "a.db"));
+    EXPECT_FALSE(db.FailedToOpen());
+    EXPECT_EQ(db.database(), file("a.db"));
+    EXPECT_TRUE(db.tables().empty());
+    // Made through the UTF-16 open, as the program's files always were.
+    EXPECT_EQ(db.fileEncoding(), "UTF-16le");
+    EXPECT_FALSE(db.is8bit());
+}
+
+TEST_F(SqliteDbTest, AUtf8FileReadsAsEightBit) {
+    TliteDB other;
+    other.setfile(file("utf8.db"));
+    run(other, {"PRAGMA encoding = 'UTF-8'", "CREATE TABLE t (a TEXT)", "INSERT INTO t VALUES ('Zürich')"});
+    other.reload();
+    EXPECT_TRUE(other.is8bit());
+    EXPECT_EQ(rows(other, "SELECT a FROM t"), "Zürich");
+}
+
+TEST_F(SqliteDbTest, WhatSqliteCannotOpenIsLeftUntouched) {
+    fs::create_directory(root / "folder.db");
+    db.setfile(file("folder.db"));
+    EXPECT_TRUE(db.FailedToOpen());
+    EXPECT_FALSE(db.valid());
+    EXPECT_EQ(db.database(), "");
+    EXPECT_TRUE(fs::is_empty(root / "folder.db"));
+}
+
+TEST_F(SqliteDbTest, AFileThatIsNotADatabaseIsReportedAndNotValid) {
+    const std::string garbage(4096, 'x');
+    writeFileBytes(root / "garbage.db", garbage);
+    const TreportRecorder recorder;
+    db.setfile(file("garbage.db"));
+    EXPECT_FALSE(db.valid());
+    EXPECT_FALSE(db.FailedToOpen());
+    EXPECT_EQ(db.database(), "");
+    EXPECT_EQ(readFileBytes(root / "garbage.db"), garbage);
+    EXPECT_EQ(texts(recorder), std::vector<std::string>({
+                                   "Error raised: Error starting SQL\rError: File opened that is not a database "
+                                   "file\rFile: " + file("garbage.db") + ": file is not a database\rPRAGMA encoding;",
+                                   "prepare " + file("garbage.db"),
+                               }));
+}
+
+TEST_F(SqliteDbTest, ClosingKeepsTheNameAndEmptiesTheTables) {
+    run(db, {"CREATE TABLE t (a)"});
+    db.gettables();
+    db.close();
+    EXPECT_EQ(db.database(), file("a.db"));
+    EXPECT_TRUE(db.valid());
+    EXPECT_TRUE(db.tables().empty());
+    db.reload();
+    EXPECT_EQ(db.tables().text(), "t\r\n");
+    db.setfile("");
+    EXPECT_EQ(db.database(), "");
+    EXPECT_FALSE(db.valid());
+}
+
+TEST_F(SqliteDbTest, ASecondTransactionIsRefused) {
+    run(db, {"CREATE TABLE t (a)"});
+    ASSERT_TRUE(db.beginUpdate());
+    ASSERT_TRUE(db.ExecSQL("INSERT INTO t VALUES (1)"));
+    {
+        const TreportRecorder recorder;
+        EXPECT_FALSE(db.beginUpdate());
+        EXPECT_EQ(texts(recorder), std::vector<std::string>(
+                                       {"Error raised: Transaction already open: \rLast query: INSERT INTO t VALUES (1)"}));
+    }
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_EQ(db.state(), 1);
+    TliteDB reader;
+    reader.setfile(file("a.db"));
+    EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "0");  // not committed by the statement
+    const TDateTime before = db.lastUpdate;
+    EXPECT_TRUE(db.endUpdate());
+    EXPECT_GT(db.lastUpdate, before);
+    EXPECT_EQ(db.state(), 0);
+    EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, AStatementOutsideATransactionCommitsAtOnce) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    EXPECT_FALSE(db.inTransaction());
+    TliteDB reader;
+    reader.setfile(file("a.db"));
+    EXPECT_EQ(rows(reader, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, ExecSQLReportsEachFailureInItsWords) {
+    run(db, {"CREATE TABLE t (a UNIQUE)", "INSERT INTO t VALUES (1)"});
+    const TmemStream blob = {1, 2, 3};
+    const TreportRecorder recorder;
+    EXPECT_FALSE(db.ExecSQL("SELECT * FROM t"));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (1)"));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (2)", {&blob}));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (?)", {&blob, &blob}));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_FALSE(db.ExecSQL("  -- nothing"));
+    const std::string file = this->file("a.db");
+    EXPECT_EQ(texts(recorder),
+              std::vector<std::string>({
+                  "Error raised: Error executing SQL statement\rError: sqlite3_step() has another row ready\rFile: " +
+                      file + ": another row available\rSELECT * FROM t",
+                  "Error raised: Error executing SQL statement\rError: Abort due to contraint violation\rFile: " + file +
+                      ": UNIQUE constraint failed: t.a\rINSERT INTO t VALUES (1)",
+                  "Error raised: SQL must include a ? parameter\rFile: " + file + ": \rINSERT INTO t VALUES (2)",
+                  "Error raised: Error binding blobs to database\rError: 2nd parameter to sqlite3_bind out of "
+                  "range\rFile: " + file + ": column index out of range\rINSERT INTO t VALUES (?)",
+                  "Error raised: Error starting SQL\rError: SQL error or missing database\rFile: " + file +
+                      ": no such table: nowhere\rINSERT INTO nowhere VALUES (1)",
+                  "Error raised: Could not prepare SQL statement: \r  -- nothing",
+              }));
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, BlobsAreBoundInOrderAndAnEmptyOneIsNull) {
+    run(db, {"CREATE TABLE t (a BLOB, b BLOB, c BLOB)"});
+    const TmemStream bytes = {0, 1, 0, 255}, empty;
+    EXPECT_TRUE(db.ExecSQL("INSERT INTO t VALUES (?, ?, ?)", {&bytes, &empty, nullptr}));
+    EXPECT_EQ(rows(db, "SELECT hex(a), typeof(b), typeof(c) FROM t"), "000100FF|null|null");
+}
+
+TEST_F(SqliteDbTest, SuppressedFailuresAreNotReported) {
+    db.suppressErrorMessages = true;
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_NE(db.err().find("no such table: nowhere"), std::string::npos);
+    EXPECT_EQ(db.start("SELEC"), nullptr);
+}
+
+TEST_F(SqliteDbTest, OnErrorTakesTheFailureInsteadOfTheBox) {
+    std::vector<std::string> seen;
+    db.onError = [&](TObject* sender) { seen.push_back(static_cast<TliteDB*>(sender)->errorStr); };
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_EQ(seen, std::vector<std::string>({"INSERT INTO nowhere VALUES (1)"}));
+}
+
+TEST_F(SqliteDbTest, TheSpeedPragmasAreForTemporaryFilesOnly) {
+    struct Case {
+        std::string path;
+        bool forWriting;
+        const char* synchronous;
+        const char* journal;
+    };
+    const Case cases[] = {
+        {file("user.db"), false, "1", "delete"},
+        {file("bulk.db"), true, "1", "delete"},
+        {os->tempfilename("db3"), false, "0", "delete"},
+        {os->tempfilename("db3") + "x", true, "0", "memory"},
+    };
+    for (const Case& c : cases) {
+        TliteDB other;
+        other.forWriting = c.forWriting;
+        other.setfile(c.path);
+        EXPECT_EQ(rows(other, "PRAGMA synchronous"), c.synchronous) << c.path;
+        EXPECT_EQ(rows(other, "PRAGMA journal_mode"), c.journal) << c.path;
+        EXPECT_EQ(rows(other, "PRAGMA cache_size"), c.forWriting ? "100000" : "-2000") << c.path;
+        other.setfile("");
+        fs::remove(c.path);
+    }
+    TliteDB writer(TliteDB::forWritingTag);
+    EXPECT_TRUE(writer.forWriting);
+}
+
+TEST_F(SqliteDbTest, AFailedCommitIsReportedAndRolledBack) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    TliteDB reader;
+    reader.setfile(file("a.db"));
+    sqlite3_stmt* reading = reader.start("SELECT a FROM t");
+    ASSERT_TRUE(reader.getnext(reading));  // holds a shared lock
+    ASSERT_TRUE(db.beginUpdate());
+    ASSERT_TRUE(db.ExecSQL("INSERT INTO t VALUES (2)"));
+    const TreportRecorder recorder;
+    bool committed = true;
+    const auto [wall, cpu] = timed([&] { committed = db.endUpdate(); });
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(texts(recorder),
+              std::vector<std::string>({"Error raised: Error executing SQL statement\rError: The database file is "
+                                        "locked\rFile: " + file("a.db") + ": database is locked\rCOMMIT"}));
+    // The tries sleep between them.
+    EXPECT_GT(wall, 0.3);
+    EXPECT_LT(cpu, wall / 2);
+    EXPECT_FALSE(db.inTransaction());
+    reader.finish(reading);
+    EXPECT_TRUE(db.beginUpdate());  // no transaction was left behind
+    EXPECT_TRUE(db.endUpdate());
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, ASteppedReadWaitsForALockBySleeping) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    TliteDB writer;
+    writer.setfile(file("a.db"));
+    ASSERT_TRUE(writer.ExecSQL("BEGIN EXCLUSIVE", {}, false));
+    sqlite3_stmt* stmt = db.start("SELECT a FROM t");
+    bool found = true;
+    const auto [wall, cpu] = timed([&] { found = db.getnext(stmt); });
+    db.finish(stmt);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(db.lastGetNext, 5);
+    EXPECT_GT(wall, 0.3);
+    EXPECT_LT(cpu, wall / 2);
+    ASSERT_TRUE(writer.ExecSQL("COMMIT", {}, false));
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, ClosingCommitsAndEndsThePendingStatements) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    sqlite3_stmt* first = db.start("SELECT a FROM t");
+    sqlite3_stmt* second = db.start("SELECT a FROM t");
+    ASSERT_TRUE(db.getnext(first));
+    EXPECT_EQ(db.lastReadStmt(), second);
+    ASSERT_TRUE(db.beginUpdate());
+    ASSERT_TRUE(db.ExecSQL("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(db.lastReadStmt(), second);
+    const auto [wall, cpu] = timed([&] { db.close(); });
+    EXPECT_LT(wall, 0.2);  // closed at the first try
+    EXPECT_EQ(db.lastReadStmt(), nullptr);
+    db.finish(first);  // finished by close already: left alone
+    EXPECT_EQ(first, nullptr);
+    db.reload();
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1;2");
+}
+
+TEST_F(SqliteDbTest, SaveAsCopiesTheFileAndStaysOnItsOwn) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES ('kept')"});
+    EXPECT_TRUE(db.saveAs(file("copy.db")));
+    EXPECT_EQ(db.database(), file("a.db"));
+    TliteDB copy;
+    copy.setfile(file("copy.db"));
+    EXPECT_EQ(rows(copy, "SELECT a FROM t"), "kept");
+    EXPECT_FALSE(db.saveAs(file("a.db")));
+    ASSERT_TRUE(db.beginUpdate());
+    const TreportRecorder recorder;
+    EXPECT_FALSE(db.saveAs(file("other.db")));
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_FALSE(fs::exists(root / "other.db"));
+    db.endUpdate();
+}
+
+TEST_F(SqliteDbTest, StatementsThatReadOrTest) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES ('first')", "INSERT INTO t VALUES ('second')"});
+    EXPECT_EQ(db.getstr("SELECT a FROM t ORDER BY a"), "first");
+    EXPECT_TRUE(db.validSQL("SELECT a FROM t"));
+    EXPECT_FALSE(db.validSQL("SELECT b FROM t"));  // and nothing is reported
+    EXPECT_FALSE(db.validSQL(""));
+    db.RawExecSQL("INSERT INTO t VALUES ('third')");
+    EXPECT_EQ(rows(db, "SELECT count(*) FROM t"), "3");
+    sqlite3_stmt* stmt = db.start("SELECT a, a || 'x' AS b FROM t");
+    EXPECT_EQ(db.ColumnCount(stmt), 2);
+    EXPECT_EQ(db.ColumnName(stmt, 1), "b");
+    db.finish(stmt);
+    EXPECT_EQ(stmt, nullptr);
+}
+
+TEST_F(SqliteDbTest, DestroyingCommitsAnOpenTransaction) {
+    {
+        TliteDB writer;
+        writer.setfile(file("b.db"));
+        run(writer, {"CREATE TABLE t (a)"});
+        ASSERT_TRUE(writer.beginUpdate());
+        ASSERT_TRUE(writer.ExecSQL("INSERT INTO t VALUES (7)"));
+    }
+    TliteDB reader;
+    reader.setfile(file("b.db"));
+    EXPECT_EQ(rows(reader, "SELECT a FROM t"), "7");
+}
