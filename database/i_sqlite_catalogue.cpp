@@ -37,6 +37,7 @@ bool TliteDB::columnExists(const std::string& table, const std::string& name) {
 const TStringList& TliteDB::columnNames(const std::string& table) {
     fcolumns.clear();
     Tquery query(*this, "SELECT * FROM " + TsqlBase::quoteName(table) + " WHERE ROWID = -1");
+    query.next();  // a step prepares the statement again when another connection changed the table
     for (int col = 0; col < ColumnCount(query.stmt()); ++col)
         fcolumns.add(ColumnName(query.stmt(), col), ColumnType(query.stmt(), col));
     return fcolumns;
@@ -45,6 +46,7 @@ const TStringList& TliteDB::columnNames(const std::string& table) {
 int TliteDB::ColumnType(const std::string& table, const std::string& colName) {
     Tquery query(*this, "SELECT " + TsqlBase::quoteName(colName) + " FROM " + TsqlBase::quoteName(table) +
                             " WHERE ROWID = -1");
+    query.next();
     return query.started() ? ColumnType(query.stmt(), 0) : 0;
 }
 
