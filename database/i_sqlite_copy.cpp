@@ -12,6 +12,9 @@ constexpr const char* kAttach = "ATTACH DATABASE ? AS newdb";
 
 std::string inOther(const std::string& table) { return "newdb." + TsqlBase::q(table); }
 
+// SQLite's own tables (sqlite_sequence, sqlite_stat1): SQLite keeps them itself.
+bool isInternal(const std::string& table) { return lowerAscii(table).rfind("sqlite_", 0) == 0; }
+
 }  // namespace
 
 bool TliteDB::isDatabaseFile(const std::string& path) {
@@ -84,12 +87,13 @@ bool TliteDB::Replace(const std::string& filename) {
     {
         TliteDB other;
         other.setfile(filename);
-        theirs = other.tables();
+        for (int i = 0; i < other.tables().count(); ++i)
+            if (!isInternal(other.tables()[i])) theirs.add(other.tables()[i]);
     }
     gettables();
     TStringList onlyOurs;
     for (int i = 0; i < ftables.count(); ++i)
-        if (theirs.indexOf(ftables[i]) < 0) onlyOurs.add(ftables[i]);
+        if (!isInternal(ftables[i]) && theirs.indexOf(ftables[i]) < 0) onlyOurs.add(ftables[i]);
     if (!attach(filename)) return false;
     const bool replaced = inSavepoint([&] {
         std::vector<std::pair<std::string, std::string>> copies;

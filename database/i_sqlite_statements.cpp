@@ -1,7 +1,7 @@
 // Statements: preparing, binding values, stepping and running them.
 #include <algorithm>
 #include <climits>
-#include <memory>
+#include <optional>
 
 #include "database/i_sqlite_db.h"
 #include "foundation/i_base_report.h"
@@ -118,11 +118,8 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
     std::string step = "a";
     try {
         step = "a1";
-        std::unique_ptr<Twrite> own;
-        if (asUpdate) {
-            own = std::make_unique<Twrite>(*this);
-            if (!own->ok()) return false;
-        }
+        std::optional<Twrite> own;
+        if (asUpdate && !own.emplace(*this).ok()) return false;
         bool done = false;
         {
             step = "a2";

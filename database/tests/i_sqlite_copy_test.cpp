@@ -91,6 +91,30 @@ TEST_F(SqliteCopyTest, ReplacingTakesEveryTableOfTheOtherFile) {
     EXPECT_EQ(local.tables().text(), "rivers\r\nroads\r\n");
 }
 
+TEST_F(SqliteCopyTest, ReplacingLeavesSqlitesOwnTablesToIt) {
+    {
+        TliteDB db;
+        db.setfile(other);
+        run(db, {"CREATE TABLE counted (id INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT)", "INSERT INTO counted (a) VALUES ('x')"});
+    }
+    run(local, {"CREATE TABLE mine (id INTEGER PRIMARY KEY AUTOINCREMENT)", "INSERT INTO mine DEFAULT VALUES"});
+    EXPECT_TRUE(local.Replace(other));
+    EXPECT_EQ(rows(local, "SELECT name FROM sqlite_master ORDER BY name"), "counted;rivers;roads;sqlite_sequence");
+    run(local, {"INSERT INTO counted (a) VALUES ('y')"});
+    EXPECT_EQ(rows(local, "SELECT id, a FROM counted"), "1|x;2|y");
+}
+
+TEST_F(SqliteCopyTest, AReplaceThatFailsKeepsEveryLocalTable) {
+    // Renaming a copy checks the file's views, and this one names a table that is missing.
+    run(local, {"CREATE VIEW broken AS SELECT * FROM nowhere"});
+    const TreportRecorder recorder;
+    EXPECT_FALSE(local.Replace(other));
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(rows(local, "SELECT name FROM sqlite_master"), "roads;notes;broken");
+    EXPECT_EQ(rows(local, "SELECT name FROM roads"), "old high");
+    EXPECT_EQ(rows(local, "SELECT text FROM notes"), "mine");
+}
+
 TEST_F(SqliteCopyTest, ReplacingFromAMissingFileKeepsEverything) {
     const TreportRecorder recorder;
     EXPECT_FALSE(local.Replace(file("missing.db")));
@@ -138,6 +162,20 @@ TEST_F(SqliteCopyTest, AppendingTakesOnlyRowsPassingTheCondition) {
     }
     EXPECT_TRUE(local.AppendRecords("roads", other, "roads", "id", "name = 'low'", false));
     EXPECT_EQ(rows(local, "SELECT id, name FROM roads"), "2|low");
+}
+
+TEST_F(SqliteCopyTest, AppendingTakesEachValueOnce) {
+    run(local, {"DELETE FROM roads"});
+    {
+        TliteDB db;
+        db.setfile(other);
+        run(db, {"INSERT INTO roads VALUES (2, 'second low')"});
+    }
+    EXPECT_TRUE(local.AppendRecords("roads", other, "roads", "id", "id = 2", false));
+    EXPECT_EQ(rows(local, "SELECT id, name FROM roads"), "2|low;2|second low");
+    const TreportRecorder recorder;
+    EXPECT_FALSE(local.AppendRecords("roads", other, "missing", "id", "", false));
+    EXPECT_FALSE(local.AppendRecords("roads", other, "missing", "id > 0"));
 }
 
 TEST_F(SqliteCopyTest, AppendingByCondition) {

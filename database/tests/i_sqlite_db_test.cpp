@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "foundation/i_base_os.h"
 #include "sqlite_fixture.h"
@@ -81,6 +86,23 @@ TEST_F(SqliteDbTest, AFileThatIsNotADatabaseIsReportedAndNotValid) {
                                }));
 }
 
+TEST_F(SqliteDbTest, ADamagedDatabaseIsReportedWithoutHarm) {
+    run(db, {"CREATE TABLE t (a TEXT)", "CREATE TABLE u (b BLOB)", "INSERT INTO t VALUES ('x')"});
+    db.setfile("");
+    std::string bytes = readFileBytes(root / "a.db");
+    ASSERT_GT(bytes.size(), 200u);
+    for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
+    writeFileBytes(root / "a.db", bytes);
+    const TreportRecorder recorder;
+    db.setfile(file("a.db"));
+    db.gettables();
+    db.columnNames("t");
+    EXPECT_EQ(rows(db, "SELECT * FROM t"), "");
+    EXPECT_FALSE(recorder.reports.empty());
+    db.setfile("");
+    EXPECT_EQ(readFileBytes(root / "a.db"), bytes);
+}
+
 TEST_F(SqliteDbTest, ClosingKeepsTheNameAndEmptiesTheTables) {
     run(db, {"CREATE TABLE t (a)"});
     db.gettables();
@@ -115,6 +137,17 @@ TEST_F(SqliteDbTest, ASecondTransactionIsRefused) {
     EXPECT_GT(db.lastUpdate, before);
     EXPECT_EQ(db.state(), 0);
     EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "1");
+}
+
+TEST_F(SqliteDbTest, AFailedBeginIsReportedAndOpensNothing) {
+    ASSERT_TRUE(db.ExecSQL("BEGIN", {}, false));  // a transaction the object does not know of
+    const TreportRecorder recorder;
+    EXPECT_FALSE(db.beginUpdate());
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(texts(recorder), std::vector<std::string>({"Error raised: Error executing SQL statement\rError: SQL error or "
+                                                         "missing database\rFile: " + file("a.db") +
+                                                         ": cannot start a transaction within a transaction\rBEGIN"}));
+    EXPECT_TRUE(db.ExecSQL("COMMIT", {}, false));
 }
 
 TEST_F(SqliteDbTest, AStatementOutsideATransactionCommitsAtOnce) {
@@ -198,6 +231,33 @@ TEST_F(SqliteDbTest, TheSpeedPragmasAreForTemporaryFilesOnly) {
     }
     TliteDB writer(TliteDB::forWritingTag);
     EXPECT_TRUE(writer.forWriting);
+}
+
+TEST_F(SqliteDbTest, AWriterKilledMidWriteLeavesAUserFileWithWholeTransactions) {
+    constexpr int kBatch = 50;
+    run(db, {"CREATE TABLE t (batch INTEGER, payload BLOB)"});
+    db.setfile("");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TliteDB writer(TliteDB::forWritingTag);
+        writer.setfile(file("a.db"));
+        const TmemStream payload(4000, 7);
+        for (int batch = 0;; ++batch) {
+            writer.beginUpdate();
+            for (int i = 0; i < kBatch; ++i)
+                writer.ExecSQL("INSERT INTO t VALUES (" + std::to_string(batch) + ", ?)", {&payload});
+            writer.endUpdate();
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    db.setfile(file("a.db"));
+    EXPECT_EQ(rows(db, "PRAGMA integrity_check"), "ok");
+    const int count = db.GetRowCount("t", "");
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(count % kBatch, 0);
 }
 
 TEST_F(SqliteDbTest, AFailedCommitIsReportedAndRolledBack) {

@@ -58,6 +58,15 @@ TEST_F(SqliteTablesTest, DefinitionsTakeDefaultsAndUniqueNames) {
     EXPECT_EQ(rows(db, "SELECT * FROM t"), "no|black:40||1.0||it's");
 }
 
+TEST_F(SqliteTablesTest, ATableThatCannotBeMadeGivesMinusOne) {
+    db.startTable("sqlite_mine");  // a name SQLite keeps for itself
+    db.addField("a", 1);
+    const TreportRecorder recorder;
+    EXPECT_EQ(db.finishTable(), -1);
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_TRUE(db.tables().empty());
+}
+
 TEST_F(SqliteTablesTest, FinishingReplacesATableOfTheName) {
     run(db, {"CREATE TABLE t (old)", "INSERT INTO t VALUES (1)"});
     db.gettables();
