@@ -66,8 +66,8 @@ bool TliteDB::ImportTable(const std::string& localTable, const std::string& data
     return imported;
 }
 
-bool TliteDB::ImportTables(const std::string& database, const TStringList& tablelist) {
-    if (!isDatabaseFile(database) || !attach(database)) return false;
+bool TliteDB::importWhole(const std::string& database, const TStringList& tablelist, const TStringList& alsoDropped) {
+    if (!attach(database)) return false;
     const bool imported = inSavepoint([&] {
         std::vector<std::pair<std::string, std::string>> copies;
         for (int i = 0; i < tablelist.count(); ++i) {
@@ -75,10 +75,14 @@ bool TliteDB::ImportTables(const std::string& database, const TStringList& table
             if (!copyRows(inOther(tablelist[i]), copy, "", {})) return false;
             copies.emplace_back(tablelist[i], copy);
         }
-        return swapInCopies(copies, {});
+        return swapInCopies(copies, alsoDropped);
     });
     detach();
     return imported;
+}
+
+bool TliteDB::ImportTables(const std::string& database, const TStringList& tablelist) {
+    return isDatabaseFile(database) && importWhole(database, tablelist, {});
 }
 
 bool TliteDB::Replace(const std::string& filename) {
@@ -94,18 +98,7 @@ bool TliteDB::Replace(const std::string& filename) {
     TStringList onlyOurs;
     for (int i = 0; i < ftables.count(); ++i)
         if (!isInternal(ftables[i]) && theirs.indexOf(ftables[i]) < 0) onlyOurs.add(ftables[i]);
-    if (!attach(filename)) return false;
-    const bool replaced = inSavepoint([&] {
-        std::vector<std::pair<std::string, std::string>> copies;
-        for (int i = 0; i < theirs.count(); ++i) {
-            const std::string copy = freeCopyName("sqlite_master", theirs[i]);
-            if (!copyRows(inOther(theirs[i]), copy, "", {})) return false;
-            copies.emplace_back(theirs[i], copy);
-        }
-        return swapInCopies(copies, onlyOurs);
-    });
-    detach();
-    return replaced;
+    return importWhole(filename, theirs, onlyOurs);
 }
 
 bool TliteDB::ExportTable(const std::string& localTable, const TStringList& columnswanted, const std::string& database,

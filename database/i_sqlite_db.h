@@ -356,8 +356,15 @@ private:
     // The same in state 2, that of reading an aggregate.
     bool aggregate(const std::string& sql, const std::function<void(sqlite3_stmt*)>& read);
     bool hasRow(const std::string& sql, const Tparams& params);
+    // The maximum or minimum (function) of a column, read whole (as an integer) or as a
+    // real; -1 when there is no row.
+    double extreme(const char* function, const std::string& table, const std::string& column,
+                   const std::string& wherestr, bool whole);
     // The declared type of the statement's first column holds "BLOB".
     bool declaredBlob(sqlite3_stmt* stmt) const;
+    // The first row's value of a column declared a blob, read by read; false otherwise.
+    bool firstBlob(const std::string& table, const std::string& colName, const std::string& wherestr,
+                   const std::function<bool(sqlite3_stmt*)>& read);
 
     // Tables and columns.
     bool rebuildWithColumn(const std::string& table, const std::string& definition, int index);
@@ -372,6 +379,9 @@ private:
                       const TStringList& alsoDropped);
     // Reports a file that is missing or not SQLite.
     bool isDatabaseFile(const std::string& path);
+    // Replaces each local table of the list by the attached file's table of that name, and
+    // drops the tables of alsoDropped, all or nothing.
+    bool importWhole(const std::string& database, const TStringList& tablelist, const TStringList& alsoDropped);
     // Attaches the file as newdb, outside any transaction.
     bool attach(const std::string& path);
     void detach();

@@ -48,28 +48,28 @@ bool TliteDB::declaredBlob(sqlite3_stmt* stmt) const {
     return declared && upperAscii(declared).find("BLOB") != std::string::npos;
 }
 
-int TliteDB::getMaxI(const std::string& table, const std::string& column, const std::string& wherestr) {
-    int value = -1;
-    aggregate(extremeSql("max", table, column, wherestr), [&](sqlite3_stmt* stmt) { value = getint(stmt, 0); });
+double TliteDB::extreme(const char* function, const std::string& table, const std::string& column,
+                        const std::string& wherestr, bool whole) {
+    double value = -1;
+    aggregate(extremeSql(function, table, column, wherestr),
+              [&](sqlite3_stmt* stmt) { value = whole ? getint(stmt, 0) : getdouble(stmt, 0); });
     return value;
+}
+
+int TliteDB::getMaxI(const std::string& table, const std::string& column, const std::string& wherestr) {
+    return static_cast<int>(extreme("max", table, column, wherestr, true));
 }
 
 int TliteDB::getMinI(const std::string& table, const std::string& column, const std::string& wherestr) {
-    int value = -1;
-    aggregate(extremeSql("min", table, column, wherestr), [&](sqlite3_stmt* stmt) { value = getint(stmt, 0); });
-    return value;
+    return static_cast<int>(extreme("min", table, column, wherestr, true));
 }
 
 double TliteDB::getMaxD(const std::string& table, const std::string& column, const std::string& wherestr) {
-    double value = -1;
-    aggregate(extremeSql("max", table, column, wherestr), [&](sqlite3_stmt* stmt) { value = getdouble(stmt, 0); });
-    return value;
+    return extreme("max", table, column, wherestr, false);
 }
 
 double TliteDB::getMinD(const std::string& table, const std::string& column, const std::string& wherestr) {
-    double value = -1;
-    aggregate(extremeSql("min", table, column, wherestr), [&](sqlite3_stmt* stmt) { value = getdouble(stmt, 0); });
-    return value;
+    return extreme("min", table, column, wherestr, false);
 }
 
 double TliteDB::getFunction(const std::string& func, const std::string& table, const std::string& colname,
@@ -139,20 +139,22 @@ int TliteDB::getRowID(const std::string& table, const std::string& wherestr) {
     return value.empty() ? -1 : os->StrToInt(value);
 }
 
-bool TliteDB::getColumnBlob(const std::string& table, const std::string& colName, const std::string& wherestr,
-                            TmemStream& mem) {
+bool TliteDB::firstBlob(const std::string& table, const std::string& colName, const std::string& wherestr,
+                        const std::function<bool(sqlite3_stmt*)>& read) {
     bool found = false;
     firstRow(columnSql(table, colName, wherestr), {},
-             [&](sqlite3_stmt* stmt) { found = declaredBlob(stmt) && getBlob(stmt, 0, mem); });
+             [&](sqlite3_stmt* stmt) { found = declaredBlob(stmt) && read(stmt); });
     return found;
+}
+
+bool TliteDB::getColumnBlob(const std::string& table, const std::string& colName, const std::string& wherestr,
+                            TmemStream& mem) {
+    return firstBlob(table, colName, wherestr, [&](sqlite3_stmt* stmt) { return getBlob(stmt, 0, mem); });
 }
 
 bool TliteDB::getColumnXY(const std::string& table, const std::string& colName, const std::string& wherestr,
                           TpolyXyValues& xy) {
-    bool found = false;
-    firstRow(columnSql(table, colName, wherestr), {},
-             [&](sqlite3_stmt* stmt) { found = declaredBlob(stmt) && getXY(stmt, 0, xy); });
-    return found;
+    return firstBlob(table, colName, wherestr, [&](sqlite3_stmt* stmt) { return getXY(stmt, 0, xy); });
 }
 
 bool TliteDB::isColumnNull(const std::string& table, const std::string& colname, const std::string& wherestr) {

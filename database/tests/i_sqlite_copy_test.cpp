@@ -153,24 +153,16 @@ TEST_F(SqliteCopyTest, AppendingByIndexValue) {
     EXPECT_EQ(rows(local, "SELECT id, name FROM roads ORDER BY id"), "1|high;2|low;3|new");
 }
 
-TEST_F(SqliteCopyTest, AppendingTakesOnlyRowsPassingTheCondition) {
-    run(local, {"DELETE FROM roads"});
+TEST_F(SqliteCopyTest, AppendingTakesEachValueOnceAndOnlyRowsPassingTheCondition) {
     {
         TliteDB db;
         db.setfile(other);
         run(db, {"INSERT INTO roads VALUES (2, 'second low')"});
     }
+    run(local, {"DELETE FROM roads"});
     EXPECT_TRUE(local.AppendRecords("roads", other, "roads", "id", "name = 'low'", false));
     EXPECT_EQ(rows(local, "SELECT id, name FROM roads"), "2|low");
-}
-
-TEST_F(SqliteCopyTest, AppendingTakesEachValueOnce) {
     run(local, {"DELETE FROM roads"});
-    {
-        TliteDB db;
-        db.setfile(other);
-        run(db, {"INSERT INTO roads VALUES (2, 'second low')"});
-    }
     EXPECT_TRUE(local.AppendRecords("roads", other, "roads", "id", "id = 2", false));
     EXPECT_EQ(rows(local, "SELECT id, name FROM roads"), "2|low;2|second low");
     const TreportRecorder recorder;
