@@ -4,18 +4,7 @@
 
 namespace {
 
-class SqliteCatalogueTest : public SqliteTest {
-protected:
-    void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("catalogue.db"));
-    }
-    void TearDown() override {
-        db.setfile("");
-        SqliteTest::TearDown();
-    }
-    TliteDB db;
-};
+class SqliteCatalogueTest : public SqliteFileTest {};
 
 }  // namespace
 

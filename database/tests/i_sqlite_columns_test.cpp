@@ -5,19 +5,14 @@
 
 namespace {
 
-class SqliteColumnsTest : public SqliteTest {
+class SqliteColumnsTest : public SqliteFileTest {
 protected:
     void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("columns.db"));
+        SqliteFileTest::SetUp();
         run(db, {"CREATE TABLE t ('a' TEXT, 'b' INTEGER DEFAULT 0, 'c' DOUBLE DEFAULT 0, 'd' BLOB)",
                  "INSERT INTO t VALUES ('one', 1, 1.5, X'01')", "INSERT INTO t VALUES (NULL, NULL, NULL, NULL)",
                  "INSERT INTO t VALUES ('it''s', 3, -2, X'')"});
         db.gettables();
-    }
-    void TearDown() override {
-        db.setfile("");
-        SqliteTest::TearDown();
     }
     // The table's values with their storage classes.
     std::string contents(const std::string& columns) {
@@ -29,12 +24,6 @@ protected:
         }
         return rows(db, "SELECT " + select + " FROM t ORDER BY ROWID");
     }
-    static TStringList list(std::initializer_list<const char*> names) {
-        TStringList result;
-        for (const char* name : names) result.add(name);
-        return result;
-    }
-    TliteDB db;
 };
 
 const char* const kValues =
@@ -122,7 +111,7 @@ TEST_F(SqliteColumnsTest, RebuildingJoinsTheCallersTransaction) {
     EXPECT_TRUE(db.inTransaction());
     EXPECT_TRUE(recorder.reports.empty());
     TliteDB reader;
-    reader.setfile(file("columns.db"));
+    reader.setfile(path);
     EXPECT_EQ(reader.columnNames("t").text(), "a\r\nb\r\nc\r\nd\r\n");
     EXPECT_TRUE(db.endUpdate());
     EXPECT_EQ(reader.columnNames("t").text(), "bee\r\nc\r\nd\r\ne\r\n");

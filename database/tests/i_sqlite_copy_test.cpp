@@ -34,11 +34,6 @@ protected:
         db.setfile(other);
         return rows(db, sql);
     }
-    static TStringList list(std::initializer_list<const char*> names) {
-        TStringList result;
-        for (const char* name : names) result.add(name);
-        return result;
-    }
     std::string other;
     TliteDB local;
 };

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -16,36 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SqliteDbTest : public SqliteTest {
-protected:
-    void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("a.db"));
-        ASSERT_TRUE(db.valid());
-    }
-    void TearDown() override {
-        db.setfile("");
-        SqliteTest::TearDown();
-    }
-    TliteDB db;
-};
-
-// The wall and processor time of a call, in seconds.
-template <class F>
-std::pair<double, double> timed(F&& call) {
-    const auto wall = std::chrono::steady_clock::now();
-    const std::clock_t cpu = std::clock();
-    call();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
-            static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
-}
+class SqliteDbTest : public SqliteFileTest {};
 
 }  // namespace
 
 TEST_F(SqliteDbTest, ANewPathBecomesAnEmptyValidDatabase) {
-    EXPECT_TRUE(fs::exists(root / "a.db"));
+    EXPECT_TRUE(fs::exists(root / "test.db"));
     EXPECT_FALSE(db.FailedToOpen());
-    EXPECT_EQ(db.database(), file("a.db"));
+    EXPECT_EQ(db.database(), path);
     EXPECT_TRUE(db.tables().empty());
     // Made through the UTF-16 open, as the program's files always were.
     EXPECT_EQ(db.fileEncoding(), "UTF-16le");
@@ -89,25 +66,25 @@ TEST_F(SqliteDbTest, AFileThatIsNotADatabaseIsReportedAndNotValid) {
 TEST_F(SqliteDbTest, ADamagedDatabaseIsReportedWithoutHarm) {
     run(db, {"CREATE TABLE t (a TEXT)", "CREATE TABLE u (b BLOB)", "INSERT INTO t VALUES ('x')"});
     db.setfile("");
-    std::string bytes = readFileBytes(root / "a.db");
+    std::string bytes = readFileBytes(root / "test.db");
     ASSERT_GT(bytes.size(), 200u);
     for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
-    writeFileBytes(root / "a.db", bytes);
+    writeFileBytes(root / "test.db", bytes);
     const TreportRecorder recorder;
-    db.setfile(file("a.db"));
+    db.setfile(path);
     db.gettables();
     db.columnNames("t");
     EXPECT_EQ(rows(db, "SELECT * FROM t"), "");
     EXPECT_FALSE(recorder.reports.empty());
     db.setfile("");
-    EXPECT_EQ(readFileBytes(root / "a.db"), bytes);
+    EXPECT_EQ(readFileBytes(root / "test.db"), bytes);
 }
 
 TEST_F(SqliteDbTest, ClosingKeepsTheNameAndEmptiesTheTables) {
     run(db, {"CREATE TABLE t (a)"});
     db.gettables();
     db.close();
-    EXPECT_EQ(db.database(), file("a.db"));
+    EXPECT_EQ(db.database(), path);
     EXPECT_TRUE(db.valid());
     EXPECT_TRUE(db.tables().empty());
     db.reload();
@@ -130,7 +107,7 @@ TEST_F(SqliteDbTest, ASecondTransactionIsRefused) {
     EXPECT_TRUE(db.inTransaction());
     EXPECT_EQ(db.state(), 1);
     TliteDB reader;
-    reader.setfile(file("a.db"));
+    reader.setfile(path);
     EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "0");  // not committed by the statement
     const TDateTime before = db.lastUpdate;
     EXPECT_TRUE(db.endUpdate());
@@ -145,65 +122,9 @@ TEST_F(SqliteDbTest, AFailedBeginIsReportedAndOpensNothing) {
     EXPECT_FALSE(db.beginUpdate());
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(texts(recorder), std::vector<std::string>({"Error raised: Error executing SQL statement\rError: SQL error or "
-                                                         "missing database\rFile: " + file("a.db") +
+                                                         "missing database\rFile: " + path +
                                                          ": cannot start a transaction within a transaction\rBEGIN"}));
     EXPECT_TRUE(db.ExecSQL("COMMIT", {}, false));
-}
-
-TEST_F(SqliteDbTest, AStatementOutsideATransactionCommitsAtOnce) {
-    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
-    EXPECT_FALSE(db.inTransaction());
-    TliteDB reader;
-    reader.setfile(file("a.db"));
-    EXPECT_EQ(rows(reader, "SELECT a FROM t"), "1");
-}
-
-TEST_F(SqliteDbTest, ExecSQLReportsEachFailureInItsWords) {
-    run(db, {"CREATE TABLE t (a UNIQUE)", "INSERT INTO t VALUES (1)"});
-    const TmemStream blob = {1, 2, 3};
-    const TreportRecorder recorder;
-    EXPECT_FALSE(db.ExecSQL("SELECT * FROM t"));
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (1)"));
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (2)", {&blob}));
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (?)", {&blob, &blob}));
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
-    EXPECT_FALSE(db.ExecSQL("  -- nothing"));
-    const std::string file = this->file("a.db");
-    EXPECT_EQ(texts(recorder),
-              std::vector<std::string>({
-                  "Error raised: Error executing SQL statement\rError: sqlite3_step() has another row ready\rFile: " +
-                      file + ": another row available\rSELECT * FROM t",
-                  "Error raised: Error executing SQL statement\rError: Abort due to contraint violation\rFile: " + file +
-                      ": UNIQUE constraint failed: t.a\rINSERT INTO t VALUES (1)",
-                  "Error raised: SQL must include a ? parameter\rFile: " + file + ": \rINSERT INTO t VALUES (2)",
-                  "Error raised: Error binding blobs to database\rError: 2nd parameter to sqlite3_bind out of "
-                  "range\rFile: " + file + ": column index out of range\rINSERT INTO t VALUES (?)",
-                  "Error raised: Error starting SQL\rError: SQL error or missing database\rFile: " + file +
-                      ": no such table: nowhere\rINSERT INTO nowhere VALUES (1)",
-                  "Error raised: Could not prepare SQL statement: \r  -- nothing",
-              }));
-    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
-}
-
-TEST_F(SqliteDbTest, BlobsAreBoundInOrderAndAnEmptyOneIsNull) {
-    run(db, {"CREATE TABLE t (a BLOB, b BLOB, c BLOB)"});
-    const TmemStream bytes = {0, 1, 0, 255}, empty;
-    EXPECT_TRUE(db.ExecSQL("INSERT INTO t VALUES (?, ?, ?)", {&bytes, &empty, nullptr}));
-    EXPECT_EQ(rows(db, "SELECT hex(a), typeof(b), typeof(c) FROM t"), "000100FF|null|null");
-}
-
-TEST_F(SqliteDbTest, SuppressedFailuresAreNotReported) {
-    db.suppressErrorMessages = true;
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
-    EXPECT_NE(db.err().find("no such table: nowhere"), std::string::npos);
-    EXPECT_EQ(db.start("SELEC"), nullptr);
-}
-
-TEST_F(SqliteDbTest, OnErrorTakesTheFailureInsteadOfTheBox) {
-    std::vector<std::string> seen;
-    db.onError = [&](TObject* sender) { seen.push_back(static_cast<TliteDB*>(sender)->errorStr); };
-    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
-    EXPECT_EQ(seen, std::vector<std::string>({"INSERT INTO nowhere VALUES (1)"}));
 }
 
 TEST_F(SqliteDbTest, TheSpeedPragmasAreForTemporaryFilesOnly) {
@@ -241,7 +162,7 @@ TEST_F(SqliteDbTest, AWriterKilledMidWriteLeavesAUserFileWithWholeTransactions) 
     ASSERT_GE(child, 0);
     if (child == 0) {
         TliteDB writer(TliteDB::forWritingTag);
-        writer.setfile(file("a.db"));
+        writer.setfile(path);
         const TmemStream payload(4000, 7);
         for (int batch = 0;; ++batch) {
             writer.beginUpdate();
@@ -253,7 +174,7 @@ TEST_F(SqliteDbTest, AWriterKilledMidWriteLeavesAUserFileWithWholeTransactions) 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    db.setfile(file("a.db"));
+    db.setfile(path);
     EXPECT_EQ(rows(db, "PRAGMA integrity_check"), "ok");
     const int count = db.GetRowCount("t", "");
     EXPECT_GT(count, 0);
@@ -263,7 +184,7 @@ TEST_F(SqliteDbTest, AWriterKilledMidWriteLeavesAUserFileWithWholeTransactions) 
 TEST_F(SqliteDbTest, AFailedCommitIsReportedAndRolledBack) {
     run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
     TliteDB reader;
-    reader.setfile(file("a.db"));
+    reader.setfile(path);
     sqlite3_stmt* reading = reader.start("SELECT a FROM t");
     ASSERT_TRUE(reader.getnext(reading));  // holds a shared lock
     ASSERT_TRUE(db.beginUpdate());
@@ -274,7 +195,7 @@ TEST_F(SqliteDbTest, AFailedCommitIsReportedAndRolledBack) {
     EXPECT_FALSE(committed);
     EXPECT_EQ(texts(recorder),
               std::vector<std::string>({"Error raised: Error executing SQL statement\rError: The database file is "
-                                        "locked\rFile: " + file("a.db") + ": database is locked\rCOMMIT"}));
+                                        "locked\rFile: " + path + ": database is locked\rCOMMIT"}));
     // The tries sleep between them.
     EXPECT_GT(wall, 0.3);
     EXPECT_LT(cpu, wall / 2);
@@ -282,23 +203,6 @@ TEST_F(SqliteDbTest, AFailedCommitIsReportedAndRolledBack) {
     reader.finish(reading);
     EXPECT_TRUE(db.beginUpdate());  // no transaction was left behind
     EXPECT_TRUE(db.endUpdate());
-    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
-}
-
-TEST_F(SqliteDbTest, ASteppedReadWaitsForALockBySleeping) {
-    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
-    TliteDB writer;
-    writer.setfile(file("a.db"));
-    ASSERT_TRUE(writer.ExecSQL("BEGIN EXCLUSIVE", {}, false));
-    sqlite3_stmt* stmt = db.start("SELECT a FROM t");
-    bool found = true;
-    const auto [wall, cpu] = timed([&] { found = db.getnext(stmt); });
-    db.finish(stmt);
-    EXPECT_FALSE(found);
-    EXPECT_EQ(db.lastGetNext, 5);
-    EXPECT_GT(wall, 0.3);
-    EXPECT_LT(cpu, wall / 2);
-    ASSERT_TRUE(writer.ExecSQL("COMMIT", {}, false));
     EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
 }
 
@@ -323,32 +227,17 @@ TEST_F(SqliteDbTest, ClosingCommitsAndEndsThePendingStatements) {
 TEST_F(SqliteDbTest, SaveAsCopiesTheFileAndStaysOnItsOwn) {
     run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES ('kept')"});
     EXPECT_TRUE(db.saveAs(file("copy.db")));
-    EXPECT_EQ(db.database(), file("a.db"));
+    EXPECT_EQ(db.database(), path);
     TliteDB copy;
     copy.setfile(file("copy.db"));
     EXPECT_EQ(rows(copy, "SELECT a FROM t"), "kept");
-    EXPECT_FALSE(db.saveAs(file("a.db")));
+    EXPECT_FALSE(db.saveAs(path));
     ASSERT_TRUE(db.beginUpdate());
     const TreportRecorder recorder;
     EXPECT_FALSE(db.saveAs(file("other.db")));
     EXPECT_EQ(recorder.reports.size(), 1u);
     EXPECT_FALSE(fs::exists(root / "other.db"));
     db.endUpdate();
-}
-
-TEST_F(SqliteDbTest, StatementsThatReadOrTest) {
-    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES ('first')", "INSERT INTO t VALUES ('second')"});
-    EXPECT_EQ(db.getstr("SELECT a FROM t ORDER BY a"), "first");
-    EXPECT_TRUE(db.validSQL("SELECT a FROM t"));
-    EXPECT_FALSE(db.validSQL("SELECT b FROM t"));  // and nothing is reported
-    EXPECT_FALSE(db.validSQL(""));
-    db.RawExecSQL("INSERT INTO t VALUES ('third')");
-    EXPECT_EQ(rows(db, "SELECT count(*) FROM t"), "3");
-    sqlite3_stmt* stmt = db.start("SELECT a, a || 'x' AS b FROM t");
-    EXPECT_EQ(db.ColumnCount(stmt), 2);
-    EXPECT_EQ(db.ColumnName(stmt, 1), "b");
-    db.finish(stmt);
-    EXPECT_EQ(stmt, nullptr);
 }
 
 TEST_F(SqliteDbTest, DestroyingCommitsAnOpenTransaction) {

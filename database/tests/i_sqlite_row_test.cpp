@@ -5,11 +5,10 @@
 
 namespace {
 
-class SqliteRowTest : public SqliteTest {
+class SqliteRowTest : public SqliteFileTest {
 protected:
     void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("row.db"));
+        SqliteFileTest::SetUp();
         run(db, {"CREATE TABLE t (n INTEGER, r DOUBLE, s TEXT, b BLOB, g XYBLOB)"});
     }
     // The one row of a query, stepped onto; finished by the next call and the fixture's end.
@@ -21,10 +20,8 @@ protected:
     }
     void TearDown() override {
         db.finish(stmt);
-        db.setfile("");
-        SqliteTest::TearDown();
+        SqliteFileTest::TearDown();
     }
-    TliteDB db;
     sqlite3_stmt* stmt = nullptr;
 };
 

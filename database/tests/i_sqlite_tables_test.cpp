@@ -4,23 +4,7 @@
 
 namespace {
 
-class SqliteTablesTest : public SqliteTest {
-protected:
-    void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("tables.db"));
-    }
-    void TearDown() override {
-        db.setfile("");
-        SqliteTest::TearDown();
-    }
-    TStringList list(std::initializer_list<const char*> names) {
-        TStringList result;
-        for (const char* name : names) result.add(name);
-        return result;
-    }
-    TliteDB db;
-};
+class SqliteTablesTest : public SqliteFileTest {};
 
 }  // namespace
 

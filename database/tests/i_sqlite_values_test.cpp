@@ -4,21 +4,15 @@
 
 namespace {
 
-class SqliteValuesTest : public SqliteTest {
+class SqliteValuesTest : public SqliteFileTest {
 protected:
     void SetUp() override {
-        SqliteTest::SetUp();
-        db.setfile(file("values.db"));
+        SqliteFileTest::SetUp();
         run(db, {"CREATE TABLE t (id INTEGER, name TEXT, r DOUBLE, b BLOB, g XYBLOB)",
                  "INSERT INTO t (id, name, r) VALUES (1, 'b', 1.5)", "INSERT INTO t (id, name, r) VALUES (2, 'A', 2.5)",
                  "INSERT INTO t (id, name, r) VALUES (3, 'a', -4)", "INSERT INTO t (id, name) VALUES (4, NULL)",
                  "CREATE TABLE empty (id INTEGER)"});
     }
-    void TearDown() override {
-        db.setfile("");
-        SqliteTest::TearDown();
-    }
-    TliteDB db;
 };
 
 }  // namespace
@@ -170,7 +164,7 @@ TEST_F(SqliteValuesTest, WritesJoinTheCallersTransactionAndLeaveItOpen) {
     EXPECT_TRUE(db.Delete("t", "id = 2"));
     EXPECT_TRUE(db.inTransaction());
     TliteDB reader;
-    reader.setfile(file("values.db"));
+    reader.setfile(path);
     EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "4");
     EXPECT_TRUE(db.endUpdate());
     EXPECT_EQ(rows(reader, "SELECT count(*) FROM t"), "4");

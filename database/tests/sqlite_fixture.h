@@ -3,6 +3,8 @@
 // binding object freed after each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -48,4 +50,36 @@ protected:
         for (const Treport& report : recorder.reports) all.push_back(report.text);
         return all;
     }
+    static TStringList list(std::initializer_list<const char*> names) {
+        TStringList result;
+        for (const char* name : names) result.add(name);
+        return result;
+    }
+};
+
+// The wall and processor time of a call, in seconds.
+template <class F>
+inline std::pair<double, double> timed(F&& call) {
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    call();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+            static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
+// A database object open on a new file of the test's folder, test.db.
+class SqliteFileTest : public SqliteTest {
+protected:
+    void SetUp() override {
+        SqliteTest::SetUp();
+        path = file("test.db");
+        db.setfile(path);
+        ASSERT_TRUE(db.valid());
+    }
+    void TearDown() override {
+        db.setfile("");
+        SqliteTest::TearDown();
+    }
+    std::string path;
+    TliteDB db;
 };
