@@ -8,7 +8,7 @@ int TliteDB::ColumnCount(sqlite3_stmt* stmt) const { return stmt ? q->SQLite3_Co
 
 std::string TliteDB::ColumnName(sqlite3_stmt* stmt, int col) const {
     const auto* name = stmt ? static_cast<const char16_t*>(q->Sqlite3_ColumnName16(stmt, col)) : nullptr;
-    return name ? utf16ToUtf8(name) : std::string();
+    return name ? utf16ToUtf8(std::u16string_view(name)) : std::string();
 }
 
 int TliteDB::ColumnType(sqlite3_stmt* stmt, int col) const {
@@ -18,7 +18,8 @@ int TliteDB::ColumnType(sqlite3_stmt* stmt, int col) const {
 
 std::string TliteDB::getstr(sqlite3_stmt* stmt, int col) {
     if (!stmt) return {};
-    if (const auto* wide = static_cast<const char16_t*>(q->Sqlite3_ColumnText16(stmt, col))) return utf16ToUtf8(wide);
+    if (const auto* wide = static_cast<const char16_t*>(q->Sqlite3_ColumnText16(stmt, col)))
+        return utf16ToUtf8(std::u16string_view(wide));  // up to the first zero character
     if (q->Sqlite3_ColumnType(stmt, col) == sqlite::nullValue) return {};
     // SQLite could not give the text as UTF-16: its 8-bit form.
     const unsigned char* narrow = q->Sqlite3_ColumnText(stmt, col);

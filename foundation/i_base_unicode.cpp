@@ -94,7 +94,7 @@ std::u16string utf8ToUtf16(const std::string& text) {
     return out;
 }
 
-std::string utf16ToUtf8(const std::u16string& text) {
+std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
