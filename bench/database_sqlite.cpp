@@ -1,10 +1,12 @@
 // A million INSERTs through ExecSQL in one beginUpdate / endUpdate beside the sqlite3 shell
 // running the same statements from a file, and the million rows read back with start,
 // getnext, getdouble and getstr beside Python's sqlite3 module on the same SELECT (its own
-// clock, from the query to the last row). One iteration is the whole million.
-//   build/release/bench/database_bench --benchmark_filter=Insert
+// clock, from the query to the last row). One iteration is the whole million; on a shared
+// machine compare the fastest of the repetitions, run interleaved:
+//   build/release/bench/database_bench --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -148,9 +150,15 @@ void BM_ReadPythonSqlite3(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_InsertExecSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_InsertSqliteShell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_ReadGetnext)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReadPythonSqlite3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_InsertExecSQL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InsertSqliteShell)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadGetnext)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadPythonSqlite3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
