@@ -278,14 +278,19 @@ void Tos::copyDirectory(const std::string& source, const std::string& target) co
             copyDirectory(entry.path().string(), to + entry.path().filename().string());
 }
 
-bool Tos::clearDirectory(const std::string& path, bool removeit) {
-    const auto inside = [](const fs::path& folder, const std::string& root) {
-        const std::string a = fs::weakly_canonical(folder).string() + "/";
-        const std::string b = fs::weakly_canonical(root).string() + "/";
+bool Tos::isTemporary(const std::string& path) {
+    const auto inside = [&path](const std::string& root) {
+        std::error_code error;
+        const std::string a = fs::weakly_canonical(path, error).string() + "/";
+        const std::string b = fs::weakly_canonical(root, error).string() + "/";
         return startsWith(a, b);
     };
     const bool sessionTemp = ftempdir != fbasedir && ftempdir != fconfig && !ftempdir.empty();
-    if (path.empty() || !(inside(path, getTempDir()) || (sessionTemp && inside(path, ftempdir)))) {
+    return !path.empty() && (inside(getTempDir()) || (sessionTemp && inside(ftempdir)));
+}
+
+bool Tos::clearDirectory(const std::string& path, bool removeit) {
+    if (!isTemporary(path)) {
         log("** clear directory refused: " + path);
         return false;
     }

@@ -292,12 +292,6 @@ bool blobFileName(const std::uint8_t* pt, std::size_t size, std::string& name) {
     return true;
 }
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 }  // namespace
 
 int Tos::getFileTypeEx(const std::string& name, int Default) const {

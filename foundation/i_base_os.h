@@ -212,6 +212,9 @@ public:
     void copyDirectory(const std::string& source, const std::string& target) const;
     // Empties a folder inside the program's temporary folders; refuses any other folder.
     bool clearDirectory(const std::string& path, bool removeit);
+    // The path lies inside the program's temporary folders: that of tempfilename, and the
+    // session's own once it is set apart from the program and configuration folders.
+    bool isTemporary(const std::string& path);
 
     // --- file lists: cleared first; true when not empty ---
     bool FileListEx(std::string dir, const std::string& prefix, const std::string& ext, TStringList& items,

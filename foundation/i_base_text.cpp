@@ -13,6 +13,12 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
 std::string nameOfLine(const std::string& line) {
     const std::size_t equals = line.find('=');
     return equals == std::string::npos ? std::string() : line.substr(0, equals);

@@ -82,7 +82,9 @@ std::string codePointsToUtf8(const std::u32string& points) {
 
 std::u16string utf8ToUtf16(const std::string& text) {
     std::u16string out;
-    for (char32_t c : utf8ToCodePoints(text)) {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = nextCodePoint(text, i);
         if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
@@ -94,8 +96,9 @@ std::u16string utf8ToUtf16(const std::string& text) {
     return out;
 }
 
-std::string utf16ToUtf8(const std::u16string& text) {
+std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {

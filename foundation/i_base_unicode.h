@@ -1,10 +1,11 @@
 #pragma once
 // Conversions between the UTF-8 texts held in memory and UTF-16 code units.
 #include <string>
+#include <string_view>
 
 // Invalid UTF-8 bytes and lone surrogates become U+FFFD.
 std::u16string utf8ToUtf16(const std::string& text);
-std::string utf16ToUtf8(const std::u16string& text);
+std::string utf16ToUtf8(std::u16string_view text);
 std::string utf8OfChar(char16_t c);
 // Code points of a UTF-8 text.
 std::u32string utf8ToCodePoints(const std::string& text);

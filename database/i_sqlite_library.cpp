@@ -1,0 +1,76 @@
+#include "database/i_sqlite_library.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include "foundation/i_base_os.h"
+
+namespace {
+
+// The file the system's search found for a loaded library.
+std::string loadedPath(void* handle, const std::string& fallback) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name) return map->l_name;
+    return fallback;
+}
+
+}  // namespace
+
+TsqliteLibrary::TsqliteLibrary(const std::string& dir, const std::string& library) {
+    load(dir, library);
+    if (h)
+        bind();
+    else
+        missing_ = library;
+}
+
+void TsqliteLibrary::load(const std::string& dir, const std::string& library) {
+    std::string folder = dir.empty() && os ? os->basedir() : dir;
+    if (!folder.empty()) {
+        Tos::appendBackslash(folder);
+        dllname = folder + library;
+        h = dlopen(dllname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!h) {
+        h = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        dllname = h ? loadedPath(h, library) : library;
+    }
+}
+
+void TsqliteLibrary::bind() {
+    TsqlEntryBase* const entries[] = {
+        &SQLite3_Open, &SQLite3_Open16, &SQLite3_Close, &SQLite3_Exec, &SQLite3_Version, &SQLite3_ErrMsg,
+        &SQLite3_ErrCode, &SQlite3_Free, &SQlite3_Free16, &releaseMemory_, &SQLite3_LastInsertRowID,
+        &SQLite3_Interrupt, &SQLite3_BusyHandler, &SQLite3_BusyTimeout, &SQLite3_Changes, &SQLite3_TotalChanges,
+        &SQLite3_Prepare, &SQLite3_Prepare16, &SQLite3_ColumnCount, &Sqlite3_ColumnName, &Sqlite3_ColumnName16,
+        &Sqlite3_ColumnDeclType, &Sqlite3_ColumnDeclType16, &Sqlite3_Step, &SQLite3_DataCount, &Sqlite3_ColumnBlob,
+        &Sqlite3_ColumnBytes, &Sqlite3_ColumnBytes16, &Sqlite3_ColumnDouble, &Sqlite3_ColumnInt, &Sqlite3_ColumnText,
+        &Sqlite3_ColumnText16, &Sqlite3_ColumnType, &Sqlite3_ColumnInt64, &SQLite3_Finalize, &SQLite3_Reset,
+        &SQLite3_Clear_Bindings, &SQLite3_BindBlob, &SQLite3_BindText16, &SQLite3_BindNull, &SQLite3_Bind_double,
+        &SQLite3_Bind_int, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close, &SQLite3_blob_bytes,
+        &SQLite3_blob_read,
+    };
+    static_assert(std::size(entries) == 47);
+    for (TsqlEntryBase* entry : entries) {
+        entry->address = dlsym(h, entry->name);
+        if (!entry->address && missing_.empty()) missing_ = entry->name;
+    }
+    // A library without all its functions is not used at all.
+    if (!missing_.empty())
+        for (TsqlEntryBase* entry : entries) entry->address = nullptr;
+}
+
+std::string TsqliteLibrary::unusableText() const {
+    if (usable()) return {};
+    const std::string fault = h ? " lacks " + missing_ : " cannot be loaded";
+    return "SQLite files cannot be opened: the library " + dllname + fault + " (Debian package " + packageName +
+           ")";
+}
+
+int TsqliteLibrary::SQLite3_release_memory(int bytes) const {
+    try {
+        return releaseMemory_(bytes);
+    } catch (const ESQLiteException&) {
+        return 0;
+    }
+}

@@ -1,0 +1,175 @@
+// Statements: preparing, binding values, stepping and running them.
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "database/i_sqlite_db.h"
+#include "foundation/i_base_report.h"
+#include "foundation/i_base_unicode.h"
+
+std::string TliteDB::failure(const std::string& what, int code, const std::string& file) {
+    return what + "\rError: " + TsqlBase::errorMessage(code) + "\rFile: " + file;
+}
+
+int TliteDB::prepareStatement(const std::string& sql, sqlite3_stmt*& stmt) const {
+    stmt = nullptr;
+    if (!fDB) return sqlite::misuse;
+    const std::u16string text = utf8ToUtf16(sql);
+    return q->SQLite3_Prepare16(fDB, text.c_str(), -1, &stmt, nullptr);
+}
+
+sqlite3_stmt* TliteDB::start(const std::string& sql) {
+    const char* step = "a";
+    try {
+        sqlite3_stmt* stmt = nullptr;
+        const int result = prepareStatement(sql, stmt);
+        step = "b";
+        if (result != sqlite::ok) {
+            RaiseError(failure("Error starting SQL", result, fname), sql);
+            return nullptr;
+        }
+        if (!stmt) {
+            RaiseError("Could not prepare SQL statement", sql);
+            return nullptr;
+        }
+        step = "c";
+        pending.push_back(stmt);
+        return stmt;
+    } catch (const std::exception&) {
+        reportError(*this, "start: " + sql + "\r" + step);
+        return nullptr;
+    }
+}
+
+void TliteDB::finish(sqlite3_stmt*& stmt) {
+    const auto found = std::find(pending.rbegin(), pending.rend(), stmt);
+    if (stmt && found != pending.rend()) {
+        pending.erase(std::next(found).base());
+        try {
+            q->SQLite3_Finalize(stmt);
+        } catch (const std::exception&) {
+        }
+    }
+    stmt = nullptr;
+}
+
+int TliteDB::step(sqlite3_stmt* stmt) {
+    if (!stmt) return sqlite::misuse;
+    int result = q->Sqlite3_Step(stmt);
+    for (int tries = 1; tries < kTries && (result == sqlite::busy || result == sqlite::locked); ++tries) {
+        pause();
+        result = q->Sqlite3_Step(stmt);
+    }
+    return result;
+}
+
+bool TliteDB::getnext(sqlite3_stmt* stmt) {
+    lastGetNext = step(stmt);
+    return lastGetNext == sqlite::row;
+}
+
+bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string& sql) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const Tparam& param = params[i];
+        int result = sqlite::ok;
+        if (param.isText) {
+            const std::u16string text = utf8ToUtf16(param.text);
+            result = text.size() > INT_MAX / 2
+                         ? sqlite::tooBig
+                         : q->SQLite3_BindText16(stmt, index, text.data(), static_cast<int>(text.size() * 2),
+                                                 sqlite::transient);
+        } else if (param.bytes && !param.bytes->empty()) {
+            result = param.bytes->size() > INT_MAX ? sqlite::tooBig
+                                                   : q->SQLite3_BindBlob(stmt, index, param.bytes->data(),
+                                                                         static_cast<int>(param.bytes->size()),
+                                                                         sqlite::transient);
+        } else {
+            result = q->SQLite3_BindNull(stmt, index);
+        }
+        if (result != sqlite::ok) {
+            RaiseError(failure("Error binding blobs to database", result, fname), sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& params)
+    : db_(db), stmt_(db.start(sql)) {
+    if (stmt_ && !db.bind(stmt_, params, sql)) db.finish(stmt_);
+}
+
+bool TliteDB::ExecSQL(const std::string& sql, const memArray& Blobs, bool asUpdate) {
+    lastquery = sql;
+    if (!Blobs.empty() && sql.find('?') == std::string::npos) {
+        RaiseError("SQL must include a ? parameter\rFile: " + fname, sql);
+        return false;
+    }
+    return execute(sql, Tparams(Blobs.begin(), Blobs.end()), asUpdate);
+}
+
+bool TliteDB::ExecBound(const std::string& sql, const Tparams& params) {
+    lastquery = sql;
+    return execute(sql, params, true);
+}
+
+bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpdate) {
+    std::string step = "a";
+    try {
+        step = "a1";
+        std::optional<Twrite> own;
+        if (asUpdate && !own.emplace(*this).ok()) return false;
+        bool done = false;
+        {
+            step = "a2";
+            Tquery query(*this, sql, params);
+            if (!query.started()) return false;
+            step = "c";
+            const int result = q->Sqlite3_Step(query.stmt());
+            step = "d";
+            done = result == sqlite::done;
+            if (!done) {
+                step = "e";
+                const std::string text = TsqlBase::errorMessage(result);
+                step = "f " + text;
+                RaiseError(failure("Error executing SQL statement", result, fname), sql);
+            }
+        }
+        return (!own || own->commit()) && done;
+    } catch (const std::exception&) {
+        reportError(*this, "sql: " + sql + "\r" + step);
+        return false;
+    }
+}
+
+bool TliteDB::control(const std::string& sql) {
+    Tquery query(*this, sql);
+    if (!query.started()) return false;
+    const int result = step(query.stmt());
+    if (result == sqlite::done) return true;
+    RaiseError(failure("Error executing SQL statement", result, fname), sql);
+    return false;
+}
+
+bool TliteDB::validSQL(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const bool prepared = prepareStatement(sql, stmt) == sqlite::ok && stmt;
+    if (stmt) q->SQLite3_Finalize(stmt);
+    return prepared;
+}
+
+void TliteDB::RawExecSQL(const std::string& sql) {
+    try {
+        Tquery query(*this, sql);
+        if (query.started()) q->Sqlite3_Step(query.stmt());
+    } catch (const std::exception&) {
+    }
+}
+
+std::string TliteDB::getstr(const std::string& sql) {
+    Tquery query(*this, sql);
+    if (!query.started()) return {};
+    query.next();
+    return getstr(query.stmt(), 0);
+}

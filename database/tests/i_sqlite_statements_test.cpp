@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "sqlite_fixture.h"
+
+namespace {
+
+class SqliteStatementsTest : public SqliteFileTest {};
+
+}  // namespace
+
+TEST_F(SqliteStatementsTest, AStatementOutsideATransactionCommitsAtOnce) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    EXPECT_FALSE(db.inTransaction());
+    TliteDB reader;
+    reader.setfile(path);
+    EXPECT_EQ(rows(reader, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteStatementsTest, ExecSQLReportsEachFailureInItsWords) {
+    run(db, {"CREATE TABLE t (a UNIQUE)", "INSERT INTO t VALUES (1)"});
+    const TmemStream blob = {1, 2, 3};
+    const TreportRecorder recorder;
+    EXPECT_FALSE(db.ExecSQL("SELECT * FROM t"));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (1)"));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (2)", {&blob}));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO t VALUES (?)", {&blob, &blob}));
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_FALSE(db.ExecSQL("  -- nothing"));
+    const std::string file = path;
+    EXPECT_EQ(texts(recorder),
+              std::vector<std::string>({
+                  "Error raised: Error executing SQL statement\rError: sqlite3_step() has another row ready\rFile: " +
+                      file + ": another row available\rSELECT * FROM t",
+                  "Error raised: Error executing SQL statement\rError: Abort due to contraint violation\rFile: " + file +
+                      ": UNIQUE constraint failed: t.a\rINSERT INTO t VALUES (1)",
+                  "Error raised: SQL must include a ? parameter\rFile: " + file + ": \rINSERT INTO t VALUES (2)",
+                  "Error raised: Error binding blobs to database\rError: 2nd parameter to sqlite3_bind out of "
+                  "range\rFile: " + file + ": column index out of range\rINSERT INTO t VALUES (?)",
+                  "Error raised: Error starting SQL\rError: SQL error or missing database\rFile: " + file +
+                      ": no such table: nowhere\rINSERT INTO nowhere VALUES (1)",
+                  "Error raised: Could not prepare SQL statement: \r  -- nothing",
+              }));
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteStatementsTest, BlobsAreBoundInOrderAndAnEmptyOneIsNull) {
+    run(db, {"CREATE TABLE t (a BLOB, b BLOB, c BLOB)"});
+    const TmemStream bytes = {0, 1, 0, 255}, empty;
+    EXPECT_TRUE(db.ExecSQL("INSERT INTO t VALUES (?, ?, ?)", {&bytes, &empty, nullptr}));
+    EXPECT_EQ(rows(db, "SELECT hex(a), typeof(b), typeof(c) FROM t"), "000100FF|null|null");
+}
+
+TEST_F(SqliteStatementsTest, SuppressedFailuresAreNotReported) {
+    db.suppressErrorMessages = true;
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_NE(db.err().find("no such table: nowhere"), std::string::npos);
+    EXPECT_EQ(db.start("SELEC"), nullptr);
+}
+
+TEST_F(SqliteStatementsTest, OnErrorTakesTheFailureInsteadOfTheBox) {
+    std::vector<std::string> seen;
+    db.onError = [&](TObject* sender) { seen.push_back(static_cast<TliteDB*>(sender)->errorStr); };
+    EXPECT_FALSE(db.ExecSQL("INSERT INTO nowhere VALUES (1)"));
+    EXPECT_EQ(seen, std::vector<std::string>({"INSERT INTO nowhere VALUES (1)"}));
+}
+
+TEST_F(SqliteStatementsTest, ASteppedReadWaitsForALockBySleeping) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES (1)"});
+    TliteDB writer;
+    writer.setfile(path);
+    ASSERT_TRUE(writer.ExecSQL("BEGIN EXCLUSIVE", {}, false));
+    sqlite3_stmt* stmt = db.start("SELECT a FROM t");
+    bool found = true;
+    const auto [wall, cpu] = timed([&] { found = db.getnext(stmt); });
+    db.finish(stmt);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(db.lastGetNext, 5);
+    EXPECT_GT(wall, 0.3);
+    EXPECT_LT(cpu, wall / 2);
+    ASSERT_TRUE(writer.ExecSQL("COMMIT", {}, false));
+    EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteStatementsTest, StatementsThatReadOrTest) {
+    run(db, {"CREATE TABLE t (a)", "INSERT INTO t VALUES ('first')", "INSERT INTO t VALUES ('second')"});
+    EXPECT_EQ(db.getstr("SELECT a FROM t ORDER BY a"), "first");
+    EXPECT_TRUE(db.validSQL("SELECT a FROM t"));
+    EXPECT_FALSE(db.validSQL("SELECT b FROM t"));  // and nothing is reported
+    EXPECT_FALSE(db.validSQL(""));
+    db.RawExecSQL("INSERT INTO t VALUES ('third')");
+    EXPECT_EQ(rows(db, "SELECT count(*) FROM t"), "3");
+    sqlite3_stmt* stmt = db.start("SELECT a, a || 'x' AS b FROM t");
+    EXPECT_EQ(db.ColumnCount(stmt), 2);
+    EXPECT_EQ(db.ColumnName(stmt, 1), "b");
+    db.finish(stmt);
+    EXPECT_EQ(stmt, nullptr);
+}
