@@ -30,6 +30,12 @@ public:
     std::string text() const;
     // Replaces the lines by those of text, cut at CR LF, LF or CR.
     void setText(const std::string& text);
+    // The lines as one comma text: a line holding a blank, a control character, a comma or a
+    // double quote is put in double quotes with its inner quotes doubled.
+    std::string commaText() const;
+    // Replaces the lines by the items of a comma text; outside double quotes, blanks and
+    // control characters separate items too.
+    void setCommaText(const std::string& text);
 
     // Reads UTF-8 (or Windows-1252 when the bytes are not UTF-8); writes UTF-8.
     bool loadFromFile(const std::string& path);
