@@ -231,6 +231,10 @@ bool Tdbf::writeNumber(int col, int row, const std::string& digits) {
 bool Tdbf::setStringValue(int col, int row, const std::string& text) {
     std::string bytes;
     const int missing = toDbaseBytes(text, bytes);
+    const bool cutsText = validColumn(col) && fields[col].letter == 'C';
+    if (!cutsText && static_cast<int>(bytes.size()) > ColumnWidth(col) && validColumn(col))
+        return fail("set: \"" + text + "\" is wider than the " + std::to_string(ColumnWidth(col)) +
+                    " characters of column " + ColumnName(col));
     if (!writeCell(col, row, bytes)) return false;
     return missing == 0 || fail("set: " + std::to_string(missing) + " characters of \"" + text + "\" that code page " +
                                 dbaseCodePage() + " lacks were written as \"?\"");

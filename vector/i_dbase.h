@@ -108,10 +108,11 @@ public:
     // Year from characters 1 to 4, month 5 and 6, day 7 on; today when that is no date.
     TDateTime Str2Date(const std::string& text);
 
-    // Setters write the cell at once: texts cut to the width and padded with blanks on the
-    // right, numbers padded on the left. Refused (false) for a row out of range, a table
-    // open for reading only and a number wider than its cell; a text with characters the
-    // dBase page lacks is written with "?" for them and gives false.
+    // Setters write the cell at once: texts cut to the width of a text cell and padded with
+    // blanks on the right, numbers padded on the left. Refused (false) for a row out of
+    // range, a table open for reading only, and a number (or any text for a cell that is no
+    // text cell) wider than its cell; a text with characters the dBase page lacks is
+    // written with "?" for them and gives false.
     bool setStringValue(int col, int row, const std::string& text);
     bool setIntegerValue(int col, int row, int value);
     bool setDoubleValue(int col, int row, double value);

@@ -88,6 +88,7 @@ TEST_F(DbfTest, ANumberWiderThanItsCellIsRefused) {
     EXPECT_FALSE(table.setIntegerValue(1, 0, -1234567890));
     EXPECT_NE(table.err().find("wider than"), std::string::npos);
     EXPECT_EQ(table.getInteger(1, 0), 1234567890);
+    EXPECT_FALSE(table.setStringValue(1, 0, "12345678901"));  // a number written as text too
     EXPECT_FALSE(table.setDoubleValue(3, 0, 1e14));
     EXPECT_FALSE(table.setDoubleValue(3, 0, NAN));
     EXPECT_DOUBLE_EQ(table.getDouble(3, 0), 2);
