@@ -18,6 +18,8 @@ public:
     void setObject(int index, std::intptr_t value) { items_.at(index).object = value; }
 
     int add(const std::string& text, std::intptr_t object = 0);
+    // Room for count lines, so that adding up to them allocates nothing.
+    void reserve(int count) { items_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     void insert(int index, const std::string& text, std::intptr_t object = 0);
     void remove(int index);
     void clear();

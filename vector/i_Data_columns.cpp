@@ -56,10 +56,12 @@ std::string pickListText(const TStringList& list) {
 }
 
 // One key=value item of a definition text into the column.
-void readItem(Tcolumn& column, std::string item) {
-    const std::string key = Tos::GetnextEx(item, '=');
-    std::string value = std::move(item);
-    if (!value.empty() && value.front() == '\'') value = value.size() > 1 ? value.substr(1, value.size() - 2) : "";
+void readItem(Tcolumn& column, std::string value) {
+    const std::string key = Tos::GetnextEx(value, '=');  // value keeps the rest
+    if (!value.empty() && value.front() == '\'') {  // loses its first and last character
+        value.erase(0, 1);
+        if (!value.empty()) value.pop_back();
+    }
     if (key == "name") column.name = value;
     else if (key == "decplaces") column.decplaces = os->StrToInt(value);
     else if (key == "default") column.Default = value;

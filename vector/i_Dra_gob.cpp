@@ -118,6 +118,7 @@ void Tgob::inherit(const Tgob& source) {
     farea = 0;
     flength = 0;
     dataList.clear();
+    dataList.reserve(source.dataList.count());
     for (int i = 0; i < source.dataList.count(); ++i) dataList.add(source.dataList[i]);
 }
 

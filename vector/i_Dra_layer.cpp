@@ -79,6 +79,7 @@ Tgob* TgobArray::doAdd(int index) {
     g->uid = g->index = static_cast<std::uint32_t>(slot);
     g->g = this;
     if (fcolumns) {
+        g->dataList.reserve(fcolumns->count());
         g->dataList.beginUpdate();
         for (int i = 0; i < fcolumns->count(); ++i) g->dataList.add(storedValue(fcolumns->getitem(i)->Default));
         g->dataList.endUpdate();

@@ -68,6 +68,7 @@ void TgobArray::append(const TgobArray& source, bool appendData, bool selectionO
         TStringList& values = g->dataList;
         values.beginUpdate();
         values.clear();
+        values.reserve(static_cast<int>(sourceColumn.size()));
         for (int column : sourceColumn)
             values.add(column >= 0 && column < s->dataList.count() ? s->dataList[column] : std::string());
         values.endUpdate();

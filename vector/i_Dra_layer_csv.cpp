@@ -52,13 +52,16 @@ bool TgobArray::SaveAttributes(const std::string& csvFile, bool includeIntrinsic
         return false;
     }
     std::string header = includeIntrinsicAttributes ? kIntrinsicHeader : "";
-    for (int i = 0; hasColumns && i < fcolumns->count(); ++i)
-        header += (header.empty() ? "" : ",") + csvQuoted(fcolumns->getName(i));
+    for (int i = 0; hasColumns && i < fcolumns->count(); ++i) {
+        if (!header.empty()) header += ',';
+        header += csvQuoted(fcolumns->getName(i));
+    }
     csv.addLine(header);
     for (Tgob* g : a) {
         if (!g || (onlyselected && g->state != 3)) continue;
         std::string line = includeIntrinsicAttributes ? intrinsicPart(*g) : "";
-        if (hasColumns) line += (includeIntrinsicAttributes ? "," : "") + columnPart(*g, *fcolumns);
+        if (hasColumns && includeIntrinsicAttributes) line += ',';
+        if (hasColumns) line += columnPart(*g, *fcolumns);
         csv.addLine(line);
     }
     if (csv.commit()) return true;

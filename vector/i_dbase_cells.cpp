@@ -13,7 +13,11 @@ bool isPadding(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // The text without one leading "+", as from_chars takes numbers.
 const char* numberStart(const std::string& text) { return text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0); }
 
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+    std::string digits = std::to_string(n);
+    if (n >= 0 && n < 10) digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 }  // namespace
 
@@ -26,8 +30,11 @@ std::string trimmedCell(const std::string& bytes) {
 std::string paddedCell(const std::string& text, int width, bool left) {
     const std::size_t size = static_cast<std::size_t>(std::max(width, 0));
     std::string cell = text.substr(0, size);
-    const std::string blanks(size - cell.size(), ' ');
-    return left ? blanks + cell : cell + blanks;
+    if (left)
+        cell.insert(cell.begin(), size - cell.size(), ' ');
+    else
+        cell.append(size - cell.size(), ' ');
+    return cell;
 }
 
 bool readInteger(const std::string& text, int& value) {

@@ -96,7 +96,10 @@ bool Tdbf::listValues(const std::string& IDlist, int IDcol, const std::string& t
     const std::vector<int> named = namedColumns(columns);
     for (int row : rows) {
         std::string line;
-        for (std::size_t i = 0; i < named.size(); ++i) line += (i > 0 ? "," : "") + getString(named[i], row);
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            if (i > 0) line += ',';
+            line += getString(named[i], row);
+        }
         list.addLine(line);
     }
     return list.commit() || fail("listValues: " + target + " could not be written");
@@ -135,7 +138,10 @@ bool Tdbf::saveAsCSV(const std::string& target, bool includeheader, const TiList
     if (!csv.open(target)) return fail("saveAsCSV: " + target + " could not be created");
     const auto joined = [&](auto cell) {
         std::string line;
-        for (int col = 0; col < cols(); ++col) line += (col > 0 ? "," : "") + csvField(cell(col));
+        for (int col = 0; col < cols(); ++col) {
+            if (col > 0) line += ',';
+            line += csvField(cell(col));
+        }
         return line;
     };
     if (includeheader) csv.addLine(joined([&](int col) { return fields[col].name; }));
