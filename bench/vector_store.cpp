@@ -85,14 +85,14 @@ void BM_createPolygons(benchmark::State& state) { BM_create<polygons>(state, kPo
 BENCHMARK(BM_createPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_createPolygons)->Unit(benchmark::kMillisecond);
 
-// Copies of every object, with their values moved to columns of the same name.
-void BM_append(benchmark::State& state, TgobArray& (*source)()) {
+// Times filling a new layer from source (items are source objects).
+template <class Fill>
+void timeFill(benchmark::State& state, TgobArray& (*source)(), Fill fill) {
     benchFolder();
     const TgobArray& from = source();
     for (auto _ : state) {
         TgobArray layer;
-        addColumns(layer);
-        layer.append(from, true, false);
+        fill(layer, from);
         benchmark::DoNotOptimize(layer.getcount());
         state.PauseTiming();
         layer.clear();
@@ -100,44 +100,35 @@ void BM_append(benchmark::State& state, TgobArray& (*source)()) {
     }
     state.SetItemsProcessed(state.iterations() * from.getcount());
 }
-void BM_appendPoints(benchmark::State& state) { BM_append(state, pointLayer); }
-void BM_appendPolygons(benchmark::State& state) { BM_append(state, polygonLayer); }
+
+// Copies of every object, with their values moved to columns of the same name.
+void appendAll(TgobArray& layer, const TgobArray& from) {
+    addColumns(layer);
+    layer.append(from, true, false);
+}
+void BM_appendPoints(benchmark::State& state) { timeFill(state, pointLayer, appendAll); }
+void BM_appendPolygons(benchmark::State& state) { timeFill(state, polygonLayer, appendAll); }
 BENCHMARK(BM_appendPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_appendPolygons)->Unit(benchmark::kMillisecond);
 
-void BM_copy(benchmark::State& state, TgobArray& (*source)()) {
-    benchFolder();
-    const TgobArray& from = source();
-    for (auto _ : state) {
-        TgobArray layer;
-        layer.copy(from);
-        benchmark::DoNotOptimize(layer.getcount());
-        state.PauseTiming();
-        layer.clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * from.getcount());
-}
-void BM_copyPoints(benchmark::State& state) { BM_copy(state, pointLayer); }
-void BM_copyPolygons(benchmark::State& state) { BM_copy(state, polygonLayer); }
+void copyAll(TgobArray& layer, const TgobArray& from) { layer.copy(from); }
+void BM_copyPoints(benchmark::State& state) { timeFill(state, pointLayer, copyAll); }
+void BM_copyPolygons(benchmark::State& state) { timeFill(state, polygonLayer, copyAll); }
 BENCHMARK(BM_copyPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_copyPolygons)->Unit(benchmark::kMillisecond);
 
-// Every other object kept in one pass: the copy of the listed positions.
+// Every other object kept in one pass: the copy of the odd positions.
+const TiList& oddPositions() {
+    static const TiList odd = [] {
+        TiList positions;
+        for (int i = 1; i < kPoints; i += 2) positions.push_back(i);
+        return positions;
+    }();
+    return odd;
+}
 void BM_keepEveryOther(benchmark::State& state, TgobArray& (*source)()) {
-    benchFolder();
-    const TgobArray& from = source();
-    TiList odd;
-    for (int i = 1; i < from.getcount(); i += 2) odd.push_back(i);
-    for (auto _ : state) {
-        TgobArray layer;
-        layer.copy(from, odd);
-        benchmark::DoNotOptimize(layer.getcount());
-        state.PauseTiming();
-        layer.clear();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * from.getcount());
+    const TiList& odd = oddPositions();
+    timeFill(state, source, [&](TgobArray& layer, const TgobArray& from) { layer.copy(from, odd); });
 }
 void BM_keepEveryOtherPoint(benchmark::State& state) { BM_keepEveryOther(state, pointLayer); }
 void BM_keepEveryOtherPolygon(benchmark::State& state) { BM_keepEveryOther(state, polygonLayer); }

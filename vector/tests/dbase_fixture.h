@@ -39,6 +39,13 @@ protected:
         EXPECT_TRUE(table.setBooleanValue(2, row, flag));
         EXPECT_TRUE(table.setDoubleValue(3, row, value));
     }
+    // The row flagged deleted, as another program would, and the table opened again.
+    void flagDeleted(const std::string& file, int row) {
+        std::string bytes = readFileBytes(file);
+        bytes[table.headersize + static_cast<std::size_t>(row) * table.recordsize] = '*';
+        writeFileBytes(file, bytes);
+        EXPECT_TRUE(table.setFilename(file));
+    }
     // The bytes of a row's record as the file holds them.
     std::string record(const std::string& file, int row) {
         return readFileBytes(file).substr(static_cast<std::size_t>(table.headersize + row * table.recordsize),

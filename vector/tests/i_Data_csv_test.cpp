@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "vector_fixture.h"
 
 TEST(Csv, FieldsAreQuotedWhenTheyMust) {
@@ -37,9 +35,7 @@ TEST_F(CsvFileTest, TheTargetChangesOnlyOnCommit) {
         EXPECT_EQ(readFileBytes(target), "old");
     }  // not committed: the target stays and no temporary file is left
     EXPECT_EQ(readFileBytes(target), "old");
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(filesInRoot(), 1);
 
     TcsvFile csv;
     ASSERT_TRUE(csv.open(target));

@@ -1,8 +1,6 @@
 // Restructuring dBase tables.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "dbase_fixture.h"
 #include "vector/i_dbase_cells.h"
 
@@ -16,16 +14,8 @@ protected:
         addRow("alpha", 1, true, 1.5);
         addRow("beta", 2, false, 2.5);
         addRow("gamma", 3, true, 3.5);
-        std::string bytes = readFileBytes(file);
-        bytes[161 + 71] = '*';
-        writeFileBytes(file, bytes);
-        EXPECT_TRUE(table.setFilename(file));
+        flagDeleted(file, 1);
         return file;
-    }
-    int filesInRoot() const {
-        int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(root)) files += entry.is_regular_file();
-        return files;
     }
     // A one-column table of that letter and width whose cell holds text.
     std::string oneCell(char letter, int width, int decplaces, const std::string& text) {

@@ -1,8 +1,6 @@
 // Extracts, lists and updates of dBase tables by ID lists, and the export as CSV.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "dbase_fixture.h"
 #include "vector/i_dbase_cells.h"
 
@@ -17,10 +15,7 @@ protected:
         addRow("b, \"c\"", 2, false, 2);
         addRow("A", 3, true, 0);
         addRow("d", 4, false, 0);
-        std::string bytes = readFileBytes(file);
-        bytes[161 + 3 * 71] = '*';
-        writeFileBytes(file, bytes);
-        EXPECT_TRUE(table.setFilename(file));
+        flagDeleted(file, 3);
         return file;
     }
     std::string listFile(const std::string& text) {
@@ -106,7 +101,5 @@ TEST_F(DbaseExtractsTest, CsvIsUtf8QuotedWhereItMustAndWithoutDeletedRows) {
     ASSERT_TRUE(table.saveAsCSV(target, false, TiList{2, 3, 0, 17}));
     EXPECT_EQ(readFileBytes(target), "Zürich,1,Y,1.50\r\nA,3,Y,0.00\r\n");
     EXPECT_FALSE(table.saveAsCSV(path("no/such/folder/t.csv"), true, {}));
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(filesInRoot(), 2);
 }

@@ -150,7 +150,5 @@ TEST_F(DbaseMakeTest, SavingWithoutColumnsOrTargetFails) {
     writeFileBytes(old, std::string(500, 'x'));
     EXPECT_TRUE(make.save(old));
     EXPECT_EQ(readFileBytes(old).size(), 32u + 32 + 1);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2);  // no temporary file is left
+    EXPECT_EQ(filesInRoot(), 2);  // no temporary file is left
 }

@@ -218,10 +218,9 @@ TEST_F(DbfTest, DeletedRowsAreSkippedByTheSearchAndLowerTheCountOnlyWhenValid) {
     for (const char* name : {"ABC", "abc", "x"}) addRow(name, 1, false, 0);
     EXPECT_EQ(table.findRowFromValue(0, "abc"), 0);
     std::string bytes = readFileBytes(file);
-    bytes[161] = '*';  // row 0 deleted by another program, which counts two records
-    bytes[4] = 2;
+    bytes[4] = 2;  // the other program that deleted row 0 counts two records
     writeFileBytes(file, bytes);
-    ASSERT_TRUE(table.setFilename(file));
+    flagDeleted(file, 0);
     EXPECT_FALSE(table.validRow(0));
     EXPECT_TRUE(table.validRow(1));
     EXPECT_EQ(table.findRowFromValue(0, "abc"), 1);
