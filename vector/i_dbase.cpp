@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kCurrentRow = -3;
 constexpr std::int64_t kHeaderBytes = 32;
+constexpr std::int64_t kBlockBytes = 1 << 20;  // moved at a time
 
 }  // namespace
 
@@ -292,14 +293,30 @@ int Tdbf::addrowWithData(const std::string& record) {
     return actualrows++;
 }
 
+bool Tdbf::shiftTail(std::int64_t from, std::int64_t shift) {
+    const std::int64_t end = os->filesize(f);
+    const auto move = [&](std::int64_t start, std::int64_t stop) {
+        const std::string bytes = readBytes(start, static_cast<int>(stop - start));
+        return (bytes.size() == static_cast<std::size_t>(stop - start) || fail("move: " + fname + " could not be read")) &&
+               writeBytes(start + shift, bytes);
+    };
+    if (shift > 0) {
+        for (std::int64_t stop = end; stop > from; stop = std::max(from, stop - kBlockBytes))
+            if (!move(std::max(from, stop - kBlockBytes), stop)) return false;
+        return true;
+    }
+    for (std::int64_t start = from; start < end; start += kBlockBytes)
+        if (!move(start, std::min(end, start + kBlockBytes))) return false;
+    return true;
+}
+
 bool Tdbf::insertRow(int row) {
     if (!editable("insertRow")) return false;
     if (!inRange(row)) return fail("insertRow: no row " + std::to_string(row));
     const std::int64_t start = rowStart(row);
-    std::string tail = readBytes(start, static_cast<int>(os->filesize(f) - start));
     std::string gap(recordsize, '\0');
     gap[0] = ' ';
-    if (!writeBytes(start, gap + tail)) return false;
+    if (!shiftTail(start, recordsize) || !writeBytes(start, gap)) return false;
     ++actualrows;
     numOfRecords = static_cast<std::uint32_t>(actualrows);
     return writeCount();
@@ -315,9 +332,8 @@ bool Tdbf::deleteRow(int row) {
     if (!inRange(row)) return fail("deleteRow: no row " + std::to_string(row));
     const bool wasValid = validRow(row);
     const std::int64_t start = rowStart(row), size = os->filesize(f);
-    const std::string tail = readBytes(start + recordsize, static_cast<int>(size - start - recordsize));
-    if (!writeBytes(start, tail) || !os->FileTruncate(f, size - recordsize))
-        return fail("deleteRow: " + fname + " could not be written");
+    if (!shiftTail(start + recordsize, -static_cast<std::int64_t>(recordsize))) return false;
+    if (!os->FileTruncate(f, size - recordsize)) return fail("deleteRow: " + fname + " could not be cut");
     --actualrows;
     if (wasValid && numOfRecords > 0) --numOfRecords;
     numOfRecords = std::min<std::uint32_t>(numOfRecords, static_cast<std::uint32_t>(actualrows));

@@ -127,7 +127,7 @@ public:
     int addrow();
     // The same with a record of the record length.
     int addrowWithData(const std::string& record);
-    // A blank row before row (0 to records - 1).
+    // A blank row before row (0 to records - 1); the later rows move up a block at a time.
     bool insertRow(int row);
     // The same holding a copy of the row.
     bool insertRowAsCopy(int row);
@@ -210,6 +210,9 @@ private:
     bool writeBytes(std::int64_t at, const std::string& bytes);
     std::string readRecord(int row) { return readBytes(rowStart(row), recordsize); }
     bool writeCount();
+    // Moves the bytes from from to the end of the file by shift (up when positive), a
+    // block at a time.
+    bool shiftTail(std::int64_t from, std::int64_t shift);
     void setFields(std::vector<Tfield> newFields);
     // The trimmed, decoded text of a cell's bytes, or its type's text for an empty cell.
     std::string cellText(int col, const std::string& bytes) const;

@@ -327,3 +327,23 @@ TEST_F(DbfTest, ReadOnlyTablesRefuseEveryWrite) {
     EXPECT_EQ(table.addrow(), -1);
     EXPECT_EQ(readFileBytes(file), before);
 }
+
+TEST_F(DbfTest, RowsMoveAcrossBlocksWhenTheTableIsLarge) {
+    const std::string file = makeTable();
+    constexpr int kRows = 16'000;  // over a megabyte of records
+    for (int i = 0; i < kRows; ++i) {
+        std::string record(71, ' ');
+        const std::string count = std::to_string(i);
+        record.replace(51 - count.size(), count.size(), count);
+        ASSERT_EQ(table.addrowWithData(record), i);
+    }
+    ASSERT_TRUE(table.insertRow(3));
+    EXPECT_EQ(table.getString(1, 2), "2");
+    EXPECT_EQ(table.getString(1, 3), "0");  // the new row: a blank flag and zero bytes
+    EXPECT_EQ(table.getString(1, 4), "3");
+    EXPECT_EQ(table.getString(1, kRows), std::to_string(kRows - 1));
+    ASSERT_TRUE(table.deleteRow(3));
+    for (int row : {0, 3, 9000, kRows - 1}) EXPECT_EQ(table.getInteger(1, row), row);
+    EXPECT_EQ(readFileBytes(file).size(), 161u + 71u * kRows);
+    EXPECT_EQ(table.addrowWithData("short"), -1);
+}
