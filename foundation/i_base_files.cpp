@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -173,6 +176,62 @@ bool Tos::FileSeek(int f, std::int64_t position) const {
 }
 
 bool Tos::fileEnd(int f) const { return filePosition(f) >= filesize(f); }
+
+std::uint32_t Tos::FileReadAt(int f, std::int64_t position, void* v, std::uint32_t size) const {
+    std::uint32_t done = 0;
+    while (position >= 0 && done < size) {
+        const ssize_t n = ::pread(f, static_cast<char*>(v) + done, size - done, position + done);
+        if (n <= 0) break;
+        done += static_cast<std::uint32_t>(n);
+    }
+    return done;
+}
+
+bool Tos::FileWriteAt(int f, std::int64_t position, const void* v, std::uint32_t size) const {
+    if (position < 0) return false;
+    std::uint32_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(f, static_cast<const char*>(v) + done, size - done, position + done);
+        if (n <= 0) return false;
+        done += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+bool Tos::FileTruncate(int f, std::int64_t size) const { return size >= 0 && ::ftruncate(f, size) == 0; }
+
+bool Tos::fileCreateBeside(int& f, const std::string& target, std::string& tempname) const {
+    f = -1;
+    tempname.clear();
+    if (readOnlyFile(target)) return false;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".~%08x", seed());
+        tempname = target + suffix;
+        f = ::open(tempname.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f != -1) return true;
+        if (errno != EEXIST) break;
+    }
+    tempname.clear();
+    f = -1;
+    return false;
+}
+
+bool Tos::fileCommit(int f, const std::string& tempname, const std::string& target) const {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(f, old.st_mode & 07777);
+    bool ok = ::fsync(f) == 0;
+    ok = ::close(f) == 0 && ok;
+    ok = ok && ::rename(tempname.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tempname.c_str());
+    return ok;
+}
+
+void Tos::fileDiscard(int f, const std::string& tempname) const {
+    ::close(f);
+    ::unlink(tempname.c_str());
+}
 
 TDateTime Tos::FileDateTime(const std::string& filename) const {
     struct statx info {};

@@ -121,7 +121,8 @@ public:
     bool doNotEntoken = false;
     std::string entokenPath, entokenDir;
     bool worldfilesinfeet = false, shapefilesinfeet = false;
-    bool useOEM = true;
+    bool useOEM = true;            // dBase texts are in oemCodePage, else in Windows-1252
+    std::string oemCodePage = "CP850";  // as the C library's converters name it
     bool discardchanges = false;
     bool nosounds = false;
     char16_t decimalseparator = u'.', thousandseparator = u',', listSeparator = u',';
@@ -193,6 +194,18 @@ public:
     std::int64_t filesize(int f) const;
     bool FileSeek(int f, std::int64_t position) const;
     bool fileEnd(int f) const;
+    // Reading and writing at a position, which the handle's own position ignores.
+    std::uint32_t FileReadAt(int f, std::int64_t position, void* v, std::uint32_t size) const;
+    bool FileWriteAt(int f, std::int64_t position, const void* v, std::uint32_t size) const;
+    // Cuts or extends (with zero bytes) the file to size bytes.
+    bool FileTruncate(int f, std::int64_t size) const;
+    // Saving through a temporary file: a new file of a name no other file has, in the
+    // target's folder, open for reading and writing (refused for a read-only target); then fileCommit makes it the target
+    // (on disk, with the target's permission bits, renamed over it) and closes the handle,
+    // and fileDiscard closes and deletes it. A failed commit deletes the temporary file.
+    bool fileCreateBeside(int& f, const std::string& target, std::string& tempname) const;
+    bool fileCommit(int f, const std::string& tempname, const std::string& target) const;
+    void fileDiscard(int f, const std::string& tempname) const;
 
     // --- whole files ---
     TDateTime FileDateTime(const std::string& filename) const;

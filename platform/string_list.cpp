@@ -13,6 +13,32 @@ namespace {
 
 bool lessNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; }
 
+bool isBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
+
+std::string quotedItem(const std::string& item) {
+    std::string quoted = "\"";
+    for (char c : item) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The quoted item that starts at text[at], its doubled quotes made single; at moves past
+// the closing quote (to the end when there is none).
+std::string unquotedItem(const std::string& text, std::size_t& at) {
+    std::string item;
+    for (++at; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            item += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            item += '"';
+            ++at;
+        } else {
+            ++at;
+            break;
+        }
+    }
+    return item;
+}
+
 }  // namespace
 
 void StringList::set(int index, const std::string& text) {
@@ -72,6 +98,46 @@ void StringList::setText(const std::string& text) {
         }
         items_.push_back({text.substr(start, end - start)});
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    changed();
+    endUpdate();
+}
+
+std::string StringList::commaText() const {
+    if (count() == 1 && items_[0].text.empty()) return "\"\"";
+    std::string result;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const std::string& item = items_[i].text;
+        if (i > 0) result += ',';
+        const bool plain = std::none_of(item.begin(), item.end(),
+                                        [](char c) { return c == ',' || c == '"' || static_cast<unsigned char>(c) <= ' '; });
+        result += plain ? item : quotedItem(item);
+    }
+    return result;
+}
+
+void StringList::setCommaText(const std::string& text) {
+    beginUpdate();
+    items_.clear();
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && isBlank(text[at])) ++at;
+    };
+    skipBlanks();
+    while (at < text.size()) {
+        if (text[at] == '"') {
+            items_.push_back({unquotedItem(text, at)});
+        } else {
+            const std::size_t start = at;
+            while (at < text.size() && !isBlank(text[at]) && text[at] != ',') ++at;
+            items_.push_back({text.substr(start, at - start)});
+        }
+        skipBlanks();
+        if (at < text.size() && text[at] == ',') {
+            if (at + 1 == text.size()) items_.push_back({});  // a closing comma ends with an empty item
+            ++at;
+            skipBlanks();
+        }
     }
     changed();
     endUpdate();

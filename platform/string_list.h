@@ -18,6 +18,8 @@ public:
     void setObject(int index, std::intptr_t value) { items_.at(index).object = value; }
 
     int add(const std::string& text, std::intptr_t object = 0);
+    // Room for count lines, so that adding up to them allocates nothing.
+    void reserve(int count) { items_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     void insert(int index, const std::string& text, std::intptr_t object = 0);
     void remove(int index);
     void clear();
@@ -30,6 +32,12 @@ public:
     std::string text() const;
     // Replaces the lines by those of text, cut at CR LF, LF or CR.
     void setText(const std::string& text);
+    // The lines as one comma text: a line holding a blank, a control character, a comma or a
+    // double quote is put in double quotes with its inner quotes doubled.
+    std::string commaText() const;
+    // Replaces the lines by the items of a comma text; outside double quotes, blanks and
+    // control characters separate items too.
+    void setCommaText(const std::string& text);
 
     // Reads UTF-8 (or Windows-1252 when the bytes are not UTF-8); writes UTF-8.
     bool loadFromFile(const std::string& path);

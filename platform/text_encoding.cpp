@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <memory>
 
 namespace plat {
@@ -112,6 +114,53 @@ bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::
     // The C library writes values beyond U+10FFFF (from UCS-4) as longer sequences.
     if (!isValidUtf8(out)) return false;
     text = std::move(out);
+    return true;
+}
+
+namespace {
+
+// The length of the UTF-8 character that starts with lead; 1 for a byte that starts none.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2) return 2;
+    return 1;
+}
+
+}  // namespace
+
+bool utf8ToCodePage(const std::string& text, const std::string& codePage, std::string& bytes, int& missing) {
+    const iconv_t converter = iconv_open(codePage.c_str(), "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    const std::unique_ptr<void, int (*)(iconv_t)> closer(converter, iconv_close);
+    std::string in = text;
+    std::string out(text.size() * 4 + 16, '\0');  // room for pages of several bytes a character
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    missing = 0;
+    const auto grow = [&] {
+        const std::size_t used = out.size() - room;
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+        room = out.size() - used;
+    };
+    while (left > 0) {
+        if (iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG || room == 0) {
+            grow();
+            continue;
+        }
+        // A character the page lacks, or bytes that are no UTF-8: one "?" and on past it.
+        const std::size_t skip = std::min(left, utf8Length(static_cast<unsigned char>(*from)));
+        from += skip;
+        left -= skip;
+        *to++ = '?';
+        --room;
+        ++missing;
+    }
+    out.resize(out.size() - room);
+    bytes = std::move(out);
     return true;
 }
 

@@ -14,6 +14,9 @@ std::string utf8ToWin1252(const std::string& text);
 // The bytes of the named code page ("CP437", "ISO-8859-15"… as the C library names them) as
 // UTF-8; false when the code page is unknown or the bytes are not text of it.
 bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text);
+// UTF-8 text in the bytes of the named code page; each character the page lacks (or byte
+// that is no UTF-8) becomes "?", counted in missing. False when the code page is unknown.
+bool utf8ToCodePage(const std::string& text, const std::string& codePage, std::string& bytes, int& missing);
 // The text of a file's bytes, as valid UTF-8: after a UTF-8 byte-order mark invalid
 // sequences become U+FFFD.
 std::string decodeText(const std::string& bytes);

@@ -410,3 +410,56 @@ TEST_F(FoundationTest, RecentFileTokens) {
     EXPECT_FALSE(os->checkpath(name));
     EXPECT_EQ(name, os->parentdir + "none.txt");
 }
+
+TEST_F(FoundationTest, HandlesReadAndWriteAtPositionsAndCut) {
+    startOs();
+    const std::string name = (root / "cells.bin").string();
+    writeFileBytes(name, "0123456789");
+    int f = -1;
+    ASSERT_TRUE(os->fileamend(f, name));
+    EXPECT_TRUE(os->FileWriteAt(f, 4, "ab", 2));
+    char buffer[8] = {};
+    EXPECT_EQ(os->FileReadAt(f, 3, buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "3ab6");
+    EXPECT_EQ(os->filePosition(f), 0);  // the handle's own position stays
+    EXPECT_EQ(os->FileReadAt(f, 8, buffer, 8), 2u);
+    EXPECT_EQ(os->FileReadAt(f, -1, buffer, 8), 0u);
+    EXPECT_FALSE(os->FileWriteAt(f, -1, "x", 1));
+    EXPECT_TRUE(os->FileTruncate(f, 5));
+    EXPECT_EQ(os->filesize(f), 5);
+    EXPECT_FALSE(os->FileTruncate(f, -1));
+    os->FileClose(f);
+    EXPECT_EQ(readFileBytes(name), "0123a");
+}
+
+TEST_F(FoundationTest, SavingBesideTheTargetReplacesItOnlyOnCommit) {
+    startOs();
+    const std::string target = (root / "table.dbf").string();
+    writeFileBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    int f = -1;
+    std::string temp;
+    ASSERT_TRUE(os->fileCreateBeside(f, target, temp));
+    EXPECT_EQ(os->ExtractFilePath(temp), os->ExtractFilePath(target));
+    int g = -1;
+    std::string other;
+    ASSERT_TRUE(os->fileCreateBeside(g, target, other));
+    EXPECT_NE(temp, other);
+    os->fileDiscard(g, other);
+    EXPECT_FALSE(fs::exists(other));
+
+    EXPECT_TRUE(os->FileWrite(f, "new", 3));
+    EXPECT_EQ(readFileBytes(target), "old");  // untouched until the commit
+    EXPECT_TRUE(os->fileCommit(f, temp, target));
+    EXPECT_EQ(readFileBytes(target), "new");
+    EXPECT_FALSE(fs::exists(temp));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    ::chmod(target.c_str(), 0440);
+    EXPECT_FALSE(os->fileCreateBeside(f, target, temp));
+    EXPECT_EQ(f, -1);
+    EXPECT_FALSE(os->fileCreateBeside(f, (root / "no" / "such" / "x.dbf").string(), temp));
+    EXPECT_TRUE(temp.empty());
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using plat::StringList;
 
@@ -57,4 +59,41 @@ TEST(StringList, CaseRulesCoverLettersBeyondAscii) {
     StringList list;
     list.add("Straße Ü");
     EXPECT_EQ(list.indexOf("straße ü"), 0);
+}
+
+TEST(StringList, CommaTextQuotesWhatWouldSplitAndReadsBlanksAsSeparators) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* text;
+    };
+    const Case written[] = {
+        {{"name=height", "type=double"}, "name=height,type=double"},
+        {{"default=a b", "units=m"}, "\"default=a b\",units=m"},
+        {{"say \"hi\"", "a,b", "tab\there"}, "\"say \"\"hi\"\"\",\"a,b\",\"tab\there\""},
+        {{"a", "", "b"}, "a,,b"},
+        {{""}, "\"\""},
+        {{}, ""},
+    };
+    for (const Case& c : written) {
+        StringList list;
+        for (const std::string& line : c.lines) list.add(line);
+        EXPECT_EQ(list.commaText(), c.text);
+        StringList back;
+        back.setCommaText(c.text);
+        ASSERT_EQ(back.count(), static_cast<int>(c.lines.size())) << c.text;
+        for (int i = 0; i < back.count(); ++i) EXPECT_EQ(back[i], c.lines[static_cast<std::size_t>(i)]) << c.text;
+    }
+    const Case read[] = {
+        {{"name=height", "type=double"}, "name=height type=double"},
+        {{"a", "b"}, "  a ,  b  "},
+        {{"a", ""}, "a,"},
+        {{"open quote"}, "\"open quote"},
+        {{"x", "y"}, "\"x\"y"},
+    };
+    for (const Case& c : read) {
+        StringList list;
+        list.setCommaText(c.text);
+        ASSERT_EQ(list.count(), static_cast<int>(c.lines.size())) << c.text;
+        for (int i = 0; i < list.count(); ++i) EXPECT_EQ(list[i], c.lines[static_cast<std::size_t>(i)]) << c.text;
+    }
 }

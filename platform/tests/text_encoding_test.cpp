@@ -67,3 +67,34 @@ TEST(TextEncoding, CodePagesOfTheCLibrary) {
         EXPECT_EQ(text, c.known ? std::string(c.text) : std::string("kept")) << c.codePage;
     }
 }
+
+TEST(TextEncoding, IntoCodePagesWithAQuestionMarkForWhatTheyLack) {
+    struct Case {
+        const char* codePage;
+        const char* text;
+        bool known;
+        std::string bytes;
+        int missing;
+    };
+    const Case cases[] = {
+        {"CP850", "Ça ß €", true, "\x80" "a \xE1 ?", 1},  // code page 850 has no euro sign
+        {"WINDOWS-1252", "Ça ß €", true, "\xC7" "a \xDF \x80", 0},
+        {"CP850", "中文x", true, "??x", 2},
+        {"CP850", "a\xFF" "b", true, "a?b", 1},  // a byte that is no UTF-8
+        {"CP850", "", true, "", 0},
+        {"x-no-such-page", "abc", false, "kept", -1},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "kept";
+        int missing = -1;
+        EXPECT_EQ(plat::utf8ToCodePage(c.text, c.codePage, bytes, missing), c.known) << c.text;
+        EXPECT_EQ(bytes, c.bytes) << c.text;
+        EXPECT_EQ(missing, c.missing) << c.text;
+    }
+    std::string back;
+    std::string bytes;
+    int missing = 0;
+    ASSERT_TRUE(plat::utf8ToCodePage("Zürich ØÆ", "CP850", bytes, missing));
+    ASSERT_TRUE(plat::codePageToUtf8(bytes, "CP850", back));
+    EXPECT_EQ(back, "Zürich ØÆ");
+}

@@ -1,0 +1,142 @@
+#include "vector/i_Dra_gob.h"
+
+#include <algorithm>
+
+#include "geometry/i_Geom.h"
+#include "vector/i_Data_columns.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+bool drawsDataId(int type) { return type == 1 || type == 2 || type == 6; }
+
+int columnIndex(const TgobArray* layer, const std::string& name) {
+    const Tcolumns* columns = layer ? layer->columns() : nullptr;
+    return columns ? columns->indexOf(name) : -1;
+}
+
+}  // namespace
+
+std::string storedValue(const std::string& s) {
+    return s.find(',') == std::string::npos ? s : "\"" + s + "\"";
+}
+
+int TfileList::add(const std::string& path, std::unique_ptr<TfileImage> image) {
+    entries.push_back({path, std::move(image)});
+    return count() - 1;
+}
+
+void Tgob::setType(int value) {
+    fobtype = value;
+    if (drawsDataId(value) && dataid == 0 && g) dataid = ++g->highestDataId;
+    if (value == 2) tipx = 50;
+}
+
+std::string Tgob::getcol(int value) const {
+    if (value < 0 || value >= dataList.count()) return {};
+    const std::string& s = dataList[value];
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+void Tgob::setcol(int value, const std::string& s) {
+    if (value < 0) return;
+    while (dataList.count() <= value) dataList.add("");
+    if (!s.empty()) dataList.set(value, storedValue(s));
+}
+
+std::string Tgob::getdata(const std::string& value) const {
+    const int column = columnIndex(g, value);
+    return column < 0 ? std::string() : getcol(column);
+}
+
+void Tgob::setdata(const std::string& value, const std::string& s) {
+    const int column = columnIndex(g, value);
+    if (column >= 0) setcol(column, s);
+}
+
+void Tgob::updateBounds(bool changeLabel) {
+    bool seeded = false;
+    for (const Txyvalues& part : xy)
+        for (const xyrec& p : part) {
+            if (!seeded) {
+                x1 = x2 = p.x;
+                y1 = y2 = p.y;
+                seeded = true;
+                continue;
+            }
+            x1 = std::min(x1, p.x);
+            y1 = std::min(y1, p.y);
+            x2 = std::max(x2, p.x);
+            y2 = std::max(y2, p.y);
+        }
+    if (changeLabel) seedx = noSeed;
+    farea = 0;
+    flength = 0;
+}
+
+double Tgob::area() {
+    if (fobtype != 6) return 0;
+    if (farea > 0) return farea;
+    farea = 0;
+    bool reversed = false;
+    TlineMan& man = sharedToolbox();
+    for (std::size_t i = 0; i < xy.size(); ++i) {
+        double ring = man.area(xy[i]);
+        if ((i == 0 && ring < 0) || (i > 0 && ring > 0)) {
+            std::reverse(xy[i].begin(), xy[i].end());
+            ring = -ring;
+            reversed = true;
+        }
+        farea += ring;
+    }
+    if (reversed && g) g->fchanged = true;
+    return farea;
+}
+
+double Tgob::lineLength() {
+    if (fobtype != 2 && fobtype != 6) return 0;
+    if (flength != 0) return flength;
+    TlineMan& man = sharedToolbox();
+    for (const Txyvalues& part : xy) flength += man.linelength(part);
+    return flength;
+}
+
+void Tgob::inherit(const Tgob& source) {
+    if (&source == this) return;
+    uid = source.uid;
+    styleNumber = source.styleNumber;
+    textheight = source.textheight;
+    textrotation = source.textrotation;
+    labelRotation = source.labelRotation;
+    labelFactor = source.labelFactor;
+    labelJustify = source.labelJustify;
+    hjustify = source.hjustify;
+    vjustify = source.vjustify;
+    fcaption = source.fcaption;
+    fid = source.fid;
+    farea = 0;
+    flength = 0;
+    dataList.clear();
+    dataList.reserve(source.dataList.count());
+    for (int i = 0; i < source.dataList.count(); ++i) dataList.add(source.dataList[i]);
+}
+
+void Tgob::assign(const Tgob& source) {
+    if (&source == this) return;
+    setType(source.fobtype);
+    dataid = source.dataid;
+    x1 = source.x1;
+    y1 = source.y1;
+    x2 = source.x2;
+    y2 = source.y2;
+    z = source.z;
+    inherit(source);
+    labelx = source.labelx;
+    labely = source.labely;
+    tipx = source.tipx;
+    tipy = source.tipy;
+    farea = source.farea;
+    xy = source.xy;
+    styleNumber = source.styleNumber;
+}

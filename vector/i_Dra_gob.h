@@ -1,0 +1,150 @@
+#pragma once
+// One vector object of a layer (Tgob): a point (type 1), line (2), polygon (6), text (20),
+// arrow (21) or note (22), with its parts, caption, id, style number, label placement,
+// attribute values and attached files. Users read and write the fields directly; the class
+// keeps the few rules below.
+//
+// - Parts (xy): a point has one part of one vertex; a line one or more chains; a polygon
+//   its outer ring first, then its holes, each ring repeating its first vertex at its end.
+//   After area has been read the outer ring runs clockwise (positive signed area, y up)
+//   and every hole anticlockwise.
+// - Data ids: an object starts with 0; setType gives a point, line or polygon of a layer
+//   that has none the layer's next data id.
+// - Values (dataList): entry i belongs to column i of the layer; a value holding a comma
+//   is stored in double quotes, which getcol takes off again; a missing entry reads empty.
+// - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
+//   area and length; seedx at noSeed means that the label seed is not computed yet.
+//
+// State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
+// -1 hidden from point hit tests, 64 invalid.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_records.h"
+
+class TgobArray;
+
+// Where the records of an object that is not loaded yet lie in its drawing file.
+class Tfilerec : public TObject {
+public:
+    std::int32_t address = 0;  // byte offset of the object's record
+    std::int32_t size = 0;     // its length in bytes
+    Tpoints attach;            // (offset, length) of each attachment record
+    Tpoints att;               // (offset, length) of each attribute record
+    std::int32_t extras = 0;   // from the drawing file's index
+};
+
+// One embedded or attached file.
+class TfileImage : public TObject {
+public:
+    std::string original;   // the file's path when it was embedded or attached
+    std::uint32_t size = 0;  // its size in bytes
+    std::uint32_t usecount = 0;
+};
+
+// Embedded or attached files: the path of each private copy with the image it owns.
+class TfileList {
+public:
+    int count() const { return static_cast<int>(entries.size()); }
+    bool empty() const { return entries.empty(); }
+    const std::string& operator[](int index) const { return entries.at(static_cast<std::size_t>(index)).path; }
+    TfileImage& image(int index) const { return *entries.at(static_cast<std::size_t>(index)).image; }
+    int add(const std::string& path, std::unique_ptr<TfileImage> image);
+    void clear() { entries.clear(); }
+
+private:
+    struct Entry {
+        std::string path;
+        std::unique_ptr<TfileImage> image;
+    };
+    std::vector<Entry> entries;
+};
+
+class Tgob : public TqvObject {
+public:
+    // seedx of an object whose label seed is not computed.
+    static constexpr double noSeed = 2147483647.0;
+
+    Tgob() = default;
+    Tgob(const Tgob&) = delete;
+    Tgob& operator=(const Tgob&) = delete;
+
+    int obType() const { return fobtype; }
+    // Stores the type; a point, line or polygon without data id in a layer draws the
+    // layer's next data id; a line gets its label halfway along (tipx 50).
+    void setType(int value);
+    const std::string& caption() const { return fcaption; }
+    void setCaption(const std::string& value) { fcaption = value; }
+    const std::string& id() const { return fid; }
+    void setId(const std::string& value) { fid = value; }
+    // The flag byte of the drawing-file record; the store does not read it.
+    std::int32_t flags() const { return fflags; }
+    void setFlags(std::int32_t value) { fflags = value; }
+    // Where a lazily loaded object lies in its drawing file; none once it is loaded.
+    Tfilerec* filerec() const { return ffilerec.get(); }
+    void setFilerec(std::unique_ptr<Tfilerec> value) { ffilerec = std::move(value); }
+
+    // The value of column value without its enclosing quotes; empty when there is none.
+    std::string getcol(int value) const;
+    // Pads the values with empty ones up to column value, then stores s there unless it is
+    // empty (an empty text never overwrites a value).
+    void setcol(int value, const std::string& s);
+    // The same by column name, ignoring case; nothing without such a column of the layer.
+    std::string getdata(const std::string& value) const;
+    void setdata(const std::string& value, const std::string& s);
+
+    // The box of all vertices (unchanged without parts); forgets the seed when changeLabel
+    // and always the cached area and length.
+    void updateBounds() { updateBounds(true); }
+    void updateBounds(bool changeLabel);
+    // A polygon's area, outer ring less its holes, cached while above 0; orients the rings
+    // and marks the layer changed (without event) when it turned one. 0 for other types.
+    double area();
+    // The summed length of the parts of a line or polygon, cached while not 0.
+    double lineLength();
+    // Copies uid, style, text and label sizes, justification, caption, id and values, and
+    // empties the cached area and length.
+    void inherit(const Tgob& source);
+    // A full copy of source but its place in a layer (index, g, state), seed, flags,
+    // attachments, file record and scratch fields; the data id is the source's.
+    void assign(const Tgob& source);
+
+    TgobArray* g = nullptr;  // the owning layer, not owned
+    std::uint32_t uid = 0;
+    std::uint32_t index = 0;  // the position in the layer
+    std::int32_t state = 0;
+    double z = 0;
+    double seedx = noSeed, seedy = 0;
+    std::string lastStyleName;      // scratch, never copied
+    void* transitory = nullptr;     // scratch of a drawing pass, not owned, never copied
+    std::uint32_t dataid = 0;
+    TpolyXyValues xy;
+    std::int32_t styleNumber = 0;
+    double textheight = 0, textrotation = 0;
+    double labelRotation = 0;
+    double labelFactor = 1.0;
+    std::int32_t labelJustify = 0;
+    double labelx = 0, labely = 0;
+    // Offset of a caption's pointer tip (both 0: no tip); a line's label position in
+    // percent of its length.
+    double tipx = 0, tipy = 0;
+    double farea = 0;    // cached area, 0 = not computed
+    double flength = 0;  // cached length, 0 = not computed
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    TStringList dataList;
+    std::unique_ptr<TfileList> attachments;  // absent until the first attachment
+    std::int32_t hjustify = 0, vjustify = 0;
+
+private:
+    std::unique_ptr<Tfilerec> ffilerec;
+    std::int32_t fflags = 0;
+    std::int32_t fobtype = 0;
+    std::string fcaption;
+    std::string fid;
+};
+
+// A value as dataList stores it: in double quotes when it holds a comma.
+std::string storedValue(const std::string& s);

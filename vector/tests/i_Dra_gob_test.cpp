@@ -1,0 +1,258 @@
+#include "vector/i_Dra_gob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "vector/i_Dra_layer.h"
+#include "vector_fixture.h"
+
+namespace {
+
+class GobTest : public VectorTest {
+protected:
+    TgobArray layer;
+    Tgob& make(int obType, const TpolyXyValues& parts) { return *layer.getItem(layer.add(obType, parts)); }
+};
+
+Txyvalues ring(std::initializer_list<xyrec> points) { return Txyvalues(points); }
+
+Txyvalues reversedRing(Txyvalues xy) {
+    std::reverse(xy.begin(), xy.end());
+    return xy;
+}
+
+// Anticlockwise with y up: negative signed area.
+const Txyvalues kOuterAnticlockwise = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+const Txyvalues kHoleAnticlockwise = ring({{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}});
+
+}  // namespace
+
+TEST_F(GobTest, FreshObjects) {
+    const Tgob g;
+    EXPECT_EQ(g.state, 0);
+    EXPECT_EQ(g.labelFactor, 1.0);
+    EXPECT_EQ(g.seedx, Tgob::noSeed);
+    EXPECT_EQ(g.dataid, 0u);
+    EXPECT_EQ(g.dataList.count(), 0);
+    EXPECT_EQ(g.attachments, nullptr);
+    EXPECT_EQ(g.filerec(), nullptr);
+}
+
+TEST_F(GobTest, ValuesAreStoredByColumnWithCommasInQuotes) {
+    Tgob g;
+    g.setcol(0, "a");
+    g.setcol(1, "b");
+    g.setcol(5, "");
+    EXPECT_EQ(g.dataList.count(), 6);
+    EXPECT_EQ(g.getcol(5), "");
+    EXPECT_EQ(g.getcol(9), "");
+    g.setcol(1, "");  // an empty text never overwrites
+    EXPECT_EQ(g.getcol(1), "b");
+    g.setcol(2, "a,b");
+    EXPECT_EQ(g.dataList[2], "\"a,b\"");
+    EXPECT_EQ(g.getcol(2), "a,b");
+    g.setcol(3, "\"typed\"");  // quotes typed by the user are taken off on reading too
+    EXPECT_EQ(g.getcol(3), "typed");
+    g.setcol(4, "\"");
+    EXPECT_EQ(g.getcol(4), "\"");
+    g.setcol(-1, "x");
+    EXPECT_EQ(g.dataList.count(), 6);
+}
+
+TEST_F(GobTest, ValuesByColumnNameIgnoreCase) {
+    layer.getColumns().Add(1)->name = "Name";
+    layer.getColumns().Add(6)->name = "height";
+    Tgob& g = *layer.getItem(layer.add());
+    g.setdata("HEIGHT", "12.5");
+    EXPECT_EQ(g.getdata("height"), "12.5");
+    EXPECT_EQ(g.getcol(1), "12.5");
+    g.setdata("missing", "x");
+    EXPECT_EQ(g.getdata("missing"), "");
+    EXPECT_EQ(g.dataList.count(), 2);
+    const Tgob loose;
+    EXPECT_EQ(loose.getdata("height"), "");
+}
+
+TEST_F(GobTest, SetTypeDrawsDataIdsForPointsLinesAndPolygonsOnly) {
+    layer.highestDataId = 7;
+    struct Case {
+        int type;
+        std::uint32_t dataid;
+    } const cases[] = {{1, 8}, {2, 9}, {6, 10}, {20, 0}, {21, 0}, {22, 0}};
+    for (const Case& c : cases) {
+        Tgob& g = *layer.getItem(layer.add());
+        g.setType(c.type);
+        EXPECT_EQ(g.dataid, c.dataid) << c.type;
+        g.setType(c.type);  // an object with a data id keeps it
+        EXPECT_EQ(g.dataid, c.dataid) << c.type;
+    }
+    EXPECT_EQ(layer.highestDataId, 10u);
+}
+
+TEST_F(GobTest, SetTypeWithoutLayerDrawsNoDataId) {
+    Tgob g;
+    g.setType(6);
+    EXPECT_EQ(g.obType(), 6);
+    EXPECT_EQ(g.dataid, 0u);
+}
+
+TEST_F(GobTest, LinesGetTheirLabelHalfway) {
+    Tgob g;
+    g.setType(2);
+    g.tipx = 20;
+    g.setType(2);
+    EXPECT_EQ(g.tipx, 50);
+    g.tipx = 20;
+    g.setType(6);
+    EXPECT_EQ(g.tipx, 20);
+}
+
+TEST_F(GobTest, AreaOrientsTheOuterRingAndMarksTheLayerChanged) {
+    Tgob& g = make(6, {kOuterAnticlockwise, kHoleAnticlockwise});
+    layer.setChanged(false);
+    int events = 0;
+    layer.onChanged = [&](TObject*) { ++events; };
+    EXPECT_DOUBLE_EQ(g.area(), 96);
+    EXPECT_EQ(g.xy[0].front(), (xyrec{0, 0}));
+    EXPECT_EQ(g.xy[0][1], (xyrec{0, 10}));       // reversed: clockwise now
+    EXPECT_EQ(g.xy[1], kHoleAnticlockwise);      // the hole already ran anticlockwise
+    EXPECT_TRUE(layer.changed());
+    EXPECT_EQ(events, 0);  // the flag without the event
+
+    layer.setChanged(false);
+    g.xy[0] = kOuterAnticlockwise;  // a second read answers from the cache
+    EXPECT_DOUBLE_EQ(g.area(), 96);
+    EXPECT_EQ(g.xy[0], kOuterAnticlockwise);
+    EXPECT_FALSE(layer.changed());
+}
+
+TEST_F(GobTest, AreaOfOtherTypesIsZeroAndAZeroAreaIsComputedAgain) {
+    Tgob& line = make(2, {kOuterAnticlockwise});
+    EXPECT_EQ(line.area(), 0);
+    Tgob& flat = make(6, {ring({{0, 0}, {5, 0}, {0, 0}})});
+    EXPECT_EQ(flat.area(), 0);
+    flat.xy[0] = ring({{0, 0}, {0, 2}, {2, 2}, {2, 0}, {0, 0}});
+    EXPECT_DOUBLE_EQ(flat.area(), 4);
+    Tgob loose;  // a hole turned the right way needs no layer
+    loose.setType(6);
+    loose.xy = {reversedRing(kOuterAnticlockwise), kHoleAnticlockwise};
+    EXPECT_DOUBLE_EQ(loose.area(), 96);
+    EXPECT_EQ(loose.xy[1], kHoleAnticlockwise);
+}
+
+TEST_F(GobTest, LengthOfLinesAndPolygonsIsCachedWhileNotZero) {
+    Tgob& line = make(2, {ring({{0, 0}, {3, 4}}), ring({{0, 0}, {0, 2}})});
+    EXPECT_DOUBLE_EQ(line.lineLength(), 7);
+    line.xy.clear();
+    EXPECT_DOUBLE_EQ(line.lineLength(), 7);
+    line.updateBounds();
+    EXPECT_DOUBLE_EQ(line.lineLength(), 0);
+    EXPECT_DOUBLE_EQ(make(6, {kOuterAnticlockwise}).lineLength(), 40);
+    EXPECT_DOUBLE_EQ(make(1, {ring({{1, 1}})}).lineLength(), 0);
+}
+
+TEST_F(GobTest, UpdateBoundsSpansEveryPartAndForgetsTheSeedWhenAsked) {
+    Tgob& g = make(2, {ring({{5, 5}, {6, -1}}), ring({{-2, 3}, {1, 9}})});
+    g.x1 = g.y1 = g.x2 = g.y2 = 0;
+    g.seedx = 1;
+    g.farea = 3;
+    g.updateBounds(false);
+    EXPECT_EQ(g.x1, -2);
+    EXPECT_EQ(g.y1, -1);
+    EXPECT_EQ(g.x2, 6);
+    EXPECT_EQ(g.y2, 9);
+    EXPECT_EQ(g.seedx, 1);
+    EXPECT_EQ(g.farea, 0);
+    g.updateBounds();
+    EXPECT_EQ(g.seedx, Tgob::noSeed);
+
+    Tgob empty;
+    empty.x1 = 4;
+    empty.updateBounds();
+    EXPECT_EQ(empty.x1, 4);  // no parts: the box stays
+}
+
+TEST_F(GobTest, InheritCopiesTheDescriptiveFields) {
+    Tgob& source = make(6, {kOuterAnticlockwise});
+    source.uid = 40;
+    source.styleNumber = 20001;
+    source.textheight = 2;
+    source.textrotation = 30;
+    source.labelRotation = 45;
+    source.labelFactor = 1.5;
+    source.labelJustify = 2;
+    source.hjustify = 1;
+    source.vjustify = 2;
+    source.setCaption("Lake");
+    source.setId("L1");
+    source.setcol(1, "deep");
+    source.z = 9;
+    source.labelx = 3;
+    source.state = 3;
+    Tgob target;
+    target.farea = 8;
+    target.flength = 9;
+    target.inherit(source);
+    EXPECT_EQ(target.uid, 40u);
+    EXPECT_EQ(target.styleNumber, 20001);
+    EXPECT_EQ(target.textheight, 2);
+    EXPECT_EQ(target.textrotation, 30);
+    EXPECT_EQ(target.labelRotation, 45);
+    EXPECT_EQ(target.labelFactor, 1.5);
+    EXPECT_EQ(target.labelJustify, 2);
+    EXPECT_EQ(target.hjustify, 1);
+    EXPECT_EQ(target.vjustify, 2);
+    EXPECT_EQ(target.caption(), "Lake");
+    EXPECT_EQ(target.id(), "L1");
+    EXPECT_EQ(target.getcol(1), "deep");
+    EXPECT_EQ(target.farea, 0);
+    EXPECT_EQ(target.flength, 0);
+    EXPECT_EQ(target.obType(), 0);
+    EXPECT_TRUE(target.xy.empty());
+    EXPECT_EQ(target.z, 0);
+    EXPECT_EQ(target.labelx, 0);
+    EXPECT_EQ(target.state, 0);
+}
+
+TEST_F(GobTest, AssignDrawsADataIdThenTakesTheSources) {
+    TgobArray other;
+    Tgob& source = *other.getItem(other.add(6, TpolyXyValues{kOuterAnticlockwise}));
+    source.dataid = 3;
+    source.z = 2;
+    source.labelx = 1;
+    source.labely = 2;
+    source.tipx = 30;
+    source.tipy = 4;
+    source.farea = 100;
+    source.flength = 40;
+    source.seedx = 5;
+    source.state = 3;
+    source.lastStyleName = "lake";
+    source.setFlags(4);
+    source.attachments = std::make_unique<TfileList>();
+
+    layer.highestDataId = 7;
+    Tgob& target = *layer.getItem(layer.add());
+    target.state = 1;
+    target.assign(source);
+    EXPECT_EQ(target.dataid, 3u);
+    EXPECT_EQ(layer.highestDataId, 8u);
+    EXPECT_EQ(target.obType(), 6);
+    EXPECT_EQ(target.xy, source.xy);
+    EXPECT_EQ(target.x2, 10);
+    EXPECT_EQ(target.z, 2);
+    EXPECT_EQ(target.tipx, 30);
+    EXPECT_EQ(target.tipy, 4);
+    EXPECT_EQ(target.labely, 2);
+    EXPECT_EQ(target.farea, 100);
+    EXPECT_EQ(target.flength, 0);
+    EXPECT_EQ(target.seedx, Tgob::noSeed);
+    EXPECT_EQ(target.state, 1);
+    EXPECT_EQ(target.g, &layer);
+    EXPECT_EQ(target.index, 0u);
+    EXPECT_EQ(target.uid, source.uid);
+    EXPECT_EQ(target.lastStyleName, "");
+    EXPECT_EQ(target.flags(), 0);
+    EXPECT_EQ(target.attachments, nullptr);
+}
