@@ -1,0 +1,45 @@
+// INI stores as the program keeps its settings: a file read (a writable store leaves it in
+// the normalised layout), values added and changed, each change saving the file, and the
+// file read again: it holds what the store saved, with the changed value.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "foundation/testing/fuzz_support.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 64 * 1024;
+constexpr const char* kChanged = "changed";
+
+// The section and key of the store's first value, the key as callers name it: trimmed.
+std::pair<std::string, std::string> firstValue(const TQVini& ini) {
+    for (const TQVini::Tsection& s : ini.sections())
+        if (!s.lines->empty()) return {s.name, Tos::Trim(nameOfLine((*s.lines)[0]))};
+    return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxInput) return 0;
+    startFuzzServices();
+    const std::string file = (freshFuzzFolder() / "store.ini").string();
+    writeFuzzFile(file, std::string(reinterpret_cast<const char*>(data), size));
+    std::string saved;
+    std::pair<std::string, std::string> changed;
+    {
+        TQVini ini(file);
+        ini.writeInteger("fuzz", "size", static_cast<int>(size));
+        changed = firstValue(ini);  // the input's own when it has one
+        ini.writestring(changed.first, changed.second, kChanged);
+        saved = ini.asText();
+    }
+    TQVini again(file, true);
+    fuzzCheck(again.asText() == saved, "the file does not read back as it was saved");
+    fuzzCheck(again.readString(changed.first, changed.second, "") == kChanged, "a changed value does not read back");
+    return 0;
+}
