@@ -1,0 +1,54 @@
+// Coordinate systems from the texts that stored files hold, each line of the input taken
+// as a definition text (both dialects) and as a MapInfo clause: the system made, a point
+// converted both ways, and the texts it writes. A definition the object or the parameter
+// record writes reads back to the same definition.
+#include <cstdint>
+#include <string>
+
+#include "geometry/fuzz/latlong_support.h"
+#include "geometry/i_LL_projman.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 16 * 1024;
+
+void objectDefinition(const std::string& line) {
+    TlatLong written;
+    written.setdef(line);
+    convertBothWays(written);
+    written.getMIF();
+    const std::string definition = written.getdef();
+    TlatLong read;
+    read.setdef(definition);
+    fuzzCheck(read.getdef() == definition, "a definition the object wrote reads back otherwise");
+}
+
+void recordDefinition(const std::string& line) {
+    TProjParams written;
+    written.setdef(line);
+    const std::string definition = written.getdef();
+    TProjParams read;
+    read.setdef(definition);
+    fuzzCheck(read.getdef() == definition, "a definition the record wrote reads back otherwise");
+}
+
+void mapInfoClause(const std::string& line) {
+    TlatLong ll;
+    if (!ll.setMIF(line)) return;
+    convertBothWays(ll);
+    ll.getMIF();
+    ll.getdef();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxInput) return 0;
+    startLatLongServices();
+    for (const std::string& line : fuzzLines(std::string(reinterpret_cast<const char*>(data), size))) {
+        objectDefinition(line);
+        recordDefinition(line);
+        mapInfoClause(line);
+    }
+    return 0;
+}
