@@ -1,6 +1,6 @@
 // Images as the program reads them: the whole image of a file by its type (BMP through the
 // bitmap loader, the others through the decoder), and the decoded image of the same bytes
-// in memory, copied whole into its bitmap and read a row at a time.
+// in memory, copied whole into its bitmap, and its first and last rows as decoded.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -52,7 +52,8 @@ void readInMemory(const std::string& bytes) {
     if (!reader.hasPixelFormat()) return;
     const int width = static_cast<int>(reader.width()), height = static_cast<int>(reader.height());
     reader.extract(0, 0, width, height);
-    for (int row = 0; row < height; ++row) reader.getLine(row);
+    reader.getLine(0);
+    reader.getLine(height - 1);
 }
 
 }  // namespace

@@ -15,10 +15,15 @@ namespace {
 constexpr std::size_t kMaxInput = 64 * 1024;
 constexpr const char* kChanged = "changed";
 
-// The section and key of the store's first value, the key as callers name it: trimmed.
+// The section and key of the store's first value under a key that callers could name:
+// trimmed, and not starting with "[", which would make its line a section header.
 std::pair<std::string, std::string> firstValue(const TQVini& ini) {
-    for (const TQVini::Tsection& s : ini.sections())
-        if (!s.lines->empty()) return {s.name, Tos::Trim(nameOfLine((*s.lines)[0]))};
+    for (const TQVini::Tsection& s : ini.sections()) {
+        for (int i = 0; i < s.lines->count(); ++i) {
+            const std::string key = Tos::Trim(nameOfLine((*s.lines)[i]));
+            if (!key.empty() && key.front() != '[') return {s.name, key};
+        }
+    }
     return {};
 }
 
@@ -34,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TQVini ini(file);
         ini.writeInteger("fuzz", "size", static_cast<int>(size));
-        changed = firstValue(ini);  // the input's own when it has one
+        changed = firstValue(ini);  // the input's own when it has one, else the one added
         ini.writestring(changed.first, changed.second, kChanged);
         saved = ini.asText();
     }
