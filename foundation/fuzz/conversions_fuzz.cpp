@@ -74,9 +74,9 @@ void dates(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string text;
+    if (!fuzzInput(data, size, kMaxInput, text)) return 0;
     startFuzzServices();
-    const std::string text(reinterpret_cast<const char*>(data), size);
     const int offset = text.empty() ? 0 : static_cast<signed char>(text[0]) % 4;
     Tos::deBarText(Tos::Bartext(text));
     for (const std::string& line : fuzzLines(text)) {

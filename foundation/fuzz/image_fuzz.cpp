@@ -59,11 +59,10 @@ void readInMemory(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startDesktopServices();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string file = (freshFuzzFolder() / ("image." + extensionOf(bytes))).string();
-    writeFuzzFile(file, bytes);
+    const std::string file = inputFile("image." + extensionOf(bytes), bytes);
     TBitmapRead().getAsBMP(file);
     readInMemory(bytes);
     return 0;

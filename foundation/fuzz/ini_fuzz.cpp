@@ -30,15 +30,15 @@ std::pair<std::string, std::string> firstValue(const TQVini& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    const std::string file = (freshFuzzFolder() / "store.ini").string();
-    writeFuzzFile(file, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string file = inputFile("store.ini", bytes);
     std::string saved;
     std::pair<std::string, std::string> changed;
     {
         TQVini ini(file);
-        ini.writeInteger("fuzz", "size", static_cast<int>(size));
+        ini.writeInteger("fuzz", "size", static_cast<int>(bytes.size()));
         changed = firstValue(ini);  // the input's own when it has one, else the one added
         ini.writestring(changed.first, changed.second, kChanged);
         saved = ini.asText();

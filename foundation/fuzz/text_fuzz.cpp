@@ -19,11 +19,10 @@ constexpr const char* kUtf8Mark = "\xEF\xBB\xBF";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string file = (freshFuzzFolder() / "text.txt").string();
-    writeFuzzFile(file, bytes);
+    const std::string file = inputFile("text.txt", bytes);
     const std::string text = os->ReadTextFile(file);
     fuzzCheck(plat::isValidUtf8(text), "a text file reads as no UTF-8");
     if (!text.starts_with(kUtf8Mark)) {

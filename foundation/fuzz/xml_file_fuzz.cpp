@@ -6,17 +6,11 @@
 
 #include "foundation/fuzz/xml_walk.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 64 * 1024;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxXmlInput, bytes)) return 0;
     startFuzzServices();
-    const std::string file = (freshFuzzFolder() / "document.xml").string();
-    writeFuzzFile(file, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string file = inputFile("document.xml", bytes);
     Txml xml;
     xml.setname(file);
     fuzzCheck(xml.valid(), "a file load did not run");

@@ -4,17 +4,12 @@
 
 #include "foundation/fuzz/xml_walk.h"
 
-namespace {
-
-constexpr std::size_t kMaxInput = 64 * 1024;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string text;
+    if (!fuzzInput(data, size, kMaxXmlInput, text)) return 0;
     startFuzzServices();
     Txml xml;
-    xml.settext(std::string(reinterpret_cast<const char*>(data), size));
+    xml.settext(text);
     walkXml(xml);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "foundation/i_xml.h"
 #include "foundation/testing/fuzz_support.h"
 
+constexpr std::size_t kMaxXmlInput = 64 * 1024;
 // Tags and ids searched for, at most; each search walks the whole document.
 constexpr std::size_t kXmlSearches = 8;
 

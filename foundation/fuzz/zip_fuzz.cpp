@@ -30,11 +30,12 @@ bool inItsPlace(const fs::path& target, const TzipEntry& entry) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
     const fs::path folder = freshFuzzFolder();
     const fs::path archive = folder / "archive.zip", target = folder / "out";
-    writeFuzzFile(archive, std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile(archive, bytes);
     try {
         const TzipReader listing(archive.string());
         Tzip().unzip(archive.string(), target.string());

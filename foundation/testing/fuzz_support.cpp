@@ -30,6 +30,12 @@ const fs::path& fuzzRoot() {
     return root;
 }
 
+bool fuzzInput(const std::uint8_t* data, std::size_t size, std::size_t maxSize, std::string& bytes) {
+    if (size > maxSize) return false;
+    bytes.assign(reinterpret_cast<const char*>(data), size);
+    return true;
+}
+
 void startFuzzServices() {
     if (os) return;
     const fs::path& root = fuzzRoot();
@@ -56,6 +62,12 @@ fs::path freshFuzzFolder() {
 
 void writeFuzzFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string inputFile(const std::string& name, const std::string& bytes) {
+    const fs::path file = freshFuzzFolder() / name;
+    writeFuzzFile(file, bytes);
+    return file.string();
 }
 
 std::vector<std::string> fuzzLines(const std::string& text) {

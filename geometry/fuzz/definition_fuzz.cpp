@@ -50,9 +50,10 @@ void mapInfoClause(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string text;
+    if (!fuzzInput(data, size, kMaxInput, text)) return 0;
     startLatLongServices();
-    for (const std::string& line : fuzzLines(std::string(reinterpret_cast<const char*>(data), size))) {
+    for (const std::string& line : fuzzLines(text)) {
         objectDefinition(line);
         recordDefinition(line);
         mapInfoClause(line);

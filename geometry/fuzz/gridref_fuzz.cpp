@@ -36,8 +36,9 @@ void tile(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
-    for (const std::string& line : fuzzLines(std::string(reinterpret_cast<const char*>(data), size))) {
+    std::string text;
+    if (!fuzzInput(data, size, kMaxInput, text)) return 0;
+    for (const std::string& line : fuzzLines(text)) {
         reference(line);
         tile(line);
     }

@@ -40,9 +40,9 @@ Tepsg& freshEpsg(const fs::path& user) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > kMaxInput) return 0;
+    std::string wkt;
+    if (!fuzzInput(data, size, kMaxInput, wkt)) return 0;
     startLatLongServices();
-    const std::string wkt(reinterpret_cast<const char*>(data), size);
     const fs::path folder = freshFuzzFolder();
     Tepsg& epsg = freshEpsg(folder / "user");
     TStringList keys;
