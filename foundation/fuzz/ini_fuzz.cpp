@@ -1,7 +1,9 @@
 // INI stores as the program keeps its settings: a file read (a writable store leaves it in
 // the normalised layout), values added and changed, each change saving the file, and the
-// file read again: it holds what the store saved, with the changed value.
+// file read again: it holds what the store saved, with the changed value, and no temporary
+// file of a save is left beside it.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -9,6 +11,8 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 #include "foundation/testing/fuzz_support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,6 +29,13 @@ std::pair<std::string, std::string> firstValue(const TQVini& ini) {
         }
     }
     return {};
+}
+
+bool onlyFileOfItsFolder(const std::string& file) {
+    const fs::path path(file);
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path() != path) return false;
+    return true;
 }
 
 }  // namespace
@@ -46,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQVini again(file, true);
     fuzzCheck(again.asText() == saved, "the file does not read back as it was saved");
     fuzzCheck(again.readString(changed.first, changed.second, "") == kChanged, "a changed value does not read back");
+    fuzzCheck(onlyFileOfItsFolder(file), "a save left a temporary file");
     return 0;
 }
