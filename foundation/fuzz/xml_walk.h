@@ -10,7 +10,7 @@
 #include "foundation/i_xml.h"
 #include "foundation/testing/fuzz_support.h"
 
-constexpr std::size_t kMaxXmlInput = 64 * 1024;
+constexpr std::size_t kMaxXmlInput = 1024 * 1024;  // documents are large; the parser takes a megabyte in milliseconds
 // Tags and ids searched for, at most; each search walks the whole document.
 constexpr std::size_t kXmlSearches = 8;
 
