@@ -21,7 +21,9 @@ function(qv_add_fuzz)
       add_executable(${name}_fuzz_replay ${source})
       target_link_libraries(${name}_fuzz_replay PRIVATE ${ARG_LINKS} qv_fuzz_replay)
       add_test(NAME fuzz.${name} COMMAND ${name}_fuzz_replay ${inputs}/corpus ${inputs}/findings)
-      set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      # The memory scripts/fuzz.sh allows; the driver holds each input to its time.
+      set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=hard_rss_limit_mb=2048:max_allocation_size_mb=2048")
     endif()
   endforeach()
 endfunction()

@@ -1,9 +1,14 @@
 // The driver of a fuzz target in the test build: runs the target's LLVMFuzzerTestOneInput
 // once on each file of the folders it is given (the seeds and what the fuzzer found), or on
-// the files it is given, as libFuzzer runs a single input. A failed check or a sanitizer report ends the program; the
-// name of each file is printed before it runs, so the log names the input at fault.
+// the files it is given, as libFuzzer runs a single input. A failed check, a sanitizer report
+// or an input that takes longer than scripts/fuzz.sh allows ends the program; the name of
+// each file is printed before it runs, so the log names the input at fault.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace fs = std::filesystem;
 
 namespace {
+
+// As long as libFuzzer lets one input take in scripts/fuzz.sh.
+constexpr unsigned kInputSeconds = 10;
+
+void timedOut(int) {
+    constexpr char message[] = "the input took more than 10 seconds\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    std::abort();
+}
 
 // The files named and those of the folders named, sorted; a missing folder holds none, and
 // hidden files in a folder are skipped.
@@ -51,11 +65,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER|FILE... (no input given)\n", argv[0]);
         return 1;
     }
+    signal(SIGALRM, timedOut);
     const auto start = std::chrono::steady_clock::now();
     for (const fs::path& input : inputs) {
         std::printf("%s\n", input.c_str());
         std::fflush(stdout);
+        alarm(kInputSeconds);
         runOn(input);
+        alarm(0);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%zu inputs in %.2f s\n", inputs.size(), took.count());
