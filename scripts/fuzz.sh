@@ -38,7 +38,7 @@ status=0
   -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$PWD/$run/artifacts/" "$@" >"$run/log" 2>&1 || status=$?
 grep -E '^#[0-9]+.*(INITED|DONE|pulse)|^Done|stat::number_of_executed_units|==ERROR|fuzz check failed|^SUMMARY' "$run/log" || true
 
-for artifact in "$run"/artifacts/*; do
+for artifact in "$run"/artifacts/{crash,leak,timeout,oom}-*; do
   [ -f "$artifact" ] || continue
   name=$(basename "$artifact" | cut -d- -f1)-$(sha1sum "$artifact" | cut -c1-8)
   mkdir -p "$inputs/findings"
