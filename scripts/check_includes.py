@@ -6,7 +6,8 @@ UNITS and TESTS, its LINKS and PRIVATE_LINKS) and the table of allowed arrows be
 folders in README.md ("| folder | may use |"). A unit belongs to the target that names it,
 else to the folder's one target without UNITS. A file may include the headers of its own
 target and of every folder target that target reaches through LINKS and PRIVATE_LINKS; test
-files, test support and benchmarks may also include their test folders (see `Tree`).
+files, test support, fuzz targets and benchmarks may also include their test folders (see
+`Tree`).
 
 Reported: a quoted include of a header the file may not use, an include that names no
 declared unit (no such file, or a unit no target owns), a Qt header outside platform/, a
@@ -25,6 +26,8 @@ from pathlib import Path
 
 README = "README.md"
 BENCH = "bench"
+FUZZ = "fuzz"
+TEST_SUPPORT = ("tests", "testing", FUZZ)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 QT_HEADER = re.compile(r"Q[A-Za-z]")  # <QWidget>, <QtCore/QString>
 SECTIONS = ("UNITS", "TESTS", "LINKS", "PRIVATE_LINKS", "TEST_LINKS")
@@ -233,6 +236,8 @@ class Tree:
       <F>/tests/, <F>/testing/ and the testing/ folder of every folder it may use.
     - Headers in <F>/tests/ and files in <F>/testing/ may include what any target of F may,
       plus the same test folders.
+    - Fuzz targets and their headers, <F>/fuzz/*.cpp|.h, may include the same as those, and
+      <F>/fuzz/.
     - bench/<F>_*.cpp may include what the targets of F may, and bench/*.h; bench/*.h may
       include any library header.
     """
@@ -278,6 +283,12 @@ class Tree:
         return Permission(names, dirs,
                           describe(f"{folder.path} test support", names, dirs, cmake_file(folder.path)))
 
+    def fuzz_permission(self, folder):
+        names = self.reach(folder.targets)
+        dirs = self.test_dirs(folder.path, names) | {f"{folder.path}/{FUZZ}"}
+        return Permission(names, dirs,
+                          describe(f"{folder.path} fuzz targets", names, dirs, cmake_file(folder.path)))
+
     def bench_permission(self, folder):
         names = self.reach(folder.targets)
         return Permission(names, {BENCH},
@@ -287,7 +298,8 @@ class Tree:
         return Permission(set(self.targets), {BENCH}, f"{BENCH} headers may use any library header")
 
     def checked_files(self):
-        """(path, Permission) for every C++ file of a folder, its tests and the benchmarks."""
+        """(path, Permission) for every C++ file of a folder, its tests, its fuzz targets and the
+        benchmarks."""
         for folder in self.folders.values():
             yield from self.folder_files(folder)
         yield from self.bench_files()
@@ -305,6 +317,9 @@ class Tree:
         support = self.support_permission(folder)
         for path in sorted_files(base / "tests", (".h",)) + sorted_files(base / "testing", (".h", ".cpp")):
             yield self.relative(path), support
+        fuzz = self.fuzz_permission(folder)
+        for path in sorted_files(base / FUZZ, (".h", ".cpp")):
+            yield self.relative(path), fuzz
 
     def bench_files(self):
         for path in sorted_files(self.root / BENCH, (".cpp",)):
@@ -340,7 +355,7 @@ class Tree:
         return folder.unit_owner.get(Path(path).stem) if folder else None
 
     def is_test_support(self, directory):
-        return directory == BENCH or (posixpath.basename(directory) in ("tests", "testing")
+        return directory == BENCH or (posixpath.basename(directory) in TEST_SUPPORT
                                       and posixpath.dirname(directory) in self.folders)
 
     def include_problem(self, path, name, permission):

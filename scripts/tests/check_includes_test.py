@@ -21,7 +21,7 @@ README = """\
 """
 
 # A clean tree: platform split into a core and a GUI tier, a model library on the core tier,
-# two sibling folders above it, tests, test support and a benchmark.
+# two sibling folders above it, tests, test support, a fuzz target and a benchmark.
 CLEAN = {
     "README.md": README,
     "platform/CMakeLists.txt": """\
@@ -58,6 +58,8 @@ qv_add_folder(foundation_core LINKS platform_core Threads::Threads  # never plat
     "geometry/geom.cpp": '#include "geometry/geom.h"\n#include "platform/text.h"\n',
     "geometry/tests/geom_fixture.h": '#pragma once\n#include "geometry/geom.h"\n',
     "geometry/tests/geom_test.cpp": '#include "geom_fixture.h"\n',
+    "geometry/fuzz/walk.h": '#pragma once\n#include "geometry/geom.h"\n#include "foundation/testing/fixture.h"\n',
+    "geometry/fuzz/geom_fuzz.cpp": '#include "geometry/fuzz/walk.h"\n#include "platform/text.h"\n',
     "vector/CMakeLists.txt": "qv_add_folder(vector\n  LINKS\n    foundation_core)\n",
     "vector/layer.h": '#pragma once\n#include "foundation/os.h"\n',
     "bench/CMakeLists.txt": "qv_add_bench(geometry)\n",
@@ -100,6 +102,15 @@ CASES = [
      {"platform/tests/text_test.cpp": '#include "platform/canvas.h"\n'},
      ['platform/tests/text_test.cpp:1: #include "platform/canvas.h": platform_gui\'s; tests of platform_core'
       ' may use platform_core, platform/testing/, platform/tests/ (platform/CMakeLists.txt)']),
+    ("a fuzz target including a folder its folder may not use fails",
+     {"foundation/fuzz/os_fuzz.cpp": '#include "foundation/os.h"\n#include "geometry/geom.h"\n'},
+     ['foundation/fuzz/os_fuzz.cpp:2: #include "geometry/geom.h": geometry\'s; foundation fuzz targets may use'
+      ' foundation_core, platform_core, foundation/fuzz/, foundation/testing/, foundation/tests/, platform/testing/'
+      ' (foundation/CMakeLists.txt)']),
+    ("a unit including a fuzz header fails",
+     {"geometry/geom.cpp": '#include "geometry/geom.h"\n#include "geometry/fuzz/walk.h"\n'},
+     ['geometry/geom.cpp:2: #include "geometry/fuzz/walk.h": geometry may use foundation_core, platform_core'
+      ' (geometry/CMakeLists.txt)']),
     ("a benchmark including a folder its folder may not use fails",
      {"bench/geometry_speed.cpp": '#include "vector/layer.h"\n'},
      ['bench/geometry_speed.cpp:1: #include "vector/layer.h": vector\'s; geometry benchmarks may use'
