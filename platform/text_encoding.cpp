@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <fstream>
 #include <memory>
 
 namespace plat {
@@ -105,6 +106,26 @@ bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::
     out.resize(out.size() - room);
     text = std::move(out);
     return true;
+}
+
+bool readFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);  // the string is the only buffer
+    in.open(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (in.seekg(0).read(bytes.data(), size)) return true;
+    bytes.clear();
+    return false;
+}
+
+bool writeFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(nullptr, 0);  // the bytes are the only buffer
+    out.open(path, std::ios::binary | std::ios::trunc);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
 }
 
 }  // namespace plat

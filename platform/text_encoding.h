@@ -1,6 +1,6 @@
 #pragma once
 // Text file encodings: files are written UTF-8 and read as UTF-8 when valid (a byte-order
-// mark is honoured), else as Windows-1252.
+// mark is honoured), else as Windows-1252. And whole files as bytes.
 #include <string>
 
 namespace plat {
@@ -16,5 +16,10 @@ std::string utf8ToWin1252(const std::string& text);
 bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text);
 // The text of a file's bytes, as UTF-8.
 std::string decodeText(const std::string& bytes);
+// The bytes of a file, read in one go; false, and no bytes, when it cannot be read.
+bool readFileBytes(const std::string& path, std::string& bytes);
+// Makes the file of the bytes in one write, without flushing it to the disk; false when it
+// cannot be written.
+bool writeFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace plat
