@@ -18,6 +18,9 @@ from fractions import Fraction
 import numpy
 from scipy.spatial import Delaunay
 
+sys.dont_write_bytecode = True  # no cache of the shared module beside the tests
+from checker_records import case_records
+
 
 def orientation(p, a, b, c):
     return (p[b][0] - p[a][0]) * (p[c][1] - p[a][1]) - (p[b][1] - p[a][1]) * (p[c][0] - p[a][0])
@@ -35,12 +38,7 @@ def inside(p, a, b, c, d):
 
 
 def read_cases(path):
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if not head:
-            continue
+    for head, lines in case_records(path):
         nodes = [[float(v) for v in next(lines).split()] for _ in range(int(head[2]))]
         triangles = [tuple(int(i) for i in next(lines).split()) for _ in range(int(head[3]))]
         yield numpy.array(nodes, ndmin=2), triangles, head[1] == "general"

@@ -19,6 +19,9 @@ import ctypes.util
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no cache of the shared module beside the tests
+from checker_records import case_records, pairs
+
 PJ_FWD = 1
 PJ_PROJ_4 = 1
 
@@ -89,19 +92,10 @@ def with_shift(definition, line):
     return definition + " +towgs84=" + ",".join("%.12g" % v for v in values)
 
 
-def pairs(fields):
-    values = [float(v) for v in fields]
-    return list(zip(values[0::2], values[1::2]))
-
-
 def cases(path):
     """Each case's head line, split, and its points."""
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if head:
-            yield head, pairs(next(lines).split()[1:])
+    for head, lines in case_records(path):
+        yield head, pairs(next(lines).split()[1:])
 
 
 def transform_answer(head, points):
