@@ -53,7 +53,9 @@ function(qv_add_folder name)
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gtest)
   # Where a test finds the fixtures and scripts beside it.
   target_compile_definitions(${name}_tests PRIVATE QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+  # The tests are listed when the program is linked, beside the rest of the build, rather
+  # than one program after another when CTest starts.
   gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

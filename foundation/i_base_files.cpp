@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "foundation/i_base_log.h"
@@ -275,9 +273,9 @@ bool Tos::FileInUse(const std::string& fName) const {
 }
 
 std::string Tos::ReadTextFile(const std::string& filename) const {
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) return {};
-    return plat::decodeText(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string bytes;
+    if (!plat::readFileBytes(filename, bytes)) return {};
+    return plat::decodeText(bytes);
 }
 
 bool Tos::WriteTextFile(const std::string& filename, const std::string& s) const {

@@ -5,6 +5,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/text.h"
+#include "platform/time_zone.h"
 
 TdateMan* dateman = nullptr;
 
@@ -129,8 +130,8 @@ SqlParts readSqlParts(std::string rest) {
 
 // ---------------------------------------------------------------- life
 
-TdateMan::TdateMan() : defaultdate(kDefaultDate), flocal(std::make_unique<TlongTime>()) {
-    readTimeZones();
+TdateMan::TdateMan()
+    : defaultdate(kDefaultDate), fTZname(plat::systemTimeZoneId()), flocal(std::make_unique<TlongTime>()) {
     buildZodiac();
 }
 

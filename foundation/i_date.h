@@ -3,6 +3,7 @@
 // date texts for people and databases, the clock and time zones, seasons and the zodiac;
 // and the long time record, a date that can also be "always", "forever" or undefined.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/i_base_types.h"
@@ -175,7 +176,8 @@ public:
     TDateTime LocalTime();
     // The owned record set to the current local time.
     TlongTime* localNow();
-    const TStringList& TimeZones() const { return ftimezones; }
+    // The zones of the database, each line's object a Ttz; read on first use.
+    const TStringList& TimeZones() const;
     const std::string& TimeZone() const { return fTZname; }
 
     // --- conversions; zones are named by database id or Windows key name, and an
@@ -219,7 +221,7 @@ public:
     int fyear = 0, fmonth = 0, fday = 0, fhour = 0, fmin = 0, fsec = 0, fmilli = 0;
 
 private:
-    void readTimeZones();
+    void readTimeZones() const;
     void buildZodiac();
     void setCurrentFields(const TSystemTime& t);
     // Database id of the named zone: its listed id, the zone of a Windows key name, else
@@ -231,7 +233,8 @@ private:
     TDateTime zoneTimeOf(const std::string& id, const TSystemTime& utc) const;
     static double julianOf(const TSystemTime& sys);
 
-    TStringList ftimezones;  // each line's object a Ttz
+    mutable std::once_flag zonesRead;
+    mutable TStringList ftimezones;  // each line's object a Ttz
     std::string fTZname;
     TStringList fzodiac;  // each line's object a Tzodiac
     std::unique_ptr<TlongTime> flocal;

@@ -42,9 +42,14 @@ constexpr char kFirstSignChar = 94;
 
 // ---------------------------------------------------------------- built once
 
-void TdateMan::readTimeZones() {
+const TStringList& TdateMan::TimeZones() const {
+    // Reading the database takes a while: most runs never ask for a zone by name.
+    std::call_once(zonesRead, [this] { readTimeZones(); });
+    return ftimezones;
+}
+
+void TdateMan::readTimeZones() const {
     std::vector<std::string> ids = plat::timeZoneIds();
-    fTZname = plat::systemTimeZoneId();
     // The computer's zone may go by an alias that the database does not list.
     if (!fTZname.empty() && std::find(ids.begin(), ids.end(), fTZname) == ids.end() &&
         plat::isTimeZone(fTZname))
@@ -120,10 +125,11 @@ TDateTime TdateMan::SysTimeToLocalTime(const TSystemTime& sys) const {
 TDateTime TdateMan::LocalTimeFromGMT(TDateTime gmtDT) const { return SysTimeToLocalTime(DateTimeToSysTime(gmtDT)); }
 
 std::string TdateMan::getTzi(const std::string& value) const {
+    const TStringList& zones = TimeZones();
     for (const std::string& name : {value, std::string(kFallbackZone)}) {
-        int index = ftimezones.indexOf(name);
-        if (index < 0) index = ftimezones.indexOf(plat::timeZoneIdOfWindowsName(name));
-        if (index >= 0) return ftimezones[index];
+        int index = zones.indexOf(name);
+        if (index < 0) index = zones.indexOf(plat::timeZoneIdOfWindowsName(name));
+        if (index >= 0) return zones[index];
     }
     return kLastResortZone;
 }

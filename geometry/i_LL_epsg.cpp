@@ -8,6 +8,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_date.h"
 #include "geometry/i_LL_projman.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -131,7 +132,9 @@ void Tepsg::regenerate() {
         const std::string code = Tos::Trim(key.substr(0, key.find(':')));
         if (!validCode(code)) continue;
         masterList.add(key, std::stoi(code));
-        os->WriteTextFile(wktFile(code), wkt);
+        // Files made again from epsg.txt when lost, like the key files: written straight,
+        // without a save's flush to the disk, which took seconds for the thousands of codes.
+        plat::writeFileBytes(wktFile(code), wkt);
         writeKeyFile(code, wkt);
     }
     masterList.endUpdate();

@@ -1,8 +1,6 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/text.h"
 #include "platform/text_encoding.h"
@@ -144,18 +142,13 @@ void StringList::setCommaText(const std::string& text) {
 }
 
 bool StringList::loadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    setText(decodeText(std::string(std::istreambuf_iterator<char>(in), {})));
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return false;
+    setText(decodeText(bytes));
     return true;
 }
 
-bool StringList::saveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text();
-    out.flush();
-    return static_cast<bool>(out);
-}
+bool StringList::saveToFile(const std::string& path) const { return writeFileBytes(path, text()); }
 
 void StringList::endUpdate() {
     if (updating_ > 0 && --updating_ == 0 && pendingChange_) {

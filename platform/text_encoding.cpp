@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <fstream>
 #include <memory>
 
 namespace plat {
@@ -162,6 +163,26 @@ bool utf8ToCodePage(const std::string& text, const std::string& codePage, std::s
     out.resize(out.size() - room);
     bytes = std::move(out);
     return true;
+}
+
+bool readFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);  // the string is the only buffer
+    in.open(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (in.seekg(0).read(bytes.data(), size)) return true;
+    bytes.clear();
+    return false;
+}
+
+bool writeFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(nullptr, 0);  // the bytes are the only buffer
+    out.open(path, std::ios::binary | std::ios::trunc);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
 }
 
 }  // namespace plat

@@ -1,6 +1,6 @@
 #pragma once
 // Text file encodings: files are written UTF-8 and read as UTF-8 when valid (a byte-order
-// mark is honoured), else as Windows-1252.
+// mark is honoured), else as Windows-1252. And whole files as bytes.
 #include <string>
 
 namespace plat {
@@ -20,5 +20,10 @@ bool utf8ToCodePage(const std::string& text, const std::string& codePage, std::s
 // The text of a file's bytes, as valid UTF-8: after a UTF-8 byte-order mark invalid
 // sequences become U+FFFD.
 std::string decodeText(const std::string& bytes);
+// The bytes of a file, read in one go; false, and no bytes, when it cannot be read.
+bool readFileBytes(const std::string& path, std::string& bytes);
+// Makes the file of the bytes in one write, without flushing it to the disk; false when it
+// cannot be written.
+bool writeFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace plat

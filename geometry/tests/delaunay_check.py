@@ -1,12 +1,14 @@
 """SciPy's (Qhull's) Delaunay triangulation beside ours, with exact verdicts.
 
-Arguments: a file of nodes, one "x y" a line, a file of our triangles, three node indexes a
-line, and "general" when the nodes have one triangulation only. Writes:
+Argument: a file of cases, each a head line "case <general|any> <nodes> <triangles>", with
+"general" when the nodes have one triangulation only, then the nodes, one "x y" a line, and
+our triangles, three node indexes a line. Writes for each case:
   "qhull a b c" for each triangle of Qhull (indexes ascending); with "general", a Qhull
       triangle that ours lacks is followed by " empty" when no node lies strictly inside its
       circumcircle, else " holds";
   "ours-not-delaunay a b c" for each of our triangles whose neighbour across a side has its
-      far corner strictly inside the triangle's circumcircle.
+      far corner strictly inside the triangle's circumcircle;
+  "end".
 The circle tests are exact (rational arithmetic on the doubles as given). Nodes repeating an
 earlier node are not vertices of Qhull's triangulation.
 """
@@ -15,6 +17,9 @@ from fractions import Fraction
 
 import numpy
 from scipy.spatial import Delaunay
+
+sys.dont_write_bytecode = True  # no cache of the shared module beside the tests
+from checker_records import case_records
 
 
 def orientation(p, a, b, c):
@@ -32,12 +37,16 @@ def inside(p, a, b, c, d):
     return det * orientation(p, a, b, c) > 0
 
 
-def main():
-    points = numpy.loadtxt(sys.argv[1], ndmin=2)
+def read_cases(path):
+    for head, lines in case_records(path):
+        nodes = [[float(v) for v in next(lines).split()] for _ in range(int(head[2]))]
+        triangles = [tuple(int(i) for i in next(lines).split()) for _ in range(int(head[3]))]
+        yield numpy.array(nodes, ndmin=2), triangles, head[1] == "general"
+
+
+def verdicts(points, ours, general):
     exact = [(Fraction(float(x)), Fraction(float(y))) for x, y in points]
-    ours = [tuple(int(i) for i in line.split()) for line in open(sys.argv[2]) if line.strip()]
     own = set(tuple(sorted(t)) for t in ours)
-    general = len(sys.argv) > 3 and sys.argv[3] == "general"
     out = []
     for simplex in sorted(tuple(sorted(int(i) for i in s)) for s in Delaunay(points).simplices):
         line = "qhull %d %d %d" % simplex
@@ -55,7 +64,11 @@ def main():
             if any(c not in t and inside(exact, *t, c) for c in corners):
                 out.append("ours-not-delaunay %d %d %d" % tuple(sorted(t)))
                 break
-    sys.stdout.write("".join(line + "\n" for line in out))
+    return "".join(line + "\n" for line in out + ["end"])
+
+
+def main():
+    sys.stdout.write("".join(verdicts(*case) for case in read_cases(sys.argv[1])))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -216,48 +215,51 @@ bool scipyAvailable() {
     return std::filesystem::exists(python) && plat::runProgramForOutput(python, {"-c", "import scipy.spatial"}, output);
 }
 
+// A triangulation, its nodes and its triangles, as delaunay_check.py reads it.
+void writeQuestion(std::ostringstream& out, const Ttriangles& t, bool generalPosition) {
+    out.precision(17);
+    out << "case " << (generalPosition ? "general" : "any") << ' ' << t.xy().size() << ' ' << t.tri.size() << '\n';
+    for (const xyrec& p : t.xy()) out << p.x << ' ' << p.y << '\n';
+    for (const TriRec& r : t.tri) out << r.a << ' ' << r.b << ' ' << r.c << '\n';
+}
+
 // What delaunay_check.py says of a triangulation.
 struct Tverdict {
-    bool ran = false;
     std::size_t qhullCount = 0;
     std::vector<std::string> qhullLacking;  // Qhull triangles that ours lacks, with their verdict
     std::vector<std::string> oursNotDelaunay;
 };
 
-Tverdict askQhull(const Ttriangles& t, bool generalPosition, const std::filesystem::path& folder) {
-    Tverdict verdict;
+// The verdicts on the triangulations of the questions, all asked in one run; none when the
+// script fails.
+std::vector<Tverdict> askQhull(const std::string& questions, const std::filesystem::path& folder) {
+    const std::filesystem::path input = folder / "triangulations.txt";
+    writeFileBytes(input, questions);
     std::string output;
-    const std::filesystem::path nodes = folder / "nodes.txt", triangles = folder / "triangles.txt";
-    {
-        std::ofstream out(nodes);
-        out.precision(17);
-        for (const xyrec& p : t.xy()) out << p.x << ' ' << p.y << '\n';
-        std::ofstream tri(triangles);
-        for (const TriRec& r : t.tri) tri << r.a << ' ' << r.b << ' ' << r.c << '\n';
-    }
-    const std::string script = std::string(QV_TEST_DIR) + "delaunay_check.py";
-    verdict.ran = plat::runProgramForOutput(
-        python, {script, nodes.string(), triangles.string(), std::string(generalPosition ? "general" : "any")}, output);
+    std::vector<Tverdict> verdicts;
+    if (!plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "delaunay_check.py", input.string()}, output))
+        return verdicts;
     std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("qhull ", 0) == 0) {
+    Tverdict verdict;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "end") {
+            verdicts.push_back(verdict);
+            verdict = Tverdict();
+        } else if (line.rfind("qhull ", 0) == 0) {
             ++verdict.qhullCount;
             if (std::count(line.begin(), line.end(), ' ') == 4) verdict.qhullLacking.push_back(line);
         } else if (!line.empty()) {
             verdict.oursNotDelaunay.push_back(line);
         }
     }
-    return verdict;
+    return verdicts;
 }
 
 // Ours is exactly Delaunay, has as many triangles as Qhull and, where the nodes have one
 // answer, differs from Qhull only where Qhull's rounding made a triangle that is not.
-void expectAgreement(const Ttriangles& t, bool generalPosition, const std::filesystem::path& folder) {
-    const Tverdict verdict = askQhull(t, generalPosition, folder);
-    ASSERT_TRUE(verdict.ran) << "delaunay_check.py failed";
+void expectAgreement(std::size_t triangles, bool generalPosition, const Tverdict& verdict) {
     EXPECT_TRUE(verdict.oursNotDelaunay.empty()) << verdict.oursNotDelaunay.front();
-    EXPECT_EQ(static_cast<std::size_t>(t.count()), verdict.qhullCount);
+    EXPECT_EQ(triangles, verdict.qhullCount);
     if (!generalPosition) return;
     for (const std::string& lacking : verdict.qhullLacking)
         EXPECT_TRUE(lacking.ends_with(" holds")) << lacking << ": a Delaunay triangle that ours lacks";
@@ -266,11 +268,20 @@ void expectAgreement(const Ttriangles& t, bool generalPosition, const std::files
 TEST_F(DelaunayTest, TrianglesAgreeWithQhull) {
     if (!scipyAvailable()) GTEST_SKIP() << "python3 with scipy is not installed";
     Tcases cases;
-    for (const Tcase& c : cases.all()) {
-        SCOPED_TRACE(c.kind);
+    const std::vector<Tcase> all = cases.all();
+    std::ostringstream questions;
+    std::vector<std::size_t> counts;
+    for (const Tcase& c : all) {
         Ttriangles t;
         t.setXY(nodesOf(c));
-        expectAgreement(t, c.generalPosition, root);
+        writeQuestion(questions, t, c.generalPosition);
+        counts.push_back(static_cast<std::size_t>(t.count()));
+    }
+    const std::vector<Tverdict> verdicts = askQhull(questions.str(), root);
+    ASSERT_EQ(verdicts.size(), all.size()) << "delaunay_check.py failed";
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(all[k].kind);
+        expectAgreement(counts[k], all[k].generalPosition, verdicts[k]);
     }
 }
 
@@ -282,7 +293,11 @@ TEST_F(DelaunayTest, RandomRealNodesFarFromTheOriginAgreeWithQhull) {
     for (int i = 0; i < 3000; ++i) xy.push_back({4e5 + uniform(rng), 5e6 + uniform(rng)});
     Ttriangles t;
     t.setXY(xy);
-    expectAgreement(t, true, root);
+    std::ostringstream question;
+    writeQuestion(question, t, true);
+    const std::vector<Tverdict> verdicts = askQhull(question.str(), root);
+    ASSERT_EQ(verdicts.size(), 1u) << "delaunay_check.py failed";
+    expectAgreement(static_cast<std::size_t>(t.count()), true, verdicts[0]);
 }
 
 }  // namespace

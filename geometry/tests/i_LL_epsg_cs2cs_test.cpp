@@ -1,93 +1,25 @@
-// EPSG systems compared with PROJ's cs2cs, when installed: the projection and the datum
-// shift of each sample code, against PROJ's own definition of the code and against the
-// same definition with the shift of "epsg towgs84.txt".
+// EPSG systems compared with PROJ as its cs2cs computes them, when installed: the projection
+// and the datum shift of each sample code, against PROJ's own definition of the code and
+// against the same definition with the shift of "epsg towgs84.txt".
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "geometry/tests/latlong_fixture.h"
+#include "geometry/tests/proj_support.h"
 
 namespace {
-
-struct Point {
-    double x, y;
-};
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
-bool haveCs2cs() { return std::system("command -v cs2cs >/dev/null 2>&1 && command -v projinfo >/dev/null 2>&1") == 0; }
-
-// PROJ's definition of a code, with lengths in metres as the program gives them.
-std::string projDefinition(std::int32_t code) {
-    std::string def = run("projinfo EPSG:" + std::to_string(code) + " -o PROJ -q --single-line 2>/dev/null");
-    def = std::regex_replace(def, std::regex(R"(\+units=\S+|\+to_meter=\S+|\s+$)"), "");
-    return def + " +units=m";
-}
-
-// The definition with a shift in PROJ's sense (position vector, translations as published)
-// made from a line of "epsg towgs84.txt"; no shift without a line.
-std::string withShift(std::string def, const std::string& line) {
-    def = std::regex_replace(def, std::regex(R"(\+towgs84=\S+)"), "");
-    if (line.empty()) return def;
-    std::vector<double> v;
-    std::stringstream in(line);
-    for (std::string item; std::getline(in, item, ',');) v.push_back(std::stod(item));
-    for (std::size_t i = 0; i < v.size() && i < 6; ++i) v[i] = -v[i];
-    std::ostringstream out;
-    out.precision(12);
-    out << def << " +towgs84=";
-    for (std::size_t i = 0; i < v.size(); ++i) out << (i ? "," : "") << v[i];
-    return out.str();
-}
-
-std::vector<Point> cs2cs(const std::string& target, const std::vector<Point>& lonLat, const std::filesystem::path& dir) {
-    const std::filesystem::path input = dir / "points.txt";
-    {
-        std::ofstream out(input);
-        out.precision(12);
-        for (const Point& p : lonLat) out << p.x << ' ' << p.y << '\n';
-    }
-    const std::string output =
-        run("cs2cs -f %.4f +proj=longlat +datum=WGS84 +type=crs +to " + target + " '" + input.string() + "' 2>/dev/null");
-    std::vector<Point> result;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        Point p{};
-        if (in >> p.x >> p.y) result.push_back(p);
-    }
-    return result;
-}
-
-double largest(const std::vector<Point>& ours, const std::vector<Point>& theirs) {
-    double worst = 0;
-    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
-        worst = std::max(worst, std::hypot(ours[i].x - theirs[i].x, ours[i].y - theirs[i].y));
-    return ours.size() == theirs.size() ? worst : INFINITY;
-}
 
 class EpsgCs2csTest : public LatLongTest {};
 
 }  // namespace
 
 TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
-    if (!haveCs2cs()) GTEST_SKIP() << "cs2cs is not installed";
+    const std::string python = pythonForProj();
+    if (python.empty()) GTEST_SKIP() << "cs2cs or python3 is not installed";
     const std::string program = folder(root / "program"), user = folder(root / "user");
     const std::string shifts = std::string(QV_DATA_DIR) + "epsg towgs84.txt";
     writeFileBytes(program + "epsg towgs84.txt", readFileBytes(shifts));
@@ -119,6 +51,10 @@ TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
         {3942, 3, 42, 1, 0.01},      {2229, -118.5, 34.5, 1, 0.01}, {3112, 134, -27, 3, 0.01},
         {22391, 9.9, 36.5, 1, 0.1},  {27572, 2.5, 46.8, 2, 0.1}, {2046, 15, -28, 1, 0.01},
     };
+    // Ours for every case first, then PROJ's answers to all of them in one run.
+    std::vector<Txyvalues> ours;
+    std::vector<std::string> names;
+    std::ostringstream asked;
     for (const Case& c : cases) {
         ASSERT_TRUE(epsg.ImportIfAbsent(std::to_string(c.code), c.code == 27700
                                                                     ? readFileBytes(std::string(QV_DATA_DIR) + "uk.prj")
@@ -129,19 +65,26 @@ TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
         ll.setP(p);
         ASSERT_EQ(ll.epsgCode, c.code);
 
-        std::vector<Point> lonLat, ours;
+        Txyvalues lonLat, grid;
         for (double lat = c.lat - c.half; lat <= c.lat + c.half + 1e-9; lat += c.half / 2)
             for (double lon = c.lon - c.half; lon <= c.lon + c.half + 1e-9; lon += c.half / 2) {
                 lonLat.push_back({lon, lat});
-                Point g{};
+                xyrec g;
                 ll.getXY(lon, lat, g.x, g.y);
-                ours.push_back(g);
+                grid.push_back(g);
             }
-        const std::string def = projDefinition(c.code);
-        const std::string line = Tos::ReadS(&epsg.towgsList, std::to_string(c.code), "");
-        const double againstProj = largest(ours, cs2cs(def, lonLat, root));
-        const double againstShift = largest(ours, cs2cs(withShift(def, line), lonLat, root));
-        std::cout << "EPSG:" << c.code << " " << ll.getName() << ": largest difference " << againstShift
+        ours.push_back(grid);
+        names.push_back(ll.getName());
+        asked << "epsg " << c.code << " 4 " << Tos::ReadS(&epsg.towgsList, std::to_string(c.code), "") << '\n';
+        writeXy(asked, "points", lonLat);
+    }
+    const std::vector<std::string> answers = projAnswers(python, asked.str(), root, {"epsg"});
+    ASSERT_EQ(answers.size(), 2 * ours.size()) << "proj_check.py failed";
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+        const Case& c = cases[k];
+        const double againstProj = largestDistance(ours[k], answerPoints(answers[2 * k]));
+        const double againstShift = largestDistance(ours[k], answerPoints(answers[2 * k + 1]));
+        std::cout << "EPSG:" << c.code << " " << names[k] << ": largest difference " << againstShift
                   << " m with the file's shift, " << againstProj << " m with PROJ's definition\n";
         EXPECT_LT(againstShift, c.tolerance) << c.code;
     }

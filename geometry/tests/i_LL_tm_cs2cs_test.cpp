@@ -1,79 +1,47 @@
-// Compares the transverse Mercator series with the cs2cs program of PROJ, when installed.
+// Compares the transverse Mercator series with PROJ as its cs2cs program computes them, when
+// installed.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/testing/foundation_fixture.h"
 #include "geometry/i_LL_tm.h"
+#include "geometry/tests/proj_support.h"
 
 namespace {
 
-struct Point {
-    double lon, lat;
+struct Sweep {
+    ProjSweep proj;
+    double halfWidth;
 };
 
-// cs2cs's eastings and northings of the points for a fixed projection definition.
-std::vector<Point> cs2csGrid(const std::string& projection, const std::vector<Point>& points,
-                             const std::filesystem::path& folder) {
-    const std::filesystem::path input = folder / "points.txt";
-    {
-        std::ofstream out(input);
-        out.precision(12);
-        for (const Point& p : points) out << p.lon << ' ' << p.lat << '\n';
-    }
-    const std::string command =
-        "cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to " + projection + " '" + input.string() + "'";
-    std::vector<Point> result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream in(line);
-        Point p{};
-        if (in >> p.lon >> p.lat) result.push_back(p);
-    }
-    pclose(pipe);
-    return result;
-}
-
-// The largest distance between the projection's and cs2cs's grid coordinates.
+// A grid about the centre in geographic degrees, with the projection's coordinates of it.
 template <class Projection>
-double largestDifference(Projection& tm, const std::string& projection, double lon0, double lat0, double halfWidth,
-                         const std::filesystem::path& folder) {
-    std::vector<Point> points;
+Sweep sweep(Projection& tm, const std::string& projection, double lon0, double lat0, double halfWidth) {
+    Sweep s{{projection, {}, {}}, halfWidth};
     for (double lat = lat0 - 10; lat <= lat0 + 10; lat += 2.5)
-        for (double lon = lon0 - halfWidth; lon <= lon0 + halfWidth + 1e-9; lon += halfWidth / 4)
-            points.push_back({lon, lat});
-    const std::vector<Point> theirs = cs2csGrid(projection, points, folder);
-    EXPECT_EQ(theirs.size(), points.size()) << projection;
-    double worst = 0;
-    for (std::size_t i = 0; i < points.size() && i < theirs.size(); ++i) {
-        double x = 0, y = 0;
-        tm.getXY(points[i].lon, points[i].lat, x, y);
-        worst = std::max(worst, std::hypot(x - theirs[i].lon, y - theirs[i].lat));
-    }
-    std::cout << projection << " within " << halfWidth << " degrees: largest difference " << worst << " m\n";
-    return worst;
+        for (double lon = lon0 - halfWidth; lon <= lon0 + halfWidth + 1e-9; lon += halfWidth / 4) {
+            s.proj.points.push_back({lon, lat});
+            xyrec g;
+            tm.getXY(lon, lat, g.x, g.y);
+            s.proj.ours.push_back(g);
+        }
+    return s;
 }
-
-bool haveCs2cs() { return std::system("command -v cs2cs >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
 TEST_F(FoundationTest, SeriesAgreesWithCs2cs) {
-    if (!haveCs2cs()) GTEST_SKIP() << "cs2cs is not installed";
+    const std::string python = pythonForProj();
+    if (python.empty()) GTEST_SKIP() << "cs2cs or python3 is not installed";
+    std::vector<Sweep> sweeps;
     TuTM utm;
     utm.setZone(30);
-    EXPECT_LT(largestDifference(utm, "+proj=utm +zone=30 +ellps=WGS84", -3, 45, 3, root), 0.001);
+    sweeps.push_back(sweep(utm, "+proj=utm +zone=30 +ellps=WGS84", -3, 45, 3));
     utm.setSouth(true);
-    EXPECT_LT(largestDifference(utm, "+proj=utm +zone=30 +south +ellps=WGS84", -3, -40, 3, root), 0.001);
+    sweeps.push_back(sweep(utm, "+proj=utm +zone=30 +south +ellps=WGS84", -3, -40, 3));
     Ttm tm;
     tm.init(6377563.396, 6356256.909);
     tm.F0 = 0.9996012717;
@@ -81,11 +49,23 @@ TEST_F(FoundationTest, SeriesAgreesWithCs2cs) {
     tm.setRefLong(-2);
     tm.e0 = 400000;
     tm.n0 = -100000;
-    // cs2cs takes WGS84 input on the Airy ellipsoid as the same latitudes without a datum shift
+    // PROJ takes WGS84 input on the Airy ellipsoid as the same latitudes without a datum shift
     const std::string grid = "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy";
-    EXPECT_LT(largestDifference(tm, grid, -2, 54, 3, root), 0.001);
+    sweeps.push_back(sweep(tm, grid, -2, 54, 3));
     TirishTM itm;
-    EXPECT_LT(largestDifference(itm, "+proj=tmerc +lat_0=53.5 +lon_0=-8 +k=0.99982 +x_0=600000 +y_0=750000 +ellps=GRS80",
-                                -8, 53.5, 3, root),
-              0.001);
+    sweeps.push_back(sweep(
+        itm, "+proj=tmerc +lat_0=53.5 +lon_0=-8 +k=0.99982 +x_0=600000 +y_0=750000 +ellps=GRS80", -8, 53.5, 3));
+
+    std::vector<ProjSweep> asked;
+    for (const Sweep& s : sweeps) asked.push_back(s.proj);
+    const std::vector<Txyvalues> theirs = projectedByProj(python, "+proj=longlat +ellps=WGS84", asked, root);
+    ASSERT_EQ(theirs.size(), sweeps.size()) << "proj_check.py failed";
+    for (std::size_t k = 0; k < sweeps.size(); ++k) {
+        const ProjSweep& s = sweeps[k].proj;
+        EXPECT_EQ(theirs[k].size(), s.points.size()) << s.target;
+        const double worst = largestDistance(s.ours, theirs[k]);
+        std::cout << s.target << " within " << sweeps[k].halfWidth << " degrees: largest difference " << worst
+                  << " m\n";
+        EXPECT_LT(worst, 0.001) << s.target;
+    }
 }

@@ -64,20 +64,8 @@ from shapely.geometry import LinearRing, LineString, Point, Polygon
 from shapely.ops import unary_union
 from shapely.strtree import STRtree
 
-
-def pairs(fields):
-    values = [float(v) for v in fields]
-    return list(zip(values[0::2], values[1::2]))
-
-
-def case_records(path):
-    """Each case's head line, split, with the lines that follow it still to read."""
-    with open(path, encoding="ascii") as source:
-        lines = iter(source.read().splitlines())
-    for line in lines:
-        head = line.split()
-        if head:
-            yield head, lines
+sys.dont_write_bytecode = True  # no cache of the shared module beside the tests
+from checker_records import case_records, pairs
 
 
 def record(lines):

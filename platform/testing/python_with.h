@@ -7,14 +7,18 @@
 
 namespace plat::testing {
 
-// The first interpreter that imports the module: the one on the search path, then the
-// system's, for which the Debian packages install; empty when there is none.
+// The first interpreter that imports the module: the system's, for which the Debian packages
+// of scripts/debian-packages.txt install, then the one on the search path; empty when there is
+// none. It is named by its own path, not a launcher's (such as a version manager's shim, which
+// takes a second to start), so that the checker a test starts with it starts at once.
 inline std::string pythonWith(const std::string& module) {
-    for (const std::string& python : {findExecutable("python3"), std::string("/usr/bin/python3")}) {
+    for (const std::string& python : {std::string("/usr/bin/python3"), findExecutable("python3")}) {
         std::string output;
-        if (!python.empty() && std::filesystem::exists(python) &&
-            runProgramForOutput(python, {"-c", "import " + module}, output))
-            return python;
+        if (python.empty() || !std::filesystem::exists(python) ||
+            !runProgramForOutput(python, {"-c", "import sys, " + module + "; print(sys.executable)"}, output))
+            continue;
+        const std::string own = output.substr(0, output.find_first_of("\r\n"));
+        return std::filesystem::exists(own) ? own : python;
     }
     return {};
 }
