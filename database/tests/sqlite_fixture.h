@@ -17,8 +17,7 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         startOs();
-        os->decimalseparator = u'.';
-        os->thousandseparator = u',';
+        setSeparators(u'.', u',');
     }
     void TearDown() override {
         finalizeSqlite();

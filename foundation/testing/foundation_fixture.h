@@ -21,6 +21,11 @@ protected:
     void TearDown() override;
     // Creates os as if the program file were <root>/<programFolder>/<programName>.
     void startOs(const std::string& programFolder = "bin", const std::string& programName = "Quorvale4");
+    // The number separators that os reads and writes numbers with.
+    void setSeparators(char16_t decimal, char16_t thousand) {
+        os->decimalseparator = decimal;
+        os->thousandseparator = thousand;
+    }
 
     std::filesystem::path root;  // removed after the test
 };

@@ -18,8 +18,7 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         startOs();
-        os->decimalseparator = u'.';
-        os->thousandseparator = u',';
+        setSeparators(u'.', u',');
         file = root / "store.ini";
     }
     fs::path file;
@@ -85,8 +84,7 @@ TEST_F(IniTest, ValuesOfEveryType) {
 }
 
 TEST_F(IniTest, FloatsWrittenWithAPointReadBackInACommaLocale) {
-    os->decimalseparator = u',';
-    os->thousandseparator = u'.';
+    setSeparators(u',', u'.');
     TQVini ini(file.string());
     ini.writeFloat("v", "f", 1234.5);
     ini.writestring("v", "typed", "1.234,5");

@@ -41,8 +41,7 @@ TEST(KeyLists, WritesInPlaceOrAppendsWithOneNotice) {
 
 TEST_F(FoundationTest, ReadsNumbersWithDefaults) {
     startOs();
-    os->decimalseparator = u',';
-    os->thousandseparator = u'.';
+    setSeparators(u',', u'.');
     TStringList list;
     list.add("size=2,5");
     list.add("sizeUK=2.5");

@@ -11,14 +11,12 @@ class NumbersTest : public FoundationTest {
 protected:
     void pointLocale() {
         startOs();
-        os->decimalseparator = u'.';
-        os->thousandseparator = u',';
+        setSeparators(u'.', u',');
         os->listSeparator = u',';
     }
     void commaLocale() {
         startOs();
-        os->decimalseparator = u',';
-        os->thousandseparator = u'.';
+        setSeparators(u',', u'.');
         os->listSeparator = u';';
     }
 };

@@ -15,8 +15,7 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         startOs();
-        os->decimalseparator = u'.';
-        os->thousandseparator = u',';
+        setSeparators(u'.', u',');
     }
 };
 

@@ -196,8 +196,7 @@ TEST_F(EpsgTest, TransverseMercatorRecord) {
 
 TEST_F(EpsgTest, ScaleFactorReadsWithAPointWhateverTheLocale) {
     Tepsg& epsg = useEpsg(program, user);
-    os->decimalseparator = u',';
-    os->thousandseparator = u'.';
+    setSeparators(u',', u'.');
     TProjParams p;
     ASSERT_TRUE(epsg.getPP(p, 32631));
     EXPECT_EQ(p.scaling, 0.9996);
