@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QThread>
 
@@ -19,6 +20,17 @@ namespace plat {
 
 namespace {
 
+// The last window other than a pop-up that became active. A shown menu leaves the form it
+// was opened from the active one, as on Windows, whatever activation the window system
+// gives the menu and however late it gives the form its activation back.
+QPointer<QWidget> lastActiveWindow;
+
+void noteActivation(QObject* receiver, const QEvent& event) {
+    if (event.type() != QEvent::WindowActivate) return;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (widget && widget->isWindow() && widget->windowType() != Qt::Popup) lastActiveWindow = widget;
+}
+
 // The application object: every key event updates the key state, the message hook sees each
 // event once before it is dispatched, and exceptions that reach the event loop go to the
 // exception hook while the program carries on.
@@ -28,6 +40,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             trackKeyState(*event);
+            noteActivation(receiver, *event);
             if (messageHookHandles(receiver, event)) return true;
             const bool answer = QApplication::notify(receiver, event);
             if (event->type() == QEvent::Quit && receiver == this && event->isAccepted()) setTerminating(true);
@@ -149,7 +162,10 @@ Control* Application::mainForm() { return theMainForm; }
 
 Control* Application::activeForm() {
     ensure();
-    return dynamic_cast<Control*>(controlOfWidget(QApplication::activeWindow()));
+    QWidget* window = QApplication::activeWindow();
+    if ((!window || window->windowType() == Qt::Popup) && lastActiveWindow && lastActiveWindow->isVisible())
+        window = lastActiveWindow;
+    return dynamic_cast<Control*>(controlOfWidget(window));
 }
 
 }  // namespace plat

@@ -137,11 +137,14 @@ TEST_F(PopUpListTest, APoppedUpMenuTellsItsWindowOnceWhenClosed) {
     menu.add("Zoom in", [&](plat::Object*) { ++clicks; });
     menu.add("Zoom out", [&](plat::Object*) { ++clicks; });
     p_PopUpList::win = &menuWindow;
-    plat::Timer::singleShot(30, [] {
+    plat::Control* activeWhileShown = nullptr;
+    plat::Timer::singleShot(30, [&] {
+        activeWhileShown = plat::Application::activeForm();
         plat::highlightShownMenuItem(1);
         plat::endShownMenu(true);
     });
     menu.popup(10, 10);
+    EXPECT_EQ(activeWhileShown, &form);  // the menu does not take the form's place
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(p_PopUpList::win, nullptr);
     EXPECT_EQ(form.received, std::vector<Received>({{p_PopUpList::cm_MenuLoopStarted, 1, 0},
