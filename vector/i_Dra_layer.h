@@ -68,11 +68,20 @@ public:
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
     int add(Tgob* g);
+    // Appends another layer's object without taking it (its g, index and uid stay), for a
+    // layer that views objects of another; the layer stops owning its objects.
+    void place(Tgob* g);
+    // Uses source's column list (made when missing) as its own, until clear; the list lives
+    // while a layer uses it.
+    void shareColumns(TgobArray& source);
 
     // --- deleting and ordering ---
     // Nothing out of range; fires onDelete, frees the object when owned, renumbers.
     void Delete(int index);
     int IndexOf(const Tgob* g) const;
+    // Puts the objects in the order given, order[i] being the position of the object that
+    // goes to position i, and renumbers them; nothing unless order names every position once.
+    void reorder(const TiList& order);
     // Swaps two slots and leaves their index fields.
     void Exchange(int index1, int index2);
     // Nothing for equal or out-of-range positions.
@@ -173,5 +182,5 @@ private:
     bool fchanged = false;
     bool hitVertexOnly = false;  // set by the vertex hit test for its duration
     std::unique_ptr<TQVini> fini;
-    std::unique_ptr<Tcolumns> fcolumns;
+    std::shared_ptr<Tcolumns> fcolumns;  // shared by views of the layer (shareColumns)
 };
