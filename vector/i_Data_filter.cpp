@@ -3,10 +3,13 @@
 #include "vector/i_Data_filter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <numeric>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/i_base_os.h"
@@ -57,8 +60,23 @@ std::string_view textOf(const Tgob& g, int colIndex) {
     return storedText(g, colIndex);
 }
 
-// The value of an integer- or number-typed column or pseudo-column; stored numbers use the
-// point.
+// A stored number, written with the point (0 when it is none): plain decimals directly,
+// other forms through the services' reader.
+double storedNumber(std::string_view s) {
+    const bool plain = !s.empty() && s.size() < 32 && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+    double d = 0;
+    if (plain && std::from_chars(s.data(), s.data() + s.size(), d).ptr == s.data() + s.size()) return d;
+    return Tos::StrToDoubleUK(std::string(s));
+}
+
+// A real number as an integer: to the nearest, halves to even, held to the integer range.
+int integerOf(double d) {
+    return static_cast<int>(std::clamp(std::nearbyint(d), double(INT_MIN), double(INT_MAX)));
+}
+
+// The value of an integer- or number-typed column or pseudo-column.
 double numberOf(Tgob& g, int colIndex, int type) {
     switch (colIndex) {
         case styleNumber: return g.styleNumber;
@@ -68,11 +86,23 @@ double numberOf(Tgob& g, int colIndex, int type) {
         case z: return g.z;
         default: break;
     }
-    const std::string s(storedText(g, colIndex));
-    return type == compareType::integer ? os->StrToInt(s) : Tos::StrToDoubleUK(s);
+    const double d = storedNumber(storedText(g, colIndex));
+    return type == compareType::integer ? integerOf(d) : d;
 }
 
 bool boolOf(const Tgob& g, int colIndex) { return Tos::StrAsBool(std::string(storedText(g, colIndex))); }
+
+// Asks the processor for the values of the objects a little ahead of position i, which a
+// scan reaches later: the objects and their value lists lie apart in memory, so that a scan
+// that waits for each in turn is bound by the memory's latency.
+void prefetchValues(const TgobArray& g, int i) {
+    constexpr int objectsAhead = 32, valuesAhead = 16;
+    if (i + objectsAhead < g.getcount()) __builtin_prefetch(&g.getItem(i + objectsAhead)->dataList);
+    if (i + valuesAhead < g.getcount()) {
+        const TStringList& values = g.getItem(i + valuesAhead)->dataList;
+        if (!values.empty()) __builtin_prefetch(&values[0]);
+    }
+}
 
 template <class T>
 bool compared(const T& value, const T& condition, int op) {
@@ -132,35 +162,61 @@ std::string keyText(Tgob& g, int colIndex, int type) {
 
 bool isNumeric(int type) { return type == compareType::integer || type == compareType::number; }
 
-// Positions 0..n-1 in the order of the keys, equal keys keeping their order.
-TiList numberOrder(const std::vector<double>& keys) {
-    TiList order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+// The positions of g's objects in the order of their numbers, equal ones keeping their order.
+TiList numberOrder(TgobArray& g, int colIndex, int type) {
+    std::vector<std::pair<double, std::int32_t>> keys;
+    keys.reserve(static_cast<std::size_t>(g.getcount()));
+    for (int i = 0; i < g.getcount(); ++i) {
+        prefetchValues(g, i);
+        keys.emplace_back(numberOf(*g.getItem(i), colIndex, type), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    TiList order;
+    order.reserve(keys.size());
+    for (const auto& key : keys) order.push_back(key.second);
     return order;
 }
 
-TiList textOrder(TStringList& keys) {
-    keys.sort();
-    TiList order;
-    order.reserve(static_cast<std::size_t>(keys.count()));
-    for (int i = 0; i < keys.count(); ++i) order.push_back(static_cast<std::int32_t>(keys.object(i)));
+// The positions of g's objects in the order of their texts as the class library's list sorts
+// them (ignoring case, equal ones keeping their order): the distinct texts are sorted, and
+// the objects are dealt out by the rank of their text.
+TiList textOrder(TgobArray& g, int colIndex, int type) {
+    const int n = g.getcount();
+    std::unordered_map<std::string_view, std::int32_t> idOf;  // the distinct texts, numbered
+    TStringList distinct;  // each with its number in the object slot
+    std::vector<std::int32_t> ids;  // of each object
+    ids.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        prefetchValues(g, i);
+        const Tgob& object = *g.getItem(i);
+        const std::string_view text = type == compareType::boolean ? (boolOf(object, colIndex) ? "yes" : "no")
+                                                                   : textOf(object, colIndex);
+        const auto [entry, added] = idOf.emplace(text, distinct.count());
+        if (added) distinct.add(std::string(text), entry->second);
+        ids.push_back(entry->second);
+    }
+    distinct.sort();
+    std::vector<std::int32_t> rankOf(static_cast<std::size_t>(distinct.count()));
+    int rank = -1;
+    for (int i = 0; i < distinct.count(); ++i) {
+        if (i == 0 || !plat::sameTextNoCase(distinct[i - 1], distinct[i])) ++rank;
+        rankOf[static_cast<std::size_t>(distinct.object(i))] = rank;
+    }
+    // Counting sort by rank: start[r] is where the objects of rank r begin.
+    std::vector<std::int32_t> start(static_cast<std::size_t>(rank + 2), 0);
+    for (std::int32_t id : ids) ++start[static_cast<std::size_t>(rankOf[static_cast<std::size_t>(id)]) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    TiList order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t r = rankOf[static_cast<std::size_t>(ids[static_cast<std::size_t>(i)])];
+        order[static_cast<std::size_t>(start[static_cast<std::size_t>(r)]++)] = i;
+    }
     return order;
 }
 
 TiList sortOrder(TgobArray& g, int colIndex) {
     const int type = typeOf(&g, colIndex);
-    const int n = g.getcount();
-    if (isNumeric(type)) {
-        std::vector<double> keys;
-        keys.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) keys.push_back(numberOf(*g.getItem(i), colIndex, type));
-        return numberOrder(keys);
-    }
-    TStringList keys;
-    keys.reserve(n);
-    for (int i = 0; i < n; ++i) keys.add(keyText(*g.getItem(i), colIndex, type), i);
-    return textOrder(keys);
+    return isNumeric(type) ? numberOrder(g, colIndex, type) : textOrder(g, colIndex, type);
 }
 
 // The texts, each kept once ignoring case (its first form), sorted ignoring case.
@@ -294,7 +350,9 @@ void TgobFilter::setFilter(const TStringList& lines) {
 bool TgobFilter::search() {
     emptySelection();
     if (!fg) return false;
-    for (int i = 0; i < fg->getcount(); ++i) {
+    const int n = fg->getcount();
+    for (int i = 0; i < n; ++i) {
+        prefetchValues(*fg, i);
         Tgob* g = fg->getItem(i);
         if (selectionOnly && g->state != 3) continue;
         if (std::all_of(a.begin(), a.end(), [g](const auto& item) { return item->passes(*g); })) select(g, i);
@@ -388,6 +446,7 @@ void TgobFilter::getUniqueValues(TgobArray& g, int colIndex, TStringList& values
     std::unordered_set<std::string> seen;
     std::vector<std::string> texts;  // each text once, in the order first met
     for (int i = 0; i < g.getcount(); ++i) {
+        prefetchValues(g, i);
         std::string text = valueText(*g.getItem(i), colIndex);
         if (seen.insert(text).second) texts.push_back(std::move(text));
     }

@@ -260,6 +260,17 @@ TEST_F(FilterTest, GridSortOrdersNumbersByValueAndTextsIgnoringCase) {
     }
 }
 
+TEST_F(FilterTest, GridSortKeepsTheOrderOfTextsEqualButForCase) {
+    addRows({{"a", "", "no"}, {"B", "", "yes"}, {"A", "", "no"}, {"b", "", "yes"}, {"Ã©", "", "no"}});
+    TgobFilter filter;
+    filter.Sort(layer, name, true);
+    EXPECT_EQ(names(layer), Names({"a", "A", "B", "b", "Ã©"}));
+    filter.Sort(layer, name, false);
+    EXPECT_EQ(names(layer), Names({"Ã©", "b", "B", "A", "a"}));
+    filter.Sort(layer, flag, true);
+    EXPECT_EQ(names(layer), Names({"Ã©", "A", "a", "b", "B"}));
+}
+
 TEST_F(FilterTest, UniqueValues) {
     const struct {
         Names values;
