@@ -127,16 +127,6 @@ int operatorCode(const std::string& word) {
     return criterionOp::equal;
 }
 
-std::string typeWord(int obType) {
-    switch (obType) {
-        case 1: return "point";
-        case 2: return "line";
-        case 6: return "polygon";
-        case 20: return "text";
-        default: return {};
-    }
-}
-
 // The value as the value lists show it: numbers with the user's decimal separator.
 std::string valueText(Tgob& g, int colIndex) {
     switch (colIndex) {

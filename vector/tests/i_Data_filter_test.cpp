@@ -298,10 +298,11 @@ TEST_F(FilterTest, UniqueValuesOfPseudoColumns) {
     addRows({{"a"}, {"b"}, {"c"}});
     layer.add(6, TpolyXyValues{square(0, 0, 2)});
     item(0).z = 1.5;
+    item(2).setType(21);
     TgobFilter filter;
     TStringList unique;
     filter.getUniqueValues(layer, pseudoColumn::objectType, unique);
-    EXPECT_EQ(lines(unique), Names({"point", "polygon"}));
+    EXPECT_EQ(lines(unique), Names({"point", "polygon", "unknown"}));
     filter.getUniqueValues(layer, pseudoColumn::z, unique);
     EXPECT_EQ(lines(unique), Names({"0.000", "1.500"}));
 }
