@@ -194,7 +194,7 @@ TiList textOrder(TgobArray& g, int colIndex, int type) {
     }
     // Counting sort by rank: start[r] is where the objects of rank r begin.
     std::vector<std::int32_t> start(static_cast<std::size_t>(rank + 2), 0);
-    for (std::int32_t id : ids) ++start[static_cast<std::size_t>(rankOf[static_cast<std::size_t>(id)]) + 1];
+    for (std::int32_t textId : ids) ++start[static_cast<std::size_t>(rankOf[static_cast<std::size_t>(textId)]) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
     TiList order(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

@@ -10,6 +10,8 @@
 //   the filter keeps the positions current, other changes to the layer do not.
 // - Comparison types are field-type codes: text (1), integer (3), Boolean (5), number (6);
 //   a column's type is its field type, text for any type but those.
+// - Stored values of number and integer columns are read with the point; the values of
+//   conditions and of the lists given to selectRows, which users type, in the user's form.
 // - A condition on a name that is neither a pseudo-column nor a column (noColumn) passes
 //   no object; the sorts, lists and lookups find no value on it.
 #include <memory>
