@@ -86,8 +86,11 @@ double numberOf(Tgob& g, int colIndex, int type) {
         case z: return g.z;
         default: break;
     }
-    const double d = storedNumber(storedText(g, colIndex));
-    return type == compareType::integer ? integerOf(d) : d;
+    const std::string_view s = storedText(g, colIndex);
+    if (type != compareType::integer) return storedNumber(s);
+    int i = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), i);
+    return error == std::errc() && end == s.data() + s.size() ? i : integerOf(storedNumber(s));
 }
 
 bool boolOf(const Tgob& g, int colIndex) { return Tos::StrAsBool(std::string(storedText(g, colIndex))); }
