@@ -285,7 +285,8 @@ bool TfilterItem::passes(Tgob& g) const {
 
 TgobFilter::TgobFilter(TgobArray* g) : fg(g) {
     selG.owned = false;
-    if (fg) selG.shareColumns(*fg);
+    if (!fg) return;
+    selG.shareColumns(*fg);
     selectAll();
 }
 
@@ -301,7 +302,6 @@ void TgobFilter::select(Tgob* g, int position) {
 
 void TgobFilter::selectAll() {
     emptySelection();
-    if (!fg) return;
     selected.reserve(static_cast<std::size_t>(fg->getcount()));
     for (int i = 0; i < fg->getcount(); ++i) select(fg->getItem(i), i);
 }
@@ -315,7 +315,7 @@ const TStringList& TgobFilter::fields() {
 
 void TgobFilter::clear() {
     a.clear();
-    selectAll();
+    if (fg) selectAll();
 }
 
 TfilterItem& TgobFilter::add(int colIndex) { return *a.emplace_back(std::make_unique<TfilterItem>(fg, colIndex)); }

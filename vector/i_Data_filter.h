@@ -76,7 +76,7 @@ public:
     TgobArray* g() const { return fg; }
     // The layer's column names in order, refilled on each call.
     const TStringList& fields();
-    // Frees the conditions; the selection holds all objects again.
+    // Frees the conditions; with a layer, the selection holds all its objects again.
     void clear();
     TfilterItem& add(int colIndex);
     // A pseudo-column code for its name (exact), else the position of the column of that
@@ -122,7 +122,7 @@ public:
 private:
     void emptySelection();
     void select(Tgob* g, int position);
-    void selectAll();
+    void selectAll();  // of fg, which is there
 
     TgobArray* fg;
     TStringList ffields;

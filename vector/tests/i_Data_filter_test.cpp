@@ -317,6 +317,8 @@ TEST_F(FilterTest, SortByValuesGroupsFromTheLastValue) {
     EXPECT_NE(filter.selG.columns(), layer.columns());  // a copy
     EXPECT_EQ(filter.selG.columns()->count(), 5);
     EXPECT_EQ(item(1).index, 1u);
+    filter.clear();  // no layer of its own: the selection stays
+    EXPECT_EQ(filter.selected, TiList({1, 3, 0}));
 }
 
 TEST_F(FilterTest, SelectRowsByKeyValues) {
