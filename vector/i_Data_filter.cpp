@@ -394,7 +394,8 @@ void TgobFilter::saveSelection(TgobArray& target) const {
 void TgobFilter::SelectSelection() {
     if (!fg) return;
     for (int i = 0; i < fg->getcount(); ++i) fg->getItem(i)->state = 0;
-    for (std::int32_t position : selected) fg->getItem(position)->state = 3;
+    for (std::int32_t position : selected)
+        if (position < fg->getcount()) fg->getItem(position)->state = 3;  // the layer may have shrunk since
 }
 
 // ---------------------------------------------------------------- sorts and lists

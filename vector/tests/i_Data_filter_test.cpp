@@ -231,10 +231,13 @@ TEST_F(FilterTest, SelectionToStatesAndToACopy) {
     EXPECT_EQ(item(0).state, 0);
     EXPECT_EQ(item(1).state, 3);
     EXPECT_EQ(item(2).state, 3);
+    layer.Delete(2);  // behind the filter's back
+    filter.SelectSelection();
+    EXPECT_EQ(item(1).state, 3);
     TgobArray copy;
     copy.addPoint(0, 0);
     filter.saveSelection(copy);
-    EXPECT_EQ(names(copy), Names({"b", "c"}));
+    EXPECT_EQ(names(copy), Names({"b"}));
     EXPECT_NE(copy.getItem(0), layer.getItem(1));
 }
 
