@@ -6,11 +6,12 @@
 // Invariants the operations keep:
 // - every object's g is this layer, and its index its position, except after Exchange
 //   (which swaps two objects and leaves their index) and after updateBounds removed empty
-//   slots;
+//   slots; a layer that views another's objects (place) leaves them to that layer;
 // - an object's uid is the position it had when the layer made or took it, or for a copy
 //   made by copy or append the uid of the object it copies;
 // - a slot is empty only between setlengthOfArray and the filling of that slot;
-// - the layer frees its objects while owned, which add(g) turns off for good.
+// - the layer frees its objects while owned, which add(g) and place turn off for good;
+// - layers that share a column list (shareColumns) free it with the last of them.
 //
 // Lazy loading: while ReadAtOnce is false a drawing-file reader may hold objects with a
 // file record and without parts, values or attachments; users call onGet with such an
