@@ -21,6 +21,16 @@ std::string storedValue(const std::string& s) {
     return s.find(',') == std::string::npos ? s : "\"" + s + "\"";
 }
 
+std::string typeWord(int obType) {
+    switch (obType) {
+        case 1: return "point";
+        case 2: return "line";
+        case 6: return "polygon";
+        case 20: return "text";
+        default: return "unknown";
+    }
+}
+
 int TfileList::add(const std::string& path, std::unique_ptr<TfileImage> image) {
     entries.push_back({path, std::move(image)});
     return count() - 1;

@@ -148,3 +148,6 @@ private:
 
 // A value as dataList stores it: in double quotes when it holds a comma.
 std::string storedValue(const std::string& s);
+
+// The word of an object type: "point", "line", "polygon" or "text"; "unknown" for others.
+std::string typeWord(int obType);

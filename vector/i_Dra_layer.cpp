@@ -52,7 +52,7 @@ void TgobArray::setChanged(bool value) {
 }
 
 Tcolumns& TgobArray::getColumns() {
-    if (!fcolumns) fcolumns = std::make_unique<Tcolumns>();
+    if (!fcolumns) fcolumns = std::make_shared<Tcolumns>();
     return *fcolumns;
 }
 
@@ -136,6 +136,16 @@ int TgobArray::add(Tgob* g) {
     return static_cast<int>(g->index);
 }
 
+void TgobArray::place(Tgob* g) {
+    a.push_back(g);
+    owned = false;
+}
+
+void TgobArray::shareColumns(TgobArray& source) {
+    source.getColumns();
+    fcolumns = source.fcolumns;
+}
+
 // ---------------------------------------------------------------- deleting and ordering
 
 void TgobArray::renumber(int from, int to) {
@@ -156,6 +166,22 @@ void TgobArray::Delete(int index) {
 int TgobArray::IndexOf(const Tgob* g) const {
     const auto found = std::find(a.begin(), a.end(), g);
     return found == a.end() ? -1 : static_cast<int>(found - a.begin());
+}
+
+void TgobArray::reorder(const TiList& order) {
+    if (order.size() != a.size()) return;
+    std::vector<Tgob*> next;
+    next.reserve(a.size());
+    std::vector<bool> taken(a.size());
+    for (std::int32_t from : order) {
+        const auto slot = static_cast<std::size_t>(from);
+        if (from < 0 || slot >= a.size() || taken[slot]) return;
+        taken[slot] = true;
+        next.push_back(a[slot]);
+    }
+    a.swap(next);
+    renumber(0, getcount() - 1);
+    setChanged(true);
 }
 
 void TgobArray::Exchange(int index1, int index2) {

@@ -6,11 +6,12 @@
 // Invariants the operations keep:
 // - every object's g is this layer, and its index its position, except after Exchange
 //   (which swaps two objects and leaves their index) and after updateBounds removed empty
-//   slots;
+//   slots; a layer that views another's objects (place) leaves them to that layer;
 // - an object's uid is the position it had when the layer made or took it, or for a copy
 //   made by copy or append the uid of the object it copies;
 // - a slot is empty only between setlengthOfArray and the filling of that slot;
-// - the layer frees its objects while owned, which add(g) turns off for good.
+// - the layer frees its objects while owned, which add(g) and place turn off for good;
+// - layers that share a column list (shareColumns) free it with the last of them.
 //
 // Lazy loading: while ReadAtOnce is false a drawing-file reader may hold objects with a
 // file record and without parts, values or attachments; users call onGet with such an
@@ -68,11 +69,20 @@ public:
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
     int add(Tgob* g);
+    // Appends another layer's object without taking it (its g, index and uid stay), for a
+    // layer that views objects of another; the layer stops owning its objects.
+    void place(Tgob* g);
+    // Uses source's column list (made when missing) as its own, until clear; the list lives
+    // while a layer uses it.
+    void shareColumns(TgobArray& source);
 
     // --- deleting and ordering ---
     // Nothing out of range; fires onDelete, frees the object when owned, renumbers.
     void Delete(int index);
     int IndexOf(const Tgob* g) const;
+    // Puts the objects in the order given, order[i] being the position of the object that
+    // goes to position i, and renumbers them; nothing unless order names every position once.
+    void reorder(const TiList& order);
     // Swaps two slots and leaves their index fields.
     void Exchange(int index1, int index2);
     // Nothing for equal or out-of-range positions.
@@ -173,5 +183,5 @@ private:
     bool fchanged = false;
     bool hitVertexOnly = false;  // set by the vertex hit test for its duration
     std::unique_ptr<TQVini> fini;
-    std::unique_ptr<Tcolumns> fcolumns;
+    std::shared_ptr<Tcolumns> fcolumns;  // shared by views of the layer (shareColumns)
 };

@@ -7,16 +7,6 @@ namespace {
 
 const char* const kIntrinsicHeader = "object type,caption,area,length,style number";
 
-std::string typeWord(int obType) {
-    switch (obType) {
-        case 1: return "point";
-        case 2: return "line";
-        case 6: return "polygon";
-        case 20: return "text";
-        default: return "unknown";
-    }
-}
-
 // Type, caption, area, length and style number.
 std::string intrinsicPart(Tgob& g) {
     const int type = g.obType();

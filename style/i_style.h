@@ -1,0 +1,128 @@
+#pragma once
+// The style manager (TstyleMan, global styleman): the one object through which the program
+// looks up and draws styles. So far it holds what keeps no state: the colour texts and the
+// keyword tables of the style model.
+//
+// Colours are Windows colour values, 0x00BBGGRR (red in the low byte); -1 is none. A tint is
+// a percentage that fades a colour toward white: 100 the colour itself, 0 white. A colour
+// text is "none", a number, "red,green,blue" or a colour name (codes 2001 to 2023), each
+// optionally followed by ":" and the tint; the name table is util's.
+//
+// Keyword tables: every enumerated choice of the style model is an integer code in memory
+// and an English keyword in files. For each table, the keyword of a code gives the table's
+// fallback keyword (or the empty text) for an unlisted code, and the code of a keyword gives
+// the table's default code for an unlisted text. Keywords compare exactly (letter case, no
+// trimming) unless a table says otherwise; they are stored untranslated, and only their
+// display goes through os->wd.
+#include <string>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_ondemand.h"
+#include "foundation/i_base_types.h"
+
+class TstyleMan : public TqvObject {
+public:
+    // --- colours ---
+    // Reads a colour text into its colour and tint, kept apart; always true.
+    bool colourFromName(const std::string& name, TColor& colour, int& tint) const;
+    // The effective colour of a colour text: faded toward white while the tint is below 100.
+    TColor colourFromName(const std::string& name) const;
+    // 2004 (light gray) for a text that names no colour.
+    int colourCodeFromName(const std::string& name) const;
+    // Light gray, 0xDCDCDC, for a code outside 2001..2023.
+    TColor colourFromCode(int code) const;
+    // "light gray" for a code outside 2001..2023.
+    std::string colourNameFromCode(int code) const;
+    // The last name of that value ("pale blue" for 0xFFFFDC), else the decimal number.
+    std::string colourNameFromRGB(TColor rgb) const;
+    // The mean of the three channels in all three.
+    TColor colourToGray(TColor rgb) const;
+
+    // --- keyword tables: keyword of a code, code of a keyword ---
+    std::string arrowName(int code) const;
+    int arrowCode(const std::string& name) const;
+    std::string arrowPathName(int code) const;
+    int arrowPathCode(const std::string& name) const;
+    std::string captionbackName(int code) const;
+    int captionbackCode(const std::string& name) const;
+    std::string captionChoiceName(int code) const;
+    // Also a text beginning with "data" (21), "external data" (22) or "multiple" (23), so
+    // that a field name may follow.
+    int captionChoiceCode(const std::string& name) const;
+    std::string lineName(int code) const;
+    int lineCode(const std::string& name) const;
+    std::string alignmentName(int code) const;
+    int alignmentCode(const std::string& name) const;
+    std::string FillName(int code) const;
+    int FillCode(const std::string& name) const;
+    // The seven hatch fills, codes 2 to 8.
+    bool isHatchFill(int code) const;
+    std::string JustifyName(int code) const;
+    int JustifyCode(const std::string& name) const;
+    std::string lineJustifyName(int code) const;
+    int lineJustifyCode(const std::string& name) const;
+    std::string endtypeName(int code) const;
+    int endtypeCode(const std::string& name) const;
+    std::string SymbolName(int code) const;
+    // Any letter case.
+    int SymbolCode(const std::string& name) const;
+    std::string EffectFromCode(int code) const;
+    int EffectFromName(const std::string& name) const;
+    std::string TextEffectFromCode(int code) const;
+    int TextEffectFromName(const std::string& name) const;
+    std::string ObjectName(int code) const;
+    // "fill" reads as a polygon (6), as does every unlisted text.
+    int ObjectCode(const std::string& name) const;
+    // The plural display word of an object type: "points", "lines", "polygons", "text".
+    std::string ObjectNames(int code) const;
+    // The criterion operators (criterionOp codes).
+    std::string opStr(int code) const;
+    int OpCode(const std::string& name) const;
+    // The tool names of os.
+    std::string toolname(int code) const;
+    int ToolCode(const std::string& name) const;
+    std::string captionfillName(int code) const;
+    int captionfillCode(const std::string& name) const;
+    std::string captionName(int code) const;
+    int captionCode(const std::string& name) const;
+    std::string textName(int code) const;
+    int textCode(const std::string& name) const;
+    // An unlisted code writes "none", which reads back as 0, not as the default 1.
+    std::string anchorName(int code) const;
+    int anchorCode(const std::string& name) const;
+    std::string borderName(int code) const;
+    int borderCode(const std::string& name) const;
+    std::string furnitureName(int code) const;
+    int furnitureCode(const std::string& name) const;
+    std::string paperName(int code) const;
+    int paperCode(const std::string& name) const;
+    std::string TreeFromCode(int code) const;
+    // Any letter case.
+    int TreeFromName(const std::string& name) const;
+    std::string ModName(int code) const;
+    int ModCode(const std::string& name) const;
+    std::string labelName(int code) const;
+    int labelCode(const std::string& name) const;
+    std::string sizeFromCode(int code) const;
+    int sizeFromName(const std::string& name) const;
+    std::string criteriaFromCode(int code) const;
+    int criteriaFromName(const std::string& name) const;
+    // "inside" and "all inside" also read as 8 and 9.
+    std::string RelationFromCode(int code) const;
+    int RelationFromName(const std::string& name) const;
+    std::string FindFromCode(int code) const;
+    int FindFromName(const std::string& name) const;
+    std::string NameFromCollar(int code) const;
+    int CollarFromName(const std::string& name) const;
+    std::string NameFromGrid(int code) const;
+    int gridFromName(const std::string& name) const;
+    std::string NameFromTime(int code) const;
+    int TimeFromName(const std::string& name) const;
+    std::string DataRuleName(int code) const;
+    int DataRuleCode(const std::string& name) const;
+    std::string TokenName(int code) const;
+    int TokenCode(const std::string& name) const;
+};
+
+// The style manager, made on first use.
+extern TonDemand<TstyleMan> styleman;
