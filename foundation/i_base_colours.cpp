@@ -56,9 +56,11 @@ bool readDigits(std::string_view digits, int base, std::uint32_t& value) {
     return error == std::errc() && end == digits.data() + digits.size();
 }
 
-// A whole integer: optional sign, then decimal digits, or hexadecimal digits after "$"
-// or "0x" (up to 32 bits, taken as their bit pattern).
+// A whole integer as the platform's integer reader takes it: leading blanks, an optional sign,
+// then decimal digits, or hexadecimal digits after "$" or "0x" (up to 32 bits, taken as their
+// bit pattern).
 bool readInteger(std::string_view text, std::int32_t& value) {
+    while (text.starts_with(' ')) text.remove_prefix(1);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     std::uint32_t magnitude = 0;

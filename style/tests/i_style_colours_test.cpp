@@ -28,6 +28,8 @@ constexpr ColourCase kColourTexts[] = {
     {"255", kRed, 100, kRed},
     {"255:50", kRed, 50, 0x8080FF},
     {"$FF", kRed, 100, kRed},
+    {" 255", kRed, 100, kRed},  // the integer reader's leading blanks
+    {"255 ", kLightGray, 100, kLightGray},
     {"0:0", 0, 0, kWhite},
     {"red:150", kRed, 150, kRed},
     {"300,0,0", 44, 100, 44},
