@@ -54,6 +54,9 @@ public:
     const Tcolumns* columns() const { return fcolumns.get(); }
     // The settings store, made on a new temporary file on first use.
     TQVini& getIni();
+    // The settings store; none until getIni or setIni.
+    TQVini* ini() const { return fini.get(); }
+    void setIni(std::unique_ptr<TQVini> value) { fini = std::move(value); }
     ThitList& hits() { return fhits; }
 
     // --- adding: each gives the new object's position (-1 for an occupied slot). An object
