@@ -6,6 +6,7 @@
 
 #include "foundation/testing/report_recorder.h"
 #include "layer_fixture.h"
+#include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 
 class DraTest : public LayerTest {
@@ -39,6 +40,22 @@ protected:
         p.labelx = 100;
         p.labely = 200;
         return i;
+    }
+    // A record of the kind around the body, box 0, vertex offset as given.
+    static std::string record(int kind, const std::string& body, int vertexOffset = 0) {
+        std::string out(24, '\0');
+        out[0] = static_cast<char>(0xF0);
+        out[1] = static_cast<char>(kind);
+        const auto size = static_cast<std::uint32_t>(24 + body.size());
+        for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<char>(size >> (8 * i));
+        out[22] = static_cast<char>(vertexOffset & 0xFF);
+        out[23] = static_cast<char>(vertexOffset >> 8);
+        return out + body;
+    }
+    static std::string int32Bytes(std::int32_t v) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+        return out;
     }
     static std::int32_t int32At(const std::string& bytes, std::size_t at) {
         std::uint32_t v = 0;
