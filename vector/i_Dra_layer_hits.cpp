@@ -55,9 +55,10 @@ bool TgobArray::doHit(ThitList& hitList, double x, double y, double snap, bool w
     for (int i = 0; i < getcount(); ++i) {
         if (justOne && hitList.count() > 0) break;
         const Tgob* g = getItem(i);
-        const int type = g ? g->obType() : -1;
+        // The box first: it turns most objects away, from one cache line.
+        if (!g || !boxesMeet(*g, x - snap, y - snap, x + snap, y + snap)) continue;
+        const int type = g->obType();
         if (type < 0 || type > 255 || !obTypes[static_cast<std::size_t>(type)] || g->state == -1) continue;
-        if (!boxesMeet(*g, x - snap, y - snap, x + snap, y + snap)) continue;
         if (type == 1) {
             if (g->xy.empty() || g->xy[0].empty()) continue;
             Thitrec& h = newHit(hitList, *g, i);
