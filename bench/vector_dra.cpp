@@ -4,11 +4,9 @@
 // million points.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <numbers>
 
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
@@ -21,15 +19,7 @@ constexpr int kPoints = 1'000'000;
 constexpr int kPolygons = 100'000;
 constexpr int kPolygonVertices = 100;
 
-Txyvalues ring(double x, double y) {
-    Txyvalues xy;
-    for (int i = 0; i < kPolygonVertices - 1; ++i) {
-        const double angle = -2 * std::numbers::pi * i / (kPolygonVertices - 1);
-        xy.push_back({x + 10 * std::cos(angle), y + 10 * std::sin(angle)});
-    }
-    xy.push_back(xy.front());
-    return xy;
-}
+Txyvalues ring(double x, double y) { return benchRing(x, y, kPolygonVertices); }
 
 TgobArray& pointLayer() {
     static const std::unique_ptr<TgobArray> layer = [] {

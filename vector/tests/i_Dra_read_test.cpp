@@ -57,12 +57,19 @@ void fillEveryKind(TgobArray& g, const std::string& attachment, const std::strin
 
 }  // namespace
 
-TEST_F(DraTest, EveryObjectKindRoundTrips) {
-    writeFileBytes(path("note.txt"), "attached");
-    writeFileBytes(path("legend.png"), "png bytes");
-    fillEveryKind(layer, path("note.txt"), path("legend.png"));
-    saved(layer);
+// The layer of every kind, saved.
+class DraKindsTest : public DraTest {
+protected:
+    void SetUp() override {
+        DraTest::SetUp();
+        writeFileBytes(path("note.txt"), "attached");
+        writeFileBytes(path("legend.png"), "png bytes");
+        fillEveryKind(layer, path("note.txt"), path("legend.png"));
+        saved(layer);
+    }
+};
 
+TEST_F(DraKindsTest, EveryObjectKindRoundTrips) {
     TreadDra reader;
     reader.setFilename(dra());
     ASSERT_EQ(reader.getcount(), 4);
@@ -190,11 +197,7 @@ TEST_F(DraTest, AnAttributeIdOf300CharactersIsLeftEmptyAndWhatFollowsIsRead) {
     EXPECT_TRUE(reader.complete());
 }
 
-TEST_F(DraTest, ALazyReaderLoadsEachObjectOnDemand) {
-    writeFileBytes(path("note.txt"), "attached");
-    writeFileBytes(path("legend.png"), "png bytes");
-    fillEveryKind(layer, path("note.txt"), path("legend.png"));
-    saved(layer);
+TEST_F(DraKindsTest, ALazyReaderLoadsEachObjectOnDemand) {
     TreadDra reader;
     reader.ReadAtOnce = false;
     reader.forcereadAtOnce = true;
@@ -244,11 +247,7 @@ TEST_F(DraTest, ArrowsAndNotesMakeNoObjectsButAreNotLostSilently) {
     EXPECT_EQ(written(), bytes + arrow);
 }
 
-TEST_F(DraTest, DRAToggleReadOnlyFlipsTheSettingAndKeepsTheRest) {
-    writeFileBytes(path("note.txt"), "attached");
-    writeFileBytes(path("legend.png"), "png bytes");
-    fillEveryKind(layer, path("note.txt"), path("legend.png"));
-    saved(layer);
+TEST_F(DraKindsTest, DRAToggleReadOnlyFlipsTheSettingAndKeepsTheRest) {
     EXPECT_TRUE(DRAToggleReadOnly(dra()));
     {
         TreadDra reader;
