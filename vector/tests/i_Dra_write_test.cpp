@@ -1,6 +1,9 @@
 // The drawing-file writer: records byte for byte, the layer's settings, and replacing files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "dra_fixture.h"
@@ -226,6 +229,45 @@ TEST_F(DraTest, AMissingAttachmentAbortsTheWrite) {
     TwriteDra writer;
     EXPECT_FALSE(writer.write(layer, dra()));
     EXPECT_EQ(written(), before);
+}
+
+// The system refuses writes past a file size limit, as a full disk would.
+class TfileSizeLimit {
+public:
+    explicit TfileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TfileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    TfileSizeLimit(const TfileSizeLimit&) = delete;
+    TfileSizeLimit& operator=(const TfileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(DraTest, AnAttributeRecordThatCannotBeWrittenAbortsTheWrite) {
+    TgobArray old;
+    const std::string before = saved(old);
+    layer.addColumn("text", "", 1);
+    layer.addPoint(0, 0);
+    layer.getItem(0)->dataList.set(0, std::string(3 << 20, 'v'));  // an attribute record of 6 MB
+    TreportRecorder reports;
+    TwriteDra writer;
+    {
+        const TfileSizeLimit limit(1 << 20);
+        EXPECT_FALSE(writer.write(layer, dra()));
+    }
+    EXPECT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(std::filesystem::exists(dra() + "_new"));
 }
 
 TEST_F(DraTest, TheFileHeaderCountWrapsAtSixtyFiveThousandFiveHundredAndThirtySix) {
