@@ -78,15 +78,15 @@ std::string shapefileOf(const TgobArray& g, const char* name) {
     if (std::filesystem::exists(shp)) return shp;
     std::ofstream out(csv);
     out.precision(17);
-    out << "WKT\n";
+    out << "id,WKT\n";
     for (int i = 0; i < g.getcount(); ++i) {
         const Tgob& gob = *g.getItem(i);
         const Txyvalues& part = gob.xy[0];
         if (gob.obType() == 1) {
-            out << "\"POINT (" << part[0].x << ' ' << part[0].y << ")\"\n";
+            out << i << ",\"POINT (" << part[0].x << ' ' << part[0].y << ")\"\n";
             continue;
         }
-        out << "\"POLYGON ((";
+        out << i << ",\"POLYGON ((";
         for (std::size_t k = 0; k < part.size(); ++k) out << (k ? "," : "") << part[k].x << ' ' << part[k].y;
         out << "))\"\n";
     }
@@ -96,7 +96,7 @@ std::string shapefileOf(const TgobArray& g, const char* name) {
     return shp;
 }
 
-void BM_gdalRead(benchmark::State& state, TgobArray& (*layer)(), const char* name, int objects) {
+void BM_gdalReadShapefile(benchmark::State& state, TgobArray& (*layer)(), const char* name, int objects) {
     benchFolder();
     const std::string shp = shapefileOf(layer(), name);
     for (auto _ : state)
@@ -107,11 +107,11 @@ void BM_gdalRead(benchmark::State& state, TgobArray& (*layer)(), const char* nam
     state.SetBytesProcessed(state.iterations() * bytes);
     state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK_CAPTURE(BM_gdalRead, points, pointLayer, "points", kPoints)
+BENCHMARK_CAPTURE(BM_gdalReadShapefile, points, pointLayer, "points", kPoints)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_gdalRead, polygons, polygonLayer, "polygons", kPolygons)
+BENCHMARK_CAPTURE(BM_gdalReadShapefile, polygons, polygonLayer, "polygons", kPolygons)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

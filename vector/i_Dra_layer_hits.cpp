@@ -52,8 +52,11 @@ bool TgobArray::doHit(ThitList& hitList, double x, double y, double snap, bool w
     polyIn = -1;
     TlineMan& tools = sharedToolbox();
     const TcornerSnapping corners(tools);
+    constexpr int ahead = 128;  // objects whose box is fetched ahead of the test
     for (int i = 0; i < getcount(); ++i) {
         if (justOne && hitList.count() > 0) break;
+        if (i + ahead < getcount())
+            if (const Tgob* next = getItem(i + ahead)) __builtin_prefetch(&next->x1);
         const Tgob* g = getItem(i);
         // The box first: it turns most objects away, from one cache line.
         if (!g || !boxesMeet(*g, x - snap, y - snap, x + snap, y + snap)) continue;
