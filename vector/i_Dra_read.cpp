@@ -55,8 +55,10 @@ void TreadDra::closeFile() {
 
 bool TreadDra::damaged(const std::string& what, std::int64_t offset) {
     fcomplete = false;
-    if (!damageReported)
-        reportError("TreadDra: " + fname + " is damaged at byte " + std::to_string(offset) + ": " + what);
+    if (damageReported) return false;
+    const std::string message = "TreadDra: " + fname + " is damaged at byte " + std::to_string(offset) + ": " + what;
+    setErr(message);
+    reportError(message);
     damageReported = true;
     return false;
 }
@@ -123,7 +125,8 @@ bool TreadDra::read(TgobArray& g, const std::string& filename) {
 bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) {
     const std::uint8_t* bytes = mem.data();
     const std::size_t size = mem.size();
-    if (size <= dra::headerSize || !isFileHeader(bytes, size)) return false;
+    if (!isFileHeader(bytes, size)) return damaged("the file header is missing", 0);
+    if (size == dra::headerSize) return false;  // a layer without objects or settings
     // The records must tile the image; the read stops at the first that does not.
     std::size_t end = dra::headerSize;
     isQV3 = true;
@@ -201,8 +204,8 @@ bool TreadDra::scan(TgobArray& g) {
         }
         return window.data() + (at - windowStart);
     };
-    const std::uint8_t* first = fileSize > dra::headerSize ? headerAt(0) : nullptr;
-    if (!first || !isFileHeader(first, dra::headerSize)) return false;
+    const std::uint8_t* first = fileSize >= dra::headerSize ? headerAt(0) : nullptr;
+    if (!first || !isFileHeader(first, dra::headerSize)) return damaged("the file header is missing", 0);
     int current = -1;
     int lastPc = -1;
     for (std::int64_t at = dra::headerSize; at < fileSize;) {

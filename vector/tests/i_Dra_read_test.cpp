@@ -298,6 +298,8 @@ TEST_F(DraTest, DamagedFilesAreRefusedWithAnError) {
         {"caption past its record", captionPast},
         {"vertices past their record", vertexPast},
         {"attribute text past its record", attributePast},
+        {"cut inside the file header", good.substr(0, 10)},
+        {"no file header", good.substr(24)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
