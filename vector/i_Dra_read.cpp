@@ -34,7 +34,7 @@ bool isFileHeader(const std::uint8_t* bytes, std::size_t size) {
     return size >= dra::headerSize && bytes[0] == dra::mark && get<std::int32_t>(bytes + 2) == dra::headerSize;
 }
 
-// Reads the records of a window of a file, a megabyte at a time.
+// The lazy scan reads the record headers a megabyte of the file at a time.
 constexpr std::int64_t windowSize = 1 << 20;
 
 }  // namespace
