@@ -5,9 +5,7 @@
 // of heap are mapped first, so that the times leave out mapping fresh pages.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "vector/i_Dra_layer.h"
 #include "vector_support.h"
@@ -27,15 +25,7 @@ void addColumns(TgobArray& layer) {
 }
 
 // A closed clockwise ring of 100 vertices (99 and its closing one) about (x, y).
-Txyvalues ring(double x, double y) {
-    Txyvalues xy;
-    for (int i = 0; i < kPolygonVertices - 1; ++i) {
-        const double angle = -2 * std::numbers::pi * i / (kPolygonVertices - 1);
-        xy.push_back({x + 10 * std::cos(angle), y + 10 * std::sin(angle)});
-    }
-    xy.push_back(xy.front());
-    return xy;
-}
+Txyvalues ring(double x, double y) { return benchRing(x, y, kPolygonVertices); }
 
 std::unique_ptr<TgobArray> points() {
     auto layer = std::make_unique<TgobArray>();

@@ -6,13 +6,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_records.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -41,6 +44,18 @@ inline std::filesystem::path benchFolder() {
         return path;
     }();
     return folder;
+}
+
+// A closed clockwise ring of vertices points (one less and its closing one) of radius 10
+// about (x, y).
+inline Txyvalues benchRing(double x, double y, int vertices) {
+    Txyvalues xy;
+    for (int i = 0; i < vertices - 1; ++i) {
+        const double angle = -2 * std::numbers::pi * i / (vertices - 1);
+        xy.push_back({x + 10 * std::cos(angle), y + 10 * std::sin(angle)});
+    }
+    xy.push_back(xy.front());
+    return xy;
 }
 
 // The bytes malloc has handed out and not taken back.

@@ -17,7 +17,9 @@
 // file record and without parts, values or attachments; users call onGet with such an
 // object before they read it, and onGet without object ends lazy use. The layer only
 // keeps the hook.
+#include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@
 #include "foundation/i_base_records.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_gob.h"
+
+// A set of object type codes 0 to 255.
+using TobTypes = std::bitset<256>;
+TobTypes obTypeSet(std::initializer_list<int> types);
 
 class TgobArray : public TqvObject {
 public:
@@ -55,6 +61,9 @@ public:
     const Tcolumns* columns() const { return fcolumns.get(); }
     // The settings store, made on a new temporary file on first use.
     TQVini& getIni();
+    // The settings store; none until getIni or setIni.
+    TQVini* ini() const { return fini.get(); }
+    void setIni(std::unique_ptr<TQVini> value) { fini = std::move(value); }
     ThitList& hits() { return fhits; }
 
     // --- adding: each gives the new object's position (-1 for an occupied slot). An object
@@ -141,6 +150,33 @@ public:
     // columns this layer lacks are added first.
     void append(const TgobArray& source, bool appendData, bool selectionOnly);
 
+    // --- hit tests (i_Dra_layer_hits.cpp). The point tests clear their hit list, skip
+    //     objects in state -1, and are true when the list is not empty; hit types add 1
+    //     inside, 2 on a segment, 4 at a vertex, 8 first vertex, 16 last vertex, 32 a point
+    //     object, 64 a text object ---
+    bool hit(double x, double y, double snap);
+    // The position of the object of the first hit, or -1.
+    int hitOne(double x, double y, double snap);
+    int hitPoly(double x, double y);
+    bool hitEdge(double x, double y, double snap);
+    bool hitEdge(double x, double y, double snap, bool justOne);
+    bool hitEdge(ThitList& hits, double x, double y, double snap);
+    bool hitEdge(ThitList& hits, double x, double y, double snap, const TobTypes& obTypes);
+    // Only vertex hits (and point objects) are recorded.
+    bool hitVertex(double x, double y, double snap, bool justOne);
+    // The common routine: objects of the types whose box meets the square of half side snap.
+    bool doHit(ThitList& fhits, double x, double y, double snap, bool withInside, bool justOne,
+               const TobTypes& obTypes);
+    // The first object of any type and state whose box and first part hold the point; -1
+    // when none. The hit list is not touched.
+    int hitPolyOuterLoop(double x, double y);
+    // Gesture hits: every object (all types and states) that meets the box, circle, line or
+    // polygon goes into the layer's own hit list with its index and type.
+    bool BoxHit(double x1, double y1, double x2, double y2);
+    bool CircleHit(double x, double y, double radius);
+    bool LineHit(const Txyvalues& linexy, double snap);
+    bool PolyHit(const TpolyXyValues& poly);
+
     // The attribute table as CSV (UTF-8, CR LF, through a temporary file beside it); with
     // includeIntrinsicAttributes the type, caption, area, length and style number first.
     // False when there is nothing to write or the file could not be written.
@@ -177,6 +213,9 @@ private:
     // Every object's values padded with empty ones or cut back to count.
     void fitValues(int count);
     const TfileList* filesOf(int index) const;
+    // The gesture hit routine over the query box, with the toolbox test of one object.
+    template <class Test>
+    bool gestureHit(double qx1, double qy1, double qx2, double qy2, Test meets);
 
     std::vector<Tgob*> a;
     ThitList fhits;

@@ -1,0 +1,83 @@
+#include "vector/i_Dra_format.h"
+
+#include <algorithm>
+
+#include "platform/text_encoding.h"
+#include "vector/i_Dra_gob.h"
+
+namespace dra {
+
+int objectTypeOfKind(int k) {
+    switch (k) {
+    case kind::line: case kind::line2: case kind::line3: return 2;
+    case kind::polygon: return 6;
+    case kind::point: case kind::point2: return 1;
+    case kind::text: return 20;
+    case kind::arrow: return 21;
+    case kind::note: return 22;
+    case kind::attributes: case kind::noContent: case kind::settings: case kind::layerFile:
+    case kind::attachment: case kind::settingsPointer: return k;
+    default: return 0;
+    }
+}
+
+bool Theader::read(const std::uint8_t* b) {
+    kind = b[1];
+    size = get<std::int32_t>(b + 2);
+    x1 = get<std::int32_t>(b + 6);
+    y1 = get<std::int32_t>(b + 10);
+    x2 = get<std::int32_t>(b + 14);
+    y2 = get<std::int32_t>(b + 18);
+    vertexOffset = get<std::uint16_t>(b + 22);
+    return b[0] == mark;
+}
+
+std::string Theader::bytes() const {
+    std::string out(headerSize, '\0');
+    out[0] = static_cast<char>(mark);
+    out[1] = static_cast<char>(kind);
+    put(out, 2, size);
+    put(out, 6, x1);
+    put(out, 10, y1);
+    put(out, 14, x2);
+    put(out, 18, y2);
+    put(out, 22, vertexOffset);
+    return out;
+}
+
+
+namespace {
+
+bool isAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::string ansiOf(const std::string& text) {
+    if (isAscii(text)) return text;
+    std::string bytes;
+    int missing = 0;
+    return plat::utf8ToCodePage(text, "WINDOWS-1252", bytes, missing) ? bytes : plat::utf8ToWin1252(text);
+}
+
+std::string textOfAnsi(const std::string& bytes) {
+    if (isAscii(bytes)) return bytes;
+    std::string text;
+    // The five bytes the code page leaves undefined keep their number.
+    return plat::codePageToUtf8(bytes, "WINDOWS-1252", text) ? text : plat::win1252ToUtf8(bytes);
+}
+
+bool storable(const Tgob& gob) {
+    const TpolyXyValues& parts = gob.xy;
+    if (parts.empty()) return false;
+    switch (gob.obType()) {
+    case 1: return parts.size() == 1 && parts[0].size() == 1;
+    case 2: return parts.size() == 1 && parts[0].size() >= 2;
+    case 20: return parts.size() == 1 && !parts[0].empty();
+    case 6: return std::all_of(parts.begin(), parts.end(), [](const Txyvalues& ring) { return ring.size() >= 4; });
+    default: return false;
+    }
+}
+
+}  // namespace dra

@@ -1,0 +1,382 @@
+// The drawing-file reader: round trips, the size threshold, old-format files, lazy loading,
+// damaged files, writing back and the free routines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dra_fixture.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_unicode.h"
+#include "vector/i_Dra_real48.h"
+
+namespace {
+
+std::string real48Bytes(double v) {
+    std::uint8_t b[6];
+    EXPECT_TRUE(toReal48(v, b));
+    return std::string(reinterpret_cast<const char*>(b), 6);
+}
+
+std::string vertex(double x, double y, char flags) { return real48Bytes(x) + real48Bytes(y) + std::string(1, flags); }
+
+// A layer holding one object of every kind, with values, attachments, a layer file and settings.
+void fillEveryKind(TgobArray& g, const std::string& attachment, const std::string& layerFile) {
+    g.addColumn("name", "", 1);
+    g.addColumn("size", "", 1);
+    const int point = g.addPoint(100.5, 200.25);
+    Tgob& p = *g.getItem(point);
+    p.styleNumber = 20017;
+    p.setCaption("Straße Ω");
+    p.setId("seven");
+    p.labelx = 101;
+    p.labely = -3.5;
+    p.labelRotation = 12.5;
+    p.labelJustify = 1;
+    p.labelFactor = 1.5;
+    p.dataList.set(0, "a, b");
+    p.dataList.set(1, "12");
+    p.z = 7.25;
+    p.tipx = 1.5;
+    p.tipy = -2;
+    g.FindOrAddFile(point, attachment, false);
+    const int line = g.add(2, Txyvalues{{0, 0}, {10, 5}, {20, 0}});
+    g.getItem(line)->styleNumber = 10004;
+    const int polygon = g.add(6, TpolyXyValues{square(0, 0, 100), {{10, 10}, {20, 10}, {20, 20}, {10, 10}}});
+    g.getItem(polygon)->styleNumber = 2;
+    const int text = g.add(20, Txyvalues{{5, 5}, {15, 5}});
+    Tgob& t = *g.getItem(text);
+    t.styleNumber = 30300;
+    t.setCaption("label");
+    t.textheight = 2.6;
+    t.textrotation = 45;
+    t.hjustify = 1000;
+    g.FindOrAddFile(-1, layerFile, false);
+    g.projectionDef = "UTM 30";
+    g.getIni().writestring("styles", "1", "style one");
+}
+
+}  // namespace
+
+// The layer of every kind, saved.
+class DraKindsTest : public DraTest {
+protected:
+    void SetUp() override {
+        DraTest::SetUp();
+        writeFileBytes(path("note.txt"), "attached");
+        writeFileBytes(path("legend.png"), "png bytes");
+        fillEveryKind(layer, path("note.txt"), path("legend.png"));
+        saved(layer);
+    }
+};
+
+TEST_F(DraKindsTest, EveryObjectKindRoundTrips) {
+    TreadDra reader;
+    reader.setFilename(dra());
+    ASSERT_EQ(reader.getcount(), 4);
+    EXPECT_TRUE(reader.complete());
+    EXPECT_FALSE(reader.isQV3);
+    EXPECT_FALSE(reader.changed());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Tgob& a = *layer.getItem(i);
+        const Tgob& b = *reader.getItem(i);
+        EXPECT_EQ(b.obType(), a.obType());
+        EXPECT_EQ(b.xy, a.xy);
+        EXPECT_EQ(b.styleNumber, a.styleNumber);
+        EXPECT_EQ(b.caption(), a.caption());
+        EXPECT_EQ(b.id(), a.id());
+        EXPECT_EQ(b.dataid, a.dataid);
+        EXPECT_EQ(b.dataList.text(), a.dataList.text());
+        EXPECT_EQ(b.textrotation, a.textrotation);
+        EXPECT_EQ(b.z, a.z);
+        EXPECT_EQ(b.tipx, a.tipx);
+        EXPECT_EQ(b.tipy, a.tipy);
+    }
+    const Tgob& p = *reader.getItem(0);
+    EXPECT_EQ(p.labelx, 101);
+    EXPECT_EQ(p.labely, -3.5);
+    EXPECT_EQ(p.labelRotation, 12.5);
+    EXPECT_EQ(p.labelJustify, 1);
+    EXPECT_EQ(p.labelFactor, 1.5);
+    ASSERT_NE(p.attachments, nullptr);
+    EXPECT_EQ(p.attachments->image(0).original, path("note.txt"));
+    EXPECT_EQ(readFileBytes((*p.attachments)[0]), "attached");
+    const Tgob& t = *reader.getItem(3);
+    EXPECT_NEAR(t.textheight, 2.6, 1e-9);
+    EXPECT_EQ(t.hjustify, 1000);
+    EXPECT_EQ(t.vjustify, 100);
+    ASSERT_EQ(reader.fileList.count(), 1);
+    EXPECT_EQ(readFileBytes(reader.fileList[0]), "png bytes");
+    ASSERT_NE(reader.columns(), nullptr);
+    EXPECT_EQ(reader.columns()->count(), 2);
+    EXPECT_EQ(reader.projectionDef, "UTM 30");
+    EXPECT_EQ(reader.highestDataId, layer.highestDataId);
+    EXPECT_TRUE(reader.ContainsStyles() == false);
+    EXPECT_TRUE(DRAhasStyles(dra()));
+    EXPECT_EQ(reader.x2, 100.5);
+}
+
+TEST_F(DraTest, TheSizeThresholdDecidesTheReadingMode) {
+    layer.addPoint(1, 1);
+    const std::int64_t base = static_cast<std::int64_t>(saved(layer).size());
+    const struct {
+        std::int64_t size;
+        bool callerWhole, force, whole;
+    } cases[] = {
+        {TreadDra::wholeReadLimit, true, false, true},
+        {TreadDra::wholeReadLimit, false, false, false},
+        {TreadDra::wholeReadLimit, false, true, false},
+        {TreadDra::wholeReadLimit - 1, false, false, true},
+        {TreadDra::wholeReadLimit - 1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.callerWhole ? " whole" : " lazy") + (c.force ? " forced" : ""));
+        TgobArray g;
+        g.addPoint(1, 1);
+        const std::string padding = path("pad.bin");
+        writeFileBytes(padding, std::string(static_cast<std::size_t>(c.size - base - 28 - 2 * 43), 'p'));
+        g.FindOrAddFile(-1, padding, false);
+        g.fileList.image(0).original = std::string(43, 'n');  // 43 characters of name
+        saved(g);
+        ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(dra())), c.size);
+        TreadDra reader;
+        reader.ReadAtOnce = c.callerWhole;
+        reader.forcereadAtOnce = c.force;
+        reader.setFilename(dra());
+        EXPECT_EQ(reader.ReadAtOnce, c.whole);
+        ASSERT_EQ(reader.getcount(), 1);
+        reader.onGet(reader.getItem(0));
+        EXPECT_EQ(reader.getItem(0)->xy, (TpolyXyValues{{{1, 1}}}));
+    }
+}
+
+TEST_F(DraTest, OldFormatFilesTakeRawCaptionsAndTheJustifyMapping) {
+    const int stored[] = {0, 1, 2, 3, 5, 6, 7};
+    const int mapped[] = {1, 0, 2, 1000, 1000, 1000, 0};
+    for (int j : stored) {
+        const int i = layer.add(20, Txyvalues{{1, 1}});
+        layer.getItem(i)->labelJustify = j;
+    }
+    addWorkedPoint(layer);
+    TwriteDra writer;
+    writer.qv3mode = true;
+    ASSERT_TRUE(writer.write(layer, dra()));
+    TreadDra reader;
+    reader.setFilename(dra());
+    EXPECT_TRUE(reader.isQV3);
+    ASSERT_EQ(reader.getcount(), 8);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(reader.getItem(k)->hjustify, mapped[k]) << stored[k];
+        EXPECT_EQ(reader.getItem(k)->vjustify, 100);
+    }
+    // A style-marker point of an old file: its caption is the size byte's count of raw bytes.
+    EXPECT_EQ(utf8ToCodePoints(reader.getItem(7)->caption()).size(), 19u);
+    EXPECT_EQ(reader.getItem(7)->styleNumber, 20017);
+    EXPECT_EQ(reader.getItem(7)->id(), "7");
+}
+
+TEST_F(DraTest, AnAttributeIdOf300CharactersIsLeftEmptyAndWhatFollowsIsRead) {
+    layer.addPoint(3, 4);
+    layer.getItem(0)->setId("7");
+    const std::string bytes = saved(layer);
+    const std::int32_t pointSize = int32At(bytes, 26);
+    const auto utf16 = [](int code, const std::u16string& text) {
+        std::string out = int32Bytes(code) + int32Bytes(static_cast<std::int32_t>(text.size()));
+        for (char16_t c : text) out += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        return out;
+    };
+    const std::string body = utf16(51, std::u16string(300, u'i')) + utf16(50, u"after") + utf16(54, u"v1\r\n") +
+                             int32Bytes(99) + int32Bytes(3) + "xyz" + utf16(51, u"\u0100");
+    writeFileBytes(dra(), bytes.substr(0, 24 + pointSize) + record(54, body));
+    TreadDra reader;
+    reader.setFilename(dra());
+    ASSERT_EQ(reader.getcount(), 1);
+    EXPECT_EQ(reader.getItem(0)->id(), "");  // the second id holds a character above U+00FF
+    EXPECT_EQ(reader.getItem(0)->caption(), "after");
+    EXPECT_EQ(reader.getItem(0)->dataList.text(), "v1\r\n");
+    EXPECT_TRUE(reader.complete());
+}
+
+TEST_F(DraKindsTest, ALazyReaderLoadsEachObjectOnDemand) {
+    TreadDra reader;
+    reader.ReadAtOnce = false;
+    reader.forcereadAtOnce = true;
+    reader.setFilename(dra());
+    EXPECT_FALSE(reader.ReadAtOnce);
+    ASSERT_EQ(reader.getcount(), 4);
+    Tgob& p = *reader.getItem(0);
+    ASSERT_NE(p.filerec(), nullptr);
+    EXPECT_TRUE(p.xy.empty());
+    EXPECT_EQ(p.obType(), 1);
+    EXPECT_EQ(p.x1, 100.5);
+    EXPECT_EQ(p.x2, 100.51);  // the header's box, with the writer's added unit
+    EXPECT_EQ(reader.fileList.count(), 1);
+    EXPECT_EQ(reader.projectionDef, "UTM 30");
+    reader.onGet(&p);
+    EXPECT_EQ(p.filerec(), nullptr);
+    EXPECT_EQ(p.xy, layer.getItem(0)->xy);
+    EXPECT_EQ(p.caption(), "Straße Ω");
+    EXPECT_EQ(p.dataList.text(), layer.getItem(0)->dataList.text());
+    ASSERT_NE(p.attachments, nullptr);
+    EXPECT_EQ(readFileBytes((*p.attachments)[0]), "attached");
+    EXPECT_FALSE(reader.changed());
+    reader.onGet(nullptr);
+    EXPECT_TRUE(reader.ReadAtOnce);
+}
+
+TEST_F(DraTest, ArrowsAndNotesMakeNoObjectsButAreNotLostSilently) {
+    addWorkedPoint(layer);
+    const std::string bytes = saved(layer);
+    const std::string arrow = record(5, std::string{'\x05', 0, 0, 0} + vertex(0, 0, 0x10) + vertex(5, 5, 0x10), 4);
+    writeFileBytes(dra(), bytes + arrow);
+    {
+        TreadDra lazy;
+        lazy.ReadAtOnce = false;
+        lazy.forcereadAtOnce = true;
+        lazy.setFilename(dra());
+        EXPECT_EQ(lazy.getcount(), 1);
+    }
+    TreadDra whole;
+    whole.setFilename(dra());
+    EXPECT_EQ(whole.getcount(), 1);
+    EXPECT_EQ(whole.dropped(), 1);
+    TreportRecorder reports;
+    const bool state = DRAToggleReadOnly(dra());
+    EXPECT_FALSE(state);
+    EXPECT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(written(), bytes + arrow);
+}
+
+TEST_F(DraKindsTest, DRAToggleReadOnlyFlipsTheSettingAndKeepsTheRest) {
+    EXPECT_TRUE(DRAToggleReadOnly(dra()));
+    {
+        TreadDra reader;
+        reader.setFilename(dra());
+        EXPECT_TRUE(reader.readOnly);
+        EXPECT_EQ(reader.getcount(), 4);
+        EXPECT_EQ(reader.fileList.count(), 1);
+        EXPECT_EQ(reader.projectionDef, "UTM 30");
+    }
+    EXPECT_FALSE(DRAToggleReadOnly(dra()));
+    TreadDraIni settings;
+    settings.setFilename(dra());
+    ASSERT_NE(settings.ini(), nullptr);
+    EXPECT_FALSE(settings.ini()->valueExists("settings", "read only"));
+    EXPECT_TRUE(settings.ini()->valueExists("styles", "1"));
+}
+
+TEST_F(DraTest, ContainsStylesWantsMoreThanFourLines) {
+    for (int lines : {4, 5}) {
+        TgobArray g;
+        for (int i = 0; i < lines; ++i) g.getIni().writestring("styles", std::to_string(i), "s");
+        saved(g);
+        TreadDra reader;
+        reader.setFilename(dra());
+        EXPECT_EQ(reader.ContainsStyles(), lines > 4) << lines;
+    }
+}
+
+TEST_F(DraTest, DamagedFilesAreRefusedWithAnError) {
+    layer.add(2, Txyvalues{{0, 0}, {10, 10}});
+    layer.getItem(0)->setCaption("cap");
+    const std::string good = saved(layer);
+    const std::int32_t lineSize = int32At(good, 26);
+    std::string tooShort = good, pastEnd = good, captionPast = good, vertexPast = good, attributePast = good;
+    tooShort.replace(24 + 2, 4, int32Bytes(12));
+    pastEnd.replace(24 + 2, 4, int32Bytes(lineSize + 1000));
+    captionPast.replace(24 + 34 + 6, 4, int32Bytes(5000));          // the caption's length
+    vertexPast.replace(24 + 22, 2, std::string("\xFF\x7F", 2));      // the vertex offset
+    attributePast.replace(24 + lineSize + 24 + 84, 4, int32Bytes(1 << 20));  // the id's count
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"record below 24 bytes", tooShort},
+        {"record past the end", pastEnd},
+        {"cut short", good.substr(0, good.size() - 5)},
+        {"trailing bytes", good + "\xF0\x36"},
+        {"caption past its record", captionPast},
+        {"vertices past their record", vertexPast},
+        {"attribute text past its record", attributePast},
+        {"cut inside the file header", good.substr(0, 10)},
+        {"no file header", good.substr(24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(dra(), c.bytes);
+        for (bool whole : {true, false}) {
+            TreportRecorder reports;
+            {
+                TreadDra reader;
+                reader.ReadAtOnce = whole;
+                reader.forcereadAtOnce = !whole;
+                reader.setFilename(dra());
+                for (int i = 0; i < reader.getcount(); ++i) reader.onGet(reader.getItem(i));
+                EXPECT_FALSE(reader.complete());
+                reader.setChanged(true);  // a user's change: still never written back
+            }
+            EXPECT_GE(reports.reports.size(), 1u);
+            EXPECT_EQ(written(), c.bytes);
+        }
+    }
+}
+
+TEST_F(DraTest, ReadingDoesNotMakeFreeingTheReaderRewriteTheFile) {
+    layer.add(6, Txyvalues{{0, 0}, {0, 10}, {10, 10}, {10, 0}});  // an open ring, closed on reading
+    const std::string bytes = saved(layer);
+    const auto before = std::filesystem::last_write_time(dra());
+    for (bool whole : {true, false}) {
+        {
+            TreadDra reader;
+            reader.ReadAtOnce = whole;
+            reader.forcereadAtOnce = !whole;
+            reader.setFilename(dra());
+            reader.onGet(reader.getItem(0));
+            EXPECT_EQ(reader.getItem(0)->xy[0].size(), 5u);
+        }
+        EXPECT_EQ(written(), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(dra()), before);
+    }
+}
+
+TEST_F(DraTest, AChangedReaderWritesItselfBack) {
+    layer.addPoint(1, 1);
+    saved(layer);
+    {
+        TreadDra reader;
+        reader.ReadAtOnce = false;
+        reader.forcereadAtOnce = true;
+        reader.setFilename(dra());
+        reader.addPoint(2, 2);
+    }
+    TreadDra again;
+    again.setFilename(dra());
+    ASSERT_EQ(again.getcount(), 2);
+    EXPECT_EQ(again.getItem(0)->xy, (TpolyXyValues{{{1, 1}}}));
+    EXPECT_EQ(filesInRoot(), 1);
+}
+
+TEST_F(DraTest, EmbeddedNamesCannotNameFilesOutsideTheTemporaryFolder) {
+    writeFileBytes(path("x.png"), "bytes");
+    layer.FindOrAddFile(-1, path("x.png"), false);
+    layer.fileList.image(0).original = "../../../escape/..x/..";
+    saved(layer);
+    TreadDra reader;
+    reader.setFilename(dra());
+    ASSERT_EQ(reader.fileList.count(), 1);
+    const std::filesystem::path copy = reader.fileList[0];
+    EXPECT_EQ(copy.parent_path().string() + "/", os->getTempDir());
+    EXPECT_EQ(copy.filename().string().find(".."), std::string::npos);
+    EXPECT_EQ(readFileBytes(copy), "bytes");
+}
+
+TEST_F(DraTest, ReadDraWantsAFileWithObjects) {
+    TgobArray g;
+    EXPECT_FALSE(readDra(g, path("missing.dra")));
+    saved(layer);
+    EXPECT_FALSE(readDra(g, dra()));
+    layer.addPoint(1, 2);
+    saved(layer);
+    EXPECT_TRUE(readDra(g, dra()));
+    EXPECT_EQ(g.getcount(), 1);
+}
