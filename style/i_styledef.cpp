@@ -1,0 +1,101 @@
+// The resolved style: its general keys, the dispatch of dotted keys to its parts, and the
+// storing of changed values.
+#include "style/i_styledef.h"
+
+#include <algorithm>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
+#include "style/i_style.h"
+
+Tstyledef::Tstyledef() {
+    styleman.get();
+    clear();
+}
+
+Tstyledef::~Tstyledef() = default;
+
+void Tstyledef::clear() {
+    Fill.reset();
+    Line.reset();
+    Symbol.reset();
+    Text.reset();
+    cap.reset();
+    obType = 6;
+    caption = styleman->defLegendCaption;
+    description.clear();
+    name.clear();
+    category.clear();
+    previewscale = 10000;
+    sizeOnTheGround = false;
+    showInLegend = true;
+    hidden = false;
+    priority = 0;
+    styleNum = 0;
+    basedon.clear();
+    thisdef.clear();
+    basedondef.clear();
+    modifiers.clear();
+    rectangularPreview = true;
+    straightPreview = false;
+}
+
+void Tstyledef::setProperty(const std::string& key, const std::string& value) {
+    if (key == "preview") return;
+    std::string applied = value;
+    if ((storeValues || storeModifiedValues) && styleman->PropertyType(key) == 6)
+        applied = Tos::DoubleToStrUK(Tos::StrToDoubleUK(value));
+    if (storeValues) storeValue(thisdef, key, applied);
+    if (storeModifiedValues) storeValue(modifiers, key, applied);
+    if (onChanged) onChanged(this);
+    if (key == "based on") return;
+    std::string head, rest;
+    if (cutStyleKey(key, head, rest))
+        setPartProperty(head, rest, applied);
+    else
+        setGeneralProperty(key, applied);
+}
+
+void Tstyledef::revert(const std::string& key) {
+    if (storeValues) Tos::clearKey(&thisdef, key);
+    if (storeModifiedValues) Tos::clearKey(&modifiers, key);
+}
+
+// Keeps key's line in list only when the value differs from its inherited or default one.
+void Tstyledef::storeValue(TStringList& list, const std::string& key, const std::string& value) const {
+    const std::string inherited = styleman->defProp(obType, key, &basedondef);
+    Tos::clearKey(&list, key);
+    if (value != inherited) list.add(key + "=" + value);
+}
+
+void Tstyledef::setGeneralProperty(const std::string& key, const std::string& value) {
+    if (key == "type") {
+        obType = styleman->ObjectCode(value);
+        if (obType == 1) subPart(Symbol, this);
+    } else if (key == "caption") caption = value;
+    else if (key == "description") {
+        description = value;
+        std::replace(description.begin(), description.end(), '|', '\r');
+    } else if (key == "hidden") hidden = Tos::StrAsBool(value);
+    else if (key == "size on ground") sizeOnTheGround = Tos::StrAsBool(value);
+    else if (key == "show in legend") showInLegend = Tos::StrAsBool(value);
+    else if (key == "category") category = value;
+    else if (key == "priority") priority = roundEven(Tos::StrToDoubleUK(value));
+    else if (key == "style number") Tos::StrToDoubleUK(value, styleNum);
+    else if (key == "preview scale") previewscale = Tos::StrToDoubleUK(value);
+    else if (key == "rectangular preview") {
+        rectangularPreview = Tos::StrAsBool(value);
+        straightPreview = rectangularPreview;
+    } else if (key == "straight preview") straightPreview = Tos::StrAsBool(value);
+}
+
+void Tstyledef::setPartProperty(const std::string& head, const std::string& rest, const std::string& value) {
+    if (head == "fill") {
+        subPart(Fill, this).setProperty(rest, value);
+        // The second fill's style is resolved from the set; until then it stays as it is.
+        if (rest == "second fill" && !Fill->secondSD) Fill->secondSD = std::make_unique<Tstyledef>();
+    } else if (head == "line") subPart(Line, this).setProperty(rest, value);
+    else if (head == "symbol") subPart(Symbol, this).setProperty(rest, value);
+    else if (head == "caption") subPart(cap, this).setProperty(rest, value);
+    else if (head == "text") subPart(Text, this).setProperty(rest, value);
+}
