@@ -8,6 +8,18 @@
 #include "foundation/i_base_round.h"
 #include "style/i_style.h"
 
+namespace {
+
+// A value stored as a number with six decimals. The key schema types every plain key it does
+// not name as a number ("name", "category", "hidden", "based on"), so only a number text
+// counts, and of the plain keys only those that hold numbers.
+bool isNumberValue(const std::string& key, const std::string& value) {
+    if (styleman->PropertyType(key) != 6 || !Tos::IsNumericUK(value)) return false;
+    return key.find('.') != std::string::npos || key == "style number" || key == "preview scale";
+}
+
+}  // namespace
+
 Tstyledef::Tstyledef() {
     styleman.get();
     clear();
@@ -43,7 +55,7 @@ void Tstyledef::clear() {
 void Tstyledef::setProperty(const std::string& key, const std::string& value) {
     if (key == "preview") return;
     std::string applied = value;
-    if ((storeValues || storeModifiedValues) && styleman->PropertyType(key) == 6)
+    if ((storeValues || storeModifiedValues) && isNumberValue(key, value))
         applied = Tos::DoubleToStrUK(Tos::StrToDoubleUK(value));
     if (storeValues) storeValue(thisdef, key, applied);
     if (storeModifiedValues) storeValue(modifiers, key, applied);
