@@ -24,3 +24,7 @@ TColor TstyleMan::colourToGray(TColor rgb) const {
     const std::uint32_t gray = ((value & 0xFF) + ((value >> 8) & 0xFF) + ((value >> 16) & 0xFF)) / 3;
     return static_cast<TColor>(gray * 0x010101);
 }
+
+std::uint32_t TstyleMan::newGlobalUid() {
+    return std::uniform_int_distribution<std::uint32_t>(0, 1999999999)(globalUids_) + 100000;
+}

@@ -19,6 +19,8 @@
 // text, 3 integer, 5 yes/no, 6 number, 51 colour), its default text for a style of a given
 // object type (defProp), and its current text in a resolved style (getProperty). The
 // standard values below are the defaults of new parts.
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "foundation/i_base_object.h"
@@ -42,6 +44,11 @@ public:
     double defSymbolSize = 4.0;
     int defSymbolCode = 1;
     double defPointLabelOffset = 8.0;
+
+    // --- global ids of style records: 100000 up to 2000099999 ---
+    std::uint32_t newGlobalUid();
+    // Fixes the sequence of global ids.
+    void seedGlobalUids(std::uint32_t seed) { globalUids_.seed(seed); }
 
     // --- property schema ---
     // Decided by the text after the last point of the key.
@@ -156,6 +163,9 @@ public:
     int DataRuleCode(const std::string& name) const;
     std::string TokenName(int code) const;
     int TokenCode(const std::string& name) const;
+
+private:
+    std::mt19937 globalUids_{std::random_device{}()};
 };
 
 // The style manager, made on first use.

@@ -1,0 +1,94 @@
+#pragma once
+// The style set (Tstylesetrec): style numbers mapped to style records (Tstylerec), each an
+// ordered list of property lines, with the default style number of each drawable type.
+//
+// Style numbers are decimal texts; the band, number / 10000, tells the type a new number
+// gets: 0 polygon, 1 line, 2 point, 3 text, 4 symbol, 5 range, 6 chart, 7 any other. 0,
+// 10000, 20000 and 30000 are the unclassified styles. A reference up to 99999 is a style
+// number, above that a global id (100000 up, drawn by styleman's generator).
+//
+// Stored as the [styles] section of an INI store:
+//   polygon style=<n>, line style=, point style=, text style=
+//   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
+// Loading is not a change; saving into a file keeps the file's other sections.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_types.h"
+
+class TQVini;
+class Tstylesetrec;
+
+class Tstylerec : public TObject {
+public:
+    // Changes of the lines mark ssr changed (none allowed).
+    explicit Tstylerec(Tstylesetrec* ssr);
+    // The other record's type and lines; its global id only for a symbol (17).
+    void assign(const Tstylerec& sr);
+
+    Tstylesetrec* fssr = nullptr;
+    std::string uid;  // the style number, refreshed by getrec
+    std::uint32_t globalUid = 0;  // 0: none yet
+    int obType = 0;
+    TStringList a;  // key=value lines in file order; keys compare in any letter case
+};
+
+class Tstylesetrec : public TqvObject {
+public:
+    // An empty set without a file.
+    Tstylesetrec();
+    // Loads the file through a read-only store and keeps its name.
+    explicit Tstylesetrec(const std::string& filename);
+    // Loads the store: with allowEmpty a store without [styles] gives an empty set.
+    explicit Tstylesetrec(TQVini& ini, bool allowEmpty = false);
+    // Saves itself to its file when changed and named.
+    ~Tstylesetrec() override;
+    Tstylesetrec(const Tstylesetrec&) = delete;
+    Tstylesetrec& operator=(const Tstylesetrec&) = delete;
+
+    // A missing or unreadable file loads as an empty store.
+    void loadFromFile(const std::string& filename);
+    void loadFromFile(TQVini& ini);
+    // Writes [styles] into the store; the store's other sections stay.
+    void savetofile(TQVini& ini);
+    // Into the file's store, through a temporary file; false (and reported) when the write fails.
+    bool savetofile(const std::string& filename);
+    // Appends the project-file form and clears changed.
+    void savetolist(TStringList& list);
+
+    int getcount() const { return list.count(); }
+    // The record at a list position, its uid refreshed from the key.
+    Tstylerec* getrec(int index);
+    // The first position with that trimmed "name" and, unless obtype is 0, that type; -1 if none.
+    int IndexOf(int obtype, const std::string& name) const;
+    // A value up to 99999 as a style number, a larger one as a global id; -1 if none.
+    int IndexOf(std::int64_t globalUID) const;
+    void deleteStyle(int index);
+    // The next free style number of the type.
+    std::string NextFreeName(int obType);
+    // A new empty record of the type under the next free number, with a global id, appended.
+    Tstylerec* add(int obtype);
+    // "<number>.<key>" for one style, or "<type>[,from[,to]].<key>" for a range of its band.
+    void setProperty(const std::string& key, const std::string& value);
+
+    const std::string& fileName() const { return fname; }
+
+    TStringList list;  // key: style number text; object: the Tstylerec, owned
+    std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
+    bool changed = false;
+
+private:
+    void freeRecords();
+    Tstylerec* appendRecord(const std::string& number, int obtype);
+    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber);
+    void checkDefaults();
+    void setRecordProperty(int index, const std::string& key, const std::string& value);
+    void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
+    void writeStyleLines(TStringList& lines, bool projectForm);
+
+    std::string fname;
+    bool allowEmpty = false;
+    int lastNew = 0;
+};
