@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_round.h"
 #include "style/i_style.h"
+#include "style/i_styleset.h"
 
 namespace {
 
@@ -68,6 +70,21 @@ void Tstyledef::setProperty(const std::string& key, const std::string& value) {
         setGeneralProperty(key, applied);
 }
 
+void Tstyledef::refresh() {
+    TscopedValue<TNotifyEvent> quiet(onChanged, nullptr);
+    if (!ssr) {
+        reportWarning("Tstyledef.refresh needs styles");
+        return;
+    }
+    TscopedValue<bool> noStore(storeValues, false);
+    TscopedValue<bool> noModifiedStore(storeModifiedValues, false);
+    const TStringList mods = modifiers;  // resolution clears the style's own lists
+    const int own = ssr->IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid)));
+    const bool byNumber = !uid.empty() && own >= 0 && ssr->getrec(own)->obType == obType;
+    const bool resolved = byNumber ? ssr->getStyleDef(*this, own, &mods) : ssr->getStyleDef(*this, obType, name, &mods);
+    if (resolved) modifiers = mods;
+}
+
 void Tstyledef::revert(const std::string& key) {
     if (storeValues) Tos::clearKey(&thisdef, key);
     if (storeModifiedValues) Tos::clearKey(&modifiers, key);
@@ -101,11 +118,17 @@ void Tstyledef::setGeneralProperty(const std::string& key, const std::string& va
     } else if (key == "straight preview") straightPreview = Tos::StrAsBool(value);
 }
 
+// The second fill's style, resolved from the set; it keeps its content when the set has no
+// such style or when that style is being resolved already.
+void Tstyledef::resolveSecondFill(const std::string& reference) {
+    if (!Fill->secondSD) Fill->secondSD = std::make_unique<Tstyledef>();
+    if (ssr) ssr->resolveReference(*Fill->secondSD, reference);
+}
+
 void Tstyledef::setPartProperty(const std::string& head, const std::string& rest, const std::string& value) {
     if (head == "fill") {
         subPart(Fill, this).setProperty(rest, value);
-        // The second fill's style is resolved from the set; until then it stays as it is.
-        if (rest == "second fill" && !Fill->secondSD) Fill->secondSD = std::make_unique<Tstyledef>();
+        if (rest == "second fill") resolveSecondFill(value);
     } else if (head == "line") subPart(Line, this).setProperty(rest, value);
     else if (head == "symbol") subPart(Symbol, this).setProperty(rest, value);
     else if (head == "caption") subPart(cap, this).setProperty(rest, value);

@@ -28,6 +28,10 @@ public:
     void setProperty(const std::string& key, const std::string& value);
     // Removes the line of key from the stored lists; fields and parts keep their values.
     void revert(const std::string& key);
+    // Resolves the style again from its set, with its modifiers: the style of its own number
+    // when the set holds it with this type, else the first of this type and name. Nothing
+    // changes when the set has neither; without a set it is reported.
+    void refresh();
 
     std::string uid;  // the style number as text
     TNotifyEvent onChanged;
@@ -62,4 +66,5 @@ private:
     void storeValue(TStringList& list, const std::string& key, const std::string& value) const;
     void setGeneralProperty(const std::string& key, const std::string& value);
     void setPartProperty(const std::string& head, const std::string& rest, const std::string& value);
+    void resolveSecondFill(const std::string& reference);
 };

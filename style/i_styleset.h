@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
 
 class TQVini;
+class Tstyledef;
 class Tstylesetrec;
 
 class Tstylerec : public TObject {
@@ -73,11 +75,24 @@ public:
     // "<number>.<key>" for one style, or "<type>[,from[,to]].<key>" for a range of its band.
     void setProperty(const std::string& key, const std::string& value);
 
+    // --- resolution: modifiers over own lines over "based on" ancestors, nearest first ---
+    // The style at a list position into sd; false for a negative position.
+    bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
+    // The first style of that type and name; false, sd untouched, when there is none.
+    bool getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers = nullptr);
+    // The style of that number or global id into sd, unless it is being resolved already
+    // (a chain of second fills that leads back); false when it is not resolved.
+    bool resolveReference(Tstyledef& sd, const std::string& reference);
+    // Fills selection with the positions of the styles listed (sorted on request).
+    bool select(const std::vector<int>& obTypes, bool sortByType, bool sortByName, bool sortByCat,
+                bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
+
     const std::string& fileName() const { return fname; }
 
     TStringList list;  // key: style number text; object: the Tstylerec, owned
     std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
     bool changed = false;
+    std::vector<int> selection;  // positions chosen by the last select
 
 private:
     void freeRecords();
@@ -87,8 +102,12 @@ private:
     void setRecordProperty(int index, const std::string& key, const std::string& value);
     void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
     void writeStyleLines(TStringList& lines, bool projectForm);
+    void gatherLines(Tstyledef& sd, int index);
+    void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
+                    const std::string& nameFilter, const std::string& idFilter);
 
     std::string fname;
     bool allowEmpty = false;
     int lastNew = 0;
+    std::vector<int> resolving_;  // positions being resolved, innermost last
 };
