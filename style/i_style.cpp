@@ -2,8 +2,13 @@
 #include "style/i_style.h"
 
 #include "foundation/i_base_util.h"
+#include "style/i_stylesetman.h"
 
 TonDemand<TstyleMan> styleman;
+
+TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()) {}
+
+TstyleMan::~TstyleMan() = default;
 
 bool TstyleMan::colourFromName(const std::string& name, TColor& colour, int& tint) const {
     return util->colourFromName(name, colour, tint);

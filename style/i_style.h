@@ -20,6 +20,7 @@
 // object type (defProp), and its current text in a resolved style (getProperty). The
 // standard values below are the defaults of new parts.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -28,9 +29,16 @@
 #include "foundation/i_base_types.h"
 
 class Tstyledef;
+class TstyleSetMan;
 
 class TstyleMan : public TqvObject {
 public:
+    TstyleMan();
+    ~TstyleMan() override;
+
+    // The registry of open style sets.
+    std::unique_ptr<TstyleSetMan> styleSetMan;
+
     // --- standard values (millimetres, percent, colour values) ---
     double defLineWidth = 0.2;
     double defLineGap = 1.0;

@@ -10,12 +10,15 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "style/i_style.h"
+#include "style/i_stylesetman.h"
 
 namespace {
 
 constexpr const char* kStyles = "styles";
 
 // The band start of an object type's style numbers.
+std::string defaultStylesFile() { return os->basedir() + "default styles.QVstyles"; }
+
 int bandOf(int obType) {
     switch (obType) {
         case 1: return 20000;
@@ -54,7 +57,11 @@ int numberIndex(const TStringList& list, const std::string& number) {
 
 // --- record ---
 
-Tstylerec::Tstylerec(Tstylesetrec* ssr) : fssr(ssr) {
+Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }
+
+void Tstylerec::setSet(Tstylesetrec* ssr) {
+    fssr = ssr;
+    a.onChange = nullptr;
     if (ssr) a.onChange = [ssr](TObject*) { ssr->changed = true; };
 }
 
@@ -73,14 +80,19 @@ Tstylesetrec::Tstylesetrec() {
     list.onChange = [this](TObject*) { changed = true; };
 }
 
-Tstylesetrec::Tstylesetrec(const std::string& filename) : Tstylesetrec() { loadFromFile(filename); }
+Tstylesetrec::Tstylesetrec(const std::string& filename) : Tstylesetrec() {
+    loadFromFile(filename);
+    styleman->styleSetMan->doCreate(this, fname);
+}
 
 Tstylesetrec::Tstylesetrec(TQVini& ini, bool allowEmpty) : Tstylesetrec() {
     this->allowEmpty = allowEmpty;
     loadFromFile(ini);
+    styleman->styleSetMan->doCreate(this, fname);
 }
 
 Tstylesetrec::~Tstylesetrec() {
+    styleman->styleSetMan->doDestroy(this);
     if (changed && !fname.empty()) savetofile(fname);
     list.onChange = nullptr;
     freeRecords();
@@ -99,27 +111,74 @@ Tstylerec* Tstylesetrec::appendRecord(const std::string& number, int obtype) {
     return rec;
 }
 
-void Tstylesetrec::loadFromFile(const std::string& filename) {
-    TQVini ini(filename, true);
-    loadFromFile(ini);
-    fname = filename;
-}
-
-void Tstylesetrec::loadFromFile(TQVini& ini) {
+void Tstylesetrec::resetDefaults() {
     polystyleID = "0";
     linestyleID = "10000";
     pointstyleID = "20000";
     textstyleID = "30000";
+}
+
+void Tstylesetrec::loadFromFile(const std::string& filename) {
+    if (!filename.empty()) {
+        TQVini ini(filename, true);
+        loadFromFile(ini);
+    } else if (os->FileExists(defaultStylesFile())) {
+        TQVini ini(defaultStylesFile(), true);
+        loadFromFile(ini);
+    } else {
+        loadFromFile(*settings());
+    }
+    fname = filename;
+}
+
+void Tstylesetrec::loadFromFile(TQVini& ini) {
+    resetDefaults();
     fname = ini.filename();
-    const TStringList* lines = ini.getSection(kStyles);
-    if (!lines) return;  // the records already in the set stay
+    if (const TStringList* lines = ini.getSection(kStyles))
+        readStyles(*lines);
+    else
+        loaddefaults();  // the records already in the set stay
+}
+
+void Tstylesetrec::loaddefaults() {
+    if (allowEmpty || !os->FileExists(defaultStylesFile())) return;
+    TQVini defaults(defaultStylesFile(), true);
+    if (const TStringList* lines = defaults.getSection(kStyles)) readStyles(*lines);
+}
+
+void Tstylesetrec::readStyles(const TStringList& lines) {
     freeRecords();
     Tstylerec* current = nullptr;
     std::string currentNumber;
-    for (int i = 0; i < lines->count(); ++i) readStylesLine((*lines)[i], current, currentNumber);
+    for (int i = 0; i < lines.count(); ++i) readStylesLine(lines[i], current, currentNumber);
     if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
     checkDefaults();
     changed = false;
+}
+
+void Tstylesetrec::clear() {
+    resetDefaults();
+    changed = false;
+    reload();
+}
+
+void Tstylesetrec::reload() {
+    if (!fname.empty()) loadFromFile(fname);
+    changed = false;
+}
+
+void Tstylesetrec::assign(const Tstylesetrec& ssr) {
+    freeRecords();
+    polystyleID = ssr.polystyleID;
+    linestyleID = ssr.linestyleID;
+    pointstyleID = ssr.pointstyleID;
+    textstyleID = ssr.textstyleID;
+    for (int i = 0; i < ssr.list.count(); ++i) {
+        auto* rec = new Tstylerec(this);
+        rec->assign(*recordAt(ssr.list, i));
+        list.add(ssr.list[i], reinterpret_cast<std::intptr_t>(rec));
+    }
+    changed = true;
 }
 
 void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber) {
@@ -249,10 +308,60 @@ std::string Tstylesetrec::NextFreeName(int obType) {
     return std::to_string(candidate);
 }
 
-Tstylerec* Tstylesetrec::add(int obtype) {
-    Tstylerec* rec = appendRecord(NextFreeName(obtype), obtype);
+Tstylerec* Tstylesetrec::insert(int index, int obType) {
+    auto* rec = new Tstylerec(nullptr);
+    rec->obType = obType;
     rec->globalUid = styleman->newGlobalUid();
-    return rec;
+    return insert(index, rec, false);
+}
+
+Tstylerec* Tstylesetrec::insert(int index, Tstylerec* sr, bool overwriteIfExists) {
+    sr->setSet(this);
+    const bool named = Tos::IndexOfKey(&sr->a, "name") >= 0;
+    const std::string name = Tos::ReadS(&sr->a, "name", "");
+    const int same = named ? IndexOf(sr->obType, name) : -1;
+    if (same >= 0 && overwriteIfExists) {
+        delete recordAt(list, same);
+        list.setObject(same, reinterpret_cast<std::intptr_t>(sr));
+        changed = true;
+        return getrec(same);
+    }
+    if (same >= 0) {
+        int n = 1;
+        while (IndexOf(sr->obType, name + " (" + std::to_string(n) + ")") >= 0) ++n;
+        Tos::WriteS(&sr->a, "name", name + " (" + std::to_string(n) + ")");
+    }
+    sr->uid = NextFreeName(sr->obType);
+    list.insert(index, sr->uid, reinterpret_cast<std::intptr_t>(sr));
+    return sr;
+}
+
+void Tstylesetrec::swap(int a, int b) {
+    const std::string number = list[a];
+    const std::intptr_t rec = list.object(a);
+    list.set(a, list[b]);
+    list.setObject(a, list.object(b));
+    list.set(b, number);
+    list.setObject(b, rec);
+    changed = true;
+}
+
+std::string Tstylesetrec::getname(int index) const {
+    const std::pair<const char*, const char*> unclassified[] = {
+        {"0", "unclassified polygon"}, {"10000", "unclassified line"},
+        {"20000", "unclassified point"}, {"30000", "unclassified text"}};
+    for (const auto& [number, text] : unclassified)
+        if (list[index] == number) return os->wd("styles", text);
+    const Tstylerec& rec = *recordAt(list, index);
+    if (Tos::IndexOfKey(&rec.a, "name") >= 0) return Tos::ReadS(&rec.a, "name", "");
+    return std::to_string(index);
+}
+
+std::string Tstylesetrec::defaultName(std::string& id, int obType, const char* unclassified, const char* number) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i] == id && recordAt(list, i)->obType == obType) return Tos::ReadS(&recordAt(list, i)->a, "name", "");
+    id = number;
+    return os->wd("style", unclassified);
 }
 
 void Tstylesetrec::setProperty(const std::string& key, const std::string& value) {

@@ -10,7 +10,11 @@
 // Stored as the [styles] section of an INI store:
 //   polygon style=<n>, line style=, point style=, text style=
 //   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
-// Loading is not a change; saving into a file keeps the file's other sections.
+// Loading is not a change; saving into a file keeps the file's other sections. A store
+// without [styles] gives the styles of "default styles.QVstyles" in the program folder
+// (unless the set allows an empty result), and the set keeps the store's name: it never
+// writes into the defaults file. Images ([bitmaps]) are not read: saving into a file keeps
+// that file's [bitmaps] section as it is.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +31,8 @@ class Tstylerec : public TObject {
 public:
     // Changes of the lines mark ssr changed (none allowed).
     explicit Tstylerec(Tstylesetrec* ssr);
+    // Belongs to ssr from now on.
+    void setSet(Tstylesetrec* ssr);
     // The other record's type and lines; its global id only for a symbol (17).
     void assign(const Tstylerec& sr);
 
@@ -41,7 +47,8 @@ class Tstylesetrec : public TqvObject {
 public:
     // An empty set without a file.
     Tstylesetrec();
-    // Loads the file through a read-only store and keeps its name.
+    // Loads the file through a read-only store and keeps its name; an empty name loads the
+    // defaults file, else the main settings store, and keeps no name. Named sets are registered.
     explicit Tstylesetrec(const std::string& filename);
     // Loads the store: with allowEmpty a store without [styles] gives an empty set.
     explicit Tstylesetrec(TQVini& ini, bool allowEmpty = false);
@@ -53,6 +60,14 @@ public:
     // A missing or unreadable file loads as an empty store.
     void loadFromFile(const std::string& filename);
     void loadFromFile(TQVini& ini);
+    // The styles of the defaults file, unless the set allows an empty result.
+    void loaddefaults();
+    // Resets the default numbers and reloads.
+    void clear();
+    // Loads the set's file again when it has one; changed is cleared.
+    void reload();
+    // A deep copy of the other set's defaults and records, under the same numbers.
+    void assign(const Tstylesetrec& ssr);
     // Writes [styles] into the store; the store's other sections stay.
     void savetofile(TQVini& ini);
     // Into the file's store, through a temporary file; false (and reported) when the write fails.
@@ -68,10 +83,26 @@ public:
     // A value up to 99999 as a style number, a larger one as a global id; -1 if none.
     int IndexOf(std::int64_t globalUID) const;
     void deleteStyle(int index);
+    void swap(int a, int b);
+    // "unclassified polygon" (and line, point, text) for the numbers 0 to 30000, else the
+    // style's "name", else its list position.
+    std::string getname(int index) const;
+    // The name of the default style of the type; "unclassified ..." with the default number
+    // reset when the set has no such style.
+    std::string getPoly() { return defaultName(polystyleID, 6, "unclassified polygon", "0"); }
+    std::string getLine() { return defaultName(linestyleID, 2, "unclassified line", "10000"); }
+    std::string getPoint() { return defaultName(pointstyleID, 1, "unclassified point", "20000"); }
+    std::string getText() { return defaultName(textstyleID, 20, "unclassified text", "30000"); }
     // The next free style number of the type.
     std::string NextFreeName(int obType);
     // A new empty record of the type under the next free number, with a global id, appended.
-    Tstylerec* add(int obtype);
+    Tstylerec* add(int obtype) { return insert(getcount(), obtype); }
+    Tstylerec* insert(int index, int obType);
+    // Takes the record over. A record of the same type and name is replaced in its place
+    // with overwriteIfExists, else the new one is renamed "<name> (<n>)"; then it gets the
+    // next free number.
+    Tstylerec* add(Tstylerec* sr, bool overwriteIfExists) { return insert(getcount(), sr, overwriteIfExists); }
+    Tstylerec* insert(int index, Tstylerec* sr, bool overwriteIfExists);
     // "<number>.<key>" for one style, or "<type>[,from[,to]].<key>" for a range of its band.
     void setProperty(const std::string& key, const std::string& value);
 
@@ -95,6 +126,9 @@ public:
     std::vector<int> selection;  // positions chosen by the last select
 
 private:
+    void resetDefaults();
+    void readStyles(const TStringList& lines);
+    std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
     void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber);

@@ -2,6 +2,7 @@
 // defaults check, and setting properties by number and by range.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "foundation/i_base_ini.h"
@@ -9,6 +10,7 @@
 #include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
+#include "style/i_stylesetman.h"
 
 namespace {
 
@@ -163,6 +165,107 @@ TEST_F(StyleSet, AFailedWriteIsReported) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_NE(recorder.reports[0].text.find("missing/folder/s.QVstyles"), std::string::npos);
     EXPECT_TRUE(set.changed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StyleSet, AStoreWithoutStylesTakesTheDefaultsButNeverWritesThem) {
+    const std::string defaults = (std::filesystem::path(os->basedir()) / "default styles.QVstyles").string();
+    const std::string text = "[styles]\r\n5.type=polygon\r\n5.name=grass\r\n\r\n";
+    writeFileBytes(defaults, text);
+    const std::string project = file("p.qvp");
+    writeFileBytes(project, "[layers]\r\nroads=1\r\n\r\n");
+    {
+        Tstylesetrec set(project);
+        ASSERT_EQ(set.getcount(), 1);
+        EXPECT_EQ(set.fileName(), project);
+        set.setProperty("5.name", "meadow");
+    }
+    EXPECT_EQ(readFileBytes(defaults), text);
+    Tstylesetrec saved(project);
+    EXPECT_EQ(saved.getname(0), "meadow");
+
+    TStringList lines;
+    lines.setText("[layers]\r\nroads=1\r\n");
+    TQVini bare(lines);
+    Tstylesetrec empty(bare, true);
+    EXPECT_EQ(empty.getcount(), 0);
+    Tstylesetrec fallback("");
+    EXPECT_EQ(fallback.getcount(), 1);
+    EXPECT_EQ(fallback.fileName(), "");
+}
+
+TEST_F(StyleSet, NamesOfStylesAndDefaults) {
+    Tstylesetrec set;
+    EXPECT_EQ(set.getPoly(), "unclassified polygon");
+    EXPECT_EQ(set.polystyleID, "0");
+    load(set, "[styles]\r\npolygon style=7\r\nline style=10001\r\n0.type=polygon\r\n7.type=polygon\r\n7.name=fields\r\n"
+              "8.type=polygon\r\n10001.type=line\r\n");
+    EXPECT_EQ(set.getname(0), "unclassified polygon");
+    EXPECT_EQ(set.getname(1), "fields");
+    EXPECT_EQ(set.getname(2), "2");
+    EXPECT_EQ(set.getPoly(), "fields");
+    EXPECT_EQ(set.getLine(), "");
+    EXPECT_EQ(set.getPoint(), "unclassified point");
+    EXPECT_EQ(set.pointstyleID, "20000");
+}
+
+TEST_F(StyleSet, AddingRecordsWithTheSameName) {
+    Tstylesetrec set;
+    load(set, "[styles]\r\n4.type=polygon\r\n4.name=fields\r\n9.type=polygon\r\n9.name=fields (1)\r\n");
+    const auto named = [&set](int type, const char* name) {
+        auto* rec = new Tstylerec(nullptr);
+        rec->obType = type;
+        rec->a.add(std::string("name=") + name);
+        return rec;
+    };
+    Tstylerec* renamed = set.add(named(6, "fields"), false);
+    EXPECT_EQ(Tos::ReadS(&renamed->a, "name", ""), "fields (2)");
+    EXPECT_EQ(renamed->uid, "1");
+    Tstylerec* line = set.add(named(2, "fields"), false);
+    EXPECT_EQ(Tos::ReadS(&line->a, "name", ""), "fields");
+    Tstylerec* replacing = set.add(named(6, "fields"), true);
+    EXPECT_EQ(set.getrec(0), replacing);
+    EXPECT_EQ(replacing->uid, "4");
+    EXPECT_EQ(set.getcount(), 4);
+    set.swap(0, 3);
+    EXPECT_EQ(set.getrec(3)->uid, "4");
+    EXPECT_EQ(set.getrec(3), replacing);
+    EXPECT_TRUE(set.changed);
+}
+
+TEST_F(StyleSet, AssignCopiesRecordsUnderTheirNumbers) {
+    Tstylesetrec source;
+    load(source, "[styles]\r\npolygon style=3\r\n3.type=polygon\r\n3.id=100777\r\n3.name=a\r\n"
+                 "40001.type=symbol\r\n40001.id=100888\r\n");
+    Tstylesetrec copy;
+    copy.assign(source);
+    ASSERT_EQ(copy.getcount(), 2);
+    EXPECT_EQ(copy.polystyleID, "3");
+    EXPECT_EQ(copy.getrec(0)->a.text(), "name=a\r\n");
+    EXPECT_EQ(copy.getrec(0)->globalUid, 0u);
+    EXPECT_EQ(copy.getrec(1)->globalUid, 100888u);
+    EXPECT_EQ(copy.getrec(1)->uid, "40001");
+    EXPECT_TRUE(copy.changed);
+}
+
+TEST_F(StyleSet, RegistryReloadsTheSetsOfAFile) {
+    const std::string path = file("roads.QVstyles");
+    writeFileBytes(path, "[styles]\r\n7.type=line\r\n\r\n");
+    Tstylesetrec first(path), second(path);
+    EXPECT_EQ(styleman->styleSetMan->list.count(), 2);
+    first.setProperty("7.name", "roads");
+    EXPECT_TRUE(first.savetofile(path));
+    styleman->styleSetMan->Update(path);
+    EXPECT_EQ(second.getname(0), "roads");
+    EXPECT_FALSE(second.changed);
+    {
+        Tstylesetrec third(path);
+        EXPECT_EQ(styleman->styleSetMan->list.count(), 3);
+    }
+    EXPECT_EQ(styleman->styleSetMan->list.count(), 2);
 }
 
 }  // namespace
