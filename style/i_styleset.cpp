@@ -192,8 +192,10 @@ void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, 
         else if (key == "text style") textstyleID = value;
         return;
     }
-    std::string rest = line;
-    const std::string number = Tos::GetnextEx(rest, '.');
+    const std::size_t point = line.find('.');
+    std::string number = Tos::Trim(line.substr(0, point));
+    std::erase(number, '"');
+    const std::string rest = Tos::Trim(line.substr(point + 1));
     if (!current || number != currentNumber) {
         if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
         current = appendRecord(number, 0);
