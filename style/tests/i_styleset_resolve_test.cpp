@@ -158,3 +158,22 @@ TEST_F(StyleResolution, Select) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StyleResolution, SymbolPartsOfAStyleOfASetTakeTheirKeys) {
+    load("20001.type=point\r\n20001.symbol.size=9\r\n20001.symbol.size=0\r\n20001.symbol.type=solid square\r\n"
+         "20002.type=point\r\n20002.symbol.size=0\r\n20002.symbol.filename=pin\r\n20002.caption.symbol.colour=red\r\n");
+    ASSERT_TRUE(set.getStyleDef(sd, 0));
+    EXPECT_EQ(sd.Symbol->ssr, &set);
+    EXPECT_EQ(sd.Symbol->size, 9);  // the first line of a key wins
+    EXPECT_EQ(sd.Symbol->symbolType, "solid square");
+    ASSERT_TRUE(set.getStyleDef(sd, 1));
+    EXPECT_EQ(sd.Symbol->size, 4);  // 0 leaves the size
+    EXPECT_EQ(sd.Symbol->filename, "pin");
+    EXPECT_EQ(sd.Symbol->bm, nullptr);  // the set holds no images
+    EXPECT_EQ(sd.cap->symbol->symbolType, "none");
+    EXPECT_EQ(sd.cap->symbol->colour, styleman->colourFromName("red"));
+}
+
+}  // namespace
