@@ -2,6 +2,7 @@
 // lookups, and the setting of properties by style number or by range.
 #include "style/i_styleset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "style/i_style.h"
+#include "style/i_style_linekeys.h"
 #include "style/i_stylesetman.h"
 
 namespace {
@@ -41,6 +43,11 @@ int typeOfNumber(const std::string& number) {
         case 4: return 17;
         default: return 6;
     }
+}
+
+// Decimal digits only: what can be written back as the head of a style line.
+bool isStyleNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Tstylerec* recordAt(const TStringList& list, int index) {
@@ -150,7 +157,8 @@ void Tstylesetrec::readStyles(const TStringList& lines) {
     freeRecords();
     Tstylerec* current = nullptr;
     std::string currentNumber;
-    for (int i = 0; i < lines.count(); ++i) readStylesLine(lines[i], current, currentNumber);
+    TlineKeys keys;  // of the current record
+    for (int i = 0; i < lines.count(); ++i) readStylesLine(lines[i], current, currentNumber, keys);
     if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
     checkDefaults();
     changed = false;
@@ -181,7 +189,8 @@ void Tstylesetrec::assign(const Tstylesetrec& ssr) {
     changed = true;
 }
 
-void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber) {
+void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber,
+                                  TlineKeys& keys) {
     if (line.find('.') == std::string::npos) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return;
@@ -195,15 +204,20 @@ void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, 
     const std::size_t point = line.find('.');
     std::string number = Tos::Trim(line.substr(0, point));
     std::erase(number, '"');
+    if (!isStyleNumber(number)) return;  // no style line: written back, it could read as a section
     const std::string rest = Tos::Trim(line.substr(point + 1));
     if (!current || number != currentNumber) {
         if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
         current = appendRecord(number, 0);
         currentNumber = number;
+        keys.clear();
     }
     if (rest.starts_with("type=")) current->obType = styleman->ObjectCode(rest.substr(5));
     else if (rest.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(rest.c_str() + 3, nullptr, 10));
-    else if (Tos::IndexOfKey(&current->a, rest.substr(0, rest.find('='))) < 0) current->a.add(rest);
+    else if (!keys.has(rest.substr(0, rest.find('=')))) {
+        current->a.add(rest);
+        keys.addLine(rest);
+    }
 }
 
 void Tstylesetrec::checkDefaults() {
@@ -372,6 +386,7 @@ void Tstylesetrec::setProperty(const std::string& key, const std::string& value)
     const int index = numberIndex(list, target);
     if (index >= 0) return setRecordProperty(index, property, value);
     if (!Tos::IsNumericUK(target)) return setRangeProperty(target, property, value);
+    if (!isStyleNumber(target)) return;
     appendRecord(target, typeOfNumber(target));
     setRecordProperty(list.count() - 1, property, value);
 }

@@ -7,6 +7,7 @@
 // 10000, 20000 and 30000 are the unclassified styles. A reference up to 99999 is a style
 // number, above that a global id (100000 up, drawn by styleman's generator).
 //
+// Lines whose number part is not decimal digits are no style lines and are skipped.
 // Stored as the [styles] section of an INI store:
 //   polygon style=<n>, line style=, point style=, text style=
 //   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
@@ -24,6 +25,7 @@
 #include "foundation/i_base_types.h"
 
 class TQVini;
+class TlineKeys;
 class Tstyledef;
 class Tstylesetrec;
 
@@ -131,12 +133,12 @@ private:
     std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
-    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber);
+    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
     void checkDefaults();
     void setRecordProperty(int index, const std::string& key, const std::string& value);
     void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
     void writeStyleLines(TStringList& lines, bool projectForm);
-    void gatherLines(Tstyledef& sd, int index);
+    void gatherLines(Tstyledef& sd, int index, TlineKeys& keys);
     void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
                     const std::string& nameFilter, const std::string& idFilter);
 

@@ -7,6 +7,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 #include "style/i_style.h"
+#include "style/i_style_linekeys.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
 
@@ -14,12 +15,13 @@ namespace {
 
 std::string valueOf(const Tstylerec& rec, const std::string& key) { return Tos::ReadS(&rec.a, key, ""); }
 
-// Appends the non-empty lines whose key thisdef does not hold yet.
-void addMissingLines(TStringList& thisdef, const TStringList& lines) {
+// Appends the non-empty lines whose key thisdef (whose keys are keys) does not hold yet.
+void addMissingLines(TStringList& thisdef, TlineKeys& keys, const TStringList& lines) {
     for (int i = 0; i < lines.count(); ++i) {
         const std::string& line = lines[i];
-        if (line.empty() || Tos::IndexOfKey(&thisdef, line.substr(0, line.find('='))) >= 0) continue;
+        if (line.empty() || keys.has(line.substr(0, line.find('=')))) continue;
         thisdef.add(line);
+        keys.addLine(line);
     }
 }
 
@@ -54,13 +56,20 @@ bool Tstylesetrec::getStyleDef(Tstyledef& sd, int index, const TStringList* modi
     sd.uid = list[index];
     sd.name = valueOf(rec, "name");
     sd.category = valueOf(rec, "category");
+    TlineKeys keys;
+    const auto addAll = [&sd, &keys](const TStringList& lines) {
+        for (int i = 0; i < lines.count(); ++i) {
+            sd.thisdef.add(lines[i]);
+            keys.addLine(lines[i]);
+        }
+    };
     if (modifiers) {
-        for (int i = 0; i < modifiers->count(); ++i) sd.thisdef.add((*modifiers)[i]);
-        addMissingLines(sd.thisdef, rec.a);
+        addAll(*modifiers);
+        addMissingLines(sd.thisdef, keys, rec.a);
     } else {
-        for (int i = 0; i < rec.a.count(); ++i) sd.thisdef.add(rec.a[i]);
+        addAll(rec.a);
     }
-    gatherLines(sd, index);
+    gatherLines(sd, index, keys);
     TStringList lines;
     for (int i = 0; i < sd.thisdef.count(); ++i) lines.add(sd.thisdef[i]);
     for (int i = 0; i < lines.count(); ++i) {
@@ -73,7 +82,7 @@ bool Tstylesetrec::getStyleDef(Tstyledef& sd, int index, const TStringList* modi
 }
 
 // Follows the "based on" chain from the style at index, adding each ancestor's lines.
-void Tstylesetrec::gatherLines(Tstyledef& sd, int index) {
+void Tstylesetrec::gatherLines(Tstyledef& sd, int index, TlineKeys& keys) {
     sd.basedon = valueOf(*getrec(index), "based on");
     if (isUnclassified(sd.obType, sd.basedon)) sd.basedon.clear();
     std::vector<std::string> used = {list[index]};
@@ -83,7 +92,7 @@ void Tstylesetrec::gatherLines(Tstyledef& sd, int index) {
         if (ancestor < 0 || ancestor == index) return;
         used.push_back(reference);
         const Tstylerec& rec = *getrec(ancestor);
-        addMissingLines(sd.thisdef, rec.a);
+        addMissingLines(sd.thisdef, keys, rec.a);
         reference = valueOf(rec, "based on");
         if (std::find(used.begin(), used.end(), reference) != used.end()) return;
     }

@@ -71,6 +71,18 @@ TEST_F(StyleSet, SplitLinesOfOneNumberMakeTwoRecords) {
     EXPECT_EQ(set.IndexOf(5), 0);
 }
 
+// A number part that is no style number is skipped: written back, one beginning with "["
+// would read as a section header (the fuzz finding shows that).
+TEST_F(StyleSet, LinesWhoseNumberIsNoStyleNumberAreSkipped) {
+    Tstylesetrec set;
+    load(set, "[styles]\r\n x[.type=line\r\n\"8\".name=a\r\n-3.name=b\r\n.name=c\r\n1e3.name=d\r\n");
+    ASSERT_EQ(set.getcount(), 1);
+    EXPECT_EQ(set.getrec(0)->uid, "8");
+    set.setProperty("-5.name", "e");
+    set.setProperty("1e3.name", "f");
+    EXPECT_EQ(set.getcount(), 1);
+}
+
 TEST_F(StyleSet, NextFreeNameSharesOneCounter) {
     Tstylesetrec fresh;
     EXPECT_EQ(fresh.NextFreeName(6), "1");
