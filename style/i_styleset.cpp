@@ -54,11 +54,6 @@ Tstylerec* recordAt(const TStringList& list, int index) {
     return reinterpret_cast<Tstylerec*>(list.object(index));
 }
 
-int numberIndex(const TStringList& list, const std::string& number) {
-    for (int i = 0; i < list.count(); ++i)
-        if (list[i] == number) return i;
-    return -1;
-}
 
 }  // namespace
 
@@ -84,7 +79,20 @@ void Tstylerec::assign(const Tstylerec& sr) {
 
 Tstylesetrec::Tstylesetrec() {
     styleman.get();
-    list.onChange = [this](TObject*) { changed = true; };
+    list.onChange = [this](TObject*) {
+        changed = true;
+        positionsValid_ = false;
+    };
+}
+
+int Tstylesetrec::numberIndex(const std::string& number) const {
+    if (!positionsValid_) {
+        positions_.clear();
+        for (int i = 0; i < list.count(); ++i) positions_.emplace(list[i], i);  // the first wins
+        positionsValid_ = true;
+    }
+    const auto found = positions_.find(number);
+    return found == positions_.end() ? -1 : found->second;
 }
 
 Tstylesetrec::Tstylesetrec(const std::string& filename) : Tstylesetrec() {
@@ -304,7 +312,7 @@ int Tstylesetrec::IndexOf(int obtype, const std::string& name) const {
 }
 
 int Tstylesetrec::IndexOf(std::int64_t globalUID) const {
-    if (globalUID <= 99999) return numberIndex(list, std::to_string(globalUID));
+    if (globalUID <= 99999) return numberIndex(std::to_string(globalUID));
     for (int i = 0; i < list.count(); ++i)
         if (recordAt(list, i)->globalUid == globalUID) return i;
     return -1;
@@ -317,9 +325,9 @@ void Tstylesetrec::deleteStyle(int index) {
 
 std::string Tstylesetrec::NextFreeName(int obType) {
     const int base = bandOf(obType);
-    if (numberIndex(list, std::to_string(base + 1 + lastNew)) < 0) return std::to_string(base + 1 + lastNew++);
+    if (numberIndex(std::to_string(base + 1 + lastNew)) < 0) return std::to_string(base + 1 + lastNew++);
     int candidate = base + 2;
-    while (numberIndex(list, std::to_string(candidate)) >= 0) ++candidate;
+    while (numberIndex(std::to_string(candidate)) >= 0) ++candidate;
     lastNew = candidate - base;
     return std::to_string(candidate);
 }
@@ -383,7 +391,7 @@ std::string Tstylesetrec::defaultName(std::string& id, int obType, const char* u
 void Tstylesetrec::setProperty(const std::string& key, const std::string& value) {
     std::string property = key;
     const std::string target = Tos::GetnextEx(property, '.');
-    const int index = numberIndex(list, target);
+    const int index = numberIndex(target);
     if (index >= 0) return setRecordProperty(index, property, value);
     if (!Tos::IsNumericUK(target)) return setRangeProperty(target, property, value);
     if (!isStyleNumber(target)) return;

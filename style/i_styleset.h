@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/i_base_object.h"
@@ -122,12 +123,16 @@ public:
 
     const std::string& fileName() const { return fname; }
 
-    TStringList list;  // key: style number text; object: the Tstylerec, owned
+    // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
+    // (and, at the end of an update bracket, renew the positions of the numbers).
+    TStringList list;
     std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
     bool changed = false;
     std::vector<int> selection;  // positions chosen by the last select
 
 private:
+    // The first list position of a style number; -1 if none.
+    int numberIndex(const std::string& number) const;
     void resetDefaults();
     void readStyles(const TStringList& lines);
     std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
@@ -146,4 +151,6 @@ private:
     bool allowEmpty = false;
     int lastNew = 0;
     std::vector<int> resolving_;  // positions being resolved, innermost last
+    mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
+    mutable bool positionsValid_ = false;
 };
