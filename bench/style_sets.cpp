@@ -53,6 +53,22 @@ void BM_SaveStyleFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStyleFile)->Unit(benchmark::kMillisecond);
 
+// The store alone, beside the set: reading the file, and writing it again.
+void BM_ReadStoreOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        TQVini ini(styleFile(), true);
+        benchmark::DoNotOptimize(ini.getSection("styles"));
+    }
+}
+BENCHMARK(BM_ReadStoreOnly)->Unit(benchmark::kMillisecond);
+
+void BM_WriteStoreOnly(benchmark::State& state) {
+    TQVini ini(styleFile(), true);
+    const std::string copy = std::filesystem::path(styleFile()).replace_filename("store.QVstyles").string();
+    for (auto _ : state) benchmark::DoNotOptimize(ini.saveAs(copy));
+}
+BENCHMARK(BM_WriteStoreOnly)->Unit(benchmark::kMillisecond);
+
 // The styles at the end of the set, each with three ancestors.
 void BM_ResolveChainOfThree(benchmark::State& state) {
     Tstylesetrec set(styleFile());

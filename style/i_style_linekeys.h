@@ -2,6 +2,7 @@
 // The keys of a list of key=value lines, compared as the key lists compare them (trimmed, in
 // any letter case), for lists that grow line by line.
 #include <string>
+#include <utility>
 #include <unordered_set>
 
 #include "foundation/i_base_os.h"
@@ -10,7 +11,15 @@
 class TlineKeys {
 public:
     void addLine(const std::string& line) { keys_.insert(keyOf(nameOfLine(line))); }
-    bool has(const std::string& key) const { return keys_.contains(keyOf(key)); }
+    // True, and the line's key kept, when no line of its key was added yet (the key of a
+    // line without "=" is its whole text, as a key list looks it up).
+    bool addIfNew(const std::string& line) {
+        const std::size_t equals = line.find('=');
+        std::string key = keyOf(line.substr(0, equals));
+        if (keys_.contains(key)) return false;
+        keys_.insert(equals == std::string::npos ? std::string() : std::move(key));
+        return true;
+    }
     void clear() { keys_.clear(); }
 
 private:

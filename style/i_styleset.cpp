@@ -222,10 +222,7 @@ void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, 
     }
     if (rest.starts_with("type=")) current->obType = styleman->ObjectCode(rest.substr(5));
     else if (rest.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(rest.c_str() + 3, nullptr, 10));
-    else if (!keys.has(rest.substr(0, rest.find('=')))) {
-        current->a.add(rest);
-        keys.addLine(rest);
-    }
+    else if (keys.addIfNew(rest)) current->a.add(rest);
 }
 
 void Tstylesetrec::checkDefaults() {
@@ -258,6 +255,9 @@ void Tstylesetrec::savetofile(TQVini& ini) {
     ini.EraseSection(kStyles);
     ini.writestring(kStyles, "polygon style", polystyleID);
     TStringList& lines = *ini.getSection(kStyles);
+    int count = lines.count() + 3;
+    for (int i = 0; i < list.count(); ++i) count += 2 + recordAt(list, i)->a.count();
+    lines.reserve(count);
     lines.beginUpdate();
     lines.add("line style=" + linestyleID);
     lines.add("point style=" + pointstyleID);

@@ -19,9 +19,7 @@ std::string valueOf(const Tstylerec& rec, const std::string& key) { return Tos::
 void addMissingLines(TStringList& thisdef, TlineKeys& keys, const TStringList& lines) {
     for (int i = 0; i < lines.count(); ++i) {
         const std::string& line = lines[i];
-        if (line.empty() || keys.has(line.substr(0, line.find('=')))) continue;
-        thisdef.add(line);
-        keys.addLine(line);
+        if (!line.empty() && keys.addIfNew(line)) thisdef.add(line);
     }
 }
 
