@@ -199,7 +199,8 @@ void Tstylesetrec::assign(const Tstylesetrec& ssr) {
 
 void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber,
                                   TlineKeys& keys) {
-    if (line.find('.') == std::string::npos) {
+    const std::size_t point = line.find('.');
+    if (point == std::string::npos) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return;
         const std::string key = line.substr(0, eq), value = Tos::Trim(line.substr(eq + 1));
@@ -209,7 +210,6 @@ void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, 
         else if (key == "text style") textstyleID = value;
         return;
     }
-    const std::size_t point = line.find('.');
     std::string number = Tos::Trim(line.substr(0, point));
     std::erase(number, '"');
     if (!isStyleNumber(number)) return;  // no style line: written back, it could read as a section
