@@ -2,8 +2,13 @@
 #include "style/i_style.h"
 
 #include "foundation/i_base_util.h"
+#include "style/i_stylesetman.h"
 
 TonDemand<TstyleMan> styleman;
+
+TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()) {}
+
+TstyleMan::~TstyleMan() = default;
 
 bool TstyleMan::colourFromName(const std::string& name, TColor& colour, int& tint) const {
     return util->colourFromName(name, colour, tint);
@@ -23,4 +28,8 @@ TColor TstyleMan::colourToGray(TColor rgb) const {
     const auto value = static_cast<std::uint32_t>(rgb);
     const std::uint32_t gray = ((value & 0xFF) + ((value >> 8) & 0xFF) + ((value >> 16) & 0xFF)) / 3;
     return static_cast<TColor>(gray * 0x010101);
+}
+
+std::uint32_t TstyleMan::newGlobalUid() {
+    return std::uniform_int_distribution<std::uint32_t>(0, 1999999999)(globalUids_) + 100000;
 }

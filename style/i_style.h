@@ -14,14 +14,63 @@
 // the table's default code for an unlisted text. Keywords compare exactly (letter case, no
 // trimming) unless a table says otherwise; they are stored untranslated, and only their
 // display goes through os->wd.
+//
+// Property schema: the value type of a style key (PropertyType, a column field-type code: 1
+// text, 3 integer, 5 yes/no, 6 number, 51 colour), its default text for a style of a given
+// object type (defProp), and its current text in a resolved style (getProperty). The
+// standard values below are the defaults of new parts.
+#include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
 
+class Tstyledef;
+class TstyleSetMan;
+
 class TstyleMan : public TqvObject {
 public:
+    TstyleMan();
+    ~TstyleMan() override;
+
+    // The registry of open style sets.
+    std::unique_ptr<TstyleSetMan> styleSetMan;
+
+    // --- standard values (millimetres, percent, colour values) ---
+    double defLineWidth = 0.2;
+    double defLineGap = 1.0;
+    double defLineDot = 0.5;
+    double defLineDash = 2.0;
+    TColor defaultColour = 14483455;
+    int defOpacity = 60;
+    std::string defFontName = "Arial";
+    std::string defLegendCaption = "Abc";
+    double defFontSize = 2.0;
+    double defSymbolSize = 4.0;
+    int defSymbolCode = 1;
+    double defPointLabelOffset = 8.0;
+
+    // --- global ids of style records: 100000 up to 2000099999 ---
+    std::uint32_t newGlobalUid();
+    // Fixes the sequence of global ids.
+    void seedGlobalUids(std::uint32_t seed) { globalUids_.seed(seed); }
+
+    // --- property schema ---
+    // Decided by the text after the last point of the key.
+    int PropertyType(const std::string& key) const;
+    // The default text of a full key path; empty for a key that has none.
+    std::string defProp(int obtype, const std::string& key) const;
+    // For a polygon style.
+    std::string defProp(const std::string& key) const { return defProp(6, key); }
+    // The value of key's line in basedOn when it stands after the first line, else the default.
+    std::string defProp(int obtype, const std::string& key, const TStringList* basedOn) const;
+    // The key's value in sd's modifiers, else its own lines, else its inherited lines, else
+    // the polygon default.
+    std::string getProperty(const Tstyledef& sd, const std::string& key) const;
+
     // --- colours ---
     // Reads a colour text into its colour and tint, kept apart; always true.
     bool colourFromName(const std::string& name, TColor& colour, int& tint) const;
@@ -122,6 +171,9 @@ public:
     int DataRuleCode(const std::string& name) const;
     std::string TokenName(int code) const;
     int TokenCode(const std::string& name) const;
+
+private:
+    std::mt19937 globalUids_{std::random_device{}()};
 };
 
 // The style manager, made on first use.

@@ -1,0 +1,424 @@
+// The style set: its records, the [styles] section of its store, style-number allocation,
+// lookups, and the setting of properties by style number or by range.
+#include "style/i_styleset.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
+#include "style/i_style.h"
+#include "style/i_style_linekeys.h"
+#include "style/i_stylesetman.h"
+
+namespace {
+
+constexpr const char* kStyles = "styles";
+
+// The band start of an object type's style numbers.
+std::string defaultStylesFile() { return os->basedir() + "default styles.QVstyles"; }
+
+int bandOf(int obType) {
+    switch (obType) {
+        case 1: return 20000;
+        case 2: return 10000;
+        case 6: return 0;
+        case 14: return 50000;
+        case 15: return 60000;
+        case 17: return 40000;
+        case 20: return 30000;
+        default: return 70000;
+    }
+}
+
+// The type a style made from a bare number gets.
+int typeOfNumber(const std::string& number) {
+    switch (static_cast<int>(Tos::StrToDoubleUK(number)) / 10000) {
+        case 1: return 2;
+        case 2: return 1;
+        case 3: return 20;
+        case 4: return 17;
+        default: return 6;
+    }
+}
+
+// Decimal digits only: what can be written back as the head of a style line.
+bool isStyleNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Tstylerec* recordAt(const TStringList& list, int index) {
+    return reinterpret_cast<Tstylerec*>(list.object(index));
+}
+
+
+}  // namespace
+
+// --- record ---
+
+Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }
+
+void Tstylerec::setSet(Tstylesetrec* ssr) {
+    fssr = ssr;
+    a.onChange = nullptr;
+    if (ssr) a.onChange = [ssr](TObject*) { ssr->changed = true; };
+}
+
+void Tstylerec::assign(const Tstylerec& sr) {
+    TscopedValue<TNotifyEvent> quiet(a.onChange, nullptr);
+    obType = sr.obType;
+    a.clear();
+    for (int i = 0; i < sr.a.count(); ++i) a.add(sr.a[i]);
+    if (obType == 17) globalUid = sr.globalUid;
+}
+
+// --- set ---
+
+Tstylesetrec::Tstylesetrec() {
+    styleman.get();
+    list.onChange = [this](TObject*) {
+        changed = true;
+        positionsValid_ = false;
+    };
+}
+
+int Tstylesetrec::numberIndex(const std::string& number) const {
+    if (!positionsValid_) {
+        positions_.clear();
+        for (int i = 0; i < list.count(); ++i) positions_.emplace(list[i], i);  // the first wins
+        positionsValid_ = true;
+    }
+    const auto found = positions_.find(number);
+    return found == positions_.end() ? -1 : found->second;
+}
+
+Tstylesetrec::Tstylesetrec(const std::string& filename) : Tstylesetrec() {
+    loadFromFile(filename);
+    styleman->styleSetMan->doCreate(this, fname);
+}
+
+Tstylesetrec::Tstylesetrec(TQVini& ini, bool allowEmpty) : Tstylesetrec() {
+    this->allowEmpty = allowEmpty;
+    loadFromFile(ini);
+    styleman->styleSetMan->doCreate(this, fname);
+}
+
+Tstylesetrec::~Tstylesetrec() {
+    styleman->styleSetMan->doDestroy(this);
+    if (changed && !fname.empty()) savetofile(fname);
+    list.onChange = nullptr;
+    freeRecords();
+}
+
+void Tstylesetrec::freeRecords() {
+    for (int i = 0; i < list.count(); ++i) delete recordAt(list, i);
+    list.clear();
+}
+
+Tstylerec* Tstylesetrec::appendRecord(const std::string& number, int obtype) {
+    auto* rec = new Tstylerec(this);
+    rec->obType = obtype;
+    rec->uid = number;
+    list.add(number, reinterpret_cast<std::intptr_t>(rec));
+    return rec;
+}
+
+void Tstylesetrec::resetDefaults() {
+    polystyleID = "0";
+    linestyleID = "10000";
+    pointstyleID = "20000";
+    textstyleID = "30000";
+}
+
+void Tstylesetrec::loadFromFile(const std::string& filename) {
+    if (!filename.empty()) {
+        TQVini ini(filename, true);
+        loadFromFile(ini);
+    } else if (os->FileExists(defaultStylesFile())) {
+        TQVini ini(defaultStylesFile(), true);
+        loadFromFile(ini);
+    } else {
+        loadFromFile(*settings());
+    }
+    fname = filename;
+}
+
+void Tstylesetrec::loadFromFile(TQVini& ini) {
+    resetDefaults();
+    fname = ini.filename();
+    if (const TStringList* lines = ini.getSection(kStyles))
+        readStyles(*lines);
+    else
+        loaddefaults();  // the records already in the set stay
+}
+
+void Tstylesetrec::loaddefaults() {
+    if (allowEmpty || !os->FileExists(defaultStylesFile())) return;
+    TQVini defaults(defaultStylesFile(), true);
+    if (const TStringList* lines = defaults.getSection(kStyles)) readStyles(*lines);
+}
+
+void Tstylesetrec::readStyles(const TStringList& lines) {
+    freeRecords();
+    Tstylerec* current = nullptr;
+    std::string currentNumber;
+    TlineKeys keys;  // of the current record
+    for (int i = 0; i < lines.count(); ++i) readStylesLine(lines[i], current, currentNumber, keys);
+    if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
+    checkDefaults();
+    changed = false;
+}
+
+void Tstylesetrec::clear() {
+    resetDefaults();
+    changed = false;
+    reload();
+}
+
+void Tstylesetrec::reload() {
+    if (!fname.empty()) loadFromFile(fname);
+    changed = false;
+}
+
+void Tstylesetrec::assign(const Tstylesetrec& ssr) {
+    freeRecords();
+    polystyleID = ssr.polystyleID;
+    linestyleID = ssr.linestyleID;
+    pointstyleID = ssr.pointstyleID;
+    textstyleID = ssr.textstyleID;
+    for (int i = 0; i < ssr.list.count(); ++i) {
+        auto* rec = new Tstylerec(this);
+        rec->assign(*recordAt(ssr.list, i));
+        list.add(ssr.list[i], reinterpret_cast<std::intptr_t>(rec));
+    }
+    changed = true;
+}
+
+void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber,
+                                  TlineKeys& keys) {
+    const std::size_t point = line.find('.');
+    if (point == std::string::npos) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return;
+        const std::string key = line.substr(0, eq), value = Tos::Trim(line.substr(eq + 1));
+        if (key == "polygon style") polystyleID = value;
+        else if (key == "line style") linestyleID = value;
+        else if (key == "point style") pointstyleID = value;
+        else if (key == "text style") textstyleID = value;
+        return;
+    }
+    std::string number = Tos::Trim(line.substr(0, point));
+    std::erase(number, '"');
+    if (!isStyleNumber(number)) return;  // no style line: written back, it could read as a section
+    const std::string rest = Tos::Trim(line.substr(point + 1));
+    if (!current || number != currentNumber) {
+        if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
+        current = appendRecord(number, 0);
+        currentNumber = number;
+        keys.clear();
+    }
+    if (rest.starts_with("type=")) current->obType = styleman->ObjectCode(rest.substr(5));
+    else if (rest.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(rest.c_str() + 3, nullptr, 10));
+    else if (keys.addIfNew(rest)) current->a.add(rest);
+}
+
+void Tstylesetrec::checkDefaults() {
+    const std::pair<std::string*, int> defaults[] = {
+        {&polystyleID, 6}, {&linestyleID, 2}, {&pointstyleID, 1}, {&textstyleID, 20}};
+    for (const auto& [id, type] : defaults) {
+        int first = -1;
+        bool held = false;
+        for (int i = 0; i < list.count() && !held; ++i) {
+            if (recordAt(list, i)->obType != type) continue;
+            if (first < 0) first = i;
+            held = list[i] == *id;
+        }
+        if (!held && first >= 0) *id = list[first];
+    }
+}
+
+void Tstylesetrec::writeStyleLines(TStringList& lines, bool projectForm) {
+    for (int i = 0; i < list.count(); ++i) {
+        Tstylerec* rec = getrec(i);
+        const std::string& n = list[i];
+        lines.add(n + ".type=" + styleman->ObjectName(rec->obType));
+        if (!projectForm && !rec->globalUid) rec->globalUid = styleman->newGlobalUid();
+        if (!projectForm || rec->obType == 17) lines.add(n + ".id=" + std::to_string(rec->globalUid));
+        for (int j = 0; j < rec->a.count(); ++j) lines.add(n + "." + rec->a[j]);
+    }
+}
+
+void Tstylesetrec::savetofile(TQVini& ini) {
+    ini.EraseSection(kStyles);
+    ini.writestring(kStyles, "polygon style", polystyleID);
+    TStringList& lines = *ini.getSection(kStyles);
+    int count = lines.count() + 3;
+    for (int i = 0; i < list.count(); ++i) count += 2 + recordAt(list, i)->a.count();
+    lines.reserve(count);
+    lines.beginUpdate();
+    lines.add("line style=" + linestyleID);
+    lines.add("point style=" + pointstyleID);
+    lines.add("text style=" + textstyleID);
+    writeStyleLines(lines, false);
+    lines.endUpdate();
+}
+
+bool Tstylesetrec::savetofile(const std::string& filename) {
+    const int type = os->getFileType(filename);
+    if (type == 20 || type == 27) {
+        setErr("styles are not exported as a table yet: " + filename);
+        return false;
+    }
+    TQVini ini(filename);
+    ini.autoUpdate = false;
+    savetofile(ini);
+    if (!ini.save()) {
+        ini.changed = false;
+        reportError("Styles not saved: " + filename);
+        setErr("not saved: " + filename);
+        return false;
+    }
+    if (filename == fname) changed = false;
+    return true;
+}
+
+void Tstylesetrec::savetolist(TStringList& lines) {
+    lines.add("[styles]");
+    lines.add("polygon style=" + polystyleID);
+    lines.add("line style=" + linestyleID);
+    lines.add("point style=" + pointstyleID);
+    lines.add("text style=" + textstyleID);
+    writeStyleLines(lines, true);
+    lines.add("");
+    changed = false;
+}
+
+Tstylerec* Tstylesetrec::getrec(int index) {
+    Tstylerec* rec = recordAt(list, index);
+    rec->uid = list[index];
+    return rec;
+}
+
+int Tstylesetrec::IndexOf(int obtype, const std::string& name) const {
+    for (int i = 0; i < list.count(); ++i) {
+        const Tstylerec* rec = recordAt(list, i);
+        if (obtype && rec->obType != obtype) continue;
+        if (Tos::IndexOfKey(&rec->a, "name") >= 0 && Tos::ReadS(&rec->a, "name", "") == name) return i;
+    }
+    return -1;
+}
+
+int Tstylesetrec::IndexOf(std::int64_t globalUID) const {
+    if (globalUID <= 99999) return numberIndex(std::to_string(globalUID));
+    for (int i = 0; i < list.count(); ++i)
+        if (recordAt(list, i)->globalUid == globalUID) return i;
+    return -1;
+}
+
+void Tstylesetrec::deleteStyle(int index) {
+    delete recordAt(list, index);
+    list.remove(index);
+}
+
+std::string Tstylesetrec::NextFreeName(int obType) {
+    const int base = bandOf(obType);
+    if (numberIndex(std::to_string(base + 1 + lastNew)) < 0) return std::to_string(base + 1 + lastNew++);
+    int candidate = base + 2;
+    while (numberIndex(std::to_string(candidate)) >= 0) ++candidate;
+    lastNew = candidate - base;
+    return std::to_string(candidate);
+}
+
+Tstylerec* Tstylesetrec::insert(int index, int obType) {
+    auto* rec = new Tstylerec(nullptr);
+    rec->obType = obType;
+    rec->globalUid = styleman->newGlobalUid();
+    return insert(index, rec, false);
+}
+
+Tstylerec* Tstylesetrec::insert(int index, Tstylerec* sr, bool overwriteIfExists) {
+    sr->setSet(this);
+    const bool named = Tos::IndexOfKey(&sr->a, "name") >= 0;
+    const std::string name = Tos::ReadS(&sr->a, "name", "");
+    const int same = named ? IndexOf(sr->obType, name) : -1;
+    if (same >= 0 && overwriteIfExists) {
+        delete recordAt(list, same);
+        list.setObject(same, reinterpret_cast<std::intptr_t>(sr));
+        changed = true;
+        return getrec(same);
+    }
+    if (same >= 0) {
+        int n = 1;
+        while (IndexOf(sr->obType, name + " (" + std::to_string(n) + ")") >= 0) ++n;
+        Tos::WriteS(&sr->a, "name", name + " (" + std::to_string(n) + ")");
+    }
+    sr->uid = NextFreeName(sr->obType);
+    list.insert(index, sr->uid, reinterpret_cast<std::intptr_t>(sr));
+    return sr;
+}
+
+void Tstylesetrec::swap(int a, int b) {
+    const std::string number = list[a];
+    const std::intptr_t rec = list.object(a);
+    list.set(a, list[b]);
+    list.setObject(a, list.object(b));
+    list.set(b, number);
+    list.setObject(b, rec);
+    changed = true;
+}
+
+std::string Tstylesetrec::getname(int index) const {
+    const std::pair<const char*, const char*> unclassified[] = {
+        {"0", "unclassified polygon"}, {"10000", "unclassified line"},
+        {"20000", "unclassified point"}, {"30000", "unclassified text"}};
+    for (const auto& [number, text] : unclassified)
+        if (list[index] == number) return os->wd("styles", text);
+    const Tstylerec& rec = *recordAt(list, index);
+    if (Tos::IndexOfKey(&rec.a, "name") >= 0) return Tos::ReadS(&rec.a, "name", "");
+    return std::to_string(index);
+}
+
+std::string Tstylesetrec::defaultName(std::string& id, int obType, const char* unclassified, const char* number) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i] == id && recordAt(list, i)->obType == obType) return Tos::ReadS(&recordAt(list, i)->a, "name", "");
+    id = number;
+    return os->wd("style", unclassified);
+}
+
+void Tstylesetrec::setProperty(const std::string& key, const std::string& value) {
+    std::string property = key;
+    const std::string target = Tos::GetnextEx(property, '.');
+    const int index = numberIndex(target);
+    if (index >= 0) return setRecordProperty(index, property, value);
+    if (!Tos::IsNumericUK(target)) return setRangeProperty(target, property, value);
+    if (!isStyleNumber(target)) return;
+    appendRecord(target, typeOfNumber(target));
+    setRecordProperty(list.count() - 1, property, value);
+}
+
+void Tstylesetrec::setRecordProperty(int index, const std::string& key, const std::string& value) {
+    Tstylerec* rec = getrec(index);
+    if (key == "type") rec->obType = styleman->ObjectCode(value);
+    else if (key.empty()) deleteStyle(index);
+    else if (!value.empty()) Tos::WriteS(&rec->a, key, value);
+    else Tos::clearKey(&rec->a, key);
+}
+
+void Tstylesetrec::setRangeProperty(const std::string& range, const std::string& key, const std::string& value) {
+    std::string rest = range;
+    const int type = styleman->ObjectCode(Tos::getnext(rest));
+    if (type != 6 && type != 2 && type != 1 && type != 20) return;
+    const std::string fromText = Tos::getnext(rest), toText = Tos::getnext(rest);
+    const int band = bandOf(type);
+    const int from = band + (fromText.empty() ? 0 : static_cast<int>(Tos::StrToDoubleUK(fromText)) % 10000);
+    const int to = band + (toText.empty() ? 9999 : static_cast<int>(Tos::StrToDoubleUK(toText)) % 10000);
+    std::vector<std::string> numbers;
+    for (int i = 0; i < list.count(); ++i) {
+        const double number = Tos::StrToDoubleUK(list[i]);
+        if (number >= from && number <= to) numbers.push_back(list[i]);
+    }
+    for (const std::string& number : numbers) setProperty(number + "." + key, value);
+}

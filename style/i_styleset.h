@@ -1,0 +1,156 @@
+#pragma once
+// The style set (Tstylesetrec): style numbers mapped to style records (Tstylerec), each an
+// ordered list of property lines, with the default style number of each drawable type.
+//
+// Style numbers are decimal texts; the band, number / 10000, tells the type a new number
+// gets: 0 polygon, 1 line, 2 point, 3 text, 4 symbol, 5 range, 6 chart, 7 any other. 0,
+// 10000, 20000 and 30000 are the unclassified styles. A reference up to 99999 is a style
+// number, above that a global id (100000 up, drawn by styleman's generator).
+//
+// Lines whose number part is not decimal digits are no style lines and are skipped.
+// Stored as the [styles] section of an INI store:
+//   polygon style=<n>, line style=, point style=, text style=
+//   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
+// Loading is not a change; saving into a file keeps the file's other sections. A store
+// without [styles] gives the styles of "default styles.QVstyles" in the program folder
+// (unless the set allows an empty result), and the set keeps the store's name: it never
+// writes into the defaults file. Images ([bitmaps]) are not read: saving into a file keeps
+// that file's [bitmaps] section as it is.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_types.h"
+
+class TQVini;
+class TlineKeys;
+class Tstyledef;
+class Tstylesetrec;
+
+class Tstylerec : public TObject {
+public:
+    // Changes of the lines mark ssr changed (none allowed).
+    explicit Tstylerec(Tstylesetrec* ssr);
+    // Belongs to ssr from now on.
+    void setSet(Tstylesetrec* ssr);
+    // The other record's type and lines; its global id only for a symbol (17).
+    void assign(const Tstylerec& sr);
+
+    Tstylesetrec* fssr = nullptr;
+    std::string uid;  // the style number, refreshed by getrec
+    std::uint32_t globalUid = 0;  // 0: none yet
+    int obType = 0;
+    TStringList a;  // key=value lines in file order; keys compare in any letter case
+};
+
+class Tstylesetrec : public TqvObject {
+public:
+    // An empty set without a file.
+    Tstylesetrec();
+    // Loads the file through a read-only store and keeps its name; an empty name loads the
+    // defaults file, else the main settings store, and keeps no name. Named sets are registered.
+    explicit Tstylesetrec(const std::string& filename);
+    // Loads the store: with allowEmpty a store without [styles] gives an empty set.
+    explicit Tstylesetrec(TQVini& ini, bool allowEmpty = false);
+    // Saves itself to its file when changed and named.
+    ~Tstylesetrec() override;
+    Tstylesetrec(const Tstylesetrec&) = delete;
+    Tstylesetrec& operator=(const Tstylesetrec&) = delete;
+
+    // A missing or unreadable file loads as an empty store.
+    void loadFromFile(const std::string& filename);
+    void loadFromFile(TQVini& ini);
+    // The styles of the defaults file, unless the set allows an empty result.
+    void loaddefaults();
+    // Resets the default numbers and reloads.
+    void clear();
+    // Loads the set's file again when it has one; changed is cleared.
+    void reload();
+    // A deep copy of the other set's defaults and records, under the same numbers.
+    void assign(const Tstylesetrec& ssr);
+    // Writes [styles] into the store; the store's other sections stay.
+    void savetofile(TQVini& ini);
+    // Into the file's store, through a temporary file; false (and reported) when the write fails.
+    bool savetofile(const std::string& filename);
+    // Appends the project-file form and clears changed.
+    void savetolist(TStringList& list);
+
+    int getcount() const { return list.count(); }
+    // The record at a list position, its uid refreshed from the key.
+    Tstylerec* getrec(int index);
+    // The first position with that trimmed "name" and, unless obtype is 0, that type; -1 if none.
+    int IndexOf(int obtype, const std::string& name) const;
+    // A value up to 99999 as a style number, a larger one as a global id; -1 if none.
+    int IndexOf(std::int64_t globalUID) const;
+    void deleteStyle(int index);
+    void swap(int a, int b);
+    // "unclassified polygon" (and line, point, text) for the numbers 0 to 30000, else the
+    // style's "name", else its list position.
+    std::string getname(int index) const;
+    // The name of the default style of the type; "unclassified ..." with the default number
+    // reset when the set has no such style.
+    std::string getPoly() { return defaultName(polystyleID, 6, "unclassified polygon", "0"); }
+    std::string getLine() { return defaultName(linestyleID, 2, "unclassified line", "10000"); }
+    std::string getPoint() { return defaultName(pointstyleID, 1, "unclassified point", "20000"); }
+    std::string getText() { return defaultName(textstyleID, 20, "unclassified text", "30000"); }
+    // The next free style number of the type.
+    std::string NextFreeName(int obType);
+    // A new empty record of the type under the next free number, with a global id, appended.
+    Tstylerec* add(int obtype) { return insert(getcount(), obtype); }
+    Tstylerec* insert(int index, int obType);
+    // Takes the record over. A record of the same type and name is replaced in its place
+    // with overwriteIfExists, else the new one is renamed "<name> (<n>)"; then it gets the
+    // next free number.
+    Tstylerec* add(Tstylerec* sr, bool overwriteIfExists) { return insert(getcount(), sr, overwriteIfExists); }
+    Tstylerec* insert(int index, Tstylerec* sr, bool overwriteIfExists);
+    // "<number>.<key>" for one style, or "<type>[,from[,to]].<key>" for a range of its band.
+    void setProperty(const std::string& key, const std::string& value);
+
+    // --- resolution: modifiers over own lines over "based on" ancestors, nearest first ---
+    // The style at a list position into sd; false for a negative position.
+    bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
+    // The first style of that type and name; false, sd untouched, when there is none.
+    bool getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers = nullptr);
+    // The style of that number or global id into sd, unless it is being resolved already
+    // (a chain of second fills that leads back); false when it is not resolved.
+    bool resolveReference(Tstyledef& sd, const std::string& reference);
+    // Fills selection with the positions of the styles listed (sorted on request).
+    bool select(const std::vector<int>& obTypes, bool sortByType, bool sortByName, bool sortByCat,
+                bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
+
+    const std::string& fileName() const { return fname; }
+
+    // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
+    // (and, at the end of an update bracket, renew the positions of the numbers).
+    TStringList list;
+    std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
+    bool changed = false;
+    std::vector<int> selection;  // positions chosen by the last select
+
+private:
+    // The first list position of a style number; -1 if none.
+    int numberIndex(const std::string& number) const;
+    void resetDefaults();
+    void readStyles(const TStringList& lines);
+    std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
+    void freeRecords();
+    Tstylerec* appendRecord(const std::string& number, int obtype);
+    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
+    void checkDefaults();
+    void setRecordProperty(int index, const std::string& key, const std::string& value);
+    void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
+    void writeStyleLines(TStringList& lines, bool projectForm);
+    void gatherLines(Tstyledef& sd, int index, TlineKeys& keys);
+    void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
+                    const std::string& nameFilter, const std::string& idFilter);
+
+    std::string fname;
+    bool allowEmpty = false;
+    int lastNew = 0;
+    std::vector<int> resolving_;  // positions being resolved, innermost last
+    mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
+    mutable bool positionsValid_ = false;
+};

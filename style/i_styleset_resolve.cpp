@@ -1,0 +1,143 @@
+// Resolution of a style of the set into a resolved style, and the selection of styles for
+// lists. Within one list the first line of a key wins; modifiers come first, then the
+// style's own lines, then each "based on" ancestor, nearest first.
+#include <algorithm>
+#include <utility>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "style/i_style.h"
+#include "style/i_style_linekeys.h"
+#include "style/i_styledef.h"
+#include "style/i_styleset.h"
+
+namespace {
+
+std::string valueOf(const Tstylerec& rec, const std::string& key) { return Tos::ReadS(&rec.a, key, ""); }
+
+// Appends the non-empty lines whose key thisdef (whose keys are keys) does not hold yet.
+void addMissingLines(TStringList& thisdef, TlineKeys& keys, const TStringList& lines) {
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::string& line = lines[i];
+        if (!line.empty() && keys.addIfNew(line)) thisdef.add(line);
+    }
+}
+
+// "based on" naming the unclassified style of the style's own type counts as none.
+bool isUnclassified(int obType, const std::string& basedon) {
+    const std::pair<int, const char*> names[] = {
+        {6, "unclassified polygon"}, {2, "unclassified line"}, {1, "unclassified point"}, {20, "unclassified text"}};
+    for (const auto& [type, name] : names)
+        if (type == obType && basedon == name) return true;
+    return false;
+}
+
+std::int64_t referenceNumber(const std::string& reference) {
+    return static_cast<std::int64_t>(Tos::StrToDoubleUK(reference));
+}
+
+bool startsWithOrContains(const std::string& text, const std::string& filter) {
+    if (filter.empty() || filter == "*") return true;
+    if (filter.front() == '*') return text.find(filter.substr(1)) != std::string::npos;
+    return text.starts_with(filter);
+}
+
+}  // namespace
+
+bool Tstylesetrec::getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers) {
+    if (index < 0 || index >= list.count()) return false;
+    resolving_.push_back(index);
+    const Tstylerec& rec = *getrec(index);
+    sd.clear();
+    sd.ssr = this;
+    sd.obType = rec.obType;
+    sd.uid = list[index];
+    sd.name = valueOf(rec, "name");
+    sd.category = valueOf(rec, "category");
+    TlineKeys keys;
+    const auto addAll = [&sd, &keys](const TStringList& lines) {
+        for (int i = 0; i < lines.count(); ++i) {
+            sd.thisdef.add(lines[i]);
+            keys.addLine(lines[i]);
+        }
+    };
+    if (modifiers) {
+        addAll(*modifiers);
+        addMissingLines(sd.thisdef, keys, rec.a);
+    } else {
+        addAll(rec.a);
+    }
+    gatherLines(sd, index, keys);
+    TStringList lines;
+    for (int i = 0; i < sd.thisdef.count(); ++i) lines.add(sd.thisdef[i]);
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) sd.setProperty(line.substr(0, eq), line.substr(eq + 1));
+    }
+    resolving_.pop_back();
+    return true;
+}
+
+// Follows the "based on" chain from the style at index, adding each ancestor's lines.
+void Tstylesetrec::gatherLines(Tstyledef& sd, int index, TlineKeys& keys) {
+    sd.basedon = valueOf(*getrec(index), "based on");
+    if (isUnclassified(sd.obType, sd.basedon)) sd.basedon.clear();
+    std::vector<std::string> used = {list[index]};
+    std::string reference = sd.basedon;
+    while (!reference.empty()) {
+        const int ancestor = IndexOf(referenceNumber(reference));
+        if (ancestor < 0 || ancestor == index) return;
+        used.push_back(reference);
+        const Tstylerec& rec = *getrec(ancestor);
+        addMissingLines(sd.thisdef, keys, rec.a);
+        reference = valueOf(rec, "based on");
+        if (std::find(used.begin(), used.end(), reference) != used.end()) return;
+    }
+}
+
+bool Tstylesetrec::getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers) {
+    const int index = IndexOf(obtype, name);
+    return index >= 0 && getStyleDef(sd, index, modifiers);
+}
+
+bool Tstylesetrec::resolveReference(Tstyledef& sd, const std::string& reference) {
+    const int index = IndexOf(referenceNumber(reference));
+    if (index < 0 || std::find(resolving_.begin(), resolving_.end(), index) != resolving_.end()) return false;
+    return getStyleDef(sd, index);
+}
+
+bool Tstylesetrec::select(const std::vector<int>& obTypes, bool sortByType, bool sortByName, bool sortByCat,
+                          bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith) {
+    selection.clear();
+    if (list.count() == 0) return false;
+    const std::string nameFilter = lowerAscii(nameStartsWith);
+    if (!sortByType) {
+        selectPass(obTypes, sortByName, sortByCat, includeHidden, nameFilter, IdStartsWith);
+    } else {
+        for (const int type : {6, 2, 1, 20})
+            if (std::find(obTypes.begin(), obTypes.end(), type) != obTypes.end())
+                selectPass({type}, sortByName, sortByCat, includeHidden, nameFilter, IdStartsWith);
+    }
+    return !selection.empty();
+}
+
+void Tstylesetrec::selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
+                              const std::string& nameFilter, const std::string& idFilter) {
+    const bool nameFiltered = !nameFilter.empty() && nameFilter != "*";
+    TStringList keys;
+    for (int i = 0; i < list.count(); ++i) {
+        const Tstylerec& rec = *getrec(i);
+        if (rec.obType > 255 || std::find(types.begin(), types.end(), rec.obType) == types.end()) continue;
+        if (!includeHidden && Tos::ReadS(&rec.a, "hide in legends", "no") != "no") continue;
+        const std::string name = valueOf(rec, "name");
+        if (!startsWithOrContains(lowerAscii(name), nameFilter)) continue;
+        if (!startsWithOrContains(list[i], idFilter)) continue;
+        std::string key;
+        if (sortByCat) key = valueOf(rec, "category") + ".";
+        if (sortByName || nameFiltered) key += name;
+        keys.add(key, i);
+    }
+    if (sortByName || sortByCat) keys.sort();
+    for (int i = 0; i < keys.count(); ++i) selection.push_back(static_cast<int>(keys.object(i)));
+}
