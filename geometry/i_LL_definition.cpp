@@ -347,7 +347,8 @@ void readDefinitionKeys(std::string items, TdefDialect dialect, TdefTarget& targ
             case TdefKey::datum: target.setDatum(value); break;
             case TdefKey::southPositive: target.setSouthPositive(value == "yes"); break;
             default:
-                if (Tos::StrToDoubleUK(value, number)) target.setNumber(meaning, number);
+                // A number beyond the range of a double reads as an infinity: skipped too.
+                if (Tos::StrToDoubleUK(value, number) && std::isfinite(number)) target.setNumber(meaning, number);
                 break;
         }
     }

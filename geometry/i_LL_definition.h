@@ -56,7 +56,7 @@ public:
 
 // Applies the key items of a lower-cased text (the first item already cut off) against the
 // code in force, which a zone item changes for the items after it. Keys that the code does
-// not list, and numbers that do not read, are skipped.
+// not list, and numbers that do not read or lie beyond the range of a double, are skipped.
 void readDefinitionKeys(std::string items, TdefDialect dialect, TdefTarget& target);
 
 // The items of a MapInfo clause ("CoordSys " optional, without regard to case).

@@ -1,12 +1,14 @@
 // The conversions of stored texts, each on every line of the input: hexadecimal bytes,
 // numeric character references, the tokenizers, numbers and dates. What one writes reads
-// back; each tokenizer call cuts something off.
+// back; each tokenizer call cuts something off; references are decoded in one pass, so
+// that a text written all in references, "&#" and ";" included, reads back as it was.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_unicode.h"
 #include "foundation/i_date.h"
 #include "foundation/testing/fuzz_support.h"
 #include "platform/text_encoding.h"
@@ -24,10 +26,20 @@ void hex(const std::string& line, int offset) {
     fuzzCheck(again == mem, "bytes written as hex read back otherwise");
 }
 
+// Every UTF-16 unit of the text as a numeric character reference.
+std::string allReferences(const std::string& text) {
+    std::string out;
+    for (const char16_t unit : utf8ToUtf16(text)) out += "&#" + std::to_string(unit) + ";";
+    return out;
+}
+
 void references(const std::string& line) {
-    Tos::decodeFromHTML(line);
+    const std::string decoded = Tos::decodeFromHTML(line);
     if (plat::isValidUtf8(line) && line.find("&#") == std::string::npos)
         fuzzCheck(Tos::decodeFromHTML(Tos::encodeToHTML(line)) == line, "a text written with references reads back otherwise");
+    for (const std::string& text : {line, decoded})
+        if (plat::isValidUtf8(text))
+            fuzzCheck(Tos::decodeFromHTML(allReferences(text)) == text, "what a reference gives is decoded again");
 }
 
 void tokenizers(const std::string& line) {

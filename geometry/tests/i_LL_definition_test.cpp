@@ -360,6 +360,10 @@ TEST_F(TlatLongText, KeysReachTheProjectionObjects) {
     EXPECT_EQ(ll.tm->RefLongitude(), -2);
     EXPECT_EQ(ll.tm->scalefactor(), 1);
     EXPECT_FALSE(ll.tm->southPositive);
+    // and so are numbers beyond the range of a double, which would be written as "inf"
+    ll.setdef("Something else,long=2e667,easting=-1e400");
+    EXPECT_EQ(ll.tm->RefLongitude(), -2);
+    EXPECT_EQ(ll.tm->RefEasting(), 400000);
 
     ll.setdef("Lat/Long,datum=\"ORD SURV OF GREAT BRITAIN 36: England\"");
     EXPECT_EQ(ll.raw->fdatum, named("ORD SURV OF GREAT BRITAIN 36: England"));
