@@ -99,10 +99,11 @@ bool readInteger(const std::string& text, std::int32_t& value) {
     return error == std::errc() && stop == end && !text.empty();
 }
 
-// The number that the text begins with (digits, sign and point); false when none.
+// The number that the text begins with (digits, sign and point); false when none, or when
+// it lies beyond the range of a double.
 bool leadingNumber(const std::string& text, double& value) {
     const std::size_t length = text.find_first_not_of("+-.0123456789");
-    return Tos::StrToDoubleUK(text.substr(0, length), value);
+    return Tos::StrToDoubleUK(text.substr(0, length), value) && std::isfinite(value);
 }
 
 // The whole number that the text begins with; 0 when it begins with no digit.

@@ -212,6 +212,9 @@ TEST(readMifClause, PrefixTypeDatumAndItems) {
     ASSERT_TRUE(mifNumbers(bounded, 6, numbers));
     EXPECT_EQ(numbers, (std::vector<double>{-96, 23, 20, 60, 0, 0}));
     EXPECT_FALSE(mifNumbers(readMifClause("Earth Projection 8,104,\"m\",x,0,1,2,3"), 5, numbers));
+    // a number of 400 digits is beyond a double: refused, not taken as an infinity
+    const std::string huge(400, '9');
+    EXPECT_FALSE(mifNumbers(readMifClause("Earth Projection 8,104,\"m\"," + huge + ",0,1,2,3"), 5, numbers));
 }
 
 TEST(mifTransverseCode, UtmAustralianAndFixedGrids) {
