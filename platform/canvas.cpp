@@ -265,6 +265,11 @@ void Canvas::fillRect(const Rect& rect) {
     }
 }
 
+void Canvas::rectangle(const Rect& r) {
+    fillRect(r);
+    polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
+}
+
 void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
 
 void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
