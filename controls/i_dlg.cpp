@@ -32,6 +32,7 @@ public:
     ~TshowScope() {
         dlg_.state = 0;
         if (dlg_.visible()) dlg_.close();
+        plat::Application::hideHint();
         if (!dlg_.releaseWindow) return;
         win_->setParent(nullptr);
         dlg_.fwin = nullptr;
@@ -55,6 +56,14 @@ TQVdlg::TQVdlg(TObject*) : plat::Form(nullptr), magnify(defaultMagnify) {
     yesBut = dialogButton(*this, "", 6);
     retryBut = dialogButton(*this, "", 4);
     addDlg(this);
+    activation_ = plat::Application::onActivationChange([this](bool active) { activationChanged(active); });
+}
+
+void TQVdlg::activationChanged(bool active) {
+    if (!visible()) return;
+    const int shift = active ? -plat::screenRect().width() : plat::screenRect().width();
+    const plat::Rect b = boundsRect();
+    setBounds(b.left + shift, b.top, b.width(), b.height());
 }
 
 TQVdlg::~TQVdlg() {

@@ -3,6 +3,10 @@
 // one modal show, sizes itself around it and adds a row of up to five buttons under it;
 // and TQVdlgLite, a borderless host without buttons.
 //
+// While a dialog is shown and another program takes the activation, the dialog moves one
+// screen width to the right, off the screen, and back when the program is active again.
+// (A screen saver starting does not close it: the desktop tells programs nothing of it.)
+//
 // Course of a show (state): 0 idle; 1 onPreShow runs (sender: the dialog); 2 the modal
 // loop; 3 onFinish runs, then onResult for OK (sender: the page); 0 again, and the page is
 // handed back unparented when releaseWindow is set. However the show ends, an exception of
@@ -15,6 +19,7 @@
 #include <memory>
 
 #include "foundation/i_base_types.h"
+#include "platform/application.h"
 #include "platform/form.h"
 
 class Tbutton;
@@ -54,6 +59,9 @@ protected:
 private:
     class TshowScope;
     void layoutButtons();
+    // Off the screen to the right while another program is active, and back.
+    void activationChanged(bool active);
+    plat::Application::Subscription activation_;
 };
 
 class TQVdlgLite : public plat::Form {

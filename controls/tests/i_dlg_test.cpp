@@ -269,3 +269,22 @@ TEST_F(DlgTest, TheLiteHostStartsByGivingThePageTheMouse) {
     EXPECT_TRUE(captured);
     EXPECT_FALSE(page->mouseCapture());
 }
+
+TEST_F(DlgTest, SwitchingToAnotherProgramMovesTheShownDialogOffTheScreenAndBack) {
+    const int screenWidth = plat::screenRect().width();
+    int shown = 0, away = 0, back = 0;
+    showAnd([&] {
+        shown = dlg->boundsRect().left;
+        plat::userSwitchesApplication(false);
+        away = dlg->boundsRect().left;
+        plat::userSwitchesApplication(true);
+        back = dlg->boundsRect().left;
+        press(*dlg->okbut);
+    });
+    EXPECT_EQ(away, shown + screenWidth);
+    EXPECT_EQ(back, shown);
+    const int idle = dlg->boundsRect().left;
+    plat::userSwitchesApplication(false);
+    EXPECT_EQ(dlg->boundsRect().left, idle);  // a hidden dialog stays put
+    plat::userSwitchesApplication(true);
+}

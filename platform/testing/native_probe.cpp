@@ -105,6 +105,10 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
     QApplication::sendEvent(target, &event);
 }
 
+void userSwitchesApplication(bool active) {
+    emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
+}
+
 void userPick(ComboBox& box, int index) {
     auto& native = nativeOf<QComboBox>(box);
     native.showPopup();

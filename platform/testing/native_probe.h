@@ -29,6 +29,8 @@ void userClick(Control& control, int x, int y);
 // the pointer entering and leaving.
 enum class UserMouse { Press, Move, Release, Enter, Leave };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
+// The application losing the activation to another program (false) or getting it back.
+void userSwitchesApplication(bool active);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 
