@@ -263,6 +263,11 @@ void TQVbutton::paintFace(plat::Canvas& screen) {
     }
     screen.copyRect(clientRect(), bm, {0, 0, w, h}, plat::Canvas::srcCopy);
     if (onDraw) onDraw(this, 0, {d, d, w + d, h + d}, fstate == pressed);
+    if (!focused()) return;
+    screen.setBrushStyle(plat::BrushStyle::Clear);
+    screen.setPenColour(kBlue);
+    for (int inset : {0, 1}) screen.rectangle({inset, inset, w - inset, h - inset});
+    screen.setBrushStyle(plat::BrushStyle::Solid);
 }
 
 void TQVbutton::drawPressedFace(plat::Canvas& c, const plat::Rect& t) {

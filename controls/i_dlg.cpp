@@ -60,7 +60,8 @@ TQVdlg::TQVdlg(TObject*) : plat::Form(nullptr), magnify(defaultMagnify) {
 }
 
 void TQVdlg::activationChanged(bool active) {
-    if (!visible()) return;
+    if (!visible() || active != movedAway_) return;
+    movedAway_ = !active;
     const int shift = active ? -plat::screenRect().width() : plat::screenRect().width();
     const plat::Rect b = boundsRect();
     setBounds(b.left + shift, b.top, b.width(), b.height());
@@ -73,6 +74,7 @@ TQVdlg::~TQVdlg() {
 
 int TQVdlg::showModal(const plat::Rect& box, plat::Control* win) {
     fwin = win;
+    movedAway_ = false;
     const plat::Rect b = boundsRect();
     setBounds(box.left, box.bottom, b.width(), b.height());
     win->setParent(this);

@@ -62,6 +62,7 @@ private:
     // Off the screen to the right while another program is active, and back.
     void activationChanged(bool active);
     plat::Application::Subscription activation_;
+    bool movedAway_ = false;
 };
 
 class TQVdlgLite : public plat::Form {

@@ -385,6 +385,8 @@ bool Control::mouseCapture() const { return impl_->captured; }
 
 void Control::setFocus() { impl_->widget->setFocus(); }
 
+bool Control::focused() const { return impl_->widget->hasFocus(); }
+
 Rect Control::clientRect() const { return {0, 0, width(), height()}; }
 int Control::width() const { return impl_->widget->width(); }
 int Control::height() const { return impl_->widget->height(); }

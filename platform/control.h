@@ -91,6 +91,7 @@ public:
     bool mouseCapture() const;
     // Gives the control the keyboard focus.
     void setFocus();
+    bool focused() const;
 
     void invalidate();
     // Marks the rectangle (client coordinates) for repainting, without erasing it.

@@ -332,6 +332,17 @@ TEST_F(ButtonTest, PressingMovesTheContentByTheScaledOffset) {
     EXPECT_EQ(inkLeft(face()), rest + os->gp(2));
 }
 
+TEST_F(ButtonTest, TheFocusedButtonHasATwoPixelBlueFrame) {
+    form->show();
+    button->setFocus();
+    plat::Application::processEvents(10);
+    if (!button->focused()) GTEST_SKIP() << "no window takes the focus here";
+    const plat::Bitmap bm = face();
+    for (const plat::Point p : {plat::Point{0, 12}, plat::Point{1, 12}, plat::Point{98, 12}, plat::Point{50, 23}})
+        EXPECT_EQ(bm.pixel(p.x, p.y), 0xFF0000) << p.x << "," << p.y;
+    EXPECT_EQ(bm.pixel(2, 12), button->colour);
+}
+
 TEST_F(ButtonTest, ThePaintCopiesThroughTheSharedScratchBitmapWhichOnlyGrows) {
     face();
     ASSERT_NE(os->tempbm, nullptr);

@@ -10,6 +10,7 @@
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_base_os.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "platform/testing/native_probe.h"
@@ -274,6 +275,7 @@ TEST_F(DlgTest, SwitchingToAnotherProgramMovesTheShownDialogOffTheScreenAndBack)
     const int screenWidth = plat::screenRect().width();
     int shown = 0, away = 0, back = 0;
     showAnd([&] {
+        plat::userSwitchesApplication(true);  // already active: stays
         shown = dlg->boundsRect().left;
         plat::userSwitchesApplication(false);
         away = dlg->boundsRect().left;
@@ -287,4 +289,13 @@ TEST_F(DlgTest, SwitchingToAnotherProgramMovesTheShownDialogOffTheScreenAndBack)
     plat::userSwitchesApplication(false);
     EXPECT_EQ(dlg->boundsRect().left, idle);  // a hidden dialog stays put
     plat::userSwitchesApplication(true);
+}
+
+TEST_F(DlgTest, TheHostIsPaintedInItsColourUnderABlueTopLine) {
+    plat::Bitmap bm(dlg->width(), dlg->height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    dlg->renderTo(bm, false);
+    EXPECT_EQ(bm.pixel(10, 0), 0xFF0000);
+    EXPECT_EQ(bm.pixel(dlg->width() - 1, 0), 0xFF0000);
+    EXPECT_EQ(bm.pixel(10, 5), dlgColour);
 }

@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "platform/testing/native_probe.h"
 
 namespace {
 
@@ -127,4 +128,26 @@ TEST_F(PopHintTest, APictureBesideTheTextWidensAndLengthensTheHint) {
     EXPECT_EQ(hint.width(), os->gp(8) + hint.lab.bounds.width() + 64 + os->gp(4));
     EXPECT_EQ(hint.height(), 90 + os->gp(8));
     EXPECT_EQ(hint.boundsRect().left, 100);
+}
+
+TEST_F(PopHintTest, WithCloseOnMouseAnyMoveOverTheHintHidesIt) {
+    TPopHint hint;
+    hint.show(100, 100, "Zoom", nullptr);
+    plat::userMouse(hint, plat::UserMouse::Move, 2, 2);
+    EXPECT_TRUE(hint.visible());
+    hint.closeOnMouse = true;
+    plat::userMouse(hint, plat::UserMouse::Move, 3, 3);
+    EXPECT_FALSE(hint.visible());
+}
+
+TEST_F(PopHintTest, LeavingAClickablePictureHintHidesItAndForgetsThePicture) {
+    TPopHint hint;
+    const plat::Bitmap picture(40, 30);
+    hint.showBelow(10, 10, &picture, "");
+    plat::userMouse(hint, plat::UserMouse::Leave);
+    EXPECT_TRUE(hint.visible());  // not clickable: the owner gave it no press handler
+    hint.onMouseDown = [](TObject*, plat::MouseButton, plat::ShiftState, int, int) {};
+    plat::userMouse(hint, plat::UserMouse::Leave);
+    EXPECT_FALSE(hint.visible());
+    EXPECT_EQ(hint.bm, nullptr);
 }
