@@ -7,9 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
-#include <random>
 #include <string>
 
 #include "controls/i_Edit.h"
@@ -18,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/standard_button.h"
+#include "services_support.h"
 
 namespace {
 
@@ -35,31 +34,20 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// The services object in a folder of its own.
-class OsScope {
+// The services object, and the library's shared state freed before it.
+class ControlsScope {
 public:
-    OsScope() : root_(std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "bin");
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        new Tos((root_ / "bin" / "Quorvale4").string());
-    }
-    ~OsScope() {
-        finalizeEdit();
-        finalizeBase();
-        std::filesystem::remove_all(root_);
-    }
+    ~ControlsScope() { finalizeEdit(); }
 
 private:
-    std::filesystem::path root_;
+    OsScope services_;
 };
 
 constexpr int kWidth = 100, kHeight = 24;
 const std::string kCaption = "Open file";
 
 void BM_OwnerDrawnButton(benchmark::State& state) {
-    OsScope services;
+    ControlsScope services;
     plat::Form form;
     auto* button = new TQVbutton(&form);
     button->autoSize = false;
@@ -80,7 +68,7 @@ void BM_OwnerDrawnButton(benchmark::State& state) {
 BENCHMARK(BM_OwnerDrawnButton)->Args({7,1})->Args({0,0})->Args({0,1})->Args({7,0})->Iterations(10'000)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolkitPushButton(benchmark::State& state) {
-    OsScope services;
+    ControlsScope services;
     plat::StandardPushButton button(kWidth, kHeight, kCaption);
     plat::Bitmap bm(kWidth, kHeight);
     bm.setPixelFormat(plat::PixelFormat::pf32bit);

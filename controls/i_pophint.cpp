@@ -6,6 +6,7 @@
 #include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
+#include "foundation/i_base_yo.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
@@ -17,27 +18,6 @@ constexpr TColor kPaleYellow = 0xDCFFFF;
 void setLabelFont(plat::Canvas& canvas, int fontsize) {
     canvas.setFontName(os->fontname());
     canvas.setFontSize(fontsize);
-}
-
-// The text broken at blanks into lines no wider than width (a longer word keeps its line).
-std::vector<std::string> wrapped(const plat::Canvas& canvas, const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        const std::string word = text.substr(start, end - start);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && canvas.textWidth(longer) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace
@@ -53,7 +33,7 @@ void TPopHint::fitLabel(int wrapWidth, int fontsize) {
     plat::Canvas canvas(probe);
     setLabelFont(canvas, fontsize);
     lab.fontsize = fontsize;
-    lab.lines = wrapped(canvas, lab.text, wrapWidth);
+    lab.lines = wrappedLines(canvas, lab.text, wrapWidth);
     int widest = 0;
     for (const std::string& line : lab.lines) widest = std::max(widest, canvas.textWidth(line));
     const plat::TextMetrics m = canvas.textMetrics();
