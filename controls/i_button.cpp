@@ -12,6 +12,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_unicode.h"
+#include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
@@ -209,6 +210,7 @@ void TQVbutton::MouseEnter() {
 
 void TQVbutton::MouseLeave() {
     plat::Control::MouseLeave();
+    if (!hint().empty()) plat::Application::hideHint();
     if (enabledNow()) setHover(false);
 }
 

@@ -303,6 +303,43 @@ TEST_F(ButtonTest, ACaptionIsDrawnInTheFontColourAndBlueWhileHovered) {
     EXPECT_GT(countPixelsWhere(hovered, mostlyBlue), 0);
 }
 
+TEST_F(ButtonTest, ARightAlignedCaptionEndsAMarginFromTheRightEdge) {
+    // The first and last columns holding green ink, left of limit.
+    auto inkColumns = [](const plat::Bitmap& bm, int limit = 100) {
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < limit; ++x)
+            for (int y = 0; y < bm.height(); ++y)
+                if (mostlyGreen(bm.pixel(x, y))) {
+                    if (span.first < 0) span.first = x;
+                    span.second = x;
+                }
+        return span;
+    };
+    button->autoSize = false;
+    button->fontcolour = 0x00FF00;
+    button->setCaption("MMM");
+    const auto left = inkColumns(face());
+    EXPECT_GE(left.first, os->gp(6));
+    EXPECT_LT(left.first, os->gp(6) + 3);
+    button->align = 2;
+    const auto right = inkColumns(face());
+    EXPECT_GT(right.second, 100 - os->gp(6) - 4);
+    EXPECT_LT(right.second, 100 - os->gp(6));
+    button->hasOptions = true;
+    const int marker = 100 - os->gp(12);  // the option area right of it has its own mark
+    EXPECT_EQ(inkColumns(face(), marker).second, right.second - os->gp(12));
+}
+
+TEST_F(ButtonTest, AToolIconIsShrunkBesideTheCaption) {
+    plat::Bitmap icon(32, 32);
+    icon.fill(0x00FF00);
+    button->toolicon = &icon;
+    const plat::Bitmap bm = face();
+    EXPECT_EQ(bm.pixel(2, 2), 0x00FF00);
+    EXPECT_EQ(bm.pixel(23, 23), 0x00FF00);
+    EXPECT_NE(bm.pixel(25, 12), 0x00FF00);
+}
+
 TEST_F(ButtonTest, EveryGlyphOptionPutsInkOnTheFace) {
     button->setBounds(10, 10, 24, 24);
     button->widthLimit = 0.6;
