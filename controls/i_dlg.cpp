@@ -118,7 +118,9 @@ void TQVdlg::reSize() {
     fwin->setVisible(true);
 }
 
-void TQVdlg::Resize() { layoutButtons(); }
+void TQVdlg::Resize() {
+    if (okbut) layoutButtons();  // not before the buttons are made
+}
 
 void TQVdlg::layoutButtons() {
     {
