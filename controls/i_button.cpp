@@ -23,9 +23,20 @@ namespace {
 constexpr TColor kBlack = 0, kWhite = 0xFFFFFF, kBlue = 0xFF0000, kRed = 0x0000FF;
 constexpr TColor kGrey = 0x808080, kLightGrey = 0xDCDCDC, kPressedFace = 15395562;
 
+// Straight lines through the points as a one-pixel pen draws them, each segment without its
+// end point; filled as bands, which is cheaper than stroking.
 void line(plat::Canvas& c, TColor colour, std::initializer_list<plat::Point> points) {
-    c.setPenColour(colour);
-    c.polyline(points);
+    const int brush = c.brushColour();
+    c.setBrushColour(colour);
+    const plat::Point* from = points.begin();
+    for (const plat::Point* to = from + 1; to != points.end(); from = to++) {
+        const int left = std::min(from->x, to->x + (to->x < from->x ? 1 : 0));
+        const int right = std::max(from->x + 1, to->x + (to->x < from->x ? 1 : 0));
+        const int top = std::min(from->y, to->y + (to->y < from->y ? 1 : 0));
+        const int bottom = std::max(from->y + 1, to->y + (to->y < from->y ? 1 : 0));
+        c.fillRect({left, top, right, bottom});
+    }
+    c.setBrushColour(brush);
 }
 
 void setCanvasFont(plat::Canvas& c, const std::string& name, int points, bool boldFace = false) {

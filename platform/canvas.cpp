@@ -170,7 +170,9 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const QString s = QString::fromStdString(text);
     const QFont font = textFont(*impl_);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(s);
+    // Left-aligned transparent text needs no measuring: shaping it twice is the dearest step.
+    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
+    const double width = measured ? metrics.horizontalAdvance(s) : 0;
     const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     QTransform place;
     place.translate(x, y);
