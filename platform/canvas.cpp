@@ -403,14 +403,16 @@ std::optional<QPainter::CompositionMode> compositionOf(std::uint32_t rop) {
 // world transform and clip; halftone stretching smooths.
 void drawImagePart(Canvas::Impl& impl, const Rect& target, const QImage& source, const Rect& sourceRect,
                    QPainter::CompositionMode mode, double opacity) {
-    // A copy, so that a canvas can transfer onto itself.
-    const QImage part = source.copy(toQRect(sourceRect));
     QPainter& painter = *impl.painter;
     painter.save();
     painter.setCompositionMode(mode);
     painter.setOpacity(opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, impl.stretchMode == Canvas::smHalftone);
-    painter.drawImage(QRectF(toQRect(target)), part);
+    // A canvas transferring onto itself reads from a copy.
+    if (painter.device() == &source)
+        painter.drawImage(QRectF(toQRect(target)), source.copy(toQRect(sourceRect)));
+    else
+        painter.drawImage(QRectF(toQRect(target)), source, QRectF(toQRect(sourceRect)));
     painter.restore();
 }
 
