@@ -2,34 +2,15 @@
 // percentage blend of one full-HD surface onto another (one iteration is one blend).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "services_support.h"
 
 namespace {
-
-// The services object, which the view reads its screen scale from, in a folder of its own.
-class OsScope {
-public:
-    OsScope() : root_(std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "bin");
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        new Tos((root_ / "bin" / "Quorvale4").string());
-    }
-    ~OsScope() {
-        finalizeBase();
-        std::filesystem::remove_all(root_);
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 constexpr int kPoints = 10'000'000;
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;

@@ -20,9 +20,9 @@ private:
     plat::Canvas canvas_;
 };
 
-// The paragraphs (cut at line ends) wrapped into width at blanks; a word wider than width
-// gets a line of its own.
-std::vector<std::string> wrapped(const plat::Canvas& canvas, const std::string& text, int width) {
+}  // namespace
+
+std::vector<std::string> wrappedLines(const plat::Canvas& canvas, const std::string& text, int width) {
     std::vector<std::string> lines;
     std::string paragraph;
     auto wrapParagraph = [&](const std::string& p) {
@@ -58,8 +58,6 @@ std::vector<std::string> wrapped(const plat::Canvas& canvas, const std::string& 
     return lines;
 }
 
-}  // namespace
-
 Tyo::Tyo(plat::Control* owner) : TqvForm(owner) {
     setBorderless(true);
     setCaption("Quorvale");
@@ -88,7 +86,7 @@ void Tyo::setcaption(const std::string& text) {
 
 void Tyo::layout() {
     Measure m(font());
-    lablines = wrapped(m.canvas(), fcaption, labelwidth);
+    lablines = wrappedLines(m.canvas(), fcaption, labelwidth);
     int width = 0;
     for (const std::string& line : lablines) width = std::max(width, m.canvas().textWidth(line));
     width = std::max(width, os->gp(120));

@@ -57,6 +57,10 @@ private:
     bool gonedown = false;
 };
 
+// The paragraphs of the text (cut at line ends) wrapped into width at blanks in the canvas's
+// font; a word wider than width gets a line of its own.
+std::vector<std::string> wrappedLines(const plat::Canvas& canvas, const std::string& text, int width);
+
 // The application's tooltip window: borderless, in the program's font, sized to its text.
 class TQVhintWindow : public plat::Form {
 public:

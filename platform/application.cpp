@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 #include <QThread>
 
@@ -134,6 +135,8 @@ public:
         }
     }
 
+    void hide() { hook_(Rect{}, ""); }
+
 private:
     static constexpr int kBelowCursor = 20;
     HintHook hook_;
@@ -154,6 +157,26 @@ void Application::setHintWindow(HintHook hook) {
     ensure();
     hintFilter = new HintFilter(std::move(hook));
     qApp->installEventFilter(hintFilter);
+}
+
+void Application::hideHint() {
+    if (programEnded) return;
+    ensure();
+    QToolTip::hideText();
+    if (hintFilter) hintFilter->hide();
+}
+
+Application::Subscription Application::onActivationChange(std::function<void(bool active)> action) {
+    ensure();
+    auto* context = new QObject;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, context,
+                     [action = std::move(action)](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) action(true);
+                         if (state == Qt::ApplicationInactive) action(false);
+                     });
+    return Subscription(context, [](void* p) {
+        if (!programEnded) delete static_cast<QObject*>(p);
+    });
 }
 
 void Application::setMainForm(Control* form) { theMainForm = form; }

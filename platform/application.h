@@ -1,6 +1,7 @@
 #pragma once
 // The GUI application object and the event loop.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/rect.h"
@@ -34,6 +35,13 @@ public:
     // empty hook gives them back to the platform. Once the program has ended it does
     // nothing: the hook and its window go with the process.
     static void setHintWindow(HintHook hook);
+    // Hides the hint shown now, if any.
+    static void hideHint();
+    // Calls the action with false when the application loses the activation to another
+    // program and with true when it gets it back, for as long as the returned subscription
+    // is kept.
+    using Subscription = std::shared_ptr<void>;
+    static Subscription onActivationChange(std::function<void(bool active)> action);
 };
 
 }  // namespace plat

@@ -170,7 +170,9 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const QString s = QString::fromStdString(text);
     const QFont font = textFont(*impl_);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(s);
+    // Left-aligned transparent text needs no measuring: shaping it twice is the dearest step.
+    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
+    const double width = measured ? metrics.horizontalAdvance(s) : 0;
     const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     QTransform place;
     place.translate(x, y);
@@ -263,6 +265,11 @@ void Canvas::fillRect(const Rect& rect) {
             break;
         case BrushStyle::Solid: painter.fillRect(toQRect(rect), toQColor(impl_->brushColour)); break;
     }
+}
+
+void Canvas::rectangle(const Rect& r) {
+    fillRect(r);
+    polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
 }
 
 void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
@@ -396,14 +403,16 @@ std::optional<QPainter::CompositionMode> compositionOf(std::uint32_t rop) {
 // world transform and clip; halftone stretching smooths.
 void drawImagePart(Canvas::Impl& impl, const Rect& target, const QImage& source, const Rect& sourceRect,
                    QPainter::CompositionMode mode, double opacity) {
-    // A copy, so that a canvas can transfer onto itself.
-    const QImage part = source.copy(toQRect(sourceRect));
     QPainter& painter = *impl.painter;
     painter.save();
     painter.setCompositionMode(mode);
     painter.setOpacity(opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, impl.stretchMode == Canvas::smHalftone);
-    painter.drawImage(QRectF(toQRect(target)), part);
+    // A canvas transferring onto itself reads from a copy.
+    if (painter.device() == &source)
+        painter.drawImage(QRectF(toQRect(target)), source.copy(toQRect(sourceRect)));
+    else
+        painter.drawImage(QRectF(toQRect(target)), source, QRectF(toQRect(sourceRect)));
     painter.restore();
 }
 

@@ -118,6 +118,8 @@ public:
     // points into parts filled as one.
     void polygon(const std::vector<Point>& points);
     void polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts);
+    // The rectangle filled with the brush and outlined with the pen along its inner edge.
+    void rectangle(const Rect& rect);
     // The ellipse inside the rectangle, filled and outlined.
     void ellipse(const Rect& rect);
     // Draws the source part of the bitmap stretched into the target rectangle.

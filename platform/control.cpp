@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QEventLoop>
@@ -177,6 +178,9 @@ protected:
             event->setAccepted(handled);
         });
     }
+    void resizeEvent(QResizeEvent*) override {
+        guarded([&] { owner_.Resize(); });
+    }
     void enterEvent(QEnterEvent*) override {
         guarded([&] { owner_.MouseEnter(); });
     }
@@ -218,6 +222,7 @@ struct Control::Impl {
     // The native widget that fills a standard control, and the palette roles of its background.
     QWidget* native = nullptr;
     std::vector<QPalette::ColorRole> backgroundRoles;
+    bool captured = false;
 };
 
 QWidget* widgetOf(const Control& control) { return control.impl().widget.get(); }
@@ -321,6 +326,7 @@ Control::Control(TopLevel, Control* owner) : parent_(owner), impl_(std::make_uni
 
 Control::~Control() {
     liveControls().remove(this);
+    setMouseCapture(false);
     while (!children_.empty()) delete children_.back();
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -339,6 +345,47 @@ Rect Control::boundsRect() const {
 }
 
 bool Control::isTopLevel() const { return impl_->widget->isWindow(); }
+
+void Control::setParent(Control* parent) {
+    if (parent == parent_) return;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    QWidget& widget = *impl_->widget;
+    const QRect geometry = widget.geometry();
+    widget.setParent(parent ? parent->impl_->widget.get() : nullptr, Qt::Widget);
+    widget.setGeometry(geometry);
+    if (parent) {
+        parent->children_.push_back(this);
+        widget.show();
+    } else {
+        widget.hide();
+    }
+}
+
+Point Control::clientToScreen(Point point) const {
+    const QPoint p = impl_->widget->mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+void Control::setMouseCapture(bool capture) {
+    QWidget& widget = *impl_->widget;
+    if (capture == impl_->captured) return;
+    impl_->captured = capture;
+    if (!capture) {
+        if (QWidget::mouseGrabber() == &widget) widget.releaseMouse();
+    } else if (widget.isVisible()) {
+        widget.grabMouse();
+    }
+}
+
+bool Control::mouseCapture() const { return impl_->captured; }
+
+void Control::setFocus() { impl_->widget->setFocus(); }
+
+bool Control::focused() const { return impl_->widget->hasFocus(); }
 
 Rect Control::clientRect() const { return {0, 0, width(), height()}; }
 int Control::width() const { return impl_->widget->width(); }
@@ -521,5 +568,7 @@ void Control::MouseEnter() {
 void Control::MouseLeave() {
     if (onMouseLeave) onMouseLeave(this);
 }
+
+void Control::Resize() {}
 
 }  // namespace plat

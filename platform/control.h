@@ -41,6 +41,9 @@ public:
     // The parent of a control, the owner of a form; it frees the control with itself.
     Control* parent() const { return parent_; }
     bool isTopLevel() const;
+    // Moves the control into another parent's client area, or out of every parent (none):
+    // a control without a parent is not shown. The new parent frees it with itself.
+    void setParent(Control* parent);
     const std::vector<Control*>& controls() const { return children_; }
 
     std::string name;  // the component name
@@ -51,6 +54,8 @@ public:
     Rect clientRect() const;
     int width() const;
     int height() const;
+    // A point of the client area in screen coordinates.
+    Point clientToScreen(Point point) const;
 
     bool visible() const;  // the control's own flag
     void setVisible(bool value);
@@ -79,6 +84,14 @@ public:
 
     // Hands the message to the control at once and returns its answer.
     std::intptr_t Perform(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+
+    // While the control holds the capture, every mouse event goes to it, wherever the
+    // pointer is; releasing a capture the control does not hold does nothing.
+    void setMouseCapture(bool capture);
+    bool mouseCapture() const;
+    // Gives the control the keyboard focus.
+    void setFocus();
+    bool focused() const;
 
     void invalidate();
     // Marks the rectangle (client coordinates) for repainting, without erasing it.
@@ -125,6 +138,8 @@ protected:
     virtual bool MouseWheel(ShiftState shift, int delta, int x, int y);
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // The control's size changed.
+    virtual void Resize();
 
 private:
     void applyFont(const Font& font);

@@ -35,11 +35,28 @@ int desktopFontDpi() {
     return screen ? qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio()) : 96;
 }
 
+Rect screenRect() {
+    const QScreen* screen = primaryScreen();
+    if (!screen) return {};
+    const QRect area = screen->geometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
 Rect workArea() {
     const QScreen* screen = primaryScreen();
     if (!screen) return {};
     const QRect area = screen->availableGeometry();
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+int captionHeight() {
+    Application::ensure();
+    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+int frameBorderHeight() {
+    Application::ensure();
+    return QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
 void beep() {

@@ -13,8 +13,13 @@ class Bitmap;
 double screenLogicalDpiY();
 // Pixels per inch that the desktop asks text to be drawn at (logical DPI times scaling).
 int desktopFontDpi();
-// The screen area not taken by panels and docks.
+// The primary screen's whole area, and the part not taken by panels and docks.
+Rect screenRect();
 Rect workArea();
+// Heights the window frame adds to a form's client area: the caption bar, and the border
+// on each side.
+int captionHeight();
+int frameBorderHeight();
 // The system's default beep.
 void beep();
 

@@ -12,6 +12,15 @@ public:
 
     // No frame, above other windows.
     void setBorderless(bool stayOnTop);
+    // A single fixed border with the system menu alone (no minimise or maximise icon).
+    void setDialogStyle(bool stayOnTop);
+    // A frameless tool window above the others, which the taskbar does not list.
+    void setToolWindowStyle();
+    // Brings the window above the others without moving or sizing it.
+    void bringToFront();
+    // 0 (invisible) to 1 (opaque); the desktop shows it only where it has a compositor.
+    void setOpacity(double opacity);
+    double opacity() const;
     // Shows the form modally until a modal result is set or it is closed; returns the result.
     virtual int ShowModal();
     int modalResult() const { return modalResult_; }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -79,6 +80,33 @@ void userClick(Control& control, int x, int y) {
     QWidget* target = host->childAt(x, y);
     if (!target) target = host;
     sendLeftPressAndRelease(target, target->mapFrom(host, QPoint(x, y)));
+}
+
+void userMouse(Control& control, UserMouse what, int x, int y) {
+    QWidget* target = widgetOf(control);
+    const QPointF local(x, y);
+    const QPointF global = target->mapToGlobal(local);
+    if (what == UserMouse::Enter) {
+        QEnterEvent enter(local, local, global);
+        QApplication::sendEvent(target, &enter);
+        return;
+    }
+    if (what == UserMouse::Leave) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(target, &leave);
+        return;
+    }
+    const auto type = what == UserMouse::Press     ? QEvent::MouseButtonPress
+                      : what == UserMouse::Release ? QEvent::MouseButtonRelease
+                                                   : QEvent::MouseMove;
+    const Qt::MouseButton button = what == UserMouse::Move ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = what == UserMouse::Release ? Qt::NoButton : QApplication::mouseButtons() | button;
+    QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void userSwitchesApplication(bool active) {
+    emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
 }
 
 void userPick(ComboBox& box, int index) {

@@ -24,6 +24,13 @@ Rect shownCellRect(const StringGrid& grid, int col, int row);
 // A left-button press and release on what the control shows at the point (client
 // coordinates).
 void userClick(Control& control, int x, int y);
+// Mouse input to the control at a point of its client area, as the window system gives it:
+// the left button pressed, moved (with the button held after a press) and released, and
+// the pointer entering and leaving.
+enum class UserMouse { Press, Move, Release, Enter, Leave };
+void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
+// The application losing the activation to another program (false) or getting it back.
+void userSwitchesApplication(bool active);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 

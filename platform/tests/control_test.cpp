@@ -150,3 +150,63 @@ TEST(Timer, SingleShotRunsOnceLater) {
     plat::Application::processEvents(300);
     EXPECT_EQ(runs, 1);
 }
+
+TEST(Control, MovingToAnotherParentUpdatesBothChildListsAndTheBounds) {
+    plat::Form first, second;
+    auto* child = new Band(&first);
+    child->setBounds(3, 4, 30, 20);
+    child->setParent(&second);
+    EXPECT_EQ(child->parent(), &second);
+    EXPECT_TRUE(first.controls().empty());
+    ASSERT_EQ(second.controls().size(), 1u);
+    EXPECT_EQ(child->boundsRect(), (plat::Rect{3, 4, 33, 24}));
+    EXPECT_TRUE(child->visible());
+    child->setParent(nullptr);
+    EXPECT_TRUE(second.controls().empty());
+    EXPECT_FALSE(child->visible());
+    delete child;
+}
+
+TEST(Control, ClientPointsMapToTheScreenThroughTheParents) {
+    plat::Form form;
+    form.setBounds(40, 30, 200, 100);
+    auto* child = new Band(&form);
+    child->setBounds(5, 6, 50, 20);
+    EXPECT_EQ(child->clientToScreen({1, 2}), (plat::Point{form.clientToScreen({6, 8})}));
+}
+
+TEST(Control, TheCaptureIsHeldUntilReleasedOrFreed) {
+    plat::Form form;
+    form.show();
+    auto* child = new Band(&form);
+    child->setMouseCapture(false);
+    EXPECT_FALSE(child->mouseCapture());
+    child->setMouseCapture(true);
+    EXPECT_TRUE(child->mouseCapture());
+    child->setMouseCapture(false);
+    EXPECT_FALSE(child->mouseCapture());
+    child->setMouseCapture(true);
+    delete child;  // gives the capture up
+}
+
+TEST(Canvas, ARectangleIsFilledAndOutlinedInside) {
+    plat::Bitmap bm(6, 6);
+    bm.fill(0xFFFFFF);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setBrushColour(0x00FF00);
+        canvas.setPenColour(0x0000FF);
+        canvas.rectangle({1, 1, 5, 5});
+    }
+    EXPECT_EQ(bm.pixel(1, 1), 0x0000FF);
+    EXPECT_EQ(bm.pixel(4, 4), 0x0000FF);
+    EXPECT_EQ(bm.pixel(2, 2), 0x00FF00);
+    EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+}
+
+TEST(Form, OpacityIsKeptBetweenNoneAndFull) {
+    plat::Form form;
+    form.setToolWindowStyle();
+    form.setOpacity(0.6);
+    EXPECT_NEAR(form.opacity(), 0.6, 0.01);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A services object for each test, the library's shared state freed after it, and the
+// helpers that answer message boxes and drive modal shows from inside their loops.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/i_Edit.h"
+#include "foundation/testing/foundation_fixture.h"
+#include "platform/message_box.h"
+#include "platform/timer.h"
+
+class ControlsTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+    }
+    void TearDown() override {
+        finalizeEdit();
+        FoundationTest::TearDown();
+    }
+};
+
+// Answers every message box with OK and keeps the texts asked.
+class BoxAnswers {
+public:
+    BoxAnswers()
+        : previous_(plat::setMessageBoxHook([this](const plat::MessageBoxRequest& r) {
+              texts.push_back(r.text);
+              return plat::MsgResult::Ok;
+          })) {}
+    ~BoxAnswers() { plat::setMessageBoxHook(previous_); }
+    std::vector<std::string> texts;
+
+private:
+    plat::MessageBoxHook previous_;
+};
+
+// Runs the action from the event loop once the modal show about to start is running.
+inline void whenShown(std::function<void()> action) { plat::Timer::singleShot(30, std::move(action)); }
