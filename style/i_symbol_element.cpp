@@ -78,6 +78,12 @@ void addFlagLine(std::vector<std::string>& lines, const char* key, bool on) {
     if (on) lines.push_back(std::string(key) + "=yes");
 }
 
+// Quoted when reading would take a quote or a blank off its ends.
+std::string textValue(const std::string& s) {
+    const auto loose = [](char c) { return c == '"' || c == ' ' || c == '\t'; };
+    return loose(s.front()) || loose(s.back()) ? '"' + s + '"' : s;
+}
+
 std::string unquoted(std::string s) {
     if (!s.empty() && s.front() == '"') s.erase(0, 1);
     if (!s.empty() && s.back() == '"') s.pop_back();
@@ -272,7 +278,7 @@ std::vector<std::string> Telement::getdef() const {
         }
         case kText:
             if (fontname != "Arial") lines.push_back("font=" + fontname);
-            if (!text.empty()) lines.push_back("text=" + text);
+            if (!text.empty()) lines.push_back("text=" + textValue(text));
             addNumberLine(lines, "font height", fontsize, 100);
             addColourLine(lines, "colour", fontc, fontt);
             addNumberLine(lines, "cx", cx, 0);

@@ -98,6 +98,19 @@ TEST_F(Symbols, TextBoxesHoldTheirFontHeight) {
     EXPECT_EQ(elementOf({{"type", "text"}, {"text", "\"a, b\""}}).text, "a, b");
 }
 
+TEST_F(Symbols, TextsWithLooseEndsAreWrittenQuoted) {
+    for (const std::string text : {"\"quoted\"", " lead", "trail ", "plain", "in \"side\" x"}) {
+        Telement e = elementOf({{"type", "text"}});
+        e.text = text;
+        Tsymbol symbol;
+        symbol.duplicate(e);
+        Tsymbol again;
+        again.setdef(symbol.getdefText());
+        ASSERT_EQ(again.getcount(), 1);
+        EXPECT_EQ(again.element(0).text, text);
+    }
+}
+
 TEST_F(Symbols, KeysAreReadByTheElementsKind) {
     // Before its type, and for another kind, a key is ignored.
     EXPECT_EQ(elementOf({{"radius", "25"}, {"type", "circle"}}).width, 200);
