@@ -184,3 +184,12 @@ TEST_F(SymbolMan, DuplicatesFollowTheirSourceOrComeFromABasicSymbol) {
     EXPECT_EQ(Tos::ReadS(&basic->a, "name", ""), "arrow");
     EXPECT_EQ(Tos::ReadS(&basic->a, "count", ""), "1");
 }
+
+TEST_F(SymbolMan, TheMainSettingsStoreHoldsTheCacheOnDisk) {
+    TsymbolMan man;
+    TQVini* store = settings();
+    EXPECT_TRUE(store->autoUpdate);
+    TQVini onDisk(store->filename(), true);
+    EXPECT_EQ(onDisk.readString("symbols", "arrow", ""), store->readString("symbols", "arrow", ""));
+    EXPECT_NE(onDisk.readString("symbols", "arrow", "").find("|count=1|element.0.type=polygon|"), std::string::npos);
+}
