@@ -1,6 +1,7 @@
 #pragma once
-// Fills rings of screen points into a 1-bit image by scan lines, in time proportional to
-// the edges, the rows and the runs filled.
+// Fills rings of screen points into a 1-bit image by scan lines: the edges are sorted once
+// by their first row, rows that no edge crosses are passed over, and each row costs its
+// crossings and the bytes of its spans.
 //
 // Pixel (x, y) is set when its centre (x + 0.5, y + 0.5) lies inside an odd number of rings
 // (the alternate rule); each ring is closed by an edge from its last point to its first.
