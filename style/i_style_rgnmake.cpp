@@ -102,7 +102,7 @@ void TrgnMake::paint(const Tpoints& a, const TiList& polys, const plat::Region* 
     } else {
         strokeRings(bm_, a, polys, linewidth);
     }
-    if (other) keepOnly(bm_, fbox_, *other, mode);
+    if (other && mode >= plat::rgnAnd && mode <= plat::rgnCopy) keepOnly(bm_, fbox_, *other, mode);
 }
 
 // Rows top to bottom, each left to right; whole bytes that continue the current state are

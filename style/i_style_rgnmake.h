@@ -34,8 +34,9 @@ public:
     // within the box minx..maxx, miny..maxy (both inclusive; negative ends are raised to 0).
     // Line width below 1 fills the rings; 1 or more strokes them with a pen of that width,
     // one line per ring. With other, only the pixels of other combined with the whole
-    // bitmap by the region mode (plat::rgnAnd … rgnCopy) are kept. None (nullptr) for fewer
-    // than 4 points or nothing white; the region stays owned and valid until the next call.
+    // bitmap by the region mode (plat::rgnAnd … rgnCopy) are kept; with another mode other
+    // is left out. None (nullptr) for fewer than 4 points or nothing white; the region stays
+    // owned and valid until the next call.
     const plat::Region* PolyRgn(int minx, int miny, int maxx, int maxy, const Tpoints& a, const TiList& polys,
                                 const plat::Region* other, int mode, int linewidth);
     const plat::Region* PolyRgn(int minx, int miny, int maxx, int maxy, const Tpoints& a, const TiList& polys);

@@ -123,7 +123,7 @@ TEST(RgnMake, AnotherRegionLimitsThePaintingByTheMode) {
         bool left, right;  // pixels (2, 2) and (7, 2)
     } const cases[] = {
         {plat::rgnAnd, true, false}, {plat::rgnOr, true, true},  {plat::rgnXor, false, true},
-        {plat::rgnDiff, false, true}, {plat::rgnCopy, true, false},
+        {plat::rgnDiff, false, true}, {plat::rgnCopy, true, false}, {9, true, true},
     };
     TrgnMake rm;
     for (const Case& c : cases) {
