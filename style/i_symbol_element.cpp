@@ -78,9 +78,9 @@ void addFlagLine(std::vector<std::string>& lines, const char* key, bool on) {
     if (on) lines.push_back(std::string(key) + "=yes");
 }
 
-// Quoted when reading would take a quote or a blank off its ends.
+// Quoted when reading would take a quote, a blank or a control character off its ends.
 std::string textValue(const std::string& s) {
-    const auto loose = [](char c) { return c == '"' || c == ' ' || c == '\t'; };
+    const auto loose = [](char c) { return c == '"' || static_cast<unsigned char>(c) < 33; };
     return loose(s.front()) || loose(s.back()) ? '"' + s + '"' : s;
 }
 

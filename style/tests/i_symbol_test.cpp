@@ -99,7 +99,7 @@ TEST_F(Symbols, TextBoxesHoldTheirFontHeight) {
 }
 
 TEST_F(Symbols, TextsWithLooseEndsAreWrittenQuoted) {
-    for (const std::string text : {"\"quoted\"", " lead", "trail ", "plain", "in \"side\" x"}) {
+    for (const std::string text : {"\"quoted\"", " lead", "trail ", "plain", "in \"side\" x", "\x06\"a", "b\t"}) {
         Telement e = elementOf({{"type", "text"}});
         e.text = text;
         Tsymbol symbol;
