@@ -456,6 +456,13 @@ void Canvas::intersectClipRect(const Rect& rect) {
     applyClip(*impl_);
 }
 
+void Canvas::selectClipRegion(const Region& region, int mode) {
+    Region clip;
+    clip.impl().region = impl_->clip;
+    impl_->clip = mode == rgnCopy ? region.impl().region : Region::combined(clip, region, mode).impl().region;
+    applyClip(*impl_);
+}
+
 bool Canvas::clipToPath() {
     if (!impl_->hasPath) return false;
     impl_->clip &= regionOf(impl_->path);

@@ -13,6 +13,7 @@
 namespace plat {
 
 class Bitmap;
+class Region;
 
 // Text alignment flags as GDI has them: a horizontal part and a vertical part.
 constexpr int taLeft = 0, taRight = 2, taCenter = 6, taHorizontal = 6;
@@ -157,6 +158,9 @@ public:
     bool restoreState(int id);
     // Narrows the clip region to the rectangle, in device pixels.
     void intersectClipRect(const Rect& rect);
+    // Combines the clip region with the region, in device pixels, by the region mode (rgnAnd
+    // … rgnCopy of platform/region.h): rgnCopy makes it the clip, rgnDiff takes it out.
+    void selectClipRegion(const Region& region, int mode);
     // Narrows the clip region to the closed path (alternate fill) and drops the path;
     // false, the clip unchanged, when there is no closed path.
     bool clipToPath();

@@ -20,6 +20,7 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/qt_strings.h"
+#include "platform/region.h"
 
 class QEvent;
 class QImageReader;
@@ -124,6 +125,10 @@ struct Bitmap::Impl {
 // The pixels in `format`; indexed formats take the nearest colours of `table` (empty: the
 // format's own default table).
 QImage convertedImage(const QImage& image, QImage::Format format, QList<QRgb> table);
+
+struct Region::Impl {
+    QRegion region;
+};
 
 struct Canvas::Impl {
     // A canvas paints through a painter it owns (on a bitmap) or one lent by a paint event.

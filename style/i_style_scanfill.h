@@ -1,0 +1,22 @@
+#pragma once
+// Fills rings of screen points into a 1-bit image by scan lines: the edges are sorted once
+// by their first row, rows that no edge crosses are passed over, and each row costs its
+// crossings and the bytes of its spans.
+//
+// Pixel (x, y) is set when its centre (x + 0.5, y + 0.5) lies inside an odd number of rings
+// (the alternate rule); each ring is closed by an edge from its last point to its first.
+#include <cstdint>
+
+#include "foundation/i_base_records.h"
+#include "platform/rect.h"
+
+// Rows of a 1-bit image, most significant bit first: row y starts at rows + y * rowBytes.
+struct TbitRows {
+    std::uint8_t* rows = nullptr;
+    int rowBytes = 0;
+};
+
+// Sets the pixels of the rings that lie within clip (right and bottom outside), which must
+// lie within the image. polys holds the number of points of each ring; empty or a single
+// entry: all the points form one ring. Counts beyond the points end at the last point.
+void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys);

@@ -1,0 +1,60 @@
+#pragma once
+// The symbol manager (TsymbolMan): the symbol styles of a style set (object type 17) and
+// the built-in basic symbols, generated in code and cached, one definition a line with "|"
+// for its line breaks, in the [symbols] section of a settings store.
+//
+// The cache is rebuilt whole (the section erased first) each time the manager is made, in
+// one update of the store and one save.
+#include <string>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_types.h"
+#include "style/i_symbol.h"
+
+class TQVini;
+class Tstylerec;
+class Tstylesetrec;
+
+class TsymbolMan : public TqvObject {
+public:
+    static constexpr int kSymbolType = 17;
+
+    // Builds the basic symbols into the main settings store.
+    TsymbolMan();
+    // Builds them into ini; none keeps the list of names alone.
+    explicit TsymbolMan(TQVini* ini);
+
+    // The style numbers of the set's symbol styles, in set order, each with its Tstylerec
+    // as the entry's object; a set without styles leaves the list as it is.
+    void SymbolList(Tstylesetrec& ssr, TStringList& list);
+    // Adds a symbol style holding only "name=" and a new name ("New", made unique among the
+    // set's symbol names), and returns the name.
+    std::string NewSymbol(Tstylesetrec& ssr);
+    // A new symbol style right after sr (at the start when sr is not in the set) with a copy
+    // of sr's lines, or, without sr, the lines of the basic symbol predefinedName.
+    Tstylerec* DuplicateSymbol(Tstylesetrec& ssr, Tstylerec* sr, const std::string& predefinedName);
+    bool symbolExists(Tstylesetrec& ssr, const std::string& name);
+    // The symbol style named oldname gets the name newname; nothing when there is none.
+    void RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, const std::string& newname);
+
+    // The cached definition lines of the basic symbol; false when there are none.
+    bool GetBasicSymbolDef(const std::string& name, TStringList& list);
+    // The basic symbol of the name ("solid circle" for a name that is none) in the working
+    // symbol, which the next call overwrites.
+    Tsymbol* getbasic(const std::string& name);
+
+    void MakeBasicSymbols();
+    void doMakeBasicSymbols(TQVini* ini);
+
+    // The basic names in list order, each with its id as the entry's object.
+    TStringList basicSymbols;
+    Tsymbol symb;
+
+private:
+    // The set's first symbol style of that exact name, or nullptr.
+    Tstylerec* symbolNamed(Tstylesetrec& ssr, const std::string& name);
+    std::string cachedText(const std::string& name);
+    void buildSymbol(const std::string& name, int id, const std::vector<std::string>& elements);
+
+    TQVini* ini_ = nullptr;  // the store the cache was built into
+};
