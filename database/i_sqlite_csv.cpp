@@ -1,4 +1,4 @@
-// The cursor's table written as a CSV file: UTF-8, numbers with a point, text and names in
+// The cursor's table written as a CSV file: UTF-8, numbers with a point (reals exact), text and names in
 // double quotes with inner quotes doubled, blob columns left out. The file is replaced
 // whole or not at all.
 #include "database/i_sqlite_read.h"
@@ -26,7 +26,7 @@ bool TliteRead::SaveAsCSV(const std::string& filename, const std::string& wheres
         while (nextRow()) {
             for (std::size_t i = 0; i < written.size(); ++i) {
                 TLiteColumn& column = getItem(written[i]);
-                const std::string value = column.text(u'.');
+                const std::string value = column.kind() == 6 ? exactDoubleText(column.getd()) : column.text(u'.');
                 csv += (i ? "," : "") + (column.kind() == 1 ? quoted(value) : value);
             }
             csv += "\r\n";
