@@ -175,17 +175,10 @@ bool TliteRead::StartPartialRead(const std::string& columns, const std::string& 
     frow = -1;
     frowcount = 0;
     if (!db) return false;
-    if (!contains(columns, "*")) {
-        std::string rest = columns;
-        while (!rest.empty()) {
-            const int at = columnIndex(bareName(Tos::getnext(rest)));
-            if (at < 0) {
-                fstartcols.clear();
-                reportError(*this, "a");
-                return false;
-            }
-            fstartcols.push_back(fcols[static_cast<std::size_t>(at)].get());
-        }
+    if (!namesColumns(columns)) {
+        fstartcols.clear();
+        reportError(*this, "a");
+        return false;
     }
     std::string sql = "SELECT " + columns + " FROM " + table();
     const std::string where = combinedWhere(wherestr);
@@ -198,6 +191,19 @@ bool TliteRead::StartPartialRead(const std::string& columns, const std::string& 
         sql += " ORDER BY " + order;
     }
     return openStatement(sql);
+}
+
+bool TliteRead::namesColumns(const std::string& columns) {
+    // The whole row, with or without the ROWID first; nothing else may go with a "*".
+    const std::string compact = upperAscii(replaceAll(columns, " ", ""));
+    if (contains(compact, "*")) return compact == "*" || compact == "ROWID,*";
+    std::string rest = columns;
+    while (!rest.empty()) {
+        const int at = columnIndex(bareName(Tos::getnext(rest)));
+        if (at < 0) return false;
+        fstartcols.push_back(fcols[static_cast<std::size_t>(at)].get());
+    }
+    return !fstartcols.empty();
 }
 
 bool TliteRead::openStatement(const std::string& sql) {

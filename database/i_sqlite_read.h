@@ -12,8 +12,9 @@
 //   one left open. While a read is open the database's state is 2.
 // - Rows are streamed one at a time; only the row-id list is held.
 // - Values from outside are quoted: texts as SQL literals, numbers only as numbers they
-//   parse to; a condition, order, column list or assignment list given by the caller is
-//   SQL of the caller's making, used unchanged.
+//   parse to; a condition, order or assignment list given by the caller is SQL of the
+//   caller's making, used unchanged. A partial read's column list holds names of the
+//   table's columns only, or is "*" or "ROWID,*".
 // - The compound edits that move contents between rows do it in SQL, in one transaction
 //   that is rolled back whole when a step fails; ROWIDs never change.
 #include <memory>
@@ -172,6 +173,8 @@ private:
     // the content columns) is written over the row of its target, in one transaction.
     bool moveContents(const std::string& selection);
     bool runImport(const std::string& source, const std::string& wherestr, const std::string& changestr);
+    // Fills the partial list from a list of column names; false when an item names no column.
+    bool namesColumns(const std::string& columns);
     bool openStatement(const std::string& sql);
 
     Tcolumns fcols;

@@ -94,10 +94,19 @@ TEST_F(TliteReadTest, APartialReadPlacesItsColumns) {
     EXPECT_EQ(cursor.getnamed("id").geti(), 3);
     cursor.finishRead();
 
-    const TreportRecorder recorder;
-    EXPECT_FALSE(cursor.StartPartialRead("name, missing", ""));
-    EXPECT_EQ(texts(recorder), std::vector<std::string>{"TliteRead a"});
-    EXPECT_FALSE(cursor.nextRow());
+    cursor.setWithRowID(true);
+    ASSERT_TRUE(cursor.StartPartialRead("ROWID, *", "id = 2"));
+    ASSERT_TRUE(cursor.nextRow());
+    EXPECT_EQ(cursor.getnamed("id").geti(), 2);  // a whole row: the places of a plain read
+    cursor.finishRead();
+    cursor.setWithRowID(false);
+
+    for (const char* refused : {"name, missing", "", "id*randomblob(9)", "*, (SELECT 1)"}) {
+        const TreportRecorder recorder;
+        EXPECT_FALSE(cursor.StartPartialRead(refused, "")) << refused;
+        EXPECT_EQ(texts(recorder), std::vector<std::string>{"TliteRead a"});
+        EXPECT_FALSE(cursor.nextRow());
+    }
 }
 
 TEST_F(TliteReadTest, AReadLeftOpenIsFinishedByTheNextReadAndByFreeing) {
