@@ -43,13 +43,21 @@ std::vector<int> lookupRows() {
     return rows;
 }
 
-// Runs a Python program on the file and takes the seconds it prints as the iteration's time.
-void pythonIterations(benchmark::State& state, const std::string& program, const std::string& file) {
+// Python's side: the program run on a fresh file of count rows, its printed seconds taken
+// as the iteration's time.
+void pythonIterations(benchmark::State& state, const std::string& program, int count, int items) {
+    const BenchScope scope;
+    const std::string file = scope.path("python.db");
+    {
+        TliteDB db;
+        writeTable(db, file, count);
+    }
     for (auto _ : state) {
         std::string output;
         if (!plat::runProgramForOutput(kPython, {"-c", program, file}, output)) state.SkipWithError("python3 did not run");
         state.SetIterationTime(std::atof(output.c_str()));
     }
+    state.SetItemsProcessed(state.iterations() * items);
 }
 
 void BM_CursorScan(benchmark::State& state) {
@@ -74,11 +82,6 @@ void BM_CursorScan(benchmark::State& state) {
 }
 
 void BM_PythonScan(benchmark::State& state) {
-    const BenchScope scope;
-    {
-        TliteDB db;
-        writeTable(db, scope.path("scan.db"), kScanRows);
-    }
     pythonIterations(state,
                      "import sqlite3, sys, time\n"
                      "db = sqlite3.connect(sys.argv[1])\n"
@@ -88,8 +91,7 @@ void BM_PythonScan(benchmark::State& state) {
                      "    total += row[1]\n"
                      "    characters += len(row[2])\n"
                      "print(time.perf_counter() - start)\n",
-                     scope.path("scan.db"));
-    state.SetItemsProcessed(state.iterations() * kScanRows);
+                     kScanRows, kScanRows);
 }
 
 void BM_CursorGetRow(benchmark::State& state) {
@@ -112,11 +114,6 @@ void BM_CursorGetRow(benchmark::State& state) {
 }
 
 void BM_PythonGetRow(benchmark::State& state) {
-    const BenchScope scope;
-    {
-        TliteDB db;
-        writeTable(db, scope.path("rows.db"), kScanRows);
-    }
     std::string rows;
     for (int row : lookupRows()) rows += std::to_string(row) + ",";
     pythonIterations(state,
@@ -129,8 +126,7 @@ void BM_PythonGetRow(benchmark::State& state) {
                      "for row in rows:\n"
                      "    total += db.execute('SELECT * FROM t WHERE ROWID = ?', (ids[row],)).fetchone()[1]\n"
                      "print(time.perf_counter() - start)\n",
-                     scope.path("rows.db"));
-    state.SetItemsProcessed(state.iterations() * kLookups);
+                     kScanRows, kLookups);
 }
 
 void BM_CursorInsertAtTop(benchmark::State& state) {

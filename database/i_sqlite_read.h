@@ -172,7 +172,10 @@ private:
     // Moves row contents: every row the selection names (its column "target" a ROWID and
     // the content columns) is written over the row of its target, in one transaction.
     bool moveContents(const std::string& selection);
-    bool runImport(const std::string& source, const std::string& wherestr, const std::string& changestr);
+    // Appends the selected rows of from (sources into targets, both lists of names), then
+    // applies changestr to the appended rows; all or nothing.
+    bool appendRows(const std::string& targets, const std::string& sources, const std::string& from,
+                    const std::string& wherestr, const std::string& changestr);
     // Fills the partial list from a list of column names; false when an item names no column.
     bool namesColumns(const std::string& columns);
     bool openStatement(const std::string& sql);

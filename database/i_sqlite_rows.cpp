@@ -23,12 +23,11 @@ std::string TliteRead::contentColumns() const {
     return list;
 }
 
-bool TliteRead::copyRows(const std::string& wherestr, const std::string& changestr) {
-    const std::string columns = contentColumns();
-    if (columns.empty()) return false;
+bool TliteRead::appendRows(const std::string& targets, const std::string& sources, const std::string& from,
+                           const std::string& wherestr, const std::string& changestr) {
     const int last = getLastRowID();
     return db->inSavepoint([&] {
-        bool done = db->ExecSQL("INSERT INTO " + table() + " (" + columns + ") SELECT " + columns + " FROM " + table() +
+        bool done = db->ExecSQL("INSERT INTO " + table() + " (" + targets + ") SELECT " + sources + " FROM " + from +
                                     where(wherestr),
                                 {}, false);
         if (done && !changestr.empty())
@@ -36,6 +35,11 @@ bool TliteRead::copyRows(const std::string& wherestr, const std::string& changes
                                false);
         return done;
     });
+}
+
+bool TliteRead::copyRows(const std::string& wherestr, const std::string& changestr) {
+    const std::string columns = contentColumns();
+    return !columns.empty() && appendRows(columns, columns, table(), wherestr, changestr);
 }
 
 bool TliteRead::moveContents(const std::string& selection) {
@@ -84,7 +88,6 @@ bool TliteRead::insertNewRow(int rowIdAtInsertionPoint, bool asCopy) {
 }
 
 bool TliteRead::importtable(const std::string& tablename, const std::string& wherestr, const std::string& changestr) {
-    const int last = getLastRowID();
     std::string targets, sources, source;
     {
         TliteRead other(db, tablename);
@@ -104,16 +107,7 @@ bool TliteRead::importtable(const std::string& tablename, const std::string& whe
             sources += separator + TsqlBase::quoteName(column->name);
         }
     }
-    if (targets.empty()) return false;
-    return db->inSavepoint([&] {
-        bool done = db->ExecSQL("INSERT INTO " + table() + " (" + targets + ") SELECT " + sources + " FROM " + source +
-                                    where(wherestr),
-                                {}, false);
-        if (done && !changestr.empty())
-            done = db->ExecSQL("UPDATE " + table() + " SET " + changestr + " WHERE ROWID > " + std::to_string(last), {},
-                               false);
-        return done;
-    });
+    return !targets.empty() && appendRows(targets, sources, source, wherestr, changestr);
 }
 
 bool TliteRead::importtable(const std::string& database, const std::string& tablename, const std::string& wherestr,
@@ -122,8 +116,7 @@ bool TliteRead::importtable(const std::string& database, const std::string& tabl
         setErr("importtable: not a database: " + database);
         return false;
     }
-    const bool attached = db->attach(database);
-    if (!attached) return false;
+    if (!db->attach(database)) return false;
     const bool done = importtable("newdb." + TsqlBase::q(tablename), wherestr, changestr);
     db->detach();
     return done;
