@@ -45,28 +45,36 @@ void TLiteColumn::clearValue() {
     ftoNull = false;
 }
 
+bool TLiteColumn::present(sqlite3_stmt* stmt) const {
+    if (!stmt) return false;
+    if (kind() == blobKind) return q->Sqlite3_ColumnBlob(stmt, startIndex) != nullptr;
+    if (q->Sqlite3_ColumnType(stmt, startIndex) == sqlite::nullValue) return false;
+    return kind() != textKind || q->Sqlite3_ColumnBytes16(stmt, startIndex) > 0;
+}
+
 void TLiteColumn::readText(bool dequoted) {
     sqlite3_stmt* stmt = statement();
     fs = stmt ? database()->getstr(stmt, startIndex) : std::string();
+    valid = !fs.empty();
     if (dequoted) fs = TsqlBase::dequote(fs);
-    valid = stmt && database()->getvalid(stmt, startIndex);
     used = true;
 }
 
 void TLiteColumn::readValue() {
     sqlite3_stmt* stmt = statement();
     TliteDB* db = database();
-    valid = stmt && db->getvalid(stmt, startIndex);
     switch (kind()) {
         case integerKind:
+            valid = present(stmt);
             fi = valid ? db->getint(stmt, startIndex) : 0;
             break;
         case realKind:
+            valid = present(stmt);
             fd = valid ? db->getdouble(stmt, startIndex) : 0;
             break;
         case blobKind: {
             TmemStream bytes;
-            if (valid && db->getBlob(stmt, startIndex, bytes)) fmem = std::move(bytes);
+            if (present(stmt) && db->getBlob(stmt, startIndex, bytes)) fmem = std::move(bytes);
             else fmem.reset();
             valid = fmem.has_value();
             break;
@@ -144,10 +152,7 @@ TPtrStream& TLiteColumn::getdirect() {
 }
 
 bool TLiteColumn::getNull() {
-    if (!used) {
-        sqlite3_stmt* stmt = statement();
-        valid = stmt && database()->getvalid(stmt, startIndex);
-    }
+    if (!used) valid = present(statement());
     if (!valid) used = false;
     return !valid;
 }

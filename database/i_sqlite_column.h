@@ -108,6 +108,8 @@ private:
     // The cursor's statement of the current row, nullptr without one.
     sqlite3_stmt* statement() const;
     TliteDB* database() const;
+    // The current row holds a value: bytes for a blob, a non-empty text, a number.
+    bool present(sqlite3_stmt* stmt) const;
     void readText(bool dequoted);
     double extreme(const char* function);
     std::string realText(char16_t separator) const;
