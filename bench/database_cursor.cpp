@@ -4,7 +4,7 @@
 // a row inserted at the top of 10,000 rows, whose contents all move one place on (aim:
 // under a second). Python times itself, from the query to the last row. Compare the fastest
 // of the repetitions:
-//   build/release/bench/database_bench --benchmark_filter=Cursor\|Python
+//   build/release/bench/database_bench --benchmark_filter='Cursor|Python(Scan|GetRow)'
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -290,3 +290,45 @@ TEST_F(TliteReadTest, IncrementalBlobAndCellPointers) {
     EXPECT_EQ(cursor.gotocolrow(3, 0), nullptr);
     cursor.finishRead();
 }
+
+TEST_F(TliteReadTest, GoingToRowsLeavesTheReadOnThem) {
+    TliteRead cursor(&db, "t");
+    cursor.refreshIDs();
+    ASSERT_TRUE(cursor.gotorow(2));
+    EXPECT_EQ(cursor.getnamed("name").gets(), "Alpha");
+    ASSERT_TRUE(cursor.gotoLastRow());
+    EXPECT_EQ(cursor.getnamed("id").geti(), 4);
+    ASSERT_TRUE(cursor.gotoLastRow("r > 0"));
+    EXPECT_EQ(cursor.getnamed("id").geti(), 2);
+    EXPECT_EQ(db.state(), 2);  // left open
+    cursor.finishRead();
+    EXPECT_FALSE(cursor.gotorow(4));
+}
+
+TEST_F(TliteReadTest, SingleValuesByCondition) {
+    TliteRead cursor(&db, "t");
+    EXPECT_EQ(cursor.getColumnValue("name", "id = 3"), "Alpha");
+    EXPECT_EQ(cursor.getColumnValue("missing", "id = 3"), "");
+    cursor.setColumnValue("name", "id = 3", "it's new");
+    cursor.setColumnValue("missing", "id = 3", "x");
+    EXPECT_EQ(cursor.getColumnValue("name", "id = 3"), "it's new");
+    EXPECT_EQ(cursor.getRowID("name = 'beta'"), 1);
+    const TmemStream bytes = {4, 2};
+    ASSERT_TRUE(db.setColumnBlob("t", "b", "id = 1", &bytes));
+    ASSERT_NE(cursor.getColumnMem("b", "id = 1"), nullptr);
+    EXPECT_EQ(*cursor.getColumnMem("b", "id = 1"), bytes);
+    EXPECT_EQ(cursor.getColumnMem("b", "id = 2"), nullptr);
+    TStringList list;
+    list.add("kept");
+    cursor.getColumnValues("name", "id < 3", list);
+    EXPECT_EQ(list.text(), "kept\r\nbeta\r\n\r\n");
+}
+
+TEST_F(TliteReadTest, DebugReportsEachWriteBeforeItRuns) {
+    TliteRead cursor(&db, "t");
+    cursor.debug = true;
+    cursor.getnamed("id").seti(5);
+    const TreportRecorder recorder;
+    ASSERT_TRUE(cursor.insertNew());
+    EXPECT_EQ(texts(recorder), std::vector<std::string>{"INSERT INTO `t` ( `id` ) VALUES ( 5 );"});
+}
