@@ -171,16 +171,12 @@ bool TliteRead::StartRead(const std::string& wherestr, const std::string& orderb
 
 bool TliteRead::StartPartialRead(const std::string& columns, const std::string& wherestr, const std::string& orderby) {
     finishRead();
-    fstartcols.clear();
-    frow = -1;
-    frowcount = 0;
     if (!db) return false;
     if (!namesColumns(columns)) {
-        fstartcols.clear();
         reportError(*this, "a");
         return false;
     }
-    std::string sql = "SELECT " + columns + " FROM " + table();
+    std::string sql = "SELECT " + selectList(columns) + " FROM " + table();
     const std::string where = combinedWhere(wherestr);
     if (!where.empty()) sql += " WHERE " + where;
     if (!orderby.empty()) {
@@ -194,16 +190,27 @@ bool TliteRead::StartPartialRead(const std::string& columns, const std::string& 
 }
 
 bool TliteRead::namesColumns(const std::string& columns) {
+    fstartcols.clear();
     // The whole row, with or without the ROWID first; nothing else may go with a "*".
     const std::string compact = upperAscii(replaceAll(columns, " ", ""));
     if (contains(compact, "*")) return compact == "*" || compact == "ROWID,*";
     std::string rest = columns;
     while (!rest.empty()) {
         const int at = columnIndex(bareName(Tos::getnext(rest)));
-        if (at < 0) return false;
+        if (at < 0) {
+            fstartcols.clear();
+            return false;
+        }
         fstartcols.push_back(fcols[static_cast<std::size_t>(at)].get());
     }
     return !fstartcols.empty();
+}
+
+std::string TliteRead::selectList(const std::string& columns) const {
+    if (fstartcols.empty()) return columns;
+    std::string list;
+    for (const TLiteColumn* column : fstartcols) list += (list.empty() ? "" : ", ") + TsqlBase::quoteName(column->name);
+    return list;
 }
 
 bool TliteRead::openStatement(const std::string& sql) {

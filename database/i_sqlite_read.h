@@ -178,6 +178,8 @@ private:
                     const std::string& wherestr, const std::string& changestr);
     // Fills the partial list from a list of column names; false when an item names no column.
     bool namesColumns(const std::string& columns);
+    // The columns of the statement: those of the partial list, by name, or the whole row.
+    std::string selectList(const std::string& columns) const;
     bool openStatement(const std::string& sql);
 
     Tcolumns fcols;

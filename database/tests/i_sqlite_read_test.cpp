@@ -84,7 +84,7 @@ TEST_F(TliteReadTest, AStandingFilterJoinsEveryRead) {
 
 TEST_F(TliteReadTest, APartialReadPlacesItsColumns) {
     TliteRead cursor(&db, "t");
-    ASSERT_TRUE(cursor.StartPartialRead("`name`, id", "id = 3"));
+    ASSERT_TRUE(cursor.StartPartialRead("`name`, 'id'", "id = 3"));  // the columns, not a text 'id'
     ASSERT_TRUE(cursor.nextRow());
     EXPECT_EQ(cursor.getnamed("id").startIndex, 1);
     EXPECT_EQ(cursor.getnamed("r").startIndex, -1);
