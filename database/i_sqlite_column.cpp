@@ -56,7 +56,7 @@ void TLiteColumn::readText(bool dequoted) {
     sqlite3_stmt* stmt = statement();
     fs = stmt ? database()->getstr(stmt, startIndex) : std::string();
     valid = !fs.empty();
-    if (dequoted) fs = TsqlBase::dequote(fs);
+    if (dequoted && fs.find("''") != std::string::npos) fs = TsqlBase::dequote(fs);
     used = true;
 }
 
