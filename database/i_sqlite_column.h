@@ -82,7 +82,13 @@ public:
     std::string sqlValue() const;
     // The bytes bound for "?": the direct stream, else the cache, else none (NULL).
     const TmemStream* boundBlob() const;
-    int kind() const { return TsqlBase::genericType(ftType); }
+    int kind() const {
+        if (ftType != kindOf) {
+            kindOf = ftType;
+            fkind = TsqlBase::genericType(ftType);
+        }
+        return fkind;
+    }
     // Forgets the cached value: not used, no direct stream, no cache, not to become NULL.
     void clearValue();
 
@@ -115,6 +121,8 @@ private:
     std::string realText(char16_t separator) const;
 
     TliteRead* lr;
+    mutable int kindOf = -1;  // the type code whose storage kind fkind holds
+    mutable int fkind = 1;
     double fd = 0;
     int fi = 0;
     std::string fs;
