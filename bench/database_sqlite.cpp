@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "database/i_sqlite_db.h"
-#include "foundation/i_base_os.h"
+#include "database_support.h"
 #include "platform/process.h"
 
 namespace fs = std::filesystem;
@@ -30,25 +29,6 @@ const char* const kPython = "/usr/bin/python3";
 const char* const kCreate = "CREATE TABLE t (id INTEGER, x DOUBLE, name TEXT)";
 const char* const kSelect = "SELECT id, x, name FROM t";
 
-// A widget-free services object with its program in a folder of its own, and the files.
-class Scope {
-public:
-    Scope() : root_(fs::temp_directory_path() / ("qv-bench-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(root_ / "bin");
-        setenv("XDG_DATA_HOME", root_.c_str(), 1);
-        new Tos((root_ / "bin" / "Quorvale4").string(), Tos::widgetFree);
-    }
-    ~Scope() {
-        finalizeSqlite();
-        finalizeBase();
-        fs::remove_all(root_);
-    }
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-
-private:
-    fs::path root_;
-};
-
 std::vector<std::string> insertStatements() {
     std::vector<std::string> statements;
     statements.reserve(kRows);
@@ -56,10 +36,6 @@ std::vector<std::string> insertStatements() {
         statements.push_back("INSERT INTO t (id, x, name) VALUES (" + std::to_string(i) + ", " +
                              std::to_string(i * 0.25) + ", 'road " + std::to_string(i) + "')");
     return statements;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A fresh file with the table and the million rows, written by the layer.
@@ -76,7 +52,7 @@ void writeRows(TliteDB& db, const std::string& file, const std::vector<std::stri
 }
 
 void BM_InsertExecSQL(benchmark::State& state) {
-    const Scope scope;
+    const BenchScope scope;
     const std::vector<std::string> statements = insertStatements();
     TliteDB db;
     for (auto _ : state) {
@@ -89,7 +65,7 @@ void BM_InsertExecSQL(benchmark::State& state) {
 }
 
 void BM_InsertSqliteShell(benchmark::State& state) {
-    const Scope scope;
+    const BenchScope scope;
     {
         std::ofstream script(scope.path("inserts.sql"));
         script << "PRAGMA encoding = 'UTF-16le';\nPRAGMA synchronous = NORMAL;\n" << kCreate << ";\nBEGIN;\n";
@@ -108,7 +84,7 @@ void BM_InsertSqliteShell(benchmark::State& state) {
 }
 
 void BM_ReadGetnext(benchmark::State& state) {
-    const Scope scope;
+    const BenchScope scope;
     TliteDB db;
     writeRows(db, scope.path("read.db"), insertStatements(), nullptr);
     double total = 0;
@@ -128,7 +104,7 @@ void BM_ReadGetnext(benchmark::State& state) {
 }
 
 void BM_ReadPythonSqlite3(benchmark::State& state) {
-    const Scope scope;
+    const BenchScope scope;
     {
         TliteDB db;
         writeRows(db, scope.path("read.db"), insertStatements(), nullptr);
@@ -149,8 +125,6 @@ void BM_ReadPythonSqlite3(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 }  // namespace
 

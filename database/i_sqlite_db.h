@@ -31,6 +31,8 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
 
+class Tnotes;
+
 class TliteDB : public TqvObject {
 public:
     struct ForWriting {};
@@ -290,6 +292,28 @@ public:
     // Deletes the rows passing the condition; every row for an empty one.
     bool Delete(const std::string& table, const std::string& wherestr);
 
+    // --- notes stores carried whole in a blob (i_notes_blobs.cpp) ---
+    // A blob of fewer than 2000 bytes counts as none.
+    bool getColumnNotes(const std::string& table, const std::string& colName, const std::string& wherestr,
+                        Tnotes& notes);
+    bool setColumnNotes(const std::string& table, const std::string& colName, const std::string& wherestr,
+                        Tnotes& notes);
+
+    // --- merging (i_sqlite_merge.cpp) ---
+    // Merges the other file's table into the local one row by row: rows matching a local row
+    // on every index column update it, the others are appended; columns the local table
+    // lacks are added first. All or nothing.
+    bool mergeTables(const std::string& localTable, const std::string& database, const std::string& table,
+                     const TStringList& indexcols, const std::string& wherestr = "");
+
+    // --- steps that run whole or not at all ---
+    // Runs steps inside a savepoint, rolled back when they give false; in the caller's
+    // transaction or one of its own.
+    bool inSavepoint(const std::function<bool()>& steps);
+    // Attaches the file as newdb, its path bound, outside any transaction.
+    bool attach(const std::string& path);
+    void detach();
+
 private:
     // A value bound to one "?": a text, or bytes (none or empty binds NULL).
     struct Tparam {
@@ -349,8 +373,6 @@ private:
     bool bind(sqlite3_stmt* stmt, const Tparams& params, const std::string& sql);
     int step(sqlite3_stmt* stmt);
     sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
-    // Runs steps inside a savepoint, rolled back when they give false.
-    bool inSavepoint(const std::function<bool()>& steps);
     // Reads the first row with read; false when there is no row or no statement.
     bool firstRow(const std::string& sql, const Tparams& params, const std::function<void(sqlite3_stmt*)>& read);
     // The same in state 2, that of reading an aggregate.
@@ -382,9 +404,6 @@ private:
     // Replaces each local table of the list by the attached file's table of that name, and
     // drops the tables of alsoDropped, all or nothing.
     bool importWhole(const std::string& database, const TStringList& tablelist, const TStringList& alsoDropped);
-    // Attaches the file as newdb, outside any transaction.
-    bool attach(const std::string& path);
-    void detach();
     void rememberTable(const std::string& name);
     void forgetTable(const std::string& name);
     // The text of a failure: what failed, SQLite's word for the code, and the file.

@@ -18,8 +18,12 @@ int TliteDB::ColumnType(sqlite3_stmt* stmt, int col) const {
 
 std::string TliteDB::getstr(sqlite3_stmt* stmt, int col) {
     if (!stmt) return {};
-    if (const auto* wide = static_cast<const char16_t*>(q->Sqlite3_ColumnText16(stmt, col)))
-        return utf16ToUtf8(std::u16string_view(wide));  // up to the first zero character
+    if (const auto* wide = static_cast<const char16_t*>(q->Sqlite3_ColumnText16(stmt, col))) {
+        // Bounded by the value's size: the text of a damaged file may lack a whole zero character.
+        const int bytes = q->Sqlite3_ColumnBytes16(stmt, col);
+        std::u16string_view text(wide, bytes > 0 ? static_cast<std::size_t>(bytes) / 2 : 0);
+        return utf16ToUtf8(text.substr(0, text.find(u'\0')));  // up to the first zero character
+    }
     if (q->Sqlite3_ColumnType(stmt, col) == sqlite::nullValue) return {};
     // SQLite could not give the text as UTF-16: its 8-bit form.
     const unsigned char* narrow = q->Sqlite3_ColumnText(stmt, col);

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Reads back a database that the tests wrote, with Python's own sqlite3 module.
 
-Usage: sqlite_check.py database table...
+Usage: sqlite_check.py database table... [csv=file...]
 Prints the integrity check, then for each table a line "== table", a line of its columns
 (name, declared type and default, "|" between), and one line a row in ROWID order: each
 value as null, int:<n>, real:<repr>, text:<text> or blob:<hex>; values of columns declared
 XYBLOB or POLYXYBLOB are decoded as coordinate blobs: xy[x,y x,y;x,y] (parts split by ";").
+For each CSV file, read as UTF-8 by the csv module: a line "== csv", then one line a record,
+its fields joined by "|".
 """
+import csv
 import sqlite3
 import struct
 import sys
@@ -42,7 +45,16 @@ def quoted(name):
     return '"' + name.replace('"', '""') + '"'
 
 
+def show_csv(path):
+    print("== csv")
+    with open(path, newline="", encoding="utf-8") as f:
+        for record in csv.reader(f):
+            print("|".join(record))
+
+
 def main(path, tables):
+    files = [t[4:] for t in tables if t.startswith("csv=")]
+    tables = [t for t in tables if not t.startswith("csv=")]
     db = sqlite3.connect(path)
     print(db.execute("PRAGMA integrity_check").fetchone()[0])
     for table in tables:
@@ -52,6 +64,8 @@ def main(path, tables):
         names = ", ".join(quoted(c[1]) for c in columns)
         for row in db.execute(f"SELECT {names} FROM {quoted(table)} ORDER BY ROWID"):
             print("|".join(value(v, c[2]) for v, c in zip(row, columns)))
+    for f in files:
+        show_csv(f)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,304 @@
+// The lazily read, cached value of one column of a table cursor.
+#include "database/i_sqlite_column.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "database/i_blob_files.h"
+#include "database/i_sqlite_read.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
+#include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
+
+namespace {
+
+enum Kind { textKind = 1, integerKind = 3, realKind = 6, blobKind = 15 };
+
+// Parses s with the locale's separator; 0 when it is not a number.
+double localNumber(const std::string& s) {
+    double d = 0;
+    return os->StrToDouble(s, d) ? d : 0;
+}
+
+}  // namespace
+
+std::string exactDoubleText(double d, char16_t separator) {
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+    std::string text(buffer, written.ptr);
+    if (separator != u'.') text = replaceAll(text, ".", utf16ToUtf8(std::u16string(1, separator)));
+    return text;
+}
+
+TLiteColumn::TLiteColumn(TliteRead* owner, const std::string& columnName, int typeCode)
+    : name(columnName), ftType(typeCode), lr(owner) {}
+
+sqlite3_stmt* TLiteColumn::statement() const { return lr && startIndex >= 0 ? lr->statement() : nullptr; }
+
+TliteDB* TLiteColumn::database() const { return lr ? lr->db : nullptr; }
+
+void TLiteColumn::clearValue() {
+    used = false;
+    directMem = nullptr;
+    fmem.reset();
+    ftoNull = false;
+}
+
+bool TLiteColumn::present(sqlite3_stmt* stmt) const {
+    if (!stmt) return false;
+    if (kind() == blobKind) return q->Sqlite3_ColumnBlob(stmt, startIndex) != nullptr;
+    if (q->Sqlite3_ColumnType(stmt, startIndex) == sqlite::nullValue) return false;
+    return kind() != textKind || q->Sqlite3_ColumnBytes16(stmt, startIndex) > 0;
+}
+
+void TLiteColumn::readText(bool dequoted) {
+    sqlite3_stmt* stmt = statement();
+    fs = stmt ? database()->getstr(stmt, startIndex) : std::string();
+    valid = !fs.empty();
+    if (dequoted && fs.find("''") != std::string::npos) fs = TsqlBase::dequote(fs);
+    used = true;
+}
+
+void TLiteColumn::readValue() {
+    sqlite3_stmt* stmt = statement();
+    TliteDB* db = database();
+    switch (kind()) {
+        case integerKind:
+            valid = present(stmt);
+            fi = valid ? db->getint(stmt, startIndex) : 0;
+            break;
+        case realKind:
+            valid = present(stmt);
+            fd = valid ? db->getdouble(stmt, startIndex) : 0;
+            break;
+        case blobKind: {
+            TmemStream bytes;
+            if (present(stmt) && db->getBlob(stmt, startIndex, bytes)) fmem = std::move(bytes);
+            else fmem.reset();
+            valid = fmem.has_value();
+            break;
+        }
+        default:
+            readText(true);
+            break;
+    }
+    used = true;
+}
+
+std::string TLiteColumn::realText(char16_t separator) const {
+    return Tos::DoubleToString(fd, decplaces > 0 ? decplaces : 6, separator);
+}
+
+std::string TLiteColumn::text(char16_t separator) {
+    if (!used) readValue();
+    switch (kind()) {
+        case integerKind:
+            return std::to_string(fi);
+        case realKind:
+            return realText(separator);
+        case blobKind:
+            return valid ? "xxxx" : "";
+        default:
+            return fs;
+    }
+}
+
+std::string TLiteColumn::gets() { return text(os->decimalseparator); }
+
+int TLiteColumn::geti() {
+    if (!used) readValue();
+    switch (kind()) {
+        case integerKind:
+            return fi;
+        case realKind:
+            return std::isfinite(fd) ? roundEven(fd) : 0;
+        case blobKind:
+            return 0;
+        default:
+            return roundEven(localNumber(fs));
+    }
+}
+
+double TLiteColumn::getd() {
+    if (!used) readValue();
+    switch (kind()) {
+        case integerKind:
+            return fi;
+        case realKind:
+            return fd;
+        case blobKind:
+            return 0;
+        default:
+            return localNumber(fs);
+    }
+}
+
+const TmemStream* TLiteColumn::getmem() {
+    if (kind() != blobKind) return nullptr;
+    if (!used) readValue();
+    if (fmem && fmem->empty()) fmem.reset();
+    valid = fmem.has_value();
+    return valid ? &*fmem : nullptr;
+}
+
+TPtrStream& TLiteColumn::getdirect() {
+    if (sqlite3_stmt* stmt = statement()) {
+        const void* bytes = q->Sqlite3_ColumnBlob(stmt, startIndex);
+        const int size = q->Sqlite3_ColumnBytes(stmt, startIndex);
+        if (bytes && size > 0) fptr.SetPointer(bytes, static_cast<std::size_t>(size));
+    }
+    return fptr;
+}
+
+bool TLiteColumn::getNull() {
+    if (!used) valid = present(statement());
+    if (!valid) used = false;
+    return !valid;
+}
+
+void TLiteColumn::sets(const std::string& value) {
+    switch (kind()) {
+        case integerKind:
+            fi = roundEven(localNumber(value));
+            break;
+        case realKind:
+            fd = localNumber(value);
+            break;
+        case blobKind:
+            return;
+        default:
+            fs = TsqlBase::k(value);
+            break;
+    }
+    valid = true;
+    used = true;
+}
+
+void TLiteColumn::seti(int value) {
+    fi = value;
+    if (kind() == textKind) fs = std::to_string(value);
+    if (kind() == realKind) fd = value;
+    valid = true;
+    used = true;
+}
+
+void TLiteColumn::setd(double value) {
+    fd = value;
+    if (kind() == textKind) fs = exactDoubleText(value, os->decimalseparator);
+    if (kind() == integerKind) fi = std::isfinite(value) ? roundEven(value) : 0;
+    valid = true;
+    used = true;
+}
+
+void TLiteColumn::setmem(const TmemStream* value) {
+    if (value) fmem = *value;
+    else fmem.reset();
+    valid = fmem.has_value();
+    used = true;
+}
+
+void TLiteColumn::assign(TLiteColumn& source) {
+    if (!source.used) {
+        if (source.kind() == textKind) source.readText(false);
+        else source.readValue();
+    }
+    ftType = source.ftType;
+    used = true;
+    valid = source.valid;
+    fs = source.fs;
+    fi = source.fi;
+    fd = source.fd;
+    fmem = source.fmem;
+}
+
+void TLiteColumn::setxy(const TpolyXyValues& xy) {
+    TmemStream bytes;
+    TsqlBase::XYtoMem(xy, bytes);
+    setmem(&bytes);
+}
+
+bool TLiteColumn::getXY(TpolyXyValues& xy) {
+    if (!used) {
+        sqlite3_stmt* stmt = statement();
+        return stmt && database()->getXY(stmt, startIndex, xy);
+    }
+    xy.clear();
+    return fmem && q && q->MemToXY(&*fmem, xy) && !xy.empty();
+}
+
+std::string TLiteColumn::sqlValue() const {
+    if (ftoNull) return "NULL";
+    switch (kind()) {
+        case integerKind:
+            return std::to_string(fi);
+        case realKind:
+            return std::isfinite(fd) ? exactDoubleText(fd) : "NULL";
+        case blobKind:
+            return "?";
+        default:
+            return TsqlBase::q(fs);
+    }
+}
+
+const TmemStream* TLiteColumn::boundBlob() const {
+    if (directMem) return directMem;
+    return fmem ? &*fmem : nullptr;
+}
+
+double TLiteColumn::extreme(const char* function) {
+    if (kind() == blobKind || !lr || !lr->db) return 0;
+    return lr->db->getFunction(function, lr->name(), name, "");
+}
+
+bool TLiteColumn::openFile(std::string& filename, const std::string& ext) {
+    filename = os->tempfilename(ext);
+    if (openFile(filename)) return true;
+    filename.clear();
+    return false;
+}
+
+bool TLiteColumn::openFile(const std::string& filename) {
+    if (kind() != blobKind) return false;
+    const TmemStream* bytes = getmem();
+    const bool found = bytes != nullptr;
+    if (found) {
+        os->deletefile(filename);
+        saveFileBytes(filename, *bytes);
+    }
+    fmem.reset();
+    return found;
+}
+
+bool TLiteColumn::storeFile(const std::string& filename) {
+    if (kind() != blobKind) return false;
+    TmemStream bytes;
+    if (!loadFileBytes(filename, bytes)) return false;
+    setmem(&bytes);
+    return true;
+}
+
+bool TLiteColumn::closeFile(const std::string& filename) {
+    const bool stored = storeFile(filename);
+    os->deletefile(filename);
+    return stored;
+}
+
+bool TLiteColumn::openDB(TliteDB*& db) {
+    std::string filename;
+    if (!openFile(filename, "db3")) return false;
+    db = new TliteDB();
+    db->setfile(filename);
+    return true;
+}
+
+void TLiteColumn::closeDB(TliteDB*& db) {
+    if (!db) return;
+    const std::string filename = db->database();
+    db->vacuum();
+    delete db;
+    db = nullptr;
+    if (filename.empty()) return;
+    storeFile(filename);
+    os->deletefile(filename);
+}

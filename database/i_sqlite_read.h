@@ -1,0 +1,195 @@
+#pragma once
+// The table cursor: the one way the program reads and edits the rows of one table of a
+// SQLite database (i_sqlite_read.cpp: columns and reads; i_sqlite_read_cells.cpp: the
+// row-id list, rows and cells; i_sqlite_read_write.cpp: writing the held values, deleting,
+// counts and lookups; i_sqlite_rows.cpp: copying, swapping, inserting and importing rows;
+// i_sqlite_csv.cpp: CSV export).
+//
+// - A cursor never owns its database. Row numbers index the row-id list (idList), a
+//   snapshot of ROWIDs that only refreshIDs, Delete and the cell operations rebuild.
+// - One open statement at most: a read runs from StartRead / StartPartialRead until
+//   nextRow runs out of rows or finishRead; a new read, or freeing the cursor, finishes
+//   one left open. While a read is open the database's state is 2.
+// - Rows are streamed one at a time; only the row-id list is held.
+// - Values from outside are quoted: texts as SQL literals, numbers only as numbers they
+//   parse to; a condition, order or assignment list given by the caller is SQL of the
+//   caller's making, used unchanged. A partial read's column list holds names of the
+//   table's columns only, or is "*" or "ROWID,*".
+// - The compound edits that move contents between rows do it in SQL, in one transaction
+//   that is rolled back whole when a step fails; ROWIDs never change.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/i_sqlite_column.h"
+#include "database/i_sqlite_db.h"
+
+class TliteRead : public TqvObject {
+public:
+    using Tcolumns = std::vector<std::unique_ptr<TLiteColumn>>;
+
+    TliteRead(TliteDB* database, const std::string& tablename);
+    ~TliteRead() override;
+    TliteRead(const TliteRead&) = delete;
+    TliteRead& operator=(const TliteRead&) = delete;
+
+    // --- columns ---
+    void clear();
+    void refresh(const std::string& name);
+    void refresh() { refresh(fname); }
+    const std::string& name() const { return fname; }
+    const Tcolumns& columns() const { return fcols; }
+    int columnCount() const { return static_cast<int>(fcols.size()); }
+    // The position of the named column (any case); -1 when none.
+    int columnIndex(const std::string& name) const;
+    bool withrowid() const { return fwithrowid; }
+    void setWithRowID(bool value);
+    // The column, or the placeholder when out of range; sets its place in the current read.
+    TLiteColumn& getItem(int index);
+    TLiteColumn& getrawItem(int index);
+    TLiteColumn& getnamed(const std::string& name);
+    int FindOrAddCol(const std::string& name, int ftType) { return FindOrAddCol(name, ftType, ""); }
+    int FindOrAddCol(const std::string& name, int ftType, const std::string& defaultValue);
+    bool DeleteColumn(const std::string& name);
+    std::string getwherestr() const;
+    void setwherestr(const std::string& value);
+
+    // --- reads ---
+    bool StartRead() { return StartRead("", ""); }
+    bool StartRead(const std::string& wherestr);
+    bool StartRead(const std::string& wherestr, const std::string& orderby);
+    bool StartPartialRead(const std::string& columns, const std::string& wherestr) {
+        return StartPartialRead(columns, wherestr, "");
+    }
+    bool StartPartialRead(const std::string& columns, const std::string& wherestr, const std::string& orderby);
+    bool nextRow();
+    void finishRead();
+    void getvalues(bool withblobs);
+    void clearvalues();
+
+    // --- the row-id list and rows ---
+    void refreshIDs() { refreshIDs("", ""); }
+    void refreshIDs(const std::string& wherestr, const std::string& orderstr);
+    bool getRow(int row, bool withBlobs);
+    bool getRow(const std::string& wherestr, bool withBlobs);
+    bool getRow(const std::string& idcol, const std::string& value);
+    bool getRow(const std::string& idcol, const char* value) { return getRow(idcol, std::string(value)); }
+    int getRows(const std::string& idcol, const TStringList& values);
+    bool gotorow(int row);
+    bool gotoLastRow();
+    bool gotoLastRow(const std::string& wherestr);
+    int getLastRowID();
+
+    // --- cells: col a column index, row a row number of the row-id list ---
+    std::string getstr(int col, int row);
+    void setstr(int col, int row, const std::string& value);
+    bool getNull(int col, int row);
+    void setNull(int col, int row, bool value);
+    const TmemStream* getmem(int col, int row);
+    void setmem(int col, int row, const TmemStream* value);
+    void SetItem(const std::string& colname, int ftType, int row, const std::string& value);
+    void SetItem(const std::string& colname, int ftType, int row, int value);
+    void SetItem(const std::string& colname, int ftType, int row, double value);
+    void SetItem(const std::string& colname, int ftType, int row, const TmemStream* value);
+
+    // --- writing the held values ---
+    bool update(const std::string& wherestr, bool clear = true) { return doUpdate(wherestr, clear); }
+    bool insertNew(bool clear = true) { return doUpdate("", clear); }
+    bool updateOrAdd(const std::string& wherestr);
+    bool addNewRow();
+
+    // --- deleting ---
+    void Delete(const std::string& wherestr);
+    void Delete(int row);
+    void Delete(const TiList& rows);
+    void deleteAll() { Delete(std::string()); }
+
+    // --- counts and lookups ---
+    bool exists(const std::string& wherestr);
+    int GetRowCount(const std::string& wherestr = "");
+    int count(const std::string& wherestr = "");
+    std::string getColumnValue(const std::string& colName, const std::string& wherestr);
+    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
+    int getRowID(const std::string& wherestr) { return db->getRowID(fname, wherestr); }
+    const TmemStream* getColumnMem(const std::string& colName, const std::string& wherestr);
+    void getColumnValues(const std::string& column, const std::string& wherestr, TStringList& list);
+    void getKeyValues(int col1, int col2, TStringList& list);
+    std::string getColumnValues(int col, const std::string& wherestr = "");
+    void setcolumnValues(int col, const std::string& value);
+    bool getColumnNotes(const std::string& colname, const std::string& wherestr, Tnotes& notes);
+
+    // --- incremental blob access ---
+    sqlite3_blob* BlobPtr(const std::string& colname, int rowid);
+    int BlobSize(sqlite3_blob* handle) const;
+    void CloseBlobPtr(sqlite3_blob*& handle) const;
+    // The cell's bytes, valid until the read is finished; nullptr when empty.
+    const void* gotocolrow(int col, int row);
+
+    // --- compound edits ---
+    bool copyRows(const std::string& wherestr, const std::string& changestr);
+    bool swapRows(int rowidA, int rowidB);
+    bool insertNewRow(int rowIdAtInsertionPoint, bool asCopy);
+    bool importtable(const std::string& tablename, const std::string& wherestr, const std::string& changestr);
+    bool importtable(const std::string& database, const std::string& tablename, const std::string& wherestr,
+                     const std::string& changestr);
+    bool SaveAsCSV(const std::string& filename, const std::string& wherestr) {
+        return SaveAsCSV(filename, wherestr, TStringList());
+    }
+    bool SaveAsCSV(const std::string& filename, const std::string& wherestr, const TStringList& columnsWanted);
+    bool insertMultipleRows(const TStringList& colnames, const TStringList& values);
+
+    // --- properties ---
+    int row() const { return frow; }
+    int rows() const { return frowcount; }
+    int rowid() const { return frowid; }
+    sqlite3_stmt* statement() const { return stmt; }
+
+    // --- public fields ---
+    bool debug = false;  // each statement of doUpdate is reported before it runs
+    bool tableexists = false;
+    bool validRead = false;
+    TNotifyEvent onNextRow;
+    int tag = 0;
+    TliteDB* db;
+    TStringList whereList;
+    TiList idList;
+
+private:
+    // The table name as statements write it: in backticks, or alias.'table' unchanged.
+    std::string table() const;
+    bool doUpdate(const std::string& wherestr, bool clear);
+    void ensureIDs();
+    // The row id of a row number; false when outside the row-id list.
+    bool idOf(int row, int& id) const;
+    // The statement of a cell: its column (after the ROWID when withrowid is on) of a row id.
+    std::string cellSql(int col, int id) const;
+    // A value of the caller made ready for SQL by the column's kind.
+    std::string literal(const TLiteColumn& column, const std::string& value) const;
+    // A standing-filter condition combined with wherestr.
+    std::string combinedWhere(const std::string& wherestr) const;
+    // The columns that are not the integer primary key, in backticks, joined by ", ".
+    std::string contentColumns() const;
+    // Moves row contents: every row the selection names (its column "target" a ROWID and
+    // the content columns) is written over the row of its target, in one transaction.
+    bool moveContents(const std::string& selection);
+    // Appends the selected rows of from (sources into targets, both lists of names), then
+    // applies changestr to the appended rows; all or nothing.
+    bool appendRows(const std::string& targets, const std::string& sources, const std::string& from,
+                    const std::string& wherestr, const std::string& changestr);
+    // Fills the partial list from a list of column names; false when an item names no column.
+    bool namesColumns(const std::string& columns);
+    // The columns of the statement: those of the partial list, by name, or the whole row.
+    std::string selectList(const std::string& columns) const;
+    bool openStatement(const std::string& sql);
+
+    Tcolumns fcols;
+    std::vector<TLiteColumn*> fstartcols;
+    TmemStream fmem;
+    std::string fname;
+    int frow = -1;
+    int frowcount = 0;
+    int frowid = 0;
+    bool fwithrowid = false;
+    TLiteColumn dummycol;
+    sqlite3_stmt* stmt = nullptr;
+};

@@ -1,0 +1,224 @@
+// The table cursor's row-id list, whole rows by number or condition, single cells and
+// incremental blob handles.
+#include <cmath>
+
+#include "database/i_sqlite_read.h"
+#include "foundation/i_base_os.h"
+
+namespace {
+
+std::string rowidIs(int id) { return "ROWID = " + std::to_string(id); }
+
+// A value compared with a column: quoted for text and blob kinds; for number kinds the
+// number it reads as, or nothing when it is no number (then no row can match).
+bool matchLiteral(const TLiteColumn& column, const std::string& value, std::string& literal) {
+    if (column.kind() == 1 || column.kind() == 15) {
+        literal = TsqlBase::q(value);
+        return true;
+    }
+    double number = 0;
+    if (!Tos::StrToDoubleUK(Tos::Trim(value), number) || !std::isfinite(number)) return false;
+    literal = exactDoubleText(number);
+    return true;
+}
+
+}  // namespace
+
+void TliteRead::refreshIDs(const std::string& wherestr, const std::string& orderstr) {
+    idList.clear();
+    std::string sql = "SELECT ROWID FROM " + TsqlBase::quoteLiteralName(fname);
+    if (!wherestr.empty()) sql += " WHERE " + wherestr;
+    if (!orderstr.empty()) sql += " ORDER BY " + orderstr;
+    sqlite3_stmt* ids = db->start(sql);
+    while (db->getnext(ids)) idList.push_back(db->getint(ids, 0));
+    db->finish(ids);
+    frowcount = static_cast<int>(idList.size());
+}
+
+void TliteRead::ensureIDs() {
+    if (idList.empty()) refreshIDs();
+}
+
+bool TliteRead::idOf(int row, int& id) const {
+    if (row < 0 || row >= static_cast<int>(idList.size())) return false;
+    id = idList[static_cast<std::size_t>(row)];
+    return true;
+}
+
+bool TliteRead::getRow(int row, bool withBlobs) {
+    int id = 0;
+    if (!idOf(row, id)) return false;
+    const bool found = getRow(rowidIs(id), withBlobs);
+    frow = row;
+    return found;
+}
+
+bool TliteRead::getRow(const std::string& wherestr, bool withBlobs) {
+    clearvalues();
+    if (!StartRead(wherestr)) return false;
+    const bool found = nextRow();
+    if (found) getvalues(withBlobs);
+    finishRead();
+    return found;
+}
+
+bool TliteRead::getRow(const std::string& idcol, const std::string& value) {
+    const int col = columnIndex(idcol);
+    if (col < 0) return false;
+    const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
+    std::string literal;
+    if (!matchLiteral(column, value, literal)) return false;
+    return getRow(TsqlBase::quoteName(column.name) + " = " + literal, true);
+}
+
+int TliteRead::getRows(const std::string& idcol, const TStringList& values) {
+    const int col = columnIndex(idcol);
+    if (col < 0) return 0;
+    const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
+    std::string list;
+    for (int i = 0; i < values.count(); ++i) {
+        std::string literal;
+        if (matchLiteral(column, values[i], literal)) list += (list.empty() ? "" : ",") + literal;
+    }
+    if (list.empty()) return 0;
+    return GetRowCount(TsqlBase::quoteName(column.name) + " IN (" + list + ")");
+}
+
+bool TliteRead::gotorow(int row) {
+    int id = 0;
+    if (!idOf(row, id) || !StartRead(rowidIs(id), "")) return false;
+    nextRow();
+    return true;
+}
+
+bool TliteRead::gotoLastRow() {
+    if (!StartRead("ROWID = (select max(ROWID) from " + TsqlBase::quoteName(fname) + ")", "")) return false;
+    nextRow();
+    return true;
+}
+
+bool TliteRead::gotoLastRow(const std::string& wherestr) {
+    if (!StartRead(wherestr, "ROWID DESC LIMIT 1")) return false;
+    nextRow();
+    return true;
+}
+
+int TliteRead::getLastRowID() { return db->getMaxI(fname, "ROWID", ""); }
+
+std::string TliteRead::cellSql(int col, int id) const {
+    return std::string("SELECT ") + (fwithrowid ? "ROWID, " : "") +
+           TsqlBase::quoteName(fcols[static_cast<std::size_t>(col)]->name) + " FROM " + table() + " WHERE " +
+           rowidIs(id);
+}
+
+std::string TliteRead::literal(const TLiteColumn& column, const std::string& value) const {
+    switch (column.kind()) {
+        case 3: {
+            int whole = 0;
+            return std::to_string(os->StrToInt(value, whole) ? whole : 0);
+        }
+        case 6: {
+            double number = 0;
+            return exactDoubleText(Tos::StrToDoubleUK(value, number) && std::isfinite(number) ? number : 0);
+        }
+        default:
+            return TsqlBase::q(value);
+    }
+}
+
+std::string TliteRead::getstr(int col, int row) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id)) return {};
+    sqlite3_stmt* cell = db->start(cellSql(col, id));
+    std::string text;
+    if (db->getnext(cell)) text = db->getAsStr(cell, fcols[static_cast<std::size_t>(col)]->ftType, fwithrowid ? 1 : 0);
+    db->finish(cell);
+    return text;
+}
+
+void TliteRead::setstr(int col, int row, const std::string& value) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id)) return;
+    const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
+    if (!db->beginUpdate()) return;
+    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + literal(column, value) +
+                " WHERE " + rowidIs(id));
+    db->endUpdate();
+}
+
+bool TliteRead::getNull(int col, int row) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id)) return true;
+    return db->isColumnNull(fname, fcols[static_cast<std::size_t>(col)]->name, rowidIs(id));
+}
+
+void TliteRead::setNull(int col, int row, bool value) {
+    ensureIDs();
+    int id = 0;
+    if (!value || col < 0 || col >= columnCount() || !idOf(row, id)) return;
+    db->setColumnNull(fname, fcols[static_cast<std::size_t>(col)]->name, rowidIs(id));
+}
+
+const TmemStream* TliteRead::getmem(int col, int row) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id)) return nullptr;
+    return db->getColumnBlob(fname, fcols[static_cast<std::size_t>(col)]->name, rowidIs(id), fmem) ? &fmem : nullptr;
+}
+
+void TliteRead::setmem(int col, int row, const TmemStream* value) {
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id) || !db->beginUpdate()) return;
+    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(fcols[static_cast<std::size_t>(col)]->name) +
+                    " = ? WHERE " + rowidIs(id),
+                {value});
+    db->endUpdate();
+}
+
+void TliteRead::SetItem(const std::string& colname, int ftType, int row, const std::string& value) {
+    const int col = FindOrAddCol(colname, ftType);
+    if (col >= 0) setstr(col, row, value);
+}
+
+void TliteRead::SetItem(const std::string& colname, int ftType, int row, int value) {
+    SetItem(colname, ftType, row, std::to_string(value));
+}
+
+void TliteRead::SetItem(const std::string& colname, int ftType, int row, double value) {
+    SetItem(colname, ftType, row, exactDoubleText(value));
+}
+
+void TliteRead::SetItem(const std::string& colname, int ftType, int row, const TmemStream* value) {
+    const int col = FindOrAddCol(colname, ftType);
+    if (col >= 0) setmem(col, row, value);
+}
+
+sqlite3_blob* TliteRead::BlobPtr(const std::string& colname, int rowid) {
+    sqlite3_blob* handle = nullptr;
+    if (!db->db() || q->SQLite3_blob_open(db->db(), "main", fname.c_str(), colname.c_str(), rowid, 0, &handle) !=
+                         sqlite::ok) {
+        if (handle) q->SQLite3_blob_close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+int TliteRead::BlobSize(sqlite3_blob* handle) const { return handle ? q->SQLite3_blob_bytes(handle) : 0; }
+
+void TliteRead::CloseBlobPtr(sqlite3_blob*& handle) const {
+    if (handle) q->SQLite3_blob_close(handle);
+    handle = nullptr;
+}
+
+const void* TliteRead::gotocolrow(int col, int row) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id) || !openStatement(cellSql(col, id))) return nullptr;
+    if (!db->getnext(stmt)) return nullptr;
+    const int at = fwithrowid ? 1 : 0;
+    const void* bytes = q->Sqlite3_ColumnBlob(stmt, at);
+    return bytes && q->Sqlite3_ColumnBytes(stmt, at) > 0 ? bytes : nullptr;
+}
