@@ -160,7 +160,9 @@ TEST_F(TliteReadTest, RowsByNumberAndByValue) {
     for (const auto& c : cases) {
         const bool found = cursor.getRow(c.column, c.value);
         EXPECT_EQ(found, c.id != 0) << c.column << " " << c.value;
-        if (found) EXPECT_EQ(cursor.getnamed("id").geti(), c.id) << c.value;
+        if (found) {
+            EXPECT_EQ(cursor.getnamed("id").geti(), c.id) << c.value;
+        }
     }
     TStringList values;
     values.setText("it's\r\nbeta\r\n1) OR (1=1");

@@ -49,7 +49,9 @@ TEST_F(SymbolMan, TheBasicTableHasTheSplitCircleOnlyInTheUnitedKingdom) {
 
 TEST_F(SymbolMan, SymbolsNamedInTheKeywordTableCarryItsCodes) {
     for (const TbasicSymbol& basic : basicSymbolTable(true))
-        if (basic.id >= 100 && basic.id < 1000) EXPECT_EQ(basic.id, styleman->SymbolCode(basic.name)) << basic.name;
+        if (basic.id >= 100 && basic.id < 1000) {
+            EXPECT_EQ(basic.id, styleman->SymbolCode(basic.name)) << basic.name;
+        }
 }
 
 TEST_F(SymbolMan, PictorialSymbolsHaveTheirLinesOfPoints) {
