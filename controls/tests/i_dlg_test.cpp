@@ -66,7 +66,7 @@ TEST_F(DlgTest, ANewHostIsHiddenInTheDialogColourAndListed) {
 }
 
 TEST_F(DlgTest, TheClientAreaIsThePageWidenedToTheLeastWidthPlusTwo) {
-    for (const auto [pageWidth, clientWidth] : {std::pair{60, 102}, std::pair{500, 502}}) {
+    for (const auto& [pageWidth, clientWidth] : {std::pair{60, 102}, std::pair{500, 502}}) {
         page->setBounds(0, 0, pageWidth, 80);
         int shownWidth = 0, shownHeight = 0;
         plat::Rect pageBounds;

@@ -95,7 +95,7 @@ TEST_F(PopHintTest, HidingForgetsTheTextAndTheMouseOption) {
 
 TEST_F(PopHintTest, OpacityIsAPercentOfFullAlpha) {
     TPopHint hint;
-    for (const auto [opacity, alpha] : {std::pair{60, 153}, std::pair{100, 255}, std::pair{0, 0}, std::pair{50, 128}}) {
+    for (const auto& [opacity, alpha] : {std::pair{60, 153}, std::pair{100, 255}, std::pair{0, 0}, std::pair{50, 128}}) {
         hint.setOpacity(opacity);
         EXPECT_EQ(hint.alpha(), alpha) << opacity;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "database/i_sqlite_ini.h"
@@ -14,10 +15,13 @@ namespace {
 
 class TnotesTest : public SqliteTest {
 protected:
-    // The files of the session's temporary folder.
+    // The files this session made in the temporary folder, which other programs share.
     static std::vector<std::string> temporaryFiles() {
+        const std::string prefix = std::to_string(os->sessionID) + "-";
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(os->getTempDir())) names.push_back(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(os->getTempDir()))
+            if (entry.path().filename().string().starts_with(prefix)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
     // A store holding a text note and a stored file, as bytes.

@@ -9,11 +9,19 @@ void FoundationTest::SetUp() {
     std::random_device seed;
     root = std::filesystem::temp_directory_path() / ("qv-test-" + std::to_string(seed()));
     std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "tmp");
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    if (const char* outer = std::getenv("TMPDIR")) outerTmpdir = outer;
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
 }
 
 void FoundationTest::TearDown() {
     finalizeBase();
+    if (outerTmpdir) {
+        setenv("TMPDIR", outerTmpdir->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
     std::filesystem::remove_all(root);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "foundation/i_base_os.h"
@@ -28,4 +29,9 @@ protected:
     }
 
     std::filesystem::path root;  // removed after the test
+
+private:
+    // The temporary folder is <root>/tmp while the test runs, so that tests running side by
+    // side never see, or clear, each other's temporary files.
+    std::optional<std::string> outerTmpdir;
 };

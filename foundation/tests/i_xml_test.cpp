@@ -198,7 +198,9 @@ TEST_F(FoundationTest, XmlPaddedOrOpenDeclarationsLoad) {
         xml.setname((root / "hostile.xml").string());
         EXPECT_TRUE(xml.valid());
         ASSERT_EQ(xml.doc.isEmpty(), c.text == nullptr);
-        if (c.text) EXPECT_EQ(xml.text(xml.doc), c.text);
+        if (c.text) {
+            EXPECT_EQ(xml.text(xml.doc), c.text);
+        }
     }
 }
 
