@@ -78,4 +78,24 @@ void BM_BritishGridWithShifts(benchmark::State& state) {
 }
 BENCHMARK(BM_BritishGridWithShifts)->Unit(benchmark::kMillisecond);
 
+void BM_BritishGridWithShiftsInverse(benchmark::State& state) {
+    ensureOs();
+    Tostn02 grid;
+    grid.dir = QV_DATA_DIR;
+    std::vector<LonLat> national;
+    for (const LonLat& p : pointsInBritain()) {
+        double x = 0, y = 0;
+        grid.getXY(p.lon, p.lat, x, y);
+        national.push_back({x, y});
+    }
+    double lon = 0, lat = 0;
+    for (auto _ : state)
+        for (const LonLat& g : national) {
+            grid.getLL(lon, lat, g.lon, g.lat);
+            benchmark::DoNotOptimize(lon);
+        }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_BritishGridWithShiftsInverse)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -24,8 +24,11 @@ namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 
 // The longitude taken within 180 degrees of a central meridian, so that points across the
-// date line from it project beside it.
-double nearMeridian(double lon, double meridian) { return meridian + std::remainder(lon - meridian, 360); }
+// date line from it project beside it. Within 180 degrees the remainder is the difference.
+double nearMeridian(double lon, double meridian) {
+    const double difference = lon - meridian;
+    return meridian + (std::abs(difference) <= 180 ? difference : std::remainder(difference, 360));
+}
 
 // --- shared by several rows ---
 
