@@ -108,7 +108,10 @@ void prepareBritish(TlatLong& ll) {
 
 void britishXY(TlatLong&, double lon, double lat, double& x, double& y) { ostn->getXY(lon, lat, x, y); }
 
-void britishLL(TlatLong&, double& lon, double& lat, double x, double y) { ostn->getLL(lon, lat, x, y); }
+// Outside the shift grid the conversion fails: (0, 0), which the system does not take as valid.
+void britishLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
+    ll.validLL = ostn->getLL(lon, lat, x, y);
+}
 
 // --- UTM (1 to 60 north, 201 to 260 south) ---
 
