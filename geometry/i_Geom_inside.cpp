@@ -13,6 +13,8 @@ bool TlineMan::inLoop(double x, double y, const Txyvalues& xy) const {
     // twice or not at all.
     bool inside = false;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
+        // Only a segment that spans x, or starts on it, can cross the ray or hold the point.
+        if ((xy[i].x <= x) == (xy[i + 1].x <= x) && xy[i].x != x) continue;
         const ringtest::Ray ray = ringtest::upward(x, y, xy[i], xy[i + 1]);
         if (ray == ringtest::Ray::boundary) return false;
         if (ray == ringtest::Ray::crosses) inside = !inside;
