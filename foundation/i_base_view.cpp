@@ -106,43 +106,14 @@ Tview::ToScreen Tview::toScreen() const {
             double(box.left), double(box.top), turned};
 }
 
-template <bool Turned>
-inline void Tview::ToScreen::applyAs(double x, double y, double& xd, double& yd) const {
-    if constexpr (Turned) {
+inline void Tview::ToScreen::apply(double x, double y, double& xd, double& yd) const {
+    if (turned) {
         const double dx = x - centrex, dy = y - centrey;
         x = centrex + dx * cos + dy * sin;
         y = centrey + dy * cos - dx * sin;
     }
-    // Both divisions in one instruction: each lane divides as the scalar division does.
-    using Pair = double __attribute__((vector_size(16)));
-    const Pair pixel = Pair{x - left, top - y} / Pair{mpx, mpy} + Pair{boxLeft, boxTop};
-    xd = pixel[0];
-    yd = pixel[1];
-}
-
-inline void Tview::ToScreen::apply(double x, double y, double& xd, double& yd) const {
-    if (turned)
-        applyAs<true>(x, y, xd, yd);
-    else
-        applyAs<false>(x, y, xd, yd);
-}
-
-template <bool Turned>
-std::size_t Tview::ToScreen::pixels(const Txyvalues& xy, TPoint* a, plat::Rect& bounds) const {
-    // The bounds are kept in locals, so that they stay in registers through the loop.
-    std::int32_t l = bounds.left, t = bounds.top, r = bounds.right, b = bounds.bottom;
-    std::size_t kept = 0;
-    TPoint last{};  // the pixel kept last
-    for (const xyrec& p : xy) {
-        double xd = 0, yd = 0;
-        applyAs<Turned>(p.x, p.y, xd, yd);
-        const TPoint q{toPixel(xd), toPixel(yd)};
-        if (kept > 0 && last == q) continue;
-        l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
-        a[kept++] = last = q;
-    }
-    bounds = {l, t, r, b};
-    return kept;
+    xd = (x - left) / mpx + boxLeft;
+    yd = (top - y) / mpy + boxTop;
 }
 
 void Tview::screenXYd(double x, double y, double& xd, double& yd) const { toScreen().apply(x, y, xd, yd); }
@@ -191,9 +162,17 @@ void Tview::settleXYbox() {
 
 bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
     const ToScreen map = toScreen();
-    a.resize(xy.size());
+    a.clear();
+    a.reserve(xy.size());
     plat::Rect bounds = emptyBox;
-    a.resize(map.turned ? map.pixels<true>(xy, a.data(), bounds) : map.pixels<false>(xy, a.data(), bounds));
+    for (const xyrec& p : xy) {
+        double xd = 0, yd = 0;
+        map.apply(p.x, p.y, xd, yd);
+        const TPoint q{toPixel(xd), toPixel(yd)};
+        if (!a.empty() && a.back() == q) continue;
+        extendBox(bounds, q);
+        a.push_back(q);
+    }
     if (!a.empty()) {
         xyBox = bounds;
         settleXYbox();

@@ -161,11 +161,6 @@ private:
         double centrex, centrey, sin, cos, left, top, mpx, mpy, boxLeft, boxTop;
         bool turned;
         void apply(double x, double y, double& xd, double& yd) const;
-        template <bool Turned>
-        void applyAs(double x, double y, double& xd, double& yd) const;
-        // The chain's pixels into a (sized to the chain), repeated pixels dropped; the count kept.
-        template <bool Turned>
-        std::size_t pixels(const Txyvalues& xy, TPoint* a, plat::Rect& bounds) const;
     };
     ToScreen toScreen() const;
     // rawXYbox := xyBox, then xyBox is clipped to box.
