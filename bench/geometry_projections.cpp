@@ -45,22 +45,30 @@ void BM_UtmForward(benchmark::State& state) {
 }
 BENCHMARK(BM_UtmForward)->Unit(benchmark::kMillisecond);
 
-void BM_UtmInverse(benchmark::State& state) {
-    ensureOs();
-    TuTM utm;
+// The grid coordinates of the points in Britain, then the inverse over them.
+template <typename Forward, typename Inverse>
+void inverseOverBritain(benchmark::State& state, Forward forward, Inverse inverse) {
     std::vector<LonLat> grid;
     for (const LonLat& p : pointsInBritain()) {
         double x = 0, y = 0;
-        utm.getXY(p.lon, p.lat, x, y);
+        forward(p.lon, p.lat, x, y);
         grid.push_back({x, y});
     }
     double lon = 0, lat = 0;
     for (auto _ : state)
         for (const LonLat& g : grid) {
-            utm.getLL(lon, lat, g.lon, g.lat);
+            inverse(lon, lat, g.lon, g.lat);
             benchmark::DoNotOptimize(lon);
         }
     state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_UtmInverse(benchmark::State& state) {
+    ensureOs();
+    TuTM utm;
+    inverseOverBritain(
+        state, [&](double lon, double lat, double& x, double& y) { utm.getXY(lon, lat, x, y); },
+        [&](double& lon, double& lat, double x, double y) { utm.getLL(lon, lat, x, y); });
 }
 BENCHMARK(BM_UtmInverse)->Unit(benchmark::kMillisecond);
 
@@ -77,5 +85,15 @@ void BM_BritishGridWithShifts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_BritishGridWithShifts)->Unit(benchmark::kMillisecond);
+
+void BM_BritishGridWithShiftsInverse(benchmark::State& state) {
+    ensureOs();
+    Tostn02 grid;
+    grid.dir = QV_DATA_DIR;
+    inverseOverBritain(
+        state, [&](double lon, double lat, double& x, double& y) { grid.getXY(lon, lat, x, y); },
+        [&](double& lon, double& lat, double x, double y) { grid.getLL(lon, lat, x, y); });
+}
+BENCHMARK(BM_BritishGridWithShiftsInverse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -604,6 +604,17 @@ int clipPolygonToHoledPolygon(Tclipper& c, const TpolyXyValues& poly, const Tpol
     return !cut && !subjectInside ? 1 : 3;
 }
 
+// A closed cutter that starts inside the polygon leaves its first piece starting and its
+// last piece ending at its start: they are one piece through that point.
+void joinAtTheStart(TlineMan& man, const Txyvalues& cutter, TpolyXyValues& pieces) {
+    if (pieces.size() < 2 || !man.closed(cutter)) return;
+    Txyvalues& first = pieces.front();
+    Txyvalues& last = pieces.back();
+    if (first.empty() || last.empty() || !(first.front() == cutter.front()) || !(last.back() == cutter.back())) return;
+    last.insert(last.end(), first.begin() + 1, first.end());
+    pieces.erase(pieces.begin());
+}
+
 }  // namespace
 
 // --- clipping to a box, a loop and a polygon with holes ---
@@ -677,6 +688,7 @@ int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
         TpolyXyValues pieces;
         for (const TpolyXyValues& entry : results)
             if (!entry.empty()) pieces.push_back(entry[0]);
+        joinAtTheStart(man, cutter, pieces);
         man.MakeManifold(poly, pieces, results);
         for (std::size_t k = results.size(); k-- > 0;) {
             double x = 0, y = 0;
@@ -688,11 +700,16 @@ int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
     if (!man.closed(cutter)) return 5;
     Txyvalues hole = cutter;
     if (man.area(hole) > 0) std::reverse(hole.begin(), hole.end());
-    TpolyXyValues holed = poly;
-    holed.push_back(hole);
     Txyvalues island = cutter;
     if (man.area(island) < 0) std::reverse(island.begin(), island.end());
-    results = {std::move(holed), {std::move(island)}};
+    // The polygon's holes inside the cutter go with the cutter's area.
+    TpolyXyValues holed = {poly[0]}, islandPolygon = {island};
+    for (std::size_t r = 1; r < poly.size(); ++r) {
+        const bool inCutter = !poly[r].empty() && man.inLoop(poly[r][0].x, poly[r][0].y, island);
+        (inCutter ? islandPolygon : holed).push_back(poly[r]);
+    }
+    holed.push_back(hole);
+    results = {std::move(holed), std::move(islandPolygon)};
     return result;
 }
 

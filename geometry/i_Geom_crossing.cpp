@@ -2,13 +2,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_prepared.h"
 
 namespace {
+
+// The chain length from which its midpoints are tested against a prepared ring.
+constexpr std::size_t kPreparedFrom = 32;
 
 // Where v lies along a to b: by x, or by y when the segment is vertical.
 double along(double vx, double vy, double ax, double ay, double bx, double by) {
@@ -206,8 +211,12 @@ int TlineMan::Overlap(const Txyvalues& a, const Txyvalues& b) {
     if (!assumeBounds && !boxesMeet(*this, a, b)) return 0;
     if (a.size() == 1) return inLoop(a[0].x, a[0].y, b) ? 1 : 0;
     const bool aClosed = a.front() == a.back();
+    // Every midpoint of a against b: prepared once when there are many.
+    const std::optional<TpreparedPolygon> prepared =
+        a.size() > kPreparedFrom ? std::optional<TpreparedPolygon>(TpolyXyValues{b}) : std::nullopt;
     const auto midInside = [&](std::size_t i) {
-        return inLoop((a[i].x + a[i + 1].x) / 2, (a[i].y + a[i + 1].y) / 2, b);
+        const double x = (a[i].x + a[i + 1].x) / 2, y = (a[i].y + a[i + 1].y) / 2;
+        return prepared ? prepared->contains(x, y) : inLoop(x, y, b);
     };
     const bool inside = midInside(0);
     for (std::size_t i = 1; i + 1 < a.size(); ++i)

@@ -1,6 +1,7 @@
 // Cutting rings and polygons along a line between two points of their boundary.
 #include "geometry/i_Geom_cutloop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/i_base_trig.h"
@@ -56,6 +57,24 @@ Txyvalues joined(std::initializer_list<const Txyvalues*> parts, std::initializer
     auto backwards = reverse.begin();
     for (const Txyvalues* part : parts) util->append(ring, *part, *backwards++);
     return ring;
+}
+
+// A hole cut along a line from itself back to itself, outside it: one of the two rings
+// holds the other and is the hole grown by the part cut off; the part cut off is a face of
+// its own, with the other holes that lie in it.
+TpolyPolyXYvalues holeCutOnItself(TlineMan& man, const TpolyXyValues& poly, std::size_t hole, const Txyvalues& a,
+                                  const Txyvalues& b) {
+    const bool aGrown = std::fabs(man.area(a)) > std::fabs(man.area(b));
+    Txyvalues grown = aGrown ? a : b, face = aGrown ? b : a;
+    if (man.area(grown) > 0) std::reverse(grown.begin(), grown.end());
+    if (man.area(face) < 0) std::reverse(face.begin(), face.end());
+    TpolyXyValues outer = {poly[0], grown}, cutOff = {face};
+    for (std::size_t r = 1; r < poly.size(); ++r) {
+        if (r == hole) continue;
+        const bool inFace = !poly[r].empty() && man.inLoop(poly[r][0].x, poly[r][0].y, face);
+        (inFace ? cutOff : outer).push_back(poly[r]);
+    }
+    return {std::move(outer), std::move(cutOff)};
 }
 
 }  // namespace
@@ -120,6 +139,10 @@ bool TCutPoly::cut(const TpolyXyValues& poly, const Txyvalues& xy) {
         cl.v2 = last.vertex;
         cl.u2 = last.u;
         cl.apply(poly[firstRing], xy);
+        if (firstRing > 0) {
+            results = holeCutOnItself(man, poly, firstRing, cl.left(), cl.right());
+            return true;
+        }
         listed = {cl.left(), cl.right()};
     } else {
         const Txyvalues one = turnedTo(man, poly[firstRing], first);

@@ -61,7 +61,10 @@ bool TlineMan::DistanceLessThan(double x, double y, const Txyvalues& xy, double&
     for (int i = 0; i + 1 < n && d > 0; ++i) {
         const xyrec& p = xy[i];
         const xyrec& q = xy[i + 1];
-        if (i > 0 && !trig->ExtentsIntersect(x - d, y - d, x + d, y + d, p.x, p.y, q.x, q.y)) continue;
+        // Only segments whose box meets the box of d about the point can come nearer.
+        if (i > 0 && !(x - d <= std::max(p.x, q.x) && x + d >= std::min(p.x, q.x) && y - d <= std::max(p.y, q.y) &&
+                       y + d >= std::min(p.y, q.y)))
+            continue;
         double f = 0, px = 0, py = 0;
         const double distance = DistanceTo(x, y, p.x, p.y, q.x, q.y, f, px, py);
         if (!(distance < d)) continue;

@@ -5,6 +5,7 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_prepared.h"
 
 bool TlineMan::inLoop(double x, double y, const Txyvalues& xy) const {
     // An upward ray; each segment's x-range is closed at its smaller x and open at its
@@ -12,16 +13,11 @@ bool TlineMan::inLoop(double x, double y, const Txyvalues& xy) const {
     // twice or not at all.
     bool inside = false;
     for (std::size_t i = 0; i + 1 < xy.size(); ++i) {
-        const double x1 = xy[i].x, y1 = xy[i].y, x2 = xy[i + 1].x, y2 = xy[i + 1].y;
-        if (x1 == x2) {
-            // On a vertical segment, both ends included, is on the boundary.
-            if (x1 == x && std::min(y1, y2) <= y && y <= std::max(y1, y2)) return false;
-            continue;
-        }
-        if (x < std::min(x1, x2) || x >= std::max(x1, x2)) continue;
-        const double h = y1 + (y2 - y1) * ((x - x1) / (x2 - x1));
-        if (h == y) return false;
-        if (h > y) inside = !inside;
+        // Only a segment that spans x, or starts on it, can cross the ray or hold the point.
+        if ((xy[i].x <= x) == (xy[i + 1].x <= x) && xy[i].x != x) continue;
+        const ringtest::Ray ray = ringtest::upward(x, y, xy[i], xy[i + 1]);
+        if (ray == ringtest::Ray::boundary) return false;
+        if (ray == ringtest::Ray::crosses) inside = !inside;
     }
     return inside;
 }

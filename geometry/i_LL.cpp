@@ -87,7 +87,7 @@ bool TlatLong::getXY(double lon, double lat, double& x, double& y) {
 void TlatLong::getLL(double& lon, double& lat, double x, double y) {
     validLL = true;
     if (const TcodeRow* row = codeRow(fcode); row && row->inverse) row->inverse(*this, lon, lat, x, y);
-    if (epsgCode > 0) epsgShift.transformDegrees(lon, lat);
+    if (validLL && epsgCode > 0) epsgShift.transformDegrees(lon, lat);
 }
 
 bool TlatLong::ProbablyLL(double minx, double miny, double maxx, double maxy) {

@@ -51,6 +51,7 @@ public:
     // Mercators and conics take the longitude within 180 degrees of their central meridian.
     bool getXY(double lon, double lat, double& x, double& y);
     // Grid coordinates to WGS84 degrees; codes without a projection leave lon and lat as passed.
+    // validLL tells whether the conversion succeeded: false on the British grid outside its shifts.
     void getLL(double& lon, double& lat, double x, double y);
     static bool ProbablyLL(double minx, double miny, double maxx, double maxy);
     static bool ProbablyNotLL(double minx, double miny, double maxx, double maxy);

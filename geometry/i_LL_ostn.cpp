@@ -64,9 +64,10 @@ bool Tostn02::OSGBtoETRS(double x, double y, double& ex, double& ey) {
     ex = x, ey = y;
     double dx = kUnknownShift, dy = kUnknownShift;
     bool ok = false;
+    Tcell cell;
     for (int lookup = 1; lookup <= kMaxLookups; ++lookup) {
         const double previousDx = dx, previousDy = dy;
-        ok = getShifts(ex, ey, dx, dy);
+        ok = shiftIn(cell, ex, ey, dx, dy);
         ex = x - dx, ey = y - dy;
         if (!ok || (std::abs(dx - previousDx) < kConverged && std::abs(dy - previousDy) < kConverged)) break;
     }
@@ -110,19 +111,26 @@ bool Tostn02::node(std::int64_t e, std::int64_t n, double& dx, double& dy) {
 }
 
 bool Tostn02::getShifts(double x, double y, double& dx, double& dy) {
+    Tcell cell;
+    return shiftIn(cell, x, y, dx, dy);
+}
+
+bool Tostn02::shiftIn(Tcell& cell, double x, double y, double& dx, double& dy) {
     if (f == 0) openGrid();
     dx = 0, dy = 0;
     const double ex = x / 1000, ny = y / 1000;
     // far outside (or not a number): no node can be inside the grid
     if (!(std::abs(ex) < 1e9 && std::abs(ny) < 1e9)) return false;
     const auto E = static_cast<std::int64_t>(ex), N = static_cast<std::int64_t>(ny);
+    if (!cell.read || cell.E != E || cell.N != N) {
+        cell.read = true, cell.E = E, cell.N = N;
+        cell.ok = node(E, N, cell.sx[0], cell.sy[0]);
+        cell.ok = node(E + 1, N, cell.sx[1], cell.sy[1]) && cell.ok;
+        cell.ok = node(E + 1, N + 1, cell.sx[2], cell.sy[2]) && cell.ok;
+        cell.ok = node(E, N + 1, cell.sx[3], cell.sy[3]) && cell.ok;
+    }
     const double t = ex - E, u = ny - N;
-    double sx[4], sy[4];
-    bool ok = node(E, N, sx[0], sy[0]);
-    ok = node(E + 1, N, sx[1], sy[1]) && ok;
-    ok = node(E + 1, N + 1, sx[2], sy[2]) && ok;
-    ok = node(E, N + 1, sx[3], sy[3]) && ok;
     const double w[4] = {(1 - t) * (1 - u), t * (1 - u), t * u, (1 - t) * u};
-    for (int i = 0; i < 4; ++i) dx += w[i] * sx[i], dy += w[i] * sy[i];
-    return ok;
+    for (int i = 0; i < 4; ++i) dx += w[i] * cell.sx[i], dy += w[i] * cell.sy[i];
+    return cell.ok;
 }

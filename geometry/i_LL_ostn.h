@@ -46,6 +46,13 @@ public:
     std::string dir;  // folder of "gb.dat"
 
 private:
+    // The four nodes around a point, read once while the iterations stay in their cell.
+    struct Tcell {
+        bool read = false, ok = false;
+        std::int64_t E = 0, N = 0;  // the south-west node, km
+        double sx[4] = {}, sy[4] = {};
+    };
+    bool shiftIn(Tcell& cell, double x, double y, double& dx, double& dy);
     // The shift of a node in metres; false outside the grid or without data.
     bool node(std::int64_t e, std::int64_t n, double& dx, double& dy);
     void openGrid();

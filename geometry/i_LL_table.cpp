@@ -24,8 +24,11 @@ namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 
 // The longitude taken within 180 degrees of a central meridian, so that points across the
-// date line from it project beside it.
-double nearMeridian(double lon, double meridian) { return meridian + std::remainder(lon - meridian, 360); }
+// date line from it project beside it. Within 180 degrees the remainder is the difference.
+double nearMeridian(double lon, double meridian) {
+    const double difference = lon - meridian;
+    return meridian + (std::abs(difference) <= 180 ? difference : std::remainder(difference, 360));
+}
 
 // --- shared by several rows ---
 
@@ -105,7 +108,10 @@ void prepareBritish(TlatLong& ll) {
 
 void britishXY(TlatLong&, double lon, double lat, double& x, double& y) { ostn->getXY(lon, lat, x, y); }
 
-void britishLL(TlatLong&, double& lon, double& lat, double x, double y) { ostn->getLL(lon, lat, x, y); }
+// Outside the shift grid the conversion fails: (0, 0), which the system does not take as valid.
+void britishLL(TlatLong& ll, double& lon, double& lat, double x, double y) {
+    ll.validLL = ostn->getLL(lon, lat, x, y);
+}
 
 // --- UTM (1 to 60 north, 201 to 260 south) ---
 

@@ -1,6 +1,7 @@
 #include "geometry/i_LL_tm.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "foundation/i_base_trig.h"
 
@@ -53,18 +54,69 @@ double Ttm::rp(double base, int power) {
 double Ttm::getM(double phi) const { return getM(phi, std::sin(phi), std::cos(phi)); }
 
 double Ttm::getM(double phi, double sinPhi, double cosPhi) const {
-    const double n3 = rp(n, 3), n2sq = n * n;
+    const ArcSeries& k = arcSeries();
     const double d = phi - reflat;
     // The angles d = phi - reflat and s = phi + reflat from phi's and reflat's sines and
     // cosines, the double and triple angles from the single ones.
-    const double sinLat0 = std::sin(reflat), cosLat0 = std::cos(reflat);
-    const double sd = sinPhi * cosLat0 - cosPhi * sinLat0, cd = cosPhi * cosLat0 + sinPhi * sinLat0;
-    const double cs = cosPhi * cosLat0 - sinPhi * sinLat0;
+    const double sd = sinPhi * k.cosLat0 - cosPhi * k.sinLat0, cd = cosPhi * k.cosLat0 + sinPhi * k.sinLat0;
+    const double cs = cosPhi * k.cosLat0 - sinPhi * k.sinLat0;
     const double sin2d = 2 * sd * cd, cos2s = 2 * cs * cs - 1;
     const double sin3d = sd * (3 - 4 * sd * sd), cos3s = cs * (4 * cs * cs - 3);
-    return b * F0 *
-           ((1 + n + 1.25 * n2sq + 1.25 * n3) * d - (3 * n + 3 * n2sq + 21.0 / 8 * n3) * sd * cs +
-            (15.0 / 8 * n2sq + 15.0 / 8 * n3) * sin2d * cos2s - 35.0 / 24 * n3 * sin3d * cos3s);
+    return b * F0 * (k.c0 * d - k.c1 * sd * cs + k.c2 * sin2d * cos2s - k.c3 * sin3d * cos3s);
+}
+
+const Ttm::ArcSeries& Ttm::arcSeries() const {
+    if (arc.n == n && arc.reflat == reflat) return arc;
+    ArcSeries& k = arc;
+    const double n2 = n * n, n3 = n2 * n, n4 = n2 * n2;
+    k.n = n, k.reflat = reflat;
+    k.c0 = 1 + n + 1.25 * n2 + 1.25 * n3;
+    k.c1 = 3 * n + 3 * n2 + 21.0 / 8 * n3;
+    k.c2 = 15.0 / 8 * n2 + 15.0 / 8 * n3;
+    k.c3 = 35.0 / 24 * n3;
+    k.sinLat0 = std::sin(reflat), k.cosLat0 = std::cos(reflat);
+    // From the equator sin d cos s is sin 2phi / 2, and so on for the multiple angles.
+    k.arcToOrigin = k.c0 * reflat - k.c1 / 2 * std::sin(2 * reflat) + k.c2 / 2 * std::sin(4 * reflat) -
+                    k.c3 / 2 * std::sin(6 * reflat);
+    setFootpointTerms(k);
+    return k;
+}
+
+void Ttm::setFootpointTerms(ArcSeries& k) {
+    // The arc from the equator over b F0 c0 is mu = phi + sum of beta_j sin 2j phi. Its inverse
+    // phi - mu is odd with period pi: its sine terms are taken from samples of the inverse,
+    // each found by Newton steps, so that the start matches this arc series' own root.
+    const double beta[3] = {-k.c1 / (2 * k.c0), k.c2 / (2 * k.c0), -k.c3 / (2 * k.c0)};
+    constexpr int kSamples = 32;
+    double terms[4] = {};
+    for (int i = 0; i < kSamples; ++i) {
+        const double mu = std::numbers::pi * (i + 0.5) / kSamples;
+        double phi = mu;
+        for (int step = 0; step < 6; ++step) {
+            double g = phi - mu, slope = 1;
+            for (int j = 1; j <= 3; ++j)
+                g += beta[j - 1] * std::sin(2 * j * phi), slope += 2 * j * beta[j - 1] * std::cos(2 * j * phi);
+            phi -= g / slope;
+        }
+        for (int j = 1; j <= 4; ++j) terms[j - 1] += 2.0 / kSamples * (phi - mu) * std::sin(2 * j * mu);
+    }
+    k.f1 = terms[0], k.f2 = terms[1], k.f3 = terms[2], k.f4 = terms[3];
+}
+
+double Ttm::footpointLatitude(double y, double& sinPhi, double& cosPhi) const {
+    const ArcSeries& k = arcSeries();
+    // Start from the inverse series of the arc, then correct by the arc's residual.
+    const double mu = ((y - n0) / (b * F0) + k.arcToOrigin) / k.c0;
+    const double s2 = std::sin(2 * mu), c2 = std::cos(2 * mu);
+    const double s4 = 2 * s2 * c2, c4 = 1 - 2 * s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2, s8 = 2 * s4 * c4;
+    double phi = mu + k.f1 * s2 + k.f2 * s4 + k.f3 * s6 + k.f4 * s8;
+    for (int evaluations = 1;; ++evaluations) {
+        sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+        const double d = y - n0 - getM(phi, sinPhi, cosPhi);
+        if (std::abs(d) <= kArcTolerance || evaluations >= kMaxArcEvaluations) return phi;
+        phi += d / (a * F0);
+    }
 }
 
 void Ttm::getPvn2(double phi, double& rho, double& nu, double& eta2) const {
@@ -101,24 +153,19 @@ void Ttm::getXY(double lon, double lat, double& x, double& y) {
 }
 
 void Ttm::getLL(double& lon, double& lat, double x, double y) {
-    double phi = (y - n0) / (a * F0) + reflat;
-    for (int evaluations = 1;; ++evaluations) {
-        const double d = y - n0 - getM(phi);
-        if (std::abs(d) <= kArcTolerance || evaluations >= kMaxArcEvaluations) break;
-        phi += d / (a * F0);
-    }
-    getPvn2(phi, p, v, n2);
-    const double t = std::tan(phi), t2 = t * t, t4 = t2 * t2, sec = 1 / std::cos(phi);
-    const double E = x - e0;
-    const double VII = t / (2 * p * v);
-    const double VIII = t / (24 * p * rp(v, 3)) * (5 + 3 * t2 + n2 - 9 * t2 * n2);
-    const double IX = t / (720 * p * rp(v, 5)) * (61 + 90 * t2 + 45 * t4);
-    const double X = sec / v;
-    const double XI = sec / (6 * rp(v, 3)) * (v / p + 2 * t2);
-    const double XII = sec / (120 * rp(v, 5)) * (5 + 28 * t2 + 24 * t4);
-    const double XIIA = sec / (5040 * rp(v, 7)) * (61 + 662 * t2 + 1320 * t4 + 720 * t4 * t2);
-    lat = (phi - VII * rp(E, 2) + VIII * rp(E, 4) - IX * rp(E, 6)) * kRadToDeg;
-    lon = (reflong + X * E - XI * rp(E, 3) + XII * rp(E, 5) - XIIA * rp(E, 7)) * kRadToDeg;
+    double sinPhi = 0, cosPhi = 0;
+    const double phi = footpointLatitude(y, sinPhi, cosPhi);
+    getPvn2FromSine(sinPhi, p, v, n2);
+    const double sec = 1 / cosPhi, t = sinPhi * sec, t2 = t * t, t4 = t2 * t2;
+    // The series in u = E / nu: VII E^2 is (nu / rho) t u^2 / 2, X E is sec u, and so on.
+    const double u = (x - e0) / v, u2 = u * u;
+    const double latSeries = u2 / 2 * (1 - u2 / 12 * (5 + 3 * t2 + n2 - 9 * t2 * n2 - u2 / 30 * (61 + 90 * t2 + 45 * t4)));
+    const double lonSeries =
+        u * (1 - u2 / 6 *
+                     (v / p + 2 * t2 -
+                      u2 / 20 * (5 + 28 * t2 + 24 * t4 - u2 / 42 * (61 + 662 * t2 + 1320 * t4 + 720 * t4 * t2))));
+    lat = (phi - v / p * t * latSeries) * kRadToDeg;
+    lon = (reflong + sec * lonSeries) * kRadToDeg;
     if (southPositive) {
         lat = -lat;
         lon = reflongd - (lon - reflongd);

@@ -4,6 +4,7 @@
 // National Grid reached through a Helmert shift. Angles at the interface are degrees,
 // longitude first; grid coordinates are metres.
 #include <cstdint>
+#include <limits>
 
 #include "foundation/i_base_object.h"
 #include "geometry/i_LL_datum.h"
@@ -50,6 +51,22 @@ public:
     double e2 = 0;
     Tdatum* fdatum = nullptr;  // not owned
     bool southPositive = false;  // south-orientated: x and y grow west and south
+
+private:
+    // The constants of the arc series for the ellipsoid's n and the origin latitude, made
+    // again on the first conversion after either changed (both are public fields).
+    struct ArcSeries {
+        double n = std::numeric_limits<double>::quiet_NaN(), reflat = 0;
+        double c0 = 0, c1 = 0, c2 = 0, c3 = 0;  // the terms of d, sin d cos s, sin 2d cos 2s, sin 3d cos 3s
+        double sinLat0 = 0, cosLat0 = 0;
+        double arcToOrigin = 0;                 // the arc from the equator to the origin, over b F0
+        double f1 = 0, f2 = 0, f3 = 0, f4 = 0;  // the footpoint latitude's terms in sin 2mu .. sin 8mu
+    };
+    const ArcSeries& arcSeries() const;
+    static void setFootpointTerms(ArcSeries& k);
+    // The latitude whose arc from the origin is y - n0, with its sine and cosine.
+    double footpointLatitude(double y, double& sinPhi, double& cosPhi) const;
+    mutable ArcSeries arc;
 };
 
 // UTM zones of WGS84, north or south.

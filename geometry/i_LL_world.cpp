@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/i_base_os.h"
@@ -19,10 +20,34 @@ double eccentricTerm(double e, double phi, double power) {
     return std::pow((1 - es) / (1 + es), power);
 }
 
-// The latitude whose conformal term is t, by fixed-point iteration from the spherical value.
+// The logarithm of the conformal term t at phi, log tan(pi/4 - phi/2) being -atanh(sin phi);
+// not a number beyond the poles.
+double logT(double e, double phi) {
+    if (std::abs(phi) > pi / 2) return std::numeric_limits<double>::quiet_NaN();
+    const double s = std::sin(phi);
+    return e * std::atanh(e * s) - std::atanh(s);
+}
+
+// The change of latitude below which the inverse of t has converged.
+constexpr double kLatitudeConverged = 1e-11;  // radians
+
+// The latitude whose conformal term is t: from the series inverse of the conformal latitude,
+// by fixed-point rounds until converged or after the given rounds.
 double latitudeFromT(double e, double t, int rounds) {
-    double phi = pi / 2 - 2 * std::atan(t);
-    for (int i = 0; i < rounds; ++i) phi = pi / 2 - 2 * std::atan(t * eccentricTerm(e, phi, e / 2));
+    const double chi = pi / 2 - 2 * std::atan(t);
+    const double e2 = e * e, e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
+    const double s2 = std::sin(2 * chi), c2 = std::cos(2 * chi);
+    const double s4 = 2 * s2 * c2, c4 = 1 - 2 * s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2, s8 = 2 * s4 * c4;
+    double phi = chi + (e2 / 2 + 5 * e4 / 24 + e6 / 12 + 13 * e8 / 360) * s2 +
+                 (7 * e4 / 48 + 29 * e6 / 240 + 811 * e8 / 11520) * s4 + (7 * e6 / 120 + 81 * e8 / 1120) * s6 +
+                 4279 * e8 / 161280 * s8;
+    for (int i = 0; i < rounds; ++i) {
+        const double next = pi / 2 - 2 * std::atan(t * eccentricTerm(e, phi, e / 2));
+        const bool converged = std::abs(next - phi) < kLatitudeConverged;
+        phi = next;
+        if (converged) break;
+    }
     return phi;
 }
 
@@ -146,14 +171,12 @@ void Tglobe::azimuthalLL(double& lon, double& lat, double x, double y) const {
 
 // ---------------------------------------------------------------- TLambertsConic
 
-struct TLambertsConic::Cone {
-    double a = 0, e = 0, n = 0, F = 0;
-    double m(double phi) const {
-        const double s = std::sin(phi);
-        return std::cos(phi) / std::sqrt(1 - e * e * s * s);
-    }
-    double t(double phi) const { return std::tan(pi / 4 - phi / 2) / eccentricTerm(e, phi, e / 2); }
-};
+double TLambertsConic::Cone::m(double phi) const {
+    const double s = std::sin(phi);
+    return std::cos(phi) / std::sqrt(1 - e * e * s * s);
+}
+
+double TLambertsConic::Cone::t(double phi) const { return std::tan(pi / 4 - phi / 2) / eccentricTerm(e, phi, e / 2); }
 
 void TLambertsConic::setps(double degrees) { parallel1 = degrees * toRad; }
 void TLambertsConic::setpn(double degrees) { parallel2 = degrees * toRad; }
@@ -174,62 +197,77 @@ void TLambertsConic::getLL(const Tdatum& datum, double& lon, double& lat, double
     inverse(datum.param, lon, lat, x, y);
 }
 
-TLambertsConic::Cone TLambertsConic::cone(const TdatumParam& ellipsoid) {
+const TLambertsConic::Cone& TLambertsConic::cone(const TdatumParam& ellipsoid) {
     // Parallels out of order make a one-parallel cone just south of the northern one.
     if (parallel1 >= parallel2) parallel1 = parallel2 - 0.001 * toRad;
-    Cone k;
+    Cone& k = fcone;
+    if (k.keyA == ellipsoid.a && k.keyE2 == ellipsoid.e2 && k.keyParallel1 == parallel1 &&
+        k.keyParallel2 == parallel2 && k.keyReflat == reflat)
+        return k;
+    k.keyA = ellipsoid.a, k.keyE2 = ellipsoid.e2;
+    k.keyParallel1 = parallel1, k.keyParallel2 = parallel2, k.keyReflat = reflat;
     k.a = ellipsoid.a;
     k.e = std::sqrt(ellipsoid.e2);
-    const double m1 = k.m(parallel1), t1 = k.t(parallel1);
-    k.n = std::log(m1 / k.m(parallel2)) / std::log(t1 / k.t(parallel2));
+    const double m1 = k.m(parallel1), m2 = k.m(parallel2), t1 = k.t(parallel1), t2 = k.t(parallel2);
+    k.n = std::log(m1 / m2) / std::log(t1 / t2);
     k.F = m1 / (k.n * std::pow(t1, k.n));
+    k.aF = k.a * k.F;
+    k.t0 = k.t(reflat);
+    k.rho0 = k.aF * std::pow(k.t0, k.n);
+    // The inverse names the first step whose values are not finite.
+    auto finite = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    };
+    const double inverseRho0 = k.t0 == 0 ? 0 : k.rho0;
+    k.failure.clear();
+    if (!finite({k.a, k.e}))
+        k.failure = "a";
+    else if (!finite({m1, m2}))
+        k.failure = "b";
+    else if (!finite({t1, t2}))
+        k.failure = "c";
+    else if (!finite({k.n}))
+        k.failure = "c1";
+    else if (!finite({k.t0, k.F}))
+        k.failure = "c2 " + Tos::DoubleToStrUK(k.t0, 6) + " " + Tos::DoubleToStrUK(k.n, 6);
+    else if (!finite({inverseRho0}))
+        k.failure = "c2a " + Tos::DoubleToStrUK(k.n * std::log(k.t0), 6);
     return k;
 }
 
 void TLambertsConic::forward(const TdatumParam& ellipsoid, double lon, double lat, double& x, double& y) {
-    const Cone k = cone(ellipsoid);
-    const double rho0 = k.a * k.F * std::pow(k.t(reflat), k.n);
-    const double rho = k.a * k.F * std::pow(k.t(lat * toRad), k.n);
+    const Cone& k = cone(ellipsoid);
+    const double rho = k.aF * std::exp(k.n * logT(k.e, lat * toRad));
     const double theta = k.n * (lon * toRad - reflong);
     x = rho * std::sin(theta) + refeasting;
-    y = rho0 - rho * std::cos(theta) + refnorthing;
+    y = k.rho0 - rho * std::cos(theta) + refnorthing;
 }
 
 void TLambertsConic::inverse(const TdatumParam& ellipsoid, double& lon, double& lat, double x, double y) {
     lon = 0;
     lat = 0;
+    const Cone& k = cone(ellipsoid);
     // Each step's values must be finite; the first that is not names its step in the caption.
-    auto failed = [&](const std::string& step, std::initializer_list<double> values) {
-        if (std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) return false;
+    auto failed = [&](const std::string& step) {
         reportCaption("Conic error: " + step);
         lon *= toDeg;
         lat *= toDeg;
-        return true;
     };
-    const Cone k = cone(ellipsoid);
-    if (failed("a", {k.a, k.e})) return;
-    const double m1 = k.m(parallel1), m2 = k.m(parallel2);
-    if (failed("b", {m1, m2})) return;
-    const double t1 = k.t(parallel1), t2 = k.t(parallel2);
-    if (failed("c", {t1, t2})) return;
-    if (failed("c1", {k.n})) return;
-    const double t0 = k.t(reflat);
-    if (failed("c2 " + Tos::DoubleToStrUK(t0, 6) + " " + Tos::DoubleToStrUK(k.n, 6), {t0, k.F})) return;
-    const double rho0 = t0 == 0 ? 0 : k.a * k.F * std::pow(t0, k.n);
-    if (failed("c2a " + Tos::DoubleToStrUK(k.n * std::log(t0), 6), {rho0})) return;
+    if (!k.failure.empty()) return failed(k.failure);
+    const double rho0 = k.t0 == 0 ? 0 : k.rho0;
     // A southern cone (n < 0) opens downwards: its radii and angles take the sign of n.
     const double sign = k.n < 0 ? -1 : 1;
     const double dx = sign * (x - refeasting), dy = sign * (rho0 - (y - refnorthing));
     const double rho = sign * std::sqrt(dx * dx + dy * dy);
-    if (failed("c3", {dx, dy, rho})) return;
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(rho)) return failed("c3");
     const double theta = std::atan2(dx, dy);
-    if (failed("c4", {theta})) return;
-    const double t = std::pow(rho / (k.a * k.F), 1 / k.n);
-    if (failed("c5", {t})) return;
+    if (!std::isfinite(theta)) return failed("c4");
+    const double t = std::pow(rho / k.aF, 1 / k.n);
+    if (!std::isfinite(t)) return failed("c5");
     lat = latitudeFromT(k.e, t, 5);
-    if (failed("c6", {lat})) return;
+    if (!std::isfinite(lat)) return failed("c6");
     lon = theta / k.n + reflong;
-    if (failed("d", {lon})) return;
+    if (!std::isfinite(lon)) return failed("d");
     lon *= toDeg;
     lat *= toDeg;
 }

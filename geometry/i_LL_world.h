@@ -48,10 +48,20 @@ public:
     double refeasting = 0, refnorthing = 0;
 
 private:
-    struct Cone;
-    Cone cone(const TdatumParam& ellipsoid);
+    // The cone of an ellipsoid and the parallels and origin latitude, made again on the
+    // first conversion after any of them changed (they are public fields).
+    struct Cone {
+        double keyA = 0, keyE2 = -1, keyParallel1 = 0, keyParallel2 = 0, keyReflat = 0;
+        double a = 0, e = 0, n = 0, F = 0, aF = 0;
+        double t0 = 0, rho0 = 0;  // at the origin latitude
+        std::string failure;      // the first set-up step whose values are not finite
+        double m(double phi) const;
+        double t(double phi) const;
+    };
+    const Cone& cone(const TdatumParam& ellipsoid);
     void forward(const TdatumParam& ellipsoid, double lon, double lat, double& x, double& y);
     void inverse(const TdatumParam& ellipsoid, double& lon, double& lat, double x, double y);
+    Cone fcone;
 };
 
 // The nine French conic zones (codes 542 to 550) on the French datum.

@@ -5,6 +5,7 @@
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_prepared.h"
 #include "geometry/i_Geom_intersect.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
@@ -122,11 +123,13 @@ bool TgobArrays::hitPoint(const Tgob& gob, double snap, Tgob*& found) {
             return trig->inBox(v.x, v.y, gob.x1 - snap, gob.y1 - snap, gob.x2 + snap, gob.y2 + snap) &&
                    tools.PointOnLine(v.x, v.y, snap, gob.xy);
         });
-    case 6:
+    case 6: {
+        const TpreparedPolygon polygon(gob.xy);
         return firstOfType(a, 1, found, [&](const Tgob& p) {
             const xyrec v = p.xy[0][0];
-            return trig->inBox(v.x, v.y, gob.x1, gob.y1, gob.x2, gob.y2) && tools.inPolygon(v.x, v.y, gob.xy);
+            return trig->inBox(v.x, v.y, gob.x1, gob.y1, gob.x2, gob.y2) && polygon.contains(v.x, v.y);
         });
+    }
     default: return false;
     }
 }

@@ -314,3 +314,37 @@ TEST_F(ClipTest, PolygonToAPolygonWithAHoleInsideIt) {
 }
 
 }  // namespace
+
+TEST_F(ClipTest, CutPolygonFacesDoNotDependOnTheCutter) {
+    const struct {
+        const char* name;
+        TpolyXyValues poly;
+        Txyvalues cutter;
+        int code;
+        std::vector<double> areas;  // ascending
+    } cases[] = {
+        {"closed ring from inside", kBox10, {{5, 5}, {5, 15}, {15, 15}, {15, 5}, {5, 5}}, 3, {25, 75}},
+        {"closed ring from outside", kBox10, {{15, 15}, {15, 5}, {5, 5}, {5, 15}, {15, 15}}, 3, {25, 75}},
+        {"closed ring round the hole", kSquareWithHole, square(2, 2, 6), 4, {32, 64}},
+        {"closed ring round the hole, anticlockwise", kSquareWithHole, reversed(square(2, 2, 6)), 4, {32, 64}},
+        {"line out of the hole and back", kSquareWithHole, {{5, 4.5}, {5, 3}, {3, 3}, {3, 5}, {4.5, 5}}, 3, {3, 93}},
+        {"closed ring from inside the hole", kSquareWithHole, {{5, 5}, {5, 3}, {3, 3}, {3, 5}, {5, 5}}, 3, {3, 93}},
+        {"line across the hole", kSquareWithHole, {{5, -1}, {5, 11}}, 3, {48, 48}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(c.cutPolygon(k.poly, k.cutter), k.code) << k.name;
+        std::vector<double> areas;
+        for (const TpolyXyValues& face : c.results) {
+            areas.push_back(man.area(face));
+            // No face holds a ring inside one of its own holes.
+            for (std::size_t r = 1; r < face.size(); ++r)
+                for (std::size_t h = 1; h < face.size(); ++h)
+                    if (h != r) EXPECT_FALSE(man.inLoop(face[h][0].x, face[h][0].y, face[r])) << k.name;
+        }
+        std::sort(areas.begin(), areas.end());
+        EXPECT_EQ(areas, k.areas) << k.name;
+        if (areas.size() != k.areas.size()) continue;
+        for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], k.areas[i], 1e-9) << k.name;
+        expectOriented(c.results);
+    }
+}

@@ -804,3 +804,79 @@ TEST_F(ShapelyClipTest, IntersectionAreasAndTopologyAgree) {
         EXPECT_EQ(ours.rings, geos.rings) << what;
     }
 }
+
+// ---------------------------------------------------------------- cutting polygons
+
+namespace {
+
+struct CutCase {
+    std::string kind;
+    TpolyXyValues polygon;
+    Txyvalues cutter;
+};
+
+// Squares and stars, half of them with a hole, cut by rings and by open arcs of rings drawn
+// about random centres (never crossing themselves), some started inside the hole.
+CutCase cutCase(Draw& draw, int k) {
+    CutCase c;
+    const double scale = draw.real(10, 1000), cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
+    const bool star = k % 2 == 1, holed = k % 4 >= 2;
+    c.polygon.push_back(star ? starRing(draw, cx, cy, scale / 2, scale, draw.integer(6, 30), true)
+                             : Txyvalues{{cx - scale, cy - scale}, {cx - scale, cy + scale}, {cx + scale, cy + scale},
+                                         {cx + scale, cy - scale}, {cx - scale, cy - scale}});
+    if (holed) c.polygon.push_back(starRing(draw, cx, cy, scale / 8, scale / 4, draw.integer(4, 10), false));
+    const bool fromHole = holed && k % 8 >= 6;
+    const double ox = fromHole ? cx : cx + draw.real(-scale, scale), oy = fromHole ? cy : cy + draw.real(-scale, scale);
+    Txyvalues ring = starRing(draw, ox, oy, scale / 3, 1.2 * scale, draw.integer(4, 12), draw.integer(0, 1) == 1);
+    const bool closedCutter = k % 3 == 0;
+    c.kind = std::string(star ? "star" : "square") + (holed ? " with a hole" : "") +
+             (closedCutter ? ", ring cutter" : ", open cutter") + (fromHole ? " from the hole" : "");
+    if (fromHole) ring[0] = ring.back() = {cx + draw.real(-scale / 20, scale / 20), cy + draw.real(-scale / 20, scale / 20)};
+    if (!closedCutter) ring.erase(ring.end() - draw.integer(1, static_cast<int>(ring.size()) - 3), ring.end());
+    c.cutter = ring;
+    return c;
+}
+
+// Ours: the faces of the cut, the polygon itself when it is not cut.
+std::vector<double> ourFaces(TlineMan& man, Tclipper& clipping, const CutCase& c) {
+    const int code = clipping.cutPolygon(c.polygon, c.cutter);
+    std::vector<double> areas;
+    if (code == 3 || code == 4)
+        for (const TpolyXyValues& face : clipping.results) areas.push_back(man.area(face));
+    else
+        areas.push_back(man.area(c.polygon));
+    std::sort(areas.begin(), areas.end());
+    return areas;
+}
+
+}  // namespace
+
+TEST_F(GeomTest, CutFacesAgreeWithShapely) {
+    const std::string python = pythonWithShapely();
+    if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
+    Draw draw(20261215);
+    std::vector<CutCase> cases;
+    for (int k = 0; k < 400; ++k) cases.push_back(cutCase(draw, k));
+    std::ostringstream asked;
+    for (const CutCase& c : cases) {
+        asked << "cut " << c.polygon.size() << '\n';
+        for (const Txyvalues& ring : c.polygon) writeXy(asked, "ring", ring);
+        writeXy(asked, "chain", c.cutter);
+    }
+    const std::filesystem::path input = root / "cut cases.txt";
+    writeFileBytes(input, asked.str());
+    std::string output;
+    ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "cuts", input.string()}, output));
+    Reader in(output);
+    Tclipper clipping;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        ASSERT_TRUE(in.expect("faces")) << "unreadable answers:\n" << output.substr(0, 2000);
+        std::vector<double> geos(static_cast<std::size_t>(in.real()));
+        for (double& area : geos) area = in.real();
+        const std::vector<double> ours = ourFaces(man, clipping, cases[k]);
+        const std::string what = "case " + std::to_string(k) + " (" + cases[k].kind + ")";
+        ASSERT_EQ(ours.size(), geos.size()) << what;
+        for (std::size_t i = 0; i < ours.size(); ++i)
+            EXPECT_NEAR(ours[i], geos[i], 1e-9 * std::fabs(geos[i])) << what << ", face " << i;
+    }
+}

@@ -38,6 +38,27 @@ TEST_F(LatLongTest, NewSystemIsTheBritishGrid) {
     EXPECT_EQ(ll.datum(), "");
 }
 
+TEST_F(LatLongTest, BritishGridOutsideItsShiftsIsNotValid) {
+    const struct {
+        double x, y;  // National Grid metres
+        bool valid;
+    } cases[] = {{400000, 300000, true}, {-50000, 300000, false}, {400000, 1400000, false}, {750000, 100000, false}};
+    for (const bool withEpsgShift : {false, true}) {
+        TlatLong ll;
+        if (withEpsgShift) {
+            ll.epsgCode = 27700;
+            ll.epsgShift.loadTowgs(6377563.396, 299.3249646, "446.448,-125.157,542.06,0.15,0.247,0.842,-20.489");
+        }
+        for (const auto& c : cases) {
+            double lon = 7, lat = 8;
+            ll.getLL(lon, lat, c.x, c.y);
+            EXPECT_EQ(ll.validLL, c.valid) << c.x << "," << c.y;
+            if (!c.valid) EXPECT_EQ(std::make_pair(lon, lat), std::make_pair(0.0, 0.0)) << c.x << "," << c.y;
+            if (c.valid) EXPECT_NEAR(lat, 52.6, 0.1);
+        }
+    }
+}
+
 TEST_F(LatLongTest, CodesWithoutProjectionPassValuesThrough) {
     TlatLong ll;
     for (const std::int32_t code : {99, 63, 102, 999}) {

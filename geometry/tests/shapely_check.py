@@ -56,12 +56,19 @@ Output, one line a case:
     union <polygons>     starts a case; each polygon is a "polygon <rings>" line and its rings
 Output, one line a case:
     union <area> <rings> the area of the union of the case's polygons and its ring count.
+
+"shapely_check.py cuts <file>" answers the cutting cases of i_Geom_shapely_test.cpp:
+    cut <rings>          starts a case; <rings> lines "ring ..." follow, the outer first
+    ring x y x y ...
+    chain x y x y ...    the cutter
+Output, one line a case:
+    faces <n> <area> ... the faces of the polygon split along the cutter, areas ascending.
 """
 import math
 import sys
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
-from shapely.ops import unary_union
+from shapely.ops import split, unary_union
 from shapely.strtree import STRtree
 
 sys.dont_write_bytecode = True  # no cache of the shared module beside the tests
@@ -321,6 +328,17 @@ def box_answers(path):
     return "".join(out)
 
 
+def read_cut_cases(path):
+    for head, lines in case_records(path):
+        rings = [record(lines) for _ in range(int(head[1]))]
+        yield Polygon(rings[0], rings[1:]), LineString(record(lines))
+
+
+def cut_answer(polygon, cutter):
+    areas = sorted(face.area for face in polygonal_parts(split(polygon, cutter)))
+    return "faces %d%s\n" % (len(areas), "".join(" %r" % a for a in areas))
+
+
 def main():
     if sys.argv[1] == "boxes":
         sys.stdout.write(box_answers(sys.argv[2]))
@@ -333,6 +351,9 @@ def main():
         return
     if sys.argv[1] == "offsets":
         sys.stdout.write(offset_answers(sys.argv[2]))
+        return
+    if sys.argv[1] == "cuts":
+        sys.stdout.write("".join(cut_answer(*case) for case in read_cut_cases(sys.argv[2])))
         return
     if sys.argv[1] == "union":
         union_main(sys.argv[2])
