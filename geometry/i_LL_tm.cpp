@@ -68,7 +68,7 @@ double Ttm::getM(double phi, double sinPhi, double cosPhi) const {
 const Ttm::ArcSeries& Ttm::arcSeries() const {
     if (arc.n == n && arc.reflat == reflat) return arc;
     ArcSeries& k = arc;
-    const double n2 = n * n, n3 = n2 * n, n4 = n2 * n2;
+    const double n2 = n * n, n3 = n2 * n;
     k.n = n, k.reflat = reflat;
     k.c0 = 1 + n + 1.25 * n2 + 1.25 * n3;
     k.c1 = 3 * n + 3 * n2 + 21.0 / 8 * n3;

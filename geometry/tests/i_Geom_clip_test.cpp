@@ -339,7 +339,9 @@ TEST_F(ClipTest, CutPolygonFacesDoNotDependOnTheCutter) {
             // No face holds a ring inside one of its own holes.
             for (std::size_t r = 1; r < face.size(); ++r)
                 for (std::size_t h = 1; h < face.size(); ++h)
-                    if (h != r) EXPECT_FALSE(man.inLoop(face[h][0].x, face[h][0].y, face[r])) << k.name;
+                    if (h != r) {
+                        EXPECT_FALSE(man.inLoop(face[h][0].x, face[h][0].y, face[r])) << k.name;
+                    }
         }
         std::sort(areas.begin(), areas.end());
         EXPECT_EQ(areas, k.areas) << k.name;

@@ -53,8 +53,11 @@ TEST_F(LatLongTest, BritishGridOutsideItsShiftsIsNotValid) {
             double lon = 7, lat = 8;
             ll.getLL(lon, lat, c.x, c.y);
             EXPECT_EQ(ll.validLL, c.valid) << c.x << "," << c.y;
-            if (!c.valid) EXPECT_EQ(std::make_pair(lon, lat), std::make_pair(0.0, 0.0)) << c.x << "," << c.y;
-            if (c.valid) EXPECT_NEAR(lat, 52.6, 0.1);
+            if (c.valid) {
+                EXPECT_NEAR(lat, 52.6, 0.1);
+            } else {
+                EXPECT_EQ(std::make_pair(lon, lat), std::make_pair(0.0, 0.0)) << c.x << "," << c.y;
+            }
         }
     }
 }
