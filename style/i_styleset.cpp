@@ -149,10 +149,10 @@ void Tstylesetrec::loadFromFile(const std::string& filename) {
 void Tstylesetrec::loadFromFile(TQVini& ini) {
     resetDefaults();
     fname = ini.filename();
-    if (const TStringList* lines = ini.getSection(kStyles))
-        readStyles(*lines);
-    else
-        loaddefaults();  // the records already in the set stay
+    const TStringList* lines = ini.getSection(kStyles);
+    if (!lines) return loaddefaults();  // the records already in the set stay
+    loadImages(ini);
+    readStyles(*lines);
 }
 
 void Tstylesetrec::loaddefaults() {
@@ -179,6 +179,7 @@ void Tstylesetrec::clear() {
 }
 
 void Tstylesetrec::reload() {
+    fBitmaps.clear();
     if (!fname.empty()) loadFromFile(fname);
     changed = false;
 }
@@ -194,6 +195,7 @@ void Tstylesetrec::assign(const Tstylesetrec& ssr) {
         rec->assign(*recordAt(ssr.list, i));
         list.add(ssr.list[i], reinterpret_cast<std::intptr_t>(rec));
     }
+    fBitmaps = ssr.fBitmaps;
     changed = true;
 }
 
@@ -264,6 +266,7 @@ void Tstylesetrec::savetofile(TQVini& ini) {
     lines.add("text style=" + textstyleID);
     writeStyleLines(lines, false);
     lines.endUpdate();
+    writeImages(ini);
 }
 
 bool Tstylesetrec::savetofile(const std::string& filename) {
@@ -293,6 +296,7 @@ void Tstylesetrec::savetolist(TStringList& lines) {
     lines.add("text style=" + textstyleID);
     writeStyleLines(lines, true);
     lines.add("");
+    writeImageLines(lines);
     changed = false;
 }
 

@@ -11,11 +11,12 @@
 // Stored as the [styles] section of an INI store:
 //   polygon style=<n>, line style=, point style=, text style=
 //   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
+//   [bitmaps]: <image name>=<the bytes of its BMP file in hexadecimal>
 // Loading is not a change; saving into a file keeps the file's other sections. A store
 // without [styles] gives the styles of "default styles.QVstyles" in the program folder
 // (unless the set allows an empty result), and the set keeps the store's name: it never
-// writes into the defaults file. Images ([bitmaps]) are not read: saving into a file keeps
-// that file's [bitmaps] section as it is.
+// writes into the defaults file. An image whose bytes are no whole BMP file is skipped and
+// reported; images are kept as their bytes, for the drawing tier to decode.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,12 @@ class TQVini;
 class TlineKeys;
 class Tstyledef;
 class Tstylesetrec;
+
+// An image of a set: the bytes of a BMP file under its name.
+struct TstyleImage {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
 
 class Tstylerec : public TObject {
 public:
@@ -122,6 +129,11 @@ public:
                 bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
 
     const std::string& fileName() const { return fname; }
+    // The position of the image of that name, in any letter case; -1 if none.
+    int imageIndex(const std::string& name) const;
+
+    std::vector<TstyleImage> fBitmaps;  // in the order of the file
+    bool bitmapschanged = false;        // set by the editors that change images
 
     // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
     // (and, at the end of an update bracket, renew the positions of the numbers).
@@ -135,6 +147,11 @@ private:
     int numberIndex(const std::string& number) const;
     void resetDefaults();
     void readStyles(const TStringList& lines);
+    // A name met again and an image that does not pass the BMP check are skipped.
+    void readImages(const TStringList& lines);
+    void loadImages(const TQVini& ini);
+    void writeImages(TQVini& ini);
+    void writeImageLines(TStringList& lines) const;
     std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
