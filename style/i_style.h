@@ -23,12 +23,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
 
 class Tstyledef;
+class Tstylesetrec;
 class TstyleSetMan;
 
 class TstyleMan : public TqvObject {
@@ -52,6 +54,15 @@ public:
     double defSymbolSize = 4.0;
     int defSymbolCode = 1;
     double defPointLabelOffset = 8.0;
+
+    // Progress as a fraction 0..1, through the object's percent; onPercent fires once more.
+    void setProgress(double value);
+
+    // --- the style table ---
+    // Writes the styles whose type is in obtypes (all for none) as comma-separated rows:
+    // a header of "id", "type" and every property key of those styles sorted in any letter
+    // case, then per style its number, type keyword and values. False when not written.
+    bool ExportStyles(Tstylesetrec& ssr, const std::string& filename, const std::vector<int>& obtypes = {});
 
     // --- global ids of style records: 100000 up to 2000099999 ---
     std::uint32_t newGlobalUid();

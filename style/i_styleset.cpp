@@ -246,6 +246,7 @@ void Tstylesetrec::writeStyleLines(TStringList& lines, bool projectForm) {
     for (int i = 0; i < list.count(); ++i) {
         Tstylerec* rec = getrec(i);
         const std::string& n = list[i];
+        if (!projectForm) styleman->setProgress(0.8 * i / list.count());
         lines.add(n + ".type=" + styleman->ObjectName(rec->obType));
         if (!projectForm && !rec->globalUid) rec->globalUid = styleman->newGlobalUid();
         if (!projectForm || rec->obType == 17) lines.add(n + ".id=" + std::to_string(rec->globalUid));
@@ -267,25 +268,27 @@ void Tstylesetrec::savetofile(TQVini& ini) {
     writeStyleLines(lines, false);
     lines.endUpdate();
     writeImages(ini);
+    styleman->setProgress(0);
 }
 
 bool Tstylesetrec::savetofile(const std::string& filename) {
     const int type = os->getFileType(filename);
-    if (type == 20 || type == 27) {
-        setErr("styles are not exported as a table yet: " + filename);
-        return false;
-    }
+    if (type == 20 || type == 27) return styleman->ExportStyles(*this, filename) || notSaved(filename);
     TQVini ini(filename);
     ini.autoUpdate = false;
     savetofile(ini);
     if (!ini.save()) {
         ini.changed = false;
-        reportError("Styles not saved: " + filename);
-        setErr("not saved: " + filename);
-        return false;
+        return notSaved(filename);
     }
     if (filename == fname) changed = false;
     return true;
+}
+
+bool Tstylesetrec::notSaved(const std::string& filename) {
+    reportError("Styles not saved: " + filename);
+    setErr("not saved: " + filename);
+    return false;
 }
 
 void Tstylesetrec::savetolist(TStringList& lines) {

@@ -80,7 +80,8 @@ public:
     void assign(const Tstylesetrec& ssr);
     // Writes [styles] into the store; the store's other sections stay.
     void savetofile(TQVini& ini);
-    // Into the file's store, through a temporary file; false (and reported) when the write fails.
+    // Into the file's store, through a temporary file, or as the style table for a .csv or
+    // .txt name; false (and reported) when the write fails.
     bool savetofile(const std::string& filename);
     // Appends the project-file form and clears changed.
     void savetolist(TStringList& list);
@@ -160,6 +161,8 @@ private:
     void setRecordProperty(int index, const std::string& key, const std::string& value);
     void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
     void writeStyleLines(TStringList& lines, bool projectForm);
+    // Reports and records the failure; false.
+    bool notSaved(const std::string& filename);
     void gatherLines(Tstyledef& sd, int index, TlineKeys& keys);
     void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
                     const std::string& nameFilter, const std::string& idFilter);

@@ -8,6 +8,7 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 #include "platform/image_limits.h"
+#include "style/i_style.h"
 #include "style/i_styleset.h"
 
 namespace {
@@ -48,7 +49,10 @@ void Tstylesetrec::loadImages(const TQVini& ini) {
 }
 
 void Tstylesetrec::writeImages(TQVini& ini) {
-    for (const TstyleImage& image : fBitmaps) ini.writestring(kBitmaps, image.name, Tos::hexFromMem(image.bytes));
+    for (std::size_t i = 0; i < fBitmaps.size(); ++i) {
+        styleman->setProgress(0.8 + 0.2 * static_cast<double>(i) / static_cast<double>(fBitmaps.size()));
+        ini.writestring(kBitmaps, fBitmaps[i].name, Tos::hexFromMem(fBitmaps[i].bytes));
+    }
 }
 
 void Tstylesetrec::writeImageLines(TStringList& lines) const {
