@@ -209,6 +209,28 @@ TEST_F(StyleSet, AStoreWithoutStylesTakesTheDefaultsButNeverWritesThem) {
     EXPECT_EQ(fallback.fileName(), "");
 }
 
+// The shipped defaults file, copied into the program folder as an installation does.
+TEST_F(StyleSet, TheShippedDefaultsHoldTheFourBasicStyles) {
+    const std::string defaults = (std::filesystem::path(os->basedir()) / "default styles.QVstyles").string();
+    writeFileBytes(defaults, readFileBytes(std::string(QV_DATA_DIR) + "default styles.QVstyles"));
+    Tstylesetrec set("");
+    ASSERT_EQ(set.getcount(), 4);
+    const struct {
+        int type;
+        std::string name, number;
+    } basics[] = {{6, "default polygon", "1"}, {2, "default line", "10001"},
+                  {1, "default point", "20001"}, {20, "default text", "30001"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(set.getrec(i)->obType, basics[i].type);
+        EXPECT_EQ(set.getrec(i)->uid, basics[i].number);
+        EXPECT_EQ(set.getname(i), basics[i].name);
+    }
+    EXPECT_EQ(set.getPoly(), "default polygon");
+    EXPECT_EQ(set.getLine(), "default line");
+    EXPECT_EQ(set.getPoint(), "default point");
+    EXPECT_EQ(set.getText(), "default text");
+}
+
 TEST_F(StyleSet, NamesOfStylesAndDefaults) {
     Tstylesetrec set;
     EXPECT_EQ(set.getPoly(), "unclassified polygon");
