@@ -23,3 +23,10 @@ std::string nameOfLine(const std::string& line) {
     const std::size_t equals = line.find('=');
     return equals == std::string::npos ? std::string() : line.substr(0, equals);
 }
+
+std::string_view trimmedView(std::string_view s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the conversion units.
 #include <string>
+#include <string_view>
 
 // Every occurrence of from replaced by to, left to right.
 std::string replaceAll(std::string s, const std::string& from, const std::string& to);
@@ -10,3 +11,5 @@ std::string lowerAscii(std::string s);
 std::string upperAscii(std::string s);
 // The name of a name=value line: the text before its first "=", empty without one.
 std::string nameOfLine(const std::string& line);
+// Blanks and control characters off both ends, as Tos::Trim cuts them, without a copy.
+std::string_view trimmedView(std::string_view s);

@@ -147,7 +147,9 @@ private:
     // The first list position of a style number; -1 if none.
     int numberIndex(const std::string& number) const;
     void resetDefaults();
-    void readStyles(const TStringList& lines);
+    // From a store of the set's own (takeLines: its [styles] lines are moved out of it).
+    void loadFromStore(TQVini& ini, bool takeLines);
+    void readStyles(TStringList& lines, bool takeLines);
     // A name met again and an image that does not pass the BMP check are skipped.
     void readImages(const TStringList& lines);
     void loadImages(const TQVini& ini);
@@ -156,7 +158,7 @@ private:
     std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
-    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
+    void readStylesLine(std::string line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
     void checkDefaults();
     void setRecordProperty(int index, const std::string& key, const std::string& value);
     void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
