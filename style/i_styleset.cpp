@@ -14,6 +14,7 @@
 #include "foundation/i_base_text.h"
 #include "style/i_style.h"
 #include "style/i_style_linekeys.h"
+#include "style/i_styledef.h"
 #include "style/i_stylesetman.h"
 
 namespace {
@@ -65,12 +66,15 @@ Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }
 
 void Tstylerec::setSet(Tstylesetrec* ssr) {
     fssr = ssr;
-    a.onChange = nullptr;
-    if (ssr) a.onChange = [ssr](TObject*) { ssr->changed = true; };
+    a.onChange = [this, ssr](TObject*) {
+        fpreview.reset();
+        if (ssr) ssr->changed = true;
+    };
 }
 
 void Tstylerec::assign(const Tstylerec& sr) {
     TscopedValue<TNotifyEvent> quiet(a.onChange, nullptr);
+    fpreview = sr.fpreview ? sr.fpreview->clone() : nullptr;
     obType = sr.obType;
     a.clear();
     for (int i = 0; i < sr.a.count(); ++i) a.add(sr.a[i]);
@@ -81,6 +85,8 @@ void Tstylerec::assign(const Tstylerec& sr) {
 
 Tstylesetrec::Tstylesetrec() {
     styleman.get();
+    sd_ = std::make_unique<Tstyledef>();
+    sd_->ssr = this;
     list.onChange = [this](TObject*) {
         changed = true;
         positionsValid_ = false;

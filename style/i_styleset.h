@@ -37,13 +37,20 @@ struct TstyleImage {
     std::vector<std::uint8_t> bytes;
 };
 
+// A record's cached preview, made by the drawing tier; freed when the record's lines change.
+class TstylePreview {
+public:
+    virtual ~TstylePreview() = default;
+    virtual std::unique_ptr<TstylePreview> clone() const = 0;
+};
+
 class Tstylerec : public TObject {
 public:
     // Changes of the lines mark ssr changed (none allowed).
     explicit Tstylerec(Tstylesetrec* ssr);
     // Belongs to ssr from now on.
     void setSet(Tstylesetrec* ssr);
-    // The other record's type and lines; its global id only for a symbol (17).
+    // The other record's type, lines and preview; its global id only for a symbol (17).
     void assign(const Tstylerec& sr);
 
     Tstylesetrec* fssr = nullptr;
@@ -51,6 +58,7 @@ public:
     std::uint32_t globalUid = 0;  // 0: none yet
     int obType = 0;
     TStringList a;  // key=value lines in file order; keys compare in any letter case
+    std::unique_ptr<TstylePreview> fpreview;
 };
 
 class Tstylesetrec : public TqvObject {
@@ -122,6 +130,14 @@ public:
     bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
     // The first style of that type and name; false, sd untouched, when there is none.
     bool getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers = nullptr);
+    // Resolves the record itself (of this set, or one made for it) into sd and makes sd the
+    // manager's current style.
+    Tstyledef& apply(Tstylerec& sr, Tstyledef& sd);
+    // Into the set's own resolved style.
+    Tstyledef& apply(Tstylerec& sr) { return apply(sr, *sd_); }
+    // The record at a list position, remembered in lastIndex; a negative position gives the
+    // set's own style cleared to that type, not made current.
+    Tstyledef& apply(int obtype, int index);
     // The style of that number or global id into sd, unless it is being resolved already
     // (a chain of second fills that leads back); false when it is not resolved.
     bool resolveReference(Tstyledef& sd, const std::string& reference);
@@ -142,6 +158,7 @@ public:
     std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
     bool changed = false;
     std::vector<int> selection;  // positions chosen by the last select
+    int lastIndex = -1;          // the position last applied; -1 forces a new resolution
 
 private:
     // The first list position of a style number; -1 if none.
@@ -165,14 +182,16 @@ private:
     void writeStyleLines(TStringList& lines, bool projectForm);
     // Reports and records the failure; false.
     bool notSaved(const std::string& filename);
-    void gatherLines(Tstyledef& sd, int index, TlineKeys& keys);
+    void resolve(Tstyledef& sd, const Tstylerec& rec, const TStringList* modifiers);
+    void gatherLines(Tstyledef& sd, const Tstylerec& self, TlineKeys& keys);
     void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
                     const std::string& nameFilter, const std::string& idFilter);
 
     std::string fname;
     bool allowEmpty = false;
     int lastNew = 0;
-    std::vector<int> resolving_;  // positions being resolved, innermost last
+    std::unique_ptr<Tstyledef> sd_;  // the set's own resolved style, bound to the set
+    std::vector<const Tstylerec*> resolving_;  // records being resolved, innermost last
     mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
     mutable bool positionsValid_ = false;
 };
