@@ -72,8 +72,11 @@ void Tstylesetrec::resolve(Tstyledef& sd, const Tstylerec& rec, const TStringLis
         addAll(rec.a);
     }
     gatherLines(sd, rec, keys);
-    TStringList lines;
-    for (int i = 0; i < sd.thisdef.count(); ++i) lines.add(sd.thisdef[i]);
+    // Storing values or a change handler may change thisdef while its lines are applied.
+    const bool mayChange = sd.storeValues || sd.storeModifiedValues || sd.onChanged;
+    TStringList copy;
+    if (mayChange) copy = sd.thisdef;
+    const TStringList& lines = mayChange ? copy : sd.thisdef;
     for (int i = 0; i < lines.count(); ++i) {
         const std::string& line = lines[i];
         const std::size_t eq = line.find('=');
