@@ -3,31 +3,24 @@
 
 #include <string>
 
-#include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
-class StyleTable : public FoundationTest {
+class StyleTable : public StyleTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-        TStringList lines;
-        lines.setText(
-            "[styles]\r\n"
-            "1.type=polygon\r\n1.name=Wood\r\n1.fill.colour=green\r\n"
-            "10001.type=line\r\n10001.name=Road\r\n10001.line.width=0.5\r\n"
-            "10002.type=line\r\n10002.Name=Path, \"old\"\r\n10002.LINE.colour=10,20,30\r\n");
-        TQVini ini(lines);
-        set.loadFromFile(ini);
+        StyleTest::SetUp();
+        load(set,
+             "[styles]\r\n"
+             "1.type=polygon\r\n1.name=Wood\r\n1.fill.colour=green\r\n"
+             "10001.type=line\r\n10001.name=Road\r\n10001.line.width=0.5\r\n"
+             "10002.type=line\r\n10002.Name=Path, \"old\"\r\n10002.LINE.colour=10,20,30\r\n");
         set.getrec(2)->a.add("type=point");  // never a column: the type has its own
     }
-    std::string file(const std::string& name) const { return (root / name).string(); }
     Tstylesetrec set;
 };
 

@@ -4,34 +4,23 @@
 
 #include <string>
 
-#include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
-class StyleManager : public FoundationTest {
+class StyleManager : public StyleTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-    }
     void TearDown() override {
         styleman->setStyleDef(nullptr);
         styleman->ppmm = 4.0;
         styleman->currentMp = 1.0;
-        FoundationTest::TearDown();
+        StyleTest::TearDown();
     }
-    static void load(Tstylesetrec& set, const std::string& text) {
-        TStringList lines;
-        lines.setText("[styles]\r\n" + text);
-        TQVini ini(lines);
-        set.loadFromFile(ini);
-    }
+    static void load(Tstylesetrec& set, const std::string& text) { StyleTest::load(set, "[styles]\r\n" + text); }
 };
 
 TEST_F(StyleManager, Defaults) {

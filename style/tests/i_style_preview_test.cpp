@@ -4,27 +4,21 @@
 
 #include <string>
 
-#include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "style/i_style.h"
 #include "style/i_style_preview.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
-class StylePreview : public FoundationTest {
+class StylePreview : public StyleTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-        TStringList lines;
-        lines.setText(
-            "[styles]\r\n1.type=polygon\r\n10001.type=line\r\n20001.type=point\r\n30001.type=text\r\n"
-            "40001.type=symbol\r\n50001.type=range\r\n");
-        TQVini ini(lines);
-        set.loadFromFile(ini);
+        StyleTest::SetUp();
+        load(set,
+             "[styles]\r\n1.type=polygon\r\n10001.type=line\r\n20001.type=point\r\n30001.type=text\r\n"
+             "40001.type=symbol\r\n50001.type=range\r\n");
     }
     Tstylesetrec set;
 };

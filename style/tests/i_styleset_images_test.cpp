@@ -8,10 +8,10 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
@@ -38,15 +38,7 @@ Bytes bmpFile(std::uint32_t width, std::uint8_t shade) {
     return bytes;
 }
 
-class StyleSetImages : public FoundationTest {
-protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-    }
-    std::string file(const std::string& name) const { return (root / name).string(); }
-};
+using StyleSetImages = StyleTest;
 
 TEST_F(StyleSetImages, ThreeImagesRoundTripByteExactInTheirOrder) {
     const std::string path = file("pictures.QVstyles");

@@ -6,30 +6,15 @@
 #include <string>
 
 #include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "style/i_stylesetman.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
-class StyleSet : public FoundationTest {
-protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-    }
-    std::string file(const std::string& name) const { return (root / name).string(); }
-    // A store of the text's lines.
-    static void load(Tstylesetrec& set, const std::string& text) {
-        TStringList lines;
-        lines.setText(text);
-        TQVini ini(lines);
-        set.loadFromFile(ini);
-    }
-};
+using StyleSet = StyleTest;
 
 const char* kSet =
     "[styles]\r\n"
