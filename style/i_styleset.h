@@ -25,9 +25,9 @@
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
+#include "style/i_style_linekeys.h"
 
 class TQVini;
-class TlineKeys;
 class Tstyledef;
 class Tstylesetrec;
 
@@ -192,6 +192,7 @@ private:
     int lastNew = 0;
     std::unique_ptr<Tstyledef> sd_;  // the set's own resolved style, bound to the set
     std::vector<const Tstylerec*> resolving_;  // records being resolved, innermost last
+    TlineKeys resolveKeys_;                    // the keys of the definition being gathered
     mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
     mutable bool positionsValid_ = false;
 };

@@ -58,7 +58,9 @@ void Tstylesetrec::resolve(Tstyledef& sd, const Tstylerec& rec, const TStringLis
     sd.uid = rec.uid;
     sd.name = valueOf(rec, "name");
     sd.category = valueOf(rec, "category");
-    TlineKeys keys;
+    // Used only while the lines are gathered, which resolves nothing else.
+    TlineKeys& keys = resolveKeys_;
+    keys.clear();
     const auto addAll = [&sd, &keys](const TStringList& lines) {
         for (int i = 0; i < lines.count(); ++i) {
             sd.thisdef.add(lines[i]);
