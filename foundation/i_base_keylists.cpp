@@ -27,13 +27,12 @@ std::string withoutExtension(const std::string& name, const std::string& ext) {
 int Tos::IndexOfKey(const TStringList* list, const std::string& key) {
     if (!list) return -1;
     const std::string wanted = lowerAscii(key);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
     for (int i = 0; i < list->count(); ++i) {
         const std::string& line = (*list)[i];
         const std::size_t equals = line.find('=');
         const std::string_view name = equals == std::string::npos ? std::string_view() : trimmedView(std::string_view(line).substr(0, equals));
         if (name.size() == wanted.size() &&
-            std::equal(name.begin(), name.end(), wanted.begin(), [&](char a, char b) { return lower(a) == b; }))
+            std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
             return i;
     }
     return -1;

@@ -8,8 +8,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 }
 
 std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : s) c = lowerAscii(c);
     return s;
 }
 

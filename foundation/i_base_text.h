@@ -7,6 +7,7 @@
 std::string replaceAll(std::string s, const std::string& from, const std::string& to);
 // A-Z folded to a-z; other characters stay.
 std::string lowerAscii(std::string s);
+inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 // a-z folded to A-Z; other characters stay.
 std::string upperAscii(std::string s);
 // The name of a name=value line: the text before its first "=", empty without one.

@@ -7,19 +7,17 @@
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 // FNV-1a of the lower-cased text.
 std::uint64_t hashOf(std::string_view key) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
     return hash;
 }
 
 bool sameKey(std::string_view lowered, std::string_view key) {
     if (lowered.size() != key.size()) return false;
     for (std::size_t i = 0; i < key.size(); ++i)
-        if (lowered[i] != lower(key[i])) return false;
+        if (lowered[i] != lowerAscii(key[i])) return false;
     return true;
 }
 
@@ -72,7 +70,7 @@ void TlineKeys::insert(std::string_view key, std::uint64_t hash) {
     slots_[i] = {hash, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(key.size()), round_};
     const std::size_t at = text_.size();
     text_.append(key);
-    for (std::size_t i = at; i < text_.size(); ++i) text_[i] = lower(text_[i]);
+    for (std::size_t i = at; i < text_.size(); ++i) text_[i] = lowerAscii(text_[i]);
     ++count_;
 }
 
