@@ -275,7 +275,7 @@ bool Tos::FileInUse(const std::string& fName) const {
 std::string Tos::ReadTextFile(const std::string& filename) const {
     std::string bytes;
     if (!plat::readFileBytes(filename, bytes)) return {};
-    return plat::decodeText(bytes);
+    return plat::decodeText(std::move(bytes));
 }
 
 bool Tos::WriteTextFile(const std::string& filename, const std::string& s) const {

@@ -45,6 +45,19 @@ std::string sectionNameOf(const std::string& header) {
     return characters.size() < 2 ? std::string() : codePointsToUtf8(characters.substr(1, characters.size() - 2));
 }
 
+// The number of lines after each section header of a file's text, an upper bound of the
+// lines each section gets, so that a section's list grows once.
+std::vector<int> linesPerSection(const std::string& text) {
+    std::vector<int> sizes;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (text[start] == '[') sizes.push_back(0);
+        else if (!sizes.empty()) ++sizes.back();
+        start = end + 1;
+    }
+    return sizes;
+}
+
 }  // namespace
 
 TQVini::TQVini() = default;
@@ -56,15 +69,17 @@ TQVini::TQVini(const std::string& filename, bool readOnly) {
     autoUpdate = true;
     if (readOnly) fname.clear();
     if (os && os->FileExists(filename)) {
-        std::string text = os->ReadTextFile(filename);
-        std::erase(text, '\r');
-        TStringList lines;
+        const std::string text = os->ReadTextFile(filename);
+        const std::vector<int> sizes = linesPerSection(text);
+        Tsection* current = nullptr;
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            lines.add(text.substr(start, end - start));
+            std::string line = text.substr(start, end - start);
+            if (line.find('\r') != std::string::npos) std::erase(line, '\r');  // CR counts nowhere
+            if (addLine(current, std::move(line)) && sec.size() <= sizes.size())
+                current->lines->reserve(sizes[sec.size() - 1]);
             start = end + 1;
         }
-        loadfromList(lines);
         for (Tsection& section : sec) hook(*section.lines);
         if (!sec.empty()) notice();  // a writable store leaves its file in the normalised layout
     }
@@ -85,15 +100,17 @@ TQVini::~TQVini() {
 
 void TQVini::loadfromList(const TStringList& a) {
     Tsection* current = nullptr;
-    for (int i = 0; i < a.count(); ++i) {
-        const std::string& line = a[i];
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            current = &append(sectionNameOf(line), false);
-        } else if (current) {
-            current->lines->add(line);
-        }
+    for (int i = 0; i < a.count(); ++i) addLine(current, a[i]);
+}
+
+bool TQVini::addLine(Tsection*& current, std::string line) {
+    if (line.empty()) return false;
+    if (line.front() == '[') {
+        current = &append(sectionNameOf(line), false);
+        return true;
     }
+    if (current) current->lines->add(std::move(line));
+    return false;
 }
 
 TQVini::Tsection* TQVini::find(const std::string& section) const {
@@ -315,9 +332,18 @@ void TQVini::saveToList(TStringList& list) const {
 }
 
 std::string TQVini::asText() const {
-    TStringList list;
-    saveToList(list);
-    return list.text();
+    std::size_t size = 0;
+    for (const Tsection& s : sec)
+        for (int i = 0; i < s.lines->count(); ++i) size += (*s.lines)[i].size() + 2;
+    std::string text;
+    text.reserve(size + 8 * sec.size());
+    for (const Tsection& s : sec) {
+        if (s.lines->empty()) continue;
+        text.append("[").append(s.name).append("]\r\n");
+        for (int i = 0; i < s.lines->count(); ++i) text.append((*s.lines)[i]).append("\r\n");
+        text.append("\r\n");
+    }
+    return text;
 }
 
 TQVini* settings() {

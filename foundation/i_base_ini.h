@@ -84,6 +84,9 @@ public:
 private:
     Tsection* find(const std::string& section) const;
     Tsection& append(const std::string& section, bool hook);
+    // A line of the file: a section header, or a line of the current section; true when
+    // it began a section.
+    bool addLine(Tsection*& current, std::string line);
     void hook(TStringList& lines);
     void notice();
     void readFile();

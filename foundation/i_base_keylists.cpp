@@ -1,6 +1,8 @@
 // Key lists of name=value lines, the tokenizers that cut definition values apart,
 // ID lists, unique names and small text operations.
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "foundation/i_base_os.h"
@@ -21,11 +23,18 @@ std::string withoutExtension(const std::string& name, const std::string& ext) {
 
 }  // namespace
 
+// Keys compare trimmed and in any letter case, the key of a line without "=" being empty.
 int Tos::IndexOfKey(const TStringList* list, const std::string& key) {
     if (!list) return -1;
     const std::string wanted = lowerAscii(key);
-    for (int i = 0; i < list->count(); ++i)
-        if (lowerAscii(Trim(nameOfLine((*list)[i]))) == wanted) return i;
+    for (int i = 0; i < list->count(); ++i) {
+        const std::string& line = (*list)[i];
+        const std::size_t equals = line.find('=');
+        const std::string_view name = equals == std::string::npos ? std::string_view() : trimmedView(std::string_view(line).substr(0, equals));
+        if (name.size() == wanted.size() &&
+            std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
+            return i;
+    }
     return -1;
 }
 

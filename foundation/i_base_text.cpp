@@ -8,8 +8,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 }
 
 std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : s) c = lowerAscii(c);
     return s;
 }
 
@@ -22,4 +21,11 @@ std::string upperAscii(std::string s) {
 std::string nameOfLine(const std::string& line) {
     const std::size_t equals = line.find('=');
     return equals == std::string::npos ? std::string() : line.substr(0, equals);
+}
+
+std::string_view trimmedView(std::string_view s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
 }

@@ -301,7 +301,7 @@ bool Bitmap::loadFromBmpFile(const std::string& fileName, std::string* refusal) 
     QImageReader reader(&file, "bmp");
     if (!reader.canRead()) return false;
     std::string why = readerRefusal(reader);
-    if (why.empty()) why = bmpRefusal(header, file.size());
+    if (why.empty()) why = bmpRefusal(std::string_view(header.constData(), header.size()), file.size());
     if (!why.empty()) {
         if (refusal) *refusal = why;
         return false;

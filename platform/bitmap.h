@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "platform/graphic.h"
+#include "platform/image_limits.h"
 
 namespace plat {
-
-// The most bytes an image's pixels take at four bytes a pixel, the widest form it is drawn
-// or converted in: the image readers refuse larger images before they allocate (Qt's own
-// readers keep the same limit on the bytes of their decoded forms).
-constexpr std::uint64_t kImageByteLimit = std::uint64_t{128} << 20;
 
 enum class PixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 

@@ -90,15 +90,10 @@ void packFourBit(const QImage& indexes, const QRect& area, std::vector<std::uint
 constexpr int kBmpHeaderBytes = 14 + 124 + 4;
 QImage storedBmpPixels(const QImage& decoded, const QByteArray& header, bool& fourBit);
 
-// The checks of image_checks.cpp, made before decoding: each answers why the image is
-// refused (beyond kImageByteLimit, or data shorter than its header promises), or an empty
-// text when it may be decoded.
-extern const char* const kShortDataRefusal;
-std::string sizeRefusal(std::uint64_t width, std::uint64_t height);
+// The checks of image_checks.cpp beside those of image_limits.h, made before decoding: each
+// answers why the image is refused, or an empty text when it may be decoded.
 // Also holds the reader to kImageByteLimit while it decodes.
 std::string readerRefusal(QImageReader& reader);
-// From the first kBmpHeaderBytes bytes of a BMP file.
-std::string bmpRefusal(const QByteArray& header, qint64 fileSize);
 // The whole data of a BMP, PNG or JPEG image: whether it is as long as its header states.
 std::string dataRefusal(const QByteArray& data);
 

@@ -50,6 +50,19 @@ int StringList::add(const std::string& text, std::intptr_t object) {
     return count() - 1;
 }
 
+std::string StringList::take(int index) {
+    std::string text = std::move(items_.at(index).text);
+    items_.at(index).text.clear();
+    changed();
+    return text;
+}
+
+int StringList::add(std::string&& text, std::intptr_t object) {
+    items_.push_back({std::move(text), object});
+    changed();
+    return count() - 1;
+}
+
 void StringList::insert(int index, const std::string& text, std::intptr_t object) {
     items_.insert(items_.begin() + std::clamp(index, 0, count()), {text, object});
     changed();
@@ -79,8 +92,11 @@ void StringList::sort() {
 }
 
 std::string StringList::text() const {
+    std::size_t size = 0;
+    for (const auto& item : items_) size += item.text.size() + 2;
     std::string result;
-    for (const auto& item : items_) result += item.text + "\r\n";
+    result.reserve(size);
+    for (const auto& item : items_) result.append(item.text).append("\r\n");
     return result;
 }
 

@@ -16,8 +16,11 @@ public:
     void set(int index, const std::string& text);
     std::intptr_t object(int index) const { return items_.at(index).object; }
     void setObject(int index, std::intptr_t value) { items_.at(index).object = value; }
+    // Moves the text of a line out, leaving the line empty.
+    std::string take(int index);
 
     int add(const std::string& text, std::intptr_t object = 0);
+    int add(std::string&& text, std::intptr_t object = 0);
     // Room for count lines, so that adding up to them allocates nothing.
     void reserve(int count) { items_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     void insert(int index, const std::string& text, std::intptr_t object = 0);

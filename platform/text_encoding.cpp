@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -33,6 +34,11 @@ std::string withReplacements(const std::string& bytes) {
 bool isValidUtf8(const std::string& bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        std::uint64_t word = 0;
+        if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;  // eight ASCII bytes
+            continue;
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         int extra = 0;
         char32_t c = 0;
@@ -86,7 +92,7 @@ std::string utf8ToWin1252(const std::string& text) {
     return out;
 }
 
-std::string decodeText(const std::string& bytes) {
+std::string decodeText(std::string bytes) {
     const auto startsWith = [&](const char* mark, std::size_t n) { return bytes.compare(0, n, mark, n) == 0; };
     if (startsWith("\xEF\xBB\xBF", 3)) return withReplacements(bytes.substr(3));
     if (startsWith("\xFF\xFE", 2) || startsWith("\xFE\xFF", 2)) {
@@ -98,7 +104,7 @@ std::string decodeText(const std::string& bytes) {
         }
         return QString::fromStdU16String(units).toStdString();
     }
-    return isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes);
+    return isValidUtf8(bytes) ? std::move(bytes) : win1252ToUtf8(bytes);
 }
 
 bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::string& text) {

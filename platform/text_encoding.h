@@ -19,7 +19,7 @@ bool codePageToUtf8(const std::string& bytes, const std::string& codePage, std::
 bool utf8ToCodePage(const std::string& text, const std::string& codePage, std::string& bytes, int& missing);
 // The text of a file's bytes, as valid UTF-8: after a UTF-8 byte-order mark invalid
 // sequences become U+FFFD.
-std::string decodeText(const std::string& bytes);
+std::string decodeText(std::string bytes);
 // The bytes of a file, read in one go; false, and no bytes, when it cannot be read.
 bool readFileBytes(const std::string& path, std::string& bytes);
 // Makes the file of the bytes in one write, without flushing it to the disk; false when it

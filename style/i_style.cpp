@@ -1,14 +1,91 @@
 // The style manager's global and its colour texts, which util's name table reads.
 #include "style/i_style.h"
 
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_util.h"
+#include "style/i_style_parts.h"
+#include "style/i_styledef.h"
 #include "style/i_stylesetman.h"
 
 TonDemand<TstyleMan> styleman;
 
-TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()) {}
+namespace {
+
+// The codes of a keyword table that have a keyword of their own, each under its keyword.
+void addKeywords(TStringList& list, std::initializer_list<int> codes, std::string (TstyleMan::*name)(int) const,
+                 int (TstyleMan::*code)(const std::string&) const, const TstyleMan& sm) {
+    for (const int c : codes) {
+        const std::string keyword = (sm.*name)(c);
+        if (!keyword.empty() && (sm.*code)(keyword) == c) list.add(keyword, c);
+    }
+}
+
+}  // namespace
+
+struct TstyleMan::Tdefaults {
+    Tstyledef styleDef;
+    TLineData line, blankLine;
+    TFillData fill;
+    TSymbolData symbol;
+    TFontData font;
+    TarrowData arrow;
+};
+
+TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()) {
+    addKeywords(ffillTypes, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, &TstyleMan::FillName,
+                &TstyleMan::FillCode, *this);
+    addKeywords(flineTypes, {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, &TstyleMan::lineName,
+                &TstyleMan::lineCode, *this);
+}
 
 TstyleMan::~TstyleMan() = default;
+
+TstyleMan::Tdefaults& TstyleMan::defaults() {
+    if (!defaults_) {
+        defaults_ = std::make_unique<Tdefaults>();
+        Tstyledef* owner = &defaults_->styleDef;
+        defaults_->line.create(owner);
+        defaults_->blankLine.create(owner);
+        defaults_->blankLine.linetype = 19;
+        defaults_->fill.create(owner);
+        defaults_->symbol.create(owner);
+        defaults_->font.create(owner);
+        defaults_->arrow.create(owner);
+    }
+    return *defaults_;
+}
+
+Tstyledef& TstyleMan::defStyleDef() { return defaults().styleDef; }
+TLineData& TstyleMan::defLine() { return defaults().line; }
+TLineData& TstyleMan::defBlankLine() { return defaults().blankLine; }
+TFillData& TstyleMan::defFill() { return defaults().fill; }
+TSymbolData& TstyleMan::defSymbol() { return defaults().symbol; }
+TFontData& TstyleMan::defFont() { return defaults().font; }
+TarrowData& TstyleMan::defArrow() { return defaults().arrow; }
+
+double TstyleMan::PixelWidthD(double mms, double min) {
+    double size = 0;
+    if (styleDef().sizeOnTheGround) {
+        if (currentMp == 0) currentMp = 1.0;
+        size = mms / currentMp;
+    } else {
+        size = mms * ppmm;
+    }
+    return size < min && mms > 0 ? min : size;
+}
+
+int TstyleMan::PixelWidth(double mms) { return roundEven(PixelWidthD(mms)); }
+
+std::string TstyleMan::ChartName(int code) const {
+    static const char* const names[] = {"table", "shop label", "pie", "histogram", "unit histogram", "graph", "rose", "split circle"};
+    return code >= 1 && code <= 8 ? names[code - 1] : "single pie";
+}
+
+int TstyleMan::ChartCode(const std::string& name) const {
+    for (int code = 1; code <= 8; ++code)
+        if (ChartName(code) == name) return code;
+    return 3;
+}
 
 bool TstyleMan::colourFromName(const std::string& name, TColor& colour, int& tint) const {
     return util->colourFromName(name, colour, tint);

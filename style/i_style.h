@@ -19,16 +19,29 @@
 // text, 3 integer, 5 yes/no, 6 number, 51 colour), its default text for a style of a given
 // object type (defProp), and its current text in a resolved style (getProperty). The
 // standard values below are the defaults of new parts.
+//
+// The current style is the resolved style that drawing reads; it is the default style
+// unless a caller sets one (setStyleDef) or a set applies one. The default style and the
+// default parts read the manager's standard values, so they are made on first use, after
+// the manager itself.
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
 
+class TarrowData;
+class TFillData;
+class TFontData;
+class TLineData;
+class TSymbolData;
 class Tstyledef;
+class Tstylerec;
+class Tstylesetrec;
 class TstyleSetMan;
 
 class TstyleMan : public TqvObject {
@@ -38,6 +51,63 @@ public:
 
     // The registry of open style sets.
     std::unique_ptr<TstyleSetMan> styleSetMan;
+
+    // --- the current style and the defaults ---
+    // The current style; none selects the default style. The style stays its caller's.
+    void setStyleDef(Tstyledef* value) { fstyleDef = value; }
+    Tstyledef& styleDef() { return fstyleDef ? *fstyleDef : defStyleDef(); }
+    bool isDefaultStyleDef() const { return fstyleDef == nullptr; }
+    Tstyledef& defStyleDef();
+    TLineData& defLine();
+    // Line type 19: drawn without line.
+    TLineData& defBlankLine();
+    TFillData& defFill();
+    TSymbolData& defSymbol();
+    TFontData& defFont();
+    TarrowData& defArrow();
+    // Every fill keyword of codes 0 to 15, with its code as object.
+    TStringList ffillTypes;
+    // The line keyword of code 19, then those of codes 20 to 30, with their codes as objects.
+    TStringList flineTypes;
+
+    // --- sizes ---
+    // A style size in pixels: metres on the ground over currentMp (0 read as 1) for a
+    // ground-sized current style, else millimetres times ppmm; a positive size is at least min.
+    double PixelWidthD(double mms, double min = 1);
+    // Rounded, halves to even.
+    int PixelWidth(double mms);
+    double ppmm = 4.0;       // pixels per millimetre of the output drawn
+    double currentMp = 1.0;  // metres on the ground per pixel of the view drawn
+    int lastcolour = -1;
+    TColor ghostcolour = 14474460;
+    std::string defaultStylefile;
+
+    // --- style lookup: each resolves a style of ssr into sd ---
+    // The first style of that type and name; false, sd untouched, when there is none.
+    bool getStyle(Tstylesetrec& ssr, const std::string& name, int obtype, Tstyledef& sd);
+    // The style of that number; false, sd untouched, when the set holds none.
+    bool getStyle(Tstylesetrec& ssr, int uid, Tstyledef& sd);
+    void quickGetStyle(Tstylesetrec& ssr, const std::string& name, int obType, Tstyledef& sd) {
+        getStyle(ssr, name, obType, sd);
+    }
+    // The style of that number, else the set's first style; an empty set clears sd.
+    void quickGetStyle(Tstylesetrec& ssr, int id, Tstyledef& sd);
+    // With allownew, a set without that style gives a cleared sd of the set, type and name
+    // (true), else the style without modifiers; without allownew, the style with modifiers.
+    bool getStyle(Tstylesetrec& ssr, const std::string& name, Tstyledef& sd, const TStringList* modifiers,
+                  int obtype, bool allownew);
+    // The first style of that type in sd's set with no name, else sd cleared with that type.
+    void getDefaultStyle(int obType, Tstyledef& sd);
+    // The styles of uid's type that uid may be based on without a loop through uid: number
+    // and record, in set order. Empty when the set holds no uid.
+    void getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, TStringList& list);
+    // A new style of the type keyword under the next free number, with the definition's lines.
+    Tstylerec* addRange(const std::string& typestr, Tstylesetrec& ssr, const TStringList& definition);
+
+    // --- chart kinds: 1 "table" ... 8 "split circle"; any other code "single pie" ---
+    std::string ChartName(int code) const;
+    // 3 for any text that is none of the eight names.
+    int ChartCode(const std::string& name) const;
 
     // --- standard values (millimetres, percent, colour values) ---
     double defLineWidth = 0.2;
@@ -52,6 +122,15 @@ public:
     double defSymbolSize = 4.0;
     int defSymbolCode = 1;
     double defPointLabelOffset = 8.0;
+
+    // Progress as a fraction 0..1, through the object's percent; onPercent fires once more.
+    void setProgress(double value);
+
+    // --- the style table ---
+    // Writes the styles whose type is in obtypes (all for none) as comma-separated rows:
+    // a header of "id", "type" and every property key of those styles sorted in any letter
+    // case, then per style its number, type keyword and values. False when not written.
+    bool ExportStyles(Tstylesetrec& ssr, const std::string& filename, const std::vector<int>& obtypes = {});
 
     // --- global ids of style records: 100000 up to 2000099999 ---
     std::uint32_t newGlobalUid();
@@ -173,7 +252,12 @@ public:
     int TokenCode(const std::string& name) const;
 
 private:
+    struct Tdefaults;
+    Tdefaults& defaults();
+
     std::mt19937 globalUids_{std::random_device{}()};
+    Tstyledef* fstyleDef = nullptr;  // none: the default style
+    std::unique_ptr<Tdefaults> defaults_;
 };
 
 // The style manager, made on first use.

@@ -27,7 +27,10 @@ Tstyledef::Tstyledef() {
     clear();
 }
 
-Tstyledef::~Tstyledef() = default;
+// A freed style never stays the current one.
+Tstyledef::~Tstyledef() {
+    if (styleman && !styleman->isDefaultStyleDef() && &styleman->styleDef() == this) styleman->setStyleDef(nullptr);
+}
 
 void Tstyledef::clear() {
     Fill.reset();

@@ -19,6 +19,7 @@ class Tstyledef : public TObject {
 public:
     // Makes the style manager when there is none yet, and clears.
     Tstyledef();
+    // The manager's current style returns to the default when it was this one.
     ~Tstyledef() override;
     Tstyledef(const Tstyledef&) = delete;
     Tstyledef& operator=(const Tstyledef&) = delete;

@@ -4,23 +4,26 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "foundation/i_base_text.h"
 #include "style/i_style.h"
 #include "style/i_style_linekeys.h"
+#include "style/i_styledef.h"
 #include "style/i_stylesetman.h"
 
 namespace {
 
 constexpr const char* kStyles = "styles";
 
-// The band start of an object type's style numbers.
 std::string defaultStylesFile() { return os->basedir() + "default styles.QVstyles"; }
 
+// The band start of an object type's style numbers.
 int bandOf(int obType) {
     switch (obType) {
         case 1: return 20000;
@@ -46,7 +49,7 @@ int typeOfNumber(const std::string& number) {
 }
 
 // Decimal digits only: what can be written back as the head of a style line.
-bool isStyleNumber(const std::string& text) {
+bool isStyleNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -63,12 +66,15 @@ Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }
 
 void Tstylerec::setSet(Tstylesetrec* ssr) {
     fssr = ssr;
-    a.onChange = nullptr;
-    if (ssr) a.onChange = [ssr](TObject*) { ssr->changed = true; };
+    a.onChange = [this, ssr](TObject*) {
+        fpreview.reset();
+        if (ssr) ssr->changed = true;
+    };
 }
 
 void Tstylerec::assign(const Tstylerec& sr) {
     TscopedValue<TNotifyEvent> quiet(a.onChange, nullptr);
+    fpreview = sr.fpreview ? sr.fpreview->clone() : nullptr;
     obType = sr.obType;
     a.clear();
     for (int i = 0; i < sr.a.count(); ++i) a.add(sr.a[i]);
@@ -79,6 +85,8 @@ void Tstylerec::assign(const Tstylerec& sr) {
 
 Tstylesetrec::Tstylesetrec() {
     styleman.get();
+    sd_ = std::make_unique<Tstyledef>();
+    sd_->ssr = this;
     list.onChange = [this](TObject*) {
         changed = true;
         positionsValid_ = false;
@@ -136,37 +144,40 @@ void Tstylesetrec::resetDefaults() {
 void Tstylesetrec::loadFromFile(const std::string& filename) {
     if (!filename.empty()) {
         TQVini ini(filename, true);
-        loadFromFile(ini);
+        loadFromStore(ini, true);
     } else if (os->FileExists(defaultStylesFile())) {
         TQVini ini(defaultStylesFile(), true);
-        loadFromFile(ini);
+        loadFromStore(ini, true);
     } else {
         loadFromFile(*settings());
     }
     fname = filename;
 }
 
-void Tstylesetrec::loadFromFile(TQVini& ini) {
+void Tstylesetrec::loadFromFile(TQVini& ini) { loadFromStore(ini, false); }
+
+void Tstylesetrec::loadFromStore(TQVini& ini, bool takeLines) {
     resetDefaults();
     fname = ini.filename();
-    if (const TStringList* lines = ini.getSection(kStyles))
-        readStyles(*lines);
-    else
-        loaddefaults();  // the records already in the set stay
+    TStringList* lines = ini.getSection(kStyles);
+    if (!lines) return loaddefaults();  // the records already in the set stay
+    loadImages(ini);
+    readStyles(*lines, takeLines);
 }
 
 void Tstylesetrec::loaddefaults() {
     if (allowEmpty || !os->FileExists(defaultStylesFile())) return;
     TQVini defaults(defaultStylesFile(), true);
-    if (const TStringList* lines = defaults.getSection(kStyles)) readStyles(*lines);
+    if (TStringList* lines = defaults.getSection(kStyles)) readStyles(*lines, true);
 }
 
-void Tstylesetrec::readStyles(const TStringList& lines) {
+void Tstylesetrec::readStyles(TStringList& lines, bool takeLines) {
     freeRecords();
     Tstylerec* current = nullptr;
     std::string currentNumber;
     TlineKeys keys;  // of the current record
-    for (int i = 0; i < lines.count(); ++i) readStylesLine(lines[i], current, currentNumber, keys);
+    for (int i = 0; i < lines.count(); ++i)
+        readStylesLine(takeLines ? lines.take(i) : lines[i], current, currentNumber, keys);
     if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
     checkDefaults();
     changed = false;
@@ -179,6 +190,7 @@ void Tstylesetrec::clear() {
 }
 
 void Tstylesetrec::reload() {
+    fBitmaps.clear();
     if (!fname.empty()) loadFromFile(fname);
     changed = false;
 }
@@ -194,11 +206,11 @@ void Tstylesetrec::assign(const Tstylesetrec& ssr) {
         rec->assign(*recordAt(ssr.list, i));
         list.add(ssr.list[i], reinterpret_cast<std::intptr_t>(rec));
     }
+    fBitmaps = ssr.fBitmaps;
     changed = true;
 }
 
-void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber,
-                                  TlineKeys& keys) {
+void Tstylesetrec::readStylesLine(std::string line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys) {
     const std::size_t point = line.find('.');
     if (point == std::string::npos) {
         const std::size_t eq = line.find('=');
@@ -210,19 +222,28 @@ void Tstylesetrec::readStylesLine(const std::string& line, Tstylerec*& current, 
         else if (key == "text style") textstyleID = value;
         return;
     }
-    std::string number = Tos::Trim(line.substr(0, point));
-    std::erase(number, '"');
+    std::string_view number = trimmedView(std::string_view(line).substr(0, point));
+    std::string unquoted;
+    if (number.find('"') != std::string_view::npos) {
+        unquoted = number;
+        std::erase(unquoted, '"');
+        number = unquoted;
+    }
     if (!isStyleNumber(number)) return;  // no style line: written back, it could read as a section
-    const std::string rest = Tos::Trim(line.substr(point + 1));
     if (!current || number != currentNumber) {
         if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
-        current = appendRecord(number, 0);
         currentNumber = number;
+        current = appendRecord(currentNumber, 0);
         keys.clear();
     }
-    if (rest.starts_with("type=")) current->obType = styleman->ObjectCode(rest.substr(5));
-    else if (rest.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(rest.c_str() + 3, nullptr, 10));
-    else if (keys.addIfNew(rest)) current->a.add(rest);
+    // The rest after the point, trimmed, becomes the line itself.
+    const std::string_view rest = trimmedView(std::string_view(line).substr(point + 1));
+    const std::size_t from = static_cast<std::size_t>(rest.data() - line.data()), size = rest.size();
+    line.erase(from + size);
+    line.erase(0, from);
+    if (line.starts_with("type=")) current->obType = styleman->ObjectCode(line.substr(5));
+    else if (line.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10));
+    else if (keys.addIfNew(line)) current->a.add(std::move(line));
 }
 
 void Tstylesetrec::checkDefaults() {
@@ -244,6 +265,7 @@ void Tstylesetrec::writeStyleLines(TStringList& lines, bool projectForm) {
     for (int i = 0; i < list.count(); ++i) {
         Tstylerec* rec = getrec(i);
         const std::string& n = list[i];
+        if (!projectForm) styleman->setProgress(0.8 * i / list.count());
         lines.add(n + ".type=" + styleman->ObjectName(rec->obType));
         if (!projectForm && !rec->globalUid) rec->globalUid = styleman->newGlobalUid();
         if (!projectForm || rec->obType == 17) lines.add(n + ".id=" + std::to_string(rec->globalUid));
@@ -264,25 +286,28 @@ void Tstylesetrec::savetofile(TQVini& ini) {
     lines.add("text style=" + textstyleID);
     writeStyleLines(lines, false);
     lines.endUpdate();
+    writeImages(ini);
+    styleman->setProgress(0);
 }
 
 bool Tstylesetrec::savetofile(const std::string& filename) {
     const int type = os->getFileType(filename);
-    if (type == 20 || type == 27) {
-        setErr("styles are not exported as a table yet: " + filename);
-        return false;
-    }
+    if (type == 20 || type == 27) return styleman->ExportStyles(*this, filename) || notSaved(filename);
     TQVini ini(filename);
     ini.autoUpdate = false;
     savetofile(ini);
     if (!ini.save()) {
         ini.changed = false;
-        reportError("Styles not saved: " + filename);
-        setErr("not saved: " + filename);
-        return false;
+        return notSaved(filename);
     }
     if (filename == fname) changed = false;
     return true;
+}
+
+bool Tstylesetrec::notSaved(const std::string& filename) {
+    reportError("Styles not saved: " + filename);
+    setErr("not saved: " + filename);
+    return false;
 }
 
 void Tstylesetrec::savetolist(TStringList& lines) {
@@ -293,6 +318,7 @@ void Tstylesetrec::savetolist(TStringList& lines) {
     lines.add("text style=" + textstyleID);
     writeStyleLines(lines, true);
     lines.add("");
+    writeImageLines(lines);
     changed = false;
 }
 

@@ -11,11 +11,12 @@
 // Stored as the [styles] section of an INI store:
 //   polygon style=<n>, line style=, point style=, text style=
 //   <n>.type=<keyword>, <n>.id=<global id>, then <n>.<key>=<value> for each line
+//   [bitmaps]: <image name>=<the bytes of its BMP file in hexadecimal>
 // Loading is not a change; saving into a file keeps the file's other sections. A store
 // without [styles] gives the styles of "default styles.QVstyles" in the program folder
 // (unless the set allows an empty result), and the set keeps the store's name: it never
-// writes into the defaults file. Images ([bitmaps]) are not read: saving into a file keeps
-// that file's [bitmaps] section as it is.
+// writes into the defaults file. An image whose bytes are no whole BMP file is skipped and
+// reported; images are kept as their bytes, for the drawing tier to decode.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,11 +25,24 @@
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
+#include "style/i_style_linekeys.h"
 
 class TQVini;
-class TlineKeys;
 class Tstyledef;
 class Tstylesetrec;
+
+// An image of a set: the bytes of a BMP file under its name.
+struct TstyleImage {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A record's cached preview, made by the drawing tier; freed when the record's lines change.
+class TstylePreview {
+public:
+    virtual ~TstylePreview() = default;
+    virtual std::unique_ptr<TstylePreview> clone() const = 0;
+};
 
 class Tstylerec : public TObject {
 public:
@@ -36,7 +50,7 @@ public:
     explicit Tstylerec(Tstylesetrec* ssr);
     // Belongs to ssr from now on.
     void setSet(Tstylesetrec* ssr);
-    // The other record's type and lines; its global id only for a symbol (17).
+    // The other record's type, lines and preview; its global id only for a symbol (17).
     void assign(const Tstylerec& sr);
 
     Tstylesetrec* fssr = nullptr;
@@ -44,6 +58,7 @@ public:
     std::uint32_t globalUid = 0;  // 0: none yet
     int obType = 0;
     TStringList a;  // key=value lines in file order; keys compare in any letter case
+    std::unique_ptr<TstylePreview> fpreview;
 };
 
 class Tstylesetrec : public TqvObject {
@@ -73,7 +88,8 @@ public:
     void assign(const Tstylesetrec& ssr);
     // Writes [styles] into the store; the store's other sections stay.
     void savetofile(TQVini& ini);
-    // Into the file's store, through a temporary file; false (and reported) when the write fails.
+    // Into the file's store, through a temporary file, or as the style table for a .csv or
+    // .txt name; false (and reported) when the write fails.
     bool savetofile(const std::string& filename);
     // Appends the project-file form and clears changed.
     void savetolist(TStringList& list);
@@ -114,6 +130,14 @@ public:
     bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
     // The first style of that type and name; false, sd untouched, when there is none.
     bool getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers = nullptr);
+    // Resolves the record itself (of this set, or one made for it) into sd and makes sd the
+    // manager's current style.
+    Tstyledef& apply(Tstylerec& sr, Tstyledef& sd);
+    // Into the set's own resolved style.
+    Tstyledef& apply(Tstylerec& sr) { return apply(sr, *sd_); }
+    // The record at a list position, remembered in lastIndex; a negative position gives the
+    // set's own style cleared to that type, not made current.
+    Tstyledef& apply(int obtype, int index);
     // The style of that number or global id into sd, unless it is being resolved already
     // (a chain of second fills that leads back); false when it is not resolved.
     bool resolveReference(Tstyledef& sd, const std::string& reference);
@@ -122,6 +146,11 @@ public:
                 bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
 
     const std::string& fileName() const { return fname; }
+    // The position of the image of that name, in any letter case; -1 if none.
+    int imageIndex(const std::string& name) const;
+
+    std::vector<TstyleImage> fBitmaps;  // in the order of the file
+    bool bitmapschanged = false;        // set by the editors that change images
 
     // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
     // (and, at the end of an update bracket, renew the positions of the numbers).
@@ -129,28 +158,41 @@ public:
     std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
     bool changed = false;
     std::vector<int> selection;  // positions chosen by the last select
+    int lastIndex = -1;          // the position last applied; -1 forces a new resolution
 
 private:
     // The first list position of a style number; -1 if none.
     int numberIndex(const std::string& number) const;
     void resetDefaults();
-    void readStyles(const TStringList& lines);
+    // From a store of the set's own (takeLines: its [styles] lines are moved out of it).
+    void loadFromStore(TQVini& ini, bool takeLines);
+    void readStyles(TStringList& lines, bool takeLines);
+    // A name met again and an image that does not pass the BMP check are skipped.
+    void readImages(const TStringList& lines);
+    void loadImages(const TQVini& ini);
+    void writeImages(TQVini& ini);
+    void writeImageLines(TStringList& lines) const;
     std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
-    void readStylesLine(const std::string& line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
+    void readStylesLine(std::string line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);
     void checkDefaults();
     void setRecordProperty(int index, const std::string& key, const std::string& value);
     void setRangeProperty(const std::string& range, const std::string& key, const std::string& value);
     void writeStyleLines(TStringList& lines, bool projectForm);
-    void gatherLines(Tstyledef& sd, int index, TlineKeys& keys);
+    // Reports and records the failure; false.
+    bool notSaved(const std::string& filename);
+    void resolve(Tstyledef& sd, const Tstylerec& rec, const TStringList* modifiers);
+    void gatherLines(Tstyledef& sd, const Tstylerec& self, TlineKeys& keys);
     void selectPass(const std::vector<int>& types, bool sortByName, bool sortByCat, bool includeHidden,
                     const std::string& nameFilter, const std::string& idFilter);
 
     std::string fname;
     bool allowEmpty = false;
     int lastNew = 0;
-    std::vector<int> resolving_;  // positions being resolved, innermost last
+    std::unique_ptr<Tstyledef> sd_;  // the set's own resolved style, bound to the set
+    std::vector<const Tstylerec*> resolving_;  // records being resolved, innermost last
+    TlineKeys resolveKeys_;                    // the keys of the definition being gathered
     mutable std::unordered_map<std::string, int> positions_;  // of the numbers in list
     mutable bool positionsValid_ = false;
 };

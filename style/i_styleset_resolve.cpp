@@ -46,15 +46,21 @@ bool startsWithOrContains(const std::string& text, const std::string& filter) {
 
 bool Tstylesetrec::getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers) {
     if (index < 0 || index >= list.count()) return false;
-    resolving_.push_back(index);
-    const Tstylerec& rec = *getrec(index);
+    resolve(sd, *getrec(index), modifiers);
+    return true;
+}
+
+void Tstylesetrec::resolve(Tstyledef& sd, const Tstylerec& rec, const TStringList* modifiers) {
+    resolving_.push_back(&rec);
     sd.clear();
     sd.ssr = this;
     sd.obType = rec.obType;
-    sd.uid = list[index];
+    sd.uid = rec.uid;
     sd.name = valueOf(rec, "name");
     sd.category = valueOf(rec, "category");
-    TlineKeys keys;
+    // Used only while the lines are gathered, which resolves nothing else.
+    TlineKeys& keys = resolveKeys_;
+    keys.clear();
     const auto addAll = [&sd, &keys](const TStringList& lines) {
         for (int i = 0; i < lines.count(); ++i) {
             sd.thisdef.add(lines[i]);
@@ -67,27 +73,29 @@ bool Tstylesetrec::getStyleDef(Tstyledef& sd, int index, const TStringList* modi
     } else {
         addAll(rec.a);
     }
-    gatherLines(sd, index, keys);
-    TStringList lines;
-    for (int i = 0; i < sd.thisdef.count(); ++i) lines.add(sd.thisdef[i]);
+    gatherLines(sd, rec, keys);
+    // Storing values or a change handler may change thisdef while its lines are applied.
+    const bool mayChange = sd.storeValues || sd.storeModifiedValues || sd.onChanged;
+    TStringList copy;
+    if (mayChange) copy = sd.thisdef;
+    const TStringList& lines = mayChange ? copy : sd.thisdef;
     for (int i = 0; i < lines.count(); ++i) {
         const std::string& line = lines[i];
         const std::size_t eq = line.find('=');
         if (eq != std::string::npos) sd.setProperty(line.substr(0, eq), line.substr(eq + 1));
     }
     resolving_.pop_back();
-    return true;
 }
 
-// Follows the "based on" chain from the style at index, adding each ancestor's lines.
-void Tstylesetrec::gatherLines(Tstyledef& sd, int index, TlineKeys& keys) {
-    sd.basedon = valueOf(*getrec(index), "based on");
+// Follows the "based on" chain from the record, adding each ancestor's lines.
+void Tstylesetrec::gatherLines(Tstyledef& sd, const Tstylerec& self, TlineKeys& keys) {
+    sd.basedon = valueOf(self, "based on");
     if (isUnclassified(sd.obType, sd.basedon)) sd.basedon.clear();
-    std::vector<std::string> used = {list[index]};
+    std::vector<std::string> used = {self.uid};
     std::string reference = sd.basedon;
     while (!reference.empty()) {
         const int ancestor = IndexOf(referenceNumber(reference));
-        if (ancestor < 0 || ancestor == index) return;
+        if (ancestor < 0 || getrec(ancestor) == &self) return;
         used.push_back(reference);
         const Tstylerec& rec = *getrec(ancestor);
         addMissingLines(sd.thisdef, keys, rec.a);
@@ -103,8 +111,24 @@ bool Tstylesetrec::getStyleDef(Tstyledef& sd, int obtype, const std::string& nam
 
 bool Tstylesetrec::resolveReference(Tstyledef& sd, const std::string& reference) {
     const int index = IndexOf(referenceNumber(reference));
-    if (index < 0 || std::find(resolving_.begin(), resolving_.end(), index) != resolving_.end()) return false;
+    if (index < 0 || std::find(resolving_.begin(), resolving_.end(), getrec(index)) != resolving_.end()) return false;
     return getStyleDef(sd, index);
+}
+
+Tstyledef& Tstylesetrec::apply(Tstylerec& sr, Tstyledef& sd) {
+    resolve(sd, sr, nullptr);
+    styleman->setStyleDef(&sd);
+    return sd;
+}
+
+Tstyledef& Tstylesetrec::apply(int obtype, int index) {
+    if (index < 0) {
+        sd_->clear();
+        sd_->obType = obtype;
+        return *sd_;
+    }
+    lastIndex = index;
+    return apply(*getrec(index));
 }
 
 bool Tstylesetrec::select(const std::vector<int>& obTypes, bool sortByType, bool sortByName, bool sortByCat,

@@ -6,30 +6,15 @@
 #include <string>
 
 #include "foundation/i_base_ini.h"
-#include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "style/i_stylesetman.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
-class StyleSet : public FoundationTest {
-protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        styleman->seedGlobalUids(1);
-    }
-    std::string file(const std::string& name) const { return (root / name).string(); }
-    // A store of the text's lines.
-    static void load(Tstylesetrec& set, const std::string& text) {
-        TStringList lines;
-        lines.setText(text);
-        TQVini ini(lines);
-        set.loadFromFile(ini);
-    }
-};
+using StyleSet = StyleTest;
 
 const char* kSet =
     "[styles]\r\n"
@@ -207,6 +192,28 @@ TEST_F(StyleSet, AStoreWithoutStylesTakesTheDefaultsButNeverWritesThem) {
     Tstylesetrec fallback("");
     EXPECT_EQ(fallback.getcount(), 1);
     EXPECT_EQ(fallback.fileName(), "");
+}
+
+// The shipped defaults file, copied into the program folder as an installation does.
+TEST_F(StyleSet, TheShippedDefaultsHoldTheFourBasicStyles) {
+    const std::string defaults = (std::filesystem::path(os->basedir()) / "default styles.QVstyles").string();
+    writeFileBytes(defaults, readFileBytes(std::string(QV_DATA_DIR) + "default styles.QVstyles"));
+    Tstylesetrec set("");
+    ASSERT_EQ(set.getcount(), 4);
+    const struct {
+        int type;
+        std::string name, number;
+    } basics[] = {{6, "default polygon", "1"}, {2, "default line", "10001"},
+                  {1, "default point", "20001"}, {20, "default text", "30001"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(set.getrec(i)->obType, basics[i].type);
+        EXPECT_EQ(set.getrec(i)->uid, basics[i].number);
+        EXPECT_EQ(set.getname(i), basics[i].name);
+    }
+    EXPECT_EQ(set.getPoly(), "default polygon");
+    EXPECT_EQ(set.getLine(), "default line");
+    EXPECT_EQ(set.getPoint(), "default point");
+    EXPECT_EQ(set.getText(), "default text");
 }
 
 TEST_F(StyleSet, NamesOfStylesAndDefaults) {

@@ -1,0 +1,95 @@
+// The style manager's lookups: styles of a set found by name, number or type and resolved
+// into a caller's style, the styles a style may be based on, and new range styles.
+#include <algorithm>
+#include <set>
+
+#include "foundation/i_base_os.h"
+#include "style/i_style.h"
+#include "style/i_styledef.h"
+#include "style/i_styleset.h"
+
+namespace {
+
+bool isWholeNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string basedOnOf(const Tstylerec& rec) { return Tos::ReadS(&rec.a, "based on", ""); }
+
+// Whether basing the style uid on the style at index keeps uid out of every chain: the walk
+// from that style's "based on" ends at a reference the set lacks, a value that is no whole
+// number, or a loop that does not pass through uid.
+bool basingKeepsNoLoop(Tstylesetrec& ssr, int index, const std::string& uid) {
+    std::set<int> seen = {index};
+    std::string value = basedOnOf(*ssr.getrec(index));
+    while (isWholeNumber(value)) {
+        if (value == uid) return false;
+        const int next = ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(value)));
+        if (next < 0 || !seen.insert(next).second) return true;
+        value = basedOnOf(*ssr.getrec(next));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TstyleMan::getStyle(Tstylesetrec& ssr, const std::string& name, int obtype, Tstyledef& sd) {
+    return ssr.getStyleDef(sd, obtype, name);
+}
+
+bool TstyleMan::getStyle(Tstylesetrec& ssr, int uid, Tstyledef& sd) {
+    const int index = uid <= 99999 ? ssr.IndexOf(uid) : -1;
+    return index >= 0 && ssr.getStyleDef(sd, index);
+}
+
+void TstyleMan::quickGetStyle(Tstylesetrec& ssr, int id, Tstyledef& sd) {
+    if (getStyle(ssr, id, sd)) return;
+    if (ssr.getcount() > 0) ssr.getStyleDef(sd, 0);
+    else sd.clear();
+}
+
+bool TstyleMan::getStyle(Tstylesetrec& ssr, const std::string& name, Tstyledef& sd, const TStringList* modifiers,
+                         int obtype, bool allownew) {
+    if (!allownew) return ssr.getStyleDef(sd, obtype, name, modifiers);
+    if (ssr.IndexOf(obtype, name) >= 0) return ssr.getStyleDef(sd, obtype, name);
+    sd.clear();
+    sd.ssr = &ssr;
+    sd.obType = obtype;
+    sd.name = name;
+    return true;
+}
+
+void TstyleMan::getDefaultStyle(int obType, Tstyledef& sd) {
+    sd.clear();
+    sd.obType = obType;
+    if (!sd.ssr) return;
+    Tstylesetrec& ssr = *sd.ssr;
+    for (int i = 0; i < ssr.getcount(); ++i) {
+        const Tstylerec& rec = *ssr.getrec(i);
+        if (rec.obType == obType && Tos::ReadS(&rec.a, "name", "").empty()) {
+            ssr.getStyleDef(sd, i);
+            return;
+        }
+    }
+}
+
+void TstyleMan::getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, TStringList& list) {
+    list.clear();
+    const int self = isWholeNumber(uid) ? ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid))) : -1;
+    if (self < 0 || ssr.list[self] != uid) return;
+    const int obType = ssr.getrec(self)->obType;
+    for (int i = 0; i < ssr.getcount(); ++i) {
+        Tstylerec* rec = ssr.getrec(i);
+        if (i == self || rec->obType != obType || !basingKeepsNoLoop(ssr, i, uid)) continue;
+        list.add(ssr.list[i], reinterpret_cast<std::intptr_t>(rec));
+    }
+}
+
+Tstylerec* TstyleMan::addRange(const std::string& typestr, Tstylesetrec& ssr, const TStringList& definition) {
+    Tstylerec* rec = ssr.add(ObjectCode(typestr));
+    rec->a.beginUpdate();
+    rec->a.clear();
+    for (int i = 0; i < definition.count(); ++i) rec->a.add(definition[i]);
+    rec->a.endUpdate();
+    return rec;
+}
