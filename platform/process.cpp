@@ -71,10 +71,11 @@ bool runProgramAndWait(const std::string& program, const std::vector<std::string
     return true;
 }
 
-bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output) {
+bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output,
+                         int limitMs) {
     QProcess process;
     process.start(QString::fromStdString(program), toQStringList(arguments));
-    if (!process.waitForStarted() || !process.waitForFinished(10000)) return false;
+    if (!process.waitForStarted() || !process.waitForFinished(limitMs)) return false;
     output = process.readAllStandardOutput().toStdString();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

@@ -30,8 +30,10 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
 // Starts a program and waits for it, handling events meanwhile, until it ends or the
 // application is terminating (then it runs on); false when it cannot be started.
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
-// Runs a program to its end and gives what it wrote; false when it could not run or failed.
-bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output);
+// Runs a program to its end and gives what it wrote; false when it could not run, failed or
+// ran past the limit.
+bool runProgramForOutput(const std::string& program, const std::vector<std::string>& arguments, std::string& output,
+                         int limitMs = 10000);
 // Cuts a command line into arguments, honouring double quotes.
 std::vector<std::string> splitCommandLine(const std::string& line);
 // The full path of a program found on the search path; empty when none.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 #include "sqlite_fixture.h"
 
 namespace fs = std::filesystem;
@@ -151,10 +152,10 @@ TEST_F(SqliteCheckersTest, TheShellAndPythonReadBackWhatTheLayerWrites) {
     std::vector<std::string> arguments = {std::string(QV_TEST_DIR) + "sqlite_check.py", path};
     arguments.insert(arguments.end(), std::begin(kTables), std::end(kTables));
     std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(kPython, arguments, output)) << output;
+    ASSERT_TRUE(plat::testing::runChecker(kPython, arguments, output)) << output;
     EXPECT_EQ(output, expected("xy[1.0,2.0 3.0,4.0;5.5,-6.25]", "xy[]"));
 
-    ASSERT_TRUE(plat::runProgramForOutput(kShell, {"-batch", "-bail", path, ".read " + file("listing.sql")}, output))
+    ASSERT_TRUE(plat::testing::runChecker(kShell, {"-batch", "-bail", path, ".read " + file("listing.sql")}, output))
         << output;
     EXPECT_EQ(output, expected("blob:" + hex(shape), "blob:" + hex(noParts)));
 }

@@ -8,6 +8,7 @@
 #include "database/i_sqlite_ini.h"
 #include "database/i_sqlite_read.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 #include "sqlite_fixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CursorCheckersTest, PythonReadsBackTheTablesAndTheCsv) {
         ASSERT_TRUE(cursor.SaveAsCSV(csv, ""));
     }
     std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(
+    ASSERT_TRUE(plat::testing::runChecker(
         kPython, {std::string(QV_TEST_DIR) + "sqlite_check.py", path, "ini", "parts", "csv=" + csv}, output))
         << output;
     EXPECT_EQ(output,

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/testing/python_with.h"
+#include "platform/testing/checker_run.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         const std::string python = pythonWithPillow();
         if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
         std::string output;
-        ASSERT_TRUE(plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()},
+        ASSERT_TRUE(plat::testing::runChecker(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()},
                                               output))
             << output;
     }

@@ -11,6 +11,7 @@
 #include "foundation/i_base_zip.h"
 #include "foundation/i_base_ziparchive.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 #include "foundation/testing/foundation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ std::vector<std::string> entryNames(const fs::path& archive) {
 }
 
 bool runShell(const std::string& command, std::string& output) {
-    return plat::runProgramForOutput("/bin/sh", {"-c", command}, output);
+    return plat::testing::runChecker("/bin/sh", {"-c", command}, output);
 }
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }

@@ -13,6 +13,7 @@
 #include "geom_fixture.h"
 #include "geometry/i_Geom_box.h"
 #include "shapely_support.h"
+#include "platform/testing/checker_run.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
         const std::filesystem::path input = root / "boxes.txt";
         writeFileBytes(input, text.str());
         std::string output;
-        EXPECT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "boxes", input.string()}, output));
+        EXPECT_TRUE(plat::testing::runChecker(python, {shapelyScript().string(), "boxes", input.string()}, output));
         std::istringstream answers(output);
         std::vector<Txyvalues> all;
         for (std::size_t k = 0; k < cases.size(); ++k) {

@@ -20,6 +20,7 @@
 #include "geom_fixture.h"
 #include "geometry/i_Geom_triangles.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ const std::string python = "/usr/bin/python3";
 
 bool scipyAvailable() {
     std::string output;
-    return std::filesystem::exists(python) && plat::runProgramForOutput(python, {"-c", "import scipy.spatial"}, output);
+    return std::filesystem::exists(python) && plat::testing::runChecker(python, {"-c", "import scipy.spatial"}, output);
 }
 
 // A triangulation, its nodes and its triangles, as delaunay_check.py reads it.
@@ -237,7 +238,7 @@ std::vector<Tverdict> askQhull(const std::string& questions, const std::filesyst
     writeFileBytes(input, questions);
     std::string output;
     std::vector<Tverdict> verdicts;
-    if (!plat::runProgramForOutput(python, {std::string(QV_TEST_DIR) + "delaunay_check.py", input.string()}, output))
+    if (!plat::testing::runChecker(python, {std::string(QV_TEST_DIR) + "delaunay_check.py", input.string()}, output))
         return verdicts;
     std::istringstream in(output);
     Tverdict verdict;

@@ -13,6 +13,7 @@
 #include "foundation/i_base_trig.h"
 #include "geom_fixture.h"
 #include "shapely_support.h"
+#include "platform/testing/checker_run.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ protected:
         writeFileBytes(input, text.str());
         std::string output;
         ASSERT_TRUE(
-            plat::runProgramForOutput(python, {shapelyScript().string(), "crossings", input.string()}, output));
+            plat::testing::runChecker(python, {shapelyScript().string(), "crossings", input.string()}, output));
         std::istringstream answers(output);
         for (std::size_t k = 0; k < cases.size(); ++k) {
             std::string word, detail;

@@ -17,6 +17,7 @@
 #include "geom_fixture.h"
 #include "shapely_support.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(GeomTest, JoinsAgreeWithTheUnionOfGeos) {
     writeFileBytes(input, casesText(cases));
     const std::filesystem::path script = shapelyScript();
     std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), "union", input.string()}, output)) << script;
+    ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), "union", input.string()}, output)) << script;
     const std::vector<UnionAnswer> answers = readAnswers(output, cases.size());
     ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
     for (std::size_t k = 0; k < cases.size(); ++k) {

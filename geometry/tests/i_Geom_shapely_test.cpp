@@ -21,6 +21,7 @@
 #include "geometry/i_Geom_clip.h"
 #include "geometry/i_Geom_buffer.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 #include "shapely_support.h"
 
 namespace {
@@ -346,7 +347,7 @@ protected:
         writeFileBytes(input, casesText(cases));
         const std::filesystem::path script = shapelyScript();
         std::string output;
-        ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), input.string()}, output)) << script;
+        ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), input.string()}, output)) << script;
         answers = readAnswers(output, cases.size());
         ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
     }
@@ -550,7 +551,7 @@ protected:
         const std::filesystem::path input = root / "offsets.txt";
         writeFileBytes(input, offsetCasesText(cases));
         std::string output;
-        ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "offsets", input.string()}, output));
+        ASSERT_TRUE(plat::testing::runChecker(python, {shapelyScript().string(), "offsets", input.string()}, output));
         answers = readOffsetAnswers(output, cases.size());
         ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
     }
@@ -777,7 +778,7 @@ protected:
         writeFileBytes(input, clipCasesText(cases));
         const std::filesystem::path script = shapelyScript();
         std::string output;
-        ASSERT_TRUE(plat::runProgramForOutput(python, {script.string(), "clip", input.string()}, output)) << script;
+        ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), "clip", input.string()}, output)) << script;
         answers = readClipAnswers(output, cases.size());
         ASSERT_EQ(answers.size(), cases.size()) << "unreadable answers:\n" << output.substr(0, 2000);
     }
@@ -866,7 +867,7 @@ TEST_F(GeomTest, CutFacesAgreeWithShapely) {
     const std::filesystem::path input = root / "cut cases.txt";
     writeFileBytes(input, asked.str());
     std::string output;
-    ASSERT_TRUE(plat::runProgramForOutput(python, {shapelyScript().string(), "cuts", input.string()}, output));
+    ASSERT_TRUE(plat::testing::runChecker(python, {shapelyScript().string(), "cuts", input.string()}, output));
     Reader in(output);
     Tclipper clipping;
     for (std::size_t k = 0; k < cases.size(); ++k) {

@@ -12,6 +12,7 @@
 #include "geometry/tests/checker_support.h"
 #include "platform/process.h"
 #include "platform/testing/python_with.h"
+#include "platform/testing/checker_run.h"
 
 // The interpreter that runs proj_check.py; empty when PROJ's tools or Python are missing.
 inline std::string pythonForProj() {
@@ -30,7 +31,7 @@ inline std::vector<std::string> projAnswers(const std::string& python, const std
     arguments.push_back(input.string());
     std::string output;
     std::vector<std::string> lines;
-    if (!plat::runProgramForOutput(python, arguments, output)) return lines;
+    if (!plat::testing::runChecker(python, arguments, output)) return lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
 
 namespace plat::testing {
 
@@ -15,7 +16,7 @@ inline std::string pythonWith(const std::string& module) {
     for (const std::string& python : {std::string("/usr/bin/python3"), findExecutable("python3")}) {
         std::string output;
         if (python.empty() || !std::filesystem::exists(python) ||
-            !runProgramForOutput(python, {"-c", "import sys, " + module + "; print(sys.executable)"}, output))
+            !runChecker(python, {"-c", "import sys, " + module + "; print(sys.executable)"}, output))
             continue;
         const std::string own = output.substr(0, output.find_first_of("\r\n"));
         return std::filesystem::exists(own) ? own : python;

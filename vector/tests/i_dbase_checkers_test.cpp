@@ -13,6 +13,7 @@
 #include "dbase_fixture.h"
 #include "platform/process.h"
 #include "platform/text_encoding.h"
+#include "platform/testing/checker_run.h"
 #include "vector/i_dbase_cells.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string withoutEndBlanks(const std::string& s) {
 // "OGRFeature(t):0" opens a record, "  NAME (String) = value" is one field.
 std::vector<Record> ogrinfoRecords(const std::string& file, const std::string& encoding) {
     std::string output;
-    EXPECT_TRUE(plat::runProgramForOutput(
+    EXPECT_TRUE(plat::testing::runChecker(
         "ogrinfo", {"-ro", "-al", "-q", "--config", "SHAPE_ENCODING", encoding, file}, output));
     std::vector<Record> records;
     for (const std::string& line : lines(output)) {
@@ -58,7 +59,7 @@ struct Dump {
 // codePage.
 Dump dbfdumpRecords(const std::string& file, const std::string& codePage) {
     std::string output, text;
-    EXPECT_TRUE(plat::runProgramForOutput("dbfdump", {"-h", "-r", "-m", file}, output));
+    EXPECT_TRUE(plat::testing::runChecker("dbfdump", {"-h", "-r", "-m", file}, output));
     EXPECT_TRUE(plat::codePageToUtf8(output, codePage, text));
     Dump dump;
     for (const std::string& line : lines(text)) {
