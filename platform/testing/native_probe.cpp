@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -107,6 +109,26 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
 
 void userSwitchesApplication(bool active) {
     emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
+}
+
+void userTypes(Control& control, const std::string& text) {
+    QWidget* target = nativeWidgetOf(control);
+    if (!target) target = widgetOf(control);
+    for (const char32_t ch : QString::fromStdString(text).toUcs4()) {
+        const QString typed = QString::fromUcs4(&ch, 1);
+        const int key = ch == U'\r' ? Qt::Key_Return : QKeySequence(typed)[0].key();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void userFocus(Control& control) {
+    QWidget* target = widgetOf(control);
+    QApplication::setActiveWindow(target->window());
+    target->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
 }
 
 void userPick(ComboBox& box, int index) {

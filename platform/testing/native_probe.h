@@ -31,6 +31,10 @@ enum class UserMouse { Press, Move, Release, Enter, Leave };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
+// Keys typed into the control's native field, each pressed and released; "\r" is Return.
+void userTypes(Control& control, const std::string& text);
+// The control's window active and the keyboard focus on the control, as a click would give it.
+void userFocus(Control& control);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 
