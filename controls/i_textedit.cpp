@@ -6,6 +6,7 @@
 #include "foundation/i_Font.h"
 #include "foundation/i_base_delay.h"
 #include "foundation/i_base_os.h"
+#include "platform/canvas.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void Tedit::Exit() {
 
 Tmemo::Tmemo(plat::Control* owner) : plat::Memo(owner) {
     useInterfaceFont(*this, os->fontsize());
-    lineHeight = fontman->TextExtent(os->fontname(), os->fontsize(), "Ay").cy;
+    const plat::TextMetrics m = fontman->refCanvas(os->fontname(), os->fontsize()).textMetrics();
+    lineHeight = m.ascent + m.descent;
 }
 
 void Tmemo::setVarious(bool value) {

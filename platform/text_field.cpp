@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -47,6 +48,7 @@ public:
     }
     static void focusIn(TextField& field) { guardedHandler(field.native().widget(), [&] { field.Enter(); }); }
     static void focusOut(TextField& field) { guardedHandler(field.native().widget(), [&] { field.Exit(); }); }
+    static void clicked(TextField& field) { guardedHandler(field.native().widget(), [&] { field.Click(); }); }
     static void changed(TextField& field) { guardedHandler(field.native().widget(), [&] { field.Changed(); }); }
     static void painted(Memo& memo, QPainter& painter, const QRect& area) {
         guardedHandler(memo.native().widget(), [&] {
@@ -80,6 +82,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override {
         if (owner_) TextField::Native::keyReleased(*owner_, event);
         Field::keyReleaseEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Field::mouseReleaseEvent(event);
+        if (owner_ && event->button() == Qt::LeftButton && this->rect().contains(event->position().toPoint()))
+            TextField::Native::clicked(*owner_);
     }
     void focusInEvent(QFocusEvent* event) override {
         Field::focusInEvent(event);

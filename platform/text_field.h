@@ -2,7 +2,7 @@
 // Text fields: the single-line edit and the multi-line memo. A key press reaches KeyDown
 // first and then CharTyped with the character it types; a character set to 0 there is not
 // typed. Focus entering and leaving calls Enter and Exit; every change of the text, typed or
-// set, calls Changed. The field's colour is its background.
+// set, calls Changed; a left click calls Click. The field's colour is its background.
 #include <memory>
 #include <string>
 
