@@ -35,12 +35,23 @@ Rect clientRectOf(const Control& control, const QAbstractItemView& view, const Q
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void sendLeftPressAndRelease(QWidget* target, QPoint local) {
+void sendPressAndRelease(QWidget* target, QPoint local, Qt::MouseButton button) {
     const QPointF global = target->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
+}
+
+void sendLeftPressAndRelease(QWidget* target, QPoint local) { sendPressAndRelease(target, local, Qt::LeftButton); }
+
+// The deepest widget of the control at the point, and the point in its coordinates.
+QWidget* widgetAt(Control& control, int x, int y, QPoint& local) {
+    QWidget* host = widgetOf(control);
+    QWidget* target = host->childAt(x, y);
+    if (!target) target = host;
+    local = target->mapFrom(host, QPoint(x, y));
+    return target;
 }
 
 }  // namespace
@@ -78,10 +89,15 @@ Rect shownCellRect(const StringGrid& grid, int col, int row) {
 }
 
 void userClick(Control& control, int x, int y) {
-    QWidget* host = widgetOf(control);
-    QWidget* target = host->childAt(x, y);
-    if (!target) target = host;
-    sendLeftPressAndRelease(target, target->mapFrom(host, QPoint(x, y)));
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    sendLeftPressAndRelease(target, local);
+}
+
+void userRightClick(Control& control, int x, int y) {
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    sendPressAndRelease(target, local, Qt::RightButton);
 }
 
 void userMouse(Control& control, UserMouse what, int x, int y) {

@@ -24,6 +24,8 @@ Rect shownCellRect(const StringGrid& grid, int col, int row);
 // A left-button press and release on what the control shows at the point (client
 // coordinates).
 void userClick(Control& control, int x, int y);
+// A right-button press and release on what the control shows at the point.
+void userRightClick(Control& control, int x, int y);
 // Mouse input to the control at a point of its client area, as the window system gives it:
 // the left button pressed, moved (with the button held after a press) and released, and
 // the pointer entering and leaving.
