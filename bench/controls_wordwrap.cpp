@@ -1,25 +1,17 @@
-// Laying out and drawing a text of 10,000 characters at 300 pixels (one iteration is the
-// layout and the drawing of the whole text): our character-by-character wrapped layout beside
-// the toolkit's own text layout of the same text, in DejaVu Sans of 12 pixels.
+// Our character-by-character wrapped layout of a text of 10,000 characters at 300 pixels:
+// the layout alone (argument 0) and the layout with the drawing (argument 1), one iteration
+// being the whole text; beside it the toolkit's own text layout, which lays out and draws the
+// same text. DejaVu Sans of 12 pixels.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "controls/i_Edit.h"
 #include "controls/i_wordwrap.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "services_support.h"
+#include "controls_support.h"
 
 namespace {
-
-class ControlsScope {
-public:
-    ~ControlsScope() { finalizeEdit(); }
-
-private:
-    OsScope services_;
-};
 
 constexpr int kWidth = 300;
 
@@ -42,10 +34,12 @@ void prepare(plat::Canvas& canvas) {
     canvas.setFontColour(0);
 }
 
+// The layout alone (drawn false) or the layout and the drawing of the whole text.
 void BM_WordWrapLite(benchmark::State& state) {
     ControlsScope services;
+    const bool drawn = state.range(0) == 1;
     const std::string text = sampleText();
-    plat::Bitmap bm(kWidth, 3000);
+    plat::Bitmap bm(kWidth, drawn ? 3000 : 10);
     plat::Canvas canvas(bm);
     prepare(canvas);
     TwordWrapLite wrap;
@@ -53,27 +47,11 @@ void BM_WordWrapLite(benchmark::State& state) {
     wrap.width = kWidth;
     for (auto _ : state) {
         wrap.setvalue(text);
-        wrap.draw(0, 0);
+        if (drawn) wrap.draw(0, 0);
         benchmark::DoNotOptimize(wrap.height());
     }
 }
-BENCHMARK(BM_WordWrapLite)->Unit(benchmark::kMillisecond);
-
-void BM_WordWrapLiteLayoutOnly(benchmark::State& state) {
-    ControlsScope services;
-    const std::string text = sampleText();
-    plat::Bitmap bm(kWidth, 10);
-    plat::Canvas canvas(bm);
-    prepare(canvas);
-    TwordWrapLite wrap;
-    wrap.canvas = &canvas;
-    wrap.width = kWidth;
-    for (auto _ : state) {
-        wrap.setvalue(text);
-        benchmark::DoNotOptimize(wrap.height());
-    }
-}
-BENCHMARK(BM_WordWrapLiteLayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordWrapLite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ToolkitTextLayout(benchmark::State& state) {
     ControlsScope services;

@@ -1,18 +1,14 @@
 // The wrapped text layout of any text, at any width, in any of three fonts and any height:
 // it ends, and lays out no more lines than the text has characters.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "controls/i_wordwrap.h"
-#include "foundation/i_base_os.h"
+#include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
-#include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/message_box.h"
 
 // Caches that the system's font library keeps for the life of the process are no leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -21,16 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxInput = 4096;
 const char* const kFonts[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
-
-void startDesktopServices() {
-    if (os && os->hasDesktop()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    plat::Application::ensure();
-    plat::setMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MsgResult::Ok; });
-    startFuzzServices();
-    os->startDesktop();
-    dropReports();
-}
 
 }  // namespace
 

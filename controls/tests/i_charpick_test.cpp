@@ -21,18 +21,8 @@ namespace {
 
 using plat::UserMouse;
 
-class CharPickTest : public ControlsTest {
+class CharPickTest : public ControlsFormTest {
 protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 400, 200);
-        form->show();
-    }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
     static void release(plat::Control& control, int x, int y) {
         plat::userMouse(control, UserMouse::Press, x, y);
         plat::userMouse(control, UserMouse::Release, x, y);
@@ -42,7 +32,6 @@ protected:
         auto* host = dynamic_cast<TQVdlg*>(dlgs.empty() ? nullptr : dlgs.back().dlg);
         return host ? dynamic_cast<TcharPickLt*>(host->fwin) : nullptr;
     }
-    std::unique_ptr<plat::Form> form;
 };
 
 TEST_F(CharPickTest, TheListHoldsOnlyCharactersAbove32OfSomeWidth) {

@@ -15,19 +15,12 @@
 
 namespace {
 
-class ListBoxTest : public ControlsTest {
+class ListBoxTest : public ControlsFormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 300, 300);
-        form->show();
+        ControlsFormTest::SetUp();
         list = new TlistBox(form.get());
         list->setBounds(10, 10, 150, 200);
-    }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
     }
     plat::Bitmap shown() {
         plat::Bitmap bm(list->width(), list->height());
@@ -35,7 +28,6 @@ protected:
         list->renderTo(bm, true);
         return bm;
     }
-    std::unique_ptr<plat::Form> form;
     TlistBox* list = nullptr;
 };
 

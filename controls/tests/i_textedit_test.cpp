@@ -16,13 +16,10 @@ namespace {
 
 constexpr TColor kWhite = 0xFFFFFF;
 
-class EditTest : public ControlsTest {
+class EditTest : public ControlsFormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 300, 200);
-        form->show();
+        ControlsFormTest::SetUp();
         edit = new Tedit(form.get());
         edit->setBounds(10, 10, 120, 22);
         edit->onChange = [this](TObject* sender) {
@@ -31,11 +28,6 @@ protected:
             changedAt = std::chrono::steady_clock::now();
         };
     }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
-    std::unique_ptr<plat::Form> form;
     Tedit* edit = nullptr;
     int changes = 0;
     std::chrono::steady_clock::time_point changedAt;
@@ -145,21 +137,13 @@ TEST_F(EditTest, AnEditFreedWhileItsChangeWaitsIsNotCalled) {
     EXPECT_EQ(changes, 0);
 }
 
-class MemoTest : public ControlsTest {
+class MemoTest : public ControlsFormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 300, 300);
-        form->show();
+        ControlsFormTest::SetUp();
         memo = new Tmemo(form.get());
         memo->setBounds(10, 10, 200, 100);
     }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
-    std::unique_ptr<plat::Form> form;
     Tmemo* memo = nullptr;
 };
 
