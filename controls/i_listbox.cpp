@@ -44,7 +44,7 @@ void TlistBox::setcheckList(bool value) {
 
 std::string TlistBox::getresult() {
     const int index = itemIndex();
-    result = index >= 0 ? items()[index] : std::string();
+    result = item(index);
     return result;
 }
 
@@ -108,7 +108,7 @@ void TlistBox::fillItem(plat::Canvas& canvas, int index, const plat::Rect& rect,
 }
 
 void TlistBox::drawText(plat::Canvas& canvas, int index, const plat::Rect& rect, int x, bool isSelected) {
-    const std::string itemText = items()[index];
+    const std::string itemText = item(index);
     const int top = centredTop(canvas, rect);
     canvas.textOut(rect.left + x, top, itemText);
     if (index >= static_cast<int>(suffix.size()) || suffix[index].empty()) return;

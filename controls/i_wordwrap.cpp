@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "foundation/i_Font.h"
 #include "foundation/i_base_round.h"
@@ -34,13 +35,19 @@ void TwordWrapLite::setvalue(const std::string& text) {
 
 void TwordWrapLite::build(const std::u32string& text) {
     fchars.clear();
+    std::unordered_map<char32_t, int> widths;  // each character is measured once
+    const auto widthOf = [&](char32_t ch) {
+        const auto [at, added] = widths.try_emplace(ch, 0);
+        if (added) at->second = canvas->textWidth(codePointsToUtf8(std::u32string(1, ch)));
+        return at->second;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'|' && i + 1 < text.size() && text[i + 1] == U'|') {
             fchars.push_back({forcedBreak, 0, 0, 0});
             while (i + 1 < text.size() && text[i + 1] == U'|') ++i;
             continue;
         }
-        fchars.push_back({text[i], 0, 0, canvas->textWidth(codePointsToUtf8(std::u32string(1, text[i])))});
+        fchars.push_back({text[i], 0, 0, widthOf(text[i])});
     }
 }
 

@@ -132,6 +132,11 @@ std::vector<std::string> ListBox::items() const {
     return fromQStringList(texts);
 }
 
+std::string ListBox::item(int index) const {
+    const QListWidgetItem* entry = native_->list->item(index);
+    return entry ? entry->text().toStdString() : std::string();
+}
+
 void ListBox::setItems(const std::vector<std::string>& items) {
     native_->list->clear();
     native_->list->addItems(toQStringList(items));

@@ -17,6 +17,8 @@ public:
     ~ListBox() override;
 
     std::vector<std::string> items() const;
+    // The text of one item; empty outside the items.
+    std::string item(int index) const;
     // Replaces the items; none is chosen afterwards.
     void setItems(const std::vector<std::string>& items);
     // The chosen item; -1 when none.
