@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -138,6 +139,23 @@ void userTypes(Control& control, const std::string& text) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
         QApplication::sendEvent(target, &release);
     }
+}
+
+void userArrowKey(Control& control, int virtualKey) {
+    QWidget* target = nativeWidgetOf(control) ? nativeWidgetOf(control) : widgetOf(control);
+    const int key = virtualKey == 38 ? Qt::Key_Up : Qt::Key_Down;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void userWheel(Control& control, int delta) {
+    QWidget* target = nativeWidgetOf(control) ? nativeWidgetOf(control) : widgetOf(control);
+    const QPointF local(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
 }
 
 void userFocus(Control& control) {

@@ -35,6 +35,10 @@ void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 void userSwitchesApplication(bool active);
 // Keys typed into the control's native field, each pressed and released; "\r" is Return.
 void userTypes(Control& control, const std::string& text);
+// The up (38) or down (40) arrow key pressed and released on the control's native widget.
+void userArrowKey(Control& control, int virtualKey);
+// A turn of the mouse wheel over the control's native widget (120 is one notch away from the user).
+void userWheel(Control& control, int delta);
 // The control's window active and the keyboard focus on the control, as a click would give it.
 void userFocus(Control& control);
 // Opens the drop-down list of the combo box and clicks the item.
