@@ -95,9 +95,7 @@ TEST_F(WordWrapTest, AWordWiderThanTheLineBreaksBeforeTheCharacterThatOverflows)
 }
 
 TEST_F(WordWrapTest, ACharacterWiderThanTheLineStandsAlone) {
-    plat::Font big = canvas->font();
-    big.height = -60;
-    canvas->setFont(big);
+    canvas->setFontHeight(-60);
     wrap.width = 25;
     wrap.setvalue("WWW");
     EXPECT_EQ(lines(), (std::vector<std::string>{"W", "W", "W"}));
@@ -119,9 +117,7 @@ TEST_F(WordWrapTest, NothingIsLaidOutWithoutACanvasOrOnANarrowWidth) {
 }
 
 TEST_F(WordWrapTest, SmallFontsAreMeasuredLargeAndScaledBack) {
-    plat::Font small = canvas->font();
-    small.height = -4;
-    canvas->setFont(small);
+    canvas->setFontHeight(-4);
     wrap.width = 30;
     wrap.setvalue("aaaa aaaa aaaa aaaa");
     EXPECT_EQ(canvas->fontHeight(), -4);
