@@ -10,13 +10,12 @@
 #include <new>
 #include <string>
 
-#include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/standard_button.h"
-#include "services_support.h"
+#include "controls_support.h"
 
 namespace {
 
@@ -33,15 +32,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-// The services object, and the library's shared state freed before it.
-class ControlsScope {
-public:
-    ~ControlsScope() { finalizeEdit(); }
-
-private:
-    OsScope services_;
-};
 
 constexpr int kWidth = 100, kHeight = 24;
 const std::string kCaption = "Open file";

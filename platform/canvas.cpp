@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,24 @@ TextMetrics Canvas::textMetrics() const {
     const QFontMetricsF metrics(font);
     const int ascent = qRound(metrics.ascent()), descent = qRound(metrics.descent());
     return {ascent, descent, std::max(0, ascent + descent - font.pixelSize())};
+}
+
+int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& text) {
+    QTextLayout layout(QString::fromStdString(text), textFont(*impl_));
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    QPainter& painter = *impl_->painter;
+    painter.save();
+    painter.setPen(toQColor(impl_->fontColour));
+    layout.draw(&painter, QPointF(x, y));
+    painter.restore();
+    return qRound(height);
 }
 
 void Canvas::textOut(int x, int y, const std::string& text) {

@@ -1,20 +1,114 @@
 #include "platform/combo_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QWheelEvent>
 
 #include "platform/qt_private.h"
 #include "platform/row_height_delegate.h"
 
 namespace plat {
 
+// The items of the open list, drawn by the combo box first.
+class ComboItemDelegate : public RowHeightDelegate {
+public:
+    ComboItemDelegate(QAbstractItemView* view, ComboBox& box) : RowHeightDelegate(view), box_(&box) {}
+    void detach() { box_ = nullptr; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        bool drawn = false;
+        if (box_)
+            guardedHandler(nativeWidgetOf(*box_), [&] {
+                drawn = drawOn(*box_, painter, index.row(), option.rect, option.state & QStyle::State_Selected);
+            });
+        if (!drawn) RowHeightDelegate::paint(painter, option, index);
+    }
+    static bool drawOn(ComboBox& box, QPainter* painter, int index, const QRect& r, bool selected) {
+        auto impl = std::make_unique<Canvas::Impl>();
+        impl->painter = painter;
+        Canvas canvas(std::move(impl));
+        return box.DrawItem(canvas, index, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, selected);
+    }
+
+private:
+    ComboBox* box_;
+};
+
+// A list of at most maxVisibleItems rows below the box, and not every item around the chosen
+// one as some styles open it.
+class ListBelowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The native combo box with its face, its list's opening and closing, keys and wheel handed
+// to the control first.
+class HookedCombo : public QComboBox {
+public:
+    explicit HookedCombo(ComboBox& owner) : owner_(&owner) {}
+    void detach() { owner_ = nullptr; }
+    bool open = false;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        open = true;
+        if (owner_) guardedHandler(this, [&] { owner_->DroppedDown(); });
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        open = false;
+        if (owner_) guardedHandler(this, [&] { owner_->ClosedUp(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        bool drawn = false;
+        if (owner_)
+            guardedHandler(this, [&] {
+                QPainter painter(this);
+                drawn = ComboItemDelegate::drawOn(*owner_, &painter, currentIndex(), rect(), false);
+            });
+        if (!drawn) QComboBox::paintEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!owner_ || owner_->WheelAllowed())
+            QComboBox::wheelEvent(event);
+        else
+            event->accept();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!owner_ || owner_->KeysAllowed())
+            QComboBox::keyPressEvent(event);
+        else
+            event->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!owner_ || owner_->KeysAllowed())
+            QComboBox::keyReleaseEvent(event);
+        else
+            event->accept();
+    }
+
+private:
+    ComboBox* owner_;
+};
+
 struct ComboBox::Native {
-    QComboBox* box;
-    RowHeightDelegate* rows;
+    HookedCombo* box;
+    ComboItemDelegate* rows;
 };
 
 ComboBox::ComboBox(Control* parent) : Control(parent) {
-    auto* box = new QComboBox;
-    auto* rows = new RowHeightDelegate(box->view());
+    auto* box = new HookedCombo(*this);
+    auto* style = new ListBelowStyle;
+    style->setParent(box);
+    box->setStyle(style);
+    auto* rows = new ComboItemDelegate(box->view(), *this);
     box->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{box, rows});
     setColour(0xFFFFFF);
@@ -24,13 +118,44 @@ ComboBox::ComboBox(Control* parent) : Control(parent) {
     });
 }
 
-ComboBox::~ComboBox() = default;
+ComboBox::~ComboBox() {
+    native_->box->detach();
+    native_->rows->detach();
+    native_->box->blockSignals(true);
+}
+
+int ComboBox::count() const { return native_->box->count(); }
+
+bool ComboBox::droppedDown() const { return native_->box->open; }
+
+void ComboBox::setDroppedDown(bool value) {
+    if (value)
+        native_->box->showPopup();
+    else
+        native_->box->hidePopup();
+}
+
+int ComboBox::dropDownCount() const { return native_->box->maxVisibleItems(); }
+
+void ComboBox::setDropDownCount(int rows) { native_->box->setMaxVisibleItems(rows); }
+
+int ComboBox::listTopIndex() const {
+    const QModelIndex top = native_->box->view()->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ComboBox::setListTopIndex(int index) {
+    QAbstractItemView* view = native_->box->view();
+    view->scrollTo(native_->box->model()->index(index, 0), QAbstractItemView::PositionAtTop);
+}
 
 std::vector<std::string> ComboBox::items() const {
     QStringList texts;
     for (int i = 0; i < native_->box->count(); ++i) texts << native_->box->itemText(i);
     return fromQStringList(texts);
 }
+
+std::string ComboBox::item(int index) const { return native_->box->itemText(index).toStdString(); }
 
 void ComboBox::setItems(const std::vector<std::string>& items) {
     native_->box->clear();

@@ -1,5 +1,7 @@
 #pragma once
-// A drop-down list to pick one of its items from, without an edit field.
+// A drop-down list to pick one of its items from, without an edit field. A descendant may
+// draw the items and the closed face itself (DrawItem, index -1 for a face without a chosen
+// item), hears the list open and close, and decides whether keys and the wheel reach it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ public:
     ~ComboBox() override;
 
     std::vector<std::string> items() const;
+    // The text of one item; empty outside the items.
+    std::string item(int index) const;
     // Replaces the items; none is chosen afterwards.
     void setItems(const std::vector<std::string>& items);
     // The chosen item; -1 when none.
@@ -25,10 +29,31 @@ public:
     int itemHeight() const;
     void setItemHeight(int pixels);
 
+    int count() const;
+    bool droppedDown() const;
+    void setDroppedDown(bool value);
+    // The most rows the open list shows at once.
+    int dropDownCount() const;
+    void setDropDownCount(int rows);
+    // The first row the open list shows.
+    int listTopIndex() const;
+    void setListTopIndex(int index);
+
     // Fires when the user picks an item.
     NotifyEvent onChange;
 
+protected:
+    // Draws the item (or the face) in the rectangle; false leaves it to the toolkit.
+    virtual bool DrawItem(Canvas&, int, const Rect&, bool) { return false; }
+    virtual void DroppedDown() {}
+    virtual void ClosedUp() {}
+    // Whether the wheel and the keys move the selection as usual.
+    virtual bool WheelAllowed() { return true; }
+    virtual bool KeysAllowed() { return true; }
+
 private:
+    friend class HookedCombo;
+    friend class ComboItemDelegate;
     struct Native;
     std::unique_ptr<Native> native_;
 };

@@ -25,6 +25,14 @@ namespace plat {
 
 namespace {
 
+MouseButton buttonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return MouseButton::Right;
+    if (button == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+}  // namespace
+
 ShiftState shiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     ShiftState shift = 0;
     if (modifiers & Qt::ShiftModifier) shift |= ssShift;
@@ -35,14 +43,6 @@ ShiftState shiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     if (buttons & Qt::MiddleButton) shift |= ssMiddle;
     return shift;
 }
-
-MouseButton buttonOf(Qt::MouseButton button) {
-    if (button == Qt::RightButton) return MouseButton::Right;
-    if (button == Qt::MiddleButton) return MouseButton::Middle;
-    return MouseButton::Left;
-}
-
-}  // namespace
 
 int virtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
@@ -200,13 +200,7 @@ private:
     // The program's handlers run here; an exception they raise goes to the exception hook.
     template <class F>
     void guarded(F handler) {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            reportException(this, Object::classNameOf(error));
-        } catch (...) {
-            reportException(this, "unknown exception");
-        }
+        guardedHandler(this, std::move(handler));
     }
 
     Control& owner_;

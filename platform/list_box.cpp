@@ -1,33 +1,140 @@
 #include "platform/list_box.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <functional>
 
 #include "platform/qt_private.h"
 #include "platform/row_height_delegate.h"
 
 namespace plat {
 
+// Hands each item's painting to the list box first.
+class OwnerDrawDelegate : public RowHeightDelegate {
+public:
+    OwnerDrawDelegate(QAbstractItemView* view, ListBox& box) : RowHeightDelegate(view), box_(&box) {}
+    void detach() { box_ = nullptr; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!box_) return RowHeightDelegate::paint(painter, option, index);
+        bool drawn = false;
+        guardedHandler(nativeWidgetOf(*box_), [&] {
+            auto impl = std::make_unique<Canvas::Impl>();
+            impl->painter = painter;
+            Canvas canvas(std::move(impl));
+            const QRect r = option.rect;
+            drawn = box_->DrawItem(canvas, index.row(), {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
+                                   option.state & QStyle::State_Selected);
+        });
+        if (!drawn) RowHeightDelegate::paint(painter, option, index);
+    }
+
+private:
+    ListBox* box_;
+};
+
+namespace {
+
+// Mouse releases on the items go to the list box's MouseUp.
+class ReleaseFilter : public QObject {
+public:
+    explicit ReleaseFilter(std::function<void(QMouseEvent*)> released) : released_(std::move(released)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) released_(static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent*)> released_;
+};
+
+MouseButton buttonOfRelease(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return MouseButton::Right;
+    if (button == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+}  // namespace
+
 struct ListBox::Native {
     QListWidget* list;
-    RowHeightDelegate* rows;
+    OwnerDrawDelegate* rows;
+    QObject* releases = nullptr;
 };
 
 ListBox::ListBox(Control* parent) : Control(parent) {
     auto* list = new QListWidget;
-    auto* rows = new RowHeightDelegate(list);
+    auto* rows = new OwnerDrawDelegate(list, *this);
     list->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{list, rows});
     setColour(0xFFFFFF);
     hostNativeWidget(*this, list, {QPalette::Base});
     QObject::connect(list, &QListWidget::itemClicked, list, [this] { Click(); });
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list,
+                     [this] { guardedHandler(native_->list, [this] { Scrolled(); }); });
+    auto* filter = new ReleaseFilter([this](QMouseEvent* event) {
+        guardedHandler(native_->list, [&] {
+            const QPoint p = native_->list->viewport()->mapTo(widgetOf(*this), event->position().toPoint());
+            MouseUp(buttonOfRelease(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+        });
+    });
+    filter->setParent(list);
+    list->viewport()->installEventFilter(filter);
+    native_->releases = filter;
 }
 
-ListBox::~ListBox() = default;
+ListBox::~ListBox() {
+    native_->rows->detach();
+    native_->list->blockSignals(true);
+    native_->list->verticalScrollBar()->blockSignals(true);
+    delete native_->releases;
+}
+
+int ListBox::count() const { return native_->list->count(); }
+
+bool ListBox::multiSelect() const { return native_->list->selectionMode() == QAbstractItemView::MultiSelection; }
+
+void ListBox::setMultiSelect(bool value) {
+    native_->list->setSelectionMode(value ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+
+bool ListBox::selected(int index) const {
+    const QListWidgetItem* item = native_->list->item(index);
+    return item && item->isSelected();
+}
+
+void ListBox::setSelected(int index, bool value) {
+    if (QListWidgetItem* item = native_->list->item(index)) item->setSelected(value);
+}
+
+int ListBox::topIndex() const {
+    const QModelIndex top = native_->list->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListBox::setTopIndex(int index) {
+    if (QListWidgetItem* item = native_->list->item(index))
+        native_->list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int ListBox::itemAtPos(int x, int y) const {
+    QListWidget& list = *native_->list;
+    const QModelIndex at = list.indexAt(list.viewport()->mapFrom(widgetOf(*this), QPoint(x, y)));
+    return at.isValid() ? at.row() : -1;
+}
+
+int ListBox::itemAreaHeight() const { return native_->list->viewport()->height(); }
 
 std::vector<std::string> ListBox::items() const {
     QStringList texts;
     for (int i = 0; i < native_->list->count(); ++i) texts << native_->list->item(i)->text();
     return fromQStringList(texts);
+}
+
+std::string ListBox::item(int index) const {
+    const QListWidgetItem* entry = native_->list->item(index);
+    return entry ? entry->text().toStdString() : std::string();
 }
 
 void ListBox::setItems(const std::vector<std::string>& items) {

@@ -1,5 +1,8 @@
 #pragma once
-// A list of items to choose one from; onClick fires when the user clicks an item.
+// A list of items to choose one from, or several (multiSelect: each click toggles one item);
+// onClick fires when the user clicks an item. A descendant may draw the items itself
+// (DrawItem), hears every vertical scroll (Scrolled) and gets every mouse release on the
+// items (MouseUp, client coordinates).
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@ public:
     ~ListBox() override;
 
     std::vector<std::string> items() const;
+    // The text of one item; empty outside the items.
+    std::string item(int index) const;
     // Replaces the items; none is chosen afterwards.
     void setItems(const std::vector<std::string>& items);
     // The chosen item; -1 when none.
@@ -23,7 +28,28 @@ public:
     int itemHeight() const;
     void setItemHeight(int pixels);
 
+    int count() const;
+    bool multiSelect() const;
+    void setMultiSelect(bool value);
+    bool selected(int index) const;
+    void setSelected(int index, bool value);
+    // The first item shown.
+    int topIndex() const;
+    void setTopIndex(int index);
+    // The item at the point of the client area; -1 where there is none.
+    int itemAtPos(int x, int y) const;
+    // The height of the area the items are shown in.
+    int itemAreaHeight() const;
+
+protected:
+    // Draws the item in the rectangle (client coordinates of the item area); false leaves it to
+    // the toolkit's own face.
+    virtual bool DrawItem(Canvas&, int, const Rect&, bool) { return false; }
+    // After every scroll of the items, by the bar, the wheel or in code.
+    virtual void Scrolled() {}
+
 private:
+    friend class OwnerDrawDelegate;
     struct Native;
     std::unique_ptr<Native> native_;
 };

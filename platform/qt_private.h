@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class Control;
 
 // The Windows virtual-key code of a Qt key event; 0 for keys without one.
 int virtualKeyOf(const QKeyEvent& event);
+ShiftState shiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // The Qt shape of one of our cursors.
 Qt::CursorShape cursorShapeOf(Cursor cursor);
 // The control behind a widget; nullptr for other objects.
@@ -47,6 +49,17 @@ void hostNativeWidget(Control& control, QWidget* native, std::vector<QPalette::C
 QWidget* nativeWidgetOf(const Control& control);
 // Hands an exception that reached the event loop to the exception hook.
 void reportException(QObject* receiver, const std::string& exceptionClass);
+// Runs an event handler of the receiver; an exception that leaves it goes to the exception hook.
+template <class F>
+void guardedHandler(QObject* receiver, F handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        reportException(receiver, Object::classNameOf(error));
+    } catch (...) {
+        reportException(receiver, "unknown exception");
+    }
+}
 // Asked by the application object for each event before it is dispatched: true when the
 // message hook handled it and it must not reach the receiver.
 bool messageHookHandles(QObject* receiver, QEvent* event);

@@ -9,6 +9,7 @@
 
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -19,18 +20,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 constexpr std::size_t kMaxInput = 256 * 1024;
-
-// The desktop services the image reader needs, on the offscreen platform; the boxes that
-// the reader shows on failures are answered at once.
-void startDesktopServices() {
-    if (os && os->hasDesktop()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    plat::Application::ensure();
-    plat::setMessageBoxHook([](const plat::MessageBoxRequest&) { return plat::MsgResult::Ok; });
-    startFuzzServices();
-    os->startDesktop();
-    dropReports();
-}
 
 // The extension of a file of these bytes, by the signature they start with.
 std::string extensionOf(const std::string& bytes) {

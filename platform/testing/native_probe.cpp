@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -33,12 +36,23 @@ Rect clientRectOf(const Control& control, const QAbstractItemView& view, const Q
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void sendLeftPressAndRelease(QWidget* target, QPoint local) {
+void sendPressAndRelease(QWidget* target, QPoint local, Qt::MouseButton button) {
     const QPointF global = target->mapToGlobal(QPointF(local));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
+}
+
+void sendLeftPressAndRelease(QWidget* target, QPoint local) { sendPressAndRelease(target, local, Qt::LeftButton); }
+
+// The deepest widget of the control at the point, and the point in its coordinates.
+QWidget* widgetAt(Control& control, int x, int y, QPoint& local) {
+    QWidget* host = widgetOf(control);
+    QWidget* target = host->childAt(x, y);
+    if (!target) target = host;
+    local = target->mapFrom(host, QPoint(x, y));
+    return target;
 }
 
 }  // namespace
@@ -76,10 +90,15 @@ Rect shownCellRect(const StringGrid& grid, int col, int row) {
 }
 
 void userClick(Control& control, int x, int y) {
-    QWidget* host = widgetOf(control);
-    QWidget* target = host->childAt(x, y);
-    if (!target) target = host;
-    sendLeftPressAndRelease(target, target->mapFrom(host, QPoint(x, y)));
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    sendLeftPressAndRelease(target, local);
+}
+
+void userRightClick(Control& control, int x, int y) {
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    sendPressAndRelease(target, local, Qt::RightButton);
 }
 
 void userMouse(Control& control, UserMouse what, int x, int y) {
@@ -107,6 +126,43 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
 
 void userSwitchesApplication(bool active) {
     emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
+}
+
+void userTypes(Control& control, const std::string& text) {
+    QWidget* target = nativeWidgetOf(control);
+    if (!target) target = widgetOf(control);
+    for (const char32_t ch : QString::fromStdString(text).toUcs4()) {
+        const QString typed = QString::fromUcs4(&ch, 1);
+        const int key = ch == U'\r' ? Qt::Key_Return : QKeySequence(typed)[0].key();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void userArrowKey(Control& control, int virtualKey) {
+    QWidget* target = nativeWidgetOf(control) ? nativeWidgetOf(control) : widgetOf(control);
+    const int key = virtualKey == 38 ? Qt::Key_Up : Qt::Key_Down;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void userWheel(Control& control, int delta) {
+    QWidget* target = nativeWidgetOf(control) ? nativeWidgetOf(control) : widgetOf(control);
+    const QPointF local(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+void userFocus(Control& control) {
+    QWidget* target = widgetOf(control);
+    QApplication::setActiveWindow(target->window());
+    target->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
 }
 
 void userPick(ComboBox& box, int index) {

@@ -24,6 +24,8 @@ Rect shownCellRect(const StringGrid& grid, int col, int row);
 // A left-button press and release on what the control shows at the point (client
 // coordinates).
 void userClick(Control& control, int x, int y);
+// A right-button press and release on what the control shows at the point.
+void userRightClick(Control& control, int x, int y);
 // Mouse input to the control at a point of its client area, as the window system gives it:
 // the left button pressed, moved (with the button held after a press) and released, and
 // the pointer entering and leaving.
@@ -31,6 +33,14 @@ enum class UserMouse { Press, Move, Release, Enter, Leave };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
+// Keys typed into the control's native field, each pressed and released; "\r" is Return.
+void userTypes(Control& control, const std::string& text);
+// The up (38) or down (40) arrow key pressed and released on the control's native widget.
+void userArrowKey(Control& control, int virtualKey);
+// A turn of the mouse wheel over the control's native widget (120 is one notch away from the user).
+void userWheel(Control& control, int delta);
+// The control's window active and the keyboard focus on the control, as a click would give it.
+void userFocus(Control& control);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 
