@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -180,6 +181,10 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override {
         guarded([&] { owner_.Resize(); });
+    }
+    void closeEvent(QCloseEvent* event) override {
+        guarded([&] { owner_.Closing(); });
+        QWidget::closeEvent(event);
     }
     void enterEvent(QEnterEvent*) override {
         guarded([&] { owner_.MouseEnter(); });

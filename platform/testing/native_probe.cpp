@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTest>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -103,6 +105,14 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
     const Qt::MouseButtons held = what == UserMouse::Release ? Qt::NoButton : QApplication::mouseButtons() | button;
     QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+void userHoldsLeftButton(Control& window, bool down) {
+    QWindow* handle = widgetOf(window)->window()->windowHandle();
+    if (down)
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    else
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
 }
 
 void userSwitchesApplication(bool active) {

@@ -31,6 +31,9 @@ enum class UserMouse { Press, Move, Release, Enter, Leave };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
+// Presses or releases the left button through the window system, over the top-left corner of
+// the window, as a drag of its frame would: the button state the platform reports follows.
+void userHoldsLeftButton(Control& window, bool down);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 
