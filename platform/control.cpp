@@ -112,6 +112,7 @@ Qt::CursorShape cursorShapeOf(Cursor cursor) {
         case Cursor::SizeHor: return Qt::SizeHorCursor;
         case Cursor::SizeFDiag: return Qt::SizeFDiagCursor;
         case Cursor::SizeBDiag: return Qt::SizeBDiagCursor;
+        case Cursor::Help: return Qt::WhatsThisCursor;
         case Cursor::Default: break;
     }
     return Qt::ArrowCursor;

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <stdexcept>
@@ -113,6 +115,22 @@ void userHoldsLeftButton(Control& window, bool down) {
         QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     else
         QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+}
+
+void userPressesEscape(Control& control) {
+    QWidget* target = widgetOf(control);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void userWheel(Control& control, int x, int y, int delta) {
+    QWidget* target = widgetOf(control);
+    const QPointF local(x, y);
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
 }
 
 void userSwitchesApplication(bool active) {

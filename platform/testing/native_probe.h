@@ -31,6 +31,10 @@ enum class UserMouse { Press, Move, Release, Enter, Leave };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
+// The Escape key pressed and released over the control.
+void userPressesEscape(Control& control);
+// A turn of the wheel over the point (120 a notch; negative towards the user).
+void userWheel(Control& control, int x, int y, int delta);
 // Presses or releases the left button through the window system, over the top-left corner of
 // the window, as a drag of its frame would: the button state the platform reports follows.
 void userHoldsLeftButton(Control& window, bool down);
