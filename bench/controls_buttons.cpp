@@ -16,7 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/standard_button.h"
-#include "services_support.h"
+#include "controls_support.h"
 
 namespace {
 
@@ -33,15 +33,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-// The services object, and the library's shared state freed before it.
-class ControlsScope {
-public:
-    ~ControlsScope() { finalizeEdit(); }
-
-private:
-    OsScope services_;
-};
 
 constexpr int kWidth = 100, kHeight = 24;
 const std::string kCaption = "Open file";

@@ -2,11 +2,13 @@
 // A services object for each test, the library's shared state freed after it, and the
 // helpers that answer message boxes and drive modal shows from inside their loops.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/i_Edit.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
 
@@ -20,6 +22,22 @@ protected:
         finalizeEdit();
         FoundationTest::TearDown();
     }
+};
+
+// A shown form for the controls of a test, freed before the services.
+class FormTest : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        form = std::make_unique<plat::Form>();
+        form->setBounds(0, 0, 700, 400);
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        ControlsTest::TearDown();
+    }
+    std::unique_ptr<plat::Form> form;
 };
 
 // Answers every message box with OK and keeps the texts asked.

@@ -76,20 +76,12 @@ public:
     using TqvTabPage::Paint;
 };
 
-class TabbedPageTest : public ControlsTest {
+class TabbedPageTest : public FormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 500, 400);
-        form->show();
+        FormTest::SetUp();
         page = new Page(form.get());
     }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
-    std::unique_ptr<plat::Form> form;
     Page* page = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "controls/i_tabframe.h"
 #include "controls/i_tabs.h"
 #include "controls/tests/controls_fixture.h"
+#include "controls/tests/tabframe_bytes.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
@@ -22,19 +23,12 @@ namespace {
 
 using plat::UserMouse;
 
-class TabsTest : public ControlsTest {
+class TabsTest : public FormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 700, 300);
-        form->show();
+        FormTest::SetUp();
         tabs = new Ttabs(form.get());
         tabs->setBounds(0, 0, 600, 200);
-    }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
     }
     void addNamed(int n) {
         for (int i = 0; i < n; ++i) tabs->add("Layer " + std::to_string(i));
@@ -46,7 +40,6 @@ protected:
         plat::userMouse(*tabs, UserMouse::Release, x, y);
     }
     int arrowsLeft() const { return tabs->leftButton()->boundsRect().left; }
-    std::unique_ptr<plat::Form> form;
     Ttabs* tabs = nullptr;
 };
 
@@ -244,13 +237,6 @@ TEST_F(TabsTest, ACaptionFrameOnTheChannelAddsATabAndAnswersItsIndex) {
     EXPECT_EQ(tabs->selected(), tabs->gettab(0));
 }
 
-std::string frameHeader(std::uint32_t word, std::uint32_t count) {
-    std::string out;
-    for (const std::uint32_t v : {word, count})
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return out;
-}
-
 TEST_F(TabsTest, TheChannelAnswersZeroToWhatItRefusesAndChangesNothing) {
     tabs->add("Map");
     const std::string name = tabs->channelName();
@@ -275,20 +261,12 @@ TEST_F(TabsTest, TheChannelAnswersZeroToWhatItRefusesAndChangesNothing) {
     EXPECT_EQ(plat::sendToChannel(name, plat::channelMessage(tabCaptionFrame(u"Table"))), 1);  // still serves
 }
 
-class TabPageTest : public ControlsTest {
+class TabPageTest : public FormTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 500, 400);
-        form->show();
+        FormTest::SetUp();
         page = new TtabPage(form.get());
     }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
-    std::unique_ptr<plat::Form> form;
     TtabPage* page = nullptr;
 };
 

@@ -15,22 +15,7 @@
 
 namespace {
 
-class LayoutControlsTest : public ControlsTest {
-protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 400, 400);
-        form->show();
-    }
-    void TearDown() override {
-        form.reset();
-        ControlsTest::TearDown();
-    }
-    std::unique_ptr<plat::Form> form;
-};
-
-using ToolsTest = LayoutControlsTest;
+using ToolsTest = FormTest;
 
 TEST_F(ToolsTest, AClickSelectsItsToolAndFiresOnceSettingFromCodeFiresNothing) {
     auto* tools = new TQVtools(form.get());
@@ -54,7 +39,7 @@ TEST_F(ToolsTest, AClickSelectsItsToolAndFiresOnceSettingFromCodeFiresNothing) {
     EXPECT_EQ(tools->button(2)->state(), TQVbutton::released);
 }
 
-using VscrollTest = LayoutControlsTest;
+using VscrollTest = FormTest;
 
 TEST_F(VscrollTest, ChildrenBelowTheBottomGiveABarAndScrollingToTheEndLiftsThem) {
     auto* box = new TVscrollControl(form.get());
