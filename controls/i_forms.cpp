@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kResizeRetry = 100;
+constexpr int kEscape = 27;
 constexpr TColor kWhite = 0xFFFFFF;
 
 TdlgEntry* entryOf(TObject* dlg) {
@@ -65,6 +66,11 @@ void TqvDialogue::Closing() {
     if (onFree) onFree(this);
     removeDlg(this);
     TqvForm::Closing();
+}
+
+void TqvDialogue::KeyDown(int& key, plat::ShiftState shift) {
+    TqvForm::KeyDown(key, shift);
+    if (key == kEscape) close();
 }
 
 void TqvDialogue::WndProc(plat::Message& message) {

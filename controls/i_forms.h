@@ -6,6 +6,7 @@
 // resize is not applied but retried every 100 ms until the button is up. A dialogue is
 // listed in dlgs from its creation until it is closed or freed; while the program is in the
 // background its visible dialogues are hidden (flag 1) and shown again when it returns.
+// Escape closes it.
 //
 // TqvTabPage is an own control with an optional title band above a tab strip; the strip's
 // selections reach the page's doClick.
@@ -34,6 +35,8 @@ protected:
     void Resize() override;
     void Closing() override;
     void WndProc(plat::Message& message) override;
+    // Escape closes the dialogue.
+    void KeyDown(int& key, plat::ShiftState shift) override;
 
 private:
     void resizeStep();

@@ -291,8 +291,8 @@ bool TQVmenu::MouseWheel(plat::ShiftState shift, int delta, int x, int y) {
 }
 
 void TQVmenu::KeyDown(int& key, plat::ShiftState shift) {
+    if (key == kEscape) return finish(mrCancel);
     TqvDialogue::KeyDown(key, shift);
-    if (key == kEscape) finish(mrCancel);
 }
 
 void TQVmenu::finish(int result) {

@@ -65,6 +65,10 @@ TEST_F(DialogueTest, ADialogueIsListedUntilItClosesAndHidesWhileTheProgramIsInTh
     auto other = std::make_unique<TqvDialogue>(nullptr);
     other.reset();  // freed while listed
     EXPECT_TRUE(dlgs.empty());
+    dlg->show();
+    plat::userPressesEscape(*dlg);
+    EXPECT_FALSE(dlg->visible());
+    EXPECT_EQ(freed, 2);
     EXPECT_EQ(dlg->Perform(TqvDialogue::menuClosedMessage, 0, 0), 0);
 }
 
