@@ -206,11 +206,14 @@ void Ttabs::showSelectedPages(Ttab* value, std::string& step) {
     }
 }
 
+// Each step moves the boxes alone; the row is drawn once at the end.
 void Ttabs::scrollToSelected(int limit) {
-    while (fsel && fsel->tabbox.right > limit && firstTab < getcount() - 1) {
+    if (!fsel || fsel->tabbox.right <= limit) return;
+    while (fsel->tabbox.right > limit && firstTab < getcount() - 1) {
         ++firstTab;
-        redrawtabs();
+        placeBoxes();
     }
+    redrawtabs();
 }
 
 void Ttabs::redraw() { resizeStep(); }
@@ -265,7 +268,7 @@ void Ttabs::redrawtabs() {
     drawBackground(c);
     layoutBoxes(c, os->gp(tight ? 4 : 6), tight ? 2 : 4);
     for (const Entry& e : list)
-        if (e.tab->enabled) drawTab(c, e);
+        if (e.tab->enabled && e.tab->tabbox.right >= 0 && e.tab->tabbox.left < bm->width()) drawTab(c, e);
     const bool arrows = width() < fextent;
     leftBut->setVisible(arrows);
     rightBut->setVisible(arrows);
@@ -285,25 +288,39 @@ void Ttabs::drawBackground(plat::Canvas& c) {
     c.fillRect({0, tabHeight - 1, w, tabHeight});
 }
 
+int Ttabs::measure(plat::Canvas& c, Entry& e) const {
+    const std::string key = e.caption + '\x1f' + e.tab->dynaCaption + '\x1f' + c.font().name + '\x1f' +
+                            std::to_string(c.fontSize());
+    if (key == e.measuredFor) return e.textWidth;
+    e.textWidth = e.tab->dynaCaption.empty() ? c.textWidth(e.caption)
+                                             : fontman->BracketTextWidth(c, e.caption, e.tab->dynaCaption);
+    e.measuredFor = key;
+    return e.textWidth;
+}
+
 void Ttabs::layoutBoxes(plat::Canvas& c, int margin, int gap) {
     int x = 2;
+    for (Entry& e : list) {
+        Ttab& tab = *e.tab;
+        if (!tab.enabled) continue;
+        const int right = e.caption.empty() ? x + tabHeight - 4 : x + measure(c, e) + 2 * margin;
+        tab.tabbox = {x, 4, right, tabHeight};
+        tab.leftx = x;
+        x = right + gap;
+    }
+    fextent = x - 4;
+    placeBoxes();
+}
+
+void Ttabs::placeBoxes() {
+    const Ttab* first = gettab(firstTab);
+    const int shift = firstTab > 0 && first ? first->leftx : 0;
     for (const Entry& e : list) {
         Ttab& tab = *e.tab;
         if (!tab.enabled) continue;
-        const int w = tab.dynaCaption.empty() ? c.textWidth(e.caption)
-                                              : fontman->BracketTextWidth(c, e.caption, tab.dynaCaption);
-        tab.tabbox = e.caption.empty() ? plat::Rect{x, 4, x + tabHeight - 4, tabHeight}
-                                       : plat::Rect{x, 4, x + w + 2 * margin, tabHeight};
-        tab.leftx = x;
-        x = tab.tabbox.right + gap;
-    }
-    fextent = x - 4;
-    const Ttab* first = gettab(firstTab);
-    if (firstTab <= 0 || !first) return;
-    for (const Entry& e : list) {
-        if (!e.tab->enabled) continue;
-        e.tab->tabbox.left -= first->leftx;
-        e.tab->tabbox.right -= first->leftx;
+        const int w = tab.tabbox.width();
+        tab.tabbox.left = tab.leftx - shift;
+        tab.tabbox.right = tab.tabbox.left + w;
     }
 }
 
@@ -338,9 +355,7 @@ void Ttabs::drawTab(plat::Canvas& c, const Entry& e) {
         c.fillRect({b.left + p, b.top + 4 * o, b.right - p, b.bottom - 4 * o});
         return;
     }
-    const int w = tab.dynaCaption.empty() ? c.textWidth(e.caption)
-                                          : fontman->BracketTextWidth(c, e.caption, tab.dynaCaption);
-    const int x = (b.left + b.right - w) / 2, y = (b.top + b.bottom) / 2;
+    const int x = (b.left + b.right - e.textWidth) / 2, y = (b.top + b.bottom) / 2;
     const plat::TextMetrics m = c.textMetrics();
     auto caption = [&](int dx, int dy) {
         if (tab.dynaCaption.empty())

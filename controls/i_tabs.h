@@ -137,6 +137,9 @@ private:
     struct Entry {
         std::string caption;
         std::unique_ptr<Ttab> tab;
+        // The caption's measured width, and the caption, bracket text and font it was measured for.
+        int textWidth = 0;
+        std::string measuredFor;
     };
     // The steps of a selection; a throw leaves with the label of the step reached.
     void selectSteps(Ttab* value, std::string& step);
@@ -144,6 +147,9 @@ private:
     void scrollToSelected(int limit);
     void resizeStep();
     void layoutBoxes(plat::Canvas& c, int margin, int gap);
+    // Moves the boxes by the scroll position, from their unscrolled places.
+    void placeBoxes();
+    int measure(plat::Canvas& c, Entry& e) const;
     void drawTab(plat::Canvas& c, const Entry& e);
     void drawBackground(plat::Canvas& c);
     void placeArrows();
