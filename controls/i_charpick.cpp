@@ -25,8 +25,8 @@ TcharPickLt::TcharPickLt(TObject* aowner)
       ftargetColumnWidth(os->gp(17)),
       frowHeight(os->gp(20)) {
     setColour(kWhite);
-    fscroll->setBounds(0, 0, os->gp(plat::ScrollBar::standardWidth()), 10);
-    fscroll->onChange = [this](TObject*) { drawGrid(); };
+    fscroll->setBounds(0, 0, os->gp(plat::ScrollBar::systemWidth()), 10);
+    fscroll->onScroll = [this](plat::ScrollBar*, int) { drawGrid(); };
 }
 
 TcharPickLt::~TcharPickLt() = default;
@@ -64,7 +64,8 @@ void TcharPickLt::layout() {
     const int count = static_cast<int>(fchars.size());
     frows = count / fcolumns + (count % fcolumns ? 1 : 0);
     const int fit = height() / frowHeight;
-    fscroll->setRange(frows, fit < frows ? fit : 0);
+    // Rows past those that fit can be scrolled up into view.
+    fscroll->setRange(fit < frows ? frows : 0, fit < frows ? fit : 0);
     fscroll->setPosition(0);
     drawGrid();
 }

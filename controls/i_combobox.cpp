@@ -111,7 +111,7 @@ void TcomboBox::WndProc(plat::Message& message) {
 
 void TcomboBox::Resize() {
     plat::ComboBox::Resize();
-    const int s = plat::ScrollBar::standardWidth();
+    const int s = plat::ScrollBar::systemWidth();
     if (panel) panel->setBounds(1, 1, width() - s - 4, height() - 3);
     downBut->setBounds(width() - s - 4, 1, s + 2, height() - 3);
 }

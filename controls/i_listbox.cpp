@@ -54,7 +54,7 @@ int TlistBox::NaturalWidth() const {
     int widest = 0;
     for (const std::string& item : items()) widest = std::max(widest, fontman->TextWidth(os->fontname(), os->fontsize(), item));
     int natural = widest + os->gp(8) + 2 * kEdge;
-    if (height() < NaturalHeight()) natural += plat::ScrollBar::standardWidth();
+    if (height() < NaturalHeight()) natural += plat::ScrollBar::systemWidth();
     return natural;
 }
 

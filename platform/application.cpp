@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPointer>
@@ -157,6 +158,11 @@ void Application::setHintWindow(HintHook hook) {
     ensure();
     hintFilter = new HintFilter(std::move(hook));
     qApp->installEventFilter(hintFilter);
+}
+
+Point Application::cursorPos() {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
 }
 
 void Application::hideHint() {

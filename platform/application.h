@@ -37,6 +37,8 @@ public:
     static void setHintWindow(HintHook hook);
     // Hides the hint shown now, if any.
     static void hideHint();
+    // Where the mouse pointer is, in screen coordinates.
+    static Point cursorPos();
     // Calls the action with false when the application loses the activation to another
     // program and with true when it gets it back, for as long as the returned subscription
     // is kept.

@@ -1,6 +1,7 @@
 #include "platform/control.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QHelpEvent>
@@ -111,6 +112,7 @@ Qt::CursorShape cursorShapeOf(Cursor cursor) {
         case Cursor::SizeHor: return Qt::SizeHorCursor;
         case Cursor::SizeFDiag: return Qt::SizeFDiagCursor;
         case Cursor::SizeBDiag: return Qt::SizeBDiagCursor;
+        case Cursor::Help: return Qt::WhatsThisCursor;
         case Cursor::Default: break;
     }
     return Qt::ArrowCursor;
@@ -180,6 +182,10 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override {
         guarded([&] { owner_.Resize(); });
+    }
+    void closeEvent(QCloseEvent* event) override {
+        guarded([&] { owner_.Closing(); });
+        QWidget::closeEvent(event);
     }
     void enterEvent(QEnterEvent*) override {
         guarded([&] { owner_.MouseEnter(); });

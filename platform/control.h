@@ -140,6 +140,8 @@ protected:
     virtual void MouseLeave();
     // The control's size changed.
     virtual void Resize();
+    // A top-level control is being closed by the window system or by the program.
+    virtual void Closing() {}
 
 private:
     void applyFont(const Font& font);

@@ -84,6 +84,7 @@ std::vector<const char*> themeNamesOf(Cursor cursor) {
         case Cursor::SizeHor: return {"size_hor", "sb_h_double_arrow", "ew-resize"};
         case Cursor::SizeFDiag: return {"size_fdiag", "nwse-resize", "bottom_right_corner"};
         case Cursor::SizeBDiag: return {"size_bdiag", "nesw-resize", "bottom_left_corner"};
+        case Cursor::Help: return {"help", "question_arrow", "whats_this"};
         case Cursor::Default: break;
     }
     return {"left_ptr", "default", "arrow"};

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/qt_private.h"
@@ -10,7 +11,33 @@ Form::Form(Control* owner) : Control(TopLevel{}, owner) {}
 
 void Form::show() { setVisible(true); }
 
-void Form::close() { setVisible(false); }
+void Form::close() {
+    Closing();
+    setVisible(false);
+}
+
+void Form::Closing() {
+    if (onClose) onClose(this);
+}
+
+void Form::setFrame(bool sizable, bool minimiseIcon, bool maximiseIcon) {
+    QWidget& widget = *widgetOf(*this);
+    const bool shown = widget.isVisible();
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (minimiseIcon) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximiseIcon) flags |= Qt::WindowMaximizeButtonHint;
+    if (!sizable) flags |= Qt::MSWindowsFixedSizeDialogHint;
+    widget.setWindowFlags(flags);
+    widget.setProperty("qvSizable", sizable);
+    if (shown) widget.show();
+}
+
+bool Form::sizable() const { return widgetOf(*this)->property("qvSizable").toBool(); }
+
+bool Form::hasMinimiseIcon() const { return widgetOf(*this)->windowFlags() & Qt::WindowMinimizeButtonHint; }
+
+bool Form::hasMaximiseIcon() const { return widgetOf(*this)->windowFlags() & Qt::WindowMaximizeButtonHint; }
 
 void Form::setBorderless(bool stayOnTop) { setWindowStyle(true, stayOnTop); }
 

@@ -8,7 +8,15 @@ class Form : public Control {
 public:
     explicit Form(Control* owner = nullptr);
     void show();
+    // Fires onClose, then hides the form; the window system's close button does the same.
     void close();
+    NotifyEvent onClose;
+
+    // A normal window frame, sizable or single, with the icons asked for and the close icon.
+    void setFrame(bool sizable, bool minimiseIcon, bool maximiseIcon);
+    bool sizable() const;
+    bool hasMinimiseIcon() const;
+    bool hasMaximiseIcon() const;
 
     // No frame, above other windows.
     void setBorderless(bool stayOnTop);
@@ -26,6 +34,9 @@ public:
     int modalResult() const { return modalResult_; }
     // A result other than 0 closes a modal form.
     void setModalResult(int result);
+
+protected:
+    void Closing() override;
 
 private:
     int modalResult_ = 0;

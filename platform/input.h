@@ -12,7 +12,7 @@ using ShiftState = unsigned;
 
 enum class Cursor {
     Default, HandPoint, Cross, Wait, SizeAll, IBeam, OpenHand, ClosedHand, Forbidden, DragLink, SplitH, SplitV,
-    SizeVer, SizeHor, SizeFDiag, SizeBDiag
+    SizeVer, SizeHor, SizeFDiag, SizeBDiag, Help
 };
 
 // The application's cursor table: shapes stored under integer indexes (the tool codes).

@@ -4,36 +4,37 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include <algorithm>
-
 #include "platform/qt_private.h"
 
 namespace plat {
 
-struct ScrollBar::Native {
-    QScrollBar* bar;
-};
+namespace {
 
-ScrollBar::ScrollBar(Control* parent) : Control(parent), native_(std::make_unique<Native>(Native{new QScrollBar(Qt::Vertical)})) {
-    QScrollBar* bar = native_->bar;
-    bar->setRange(0, 0);
+QScrollBar& native(const Control& bar) { return *static_cast<QScrollBar*>(nativeWidgetOf(bar)); }
+
+}  // namespace
+
+ScrollBar::ScrollBar(Control* parent) : Control(parent) {
+    auto* bar = new QScrollBar(Qt::Vertical);
     hostNativeWidget(*this, bar, {});
-    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this] {
-        if (onChange) onChange(this);
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [this](int value) {
+        if (onScroll) onScroll(this, value);
     });
 }
 
-ScrollBar::~ScrollBar() { native_->bar->blockSignals(true); }
-
-void ScrollBar::setRange(int max, int pageSize) {
-    native_->bar->setPageStep(std::max(pageSize, 1));
-    native_->bar->setMaximum(std::max(0, pageSize > 0 ? max - pageSize + 1 : max));
+void ScrollBar::setRange(int maximum, int pageSize) {
+    maximum_ = maximum;
+    QScrollBar& bar = native(*this);
+    bar.setPageStep(pageSize);
+    bar.setRange(0, std::max(0, maximum - pageSize));
 }
 
-int ScrollBar::position() const { return native_->bar->value(); }
+int ScrollBar::pageSize() const { return native(*this).pageStep(); }
 
-void ScrollBar::setPosition(int value) { native_->bar->setValue(value); }
+int ScrollBar::position() const { return native(*this).value(); }
 
-int ScrollBar::standardWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+void ScrollBar::setPosition(int value) { native(*this).setValue(value); }
+
+int ScrollBar::systemWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 }  // namespace plat

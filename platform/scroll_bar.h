@@ -1,6 +1,7 @@
 #pragma once
-// A vertical scroll bar; onChange fires when its position changes, by the user or in code.
-#include <memory>
+// The standard vertical scroll bar: a range of positions with a page size; onScroll fires
+// with the new position whenever the user or the program moves it.
+#include <functional>
 
 #include "platform/control.h"
 
@@ -9,21 +10,19 @@ namespace plat {
 class ScrollBar : public Control {
 public:
     explicit ScrollBar(Control* parent);
-    ~ScrollBar() override;
-
-    // Positions run from 0 to max - pageSize + 1 (to max for a page size of 0); the page size
-    // is also the step of a click beside the thumb.
-    void setRange(int max, int pageSize);
+    // The positions run from 0 to maximum - page size.
+    void setRange(int maximum, int pageSize);
+    int maximum() const { return maximum_; }
+    int pageSize() const;
     int position() const;
     void setPosition(int value);
-    // The platform's width of a vertical scroll bar, in pixels.
-    static int standardWidth();
+    // The width of a vertical scroll bar on this desktop.
+    static int systemWidth();
 
-    NotifyEvent onChange;
+    std::function<void(ScrollBar* sender, int position)> onScroll;
 
 private:
-    struct Native;
-    std::unique_ptr<Native> native_;
+    int maximum_ = 100;
 };
 
 }  // namespace plat

@@ -24,13 +24,15 @@ protected:
     }
 };
 
-// The same with a shown form of 400 x 300 to put the controls on.
-class ControlsFormTest : public ControlsTest {
+// The same with a shown form of width x height to put the controls on, freed before the
+// services.
+template <int width, int height>
+class SizedFormTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
         form = std::make_unique<plat::Form>();
-        form->setBounds(0, 0, 400, 300);
+        form->setBounds(0, 0, width, height);
         form->show();
     }
     void TearDown() override {
@@ -39,6 +41,8 @@ protected:
     }
     std::unique_ptr<plat::Form> form;
 };
+using ControlsFormTest = SizedFormTest<400, 300>;
+using FormTest = SizedFormTest<700, 400>;
 
 // Answers every message box with OK and keeps the texts asked.
 class BoxAnswers {

@@ -6,11 +6,13 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -22,6 +24,13 @@
 namespace plat {
 
 namespace {
+
+// A turn of the wheel over the point of the widget (120 a notch).
+void sendWheel(QWidget* target, const QPointF& local, int delta) {
+    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
 
 template <class NativeClass>
 NativeClass& nativeOf(const Control& control) {
@@ -124,6 +133,24 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
     QApplication::sendEvent(target, &event);
 }
 
+void userHoldsLeftButton(Control& window, bool down) {
+    QWindow* handle = widgetOf(window)->window()->windowHandle();
+    if (down)
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    else
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+}
+
+void userPressesEscape(Control& control) {
+    QWidget* target = widgetOf(control);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void userWheel(Control& control, int x, int y, int delta) { sendWheel(widgetOf(control), QPointF(x, y), delta); }
+
 void userSwitchesApplication(bool active) {
     emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
 }
@@ -152,10 +179,7 @@ void userArrowKey(Control& control, int virtualKey) {
 
 void userWheel(Control& control, int delta) {
     QWidget* target = nativeWidgetOf(control) ? nativeWidgetOf(control) : widgetOf(control);
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
+    sendWheel(target, QPointF(target->width() / 2.0, target->height() / 2.0), delta);
 }
 
 void userFocus(Control& control) {

@@ -41,6 +41,13 @@ void userArrowKey(Control& control, int virtualKey);
 void userWheel(Control& control, int delta);
 // The control's window active and the keyboard focus on the control, as a click would give it.
 void userFocus(Control& control);
+// The Escape key pressed and released over the control.
+void userPressesEscape(Control& control);
+// A turn of the wheel over the point (120 a notch; negative towards the user).
+void userWheel(Control& control, int x, int y, int delta);
+// Presses or releases the left button through the window system, over the top-left corner of
+// the window, as a drag of its frame would: the button state the platform reports follows.
+void userHoldsLeftButton(Control& window, bool down);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
 

@@ -1,0 +1,110 @@
+#include "platform/local_channel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include "platform/application.h"
+#include "platform/system.h"
+
+namespace plat {
+
+namespace {
+
+std::uint32_t readCount(const QByteArray& bytes) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+    return v;
+}
+
+QByteArray le32(std::uint32_t v) {
+    QByteArray out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+}  // namespace
+
+struct LocalChannel::Impl {
+    QLocalServer server;
+    Handler handler;
+    std::string name;
+
+    // Answers every complete message the connection holds; false once it must be closed.
+    bool serve(QLocalSocket& socket, QByteArray& pending) {
+        pending += socket.readAll();
+        while (pending.size() >= 4) {
+            const std::uint32_t count = readCount(pending);
+            if (count > maxFrame) {
+                socket.write(le32(0));
+                return false;
+            }
+            if (static_cast<std::uint32_t>(pending.size()) < 4 + count) return true;
+            const std::string frame = pending.mid(4, static_cast<qsizetype>(count)).toStdString();
+            pending.remove(0, 4 + static_cast<qsizetype>(count));
+            socket.write(le32(static_cast<std::uint32_t>(handler(frame))));
+        }
+        return true;
+    }
+
+    void accept() {
+        while (QLocalSocket* socket = server.nextPendingConnection()) {
+            auto pending = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] {
+                if (!serve(*socket, *pending)) {
+                    socket->flush();
+                    socket->disconnectFromServer();
+                }
+            });
+        }
+    }
+};
+
+LocalChannel::LocalChannel(const std::string& windowClass, Handler handler) : impl_(std::make_unique<Impl>()) {
+    Application::ensure();
+    impl_->handler = std::move(handler);
+    static int serial = 0;
+    impl_->name = windowClass + "-" + userName() + "-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                  std::to_string(++serial);
+    impl_->server.setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = QString::fromStdString(impl_->name);
+    QLocalServer::removeServer(name);
+    impl_->server.listen(name);
+    QObject::connect(&impl_->server, &QLocalServer::newConnection, [this] { impl_->accept(); });
+}
+
+LocalChannel::~LocalChannel() = default;
+
+bool LocalChannel::listening() const { return impl_->server.isListening(); }
+
+const std::string& LocalChannel::name() const { return impl_->name; }
+
+std::string channelMessage(std::string_view frame) {
+    const QByteArray count = le32(static_cast<std::uint32_t>(frame.size()));
+    return std::string(count.constData(), 4) + std::string(frame);
+}
+
+std::optional<std::int32_t> sendToChannel(const std::string& name, const std::string& bytes, int milliseconds) {
+    Application::ensure();
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(name));
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() == QLocalSocket::ConnectingState && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
+    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket.flush();
+    QByteArray reply;
+    while (reply.size() < 4 && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        reply += socket.readAll();
+        if (socket.state() == QLocalSocket::UnconnectedState && socket.bytesAvailable() == 0 && reply.size() < 4) break;
+    }
+    if (reply.size() < 4) return std::nullopt;
+    return static_cast<std::int32_t>(readCount(reply));
+}
+
+}  // namespace plat
