@@ -97,7 +97,10 @@ Ttab* Ttabs::add(const std::string& name, const std::string& hint, int id) {
     tab->id = id;
     tab->hoverCaption = hint;
     Ttab* added = tab.get();
-    list.push_back({name, std::move(tab)});
+    Entry entry;
+    entry.caption = name;
+    entry.tab = std::move(tab);
+    list.push_back(std::move(entry));
     if (list.size() == 1) setSel(added);
     firstTab = 0;
     resizeStep();

@@ -77,8 +77,11 @@ TEST_F(WordWrapTest, LinesBreakAfterTheWordThatFitsAndAtHyphens) {
     wrap.width = canvas->textWidth("north-") + 2;
     wrap.setvalue("north-east");
     EXPECT_EQ(lines(), (std::vector<std::string>{"north-", "east"}));
-    for (const auto& c : wrap.chars())
-        if (c.ch == U'g' || c.ch == U'e') EXPECT_LT(c.x, wrap.width);
+    for (const auto& c : wrap.chars()) {
+        if (c.ch == U'g' || c.ch == U'e') {
+            EXPECT_LT(c.x, wrap.width);
+        }
+    }
 }
 
 TEST_F(WordWrapTest, AWordWiderThanTheLineBreaksBeforeTheCharacterThatOverflows) {
