@@ -116,9 +116,10 @@ bool isHeader(const Tfields& names) {
     return true;
 }
 
-// In double quotes, inner quotes doubled, when it holds a blank, the separator or a quote.
+// In double quotes, inner quotes doubled, when it holds a blank, the separator or a quote,
+// or starts with what would read as a byte-order mark.
 std::string csvField(const std::string& text) {
-    if (text.find_first_of(" \",") == std::string::npos) return text;
+    if (text.find_first_of(" \",") == std::string::npos && text.rfind("\xEF\xBB\xBF", 0) != 0) return text;
     return "\"" + replaceAll(text, "\"", "\"\"") + "\"";
 }
 

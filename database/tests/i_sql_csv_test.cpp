@@ -12,10 +12,7 @@ class TsqlCsvTest : public SqliteTest {
 protected:
     // The copy's columns as name:type code, then its rows.
     static std::string shape(TsqlCSV& csv) {
-        std::string text;
-        const TStringList& names = csv.db()->columnNames("original");
-        for (int i = 0; i < names.count(); ++i) text += (i ? "," : "") + names[i] + ":" + std::to_string(names.object(i));
-        return text + " / " + rows(*csv.db(), "SELECT * FROM original ORDER BY ROWID");
+        return columnCodes(*csv.db(), "original") + " / " + rows(*csv.db(), "SELECT * FROM original ORDER BY ROWID");
     }
     std::string read(const std::string& bytes) {
         writeFileBytes(file("in.csv"), bytes);
@@ -91,6 +88,13 @@ TEST_F(TsqlCsvTest, AnEditedCopyIsWrittenBackWithCommasAndQuotesOnlyWhereNeeded)
     EXPECT_EQ(readFileBytes(file("in.csv")), "name,note,n\r\nplain,\"say \"\"hi\"\"\",1\r\n\"two words\",z,2\r\n");
     read(readFileBytes(file("in.csv")));
     EXPECT_EQ(shape(*csv), "name:1,note:1,n:3 / plain|say \"hi\"|1;two words|z|2");
+}
+
+TEST_F(TsqlCsvTest, ANameThatStartsLikeAByteOrderMarkKeepsItsMark) {
+    EXPECT_EQ(read("\xEF\xBB\xBF\xEF\xBB\xBF,b\n1,2\n"), "\xEF\xBB\xBF:3,b:3 / 1|2");
+    csv->changed = true;
+    ASSERT_TRUE(csv->UpdateOriginal());
+    EXPECT_EQ(read(readFileBytes(file("in.csv"))), "\xEF\xBB\xBF:3,b:3 / 1|2");
 }
 
 TEST_F(TsqlCsvTest, AnyTableIsWrittenByColumnListAndConditionWithoutBlobs) {

@@ -55,12 +55,7 @@ const std::vector<Tfield> kFields = {{"NAME", 'C', 6, 0}, {"N", 'N', 4, 0}, {"R"
 class TsqlDbfTest : public SqliteTest {
 protected:
     std::string copyRows() { return rows(*dbf->db(), "SELECT * FROM original ORDER BY ROWID"); }
-    std::string columns() {
-        std::string text;
-        const TStringList& names = dbf->db()->columnNames("original");
-        for (int i = 0; i < names.count(); ++i) text += (i ? "," : "") + names[i] + ":" + std::to_string(names.object(i));
-        return text;
-    }
+    std::string columns() { return columnCodes(*dbf->db(), "original"); }
     void SetUp() override {
         SqliteTest::SetUp();
         dbf = std::make_unique<TsqlDBF>();
