@@ -156,25 +156,26 @@ bool TsqlCSV::setname(const std::string& filename) {
         setErr("setname: cannot make the copy of " + filename);
         return false;
     }
-    TliteRead& cursor = *lt();
     const bool ownTransaction = db()->beginUpdate();
-    for (const Tfields& row : rows) {
-        cursor.clearvalues();
-        for (std::size_t c = 0; c < first.size(); ++c) {
-            TLiteColumn& column = cursor.getItem(static_cast<int>(c));
-            const std::string value = c < row.size() ? row[c] : std::string();
-            double d = 0;
-            if (types[c] == textType)
-                column.sets(value);
-            else if (readNumber(value, d) && types[c] == integerType)
-                column.seti(static_cast<int>(d));
-            else
-                column.setd(d);
+    {
+        TrowAppender append(*db(), "original", static_cast<int>(first.size()));
+        for (const Tfields& row : rows) {
+            for (std::size_t c = 0; c < first.size(); ++c) {
+                const int col = static_cast<int>(c);
+                const std::string value = c < row.size() ? row[c] : std::string();
+                double d = 0;
+                if (types[c] == textType)
+                    append.text(col, value);
+                else if (readNumber(value, d) && types[c] == integerType)
+                    append.whole(col, static_cast<int>(d));
+                else
+                    append.real(col, d);
+            }
+            append.append();
         }
-        cursor.insertNew();
     }
     if (ownTransaction) db()->endUpdate();
-    cursor.refreshIDs();
+    lt()->refreshIDs();
     return true;
 }
 

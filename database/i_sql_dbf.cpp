@@ -258,25 +258,26 @@ bool TsqlDBF::readHeader(const std::string& bytes, std::string& reason) {
 }
 
 bool TsqlDBF::copyRecords(const std::string& bytes) {
-    TliteRead& cursor = *lt();
     const bool ownTransaction = db()->beginUpdate();
     bool ok = true;
-    for (std::uint32_t n = 0; n < numOfRecords && ok; ++n) {
-        const std::size_t record = headersize + static_cast<std::size_t>(recordsize) * n;
-        if (bytes[record] != ' ') continue;
-        cursor.clearvalues();
-        for (std::size_t i = 0; i < field.size(); ++i) {
-            const std::string text =
-                cellText(field[i], bytes.substr(record + static_cast<std::size_t>(position[i]), field[i].width));
-            TLiteColumn& column = cursor.getItem(static_cast<int>(i));
-            if (field[i].ftTypeDesired == integerType)
-                column.seti(wholeNumber(Tos::StrToDoubleUK(text)));
-            else if (field[i].ftTypeDesired == doubleType)
-                column.setd(Tos::StrToDoubleUK(text));
-            else
-                column.sets(text);
+    {
+        TrowAppender append(*db(), "original", static_cast<int>(field.size()));
+        for (std::uint32_t n = 0; n < numOfRecords && ok; ++n) {
+            const std::size_t record = headersize + static_cast<std::size_t>(recordsize) * n;
+            if (bytes[record] != ' ') continue;
+            for (std::size_t i = 0; i < field.size(); ++i) {
+                const int col = static_cast<int>(i);
+                const std::string text =
+                    cellText(field[i], bytes.substr(record + static_cast<std::size_t>(position[i]), field[i].width));
+                if (field[i].ftTypeDesired == integerType)
+                    append.whole(col, wholeNumber(Tos::StrToDoubleUK(text)));
+                else if (field[i].ftTypeDesired == doubleType)
+                    append.real(col, Tos::StrToDoubleUK(text));
+                else
+                    append.text(col, text);
+            }
+            ok = append.append();
         }
-        ok = cursor.insertNew();
     }
     if (ownTransaction) db()->endUpdate();
     return ok;

@@ -9,6 +9,28 @@
 
 #include "database/i_sqlite_read.h"
 
+// Rows appended to a table by one prepared statement, reused with each row's values bound:
+// texts in the stored form of the table's column objects (apostrophes doubled), whole
+// numbers, reals (NULL when not finite). Columns count from 0, in the table's order.
+class TrowAppender {
+public:
+    TrowAppender(TliteDB& db, const std::string& table, int columns);
+    ~TrowAppender() { db_.finish(stmt_); }
+    TrowAppender(const TrowAppender&) = delete;
+    TrowAppender& operator=(const TrowAppender&) = delete;
+
+    void text(int col, const std::string& value);
+    void whole(int col, int value);
+    void real(int col, double value);
+    void null(int col);
+    // Inserts the bound row and clears the values; false when the statement fails.
+    bool append();
+
+private:
+    TliteDB& db_;
+    sqlite3_stmt* stmt_;
+};
+
 class TtempCopy {
 public:
     using Tfields = std::vector<std::pair<std::string, int>>;  // name and type code
