@@ -138,7 +138,9 @@ bool TsqlCSV::setname(const std::string& filename) {
         setErr("setname: cannot read " + filename);
         return false;
     }
-    const std::vector<std::string> lines = textLines(plat::decodeText(bytes));
+    std::string text = plat::decodeText(bytes);
+    std::erase(text, '\0');  // no text of the database holds one
+    const std::vector<std::string> lines = textLines(text);
     ch = separatorOf(lines.empty() ? std::string() : lines.front());
     std::vector<Tfields> rows;
     rows.reserve(lines.size());

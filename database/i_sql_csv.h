@@ -3,7 +3,8 @@
 // private SQLite copy (i_sql_csv.cpp), and the writing of any cursor's table as CSV.
 //
 // - Files are read by their byte-order mark, else as UTF-8 when valid, else as
-//   Windows-1252, and written UTF-8 with "," between fields and numbers with the point.
+//   Windows-1252 (zero characters dropped), and written UTF-8 with "," between fields and
+//   numbers with the point.
 // - A line is one row: a double quote opens or closes a quoted stretch (two in a row within
 //   one give one quote), the separator outside one ends the field.
 // - The first line names the columns when its names are all present and differ (ignoring

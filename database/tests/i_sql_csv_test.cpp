@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "database/i_sql_csv.h"
 #include "foundation/i_base_os.h"
 #include "sqlite_fixture.h"
+
+using namespace std::literals;
 
 namespace {
 
@@ -27,7 +30,7 @@ protected:
 };
 
 struct Tcase {
-    const char* bytes;
+    std::string_view bytes;  // "..."sv where the bytes hold a zero
     char separator;
     const char* shape;
 };
@@ -56,13 +59,14 @@ TEST_F(TsqlCsvTest, SeparatorHeaderAndColumnTypesFollowTheValues) {
         {"a,b\n1,2,3\n", ',', "a:3,b:3 / 1|2"},
         {"\xEF\xBB\xBFname\ncaf\xC3\xA9\n", ' ', "name:1 / café"},
         {"name\ncaf\xE9\n", ' ', "name:1 / café"},
-        {"\xFF\xFEn\0\n\0\x31\0\n\0", ' ', "n:3 / 1"},
+        {"\xFF\xFEn\0\n\0\x31\0\n\0"sv, ' ', "n:3 / 1"},
         {"", ' ', "1:3 / "},
+        {"a\0b,c\n\0\n"sv, ',', "ab:1,c:1 / |"},
     };
     for (const Tcase& c : cases) {
-        const std::string bytes(c.bytes, c.bytes[0] == '\xFF' ? 10 : std::char_traits<char>::length(c.bytes));
-        EXPECT_EQ(read(bytes), c.shape) << c.bytes;
-        EXPECT_EQ(csv->separator(), c.separator) << c.bytes;
+        const std::string bytes(c.bytes);
+        EXPECT_EQ(read(bytes), c.shape) << bytes;
+        EXPECT_EQ(csv->separator(), c.separator) << bytes;
     }
 }
 
