@@ -116,10 +116,11 @@ bool isHeader(const Tfields& names) {
     return true;
 }
 
-// In double quotes, inner quotes doubled, when it holds a blank, the separator or a quote,
-// or starts with what would read as a byte-order mark.
+// In double quotes, inner quotes doubled, when it holds a blank, a tab, the separator or a
+// quote (so that a first line without a comma never reads as split at blanks or tabs), or
+// starts with what would read as a byte-order mark.
 std::string csvField(const std::string& text) {
-    if (text.find_first_of(" \",") == std::string::npos && text.rfind("\xEF\xBB\xBF", 0) != 0) return text;
+    if (text.find_first_of(" \t\",") == std::string::npos && text.rfind("\xEF\xBB\xBF", 0) != 0) return text;
     return "\"" + replaceAll(text, "\"", "\"\"") + "\"";
 }
 

@@ -101,6 +101,14 @@ TEST_F(TsqlCsvTest, ANameThatStartsLikeAByteOrderMarkKeepsItsMark) {
     EXPECT_EQ(read(readFileBytes(file("in.csv"))), "\xEF\xBB\xBF:3,b:3 / 1|2");
 }
 
+TEST_F(TsqlCsvTest, ASingleColumnWhoseNameHoldsATabStaysOneColumn) {
+    EXPECT_EQ(read("\"a\tb\"\n1\n"), "a\tb:3 / 1");
+    csv->changed = true;
+    ASSERT_TRUE(csv->UpdateOriginal());
+    EXPECT_EQ(readFileBytes(file("in.csv")), "\"a\tb\"\r\n1\r\n");
+    EXPECT_EQ(read(readFileBytes(file("in.csv"))), "a\tb:3 / 1");
+}
+
 TEST_F(TsqlCsvTest, AnyTableIsWrittenByColumnListAndConditionWithoutBlobs) {
     TliteDB db;
     db.setfile(file("t.db"));
