@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite library, opened by name at run time and bound function by function: 46
-// published functions in 47 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
+// The SQLite library, opened by name at run time and bound function by function: 47
+// published functions in 48 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
 // texts). The library is looked for first in a given folder (the program's folder when
 // none is given) and then through the system's search. A library that is missing, or that
 // lacks any of the functions, is not used at all: usable() is false and every entry stays
@@ -122,6 +122,9 @@ public:
     TsqlEntry<int(sqlite3_blob*)> SQLite3_blob_close{{"sqlite3_blob_close"}};
     TsqlEntry<int(sqlite3_blob*)> SQLite3_blob_bytes{{"sqlite3_blob_bytes"}};
     TsqlEntry<int(sqlite3_blob*, void*, int, int)> SQLite3_blob_read{{"sqlite3_blob_read"}};
+    // The callback answers 0 to allow an action while a statement is prepared, 1 to refuse it.
+    TsqlEntry<int(sqlite3*, int (*)(void*, int, const char*, const char*, const char*, const char*), void*)>
+        SQLite3_Set_Authorizer{{"sqlite3_set_authorizer"}};
 
 private:
     TsqlEntry<int(int)> releaseMemory_{{"sqlite3_release_memory"}};

@@ -43,6 +43,13 @@ protected:
         db.finish(stmt);
         return text;
     }
+    // The table's columns as name:type code, joined by ",".
+    static std::string columnCodes(TliteDB& db, const std::string& table) {
+        std::string text;
+        const TStringList& names = db.columnNames(table);
+        for (int i = 0; i < names.count(); ++i) text += (i ? "," : "") + names[i] + ":" + std::to_string(names.object(i));
+        return text;
+    }
     // The texts of reports.
     static std::vector<std::string> texts(const TreportRecorder& recorder) {
         std::vector<std::string> all;

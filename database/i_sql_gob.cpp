@@ -1,0 +1,202 @@
+#include "database/i_sql_gob.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "foundation/i_base_unicode.h"
+#include "style/i_style.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+const char* const kTable = "dra";
+constexpr int textType = 1, integerType = 3, doubleType = 6;
+constexpr int kFixedColumns = 11;
+
+struct TfixedColumn {
+    const char* name;
+    int ftType;
+    bool computed;  // setValues leaves it alone
+};
+
+constexpr TfixedColumn kFixed[kFixedColumns] = {
+    {"selected", textType, false},  {"object type", textType, true}, {"style number", integerType, false},
+    {"caption", textType, false},   {"area", doubleType, true},      {"hectares", doubleType, true},
+    {"length", doubleType, true},   {"seed x", doubleType, true},    {"seed y", doubleType, true},
+    {"z", doubleType, false},       {"qv_id", textType, false},
+};
+
+// SQLite's authorizer actions that reach outside the table: PRAGMA, ATTACH, DETACH.
+constexpr int kPragma = 19, kAttach = 24, kDetach = 25;
+
+int refuseOutside(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == kPragma || action == kAttach || action == kDetach ? 1 : 0;
+}
+
+// While it lives, statements prepared on the database may not reach outside its tables.
+class TuserSql {
+public:
+    explicit TuserSql(TliteDB& db) : db_(db) { q->SQLite3_Set_Authorizer(db_.db(), refuseOutside, nullptr); }
+    ~TuserSql() { q->SQLite3_Set_Authorizer(db_.db(), nullptr, nullptr); }
+    TuserSql(const TuserSql&) = delete;
+    TuserSql& operator=(const TuserSql&) = delete;
+
+private:
+    TliteDB& db_;
+};
+
+// Nothing but blanks and semicolons follows the first statement of sql.
+bool oneStatement(TliteDB& db, const std::string& sql) {
+    const std::u16string text = utf8ToUtf16(sql);
+    sqlite3_stmt* stmt = nullptr;
+    const void* tail = nullptr;
+    if (q->SQLite3_Prepare16(db.db(), text.c_str(), -1, &stmt, &tail) != sqlite::ok) return true;  // reported later
+    q->SQLite3_Finalize(stmt);
+    const auto* rest = static_cast<const char16_t*>(tail);
+    for (; rest && *rest; ++rest)
+        if (*rest != u';' && *rest != u' ' && *rest != u'\t' && *rest != u'\r' && *rest != u'\n') return false;
+    return true;
+}
+
+bool isComputed(const std::string& name) {
+    return std::any_of(std::begin(kFixed), std::end(kFixed),
+                       [&](const TfixedColumn& c) { return c.computed && name == c.name; });
+}
+
+// An attribute text into a column by its storage kind, numbers read with the point; an
+// empty value of a number column is NULL.
+void setAttribute(TLiteColumn& column, const std::string& value) {
+    if (column.kind() == textType) return column.sets(value);
+    if (value.empty()) return column.setNull(true);
+    if (column.kind() == integerType) return column.seti(static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
+    if (column.kind() == doubleType) column.setd(Tos::StrToDoubleUK(value));
+}
+
+void setMeasure(TLiteColumn& column, bool given, double value) {
+    if (given)
+        column.setd(value);
+    else
+        column.setNull(true);
+}
+
+}  // namespace
+
+TsqlGobSearch::TsqlGobSearch() : db(std::make_unique<TliteDB>()), temp(os->tempfilename("db")) { db->setfile(temp); }
+
+TsqlGobSearch::~TsqlGobSearch() {
+    lt.reset();
+    db.reset();
+    os->deletefile(temp);  // closed, so no longer in use
+}
+
+void TsqlGobSearch::setG(TgobArray* value) {
+    fg = value;
+    lt.reset();
+    db->startTable(kTable);
+    for (const TfixedColumn& c : kFixed) db->addField(c.name, c.ftType);
+    const Tcolumns* columns = fg ? fg->columns() : nullptr;
+    const int attributes = columns ? columns->count() : 0;
+    for (int c = 0; c < attributes; ++c)
+        db->addField(columns->getitem(c)->name, columns->getitem(c)->datatype(), columns->getitem(c)->Default);
+    if (db->finishTable() < 0) return;
+    lt = std::make_unique<TliteRead>(db.get(), kTable);
+    lt->setWithRowID(true);
+    if (!fg || fg->getcount() == 0) return;
+    const bool ownTransaction = db->beginUpdate();
+    for (int i = 0; i < fg->getcount(); ++i) {
+        Tgob& g = *fg->getItem(i);
+        if (fg->onGet) fg->onGet(&g);
+        lt->clearvalues();
+        const int type = g.obType();
+        const bool polygon = type == 6, line = type == 2;
+        const double area = polygon ? std::fabs(g.area()) : 0;
+        fg->getseed(g);
+        lt->getItem(0).sets(g.state == 3 ? "yes" : "no");
+        lt->getItem(1).sets(styleman->ObjectName(type));
+        lt->getItem(2).seti(g.styleNumber);
+        lt->getItem(3).sets(g.caption());
+        setMeasure(lt->getItem(4), polygon, area);
+        setMeasure(lt->getItem(5), polygon, area / 10000);
+        setMeasure(lt->getItem(6), polygon || line, polygon || line ? g.lineLength() : 0);
+        setMeasure(lt->getItem(7), g.seedx != Tgob::noSeed, g.seedx);
+        setMeasure(lt->getItem(8), g.seedx != Tgob::noSeed, g.seedy);
+        lt->getItem(9).setd(g.z);
+        lt->getItem(10).sets(g.id());
+        for (int c = 0; c < attributes; ++c) {
+            TLiteColumn& column = lt->getItem(kFixedColumns + c);
+            if (c < g.dataList.count())
+                setAttribute(column, g.getcol(c));
+            else
+                column.setNull(true);  // not the column's default
+        }
+        lt->insertNew();
+    }
+    if (ownTransaction) db->endUpdate();
+}
+
+bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
+    if (wherestr.empty()) return true;
+    if (wherestr.find('"') != std::string::npos) return false;
+    const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + wherestr;
+    const TuserSql guard(*db);
+    return db->validSQL(sql) && oneStatement(*db, sql);
+}
+
+bool TsqlGobSearch::search(const std::string& wherestr) {
+    if (!lt) return false;
+    const TuserSql guard(*db);
+    if (!oneStatement(*db, "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr))) {
+        lt->refreshIDs("0", "");  // finds nothing
+        return false;
+    }
+    lt->refreshIDs(wherestr, "ROWID");
+    return getcount() > 0;
+}
+
+int TsqlGobSearch::getIndex(int index) const {
+    if (!lt || index < 0 || index >= getcount()) return -1;
+    return lt->idList[static_cast<std::size_t>(index)] - 1;
+}
+
+bool TsqlGobSearch::getSel(int index) const {
+    return lt && std::binary_search(lt->idList.begin(), lt->idList.end(), index + 1);
+}
+
+bool TsqlGobSearch::setValues(const std::string& field, const std::string& formula, const std::string& wherestr) {
+    if (!lt) return false;
+    const std::string name = lowerAscii(field);
+    const int col = lt->columnIndex(name);
+    if (col < 0 || isComputed(name)) return false;
+    std::string sql = "UPDATE `dra` SET " + TsqlBase::quoteName(lt->columns()[static_cast<std::size_t>(col)]->name) +
+                      " = " + formula;
+    if (!wherestr.empty()) sql += " WHERE " + wherestr;
+    {
+        const TuserSql guard(*db);
+        if (!oneStatement(*db, sql) || !db->ExecSQL(sql)) return false;
+        lt->refreshIDs(wherestr, "ROWID");
+    }
+    if (getcount() == 0) return false;
+    for (int row = 0; row < getcount(); ++row) {
+        if (!lt->getRow(row, false)) continue;
+        copyBack(col, getIndex(row));
+    }
+    lt->finishRead();
+    return true;
+}
+
+void TsqlGobSearch::copyBack(int col, int objectIndex) {
+    if (!fg || objectIndex < 0 || objectIndex >= fg->getcount()) return;
+    Tgob& g = *fg->getItem(objectIndex);
+    TLiteColumn& column = lt->getItem(col);
+    const std::string& name = column.name;
+    if (name == "caption") return g.setCaption(column.text(u'.'));
+    if (name == "style number") return void(g.styleNumber = column.geti());
+    if (name == "z") return void(g.z = static_cast<float>(column.getd()));
+    if (name == "qv_id") return g.setId(column.text(u'.'));
+    const int attribute = fg->columns() ? fg->columns()->indexOf(name) : -1;
+    if (attribute < 0) return;
+    while (g.dataList.count() <= attribute) g.dataList.add("");
+    g.dataList.set(attribute, storedValue(column.text(u'.')));
+}

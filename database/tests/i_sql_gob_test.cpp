@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "database/i_sql_gob.h"
+#include "sqlite_fixture.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+Txyvalues square(double side) { return Txyvalues({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
+
+class TsqlGobSearchTest : public SqliteTest {
+protected:
+    void SetUp() override {
+        SqliteTest::SetUp();
+        layer.getColumns().Add(1)->name = "Owner";
+        layer.getColumns().Add(3)->name = "floors";
+        Txyvalues clockwise = square(50);
+        std::reverse(clockwise.begin(), clockwise.end());
+        add(6, {clockwise}, "north", {"Ann", "3"});
+        add(2, {Txyvalues({{0, 0}, {3, 4}})}, "it's a road", {"Bob"});
+        add(1, {Txyvalues({{7, 8}})}, "well", {});
+        layer.getItem(1)->state = 3;
+        search = std::make_unique<TsqlGobSearch>();
+        search->setG(&layer);
+    }
+    void TearDown() override {
+        search.reset();
+        SqliteTest::TearDown();
+    }
+    void add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
+        Tgob& g = *layer.getItem(layer.add(type, parts));
+        g.setCaption(caption);
+        g.dataList.clear();  // in place of the columns' defaults
+        for (const char* v : values) g.dataList.add(v);
+    }
+    std::string found() {
+        std::string text;
+        for (int i = 0; i < search->getcount(); ++i) text += (i ? "," : "") + std::to_string(search->getIndex(i));
+        return text;
+    }
+    std::string table(const std::string& columns) {
+        return rows(*search->database(), "SELECT " + columns + " FROM dra ORDER BY ROWID");
+    }
+    TgobArray layer;
+    std::unique_ptr<TsqlGobSearch> search;
+};
+
+}  // namespace
+
+TEST_F(TsqlGobSearchTest, EachObjectIsARowOfItsMeasuresAndAttributes) {
+    EXPECT_EQ(table("ROWID, selected, `object type`, caption, area, hectares, length, Owner, floors"),
+              "1|no|polygon|north|2500.0|0.25|200.0|Ann|3;"
+              "2|yes|line|it''s a road|||5.0|Bob|;"
+              "3|no|point|well|||||");
+    EXPECT_EQ(table("`seed x` IS NOT NULL, `seed y` IS NOT NULL, typeof(floors), z"), "1|1|integer|0.0;1|1|null|0.0;1|1|null|0.0");
+}
+
+TEST_F(TsqlGobSearchTest, ASearchFindsObjectsByIndex) {
+    const struct {
+        const char* where;
+        bool any;
+        const char* indices;
+    } cases[] = {
+        {"caption = 'well'", true, "2"},      {"length > 4", true, "0,1"}, {"", true, "0,1,2"},
+        {"area < 0", false, ""},              {"selected = 'yes'", true, "1"},
+        {"hectares = 0.25 OR floors IS NULL", true, "0,1,2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(search->search(c.where), c.any) << c.where;
+        EXPECT_EQ(found(), c.indices) << c.where;
+    }
+    search->search("caption = 'north' OR caption = 'well'");
+    EXPECT_TRUE(search->getSel(0));
+    EXPECT_FALSE(search->getSel(1));
+    EXPECT_TRUE(search->getSel(2));
+    EXPECT_EQ(search->getIndex(5), -1);
+}
+
+TEST_F(TsqlGobSearchTest, ValidWhereChecksWithoutReporting) {
+    const TreportRecorder recorder;
+    const struct {
+        const char* where;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"caption = 'north'", true},
+        {"caption = \"north\"", false},
+        {"nosuch > 1", false},
+        {"1; DELETE FROM dra", false},
+        {"1 = 1;", true},
+        {"0; ATTACH 'other.db' AS other", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(search->ValidWhere(c.where), c.valid) << c.where;
+    EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(TsqlGobSearchTest, OnlyTheFirstStatementOfAConditionEverRuns) {
+    EXPECT_FALSE(search->search("1; DELETE FROM dra"));
+    EXPECT_FALSE(search->setValues("caption", "'x'; DELETE FROM dra", ""));
+    EXPECT_EQ(table("COUNT(*)"), "3");
+    EXPECT_EQ(layer.getItem(0)->caption(), "north");
+}
+
+TEST_F(TsqlGobSearchTest, SetValuesCopiesTheNewValuesIntoTheSelectedObjects) {
+    ASSERT_TRUE(search->setValues("CAPTION", "caption || ' (kept)'", "length > 4"));
+    EXPECT_EQ(layer.getItem(0)->caption(), "north (kept)");
+    EXPECT_EQ(layer.getItem(1)->caption(), "it's a road (kept)");
+    EXPECT_EQ(layer.getItem(2)->caption(), "well");
+    ASSERT_TRUE(search->setSelectedValues("style number", "7"));
+    EXPECT_EQ(layer.getItem(1)->styleNumber, 7);
+    EXPECT_EQ(layer.getItem(0)->styleNumber, 0);
+    ASSERT_TRUE(search->setValues("floors", "ROWID * 10", "caption = 'well'"));
+    EXPECT_EQ(layer.getItem(2)->getcol(1), "30");
+    EXPECT_EQ(layer.getItem(2)->getcol(0), "");
+    ASSERT_TRUE(search->setValues("owner", "'Lee, J.'", "ROWID = 2"));
+    EXPECT_EQ(layer.getItem(1)->getcol(0), "Lee, J.");
+    ASSERT_TRUE(search->setValues("z", "2.5", "ROWID = 1"));
+    EXPECT_EQ(layer.getItem(0)->z, 2.5);
+    ASSERT_TRUE(search->setValues("qv_id", "'p' || ROWID", ""));
+    EXPECT_EQ(layer.getItem(2)->id(), "p3");
+}
+
+TEST_F(TsqlGobSearchTest, SetValuesRefusesComputedAndMissingColumnsAndEmptySelections) {
+    for (const char* field : {"area", "Hectares", "object type", "length", "seed x", "seed y", "nosuch"})
+        EXPECT_FALSE(search->setValues(field, "1", "")) << field;
+    EXPECT_EQ(table("area"), "2500.0;;");
+    EXPECT_FALSE(search->setValues("caption", "'x'", "ROWID > 3"));
+    EXPECT_EQ(layer.getItem(0)->caption(), "north");
+}
+
+TEST_F(SqliteTest, APolygonsAreaIsPositiveWhicheverWayItsRingRuns) {
+    TgobArray polygons;
+    Txyvalues ring({{0, 0}, {250, 0}, {250, 100}, {0, 100}, {0, 0}});
+    polygons.add(6, {ring});
+    std::reverse(ring.begin(), ring.end());
+    polygons.add(6, {ring});
+    TsqlGobSearch search;
+    search.setG(&polygons);
+    EXPECT_EQ(rows(*search.database(), "SELECT area, hectares FROM dra"), "25000.0|2.5;25000.0|2.5");
+}
