@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/i_xls_legacy.h"
 #include "foundation/i_base_report.h"
 
 namespace {
@@ -143,12 +144,14 @@ void Txls::setfile(const std::string& value) {
     if (value.empty()) {
         book->makeNew("Sheet1");
     } else if (std::filesystem::exists(value, ec)) {
-        if (!book->load(value)) {
+        const bool legacy = isLegacyWorkbook(value);
+        if (!(legacy ? readLegacyWorkbook(value, *book) : book->load(value))) {
             setErr(value + ": " + book->err);
             reportError(*this, value + ": " + book->err);
             return;
         }
-        freadonly = ::access(value.c_str(), W_OK) != 0;
+        // Nothing writes the binary kind.
+        freadonly = legacy || ::access(value.c_str(), W_OK) != 0;
     } else {
         book->makeNew("new");
         if (!book->save(value)) {

@@ -171,6 +171,29 @@ TEST_F(XlsTest, ReadsInlineStringsRunsAndBooleans) {
     EXPECT_EQ(xls.getitem(0, 1), "TRUE");
 }
 
+TEST_F(XlsTest, ReadsLegacyWorkbooksReadOnly) {
+    NEED_FIXTURES();
+    const std::string file = fixture("legacy.xls");
+    const std::string bytes = readFileBytes(file);
+    {
+        Txls xls;
+        xls.setfile(file);
+        EXPECT_TRUE(xls.readonly());
+        EXPECT_EQ(xls.tableNames.commaText(), "Legacy,Other");
+        EXPECT_EQ(xls.getFields().commaText(), "Name,Value,When");
+        ASSERT_EQ(xls.rows(), 2);
+        EXPECT_EQ(xls.getitem(0, 0), "ü text");
+        EXPECT_EQ(xls.getitem(1, 0), "2.5");
+        EXPECT_EQ(xls.getitem(2, 0), "45296");
+        EXPECT_EQ(xls.getColumnType(2), 9);
+        EXPECT_EQ(xls.getitem(1, 1), "7");
+        xls.setItem(0, 0, "changed");
+        EXPECT_EQ(xls.getitem(0, 0), "ü text");
+        EXPECT_EQ(xls.AddTable("New"), -1);
+    }
+    EXPECT_EQ(readFileBytes(file), bytes);
+}
+
 TEST_F(XlsTest, ChangesOpenInOpenpyxlAndUntouchedPartsStayByteForByte) {
     NEED_FIXTURES();
     const std::string shared = fixture("shared.xlsx");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Workbooks written and read by openpyxl, beside the tests' own reader and writer.
 
-Usage: xlsx_check.py make folder   writes the fixtures below into folder
+Usage: xlsx_check.py make folder   writes the fixtures below into folder (legacy.xls by xlwt)
        xlsx_check.py dump file...  prints each workbook: "== file", then per sheet "-- name"
                                    and one line a cell: ref|type|value|number format
 Values print as Python's repr of what openpyxl reads (dates as datetime); types are
@@ -13,6 +13,7 @@ import sys
 import zipfile
 
 import openpyxl
+import xlwt
 
 
 def share_strings(path):
@@ -91,6 +92,20 @@ def make(folder):
             out.writestr(name, data)
 
 
+def make_legacy(folder):
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Legacy")
+    day = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    for row, values in enumerate([["Name", "Value", "When"], ["ü text", 2.5, datetime.date(2024, 1, 5)], ["b", 7, None]]):
+        for col, value in enumerate(values):
+            if isinstance(value, datetime.date):
+                sheet.write(row, col, value, day)
+            elif value is not None:
+                sheet.write(row, col, value)
+    book.add_sheet("Other").write(0, 0, "x")
+    book.save(f"{folder}/legacy.xls")
+
+
 def dump(files):
     for name in files:
         print("==", name.rsplit("/", 1)[-1])
@@ -106,5 +121,6 @@ def dump(files):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+        make_legacy(sys.argv[2])
     else:
         dump(sys.argv[2:])
