@@ -59,12 +59,10 @@ void eachChild(const Txml& xml, const TxmlNode& parent, const std::string& name,
 
 // The first child element with the local name.
 bool childOf(const Txml& xml, const TxmlNode& parent, const std::string& name, TxmlNode& found) {
-    bool ok = false;
-    eachChild(xml, parent, name, [&](const TxmlNode& nd) {
-        if (!ok) found = nd;
-        ok = true;
-    });
-    return ok;
+    if (!xml.startRead(parent, found)) return false;
+    while (xml.nextrow(parent, found))
+        if (localName(xml, found) == name) return true;
+    return false;
 }
 
 // The text of a string item: its <t>, or the <t> of each run.
