@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,21 +152,15 @@ void writeFile(const std::filesystem::path& name, const std::string& bytes) {
 }
 
 int toInt(const std::string& text, int fallback) {
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(text, &used);
-        return used == text.size() ? v : fallback;
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : fallback;
 }
 
 double toDouble(const std::string& text, double fallback) {
-    try {
-        return std::stod(text);
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && !text.empty() ? value : fallback;
 }
 
 std::string templateStyles() {
