@@ -166,14 +166,16 @@ std::string Txml::name(const TxmlNode& nd) const {
     }
 }
 
-std::string Txml::text(const TxmlNode& nd) const {
+std::string Txml::text(const TxmlNode& nd) const { return Tos::Trim(data(nd)); }
+
+std::string Txml::data(const TxmlNode& nd) const {
     if (nd.kind_ != TxmlNode::Kind::Node) return {};
     const pugi::xml_node first = pugi::xml_node(nd.node_).first_child();
     switch (first.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata:
         case pugi::node_comment:
-        case pugi::node_pi: return Tos::Trim(first.value());
+        case pugi::node_pi: return first.value();
         default: return {};
     }
 }

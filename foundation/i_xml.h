@@ -49,6 +49,8 @@ public:
     std::string name(const TxmlNode& nd) const;
     // The trimmed data of the node's first child; empty when that has no data.
     std::string text(const TxmlNode& nd) const;
+    // The same data untrimmed, as stored.
+    std::string data(const TxmlNode& nd) const;
     std::string attribute(const TxmlNode& nd, const std::string& name) const;
     // name=value lines of the node's attributes, in a list the Txml owns and reuses.
     TStringList& attributes(const TxmlNode& nd);

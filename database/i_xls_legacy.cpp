@@ -1,0 +1,115 @@
+#include "database/i_xls_legacy.h"
+
+#include <freexl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// Days from 1899-12-30 to the civil date (proleptic Gregorian), as spreadsheets count them
+// from March 1900 on.
+long dayNumber(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;  // 25569: 1970-01-01 as a day number
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" as a day number with its fraction.
+std::string dayText(const char* text, unsigned char type) {
+    int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
+    if (type == FREEXL_CELL_TIME) std::sscanf(text, "%d:%d:%d", &h, &mi, &s);
+    else std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    const double day = double(dayNumber(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", day);
+    return buf;
+}
+
+const char* formatOfType(unsigned char type) {
+    switch (type) {
+        case FREEXL_CELL_DATE: return "yyyy-mm-dd";
+        case FREEXL_CELL_DATETIME: return "yyyy-mm-dd hh:mm:ss";
+        case FREEXL_CELL_TIME: return "hh:mm:ss";
+        default: return nullptr;
+    }
+}
+
+bool readCell(const void* handle, unsigned row, unsigned short col, TxlsxBook& book, TxlsxCell& cell) {
+    FreeXL_CellValue value;
+    if (freexl_get_cell_value(handle, row, col, &value) != FREEXL_OK) return false;
+    switch (value.type) {
+        case FREEXL_CELL_INT: cell.value = std::to_string(value.value.int_value); break;
+        case FREEXL_CELL_DOUBLE: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", value.value.double_value);
+            cell.value = buf;
+            break;
+        }
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+            cell.value = value.value.text_value ? value.value.text_value : "";
+            cell.isText = true;
+            break;
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            cell.value = dayText(value.value.text_value ? value.value.text_value : "", value.type);
+            cell.style = book.styleFor(formatOfType(value.type));
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+bool readSheet(const void* handle, unsigned short index, TxlsxBook& book) {
+    const char* name = nullptr;
+    unsigned rows = 0;
+    unsigned short cols = 0;
+    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK ||
+        freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+        return false;
+    TxlsxSheet sheet;
+    sheet.name = name ? name : "";
+    for (unsigned row = 0; row < rows && row < 1048576; ++row)
+        for (unsigned short col = 0; col < cols && col < 16384; ++col) {
+            TxlsxCell cell;
+            if (readCell(handle, row, col, book, cell)) sheet.cells[TxlsxSheet::key(int(row), col)] = cell;
+        }
+    book.sheets.push_back(std::move(sheet));
+    return true;
+}
+
+}  // namespace
+
+bool isLegacyWorkbook(const std::string& filename) {
+    static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    unsigned char head[8] = {};
+    std::ifstream in(filename, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, signature);
+}
+
+bool readLegacyWorkbook(const std::string& filename, TxlsxBook& book) {
+    // The plain styles, to carry the formats of dates.
+    book.makeNew("");
+    book.sheets.clear();
+    const void* handle = nullptr;
+    if (freexl_open(filename.c_str(), &handle) != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        book.err = "libfreexl cannot read the workbook";
+        return false;
+    }
+    unsigned count = 0;
+    bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
+    for (unsigned i = 0; ok && i < count && i < 65536; ++i) ok = readSheet(handle, static_cast<unsigned short>(i), book);
+    freexl_close(handle);
+    if (!ok) book.err = "libfreexl cannot read the sheets of the workbook";
+    book.changed = false;
+    return ok;
+}
