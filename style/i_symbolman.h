@@ -43,8 +43,11 @@ public:
     // symbol, which the next call overwrites.
     Tsymbol* getbasic(const std::string& name);
 
+    // Into the main settings store, which is looked up on each read: it may be made anew.
     void MakeBasicSymbols();
     void doMakeBasicSymbols(TQVini* ini);
+    // The names are listed and their store holds the cache.
+    bool hasBasicSymbols();
 
     // The basic names in list order, each with its id as the entry's object.
     TStringList basicSymbols;
@@ -56,5 +59,8 @@ private:
     std::string cachedText(const std::string& name);
     void buildSymbol(const std::string& name, int id, const std::vector<std::string>& elements);
 
-    TQVini* ini_ = nullptr;  // the store the cache was built into
+    TQVini* store() const;
+
+    TQVini* ini_ = nullptr;    // the store the cache was built into
+    bool mainStore_ = false;  // built into the main settings store
 };
