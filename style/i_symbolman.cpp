@@ -88,6 +88,12 @@ void TsymbolMan::RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, con
     if (Tstylerec* sr = symbolNamed(ssr, oldname)) Tos::WriteS(&sr->a, "name", newname);
 }
 
+bool TsymbolMan::BitmapList(Tstylesetrec& ssr, TStringList& list) {
+    list.clear();
+    for (const TstyleImage& image : ssr.fBitmaps) list.add(image.name);
+    return list.count() > 0;
+}
+
 TQVini* TsymbolMan::store() const { return mainStore_ ? settings() : ini_; }
 
 std::string TsymbolMan::cachedText(const std::string& name) {

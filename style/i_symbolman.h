@@ -37,6 +37,9 @@ public:
     // The symbol style named oldname gets the name newname; nothing when there is none.
     void RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, const std::string& newname);
 
+    // The names of the set's images, in set order; false when it has none.
+    bool BitmapList(Tstylesetrec& ssr, TStringList& list);
+
     // The cached definition lines of the basic symbol; false when there are none.
     bool GetBasicSymbolDef(const std::string& name, TStringList& list);
     // The basic symbol of the name ("solid circle" for a name that is none) in the working
