@@ -5,6 +5,7 @@
 //
 // The cache is rebuilt whole (the section erased first) each time the manager is made, in
 // one update of the store and one save.
+#include <memory>
 #include <string>
 
 #include "foundation/i_base_object.h"
@@ -37,6 +38,14 @@ public:
     // The symbol style named oldname gets the name newname; nothing when there is none.
     void RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, const std::string& newname);
 
+    // --- the set's images, decoded in the drawing tier (style_gui) ---
+    // The picture of the set's image of that name (any letter case), decoded on first use;
+    // else the image file of that name, read and added to the set; else nullptr. An image
+    // that does not decode is reported and gives nullptr. The picture stays the set's.
+    plat::Bitmap* getBitmap(Tstylesetrec& ssr, const std::string& name);
+    // With a bitmap, stores it under name (replacing an image of that name) and takes it
+    // from the caller; without, removes the image of that name.
+    void UpdateBitmap(Tstylesetrec& ssr, const std::string& name, std::unique_ptr<plat::Bitmap>& bm);
     // The names of the set's images, in set order; false when it has none.
     bool BitmapList(Tstylesetrec& ssr, TStringList& list);
 
