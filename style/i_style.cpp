@@ -6,6 +6,8 @@
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
 #include "style/i_stylesetman.h"
+#include "style/i_symbol.h"
+#include "style/i_symbolman.h"
 
 TonDemand<TstyleMan> styleman;
 
@@ -31,7 +33,7 @@ struct TstyleMan::Tdefaults {
     TarrowData arrow;
 };
 
-TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()) {
+TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()), fsym(std::make_unique<Tsymbol>()) {
     addKeywords(ffillTypes, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, &TstyleMan::FillName,
                 &TstyleMan::FillCode, *this);
     addKeywords(flineTypes, {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, &TstyleMan::lineName,

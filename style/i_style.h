@@ -43,6 +43,8 @@ class Tstyledef;
 class Tstylerec;
 class Tstylesetrec;
 class TstyleSetMan;
+class Tsymbol;
+class TsymbolMan;
 
 class TstyleMan : public TqvObject {
 public:
@@ -103,6 +105,19 @@ public:
     void getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, TStringList& list);
     // A new style of the type keyword under the next free number, with the definition's lines.
     Tstylerec* addRange(const std::string& typestr, Tstylesetrec& ssr, const TStringList& definition);
+
+    // --- symbols ---
+    // The symbol manager with the built-in symbols, made on first use.
+    TsymbolMan& symbolMan();
+    // Builds the shared symbol fsym from the lines of a symbol style record, bound to ssr and
+    // named by the record's "name"; sym is set to it. Always true.
+    bool getSymbol(Tstylesetrec& ssr, Tstylerec& sr, Tsymbol*& sym);
+    // A name that is the style number or global id of a style of ssr gives the symbol of that
+    // record; any other name the built-in symbol of that name, or the second built-in symbol
+    // when there is none. Bound to ssr. Always true: the lookup never fails.
+    bool getSymbol(Tstylesetrec& ssr, const std::string& name, Tsymbol*& sym);
+    // The shared symbol that getSymbol builds from records; the next call overwrites it.
+    std::unique_ptr<Tsymbol> fsym;
 
     // --- chart kinds: 1 "table" ... 8 "split circle"; any other code "single pie" ---
     std::string ChartName(int code) const;
@@ -258,6 +273,7 @@ private:
     std::mt19937 globalUids_{std::random_device{}()};
     Tstyledef* fstyleDef = nullptr;  // none: the default style
     std::unique_ptr<Tdefaults> defaults_;
+    std::unique_ptr<TsymbolMan> symbolMan_;
 };
 
 // The style manager, made on first use.

@@ -1,12 +1,15 @@
 // The style manager's lookups: styles of a set found by name, number or type and resolved
 // into a caller's style, the styles a style may be based on, and new range styles.
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "foundation/i_base_os.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
+#include "style/i_symbol.h"
+#include "style/i_symbolman.h"
 
 namespace {
 
@@ -92,4 +95,29 @@ Tstylerec* TstyleMan::addRange(const std::string& typestr, Tstylesetrec& ssr, co
     for (int i = 0; i < definition.count(); ++i) rec->a.add(definition[i]);
     rec->a.endUpdate();
     return rec;
+}
+
+TsymbolMan& TstyleMan::symbolMan() {
+    if (!symbolMan_) symbolMan_ = std::make_unique<TsymbolMan>();
+    return *symbolMan_;
+}
+
+bool TstyleMan::getSymbol(Tstylesetrec& ssr, Tstylerec& sr, Tsymbol*& sym) {
+    fsym->ssr = &ssr;
+    fsym->setdef(sr.a.text());
+    fsym->fname = Tos::ReadS(&sr.a, "name", "");
+    sym = fsym.get();
+    return true;
+}
+
+bool TstyleMan::getSymbol(Tstylesetrec& ssr, const std::string& name, Tsymbol*& sym) {
+    std::int64_t reference = -1;
+    if (isWholeNumber(name)) std::from_chars(name.data(), name.data() + name.size(), reference);
+    if (const int index = reference >= 0 ? ssr.IndexOf(reference) : -1; index >= 0)
+        return getSymbol(ssr, *ssr.getrec(index), sym);
+    TsymbolMan& man = symbolMan();
+    if (!man.hasBasicSymbols()) man.MakeBasicSymbols();
+    sym = man.getbasic(name);
+    sym->ssr = &ssr;
+    return true;
 }

@@ -157,9 +157,12 @@ void TSymbolData::clear() {
 
 void TSymbolData::setProperty(const std::string& key, const std::string& value) {
     if (!fsd || !fsd->ssr) return;
-    // The symbol and bitmap lookups in the set answer "not found" until the set holds symbols.
-    if (key == "type") symbolType = value;
-    else if (key == "colour") readColour(value, colour, tint);
+    // The bitmap lookup in the set answers "not found" until the set's images are decoded.
+    if (key == "type") {
+        symbolType = value;
+        Tsymbol* found = nullptr;
+        if (styleman->getSymbol(*fsd->ssr, value, found)) symb.assign(*found);
+    } else if (key == "colour") readColour(value, colour, tint);
     else if (key == "size") {
         if (const double d = number(value); d > 0) size = d;
     } else if (key == "rotation") rotation = number(value);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/i_base_types.h"
+#include "style/i_symbol.h"
 
 class Tstyledef;
 class Tstylesetrec;
@@ -69,7 +70,8 @@ public:
     double size = 3;
 };
 
-// The symbol part takes keys only while its owner belongs to a style set.
+// The symbol part takes keys only while its owner belongs to a style set. Its "type" looks
+// the symbol up in that set (styleman's getSymbol) and keeps a copy in symb.
 class TSymbolData : public TObject {
 public:
     void create(Tstyledef* sd);
@@ -83,6 +85,7 @@ public:
     Tstylesetrec* ssr = nullptr;  // the owner's style set at creation, not owned
     std::string ch = " ";
     std::string filename;
+    Tsymbol symb;  // a copy of the symbol that "type" found
     const plat::Bitmap* bm = nullptr;  // a bitmap of the style set, not owned
     TColor colour = 0;
     int tint = 100;

@@ -31,10 +31,16 @@ class TQVini;
 class Tstyledef;
 class Tstylesetrec;
 
-// An image of a set: the bytes of a BMP file under its name.
+namespace plat {
+class Bitmap;
+}
+
+// An image of a set: the bytes of a BMP file under its name, and the picture the drawing
+// tier decoded from them on first use (symbols and symbol parts borrow it).
 struct TstyleImage {
     std::string name;
     std::vector<std::uint8_t> bytes;
+    std::shared_ptr<plat::Bitmap> picture;
 };
 
 // A record's cached preview, made by the drawing tier; freed when the record's lines change.

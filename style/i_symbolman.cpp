@@ -88,8 +88,22 @@ void TsymbolMan::RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, con
     if (Tstylerec* sr = symbolNamed(ssr, oldname)) Tos::WriteS(&sr->a, "name", newname);
 }
 
+bool TsymbolMan::BitmapList(Tstylesetrec& ssr, TStringList& list) {
+    list.clear();
+    for (const TstyleImage& image : ssr.fBitmaps) list.add(image.name);
+    return list.count() > 0;
+}
+
+TQVini* TsymbolMan::store() const { return mainStore_ ? settings() : ini_; }
+
 std::string TsymbolMan::cachedText(const std::string& name) {
-    return ini_ ? Tos::deBarText(ini_->readString(kSection, name, "")) : "";
+    TQVini* ini = store();
+    return ini ? Tos::deBarText(ini->readString(kSection, name, "")) : "";
+}
+
+bool TsymbolMan::hasBasicSymbols() {
+    TQVini* ini = store();
+    return basicSymbols.count() > 0 && (!ini || ini->sectionExists(kSection));
 }
 
 bool TsymbolMan::GetBasicSymbolDef(const std::string& name, TStringList& list) {
@@ -108,10 +122,15 @@ Tsymbol* TsymbolMan::getbasic(const std::string& name) {
     return &symb;
 }
 
-void TsymbolMan::MakeBasicSymbols() { doMakeBasicSymbols(settings()); }
+void TsymbolMan::MakeBasicSymbols() {
+    doMakeBasicSymbols(settings());
+    ini_ = nullptr;
+    mainStore_ = true;
+}
 
 void TsymbolMan::doMakeBasicSymbols(TQVini* ini) {
     ini_ = ini;
+    mainStore_ = false;
     basicSymbols.clear();
     std::optional<TQViniUpdate> update;
     if (ini) {

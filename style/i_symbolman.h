@@ -5,6 +5,7 @@
 //
 // The cache is rebuilt whole (the section erased first) each time the manager is made, in
 // one update of the store and one save.
+#include <memory>
 #include <string>
 
 #include "foundation/i_base_object.h"
@@ -37,14 +38,28 @@ public:
     // The symbol style named oldname gets the name newname; nothing when there is none.
     void RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, const std::string& newname);
 
+    // --- the set's images, decoded in the drawing tier (style_gui) ---
+    // The picture of the set's image of that name (any letter case), decoded on first use;
+    // else the image file of that name, read and added to the set; else nullptr. An image
+    // that does not decode is reported and gives nullptr. The picture stays the set's.
+    plat::Bitmap* getBitmap(Tstylesetrec& ssr, const std::string& name);
+    // With a bitmap, stores it under name (replacing an image of that name) and takes it
+    // from the caller; without, removes the image of that name.
+    void UpdateBitmap(Tstylesetrec& ssr, const std::string& name, std::unique_ptr<plat::Bitmap>& bm);
+    // The names of the set's images, in set order; false when it has none.
+    bool BitmapList(Tstylesetrec& ssr, TStringList& list);
+
     // The cached definition lines of the basic symbol; false when there are none.
     bool GetBasicSymbolDef(const std::string& name, TStringList& list);
     // The basic symbol of the name ("solid circle" for a name that is none) in the working
     // symbol, which the next call overwrites.
     Tsymbol* getbasic(const std::string& name);
 
+    // Into the main settings store, which is looked up on each read: it may be made anew.
     void MakeBasicSymbols();
     void doMakeBasicSymbols(TQVini* ini);
+    // The names are listed and their store holds the cache.
+    bool hasBasicSymbols();
 
     // The basic names in list order, each with its id as the entry's object.
     TStringList basicSymbols;
@@ -56,5 +71,8 @@ private:
     std::string cachedText(const std::string& name);
     void buildSymbol(const std::string& name, int id, const std::vector<std::string>& elements);
 
-    TQVini* ini_ = nullptr;  // the store the cache was built into
+    TQVini* store() const;
+
+    TQVini* ini_ = nullptr;    // the store the cache was built into
+    bool mainStore_ = false;  // built into the main settings store
 };

@@ -7,7 +7,9 @@
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
+#include "foundation/i_base_ini.h"
 #include "style/i_styleset.h"
+#include "style/i_symbol.h"
 #include "style/tests/style_fixture.h"
 
 namespace {
@@ -97,6 +99,74 @@ TEST_F(StyleManager, LookupsByNumberAndName) {
     sd.name = "gone";
     styleman->quickGetStyle(empty, 5, sd);
     EXPECT_EQ(sd.name, "");
+}
+
+// Symbol style 40001 "flag" of one circle, global id 123456, and 40002 "bare" of no element.
+constexpr const char* kSymbolStyles =
+    "40001.type=symbol\r\n40001.id=123456\r\n40001.name=flag\r\n40001.cx=5\r\n40001.count=1\r\n"
+    "40001.element.0.type=circle\r\n40001.element.0.radius=25\r\n"
+    "40002.type=symbol\r\n40002.name=bare\r\n";
+
+TEST_F(StyleManager, ASymbolByStyleNumberOrGlobalIdIsBuiltFromItsRecord) {
+    Tstylesetrec set;
+    load(set, kSymbolStyles);
+    for (const char* reference : {"40001", "123456"}) {
+        SCOPED_TRACE(reference);
+        Tsymbol* sym = nullptr;
+        EXPECT_TRUE(styleman->getSymbol(set, reference, sym));
+        ASSERT_EQ(sym, styleman->fsym.get());
+        EXPECT_EQ(sym->fname, "flag");
+        EXPECT_EQ(sym->ssr, &set);
+        EXPECT_FALSE(sym->isPredefined);
+        EXPECT_EQ(sym->anchorx, 5);
+        ASSERT_EQ(sym->getcount(), 1);
+        EXPECT_EQ(sym->element(0).obType, Telement::kCircle);
+        EXPECT_EQ(sym->element(0).width, 50);
+    }
+    // The next record starts from a cleared symbol.
+    Tsymbol* sym = nullptr;
+    EXPECT_TRUE(styleman->getSymbol(set, "40002", sym));
+    EXPECT_EQ(sym->fname, "bare");
+    EXPECT_EQ(sym->getcount(), 0);
+    EXPECT_EQ(sym->anchorx, 0);
+}
+
+TEST_F(StyleManager, AnyOtherNameGivesItsBuiltInSymbolOrTheSecond) {
+    Tstylesetrec set;
+    load(set, kSymbolStyles);
+    const struct {
+        const char* name;
+        const char* symbol;
+        int uid, elements;
+    } cases[] = {
+        {"target", "target", 16, 2},
+        {"no such symbol", "solid circle", 1, 1},
+        {"40009", "solid circle", 1, 1},                 // a number the set does not hold
+        {"99999999999999999999", "solid circle", 1, 1},  // beyond every number
+        {"flag", "solid circle", 1, 1},                  // a set's symbol goes by number only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tsymbol* sym = nullptr;
+        EXPECT_TRUE(styleman->getSymbol(set, c.name, sym));
+        ASSERT_NE(sym, nullptr);
+        EXPECT_NE(sym, styleman->fsym.get());
+        EXPECT_EQ(sym->fname, c.symbol);
+        EXPECT_EQ(sym->uid, c.uid);
+        EXPECT_EQ(sym->getcount(), c.elements);
+        EXPECT_TRUE(sym->isPredefined);
+        EXPECT_EQ(sym->ssr, &set);
+    }
+}
+
+TEST_F(StyleManager, BuiltInSymbolsAreMadeAgainWhenTheirCacheIsGone) {
+    Tstylesetrec set;
+    Tsymbol* sym = nullptr;
+    styleman->getSymbol(set, "target", sym);
+    settings()->EraseSection("symbols");
+    EXPECT_TRUE(styleman->getSymbol(set, "target", sym));
+    EXPECT_EQ(sym->getcount(), 2);
+    EXPECT_TRUE(settings()->sectionExists("symbols"));
 }
 
 TEST_F(StyleManager, TheDefaultStyleOfATypeIsTheFirstWithoutName) {

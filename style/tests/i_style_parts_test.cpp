@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "style/i_style.h"
+#include "style/i_style_parts.h"
 #include "style/i_styledef.h"
+#include "style/i_styleset.h"
+#include "style/i_symbol.h"
+#include "style/tests/style_fixture.h"
 
 namespace {
 
@@ -139,6 +143,37 @@ TEST(StyleParts, SymbolPartTakesNoKeysWithoutAStyleSet) {
     apply(sd, "symbol.type=solid square");
     EXPECT_EQ(sd.Symbol->size, 4);
     EXPECT_EQ(sd.Symbol->symbolType, "");
+    EXPECT_EQ(sd.Symbol->symb.fname, "");
+}
+
+TEST_F(StyleTest, TheSymbolPartKeepsACopyOfTheSymbolItsTypeNames) {
+    Tstylesetrec set;
+    load(set, "[styles]\r\n40001.type=symbol\r\n40001.name=flag\r\n40001.count=1\r\n"
+              "40001.element.0.type=circle\r\n40002.type=symbol\r\n40002.name=bare\r\n"
+              "20001.type=point\r\n20001.symbol.type=40001\r\n"
+              "20002.type=point\r\n20002.symbol.type=target\r\n"
+              "20003.type=point\r\n20003.symbol.size=5\r\n");
+    const struct {
+        int style;
+        const char* symbol;
+        int uid, elements;
+    } cases[] = {
+        {20001, "flag", 0, 1},
+        {20002, "target", 16, 2},
+        {20003, "solid circle", 1, 1},  // the default type, set through the key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        Tstyledef sd;
+        ASSERT_TRUE(set.getStyleDef(sd, set.IndexOf(c.style)));
+        ASSERT_NE(sd.Symbol, nullptr);
+        Tsymbol* shared = nullptr;
+        styleman->getSymbol(set, "40002", shared);  // the shared symbols change; the copy does not
+        styleman->getSymbol(set, "none", shared);
+        EXPECT_EQ(sd.Symbol->symb.fname, c.symbol);
+        EXPECT_EQ(sd.Symbol->symb.uid, c.uid);
+        EXPECT_EQ(sd.Symbol->symb.getcount(), c.elements);
+    }
 }
 
 TEST(StyleParts, EffectAssignCopiesOrClears) {

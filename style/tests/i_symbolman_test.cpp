@@ -169,6 +169,18 @@ TEST_F(SymbolMan, SymbolStylesOfASet) {
     EXPECT_FALSE(man.symbolExists(set, "x"));
 }
 
+TEST_F(SymbolMan, TheBitmapListNamesTheImagesOfTheSet) {
+    TsymbolMan man(nullptr);
+    Tstylesetrec set;
+    TStringList list;
+    list.add("stale");
+    EXPECT_FALSE(man.BitmapList(set, list));
+    EXPECT_EQ(list.count(), 0);
+    set.fBitmaps = {{"Church", {}}, {"mill", {}}};
+    EXPECT_TRUE(man.BitmapList(set, list));
+    EXPECT_EQ(list.text(), "Church\r\nmill\r\n");
+}
+
 TEST_F(SymbolMan, DuplicatesFollowTheirSourceOrComeFromABasicSymbol) {
     TQVini ini;
     TsymbolMan man(&ini);
