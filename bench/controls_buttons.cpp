@@ -23,6 +23,9 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// The counting replacements of the global operators hand out malloc's memory and give it
+// back with free, which GCC takes for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -40,7 +40,7 @@ class Bitmap;
 struct TstyleImage {
     std::string name;
     std::vector<std::uint8_t> bytes;
-    std::shared_ptr<plat::Bitmap> picture;
+    std::shared_ptr<plat::Bitmap> picture = nullptr;
 };
 
 // A record's cached preview, made by the drawing tier; freed when the record's lines change.
