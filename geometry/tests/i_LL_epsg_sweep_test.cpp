@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "geometry/tests/latlong_fixture.h"
 
@@ -15,22 +20,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The per-code files are made once for the whole suite.
+// The regeneration test makes the per-code files in a folder of its own. The other tests
+// share one folder for all the test programs of a run: the first makes its files, under a lock,
+// and the later ones find them up to date.
 class EpsgSweepTest : public LatLongTest {
 protected:
     static void SetUpTestSuite() {
         std::random_device seed;
         user = fs::temp_directory_path() / ("qv-epsg-" + std::to_string(seed()));
         fs::create_directories(user);
+        shared = fs::temp_directory_path() /
+                 ("qv-epsg-shared-" + std::to_string(std::hash<std::string>()(QV_DATA_DIR)));
+        fs::create_directories(shared);
     }
     static void TearDownTestSuite() { fs::remove_all(user); }
 
-    Tepsg& shipped() { return useEpsg(QV_DATA_DIR, user.string() + "/"); }
+    Tepsg& regenerated() { return useEpsg(QV_DATA_DIR, user.string() + "/"); }
+    Tepsg& shipped() {
+        const int lock = ::open((shared.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
+        ::flock(lock, LOCK_EX);
+        Tepsg& epsg = useEpsg(QV_DATA_DIR, shared.string() + "/");
+        ::close(lock);
+        return epsg;
+    }
 
-    static fs::path user;
+    static fs::path user, shared;
 };
 
-fs::path EpsgSweepTest::user;
+fs::path EpsgSweepTest::user, EpsgSweepTest::shared;
 
 std::vector<std::string> shippedLines() {
     TStringList lines;
@@ -43,7 +60,7 @@ std::vector<std::string> shippedLines() {
 }  // namespace
 
 TEST_F(EpsgSweepTest, FilesRegenerateFromEpsgTxt) {
-    Tepsg& epsg = shipped();
+    Tepsg& epsg = regenerated();
     const std::vector<std::string> lines = shippedLines();
     ASSERT_EQ(epsg.masterList.count(), int(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -61,7 +78,7 @@ TEST_F(EpsgSweepTest, FilesRegenerateFromEpsgTxt) {
 
     // A second start finds the files up to date and reads the list back.
     const std::string lastCode = lines.back().substr(0, lines.back().find(':'));
-    Tepsg& again = shipped();
+    Tepsg& again = regenerated();
     ASSERT_EQ(again.masterList.count(), int(lines.size()));
     EXPECT_EQ(again.masterList.object(again.masterList.count() - 1), std::stoi(lastCode));
 }

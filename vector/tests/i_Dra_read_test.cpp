@@ -129,16 +129,21 @@ TEST_F(DraTest, TheSizeThresholdDecidesTheReadingMode) {
         {TreadDra::wholeReadLimit - 1, false, false, true},
         {TreadDra::wholeReadLimit - 1, true, true, false},
     };
+    std::int64_t written = -1;  // the cases of one size share its file
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + (c.callerWhole ? " whole" : " lazy") + (c.force ? " forced" : ""));
-        TgobArray g;
-        g.addPoint(1, 1);
-        const std::string padding = path("pad.bin");
-        writeFileBytes(padding, std::string(static_cast<std::size_t>(c.size - base - 28 - 2 * 43), 'p'));
-        g.FindOrAddFile(-1, padding, false);
-        g.fileList.image(0).original = std::string(43, 'n');  // 43 characters of name
-        saved(g);
-        ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(dra())), c.size);
+        if (c.size != written) {
+            TgobArray g;
+            g.addPoint(1, 1);
+            const std::string padding = path("pad.bin");
+            writeFileBytes(padding, std::string(static_cast<std::size_t>(c.size - base - 28 - 2 * 43), 'p'));
+            g.FindOrAddFile(-1, padding, false);
+            g.fileList.image(0).original = std::string(43, 'n');  // 43 characters of name
+            TwriteDra writer;
+            ASSERT_TRUE(writer.write(g, dra())) << writer.err();
+            ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(dra())), c.size);
+            written = c.size;
+        }
         TreadDra reader;
         reader.ReadAtOnce = c.callerWhole;
         reader.forcereadAtOnce = c.force;
