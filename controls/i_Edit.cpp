@@ -56,3 +56,10 @@ void finalizeEdit() {
     fwaitman = nullptr;
     dlgs.clear();
 }
+
+void useInterfaceFont(plat::Control& control, int points) {
+    plat::Font font = control.font();
+    font.name = os->fontname();
+    control.setFont(font);
+    control.setFontSize(points);
+}

@@ -64,3 +64,6 @@ void addDlg(TObject* dlg);
 void removeDlg(TObject* dlg);
 
 void finalizeEdit();
+
+// Gives the control the services object's interface font at the size in points.
+void useInterfaceFont(plat::Control& control, int points);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/i_Edit.h"
 #include "controls/i_dlg.h"
 #include "controls/i_glyphs.h"
 #include "foundation/i_Font.h"
@@ -17,13 +18,6 @@ constexpr TColor kDisabledGrey = 14474460, kDarkGrey = 0x404040, kSilver = 0xC0C
 constexpr int kEdge = 2, kLeastPopUpWidth = 100;
 constexpr int kTicked = 0xFE, kUnticked = 0xA8;
 
-void useInterfaceFont(plat::Control& control) {
-    plat::Font font = control.font();
-    font.name = os->fontname();
-    control.setFont(font);
-    control.setFontSize(os->fontsize());
-}
-
 // y of text whose cell is centred between the rectangle's top and bottom.
 int centredTop(const plat::Canvas& canvas, const plat::Rect& rect) {
     const plat::TextMetrics m = canvas.textMetrics();
@@ -33,7 +27,7 @@ int centredTop(const plat::Canvas& canvas, const plat::Rect& rect) {
 }  // namespace
 
 TlistBox::TlistBox(plat::Control* owner) : plat::ListBox(owner) {
-    useInterfaceFont(*this);
+    useInterfaceFont(*this, os->fontsize());
     setItemHeight(os->gp(18));
 }
 
@@ -68,7 +62,7 @@ void TlistBox::scrollIntoView() {
 
 void TlistBox::WndProc(plat::Message& message) {
     if (message.msg != rescaleMessage) return plat::ListBox::WndProc(message);
-    useInterfaceFont(*this);
+    useInterfaceFont(*this, os->fontsize());
     setItemHeight(os->gp(16));
 }
 

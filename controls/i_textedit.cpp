@@ -14,13 +14,6 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kMaroon = 128;
 constexpr TColor kDisabledGrey = 14474460;
 
-void useInterfaceFont(plat::Control& control, int points) {
-    plat::Font font = control.font();
-    font.name = os->fontname();
-    control.setFont(font);
-    control.setFontSize(points);
-}
-
 // The text with each CR LF, LF or CR replaced by the separator.
 std::string joinLines(const std::string& text, const std::string& separator) {
     std::string joined;
