@@ -54,8 +54,10 @@ function(qv_add_folder name)
   # Where a test finds the fixtures and scripts beside it.
   target_compile_definitions(${name}_tests PRIVATE QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/")
   # The tests are listed when the program is linked, beside the rest of the build, rather
-  # than one program after another when CTest starts.
+  # than one program after another when CTest starts. A sanitized GUI program can take
+  # longer than CMake's five seconds to list its tests on a loaded machine.
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE POST_BUILD
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
