@@ -1,7 +1,9 @@
 // The style manager's global and its colour texts, which util's name table reads.
 #include "style/i_style.h"
 
+#include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
+#include "foundation/i_base_units.h"
 #include "foundation/i_base_util.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
@@ -77,6 +79,20 @@ double TstyleMan::PixelWidthD(double mms, double min) {
 }
 
 int TstyleMan::PixelWidth(double mms) { return roundEven(PixelWidthD(mms)); }
+
+std::string TstyleMan::ToMetric(const std::string& s) const {
+    double value = 0;
+    if (!os->StrToDouble(s, value)) value = 0;
+    return Tos::DoubleToStrUK(units->ToMetric(value, units->PaperUnits) * 1000, 6);
+}
+
+std::string TstyleMan::FromMetric(double mms) const {
+    return os->DoubleToStr(units->FromMetric(mms / 1000, units->PaperUnits), 2);
+}
+
+std::string TstyleMan::UnitStr(bool sizeOnTheGround) const {
+    return sizeOnTheGround ? units->LinearUnitStr() : units->PaperUnitStr();
+}
 
 std::string TstyleMan::ChartName(int code) const {
     static const char* const names[] = {"table", "shop label", "pie", "histogram", "unit histogram", "graph", "rose", "split circle"};

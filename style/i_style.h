@@ -33,8 +33,14 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
+#include "platform/rect.h"
 
+namespace plat {
+class Canvas;
+class Control;
+}  // namespace plat
 class TarrowData;
+class TQVini;
 class TFillData;
 class TFontData;
 class TLineData;
@@ -84,6 +90,17 @@ public:
     TColor ghostcolour = 14474460;
     std::string defaultStylefile;
 
+    // --- canvases (drawn in the drawing tier, style_gui) ---
+    // Pen 1 pixel, solid, black; brush solid, white; font "Arial", 9 points, plain.
+    void DefaultCanvas(plat::Canvas& canvas);
+    // The rectangle that a metafile fills in box, scaled equally in both directions and
+    // centred. Metafiles are not drawn yet, so the canvas stays as it is. Bytes that begin
+    // with no metafile header, or empty bounds, give an empty rectangle.
+    plat::Rect emfToBox(plat::Canvas& canvas, const plat::Rect& box, const std::vector<std::uint8_t>& meta);
+    // The caption's interface text (group "styles") left of the edit, and the unit of
+    // sizes (UnitStr) right of it.
+    void SizeCaption(plat::Canvas& canvas, const plat::Control& edit, const std::string& caption, bool sizeOnGround);
+
     // --- style lookup: each resolves a style of ssr into sd ---
     // The first style of that type and name; false, sd untouched, when there is none.
     bool getStyle(Tstylesetrec& ssr, const std::string& name, int obtype, Tstyledef& sd);
@@ -110,7 +127,8 @@ public:
     // The symbol manager with the built-in symbols, made on first use.
     TsymbolMan& symbolMan();
     // Builds the shared symbol fsym from the lines of a symbol style record, bound to ssr and
-    // named by the record's "name"; sym is set to it. Always true.
+    // named by the record's "name"; image elements get the pictures of the set's images they
+    // name (the set's, decoded by the symbol manager). sym is set to it. Always true.
     bool getSymbol(Tstylesetrec& ssr, Tstylerec& sr, Tsymbol*& sym);
     // A name that is the style number or global id of a style of ssr gives the symbol of that
     // record; any other name the built-in symbol of that name, or the second built-in symbol
@@ -146,6 +164,31 @@ public:
     // a header of "id", "type" and every property key of those styles sorted in any letter
     // case, then per style its number, type keyword and values. False when not written.
     bool ExportStyles(Tstylesetrec& ssr, const std::string& filename, const std::vector<int>& obtypes = {});
+    // Reads a style table into the set: a row whose number the set holds replaces that
+    // style, the others are appended; the type column gives the type, every other non-empty
+    // field a line under its column's key. Quoted fields keep their commas, and a doubled
+    // quote reads as one. The set changes only when the whole table reads: false, the set
+    // untouched, for fewer than two lines, a header not beginning with "id" and "type"
+    // (exactly), or a row with another number of fields or a number that is none.
+    bool importStyles(const std::string& source, Tstylesetrec& target);
+    // Into the style file target (a new one when missing), saved only when the table reads.
+    bool importStyles(const std::string& source, const std::string& target);
+    // Replaces the store's [styles] by those of defaultStylefile, else of the default style
+    // file in the program folder, else by a default polygon, line, point and text style.
+    void SaveDefaultStyles(TQVini& ini);
+    // The number and record of each style of the set whose type is in obTypes, in set order;
+    // cleared, and empty without a set.
+    void getTypeList(const std::vector<int>& obTypes, Tstylesetrec* ssr, TStringList& list);
+    void getTypeList(int obType, Tstylesetrec* ssr, TStringList& list) { getTypeList(std::vector<int>{obType}, ssr, list); }
+
+    // --- units of the style editor ---
+    // A length in the paper unit, with the locale's decimal separator (0 when it is no
+    // number), as millimetres with six decimals and a point.
+    std::string ToMetric(const std::string& s) const;
+    // Millimetres as the paper unit with two decimals and the locale's separator.
+    std::string FromMetric(double mms) const;
+    // The short name of the ground unit, or of the paper unit.
+    std::string UnitStr(bool sizeOnTheGround) const;
 
     // --- global ids of style records: 100000 up to 2000099999 ---
     std::uint32_t newGlobalUid();

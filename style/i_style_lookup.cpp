@@ -88,6 +88,16 @@ void TstyleMan::getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, T
     }
 }
 
+void TstyleMan::getTypeList(const std::vector<int>& obTypes, Tstylesetrec* ssr, TStringList& list) {
+    list.clear();
+    if (!ssr) return;
+    for (int i = 0; i < ssr->getcount(); ++i) {
+        Tstylerec* rec = ssr->getrec(i);
+        if (rec->obType <= 255 && std::find(obTypes.begin(), obTypes.end(), rec->obType) != obTypes.end())
+            list.add(ssr->list[i], reinterpret_cast<std::intptr_t>(rec));
+    }
+}
+
 Tstylerec* TstyleMan::addRange(const std::string& typestr, Tstylesetrec& ssr, const TStringList& definition) {
     Tstylerec* rec = ssr.add(ObjectCode(typestr));
     rec->a.beginUpdate();
@@ -105,6 +115,8 @@ TsymbolMan& TstyleMan::symbolMan() {
 bool TstyleMan::getSymbol(Tstylesetrec& ssr, Tstylerec& sr, Tsymbol*& sym) {
     fsym->ssr = &ssr;
     fsym->setdef(sr.a.text());
+    for (const auto& element : fsym->elements)
+        if (!element->bitmapfile.empty()) element->bm = symbolMan().imagePicture(ssr, element->bitmapfile);
     fsym->fname = Tos::ReadS(&sr.a, "name", "");
     sym = fsym.get();
     return true;

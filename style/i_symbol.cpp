@@ -47,6 +47,7 @@ void Tsymbol::assign(const Tsymbol& source) {
     hidden = source.hidden;
     if (uid == kFontSymbol) fontname = source.fontname, ch = source.ch;
     if (uid == kBitmapSymbol) bm = source.bm;
+    preview = source.preview;
     for (const auto& e : source.elements) duplicate(*e);
 }
 

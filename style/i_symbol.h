@@ -7,6 +7,7 @@
 // "element.<N>.<key>" for element N below the count. Reading applies the symbol's own keys
 // first, then the element keys, so "count" always comes before its elements. A count above
 // kMaxElements is refused.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,10 @@ public:
     Tsymbol(const Tsymbol&) = delete;
     Tsymbol& operator=(const Tsymbol&) = delete;
 
-    // Drops the elements and the definition's settings; name, id and the list height stay.
+    // Drops the elements and the definition's settings; name, id, preview and the list height stay.
     void clear();
     // Clears, then takes the other's id, name, drawing colour, anchor, hidden flag, font
-    // (font symbols), bitmap (bitmap symbols) and copies of its elements.
+    // (font symbols), bitmap (bitmap symbols), preview and copies of its elements.
     void assign(const Tsymbol& source);
 
     // The definition lines; sets each element's position and owner.
@@ -56,6 +57,8 @@ public:
     int uid = 0;
     bool isPredefined = false;
     Tstylesetrec* ssr = nullptr;  // not owned
+    // The preview picture as the bytes of a JPEG file; empty until the symbol editor draws one.
+    std::vector<std::uint8_t> preview;
     int listHeight = 0;
     std::string description;
     std::string fontname, ch;

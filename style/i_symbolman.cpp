@@ -150,3 +150,11 @@ void TsymbolMan::buildSymbol(const std::string& name, int id, const std::vector<
     symb.uid = id;
     for (const std::string& text : elements) applyElementText(symb.element(symb.add()), text);
 }
+
+plat::Bitmap* TsymbolMan::imagePicture(Tstylesetrec& ssr, const std::string& name) {
+    const int index = ssr.imageIndex(name);
+    if (index < 0) return nullptr;
+    TstyleImage& image = ssr.fBitmaps[index];
+    if (!image.picture && decodeImage) decodeImage(image);
+    return image.picture.get();
+}

@@ -13,6 +13,7 @@
 #include "style/i_symbol.h"
 
 class TQVini;
+struct TstyleImage;
 class Tstylerec;
 class Tstylesetrec;
 
@@ -39,6 +40,14 @@ public:
     void RenameSymbol(Tstylesetrec& ssr, const std::string& oldname, const std::string& newname);
 
     // --- the set's images, decoded in the drawing tier (style_gui) ---
+    // Decodes an image's bytes into its picture; false (and reported) when they do not
+    // decode. The drawing tier installs it (installImageDecoder); without one, no picture
+    // is decoded here.
+    using TimageDecoder = bool (*)(TstyleImage& image);
+    TimageDecoder decodeImage = nullptr;
+    // The picture of the set's image of that name (any letter case), decoded on first use;
+    // nullptr when the set has no such image, it does not decode or there is no decoder.
+    plat::Bitmap* imagePicture(Tstylesetrec& ssr, const std::string& name);
     // The picture of the set's image of that name (any letter case), decoded on first use;
     // else the image file of that name, read and added to the set; else nullptr. An image
     // that does not decode is reported and gives nullptr. The picture stays the set's.

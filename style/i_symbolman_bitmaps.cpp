@@ -8,6 +8,7 @@
 #include "platform/bitmap.h"
 #include "style/i_styleset.h"
 #include "style/i_symbolman.h"
+#include "style/i_symbolman_bitmaps.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ bool decode(TstyleImage& image) {
 }
 
 }  // namespace
+
+void installImageDecoder(TsymbolMan& man) { man.decodeImage = decode; }
 
 plat::Bitmap* TsymbolMan::getBitmap(Tstylesetrec& ssr, const std::string& name) {
     if (const int index = ssr.imageIndex(name); index >= 0) {

@@ -34,6 +34,15 @@ TEST_F(StyleTable, HeaderOfSortedKeysThenOneRowPerStyleQuotedWhereNeeded) {
               "10002,line,,\"10,20,30\",,\"Path, \"\"old\"\"\"\r\n");
 }
 
+TEST_F(StyleTable, AStyleWithoutAKeyLeavesItsFieldEmptyAndBare) {
+    Tstylesetrec two;
+    load(two, "[styles]\r\n1.type=polygon\r\n1.name=Wood\r\n1.fill.colour=green\r\n"
+              "10001.type=line\r\n10001.name=Road\r\n10001.line.width=0.5\r\n");
+    const std::string path = file("two.csv");
+    ASSERT_TRUE(styleman->ExportStyles(two, path));
+    EXPECT_EQ(readFileBytes(path), "id,type,fill.colour,line.width,name\r\n1,polygon,green,,Wood\r\n10001,line,,0.5,Road\r\n");
+}
+
 TEST_F(StyleTable, ATypeFilterWritesOnlyThoseStylesAndTheirKeys) {
     const std::string path = file("lines.csv");
     ASSERT_TRUE(styleman->ExportStyles(set, path, {2}));

@@ -8,6 +8,7 @@
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_units.h"
 #include "style/i_styleset.h"
 #include "style/i_symbol.h"
 #include "style/tests/style_fixture.h"
@@ -73,6 +74,33 @@ TEST_F(StyleManager, PixelWidths) {
     styleman->currentMp = 0;
     styleman->PixelWidthD(10);
     EXPECT_EQ(styleman->currentMp, 1.0);
+}
+
+TEST_F(StyleManager, SizesOfTheStyleEditorInThePaperUnit) {
+    TunitsGuard guard(*units);
+    const struct {
+        int paperUnit;
+        char16_t separator;
+        const char* typed;
+        const char* mms;
+        double shown;
+        const char* shownText;
+    } cases[] = {
+        {4, u'.', "2.5", "2.500000", 2.5, "2.50"},
+        {54, u'.', "1", "25.400000", 50.8, "2.00"},   // inches
+        {3, u',', "0,5", "5.000000", 12.345, "1,23"},  // centimetres, decimal comma
+        {4, u'.', "wide", "0.000000", 0, "0.00"},
+    };
+    for (const auto& c : cases) {
+        units->PaperUnits = c.paperUnit;
+        setSeparators(c.separator, c.separator == u',' ? u'.' : u',');
+        EXPECT_EQ(styleman->ToMetric(c.typed), c.mms) << c.typed;
+        EXPECT_EQ(styleman->FromMetric(c.shown), c.shownText) << c.shown;
+    }
+    units->PaperUnits = 4;
+    units->LinearUnits = 53;
+    EXPECT_EQ(styleman->UnitStr(false), "mm");
+    EXPECT_EQ(styleman->UnitStr(true), "ft");
 }
 
 TEST_F(StyleManager, LookupsByNumberAndName) {

@@ -200,8 +200,10 @@ TEST_F(Symbols, AssignCopiesElementsButNotTheDefinitionColour) {
     source.uid = Tsymbol::kFontSymbol;
     source.fontname = "Symbol";
     source.ch = "x";
+    source.preview = {0xFF, 0xD8, 0xFF, 0xD9};
     Tsymbol copy;
     copy.assign(source);
+    EXPECT_EQ(copy.preview, source.preview);
     EXPECT_EQ(copy.fname, "s");
     EXPECT_EQ(copy.fontname, "Symbol");
     EXPECT_EQ(copy.colour, 255);
@@ -211,6 +213,8 @@ TEST_F(Symbols, AssignCopiesElementsButNotTheDefinitionColour) {
     EXPECT_NE(&copy.element(0), &source.element(0));
     EXPECT_EQ(copy.element(0).parent, &copy);
     EXPECT_EQ(copy.element(0).xy, source.element(0).xy);
+    copy.setdef("name=t\r\n");  // reading keeps the preview
+    EXPECT_EQ(copy.preview, source.preview);
 }
 
 TEST_F(Symbols, ElementListOperations) {

@@ -10,7 +10,10 @@
 #include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
 #include "style/i_styleset.h"
+#include "style/i_style.h"
+#include "style/i_symbol.h"
 #include "style/i_symbolman.h"
+#include "style/i_symbolman_bitmaps.h"
 #include "style/tests/style_fixture.h"
 
 namespace {
@@ -95,6 +98,29 @@ TEST_F(SymbolBitmaps, UpdatingReplacesTakesOverOrRemoves) {
 
     man.UpdateBitmap(set, "mill", bm);
     EXPECT_TRUE(set.fBitmaps.empty());
+}
+
+TEST_F(SymbolBitmaps, LookedUpSymbolsShowTheSetsPicturesThroughTheInstalledDecoder) {
+    load(set,
+         "[styles]\r\n40001.type=symbol\r\n40001.name=mill\r\n40001.count=3\r\n"
+         "40001.element.0.type=image\r\n40001.element.0.bitmap file=MILL\r\n"
+         "40001.element.1.type=image\r\n40001.element.1.bitmap file=absent\r\n"
+         "40001.element.2.type=circle\r\n");
+    set.fBitmaps = {{"Mill", bmpBytes(*redBitmap(3, 2)), nullptr}};
+    TsymbolMan& symbols = styleman->symbolMan();
+    TscopedValue<TsymbolMan::TimageDecoder> noDecoder(symbols.decodeImage, nullptr);
+    Tsymbol* sym = nullptr;
+    ASSERT_TRUE(styleman->getSymbol(set, "40001", sym));
+    EXPECT_EQ(sym->element(0).bm, nullptr);  // nothing decodes pictures without the drawing tier
+    EXPECT_EQ(set.fBitmaps[0].picture, nullptr);
+
+    installImageDecoder(symbols);
+    ASSERT_TRUE(styleman->getSymbol(set, "40001", sym));
+    ASSERT_NE(sym->element(0).bm, nullptr);
+    EXPECT_EQ(sym->element(0).bm, set.fBitmaps[0].picture.get());  // the set's own, not a copy
+    EXPECT_EQ(sym->element(0).bm->pixel(2, 1), kRed);
+    EXPECT_EQ(sym->element(1).bm, nullptr);
+    EXPECT_EQ(sym->element(2).bm, nullptr);
 }
 
 }  // namespace
