@@ -83,6 +83,17 @@ TEST_F(CheckBoxTest, TheGlyphIsGreenTickedDarkRedNotAndVariousInVarColour) {
     EXPECT_EQ(pixelsOf(varColour), 0) << "disabled is silver";
 }
 
+TEST_F(CheckBoxTest, TheBracketedPartOfTheCaptionIsBlueOnlyWhileEnabled) {
+    constexpr TColor kBlue = 0xFF0000;
+    box->setCaption("Size [mm]");
+    EXPECT_GT(pixelsOf(kBlue), 0);
+    box->setEnabled(false);
+    EXPECT_EQ(pixelsOf(kBlue), 0);
+    box->setEnabled(true);
+    box->setCaption("Size mm");
+    EXPECT_EQ(pixelsOf(kBlue), 0);
+}
+
 TEST_F(CheckBoxTest, ColourZeroTakesTheParentsColourAtTheNextDraw) {
     form->setColour(0x30A0F0);
     box->setColour(0);

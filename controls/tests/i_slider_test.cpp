@@ -8,6 +8,7 @@
 #include "controls/i_sliderlite.h"
 #include "controls/i_textedit.h"
 #include "controls/tests/controls_fixture.h"
+#include "platform/bitmap.h"
 #include "platform/pointer.h"
 #include "platform/testing/native_probe.h"
 
@@ -67,7 +68,37 @@ TEST_F(SliderTest, HoveringPreviewsTheValueInTheEditAndLeavingShowsThePositionAg
     EXPECT_DOUBLE_EQ(slider->getpos(), 20);
     plat::userMouse(*slider, UserMouse::Leave);
     EXPECT_EQ(slider->edit->gettext(), "20");
+    plat::userFocus(*slider->edit);
+    plat::userMouse(*slider, UserMouse::Move, atShare(0.7), 7);
+    EXPECT_EQ(slider->edit->gettext(), "20") << "hovering leaves the edit alone while it is typed into";
     EXPECT_EQ(changes, 0);
+}
+
+// The columns of the bar's middle row in the colour.
+int barColumns(Tslider& slider, TColor colour) {
+    plat::Bitmap bm(slider.width(), slider.height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    slider.renderTo(bm, false);
+    int count = 0;
+    for (int x = 0; x < slider.getBarRight(); ++x) count += (bm.pixel(x, 7) & 0xFFFFFF) == colour;
+    return count;
+}
+
+TEST_F(SliderTest, TheBarIsFilledUpToThePositionOrShowsAThumbLineOnAGradient) {
+    const int right = slider->getBarRight();
+    struct Case {
+        double position;
+        int filled;
+    };
+    for (const Case& c : {Case{0, 0}, Case{50, (right - 2) / 2}, Case{100, right - 2}}) {
+        slider->setpos(c.position);
+        EXPECT_NEAR(barColumns(*slider, slider->barcolour), c.filled, 1) << c.position;
+    }
+    slider->bargrad1 = 0x0000FF;
+    slider->bargrad2 = 0xFF0000;
+    slider->setpos(50);
+    EXPECT_EQ(barColumns(*slider, slider->barcolour), 0);
+    EXPECT_EQ(barColumns(*slider, 0xFFFFFF), 1) << "one white thumb line";
 }
 
 TEST_F(SliderTest, TheSpinStripHintsAndSetsByTheHeightOfThePointer) {
