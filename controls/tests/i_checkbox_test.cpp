@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "controls/i_Edit.h"
 #include "controls/i_checkbox.h"
@@ -92,6 +93,28 @@ TEST_F(CheckBoxTest, TheBracketedPartOfTheCaptionIsBlueOnlyWhileEnabled) {
     box->setEnabled(true);
     box->setCaption("Size mm");
     EXPECT_EQ(pixelsOf(kBlue), 0);
+}
+
+TEST_F(CheckBoxTest, WithoutAutoSizeTheCaptionWrapsWithinTheWidth) {
+    box->setAutosize(false);
+    box->setBounds(10, 10, 90, 60);
+    box->setCaption("Keep the labels of every layer upright");
+    EXPECT_EQ(box->width(), 90);
+    plat::Bitmap bm(box->width(), box->height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    box->renderTo(bm, false);
+    const auto dark = [&](int x, int y) {
+        const int p = bm.pixel(x, y);
+        return (p & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && ((p >> 16) & 0xFF) < 128;
+    };
+    std::vector<bool> inked(bm.height());
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = os->gp(14); x < bm.width(); ++x) inked[y] = inked[y] || dark(x, y);
+    int lines = 0;
+    for (int y = 1; y < bm.height(); ++y) lines += inked[y] && !inked[y - 1];
+    EXPECT_GE(lines, 2);
+    for (int x = bm.width() - os->gp(4); x < bm.width(); ++x)
+        for (int y = 0; y < bm.height(); ++y) EXPECT_FALSE(dark(x, y)) << "the margin at the right stays clear " << x << "," << y;
 }
 
 TEST_F(CheckBoxTest, ColourZeroTakesTheParentsColourAtTheNextDraw) {
