@@ -9,6 +9,7 @@
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
+#include "platform/bitmap.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
@@ -58,6 +59,31 @@ TEST_F(OptionBoxTest, AReleaseSelectsTheRowUnderTheMouseAndTheMarginsClearIt) {
     plat::userClick(*box, 20, bottom);
     EXPECT_EQ(box->itemIndex(), -1);
     EXPECT_EQ(clicks, (std::vector<int>{1, 2, -1, -1})) << "every release clicks";
+}
+
+// Pixels of the row in pure blue, the colour of the option under the mouse.
+int bluePixels(ToptionBox& box, int row) {
+    plat::Bitmap bm(box.width(), box.height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    box.renderTo(bm, false);
+    const int top = os->gp(4) + row * box.rowHeight();
+    int count = 0;
+    for (int y = top; y < top + box.rowHeight(); ++y)
+        for (int x = os->gp(16); x < bm.width(); ++x) {
+            const int p = bm.pixel(x, y);
+            count += (p & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && ((p >> 16) & 0xFF) > 192;
+        }
+    return count;
+}
+
+TEST_F(OptionBoxTest, TheOptionUnderTheMouseIsBlueUntilTheMouseLeaves) {
+    const int y = os->gp(4) + box->rowHeight() / 2;
+    EXPECT_EQ(bluePixels(*box, 0), 0);
+    plat::userMouse(*box, UserMouse::Move, 20, y);
+    EXPECT_GT(bluePixels(*box, 0), 0);
+    EXPECT_EQ(bluePixels(*box, 2), 0);
+    plat::userMouse(*box, UserMouse::Leave);
+    EXPECT_EQ(bluePixels(*box, 0), 0);
 }
 
 TEST_F(OptionBoxTest, ADoubleClickOnARowSelectsItAndFiresOnlyWhenSet) {
