@@ -18,6 +18,10 @@ struct Tglyph {
 constexpr Tglyph kGlyphs[] = {
     {TsymbolFont::Wingdings, 0x30, U'\u25A3'},  // folder
     {TsymbolFont::Wingdings, 0x33, U'\u25A4'},  // page
+    {TsymbolFont::Wingdings, 0x6E, U'\u25A0'},  // filled box: various
+    {TsymbolFont::Wingdings, 0xA1, U'\u25CB'},  // empty circle
+    {TsymbolFont::Wingdings, 0xA4, U'\u25C9'},  // circle with a dot: chosen
+    {TsymbolFont::Wingdings, 0xA5, U'\u25CE'},  // circle in a circle: various
     {TsymbolFont::Wingdings, 0xA8, U'\u2610'},  // empty box
     {TsymbolFont::Wingdings, 0xB0, U'\u2295'},  // target
     {TsymbolFont::Wingdings, 0xC3, U'\u21B2'},  // save

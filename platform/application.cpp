@@ -4,11 +4,13 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "platform/control.h"
 #include "platform/event_loop.h"
+#include "platform/pointer.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -33,6 +36,19 @@ void noteActivation(QObject* receiver, const QEvent& event) {
     if (widget && widget->isWindow() && widget->windowType() != Qt::Popup) lastActiveWindow = widget;
 }
 
+std::optional<Rect> cursorClipRect;  // see pointer.h
+
+// Puts the pointer back inside the clip rectangle when a move took it out.
+void keepCursorInClip(const QEvent& event) {
+    if (!cursorClipRect || event.type() != QEvent::MouseMove) return;
+    const Rect& r = *cursorClipRect;
+    const QPoint at = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+    const QPoint inside(std::clamp(at.x(), r.left, std::max(r.left, r.right - 1)),
+                        std::clamp(at.y(), r.top, std::max(r.top, r.bottom - 1)));
+    if (inside != at) QCursor::setPos(inside);
+}
+
+
 // The application object: every key event updates the key state, the message hook sees each
 // event once before it is dispatched, and exceptions that reach the event loop go to the
 // exception hook while the program carries on.
@@ -43,6 +59,7 @@ public:
         try {
             trackKeyState(*event);
             noteActivation(receiver, *event);
+            keepCursorInClip(*event);
             if (messageHookHandles(receiver, event)) return true;
             const bool answer = QApplication::notify(receiver, event);
             if (event->type() == QEvent::Quit && receiver == this && event->isAccepted()) setTerminating(true);
@@ -164,6 +181,12 @@ Point Application::cursorPos() {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }
+
+void clipCursor(const Rect& screenRect) { cursorClipRect = screenRect; }
+
+void releaseCursor() { cursorClipRect.reset(); }
+
+std::optional<Rect> cursorClip() { return cursorClipRect; }
 
 void Application::hideHint() {
     if (programEnded) return;

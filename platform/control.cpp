@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "platform/application.h"
+#include "platform/pointer.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -153,6 +154,13 @@ protected:
             owner_.MouseUp(buttonOf(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
             if (event->button() == Qt::LeftButton && rect().contains(p)) owner_.Click();
         });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        mousePressEvent(event);
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint p = event->position().toPoint();
+        Message message{wmLButtonDblClk, 0, (p.x() & 0xFFFF) | ((p.y() & 0xFFFF) << 16)};
+        guarded([&] { owner_.WndProc(message); });
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         guarded([&] {

@@ -124,6 +124,15 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
         QApplication::sendEvent(target, &leave);
         return;
     }
+    if (what == UserMouse::DoubleClick) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        }
+        return;
+    }
     const auto type = what == UserMouse::Press     ? QEvent::MouseButtonPress
                       : what == UserMouse::Release ? QEvent::MouseButtonRelease
                                                    : QEvent::MouseMove;

@@ -28,8 +28,9 @@ void userClick(Control& control, int x, int y);
 void userRightClick(Control& control, int x, int y);
 // Mouse input to the control at a point of its client area, as the window system gives it:
 // the left button pressed, moved (with the button held after a press) and released, and
-// the pointer entering and leaving.
-enum class UserMouse { Press, Move, Release, Enter, Leave };
+// the pointer entering and leaving, and a double click (press, release, second press and
+// release).
+enum class UserMouse { Press, Move, Release, Enter, Leave, DoubleClick };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);

@@ -6,6 +6,8 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/pointer.h"
+#include "platform/testing/native_probe.h"
 #include "platform/timer.h"
 
 namespace {
@@ -116,6 +118,48 @@ TEST(Control, ClickSendsDownUpAndClickInOrder) {
     control.onClick = [&](plat::Object*) { seen += ",click"; };
     control.sendLeftClick(4, 5);
     EXPECT_EQ(seen, "down45L,up,click");
+}
+
+// Notes its mouse presses, releases and double-click messages.
+class ClickLog : public plat::Control {
+public:
+    using plat::Control::Control;
+    std::string seen;
+
+protected:
+    void MouseDown(plat::MouseButton, plat::ShiftState, int, int) override { seen += "down,"; }
+    void MouseUp(plat::MouseButton, plat::ShiftState, int, int) override { seen += "up,"; }
+    void WndProc(plat::Message& m) override {
+        if (m.msg == plat::wmLButtonDblClk) seen += "double " + std::to_string(m.lParam & 0xFFFF) + " " + std::to_string(m.lParam >> 16) + ",";
+    }
+};
+
+TEST(Control, ADoubleClickPressesTwiceAndSendsItsMessageAfterTheSecondPress) {
+    plat::Form form;
+    form.setBounds(0, 0, 60, 60);
+    form.show();
+    ClickLog control(&form);
+    control.setBounds(0, 0, 30, 30);
+    plat::userMouse(control, plat::UserMouse::DoubleClick, 5, 7);
+    EXPECT_EQ(control.seen, "down,up,down,double 5 7,up,");
+}
+
+TEST(Application, AClippedPointerIsPutBackAtTheEdgeOfItsRectangle) {
+    plat::Form form;
+    form.setBounds(0, 0, 200, 100);
+    form.show();
+    plat::Control control(&form);
+    control.setBounds(0, 0, 200, 100);
+    const plat::Point origin = control.clientToScreen({0, 0});
+    plat::clipCursor({origin.x + 10, origin.y + 10, origin.x + 50, origin.y + 30});
+    plat::userMouse(control, plat::UserMouse::Move, 120, 5);
+    const plat::Point at = plat::Application::cursorPos();
+    EXPECT_EQ(at.x, origin.x + 49);
+    EXPECT_EQ(at.y, origin.y + 10);
+    plat::releaseCursor();
+    EXPECT_FALSE(plat::cursorClip());
+    plat::userMouse(control, plat::UserMouse::Move, 120, 5);
+    EXPECT_EQ(plat::Application::cursorPos().x, at.x) << "a free pointer is not moved";
 }
 
 TEST(Control, ChildrenAreFreedWithTheirParent) {
