@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -26,6 +27,8 @@ std::string colourText(int colour, int intensity) {
     std::string text = styleman->colourNameFromRGB(colour);
     return intensity == 100 ? text : text + ":" + std::to_string(intensity);
 }
+
+bool graded(int mode) { return mode == TcolourRange::useMax || mode == TcolourRange::useNextMin; }
 
 std::string number(double value, int maxdecplaces) { return Tos::DoubleToStringUK(value, maxdecplaces); }
 
@@ -398,4 +401,72 @@ void TcolourRange::setLegendKey(const std::string& key, const std::string& value
     else if (key == "style") LegTerrain = value == "terrain";
     else if (key == "units") LegUnits = ::units->unitNameToCode(value);
     else if (key == "back colour") Legbackcolour = value;
+}
+
+// --- the legend bar ---
+
+std::string TcolourRange::withUserUnits(const std::string& text) const {
+    return legUserUnits.empty() ? text : text + " " + legUserUnits;
+}
+
+std::string TcolourRange::valueCaption(double v) const {
+    if (!LegTerrain) return withUserUnits(os->DoubleToString(v, 4));
+    const int unit = ::units->altitudeUnits;
+    const std::string text = os->DoubleToStr(::units->FromMetric(v, unit), 0);
+    return text == "0" ? os->wd("surface", "Sea level") : text + " " + ::units->LongUnitsName(unit);
+}
+
+bool TcolourRange::wholeNumbered() const {
+    const auto whole = [](double v) { return v == std::trunc(v); };
+    return whole(topvalue) && std::all_of(bands.begin(), bands.end(), [&](const Tbandrec& b) { return whole(b.min); });
+}
+
+std::string TcolourRange::bandCaption(std::size_t index, bool whole) const {
+    const Tbandrec& band = bands[index];
+    if (!band.caption.empty()) return band.caption;
+    if (whole) return withUserUnits(os->DoubleToStr(band.min, 0) + "..." + os->DoubleToStr(nextStart(index) - 1, 0));
+    if (index == 0 && bands.size() > 1) return withUserUnits("< " + os->DoubleToString(bands[1].min, 4));
+    return withUserUnits(">= " + os->DoubleToString(band.min, 4));
+}
+
+void TcolourRange::stringsBar(int y1, int y2, TlegendBar& bar) const {
+    const bool withOthers = !allOtherStr.empty();
+    const std::size_t entries = bands.size() + (withOthers ? 1 : 0);
+    if (entries == 0) return;
+    const double height = static_cast<double>(y2 - y1) / static_cast<double>(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const int top = y1 + roundEven(height * static_cast<double>(i));
+        const int bottom = y1 + roundEven(height * static_cast<double>(i + 1));
+        const bool others = i == bands.size();
+        bar.strips.push_back({others ? -1 : static_cast<int>(i), top, bottom});
+        bar.captions.push_back({others ? allOtherStr : bands[i].strValue, (top + bottom) / 2, false, false});
+    }
+}
+
+void TcolourRange::numericBar(int y1, int y2, TlegendBar& bar) const {
+    const double span = topvalue - getmin();
+    const double perUnit = span > 0 ? (y2 - y1) / span : 0;  // a range of no span keeps its bands at y2
+    const bool whole = wholeNumbered();
+    const auto edge = [&](std::size_t i) {
+        return i < bands.size() ? roundEven(y2 - (bands[i].min - getmin()) * perUnit) : y1;
+    };
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const Tbandrec& band = bands[i];
+        const int bottom = edge(i), top = edge(i + 1);
+        bar.strips.push_back({static_cast<int>(i), top, bottom});
+        if (graded(band.mode)) bar.captions.push_back({valueCaption(band.min), bottom, true, band.min > 0});
+        if (!band.caption.empty() || band.mode == solid)
+            bar.captions.push_back({bandCaption(i, whole), (top + bottom) / 2, false, band.min >= 0});
+    }
+    if (graded(bands.back().mode)) bar.captions.push_back({valueCaption(topvalue), y1, true, topvalue > 0});
+}
+
+TcolourRange::TlegendBar TcolourRange::legendBar(int y1, int y2) const {
+    TlegendBar bar;
+    if (asStrings) {
+        stringsBar(y1, y2, bar);
+    } else if (!bands.empty()) {
+        numericBar(y1, y2, bar);
+    }
+    return bar;
 }

@@ -74,6 +74,26 @@ public:
     // 1 without bands; graded within the band, the last band up to the top value.
     double getSize(double value) const;
 
+    // --- the legend bar: values from the first start at y2 up to the top value at y1 ---
+    struct TbarStrip {
+        int index;  // the band; -1 for the values that match no band
+        int top, bottom;
+    };
+    struct TbarCaption {
+        std::string text;
+        int y;
+        bool valueCaption;  // a value at a band edge, else a band's caption at its middle
+        bool aboveSea;      // a terrain legend's ticks stop at the profile above sea level
+    };
+    struct TlegendBar {
+        std::vector<TbarStrip> strips;
+        std::vector<TbarCaption> captions;
+    };
+    TlegendBar legendBar(int y1, int y2) const;
+    // A value as the legend writes it at a band edge: for a terrain legend in the altitude
+    // unit with no decimals and "Sea level" for 0, else with the user units.
+    std::string valueCaption(double v) const;
+
     std::string fType = "colour";
     std::vector<Tbandrec> bands;
     Tstylesetrec* ssr = nullptr;  // not owned
@@ -113,6 +133,12 @@ private:
     // The start of the band after index, the top value for the last.
     double nextStart(std::size_t index) const;
     TColor bandColour(std::size_t index, double value) const;
+    bool wholeNumbered() const;
+    // A band's own caption, or for a solid band its span.
+    std::string bandCaption(std::size_t index, bool whole) const;
+    std::string withUserUnits(const std::string& text) const;
+    void stringsBar(int y1, int y2, TlegendBar& bar) const;
+    void numericBar(int y1, int y2, TlegendBar& bar) const;
     void setKey(const std::string& key, const std::string& value);
     void setLegendKey(const std::string& key, const std::string& value);
     void writeSettings(TStringList& lines) const;

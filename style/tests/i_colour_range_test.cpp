@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
 #include "style/i_colour_range.h"
 #include "style_fixture.h"
 
@@ -207,6 +208,62 @@ TEST_F(ColourRangeTest, UnitsAndDefaultColoursReadBack) {
     EXPECT_EQ(back.units, range.units);
     EXPECT_EQ(back.LegUnits, range.LegUnits);
     EXPECT_NE(back.getdef().find("default colour=255:30\r\n"), std::string::npos);
+}
+
+// The captions of a bar as "y text" lines, value captions marked with "=".
+std::string captionsOf(const TcolourRange::TlegendBar& bar) {
+    std::string text;
+    for (const auto& c : bar.captions) text += std::to_string(c.y) + (c.valueCaption ? "=" : " ") + c.text + "\n";
+    return text;
+}
+
+TEST_F(ColourRangeTest, LegendBarsPlaceBandsAndCaptions) {
+    TcolourRange solid;
+    solid.setdef("top value=30\r\nband 0=mincolour=red,maxcolour=red\r\n"
+                 "band 1=mincolour=blue,maxcolour=blue,min=10,caption=middle\r\n"
+                 "band 2=mincolour=green,maxcolour=white,min=20,mode=use max\r\n");
+    const TcolourRange::TlegendBar bar = solid.legendBar(0, 300);
+    ASSERT_EQ(bar.strips.size(), 3u);
+    EXPECT_EQ(bar.strips[0].bottom, 300);
+    EXPECT_EQ(bar.strips[0].top, 200);
+    EXPECT_EQ(bar.strips[2].top, 0);
+    EXPECT_EQ(captionsOf(bar), "250 0...9\n150 middle\n100=20\n0=30\n");
+
+    solid.legUserUnits = "m";
+    solid.topvalue = 30.5;
+    EXPECT_EQ(captionsOf(solid.legendBar(0, 305)), "255 < 10 m\n155 middle\n105=20 m\n0=30.5 m\n");
+}
+
+TEST_F(ColourRangeTest, LegendBarsOfNoSpanStayAtTheBottom) {
+    TcolourRange flat;
+    flat.setdef("top value=0\r\nband 0=mincolour=black,maxcolour=white,mode=use next min\r\n");
+    const TcolourRange::TlegendBar bar = flat.legendBar(10, 110);
+    ASSERT_EQ(bar.strips.size(), 1u);
+    EXPECT_EQ(bar.strips[0].bottom, 110);
+    EXPECT_EQ(bar.strips[0].top, 10);
+}
+
+TEST_F(ColourRangeTest, TerrainLegendsWriteSeaLevelAtZero) {
+    TcolourRange terrain;
+    terrain.UKterraincolours();
+    terrain.LegTerrain = true;
+    const int keptUnit = units->altitudeUnits;
+    units->altitudeUnits = units->unitNameToCode("metres");
+    const std::string captions = captionsOf(terrain.legendBar(0, 160));
+    EXPECT_NE(captions.find("=Sea level\n"), std::string::npos) << captions;
+    EXPECT_EQ(terrain.valueCaption(0), "Sea level");
+    EXPECT_EQ(terrain.valueCaption(-100).rfind("-100 ", 0), 0u);
+    units->altitudeUnits = keptUnit;
+}
+
+TEST_F(ColourRangeTest, StringLegendsGiveEveryTextAnEqualEntry) {
+    TcolourRange soils;
+    soils.setdef("as strings=yes\r\nband 0=mincolour=red,maxcolour=red,string=clay\r\n"
+                 "band 1=mincolour=blue,maxcolour=blue,string=sand\r\nall others=other\r\n");
+    const TcolourRange::TlegendBar bar = soils.legendBar(0, 90);
+    ASSERT_EQ(bar.strips.size(), 3u);
+    EXPECT_EQ(bar.strips[2].index, -1);
+    EXPECT_EQ(captionsOf(bar), "15 clay\n45 sand\n75 other\n");
 }
 
 }  // namespace
