@@ -14,10 +14,6 @@ namespace {
 
 constexpr int white = 0xFFFFFF;
 
-TColor atIntensity(int colour, int intensity) {
-    return intensity >= 100 ? colour : Tos::FadeColour(white, colour, intensity);
-}
-
 // Part of the way from start to end; a band of no width counts as passed.
 double fraction(double value, double start, double end) { return end > start ? (value - start) / (end - start) : 1; }
 
@@ -27,8 +23,6 @@ std::string colourText(int colour, int intensity) {
     std::string text = styleman->colourNameFromRGB(colour);
     return intensity == 100 ? text : text + ":" + std::to_string(intensity);
 }
-
-bool graded(int mode) { return mode == TcolourRange::useMax || mode == TcolourRange::useNextMin; }
 
 std::string number(double value, int maxdecplaces) { return Tos::DoubleToStringUK(value, maxdecplaces); }
 
@@ -56,7 +50,7 @@ std::string Tbandrec::getdef() const {
     if (minsize != 5) def += ",minsize=" + number(minsize, 4);
     def += ",maxcolour=" + colourText(maxColour, maxIntensity);
     if (maxsize != 5) def += ",maxsize=" + number(maxsize, 4);
-    if (mode == TcolourRange::useMax || mode == TcolourRange::useNextMin) def += std::string(",mode=") + modeName(mode);
+    if (TcolourRange::graded(mode)) def += std::string(",mode=") + modeName(mode);
     if (!stylename.empty() && stylename != "default") def += ",style=" + defitems::quote(stylename);
     if (min != 0) def += ",min=" + number(min, 6);
     if (!strValue.empty()) def += ",string=" + defitems::quoteIfNeeded(strValue);
@@ -93,6 +87,10 @@ void Tbandrec::setdef(const std::string& value) {
 }
 
 // --- the range ---
+
+TColor TcolourRange::atIntensity(int colour, int intensity) {
+    return intensity >= 100 ? colour : Tos::FadeColour(white, colour, intensity);
+}
 
 TcolourRange::TcolourRange()
     : allOtherStr(os ? os->wd("styles", "Unspecified") : "Unspecified"),

@@ -39,6 +39,11 @@ public:
 
     TcolourRange();
 
+    // The colour faded from white to the intensity.
+    static TColor atIntensity(int colour, int intensity);
+    // "use max" and "use next min", whose bands grade from edge to edge.
+    static bool graded(int mode) { return mode == useMax || mode == useNextMin; }
+
     // --- the definition text ---
     std::string getdef() const;
     // A text without bands still gives one band from 0, black to white for type "colour".

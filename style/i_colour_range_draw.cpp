@@ -21,10 +21,6 @@ int px(double mm, double ppmm) {
     return mm > 0 && pixels < 1 ? 1 : pixels;
 }
 
-TColor atIntensity(int colour, int intensity) {
-    return intensity >= 100 ? colour : Tos::FadeColour(0xFFFFFF, colour, intensity);
-}
-
 void setFont(plat::Canvas& canvas, const std::string& name, const std::string& colour, bool bold, bool italic,
              double mms, double ppmm) {
     plat::Font font;
@@ -78,21 +74,21 @@ void TrangeDraw::DrawBand(const TcolourRange& range, plat::Canvas& canvas, int i
     if (range.fType == "colour") {
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         if (others) {
-            canvas.setBrushColour(atIntensity(range.defaultcolour, range.defaultintensity));
+            canvas.setBrushColour(TcolourRange::atIntensity(range.defaultcolour, range.defaultintensity));
             canvas.fillRect(box);
             return;
         }
         const Tbandrec& band = range.getItem(index);
-        const TColor start = atIntensity(band.minColour, band.minIntensity);
+        const TColor start = TcolourRange::atIntensity(band.minColour, band.minIntensity);
         const bool last = index + 1 == range.getcount();
         if (range.asStrings || band.mode == TcolourRange::solid) {
             canvas.setBrushColour(start);
             canvas.fillRect(box);
         } else if (band.mode == TcolourRange::useMax || last) {
-            grad.gradBox(canvas, box, atIntensity(band.maxColour, band.maxIntensity), start);
+            grad.gradBox(canvas, box, TcolourRange::atIntensity(band.maxColour, band.maxIntensity), start);
         } else {
             const Tbandrec& next = range.getItem(index + 1);
-            grad.gradBox(canvas, box, atIntensity(next.minColour, next.minIntensity), start);
+            grad.gradBox(canvas, box, TcolourRange::atIntensity(next.minColour, next.minIntensity), start);
         }
     }
     if (!withCaption || others || range.getItem(index).caption.empty()) return;
@@ -132,12 +128,11 @@ void TrangeDraw::DrawLegend(const TcolourRange& range, plat::Canvas& canvas, int
         }
     } else if (range.getcount() > 0) {
         const int half = std::abs(fontman->fontHeight(canvas, range.legFont, ppmm, range.legFontSize)) / 2;
-        const auto graded = [](int mode) { return mode == TcolourRange::useMax || mode == TcolourRange::useNextMin; };
-        if (graded(range.getItem(0).mode)) {
+        if (TcolourRange::graded(range.getItem(0).mode)) {
             dy += half;
             dh -= half;
         }
-        if (graded(range.getItem(range.getcount() - 1).mode)) dh -= half;
+        if (TcolourRange::graded(range.getItem(range.getcount() - 1).mode)) dh -= half;
         drawBar(range, canvas, dy, dy + dh, ppmm);
     }
     canvas.restoreState(state);
