@@ -29,7 +29,7 @@ TcolourRange twentyBands() {
 void BM_getColour(benchmark::State& state) {
     const TcolourRange range = twentyBands();
     std::vector<double> values(kValues);
-    for (int i = 0; i < kValues; ++i) values[static_cast<std::size_t>(i)] = -50 + (i * 7919 % 1100000) / 1000.0;
+    for (int i = 0; i < kValues; ++i) values[static_cast<std::size_t>(i)] = -50 + static_cast<double>(i * 7919LL % 1100000) / 1000.0;
     for (auto _ : state) {
         int sum = 0;
         for (const double v : values) sum += range.getColour(v);
