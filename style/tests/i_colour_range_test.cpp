@@ -232,6 +232,11 @@ TEST_F(ColourRangeTest, LegendBarsPlaceBandsAndCaptions) {
     solid.legUserUnits = "m";
     solid.topvalue = 30.5;
     EXPECT_EQ(captionsOf(solid.legendBar(0, 305)), "255 < 10 m\n155 middle\n105=20 m\n0=30.5 m\n");
+
+    TcolourRange fractional;  // automatic captions of solid bands name their starts
+    fractional.setdef("top value=20\r\nband 0=mincolour=red,maxcolour=red\r\n"
+                      "band 1=mincolour=blue,maxcolour=blue,min=10.5\r\n");
+    EXPECT_EQ(captionsOf(fractional.legendBar(0, 200)), "147 < 10.5\n47 >= 10.5\n");
 }
 
 TEST_F(ColourRangeTest, LegendBarsOfNoSpanStayAtTheBottom) {
