@@ -1,0 +1,76 @@
+// Drawn legends of thematic ranges: their bands in the column, the frame, the background,
+// gradients, the terrain profile and ranges of no span.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "style/i_colour_range_draw.h"
+#include "style/tests/style_fixture.h"
+
+namespace {
+
+constexpr TColor kUntouched = 0x123456, kRed = 0x0000FF, kBlue = 0xFF0000;
+constexpr double kPpmm = 4;
+// An 80 mm legend at 4 pixels a millimetre, margin 6 mm, column 30 mm: the column spans
+// x 176 to 296 and, without a title and with solid bands, y 24 to 296.
+constexpr int kLeft = 176, kRight = 296, kTop = 24, kBottom = 296;
+
+class RangeDrawTest : public StyleTest {
+protected:
+    plat::Bitmap draw(const std::string& def, int leftx = 0, int topy = 0) {
+        plat::Bitmap bm(340, 340);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(kUntouched);
+        TcolourRange range;
+        range.setdef(def);
+        plat::Canvas canvas(bm);
+        TrangeDraw().DrawLegend(range, canvas, leftx, topy, kPpmm);
+        return bm;
+    }
+    static constexpr const char* twoSolidBands =
+        "top value=20\r\nband 0=mincolour=red,maxcolour=red\r\nband 1=mincolour=blue,maxcolour=blue,min=10\r\n";
+};
+
+TEST_F(RangeDrawTest, SolidBandsFillTheirStripsInsideAFrame) {
+    const plat::Bitmap bm = draw(twoSolidBands);
+    EXPECT_EQ(bm.pixel(236, 230), kRed);
+    EXPECT_EQ(bm.pixel(236, 90), kBlue);
+    EXPECT_EQ(bm.pixel(kLeft, 100), 0);  // the frame
+    EXPECT_EQ(bm.pixel(kRight + 3, 100), kUntouched);
+    EXPECT_EQ(bm.pixel(236, kTop - 3), kUntouched);
+
+    const plat::Bitmap moved = draw(twoSolidBands, 10, 20);
+    EXPECT_EQ(moved.pixel(246, 250), kRed);
+    EXPECT_EQ(moved.pixel(246, kTop + 20 - 3), kUntouched);
+}
+
+TEST_F(RangeDrawTest, BackgroundFillsTheLegendOnly) {
+    const plat::Bitmap bm = draw(std::string(twoSolidBands) + "legend back colour=yellow\r\n");
+    EXPECT_EQ(bm.pixel(2, 2), 0x00FFFF);
+    EXPECT_EQ(bm.pixel(319, 319), 0x00FFFF);
+    EXPECT_EQ(bm.pixel(325, 325), kUntouched);
+}
+
+TEST_F(RangeDrawTest, GradedBandsRunFromBottomToTop) {
+    const plat::Bitmap bm = draw("top value=10\r\nband 0=mincolour=black,maxcolour=white,mode=use max\r\n");
+    const int low = bm.pixel(236, 280) & 0xFF, high = bm.pixel(236, 50) & 0xFF;
+    EXPECT_LT(low, 40);
+    EXPECT_GT(high, 215);
+}
+
+TEST_F(RangeDrawTest, TerrainLegendsClipTheBandsToTheirProfile) {
+    const plat::Bitmap bm = draw("top value=20\r\nband 0=mincolour=red,maxcolour=red\r\nlegend style=terrain\r\n");
+    EXPECT_EQ(bm.pixel(kLeft + 2, kTop + 10), kUntouched);  // above the hill's foot
+    EXPECT_EQ(bm.pixel(kLeft + 100, kBottom - 10), kRed);   // under the hill
+}
+
+TEST_F(RangeDrawTest, RangesOfNoSpanDrawAtTheBottom) {
+    const plat::Bitmap bm = draw("top value=0\r\nband 0=mincolour=red,maxcolour=red\r\nlegend style=terrain\r\n");
+    EXPECT_EQ(bm.pixel(kLeft + 100, kTop + 30), kRed);
+    const plat::Bitmap flat = draw("top value=0\r\nband 0=mincolour=red,maxcolour=red\r\n");
+    EXPECT_EQ(flat.pixel(236, 100), kRed);
+}
+
+}  // namespace
