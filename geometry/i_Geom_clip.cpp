@@ -344,6 +344,13 @@ void eachPointOf(const Txyvalues& ring, const Txyzvalues& cuts, const RingPiece&
     add(xyrec{b.x, b.y});
 }
 
+// At least the number of points eachPointOf gives for the piece.
+std::size_t pointsOfAtMost(const Txyvalues& ring, const Txyzvalues& cuts, const RingPiece& piece) {
+    const double a = cuts[piece.from].z, b = cuts[piece.to].z;
+    const double between = b > a ? b - a : static_cast<double>(ring.size()) - a + b;
+    return static_cast<std::size_t>(between) + 3;
+}
+
 // The midpoint of the piece's first segment, its second point being the first one that differs
 // from its first within the tolerance.
 xyrec pieceMidpoint(const Txyvalues& ring, const Txyzvalues& cuts, const RingPiece& piece) {
@@ -404,24 +411,39 @@ bool joinAlongBox(const Tclipper& c, const Textent& box, const TpolyXyValues& xy
     }
     std::sort(entries.begin(), entries.end());
     std::vector<bool> used(pieces.size(), false);
+    // The pieces of one ring in order, each with the places where it leaves the box and where
+    // the next one enters.
+    struct Step {
+        std::size_t piece;
+        double leave, enter;
+    };
+    std::vector<Step> steps;
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (used[first]) continue;
+        steps.clear();
+        std::size_t size = 1;
+        for (std::size_t k = first;;) {
+            used[k] = true;
+            const RingPiece& piece = pieces[k];
+            size += pointsOfAtMost(xy[piece.ring], c.cutPoints[piece.ring], piece) + 4;
+            const double leave = perimeterPlace(box, cutPoint(piece.ring, piece.to));
+            auto next = std::lower_bound(entries.begin(), entries.end(), std::pair{leave, std::size_t{0}});
+            if (next == entries.end()) next = entries.begin();
+            steps.push_back({k, leave, next->first});
+            k = next->second;
+            if (k == first) break;
+            if (used[k]) return false;
+        }
         Txyvalues ring;
+        ring.reserve(size);
         const auto add = [&ring](const xyrec& p) {
             if (ring.empty() || ring.back() != p) ring.push_back(p);
             return true;
         };
-        for (std::size_t k = first;;) {
-            used[k] = true;
-            const RingPiece& piece = pieces[k];
+        for (const Step& step : steps) {
+            const RingPiece& piece = pieces[step.piece];
             eachPointOf(xy[piece.ring], c.cutPoints[piece.ring], piece, add);
-            const double leave = perimeterPlace(box, cutPoint(piece.ring, piece.to));
-            auto next = std::lower_bound(entries.begin(), entries.end(), std::pair{leave, std::size_t{0}});
-            if (next == entries.end()) next = entries.begin();
-            addCorners(box, leave, next->first, ring);
-            k = next->second;
-            if (k == first) break;
-            if (used[k]) return false;
+            addCorners(box, step.leave, step.enter, ring);
         }
         if (ring.back() != ring.front()) ring.push_back(ring.front());
         rings.push_back(std::move(ring));

@@ -9,8 +9,32 @@
 
 namespace {
 
+// The relative slack of beyondReach.
+constexpr double kSlack = 1e-12;
+
 bool inSquare(double x, double y, double cx, double cy, double halfSide) {
     return trig->inBox(x, y, cx - halfSide, cy - halfSide, cx + halfSide, cy + halfSide);
+}
+
+// Twice the slack-grown reach of the distance d from a point of |x| + |y| = size: the slack
+// is far above the rounding of a segment's distance, so that a segment whose box lies beyond
+// the reach cannot come out nearer than d. A segment adds its extent (see beyondReach).
+double twiceReach(double d, double size) { return 2 * (d + kSlack * (size + d)); }
+
+// The segment p-q lies beyond the reach: twice the distance of its box from the point, found
+// without a branch, exceeds twiceReach grown by the segment's extent.
+bool beyondReach(double x, double y, const xyrec& p, const xyrec& q, double reach2) {
+    const double lx = std::fabs(q.x - p.x), ly = std::fabs(q.y - p.y);
+    const double bx = std::fabs(x - p.x) + std::fabs(x - q.x) - lx;
+    const double by = std::fabs(y - p.y) + std::fabs(y - q.y) - ly;
+    const double reach = reach2 + 2 * kSlack * (lx + ly);
+    return bx * bx + by * by > reach * reach;
+}
+
+// The segment's box meets the square of half-side d about the point.
+bool boxMeets(double x, double y, const xyrec& p, const xyrec& q, double d) {
+    return x - d <= std::max(p.x, q.x) && x + d >= std::min(p.x, q.x) && y - d <= std::max(p.y, q.y) &&
+           y + d >= std::min(p.y, q.y);
 }
 
 }  // namespace
@@ -57,18 +81,21 @@ bool TlineMan::DistanceLessThan(double x, double y, const Txyvalues& xy, double&
                                 double& d) {
     const int n = static_cast<int>(xy.size());
     if (n < 2) return false;
+    const xyrec* points = xy.data();
+    const double size = std::fabs(x) + std::fabs(y);
+    double best = d, reach = twiceReach(d, size);
     bool found = false;
-    for (int i = 0; i + 1 < n && d > 0; ++i) {
-        const xyrec& p = xy[i];
-        const xyrec& q = xy[i + 1];
-        // Only segments whose box meets the box of d about the point can come nearer.
-        if (i > 0 && !(x - d <= std::max(p.x, q.x) && x + d >= std::min(p.x, q.x) && y - d <= std::max(p.y, q.y) &&
-                       y + d >= std::min(p.y, q.y)))
-            continue;
+    for (int i = 0; i + 1 < n && best > 0; ++i) {
+        const xyrec& p = points[i];
+        const xyrec& q = points[i + 1];
+        // Only segments whose box meets the box of d about the point, and lies within reach,
+        // can come nearer.
+        if (i > 0 && (beyondReach(x, y, p, q, reach) || !boxMeets(x, y, p, q, best))) continue;
         double f = 0, px = 0, py = 0;
         const double distance = DistanceTo(x, y, p.x, p.y, q.x, q.y, f, px, py);
-        if (!(distance < d)) continue;
-        d = distance;
+        if (!(distance < best)) continue;
+        best = distance;
+        reach = twiceReach(best, size);
         u = i + f;
         xc = px;
         yc = py;
@@ -76,6 +103,7 @@ bool TlineMan::DistanceLessThan(double x, double y, const Txyvalues& xy, double&
         gy = q.y - p.y;
         found = true;
     }
+    d = best;
     if (!(u >= 0)) u = 0;
     if (u > n - 1) u = n - 1;
     return found;

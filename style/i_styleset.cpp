@@ -232,8 +232,11 @@ void Tstylesetrec::readStylesLine(std::string line, Tstylerec*& current, std::st
     if (!isStyleNumber(number)) return;  // no style line: written back, it could read as a section
     if (!current || number != currentNumber) {
         if (current && !current->globalUid) current->globalUid = styleman->newGlobalUid();
+        // Styles of a file tend to have as many lines as the one before.
+        const int lastCount = current ? current->a.count() : 0;
         currentNumber = number;
         current = appendRecord(currentNumber, 0);
+        current->a.reserve(lastCount);
         keys.clear();
     }
     // The rest after the point, trimmed, becomes the line itself.

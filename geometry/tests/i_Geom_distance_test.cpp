@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "geom_fixture.h"
 
 TEST_F(GeomTest, DistanceToTheInfiniteLine) {
@@ -93,4 +97,52 @@ TEST_F(GeomTest, NearestVertexPrefersTheLaterOfEquals) {
     snap = 0.5;
     EXPECT_FALSE(man.PointOnVertex(5, 0, snap, Txyvalues{{4, 0}}, vertex));
     EXPECT_EQ(vertex, -1);
+}
+
+namespace {
+
+// The nearest segment of a chain found as by measuring every one: the first of the least
+// distance, with its fraction and nearest point.
+struct Nearest {
+    double d = TlineMan::noDistance, u = 0, xc = 0, yc = 0;
+};
+
+Nearest nearestByEverySegment(TlineMan& man, double x, double y, const Txyvalues& chain) {
+    Nearest best;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        double f = 0, px = 0, py = 0;
+        const double d = man.DistanceTo(x, y, chain[i].x, chain[i].y, chain[i + 1].x, chain[i + 1].y, f, px, py);
+        if (d < best.d) best = {d, static_cast<double>(i) + f, px, py};
+    }
+    return best;
+}
+
+}  // namespace
+
+// Chains far from the origin and points on, near and off them, where segments compete within
+// rounding: the chain search answers exactly as measuring every segment does.
+TEST_F(GeomTest, DistanceToAChainIsThatOfItsNearestSegment) {
+    std::mt19937_64 rng(3);
+    for (const double origin : {0.0, 1e3, 5e5, 1e9}) {
+        for (const double spread : {1e-6, 1.0, 1e3}) {
+            std::uniform_real_distribution<double> along(-spread, spread);
+            Txyvalues chain;
+            for (int i = 0; i < 200; ++i) chain.push_back({origin + along(rng), origin + along(rng)});
+            // Repeated and collinear vertices, and a point that lies on a segment.
+            chain.push_back(chain.back());
+            chain.push_back({2 * chain.back().x - chain[chain.size() - 3].x, 2 * chain.back().y - chain[chain.size() - 3].y});
+            const xyrec middle{(chain[10].x + chain[11].x) / 2, (chain[10].y + chain[11].y) / 2};
+            std::vector<xyrec> points = {middle, chain[50], {origin, origin}};
+            for (int k = 0; k < 50; ++k) points.push_back({origin + 2 * along(rng), origin + 2 * along(rng)});
+            for (const xyrec& p : points) {
+                const Nearest expected = nearestByEverySegment(man, p.x, p.y, chain);
+                double u = 0, xc = 0, yc = 0;
+                const double d = man.DistanceTo(p.x, p.y, chain, u, xc, yc);
+                SCOPED_TRACE(std::to_string(origin) + " " + std::to_string(spread));
+                EXPECT_EQ(d, expected.d);
+                EXPECT_EQ(u, expected.u);
+                EXPECT_EQ((xyrec{xc, yc}), (xyrec{expected.xc, expected.yc}));
+            }
+        }
+    }
 }
