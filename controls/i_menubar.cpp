@@ -169,11 +169,15 @@ void TQVmenuBar::Paint(plat::Canvas& canvas) {
     canvas.fillRect(clientRect());
 }
 
-void TQVmenuBar::openMenu(TQVmenuButton& button) {
-    but = &button;
+plat::Rect TQVmenuBar::screenBounds(const TQVmenuButton& button) const {
     const plat::Rect b = button.boundsRect();
     const plat::Point topLeft = clientToScreen({b.left, b.top});
-    menuBox = {topLeft.x, topLeft.y, topLeft.x + b.width(), topLeft.y + b.height()};
+    return {topLeft.x, topLeft.y, topLeft.x + b.width(), topLeft.y + b.height()};
+}
+
+void TQVmenuBar::openMenu(TQVmenuButton& button) {
+    but = &button;
+    menuBox = screenBounds(button);
     if (onPopulate) onPopulate(button.mi);
     button.setdown(true);
     button.redraw();
@@ -235,10 +239,8 @@ void TQVmenuBar::chosen(plat::Object* sender) {
 void TQVmenuBar::watchMouse() {
     const plat::Point p = plat::Application::cursorPos();
     for (TQVmenuButton* button : a) {
-        const plat::Rect b = button->boundsRect();
-        const plat::Point topLeft = clientToScreen({b.left, b.top});
-        const bool under = p.x >= topLeft.x && p.x < topLeft.x + b.width() && p.y >= topLeft.y &&
-                           p.y < topLeft.y + b.height();
+        const plat::Rect b = screenBounds(*button);
+        const bool under = p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom;
         if (!under || button->down()) continue;
         if (but) but->pending = button;
         closemenu();

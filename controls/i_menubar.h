@@ -70,6 +70,7 @@ protected:
     void Paint(plat::Canvas& canvas) override;
 
 private:
+    plat::Rect screenBounds(const TQVmenuButton& button) const;
     void openMenu(TQVmenuButton& button);
     void chosen(plat::Object* sender);
     void watchMouse();

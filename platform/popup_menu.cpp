@@ -42,17 +42,6 @@ std::intptr_t wParamOf(unsigned low, unsigned high) {
     return static_cast<std::intptr_t>((high & 0xFFFFu) << 16 | (low & 0xFFFFu));
 }
 
-// Performs a menu message on the list. As from any window procedure, a failure goes to the
-// exception hook and the menu carries on.
-void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
-    try {
-        popupList().Perform(msg, wParam, lParam);
-    } catch (const std::exception& error) {
-        reportException(nullptr, Object::classNameOf(error));
-    } catch (...) {
-        reportException(nullptr, "unknown exception");
-    }
-}
 
 void pressKey(QWidget& widget, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -71,24 +60,28 @@ MenuItem* itemShown(const QMenu& menu, const QStyleOptionMenuItem& option) {
     return nullptr;
 }
 
-// Runs an owner's draw or measure on a canvas over the painter, in the menu's font; a failure
-// goes to the exception hook.
-template <class Action>
-void onCanvas(QPainter& painter, const QWidget* menu, Action action) {
-    painter.save();
-    auto impl = std::make_unique<Canvas::Impl>();
-    impl->painter = &painter;
-    Canvas canvas(std::move(impl));
-    Font font;
-    font.name = menu->font().family().toStdString();
-    canvas.setFont(font);
-    canvas.setFontSize(menu->font().pointSize());
+// The canvas takes the menu's font face and size.
+void takeMenuFont(Canvas& canvas, const QWidget& menu) {
+    canvas.setFontName(menu.font().family().toStdString());
+    if (menu.font().pointSize() > 0) canvas.setFontSize(menu.font().pointSize());
+}
+
+// Runs a handler as a window procedure runs: a failure goes to the exception hook and the
+// menu carries on.
+template <class Handler>
+void runGuarded(Handler handler) {
     try {
-        action(canvas);
+        handler();
     } catch (const std::exception& error) {
         reportException(nullptr, Object::classNameOf(error));
+    } catch (...) {
+        reportException(nullptr, "unknown exception");
     }
-    painter.restore();
+}
+
+// Performs a menu message on the list.
+void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    runGuarded([&] { popupList().Perform(msg, wParam, lParam); });
 }
 
 // Draws and measures the items of owner-drawn menus that have their own events.
@@ -104,15 +97,23 @@ public:
         const MenuItemState state{(o.state & State_Selected) != 0, o.checked, !(o.state & State_Enabled)};
         const QRect q = o.rect;
         const Rect r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
-        onCanvas(*painter, widget, [&](Canvas& canvas) {
+        painter->save();
+        {
+            auto impl = std::make_unique<Canvas::Impl>();
+            impl->painter = painter;
+            Canvas canvas(std::move(impl));
+            takeMenuFont(canvas, *widget);
             const QPalette& p = o.palette;
             canvas.setBrushColour(fromQColor(state.selected ? p.highlight().color() : p.window().color()));
             canvas.setFontColour(fromQColor(state.selected ? p.highlightedText().color() : p.windowText().color()));
-            if (item->onAdvancedDrawItem)
-                item->onAdvancedDrawItem(item, canvas, r, state);
-            else
-                item->onDrawItem(item, canvas, r, state.selected);
-        });
+            runGuarded([&] {
+                if (item->onAdvancedDrawItem)
+                    item->onAdvancedDrawItem(item, canvas, r, state);
+                else
+                    item->onDrawItem(item, canvas, r, state.selected);
+            });
+        }
+        painter->restore();
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
@@ -124,13 +125,8 @@ public:
         int width = size.width(), height = size.height();
         Bitmap scratch(1, 1);
         Canvas canvas(scratch);
-        canvas.setFontName(widget->font().family().toStdString());
-        canvas.setFontSize(widget->font().pointSize());
-        try {
-            item->onMeasureItem(item, canvas, width, height);
-        } catch (const std::exception& error) {
-            reportException(nullptr, Object::classNameOf(error));
-        }
+        takeMenuFont(canvas, *widget);
+        runGuarded([&] { item->onMeasureItem(item, canvas, width, height); });
         return {width, height};
     }
 };

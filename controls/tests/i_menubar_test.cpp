@@ -36,6 +36,7 @@ protected:
         bar->setBounds(0, 0, 10, os->gp(20));
         bar->setMenu(&menu);
         bar->onPopulate = [this](plat::Object* sender) { populated.push_back(sender); };
+        plat::userMovesMouseTo(600, 350);  // away from the bar: an open menu stays open
     }
     TQVmenuButton& button(int i) { return *bar->buttons().at(static_cast<std::size_t>(i)); }
     void clickButton(int i) { plat::userClick(button(i), 5, 5); }
@@ -79,13 +80,17 @@ TEST_F(MenuBarTest, AChosenCopyRunsTheMainMenuItemsClickWithThatItemAfterTheButt
 TEST_F(MenuBarTest, MovingTheMouseToTheNextButtonSwitchesMenusWithoutAClick) {
     std::vector<std::string> second;
     bool firstDown = true, secondDown = false;
+    bar->onPopulate = [&](plat::Object* sender) {
+        populated.push_back(sender);
+        if (sender != button(1).mi) return;
+        whenShown([&] {
+            second = plat::shownMenuCaptions();
+            firstDown = button(0).down();
+            secondDown = button(1).down();
+            plat::userPressesEscapeInShownMenu();
+        });
+    };
     whenShown([&] { plat::userMovesMouseTo(middleOf(button(1)).x, middleOf(button(1)).y); });
-    plat::Timer::singleShot(400, [&] {
-        second = plat::shownMenuCaptions();
-        firstDown = button(0).down();
-        secondDown = button(1).down();
-        plat::userPressesEscapeInShownMenu();
-    });
     clickButton(0);
     EXPECT_EQ(populated, (std::vector<plat::Object*>{menu.items()[0].get(), menu.items()[2].get()}));
     EXPECT_EQ(second, std::vector<std::string>{"Undo"});

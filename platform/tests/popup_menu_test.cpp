@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/bitmap.h"
@@ -195,13 +196,16 @@ TEST_F(PopupMenuTest, SubItemsOpenAsSubMenusHiddenItemsAreLeftOutAndStatesShow) 
     saved.checked = true;
     saved.enabled = false;
     std::vector<std::string> top, sub;
+    // Once the sub-menu shows: what it shows, and a click on its item.
+    std::function<void()> inSubMenu = [&] {
+        if (plat::shownMenuCaptions() == top) return plat::Timer::singleShot(20, inSubMenu);
+        sub = plat::shownMenuCaptions();
+        plat::userClickShownMenuItem(0);
+    };
     plat::Timer::singleShot(30, [&] {
         top = plat::shownMenuCaptions();
         plat::userClickShownMenuItem(2);  // opens "More"
-        plat::Timer::singleShot(100, [&] {
-            sub = plat::shownMenuCaptions();
-            plat::userClickShownMenuItem(0);
-        });
+        inSubMenu();
     });
     menu.popup(40, 50);
     EXPECT_EQ(top, (std::vector<std::string>{"Copy", "Paste", "More", "-", "Save\tCtrl+S"}));
