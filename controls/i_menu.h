@@ -9,7 +9,6 @@
 //
 // TPopUpMenu sets menuOpen while its menu runs and clears it 100 ms after the menu returns;
 // its onClose fires 50 ms after the pop-up list reports the menu closed.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,9 +24,9 @@ class Canvas;
 }  // namespace plat
 
 // Draws an item: the menu (its itemindex names the item), canvas, item rectangle, selected.
-using TmenuDrawEvent = std::function<void(TObject* sender, plat::Canvas& canvas, const plat::Rect& rect, bool selected)>;
+using TmenuDrawEvent = plat::MenuDrawEvent;
 // Measures an item: the menu (its itemindex names the item), canvas, width and height.
-using TmenuMeasureEvent = std::function<void(TObject* sender, plat::Canvas& canvas, int& width, int& height)>;
+using TmenuMeasureEvent = plat::MenuMeasureEvent;
 
 class TQVmenu : public TqvDialogue {
 public:

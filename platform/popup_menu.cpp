@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include <exception>
 
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -37,11 +42,36 @@ std::intptr_t wParamOf(unsigned low, unsigned high) {
     return static_cast<std::intptr_t>((high & 0xFFFFu) << 16 | (low & 0xFFFFu));
 }
 
-// Performs a menu message on the list. As from any window procedure, a failure goes to the
-// exception hook and the menu carries on.
-void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+
+void pressKey(QWidget& widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
+MenuItem* itemOf(const QAction* action) {
+    return action ? reinterpret_cast<MenuItem*>(action->data().value<quintptr>()) : nullptr;
+}
+
+// The item of the menu's action whose caption the option shows (measuring tells no action).
+MenuItem* itemShown(const QMenu& menu, const QStyleOptionMenuItem& option) {
+    const QString caption = option.text.section('\t', 0, 0);
+    for (const QAction* action : menu.actions())
+        if (action->text() == caption) return itemOf(action);
+    return nullptr;
+}
+
+// The canvas takes the menu's font face and size.
+void takeMenuFont(Canvas& canvas, const QWidget& menu) {
+    canvas.setFontName(menu.font().family().toStdString());
+    if (menu.font().pointSize() > 0) canvas.setFontSize(menu.font().pointSize());
+}
+
+// Runs a handler as a window procedure runs: a failure goes to the exception hook and the
+// menu carries on.
+template <class Handler>
+void runGuarded(Handler handler) {
     try {
-        popupList().Perform(msg, wParam, lParam);
+        handler();
     } catch (const std::exception& error) {
         reportException(nullptr, Object::classNameOf(error));
     } catch (...) {
@@ -49,40 +79,136 @@ void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
     }
 }
 
-void pressKey(QWidget& widget, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
+// Performs a menu message on the list.
+void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    runGuarded([&] { popupList().Perform(msg, wParam, lParam); });
+}
+
+// Draws and measures the items of owner-drawn menus that have their own events.
+class OwnerDrawStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* menu = qobject_cast<const QMenu*>(widget);
+        MenuItem* item = element == CE_MenuItem && menu ? itemOf(menu->actionAt(option->rect.center())) : nullptr;
+        if (!item || (!item->onDrawItem && !item->onAdvancedDrawItem))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        const auto& o = *static_cast<const QStyleOptionMenuItem*>(option);
+        const MenuItemState state{(o.state & State_Selected) != 0, o.checked, !(o.state & State_Enabled)};
+        const QRect q = o.rect;
+        const Rect r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+        painter->save();
+        {
+            auto impl = std::make_unique<Canvas::Impl>();
+            impl->painter = painter;
+            Canvas canvas(std::move(impl));
+            takeMenuFont(canvas, *widget);
+            const QPalette& p = o.palette;
+            canvas.setBrushColour(fromQColor(state.selected ? p.highlight().color() : p.window().color()));
+            canvas.setFontColour(fromQColor(state.selected ? p.highlightedText().color() : p.windowText().color()));
+            runGuarded([&] {
+                if (item->onAdvancedDrawItem)
+                    item->onAdvancedDrawItem(item, canvas, r, state);
+                else
+                    item->onDrawItem(item, canvas, r, state.selected);
+            });
+        }
+        painter->restore();
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        const auto* menu = qobject_cast<const QMenu*>(widget);
+        MenuItem* item =
+            type == CT_MenuItem && menu ? itemShown(*menu, *static_cast<const QStyleOptionMenuItem*>(option)) : nullptr;
+        if (!item || !item->onMeasureItem) return QProxyStyle::sizeFromContents(type, option, size, widget);
+        int width = size.width(), height = size.height();
+        Bitmap scratch(1, 1);
+        Canvas canvas(scratch);
+        takeMenuFont(canvas, *widget);
+        runGuarded([&] { item->onMeasureItem(item, canvas, width, height); });
+        return {width, height};
+    }
+};
+
+// Fills the native menu with the visible sub-items of the parent, numbering their commands
+// on from `command`.
+void fill(QMenu& menu, const MenuItem& parent, OwnerDrawStyle* style, std::intptr_t handle, unsigned& command) {
+    if (style) menu.setStyle(style);
+    for (const auto& child : parent.items()) {
+        if (!child->visible) continue;
+        QAction* action = nullptr;
+        if (child->caption == "-") {
+            action = menu.addSeparator();
+        } else if (child->hasVisibleItems()) {
+            QMenu* sub = menu.addMenu(QString::fromStdString(child->caption));
+            fill(*sub, *child, style, handle, command);
+            action = sub->menuAction();
+        } else {
+            action = menu.addAction(QString::fromStdString(child->caption));
+            action->setCheckable(child->checked);
+            action->setChecked(child->checked);
+            action->setShortcut(QKeySequence(QString::fromStdString(child->shortcut)));
+        }
+        action->setEnabled(child->enabled);
+        action->setStatusTip(QString::fromStdString(child->hint));
+        action->setData(QVariant::fromValue(reinterpret_cast<quintptr>(child.get())));
+        const unsigned number = ++command;
+        QObject::connect(action, &QAction::hovered,
+                         [number, handle] { tellList(wmMenuSelect, wParamOf(number, mfHilite), handle); });
+    }
 }
 
 }  // namespace
 
-MenuItem& PopupMenu::add(const std::string& caption, NotifyEvent onClick) {
-    items_.push_back(std::make_unique<MenuItem>(caption));
-    items_.back()->onClick = std::move(onClick);
+MenuItem& MenuItem::add(const std::string& caption, NotifyEvent onClick) {
+    MenuItem& item = add(std::make_unique<MenuItem>(caption));
+    item.onClick = std::move(onClick);
+    return item;
+}
+
+MenuItem& MenuItem::add(std::unique_ptr<MenuItem> item) {
+    items_.push_back(std::move(item));
     return *items_.back();
 }
 
+bool MenuItem::hasVisibleItems() const {
+    for (const auto& item : items_)
+        if (item->visible) return true;
+    return false;
+}
+
+struct PopupMenu::Shown {
+    QMenu* menu = nullptr;
+};
+
+PopupMenu::PopupMenu() : shown_(std::make_unique<Shown>()) {}
+
+PopupMenu::~PopupMenu() = default;
+
 void PopupMenu::popup(int x, int y) {
     Application::ensure();
+    OwnerDrawStyle style;
     QMenu menu;
     const auto handle = reinterpret_cast<std::intptr_t>(&menu);  // names the menu in selections
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        QAction* action = menu.addAction(QString::fromStdString(items_[i]->caption));
-        const auto command = static_cast<unsigned>(i + 1);
-        QObject::connect(action, &QAction::hovered,
-                         [command, handle] { tellList(wmMenuSelect, wParamOf(command, mfHilite), handle); });
-    }
+    unsigned command = 0;
+    fill(menu, root(), ownerDraw ? &style : nullptr, handle, command);
+    QObject::connect(&menu, &QMenu::aboutToHide, [] { tellList(wmMenuSelect, wParamOf(0, mfMenuClosed), 0); });
     tellList(wmEnterMenuLoop, 1, 0);
     QAction* picked = nullptr;
     {
         ShownMenu shown(menu);
+        shown_->menu = &menu;
         picked = menu.exec(QPoint(x, y));
+        shown_->menu = nullptr;
     }
-    tellList(wmMenuSelect, wParamOf(0, mfMenuClosed), 0);
     tellList(wmExitMenuLoop, 1, 0);
-    if (!picked) return;
-    MenuItem& item = *items_[static_cast<std::size_t>(menu.actions().indexOf(picked))];
-    if (item.onClick) item.onClick(&item);
+    MenuItem* item = itemOf(picked);
+    if (item && item->onClick) item->onClick(item);
+}
+
+void PopupMenu::close() {
+    if (shown_->menu) shown_->menu->close();
 }
 
 PopupList& popupList() {

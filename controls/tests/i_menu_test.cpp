@@ -135,4 +135,20 @@ TEST_F(MenuTest, APopUpMenuKeepsMenuOpenFor100msAfterItClosesAndReportsTheClose)
     EXPECT_EQ(p_PopUpList::win, nullptr);
 }
 
+TEST_F(MenuTest, APopUpMenuClosedByEscapeOrAClickOutsideRunsNothingAndClearsMenuOpen) {
+    plat::setPopupList(std::make_unique<TPopupListEx>());
+    for (const auto& close : {plat::userPressesEscapeInShownMenu, plat::userClickOutsideShownMenu}) {
+        TPopUpMenu pm;
+        int clicks = 0;
+        pm.add("Zoom", [&](plat::Object*) { ++clicks; });
+        bool closed = false;
+        whenShown([&] { closed = close(); });
+        pm.Popup(30, 30);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(clicks, 0);
+        plat::Application::processEvents(250);
+        EXPECT_FALSE(menuOpen);
+    }
+}
+
 }  // namespace

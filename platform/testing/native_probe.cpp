@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
@@ -16,6 +18,7 @@
 
 #include <stdexcept>
 
+#include "platform/bitmap.h"
 #include "platform/combo_box.h"
 #include "platform/list_box.h"
 #include "platform/qt_private.h"
@@ -203,6 +206,79 @@ void userPick(ComboBox& box, int index) {
     native.showPopup();
     QAbstractItemView& view = *native.view();
     sendLeftPressAndRelease(view.viewport(), view.visualRect(native.model()->index(index, 0)).center());
+}
+
+void userMovesMouseTo(int x, int y) {
+    QCursor::setPos(x, y);
+    QApplication::processEvents();
+}
+
+namespace {
+
+// The menu of the pop-up menu shown at the moment, or of its sub-menu open last.
+QMenu* shownQMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+}  // namespace
+
+std::vector<std::string> shownMenuCaptions() {
+    std::vector<std::string> captions;
+    const QMenu* menu = shownQMenu();
+    if (!menu) return captions;
+    for (const QAction* action : menu->actions()) {
+        QString caption = action->isSeparator() ? QString("-") : action->text();
+        if (!action->shortcut().isEmpty()) caption += '\t' + action->shortcut().toString();
+        captions.push_back(caption.toStdString());
+    }
+    return captions;
+}
+
+namespace {
+
+QAction* shownAction(int index) {
+    const QMenu* menu = shownQMenu();
+    if (!menu || index < 0 || index >= menu->actions().size()) return nullptr;
+    return menu->actions()[index];
+}
+
+}  // namespace
+
+bool shownMenuItemImage(int index, Bitmap& image) {
+    QAction* action = shownAction(index);
+    if (!action) return false;
+    QMenu& menu = *shownQMenu();
+    const QRect r = menu.actionGeometry(action);
+    image.setSize(r.width(), r.height());
+    menu.render(&image.impl().image, QPoint(), QRegion(r));
+    return true;
+}
+
+bool userClickShownMenuItem(int index) {
+    QAction* action = shownAction(index);
+    if (!action) return false;
+    QMenu& menu = *shownQMenu();
+    const QPoint centre = menu.actionGeometry(action).center();
+    QMouseEvent move(QEvent::MouseMove, centre, menu.mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &move);
+    sendLeftPressAndRelease(&menu, centre);
+    return true;
+}
+
+bool userClickOutsideShownMenu() {
+    QMenu* menu = shownQMenu();
+    if (!menu) return false;
+    const QPoint beside(menu->width() + 20, menu->height() + 20);
+    QMouseEvent press(QEvent::MouseButtonPress, beside, menu->mapToGlobal(beside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    return true;
+}
+
+bool userPressesEscapeInShownMenu() {
+    QMenu* menu = shownQMenu();
+    if (!menu) return false;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    return true;
 }
 
 }  // namespace plat

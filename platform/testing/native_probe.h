@@ -2,11 +2,13 @@
 // For tests: what the native widget of a standard control shows, and user input sent to it
 // as the window system would deliver it.
 #include <string>
+#include <vector>
 
 #include "platform/control.h"
 
 namespace plat {
 
+class Bitmap;
 class ComboBox;
 class ListBox;
 class StringGrid;
@@ -51,5 +53,20 @@ void userWheel(Control& control, int x, int y, int delta);
 void userHoldsLeftButton(Control& window, bool down);
 // Opens the drop-down list of the combo box and clicks the item.
 void userPick(ComboBox& box, int index);
+// The mouse moved to the screen point, as the window system reports it.
+void userMovesMouseTo(int x, int y);
+
+// The pop-up menu shown at the moment (its sub-menu open last), as the user sees and works it; each answers false
+// (or nothing) when no pop-up menu is shown.
+// The captions of its entries as shown (a separator is "-"), the shortcut after a tab.
+std::vector<std::string> shownMenuCaptions();
+// The entry at the index as the menu drew it, as a bitmap of its rectangle.
+bool shownMenuItemImage(int index, Bitmap& image);
+// A press and release of the left button on the entry at the index.
+bool userClickShownMenuItem(int index);
+// A press of the left button beside the menu.
+bool userClickOutsideShownMenu();
+// Escape pressed in the menu.
+bool userPressesEscapeInShownMenu();
 
 }  // namespace plat

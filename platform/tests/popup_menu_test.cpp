@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/event_hooks.h"
+#include "platform/testing/native_probe.h"
 #include "platform/timer.h"
 
 namespace {
@@ -147,4 +151,99 @@ TEST_F(PopupMenuTest, AFailingListGoesToTheExceptionHookAndTheMenuRunsOn) {
     EXPECT_EQ(heard[3].msg, plat::wmExitMenuLoop);
     EXPECT_EQ(heard[4].msg, kClick);
     EXPECT_EQ(errors, std::vector<std::string>(4, "runtime_error"));
+}
+
+namespace {
+
+// What the closing selection found: whether a menu was still shown when it came.
+class ShownAtCloseList : public plat::PopupList {
+public:
+    explicit ShownAtCloseList(bool& shownAtClose) : shownAtClose_(shownAtClose) {}
+
+protected:
+    void WndProc(plat::Message& message) override {
+        if (message.msg == plat::wmMenuSelect && (message.wParam >> 16) == plat::mfMenuClosed)
+            shownAtClose_ = plat::highlightShownMenuItem(0);
+    }
+
+private:
+    bool& shownAtClose_;
+};
+
+}  // namespace
+
+TEST_F(PopupMenuTest, TheClosingSelectionComesWhileTheMenuHides) {
+    bool shownAtClose = false;
+    plat::setPopupList(std::make_unique<ShownAtCloseList>(shownAtClose));
+    plat::PopupMenu menu;
+    fill(menu);
+    plat::Timer::singleShot(30, [&] { menu.close(); });
+    menu.popup(40, 50);
+    EXPECT_TRUE(shownAtClose);
+    EXPECT_TRUE(plat::shownMenuCaptions().empty());
+}
+
+TEST_F(PopupMenuTest, SubItemsOpenAsSubMenusHiddenItemsAreLeftOutAndStatesShow) {
+    plat::PopupMenu menu;
+    fill(menu);
+    menu.items()[1]->visible = false;
+    plat::MenuItem& more = menu.add("More");
+    more.add("Deep", [this](plat::Object* sender) { heard.push_back({kClick, reinterpret_cast<std::intptr_t>(sender), 0}); });
+    more.add("Hidden").visible = false;
+    menu.add("-");
+    plat::MenuItem& saved = menu.add("Save");
+    saved.shortcut = "Ctrl+S";
+    saved.checked = true;
+    saved.enabled = false;
+    std::vector<std::string> top, sub;
+    // Once the sub-menu shows: what it shows, and a click on its item.
+    std::function<void()> inSubMenu = [&] {
+        if (plat::shownMenuCaptions() == top) return plat::Timer::singleShot(20, inSubMenu);
+        sub = plat::shownMenuCaptions();
+        plat::userClickShownMenuItem(0);
+    };
+    plat::Timer::singleShot(30, [&] {
+        top = plat::shownMenuCaptions();
+        plat::userClickShownMenuItem(2);  // opens "More"
+        inSubMenu();
+    });
+    menu.popup(40, 50);
+    EXPECT_EQ(top, (std::vector<std::string>{"Copy", "Paste", "More", "-", "Save\tCtrl+S"}));
+    EXPECT_EQ(sub, std::vector<std::string>{"Deep"});
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), (Heard{kClick, reinterpret_cast<std::intptr_t>(more.items()[0].get()), 0}));
+}
+
+TEST_F(PopupMenuTest, AnOwnerDrawnMenuMeasuresAndDrawsItemsThroughTheirEvents) {
+    plat::PopupMenu menu;
+    menu.ownerDraw = true;
+    plat::MenuItem& own = menu.add("Own");
+    std::vector<plat::Object*> senders;
+    own.onMeasureItem = [&](plat::Object* sender, plat::Canvas&, int& width, int& height) {
+        senders.push_back(sender);
+        width = 90;
+        height = 30;
+    };
+    bool drawnSelected = true;
+    own.onDrawItem = [&](plat::Object* sender, plat::Canvas& canvas, const plat::Rect& rect, bool selected) {
+        senders.push_back(sender);
+        drawnSelected = selected;
+        canvas.fillRect(rect);  // in the brush colour the menu prepared
+        canvas.setBrushColour(0x0000FF);
+        canvas.fillRect({rect.left + 2, rect.top + 2, rect.left + 12, rect.top + 12});
+    };
+    menu.add("Plain");
+    plat::Bitmap drawn(1, 1);
+    plat::Timer::singleShot(30, [&] {
+        plat::shownMenuItemImage(0, drawn);
+        plat::userPressesEscapeInShownMenu();
+    });
+    menu.popup(40, 50);
+    EXPECT_GE(drawn.width(), 90);  // as wide as the menu
+    EXPECT_EQ(drawn.height(), 30);
+    EXPECT_EQ(drawn.pixel(5, 5), 0x0000FF);
+    EXPECT_NE(drawn.pixel(40, 20), 0x0000FF);
+    EXPECT_FALSE(drawnSelected);
+    ASSERT_FALSE(senders.empty());
+    for (plat::Object* sender : senders) EXPECT_EQ(sender, &own);
 }
