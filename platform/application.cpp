@@ -165,6 +165,10 @@ Point Application::cursorPos() {
     return {p.x(), p.y()};
 }
 
+void Application::setCursorPos(Point screen) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(screen.x, screen.y);
+}
+
 void Application::hideHint() {
     if (programEnded) return;
     ensure();
