@@ -123,7 +123,7 @@ public:
     int downx = 0, downy = 0;
     bool zoomToPlus = false;
     bool trackscroll = true;
-    bool withBackground = false;
+    // withBackground (the base's flag): the page, its shadow and outline round the picture.
     bool withPostBackground = false;
     int margin = 0;
     int coordWidth;
