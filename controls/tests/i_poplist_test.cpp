@@ -28,6 +28,16 @@ protected:
         list = std::make_unique<TPopList>(box);
         for (const char* line : {"alpha", "beta", "gamma"}) list->items.add(line, 100 + list->items.count());
     }
+    // Where the dialog stands while shown; closed with Cancel.
+    plat::Rect shownBounds() {
+        plat::Rect shown;
+        whenShown([&] {
+            shown = list->dlg->boundsRect();
+            list->dlg->cancel();
+        });
+        list->execute();
+        return shown;
+    }
     void clickLine(int index) {
         const plat::Rect r = plat::shownItemRect(*list->lb, index);
         plat::userClick(*list->lb, r.left + 3, r.top + 3);
@@ -74,32 +84,19 @@ TEST_F(PopListTest, WithoutARectangleTheDialogIsCentredAndUnderABarItOpensBelowI
     make();
     const plat::Rect screen = plat::screenRect();
     const plat::Point centred = centredOnScreen(screen.width(), screen.height(), list->width(), list->height());
-    plat::Rect shown;
-    whenShown([&] {
-        shown = list->dlg->boundsRect();
-        list->dlg->cancel();
-    });
-    list->execute();
+    plat::Rect shown = shownBounds();
     EXPECT_EQ(shown.left, centred.x);
     EXPECT_EQ(shown.top, centred.y);
 
     const plat::Rect bar{40, 20, 300, 44};
     make(bar);
-    whenShown([&] {
-        shown = list->dlg->boundsRect();
-        list->dlg->cancel();
-    });
-    list->execute();
+    shown = shownBounds();
     EXPECT_EQ(shown.left, bar.left);
     EXPECT_EQ(shown.top, bar.bottom);
 
     const plat::Rect work = os->workarea();
     make(plat::Rect{work.right - 20, work.bottom - 30, work.right, work.bottom - 10});
-    whenShown([&] {
-        shown = list->dlg->boundsRect();
-        list->dlg->cancel();
-    });
-    list->execute();
+    shown = shownBounds();
     EXPECT_LT(shown.left, work.right - 20) << "moved left into the work area";
     EXPECT_LT(shown.top, work.bottom - 10) << "moved up into the work area";
     EXPECT_LE(shown.right, work.right);
