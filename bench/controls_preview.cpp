@@ -19,6 +19,7 @@ constexpr int kCanvasWidth = 1920, kCanvasHeight = 1080, kImageWidth = 4000, kIm
 struct PreviewScene {
     PreviewScene() {
         form.setBounds(0, 0, kCanvasWidth + 100, kCanvasHeight + 100);
+        form.show();  // a hidden form lays nothing out
         box = new TpreviewBox(&form);
         const int s = os->gp(plat::ScrollBar::systemWidth());
         box->setBounds(0, 0, kCanvasWidth + s + 3, kCanvasHeight + s + 3);
