@@ -2,6 +2,7 @@
 // the world view, the shared picture, scheduled redraws, reuse, and what it draws.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -27,6 +28,7 @@ class PreviewTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
+        setSeparators(u'.', u',');
         box = make();
     }
     TpreviewBox* make() {
@@ -222,6 +224,32 @@ TEST_F(PreviewTest, InitViewSizesTheImageToTheExtentsAspectAtActualSize) {
     EXPECT_NEAR(y, 1000, view->mp());
 }
 
+TEST_F(PreviewTest, AMoveOverTheCanvasReadsOutTheWorldPositionForTheOwnerToAmend) {
+    box->setwithCoord(true);
+    Tview* view = box->initView(0, 0, 4000, 3000);
+    int coords = 0, moves = 0;
+    box->onCoord = [&](TObject* sender) {
+        EXPECT_EQ(sender, box);
+        ++coords;
+        view->coordstr2 = "owner";
+    };
+    box->onMove = [&](TObject*, plat::ShiftState, int, int) { ++moves; };
+    plat::userMouse(*box, UserMouse::Move, 200, 150);
+    EXPECT_TRUE(box->IsOverCanvas());
+    EXPECT_NEAR(view->worldx, 2000, view->mp());
+    EXPECT_NEAR(view->worldy, 1500, view->mp());
+    EXPECT_EQ(view->coordstr.substr(0, 5), "2,000");
+    EXPECT_NE(view->coordstr.find("  1,50"), std::string::npos) << view->coordstr;
+    EXPECT_EQ(coords, 1);
+    EXPECT_EQ(moves, 1);
+    box->hidecoord = true;
+    plat::userMouse(*box, UserMouse::Move, 10, 10);
+    EXPECT_EQ(coords, 1) << "hidden coordinates are not built";
+    plat::userMouse(*box, UserMouse::Move, 450, 10);
+    EXPECT_FALSE(box->IsOverCanvas());
+    EXPECT_EQ(moves, 2) << "nothing happens beside the canvas";
+}
+
 TEST_F(PreviewTest, AWorldBoxIsShownWithFivePercentToSpare) {
     box->initView(0, 0, 4000, 3000);
     box->GoToXY(1000.0, 1000.0, 1400.0, 1300.0);
@@ -274,11 +302,15 @@ TEST_F(PreviewTest, TwoBoxesOnTheSharedBitmapEachRedrawTheirOwnPictureBeforePain
 }
 
 TEST_F(PreviewTest, RedrawsScheduledInARowCostOneRedrawTwentyMillisecondsLater) {
+    using Clock = std::chrono::steady_clock;
     redraws = 0;
+    const Clock::time_point start = Clock::now();
     box->redraw(5);
     box->redraw(5000);
     EXPECT_EQ(redraws, 0);
-    plat::Application::processEvents(80);
+    while (redraws == 0 && Clock::now() - start < std::chrono::seconds(5)) plat::Application::processEvents(2);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(20));
+    plat::Application::processEvents(60);
     EXPECT_EQ(redraws, 1);
     box->redraw(5);
     box->clearEvents();
