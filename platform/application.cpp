@@ -188,6 +188,10 @@ void releaseCursor() { cursorClipRect.reset(); }
 
 std::optional<Rect> cursorClip() { return cursorClipRect; }
 
+void Application::setCursorPos(Point screen) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(screen.x, screen.y);
+}
+
 void Application::hideHint() {
     if (programEnded) return;
     ensure();

@@ -39,6 +39,9 @@ public:
     static void hideHint();
     // Where the mouse pointer is, in screen coordinates.
     static Point cursorPos();
+    // Moves the mouse pointer where the window system lets a program do so (X11); elsewhere
+    // nothing happens.
+    static void setCursorPos(Point screen);
     // Calls the action with false when the application loses the activation to another
     // program and with true when it gets it back, for as long as the returned subscription
     // is kept.

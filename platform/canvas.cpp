@@ -313,6 +313,10 @@ void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int
         path.closeSubpath();
         first += n;
     }
+    if (impl_->recordingPath) {
+        impl_->path.addPath(impl_->painter->worldTransform().map(path));
+        return;
+    }
     DrawScope scope(*impl_, true);
     impl_->painter->drawPath(path);
 }

@@ -119,7 +119,7 @@ public:
     // One polyline per count of consecutive points.
     void polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts);
     // Filled with the brush (odd-even rule) and outlined with the pen; counts split the
-    // points into parts filled as one.
+    // points into parts filled as one. Inside a path bracket they are added to the path instead.
     void polygon(const std::vector<Point>& points);
     void polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts);
     // The rectangle filled with the brush and outlined with the pen along its inner edge.

@@ -21,6 +21,8 @@ public:
     virtual QString text() const = 0;
     virtual void setText(const QString& text) = 0;
     virtual void insert(const QString& text) = 0;
+    virtual void selectAll() = 0;
+    virtual QString selectedText() const = 0;
     virtual bool readOnly() const = 0;
     virtual void setReadOnly(bool value) = 0;
     // The control is going: the field sends nothing more to it.
@@ -135,6 +137,8 @@ public:
     QString text() const override { return field->text(); }
     void setText(const QString& text) override { field->setText(text); }
     void insert(const QString& text) override { field->insert(text); }
+    void selectAll() override { field->selectAll(); }
+    QString selectedText() const override { return field->selectedText(); }
     bool readOnly() const override { return field->isReadOnly(); }
     void setReadOnly(bool value) override { field->setReadOnly(value); }
     void detach() override { field->detach(); }
@@ -152,6 +156,8 @@ public:
     QString text() const override { return field->toPlainText(); }
     void setText(const QString& text) override { field->setPlainText(text); }
     void insert(const QString& text) override { field->insertPlainText(text); }
+    void selectAll() override { field->selectAll(); }
+    QString selectedText() const override { return field->textCursor().selectedText(); }
     bool readOnly() const override { return field->isReadOnly(); }
     void setReadOnly(bool value) override { field->setReadOnly(value); }
     void detach() override { field->detach(); }
@@ -193,6 +199,10 @@ bool TextField::readOnly() const { return native_->readOnly(); }
 void TextField::setReadOnly(bool value) { native_->setReadOnly(value); }
 
 void TextField::insertText(const std::string& text) { native_->insert(QString::fromStdString(text)); }
+
+void TextField::selectAll() { native_->selectAll(); }
+
+std::string TextField::selectedText() const { return native_->selectedText().toStdString(); }
 
 void TextField::Changed() {
     if (onChange) onChange(this);

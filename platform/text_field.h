@@ -22,6 +22,9 @@ public:
     void setReadOnly(bool value);
     // Replaces the selection, or inserts at the caret when nothing is selected, as typing does.
     void insertText(const std::string& text);
+    void selectAll();
+    // The selected text; empty when nothing is selected.
+    std::string selectedText() const;
 
     NotifyEvent onChange, onEnter, onExit;
 

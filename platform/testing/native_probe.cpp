@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -22,6 +25,7 @@
 #include "platform/combo_box.h"
 #include "platform/list_box.h"
 #include "platform/qt_private.h"
+#include "platform/scroll_bar.h"
 #include "platform/string_grid.h"
 
 namespace plat {
@@ -143,6 +147,46 @@ void userMouse(Control& control, UserMouse what, int x, int y) {
     const Qt::MouseButtons held = what == UserMouse::Release ? Qt::NoButton : QApplication::mouseButtons() | button;
     QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+namespace {
+
+// The centre of a part of the bar as its style draws it.
+QPoint scrollBarPartCentre(QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+void userClick(ScrollBar& bar, ScrollBarPart part) {
+    constexpr QStyle::SubControl kParts[] = {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
+                                             QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage};
+    auto& native = nativeOf<QScrollBar>(bar);
+    sendLeftPressAndRelease(&native, scrollBarPartCentre(native, kParts[static_cast<int>(part)]));
+}
+
+void userDragsThumb(ScrollBar& bar, int pixels) {
+    auto& native = nativeOf<QScrollBar>(bar);
+    const QPoint from = scrollBarPartCentre(native, QStyle::SC_ScrollBarSlider);
+    const QPoint to = from + (native.orientation() == Qt::Horizontal ? QPoint(pixels, 0) : QPoint(0, pixels));
+    sendMouse(&native, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&native, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&native, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 void userHoldsLeftButton(Control& window, bool down) {

@@ -11,6 +11,7 @@ namespace plat {
 class Bitmap;
 class ComboBox;
 class ListBox;
+class ScrollBar;
 class StringGrid;
 
 // The text the native widget shows.
@@ -34,6 +35,12 @@ void userRightClick(Control& control, int x, int y);
 // release).
 enum class UserMouse { Press, Move, Release, Enter, Leave, DoubleClick };
 void userMouse(Control& control, UserMouse what, int x = 0, int y = 0);
+// A left click on a part of the scroll bar, as the user gives it: an arrow (LineUp,
+// LineDown) or the track before or after the thumb (PageUp, PageDown).
+enum class ScrollBarPart { LineUp, LineDown, PageUp, PageDown };
+void userClick(ScrollBar& bar, ScrollBarPart part);
+// The thumb pressed at its centre, moved by the pixels along the bar and released.
+void userDragsThumb(ScrollBar& bar, int pixels);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
 // Keys typed into the control's native field, each pressed and released; "\r" is Return.

@@ -98,3 +98,16 @@ TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     EXPECT_EQ(bitmap.pixel(1, 0), kRed);  // 0x00FFFF AND 0xFF00FF
     EXPECT_FALSE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::srcAnd, plat::Canvas::srcCopy));
 }
+
+TEST_F(CanvasState, APolygonInsideAPathBracketDrawsNothingAndClipsToItsShape) {
+    bitmap.fill(kWhite);
+    canvas.beginPath();
+    canvas.polygon({{0, 0}, {20, 0}, {0, 20}});
+    canvas.endPath();
+    EXPECT_EQ(bitmap.pixel(0, 0), kWhite) << "recorded, not drawn";
+    ASSERT_TRUE(canvas.clipToPath());
+    canvas.setBrushColour(kBlue);
+    canvas.fillRect({0, 0, 40, 40});
+    EXPECT_EQ(bitmap.pixel(3, 3), kBlue);
+    EXPECT_EQ(bitmap.pixel(15, 15), kWhite) << "beyond the diagonal";
+}
