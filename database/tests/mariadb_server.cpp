@@ -1,4 +1,4 @@
-#include "database/tests/mysql/mariadb_server.h"
+#include "database/tests/mariadb_server.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

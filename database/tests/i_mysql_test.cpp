@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "database/i_sqlite_read.h"
-#include "database/tests/mysql/mysql_fixture.h"
+#include "database/tests/mysql_fixture.h"
 
 namespace fs = std::filesystem;
 
