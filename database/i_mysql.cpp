@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
@@ -36,6 +37,12 @@ int characterCount(const std::string& text) {
 
 TmysqlLibrary& library() { return mysqlLibrary(); }
 
+// The text holds the lower-case word in any case.
+bool contains(const std::string& text, std::string_view word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
+}
+
 }  // namespace
 
 std::string Tmysql::quoteName(const std::string& name) {
@@ -62,7 +69,7 @@ void Tmysql::setDataBase(const std::string& value) {
     std::string name = value;
     if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".myd") name.resize(name.size() - 4);
     fAdatabase = name;
-    if (!MySQLman->DatabaseExists(name) || !mysql() || library().selectDb(mysql(), name.c_str()) != 0) return;
+    if (!MySQLman->DatabaseExists(name) || !MySQLman->selectDatabase(name)) return;
     fdatabase = name;
     ftables.clear();
     if (MYSQL_RES* names = library().listTables(mysql(), nullptr)) {
@@ -75,7 +82,7 @@ void Tmysql::setDataBase(const std::string& value) {
 void Tmysql::setTable(const std::string& value) {
     closetable();
     ftable = fAtable = value;
-    if (!mysql() || library().selectDb(mysql(), fAdatabase.c_str()) != 0) return;
+    if (!MySQLman->selectDatabase(fAdatabase)) return;
     MYSQL_RES* description = library().listFields(mysql(), fAtable.c_str(), nullptr);
     if (!description) return;
     fcolumns = static_cast<int>(library().numFields(description));
@@ -137,14 +144,14 @@ void Tmysql::closetable() {
 bool Tmysql::ExecSQL(std::string query) {
     while (!query.empty() && (query.back() == '\r' || query.back() == '\n')) query.pop_back();
     if (!mysql()) return false;
-    const std::string lower = lowerAscii(query);
-    const bool rows = lower.find("select ") != std::string::npos || lower.find(" into ") != std::string::npos;
+    const bool rows = contains(query, "select ") || contains(query, " into ");
     if (rows && TableValues) {
         library().freeResult(TableValues);
         TableValues = nullptr;
         pRow = nullptr;
     }
-    library().selectDb(mysql(), fAdatabase.c_str());
+    MySQLman->selectDatabase(fAdatabase);
+    if (contains(query, "use ") || contains(query, "database")) MySQLman->forgetDatabase();
     const bool done = library().query(mysql(), query.c_str()) == 0;
     if (!rows) return done;
     if (done) TableValues = library().storeResult(mysql());

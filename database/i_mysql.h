@@ -74,6 +74,13 @@ public:
     static std::string DateTimeString(int ftType, TDateTime dt);
     // A text made safe to stand between apostrophes, by the client library.
     std::string escape(const std::string& text) const;
+    // Makes name the connection's database, unless it is already; false when it cannot be selected.
+    bool selectDatabase(const std::string& name);
+    // The statement may change the connection's database: it is selected again before the next.
+    void forgetDatabase() { fselected.clear(); }
+
+private:
+    std::string fselected;  // the connection's database; empty when unknown
 };
 
 // The global connection, made on first need; freeMySQLman ends it.

@@ -74,13 +74,24 @@ bool TmysqlMan::connect() {
 }
 
 void TmysqlMan::disconnect() {
+    forgetDatabase();
     if (MySQL) mysqlLibrary().close(MySQL);
     MySQL = nullptr;
     fconnected = false;
 }
 
 bool TmysqlMan::ExecSQL(const std::string& query) {
+    forgetDatabase();
     return fconnected && mysqlLibrary().query(MySQL, query.c_str()) == 0;
+}
+
+bool TmysqlMan::selectDatabase(const std::string& name) {
+    if (!fconnected) return false;
+    if (!fselected.empty() && fselected == name) return true;
+    fselected.clear();
+    if (mysqlLibrary().selectDb(MySQL, name.c_str()) != 0) return false;
+    fselected = name;
+    return true;
 }
 
 const TStringList& TmysqlMan::getList() {
@@ -93,7 +104,7 @@ const TStringList& TmysqlMan::getList() {
     while (MYSQL_ROW row = library.fetchRow(names)) {
         const std::string name = row[0] ? row[0] : "";
         // A database the user cannot select ends the list.
-        if (library.selectDb(MySQL, name.c_str()) != 0) break;
+        if (!selectDatabase(name)) break;
         if (name != "information_schema" && name != "mysql") flist.add(name);
     }
     library.freeResult(names);

@@ -265,3 +265,22 @@ TEST_F(MysqlTest, TablesMadeWithoutACursorAndCopies) {
     ASSERT_TRUE(source.copyTable("made copy"));
     EXPECT_EQ(inDb("SELECT t, i, r FROM `made copy`;"), "a\t1\t1.5\n");
 }
+
+TEST_F(MysqlTest, SourcesOnTwoDatabasesShareTheConnectionEachInItsOwnDatabase) {
+    const std::string other = dbName + "_b";
+    server().rows("DROP DATABASE IF EXISTS `" + other + "`; CREATE DATABASE `" + other + "`;"
+                  "CREATE TABLE `" + other + "`.t (id INT AUTO_INCREMENT PRIMARY KEY, v INT);"
+                  "INSERT INTO `" + other + "`.t (v) VALUES (1), (2);");
+    inDb("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v INT); INSERT INTO t (v) VALUES (1);");
+    MySQLman = new TmysqlMan();
+    Tmysql first, second;
+    first.setDataBase(dbName);
+    second.setDataBase(other);
+    first.setTable("t");
+    second.setTable("t");
+    EXPECT_EQ(first.getRowCount(""), 1);
+    EXPECT_EQ(second.getRowCount(""), 2);
+    ASSERT_TRUE(first.ExecSQL("USE `" + other + "`"));
+    EXPECT_EQ(first.getRowCount(""), 1);
+    server().rows("DROP DATABASE `" + other + "`;");
+}
