@@ -25,6 +25,7 @@
 // default parts read the manager's standard values, so they are made on first use, after
 // the manager itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,6 +45,7 @@ class Tstylerec;
 class Tstylesetrec;
 class TstyleSetMan;
 class Tsymbol;
+class TsymbolDraw;
 class TsymbolMan;
 
 class TstyleMan : public TqvObject {
@@ -82,6 +84,11 @@ public:
     double currentMp = 1.0;  // metres on the ground per pixel of the view drawn
     int lastcolour = -1;
     TColor ghostcolour = 14474460;
+    bool ghost = false;  // draw objects greyed out
+
+    // The symbol plotter: draws the sender's symbol on its canvas; the renderer sets it.
+    // Unset, a symbol draws as a silver disc.
+    std::function<void(TsymbolDraw& sender)> onSymbolDraw;
     std::string defaultStylefile;
 
     // --- style lookup: each resolves a style of ssr into sd ---
