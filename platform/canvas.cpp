@@ -291,9 +291,31 @@ void Canvas::rectangle(const Rect& r) {
     polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
 }
 
+namespace {
+
+// Inside a path bracket polylines become open figures of the path, in device pixels.
+void recordPolylines(Canvas::Impl& impl, const std::vector<Point>& points, const std::vector<int>& counts) {
+    const QTransform transform = impl.painter->worldTransform();
+    std::size_t first = 0;
+    for (std::size_t n : partCounts(points, counts)) {
+        if (n >= 2) {
+            QPainterPath figure;
+            figure.addPolygon(toQPolygon(points, first, n));
+            impl.path.addPath(transform.map(figure));
+        }
+        first += n;
+    }
+}
+
+}  // namespace
+
 void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
 
 void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
+    if (impl_->recordingPath) {
+        recordPolylines(*impl_, points, counts);
+        return;
+    }
     DrawScope scope(*impl_, false);
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {

@@ -114,7 +114,8 @@ public:
 
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);
-    // Lines with the pen through the points.
+    // Lines with the pen through the points; inside a path bracket they are added to the
+    // path as an open figure instead.
     void polyline(const std::vector<Point>& points);
     // One polyline per count of consecutive points.
     void polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts);

@@ -115,3 +115,18 @@ TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
     EXPECT_EQ(bitmap.pixel(0, 0), kBlue);
     EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
 }
+
+TEST_F(CanvasState, PolylinesInAPathBracketRecordFiguresInsteadOfDrawing) {
+    canvas.setWorldTransform({1, 0, 0, 1, 2, 0});
+    canvas.beginPath();
+    canvas.polyPolyline({{5, 5}, {25, 5}, {25, 25}, {5, 25}, {30, 30}, {35, 30}}, {4, 2});
+    canvas.endPath();
+    EXPECT_EQ(bitmap.pixel(7, 5), kWhite);
+    const auto figures = canvas.flattenedPath();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].front().x, 7);  // through the transform
+    canvas.setWorldTransform({});
+    ASSERT_TRUE(canvas.clipToPath());  // the open ring closes for clipping
+    EXPECT_TRUE(canvas.ptVisible(15, 15));
+    EXPECT_FALSE(canvas.ptVisible(5, 15));
+}
