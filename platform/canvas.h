@@ -176,6 +176,14 @@ public:
     // Pixels in device coordinates; -1 outside the surface or where it cannot be read.
     int pixel(int x, int y) const;
     void setPixel(int x, int y, int colour);
+    // Row y of the surface for direct reading and writing when it is a 24- or 32-bit image:
+    // width pixels of pixelBytes bytes, blue, green and red first. No bytes for other
+    // surfaces and rows outside. Valid until the next drawing call.
+    struct ScanRow {
+        std::uint8_t* bytes = nullptr;
+        int pixelBytes = 0, width = 0;
+    };
+    ScanRow scanLine(int y);
 
     // Raster operations of block transfers (GDI codes).
     static constexpr std::uint32_t srcCopy = 0x00CC0020, srcAnd = 0x008800C6, srcPaint = 0x00EE0086,

@@ -34,6 +34,7 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
 #include "foundation/i_base_types.h"
+#include "platform/rect.h"
 
 class TarrowData;
 class TFillData;
@@ -83,6 +84,10 @@ public:
     double ppmm = 4.0;       // pixels per millimetre of the output drawn
     double currentMp = 1.0;  // metres on the ground per pixel of the view drawn
     int lastcolour = -1;
+    // Two-pass road drawing: 1 draws back lines (and end outlines) only, 2 everything else.
+    int roadstatus = 0;
+    // The box of the view drawn, in pixels; translucent lines stay inside it.
+    plat::Rect viewBox;
     TColor ghostcolour = 14474460;
     bool ghost = false;  // draw objects greyed out
 
