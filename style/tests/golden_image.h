@@ -1,7 +1,7 @@
 #pragma once
 // Drawn bitmaps compared with golden PNG images in style/tests/golden/, so that a change of
 // look shows. A pixel differs when one of its channels is off by more than `tolerance`; the
-// image matches while at most `share` of its pixels differ. With QV_UPDATE_GOLDEN=1 in the
+// image matches while at most `share` of its pixels differ. With QV_WRITE_GOLDEN=1 in the
 // environment the images are written afresh instead (then look at them before committing).
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace golden {
 inline std::string path(const std::string& name) { return std::string(QV_TEST_DIR) + "golden/" + name + ".png"; }
 
 inline bool updating() {
-    const char* value = std::getenv("QV_UPDATE_GOLDEN");
+    const char* value = std::getenv("QV_WRITE_GOLDEN");
     return value && std::strcmp(value, "1") == 0;
 }
 
@@ -46,7 +46,7 @@ inline testing::AssertionResult matches(const plat::Bitmap& bm, const std::strin
     if (updating()) return write(bm, name);
     plat::DecodedImage image;
     if (!image.loadFromFile(path(name)))
-        return testing::AssertionFailure() << "no golden image " << path(name) << " (QV_UPDATE_GOLDEN=1 makes it)";
+        return testing::AssertionFailure() << "no golden image " << path(name) << " (QV_WRITE_GOLDEN=1 makes it)";
     if (image.width() != bm.width() || image.height() != bm.height())
         return testing::AssertionFailure() << name << ": " << bm.width() << "x" << bm.height() << " drawn, "
                                            << image.width() << "x" << image.height() << " golden";
