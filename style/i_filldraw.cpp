@@ -90,7 +90,7 @@ void TfillDraw::load(Tstyledef* sd) {
         hassecondsymbol = fd.hassecondsymbol;
         symbolsspillout = fd.symbolsspillout;
         symbol1.load(fd.symbol ? fd.symbol.get() : &sm.defSymbol());
-        if (hassecondsymbol && fd.symbol2) symbol2.load(fd.symbol2.get());
+        if (fd.symbol2) symbol2.load(fd.symbol2.get());
     } else if (filltype == 10) {
         dotsize = sm.PixelWidthD(fd.dotsize);
         dotsizerandomness = fd.dotsizerandomness;

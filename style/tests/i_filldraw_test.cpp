@@ -400,3 +400,22 @@ TEST_F(FillDraw, EachFillTypeKeepsItsLook) {
         EXPECT_TRUE(golden::matches(bm, c.name));
     }
 }
+
+TEST_F(FillDraw, TwoSymbolsAlternateAlongRowsAndEachRowStartsWithTheOther) {
+    style({{"type", "symbols"}, {"square spacing", "yes"}, {"has second symbol", "yes"}, {"symbol2.size", "1"}});
+    for (TsymbolDraw* symbol : {&fill->symbol1, &fill->symbol2}) {
+        symbol->size = 6;
+        symbol->spacing = 10;
+    }
+    styleman->onSymbolDraw = [this](TsymbolDraw& s) {
+        s.canvas->setBrushColour(&s == &fill->symbol1 ? kRed : kBlue);
+        s.canvas->fillRect(s.extent);
+    };
+    draw();
+    const struct {
+        int x, y;
+        TColor colour;
+    } cases[] = {{10, 10, kRed}, {20, 10, kBlue}, {30, 10, kRed}, {10, 20, kBlue}, {20, 20, kRed}};
+    for (const auto& c : cases) EXPECT_EQ(bm.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+    EXPECT_EQ(bm.pixel(15, 15), kWhite);
+}
