@@ -183,7 +183,8 @@ TEST_F(FillDraw, SymbolPitchIsAtLeastFour) {
     style({{"type", "symbols"}, {"square spacing", "yes"}});
     fill->symbol1.size = 1.5;
     fill->symbol1.spacing = 2;
-    draw();
+    const plat::Rect strip{0, 18, 40, 22};  // a few rows are enough
+    draw(nullptr, &strip);
     std::set<int> columns;
     for (int x = 0; x < 40; ++x)
         if (inked(x, 20)) columns.insert(x);
