@@ -291,13 +291,61 @@ void Canvas::rectangle(const Rect& r) {
     polyline({{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}});
 }
 
+namespace {
+
+// Inside a path bracket polylines become open figures of the path, in device pixels.
+void recordPolylines(Canvas::Impl& impl, const std::vector<Point>& points, const std::vector<int>& counts) {
+    const QTransform transform = impl.painter->worldTransform();
+    std::size_t first = 0;
+    for (std::size_t n : partCounts(points, counts)) {
+        if (n >= 2) {
+            QPainterPath figure;
+            figure.addPolygon(toQPolygon(points, first, n));
+            impl.path.addPath(transform.map(figure));
+        }
+        first += n;
+    }
+}
+
+}  // namespace
+
 void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
 
+namespace {
+
+// A round-ended pen strokes a line of no length as a round dot of its width, as GDI does:
+// the pixels whose centres lie inside the circle, its rim pulled in a little so that small
+// dots come out round rather than square.
+bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
+    if (pen.shape != PenShape::Round || pen.cosmetic || pen.width <= 1 || pen.style == PenStyle::Clear) return false;
+    for (const QPoint& p : line)
+        if (p != line.front()) return false;
+    const int w = pen.width;
+    const double centre = w % 2 == 0 ? -0.5 : 0, rim = w * w / 4.0 - 0.5;
+    const QColor colour = toQColor(pen.colour);
+    for (int j = -w / 2; j <= (w - 1) / 2; ++j) {
+        int i = -w / 2;
+        while (i <= (w - 1) / 2 && (i - centre) * (i - centre) + (j - centre) * (j - centre) > rim) ++i;
+        const int last = (w % 2 == 0 ? -1 : 0) - i;  // the row is symmetric about the centre
+        if (i <= last) painter.fillRect(QRect(line.front().x() + i, line.front().y() + j, last - i + 1, 1), colour);
+    }
+    return true;
+}
+
+}  // namespace
+
 void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
+    if (impl_->recordingPath) {
+        recordPolylines(*impl_, points, counts);
+        return;
+    }
     DrawScope scope(*impl_, false);
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {
-        if (n >= 2) impl_->painter->drawPolyline(toQPolygon(points, first, n));
+        if (n >= 2) {
+            const QPolygon line = toQPolygon(points, first, n);
+            if (!drawRoundDot(*impl_->painter, impl_->pen, line)) impl_->painter->drawPolyline(line);
+        }
         first += n;
     }
 }
@@ -380,9 +428,14 @@ QPen toQPen(const Pen& pen) {
             break;
         }
         case PenStyle::Solid: break;
+        case PenStyle::Clear: qpen.setStyle(Qt::NoPen); break;
     }
-    qpen.setCapStyle(pen.cosmetic ? Qt::SquareCap : Qt::FlatCap);
-    qpen.setJoinStyle(Qt::MiterJoin);
+    if (pen.cosmetic) {
+        qpen.setCapStyle(Qt::SquareCap);
+    } else {
+        qpen.setCapStyle(pen.shape == PenShape::Round ? Qt::RoundCap : Qt::FlatCap);
+    }
+    qpen.setJoinStyle(pen.shape == PenShape::Standard ? Qt::MiterJoin : Qt::RoundJoin);
     return qpen;
 }
 
@@ -495,10 +548,33 @@ bool Canvas::clipToPath() {
     return true;
 }
 
+void Canvas::removeClip() {
+    const QPaintDevice& device = *impl_->painter->device();
+    impl_->clip = QRegion(0, 0, device.width(), device.height());
+    applyClip(*impl_);
+}
+
+bool Canvas::ptVisible(int x, int y) const {
+    const QPaintDevice& device = *impl_->painter->device();
+    const QPoint point = impl_->painter->worldTransform().map(QPoint(x, y));
+    return QRect(0, 0, device.width(), device.height()).contains(point) && impl_->clip.contains(point);
+}
+
 int Canvas::pixel(int x, int y) const {
     const QImage* image = imageOf(*impl_);
     if (!image || !image->valid(x, y)) return -1;
     return fromQColor(QColor(image->pixel(x, y)));
+}
+
+Canvas::ScanRow Canvas::scanLine(int y) {
+    QImage* image = imageOf(*impl_);
+    if (!image || y < 0 || y >= image->height()) return {};
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32: return {image->scanLine(y), 4, image->width()};
+        case QImage::Format_BGR888: return {image->scanLine(y), 3, image->width()};
+        default: return {};
+    }
 }
 
 void Canvas::setPixel(int x, int y, int colour) {

@@ -114,7 +114,8 @@ public:
 
     // Fills the rectangle with the brush, inside the clip.
     void fillRect(const Rect& rect);
-    // Lines with the pen through the points.
+    // Lines with the pen through the points; inside a path bracket they are added to the
+    // path as an open figure instead.
     void polyline(const std::vector<Point>& points);
     // One polyline per count of consecutive points.
     void polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts);
@@ -167,10 +168,22 @@ public:
     // Narrows the clip region to the closed path (alternate fill) and drops the path;
     // false, the clip unchanged, when there is no closed path.
     bool clipToPath();
+    // Drops the clip region: the whole surface is drawable again.
+    void removeClip();
+    // Whether the point, in logical coordinates, lies on the surface inside the clip region.
+    bool ptVisible(int x, int y) const;
 
     // Pixels in device coordinates; -1 outside the surface or where it cannot be read.
     int pixel(int x, int y) const;
     void setPixel(int x, int y, int colour);
+    // Row y of the surface for direct reading and writing when it is a 24- or 32-bit image:
+    // width pixels of pixelBytes bytes, blue, green and red first. No bytes for other
+    // surfaces and rows outside. Valid until the next drawing call.
+    struct ScanRow {
+        std::uint8_t* bytes = nullptr;
+        int pixelBytes = 0, width = 0;
+    };
+    ScanRow scanLine(int y);
 
     // Raster operations of block transfers (GDI codes).
     static constexpr std::uint32_t srcCopy = 0x00CC0020, srcAnd = 0x008800C6, srcPaint = 0x00EE0086,

@@ -25,6 +25,7 @@
 // default parts read the manager's standard values, so they are made on first use, after
 // the manager itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -50,6 +51,7 @@ class Tstylerec;
 class Tstylesetrec;
 class TstyleSetMan;
 class Tsymbol;
+class TsymbolDraw;
 class TsymbolMan;
 
 class TstyleMan : public TqvObject {
@@ -87,7 +89,16 @@ public:
     double ppmm = 4.0;       // pixels per millimetre of the output drawn
     double currentMp = 1.0;  // metres on the ground per pixel of the view drawn
     int lastcolour = -1;
+    // Two-pass road drawing: 1 draws back lines (and end outlines) only, 2 everything else.
+    int roadstatus = 0;
+    // The box of the view drawn, in pixels; translucent lines stay inside it.
+    plat::Rect viewBox;
     TColor ghostcolour = 14474460;
+    bool ghost = false;  // draw objects greyed out
+
+    // The symbol plotter: draws the sender's symbol on its canvas; the renderer sets it.
+    // Unset, a symbol draws as a silver disc.
+    std::function<void(TsymbolDraw& sender)> onSymbolDraw;
     std::string defaultStylefile;
 
     // --- canvases (drawn in the drawing tier, style_gui) ---

@@ -120,3 +120,58 @@ TEST(CanvasDrawing, CopyToStretchesTheSurfaceIntoTheBitmap) {
     EXPECT_EQ(doubled.pixel(2, 2), white);
     EXPECT_EQ(canvas.pixel(9, 9), -1);
 }
+
+TEST(CanvasDrawing, PenShapesGiveRoundOrFlatEndsAndClearPensNoOutline) {
+    struct Case {
+        plat::Pen pen;
+        bool beyondEnd;  // ink past the end of the line
+        bool dot;        // a stroke of no length shows
+    } cases[] = {{plat::roundPen(black, 6), true, true}, {plat::flatRoundPen(black, 6), false, false}};
+    for (const Case& c : cases) {
+        plat::Bitmap bm(40, 20);
+        bm.fill(white);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(c.pen);
+            canvas.polyline({{5, 10}, {25, 10}});
+            canvas.polyline({{33, 10}, {33, 10}});
+        }
+        EXPECT_EQ(bm.pixel(15, 10), black);
+        EXPECT_EQ(bm.pixel(27, 10) == black, c.beyondEnd);
+        EXPECT_EQ(bm.pixel(33, 10) == black, c.dot);
+    }
+    plat::Bitmap bm(20, 20);
+    bm.fill(white);
+    {
+        plat::Canvas canvas(bm);
+        canvas.setPen(plat::clearPen());
+        canvas.setBrushColour(red);
+        canvas.polygon({{2, 2}, {18, 2}, {18, 18}, {2, 18}});
+    }
+    EXPECT_EQ(bm.pixel(10, 10), red);
+    EXPECT_EQ(bm.pixel(2, 10), red);
+    EXPECT_EQ(inkAlongRow(bm, 10, 0, 20, black), 0);
+}
+
+TEST(CanvasDrawing, ScanLinesReachTheBitmapsPixels) {
+    struct Case {
+        plat::PixelFormat format;
+        int pixelBytes;
+    } cases[] = {{plat::PixelFormat::pf24bit, 3}, {plat::PixelFormat::pf32bit, 4}};
+    for (const Case& c : cases) {
+        plat::Bitmap bm(10, 4);
+        bm.setPixelFormat(c.format);
+        bm.fill(white);
+        {
+            plat::Canvas canvas(bm);
+            const plat::Canvas::ScanRow row = canvas.scanLine(2);
+            ASSERT_NE(row.bytes, nullptr);
+            EXPECT_EQ(row.pixelBytes, c.pixelBytes);
+            EXPECT_EQ(row.width, 10);
+            row.bytes[3 * c.pixelBytes] = 0;  // blue of pixel 3
+            EXPECT_EQ(canvas.pixel(3, 2), 0x00FFFF);
+            EXPECT_EQ(canvas.scanLine(4).bytes, nullptr);
+        }
+        EXPECT_EQ(bm.pixel(3, 2), 0x00FFFF);
+    }
+}

@@ -111,3 +111,35 @@ TEST_F(CanvasState, APolygonInsideAPathBracketDrawsNothingAndClipsToItsShape) {
     EXPECT_EQ(bitmap.pixel(3, 3), kBlue);
     EXPECT_EQ(bitmap.pixel(15, 15), kWhite) << "beyond the diagonal";
 }
+
+TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
+    canvas.intersectClipRect({10, 10, 20, 20});
+    canvas.setWorldTransform({1, 0, 0, 1, 5, 0});
+    struct Case {
+        int x, y;
+        bool visible;
+    } cases[] = {{5, 10, true}, {14, 19, true}, {15, 10, false}, {4, 10, false}, {5, 9, false}};
+    for (const Case& c : cases) EXPECT_EQ(canvas.ptVisible(c.x, c.y), c.visible) << c.x << "," << c.y;
+    canvas.removeClip();
+    EXPECT_TRUE(canvas.ptVisible(-5, 0));
+    EXPECT_FALSE(canvas.ptVisible(35, 0));  // off the surface
+    canvas.setBrushColour(kBlue);
+    canvas.fillRect({-5, 0, 35, 40});
+    EXPECT_EQ(bitmap.pixel(0, 0), kBlue);
+    EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
+}
+
+TEST_F(CanvasState, PolylinesInAPathBracketRecordFiguresInsteadOfDrawing) {
+    canvas.setWorldTransform({1, 0, 0, 1, 2, 0});
+    canvas.beginPath();
+    canvas.polyPolyline({{5, 5}, {25, 5}, {25, 25}, {5, 25}, {30, 30}, {35, 30}}, {4, 2});
+    canvas.endPath();
+    EXPECT_EQ(bitmap.pixel(7, 5), kWhite);
+    const auto figures = canvas.flattenedPath();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].front().x, 7);  // through the transform
+    canvas.setWorldTransform({});
+    ASSERT_TRUE(canvas.clipToPath());  // the open ring closes for clipping
+    EXPECT_TRUE(canvas.ptVisible(15, 15));
+    EXPECT_FALSE(canvas.ptVisible(5, 15));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A styled line (TlineDraw): the line part of a resolved style drawn along a chain of screen
+// pixels. Up to four passes (the base line, a centre line over it, and lines parallel to the
+// chain on its left and right), effects along the centre and the sides (ticks, zig-zags,
+// beads, teeth, footsteps…), symbols along the base line and shaped ends.
+//
+// Drawing order: end outlines, base line, centre line, centre effect, right lines and
+// effects, left lines and effects, ends. Side lines lie half the base width from the chain,
+// half the back width when the base has a back line. Effects repeat the same random widths
+// and spacings on every redraw.
+#include <memory>
+
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_types.h"
+#include "geometry/i_Geom_buffer.h"
+#include "style/i_style_lineend.h"
+#include "style/i_style_parts.h"
+#include "style/i_style_simpleline.h"
+
+class Tstyledef;
+namespace plat {
+class Canvas;
+}
+
+class TlineDraw : public TObject {
+public:
+    TlineDraw();
+    ~TlineDraw() override;
+
+    // The default solid base line, no sides, effects, symbols or ends.
+    void clear();
+    // The line part of the style; a style without one clears.
+    void load(const Tstyledef* sd);
+    // Along the chain; closed marks a ring (its last point repeats the first), which gets no
+    // ends. Fewer than 2 points draw nothing.
+    void Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed);
+
+    plat::Canvas* canvas = nullptr;  // the canvas of the latest Draw
+    TSimplelineDraw base, left, right, centre;
+    TlineEnd start{*this, true}, finish{*this, false};
+    TbufferLite buffer;
+    TeffectData righteffect, lefteffect, centreeffect;
+    int symbolorientation = 0;
+
+private:
+    // Parallel chains distance pixels to the left (negative: right) with their lines and effect.
+    void drawSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed, TSimplelineDraw& pass,
+                  const TeffectData& effect, bool reversed, char& stage);
+    void drawLeftSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed);
+
+    // One effect part along one chain (i_style_lineeffect.cpp).
+    void Lineeffect(plat::Canvas& canvas, Tpoints xy, const TeffectData& effect, int lineWidth, TColor colour,
+                    bool reversed, bool centred);
+    struct EffectWalk;
+    void effectWalk(plat::Canvas& canvas, const Tpoints& xy, EffectWalk& walk);
+    void effectShape(plat::Canvas& canvas, EffectWalk& walk, xyrec p, double c, double s);
+    void footstep(plat::Canvas& canvas, const EffectWalk& walk, TPoint p, double c, double s, double w);
+    void embankmentTeeth(plat::Canvas& canvas, const EffectWalk& walk);
+};

@@ -1,0 +1,309 @@
+#include "style/i_style_simpleline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
+#include "foundation/i_base_trig.h"
+#include "geometry/i_Geom.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "style/i_style.h"
+#include "style/i_style_frame.h"
+#include "style/i_style_parts.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr int kNone = 19, kSolid = 20, kDashed = 21, kDots = 22, kDotDash = 23, kDotDotDash = 24, kSymbol = 25,
+              kZigzag = 26;
+
+TPoint along(const TPoint& a, const TPoint& b, double pos, double d) {
+    return {roundEven(a.x + (b.x - a.x) * pos / d), roundEven(a.y + (b.y - a.y) * pos / d)};
+}
+
+// The bounding box of the points grown by margin on every side.
+plat::Rect grownBox(const Tpoints& xy, int margin) {
+    plat::Rect box{xy[0].x, xy[0].y, xy[0].x, xy[0].y};
+    for (const TPoint& p : xy) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
+}
+
+// A colour byte moved tint percent of the way to target.
+std::uint8_t blendByte(int value, int target, int tint) {
+    return static_cast<std::uint8_t>(std::clamp(roundEven(value + (target - value) * tint / 100.0), 0, 255));
+}
+
+}  // namespace
+
+TSimplelineDraw::TSimplelineDraw() { clear(); }
+
+TSimplelineDraw::~TSimplelineDraw() = default;
+
+void TSimplelineDraw::clear() {
+    width = styleman->PixelWidth(0.2);
+    colour = 0;
+    autocolour = 0;
+    dotcolour = -1;
+    linetype = kSolid;
+    backcolour = -1;
+    dash = 4.0;
+    dot = 1.0;
+    gap = 2.0;
+    steps = 0;
+    backwidth = 0;
+    step.clear();
+    hasSecondSymbol = false;
+}
+
+void TSimplelineDraw::load(const TLineData* ld) {
+    clear();
+    linetype = kNone;
+    if (ld) setLoaded(*ld);
+    buildPattern();
+}
+
+void TSimplelineDraw::setLoaded(const TLineData& ld) {
+    TstyleMan& sm = *styleman;
+    width = sm.PixelWidth(ld.width);
+    colour = Tos::FadeColour(kWhite, ld.colour, ld.tint);
+    dotcolour = ld.dotcolour == -1 || ld.linetype == kDots ? colour : Tos::FadeColour(kWhite, ld.dotcolour, ld.dottint);
+    linetype = ld.linetype;
+    // Sizes too small to draw are raised here only; the part keeps what was stored.
+    gap = sm.PixelWidthD(ld.gap < 0.1 ? 2.0 : ld.gap, 2);
+    dot = sm.PixelWidthD(ld.width);
+    dash = sm.PixelWidthD(ld.dash < 0.3 ? 3.0 : ld.dash, 3);
+    spacing = sm.PixelWidthD(ld.spacing < 0.3 ? 2.0 : ld.spacing, 3);
+    if (!ld.withBackLine) {
+        backcolour = -1;
+    } else {
+        backcolour = Tos::FadeColour(kWhite, ld.backcolour, ld.backtint);
+        backopacity = ld.backOpacity;
+        if (linetype == kSymbol) {
+            backwidth = sm.PixelWidth(ld.backextrawidth);
+        } else {
+            backwidth = sm.PixelWidth(ld.width + ld.backextrawidth);
+            if (ld.backextrawidth > 0 && backwidth < width + 2) backwidth = width + 2;
+        }
+    }
+    autocolour = ld.autocolour;
+}
+
+void TSimplelineDraw::buildPattern() {
+    const double d = dot / 2 + gap;
+    switch (linetype) {
+        case kDashed: step = {dash, gap}; break;
+        case kDots: step = {0, gap + dot}; break;
+        case kDotDash: step = {dash, d, 0, d}; break;
+        case kDotDotDash: step = {dash, d, 0, gap + dot, 0, d}; break;
+        case kSymbol:
+            step = {spacing / 2, spacing / 2};
+            offset = 1.0;
+            break;
+        case kZigzag:
+            step = {dash, dash};
+            offset = gap;
+            break;
+        default: step.clear();
+    }
+    steps = static_cast<int>(step.size());
+    patternRepeat = 0;
+    for (double s : step) patternRepeat += s;
+}
+
+void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) {
+    // Types without a pattern (wavy, custom, arrows, ladder) draw nothing.
+    if (xy.size() < 2 || linetype == kNone || (linetype != kSolid && steps == 0)) return;
+    fcanvas = &canvas;
+    const int roadstatus = styleman->roadstatus;
+    if (backcolour != -1 && roadstatus <= 1) drawBackLine(canvas, xy);
+    if (roadstatus == 1) return;
+    Walk w;
+    w.hasdots = (width > 1 || colour != dotcolour) && (linetype == kDots || linetype == kDotDash || linetype == kDotDotDash);
+    // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
+    canvas.setPen(width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
+    if (linetype == kSolid) {
+        canvas.polyline(platPoints(xy));
+        return;
+    }
+    walkChain(canvas, xy, w);
+    if (!w.hasdots) return;
+    canvas.setPen(plat::roundPen(dotcolour, width));
+    Walk dots;
+    dots.hasdots = true;
+    dots.pass = 1;
+    walkChain(canvas, xy, dots);
+}
+
+void TSimplelineDraw::drawBackLine(plat::Canvas& canvas, const Tpoints& xy) {
+    if (backopacity == 100) {
+        canvas.setPen(plat::roundPen(backcolour, backwidth));
+        canvas.polyline(platPoints(xy));
+    } else {
+        DrawTranslucentLine(canvas, styleman->viewBox, xy, backwidth, backcolour, backopacity);
+    }
+}
+
+void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w) {
+    // Every chain starts its zig-zag on the right, whatever the chain before ended on.
+    offset = std::abs(offset);
+    if (linetype == kSymbol && symbolorientation != 3) {
+        const double length = sharedToolbox().linelength(xy);
+        const double rows = length / spacing;
+        w.r = (rows - std::floor(rows)) * spacing / 2;
+    }
+    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
+        if (linetype == kSymbol) {
+            symbolSegment(xy[k], xy[k + 1], w);
+        } else if (linetype == kZigzag) {
+            zigzagSegment(canvas, xy[k], xy[k + 1], w);
+        } else {
+            dashSegment(canvas, xy[k], xy[k + 1], w);
+        }
+    }
+    if (w.i % 2 == 0) ++w.i;
+    if (linetype == kSymbol) {
+        if (symbolorientation == 3) placeSymbol(xy.back().x, xy.back().y, w);
+        return;
+    }
+    if (linetype == kZigzag) {
+        w.path.push_back(xy.back());
+        canvas.polyline(platPoints(w.path));
+        return;
+    }
+    finishPath(canvas, w);
+}
+
+void TSimplelineDraw::advance(Walk& w, double& pos) const {
+    w.i = w.i + 1 >= steps ? 0 : w.i + 1;
+    pos += step[w.i];
+}
+
+void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
+    if (!w.pathOpen) return;
+    const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
+    if (stroked && w.path.size() >= 2) canvas.polyline(platPoints(w.path));
+    w.path.clear();
+    w.pathOpen = false;
+}
+
+void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w) {
+    const double d = trig->getdistance(a.x, a.y, b.x, b.y);
+    double pos = w.r;
+    while (pos < d) {
+        const TPoint p = along(a, b, pos, d);
+        if (w.i % 2 != 0) {
+            finishPath(canvas, w);
+            w.path = {p};
+            w.pathOpen = true;
+        } else if (pos > 0 || w.path.size() == 1) {
+            // A step of no length at the chain's start is a dot too.
+            w.path.push_back(p);
+            canvas.setPixel(p.x, p.y, colour);
+        }
+        advance(w, pos);
+    }
+    if (w.i % 2 == 0) w.path.push_back(b);
+    w.r = pos - d;
+}
+
+void TSimplelineDraw::zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w) {
+    const double d = trig->getdistance(a.x, a.y, b.x, b.y);
+    double pos = w.r;
+    while (pos < d) {
+        const double x = a.x + (b.x - a.x) * pos / d, y = a.y + (b.y - a.y) * pos / d;
+        if (w.i % 2 != 0) {
+            const TPoint p{roundEven(x), roundEven(y)};
+            if (w.i == -1) w.path.clear();
+            w.path.push_back(p);
+        } else {
+            const TPoint p{roundEven(x - offset * (b.y - a.y) / d), roundEven(y + offset * (b.x - a.x) / d)};
+            offset = -offset;
+            if (pos > 0) {
+                w.path.push_back(p);
+                canvas.setPixel(p.x, p.y, colour);
+            }
+        }
+        advance(w, pos);
+    }
+    w.r = pos - d;
+}
+
+void TSimplelineDraw::symbolSegment(const TPoint& a, const TPoint& b, Walk& w) {
+    if (symbolorientation == 3) {
+        placeSymbol(a.x, a.y, w);
+        return;
+    }
+    const double d = trig->getdistance(a.x, a.y, b.x, b.y);
+    if (d > 0) {
+        symboldx = (b.x - a.x) / d;
+        symboldy = (b.y - a.y) / d;
+    }
+    double pos = w.r;
+    while (pos < d) {
+        if (w.i % 2 != 0) {
+            const TPoint p = along(a, b, pos, d);
+            placeSymbol(p.x, p.y, w);
+            offset = -offset;
+        }
+        advance(w, pos);
+    }
+    w.r = pos - d;
+}
+
+void TSimplelineDraw::placeSymbol(int x, int y, Walk& w) {
+    symbolx = x;
+    symboly = y;
+    isSecondSymbol = hasSecondSymbol && w.n % 2 == 1;
+    if (onSymbol) {
+        onSymbol(*this);
+    } else if (fcanvas) {
+        const int radius = roundEven(step[0] / 4);
+        fcanvas->ellipse({x - radius, y - radius, x + radius, y + radius});
+    }
+    ++w.n;
+}
+
+void TSimplelineDraw::DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains) {
+    for (const Tpoints& chain : chains) Draw(canvas, chain);
+}
+
+void TSimplelineDraw::DrawTranslucentLine(plat::Canvas& canvas, const plat::Rect& viewBox, const Tpoints& xy,
+                                          int linewidth, TColor colour, int tint) {
+    if (xy.size() < 2) return;
+    plat::Rect t = grownBox(xy, linewidth);
+    t = {std::max({t.left, viewBox.left, 0}), std::max({t.top, viewBox.top, 0}), std::min(t.right, viewBox.right),
+         std::min(t.bottom, viewBox.bottom)};
+    if (t.left >= t.right || t.top >= t.bottom) return;
+    if (!mono) {
+        mono = std::make_unique<plat::Bitmap>();
+        mono->setPixelFormat(plat::PixelFormat::pf32bit);
+    }
+    if (mono->width() < t.right || mono->height() < t.bottom)
+        mono->setSize(std::max(mono->width(), t.right), std::max(mono->height(), t.bottom));
+    {
+        plat::Canvas mask(*mono);
+        mask.setBrushStyle(plat::BrushStyle::Solid);
+        mask.setBrushColour(0);
+        mask.fillRect(t);
+        mask.setPen(plat::roundPen(kWhite, linewidth));
+        mask.polyline(platPoints(xy));
+    }
+    const int target[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};  // blue, green, red
+    for (int y = t.top; y < t.bottom; ++y) {
+        const std::uint8_t* maskRow = mono->scanLine(y);
+        const plat::Canvas::ScanRow row = canvas.scanLine(y);
+        if (!row.bytes) continue;
+        for (int x = t.left; x < std::min(t.right, row.width); ++x) {
+            if (maskRow[x * 4] == 0) continue;
+            std::uint8_t* px = row.bytes + x * row.pixelBytes;
+            for (int c = 0; c < 3; ++c) px[c] = blendByte(px[c], target[c], tint);
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// One pass of a styled line (TSimplelineDraw): a chain of screen pixels stroked solid, as a
+// dash pattern (dashes, dots, dash-dot, dash-dot-dot), as a zig-zag or as a row of symbols,
+// over an optional back line, opaque or blended into the pixels beneath.
+//
+// The pattern holds drawn steps at even positions and gaps at odd ones; a drawn step of
+// length 0 is a dot. The walk carries the pattern across the vertices of a chain, so a dash
+// bends round a corner. Sizes come from the line part's millimetres through styleman's pixel
+// rule when the pass is loaded; loading never changes the part.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_types.h"
+#include "platform/rect.h"
+
+class TLineData;
+namespace plat {
+class Bitmap;
+class Canvas;
+}  // namespace plat
+
+class TSimplelineDraw : public TObject {
+public:
+    TSimplelineDraw();
+    ~TSimplelineDraw() override;
+
+    // The solid default: 0.2 mm black, no back line, no pattern.
+    void clear();
+    // The pass of the line part; none (or a type without pattern) draws nothing.
+    void load(const TLineData* ld);
+    // Draws the pass along the chain; fewer than 2 points draw nothing.
+    void Draw(plat::Canvas& canvas, const Tpoints& xy);
+    // Draws each chain of a traced outline (device pixels) with Draw.
+    void DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains);
+    // A polyline of the width whose pixels move tint percent of the way to colour, only
+    // inside viewBox, read and written row by row.
+    void DrawTranslucentLine(plat::Canvas& canvas, const plat::Rect& viewBox, const Tpoints& xy, int linewidth,
+                             TColor colour, int tint);
+
+    // Called for every symbol of a symbol line, in place of the default circle.
+    std::function<void(TSimplelineDraw& sender)> onSymbol;
+    bool hasSecondSymbol = false;
+    bool isSecondSymbol = false;  // set before each onSymbol call
+    int symbolorientation = 0;   // 0 upright, 1 and 2 turned with the line, 3 at vertices only
+    int symbolx = 0, symboly = 0;
+    double symboldx = 0, symboldy = 0;  // unit direction of the symbol's segment
+
+    plat::Canvas* fcanvas = nullptr;  // the canvas of the latest Draw
+    double offset = 0;                // zig-zag amplitude, signed
+    double patternRepeat = 0;
+    Tdlist step;  // the pattern, pixels
+    int steps = 0;
+    int width = 1;
+    double dot = 1, gap = 2, dash = 4, spacing = 0;
+    int linetype = 20;
+    TColor colour = 0;
+    TColor dotcolour = -1;
+    TColor backcolour = -1;  // -1: no back line
+    int backwidth = 0;
+    int backopacity = 100;
+    int autocolour = 0;  // for owners: a hatch darkens its fill colour by this percent
+
+private:
+    // The state of one walk along one chain.
+    struct Walk {
+        int i = -1;         // the pattern step that ends at the next boundary
+        double r = 0;       // from a segment's start to the next boundary
+        int n = 0;          // symbols placed
+        int pass = 0;       // 0 dashes, 1 dots of a second colour
+        bool hasdots = false;
+        bool pathOpen = false;
+        Tpoints path;       // the step being drawn
+    };
+
+    void setLoaded(const TLineData& ld);
+    void buildPattern();
+    void drawBackLine(plat::Canvas& canvas, const Tpoints& xy);
+    void walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
+    void dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
+    void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
+    void symbolSegment(const TPoint& a, const TPoint& b, Walk& w);
+    void placeSymbol(int x, int y, Walk& w);
+    // Ends the path of the walk and strokes it when the stroke rule takes it.
+    void finishPath(plat::Canvas& canvas, Walk& w);
+    void advance(Walk& w, double& pos) const;
+
+    std::unique_ptr<plat::Bitmap> mono;  // mask of translucent lines, only ever grown
+};
