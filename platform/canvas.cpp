@@ -522,6 +522,18 @@ bool Canvas::clipToPath() {
     return true;
 }
 
+void Canvas::removeClip() {
+    const QPaintDevice& device = *impl_->painter->device();
+    impl_->clip = QRegion(0, 0, device.width(), device.height());
+    applyClip(*impl_);
+}
+
+bool Canvas::ptVisible(int x, int y) const {
+    const QPaintDevice& device = *impl_->painter->device();
+    const QPoint point = impl_->painter->worldTransform().map(QPoint(x, y));
+    return QRect(0, 0, device.width(), device.height()).contains(point) && impl_->clip.contains(point);
+}
+
 int Canvas::pixel(int x, int y) const {
     const QImage* image = imageOf(*impl_);
     if (!image || !image->valid(x, y)) return -1;

@@ -167,6 +167,10 @@ public:
     // Narrows the clip region to the closed path (alternate fill) and drops the path;
     // false, the clip unchanged, when there is no closed path.
     bool clipToPath();
+    // Drops the clip region: the whole surface is drawable again.
+    void removeClip();
+    // Whether the point, in logical coordinates, lies on the surface inside the clip region.
+    bool ptVisible(int x, int y) const;
 
     // Pixels in device coordinates; -1 outside the surface or where it cannot be read.
     int pixel(int x, int y) const;

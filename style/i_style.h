@@ -25,6 +25,7 @@
 // default parts read the manager's standard values, so they are made on first use, after
 // the manager itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,6 +46,7 @@ class Tstylerec;
 class Tstylesetrec;
 class TstyleSetMan;
 class Tsymbol;
+class TsymbolDraw;
 class TsymbolMan;
 
 class TstyleMan : public TqvObject {
@@ -87,6 +89,11 @@ public:
     // The box of the view drawn, in pixels; translucent lines stay inside it.
     plat::Rect viewBox;
     TColor ghostcolour = 14474460;
+    bool ghost = false;  // draw objects greyed out
+
+    // The symbol plotter: draws the sender's symbol on its canvas; the renderer sets it.
+    // Unset, a symbol draws as a silver disc.
+    std::function<void(TsymbolDraw& sender)> onSymbolDraw;
     std::string defaultStylefile;
 
     // --- style lookup: each resolves a style of ssr into sd ---

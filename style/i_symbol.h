@@ -59,7 +59,7 @@ public:
     int listHeight = 0;
     std::string description;
     std::string fontname, ch;
-    plat::Bitmap* bm = nullptr;  // not owned
+    const plat::Bitmap* bm = nullptr;  // not owned
     std::vector<std::unique_ptr<Telement>> elements;
     int colour = -1;
     int colourc = -1, colourt = 100;

@@ -98,3 +98,20 @@ TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     EXPECT_EQ(bitmap.pixel(1, 0), kRed);  // 0x00FFFF AND 0xFF00FF
     EXPECT_FALSE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::srcAnd, plat::Canvas::srcCopy));
 }
+
+TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
+    canvas.intersectClipRect({10, 10, 20, 20});
+    canvas.setWorldTransform({1, 0, 0, 1, 5, 0});
+    struct Case {
+        int x, y;
+        bool visible;
+    } cases[] = {{5, 10, true}, {14, 19, true}, {15, 10, false}, {4, 10, false}, {5, 9, false}};
+    for (const Case& c : cases) EXPECT_EQ(canvas.ptVisible(c.x, c.y), c.visible) << c.x << "," << c.y;
+    canvas.removeClip();
+    EXPECT_TRUE(canvas.ptVisible(-5, 0));
+    EXPECT_FALSE(canvas.ptVisible(35, 0));  // off the surface
+    canvas.setBrushColour(kBlue);
+    canvas.fillRect({-5, 0, 35, 40});
+    EXPECT_EQ(bitmap.pixel(0, 0), kBlue);
+    EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One point symbol on a canvas (TsymbolDraw): load takes a symbol part and converts its
+// millimetre sizes into pixels, Draw centres the symbol on a pixel, upright or turned along
+// a direction. The symbol itself is plotted by the style manager's onSymbolDraw handler,
+// which the renderer installs; without one a silver disc of the symbol's size stands in.
+#include <string>
+
+#include "foundation/i_base_trans.h"
+#include "foundation/i_base_types.h"
+#include "platform/rect.h"
+
+class TSymbolData;
+class Tstyledef;
+class Tsymbol;
+namespace plat {
+class Bitmap;
+class Canvas;
+}
+
+class TsymbolDraw : public TObject {
+public:
+    TsymbolDraw();
+    // No symbol: a "solid circle" in black, 4 millimetres across, upright.
+    void clear();
+    // The part, or the manager's default symbol part for none. The part's symbol takes the
+    // part's font, character, bitmap and transparency.
+    void load(TSymbolData* syd);
+    // Centred on (xi, yi); nothing for the symbol type "none" or an empty one.
+    void Draw(plat::Canvas& canvas, int xi, int yi);
+    // Turned so that the symbol's x axis runs along the direction of (cosg, sing).
+    void Draw(plat::Canvas& canvas, int xi, int yi, double sing, double cosg);
+
+    Tstyledef* fsd = nullptr;  // the style of the loaded part, not owned
+    std::string symbolType;
+    std::string setname;
+    Tsymbol* symb = nullptr;                // borrowed from the part
+    const plat::Bitmap* bm = nullptr;       // not set by load
+    TColor colour = 0;                      // tint applied
+    double size = 0;                        // pixels
+    double spacing = 0;                     // pixels, between repeated symbols
+    double rotation = 0;                    // as the part holds it
+    plat::Rect extent;                      // the square the last Draw covered
+    int xi = 0, yi = 0;                     // the pixel of the last Draw
+    plat::Canvas* canvas = nullptr;         // the canvas of the last Draw, not owned
+
+private:
+    void silverDisc(plat::Canvas& target) const;
+
+    Ttrans trans;
+};

@@ -1,0 +1,190 @@
+// The symbol drawer: what it takes from a symbol part, the plotter event it calls, the
+// silver disc without one, and the turned form.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "style/i_style.h"
+#include "style/i_style_parts.h"
+#include "style/i_symboldraw.h"
+#include "style/tests/golden_image.h"
+#include "style/tests/style_fixture.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0, kGreen = 0x00FF00;
+
+// Sets the manager's symbol plotter and ghost switch for one test.
+class PlotterGuard {
+public:
+    explicit PlotterGuard(std::function<void(TsymbolDraw&)> plotter) { styleman->onSymbolDraw = std::move(plotter); }
+    ~PlotterGuard() {
+        styleman->onSymbolDraw = nullptr;
+        styleman->ghost = false;
+    }
+};
+
+class SymbolDraw : public StyleTest {
+protected:
+    void SetUp() override {
+        StyleTest::SetUp();
+        styleman->ppmm = 4;
+        part.create(nullptr);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(kGreen);
+    }
+    TSymbolData part;
+    plat::Bitmap bm{40, 40};
+};
+
+int darkest(int colour) {
+    int least = 255;
+    for (int shift = 0; shift < 24; shift += 8) least = std::min(least, (colour >> shift) & 0xFF);
+    return least;
+}
+
+}  // namespace
+
+TEST_F(SymbolDraw, ClearIsABlackSolidCircleOfFourMillimetres) {
+    TsymbolDraw sd;
+    sd.load(&part);
+    sd.clear();
+    EXPECT_EQ(sd.symbolType, "solid circle");
+    EXPECT_EQ(sd.symb, nullptr);
+    EXPECT_EQ(sd.colour, 0);
+    EXPECT_DOUBLE_EQ(sd.size, 16);
+    EXPECT_EQ(sd.setname, "");
+    EXPECT_EQ(sd.rotation, 0);
+}
+
+TEST_F(SymbolDraw, LoadConvertsSizesWithFloorsAndAppliesTheTint) {
+    struct Case {
+        double size, spacing;
+        double pixels, spacingPixels;
+    } cases[] = {{3, 2, 12, 8}, {0.1, 0.1, 1.5, 1}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        part.size = c.size;
+        part.spacing = c.spacing;
+        part.colour = 0x0000FF;
+        part.tint = 50;
+        part.rotation = 30;
+        part.symbolset = "set";
+        TsymbolDraw sd;
+        sd.load(&part);
+        EXPECT_DOUBLE_EQ(sd.size, c.pixels) << c.size;
+        EXPECT_DOUBLE_EQ(sd.spacing, c.spacingPixels) << c.spacing;
+        EXPECT_EQ(sd.colour, Tos::FadeColour(kWhite, 0x0000FF, 50));
+        EXPECT_EQ(sd.rotation, 30);
+        EXPECT_EQ(sd.setname, "set");
+        EXPECT_EQ(sd.symb, &part.symb);
+    }
+}
+
+TEST_F(SymbolDraw, LoadGivesTheSymbolThePartsFontAndReplacesNoType) {
+    for (const char* type : {"", "none", "square"}) {
+        part.symbolType = type;
+        part.fontname = "DejaVu Sans";
+        part.ch = "A";
+        part.bold = true;
+        part.transparent = false;
+        TsymbolDraw sd;
+        sd.load(&part);
+        EXPECT_EQ(sd.symbolType, std::string(type) == "square" ? "square" : "solid circle") << type;
+        EXPECT_EQ(part.symb.fontname, "DejaVu Sans");
+        EXPECT_EQ(part.symb.ch, "A");
+        EXPECT_TRUE(part.symb.bold);
+        EXPECT_FALSE(part.symb.transparent);
+    }
+}
+
+TEST_F(SymbolDraw, LoadWithoutPartTakesTheDefaultSymbol) {
+    TsymbolDraw sd;
+    sd.load(nullptr);
+    EXPECT_EQ(sd.symb, &styleman->defSymbol().symb);
+    EXPECT_DOUBLE_EQ(sd.size, styleman->PixelWidthD(styleman->defSymbol().size, 1.5));
+}
+
+TEST_F(SymbolDraw, WithoutPlotterASilverDiscWithABlackRimFillsTheExtent) {
+    TsymbolDraw sd;
+    {
+        plat::Canvas canvas(bm);
+        sd.Draw(canvas, 20, 20);
+        EXPECT_EQ(sd.canvas, &canvas);
+    }
+    EXPECT_EQ(sd.extent, (plat::Rect{12, 12, 28, 28}));
+    EXPECT_EQ(sd.xi, 20);
+    EXPECT_EQ(sd.yi, 20);
+    EXPECT_EQ(bm.pixel(20, 20), kSilver);
+    EXPECT_LT(darkest(bm.pixel(20, 12)), 0x80) << std::hex << bm.pixel(20, 12);
+    EXPECT_EQ(bm.pixel(12, 12), kGreen);
+    EXPECT_EQ(bm.pixel(20, 31), kGreen);
+    EXPECT_TRUE(golden::matches(bm, "symbol_disc"));
+}
+
+TEST_F(SymbolDraw, TypeNoneDrawsNothing) {
+    TsymbolDraw sd;
+    sd.symbolType = "none";
+    int calls = 0;
+    PlotterGuard guard([&](TsymbolDraw&) { ++calls; });
+    {
+        plat::Canvas canvas(bm);
+        sd.Draw(canvas, 20, 20);
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(bm.pixel(20, 20), kGreen);
+}
+
+TEST_F(SymbolDraw, ThePlotterDrawsInsteadOfTheDiscWithPenAndBrushSet) {
+    TsymbolDraw sd;
+    for (bool ghost : {false, true}) {
+        TsymbolDraw* sender = nullptr;
+        int pen = -2;
+        PlotterGuard guard([&](TsymbolDraw& s) {
+            sender = &s;
+            pen = s.canvas->penColour();
+            EXPECT_EQ(s.canvas->brushColour(), 0);
+            s.canvas->setPixel(s.xi, s.yi, 0xFF0000);
+        });
+        styleman->ghost = ghost;
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(plat::solidPen(0x123456));
+            sd.Draw(canvas, 7, 9);
+        }
+        EXPECT_EQ(sender, &sd);
+        EXPECT_EQ(pen, ghost ? styleman->ghostcolour : 0) << ghost;
+        EXPECT_EQ(bm.pixel(7, 9), 0xFF0000);
+        EXPECT_EQ(bm.pixel(20, 20), kGreen);
+    }
+}
+
+TEST_F(SymbolDraw, TheTurnedFormRunsTheSymbolsXAxisAlongTheDirection) {
+    TsymbolDraw sd;
+    PlotterGuard guard([](TsymbolDraw& s) {
+        s.canvas->setBrushColour(0xFF0000);
+        s.canvas->fillRect({s.xi, s.yi, s.xi + 10, s.yi + 1});
+    });
+    plat::Transform after;
+    {
+        plat::Canvas canvas(bm);
+        sd.Draw(canvas, 20, 10, 1, 0);  // x axis down the screen
+        after = canvas.worldTransform();
+    }
+    EXPECT_EQ(after, plat::Transform{});
+    EXPECT_EQ(sd.xi, 0);
+    for (int y = 11; y < 19; ++y) EXPECT_EQ(bm.pixel(19, y) == 0xFF0000 || bm.pixel(20, y) == 0xFF0000, true) << y;
+    EXPECT_EQ(bm.pixel(25, 10), kGreen);
+}
+
+TEST_F(SymbolDraw, TheTurnedDiscSitsOnItsPixelOverTheCanvasBeneath) {
+    TsymbolDraw sd;
+    {
+        plat::Canvas canvas(bm);
+        sd.Draw(canvas, 25, 15, 0.6, 0.8);
+    }
+    EXPECT_EQ(bm.pixel(25, 15), kSilver);
+    EXPECT_EQ(bm.pixel(17, 7), kGreen);
+    EXPECT_EQ(bm.pixel(10, 30), kGreen);
+}
