@@ -161,6 +161,13 @@ TEST_F(LineDraw, RandomWidthsAndSpacingsRepeatExactly) {
     EXPECT_LT(same, kWidth * kHeight);
 }
 
+TEST_F(LineDraw, ASpacingSpreadWiderThanTheSpacingStillMovesOn) {
+    part(line().base, 19, 1);
+    effect(line().centreeffect, 24, 6, 10).randomspacing = 400;  // some steps would go backwards
+    draw({{10, 30}, {110, 30}});
+    EXPECT_GT(inked(), 0);
+}
+
 TEST_F(LineDraw, RingsGetNoEndsAndShortChainsNothing) {
     part(line().base, 20, 2);
     TlineEndData& end = subPart(line().startEnd, &sd);
