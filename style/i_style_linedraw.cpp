@@ -14,7 +14,10 @@ constexpr int kNoLine = 19;
 
 }  // namespace
 
-TlineDraw::TlineDraw() { clear(); }
+TlineDraw::TlineDraw() {
+    base.onSymbol = [this](TSimplelineDraw& sender) { doLineSymbol(sender); };
+    clear();
+}
 
 TlineDraw::~TlineDraw() = default;
 
@@ -22,6 +25,8 @@ void TlineDraw::clear() {
     base.clear();
     for (TSimplelineDraw* side : {&right, &left, &centre}) side->load(nullptr);
     for (TeffectData* effect : {&righteffect, &lefteffect, &centreeffect}) effect->assign(nullptr);
+    symbol1.clear();
+    symbol2.clear();
     start.clear();
     finish.clear();
 }
@@ -39,6 +44,8 @@ void TlineDraw::load(const Tstyledef* sd) {
     right.load(line->right.get());
     centre.load(line->centre.get());
     left.load(line->left.get());
+    if (line->symbol) symbol1.load(line->symbol.get());
+    if (line->symbol2) symbol2.load(line->symbol2.get());
     symbolorientation = line->symbolOrientation;
     base.symbolorientation = symbolorientation;
     righteffect.assign(line->righteffect.get());
@@ -71,6 +78,18 @@ void TlineDraw::Draw(plat::Canvas& target, const Tpoints& xy, bool closed) {
     if (ends) {
         start.Draw(target, xy[0].x, xy[0].y, xy[1].x, xy[1].y);
         finish.Draw(target, xy[n].x, xy[n].y, xy[n - 1].x, xy[n - 1].y);
+    }
+}
+
+void TlineDraw::doLineSymbol(TSimplelineDraw& sender) {
+    if (!canvas) return;
+    TsymbolDraw& symbol = sender.isSecondSymbol ? symbol2 : symbol1;
+    switch (symbolorientation) {
+        case 0:
+        case 3: symbol.Draw(*canvas, sender.symbolx, sender.symboly); break;
+        case 1: symbol.Draw(*canvas, sender.symbolx, sender.symboly, sender.symboldx, -sender.symboldy); break;
+        case 2: symbol.Draw(*canvas, sender.symbolx, sender.symboly, sender.symboldy, sender.symboldx); break;
+        default: break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "style/i_style_lineend.h"
 #include "style/i_style_parts.h"
 #include "style/i_style_simpleline.h"
+#include "style/i_symboldraw.h"
 
 class Tstyledef;
 namespace plat {
@@ -37,10 +38,15 @@ public:
 
     plat::Canvas* canvas = nullptr;  // the canvas of the latest Draw
     TSimplelineDraw base, left, right, centre;
+    TsymbolDraw symbol1, symbol2;  // of a symbol line, the second on every other place
     TlineEnd start{*this, true}, finish{*this, false};
     TbufferLite buffer;
     TeffectData righteffect, lefteffect, centreeffect;
     int symbolorientation = 0;
+
+    // Draws the symbol at the base pass's current place: upright, or turned with the line by
+    // symbolorientation 1 (the symbol's top along travel) or 2 (its x axis along the line).
+    void doLineSymbol(TSimplelineDraw& sender);
 
 private:
     // Parallel chains distance pixels to the left (negative: right) with their lines and effect.

@@ -177,7 +177,9 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
         canvas.polyline(platPoints(w.path));
         return;
     }
-    finishPath(canvas, w);
+    finishPath(w);
+    // All steps of the pass in one call: they share the pen.
+    canvas.polyPolyline(platPoints(w.strokes), w.counts);
 }
 
 void TSimplelineDraw::advance(Walk& w, double& pos) const {
@@ -185,10 +187,13 @@ void TSimplelineDraw::advance(Walk& w, double& pos) const {
     pos += step[w.i];
 }
 
-void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
+void TSimplelineDraw::finishPath(Walk& w) {
     if (!w.pathOpen) return;
     const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
-    if (stroked && w.path.size() >= 2) canvas.polyline(platPoints(w.path));
+    if (stroked && w.path.size() >= 2) {
+        w.strokes.insert(w.strokes.end(), w.path.begin(), w.path.end());
+        w.counts.push_back(static_cast<int>(w.path.size()));
+    }
     w.path.clear();
     w.pathOpen = false;
 }
@@ -199,7 +204,7 @@ void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const T
     while (pos < d) {
         const TPoint p = along(a, b, pos, d);
         if (w.i % 2 != 0) {
-            finishPath(canvas, w);
+            finishPath(w);
             w.path = {p};
             w.pathOpen = true;
         } else if (pos > 0 || w.path.size() == 1) {

@@ -72,6 +72,8 @@ private:
         bool hasdots = false;
         bool pathOpen = false;
         Tpoints path;       // the step being drawn
+        Tpoints strokes;    // the finished steps to stroke, one after the other
+        std::vector<int> counts;
     };
 
     void setLoaded(const TLineData& ld);
@@ -82,8 +84,8 @@ private:
     void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void symbolSegment(const TPoint& a, const TPoint& b, Walk& w);
     void placeSymbol(int x, int y, Walk& w);
-    // Ends the path of the walk and strokes it when the stroke rule takes it.
-    void finishPath(plat::Canvas& canvas, Walk& w);
+    // Ends the path of the walk and keeps it for stroking when the stroke rule takes it.
+    void finishPath(Walk& w);
     void advance(Walk& w, double& pos) const;
 
     std::unique_ptr<plat::Bitmap> mono;  // mask of translucent lines, only ever grown

@@ -2,8 +2,10 @@
 // the sides, their repeatable randomness, and rings without ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "style/i_style_linedraw.h"
 #include "style/i_styledef.h"
@@ -159,6 +161,13 @@ TEST_F(LineDraw, RandomWidthsAndSpacingsRepeatExactly) {
     EXPECT_LT(same, kWidth * kHeight);
 }
 
+TEST_F(LineDraw, ASpacingSpreadWiderThanTheSpacingStillMovesOn) {
+    part(line().base, 19, 1);
+    effect(line().centreeffect, 24, 6, 10).randomspacing = 400;  // some steps would go backwards
+    draw({{10, 30}, {110, 30}});
+    EXPECT_GT(inked(), 0);
+}
+
 TEST_F(LineDraw, RingsGetNoEndsAndShortChainsNothing) {
     part(line().base, 20, 2);
     TlineEndData& end = subPart(line().startEnd, &sd);
@@ -172,6 +181,46 @@ TEST_F(LineDraw, RingsGetNoEndsAndShortChainsNothing) {
     bm.fill(kWhite);
     draw({{30, 10}});
     EXPECT_EQ(inked(), 0);
+}
+
+TEST_F(LineDraw, SymbolsTurnWithTheLineByTheirOrientation) {
+    struct Turn {
+        long cosg, sing;
+        bool operator==(const Turn&) const = default;
+    };
+    struct Case {
+        int orientation;
+        int fromY, toY;  // the chain runs straight up or down the screen
+        Turn turn;
+    } cases[] = {{0, 5, 55, {1, 0}}, {1, 55, 5, {1, 0}}, {1, 5, 55, {-1, 0}}, {2, 5, 55, {0, 1}}};
+    std::vector<Turn> turns;
+    styleman->onSymbolDraw = [&](TsymbolDraw& sender) {
+        const plat::Transform t = sender.canvas->worldTransform();
+        turns.push_back({std::lround(t.m11), std::lround(t.m12)});
+    };
+    for (const Case& c : cases) {
+        turns.clear();
+        TLineData& base = part(line().base, 25, 1);
+        base.spacing = 20;
+        subPart(line().symbol, &sd).size = 4;
+        line().symbolOrientation = c.orientation;
+        draw({{60, c.fromY}, {60, c.toY}});
+        ASSERT_EQ(turns.size(), 3u) << c.orientation;  // at 5, 25 and 45 of 50
+        for (const Turn& t : turns) EXPECT_EQ(t, c.turn) << c.orientation << ": " << t.cosg << ", " << t.sing;
+    }
+    styleman->onSymbolDraw = nullptr;
+}
+
+TEST_F(LineDraw, SecondSymbolsTakeEveryOtherPlace) {
+    std::vector<double> sizes;
+    styleman->onSymbolDraw = [&](TsymbolDraw& sender) { sizes.push_back(sender.size); };
+    part(line().base, 25, 1).spacing = 20;
+    subPart(line().symbol, &sd).size = 4;
+    subPart(line().symbol2, &sd).size = 8;
+    line().hassecondsymbol = true;
+    draw({{10, 30}, {90, 30}});
+    EXPECT_EQ(sizes, (std::vector<double>{4, 8, 4, 8}));
+    styleman->onSymbolDraw = nullptr;
 }
 
 TEST_F(LineDraw, EachEffectLooksAsBefore) {
