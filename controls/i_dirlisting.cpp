@@ -79,11 +79,10 @@ namespace {
 std::string timeText(TDateTime dt) { return dateman->shortDateStrDT(dt) + " " + dateman->TimeStrDT(dt, true); }
 
 TlistItem fileItem(const fs::directory_entry& entry) {
-    const std::string full = entry.path().string();
-    std::error_code error;
-    const std::uintmax_t size = entry.file_size(error);
-    return {entry.path().filename().string(), false, fileSizeText(error ? 0 : size),
-            timeText(os->FileLastModified(full)), timeText(os->FileDateTime(full))};
+    Tos::TfileFacts facts;
+    os->FileFacts(entry.path().string(), facts);
+    return {entry.path().filename().string(), false, fileSizeText(facts.size), timeText(facts.modified),
+            timeText(facts.created)};
 }
 
 }  // namespace
@@ -96,11 +95,14 @@ void TdirListing::setpath(const std::string& value) {
     for (const TsubFolder& folder : subFolders(fpath))
         if (!folder.hidden) items.push_back({folder.name, true, "", "", ""});
     const bool any = filter.test(255);
+    const auto allowed = [this](const fs::directory_entry& entry) {
+        const int type = os->getFileType(entry.path().string());
+        return type >= 0 && type < 255 && filter.test(type);
+    };
     forEachEntry(fpath, [&](const fs::directory_entry& entry) {
         std::error_code error;
         if (!entry.is_regular_file(error)) return true;
-        const int type = os->getFileType(entry.path().string());
-        if (any || (type >= 0 && type < 255 && filter.test(type))) {
+        if (any || allowed(entry)) {
             items.push_back(fileItem(entry));
             ++filecnt;
         }
