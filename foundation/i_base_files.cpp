@@ -231,17 +231,24 @@ void Tos::fileDiscard(int f, const std::string& tempname) const {
     ::unlink(tempname.c_str());
 }
 
-TDateTime Tos::FileDateTime(const std::string& filename) const {
+bool Tos::FileFacts(const std::string& filename, TfileFacts& facts) const {
     struct statx info {};
-    if (::statx(AT_FDCWD, filename.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) return 0;
+    if (::statx(AT_FDCWD, filename.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &info) != 0) return false;
     const bool born = info.stx_mask & STATX_BTIME;
-    return dateTimeOfFileTime(born ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec);
+    facts.size = info.stx_size;
+    facts.modified = dateTimeOfFileTime(info.stx_mtime.tv_sec);
+    facts.created = dateTimeOfFileTime(born ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec);
+    return true;
+}
+
+TDateTime Tos::FileDateTime(const std::string& filename) const {
+    TfileFacts facts;
+    return FileFacts(filename, facts) ? facts.created : 0;
 }
 
 TDateTime Tos::FileLastModified(const std::string& filename) const {
-    struct stat info {};
-    if (::stat(filename.c_str(), &info) != 0) return 0;
-    return dateTimeOfFileTime(info.st_mtime);
+    TfileFacts facts;
+    return FileFacts(filename, facts) ? facts.modified : 0;
 }
 
 std::uint32_t Tos::getfilesize(const std::string& filename) const {

@@ -208,6 +208,13 @@ public:
     void fileDiscard(int f, const std::string& tempname) const;
 
     // --- whole files ---
+    // Size, last change and creation time (the last change where the file system keeps no
+    // creation time) in one look; false when the file cannot be looked at.
+    struct TfileFacts {
+        std::uint64_t size = 0;
+        TDateTime modified = 0, created = 0;
+    };
+    bool FileFacts(const std::string& filename, TfileFacts& facts) const;
     TDateTime FileDateTime(const std::string& filename) const;
     TDateTime FileLastModified(const std::string& filename) const;
     std::uint32_t getfilesize(const std::string& filename) const;

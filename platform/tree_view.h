@@ -1,0 +1,47 @@
+#pragma once
+// A tree of text nodes with pictures, expand buttons and whole-row selection. Nodes are named
+// by ids (0 is none). The user's expansion asks Expanding first, whose false closes the node
+// again; a click on a node tells NodeClicked.
+#include <memory>
+#include <string>
+
+#include "platform/control.h"
+
+namespace plat {
+
+class TreeView : public Control {
+public:
+    using NodeId = int;
+    // The pictures of the nodes, from the desktop's icon theme.
+    enum Image { folderImage = 0, computerImage = 1 };
+
+    explicit TreeView(Control* parent);
+    ~TreeView() override;
+
+    // A new last child of parent (0: a new last root).
+    NodeId addNode(NodeId parent, const std::string& text, Image image);
+    void clear();
+    void removeChildren(NodeId node);
+    // Expands or collapses without asking Expanding.
+    void setExpanded(NodeId node, bool value);
+    bool expanded(NodeId node) const;
+    void select(NodeId node);
+    NodeId selected() const;
+    std::string text(NodeId node) const;
+    bool hasImage(NodeId node) const;
+    int childCount(NodeId node) const;
+    NodeId child(NodeId node, int index) const;
+    // Client coordinates of the node's row, and of its expand button's middle.
+    Rect nodeRect(NodeId node) const;
+    Point expandButtonAt(NodeId node) const;
+
+protected:
+    virtual bool Expanding(NodeId) { return true; }
+    virtual void NodeClicked(NodeId) {}
+
+private:
+    struct Native;
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace plat
