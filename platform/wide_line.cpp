@@ -47,14 +47,15 @@ int floorOf(double v) {
     return i > v ? i - 1 : i;
 }
 
-// Narrows [lo, hi] to the x where low <= c0 + c1 x <= high; a constraint that does not
-// vary with x holds on [low, high), as the toolkit's fill rule leaves a pixel on the edge.
-void narrow(double c0, double c1, double low, double high, double& lo, double& hi) {
+// Narrows [lo, hi] to the x where low <= c0 + c1 x <= high, inverse being 1 / c1; a
+// constraint that does not vary with x holds on [low, high), as the toolkit's fill rule
+// leaves a pixel on the edge.
+void narrow(double c0, double c1, double inverse, double low, double high, double& lo, double& hi) {
     if (c1 == 0) {
         if (c0 < low || c0 >= high) lo = hi = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    double a = (low - c0) / c1, b = (high - c0) / c1;
+    double a = (low - c0) * inverse, b = (high - c0) * inverse;
     if (a > b) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
@@ -71,18 +72,20 @@ void fillInterval(SpanWriter& out, int y, double lo, double hi) {
 }
 
 void fillBand(SpanWriter& out, QPointF a, QPointF b, double half) {
-    const double dx = b.x() - a.x(), dy = b.y() - a.y(), length = std::hypot(dx, dy);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y(), length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return;
     const double ux = dx / length, uy = dy / length;
+    // Along the segment (x - ax) ux + py uy lies in [0, length], across it (x - ax) uy - py ux
+    // in [-half, half], for the row's centre py above a.
+    const double alongX = ux == 0 ? 0 : 1 / ux, acrossX = uy == 0 ? 0 : 1 / uy;
     const double reachY = std::abs(ux) * half;
     const int top = out.top(std::floor(std::min(a.y(), b.y()) - reachY - 0.5));
     const int bottom = out.bottom(std::ceil(std::max(a.y(), b.y()) + reachY + 0.5));
     for (int y = top; y <= bottom; ++y) {
         const double py = y + 0.5 - a.y();
         double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
-        // Along the segment: (x - ax) ux + py uy in [0, length]; across it: (x - ax) uy - py ux.
-        narrow(py * uy - a.x() * ux, ux, 0, length, lo, hi);
-        narrow(-py * ux - a.x() * uy, uy, -half, half, lo, hi);
+        narrow(py * uy - a.x() * ux, ux, alongX, 0, length, lo, hi);
+        narrow(-py * ux - a.x() * uy, uy, acrossX, -half, half, lo, hi);
         fillInterval(out, y, lo, hi);
     }
 }
