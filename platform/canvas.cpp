@@ -29,6 +29,7 @@ QFont textFont(const Canvas::Impl& impl) {
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
     QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(std::min(count, points.size() - std::min(first, points.size()))));
     for (std::size_t i = first; i < first + count && i < points.size(); ++i) polygon << QPoint(points[i].x, points[i].y);
     return polygon;
 }
