@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/qt_private.h"
+#include "platform/wide_line.h"
 
 namespace plat {
 
@@ -28,6 +29,7 @@ QFont textFont(const Canvas::Impl& impl) {
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
     QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(std::min(count, points.size() - std::min(first, points.size()))));
     for (std::size_t i = first; i < first + count && i < points.size(); ++i) polygon << QPoint(points[i].x, points[i].y);
     return polygon;
 }
@@ -45,28 +47,45 @@ std::vector<std::size_t> partCounts(const std::vector<Point>& points, const std:
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
+// Pen and brush stay set afterwards and are set again only when they change: saving and
+// restoring the whole painter state for every call costs more than most lines do.
 class DrawScope {
 public:
     DrawScope(Canvas::Impl& impl, bool fill) : painter_(*impl.painter) {
-        painter_.save();
-        painter_.setPen(toQPen(impl.pen));
+        setPen(toQPen(impl.pen));
         if (!fill || impl.brushStyle == BrushStyle::Clear) {
-            painter_.setBrush(Qt::NoBrush);
+            setBrush(Qt::NoBrush);
         } else if (impl.brushStyle == BrushStyle::Cross) {
+            modes_ = true;
+            painter_.save();
             painter_.setBackgroundMode(Qt::OpaqueMode);
             painter_.setBackground(toQColor(impl.hatchBackground));
-            painter_.setBrush(QBrush(toQColor(impl.brushColour), Qt::CrossPattern));
+            setBrush(QBrush(toQColor(impl.brushColour), Qt::CrossPattern));
         } else {
-            painter_.setBrush(toQColor(impl.brushColour));
+            setBrush(toQColor(impl.brushColour));
         }
-        if (impl.invert) painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+        if (impl.invert) {
+            if (!modes_) painter_.save();
+            modes_ = true;
+            painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
+        }
     }
-    ~DrawScope() { painter_.restore(); }
+    ~DrawScope() {
+        if (modes_) painter_.restore();
+    }
     DrawScope(const DrawScope&) = delete;
     DrawScope& operator=(const DrawScope&) = delete;
 
 private:
+    void setPen(const QPen& pen) {
+        if (painter_.pen() != pen) painter_.setPen(pen);
+    }
+    void setBrush(const QBrush& brush) {
+        if (painter_.brush() != brush) painter_.setBrush(brush);
+    }
+
     QPainter& painter_;
+    bool modes_ = false;  // background or raster mode changed: the painter state is saved
 };
 
 QImage* imageOf(const Canvas::Impl& impl) { return dynamic_cast<QImage*>(impl.painter->device()); }
@@ -96,11 +115,14 @@ Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
     setFontSize(8);
 }
 
+// A lent painter gets back the state it came with: drawing leaves pen and brush set.
 Canvas::Canvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    impl_->painter->save();
     if (impl_->font.height == 0) setFontSize(8);
 }
 
 Canvas::~Canvas() {
+    if (!impl_->ownPainter) impl_->painter->restore();
     if (!impl_->indexedImage) return;
     impl_->ownPainter.reset();
     QImage& image = *impl_->indexedImage;
@@ -332,6 +354,23 @@ bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
     return true;
 }
 
+// The wide solid lines that fillWideLine draws as the toolkit would: onto a 32-bit image
+// untransformed, opaque, neither inverted nor smoothed.
+QImage* wideLineTarget(const Canvas::Impl& impl) {
+    const Pen& pen = impl.pen;
+    if (pen.cosmetic || pen.width < 2 || pen.style != PenStyle::Solid || pen.shape == PenShape::Standard || impl.invert)
+        return nullptr;
+    const QPainter& painter = *impl.painter;
+    if (!painter.worldTransform().isIdentity() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0 || painter.testRenderHint(QPainter::Antialiasing))
+        return nullptr;
+    QImage* image = imageOf(impl);
+    const QImage::Format format = image ? image->format() : QImage::Format_Invalid;
+    const bool rgb32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                       format == QImage::Format_ARGB32_Premultiplied;
+    return rgb32 ? image : nullptr;
+}
+
 }  // namespace
 
 void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
@@ -339,14 +378,21 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
         recordPolylines(*impl_, points, counts);
         return;
     }
-    DrawScope scope(*impl_, false);
+    QImage* wide = wideLineTarget(*impl_);
+    std::optional<DrawScope> scope;
+    if (!wide) scope.emplace(*impl_, false);
+    QRegion clip;
+    if (wide) clip = impl_->painter->hasClipping() ? impl_->painter->clipRegion() : QRegion(wide->rect());
+    const bool roundEnds = impl_->pen.shape == PenShape::Round;
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {
-        if (n >= 2) {
-            const QPolygon line = toQPolygon(points, first, n);
-            if (!drawRoundDot(*impl_->painter, impl_->pen, line)) impl_->painter->drawPolyline(line);
-        }
+        const QPolygon line = n >= 2 ? toQPolygon(points, first, n) : QPolygon();
         first += n;
+        if (line.isEmpty() || drawRoundDot(*impl_->painter, impl_->pen, line)) continue;
+        if (wide)
+            fillWideLine(*wide, clip, line, impl_->pen.width, roundEnds, toQColor(impl_->pen.colour).rgba());
+        else
+            impl_->painter->drawPolyline(line);
     }
 }
 

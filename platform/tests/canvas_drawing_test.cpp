@@ -175,3 +175,66 @@ TEST(CanvasDrawing, ScanLinesReachTheBitmapsPixels) {
         EXPECT_EQ(bm.pixel(3, 2), 0x00FFFF);
     }
 }
+
+namespace {
+
+// Random walks of short steps, as the lines of a map view.
+std::vector<plat::Point> walk(unsigned seed, int start) {
+    std::vector<plat::Point> line;
+    plat::Point p{start, start};
+    for (int k = 0; k < 12; ++k) {
+        line.push_back(p);
+        seed = seed * 134775813u + 1;
+        p = {p.x + int(seed >> 16) % 25 - 12, p.y + int(seed >> 8) % 25 - 12};
+    }
+    return line;
+}
+
+}  // namespace
+
+// Untransformed wide lines are filled straight into the image; through a translation the
+// toolkit strokes them. Both must set the same pixels but for a few on the rims of joins.
+TEST(CanvasDrawing, WideLinesLookTheSameFilledStraightAndStroked) {
+    for (const plat::Pen& pen : {plat::roundPen(black, 2), plat::roundPen(black, 3), plat::roundPen(black, 6),
+                                 plat::flatRoundPen(black, 2), plat::flatRoundPen(black, 5)}) {
+        plat::Bitmap straight(120, 120), stroked(120, 120);
+        straight.fill(white);
+        stroked.fill(white);
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            const std::vector<plat::Point> line = walk(seed, 60);
+            std::vector<plat::Point> moved;
+            for (const plat::Point& p : line) moved.push_back({p.x + 7, p.y + 5});
+            plat::Canvas direct(straight);
+            direct.setPen(pen);
+            direct.polyline(moved);
+            plat::Canvas shifted(stroked);
+            shifted.setWorldTransform({1, 0, 0, 1, 7, 5});
+            shifted.setPen(pen);
+            shifted.polyline(line);
+        }
+        int inked = 0, differing = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                inked += stroked.pixel(x, y) == black;
+                differing += straight.pixel(x, y) != stroked.pixel(x, y);
+            }
+        EXPECT_GT(inked, 500) << pen.width;
+        EXPECT_LT(differing, inked / 100 + 4) << pen.width << " " << int(pen.shape);
+    }
+}
+
+TEST(CanvasDrawing, WideLinesFilledStraightKeepToTheClip) {
+    plat::Bitmap bm(40, 20);
+    bm.fill(white);
+    {
+        plat::Canvas canvas(bm);
+        canvas.intersectClipRect({10, 0, 30, 20});
+        canvas.setPen(plat::roundPen(red, 4));
+        canvas.polyline({{-100000, 10}, {100000, 10}});
+    }
+    EXPECT_EQ(inkAlongRow(bm, 10, 0, 40, red), 20);
+    EXPECT_EQ(bm.pixel(9, 10), white);
+    EXPECT_EQ(bm.pixel(10, 8), red);
+    EXPECT_EQ(bm.pixel(29, 11), red);
+    EXPECT_EQ(bm.pixel(29, 12), white);
+}
