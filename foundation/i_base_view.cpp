@@ -26,10 +26,10 @@ constexpr std::int32_t kMovePixels = 3;
 // The screen's pixels per millimetre.
 double screenPpmm() { return os->fppmm / os->fcorrect; }
 
-// Nearest integer, halves to even, held inside the 32-bit range (not a number gives 0).
 constexpr double kPixelMin = std::numeric_limits<std::int32_t>::min();
 constexpr double kPixelMax = std::numeric_limits<std::int32_t>::max();
 
+// Nearest integer, halves to even, held inside the 32-bit range (not a number gives 0).
 std::int32_t toPixel(double value) {
     // Adding 1.5 * 2^52 rounds to an integer, halves to even, as nearbyint does, but inline.
     constexpr double roundingShift = 6755399441055744.0;
