@@ -33,7 +33,10 @@ void BM_ViewWorldToScreen(benchmark::State& state) {
     view.fmp = 2;
     view.rotation = static_cast<double>(state.range(0));
     const Txyvalues world = scatteredPoints();
+    // The program reuses its pixel buffers on every redraw: fill the output once untimed, so
+    // that every repetition measures the steady state rather than the first touch of 80 MB.
     Tpoints screen;
+    view.screenXY(world, screen);
     for (auto _ : state) {
         benchmark::DoNotOptimize(view.screenXY(world, screen));
         benchmark::ClobberMemory();

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_trig.h"
@@ -23,14 +26,16 @@ constexpr std::int32_t kMovePixels = 3;
 // The screen's pixels per millimetre.
 double screenPpmm() { return os->fppmm / os->fcorrect; }
 
+constexpr double kPixelMin = std::numeric_limits<std::int32_t>::min();
+constexpr double kPixelMax = std::numeric_limits<std::int32_t>::max();
+
 // Nearest integer, halves to even, held inside the 32-bit range (not a number gives 0).
 std::int32_t toPixel(double value) {
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
     // Adding 1.5 * 2^52 rounds to an integer, halves to even, as nearbyint does, but inline.
     constexpr double roundingShift = 6755399441055744.0;
-    if (std::fabs(value) < hi) return static_cast<std::int32_t>((value + roundingShift) - roundingShift);
-    return std::isnan(value) ? 0 : static_cast<std::int32_t>(std::clamp(std::nearbyint(value), lo, hi));
+    if (std::fabs(value) < kPixelMax) return static_cast<std::int32_t>((value + roundingShift) - roundingShift);
+    return std::isnan(value) ? 0
+                             : static_cast<std::int32_t>(std::clamp(std::nearbyint(value), kPixelMin, kPixelMax));
 }
 
 // A growing world box over points.
@@ -116,6 +121,64 @@ inline void Tview::ToScreen::apply(double x, double y, double& xd, double& yd) c
     yd = (top - y) / mpy + boxTop;
 }
 
+#if defined(__SSE2__)
+
+namespace {
+
+// The world-to-screen arithmetic with one vector holding a point's x and y: the same
+// operations in the same order as ToScreen::apply and toPixel, so the same pixels.
+struct VectorToScreen {
+    // (centrex, centrey), (cos, cos), (sin, -sin), (left, top), (mpx, mpy), (boxLeft, boxTop).
+    __m128d centre, cos, sinSigned, topLeft, mp, boxCorner;
+    __m128d pixelMin = _mm_set1_pd(kPixelMin), pixelMax = _mm_set1_pd(kPixelMax);
+
+    // (centrex + dx * cos + dy * sin, centrey + dy * cos - dx * sin).
+    __m128d turn(__m128d p) const {
+        const __m128d d = _mm_sub_pd(p, centre);
+        const __m128d swapped = _mm_shuffle_pd(d, d, 1);
+        return _mm_add_pd(_mm_add_pd(centre, _mm_mul_pd(d, cos)), _mm_mul_pd(swapped, sinSigned));
+    }
+
+    // ((x - left) / mpx + boxLeft, (top - y) / mpy + boxTop), held in range and rounded by
+    // the current mode (halves to even); not a number gives 0.
+    void pixel(__m128d p, TPoint* out) const {
+        const __m128d offset = _mm_sub_pd(_mm_move_sd(topLeft, p), _mm_move_sd(p, topLeft));
+        __m128d v = _mm_add_pd(_mm_div_pd(offset, mp), boxCorner);
+        v = _mm_and_pd(v, _mm_cmpord_pd(v, v));
+        v = _mm_min_pd(_mm_max_pd(v, pixelMin), pixelMax);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvtpd_epi32(v));
+    }
+};
+
+}  // namespace
+
+// Also built in the encoding of processors with AVX, chosen at load time: the older encoding
+// can stall on the state that other code leaves in the wide registers.
+__attribute__((target_clones("avx", "default"))) void Tview::ToScreen::pixels(const xyrec* world, std::size_t n,
+                                                                               TPoint* out) const {
+    static_assert(sizeof(xyrec) == 2 * sizeof(double) && sizeof(TPoint) == 2 * sizeof(std::int32_t));
+    const VectorToScreen v{_mm_setr_pd(centrex, centrey), _mm_set1_pd(cos),       _mm_setr_pd(sin, -sin),
+                           _mm_setr_pd(left, top),         _mm_setr_pd(mpx, mpy), _mm_setr_pd(boxLeft, boxTop)};
+    // The turn is tested once, outside the loops.
+    if (turned) {
+        for (std::size_t i = 0; i < n; ++i) v.pixel(v.turn(_mm_loadu_pd(&world[i].x)), out + i);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) v.pixel(_mm_loadu_pd(&world[i].x), out + i);
+    }
+}
+
+#else
+
+void Tview::ToScreen::pixels(const xyrec* world, std::size_t n, TPoint* out) const {
+    for (std::size_t i = 0; i < n; ++i) {
+        double xd = 0, yd = 0;
+        apply(world[i].x, world[i].y, xd, yd);
+        out[i] = {toPixel(xd), toPixel(yd)};
+    }
+}
+
+#endif
+
 void Tview::screenXYd(double x, double y, double& xd, double& yd) const { toScreen().apply(x, y, xd, yd); }
 
 void Tview::screenXYd(const Txyvalues& world, Txyvalues& screen) const {
@@ -143,6 +206,9 @@ namespace {
 constexpr plat::Rect emptyBox{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
                               std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
 
+// Points converted at a time: their pixels are still in cache when repeats are dropped.
+constexpr std::size_t kPixelBlock = 2048;
+
 void extendBox(plat::Rect& r, const TPoint& p) {
     r.left = std::min(r.left, p.x);
     r.top = std::min(r.top, p.y);
@@ -150,7 +216,39 @@ void extendBox(plat::Rect& r, const TPoint& p) {
     r.bottom = std::max(r.bottom, p.y);
 }
 
+// Moves a[from..to) down to a[kept..) (kept <= from), dropping each pixel that repeats the one
+// before it (a[kept - 1] for the first, when kept > 0); bounds grow over all. Returns the new
+// kept.
+std::size_t dropRepeats(TPoint* a, std::size_t kept, std::size_t from, std::size_t to, plat::Rect& bounds) {
+    if (from == to) return kept;
+    // A copy, held in registers: the pixels written below might otherwise alias it.
+    plat::Rect box = bounds;
+    TPoint last = a[from];
+    extendBox(box, last);
+    if (kept == 0 || !(a[kept - 1] == last)) a[kept++] = last;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        // Written every time, kept only when it differs: no branch per point.
+        const TPoint q = a[i];
+        extendBox(box, q);
+        a[kept] = q;
+        kept += !(q == last);
+        last = q;
+    }
+    bounds = box;
+    return kept;
+}
+
 }  // namespace
+
+std::size_t Tview::ToScreen::keepPixels(const xyrec* world, std::size_t n, TPoint* a, std::size_t at,
+                                        std::size_t kept, plat::Rect& bounds) const {
+    for (std::size_t done = 0; done < n; done += kPixelBlock) {
+        const std::size_t count = std::min(kPixelBlock, n - done);
+        pixels(world + done, count, a + at + done);
+        kept = dropRepeats(a, kept, at + done, at + done + count, bounds);
+    }
+    return kept;
+}
 
 void Tview::settleXYbox() {
     rawXYbox = xyBox;
@@ -161,18 +259,10 @@ void Tview::settleXYbox() {
 }
 
 bool Tview::screenXY(const Txyvalues& xy, Tpoints& a) {
-    const ToScreen map = toScreen();
-    a.clear();
-    a.reserve(xy.size());
+    // Resized, not cleared: a buffer reused on every redraw is not filled twice.
+    a.resize(xy.size());
     plat::Rect bounds = emptyBox;
-    for (const xyrec& p : xy) {
-        double xd = 0, yd = 0;
-        map.apply(p.x, p.y, xd, yd);
-        const TPoint q{toPixel(xd), toPixel(yd)};
-        if (!a.empty() && a.back() == q) continue;
-        extendBox(bounds, q);
-        a.push_back(q);
-    }
+    a.resize(toScreen().keepPixels(xy.data(), xy.size(), a.data(), 0, 0, bounds));
     if (!a.empty()) {
         xyBox = bounds;
         settleXYbox();
@@ -186,20 +276,13 @@ bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
     a.resize(total);
     polys.resize(xy.size());
     std::size_t kept = 0, rings = 0;
-    bool anyPoint = false;
     plat::Rect bounds = emptyBox;
     const ToScreen map = toScreen();
+    std::size_t at = 0;  // where the ring's pixels are first written
     for (const Txyvalues& ring : xy) {
         const std::size_t ringStart = kept;
-        for (const xyrec& p : ring) {
-            double xd = 0, yd = 0;
-            map.apply(p.x, p.y, xd, yd);
-            const TPoint q{toPixel(xd), toPixel(yd)};
-            if (kept > 0 && a[kept - 1] == q) continue;
-            extendBox(bounds, q);
-            anyPoint = true;
-            a[kept++] = q;
-        }
+        kept = map.keepPixels(ring.data(), ring.size(), a.data(), at, kept, bounds);
+        at += ring.size();
         const std::size_t ringKept = kept - ringStart;
         if (rings > 0 && ringKept < 4 && ringKept < ring.size()) {
             kept = ringStart;
@@ -209,7 +292,7 @@ bool Tview::screenXY(const TpolyXyValues& xy, Tpoints& a, TiList& polys) {
     }
     a.resize(kept);
     polys.resize(rings);
-    if (anyPoint) {
+    if (total > 0) {
         xyBox = bounds;
         settleXYbox();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -200,6 +201,100 @@ TEST_F(ViewTest, PixelsRoundHalvesToEvenAndStayInRange) {
     v.screenXY(-1e300, NAN, xi, yi);
     EXPECT_EQ(xi, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(yi, 0);
+}
+
+// The pixel of a screen coordinate: nearest, halves to even, held in range, not a number 0.
+std::int32_t roundedPixel(double d) {
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    return std::isnan(d) ? 0 : static_cast<std::int32_t>(std::clamp(std::nearbyint(d), lo, hi));
+}
+
+TPoint expectedPixel(const Tview& v, double x, double y) {
+    double xd = 0, yd = 0;
+    v.screenXYd(x, y, xd, yd);
+    return {roundedPixel(xd), roundedPixel(yd)};
+}
+
+// Views unturned and turned, with unequal pixel sizes and a box away from the origin.
+void placeForPixels(Tview& v, bool turned) {
+    v.box = {3, -7, 203, 93};
+    v.fmp = 1;
+    v.centrex = 100;
+    v.centrey = 43;
+    if (turned) {
+        v.mpy = 0.75;
+        v.rotation = 30;
+    }
+}
+
+TEST_F(ViewTest, ChainPixelsRoundAwkwardValuesAsSinglePointsDo) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double awkward[] = {0.5,          1.5,           2.5,           -0.5,          -1.5,
+                              -2.5,         0.49999999999999994,          -0.0,          5e-324,
+                              2147483646.5, 2147483647.5,  2147483648.0,  -2147483647.5, -2147483648.5,
+                              -2147483649.0, 4503599627370497.0, 6755399441055744.0, 1e15 + 0.5, 4e9,
+                              -4e9,         1e300,         -1e300,        inf,           -inf,
+                              NAN};
+    for (const bool turned : {false, true}) {
+        Tview v;
+        placeForPixels(v, turned);
+        for (const double x : awkward) {
+            for (const double y : awkward) {
+                // The screen coordinate itself awkward too: x - leftx and topy - y.
+                for (const xyrec p : {xyrec{x, y}, xyrec{x + v.leftx(), v.topy() - y}}) {
+                    Tpoints a;
+                    v.screenXY(Txyvalues{p}, a);
+                    const TPoint want = expectedPixel(v, p.x, p.y);
+                    EXPECT_EQ(a, Tpoints{want}) << turned << " " << p.x << " " << p.y;
+                    std::int32_t xi = 0, yi = 0;
+                    v.screenXY(p.x, p.y, xi, yi);
+                    EXPECT_EQ((TPoint{xi, yi}), want) << turned << " " << p.x << " " << p.y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ViewTest, LongChainsAndShapesMatchPointByPoint) {
+    // Thousands of points, every fourth repeating the pixel before it.
+    Txyvalues chain;
+    for (int i = 0; i < 7000; ++i) {
+        const double x = std::fmod(i * 37.77, 400) - 100, y = std::fmod(i * 53.13, 300) - 100;
+        chain.push_back({x, y});
+        if (i % 4 == 0) chain.push_back({x + 0.01, y - 0.01});
+    }
+    for (const bool turned : {false, true}) {
+        Tview v;
+        placeForPixels(v, turned);
+        Tpoints want;
+        plat::Rect raw{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                       std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+        for (const xyrec& p : chain) {
+            const TPoint q = expectedPixel(v, p.x, p.y);
+            raw = {std::min(raw.left, q.x), std::min(raw.top, q.y), std::max(raw.right, q.x),
+                   std::max(raw.bottom, q.y)};
+            if (want.empty() || !(want.back() == q)) want.push_back(q);
+        }
+        ASSERT_LT(want.size(), chain.size());
+
+        Tpoints a = {{1, 2}, {3, 4}};  // a reused buffer
+        EXPECT_TRUE(v.screenXY(chain, a));
+        EXPECT_EQ(a, want) << turned;
+        EXPECT_EQ(v.rawXYbox, raw);
+
+        // The same points as three rings: the repeats are dropped across rings alike.
+        const auto third = static_cast<std::ptrdiff_t>(chain.size() / 3);
+        const TpolyXyValues rings = {Txyvalues(chain.begin(), chain.begin() + third),
+                                     Txyvalues(chain.begin() + third, chain.begin() + 2 * third),
+                                     Txyvalues(chain.begin() + 2 * third, chain.end())};
+        TiList polys;
+        Tpoints shape;
+        EXPECT_TRUE(v.screenXY(rings, shape, polys));
+        EXPECT_EQ(shape, want) << turned;
+        ASSERT_EQ(polys.size(), 3u);
+        EXPECT_EQ(std::size_t(polys[0] + polys[1] + polys[2]), want.size());
+        EXPECT_EQ(v.rawXYbox, raw);
+    }
 }
 
 TEST_F(ViewTest, ChainsToPixelPolygons) {
