@@ -62,7 +62,7 @@ std::vector<int> linesPerSection(const std::string& text) {
 
 TQVini::TQVini() = default;
 
-TQVini::TQVini(const std::string& filename, bool readOnly) {
+TQVini::TQVini(const std::string& filename, bool readOnly, const std::string& passOver) {
     fname = filename;
     fdir = folderOf(filename);
     fparentdir = parentOfFolder(fdir);
@@ -72,12 +72,20 @@ TQVini::TQVini(const std::string& filename, bool readOnly) {
         const std::string text = os->ReadTextFile(filename);
         const std::vector<int> sizes = linesPerSection(text);
         Tsection* current = nullptr;
+        bool passing = false;
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
+            const bool header = text[start] == '[';
+            if (passing && !header) {
+                start = end + 1;
+                continue;
+            }
             std::string line = text.substr(start, end - start);
             if (line.find('\r') != std::string::npos) std::erase(line, '\r');  // CR counts nowhere
-            if (addLine(current, std::move(line)) && sec.size() <= sizes.size())
-                current->lines->reserve(sizes[sec.size() - 1]);
+            if (addLine(current, std::move(line))) {
+                passing = !passOver.empty() && plat::sameTextNoCase(current->name, passOver);
+                if (!passing && sec.size() <= sizes.size()) current->lines->reserve(sizes[sec.size() - 1]);
+            }
             start = end + 1;
         }
         for (Tsection& section : sec) hook(*section.lines);

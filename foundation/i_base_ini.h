@@ -17,8 +17,10 @@ public:
 
     // An empty store without a file.
     TQVini();
-    // The store of a file, read when it exists; a read-only store never writes.
-    explicit TQVini(const std::string& filename, bool readOnly = false);
+    // The store of a file, read when it exists; a read-only store never writes. The lines of
+    // section `passOver` are not read (it stays in its place, empty): for a store read only to
+    // write that section anew.
+    explicit TQVini(const std::string& filename, bool readOnly = false, const std::string& passOver = {});
     // A store of the text in memory (no file).
     explicit TQVini(const std::vector<std::uint8_t>& mem);
     explicit TQVini(const TStringList& list);

@@ -296,7 +296,7 @@ void Tstylesetrec::savetofile(TQVini& ini) {
 bool Tstylesetrec::savetofile(const std::string& filename) {
     const int type = os->getFileType(filename);
     if (type == 20 || type == 27) return styleman->ExportStyles(*this, filename) || notSaved(filename);
-    TQVini ini(filename);
+    TQVini ini(filename, false, kStyles);  // its other sections are kept
     ini.autoUpdate = false;
     savetofile(ini);
     if (!ini.save()) {

@@ -51,6 +51,17 @@ TEST_F(IniTest, ReadingRules) {
     EXPECT_EQ(ini.asText(), "[S]\r\nx=first\r\n\r\n[s]\r\nx=second\r\n\r\n[ab]\r\nlinejoined\r\n; note=1\r\nno equals\r\n\r\n");
 }
 
+TEST_F(IniTest, ASectionPassedOverIsReadEmptyInItsPlace) {
+    writeFileBytes(file, "[a]\nx=1\n[Styles]\n1.type=polygon\n1.name=Wood\n[b]\ny=2\n");
+    TQVini ini(file.string(), true, "styles");
+    EXPECT_TRUE(ini.sectionExists("styles"));
+    EXPECT_EQ(ini.getSection("styles")->count(), 0);
+    TStringList names;
+    ini.ReadSections(names);
+    EXPECT_EQ(names.text(), "a\r\nStyles\r\nb\r\n");
+    EXPECT_EQ(ini.asText(), "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n\r\n");  // the next header ends it
+}
+
 TEST_F(IniTest, AHeaderWithoutItsBracketLosesAWholeCharacterAndTheStoreReadsBackAsSaved) {
     writeFileBytes(file, "[Café\r\nname=Ñandú\r\n");
     {
