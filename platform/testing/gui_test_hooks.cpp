@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/desktop.h"
+#include "platform/file_dialog.h"
 #include "platform/folder_dialog.h"
 #include "platform/message_box.h"
 
@@ -41,6 +42,10 @@ void startTestApplication() {
     setFolderDialogHook([](const FolderDialogRequest& request) {
         ADD_FAILURE() << "unanswered folder picker: " << request.caption;
         return std::string();
+    });
+    setFileDialogHook([](const FileDialogRequest& request) {
+        ADD_FAILURE() << "unanswered file dialog in " << request.startFolder;
+        return std::vector<std::string>();
     });
 }
 
