@@ -432,7 +432,8 @@ void TpreviewBox::Paint(plat::Canvas& canvas) {
     {
         const TscopedValue<bool> inPaint(painting, true);
         if (bm && !privateBitmap && lastCanvas != screenCanvas.get()) redraw();
-        RepaintImage();
+        int px = fdragx, py = fdragy;  // a paint while panning keeps the picture where it was dragged
+        Drag(px, py);
     }
     if (screen) screen->draw(canvas, 0, 0);
 }

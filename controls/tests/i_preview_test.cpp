@@ -400,6 +400,20 @@ TEST_F(PreviewTest, ADragFrameShowsTheOverlayCopyAtTheOffsetWithWhiteStrips) {
     EXPECT_EQ(s.pixel(400, 60) & 0xFFFFFF, 0);
 }
 
+TEST_F(PreviewTest, APaintDuringADragKeepsThePictureAtItsOffset) {
+    image(2000, 2000);
+    box->onRedraw = [](plat::Canvas& c) {
+        c.setBrushColour(0x0000FF);
+        c.fillRect({0, 0, 400, 300});
+    };
+    box->redraw();
+    int px = 20, py = 0;
+    box->Drag(px, py);
+    box->invalidate();
+    plat::Application::processEvents(60);
+    EXPECT_EQ(box->screenBitmap()->pixel(10, 100) & 0xFFFFFF, 0xFFFFFF) << "still uncovered on the left";
+}
+
 class ShadowTest : public ControlsTest {};
 
 TEST_F(ShadowTest, TheFourBandsFadeFromTheShadowIntoTheBackground) {
