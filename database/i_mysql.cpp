@@ -43,6 +43,26 @@ bool contains(const std::string& text, std::string_view word) {
                        [](char a, char b) { return lowerAscii(a) == b; }) != text.end();
 }
 
+// The statement with its quoted texts and names blanked, so that the words it is sorted by
+// are found in the SQL alone, never in a value ('… select …') or a name (`database_id`).
+std::string outsideQuotes(std::string text) {
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!quote) {
+            if (c == '\'' || c == '"' || c == '`') quote = c;
+            continue;
+        }
+        if (c == '\\' && quote != '`' && i + 1 < text.size()) {
+            text[i] = text[i + 1] = ' ';
+            ++i;
+        }
+        else if (c == quote) quote = 0;
+        else text[i] = ' ';
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string Tmysql::quoteName(const std::string& name) {
@@ -144,14 +164,15 @@ void Tmysql::closetable() {
 bool Tmysql::ExecSQL(std::string query) {
     while (!query.empty() && (query.back() == '\r' || query.back() == '\n')) query.pop_back();
     if (!mysql()) return false;
-    const bool rows = contains(query, "select ") || contains(query, " into ");
+    const std::string sql = outsideQuotes(query);
+    const bool rows = contains(sql, "select ") || contains(sql, " into ");
     if (rows && TableValues) {
         library().freeResult(TableValues);
         TableValues = nullptr;
         pRow = nullptr;
     }
     MySQLman->selectDatabase(fAdatabase);
-    if (contains(query, "use ") || contains(query, "database")) MySQLman->forgetDatabase();
+    if (contains(sql, "use ") || contains(sql, "database")) MySQLman->forgetDatabase();
     const bool done = library().query(mysql(), query.c_str()) == 0;
     if (!rows) return done;
     if (done) TableValues = library().storeResult(mysql());

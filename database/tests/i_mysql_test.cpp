@@ -201,6 +201,17 @@ TEST_F(MysqlTest, WritesEscapeTextsStoreEmptyDatesAsNullAndDeleteOneRowByItsKey)
     EXPECT_FALSE(source.deleteRecord(5));
 }
 
+TEST_F(MysqlTest, AValueHoldingSqlWordsKeepsTheOpenResult) {
+    inDb("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, b VARCHAR(60)); INSERT INTO t (b) VALUES ('one'), ('two');");
+    Tmysql source;
+    source.setDataBase(dbName);
+    source.setTable("t");
+    ASSERT_TRUE(source.FindAll());
+    ASSERT_TRUE(source.setitem(1, 0, "please select into the database, then use it"));
+    EXPECT_EQ(source.getItem(1, 1), "two");
+    EXPECT_EQ(inDb("SELECT b FROM t WHERE id = 1;"), "please select into the database, then use it\n");
+}
+
 TEST_F(MysqlTest, ValuesAndTextsByFieldType) {
     inDb("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, s SMALLINT, f DOUBLE(8,2), b CHAR(1), d DATE, tm TIME, "
          "dt DATETIME, big BIGINT, txt VARCHAR(9));");
