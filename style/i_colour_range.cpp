@@ -30,9 +30,6 @@ int wholeNumber(const std::string& text) { return os->StrToInt(text); }
 
 std::string unitWord(int code) { return code > 0 ? units->rawLongUnitsName(code) : std::string(); }
 
-// The style manager's default font while the interface has none (widget-free programs).
-std::string interfaceFont() { return os && !os->fontname().empty() ? os->fontname() : styleman->defFontName; }
-
 const char* modeName(int mode) {
     switch (mode) {
         case TcolourRange::useMax: return "use max";
@@ -94,8 +91,8 @@ TColor TcolourRange::atIntensity(int colour, int intensity) {
 
 TcolourRange::TcolourRange()
     : allOtherStr(os ? os->wd("styles", "Unspecified") : "Unspecified"),
-      legTitleFont(interfaceFont()),
-      legFont(interfaceFont()) {}
+      legTitleFont(styleman->interfaceFontName()),
+      legFont(styleman->interfaceFontName()) {}
 
 void TcolourRange::clear() {
     TcolourRange fresh;

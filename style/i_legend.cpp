@@ -20,9 +20,6 @@ void readColourTint(const std::string& value, TColor& colour, int& tint) {
     tint = rest.empty() ? 100 : os->StrToInt(rest);
 }
 
-// The style manager's default font while the interface has none (widget-free programs).
-std::string interfaceFont() { return os && !os->fontname().empty() ? os->fontname() : styleman->defFontName; }
-
 }  // namespace
 
 Tlegend::Tlegend() { clear(); }
@@ -44,7 +41,7 @@ void Tlegend::clear() {
     columnWidth = 50;
     marginWidth = 2;
     patchwidth = 15;
-    fontname = titlefontname = interfaceFont();
+    fontname = titlefontname = styleman->interfaceFontName();
 }
 
 void Tlegend::clearItems() { a.clear(); }

@@ -80,6 +80,10 @@ double TstyleMan::PixelWidthD(double mms, double min) {
 
 int TstyleMan::PixelWidth(double mms) { return roundEven(PixelWidthD(mms)); }
 
+std::string TstyleMan::interfaceFontName() const {
+    return os && !os->fontname().empty() ? os->fontname() : defFontName;
+}
+
 std::string TstyleMan::ToMetric(const std::string& s) const {
     double value = 0;
     if (!os->StrToDouble(s, value)) value = 0;

@@ -195,6 +195,8 @@ public:
     // --- units of the style editor ---
     // A length in the paper unit, with the locale's decimal separator (0 when it is no
     // number), as millimetres with six decimals and a point.
+    // The interface font, or the default font while there is none (widget-free programs).
+    std::string interfaceFontName() const;
     std::string ToMetric(const std::string& s) const;
     // Millimetres as the paper unit with two decimals and the locale's separator.
     std::string FromMetric(double mms) const;

@@ -49,10 +49,8 @@ Tfields fieldsOf(std::string_view line) {
     return fields;
 }
 
-bool isStyleNumber(const std::string& text) {
-    return !text.empty() && text.size() <= 10 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// A style number that fits the set's numbering.
+bool isTableNumber(const std::string& text) { return text.size() <= 10 && isStyleNumber(text); }
 
 // The record's type and lines become those of the row: the type column sets the type, the
 // other non-empty fields under a key make its lines.
@@ -105,7 +103,7 @@ bool TstyleMan::importStyles(const std::string& source, Tstylesetrec& target) {
         setProgress(static_cast<double>(i) / lines.count());
         os->ClearNull();
         Tfields fields = fieldsOf(lines[i]);
-        read = fields.size() == header.size() && isStyleNumber(fields[0]);
+        read = fields.size() == header.size() && isTableNumber(fields[0]);
         if (read) rows.push_back({fields[0], std::move(fields)});
         else setErr("style table line " + std::to_string(i + 1) + " not read: " + source);
     }

@@ -13,10 +13,6 @@
 
 namespace {
 
-bool isWholeNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string basedOnOf(const Tstylerec& rec) { return Tos::ReadS(&rec.a, "based on", ""); }
 
 // Whether basing the style uid on the style at index keeps uid out of every chain: the walk
@@ -25,7 +21,7 @@ std::string basedOnOf(const Tstylerec& rec) { return Tos::ReadS(&rec.a, "based o
 bool basingKeepsNoLoop(Tstylesetrec& ssr, int index, const std::string& uid) {
     std::set<int> seen = {index};
     std::string value = basedOnOf(*ssr.getrec(index));
-    while (isWholeNumber(value)) {
+    while (isStyleNumber(value)) {
         if (value == uid) return false;
         const int next = ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(value)));
         if (next < 0 || !seen.insert(next).second) return true;
@@ -78,7 +74,7 @@ void TstyleMan::getDefaultStyle(int obType, Tstyledef& sd) {
 
 void TstyleMan::getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, TStringList& list) {
     list.clear();
-    const int self = isWholeNumber(uid) ? ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid))) : -1;
+    const int self = isStyleNumber(uid) ? ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid))) : -1;
     if (self < 0 || ssr.list[self] != uid) return;
     const int obType = ssr.getrec(self)->obType;
     for (int i = 0; i < ssr.getcount(); ++i) {
@@ -124,7 +120,7 @@ bool TstyleMan::getSymbol(Tstylesetrec& ssr, Tstylerec& sr, Tsymbol*& sym) {
 
 bool TstyleMan::getSymbol(Tstylesetrec& ssr, const std::string& name, Tsymbol*& sym) {
     std::int64_t reference = -1;
-    if (isWholeNumber(name)) std::from_chars(name.data(), name.data() + name.size(), reference);
+    if (isStyleNumber(name)) std::from_chars(name.data(), name.data() + name.size(), reference);
     if (const int index = reference >= 0 ? ssr.IndexOf(reference) : -1; index >= 0)
         return getSymbol(ssr, *ssr.getrec(index), sym);
     TsymbolMan& man = symbolMan();

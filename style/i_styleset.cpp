@@ -48,17 +48,16 @@ int typeOfNumber(const std::string& number) {
     }
 }
 
-// Decimal digits only: what can be written back as the head of a style line.
-bool isStyleNumber(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 Tstylerec* recordAt(const TStringList& list, int index) {
     return reinterpret_cast<Tstylerec*>(list.object(index));
 }
 
 
 }  // namespace
+
+bool isStyleNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // --- record ---
 

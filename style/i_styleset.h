@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,9 @@ class Tstylesetrec;
 namespace plat {
 class Bitmap;
 }
+
+// Decimal digits only: what can be written back as the head of a style line.
+bool isStyleNumber(std::string_view text);
 
 // An image of a set: the bytes of a BMP file under its name, and the picture the drawing
 // tier decoded from them on first use (symbols and symbol parts borrow it).
