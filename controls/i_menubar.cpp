@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -15,12 +16,7 @@ constexpr int kItemHeight = 20;
 
 TColor barColour() { return Tos::FadeColour(kMenu, kWhite, 20); }
 
-std::string withoutAmpersands(const std::string& caption) {
-    std::string clean;
-    for (char ch : caption)
-        if (ch != '&') clean += ch;
-    return clean;
-}
+std::string withoutAmpersands(const std::string& caption) { return replaceAll(caption, "&", ""); }
 
 // Bytes of the UTF-8 character that starts with the lead byte.
 std::size_t charLength(unsigned char lead) {
