@@ -22,9 +22,7 @@ bool isNumberType(int ftType) {
 // The whole text as a number written back in plain form; false for anything else.
 bool numberText(const std::string& text, std::string& sql) {
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data(), end, value);
-    if (fault != std::errc() || stop != end || text.empty() || !std::isfinite(value)) return false;
+    if (!Tmysql::readNumber(text, value)) return false;
     sql = value == std::trunc(value) && std::fabs(value) < 9.0e15 ? std::to_string(static_cast<long long>(value))
                                                                  : exactDoubleText(value);
     return true;
@@ -86,8 +84,7 @@ MYSQL* Tmysql::mysql() const { return MySQLman && MySQLman->connected() ? MySQLm
 void Tmysql::setDataBase(const std::string& value) {
     if (!MySQLman->connected()) MySQLman->connect();
     closetable();
-    std::string name = value;
-    if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".myd") name.resize(name.size() - 4);
+    const std::string name = TmysqlMan::withoutMyd(value);
     fAdatabase = name;
     if (!MySQLman->DatabaseExists(name) || !MySQLman->selectDatabase(name)) return;
     fdatabase = name;
@@ -197,7 +194,7 @@ bool Tmysql::literal(int col, const std::string& value, std::string& sql) const 
 
 bool Tmysql::storedLiteral(int col, const std::string& value, std::string& sql) const {
     const int type = datatypeOf(col);
-    if (value.empty() && (type == 9 || type == 10 || type == 11 || type == 36)) {
+    if (value.empty() && (isDateType(type) || type == 36)) {
         sql = "NULL";
         return true;
     }
@@ -289,7 +286,7 @@ TmysqlValue Tmysql::getVItem(int col, int row) { return asVar(getItem(col, row),
 
 bool Tmysql::setVitem(int col, int row, const TmysqlValue& value) {
     const int type = datatypeOf(col);
-    const bool emptyDate = std::holds_alternative<std::monostate>(value) && (type == 9 || type == 10 || type == 11);
+    const bool emptyDate = std::holds_alternative<std::monostate>(value) && isDateType(type);
     return setitem(col, row, emptyDate ? std::string() : valueText(value, col));
 }
 

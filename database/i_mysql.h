@@ -78,6 +78,8 @@ public:
     bool selectDatabase(const std::string& name);
     // The statement may change the connection's database: it is selected again before the next.
     void forgetDatabase() { fselected.clear(); }
+    // A database name without a final ".myd" (any case); names of four characters or fewer are kept.
+    static std::string withoutMyd(const std::string& name);
 
 private:
     std::string fselected;  // the connection's database; empty when unknown
@@ -157,6 +159,10 @@ public:
     bool createTable(std::string& tablename, const TStringList& coldef, TliteRead* lr);
 
     static std::string quoteName(const std::string& name);
+    // The whole text as a finite number; false for anything else.
+    static bool readNumber(const std::string& text, double& value);
+    // A date (9), time (10) or date and time (11).
+    static bool isDateType(int ftType);
 
 private:
     int datatypeOf(int col) const;

@@ -19,15 +19,14 @@ namespace {
 
 constexpr const char* section = "servers";
 
-// A database name without a final ".myd" (any case); names of four characters or fewer are kept.
-std::string withoutMyd(const std::string& name) {
-    if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".myd") return name.substr(0, name.size() - 4);
-    return name;
-}
-
 bool sameText(const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); }
 
 }  // namespace
+
+std::string TmysqlMan::withoutMyd(const std::string& name) {
+    if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".myd") return name.substr(0, name.size() - 4);
+    return name;
+}
 
 TmysqlMan::TmysqlMan() {
     fpresent = isPresent();
@@ -172,7 +171,6 @@ bool TmysqlMan::importTable(const std::string& filename, std::string& tablename,
     }
     Tmysql target;
     target.setDataBase(filename);
-    tablename = Tos::UniqueName(&target.ftables, tablename, 1);
     if (!target.createTable(tablename, coldef, &lr)) return false;
 
     bool allWritten = true;

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The whole text as a finite number; false for anything else.
-bool readNumber(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data(), end, value);
-    return fault == std::errc() && stop == end && !text.empty() && std::isfinite(value);
-}
-
 TDateTime nowLocal(bool date, bool time) {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -39,9 +32,15 @@ bool parseDateTime(int ftType, const std::string& text, TDateTime& dt) {
     return used == static_cast<int>(text.size()) && plat::tryEncodeDateTime(year, month, day, hour, minute, second, 0, dt);
 }
 
-bool isDateType(int ftType) { return ftType == 9 || ftType == 10 || ftType == 11; }
-
 }  // namespace
+
+bool Tmysql::readNumber(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, value);
+    return fault == std::errc() && stop == end && !text.empty() && std::isfinite(value);
+}
+
+bool Tmysql::isDateType(int ftType) { return ftType == 9 || ftType == 10 || ftType == 11; }
 
 std::uint8_t Tmysql::getFieldType(int type, unsigned long length) {
     switch (type) {
