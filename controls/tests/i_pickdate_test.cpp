@@ -117,6 +117,23 @@ TEST_F(PickDateTest, AClickOnADayPicksItAndCancelKeepsTheAnswerFalse) {
     EXPECT_FALSE(pickWith(calendar, [&] {}, false));
 }
 
+TEST_F(PickDateTest, TheYearEditTakesWholeNumbersAlone) {
+    TpickDate calendar;
+    calendar.asDate = true;
+    calendar.setDateStamp("2021-02-10 00:00:00");
+    std::string afterText, afterNumber;
+    pickWith(calendar, [&] {
+        const std::pair<const char*, std::string*> typed[] = {{"20x1", &afterText}, {"1999", &afterNumber}};
+        for (const auto& [text, after] : typed) {
+            calendar.yrBox->selectAll();
+            calendar.yrBox->insertText(text);
+            *after = calendar.dateStamp();
+        }
+    });
+    EXPECT_EQ(afterText, "2021-02-10 00:00:00");
+    EXPECT_EQ(afterNumber, "1999-02-10 00:00:00");
+}
+
 TEST_F(PickDateTest, WithoutTimeTheValueReadsAsMidnight) {
     TpickDate calendar;
     calendar.setDateStamp("2021-02-10 13:14:15");
