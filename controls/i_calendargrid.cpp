@@ -25,6 +25,7 @@ int TcalendarGrid::row(int day) const { return (firstColumn + day - 1) / 7; }
 
 int TcalendarGrid::dayAt(int x, int y) const {
     for (std::size_t i = 0; i < days.size(); ++i)
-        if (x >= days[i].left && x < days[i].right && y >= days[i].top && y < days[i].bottom) return static_cast<int>(i) + 1;
+        if (x >= days[i].left && x < days[i].right && y >= days[i].top && y < days[i].bottom)
+            return static_cast<int>(i) + 1;
     return 0;
 }

@@ -131,7 +131,8 @@ void Tinput::Paint(plat::Canvas& canvas) {
     canvas.setFontSize(os->fontsize(15));
     canvas.setFontColour(yes ? kGreen : kMaroon);
     canvas.setTextAlign(plat::taCenter);
-    canvas.textOut(width() / 2, centredTop(canvas, 0, height()), glyphOf(TsymbolFont::Wingdings, yes ? kTickedBox : kCrossedBox));
+    canvas.textOut(width() / 2, centredTop(canvas, 0, height()),
+                   glyphOf(TsymbolFont::Wingdings, yes ? kTickedBox : kCrossedBox));
     canvas.setTextAlign(plat::taLeft);
 }
 

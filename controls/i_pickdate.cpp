@@ -34,7 +34,9 @@ void clearTime(TlongTime& t) { t.hour = t.minute = t.second = t.millisecond = 0;
 }  // namespace
 
 TpickDate::TpickDate()
-    : TownedControl(nullptr, Unparented{}), ftime(std::make_unique<TlongTime>()), bm(std::make_unique<plat::Bitmap>()) {}
+    : TownedControl(nullptr, Unparented{}),
+      ftime(std::make_unique<TlongTime>()),
+      bm(std::make_unique<plat::Bitmap>()) {}
 
 TpickDate::~TpickDate() = default;
 
@@ -167,7 +169,8 @@ void TpickDate::draw() {
 
 void TpickDate::drawTimeCaptions(plat::Canvas& canvas) {
     canvas.setFontColour(wantTime || alwaysWantTime ? kBlack : kGrey);
-    const std::pair<TcomboBox*, const char*> captions[] = {{hrcombo, "Hours"}, {mincombo, "Minutes"}, {seccombo, "Seconds"}};
+    const std::pair<TcomboBox*, const char*> captions[] = {
+        {hrcombo, "Hours"}, {mincombo, "Minutes"}, {seccombo, "Seconds"}};
     for (const auto& [combo, term] : captions)
         canvas.textOut(combo->boundsRect().left, combo->boundsRect().top - os->gp(16), os->wd("data", term));
 }
@@ -198,7 +201,8 @@ void TpickDate::updateControls() {
     for (TQVbutton* b : {yrminus, yrplus, monMinus, monPlus}) b->setEnabled(dated);
     yrBox->settext(std::to_string(ftime->year));
     if (!hrcombo) return;
-    const std::pair<TcomboBox*, int> times[] = {{hrcombo, ftime->hour}, {mincombo, ftime->minute}, {seccombo, ftime->second}};
+    const std::pair<TcomboBox*, int> times[] = {
+        {hrcombo, ftime->hour}, {mincombo, ftime->minute}, {seccombo, ftime->second}};
     for (const auto& [combo, value] : times) {
         combo->setItemIndex(value);
         combo->setEnabled(dated && (wantTime || alwaysWantTime));

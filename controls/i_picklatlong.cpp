@@ -1,5 +1,6 @@
 #include "controls/i_picklatlong.h"
 
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -102,8 +103,12 @@ void TPickLatLong::layout() {
     secEdit->setVisible(fformat == kSeconds);
 }
 
+std::array<std::pair<Tedit*, Field>, 3> TPickLatLong::fieldEdits() const {
+    return {{{degEdit, Field::Degrees}, {minedit, Field::Minutes}, {secEdit, Field::Seconds}}};
+}
+
 void TPickLatLong::fillEdits() {
-    const std::pair<Tedit*, Field> fields[] = {{degEdit, Field::Degrees}, {minedit, Field::Minutes}, {secEdit, Field::Seconds}};
+    const auto fields = fieldEdits();
     for (const auto& [edit, field] : fields) {
         edit->setvalid(true);
         edit->settext(value.fieldText(field, decplaces));
@@ -117,7 +122,7 @@ void TPickLatLong::changed(TObject* sender) {
         invalidate();
         return;
     }
-    const std::pair<Tedit*, Field> fields[] = {{degEdit, Field::Degrees}, {minedit, Field::Minutes}, {secEdit, Field::Seconds}};
+    const auto fields = fieldEdits();
     for (const auto& [edit, field] : fields) {
         if (sender != edit) continue;
         const bool taken = value.type(field, edit->gettext(), ticked);
@@ -154,15 +159,16 @@ void TPickLatLong::Paint(plat::Canvas& canvas) {
         canvas.textOut(os->gp(6), os->gp(5) - canvas.textMetrics().internalLeading, angleText());
         canvas.setFont(normal);
         canvas.setFontColour(ink);
-        const std::pair<Tedit*, const char*> captions[] = {{degEdit, "degrees"}, {minedit, "minutes"}, {secEdit, "seconds"}};
+        const std::pair<Tedit*, const char*> captions[] = {
+            {degEdit, "degrees"}, {minedit, "minutes"}, {secEdit, "seconds"}};
         for (const auto& [edit, term] : captions) {
             if (!edit->visible()) continue;
             const plat::Rect b = edit->boundsRect();
             canvas.textOut(b.right + sz(4), centredTop(canvas, b.top, b.bottom), os->wd("units", term));
         }
         const std::string degrees = std::to_string(value.degrees()) + "°";
-        const std::pair<Tedit*, std::string> lefts[] = {
-            {minedit, degrees}, {secEdit, degrees + " " + twoDigits(value.minutes()) + "'"}};
+        const std::pair<Tedit*, std::string> lefts[] = {{minedit, degrees},
+                                                        {secEdit, degrees + " " + twoDigits(value.minutes()) + "'"}};
         for (const auto& [edit, text] : lefts) {
             if (!edit->visible()) continue;
             const plat::Rect b = edit->boundsRect();
@@ -182,7 +188,8 @@ void TPickLatLong::openEditor() {
     if (!fenabled || dlg) return;
     plat::Control* formerParent = parent();
     const plat::Rect old = boundsRect();
-    const plat::Point at = formerParent ? formerParent->clientToScreen({old.left, old.top}) : plat::Point{old.left, old.top};
+    const plat::Point at =
+        formerParent ? formerParent->clientToScreen({old.left, old.top}) : plat::Point{old.left, old.top};
     layout();
     setBounds(old.left, old.top, os->gp(static_cast<double>(roundEven(magnify * 140))), fh);
     const auto host = std::make_unique<TQVdlg>(this);

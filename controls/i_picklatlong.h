@@ -4,6 +4,9 @@
 // decimal degrees, as whole degrees with decimal minutes or as whole degrees and minutes
 // with seconds, with a box for the southern or western hemisphere. onResult fires after the
 // editor closed, whatever closed it.
+#include <array>
+#include <utility>
+
 #include "controls/i_Edit.h"
 #include "controls/i_latlongangle.h"
 #include "foundation/i_base_types.h"
@@ -49,6 +52,8 @@ protected:
 private:
     int sz(int n) const;
     void layout();
+    // Each field's edit with its field.
+    std::array<std::pair<Tedit*, TlatLongAngle::Field>, 3> fieldEdits() const;
     void fillEdits();
     void changed(TObject* sender);
     void openEditor();

@@ -47,7 +47,8 @@ protected:
             for (int x = 0; x < bm.width(); ++x) {
                 const int p = bm.pixel(x, y);
                 const int c[3] = {p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF};
-                n += c[channel] > 90 && c[channel] > 2 * c[(channel + 1) % 3] + 30 && c[channel] > 2 * c[(channel + 2) % 3] + 30;
+                n += c[channel] > 90 && c[channel] > 2 * c[(channel + 1) % 3] + 30 &&
+                     c[channel] > 2 * c[(channel + 2) % 3] + 30;
             }
         return n;
     }
@@ -82,7 +83,9 @@ TEST_F(InputTest, NumbersAreCheckedByTheFieldType) {
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{kInputInteger, "12a", false}, {kInputInteger, "12", true}, {kInputReal, "1.5", true},
+    const Case cases[] = {{kInputInteger, "12a", false},
+                          {kInputInteger, "12", true},
+                          {kInputReal, "1.5", true},
                           {kInputReal, "abc", false}};
     for (const Case& c : cases) {
         Tinput input(&kOwner);
