@@ -81,8 +81,9 @@ void Tinput::showStep() {
     if (ftType == kInputYesNo) ed->setVisible(false);
     ed->setBounds(gp(12) + p, gp(10), width() - p - gp(16), ed->height());
     ed->settext(value);
-    ed->onReturn = [this](TObject*) {
-        if (dlg && dlg->okbut->enabled()) dlg->ok();
+    // Return confirms; leaving the field does not.
+    ed->onKeyDown = [this](TObject*, int& key, plat::ShiftState) {
+        if (key == 13 && dlg && dlg->okbut->enabled()) dlg->ok();
     };
     edited();
     invalidate();

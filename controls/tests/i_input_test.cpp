@@ -128,12 +128,20 @@ TEST_F(InputTest, AnIntegerPromptOpenedOnAQuestionMarkKeepsOKDisabled) {
     EXPECT_EQ(value, "");
 }
 
-TEST_F(InputTest, ReturnInTheEditConfirms) {
+TEST_F(InputTest, ReturnConfirmsAValidValueAlone) {
+    TStringList others;
+    others.add("name");
+    int resultAfterRefused = -1;
     whenShown([&] {
-        if (Tinput* shown = shownInput()) retype(*shown->ed, "new\r");
+        Tinput* shown = shownInput();
+        if (!shown) return;
+        retype(*shown->ed, "name\r");
+        resultAfterRefused = shown->dlg->modalResult();
+        retype(*shown->ed, "new\r");
     });
     std::string s = "old";
-    EXPECT_TRUE(Input(kOwner, "Rename", "Name", s, nullptr));
+    EXPECT_TRUE(Input(kOwner, "Rename", "Name", s, &others));
+    EXPECT_EQ(resultAfterRefused, 0);
     EXPECT_EQ(s, "new");
 }
 
