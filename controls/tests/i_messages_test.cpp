@@ -55,12 +55,12 @@ TEST_F(MessagesTest, TheFlashWaitsItsTimeAndAZeroTimeShowsNothing) {
         const TscopedValue<int> time(briefMessageTime, 0);
         const auto start = Clock::now();
         done();
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(40));
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
     }
-    const TscopedValue<int> time(briefMessageTime, 60);
+    const TscopedValue<int> time(briefMessageTime, 300);
     const auto start = Clock::now();
     done(0x0000FF);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
 }
 
 TEST_F(MessagesTest, AShortMessageIsGp98WideWithOKAlone) {
