@@ -69,7 +69,8 @@ bool Tinput::getDate() {
     TpickDate calendar;
     pickDate = &calendar;
     calendar.asDate = ftType == kInputDate;
-    calendar.setDateStamp(value);
+    // A value that names no day leaves the calendar at today.
+    if (inputReadsAsDate(value)) calendar.setDateStamp(value);
     const bool picked = box ? calendar.execute(*box) : calendar.execute(centredBox(calendar));
     if (picked) value = calendar.dateStamp();
     pickDate = nullptr;

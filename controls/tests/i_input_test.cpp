@@ -195,3 +195,24 @@ TEST_F(InputTest, ADateOpensTheCalendarAtTheOwnerRectangleDateOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, ADatePromptOpenedOnNoDateShowsToday) {
+    Tinput input(&kOwner);
+    input.ftType = kInputDate;
+    int year = 0;
+    whenShown([&] {
+        TQVdlg* host = shownDialog();
+        auto* calendar = host ? dynamic_cast<TpickDate*>(host->fwin) : nullptr;
+        if (!calendar) return;
+        year = calendar->longTime().year;
+        host->cancel();
+    });
+    std::string value;
+    EXPECT_FALSE(input.getstr("Date", "Date", value));
+    EXPECT_EQ(year, TlongTime().year);
+    EXPECT_EQ(value, "");
+}
+
+}  // namespace

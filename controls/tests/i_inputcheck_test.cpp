@@ -40,6 +40,15 @@ TEST_F(InputCheckTest, ValuesAreCheckedByTheirFieldType) {
             << c.ftType << " '" << c.text << "'";
 }
 
+TEST_F(InputCheckTest, DatesReadOnlyWhenTheyNameADayOfTheCalendar) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2021-02-10 13:14:15", true}, {"2021-02-10", true}, {"Always", true},      {"forever", true},
+        {"?", false},                  {"", false},          {"2021-13-01", false}, {"2021-02-29", false},
+        {"2024-02-29", true},          {"0-01-01", false},   {"-44-03-15", true},
+    };
+    for (const auto& [text, reads] : cases) EXPECT_EQ(inputReadsAsDate(text), reads) << text;
+}
+
 TEST_F(InputCheckTest, TheWordTakesTheEnglishWordsWidthHalvesToEven) {
     EXPECT_EQ(doneWordHeight(40, 80), 8);   // 7.5
     EXPECT_EQ(doneWordHeight(40, 40), 15);
