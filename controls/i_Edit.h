@@ -67,3 +67,7 @@ void finalizeEdit();
 
 // Gives the control the services object's interface font at the size in points.
 void useInterfaceFont(plat::Control& control, int points);
+// Sets the interface font at its size on the canvas.
+void useInterfaceFont(plat::Canvas& canvas);
+// The top of a line of the canvas's font centred between top and bottom.
+int centredTop(const plat::Canvas& canvas, int top, int bottom);

@@ -59,6 +59,14 @@ void Form::setOpacity(double opacity) { widgetOf(*this)->setWindowOpacity(opacit
 
 double Form::opacity() const { return widgetOf(*this)->windowOpacity(); }
 
+void Form::setMask(const Region& region) { widgetOf(*this)->setMask(region.impl().region); }
+
+Region Form::mask() const {
+    Region r;
+    r.impl().region = widgetOf(*this)->mask();
+    return r;
+}
+
 int Form::ShowModal() {
     modalResult_ = 0;
     runModal();

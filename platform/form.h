@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window built in code.
 #include "platform/control.h"
+#include "platform/region.h"
 
 namespace plat {
 
@@ -29,6 +30,10 @@ public:
     // 0 (invisible) to 1 (opaque); the desktop shows it only where it has a compositor.
     void setOpacity(double opacity);
     double opacity() const;
+    // Only the region's pixels (client coordinates) belong to the window: the rest shows
+    // what lies behind it and takes no mouse input.
+    void setMask(const Region& region);
+    Region mask() const;
     // Shows the form modally until a modal result is set or it is closed; returns the result.
     virtual int ShowModal();
     int modalResult() const { return modalResult_; }

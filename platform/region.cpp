@@ -35,6 +35,12 @@ Region::Region() : impl_(std::make_unique<Impl>()) {}
 
 Region::Region(const Rect& rect) : impl_(std::make_unique<Impl>(Impl{QRegion(toQRect(rect))})) {}
 
+Region Region::ellipse(const Rect& box) {
+    Region r;
+    r.impl_->region = QRegion(toQRect(box), QRegion::Ellipse);
+    return r;
+}
+
 Region::~Region() = default;
 
 Region::Region(const Region& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}

@@ -19,6 +19,8 @@ class Region {
 public:
     Region();  // empty
     explicit Region(const Rect& rect);
+    // The ellipse inscribed in the rectangle.
+    static Region ellipse(const Rect& box);
     ~Region();
     Region(const Region& other);
     Region& operator=(const Region& other);

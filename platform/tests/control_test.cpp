@@ -254,3 +254,19 @@ TEST(Form, OpacityIsKeptBetweenNoneAndFull) {
     form.setOpacity(0.6);
     EXPECT_NEAR(form.opacity(), 0.6, 0.01);
 }
+
+TEST(Form, AnEllipticMaskKeepsTheDiscAlone) {
+    plat::Form form;
+    form.setBorderless(true);
+    form.setBounds(0, 0, 200, 200);
+    form.setMask(plat::Region::ellipse({0, 0, 200, 200}));
+    const plat::Region mask = form.mask();
+    EXPECT_TRUE(mask.contains(100, 100));
+    EXPECT_TRUE(mask.contains(100, 2));
+    EXPECT_FALSE(mask.contains(2, 2));
+    EXPECT_FALSE(mask.contains(197, 197));
+    const plat::Rect box = mask.boundingBox();
+    EXPECT_LE(box.top, 1);
+    EXPECT_EQ(box.right, 200);
+    EXPECT_EQ(box.bottom, 200);
+}
