@@ -1,0 +1,181 @@
+#include "database/i_ado.h"
+
+#include <gtest/gtest.h>
+
+#include "database/tests/ado_fixture.h"
+#include "foundation/i_base_ini.h"
+#include "platform/protected_store.h"
+
+namespace {
+
+const char* peopleTable =
+    "CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, score REAL, born DATE, photo BLOB, flag BOOLEAN);"
+    "CREATE INDEX byName ON people(name);"
+    "INSERT INTO people VALUES (1, 'Ann', 2.5, '2020-01-02', x'0102', 1);"
+    "INSERT INTO people VALUES (2, 'Bob', NULL, NULL, NULL, 0);"
+    "INSERT INTO people VALUES (3, 'Cy', -1.25, '1999-12-31', NULL, 0);"
+    "CREATE TABLE alpha (code TEXT);";
+
+std::string rowsOf(Tado& ado, int col) {
+    std::string all;
+    for (int row = 0; row < ado.RecordCount(); ++row) all += (row ? "," : "") + ado.getAsString(col, row);
+    return all;
+}
+
+}  // namespace
+
+TEST(OdbcConnectionText, PartsAreBraceQuotedAndPasswordsHidden) {
+    const struct {
+        const char* text;
+        const char* rebuilt;
+        const char* hidden;
+    } cases[] = {
+        {"Driver=SQLite3;Database=/tmp/a.db;", "Driver=SQLite3;Database=/tmp/a.db;", "Driver=SQLite3;Database=/tmp/a.db;"},
+        {"DSN=x;UID=me;PWD={a;b}}c}", "DSN=x;UID=me;PWD={a;b}}c};", "DSN=x;UID=me;PWD=***;"},
+        {"Server= lead;Password=p", "Server={ lead};Password=p;", "Server={ lead};Password=***;"},
+        {";;noequals;Key=v", "Key=v;", "Key=v;"},
+        {"Jet OLEDB:Database Password=s3;DBQ=f", "Jet OLEDB:Database Password=s3;DBQ=f;", "Jet OLEDB:Database Password=***;DBQ=f;"},
+        {"A={unclosed", "A=unclosed;", "A=unclosed;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(odbc::buildConnection(odbc::parseConnection(c.text)), c.rebuilt) << c.text;
+        EXPECT_EQ(odbc::hidePasswords(c.text), c.hidden) << c.text;
+    }
+    EXPECT_EQ(odbc::partValue(odbc::parseConnection("pwd={x;y}"), "PWD"), "x;y");
+}
+
+TEST_F(AdoSqliteTest, OpensListsAndReadsATableWithItsTypesKeyAndIndexes) {
+    shell(peopleTable);
+    Tado ado;
+    ASSERT_TRUE(ado.present());
+    ASSERT_TRUE(ado.setConn(connection())) << ado.err();
+    // A connection text lists its tables in the driver's order.
+    EXPECT_EQ(ado.tables.commaText(), "people,alpha");
+    EXPECT_EQ(ado.table(), "people");
+    ASSERT_EQ(ado.RecordCount(), 3);
+    std::string types;
+    for (int i = 0; i < ado.fieldNames.count(); ++i) types += ado.fieldNames[i] + ":" + std::to_string(ado.getType(i)) + " ";
+    EXPECT_EQ(types, "id:3 name:1 score:6 born:9 photo:15 flag:5 ");
+    EXPECT_EQ(ado.PrimaryKey(), "id");
+    EXPECT_TRUE(ado.IsIndexed(0));
+    EXPECT_TRUE(ado.IsIndexed(1));
+    EXPECT_FALSE(ado.IsIndexed(2));
+    EXPECT_EQ(rowsOf(ado, 1), "Ann,Bob,Cy");
+    EXPECT_EQ(rowsOf(ado, 2), "2.5,0,-1.25");
+    // A Null date reads empty.
+    EXPECT_EQ(rowsOf(ado, 3), "2020-01-02 00:00:00,,1999-12-31 00:00:00");
+    EXPECT_EQ(rowsOf(ado, 4), ",,");
+    EXPECT_EQ(rowsOf(ado, 5), "yes,no,no");
+    EXPECT_EQ(ado.getColumnValues(0), "1\r2\r3\r");
+    EXPECT_DOUBLE_EQ(ado.getmin(2), -1.25);
+    EXPECT_DOUBLE_EQ(ado.getmax(0), 3);
+    TStringList pairs;
+    ado.getKeyValues(0, 1, pairs);
+    EXPECT_EQ(pairs.commaText(), "1=Ann,2=Bob,3=Cy");
+    ado.settable("missing");
+    EXPECT_EQ(ado.table(), "people");
+}
+
+TEST_F(AdoSqliteTest, FiltersAreQueriesWithTheConditionAndLookupValuesAreQuoted) {
+    shell(std::string(peopleTable) + "INSERT INTO people VALUES (4, 'O''Brien', 7, NULL, NULL, 0);");
+    Tado ado;
+    ASSERT_TRUE(ado.setConn(connection()));
+    ado.settable("people");
+    EXPECT_EQ(Tado::literal(1, "O'Brien"), "'O''Brien'");
+    EXPECT_EQ(Tado::literal(3, "12"), "12");
+    EXPECT_EQ(Tado::literal(3, "1 OR 1=1"), "'1 OR 1=1'");
+
+    TStringList names;
+    names.add("Ann");
+    names.add("O'Brien");
+    EXPECT_EQ(ado.getRows("name", names), 2);
+    EXPECT_EQ(rowsOf(ado, 0), "1,4");
+    TStringList ids;
+    ids.add("2");
+    ids.add("3");
+    EXPECT_EQ(ado.getRows("id", ids), 2);
+    // An apostrophe at the start is part of the value, not SQL.
+    EXPECT_FALSE(ado.getRow("name", "' OR 1=1 --"));
+    EXPECT_TRUE(ado.getRow("`name` = 'Cy'"));
+    EXPECT_EQ(ado.lastWhere, "\"name\" = 'Cy'");
+    EXPECT_EQ(ado.getCol(0), "3");
+    EXPECT_EQ(ado.getRowCount("`score` > 0 AND `id` < 4"), 1);
+    EXPECT_EQ(ado.getRowCount(""), 4);
+    EXPECT_EQ(ado.getColumnValue("name", "id = 2"), "Bob");
+    TStringList unique;
+    ado.getUniqueColumnValues("flag", "`id` > 1", unique);
+    EXPECT_EQ(unique.commaText(), "no");
+
+    const TreportRecorder recorder;
+    EXPECT_FALSE(ado.getRow("no_such_column = 1"));
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text.substr(0, 2), "x\r");
+}
+
+TEST_F(AdoSqliteTest, EditsFindTheRowByItsKeyAndBindTheirValues) {
+    shell(peopleTable);
+    Tado ado;
+    ASSERT_TRUE(ado.setConn(connection()));
+    ado.settable("people");
+    EXPECT_TRUE(ado.setAsString(1, 1, "O'Brien"));
+    EXPECT_TRUE(ado.setAsString(2, 0, "4.75"));
+    EXPECT_TRUE(ado.setAsString(5, 2, "yes"));
+    // An empty text in a nullable text field stores one blank.
+    EXPECT_TRUE(ado.setAsString(1, 2, ""));
+    // A blob is not set from a text.
+    EXPECT_FALSE(ado.setAsString(4, 0, "abc"));
+    EXPECT_TRUE(ado.setColumnValue("name", "`id` = 1", "It's"));
+    EXPECT_TRUE(ado.AddRecord("id", "9"));
+    EXPECT_EQ(ado.RecordCount(), 4);
+    EXPECT_TRUE(ado.DeleteRecord(1));
+    EXPECT_EQ(ado.RecordCount(), 3);
+    EXPECT_FALSE(ado.DeleteRecord(7));
+    EXPECT_EQ(shell("SELECT id, quote(name), score, flag, hex(photo) FROM people ORDER BY id;"),
+              "1|'It''s'|4.75|1|0102\n3|' '|-1.25|1|\n9|NULL|||\n");
+}
+
+TEST_F(AdoSqliteTest, ATableWithoutKeyIsEditedByItsValues) {
+    shell("CREATE TABLE loose (a TEXT, b INTEGER); INSERT INTO loose VALUES ('x', 1), ('x', 2), (NULL, 3);");
+    Tado ado;
+    ASSERT_TRUE(ado.setConn(connection()));
+    EXPECT_EQ(ado.PrimaryKey(), "");
+    EXPECT_TRUE(ado.setAsString(1, 1, "20"));
+    EXPECT_TRUE(ado.setAsString(0, 2, "z"));
+    EXPECT_EQ(shell("SELECT a, b FROM loose ORDER BY rowid;"), "x|1\nx|20\nz|3\n");
+}
+
+TEST_F(AdoSqliteTest, AFailedConnectionReportsTheDriversDiagnosticAndStaysClosed) {
+    const TreportRecorder recorder;
+    Tado ado;
+    EXPECT_FALSE(ado.setConn("Driver=NoSuchDriver;PWD=secret;"));
+    EXPECT_FALSE(ado.connected());
+    EXPECT_EQ(ado.tables.count(), 0);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text.rfind("ADO connection failed\r", 0), 0u) << recorder.reports[0].text;
+    EXPECT_EQ(recorder.reports[0].text.find("secret"), std::string::npos);
+    EXPECT_EQ(ado.getRowCount(""), 0);
+    EXPECT_FALSE(ado.setItem(0, 0, std::string("x")));
+}
+
+TEST_F(AdoSqliteTest, NamedConnectionsKeepTheirPasswordsInTheProtectedStore) {
+    TadoMan& man = adoMan();
+    shell(peopleTable);
+    man.add("local", connection() + "PWD={p;w}");
+    EXPECT_EQ(man.getcount(), 1);
+    EXPECT_EQ(settings()->readString("ado", "local", ""), connection() + "PWD=***;");
+    EXPECT_EQ(man.getCon("local"), connection() + "PWD={p;w};");
+    man.setname("local", "renamed");
+    EXPECT_EQ(man.getCon("local"), "");
+    EXPECT_EQ(man.getCon("renamed"), connection() + "PWD={p;w};");
+
+    const TreportRecorder recorder;
+    Tado ado;
+    ado.setfile(file("renamed.ado"));
+    EXPECT_TRUE(ado.connected());
+    EXPECT_EQ(ado.tables.commaText(), "alpha,people");
+    EXPECT_EQ(ado.table(), "alpha");
+    man.remove("renamed");
+    EXPECT_EQ(man.getcount(), 0);
+    std::string password;
+    EXPECT_FALSE(plat::ProtectedStore(os->appDataDir()).read("ado renamed", password));
+}
