@@ -125,6 +125,9 @@ private:
     double aggregate(const std::string& function, int col);
     std::string storedValue(int fttype, const std::string& text) const;
     void closeSource();
+    // The driver's type name for columns of a storage kind (3 integer, 6 real, else text).
+    std::string columnType(int kind);
+    bool fillTable(const std::string& tablename, const TStringList& kept, TliteRead& lr, const std::string& wherestr);
 
     TodbcConnection connect;
     TodbcRows rows;

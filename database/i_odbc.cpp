@@ -137,6 +137,9 @@ int fieldType(const TodbcColumn& column) {
 
 }  // namespace odbc
 
+static_assert(odbc::integerType == SQL_INTEGER && odbc::doubleType == SQL_DOUBLE && odbc::longTextType == SQL_LONGVARCHAR &&
+              odbc::wideLongTextType == SQL_WLONGVARCHAR);
+
 struct TodbcHandles {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;

@@ -42,6 +42,8 @@ struct TodbcColumn {
 };
 
 namespace odbc {
+// ODBC's codes of the SQL data types that new tables use.
+enum : int { integerType = 4, doubleType = 8, longTextType = -1, wideLongTextType = -10 };
 // The class library's field-type code of a column: 1 text, 2 small integer, 3 integer,
 // 5 boolean, 6 float, 8 BCD, 9 date, 10 time, 11 date-time, 14 auto-number,
 // 15 blob, 16 memo, 24 wide text, 25 large integer, 38 GUID; 0 for any other.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/i_sqlite_read.h"
 #include "database/tests/ado_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "platform/protected_store.h"
@@ -178,4 +179,41 @@ TEST_F(AdoSqliteTest, NamedConnectionsKeepTheirPasswordsInTheProtectedStore) {
     EXPECT_EQ(man.getcount(), 0);
     std::string password;
     EXPECT_FALSE(plat::ProtectedStore(os->appDataDir()).read("ado renamed", password));
+}
+
+TEST_F(AdoSqliteTest, TablesAreMadeUnderAFreeNameRenamedDroppedAndFilledFromACursor) {
+    shell(peopleTable);
+    Tado ado;
+    ASSERT_TRUE(ado.setConn(connection()));
+    TStringList coldef;
+    coldef.add("t", 1);
+    coldef.add("i", 3);
+    coldef.add("r", 6);
+    coldef.add("area", 27);
+    coldef.add("b", 15);
+    std::string name = "people";
+    ASSERT_TRUE(ado.createTable(name, coldef));
+    EXPECT_EQ(name, "people_1");
+    EXPECT_EQ(ado.tables.commaText(), "alpha,people,people_1");
+    EXPECT_TRUE(ado.RenameTable("people_1", "renamed"));
+    EXPECT_EQ(ado.tables.commaText(), "alpha,people,renamed");
+    EXPECT_TRUE(ado.deleteTable("alpha"));
+    EXPECT_FALSE(ado.deleteTable("alpha"));
+    EXPECT_EQ(ado.tables.commaText(), "people,renamed");
+    EXPECT_EQ(shell("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name;"),
+              "people|CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, score REAL, born DATE, photo BLOB, flag BOOLEAN)\n"
+              "renamed|CREATE TABLE \"renamed\" (\"t\" longvarchar, \"i\" integer, \"r\" double, \"area\" double)\n");
+
+    TliteDB lite;
+    lite.setfile(file("export.db"));
+    run(lite, {"CREATE TABLE places (name TEXT, n INTEGER, r REAL, pic BLOB)",
+               "INSERT INTO places VALUES ('O''Brien', 7, 2.5, x'00')", "INSERT INTO places VALUES (NULL, NULL, -1e-3, NULL)",
+               "INSERT INTO places VALUES ('skipped', 1, 0, NULL)"});
+    TliteRead lr(&lite, "places");
+    name = "people";
+    ASSERT_TRUE(ado.importTable(name, lr, "n IS NOT 1", nullptr));
+    EXPECT_EQ(name, "people_1");
+    EXPECT_FALSE(ado.connected());
+    EXPECT_EQ(shell("SELECT quote(name), quote(n), r FROM people_1 ORDER BY rowid;"), "'O''Brien'|7|2.5\nNULL|NULL|-0.001\n");
+    lite.setfile("");
 }
