@@ -192,7 +192,11 @@ bool Tado::selectTable(const std::string& name) {
         if (!keyColumns.empty() && column.name == keyColumns[0]) autoKey = column.autoIncrement;
     }
     if (!keyColumns.empty()) fkey = keyColumns[0];
-    return requery();
+    if (!requery()) return false;
+    // Drivers that leave the catalogue's auto-increment column out describe it in a query.
+    for (const TodbcColumn& column : rows.columns)
+        if (column.name == fkey && column.autoIncrement) autoKey = true;
+    return true;
 }
 
 bool Tado::requery() {

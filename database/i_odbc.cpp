@@ -228,6 +228,13 @@ bool describe(SQLHSTMT stmt, SQLSMALLINT count, std::vector<TodbcColumn>& column
     return true;
 }
 
+std::string currentCatalog(SQLHDBC dbc) {
+    char name[256] = "";
+    SQLINTEGER length = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length))) return {};
+    return name;
+}
+
 }  // namespace
 
 TodbcConnection::TodbcConnection() : h(std::make_unique<TodbcHandles>()) {}
@@ -284,17 +291,23 @@ bool TodbcConnection::catalogue(const std::string& what, int call, const std::st
     Tstatement stmt(h->dbc);
     SQLRETURN rc = SQL_ERROR;
     SQLCHAR* name = text(table);
+    // Only the connection's own database, where the driver has catalogues.
+    const std::string current = currentCatalog(h->dbc);
+    SQLCHAR* catalog = current.empty() ? nullptr : text(current);
+    const SQLSMALLINT catalogLength = current.empty() ? 0 : SQL_NTS;
     switch (call) {
         case tablesCall:
         case systemTablesCall: {
             std::string kinds = call == tablesCall ? "TABLE,VIEW" : "TABLE,VIEW,SYSTEM TABLE";
-            rc = SQLTables(stmt.handle, nullptr, 0, nullptr, 0, nullptr, 0, text(kinds), SQL_NTS);
+            rc = SQLTables(stmt.handle, catalog, catalogLength, nullptr, 0, nullptr, 0, text(kinds), SQL_NTS);
             break;
         }
-        case columnsCall: rc = SQLColumns(stmt.handle, nullptr, 0, nullptr, 0, name, SQL_NTS, nullptr, 0); break;
-        case keysCall: rc = SQLPrimaryKeys(stmt.handle, nullptr, 0, nullptr, 0, name, SQL_NTS); break;
+        case columnsCall:
+            rc = SQLColumns(stmt.handle, catalog, catalogLength, nullptr, 0, name, SQL_NTS, nullptr, 0);
+            break;
+        case keysCall: rc = SQLPrimaryKeys(stmt.handle, catalog, catalogLength, nullptr, 0, name, SQL_NTS); break;
         case indexesCall:
-            rc = SQLStatistics(stmt.handle, nullptr, 0, nullptr, 0, name, SQL_NTS, SQL_INDEX_ALL, SQL_QUICK);
+            rc = SQLStatistics(stmt.handle, catalog, catalogLength, nullptr, 0, name, SQL_NTS, SQL_INDEX_ALL, SQL_QUICK);
             break;
         default: rc = SQLGetTypeInfo(stmt.handle, static_cast<SQLSMALLINT>(std::stoi(table))); break;
     }
