@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "database/i_mssql.h"
+#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
@@ -22,7 +23,7 @@ Tado::Tado() { fpresent = !odbc::drivers().empty(); }
 Tado::~Tado() { closeSource(); }
 
 bool Tado::unavailable(const std::string& what) {
-    setErr(what + " is not available: the source is read-only");
+    setErr(what + " is not available for this source");
     return false;
 }
 
@@ -43,6 +44,7 @@ std::string Tado::connectionText(const std::string& file) const {
 void Tado::closeSource() {
     settable("");
     connect.close();
+    xl.reset();
     rows = {};
     tables.clear();
     fconnected = false;
@@ -54,6 +56,12 @@ void Tado::setfile(const std::string& value) {
     ffile = value;
     if (value.empty()) return;
     ftype = os->getFileType(value);
+    if (ftype == 24 || ftype == 162) {
+        if (!openWorkbook(value)) reportWarning(dataTerm("Failed to open") + ": " + value);
+        tables.sort();
+        if (tables.count() > 0) settable(tables[0]);
+        return;
+    }
     const std::string text = connectionText(value);
     if (text.empty()) {
         setErr("Not an ODBC source: " + value);
@@ -174,6 +182,10 @@ void Tado::settable(const std::string& value) {
     autoKey = false;
     ftable = value;
     if (value.empty()) return;
+    if (workbook()) {
+        readSheet();
+        return;
+    }
     if (!selectTable(value)) reportError("ADO setTable: " + value + "\r" + connect.error());
     fconnected = connect.connected();
 }
@@ -200,6 +212,11 @@ bool Tado::selectTable(const std::string& name) {
 }
 
 bool Tado::requery() {
+    if (workbook()) {
+        if (ffiltered && !ffilter.empty()) return unavailable("Filtering a workbook");
+        readSheet();
+        return true;
+    }
     std::string sql = "SELECT * FROM " + quoteName(ftable);
     if (ffiltered && !ffilter.empty()) sql += " WHERE " + ffilter;
     const bool done = connect.query(sql, rows);
@@ -270,7 +287,7 @@ std::string Tado::getColumnValue(const std::string& colName, const std::string& 
 
 bool Tado::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
     if (!fpresent || ftable.empty()) return false;
-    if (readOnly()) return unavailable("Writing");
+    if (readOnly() || workbook()) return unavailable("Writing");
     std::string sql = "UPDATE " + quoteName(ftable) + " SET " + quoteName(colName) + " = ?";
     if (!wherestr.empty()) sql += " WHERE " + convertQuotes(wherestr, false);
     if (!connect.execute(sql, {value})) {
@@ -311,6 +328,7 @@ bool Tado::setItem(int col, int row, const TadoValue& v) {
         col >= static_cast<int>(rows.columns.size()))
         return false;
     if (readOnly()) return unavailable("Writing");
+    if (workbook()) return setSheetItem(col, row, v);
     const TodbcColumn& column = rows.columns[static_cast<std::size_t>(col)];
     TadoValue value = v;
     if (getType(fieldIndex(column.name)) == 1 && value && value->empty() && column.nullable) value = " ";
@@ -327,7 +345,7 @@ bool Tado::setItem(int col, int row, const TadoValue& v) {
 
 bool Tado::DeleteRecord(int row) {
     if (!fpresent || ftable.empty() || row < 0 || row >= RecordCount()) return false;
-    if (readOnly()) return unavailable("Deleting");
+    if (readOnly() || workbook()) return unavailable("Deleting");
     std::vector<TadoValue> values;
     const std::string sql = "DELETE FROM " + quoteName(ftable) + " WHERE " + rowCondition(row, values);
     const bool done = connect.execute(sql, values) && connect.changedRows() >= 1;
@@ -338,7 +356,7 @@ bool Tado::DeleteRecord(int row) {
 
 bool Tado::AddRecord(const std::string& idcol, const std::string& id) {
     if (!fpresent || ftable.empty()) return false;
-    if (readOnly()) return unavailable("Adding a row");
+    if (readOnly() || workbook()) return unavailable("Adding a row");
     const bool done = connect.execute("INSERT INTO " + quoteName(ftable) + " (" + quoteName(idcol) + ") VALUES (?)", {id});
     if (!done) setErr(connect.error());
     requery();
@@ -347,7 +365,7 @@ bool Tado::AddRecord(const std::string& idcol, const std::string& id) {
 
 bool Tado::SqlCommand(const std::string& s) {
     if (!fpresent) return false;
-    if (readOnly()) return unavailable("Changing");
+    if (readOnly() || workbook()) return unavailable("Changing");
     if (!connect.execute(s)) {
         setErr(connect.error());
         return false;
@@ -357,6 +375,10 @@ bool Tado::SqlCommand(const std::string& s) {
 
 int Tado::SqlQuery(const std::string& s) {
     if (!fpresent) return 0;
+    if (workbook()) {
+        unavailable("SQL on a workbook");
+        return 0;
+    }
     const bool done = connect.query(s, rows);
     current = rows.rowCount() > 0 ? 0 : -1;
     if (!done) {

@@ -1,7 +1,8 @@
 #pragma once
 // Data sources reached through ODBC drivers (i_odbc.h) as tables: Access files through the
 // MDBTools driver (read-only), SQL Server databases through FreeTDS (made by Tmssql) and any
-// source named by a whole connection text (".ado" sources, kept by TadoMan).
+// source named by a whole connection text (".ado" sources, kept by TadoMan); workbooks
+// through the workbook code (Txls), without filters or SQL.
 //
 // - One Tado holds one connection, the source's tables, one selected table with its field
 //   names, type codes and index flags, and the rows of the last query, held in the client:
@@ -14,6 +15,7 @@
 //   and Access; a closing quote inside a name is doubled. A condition handed in by a caller
 //   is SQL of the caller's making; its backtick-quoted names take the driver's quote.
 // - Values are UTF-8 texts; a Null is a missing value.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "foundation/i_base_object.h"
 
 class TliteRead;
+class Txls;
 
 // A field value: its text, or none for Null.
 using TadoValue = std::optional<std::string>;
@@ -112,6 +115,14 @@ public:
 
 private:
     bool readOnly() const { return ftype == 16 || ftype == 163; }
+    bool workbook() const { return xl != nullptr; }
+    // Workbooks (i_ado_workbook.cpp).
+    bool openWorkbook(const std::string& file);
+    void readSheet();
+    bool setSheetItem(int col, int row, const TadoValue& value);
+    bool renameSheet(const std::string& oldname, const std::string& newname);
+    bool createSheet(std::string& tablename, const TStringList& coldef);
+    bool fillSheet(const std::string& tablename, const TStringList& kept, TliteRead& lr, const std::string& wherestr);
     bool unavailable(const std::string& what);
     int fieldIndex(const std::string& name) const;
     bool openSource(const std::string& text);
@@ -130,6 +141,7 @@ private:
     bool fillTable(const std::string& tablename, const TStringList& kept, TliteRead& lr, const std::string& wherestr);
 
     TodbcConnection connect;
+    std::unique_ptr<Txls> xl;  // the open workbook
     TodbcRows rows;
     std::vector<std::string> keyColumns;
     std::string ffilter;

@@ -38,8 +38,8 @@ bool Tado::createTable(const std::string& filename, std::string& tablename, cons
     if (!fpresent) return false;
     ftype = os->getFileType(filename);
     if (readOnly()) return unavailable("Creating a table");
-    // Server databases and named connections are no files.
-    const bool named = ftype == 137 || ftype == 144;
+    // Server databases and named connections are no files; a new workbook is made.
+    const bool named = ftype == 137 || ftype == 144 || isWorkbook(ftype);
     if (!named && !std::filesystem::exists(filename)) return false;
     setfile(filename);
     return fconnected && createTable(tablename, coldef);
@@ -49,6 +49,7 @@ bool Tado::createTable(std::string& tablename, const TStringList& coldef) {
     if (!fpresent || !fconnected) return false;
     if (readOnly()) return unavailable("Creating a table");
     settable("");
+    if (workbook()) return createSheet(tablename, coldef);
     // A table of that name is never replaced: the new one takes a free name.
     const bool mssql = ftype == 137 || fileType == 137;
     tablename = Tos::UniqueName(&tables, mssql ? replaced(tablename, " ()") : tablename, 1);
@@ -75,6 +76,7 @@ bool Tado::createTable(std::string& tablename, const TStringList& coldef) {
 bool Tado::RenameTable(const std::string& oldname, const std::string& newname) {
     if (!fpresent || !fconnected) return false;
     if (readOnly()) return unavailable("Renaming a table");
+    if (workbook()) return renameSheet(oldname, newname);
     const bool mssql = ftype == 137 || fileType == 137;
     const bool done = mssql ? connect.execute("EXEC sp_rename ?, ?", {oldname, newname})
                             : connect.execute("ALTER TABLE " + quoteName(oldname) + " RENAME TO " + quoteName(newname));
@@ -97,7 +99,7 @@ bool Tado::deleteTable(const std::string& tablename) {
     if (!fpresent || !fconnected) return false;
     if (ftable == tablename) settable("");
     // A sheet is not dropped.
-    if (isWorkbook(ftype)) return false;
+    if (workbook()) return false;
     if (readOnly()) return unavailable("Dropping a table");
     if (!connect.execute("DROP TABLE " + quoteName(tablename))) {
         setErr(connect.error());
@@ -130,6 +132,7 @@ bool Tado::importTable(const std::string& filename, std::string& tablename, Tlit
 }
 
 bool Tado::fillTable(const std::string& tablename, const TStringList& kept, TliteRead& lr, const std::string& wherestr) {
+    if (workbook()) return fillSheet(tablename, kept, lr, wherestr);
     std::string names;
     std::string markers;
     for (int i = 0; i < kept.count(); ++i) {

@@ -217,3 +217,74 @@ TEST_F(AdoSqliteTest, TablesAreMadeUnderAFreeNameRenamedDroppedAndFilledFromACur
     EXPECT_EQ(shell("SELECT quote(name), quote(n), r FROM people_1 ORDER BY rowid;"), "'O''Brien'|7|2.5\nNULL|NULL|-0.001\n");
     lite.setfile("");
 }
+
+namespace {
+
+// Runs a Python script with openpyxl on the test's folder; its printed lines.
+std::string openpyxl(const std::string& folder, const std::string& body) {
+    std::string output;
+    EXPECT_TRUE(plat::testing::runChecker("/usr/bin/python3", {"-c", "import sys, os, traceback, openpyxl\nos.chdir(sys.argv[1])\ntry:\n  exec(sys.argv[2])\nexcept Exception:\n  traceback.print_exc(file=sys.stdout)\n  sys.exit(1)\n", folder, body},
+                                          output))
+        << output;
+    return output;
+}
+
+}  // namespace
+
+TEST_F(AdoSqliteTest, WorkbooksListTheirSheetsAndTakeNewSheetsAndExports) {
+    const std::string folder = root.string();
+    openpyxl(folder,
+             "wb = openpyxl.Workbook()\nws = wb.active\nws.title = 'Data'\n"
+             "for r in (('name', 'n'), ('a', 1), ('b', 2)): ws.append(r)\n"
+             "wb.create_sheet('Notes').append(('x',))\n"
+             "wb.defined_names.append(openpyxl.workbook.defined_name.DefinedName('Totals', attr_text='Data!$B$2:$B$3'))\n"
+             "wb.save('book.xlsx')\n");
+    TStringList coldef;
+    coldef.add("t", 1);
+    coldef.add("area", 27);
+    coldef.add("b", 15);
+    {
+        Tado ado;
+        ado.setfile(file("book.xlsx"));
+        EXPECT_EQ(ado.tables.commaText(), "Data,Notes");
+        EXPECT_EQ(ado.table(), "Data");
+        ASSERT_EQ(ado.RecordCount(), 2);
+        EXPECT_EQ(ado.fieldNames.commaText(), "name,n");
+        EXPECT_EQ(ado.getAsString(0, 1), "b");
+        EXPECT_TRUE(ado.setAsString(0, 1, "bee"));
+        EXPECT_FALSE(ado.deleteTable("Data"));
+        EXPECT_FALSE(ado.getRow("`n` = 1"));
+
+        std::string name = "Data";
+        ASSERT_TRUE(ado.createTable(name, coldef));
+        EXPECT_EQ(name, "Data_1");
+        name = "My_Table";
+        ASSERT_TRUE(ado.createTable(name, coldef));
+        const TreportRecorder recorder;
+        name = "My Table";
+        EXPECT_FALSE(ado.createTable(name, coldef));
+        EXPECT_EQ(texts(recorder),
+                  std::vector<std::string>{"Cannot modify the structure of existing Excel tables. Delete table in Excel first"});
+        EXPECT_EQ(ado.tables.commaText(), "Data,Data_1,My_Table,Notes");
+    }
+
+    TliteDB lite;
+    lite.setfile(file("export.db"));
+    run(lite, {"CREATE TABLE parcels (owner TEXT, area REAL, pic BLOB)", "INSERT INTO parcels VALUES ('=1+1', 12.5, x'00')",
+               "INSERT INTO parcels VALUES ('" + std::string(300, 'w') + "', 3, NULL)"});
+    TliteRead lr(&lite, "parcels");
+    lr.columns()[1]->ftType = 27;
+    Tado ado;
+    std::string name = "parcels";
+    ASSERT_TRUE(ado.importTable(file("new.xlsx"), name, lr, "", nullptr));
+    lite.setfile("");
+    EXPECT_EQ(openpyxl(folder,
+                       "for f in ('book.xlsx', 'new.xlsx'):\n"
+                       "  wb = openpyxl.load_workbook(f)\n"
+                       "  for ws in wb.worksheets:\n"
+                       "    if ws.title in ('Data', 'parcels'):\n"
+                       "      for row in ws.iter_rows():\n"
+                       "        print(ws.title, [(c.data_type, len(str(c.value)) if len(str(c.value)) > 9 else c.value) for c in row])\n"),
+              "Data [('s', 'name'), ('s', 'n')]\nData [('s', 'a'), ('n', 1)]\nData [('s', 'bee'), ('n', 2)]\n"
+              "parcels [('s', 'owner'), ('s', 'area')]\nparcels [('s', '=1+1'), ('n', 12.5)]\nparcels [('s', 300), ('n', 3)]\n");
+}
