@@ -31,8 +31,8 @@ std::string connectionText(const BenchServer& server) {
 // The table once per run, made by the server from its sequence engine.
 bool makeTable(const BenchServer& server) {
     static const bool made = server.run(
-        "DROP DATABASE IF EXISTS qv_ado_read; CREATE DATABASE qv_ado_read; "
-        "CREATE TABLE qv_ado_read.t AS SELECT CONCAT('road ', seq) AS name, IF(seq % 3, 'lane', 'street') AS kind, "
+        "DROP DATABASE IF EXISTS qv_ado_read; CREATE DATABASE qv_ado_read; USE qv_ado_read; "
+        "CREATE TABLE t AS SELECT CONCAT('road ', seq) AS name, IF(seq % 3, 'lane', 'street') AS kind, "
         "seq AS id, seq + 0.25 AS x, seq % 97 AS n FROM seq_0_to_" + std::to_string(kReadRows - 1) + ";");
     return made;
 }
