@@ -288,3 +288,24 @@ TEST_F(AdoSqliteTest, WorkbooksListTheirSheetsAndTakeNewSheetsAndExports) {
               "Data [('s', 'name'), ('s', 'n')]\nData [('s', 'a'), ('n', 1)]\nData [('s', 'bee'), ('n', 2)]\n"
               "parcels [('s', 'owner'), ('s', 'area')]\nparcels [('s', '=1+1'), ('n', 12.5)]\nparcels [('s', 300), ('n', 3)]\n");
 }
+
+TEST_F(AdoSqliteTest, AccessFilesAreReadOnlyThroughTheMdbToolsDriver) {
+    writeFileBytes(root / "plain.mdb", std::string(4096, 'x'));
+    Tado ado;
+    EXPECT_EQ(ado.connectionText(file("plain.mdb")), "Driver=MDBTools;DBQ=" + file("plain.mdb") + ";");
+    ado.accessPassword = "p;w";
+    EXPECT_EQ(ado.connectionText(file("plain.mdb")), "Driver=MDBTools;DBQ=" + file("plain.mdb") + ";PWD={p;w};");
+    {
+        const TreportRecorder recorder;
+        ado.setfile(file("plain.mdb"));
+        EXPECT_FALSE(ado.connected());
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].text.rfind("Failed to open: " + file("plain.mdb"), 0), 0u) << recorder.reports[0].text;
+    }
+    TStringList coldef;
+    coldef.add("t", 1);
+    std::string name = "t";
+    EXPECT_FALSE(ado.createTable(file("new.accdb"), name, coldef));
+    EXPECT_EQ(ado.err(), "Tado.Creating a table is not available for this source");
+    EXPECT_FALSE(std::filesystem::exists(root / "new.accdb"));
+}
