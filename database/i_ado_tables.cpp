@@ -116,14 +116,9 @@ bool Tado::importTable(std::string& tablename, TliteRead& lr, const std::string&
 
 bool Tado::importTable(const std::string& filename, std::string& tablename, TliteRead& lr, const std::string& wherestr,
                        const TStringList* colList) {
-    TStringList kept;  // names with their column positions as objects
+    TStringList kept;
     TStringList coldef;
-    for (int i = 0; i < lr.columnCount(); ++i) {
-        const TLiteColumn& column = *lr.columns()[static_cast<std::size_t>(i)];
-        if (column.kind() == 15 || (colList && colList->indexOf(column.name) < 0)) continue;
-        kept.add(column.name, i);
-        coldef.add(column.name, column.ftType);
-    }
+    lr.exportColumns(colList, kept, coldef);
     const bool made = filename.empty() ? createTable(tablename, coldef) : createTable(filename, tablename, coldef);
     bool written = made && fillTable(tablename, kept, lr, wherestr);
     settable("");
