@@ -26,6 +26,19 @@ namespace {
 constexpr const char* section = "servers";
 constexpr const char* passwordKey = "mssql password";
 
+// A manual text keeps its password as "***" in the settings; the password itself is in the
+// protected store under "mssql password".
+std::string withStoredPassword(const std::string& text) {
+    std::vector<TodbcPart> parts = odbc::parseConnection(text);
+    const auto hidden = std::find_if(parts.begin(), parts.end(), [](const TodbcPart& part) {
+        return odbc::isPasswordKey(part.first) && part.second == "***";
+    });
+    std::string password;
+    if (hidden == parts.end() || !plat::ProtectedStore(os->appDataDir()).read(passwordKey, password)) return text;
+    hidden->second = password;
+    return odbc::buildConnection(parts);
+}
+
 }  // namespace
 
 std::string TmssqlMan::withoutMdf(const std::string& name) {
@@ -44,6 +57,7 @@ TmssqlMan::TmssqlMan() {
     if (!manualStr.empty()) {
         fpresent = true;
         fauth = false;
+        manualStr = withStoredPassword(manualStr);
         return;
     }
     fpresent = isPresent();

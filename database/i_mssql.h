@@ -2,7 +2,7 @@
 // SQL Server databases as data sources, through the FreeTDS ODBC driver.
 //
 // - TmssqlMan holds the server settings (section "servers"; the password in the protected
-//   store under "mssql password"), builds connection texts, lists the server's databases and
+//   store under "mssql password", also for a manual text that writes it PWD=***), builds connection texts, lists the server's databases and
 //   makes and drops databases. It lives in the global mssqlMan, made on first need. There is
 //   no network search for servers: the list of servers holds the "mssql server" setting.
 // - Windows authentication is FreeTDS's domain login: a user written domain\user with its

@@ -65,7 +65,10 @@ TEST_F(MssqlTest, AManualTextKeepsItsOwnDatabase) {
         {"Driver=FreeTDS;Server=h;Initial Catalog=hr;", "Driver=FreeTDS;Server=h;Initial Catalog=hr;"},
         {"Driver=FreeTDS;Server=h;", "Driver=FreeTDS;Server=h;Database=sales;"},
         {"Driver=FreeTDS;Server=h", "Driver=FreeTDS;Server=h;Database=sales;"},
+        // The password of a manual text comes from the protected store.
+        {"Driver=FreeTDS;Server=h;UID=u;PWD=***;", "Driver=FreeTDS;Server=h;UID=u;PWD={s;t};Database=sales;"},
     };
+    ASSERT_TRUE(plat::ProtectedStore(os->appDataDir()).write("mssql password", "s;t"));
     for (const auto& c : cases) {
         settings()->writestring("servers", "mssql connection", c.manual);
         TmssqlMan man;
