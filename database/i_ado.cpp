@@ -221,6 +221,7 @@ bool Tado::requery() {
     if (ffiltered && !ffilter.empty()) sql += " WHERE " + ffilter;
     const bool done = connect.query(sql, rows);
     current = rows.rowCount() > 0 ? 0 : -1;
+    fconnected = connect.connected();
     if (!done) setErr(connect.error());
     return done;
 }
@@ -381,6 +382,7 @@ int Tado::SqlQuery(const std::string& s) {
     }
     const bool done = connect.query(s, rows);
     current = rows.rowCount() > 0 ? 0 : -1;
+    fconnected = connect.connected();
     if (!done) {
         reportWarning("d " + s + "\r" + connect.error());
         return 0;

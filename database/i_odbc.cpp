@@ -245,6 +245,8 @@ bool TodbcConnection::fail(const std::string& what, short handleType, void* hand
     ferror = what;
     const std::string detail = handle ? diagnostics(handleType, handle) : std::string();
     if (!detail.empty()) ferror += ": " + detail;
+    // A connection the driver lost (SQL state class 08) is closed.
+    if (detail.rfind("08", 0) == 0 || detail.find("\r08") != std::string::npos) close();
     return false;
 }
 

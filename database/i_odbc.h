@@ -3,8 +3,8 @@
 // connection text, the catalogue calls the table back ends need (tables, columns, keys,
 // indexes, the driver's identifier quote and type names), statements with their values bound
 // as parameters, and the rows of a query held whole in the client. Every value travels as
-// UTF-8 text; a Null is a missing value. Failures leave the driver's diagnostic in error(),
-// with every password of the connection text shown as "***".
+// UTF-8 text; a Null is a missing value. Failures leave the driver's diagnostics in error();
+// a connection the driver reports lost is closed.
 #include <memory>
 #include <optional>
 #include <string>

@@ -75,3 +75,17 @@ TEST_F(AdoMariadbTest, ARefusedLoginReportsTheDiagnosticWithoutThePassword) {
     EXPECT_NE(recorder.reports[0].text.find("Access denied"), std::string::npos) << recorder.reports[0].text;
     EXPECT_EQ(recorder.reports[0].text.find("wrong-Secret"), std::string::npos);
 }
+
+TEST_F(AdoMariadbTest, ALostConnectionIsReportedAndClosed) {
+    inDb("CREATE TABLE t (a INT);");
+    Tado ado;
+    ASSERT_TRUE(ado.setConn(connection()));
+    ASSERT_EQ(ado.SqlQuery("SELECT CONNECTION_ID()"), 1);
+    server().rows("KILL " + ado.getCol(0) + ";");
+    const TreportRecorder recorder;
+    EXPECT_EQ(ado.SqlQuery("SELECT 1"), 0);
+    EXPECT_FALSE(ado.connected());
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text.rfind("d SELECT 1\r", 0), 0u);
+    EXPECT_EQ(ado.getRowCount(""), 0);
+}
