@@ -12,11 +12,11 @@
 
 namespace {
 
-std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
-
 bool sameText(const std::string& a, const std::string& b) { return lowerAscii(a) == lowerAscii(b); }
 
 }  // namespace
+
+std::string Tado::dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
 
 Tado::Tado() { fpresent = !odbc::drivers().empty(); }
 
@@ -233,11 +233,9 @@ bool Tado::setfilter(const std::string& value) {
 }
 
 bool Tado::getRow(const std::string& idcol, const std::string& value) {
-    return getRows(idcol, [&] {
-               TStringList one;
-               one.add(value);
-               return one;
-           }()) > 0;
+    TStringList one;
+    one.add(value);
+    return getRows(idcol, one) > 0;
 }
 
 int Tado::getRows(const std::string& idcol, const TStringList& values) {

@@ -114,6 +114,8 @@ public:
     static std::string literal(int fttype, const std::string& value);
 
 private:
+    // A term of the interface-text group "data".
+    static std::string dataTerm(const std::string& term);
     bool readOnly() const { return ftype == 16 || ftype == 163; }
     bool workbook() const { return xl != nullptr; }
     // Workbooks (i_ado_workbook.cpp).

@@ -17,8 +17,6 @@ namespace {
 // The longest text a workbook cell holds.
 constexpr std::size_t kCellText = 32767;
 
-std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
-
 }  // namespace
 
 bool Tado::openWorkbook(const std::string& file) {
