@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
+#include "database_server.h"
 #include "database_support.h"
 #include "foundation/i_base_ini.h"
 #include "platform/process.h"
@@ -24,38 +24,6 @@
 namespace {
 
 constexpr int kExportRows = 100'000;
-
-// The test program's server: its port and the test account's password from its state file.
-struct BenchServer {
-    std::string folder;
-    int port = 0;
-    int pid = 0;
-    std::string user = "qvtest";
-    std::string password;
-
-    bool found() const { return port > 0; }
-    // Statements run as root over the server's socket.
-    bool run(const std::string& statements) const {
-        std::string output;
-        return plat::runProgramForOutput("/usr/bin/mariadb",
-                                         {"--no-defaults", "--socket=" + folder + "/mysqld.sock", "--user=root",
-                                          "--execute=" + statements},
-                                         output);
-    }
-};
-
-const BenchServer& benchServer() {
-    static const BenchServer server = [] {
-        BenchServer named;
-        if (const char* state = std::getenv("QV_MARIADB_STATE")) {
-            named.folder = state;
-            std::ifstream in(named.folder + "/state");
-            if (!(in >> named.port >> named.pid >> named.password)) named.port = 0;
-        }
-        return named;
-    }();
-    return server;
-}
 
 std::string rowValues(int i) {
     return "('road " + std::to_string(i) + "', '" + (i % 3 ? "lane" : "street") + "', " + std::to_string(i) + ", " +

@@ -161,14 +161,9 @@ std::string TmysqlMan::ColumnDefinition(int ftType, int width) {
 bool TmysqlMan::importTable(const std::string& filename, std::string& tablename, TliteRead& lr,
                             const std::string& wherestr, const TStringList* colList) {
     if (!DatabaseExists(filename)) newDatabase(filename);
-    TStringList kept;  // names with their column positions as objects
+    TStringList kept;
     TStringList coldef;
-    for (int i = 0; i < lr.columnCount(); ++i) {
-        const TLiteColumn& column = *lr.columns()[static_cast<std::size_t>(i)];
-        if (column.kind() == 15 || (colList && colList->indexOf(column.name) < 0)) continue;
-        kept.add(column.name, i);
-        coldef.add(column.name, column.ftType);
-    }
+    lr.exportColumns(colList, kept, coldef);
     Tmysql target;
     target.setDataBase(filename);
     if (!target.createTable(tablename, coldef, &lr)) return false;

@@ -163,6 +163,15 @@ std::string TliteRead::combinedWhere(const std::string& wherestr) const {
     return wherestr.empty() ? joined : joined + " AND (" + wherestr + ")";
 }
 
+void TliteRead::exportColumns(const TStringList* colList, TStringList& kept, TStringList& coldef) const {
+    for (int i = 0; i < columnCount(); ++i) {
+        const TLiteColumn& column = *fcols[static_cast<std::size_t>(i)];
+        if (column.kind() == 15 || (colList && colList->indexOf(column.name) < 0)) continue;
+        kept.add(column.name, i);
+        coldef.add(column.name, column.ftType);
+    }
+}
+
 bool TliteRead::StartRead(const std::string& wherestr) { return StartRead(likeEmptyAsEqual(wherestr), ""); }
 
 bool TliteRead::StartRead(const std::string& wherestr, const std::string& orderby) {

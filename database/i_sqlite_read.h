@@ -40,6 +40,9 @@ public:
     const std::string& name() const { return fname; }
     const Tcolumns& columns() const { return fcols; }
     int columnCount() const { return static_cast<int>(fcols.size()); }
+    // The columns an export takes: every one but blobs, only those colList names when given.
+    // kept gets the names with their positions as objects, coldef with their type codes.
+    void exportColumns(const TStringList* colList, TStringList& kept, TStringList& coldef) const;
     // The position of the named column (any case); -1 when none.
     int columnIndex(const std::string& name) const;
     bool withrowid() const { return fwithrowid; }

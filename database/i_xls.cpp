@@ -432,6 +432,18 @@ void Txls::setItemAsVariant(int col, int row, const std::string& v) {
     if (writable() && inRange(col, row)) writeCell(sheetRow(row), sheetCol(col), v);
 }
 
+void Txls::setText(int col, int row, const std::string& value) {
+    if (!writable() || !inRange(col, row)) return;
+    if (value.empty()) {
+        writeCell(sheetRow(row), sheetCol(col), value);
+        return;
+    }
+    TxlsxCell& cell = cellFor(sheetRow(row), sheetCol(col));
+    cell.formula.clear();
+    cell.value = value;
+    cell.isText = true;
+}
+
 double Txls::getnumber(int col, int row) const {
     double value = 0;
     if (!parseNumber(getitem(col, row), value)) return 0;

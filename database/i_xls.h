@@ -71,6 +71,8 @@ public:
     void setItem(int col, int row, const std::string& value);
     std::string itemAsVariant(int col, int row) const { return getitem(col, row); }
     void setItemAsVariant(int col, int row, const std::string& v);
+    // The value as a text cell: never a number or a formula.
+    void setText(int col, int row, const std::string& value);
     double getnumber(int col, int row) const;
     void setNumber(int col, int row, double value);
     double getdate(int col, int row) const { return getnumber(col, row); }

@@ -575,12 +575,16 @@ std::string TxlsxBook::sheetXml(const TxlsxSheet& sheet) const {
 }
 
 std::string TxlsxBook::workbookXml() const {
+    // Some writers declare the relationship prefix on each sheet element instead of the root.
+    const std::string& old = parts.at(workbookPart);
+    const bool rootDeclares = old.substr(0, old.find("<sheets")).find("xmlns:r=") != std::string::npos;
+    const std::string declaration = rootDeclares ? "" : " xmlns:r=\"" + std::string(kRelNs) + "\"";
     std::string list = "<sheets>";
     for (const TxlsxSheet& sheet : sheets)
-        list += "<sheet name=\"" + escape(sheet.name) + "\" sheetId=\"" + std::to_string(sheet.sheetId) +
+        list += "<sheet" + declaration + " name=\"" + escape(sheet.name) + "\" sheetId=\"" + std::to_string(sheet.sheetId) +
                 "\" r:id=\"" + sheet.relId + "\"/>";
     list += "</sheets>";
-    return spliceElement(parts.at(workbookPart), "sheets", list, "</workbook>");
+    return spliceElement(old, "sheets", list, "</workbook>");
 }
 
 std::string TxlsxBook::relsXml() const {
