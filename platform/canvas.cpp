@@ -338,10 +338,9 @@ namespace {
 // A round-ended pen strokes a line of no length as a round dot of its width, as GDI does:
 // the pixels whose centres lie inside the circle, its rim pulled in a little so that small
 // dots come out round rather than square.
-bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
+bool drawRoundDot(QPainter& painter, const Pen& pen, const Point* line, std::size_t count) {
     if (pen.shape != PenShape::Round || pen.cosmetic || pen.width <= 1 || pen.style == PenStyle::Clear) return false;
-    for (const QPoint& p : line)
-        if (p != line.front()) return false;
+    if (std::any_of(line, line + count, [&](const Point& p) { return p != line[0]; })) return false;
     const int w = pen.width;
     const double centre = w % 2 == 0 ? -0.5 : 0, rim = w * w / 4.0 - 0.5;
     const QColor colour = toQColor(pen.colour);
@@ -349,12 +348,12 @@ bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
         int i = -w / 2;
         while (i <= (w - 1) / 2 && (i - centre) * (i - centre) + (j - centre) * (j - centre) > rim) ++i;
         const int last = (w % 2 == 0 ? -1 : 0) - i;  // the row is symmetric about the centre
-        if (i <= last) painter.fillRect(QRect(line.front().x() + i, line.front().y() + j, last - i + 1, 1), colour);
+        if (i <= last) painter.fillRect(QRect(line[0].x + i, line[0].y + j, last - i + 1, 1), colour);
     }
     return true;
 }
 
-// The wide solid lines that fillWideLine draws as the toolkit would: onto a 32-bit image
+// The wide solid lines that WideLineFill draws as the toolkit would: onto a 32-bit image
 // untransformed, opaque, neither inverted nor smoothed.
 QImage* wideLineTarget(const Canvas::Impl& impl) {
     const Pen& pen = impl.pen;
@@ -379,20 +378,24 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
         return;
     }
     QImage* wide = wideLineTarget(*impl_);
+    std::optional<WideLineFill> fill;
     std::optional<DrawScope> scope;
-    if (!wide) scope.emplace(*impl_, false);
-    QRegion clip;
-    if (wide) clip = impl_->painter->hasClipping() ? impl_->painter->clipRegion() : QRegion(wide->rect());
-    const bool roundEnds = impl_->pen.shape == PenShape::Round;
+    if (wide) {
+        // The canvas keeps the clip it gave the painter, in device pixels.
+        fill.emplace(*wide, impl_->painter->hasClipping() ? impl_->clip : QRegion(wide->rect()), impl_->pen.width,
+                     impl_->pen.shape == PenShape::Round, toQColor(impl_->pen.colour).rgba());
+    } else {
+        scope.emplace(*impl_, false);
+    }
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {
-        const QPolygon line = n >= 2 ? toQPolygon(points, first, n) : QPolygon();
+        const Point* line = points.data() + first;
         first += n;
-        if (line.isEmpty() || drawRoundDot(*impl_->painter, impl_->pen, line)) continue;
-        if (wide)
-            fillWideLine(*wide, clip, line, impl_->pen.width, roundEnds, toQColor(impl_->pen.colour).rgba());
+        if (n < 2 || drawRoundDot(*impl_->painter, impl_->pen, line, n)) continue;
+        if (fill)
+            fill->draw(line, n);
         else
-            impl_->painter->drawPolyline(line);
+            impl_->painter->drawPolyline(toQPolygon(points, first - n, n));
     }
 }
 
