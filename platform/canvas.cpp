@@ -353,12 +353,13 @@ bool drawRoundDot(QPainter& painter, const Pen& pen, const Point* line, std::siz
     return true;
 }
 
-// The wide solid lines that WideLineFill draws as the toolkit would: onto a 32-bit image
-// untransformed, opaque, neither inverted nor smoothed.
-QImage* wideLineTarget(const Canvas::Impl& impl) {
+// The image that LineFill draws the pen's lines into as the toolkit would: solid wide lines
+// with round joins and solid hairlines, onto a 32-bit image untransformed, opaque, neither
+// inverted nor smoothed.
+QImage* straightLineTarget(const Canvas::Impl& impl) {
     const Pen& pen = impl.pen;
-    if (pen.cosmetic || pen.width < 2 || pen.style != PenStyle::Solid || pen.shape == PenShape::Standard || impl.invert)
-        return nullptr;
+    const bool wide = !pen.cosmetic && pen.width >= 2 && pen.shape != PenShape::Standard;
+    if (!(wide || pen.cosmetic) || pen.style != PenStyle::Solid || impl.invert) return nullptr;
     const QPainter& painter = *impl.painter;
     if (!painter.worldTransform().isIdentity() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.opacity() != 1.0 || painter.testRenderHint(QPainter::Antialiasing))
@@ -377,25 +378,28 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
         recordPolylines(*impl_, points, counts);
         return;
     }
-    QImage* wide = wideLineTarget(*impl_);
-    std::optional<WideLineFill> fill;
-    std::optional<DrawScope> scope;
-    if (wide) {
+    const Pen& pen = impl_->pen;
+    LineFill* fill = nullptr;
+    if (QImage* image = straightLineTarget(*impl_)) {
+        fill = &impl_->straightLines;
         // The canvas keeps the clip it gave the painter, in device pixels.
-        fill.emplace(*wide, impl_->painter->hasClipping() ? impl_->clip : QRegion(wide->rect()), impl_->pen.width,
-                     impl_->pen.shape == PenShape::Round, toQColor(impl_->pen.colour).rgba());
-    } else {
-        scope.emplace(*impl_, false);
+        fill->prepare(*image, impl_->painter->hasClipping() ? impl_->clip : QRegion(image->rect()), pen.width,
+                      pen.shape == PenShape::Round, toQColor(pen.colour).rgba());
     }
+    // Hairlines off the axes are left to the toolkit.
+    const bool wide = fill && !pen.cosmetic;
+    std::optional<DrawScope> scope;
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {
         const Point* line = points.data() + first;
         first += n;
-        if (n < 2 || drawRoundDot(*impl_->painter, impl_->pen, line, n)) continue;
-        if (fill)
+        if (n < 2 || drawRoundDot(*impl_->painter, pen, line, n)) continue;
+        if (wide) {
             fill->draw(line, n);
-        else
+        } else if (!(fill && n == 2 && fill->axisHairline(line[0], line[1]))) {
+            if (!scope) scope.emplace(*impl_, false);
             impl_->painter->drawPolyline(toQPolygon(points, first - n, n));
+        }
     }
 }
 

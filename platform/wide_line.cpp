@@ -21,27 +21,43 @@ inline void narrow(double c0, double c1, double inverse, double low, double high
         if (c0 < low || c0 >= high) lo = hi = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    double a = (low - c0) * inverse, b = (high - c0) * inverse;
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, a);
-    hi = std::min(hi, b);
+    const double a = (low - c0) * inverse, b = (high - c0) * inverse;
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
 }
 
 }  // namespace
 
-WideLineFill::WideLineFill(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour)
-    : bits_(image.bits()), stride_(image.bytesPerLine()), colour_(colour), half_(width / 2.0), roundEnds_(roundEnds) {
+void LineFill::prepare(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour) {
+    bits_ = image.bits();
+    stride_ = image.bytesPerLine();
+    colour_ = colour;
+    roundEnds_ = roundEnds;
+    if (image.rect() != image_ || clip != clip_) cutClip(image, clip);
+    if (width != width_) joinRows(width);
+}
+
+void LineFill::cutClip(const QImage& image, const QRegion& clip) {
+    clip_ = clip;
+    image_ = image.rect();
+    clipRects_.clear();
     for (const QRect& r : clip) {
-        const QRect inside = r.intersected(image.rect());
-        if (!inside.isEmpty()) clip_.push_back(inside);
+        const QRect inside = r.intersected(image_);
+        if (!inside.isEmpty()) clipRects_.push_back(inside);
     }
-    const QRect bounds = clip.boundingRect().intersected(image.rect());
+    const QRect bounds = clip.boundingRect().intersected(image_);
     top_ = bounds.top();
     bottom_ = bounds.bottom();
-    // The disc of every join has the same rows about its centre, which lies on a pixel
-    // corner's grid: they are worked out once.
+}
+
+// The disc of every join has the same rows about its centre, which lies on a pixel corner's
+// grid: they are worked out once.
+void LineFill::joinRows(int width) {
+    width_ = width;
+    half_ = width / 2.0;
     discTop_ = static_cast<int>(std::floor(-half_ - 0.5));
     const int discBottom = static_cast<int>(std::ceil(half_ + 0.5));
+    discRows_.clear();
     for (int j = discTop_; j <= discBottom; ++j) {
         const double dy = j + 0.5, rest = half_ * half_ - dy * dy;
         Span span;
@@ -53,28 +69,37 @@ WideLineFill::WideLineFill(QImage& image, const QRegion& clip, int width, bool r
     }
 }
 
-void WideLineFill::draw(const Point* points, std::size_t count) {
+void LineFill::draw(const Point* points, std::size_t count) {
     for (std::size_t i = 0; i + 1 < count; ++i) band(points[i], points[i + 1]);
     if (count < 2) return;
     const std::size_t first = roundEnds_ ? 0 : 1, end = roundEnds_ ? count : count - 1;
     for (std::size_t i = first; i < end; ++i) disc(points[i]);
 }
 
-int WideLineFill::top(double first) const { return static_cast<int>(std::clamp<double>(first, top_, bottom_ + 1)); }
+bool LineFill::axisHairline(const Point& a, const Point& b) {
+    if ((a.x == b.x) == (a.y == b.y)) return false;
+    const int first = top(std::min(a.y, b.y)), last = bottom(std::max(a.y, b.y));
+    for (int y = first; y <= last; ++y) fill(y, std::min(a.x, b.x), std::max(a.x, b.x));
+    return true;
+}
 
-int WideLineFill::bottom(double last) const { return static_cast<int>(std::clamp<double>(last, top_ - 1, bottom_)); }
+int LineFill::top(double first) const { return static_cast<int>(std::clamp<double>(first, top_, bottom_ + 1)); }
 
-void WideLineFill::fill(int y, int first, int last) {
+int LineFill::bottom(double last) const { return static_cast<int>(std::clamp<double>(last, top_ - 1, bottom_)); }
+
+void LineFill::fill(int y, int first, int last) {
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     const QRgb colour = colour_;  // a local the stores cannot alias
-    for (const QRect& r : clip_) {
-        if (y < r.top() || y > r.bottom()) continue;
-        const int a = std::max(first, r.left()), b = std::min(last, r.right());
+    // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
+    auto r = std::lower_bound(clipRects_.begin(), clipRects_.end(), y,
+                              [](const QRect& c, int row) { return c.bottom() < row; });
+    for (; r != clipRects_.end() && r->top() <= y; ++r) {
+        const int a = std::max(first, r->left()), b = std::min(last, r->right());
         for (int x = a; x <= b; ++x) row[x] = colour;
     }
 }
 
-void WideLineFill::fillInterval(int y, double lo, double hi) {
+void LineFill::fillInterval(int y, double lo, double hi) {
     if (!(lo <= hi)) return;
     // Far outside the image the row has no pixels to set anyway.
     lo = std::max(lo, -2.0);
@@ -83,7 +108,7 @@ void WideLineFill::fillInterval(int y, double lo, double hi) {
     if (first <= last) fill(y, first, last);
 }
 
-void WideLineFill::band(const Point& from, const Point& to) {
+void LineFill::band(const Point& from, const Point& to) {
     const double ax = from.x, ay = from.y;
     const double dx = to.x - ax, dy = to.y - ay, length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return;
@@ -103,7 +128,7 @@ void WideLineFill::band(const Point& from, const Point& to) {
     }
 }
 
-void WideLineFill::disc(const Point& c) {
+void LineFill::disc(const Point& c) {
     const int first = top(static_cast<double>(c.y) + discTop_);
     const int last = bottom(static_cast<double>(c.y) + discTop_ + static_cast<double>(discRows_.size()) - 1);
     for (int y = first; y <= last; ++y) {

@@ -1,6 +1,7 @@
 #pragma once
-// Wide solid lines filled straight into a 32-bit image: the toolkit's stroker flattens a
-// curve for every round join, which costs far more than the few pixels of a map line.
+// Solid lines filled straight into a 32-bit image: the toolkit's stroker flattens a curve
+// for every round join of a wide line, and walks every hairline through its general stroker
+// and clip, which costs far more than the few pixels of a map line.
 #include <QImage>
 #include <QRegion>
 
@@ -11,14 +12,19 @@
 
 namespace plat {
 
-// Sets the pixels whose centres lie within half the width of a polyline: each segment a
-// band with flat ends, a disc at every inner vertex (round joins) and, with roundEnds, at
-// both ends. Only pixels inside the clip are set. One fill serves every polyline of a pen.
-class WideLineFill {
+// Wide lines set the pixels whose centres lie within half the width of a polyline: each
+// segment a band with flat ends, a disc at every inner vertex (round joins) and, with
+// roundEnds, at both ends. Hairlines along an axis set every pixel from end to end. Only
+// pixels inside the clip are set.
+class LineFill {
 public:
-    WideLineFill(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour);
+    // Sets up the fill for a pen on the image; what stays the same since the last call,
+    // the clip's rectangles and the rows of a join, is kept.
+    void prepare(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour);
 
     void draw(const Point* points, std::size_t count);
+    // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
+    bool axisHairline(const Point& a, const Point& b);
 
 private:
     // The pixels of one row of a disc, as columns from its centre's.
@@ -26,6 +32,8 @@ private:
         int first = 0, last = -1;
     };
 
+    void cutClip(const QImage& image, const QRegion& clip);
+    void joinRows(int width);
     void band(const Point& a, const Point& b);
     void disc(const Point& c);
     // Sets the pixels of the row whose centres lie in (lo, hi].
@@ -35,13 +43,18 @@ private:
     int top(double first) const;
     int bottom(double last) const;
 
-    uchar* bits_;
-    qsizetype stride_;
-    std::vector<QRect> clip_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRgb colour_ = 0;
+    bool roundEnds_ = false;
+    // The clip cut to the image: rectangles in bands from top to bottom, and the rows they span.
+    QRegion clip_;
+    QRect image_;
+    std::vector<QRect> clipRects_;
     int top_ = 0, bottom_ = -1;
-    QRgb colour_;
-    double half_;
-    bool roundEnds_;
+    // The disc of a join for the width.
+    int width_ = 0;
+    double half_ = 0;
     int discTop_ = 0;  // the first row of a disc, from its centre's
     std::vector<Span> discRows_;
 };
