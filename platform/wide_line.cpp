@@ -117,8 +117,11 @@ void LineFill::band(const Point& from, const Point& to) {
     // in [-half, half], for the row's centre py above a.
     const double alongX = ux == 0 ? 0 : 1 / ux, acrossX = uy == 0 ? 0 : 1 / uy;
     const double reachY = std::abs(ux) * half_;
-    const int first = top(std::floor(std::min<double>(ay, to.y) - reachY - 0.5));
-    const int last = bottom(std::ceil(std::max<double>(ay, to.y) + reachY + 0.5));
+    // Only rows whose centres lie within the band's height, give or take far less than the
+    // rounding of any pixel, can take pixels.
+    constexpr double slack = 1e-6;
+    const int first = top(std::ceil(std::min<double>(ay, to.y) - reachY - 0.5 - slack));
+    const int last = bottom(std::floor(std::max<double>(ay, to.y) + reachY - 0.5 + slack));
     for (int y = first; y <= last; ++y) {
         const double py = y + 0.5 - ay;
         double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
