@@ -79,8 +79,23 @@ void LineFill::draw(const Point* points, std::size_t count) {
 bool LineFill::axisHairline(const Point& a, const Point& b) {
     if ((a.x == b.x) == (a.y == b.y)) return false;
     const int first = top(std::min(a.y, b.y)), last = bottom(std::max(a.y, b.y));
-    for (int y = first; y <= last; ++y) fill(y, std::min(a.x, b.x), std::max(a.x, b.x));
+    if (a.y == b.y) {
+        if (first <= last) fill(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+        return true;
+    }
+    // Down a column the clip's rectangles are met in their order.
+    const QRgb colour = colour_;
+    for (auto r = firstRectOf(first); r != clipRects_.end() && r->top() <= last; ++r) {
+        if (a.x < r->left() || a.x > r->right()) continue;
+        for (int y = std::max(first, r->top()); y <= std::min(last, r->bottom()); ++y)
+            reinterpret_cast<QRgb*>(bits_ + y * stride_)[a.x] = colour;
+    }
     return true;
+}
+
+std::vector<QRect>::const_iterator LineFill::firstRectOf(int y) const {
+    return std::lower_bound(clipRects_.begin(), clipRects_.end(), y,
+                            [](const QRect& c, int row) { return c.bottom() < row; });
 }
 
 int LineFill::top(double first) const { return static_cast<int>(std::clamp<double>(first, top_, bottom_ + 1)); }
@@ -91,9 +106,7 @@ void LineFill::fill(int y, int first, int last) {
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     const QRgb colour = colour_;  // a local the stores cannot alias
     // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
-    auto r = std::lower_bound(clipRects_.begin(), clipRects_.end(), y,
-                              [](const QRect& c, int row) { return c.bottom() < row; });
-    for (; r != clipRects_.end() && r->top() <= y; ++r) {
+    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r) {
         const int a = std::max(first, r->left()), b = std::min(last, r->right());
         for (int x = a; x <= b; ++x) row[x] = colour;
     }

@@ -39,6 +39,8 @@ private:
     // Sets the pixels of the row whose centres lie in (lo, hi].
     void fillInterval(int y, double lo, double hi);
     void fill(int y, int first, int last);
+    // The first of the clip's rectangles that reaches row y.
+    std::vector<QRect>::const_iterator firstRectOf(int y) const;
     // The rows from first to last that can take pixels.
     int top(double first) const;
     int bottom(double last) const;
