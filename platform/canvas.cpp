@@ -338,10 +338,9 @@ namespace {
 // A round-ended pen strokes a line of no length as a round dot of its width, as GDI does:
 // the pixels whose centres lie inside the circle, its rim pulled in a little so that small
 // dots come out round rather than square.
-bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
+bool drawRoundDot(QPainter& painter, const Pen& pen, const Point* line, std::size_t count) {
     if (pen.shape != PenShape::Round || pen.cosmetic || pen.width <= 1 || pen.style == PenStyle::Clear) return false;
-    for (const QPoint& p : line)
-        if (p != line.front()) return false;
+    if (std::any_of(line, line + count, [&](const Point& p) { return p != line[0]; })) return false;
     const int w = pen.width;
     const double centre = w % 2 == 0 ? -0.5 : 0, rim = w * w / 4.0 - 0.5;
     const QColor colour = toQColor(pen.colour);
@@ -349,17 +348,18 @@ bool drawRoundDot(QPainter& painter, const Pen& pen, const QPolygon& line) {
         int i = -w / 2;
         while (i <= (w - 1) / 2 && (i - centre) * (i - centre) + (j - centre) * (j - centre) > rim) ++i;
         const int last = (w % 2 == 0 ? -1 : 0) - i;  // the row is symmetric about the centre
-        if (i <= last) painter.fillRect(QRect(line.front().x() + i, line.front().y() + j, last - i + 1, 1), colour);
+        if (i <= last) painter.fillRect(QRect(line[0].x + i, line[0].y + j, last - i + 1, 1), colour);
     }
     return true;
 }
 
-// The wide solid lines that fillWideLine draws as the toolkit would: onto a 32-bit image
-// untransformed, opaque, neither inverted nor smoothed.
-QImage* wideLineTarget(const Canvas::Impl& impl) {
+// The image that LineFill draws the pen's lines into as the toolkit would: solid wide lines
+// with round joins and solid hairlines, onto a 32-bit image untransformed, opaque, neither
+// inverted nor smoothed.
+QImage* straightLineTarget(const Canvas::Impl& impl) {
     const Pen& pen = impl.pen;
-    if (pen.cosmetic || pen.width < 2 || pen.style != PenStyle::Solid || pen.shape == PenShape::Standard || impl.invert)
-        return nullptr;
+    const bool wide = !pen.cosmetic && pen.width >= 2 && pen.shape != PenShape::Standard;
+    if (!(wide || pen.cosmetic) || pen.style != PenStyle::Solid || impl.invert) return nullptr;
     const QPainter& painter = *impl.painter;
     if (!painter.worldTransform().isIdentity() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.opacity() != 1.0 || painter.testRenderHint(QPainter::Antialiasing))
@@ -378,21 +378,28 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
         recordPolylines(*impl_, points, counts);
         return;
     }
-    QImage* wide = wideLineTarget(*impl_);
+    const Pen& pen = impl_->pen;
+    LineFill* fill = nullptr;
+    if (QImage* image = straightLineTarget(*impl_)) {
+        fill = &impl_->straightLines;
+        // The canvas keeps the clip it gave the painter, in device pixels.
+        fill->prepare(*image, impl_->painter->hasClipping() ? impl_->clip : QRegion(image->rect()), pen.width,
+                      pen.shape == PenShape::Round, toQColor(pen.colour).rgba());
+    }
+    // Hairlines off the axes are left to the toolkit.
+    const bool wide = fill && !pen.cosmetic;
     std::optional<DrawScope> scope;
-    if (!wide) scope.emplace(*impl_, false);
-    QRegion clip;
-    if (wide) clip = impl_->painter->hasClipping() ? impl_->painter->clipRegion() : QRegion(wide->rect());
-    const bool roundEnds = impl_->pen.shape == PenShape::Round;
     std::size_t first = 0;
     for (std::size_t n : partCounts(points, counts)) {
-        const QPolygon line = n >= 2 ? toQPolygon(points, first, n) : QPolygon();
+        const Point* line = points.data() + first;
         first += n;
-        if (line.isEmpty() || drawRoundDot(*impl_->painter, impl_->pen, line)) continue;
-        if (wide)
-            fillWideLine(*wide, clip, line, impl_->pen.width, roundEnds, toQColor(impl_->pen.colour).rgba());
-        else
-            impl_->painter->drawPolyline(line);
+        if (n < 2 || drawRoundDot(*impl_->painter, pen, line, n)) continue;
+        if (wide) {
+            fill->draw(line, n);
+        } else if (!(fill && n == 2 && fill->axisHairline(line[0], line[1]))) {
+            if (!scope) scope.emplace(*impl_, false);
+            impl_->painter->drawPolyline(toQPolygon(points, first - n, n));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/font.h"
 #include "platform/qt_strings.h"
 #include "platform/region.h"
+#include "platform/wide_line.h"
 
 class QEvent;
 class QImageReader;
@@ -170,6 +171,8 @@ struct Canvas::Impl {
     int graphicsMode = Canvas::gmCompatible;
     int stretchMode = Canvas::smBlackOnWhite;
     std::vector<SavedState> savedStates;
+    // Solid lines filled straight into the image, set up for the pen of each call.
+    LineFill straightLines;
 };
 
 }  // namespace plat

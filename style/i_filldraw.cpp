@@ -57,6 +57,7 @@ void TfillDraw::clear() {
     if (filltype == 9) {
         symbol1.clear();
         symbol2.clear();
+        cellsGhost.reset();
     }
     filltype = 1;
     secondSD = nullptr;
@@ -77,6 +78,7 @@ void TfillDraw::load(Tstyledef* sd) {
     square = fd.squareSpacing;
     symbol1.clear();
     symbol2.clear();
+    cellsGhost.reset();
     hassecondhatch = fd.hassecondhatch;
     if (isHatch(filltype)) {
         const auto loadHatch = [&](TSimplelineDraw& hatch, const TLineData* part) {
@@ -232,6 +234,14 @@ void TfillDraw::diagonalHatch(plat::Canvas& canvas, const plat::Rect& square, co
     }
 }
 
+void TfillDraw::renderCells() {
+    const bool ghost = styleman->ghost;
+    if (cellsGhost == ghost) return;
+    renderCell(symbol1, bm1, bm1a);
+    if (hassecondsymbol) renderCell(symbol2, bm2, bm2a);
+    cellsGhost = ghost;
+}
+
 // The symbol drawn into a white cell, centred and 210 pixels across.
 void TfillDraw::renderCell(TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work) {
     cell.setSize(kCell, kCell);
@@ -272,12 +282,9 @@ void TfillDraw::rows(plat::Canvas& canvas, plat::Rect& box, const Pitch& pt) {
     const bool second = symbols && hassecondsymbol;
     int w[2] = {0, 0};
     if (symbols) {
-        renderCell(symbol1, bm1, bm1a);
+        renderCells();
         w[0] = roundEven(symbol1.size / kCell * kCell / 2);
-        if (second) {
-            renderCell(symbol2, bm2, bm2a);
-            w[1] = roundEven(symbol2.size / kCell * kCell / 2);
-        }
+        if (second) w[1] = roundEven(symbol2.size / kCell * kCell / 2);
     } else {
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(Tos::FadeColour(kWhite, dotcolour, dottint));

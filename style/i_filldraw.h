@@ -10,6 +10,7 @@
 // restarts the same sequence on every Draw, so a redraw repeats the same pixels. Loading
 // never changes the style's parts.
 #include <memory>
+#include <optional>
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_trans.h"
@@ -87,10 +88,14 @@ private:
     void horizontalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt, bool offsetRows);
     void diagonalHatch(plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt, bool left);
     void rows(plat::Canvas& canvas, plat::Rect& box, const Pitch& pt);
+    // Renders the cells of the loaded symbols unless they stand for the ghost switch as it is.
+    void renderCells();
     void renderCell(TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work);
     void placeSymbol(plat::Canvas& canvas, int x, int y, int w, const plat::Bitmap& cell, plat::Bitmap& work);
     void dot(plat::Canvas& canvas, int x, int y, double r);
 
     Ttrans tran;
     TstyleRandom random;
+    // The ghost switch the symbol cells were rendered for; none when load made them stale.
+    std::optional<bool> cellsGhost;
 };

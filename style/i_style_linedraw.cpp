@@ -25,6 +25,7 @@ void TlineDraw::clear() {
     base.clear();
     for (TSimplelineDraw* side : {&right, &left, &centre}) side->load(nullptr);
     for (TeffectData* effect : {&righteffect, &lefteffect, &centreeffect}) effect->assign(nullptr);
+    loadEffectColours();
     symbol1.clear();
     symbol2.clear();
     start.clear();
@@ -51,8 +52,15 @@ void TlineDraw::load(const Tstyledef* sd) {
     righteffect.assign(line->righteffect.get());
     lefteffect.assign(line->lefteffect.get());
     centreeffect.assign(line->centreeffect.get());
+    loadEffectColours();
     start.load(line->startEnd.get());
     finish.load(line->finishEnd.get());
+}
+
+void TlineDraw::loadEffectColours() {
+    rightEffectColour = styleman->colourFromName(righteffect.colourStr);
+    leftEffectColour = styleman->colourFromName(lefteffect.colourStr);
+    centreEffectColour = styleman->colourFromName(centreeffect.colourStr);
 }
 
 void TlineDraw::Draw(plat::Canvas& target, const Tpoints& xy, bool closed) {
@@ -68,11 +76,10 @@ void TlineDraw::Draw(plat::Canvas& target, const Tpoints& xy, bool closed) {
     if (styleman->roadstatus != 1) {
         if (centre.linetype != kNoLine) centre.Draw(target, xy);
         if (centreeffect.effectType != 0)
-            Lineeffect(target, xy, centreeffect, centre.width, styleman->colourFromName(centreeffect.colourStr), false,
-                       true);
+            Lineeffect(target, xy, centreeffect, centre.width, centreEffectColour, false, true);
         const double distance = base.backcolour >= 0 ? base.backwidth / 2.0 : base.width / 2.0;
         char stage = 0;
-        drawSide(target, xy, -distance, closed, right, righteffect, false, stage);
+        drawSide(target, xy, -distance, closed, right, righteffect, rightEffectColour, false, stage);
         drawLeftSide(target, xy, distance, closed);
     }
     if (ends) {
@@ -96,7 +103,7 @@ void TlineDraw::doLineSymbol(TSimplelineDraw& sender) {
 void TlineDraw::drawLeftSide(plat::Canvas& target, const Tpoints& xy, double distance, bool closed) {
     char stage = 'a';
     try {
-        drawSide(target, xy, distance, closed, left, lefteffect, true, stage);
+        drawSide(target, xy, distance, closed, left, lefteffect, leftEffectColour, true, stage);
     } catch (const std::exception& e) {
         // Logged, not shown: a box per line would stop every redraw of a map.
         log(std::string("left line draw: ") + stage + " " + e.what());
@@ -104,7 +111,7 @@ void TlineDraw::drawLeftSide(plat::Canvas& target, const Tpoints& xy, double dis
 }
 
 void TlineDraw::drawSide(plat::Canvas& target, const Tpoints& xy, double distance, bool closed, TSimplelineDraw& pass,
-                         const TeffectData& effect, bool reversed, char& stage) {
+                         const TeffectData& effect, TColor effectColour, bool reversed, char& stage) {
     if (pass.linetype == kNoLine && effect.effectType == 0) return;
     buffer.execute(xy, distance, closed);
     stage = 'c';
@@ -114,9 +121,8 @@ void TlineDraw::drawSide(plat::Canvas& target, const Tpoints& xy, double distanc
     }
     if (effect.effectType == 0) return;
     stage = 'e';
-    const TColor colour = styleman->colourFromName(effect.colourStr);
     for (Tpoints& chain : buffer.resultsi) {
         sharedToolbox().resample(chain, 6.0);
-        Lineeffect(target, chain, effect, pass.width, colour, reversed, false);
+        Lineeffect(target, chain, effect, pass.width, effectColour, reversed, false);
     }
 }

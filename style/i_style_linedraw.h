@@ -49,9 +49,10 @@ public:
     void doLineSymbol(TSimplelineDraw& sender);
 
 private:
+    void loadEffectColours();
     // Parallel chains distance pixels to the left (negative: right) with their lines and effect.
     void drawSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed, TSimplelineDraw& pass,
-                  const TeffectData& effect, bool reversed, char& stage);
+                  const TeffectData& effect, TColor effectColour, bool reversed, char& stage);
     void drawLeftSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed);
 
     // One effect part along one chain (i_style_lineeffect.cpp).
@@ -62,4 +63,7 @@ private:
     void effectShape(plat::Canvas& canvas, EffectWalk& walk, xyrec p, double c, double s);
     void footstep(plat::Canvas& canvas, const EffectWalk& walk, TPoint p, double c, double s, double w);
     void embankmentTeeth(plat::Canvas& canvas, const EffectWalk& walk);
+
+    // The colours of the effects, read from their names when loaded.
+    TColor rightEffectColour = 0, leftEffectColour = 0, centreEffectColour = 0;
 };

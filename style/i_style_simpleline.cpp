@@ -179,7 +179,7 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
     }
     finishPath(w);
     // All steps of the pass in one call: they share the pen.
-    canvas.polyPolyline(platPoints(w.strokes), w.counts);
+    canvas.polyPolyline(w.strokes, w.counts);
 }
 
 void TSimplelineDraw::advance(Walk& w, double& pos) const {
@@ -191,7 +191,7 @@ void TSimplelineDraw::finishPath(Walk& w) {
     if (!w.pathOpen) return;
     const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
     if (stroked && w.path.size() >= 2) {
-        w.strokes.insert(w.strokes.end(), w.path.begin(), w.path.end());
+        for (const TPoint& p : w.path) w.strokes.push_back({p.x, p.y});
         w.counts.push_back(static_cast<int>(w.path.size()));
     }
     w.path.clear();

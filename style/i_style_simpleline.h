@@ -72,7 +72,7 @@ private:
         bool hasdots = false;
         bool pathOpen = false;
         Tpoints path;       // the step being drawn
-        Tpoints strokes;    // the finished steps to stroke, one after the other
+        std::vector<plat::Point> strokes;  // the finished steps to stroke, one after the other
         std::vector<int> counts;
     };
 

@@ -2,6 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/region.h"
 
 namespace {
 
@@ -220,6 +221,43 @@ TEST(CanvasDrawing, WideLinesLookTheSameFilledStraightAndStroked) {
             }
         EXPECT_GT(inked, 500) << pen.width;
         EXPECT_LT(differing, inked / 100 + 4) << pen.width << " " << int(pen.shape);
+    }
+}
+
+// Hairlines along the axes are filled straight into the image; through a translation the
+// toolkit strokes them. Both set the same pixels, inside a clip of several bands.
+TEST(CanvasDrawing, HairlinesAlongTheAxesLookTheSameFilledStraightAndStroked) {
+    const plat::Region steps = plat::Region::combined(plat::Region({5, 5, 30, 20}), plat::Region({15, 20, 55, 45}), plat::rgnOr);
+    const plat::Region clip = plat::Region::combined(steps, plat::Region({20, 25, 30, 35}), plat::rgnDiff);
+    const std::vector<std::vector<plat::Point>> lines = {
+        {{0, 10}, {59, 10}},     {{50, 30}, {10, 30}},  {{25, 0}, {25, 49}},   {{40, 48}, {40, 2}},
+        {{-500, 22}, {900, 22}}, {{17, -900}, {17, 900}}, {{3, 3}, {45, 45}}, {{2, 40}, {50, 40}, {50, 6}},
+        {{28, 12}, {29, 12}},    {{33, 33}, {33, 33}}};
+    for (const plat::Pen& pen : {plat::solidPen(black), plat::roundPen(red, 1)}) {
+        plat::Bitmap straight(60, 50), stroked(60, 50);
+        straight.fill(white);
+        stroked.fill(white);
+        {
+            plat::Canvas direct(straight), shifted(stroked);
+            for (plat::Canvas* canvas : {&direct, &shifted}) {
+                canvas->selectClipRegion(clip, plat::rgnCopy);
+                canvas->setPen(pen);
+            }
+            shifted.setWorldTransform({1, 0, 0, 1, 7, 5});
+            for (const std::vector<plat::Point>& line : lines) {
+                direct.polyline(line);
+                std::vector<plat::Point> moved;
+                for (const plat::Point& p : line) moved.push_back({p.x - 7, p.y - 5});
+                shifted.polyline(moved);
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x) {
+                inked += stroked.pixel(x, y) != white;
+                EXPECT_EQ(straight.pixel(x, y), stroked.pixel(x, y)) << x << "," << y;
+            }
+        EXPECT_GT(inked, 150);
     }
 }
 

@@ -179,6 +179,35 @@ TEST_F(FillDraw, SpillingSymbolsShowWholeWhenTheirCentreIsInside) {
         }
 }
 
+// The cell of a symbol is drawn once for the loaded symbol and again only when the ghost
+// switch or the load changes it.
+TEST_F(FillDraw, SymbolCellsAreDrawnOnceUntilTheGhostSwitchOrALoadChangesThem) {
+    int drawn = 0;
+    styleman->onSymbolDraw = [&](TsymbolDraw& s) {
+        ++drawn;
+        s.canvas->setBrushColour(styleman->ghost ? kBlue : kRed);
+        s.canvas->fillRect(s.extent);
+    };
+    const auto drawTwice = [&] {
+        fill->symbol1.size = 6;
+        fill->symbol1.spacing = 10;
+        draw();
+        draw();
+    };
+    const struct {
+        bool reload, ghost;
+        int drawn;
+        TColor centre;
+    } steps[] = {{true, false, 1, kRed}, {false, false, 1, kRed}, {false, true, 2, kBlue}, {true, true, 3, kBlue}};
+    for (const auto& step : steps) {
+        if (step.reload) style({{"type", "symbols"}, {"square spacing", "yes"}});
+        styleman->ghost = step.ghost;
+        drawTwice();
+        EXPECT_EQ(drawn, step.drawn) << step.reload << step.ghost;
+        EXPECT_EQ(bm.pixel(10, 10), step.centre) << step.reload << step.ghost;
+    }
+}
+
 TEST_F(FillDraw, SymbolPitchIsAtLeastFour) {
     style({{"type", "symbols"}, {"square spacing", "yes"}});
     fill->symbol1.size = 1.5;
