@@ -11,6 +11,7 @@
 #include "controls/i_poplist.h"
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_base_os.h"
+#include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/testing/native_probe.h"
 
@@ -130,6 +131,9 @@ TEST_F(PopListTest, TheTickAfterShowingSelectsTheLinesWithIdOne) {
     list->itemindex = 0;
     int shown = -2;
     whenShown([&] {
+        // The tick comes 10 ms after the show; a loaded machine may run this first.
+        for (int waited = 0; waited < 2000 && list->lb->itemIndex() != 2; waited += 10)
+            plat::Application::processEvents(10);
         shown = list->lb->itemIndex();
         list->dlg->cancel();
     });
