@@ -5,6 +5,7 @@
 #include "controls/i_wait.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 
 TwaitMan* fwaitman = nullptr;
 plat::Bitmap* sharedBM = nullptr;
@@ -62,4 +63,14 @@ void useInterfaceFont(plat::Control& control, int points) {
     font.name = os->fontname();
     control.setFont(font);
     control.setFontSize(points);
+}
+
+void useInterfaceFont(plat::Canvas& canvas) {
+    canvas.setFontName(os->fontname());
+    canvas.setFontSize(os->fontsize());
+}
+
+int centredTop(const plat::Canvas& canvas, int top, int bottom) {
+    const plat::TextMetrics m = canvas.textMetrics();
+    return top + (bottom - top - m.ascent - m.descent) / 2;
 }

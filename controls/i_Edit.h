@@ -67,3 +67,7 @@ void finalizeEdit();
 
 // Gives the control the services object's interface font at the size in points.
 void useInterfaceFont(plat::Control& control, int points);
+// Gives the canvas the services object's interface font at its size.
+void useInterfaceFont(plat::Canvas& canvas);
+// y of a text line whose cell is centred between top and bottom.
+int centredTop(const plat::Canvas& canvas, int top, int bottom);

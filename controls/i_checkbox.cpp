@@ -20,11 +20,6 @@ int capitalsCentredTop(const plat::Canvas& canvas, int middle) {
     return middle - (m.internalLeading + m.ascent) / 2;
 }
 
-void useInterfaceFont(plat::Canvas& canvas) {
-    canvas.setFontName(os->fontname());
-    canvas.setFontSize(os->fontsize());
-}
-
 }  // namespace
 
 int checkGlyph(bool asRadio, bool various, bool ticked) {

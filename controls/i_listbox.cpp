@@ -18,12 +18,6 @@ constexpr TColor kDisabledGrey = 14474460, kDarkGrey = 0x404040, kSilver = 0xC0C
 constexpr int kEdge = 2, kLeastPopUpWidth = 100;
 constexpr int kTicked = 0xFE, kUnticked = 0xA8;
 
-// y of text whose cell is centred between the rectangle's top and bottom.
-int centredTop(const plat::Canvas& canvas, const plat::Rect& rect) {
-    const plat::TextMetrics m = canvas.textMetrics();
-    return rect.top + (rect.height() - m.ascent - m.descent) / 2;
-}
-
 }  // namespace
 
 TlistBox::TlistBox(plat::Control* owner) : plat::ListBox(owner) {
@@ -77,7 +71,7 @@ bool TlistBox::DrawItem(plat::Canvas& canvas, int index, const plat::Rect& rect,
         plat::Font glyphFont = font;
         glyphFont.name = glyphFontName;
         canvas.setFont(glyphFont);
-        canvas.textOut(rect.left + os->gp(4), centredTop(canvas, rect),
+        canvas.textOut(rect.left + os->gp(4), centredTop(canvas, rect.top, rect.bottom),
                        glyphOf(TsymbolFont::Wingdings, isSelected ? kTicked : kUnticked));
         canvas.setFont(font);
         drawText(canvas, index, rect, os->gp(24), isSelected);
@@ -103,7 +97,7 @@ void TlistBox::fillItem(plat::Canvas& canvas, int index, const plat::Rect& rect,
 
 void TlistBox::drawText(plat::Canvas& canvas, int index, const plat::Rect& rect, int x, bool isSelected) {
     const std::string itemText = item(index);
-    const int top = centredTop(canvas, rect);
+    const int top = centredTop(canvas, rect.top, rect.bottom);
     canvas.textOut(rect.left + x, top, itemText);
     if (index >= static_cast<int>(suffix.size()) || suffix[index].empty()) return;
     if (!isSelected) canvas.setFontColour(kBlue);

@@ -15,12 +15,6 @@ namespace {
 
 constexpr TColor kBlack = 0, kSilver = 0xC0C0C0, kBlue = 0xFF0000, kGreen = 0x00A000, kWhite = 0xFFFFFF;
 
-// y of text centred between top and bottom.
-int centredTop(const plat::Canvas& canvas, int top, int bottom) {
-    const plat::TextMetrics m = canvas.textMetrics();
-    return top + (bottom - top - m.ascent - m.descent) / 2;
-}
-
 }  // namespace
 
 ToptionBox::ToptionBox(TObject* aowner)
