@@ -158,7 +158,7 @@ int TcolourPick::barEnd() const { return islide->barRight(); }
 bool TcolourPick::execute(const std::function<int(TQVdlg&)>& show) {
     TQVdlg dlg(this);
     dlg.setCaption(os->wd("general", "Choose colour"));
-    dlg.setColour(colour());
+    dlg.setColour(plat::Control::colour());
     noBox->setVisible(withNoColour);
     return show(dlg) == 1;
 }

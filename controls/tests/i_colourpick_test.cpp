@@ -191,6 +191,7 @@ TEST_F(ColourPickTest, TheButtonTakesTheChoiceOnOkAndKeepsItsColourOnCancel) {
 
     bool cancelled = false;
     whenShown([&] {
+        EXPECT_EQ(dynamic_cast<TQVdlg*>(dlgs.back().dlg)->colour(), 0xDCDCDC);  // the face, not the colour
         press(*shownChooser()->downBut);
         dynamic_cast<TQVdlg*>(dlgs.back().dlg)->cancel();
         cancelled = true;
