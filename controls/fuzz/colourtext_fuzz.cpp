@@ -1,5 +1,6 @@
 // The colour chooser's text readers: an RGB or hexadecimal text read is one the chooser
-// could show, and a colour text read writes back as the same colour and intensity.
+// could show, and a colour text read writes back as the same colour and intensity ("none"
+// as "none").
 #include <cstdint>
 #include <string>
 
@@ -28,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(typed.fintensity >= 0 && typed.fintensity <= 100, "a colour text gave an intensity outside 0..100");
     TcolourChoice again;
     again.setColourStr(typed.colourStr());
-    fuzzCheck(again.fNoColour == typed.fNoColour && again.fintensity == typed.fintensity &&
-                  (typed.fNoColour || again.fcolour == typed.fcolour),
+    // "none" carries no intensity.
+    fuzzCheck(again.fNoColour == typed.fNoColour &&
+                  (typed.fNoColour || (again.fcolour == typed.fcolour && again.fintensity == typed.fintensity)),
               "a colour text read writes back otherwise");
     return 0;
 }
