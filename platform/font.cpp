@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
 
@@ -36,6 +37,11 @@ QFont toQFont(const Font& font) {
 std::vector<std::string> fontFamilies() {
     Application::ensure();
     return fromQStringList(QFontDatabase::families());
+}
+
+std::string substituteFamily(const std::string& name) {
+    Application::ensure();
+    return QFontInfo(QFont(QString::fromStdString(name))).family().toStdString();
 }
 
 std::vector<char32_t> fontCharacters(const Font& font) {

@@ -20,6 +20,9 @@ struct Font {
 
 // Names of the installed font families.
 std::vector<std::string> fontFamilies();
+// The installed family the desktop's font configuration draws a requested name with (the
+// metric-compatible substitute of a font that is not installed).
+std::string substituteFamily(const std::string& name);
 
 // Code points from 33 up of the basic multilingual plane that the font's own character map
 // holds and whose advance is at least half a pixel, ascending.
