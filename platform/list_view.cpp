@@ -1,10 +1,10 @@
 #include "platform/list_view.h"
 
-#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QIcon>
 #include <QTreeWidget>
 
+#include "platform/item_rename.h"
 #include "platform/qt_private.h"
 #include "platform/theme_icons.h"
 
@@ -12,9 +12,8 @@ namespace plat {
 
 struct ListView::Native {
     QTreeWidget* list;
-    QTreeWidgetItem* edited = nullptr;
-    QString before;  // the caption of the edited row when the edit began
     bool quiet = false;  // changes made in code, not by the user
+    std::unique_ptr<ItemRename> rename;
 
     QTreeWidgetItem* item(int index) const { return index < 0 ? nullptr : list->topLevelItem(index); }
 };
@@ -40,31 +39,13 @@ ListView::ListView(Control* parent) : Control(parent), native_(std::make_unique<
     setColour(0xFFFFFF);
     hostNativeWidget(*this, list, {QPalette::Base});
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] {
-        if (!native_->quiet && !native_->edited) guardedHandler(native_->list, [&] { SelectionChanged(); });
+        if (!native_->quiet && !native_->rename->editing()) guardedHandler(native_->list, [&] { SelectionChanged(); });
     });
     QObject::connect(list, &QTreeWidget::itemEntered, list, [this](QTreeWidgetItem* item) {
         guardedHandler(native_->list, [&] { HoverChanged(native_->list->indexOfTopLevelItem(item)); });
     });
-    QObject::connect(list, &QTreeWidget::itemChanged, list, [this](QTreeWidgetItem* item, int column) {
-        Native& n = *native_;
-        if (n.quiet || item != n.edited || column != 0) return;
-        const QString typed = item->text(0);
-        if (typed == n.before) return;
-        guardedHandler(n.list, [&] {
-            const bool kept = Renamed(n.list->indexOfTopLevelItem(item), typed.toStdString());
-            if (kept) return;
-            n.quiet = true;
-            item->setText(0, n.before);
-            n.quiet = false;
-        });
-    });
-    QObject::connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, list, [this] {
-        QTreeWidgetItem* item = native_->edited;
-        native_->edited = nullptr;
-        if (!item) return;
-        native_->quiet = true;
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        native_->quiet = false;
+    native_->rename = std::make_unique<ItemRename>(*list, native_->quiet, [this](QTreeWidgetItem* item, const std::string& text) {
+        return Renamed(native_->list->indexOfTopLevelItem(item), text);
     });
 }
 
@@ -92,7 +73,7 @@ int ListView::addItem(const std::string& caption, bool folderImage, const std::v
 
 void ListView::clear() {
     native_->quiet = true;
-    native_->edited = nullptr;
+    native_->rename->forgetAll();
     native_->list->clear();
     native_->quiet = false;
 }
@@ -148,18 +129,9 @@ void ListView::scrollTo(int index) {
     if (QTreeWidgetItem* item = native_->item(index)) native_->list->scrollToItem(item);
 }
 
-void ListView::editItem(int index) {
-    QTreeWidgetItem* item = native_->item(index);
-    if (!item) return;
-    native_->quiet = true;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    native_->quiet = false;
-    native_->edited = item;
-    native_->before = item->text(0);
-    native_->list->editItem(item, 0);
-}
+void ListView::editItem(int index) { native_->rename->edit(native_->item(index)); }
 
-bool ListView::editing() const { return native_->edited != nullptr; }
+bool ListView::editing() const { return native_->rename->editing(); }
 
 Rect ListView::itemRect(int index) const {
     QTreeWidget& list = *native_->list;

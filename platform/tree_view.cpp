@@ -1,11 +1,11 @@
 #include "platform/tree_view.h"
 
-#include <QAbstractItemDelegate>
 #include <QIcon>
 #include <QTreeWidget>
 
 #include <unordered_map>
 
+#include "platform/item_rename.h"
 #include "platform/qt_private.h"
 #include "platform/theme_icons.h"
 
@@ -16,8 +16,7 @@ struct TreeView::Native {
     std::unordered_map<NodeId, QTreeWidgetItem*> items;
     NodeId lastId = 0;
     bool quiet = false;  // changes made in code, not by the user
-    QTreeWidgetItem* edited = nullptr;
-    QString before;  // the text of the edited node when the edit began
+    std::unique_ptr<ItemRename> rename;
 
     QTreeWidgetItem* item(NodeId id) const {
         const auto found = items.find(id);
@@ -27,7 +26,7 @@ struct TreeView::Native {
     void forget(QTreeWidgetItem* item) {
         for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
         items.erase(idOf(item));
-        if (edited == item) edited = nullptr;
+        rename->forget(item);
     }
 };
 
@@ -66,23 +65,8 @@ TreeView::TreeView(Control* parent) : Control(parent), native_(std::make_unique<
     QObject::connect(tree, &QTreeWidget::itemEntered, tree, [this](QTreeWidgetItem* item) {
         guardedHandler(native_->tree, [&] { NodeHovered(native_->idOf(item)); });
     });
-    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [this](QTreeWidgetItem* item, int) {
-        Native& n = *native_;
-        if (n.quiet || item != n.edited || item->text(0) == n.before) return;
-        guardedHandler(n.tree, [&] {
-            if (NodeRenamed(n.idOf(item), item->text(0).toStdString())) return;
-            n.quiet = true;
-            item->setText(0, n.before);
-            n.quiet = false;
-        });
-    });
-    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::closeEditor, tree, [this] {
-        QTreeWidgetItem* item = native_->edited;
-        native_->edited = nullptr;
-        if (!item) return;
-        native_->quiet = true;
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        native_->quiet = false;
+    native_->rename = std::make_unique<ItemRename>(*tree, native_->quiet, [this](QTreeWidgetItem* item, const std::string& text) {
+        return NodeRenamed(native_->idOf(item), text);
     });
 }
 
@@ -106,7 +90,7 @@ TreeView::NodeId TreeView::addNode(NodeId parent, const std::string& text, Image
 
 void TreeView::clear() {
     native_->quiet = true;
-    native_->edited = nullptr;
+    native_->rename->forgetAll();
     native_->tree->clear();
     native_->items.clear();
     native_->quiet = false;
@@ -192,17 +176,8 @@ int TreeView::nodeBackground(NodeId node) const {
     return item ? fromQColor(item->background(0).color()) : 0xFFFFFF;
 }
 
-void TreeView::editNode(NodeId node) {
-    QTreeWidgetItem* item = native_->item(node);
-    if (!item) return;
-    native_->quiet = true;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    native_->quiet = false;
-    native_->edited = item;
-    native_->before = item->text(0);
-    native_->tree->editItem(item, 0);
-}
+void TreeView::editNode(NodeId node) { native_->rename->edit(native_->item(node)); }
 
-bool TreeView::editing() const { return native_->edited != nullptr; }
+bool TreeView::editing() const { return native_->rename->editing(); }
 
 }  // namespace plat

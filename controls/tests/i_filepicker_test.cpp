@@ -17,7 +17,10 @@
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/application.h"
 #include "platform/testing/native_probe.h"
+#include "platform/testing/scoped_env.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +47,7 @@ protected:
     static void clickCentre(plat::Control& c) { plat::userClick(c, c.width() / 2, c.height() / 2); }
     void clickOk() { clickCentre(*picker->dlg->okbut); }
     void clickListed(const std::string& caption) {
+        plat::Application::processEvents(20);  // the list lays out its rows from the event loop
         for (int i = 0; i < picker->dl->count(); ++i) {
             if (picker->dl->caption(i) != caption) continue;
             const plat::Rect r = picker->dl->itemRect(i);
@@ -217,4 +221,55 @@ TEST_F(FilePickerTest, TickingTheDesktopBoxReopensAnOpenThereAndEndsASave) {
     EXPECT_FALSE(picker->save());
     EXPECT_TRUE(UseWindowsFilePicker);
     EXPECT_EQ(desktop.asked, 1);
+}
+
+TEST_F(FilePickerTest, TheDesktopsSaveDialogAsksBeforeOverwriting) {
+    const DesktopPickerSwitch guard;
+    UseWindowsFilePicker = true;
+    DialogAnswer desktop({maps + "a.dra"});
+    ASSERT_TRUE(picker->save());
+    EXPECT_TRUE(desktop.request.save);
+    EXPECT_TRUE(desktop.request.overwritePrompt);
+    EXPECT_EQ(picker->filename(), maps + "a.dra");
+}
+
+TEST_F(FilePickerTest, DeleteAsksFirstAndMovesTheChosenFileToTheTrash) {
+    const ScopedEnv home("HOME", root.string());
+    TreportRecorder recorder;
+    std::vector<std::string> kept, after;
+    whenShown([&] {
+        clickListed("a.dra");
+        clickCentre(*picker->delBut);  // declined
+        kept = listed();
+        recorder.answer = true;
+        clickListed("a.dra");
+        clickCentre(*picker->delBut);
+        after = listed();
+        picker->dlg->cancel();
+    });
+    picker->open();
+    ASSERT_EQ(recorder.reports.size(), 2u);
+    EXPECT_EQ(recorder.reports[0].kind, TreportKind::question);
+    EXPECT_EQ(kept, (std::vector<std::string>{"a.dra", "roads"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"roads"}));
+    EXPECT_FALSE(fs::exists(maps + "a.dra"));
+}
+
+TEST_F(FilePickerTest, ChoosingAFolderToSaveIntoCanMakeOneAndNameItInPlace) {
+    TwinFilePicker::setgroupdir("export", maps);
+    bool editing = false;
+    whenShown([&] {
+        picker->setPath(maps);
+        plat::userFocus(*picker->dv);
+        clickCentre(*picker->newBut);
+        plat::Application::processEvents(40);  // the tree opens the new name for editing
+        editing = picker->dv->editing();
+        plat::userTypes(*picker->dv, "tiles\r");
+        plat::Application::processEvents(40);
+        clickOk();
+    });
+    ASSERT_TRUE(picker->ChooseSaveDirectory("export"));
+    EXPECT_TRUE(editing);
+    EXPECT_TRUE(fs::is_directory(maps + "tiles"));
+    EXPECT_EQ(picker->path(), maps + "tiles/");
 }
