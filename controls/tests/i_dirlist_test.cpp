@@ -81,3 +81,10 @@ TEST_F(DirListTest, ARenameInPlaceMovesTheFileButNeverOverAnother) {
     EXPECT_GE(row("c.dra"), 0);  // the caption went back
     EXPECT_TRUE(chosen.empty());
 }
+
+TEST_F(DirListTest, TheItemUnderTheMouseGivesItsFullNameAsTheHint) {
+    const plat::Point at = list->clientToScreen(middle(row("b.dra")));
+    plat::userMovesMouseTo(at.x, at.y);
+    plat::Application::processEvents(20);
+    EXPECT_EQ(list->hint(), dir + "b.dra");
+}

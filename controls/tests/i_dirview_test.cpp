@@ -121,3 +121,12 @@ TEST_F(DirViewTest, AFolderRenamedInPlaceMovesButNeverOverAnother) {
     EXPECT_EQ(view->path(), disk + "maps/streets");
     EXPECT_EQ(view->text(view->selected()), "streets");
 }
+
+TEST_F(DirViewTest, TheNodeUnderTheMouseGivesItsPathAsTheHint) {
+    view->setPath(disk + "maps");
+    const plat::Rect r = view->nodeRect(view->selected());
+    const plat::Point at = view->clientToScreen({r.left + 10, (r.top + r.bottom) / 2});
+    plat::userMovesMouseTo(at.x, at.y);
+    plat::Application::processEvents(20);
+    EXPECT_EQ(view->hint(), disk + "maps");
+}

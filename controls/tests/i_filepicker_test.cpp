@@ -260,8 +260,8 @@ TEST_F(FilePickerTest, ChoosingAFolderToSaveIntoCanMakeOneAndNameItInPlace) {
     bool editing = false;
     whenShown([&] {
         picker->setPath(maps);
-        plat::userFocus(*picker->dv);
         clickCentre(*picker->newBut);
+        plat::userFocus(*picker->dv);  // the dialog is the active window while the name is typed
         plat::Application::processEvents(40);  // the tree opens the new name for editing
         editing = picker->dv->editing();
         plat::userTypes(*picker->dv, "tiles\r");
