@@ -44,6 +44,9 @@ ListView::ListView(Control* parent) : Control(parent), native_(std::make_unique<
     QObject::connect(list, &QTreeWidget::itemEntered, list, [this](QTreeWidgetItem* item) {
         guardedHandler(native_->list, [&] { HoverChanged(native_->list->indexOfTopLevelItem(item)); });
     });
+    QObject::connect(list, &QTreeWidget::viewportEntered, list, [this] {
+        guardedHandler(native_->list, [&] { HoverChanged(-1); });
+    });
     native_->rename = std::make_unique<ItemRename>(*list, native_->quiet, [this](QTreeWidgetItem* item, const std::string& text) {
         return Renamed(native_->list->indexOfTopLevelItem(item), text);
     });

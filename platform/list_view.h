@@ -1,8 +1,8 @@
 #pragma once
 // A report list: rows of a caption (with a folder picture or none) and further column texts
 // under a header, grid lines, whole-row selection of one row or several. The user's choices
-// tell SelectionChanged, the row under the mouse HoverChanged; a caption opened for editing
-// in place is offered to Renamed when the user ends the edit.
+// tell SelectionChanged, the row under the mouse HoverChanged (-1 off the rows); a caption
+// opened for editing in place is offered to Renamed when the user ends the edit.
 #include <memory>
 #include <string>
 #include <vector>
