@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -43,6 +44,12 @@ bool isFolder(const fs::directory_entry& entry) {
     return entry.is_directory(error);
 }
 
+// A folder whose name starts with "." or whose attributes cannot be read.
+bool hiddenFolder(const fs::directory_entry& entry, const std::string& name) {
+    struct stat info {};
+    return name.front() == '.' || ::stat(entry.path().c_str(), &info) != 0;
+}
+
 }  // namespace
 
 std::vector<TsubFolder> subFolders(const std::string& dir) {
@@ -50,9 +57,7 @@ std::vector<TsubFolder> subFolders(const std::string& dir) {
     forEachEntry(dir, [&found](const fs::directory_entry& entry) {
         if (!isFolder(entry)) return true;
         const std::string name = entry.path().filename().string();
-        struct stat info {};
-        const bool readable = ::stat(entry.path().c_str(), &info) == 0;
-        found.push_back({name, name.front() == '.' || !readable});
+        found.push_back({name, hiddenFolder(entry, name)});
         return true;
     });
     return found;
@@ -92,8 +97,7 @@ void TdirListing::setpath(const std::string& value) {
     Tos::appendBackslash(fpath);
     filecnt = 0;
     items.clear();
-    for (const TsubFolder& folder : subFolders(fpath))
-        if (!folder.hidden) items.push_back({folder.name, true, "", "", ""});
+    std::vector<TlistItem> files;
     const bool any = filter.test(255);
     const auto allowed = [this](const fs::directory_entry& entry) {
         const int type = os->getFileType(entry.path().string());
@@ -101,13 +105,16 @@ void TdirListing::setpath(const std::string& value) {
     };
     forEachEntry(fpath, [&](const fs::directory_entry& entry) {
         std::error_code error;
-        if (!entry.is_regular_file(error)) return true;
-        if (any || allowed(entry)) {
-            items.push_back(fileItem(entry));
-            ++filecnt;
+        if (isFolder(entry)) {
+            const std::string name = entry.path().filename().string();
+            if (!hiddenFolder(entry, name)) items.push_back({name, true, "", "", ""});
+        } else if (entry.is_regular_file(error) && (any || allowed(entry))) {
+            files.push_back(fileItem(entry));
         }
         return true;
     });
+    filecnt = static_cast<int>(files.size());
+    std::move(files.begin(), files.end(), std::back_inserter(items));
 }
 
 bool TdirListing::rename(const std::string& caption, const std::string& name) {

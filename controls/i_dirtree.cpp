@@ -38,8 +38,8 @@ TdirNode* TdirTree::addNode(TdirNode* parent, TdirNode::Kind kind, const std::st
     return siblings.back().get();
 }
 
-void TdirTree::addPlaceholder(TdirNode& node) {
-    if (hasSubDir(getPath(node))) addNode(&node, TdirNode::placeholder, "");
+void TdirTree::addPlaceholder(TdirNode& node, const std::string& path) {
+    if (hasSubDir(path)) addNode(&node, TdirNode::placeholder, "");
 }
 
 void TdirTree::Restart() {
@@ -52,12 +52,12 @@ void TdirTree::Restart() {
         docNd = addNode(nullptr, TdirNode::documents, os->wd("general", "Documents"));
         docPath = os->LocationOf(5);
         Tos::appendBackslash(docPath);
-        addPlaceholder(*docNd);
+        addPlaceholder(*docNd, docPath);
     }
     for (const TnetDrive& d : net_.drives) {
         if (!isUseableDir(d.root)) continue;
         log("restart F " + d.root);
-        addPlaceholder(*addNode(thisNd, TdirNode::drive, d.root));
+        addPlaceholder(*addNode(thisNd, TdirNode::drive, d.root), d.root);
     }
     if (thisNd->children.empty()) thisNd = nullptr;
     if (docNd && docNd->children.empty()) docNd = nullptr;
@@ -76,7 +76,7 @@ bool TdirTree::RefreshNode(TdirNode& node) {
     for (const TsubFolder& sub : subs) {
         const std::string full = joined(p, sub.name);
         if (sub.hidden || !isUseableDir(full)) continue;
-        addPlaceholder(*addNode(&node, TdirNode::folder, sub.name));
+        addPlaceholder(*addNode(&node, TdirNode::folder, sub.name), full);
     }
     node.expanded = !subs.empty();
     return node.expanded;

@@ -66,8 +66,8 @@ public:
 
 private:
     TdirNode* addNode(TdirNode* parent, TdirNode::Kind kind, const std::string& text);
-    // Gives the node a placeholder child when its folder holds a folder.
-    void addPlaceholder(TdirNode& node);
+    // Gives the node a placeholder child when its folder, at path, holds a folder.
+    void addPlaceholder(TdirNode& node, const std::string& path);
     void followBelow(TdirNode* start, const std::string& rest);
     // Forgets the selection and the path nodes that lie below node, before its children go.
     void forgetBelow(const TdirNode& node);

@@ -5,7 +5,9 @@
 
 #include <unordered_map>
 
+#include "platform/item_rename.h"
 #include "platform/qt_private.h"
+#include "platform/theme_icons.h"
 
 namespace plat {
 
@@ -14,6 +16,7 @@ struct TreeView::Native {
     std::unordered_map<NodeId, QTreeWidgetItem*> items;
     NodeId lastId = 0;
     bool quiet = false;  // changes made in code, not by the user
+    std::unique_ptr<ItemRename> rename;
 
     QTreeWidgetItem* item(NodeId id) const {
         const auto found = items.find(id);
@@ -23,29 +26,14 @@ struct TreeView::Native {
     void forget(QTreeWidgetItem* item) {
         for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
         items.erase(idOf(item));
+        rename->forget(item);
     }
 };
 
 namespace {
 
-// The icon themes of the data folders, and the installed Adwaita theme where the desktop
-// names none (as without a desktop).
-void findInstalledThemes() {
-    static const bool found = [] {
-        QStringList paths = QIcon::themeSearchPaths();
-        const QString dirs = qEnvironmentVariable("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-        for (const QString& dir : dirs.split(':', Qt::SkipEmptyParts))
-            if (!paths.contains(dir + "/icons")) paths << dir + "/icons";
-        QIcon::setThemeSearchPaths(paths);
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Adwaita");
-        return true;
-    }();
-    (void)found;
-}
-
 QIcon imageIcon(TreeView::Image image) {
-    findInstalledThemes();
-    return image == TreeView::computerImage ? QIcon::fromTheme("computer") : QIcon::fromTheme("folder");
+    return themeIcon(image == TreeView::computerImage ? "computer" : "folder");
 }
 
 Rect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -73,6 +61,13 @@ TreeView::TreeView(Control* parent) : Control(parent), native_(std::make_unique<
     QObject::connect(tree, &QTreeWidget::itemClicked, tree, [this](QTreeWidgetItem* item) {
         guardedHandler(native_->tree, [&] { NodeClicked(native_->idOf(item)); });
     });
+    tree->setMouseTracking(true);
+    QObject::connect(tree, &QTreeWidget::itemEntered, tree, [this](QTreeWidgetItem* item) {
+        guardedHandler(native_->tree, [&] { NodeHovered(native_->idOf(item)); });
+    });
+    native_->rename = std::make_unique<ItemRename>(*tree, native_->quiet, [this](QTreeWidgetItem* item, const std::string& text) {
+        return NodeRenamed(native_->idOf(item), text);
+    });
 }
 
 TreeView::~TreeView() { native_->tree->blockSignals(true); }
@@ -95,6 +90,7 @@ TreeView::NodeId TreeView::addNode(NodeId parent, const std::string& text, Image
 
 void TreeView::clear() {
     native_->quiet = true;
+    native_->rename->forgetAll();
     native_->tree->clear();
     native_->items.clear();
     native_->quiet = false;
@@ -165,5 +161,23 @@ Point TreeView::expandButtonAt(NodeId node) const {
     const int indent = native_->tree->indentation();
     return {r.left - indent / 2, (r.top + r.bottom) / 2};
 }
+
+void TreeView::setNodeColours(NodeId node, int text, int background) {
+    QTreeWidgetItem* item = native_->item(node);
+    if (!item) return;
+    native_->quiet = true;
+    item->setForeground(0, toQColor(text));
+    item->setBackground(0, toQColor(background));
+    native_->quiet = false;
+}
+
+int TreeView::nodeBackground(NodeId node) const {
+    const QTreeWidgetItem* item = native_->item(node);
+    return item ? fromQColor(item->background(0).color()) : 0xFFFFFF;
+}
+
+void TreeView::editNode(NodeId node) { native_->rename->edit(native_->item(node)); }
+
+bool TreeView::editing() const { return native_->rename->editing(); }
 
 }  // namespace plat

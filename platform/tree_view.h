@@ -1,7 +1,8 @@
 #pragma once
 // A tree of text nodes with pictures, expand buttons and whole-row selection. Nodes are named
 // by ids (0 is none). The user's expansion asks Expanding first, whose false closes the node
-// again; a click on a node tells NodeClicked.
+// again; a click on a node tells NodeClicked, the node under the mouse NodeHovered. A node's
+// text opened for editing in place is offered to NodeRenamed when the user ends the edit.
 #include <memory>
 #include <string>
 
@@ -34,10 +35,18 @@ public:
     // Client coordinates of the node's row, and of its expand button's middle.
     Rect nodeRect(NodeId node) const;
     Point expandButtonAt(NodeId node) const;
+    // The node's text and background colours (colour values).
+    void setNodeColours(NodeId node, int text, int background);
+    int nodeBackground(NodeId node) const;
+    void editNode(NodeId node);
+    bool editing() const;
 
 protected:
     virtual bool Expanding(NodeId) { return true; }
     virtual void NodeClicked(NodeId) {}
+    virtual void NodeHovered(NodeId) {}
+    // The user ended an edit with a new text; false puts the old text back.
+    virtual bool NodeRenamed(NodeId, const std::string&) { return false; }
 
 private:
     struct Native;

@@ -8,6 +8,7 @@
 
 #include "controls/i_Edit.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/file_dialog.h"
 #include "platform/form.h"
 #include "platform/message_box.h"
 #include "platform/timer.h"
@@ -61,3 +62,20 @@ private:
 
 // Runs the action from the event loop once the modal show about to start is running.
 inline void whenShown(std::function<void()> action) { plat::Timer::singleShot(30, std::move(action)); }
+
+// Answers the desktop's file dialogs with these files, counts the requests and keeps the last.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::vector<std::string> files)
+        : previous_(plat::setFileDialogHook([this, files](const plat::FileDialogRequest& r) {
+              request = r;
+              ++asked;
+              return files;
+          })) {}
+    ~DialogAnswer() { plat::setFileDialogHook(previous_); }
+    plat::FileDialogRequest request;
+    int asked = 0;
+
+private:
+    plat::FileDialogHook previous_;
+};

@@ -6,6 +6,8 @@
 #include "controls/i_dirlisting.h"
 #include "controls/i_dirview.h"
 #include "controls/tests/controls_fixture.h"
+#include "foundation/i_base_os.h"
+#include "platform/application.h"
 #include "platform/testing/native_probe.h"
 
 namespace fs = std::filesystem;
@@ -79,4 +81,52 @@ TEST_F(DirViewTest, SettingAPathOpensAndSelectsTheDeepestFolderReached) {
     EXPECT_EQ(view->text(view->selected()), "roads");
     EXPECT_TRUE(view->expanded(childNamed(driveId(), "maps")));
     EXPECT_EQ(view->path(), disk + "maps/roads/absent");
+}
+
+TEST_F(DirViewTest, ReopeningADriveForgetsTheNodesThatWereBelowIt) {
+    view->setPath(disk + "maps/roads");
+    const plat::TreeView::NodeId roads = view->selected();
+    ASSERT_EQ(view->text(roads), "roads");
+    ASSERT_NE(view->nodeOf(roads), nullptr);
+
+    const plat::Point button = view->expandButtonAt(driveId());
+    plat::userClick(*view, button.x, button.y);  // closes the drive
+    plat::userClick(*view, button.x, button.y);  // opens it again, its folders made anew
+    ASSERT_TRUE(view->expanded(driveId()));
+    EXPECT_EQ(view->nodeOf(roads), nullptr);
+}
+
+TEST_F(DirViewTest, TheFoldersOnThePathAreDrawnOnTheSelectionColour) {
+    view->setPath(disk + "maps/roads");
+    const plat::TreeView::NodeId maps = childNamed(driveId(), "maps");
+    EXPECT_EQ(view->nodeBackground(maps), os->selColour);
+    EXPECT_EQ(view->nodeBackground(view->selected()), os->selColour);
+    EXPECT_EQ(view->nodeBackground(childNamed(driveId(), "only")), 0xFFFFFF);
+}
+
+TEST_F(DirViewTest, AFolderRenamedInPlaceMovesButNeverOverAnother) {
+    fs::create_directories(root / "disk/maps/rails");
+    view->setPath(disk + "maps/roads");
+    view->editSelected();
+    ASSERT_TRUE(view->editing());
+    plat::userTypes(*view, "rails\r");
+    plat::Application::processEvents(20);  // the edit ends from the event loop
+    EXPECT_TRUE(fs::exists(root / "disk/maps/roads"));  // rails exists: nothing moved
+
+    view->setPath(disk + "maps/roads");
+    view->editSelected();
+    plat::userTypes(*view, "streets\r");
+    plat::Application::processEvents(50);
+    EXPECT_TRUE(fs::exists(root / "disk/maps/streets"));
+    EXPECT_EQ(view->path(), disk + "maps/streets");
+    EXPECT_EQ(view->text(view->selected()), "streets");
+}
+
+TEST_F(DirViewTest, TheNodeUnderTheMouseGivesItsPathAsTheHint) {
+    view->setPath(disk + "maps");
+    const plat::Rect r = view->nodeRect(view->selected());
+    const plat::Point at = view->clientToScreen({r.left + 10, (r.top + r.bottom) / 2});
+    plat::userMovesMouseTo(at.x, at.y);
+    plat::Application::processEvents(20);
+    EXPECT_EQ(view->hint(), disk + "maps");
 }

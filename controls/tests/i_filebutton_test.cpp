@@ -15,20 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::vector<std::string> files)
-        : previous_(plat::setFileDialogHook([this, files](const plat::FileDialogRequest&) {
-              ++asked;
-              return files;
-          })) {}
-    ~DialogAnswer() { plat::setFileDialogHook(previous_); }
-    int asked = 0;
-
-private:
-    plat::FileDialogHook previous_;
-};
-
 class FileButtonTest : public ControlsFormTest {
 protected:
     void SetUp() override {

@@ -10,23 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the dialogs with the given files and keeps the last request.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::vector<std::string> files)
-        : previous_(plat::setFileDialogHook([this, files](const plat::FileDialogRequest& r) {
-              request = r;
-              ++asked;
-              return files;
-          })) {}
-    ~DialogAnswer() { plat::setFileDialogHook(previous_); }
-    plat::FileDialogRequest request;
-    int asked = 0;
-
-private:
-    plat::FileDialogHook previous_;
-};
-
 class WinFilePickerTest : public ControlsTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -214,9 +215,14 @@ void userSwitchesApplication(bool active) {
 void userTypes(Control& control, const std::string& text) {
     QWidget* target = nativeWidgetOf(control);
     if (!target) target = widgetOf(control);
+    if (qobject_cast<QAbstractItemView*>(target))
+        for (QLineEdit* editor : target->findChildren<QLineEdit*>())
+            if (editor->isVisible()) target = editor;
     for (const char32_t ch : QString::fromStdString(text).toUcs4()) {
         const QString typed = QString::fromUcs4(&ch, 1);
-        const int key = ch == U'\r' ? Qt::Key_Return : QKeySequence(typed)[0].key();
+        const int key = ch == U'\r'   ? Qt::Key_Return
+                        : ch == U'\b' ? Qt::Key_Backspace
+                                      : QKeySequence(typed)[0].key();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);

@@ -43,7 +43,8 @@ void userClick(ScrollBar& bar, ScrollBarPart part);
 void userDragsThumb(ScrollBar& bar, int pixels);
 // The application losing the activation to another program (false) or getting it back.
 void userSwitchesApplication(bool active);
-// Keys typed into the control's native field, each pressed and released; "\r" is Return.
+// Keys typed into the control's native field (into a list's or tree's open in-place editor),
+// each pressed and released; "\r" is Return, "\b" Backspace.
 void userTypes(Control& control, const std::string& text);
 // The up (38) or down (40) arrow key pressed and released on the control's native widget.
 void userArrowKey(Control& control, int virtualKey);
