@@ -367,3 +367,15 @@ TEST_F(Captions, LoadWithoutAPartResetsThePlacement) {
     EXPECT_EQ(c.getcaption(), "one\ntwo");
     EXPECT_FALSE(c.justSymbol);
 }
+
+TEST_F(Captions, ASplitCircleShowsTheFirstLineAndThePendingAreaInHectares) {
+    cap().setProperty("symbol.size", "10");
+    cap().symbol->symbolType = "split circle";
+    cap().symbol->symb.uid = 20;
+    styleman->pendingArea = 7300;
+    styleman->DrawCaption(*view, kX, kY, TcaptionDraw::kNoTip, 0, "Arial\nignored");
+    styleman->pendingArea = 0;
+    EXPECT_EQ(cap().symbol->symb.fontname, "Arial");
+    EXPECT_EQ(cap().symbol->symb.ch, "0.73");
+    EXPECT_GT(inkOf(kSilver).right, 0);
+}
