@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPen>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,21 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     painter.setPen(toQColor(impl_->fontColour));
     painter.drawText(origin, s);
     painter.restore();
+}
+
+std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
+    const QString s = QString::fromStdString(text);
+    const QFont font = textFont(*impl_);
+    const QFontMetricsF metrics(font);
+    const QRectF ink = metrics.tightBoundingRect(s);
+    if (ink.isEmpty()) return std::nullopt;
+    const double width = (impl_->textAlign & taHorizontal) != taLeft ? metrics.horizontalAdvance(s) : 0;
+    QTransform place;
+    place.translate(x, y);
+    place.rotate(-impl_->font.escapement / 10.0);
+    const QRectF box =
+        (place * impl_->painter->worldTransform()).mapRect(ink.translated(alignedOrigin(impl_->textAlign, metrics, width)));
+    return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
 }
 
 void Canvas::beginPath() {

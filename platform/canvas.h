@@ -90,6 +90,9 @@ public:
     // alignment, turned by the font's escapement. Inside a path bracket the outlines are
     // added to the path instead.
     void textOut(int x, int y, const std::string& text);
+    // The device box of the ink of the text drawn at (x, y) by textOut, from the boxes of
+    // its glyphs (quicker than outlining the text as a path); none for text without ink.
+    std::optional<Rect> textInkBox(int x, int y, const std::string& text) const;
     // The text wrapped at word boundaries to the width by the toolkit's own text layout and
     // drawn from (x, y) in the font colour; returns the height it takes. For comparisons.
     int drawToolkitWrappedText(int x, int y, int width, const std::string& text);

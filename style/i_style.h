@@ -41,6 +41,7 @@ class Canvas;
 class Control;
 }  // namespace plat
 class TarrowData;
+class TcaptionDraw;
 class TQVini;
 class TFillData;
 class TFontData;
@@ -53,6 +54,7 @@ class TstyleSetMan;
 class Tsymbol;
 class TsymbolDraw;
 class TsymbolMan;
+class Tview;
 
 class TstyleMan : public TqvObject {
 public:
@@ -111,6 +113,26 @@ public:
     // The caption's interface text (group "styles") left of the edit, and the unit of
     // sizes (UnitStr) right of it.
     void SizeCaption(plat::Canvas& canvas, const plat::Control& edit, const std::string& caption, bool sizeOnGround);
+
+    // --- captions of the current style (drawn in the drawing tier, style_gui) ---
+    // The caption drawer, made on first use.
+    TcaptionDraw& caption();
+    // Draws value, without its "§" marks, as the current style's caption at (x, y) on the
+    // view's canvas: tipx -1000 for no tip, rotation in radians. An empty text draws only
+    // when the caption part has a symbol. Sets LastCaptionBox and LastCaptionAngle.
+    void DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value);
+    void DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, const std::string& value) {
+        DrawCaption(vw, x, y, tipx, tipy, 0, value);
+    }
+    // The box DrawCaption would give, drawing nothing; empty for an empty text.
+    plat::Rect MeasureCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value);
+    // The caption of a line at its label point (x, y), where (dx, dy) is the line's screen
+    // direction: horizontal, centred on the line, or beside it above, below, left or right,
+    // turned with the line and kept upright.
+    void DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, const std::string& value);
+    plat::Rect LastCaptionBox;    // of the last caption drawn
+    double LastCaptionAngle = 0;  // radians
+    double pendingArea = 0;       // square metres shown by a split-circle caption
 
     // --- style lookup: each resolves a style of ssr into sd ---
     // The first style of that type and name; false, sd untouched, when there is none.
@@ -332,6 +354,7 @@ private:
     Tstyledef* fstyleDef = nullptr;  // none: the default style
     std::unique_ptr<Tdefaults> defaults_;
     std::unique_ptr<TsymbolMan> symbolMan_;
+    std::shared_ptr<TcaptionDraw> caption_;  // shared: its type is the drawing tier's
 };
 
 // The style manager, made on first use.

@@ -101,6 +101,7 @@ void TtextDraw::clear() {
     opacity = 100;
     outlinecolour = 0;
     outlinewidth = 3.0;
+    effect = 0;  // no halo is left over from an earlier part
     height = styleman->defFontSize;
     percentsize = 100;
 }
@@ -166,6 +167,14 @@ double TtextDraw::pathLength(const Txyvalues& original) const {
     return sharedToolbox().curve->totalLength();
 }
 
+int TtextDraw::fontHeightOf(const plat::Canvas& canvas, int h) {
+    const std::string name = canvas.fontName();
+    const int ppi = canvas.pixelsPerInch();
+    if (name != lastHeight_.name || h != lastHeight_.visual || ppi != lastHeight_.ppi)
+        lastHeight_ = {name, h, ppi, fontman->fontHeight(canvas, h)};
+    return lastHeight_.height;
+}
+
 void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
     plat::Font f = fontman->anglefont(-fontHeight, roundEven(rotation * 1800 / std::numbers::pi), bold, italic, font);
     f.underline = underline;
@@ -187,7 +196,7 @@ void TtextDraw::drawStraight(plat::Canvas& c, const Tpoints& a, int h, int hjust
         drawMiniLine(c, a, h, hjustify, rotation, value, justExtent);
         return;
     }
-    const int F = fontman->fontHeight(c, h);
+    const int F = fontHeightOf(c, h);
     setFont(c, F, 0);
     c.setOpaqueText(false);
     if (hjustify >= kCentre && hjustify <= kRight && maxgap != 0 && utf8ToCodePoints(value).size() > 1)
@@ -245,7 +254,7 @@ int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines
 }
 
 void TtextDraw::drawLine(plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent) {
-    fontman->TextExtent(c, line.x, line.y, line.s, line.device);
+    line.device = c.textInkBox(line.x, line.y, line.s).value_or(plat::Rect{line.x, line.y, line.x, line.y});
     const plat::Rect box{line.device.left - tranman->lastx, line.device.top - tranman->lasty,
                          line.device.right - tranman->lastx, line.device.bottom - tranman->lasty};
     fextent = unite(fextent, box);
@@ -330,7 +339,7 @@ void TtextDraw::restoreBackground(plat::Canvas& c, const plat::Rect& area, int p
 
 void TtextDraw::drawMiniLine(plat::Canvas& c, const Tpoints& a, int h, int hjustify, double rotation,
                              const std::string& value, bool justExtent) {
-    int F = fontman->fontHeight(c, h);
+    int F = fontHeightOf(c, h);
     if (F == 0) F = 1;
     // The canvas font is at height 100 here: the text's width scales with F from it.
     double L = std::abs(c.textWidth(value) * F / 100.0);
@@ -369,7 +378,7 @@ void TtextDraw::drawCurved(plat::Canvas& c, int h, int TextHeight, int vjustify,
                            Tview& view, double maxgap, const Txyvalues& original, bool justExtent) {
     // fontHeight reads the canvas's face: set it first, then the size.
     setFont(c, -100, 0);
-    setFont(c, fontman->fontHeight(c, h), 0);
+    setFont(c, fontHeightOf(c, h), 0);
     Tsinuous& path = *sharedToolbox().curve;
     path.setXY(original);
     const double T = path.totalLength();

@@ -31,7 +31,7 @@ public:
 
     TtextDraw();
 
-    // The manager's default font and size, black, opaque, plain, outline width 3 %.
+    // The manager's default font and size, black, opaque, plain, no halo, outline width 3 %.
     void clear();
     // The part, or the manager's default font part for none. Justifications stay the caller's.
     void load(const TFontData* fd);
@@ -100,6 +100,15 @@ private:
     void setFont(plat::Canvas& canvas, int fontHeight, double rotation) const;
     void saveBackground(plat::Canvas& canvas, const plat::Rect& area);
     void restoreBackground(plat::Canvas& canvas, const plat::Rect& area, int percent);
+
+    // The font height whose capitals are h pixels on the canvas, kept for the next text of
+    // the same face and size: measuring a face is dear.
+    int fontHeightOf(const plat::Canvas& canvas, int h);
+    struct FontHeight {
+        std::string name;
+        int visual = -1, ppi = 0, height = 0;
+    };
+    FontHeight lastHeight_;
 
     plat::Rect fextent;
     plat::Bitmap temp;  // the background saved under a halo or translucent text

@@ -338,3 +338,12 @@ TEST_F(TextDraw, LoadTakesThePartWithItsTintsAndPercentSize) {
 TEST_F(TextDraw, NoCanvasDrawsNothing) {
     EXPECT_FALSE(text.Draw(nullptr, {{0, 0}}, 20, 0, 0, 0, "H", nullptr, nullptr, 0, {}, false));
 }
+
+TEST_F(CurvedText, HalosRingTheCharactersAlongThePath) {
+    bm.fill(kBlack);
+    text.colour = kRed;
+    text.effect = 4;
+    along("ABC", 20, 220, 0);
+    EXPECT_GT(count(0xFFFFFF), 50);
+    EXPECT_GT(count(kRed), 20);
+}
