@@ -174,7 +174,9 @@ private:
     bool storedLiteral(int col, const std::string& value, std::string& sql) const;
     // Runs a query and makes its first row current; true when there is one.
     bool queryFirstRow(const std::string& query);
-    void describeFields(MYSQL_RES* description);
+    // The selected table's fields, with pkey its last auto-increment column; false when
+    // the table cannot be described.
+    bool describeFields();
     bool addKeyColumn(bool exists);
     std::string valueText(const TmysqlValue& value, int col) const;
 };
