@@ -72,9 +72,12 @@ std::string Tmysql::quoteName(const std::string& name) {
     return quoted + "`";
 }
 
+// A source tries the connection once, for its life: by making it or by connecting it again.
 Tmysql::Tmysql() {
-    if (!MySQLman) MySQLman = new TmysqlMan();
-    if (!MySQLman->connected()) MySQLman->connect();
+    if (!MySQLman)
+        MySQLman = new TmysqlMan();
+    else if (!MySQLman->connected())
+        MySQLman->connect();
 }
 
 Tmysql::~Tmysql() { closetable(); }
@@ -82,7 +85,6 @@ Tmysql::~Tmysql() { closetable(); }
 MYSQL* Tmysql::mysql() const { return MySQLman && MySQLman->connected() ? MySQLman->MySQL : nullptr; }
 
 void Tmysql::setDataBase(const std::string& value) {
-    if (!MySQLman->connected()) MySQLman->connect();
     closetable();
     const std::string name = TmysqlMan::withoutMyd(value);
     fAdatabase = name;
