@@ -95,13 +95,10 @@ public:
             return QProxyStyle::drawControl(element, option, painter, widget);
         const auto& o = *static_cast<const QStyleOptionMenuItem*>(option);
         const MenuItemState state{(o.state & State_Selected) != 0, o.checked, !(o.state & State_Enabled)};
-        const QRect q = o.rect;
-        const Rect r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+        const Rect r = fromQRect(o.rect);
         painter->save();
         {
-            auto impl = std::make_unique<Canvas::Impl>();
-            impl->painter = painter;
-            Canvas canvas(std::move(impl));
+            Canvas canvas = canvasOn(*painter);
             takeMenuFont(canvas, *widget);
             const QPalette& p = o.palette;
             canvas.setBrushColour(fromQColor(state.selected ? p.highlight().color() : p.window().color()));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ QFont toQFont(const Font& font);
 QPen toQPen(const Pen& pen);
 
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+inline Rect fromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 inline bool isIndexedFormat(QImage::Format format) {
     return format == QImage::Format_Mono || format == QImage::Format_Indexed8;
@@ -171,5 +174,13 @@ struct Canvas::Impl {
     int stretchMode = Canvas::smBlackOnWhite;
     std::vector<SavedState> savedStates;
 };
+
+// A canvas that paints through the painter, within clip unless it is empty.
+inline Canvas canvasOn(QPainter& painter, const QRegion& clip = QRegion()) {
+    auto impl = std::make_unique<Canvas::Impl>();
+    impl->painter = &painter;
+    impl->clip = clip;
+    return Canvas(std::move(impl));
+}
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/form.h"
@@ -20,6 +21,46 @@ int shownPixel(const plat::Control& control, int x, int y) {
     control.renderTo(bitmap, true);
     return bitmap.pixel(x, y);
 }
+
+constexpr int kOwnColour = 0x2080F0;
+
+// An item drawn through DrawItem: its row, rectangle and selection.
+struct DrawnItem {
+    int row;
+    plat::Rect rect;
+    bool selected;
+};
+
+// A list box that draws its even rows itself and leaves the odd ones to the toolkit.
+class EvenRowsList : public plat::ListBox {
+public:
+    using plat::ListBox::ListBox;
+    std::vector<DrawnItem> drawn;
+
+protected:
+    bool DrawItem(plat::Canvas& canvas, int row, const plat::Rect& rect, bool selected) override {
+        drawn.push_back({row, rect, selected});
+        if (row % 2) return false;
+        canvas.setBrushColour(kOwnColour);
+        canvas.fillRect(rect);
+        return true;
+    }
+};
+
+// A combo box that draws its closed face itself.
+class OwnFaceCombo : public plat::ComboBox {
+public:
+    using plat::ComboBox::ComboBox;
+    std::vector<DrawnItem> drawn;
+
+protected:
+    bool DrawItem(plat::Canvas& canvas, int row, const plat::Rect& rect, bool selected) override {
+        drawn.push_back({row, rect, selected});
+        canvas.setBrushColour(kOwnColour);
+        canvas.fillRect(rect);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -180,6 +221,41 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
     plat::userPick(box, 3);
     EXPECT_EQ(box.text(), "Derby");
     EXPECT_EQ(changes, std::vector<int>({3}));
+}
+
+TEST(ComboBox, TheOwnerDrawsTheClosedFace) {
+    plat::Form form;
+    OwnFaceCombo box(&form);
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    box.setItemIndex(2);
+    EXPECT_EQ(shownPixel(box, 60, 12), kOwnColour);
+    ASSERT_FALSE(box.drawn.empty());
+    const DrawnItem& face = box.drawn.back();
+    EXPECT_EQ(face.row, 2);
+    EXPECT_FALSE(face.selected);
+    EXPECT_EQ(face.rect.width(), 120);
+    EXPECT_EQ(face.rect.height(), 24);
+}
+
+TEST(ListBox, TheOwnerDrawsTheItemsItChoosesAndTheToolkitTheRest) {
+    plat::Form form;
+    EvenRowsList list(&form);
+    list.setBounds(0, 0, 120, 200);
+    list.setItems(kTowns);
+    list.setItemHeight(20);
+    list.setItemIndex(2);
+    for (int row = 0; row < static_cast<int>(kTowns.size()); ++row) {
+        const plat::Rect shown = plat::shownItemRect(list, row);
+        const bool own = shownPixel(list, shown.left + 2, shown.top + shown.height() / 2) == kOwnColour;
+        EXPECT_EQ(own, row % 2 == 0) << row;
+    }
+    ASSERT_GE(list.drawn.size(), kTowns.size());
+    for (const DrawnItem& item : list.drawn) {
+        EXPECT_EQ(item.selected, item.row == 2) << item.row;
+        EXPECT_EQ(item.rect.height(), 20) << item.row;
+        EXPECT_EQ(item.rect.top, list.drawn.front().rect.top + 20 * (item.row - list.drawn.front().row)) << item.row;
+    }
 }
 
 TEST(ListBox, ItemHeightIsTheShownRowHeight) {
