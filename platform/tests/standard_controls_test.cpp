@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -31,35 +33,26 @@ struct DrawnItem {
     bool selected;
 };
 
-// A list box that draws its even rows itself and leaves the odd ones to the toolkit.
-class EvenRowsList : public plat::ListBox {
+// A combo or list box that records every item it is asked to draw and draws those its
+// choice takes in kOwnColour, leaving the others to the toolkit.
+template <class Box>
+class OwnerDrawn : public Box {
 public:
-    using plat::ListBox::ListBox;
+    OwnerDrawn(plat::Control* parent, std::function<bool(int row)> drawsRow)
+        : Box(parent), drawsRow_(std::move(drawsRow)) {}
     std::vector<DrawnItem> drawn;
 
 protected:
     bool DrawItem(plat::Canvas& canvas, int row, const plat::Rect& rect, bool selected) override {
         drawn.push_back({row, rect, selected});
-        if (row % 2) return false;
+        if (!drawsRow_(row)) return false;
         canvas.setBrushColour(kOwnColour);
         canvas.fillRect(rect);
         return true;
     }
-};
 
-// A combo box that draws its closed face itself.
-class OwnFaceCombo : public plat::ComboBox {
-public:
-    using plat::ComboBox::ComboBox;
-    std::vector<DrawnItem> drawn;
-
-protected:
-    bool DrawItem(plat::Canvas& canvas, int row, const plat::Rect& rect, bool selected) override {
-        drawn.push_back({row, rect, selected});
-        canvas.setBrushColour(kOwnColour);
-        canvas.fillRect(rect);
-        return true;
-    }
+private:
+    std::function<bool(int row)> drawsRow_;
 };
 
 }  // namespace
@@ -225,7 +218,7 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
 
 TEST(ComboBox, TheOwnerDrawsTheClosedFace) {
     plat::Form form;
-    OwnFaceCombo box(&form);
+    OwnerDrawn<plat::ComboBox> box(&form, [](int) { return true; });
     box.setBounds(0, 0, 120, 24);
     box.setItems(kTowns);
     box.setItemIndex(2);
@@ -240,7 +233,7 @@ TEST(ComboBox, TheOwnerDrawsTheClosedFace) {
 
 TEST(ListBox, TheOwnerDrawsTheItemsItChoosesAndTheToolkitTheRest) {
     plat::Form form;
-    EvenRowsList list(&form);
+    OwnerDrawn<plat::ListBox> list(&form, [](int row) { return row % 2 == 0; });
     list.setBounds(0, 0, 120, 200);
     list.setItems(kTowns);
     list.setItemHeight(20);
