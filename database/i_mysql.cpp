@@ -72,9 +72,12 @@ std::string Tmysql::quoteName(const std::string& name) {
     return quoted + "`";
 }
 
+// A source tries the connection once, for its life: by making it or by connecting it again.
 Tmysql::Tmysql() {
-    if (!MySQLman) MySQLman = new TmysqlMan();
-    if (!MySQLman->connected()) MySQLman->connect();
+    if (!MySQLman)
+        MySQLman = new TmysqlMan();
+    else if (!MySQLman->connected())
+        MySQLman->connect();
 }
 
 Tmysql::~Tmysql() { closetable(); }
@@ -82,7 +85,6 @@ Tmysql::~Tmysql() { closetable(); }
 MYSQL* Tmysql::mysql() const { return MySQLman && MySQLman->connected() ? MySQLman->MySQL : nullptr; }
 
 void Tmysql::setDataBase(const std::string& value) {
-    if (!MySQLman->connected()) MySQLman->connect();
     closetable();
     const std::string name = TmysqlMan::withoutMyd(value);
     fAdatabase = name;
@@ -99,21 +101,14 @@ void Tmysql::setDataBase(const std::string& value) {
 void Tmysql::setTable(const std::string& value) {
     closetable();
     ftable = fAtable = value;
-    if (!MySQLman->selectDatabase(fAdatabase)) return;
-    MYSQL_RES* description = library().listFields(mysql(), fAtable.c_str(), nullptr);
-    if (!description) return;
-    fcolumns = static_cast<int>(library().numFields(description));
-    bool hasKeyColumn = false;
-    while (TmysqlColumnInfo* field = library().fetchField(description)) {
-        if (field->flags & mysql::autoIncrementFlag) pkey = field->name;
-        hasKeyColumn = hasKeyColumn || std::string(field->name) == rowKey;
+    if (!MySQLman->selectDatabase(fAdatabase) || !describeFields()) return;
+    if (pkey.empty() && addKeyColumn(fieldIndex(rowKey) >= 0)) {
+        // Described again, with the key column.
+        ffields.clear();
+        ffieldList.clear();
+        if (!describeFields()) return;
+        pkey = rowKey;
     }
-    library().freeResult(description);
-    if (pkey.empty() && addKeyColumn(hasKeyColumn)) pkey = rowKey;
-    description = library().listFields(mysql(), fAtable.c_str(), nullptr);
-    if (!description) return;
-    describeFields(description);
-    library().freeResult(description);
     FindAll();
 }
 
@@ -125,9 +120,12 @@ bool Tmysql::addKeyColumn(bool exists) {
            ExecSQL("ALTER TABLE " + table + " MODIFY COLUMN `qv_rowid` integer AUTO_INCREMENT PRIMARY KEY");
 }
 
-void Tmysql::describeFields(MYSQL_RES* description) {
+bool Tmysql::describeFields() {
+    MYSQL_RES* description = library().listFields(mysql(), fAtable.c_str(), nullptr);
+    if (!description) return false;
     fcolumns = static_cast<int>(library().numFields(description));
     while (TmysqlColumnInfo* info = library().fetchField(description)) {
+        if (info->flags & mysql::autoIncrementFlag) pkey = info->name;
         auto field = std::make_unique<Tmysqlfield>();
         field->name = info->name;
         // Lengths of text columns count the bytes of 4-byte characters.
@@ -140,6 +138,8 @@ void Tmysql::describeFields(MYSQL_RES* description) {
         ffieldList.add(info->name);
         ffields.back()->defaultValue = asVar(info->def ? info->def : "", static_cast<int>(ffields.size()) - 1);
     }
+    library().freeResult(description);
+    return true;
 }
 
 void Tmysql::closetable() {

@@ -5,7 +5,8 @@
 //   the password comes from the protected store under "mysql password"). It lives in the
 //   global MySQLman, made on first need. It lists the server's databases (those the user
 //   can select, up to the first that cannot be; never "information_schema" or "mysql"),
-//   makes databases and exports SQLite tables into them.
+//   makes databases and exports SQLite tables into them. Each of its actions, and each new
+//   source, tries an unconnected server once.
 // - Tmysql is one database opened as a source ("sales.myd" is the database sales). It
 //   selects one table at a time, keeps the rows of its last query in the client and reads
 //   and writes cells. A table without an AUTO_INCREMENT column gains the key column
@@ -174,7 +175,9 @@ private:
     bool storedLiteral(int col, const std::string& value, std::string& sql) const;
     // Runs a query and makes its first row current; true when there is one.
     bool queryFirstRow(const std::string& query);
-    void describeFields(MYSQL_RES* description);
+    // The selected table's fields, with pkey its last auto-increment column; false when
+    // the table cannot be described.
+    bool describeFields();
     bool addKeyColumn(bool exists);
     std::string valueText(const TmysqlValue& value, int col) const;
 };

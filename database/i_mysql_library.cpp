@@ -43,16 +43,7 @@ void TmysqlLibrary::bind() {
         &affectedRows, &storeResult, &numRows, &numFields, &fetchRow, &dataSeek, &freeResult,
         &listDbs,  &listTables, &listFields, &fetchField, &realEscapeString, &serverEnd,
     };
-    for (TsqlEntryBase* entry : entries) {
-        entry->address = dlsym(h, entry->name);
-        if (!entry->address && missing.empty()) missing = entry->name;
-    }
-    if (missing.empty()) {
-        fstate = ready;
-        return;
-    }
-    fstate = functionMissing;
-    for (TsqlEntryBase* entry : entries) entry->address = nullptr;
+    missing = bindEntries(h, entries);
 }
 
 TmysqlLibrary& mysqlLibrary() {

@@ -63,8 +63,8 @@ public:
     TmysqlLibrary(const TmysqlLibrary&) = delete;
     TmysqlLibrary& operator=(const TmysqlLibrary&) = delete;
 
-    Tstate state() const { return fstate; }
-    bool usable() const { return fstate == ready; }
+    Tstate state() const { return !h ? notFound : missing.empty() ? ready : functionMissing; }
+    bool usable() const { return state() == ready; }
     std::string dllname;  // the file that was loaded, or the name that was looked for
     std::string missing;  // the first function the library lacks
 
@@ -95,7 +95,6 @@ public:
 
 private:
     void* h = nullptr;
-    Tstate fstate = notFound;
     void load(const std::string& addonFolder, const std::string& programFolder, const std::string& library);
     void bind();
 };

@@ -160,6 +160,8 @@ std::string TmysqlMan::ColumnDefinition(int ftType, int width) {
 
 bool TmysqlMan::importTable(const std::string& filename, std::string& tablename, TliteRead& lr,
                             const std::string& wherestr, const TStringList* colList) {
+    if (!fconnected) connect();
+    if (!fconnected) return false;
     if (!DatabaseExists(filename)) newDatabase(filename);
     TStringList kept;
     TStringList coldef;

@@ -16,6 +16,17 @@ std::string loadedPath(void* handle, const std::string& fallback) {
 
 }  // namespace
 
+std::string bindEntries(void* library, std::span<TsqlEntryBase* const> entries) {
+    std::string missing;
+    for (TsqlEntryBase* entry : entries) {
+        entry->address = dlsym(library, entry->name);
+        if (!entry->address && missing.empty()) missing = entry->name;
+    }
+    if (!missing.empty())
+        for (TsqlEntryBase* entry : entries) entry->address = nullptr;
+    return missing;
+}
+
 TsqliteLibrary::TsqliteLibrary(const std::string& dir, const std::string& library) {
     load(dir, library);
     if (h)
@@ -51,13 +62,7 @@ void TsqliteLibrary::bind() {
         &SQLite3_blob_read, &SQLite3_Set_Authorizer,
     };
     static_assert(std::size(entries) == 48);
-    for (TsqlEntryBase* entry : entries) {
-        entry->address = dlsym(h, entry->name);
-        if (!entry->address && missing_.empty()) missing_ = entry->name;
-    }
-    // A library without all its functions is not used at all.
-    if (!missing_.empty())
-        for (TsqlEntryBase* entry : entries) entry->address = nullptr;
+    missing_ = bindEntries(h, entries);
 }
 
 std::string TsqliteLibrary::unusableText() const {

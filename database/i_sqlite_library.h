@@ -7,6 +7,7 @@
 // empty. Calling an empty entry throws ESQLiteException; the database layer never does.
 // The library stays loaded until the process ends.
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,10 @@ struct TsqlEntryBase {
     const char* name;
     void* address = nullptr;
 };
+
+// Binds each entry to its function in a loaded library; when one is missing, none stays
+// bound. The name of the first missing function, or empty when all were found.
+std::string bindEntries(void* library, std::span<TsqlEntryBase* const> entries);
 
 template <class Signature>
 struct TsqlEntry;

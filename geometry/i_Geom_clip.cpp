@@ -13,6 +13,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_extent.h"
+#include "geometry/i_Geom_holes.h"
 
 Tclipper* clipper = nullptr;
 
@@ -726,10 +727,7 @@ int Tclipper::cutPolygon(const TpolyXyValues& poly, const Txyvalues& cutter) {
     if (man.area(island) < 0) std::reverse(island.begin(), island.end());
     // The polygon's holes inside the cutter go with the cutter's area.
     TpolyXyValues holed = {poly[0]}, islandPolygon = {island};
-    for (std::size_t r = 1; r < poly.size(); ++r) {
-        const bool inCutter = !poly[r].empty() && man.inLoop(poly[r][0].x, poly[r][0].y, island);
-        (inCutter ? islandPolygon : holed).push_back(poly[r]);
-    }
+    sortHoles(man, poly, island, islandPolygon, holed);
     holed.push_back(hole);
     results = {std::move(holed), std::move(islandPolygon)};
     return result;

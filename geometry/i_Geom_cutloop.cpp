@@ -7,6 +7,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_util.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_holes.h"
 
 namespace {
 
@@ -69,11 +70,7 @@ TpolyPolyXYvalues holeCutOnItself(TlineMan& man, const TpolyXyValues& poly, std:
     if (man.area(grown) > 0) std::reverse(grown.begin(), grown.end());
     if (man.area(face) < 0) std::reverse(face.begin(), face.end());
     TpolyXyValues outer = {poly[0], grown}, cutOff = {face};
-    for (std::size_t r = 1; r < poly.size(); ++r) {
-        if (r == hole) continue;
-        const bool inFace = !poly[r].empty() && man.inLoop(poly[r][0].x, poly[r][0].y, face);
-        (inFace ? cutOff : outer).push_back(poly[r]);
-    }
+    sortHoles(man, poly, face, cutOff, outer, hole);
     return {std::move(outer), std::move(cutOff)};
 }
 

@@ -29,17 +29,6 @@ double spanPoint(double start, double end, bool irregular) {
     return irregular ? start + kIrregular * (end - start) : (start + end) / 2;
 }
 
-// The chain turned clockwise by radians about (x0, y0).
-void turnChain(Txyvalues& xy, double x0, double y0, double radians) {
-    for (xyrec& p : xy) {
-        const double c = trig->getdistance(x0, y0, p.x, p.y);
-        const double bearing = trig->arcTan(p.x - x0, p.y - y0);
-        double s = 0, k = 0;
-        trig->sinCos(bearing + radians, s, k);
-        p = {x0 + c * s, y0 + c * k};
-    }
-}
-
 double sideRatio(double x1, double y1, double x2, double y2) {
     const double w = x2 - x1, h = y2 - y1;
     const double longer = std::max(w, h);
@@ -301,12 +290,12 @@ double TlineMan::aspectRatio(const Txyvalues& xy) const {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bounds(x1, y1, x2, y2, xy);
     double best = sideRatio(x1, y1, x2, y2);
-    Txyvalues turned = xy;
+    TpolyXyValues turned = {xy};
     const double degree = std::numbers::pi / 180;
     for (int step = 0; step < 90; ++step) {
-        turnChain(turned, x1, y1, degree);
+        rotate(turned, x1, y1, degree);
         double a = 0, b = 0, c = 0, d = 0;
-        bounds(a, b, c, d, turned);
+        bounds(a, b, c, d, turned[0]);
         best = std::min(best, sideRatio(a, b, c, d));
     }
     return best;

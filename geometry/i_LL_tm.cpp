@@ -29,6 +29,26 @@ constexpr double kRx = 5.051758557161365e-6, kRy = 1.037501277574407e-6, kRz = 3
 constexpr double kS = 8.15e-6;
 constexpr double kTx = -482.53, kTy = 130.596, kTz = -564.557;
 
+struct Geocentric {
+    double x, y, z;
+};
+
+// A point (radians) at height h above the ellipsoid of semi-major axis a and squared
+// eccentricity e2, in geocentric coordinates.
+Geocentric geocentricOf(double phi, double lambda, double h, double a, double e2) {
+    const double nu = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    return {(nu + h) * std::cos(phi) * std::cos(lambda), (nu + h) * std::cos(phi) * std::sin(lambda),
+            ((1 - e2) * nu + h) * std::sin(phi)};
+}
+
+// The Irish grid Helmert shift (direction 1) or its reverse (direction -1).
+Geocentric helmertShifted(const Geocentric& p, double direction) {
+    const double s = direction;
+    return {(1 - s * kS) * p.x - s * kRz * p.y + s * kRy * p.z + s * kTx,
+            s * kRz * p.x + (1 - s * kS) * p.y - s * kRx * p.z + s * kTy,
+            -s * kRy * p.x + s * kRx * p.y + (1 - s * kS) * p.z + s * kTz};
+}
+
 }  // namespace
 
 // --- Ttm ---
@@ -244,15 +264,9 @@ TIrishHelmert::TIrishHelmert() {
 
 void TIrishHelmert::getXY(double lon, double lat, double& x, double& y) {
     const double phi = lat * kDegToRad, lambda = lon * kDegToRad;
-    const double nu = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
-    const double X = (nu + h) * std::cos(phi) * std::cos(lambda);
-    const double Y = (nu + h) * std::cos(phi) * std::sin(lambda);
-    const double Z = ((1 - e2) * nu + h) * std::sin(phi);
-    const double X1 = (1 - kS) * X - kRz * Y + kRy * Z + kTx;
-    const double Y1 = kRz * X + (1 - kS) * Y - kRx * Z + kTy;
-    const double Z1 = -kRy * X + kRx * Y + (1 - kS) * Z + kTz;
-    const double lambda1 = trig->arcTan(Y1, X1);
-    const double phi1 = geocentricLatitude(X1, Y1, Z1, aa, ae2, phi, 5);
+    const Geocentric p = helmertShifted(geocentricOf(phi, lambda, h, a, e2), 1);
+    const double lambda1 = trig->arcTan(p.y, p.x);
+    const double phi1 = geocentricLatitude(p.x, p.y, p.z, aa, ae2, phi, 5);
     tm.getXY(lambda1 * kRadToDeg, phi1 * kRadToDeg, x, y);
 }
 
@@ -261,13 +275,7 @@ void TIrishHelmert::getLL(double& lon, double& lat, double x, double y) {
     tm.getLL(airyLon, airyLat, x, y);
     h = 0;
     const double phi = airyLat * kDegToRad, lambda = airyLon * kDegToRad;
-    const double nu = aa / std::sqrt(1 - ae2 * std::sin(phi) * std::sin(phi));
-    const double X = (nu + h) * std::cos(phi) * std::cos(lambda);
-    const double Y = (nu + h) * std::cos(phi) * std::sin(lambda);
-    const double Z = ((1 - ae2) * nu + h) * std::sin(phi);
-    const double X1 = (1 + kS) * X + kRz * Y - kRy * Z - kTx;
-    const double Y1 = -kRz * X + (1 + kS) * Y + kRx * Z - kTy;
-    const double Z1 = kRy * X - kRx * Y + (1 + kS) * Z - kTz;
-    lon = trig->arcTan(Y1, X1) * kRadToDeg;
-    lat = geocentricLatitude(X1, Y1, Z1, a, e2, phi, 4) * kRadToDeg;
+    const Geocentric p = helmertShifted(geocentricOf(phi, lambda, h, aa, ae2), -1);
+    lon = trig->arcTan(p.y, p.x) * kRadToDeg;
+    lat = geocentricLatitude(p.x, p.y, p.z, a, e2, phi, 4) * kRadToDeg;
 }

@@ -293,20 +293,24 @@ void Tfrance::setZone(std::int32_t value) {
 
 bool Traw::shifts() const { return fdatum && fdatum != wgs84 && wgs84 && shift; }
 
+namespace {
+
+// The position (degrees) from the source datum to the target, through the shift in radians.
+void shiftDegrees(const Traw::Tshift& shift, const Tdatum& source, const Tdatum& target, double lon, double lat,
+                  double& toLon, double& toLat) {
+    toLon = lon * toRad;
+    toLat = lat * toRad;
+    shift(source, target, toLon, toLat);
+    toLon *= toDeg;
+    toLat *= toDeg;
+}
+
+}  // namespace
+
 void Traw::getRaw(double long84, double lat84, double& lon, double& lat) const {
-    if (!shifts()) return;
-    lon = long84 * toRad;
-    lat = lat84 * toRad;
-    shift(*wgs84, *fdatum, lon, lat);
-    lon *= toDeg;
-    lat *= toDeg;
+    if (shifts()) shiftDegrees(shift, *wgs84, *fdatum, long84, lat84, lon, lat);
 }
 
 void Traw::getWGS84(double& long84, double& lat84, double lon, double lat) const {
-    if (!shifts()) return;
-    long84 = lon * toRad;
-    lat84 = lat * toRad;
-    shift(*fdatum, *wgs84, long84, lat84);
-    long84 *= toDeg;
-    lat84 *= toDeg;
+    if (shifts()) shiftDegrees(shift, *fdatum, *wgs84, lon, lat, long84, lat84);
 }

@@ -11,30 +11,6 @@
 
 namespace plat {
 
-// The items of the open list, drawn by the combo box first.
-class ComboItemDelegate : public RowHeightDelegate {
-public:
-    ComboItemDelegate(QAbstractItemView* view, ComboBox& box) : RowHeightDelegate(view), box_(&box) {}
-    void detach() { box_ = nullptr; }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        bool drawn = false;
-        if (box_)
-            guardedHandler(nativeWidgetOf(*box_), [&] {
-                drawn = drawOn(*box_, painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-            });
-        if (!drawn) RowHeightDelegate::paint(painter, option, index);
-    }
-    static bool drawOn(ComboBox& box, QPainter* painter, int index, const QRect& r, bool selected) {
-        auto impl = std::make_unique<Canvas::Impl>();
-        impl->painter = painter;
-        Canvas canvas(std::move(impl));
-        return box.DrawItem(canvas, index, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, selected);
-    }
-
-private:
-    ComboBox* box_;
-};
-
 // A list of at most maxVisibleItems rows below the box, and not every item around the chosen
 // one as some styles open it.
 class ListBelowStyle : public QProxyStyle {
@@ -71,7 +47,8 @@ protected:
         if (owner_)
             guardedHandler(this, [&] {
                 QPainter painter(this);
-                drawn = ComboItemDelegate::drawOn(*owner_, &painter, currentIndex(), rect(), false);
+                Canvas canvas = canvasOn(painter);
+                drawn = owner_->DrawItem(canvas, currentIndex(), fromQRect(rect()), false);
             });
         if (!drawn) QComboBox::paintEvent(event);
     }
@@ -100,7 +77,7 @@ private:
 
 struct ComboBox::Native {
     HookedCombo* box;
-    ComboItemDelegate* rows;
+    OwnerDrawDelegate* rows;
 };
 
 ComboBox::ComboBox(Control* parent) : Control(parent) {
@@ -108,7 +85,9 @@ ComboBox::ComboBox(Control* parent) : Control(parent) {
     auto* style = new ListBelowStyle;
     style->setParent(box);
     box->setStyle(style);
-    auto* rows = new ComboItemDelegate(box->view(), *this);
+    auto* rows = new OwnerDrawDelegate(box->view(), box, [this](Canvas& canvas, int row, const Rect& r, bool selected) {
+        return DrawItem(canvas, row, r, selected);
+    });
     box->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{box, rows});
     setColour(0xFFFFFF);

@@ -53,7 +53,6 @@ protected:
 
 private:
     friend class HookedCombo;
-    friend class ComboItemDelegate;
     struct Native;
     std::unique_ptr<Native> native_;
 };

@@ -135,10 +135,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         guarded([&] {
             QPainter painter(this);
-            auto impl = std::make_unique<Canvas::Impl>();
-            impl->painter = &painter;
-            impl->clip = QRegion(event->rect());
-            Canvas canvas(std::move(impl));
+            Canvas canvas = canvasOn(painter, QRegion(event->rect()));
             owner_.Paint(canvas);
         });
     }
@@ -349,8 +346,7 @@ void Control::setBounds(int left, int top, int width, int height) {
 }
 
 Rect Control::boundsRect() const {
-    const QRect g = impl_->widget->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return fromQRect(impl_->widget->geometry());
 }
 
 bool Control::isTopLevel() const { return impl_->widget->isWindow(); }

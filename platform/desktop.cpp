@@ -38,15 +38,13 @@ int desktopFontDpi() {
 Rect screenRect() {
     const QScreen* screen = primaryScreen();
     if (!screen) return {};
-    const QRect area = screen->geometry();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return fromQRect(screen->geometry());
 }
 
 Rect workArea() {
     const QScreen* screen = primaryScreen();
     if (!screen) return {};
-    const QRect area = screen->availableGeometry();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return fromQRect(screen->availableGeometry());
 }
 
 int captionHeight() {

@@ -11,29 +11,6 @@
 
 namespace plat {
 
-// Hands each item's painting to the list box first.
-class OwnerDrawDelegate : public RowHeightDelegate {
-public:
-    OwnerDrawDelegate(QAbstractItemView* view, ListBox& box) : RowHeightDelegate(view), box_(&box) {}
-    void detach() { box_ = nullptr; }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!box_) return RowHeightDelegate::paint(painter, option, index);
-        bool drawn = false;
-        guardedHandler(nativeWidgetOf(*box_), [&] {
-            auto impl = std::make_unique<Canvas::Impl>();
-            impl->painter = painter;
-            Canvas canvas(std::move(impl));
-            const QRect r = option.rect;
-            drawn = box_->DrawItem(canvas, index.row(), {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()},
-                                   option.state & QStyle::State_Selected);
-        });
-        if (!drawn) RowHeightDelegate::paint(painter, option, index);
-    }
-
-private:
-    ListBox* box_;
-};
-
 namespace {
 
 // Mouse releases on the items go to the list box's MouseUp.
@@ -65,7 +42,9 @@ struct ListBox::Native {
 
 ListBox::ListBox(Control* parent) : Control(parent) {
     auto* list = new QListWidget;
-    auto* rows = new OwnerDrawDelegate(list, *this);
+    auto* rows = new OwnerDrawDelegate(list, list, [this](Canvas& canvas, int row, const Rect& r, bool selected) {
+        return DrawItem(canvas, row, r, selected);
+    });
     list->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{list, rows});
     setColour(0xFFFFFF);

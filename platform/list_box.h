@@ -49,7 +49,6 @@ protected:
     virtual void Scrolled() {}
 
 private:
-    friend class OwnerDrawDelegate;
     struct Native;
     std::unique_ptr<Native> native_;
 };

@@ -66,22 +66,9 @@ void takeMenuFont(Canvas& canvas, const QWidget& menu) {
     if (menu.font().pointSize() > 0) canvas.setFontSize(menu.font().pointSize());
 }
 
-// Runs a handler as a window procedure runs: a failure goes to the exception hook and the
-// menu carries on.
-template <class Handler>
-void runGuarded(Handler handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        reportException(nullptr, Object::classNameOf(error));
-    } catch (...) {
-        reportException(nullptr, "unknown exception");
-    }
-}
-
 // Performs a menu message on the list.
 void tellList(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
-    runGuarded([&] { popupList().Perform(msg, wParam, lParam); });
+    guardedHandler(nullptr, [&] { popupList().Perform(msg, wParam, lParam); });
 }
 
 // Draws and measures the items of owner-drawn menus that have their own events.
@@ -95,18 +82,15 @@ public:
             return QProxyStyle::drawControl(element, option, painter, widget);
         const auto& o = *static_cast<const QStyleOptionMenuItem*>(option);
         const MenuItemState state{(o.state & State_Selected) != 0, o.checked, !(o.state & State_Enabled)};
-        const QRect q = o.rect;
-        const Rect r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+        const Rect r = fromQRect(o.rect);
         painter->save();
         {
-            auto impl = std::make_unique<Canvas::Impl>();
-            impl->painter = painter;
-            Canvas canvas(std::move(impl));
+            Canvas canvas = canvasOn(*painter);
             takeMenuFont(canvas, *widget);
             const QPalette& p = o.palette;
             canvas.setBrushColour(fromQColor(state.selected ? p.highlight().color() : p.window().color()));
             canvas.setFontColour(fromQColor(state.selected ? p.highlightedText().color() : p.windowText().color()));
-            runGuarded([&] {
+            guardedHandler(nullptr, [&] {
                 if (item->onAdvancedDrawItem)
                     item->onAdvancedDrawItem(item, canvas, r, state);
                 else
@@ -126,7 +110,7 @@ public:
         Bitmap scratch(1, 1);
         Canvas canvas(scratch);
         takeMenuFont(canvas, *widget);
-        runGuarded([&] { item->onMeasureItem(item, canvas, width, height); });
+        guardedHandler(nullptr, [&] { item->onMeasureItem(item, canvas, width, height); });
         return {width, height};
     }
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ QFont toQFont(const Font& font);
 QPen toQPen(const Pen& pen);
 
 inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+inline Rect fromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 inline bool isIndexedFormat(QImage::Format format) {
     return format == QImage::Format_Mono || format == QImage::Format_Indexed8;
@@ -174,5 +177,13 @@ struct Canvas::Impl {
     // Solid lines filled straight into the image, set up for the pen of each call.
     LineFill straightLines;
 };
+
+// A canvas that paints through the painter, within clip unless it is empty.
+inline Canvas canvasOn(QPainter& painter, const QRegion& clip = QRegion()) {
+    auto impl = std::make_unique<Canvas::Impl>();
+    impl->painter = &painter;
+    impl->clip = clip;
+    return Canvas(std::move(impl));
+}
 
 }  // namespace plat

@@ -99,7 +99,7 @@ bool Region::contains(int x, int y) const { return impl_->region.contains(QPoint
 Rect Region::boundingBox() const {
     const QRect box = impl_->region.boundingRect();
     if (box.isEmpty()) return {};
-    return {box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    return fromQRect(box);
 }
 
 // The same pixels, however the rectangles are banded.

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "platform/qt_private.h"
+
 namespace plat {
 
 int RowHeightDelegate::rowHeight() const {
@@ -16,6 +18,16 @@ void RowHeightDelegate::setRowHeight(int pixels) {
 
 QSize RowHeightDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight()};
+}
+
+void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    bool drawn = false;
+    if (draw_)
+        guardedHandler(receiver_, [&] {
+            Canvas canvas = canvasOn(*painter);
+            drawn = draw_(canvas, index.row(), fromQRect(option.rect), option.state & QStyle::State_Selected);
+        });
+    if (!drawn) RowHeightDelegate::paint(painter, option, index);
 }
 
 }  // namespace plat

@@ -1,8 +1,13 @@
 #pragma once
-// Item views of the standard controls: every item as high as the control asks; included by
-// platform sources only.
+// Item views of the standard controls: every item as high as the control asks, and drawn by
+// its owner first; included by platform sources only.
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
+
+#include <functional>
+
+#include "platform/canvas.h"
+#include "platform/rect.h"
 
 namespace plat {
 
@@ -20,6 +25,24 @@ public:
 private:
     QAbstractItemView* view_;
     int height_ = 0;
+};
+
+// Hands each item's painting to its owner first; an item the owner does not draw gets the
+// toolkit's own face. What the drawing throws goes to the exception hook as the receiver's.
+class OwnerDrawDelegate : public RowHeightDelegate {
+public:
+    // Draws the item of the row in the rectangle; false leaves it to the toolkit.
+    using Draw = std::function<bool(Canvas&, int row, const Rect&, bool selected)>;
+    OwnerDrawDelegate(QAbstractItemView* view, QObject* receiver, Draw draw)
+        : RowHeightDelegate(view), receiver_(receiver), draw_(std::move(draw)) {}
+    // The owner is gone: every item gets the toolkit's face.
+    void detach() { draw_ = nullptr; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QObject* receiver_;
+    Draw draw_;
 };
 
 }  // namespace plat

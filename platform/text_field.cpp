@@ -54,10 +54,7 @@ public:
     static void changed(TextField& field) { guardedHandler(field.native().widget(), [&] { field.Changed(); }); }
     static void painted(Memo& memo, QPainter& painter, const QRect& area) {
         guardedHandler(memo.native().widget(), [&] {
-            auto impl = std::make_unique<Canvas::Impl>();
-            impl->painter = &painter;
-            impl->clip = QRegion(area);
-            Canvas canvas(std::move(impl));
+            Canvas canvas = canvasOn(painter, QRegion(area));
             memo.PaintedOver(canvas);
         });
     }

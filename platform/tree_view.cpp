@@ -36,8 +36,6 @@ QIcon imageIcon(TreeView::Image image) {
     return themeIcon(image == TreeView::computerImage ? "computer" : "folder");
 }
 
-Rect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
 }  // namespace
 
 TreeView::TreeView(Control* parent) : Control(parent), native_(std::make_unique<Native>()) {
@@ -153,7 +151,7 @@ Rect TreeView::nodeRect(NodeId node) const {
     QTreeWidgetItem* item = native_->item(node);
     if (!item) return {};
     const QRect r = tree.visualItemRect(item).translated(tree.viewport()->mapTo(widgetOf(*this), QPoint()));
-    return rectOf(r);
+    return fromQRect(r);
 }
 
 Point TreeView::expandButtonAt(NodeId node) const {

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "database/i_sqlite_read.h"
 #include "database/tests/mysql_fixture.h"
@@ -20,6 +29,45 @@ std::string today(const char* format) {
     std::strftime(text, sizeof text, format, &parts);
     return text;
 }
+
+// A port on 127.0.0.1 that accepts each connection and closes it at once: a server that
+// cannot be reached, counting the attempts to reach it.
+class ClosingPort {
+public:
+    ClosingPort() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(fd, 8) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port = ntohs(address.sin_port);
+        worker = std::jthread([this](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                pollfd waiting{fd, POLLIN, 0};
+                if (poll(&waiting, 1, 20) <= 0) continue;
+                const int connection = accept(fd, nullptr, nullptr);
+                if (connection < 0) continue;
+                ++attempts;
+                close(connection);
+            }
+        });
+    }
+    ~ClosingPort() {
+        worker.request_stop();
+        worker.join();
+        close(fd);
+    }
+    ClosingPort(const ClosingPort&) = delete;
+    ClosingPort& operator=(const ClosingPort&) = delete;
+
+    int port = 0;
+    std::atomic<int> attempts = 0;
+
+private:
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    std::jthread worker;
+};
 
 }  // namespace
 
@@ -294,4 +342,47 @@ TEST_F(MysqlTest, SourcesOnTwoDatabasesShareTheConnectionEachInItsOwnDatabase) {
     ASSERT_TRUE(first.ExecSQL("USE `" + other + "`"));
     EXPECT_EQ(first.getRowCount(""), 1);
     server().rows("DROP DATABASE `" + other + "`;");
+}
+
+TEST_F(MysqlTest, AnUnreachableServerIsTriedOncePerAction) {
+    ClosingPort unreachable;
+    ASSERT_NE(unreachable.port, 0);
+    settings()->writeInteger("servers", "mysql port", unreachable.port);
+    TliteDB lite;
+    lite.setfile(file("export.db"));
+    run(lite, {"CREATE TABLE t (n INTEGER)", "INSERT INTO t VALUES (1)"});
+    TliteRead lr(&lite, "t");
+
+    {
+        Tmysql source;  // makes the connection
+        source.setDataBase(dbName);
+        source.setTable("t");
+        EXPECT_TRUE(source.tables().empty());
+        EXPECT_EQ(unreachable.attempts, 1) << "a new source";
+    }
+    const struct {
+        const char* action;
+        std::function<void()> run;
+    } actions[] = {
+        {"a source on the failed connection",
+         [&] {
+             Tmysql source;
+             source.setDataBase(dbName);
+         }},
+        {"listing the databases", [] { EXPECT_TRUE(MySQLman->getList().empty()); }},
+        {"making a database", [&] { MySQLman->newDatabase(dbName + "_new"); }},
+        {"dropping a database", [&] { MySQLman->deleteDatabase(dbName); }},
+        {"exporting a table",
+         [&] {
+             std::string name = "t";
+             EXPECT_FALSE(MySQLman->importTable(dbName, name, lr, "", nullptr));
+         }},
+    };
+    for (const auto& a : actions) {
+        const int before = unreachable.attempts;
+        a.run();
+        EXPECT_EQ(unreachable.attempts - before, 1) << a.action;
+    }
+    EXPECT_FALSE(MySQLman->connected());
+    lite.setfile("");
 }

@@ -5,27 +5,19 @@
 
 #include "foundation/i_base_units.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/tests/locale_fixture.h"
 
 namespace {
 
 // Coordinate texts in the point locale, or in the comma locale that groups with points.
-class CoordTextTest : public FoundationTest, public testing::WithParamInterface<bool> {
+class CoordTextTest : public SeparatorsTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        comma = GetParam();
-        os->decimalseparator = comma ? u',' : u'.';
-        os->thousandseparator = comma ? u'.' : u',';
-    }
     // The decimal character of the test's locale.
     std::string dec() const { return comma ? "," : "."; }
     std::string grouping() const { return comma ? "." : ","; }
-    bool comma = false;
 };
 
-INSTANTIATE_TEST_SUITE_P(Locales, CoordTextTest, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "comma" : "point"; });
+INSTANTIATE_TEST_SUITE_P(Locales, CoordTextTest, testing::Values(false, true), separatorsName);
 
 class GridTest : public FoundationTest {
 protected:

@@ -4,30 +4,22 @@
 
 #include "foundation/i_base_units.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/tests/locale_fixture.h"
 
 namespace {
 
 // The texts below are written in the point locale; the comma locale swaps the two characters.
-class UnitsTextTest : public FoundationTest, public testing::WithParamInterface<bool> {
+class UnitsTextTest : public SeparatorsTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        comma = GetParam();
-        os->decimalseparator = comma ? u',' : u'.';
-        os->thousandseparator = comma ? u'.' : u',';
-    }
     // The expected text in the test's locale.
     std::string shown(std::string text) const {
         if (comma)
             for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
         return text;
     }
-    bool comma = false;
 };
 
-INSTANTIATE_TEST_SUITE_P(Locales, UnitsTextTest, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "comma" : "point"; });
+INSTANTIATE_TEST_SUITE_P(Locales, UnitsTextTest, testing::Values(false, true), separatorsName);
 
 struct LengthCase {
     double value;

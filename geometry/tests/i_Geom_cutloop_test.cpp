@@ -84,3 +84,20 @@ TEST_F(GeomTest, CutPolyAcrossTheOuterRingKeepsTheHoleInItsHalf) {
     EXPECT_NEAR(areas, 96, 1e-12);
     EXPECT_EQ(holes, 1);
 }
+
+TEST_F(GeomTest, CutPolyFromAHoleBackToItCutsOffAFaceWithTheHolesInIt) {
+    TCutPoly cutter;
+    const Txyvalues cutHole = reversed(square(1, 1, 2)), insideFace = reversed(square(6, 6, 1)),
+                    outsideFace = reversed(square(6, 1, 1));
+    const TpolyXyValues polygon = {square(0, 0, 10), cutHole, insideFace, outsideFace};
+    ASSERT_TRUE(cutter.cut(polygon, Txyvalues{{2, 3}, {2, 8}, {8, 8}, {8, 5}, {3, 2.5}}));
+    ASSERT_EQ(cutter.results.size(), 2u);
+    const TpolyXyValues &grown = cutter.results[0], &face = cutter.results[1];
+    ASSERT_EQ(grown.size(), 3u);
+    EXPECT_EQ(grown[0], polygon[0]);
+    EXPECT_EQ(grown[2], outsideFace);
+    ASSERT_EQ(face.size(), 2u);
+    EXPECT_EQ(face[1], insideFace);
+    EXPECT_NEAR(man.area(grown) + man.area(face), 100 - 4 - 1 - 1, 1e-12);
+    EXPECT_GT(man.area(face), 0);
+}

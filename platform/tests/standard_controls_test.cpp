@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/application.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
 #include "platform/form.h"
@@ -20,6 +23,37 @@ int shownPixel(const plat::Control& control, int x, int y) {
     control.renderTo(bitmap, true);
     return bitmap.pixel(x, y);
 }
+
+constexpr int kOwnColour = 0x2080F0;
+
+// An item drawn through DrawItem: its row, rectangle and selection.
+struct DrawnItem {
+    int row;
+    plat::Rect rect;
+    bool selected;
+};
+
+// A combo or list box that records every item it is asked to draw and draws those its
+// choice takes in kOwnColour, leaving the others to the toolkit.
+template <class Box>
+class OwnerDrawn : public Box {
+public:
+    OwnerDrawn(plat::Control* parent, std::function<bool(int row)> drawsRow)
+        : Box(parent), drawsRow_(std::move(drawsRow)) {}
+    std::vector<DrawnItem> drawn;
+
+protected:
+    bool DrawItem(plat::Canvas& canvas, int row, const plat::Rect& rect, bool selected) override {
+        drawn.push_back({row, rect, selected});
+        if (!drawsRow_(row)) return false;
+        canvas.setBrushColour(kOwnColour);
+        canvas.fillRect(rect);
+        return true;
+    }
+
+private:
+    std::function<bool(int row)> drawsRow_;
+};
 
 }  // namespace
 
@@ -180,6 +214,41 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
     plat::userPick(box, 3);
     EXPECT_EQ(box.text(), "Derby");
     EXPECT_EQ(changes, std::vector<int>({3}));
+}
+
+TEST(ComboBox, TheOwnerDrawsTheClosedFace) {
+    plat::Form form;
+    OwnerDrawn<plat::ComboBox> box(&form, [](int) { return true; });
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    box.setItemIndex(2);
+    EXPECT_EQ(shownPixel(box, 60, 12), kOwnColour);
+    ASSERT_FALSE(box.drawn.empty());
+    const DrawnItem& face = box.drawn.back();
+    EXPECT_EQ(face.row, 2);
+    EXPECT_FALSE(face.selected);
+    EXPECT_EQ(face.rect.width(), 120);
+    EXPECT_EQ(face.rect.height(), 24);
+}
+
+TEST(ListBox, TheOwnerDrawsTheItemsItChoosesAndTheToolkitTheRest) {
+    plat::Form form;
+    OwnerDrawn<plat::ListBox> list(&form, [](int row) { return row % 2 == 0; });
+    list.setBounds(0, 0, 120, 200);
+    list.setItems(kTowns);
+    list.setItemHeight(20);
+    list.setItemIndex(2);
+    for (int row = 0; row < static_cast<int>(kTowns.size()); ++row) {
+        const plat::Rect shown = plat::shownItemRect(list, row);
+        const bool own = shownPixel(list, shown.left + 2, shown.top + shown.height() / 2) == kOwnColour;
+        EXPECT_EQ(own, row % 2 == 0) << row;
+    }
+    ASSERT_GE(list.drawn.size(), kTowns.size());
+    for (const DrawnItem& item : list.drawn) {
+        EXPECT_EQ(item.selected, item.row == 2) << item.row;
+        EXPECT_EQ(item.rect.height(), 20) << item.row;
+        EXPECT_EQ(item.rect.top, list.drawn.front().rect.top + 20 * (item.row - list.drawn.front().row)) << item.row;
+    }
 }
 
 TEST(ListBox, ItemHeightIsTheShownRowHeight) {
