@@ -1,0 +1,283 @@
+// Objects drawn by the style manager through a view: polygon fills by path, ring outlines,
+// clips, selection, vertex editing, ghosts, direction ticks and points.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/region.h"
+#include "style/i_styledef.h"
+#include "style/i_symbol.h"
+#include "style/i_symboldraw.h"
+#include "style/tests/drawing_fixture.h"
+
+namespace {
+
+constexpr TColor kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kSilver = 0xC0C0C0;
+
+// The manager's drawing switches, back to plain drawing after each test.
+class SwitchesGuard {
+public:
+    ~SwitchesGuard() {
+        TstyleMan& sm = *styleman;
+        sm.selected = sm.selectedShowVertices = sm.ghost = false;
+        sm.showvertices = 0;
+        sm.clipR = nullptr;
+        sm.setStyleDef(nullptr);
+    }
+};
+
+class Objects : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        view = std::make_unique<Tview>();
+        view->setppmm(1.0);
+        view->box = {0, 0, kWidth, kHeight};
+        styleman->setStyleDef(&sd);
+    }
+
+    // The screen box of the points, as the view leaves it after converting them.
+    void boxOf(const Tpoints& a) {
+        view->xyBox = {a[0].x, a[0].y, a[0].x, a[0].y};
+        for (const TPoint& p : a) {
+            view->xyBox.left = std::min(view->xyBox.left, p.x);
+            view->xyBox.top = std::min(view->xyBox.top, p.y);
+            view->xyBox.right = std::max(view->xyBox.right, p.x);
+            view->xyBox.bottom = std::max(view->xyBox.bottom, p.y);
+        }
+    }
+    template <typename Draw>
+    void onCanvas(Draw draw) {
+        plat::Canvas canvas(bm);
+        view->canvas = &canvas;
+        draw();
+        view->canvas = nullptr;
+    }
+    void polygon(const Tpoints& a, const TiList& polys = {}) {
+        if (!a.empty()) boxOf(a);
+        onCanvas([&] { styleman->Polygon(*view, a, polys); });
+    }
+    void polyline(const Tpoints& a, bool closed = false) {
+        onCanvas([&] { styleman->Polyline(*view, a, closed); });
+    }
+    void style(std::initializer_list<std::pair<const char*, const char*>> lines) {
+        for (const auto& [key, value] : lines) sd.setProperty(key, value);
+    }
+
+    // A closed square ring from (20, 10) to (60, 40).
+    const Tpoints square{{20, 10}, {60, 10}, {60, 40}, {20, 40}, {20, 10}};
+    SwitchesGuard switches;
+    Tstyledef sd;
+    std::unique_ptr<Tview> view;  // made once the services run
+};
+
+TEST_F(Objects, PolygonsOfThreeScreenPointsOrFewerAreOneBlackPixel) {
+    const Tpoints points{{30, 20}, {50, 20}, {40, 30}};
+    for (std::size_t n = 0; n <= 3; ++n) {
+        bm.fill(kWhite);
+        polygon(Tpoints(points.begin(), points.begin() + n));
+        EXPECT_EQ(inked(), n == 0 ? 0 : 1) << n;
+        if (n > 0) {
+            EXPECT_EQ(bm.pixel(30, 20), kBlack) << n;
+        }
+    }
+}
+
+TEST_F(Objects, TheFillPathFollowsOpacityTypeAndEdge) {
+    struct Case {
+        const char* opacity;
+        TColor inside;  // -1: blended, neither white nor the colour
+    } cases[] = {
+        {"0", kWhite},
+        {"40", -1},
+        {"100", TColor(Tos::FadeColour(0xFFFFFF, kRed, 50))},
+    };
+    for (const Case& c : cases) {
+        bm.fill(kWhite);
+        sd.clear();
+        style({{"fill.type", "solid"}, {"fill.colour", "255,0,0:50"}, {"fill.opacity", c.opacity}});
+        polygon(square);
+        if (c.inside >= 0) {
+            EXPECT_EQ(bm.pixel(40, 25), c.inside) << c.opacity;
+        } else {
+            EXPECT_NE(bm.pixel(40, 25), kWhite);
+            EXPECT_NE(bm.pixel(40, 25), TColor(Tos::FadeColour(0xFFFFFF, kRed, 50)));
+        }
+        EXPECT_EQ(bm.pixel(20, 25), kBlack) << c.opacity << ": the outline";
+        EXPECT_EQ(bm.pixel(10, 25), kWhite) << c.opacity;
+    }
+}
+
+TEST_F(Objects, ARingOfOneScreenPointIsSkippedAndTheNextStartsAtItsOwnPoint) {
+    style({{"fill.opacity", "0"}});
+    Tpoints a = square;
+    a.push_back({70, 50});
+    for (const TPoint& p : Tpoints{{80, 10}, {110, 10}, {110, 50}, {80, 50}, {80, 10}}) a.push_back(p);
+    polygon(a, {5, 1, 5});
+    EXPECT_EQ(bm.pixel(70, 50), kWhite);
+    EXPECT_EQ(row(10, 80, 110), std::string(31, '#'));
+    EXPECT_EQ(column(110, 10, 50), std::string(41, '#'));
+    EXPECT_EQ(bm.pixel(75, 30), kWhite) << "no line from the lone point";
+}
+
+TEST_F(Objects, AnOutsideEdgeIsClippedToTheOutsideAndNeedsARegion) {
+    style({{"fill.opacity", "0"}, {"fill.edge width", "4"}, {"fill.edge out", "yes"},
+           {"fill.edge colour", "0,0,255"}, {"fill.edge opacity", "100"}});
+    polygon(square);
+    EXPECT_NE(bm.pixel(18, 25), kWhite) << "the band outside";
+    EXPECT_EQ(bm.pixel(22, 25), kWhite) << "nothing inside";
+
+    // Collinear points enclose no pixel: with an outside edge nothing is drawn, not even
+    // the outline, which a polygon without edge still gets.
+    const Tpoints flat{{20, 30}, {60, 30}, {40, 30}, {20, 30}};
+    for (const bool edge : {true, false}) {
+        bm.fill(kWhite);
+        sd.clear();
+        style({{"fill.opacity", "0"}, {"fill.edge out", "yes"}, {"fill.edge width", edge ? "4" : "0"}});
+        polygon(flat);
+        EXPECT_EQ(inked() > 0, !edge) << edge;
+    }
+}
+
+TEST_F(Objects, ASelectedPolygonShowsABandJustInsideAndIsUnselectedAfter) {
+    for (const char* opacity : {"100", "40"}) {
+        bm.fill(kWhite);
+        sd.clear();
+        style({{"fill.colour", "255,255,255"}, {"fill.opacity", opacity}});
+        styleman->selected = true;
+        polygon(square);
+        EXPECT_EQ(bm.pixel(22, 25), kYellow) << opacity;
+        EXPECT_NE(bm.pixel(26, 25), kYellow) << opacity << ": about 4 pixels wide";
+        EXPECT_NE(bm.pixel(17, 25), kYellow) << opacity << ": clipped to the inside";
+        EXPECT_EQ(bm.pixel(20, 25), kBlack) << opacity << ": the outline over it";
+        EXPECT_FALSE(styleman->selected) << opacity;
+    }
+}
+
+TEST_F(Objects, VertexEditingShowsADottedBlueLineAndRedSquaresInsteadOfTheStyle) {
+    styleman->selected = styleman->selectedShowVertices = true;
+    polygon(square);  // the default fill: translucent, through the fill drawer
+    EXPECT_EQ(bm.pixel(40, 25), kWhite) << "no fill";
+    int yellow = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) yellow += bm.pixel(x, y) == kYellow;
+    EXPECT_EQ(yellow, 0);
+    const std::string dots = row(10, 24, 31, kBlue);
+    EXPECT_TRUE(dots == "#.#.#.#." || dots == ".#.#.#.#") << dots;
+    for (const TPoint& corner : Tpoints{{20, 10}, {60, 10}, {60, 40}, {20, 40}}) {
+        EXPECT_EQ(row(corner.y - 1, corner.x - 2, corner.x + 2, kRed), ".###.");
+        EXPECT_EQ(row(corner.y + 1, corner.x - 2, corner.x + 2, kRed), ".###.");
+        EXPECT_EQ(row(corner.y + 2, corner.x - 2, corner.x + 2, kRed), ".....");
+    }
+}
+
+TEST_F(Objects, AGhostPolygonIsTintedHalfTowardPaleGreyWithADottedOutline) {
+    style({{"fill.colour", "255,0,0"}, {"fill.opacity", "100"}});
+    styleman->ghost = true;
+    polygon(square);
+    EXPECT_LE(golden::channelGap(bm.pixel(40, 25), 0xF2F2F2), 2) << std::hex << bm.pixel(40, 25);
+    const std::string dots = row(10, 24, 31, styleman->ghostcolour);
+    EXPECT_TRUE(dots == "#.#.#.#." || dots == ".#.#.#.#") << dots;
+}
+
+TEST_F(Objects, TheMaskClipsTheFill) {
+    const plat::Region mask(plat::Rect{0, 0, 40, kHeight});
+    styleman->clipR = &mask;
+    style({{"fill.colour", "255,0,0"}, {"fill.opacity", "40"}});
+    polygon(square);
+    EXPECT_NE(bm.pixel(30, 25), kWhite);
+    EXPECT_EQ(bm.pixel(50, 25), kWhite);
+}
+
+TEST_F(Objects, ASelectedLineHasAYellowBandUnderTheStyledLine) {
+    styleman->selected = true;
+    polyline({{20, 30}, {100, 30}});
+    EXPECT_EQ(column(60, 27, 33, kYellow), "###.###");
+    EXPECT_EQ(bm.pixel(60, 30), kBlack);
+}
+
+TEST_F(Objects, DirectionTicksStandRightOfTheTravelWhereADirectionExists) {
+    struct Case {
+        const char* name;
+        Tpoints a;
+        bool closed;
+        std::vector<TPoint> ticked;    // a pixel of a tick, near its vertex
+        std::vector<TPoint> unticked;  // no tick here
+    } cases[] = {
+        {"open, left to right", {{20, 30}, {60, 30}}, false, {{20, 34}, {60, 34}}, {{20, 26}, {60, 26}}},
+        {"straight back", {{20, 30}, {60, 30}, {20, 30}}, false, {{20, 34}, {20, 26}}, {{60, 34}, {60, 26}}},
+        {"repeated point", {{20, 30}, {40, 30}, {40, 30}, {60, 30}}, false, {{20, 34}, {60, 34}}, {{40, 34}, {40, 26}}},
+        {"corner", {{20, 30}, {40, 30}, {40, 50}}, false, {{38, 32}}, {{40, 26}}},
+        // The first vertex of a ring has none; the last, at the same place, the bisector's.
+        {"closed ring", square, true, {{22, 12}}, {{20, 13}, {20, 15}}},
+    };
+    for (const Case& c : cases) {
+        bm.fill(kWhite);
+        styleman->showvertices = 3;
+        polyline(c.a, c.closed);
+        for (const TPoint& p : c.ticked) EXPECT_EQ(bm.pixel(p.x, p.y), kBlue) << c.name << " " << p.x << "," << p.y;
+        for (const TPoint& p : c.unticked)
+            EXPECT_NE(bm.pixel(p.x, p.y), kBlue) << c.name << " " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(Objects, PointAnswersWhetherTheSymbolIsMeasurableAndDrawsTheSilverDisc) {
+    struct Case {
+        const char* name;
+        bool part;
+        int elements, uid;
+        bool answer;
+    } cases[] = {
+        {"no style", false, 0, 0, true},
+        {"a part without symbol", true, 0, 0, false},
+        {"a symbol of one element", true, 1, 0, true},
+        {"a font symbol", true, 0, Tsymbol::kFontSymbol, true},
+        {"a bitmap symbol", true, 0, Tsymbol::kBitmapSymbol, true},
+    };
+    for (const Case& c : cases) {
+        bm.fill(kWhite);
+        sd.clear();
+        styleman->setStyleDef(c.name == std::string("no style") ? nullptr : &sd);
+        if (c.part) {
+            sd.Symbol = std::make_unique<TSymbolData>();
+            sd.Symbol->create(&sd);
+            sd.Symbol->size = 12;
+            for (int k = 0; k < c.elements; ++k) sd.Symbol->symb.add();
+            sd.Symbol->symb.uid = c.uid;
+        }
+        bool answer = false;
+        onCanvas([&] { answer = styleman->Point(*view, 50, 30); });
+        EXPECT_EQ(answer, c.answer) << c.name;
+        EXPECT_EQ(bm.pixel(50, 30), kSilver) << c.name;
+        const int top = styleman->symbol().extent.top;
+        int rim = 255;
+        for (int y = top - 1; y <= top + 1; ++y) rim = std::min(rim, bm.pixel(50, y) & 0xFF);
+        EXPECT_LT(rim, 0x80) << c.name << ": a dark rim";
+    }
+}
+
+TEST_F(Objects, ASelectedPointIsRingedInYellow) {
+    styleman->selected = true;
+    onCanvas([&] { styleman->Point(*view, 50, 30); });
+    EXPECT_EQ(bm.pixel(50, 20), kYellow);
+    EXPECT_EQ(bm.pixel(50, 30), kSilver);
+}
+
+TEST_F(Objects, OneDrawShowsOneFailureBoxAndLogsEvery) {
+    TreportRecorder recorder;
+    styleman->beginDraw();
+    styleman->drawFailed("TstyleMan poly c", "first");
+    styleman->drawFailed("TstyleMan poly d", "second");
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::error, "TstyleMan poly c"}));
+    styleman->beginDraw();
+    styleman->drawFailed("Tstyleman.Point: b");
+    EXPECT_EQ(recorder.reports.size(), 2u);
+}
+
+}  // namespace
