@@ -280,4 +280,73 @@ TEST_F(Objects, OneDrawShowsOneFailureBoxAndLogsEvery) {
     EXPECT_EQ(recorder.reports.size(), 2u);
 }
 
+// A small map drawn as a layer draw loop draws it: per object its style selected, its world
+// points converted by a view at 1:10000 and 4 pixels a millimetre, then the operation of its
+// type.
+class StyledMap : public Objects {
+protected:
+    void SetUp() override {
+        Objects::SetUp();
+        bm.setSize(200, 140);
+        bm.fill(kWhite);
+        view->setppmm(4.0);
+        view->setscale(10000);  // 2.5 metres a pixel
+        view->box = {0, 0, 200, 140};
+        view->centrex = 250;
+        view->centrey = 175;
+    }
+    Tstyledef& newStyle(std::initializer_list<std::pair<const char*, const char*>> lines) {
+        styles.push_back(std::make_unique<Tstyledef>());
+        for (const auto& [key, value] : lines) styles.back()->setProperty(key, value);
+        return *styles.back();
+    }
+    void polygon(Tstyledef& style, const TpolyXyValues& rings) {
+        Tpoints a;
+        TiList polys;
+        view->screenXY(rings, a, polys);
+        styleman->setStyleDef(&style);
+        styleman->Polygon(*view, a, polys);
+    }
+    void line(Tstyledef& style, const Txyvalues& chain) {
+        Tpoints a;
+        view->screenXY(chain, a);
+        styleman->setStyleDef(&style);
+        styleman->Polyline(*view, a);
+    }
+    void point(Tstyledef* style, double x, double y) {
+        std::int32_t xi = 0, yi = 0;
+        view->screenXY(x, y, xi, yi);
+        styleman->setStyleDef(style);
+        styleman->Point(*view, xi, yi);
+    }
+    std::vector<std::unique_ptr<Tstyledef>> styles;
+};
+
+TEST_F(StyledMap, PolygonsLinesAndPointsThroughAViewMatchTheGoldenImage) {
+    Tstyledef& park = newStyle({{"fill.type", "solid"}, {"fill.colour", "120,200,120"}, {"fill.opacity", "100"},
+                                {"line.colour", "0,100,0"}, {"line.width", "0.5"}});
+    Tstyledef& lake = newStyle({{"fill.type", "horizontal hatch"}, {"fill.colour", "160,200,255"},
+                                {"fill.opacity", "40"}, {"fill.hatch.colour", "0,0,255"}, {"fill.hatch.width", "0.25"},
+                                {"fill.hatch.spacing", "1.5"}, {"line.colour", "0,0,255"}});
+    Tstyledef& field = newStyle({{"fill.opacity", "0"}, {"fill.edge width", "1.5"}, {"fill.edge out", "yes"},
+                                 {"fill.edge colour", "255,160,0"}, {"fill.edge opacity", "100"}});
+    Tstyledef& road = newStyle({{"line.type", "dashed"}, {"line.colour", "200,0,0"}, {"line.width", "0.75"}});
+    Tstyledef& river = newStyle({{"line.colour", "0,90,255"}, {"line.width", "1"}});
+    onCanvas([&] {
+        styleman->beginDraw();
+        // A park with a pond cut out of it, a hatched lake and a field edged outside.
+        polygon(park, {{{30, 300}, {220, 320}, {240, 180}, {50, 160}, {30, 300}},
+                       {{100, 270}, {160, 270}, {160, 220}, {100, 220}, {100, 270}}});
+        polygon(lake, {{{300, 320}, {460, 300}, {440, 220}, {320, 200}, {300, 320}}});
+        polygon(field, {{{280, 150}, {450, 140}, {460, 40}, {290, 50}, {280, 150}}});
+        line(road, {{10, 120}, {200, 130}, {260, 60}, {490, 20}});
+        line(river, {{20, 20}, {120, 60}, {180, 40}, {250, 170}, {280, 340}});
+        styleman->selected = true;
+        point(nullptr, 120, 100);
+        styleman->selected = false;
+        for (const xyrec& p : Txyvalues{{60, 60}, {380, 100}, {400, 260}}) point(nullptr, p.x, p.y);
+    });
+    expectGolden("map_objects");
+}
+
 }  // namespace
