@@ -124,6 +124,7 @@ private:
     bool fillDrawn(Tstyledef& sd, const TFillData& part) {
         TfillDraw& fill = sm_.fill();
         fill.load(&sd);
+        fill.view = &view_;
         if (fill.edgewidth > 0 && fill.edgeOut) {
             if (!clipOutside()) return false;
             fill.DrawPerimeter(canvas_, a_, polys_, view_.xyBox);
@@ -132,7 +133,6 @@ private:
         const char* stage = "poly a";
         try {
             if (clipInside() && !sm_.selectedShowVertices) {
-                fill.view = &view_;
                 if (fill.edgewidth > 0 && !fill.edgeOut) {
                     stage = "poly b";
                     fill.pa = &a_;
@@ -332,11 +332,10 @@ bool TstyleMan::Point(Tview& view, int x, int y) {
     char step = 'a';
     try {
         TsymbolDraw& drawer = symbol();
-        if (fstyleDef) {
-            drawer.load(fstyleDef->Symbol.get());
-            step = 'b';
-            result = measurable(fstyleDef->Symbol.get());
-        }
+        // Without a current style the default style's symbol, sized for this view.
+        drawer.load(styleDef().Symbol.get());
+        step = 'b';
+        if (fstyleDef) result = measurable(fstyleDef->Symbol.get());
         step = 'c';
         if (!view.canvas) return result;
         if (selected) {
