@@ -19,7 +19,7 @@ namespace {
 
 constexpr TColor kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kSilver = 0xC0C0C0;
 
-// The manager's drawing switches, back to plain drawing after each test.
+// The manager's drawing switches and symbol plotter, back to plain drawing after each test.
 class SwitchesGuard {
 public:
     ~SwitchesGuard() {
@@ -27,6 +27,7 @@ public:
         sm.selected = sm.selectedShowVertices = sm.ghost = false;
         sm.showvertices = 0;
         sm.clipR = nullptr;
+        sm.onSymbolDraw = nullptr;
         sm.setStyleDef(nullptr);
     }
 };
@@ -259,6 +260,30 @@ TEST_F(Objects, PointAnswersWhetherTheSymbolIsMeasurableAndDrawsTheSilverDisc) {
         for (int y = top - 1; y <= top + 1; ++y) rim = std::min(rim, bm.pixel(50, y) & 0xFF);
         EXPECT_LT(rim, 0x80) << c.name << ": a dark rim";
     }
+}
+
+TEST_F(Objects, PointsReachThePlotterSizedForTheView) {
+    view->setppmm(2.0);
+    sd.Symbol = std::make_unique<TSymbolData>();
+    sd.Symbol->create(&sd);
+    sd.Symbol->size = 3;
+    sd.Symbol->colour = kRed;
+    struct Plotted {
+        int x, y;
+        double size;
+        TColor colour;
+    };
+    std::vector<Plotted> plotted;
+    styleman->onSymbolDraw = [&](TsymbolDraw& sender) {
+        plotted.push_back({sender.xi, sender.yi, sender.size, sender.colour});
+    };
+    onCanvas([&] { styleman->Point(*view, 50, 30); });
+    ASSERT_EQ(plotted.size(), 1u);
+    EXPECT_EQ(plotted[0].x, 50);
+    EXPECT_EQ(plotted[0].y, 30);
+    EXPECT_EQ(plotted[0].size, 6.0);
+    EXPECT_EQ(plotted[0].colour, kRed);
+    EXPECT_EQ(inked(), 0) << "no disc beside the plotter";
 }
 
 TEST_F(Objects, ASelectedPointIsRingedInYellow) {
