@@ -271,6 +271,7 @@ Font fontOf(const QFont& qfont, int pixelsPerInch) {
     font.height = -pixels;
     font.weight = qfont.weight();
     font.italic = qfont.italic();
+    font.underline = qfont.underline();
     return font;
 }
 

@@ -17,6 +17,7 @@ QFont toQFont(const Font& font) {
     QFont qfont(QString::fromStdString(font.name));
     qfont.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
     qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
     // GDI draws and measures text without kerning; those who want it ask for the pairs.
     qfont.setKerning(false);
     if (!font.antialiased) qfont.setStyleStrategy(QFont::NoAntialias);

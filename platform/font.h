@@ -12,6 +12,7 @@ struct Font {
     int height = 0;
     int weight = 400;  // 100 to 900; 700 and more is bold
     bool italic = false;
+    bool underline = false;
     int escapement = 0;  // tenths of a degree, anticlockwise on screen
     bool antialiased = true;
     bool operator==(const Font&) const = default;

@@ -208,6 +208,8 @@ public:
     double defSymbolSize = 4.0;
     int defSymbolCode = 1;
     double defPointLabelOffset = 8.0;
+    // The lines of a centred block of text are centred each on its own, not left-aligned.
+    bool multiLineCentred = false;
 
     // Progress as a fraction 0..1, through the object's percent; onPercent fires once more.
     void setProgress(double value);

@@ -1,0 +1,429 @@
+#include "style/i_textdraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/i_Font.h"
+#include "foundation/i_base_blend.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
+#include "foundation/i_base_trig.h"
+#include "foundation/i_base_unicode.h"
+#include "foundation/i_base_view.h"
+#include "geometry/i_Geom.h"
+#include "geometry/i_Geom_sinuous.h"
+#include "platform/canvas.h"
+#include "style/i_style.h"
+#include "style/i_style_parts.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0;
+
+bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+std::vector<std::string> charactersOf(const std::string& s) {
+    std::vector<std::string> characters;
+    for (char32_t c : utf8ToCodePoints(s)) characters.push_back(codePointsToUtf8(std::u32string(1, c)));
+    return characters;
+}
+
+// The drop of the block's last baseline below the anchor for a vertical justification.
+int lastBaselineDrop(int vjustify, int blockHeight) {
+    if (vjustify >= 100 && vjustify < 500) return roundEven((vjustify - 100) / 100.0 * blockHeight);
+    if (vjustify >= 500 && vjustify < 900) return roundEven(((vjustify - 500) / 100.0 + 1) * blockHeight);
+    return blockHeight / 2;
+}
+
+// Records the outline of the text drawn by draw, with the canvas's font and alignment.
+template <class F>
+void recordOutline(plat::Canvas& canvas, F draw) {
+    canvas.beginPath();
+    draw();
+    canvas.endPath();
+}
+
+// Strokes the recorded outline with a pen of the colour and width.
+void strokeOutline(plat::Canvas& canvas, TColor colour, int width) {
+    plat::Pen pen = canvas.pen();
+    canvas.setPen(plat::roundPen(colour, width));
+    canvas.strokePath();
+    canvas.setPen(pen);
+}
+
+}  // namespace
+
+// One line of straight text: the text, its reference point (left end of the baseline) and
+// the extent of its ink in device pixels.
+struct TtextDraw::Line {
+    std::string s;
+    int x = 0, y = 0;
+    plat::Rect device;
+};
+
+TtextDraw::TtextDraw() { font = os ? os->defFontName() : "Arial"; }
+
+TtextDraw::SoftHalo TtextDraw::softHalo(int points) {
+    SoftHalo halo;
+    halo.size = roundEven(std::abs(points) * 0.8);
+    halo.count = std::clamp(halo.size / 3, 3, 10);
+    halo.percent = roundEven(10 - (halo.count - 3) * 6 / 7.0);
+    for (int j = 1; j <= halo.count; ++j)
+        halo.widths.push_back(roundEven(double(halo.count + 1 - j) * halo.size / halo.count));
+    return halo;
+}
+
+int TtextDraw::hardHaloWidth(int points) {
+    int b = std::max(4, roundEven(std::abs(points) * 0.25));
+    if (b % 2) ++b;
+    return b;
+}
+
+void TtextDraw::clear() {
+    font = styleman->defFontName;
+    bold = italic = outline = underline = false;
+    colour = 0;
+    opacity = 100;
+    outlinecolour = 0;
+    outlinewidth = 3.0;
+    height = styleman->defFontSize;
+    percentsize = 100;
+}
+
+void TtextDraw::load(const TFontData* fd) {
+    const TFontData& part = fd ? *fd : styleman->defFont();
+    font = part.font;
+    bold = part.bold;
+    italic = part.italic;
+    outline = part.outline;
+    underline = part.underline;
+    colour = Tos::FadeColour(kWhite, part.colour, part.tint);
+    opacity = part.opacity;
+    outlinecolour = Tos::FadeColour(kWhite, part.outlinecolour, part.outlinetint);
+    outlinewidth = part.outlinewidth;
+    height = part.percentSize * part.height / 100;
+    percentsize = part.percentSize;
+    effect = part.effect;
+}
+
+bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
+                     const plat::Rect* pbox) {
+    return Draw(&canvas, Tpoints{{x, y}}, TextHeight, kCentre, 0, 0, value, nullptr, pbox, 0, {}, false);
+}
+
+bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify,
+                     double rotation, const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
+                     const Txyvalues& original, bool justExtent) {
+    if (!canvas || a.empty()) return false;
+    plat::Canvas& c = *canvas;
+    const plat::Font oldFont = c.font();
+    const int oldExtra = c.characterExtra();
+    // Selection and a one-off outline last for this draw only.
+    const TColor ownColour = colour, ownOutlineColour = outlinecolour;
+    const bool ownOutline = outline;
+    if (selected) {
+        outlinecolour = 0;
+        outlinePixelwidth = 1;
+        colour = kYellow;
+    }
+    const int h = roundEven(percentsize * TextHeight / 100.0);
+    if (hjustify == kStretched && a.size() >= 2 && view && utf8ToCodePoints(value).size() >= 2 &&
+        pathLength(original) > 0) {
+        drawCurved(c, h, TextHeight, vjustify, value, *view, maxgap, original, justExtent);
+    } else {
+        // A stretched text of one character, or along a path of no length, stands straight
+        // from the path's start.
+        if (hjustify == kStretched) hjustify = kLeft;
+        drawStraight(c, a, h, hjustify, vjustify, rotation, value, pbox, maxgap, justExtent);
+    }
+    c.setFont(oldFont);
+    c.setCharacterExtra(oldExtra);
+    colour = ownColour;
+    outlinecolour = ownOutlineColour;
+    outline = ownOutline;
+    outlinePixelwidth = 0;
+    return h >= 4;
+}
+
+double TtextDraw::pathLength(const Txyvalues& original) const {
+    if (original.size() < 2) return 0;
+    sharedToolbox().curve->setXY(original);
+    return sharedToolbox().curve->totalLength();
+}
+
+void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
+    plat::Font f = fontman->anglefont(-fontHeight, roundEven(rotation * 1800 / std::numbers::pi), bold, italic, font);
+    f.underline = underline;
+    canvas.setFont(f);
+    canvas.setFontColour(colour);
+}
+
+void TtextDraw::drawStraight(plat::Canvas& c, const Tpoints& a, int h, int hjustify, int vjustify, double rotation,
+                             const std::string& value, const plat::Rect* pbox, double maxgap, bool justExtent) {
+    // Two points turn the text along them; coinciding ones have no direction.
+    if (a.size() >= 2 && a[1] != a[0]) rotation = trig->arcTan(a[1].y - a[0].y, a[1].x - a[0].x);
+    if (!isTextObject) opacity = 100;
+    setFont(c, -100, 0);
+    if (outline || outlinePixelwidth > 0) {
+        outline = true;
+        outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
+    }
+    if (h <= 3) {
+        drawMiniLine(c, a, h, hjustify, rotation, value, justExtent);
+        return;
+    }
+    const int F = fontman->fontHeight(c, h);
+    setFont(c, F, 0);
+    c.setOpaqueText(false);
+    if (hjustify >= kCentre && hjustify <= kRight && maxgap != 0 && utf8ToCodePoints(value).size() > 1)
+        c.setCharacterExtra(roundEven(h / 100.0 * maxgap));
+
+    std::vector<std::string> lines;
+    if (list && !list->empty())
+        for (int i = 0; i < list->count(); ++i) lines.push_back((*list)[i]);
+    else
+        lines.push_back(value);
+    const int n = static_cast<int>(lines.size());
+    const int block = n * h + roundEven((n - 1) * h * 0.4);
+    const int drop = lastBaselineDrop(vjustify, block);
+    const int shared = n > 1 ? blockShift(c, lines, hjustify) : 0;
+    const double S = std::sin(rotation), C = std::cos(rotation);
+
+    fextent = {};
+    c.setTextAlign(plat::taBaseline | plat::taLeft);
+    for (int i = 0; i < n; ++i) {
+        const std::string& s = lines[i];
+        const double B = drop - (n - 1 - i) * h * 1.4;
+        const int width = c.textWidth(s);
+        int X = 0;
+        if (shared != 0)
+            X = multiLineJustify == 2 ? width + shared : shared;
+        else if (hjustify == kCentre)
+            X = width / 2;
+        else if (hjustify == kRight)
+            X = width;
+        Line line{s, a[0].x - roundEven(X * C + B * S), a[0].y + roundEven(B * C - X * S), {}};
+        if (rotation != 0) setFont(c, F, rotation);
+        drawLine(c, line, pbox, justExtent);
+        if (rotation != 0) setFont(c, F, 0);
+    }
+    c.setPen(plat::solidPen(0));
+}
+
+int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines, int hjustify) const {
+    int most = 0;
+    for (const std::string& s : lines) {
+        if (s.empty()) continue;
+        const int width = c.textWidth(s);
+        int v = 0;
+        if (multiLineJustify == 1)
+            v = width / 2;
+        else if (multiLineJustify == 2)
+            v = -width / 2;
+        else if (multiLineJustify <= 0 && hjustify == kCentre)
+            v = styleman->multiLineCentred ? 0 : width / 2;
+        else if (multiLineJustify <= 0 && hjustify == kRight)
+            v = width;
+        if (std::abs(v) > std::abs(most)) most = v;
+    }
+    return most;
+}
+
+void TtextDraw::drawLine(plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent) {
+    fontman->TextExtent(c, line.x, line.y, line.s, line.device);
+    const plat::Rect box{line.device.left - tranman->lastx, line.device.top - tranman->lasty,
+                         line.device.right - tranman->lastx, line.device.bottom - tranman->lasty};
+    fextent = unite(fextent, box);
+    if (justExtent) return;
+    const bool special = (opacity > 0 && opacity < 100) || effect != 0;
+    plat::Rect area = line.device;
+    if (special) {
+        if (pbox) area = intersect(area, *pbox);
+        if (isEmpty(area)) return;
+        if (effect != 0) area = grown(area, std::abs(c.fontSize()) / 2);
+        saveBackground(c, area);
+        if (effect != 0) drawHalo(c, area, [&] { c.textOut(line.x, line.y, line.s); });
+    }
+    if (highlit) {
+        recordOutline(c, [&] { c.textOut(line.x, line.y, line.s); });
+        strokeOutline(c, kYellow, 5);
+    }
+    c.textOut(line.x, line.y, line.s);
+    if (special && opacity < 100 && effect != 0) blendGlyphs(c, area, line);
+    if (outline) {
+        recordOutline(c, [&] { c.textOut(line.x, line.y, line.s); });
+        strokeOutline(c, outlinecolour, outlinePen);
+    }
+}
+
+void TtextDraw::drawHalo(plat::Canvas& c, const plat::Rect& area, const std::function<void()>& drawText) {
+    const int points = std::abs(c.fontSize());
+    const int code = effect;
+    const TColor pen = code == 1 || code == 4 ? kWhite : code == 2 || code == 5 ? kSilver : 0;
+    if (code >= 4) {
+        recordOutline(c, drawText);
+        strokeOutline(c, pen, hardHaloWidth(points));
+        return;
+    }
+    const SoftHalo halo = softHalo(points);
+    for (int width : halo.widths) {
+        recordOutline(c, drawText);
+        strokeOutline(c, pen, width);
+        restoreBackground(c, area, halo.percent);
+    }
+    restoreBackground(c, area, code == 1 ? 15 : code == 2 ? 50 : 75);
+}
+
+void TtextDraw::blendGlyphs(plat::Canvas& c, const plat::Rect& area, const Line& line) {
+    plat::Bitmap mask(area.width(), area.height());
+    mask.setPixelFormat(plat::PixelFormat::pf1bit);
+    mask.fill(kWhite);
+    {
+        plat::Canvas mc(mask);
+        plat::Transform t = c.worldTransform();
+        t.dx -= area.left;
+        t.dy -= area.top;
+        mc.setWorldTransform(t);
+        mc.setFont(c.font());
+        mc.setFontColour(0);
+        mc.setTextAlign(c.textAlign());
+        mc.setOpaqueText(false);
+        mc.setCharacterExtra(c.characterExtra());
+        mc.textOut(line.x, line.y, line.s);
+    }
+    const plat::Transform t = c.worldTransform();
+    c.setWorldTransform({});
+    const plat::Canvas saved(temp);
+    os->blend->PercentBlend(c, saved, area, 100 - opacity, 0, 0, &mask, true, false);
+    c.setWorldTransform(t);
+}
+
+void TtextDraw::saveBackground(plat::Canvas& c, const plat::Rect& area) {
+    temp.setPixelFormat(plat::PixelFormat::pf24bit);
+    temp.setSize(area.width(), area.height());
+    c.copyTo(area, temp);
+}
+
+void TtextDraw::restoreBackground(plat::Canvas& c, const plat::Rect& area, int percent) {
+    const plat::Transform t = c.worldTransform();
+    c.setWorldTransform({});
+    const plat::Canvas saved(temp);
+    os->blend->PercentBlend(c, area.left, area.top, area.width(), area.height(), saved, 0, 0, area.width(),
+                            area.height(), percent);
+    c.setWorldTransform(t);
+}
+
+void TtextDraw::drawMiniLine(plat::Canvas& c, const Tpoints& a, int h, int hjustify, double rotation,
+                             const std::string& value, bool justExtent) {
+    int F = fontman->fontHeight(c, h);
+    if (F == 0) F = 1;
+    // The canvas font is at height 100 here: the text's width scales with F from it.
+    double L = std::abs(c.textWidth(value) * F / 100.0);
+    const bool stretched = hjustify == kStretched && a.size() >= 2;
+    int from = 0, to = 0;
+    if (stretched) {
+        L = std::hypot(a[1].x - a[0].x, a[1].y - a[0].y);
+        to = roundEven(L);
+    } else if (hjustify == kCentre) {
+        from = -roundEven(L / 2);
+        to = roundEven(L / 2);
+    } else if (hjustify == kRight) {
+        to = -roundEven(L);
+    } else {
+        to = roundEven(L);
+    }
+    if (!justExtent) {
+        c.setPen(plat::solidPen(colour));
+        tranman->move(c, a[0].x, a[0].y, rotation);
+        c.polyline({{from, 0}, {to, 0}});
+        tranman->clear();
+    }
+    const int half = stretched ? std::max(10, roundEven(L)) : 10;
+    fextent = {a[0].x - half, a[0].y - half, a[0].x + half, a[0].y + half};
+}
+
+// --- text along a path ---
+
+// One character placed on the path: its text, screen point and angle.
+struct TtextDraw::Placed {
+    std::string ch;
+    double x = 0, y = 0, angle = 0;
+};
+
+void TtextDraw::drawCurved(plat::Canvas& c, int h, int TextHeight, int vjustify, const std::string& value,
+                           Tview& view, double maxgap, const Txyvalues& original, bool justExtent) {
+    // fontHeight reads the canvas's face: set it first, then the size.
+    setFont(c, -100, 0);
+    setFont(c, fontman->fontHeight(c, h), 0);
+    Tsinuous& path = *sharedToolbox().curve;
+    path.setXY(original);
+    const double T = path.totalLength();
+    const double m = view.fmp;
+    const std::vector<std::string> chars = charactersOf(value);
+    const int n = static_cast<int>(chars.size());
+    const double W = c.textWidth(value);
+    double G = (T - W * m) / (n - 1);
+    if (maxgap > 0 && h > 0 && G / (h * m) * 100 > maxgap) G = maxgap / 100 * h * m;
+
+    std::vector<Placed> placed;
+    std::string before;
+    for (int i = 0; i < n; ++i) {
+        const double Wi = i == 0 ? 0 : c.textWidth(before) * m + i * G;
+        const double ci = c.textWidth(chars[i]) * m;
+        before += chars[i];
+        if (chars[i] == " ") continue;
+        const double u = std::min(1.0, (Wi + ci / 2) / T);
+        double wx = 0, wy = 0;
+        path.getXY(wx, wy, u);
+        Placed p{chars[i], 0, 0, path.getDirection(u) + view.rotation * std::numbers::pi / 180};
+        view.screenXYd(wx, wy, p.x, p.y);
+        placed.push_back(p);
+    }
+
+    const int half = TextHeight / 2;
+    const int k = vjustify == 100 ? -half : vjustify == 500 ? half : 0;
+    const auto boxOf = [half](const Placed& p) {
+        const int x = roundEven(p.x), y = roundEven(p.y);
+        return plat::Rect{x - half, y - half, x + half, y + half};
+    };
+    fextent = {};
+    for (const Placed& p : placed) fextent = unite(fextent, boxOf(p));
+    if (justExtent) return;
+
+    c.setTextAlign(plat::taBaseline | plat::taCenter);
+    c.setOpaqueText(false);
+    const auto drawChar = [&](const Placed& p, const std::function<void(const std::function<void()>&)>& work) {
+        trans.move(c, p.x, p.y, p.angle);
+        work([&] { fontman->VCentredText(c, 0, k, p.ch); });
+        trans.clear();
+    };
+    if (effect > 0)
+        for (const Placed& p : placed) {
+            const plat::Rect area = boxOf(p);
+            if (effect <= 3) saveBackground(c, area);
+            drawChar(p, [&](const std::function<void()>& text) { drawHalo(c, area, text); });
+        }
+    for (const Placed& p : placed)
+        drawChar(p, [&](const std::function<void()>& text) {
+            text();
+            if (outlinePixelwidth > 0) {
+                recordOutline(c, text);
+                strokeOutline(c, outlinecolour, outlinePixelwidth);
+            }
+        });
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Styled text on a canvas (TtextDraw): the text of a text object, a caption or a label in
+// the font, colours, outline and halo of a font part. Straight text stands at an anchor,
+// turned and justified both ways, one line or a block of lines; "stretched" text runs
+// character by character along a path; text under 4 pixels high shows as a short line.
+// Measuring (justExtent) only works out the extent and leaves the pixels as they are.
+//
+// Horizontal justification: 0 centre, 1 left, 2 right, 1000 stretched along the path.
+// Vertical: 0 centre, 100 bottom (the last baseline on the anchor), 500 top (the block hangs
+// below it), with 101..499 and 501..899 as finer steps of a hundredth of the block height.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_trans.h"
+#include "foundation/i_base_types.h"
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+class TFontData;
+class Tview;
+namespace plat {
+class Canvas;
+}
+
+class TtextDraw : public TObject {
+public:
+    static constexpr int kCentre = 0, kLeft = 1, kRight = 2, kStretched = 1000;
+    static constexpr TColor kYellow = 0x00FFFF;
+
+    TtextDraw();
+
+    // The manager's default font and size, black, opaque, plain, outline width 3 %.
+    void clear();
+    // The part, or the manager's default font part for none. Justifications stay the caller's.
+    void load(const TFontData* fd);
+
+    // Draws or measures value with a[0] as the anchor; a second point turns straight text
+    // toward it and, stretched, original (world units, through view) is the path. TextHeight
+    // is in pixels before percentsize, rotation in radians clockwise, maxgap a letter spacing
+    // in percent of the height; pbox limits the area saved under halos. True when the scaled
+    // height is 4 pixels or more.
+    bool Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify, double rotation,
+              const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
+              const Txyvalues& original, bool justExtent);
+    // Centred both ways on (x, y), upright.
+    bool Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
+              const plat::Rect* pbox = nullptr);
+
+    // The soft halo of text of a font size in points: its stroke size, the number of strokes,
+    // the percent of background laid back after each, and the stroke widths, widest first.
+    struct SoftHalo {
+        int size = 0, count = 0, percent = 0;
+        std::vector<int> widths;
+    };
+    static SoftHalo softHalo(int points);
+    // The stroke width of a hard halo: a quarter of the points, at least 4, even.
+    static int hardHaloWidth(int points);
+
+    // The box of the latest text drawn or measured, screen pixels.
+    const plat::Rect& extent() const { return fextent; }
+
+    bool isTextObject = false;  // else every Draw is opaque
+    std::string font;
+    bool bold = false, italic = false, outline = false, underline = false;
+    bool selected = false;  // yellow with a black outline, for one Draw
+    bool highlit = false;   // a yellow stroke 5 pixels wide under every line
+    TColor colour = 0;
+    int opacity = 100;
+    TColor outlinecolour = 0;
+    double outlinewidth = 3.0;  // percent of the text height
+    int outlinePixelwidth = 0;  // one-off outline in pixels for the next Draw
+    int effect = 0;             // 0 none, 1..3 soft halos white, silver, black; 4..6 hard halos
+    int percentsize = 100;
+    int multiLineJustify = 0;   // 0 follows hjustify; 1 centred lines, 2 right edges aligned
+    double height = 3.0;        // millimetres, the part's height scaled by its percent size
+    const TStringList* list = nullptr;  // the lines of a block, the caller's; none for one line
+
+private:
+    struct Line;
+    struct Placed;
+
+    void drawStraight(plat::Canvas& canvas, const Tpoints& a, int h, int hjustify, int vjustify, double rotation,
+                      const std::string& value, const plat::Rect* pbox, double maxgap, bool justExtent);
+    void drawCurved(plat::Canvas& canvas, int h, int TextHeight, int vjustify, const std::string& value,
+                    Tview& view, double maxgap, const Txyvalues& original, bool justExtent);
+    void drawMiniLine(plat::Canvas& canvas, const Tpoints& a, int h, int hjustify, double rotation,
+                      const std::string& value, bool justExtent);
+    // How far every line of a block moves left (0: each line by the justification).
+    int blockShift(plat::Canvas& canvas, const std::vector<std::string>& lines, int hjustify) const;
+    void drawLine(plat::Canvas& canvas, Line& line, const plat::Rect* pbox, bool justExtent);
+    // The halo of the effect around what drawText draws, inside area (device pixels), whose
+    // background is saved in temp.
+    void drawHalo(plat::Canvas& canvas, const plat::Rect& area, const std::function<void()>& drawText);
+    // Inside the glyphs of the line, the saved background shows through by 100 - opacity.
+    void blendGlyphs(plat::Canvas& canvas, const plat::Rect& area, const Line& line);
+    // The length of the path, which becomes lineman's curve; 0 for fewer than 2 points.
+    double pathLength(const Txyvalues& original) const;
+    void setFont(plat::Canvas& canvas, int fontHeight, double rotation) const;
+    void saveBackground(plat::Canvas& canvas, const plat::Rect& area);
+    void restoreBackground(plat::Canvas& canvas, const plat::Rect& area, int percent);
+
+    plat::Rect fextent;
+    plat::Bitmap temp;  // the background saved under a halo or translucent text
+    Ttrans trans;
+    int outlinePen = 1;  // pixels, worked out for the current Draw
+};
