@@ -60,6 +60,7 @@ class TstyleSetMan;
 class Tsymbol;
 class TsymbolDraw;
 class TsymbolMan;
+class TtextDraw;
 
 class TstyleMan : public TqvObject {
 public:
@@ -125,6 +126,14 @@ public:
     // holds no measurable symbol (no elements, and not a font, bitmap or split-circle one);
     // true with no current style.
     bool Point(Tview& view, int x, int y);
+    // A text object in the style's text part, anchored at a[0]; a second point turns straight
+    // text toward it, and stretched text (hJustify 1000) follows original, world points
+    // through the view. TextHeight in pixels, rotation in radians clockwise, maxgap a letter
+    // spacing in percent of the height. The object's selection shows for this draw only.
+    void TextObject(Tview& view, const Tpoints& a, int TextHeight, int hJustify, int Vjustify, double rotation,
+                    const std::string& value, double maxgap, const Txyvalues& original);
+    // One line centred on the pixel, upright.
+    void TextObject(Tview& view, int x, int y, int TextHeight, const std::string& value);
 
     bool selected = false;              // highlight the object; Polygon clears it
     bool selectedShowVertices = false;  // selected while editing vertices: draw them instead
@@ -135,6 +144,7 @@ public:
     TfillDraw& fill();
     TlineDraw& line();
     TsymbolDraw& symbol();
+    TtextDraw& text();  // the drawer of text objects: its opacity holds
     TrgnMake& rm();
     Tblend& blend();
 

@@ -1,6 +1,6 @@
 // Objects drawn by the current style through a view: polygons (fill, selection, ghost form
 // and ring outlines), lines (with the selection band, the vertex display of editing and
-// direction ticks) and points.
+// direction ticks), points and text objects.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -25,6 +25,7 @@
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
 #include "style/i_symboldraw.h"
+#include "style/i_textdraw.h"
 
 namespace {
 
@@ -349,4 +350,26 @@ bool TstyleMan::Point(Tview& view, int x, int y) {
         drawFailed(std::string("Tstyleman.Point: ") + step, e.what());
     }
     return result;
+}
+
+void TstyleMan::TextObject(Tview& view, const Tpoints& a, int TextHeight, int hJustify, int Vjustify,
+                           double rotation, const std::string& value, double maxgap, const Txyvalues& original) {
+    ppmm = view.fppmm;
+    TtextDraw& drawer = text();
+    drawer.load(styleDef().Text.get());
+    if (ghost) drawer.colour = ghostcolour;
+    drawer.selected = selected;
+    drawer.list = nullptr;
+    drawer.Draw(view.canvas, a, TextHeight, hJustify, Vjustify, rotation, value, &view, &view.box, maxgap, original,
+                false);
+    drawer.selected = false;
+}
+
+void TstyleMan::TextObject(Tview& view, int x, int y, int TextHeight, const std::string& value) {
+    ppmm = view.fppmm;
+    viewBox = view.box;
+    TtextDraw& drawer = text();
+    if (Tstyledef& sd = styleDef(); sd.Text) drawer.load(sd.Text.get());
+    if (ghost) drawer.colour = ghostcolour;
+    drawer.Draw(view.canvas, {{x, y}}, TextHeight, 0, 0, 0, value, &view, &view.box, 0, {}, false);
 }

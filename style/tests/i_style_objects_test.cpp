@@ -13,6 +13,7 @@
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
 #include "style/i_symboldraw.h"
+#include "style/i_textdraw.h"
 #include "style/tests/drawing_fixture.h"
 
 namespace {
@@ -65,6 +66,12 @@ protected:
     }
     void polyline(const Tpoints& a, bool closed = false) {
         onCanvas([&] { styleman->Polyline(*view, a, closed); });
+    }
+    int count(TColor colour) const {
+        int n = 0;
+        for (int y = 0; y < bm.height(); ++y)
+            for (int x = 0; x < bm.width(); ++x) n += bm.pixel(x, y) == colour;
+        return n;
     }
     void style(std::initializer_list<std::pair<const char*, const char*>> lines) {
         for (const auto& [key, value] : lines) sd.setProperty(key, value);
@@ -164,10 +171,7 @@ TEST_F(Objects, VertexEditingShowsADottedBlueLineAndRedSquaresInsteadOfTheStyle)
     styleman->selected = styleman->selectedShowVertices = true;
     polygon(square);  // the default fill: translucent, through the fill drawer
     EXPECT_EQ(bm.pixel(40, 25), kWhite) << "no fill";
-    int yellow = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) yellow += bm.pixel(x, y) == kYellow;
-    EXPECT_EQ(yellow, 0);
+    EXPECT_EQ(count(kYellow), 0);
     const std::string dots = row(10, 24, 31, kBlue);
     EXPECT_TRUE(dots == "#.#.#.#." || dots == ".#.#.#.#") << dots;
     for (const TPoint& corner : Tpoints{{20, 10}, {60, 10}, {60, 40}, {20, 40}}) {
@@ -293,6 +297,52 @@ TEST_F(Objects, ASelectedPointIsRingedInYellow) {
     EXPECT_EQ(bm.pixel(50, 30), kSilver);
 }
 
+TEST_F(Objects, TextObjectsTakeTheStyleGhostAndSelectionForOneDraw) {
+    struct Case {
+        const char* name;
+        bool ghost, selected;
+        TColor ink;
+    } cases[] = {
+        {"plain", false, false, kRed},
+        {"ghost", true, false, styleman->ghostcolour},
+        {"selected", false, true, TtextDraw::kYellow},
+    };
+    sd.Text = std::make_unique<TFontData>();
+    sd.Text->create(&sd);
+    sd.Text->colour = kRed;
+    for (const Case& c : cases) {
+        bm.fill(kWhite);
+        styleman->ghost = c.ghost;
+        styleman->selected = c.selected;
+        onCanvas([&] { styleman->TextObject(*view, {{60, 30}}, 30, 0, 0, 0, "HH", 0, {}); });
+        EXPECT_GT(count(c.ink), 50) << c.name;
+        EXPECT_FALSE(styleman->text().selected) << c.name;
+    }
+}
+
+TEST_F(Objects, TheTextObjectDrawerKeepsItsOpacityUnderAHalo) {
+    sd.Text = std::make_unique<TFontData>();
+    sd.Text->create(&sd);
+    sd.Text->opacity = 60;
+    sd.Text->effect = 4;  // a hard white halo
+    onCanvas([&] { styleman->TextObject(*view, {{20, 50}}, 40, TtextDraw::kLeft, 100, 0, "I", 0, {}); });
+    const plat::Rect& ink = styleman->text().extent();
+    // 40 % of the white beneath shows through the middle of the stem.
+    EXPECT_LE(golden::channelGap(bm.pixel((ink.left + ink.right) / 2, 30), 0x666666), 3)
+        << std::hex << bm.pixel((ink.left + ink.right) / 2, 30);
+}
+
+TEST_F(Objects, AShortTextObjectIsCentredOnItsPixel) {
+    onCanvas([&] { styleman->TextObject(*view, 60, 30, 20, "HH"); });
+    plat::Rect ink{kWidth, kHeight, -1, -1};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (bm.pixel(x, y) != kWhite) ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    ASSERT_GE(ink.right, 0);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30, 3);
+}
+
 TEST_F(Objects, OneDrawShowsOneFailureBoxAndLogsEvery) {
     TreportRecorder recorder;
     styleman->beginDraw();
@@ -344,10 +394,21 @@ protected:
         styleman->setStyleDef(style);
         styleman->Point(*view, xi, yi);
     }
+    // Anchored at the first world point, turned toward the second when there is one.
+    void text(Tstyledef& style, const Txyvalues& at, int height, int hJustify, const std::string& value) {
+        Tpoints a;
+        for (const xyrec& p : at) {
+            std::int32_t xi = 0, yi = 0;
+            view->screenXY(p.x, p.y, xi, yi);
+            a.push_back({xi, yi});
+        }
+        styleman->setStyleDef(&style);
+        styleman->TextObject(*view, a, height, hJustify, 0, 0, value, 0, at);
+    }
     std::vector<std::unique_ptr<Tstyledef>> styles;
 };
 
-TEST_F(StyledMap, PolygonsLinesAndPointsThroughAViewMatchTheGoldenImage) {
+TEST_F(StyledMap, PolygonsLinesPointsAndTextThroughAViewMatchTheGoldenImage) {
     Tstyledef& park = newStyle({{"fill.type", "solid"}, {"fill.colour", "120,200,120"}, {"fill.opacity", "100"},
                                 {"line.colour", "0,100,0"}, {"line.width", "0.5"}});
     Tstyledef& lake = newStyle({{"fill.type", "horizontal hatch"}, {"fill.colour", "160,200,255"},
@@ -357,6 +418,7 @@ TEST_F(StyledMap, PolygonsLinesAndPointsThroughAViewMatchTheGoldenImage) {
                                  {"fill.edge colour", "255,160,0"}, {"fill.edge opacity", "100"}});
     Tstyledef& road = newStyle({{"line.type", "dashed"}, {"line.colour", "200,0,0"}, {"line.width", "0.75"}});
     Tstyledef& river = newStyle({{"line.colour", "0,90,255"}, {"line.width", "1"}});
+    Tstyledef& label = newStyle({{"text.colour", "0,0,128"}, {"text.effect", "halo"}});
     onCanvas([&] {
         styleman->beginDraw();
         // A park with a pond cut out of it, a hatched lake and a field edged outside.
@@ -370,6 +432,9 @@ TEST_F(StyledMap, PolygonsLinesAndPointsThroughAViewMatchTheGoldenImage) {
         point(nullptr, 120, 100);
         styleman->selected = false;
         for (const xyrec& p : Txyvalues{{60, 60}, {380, 100}, {400, 260}}) point(nullptr, p.x, p.y);
+        // A label over the lake and a name turned along the road.
+        text(label, {{370, 290}}, 12, 0, "Lake");
+        text(label, {{262, 78}, {440, 46}}, 10, TtextDraw::kLeft, "Mill Road");
     });
     expectGolden("map_objects");
 }
