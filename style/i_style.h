@@ -44,6 +44,7 @@ class Region;
 }  // namespace plat
 class TarrowData;
 class Tblend;
+class TcaptionDraw;
 class TfillDraw;
 class TlineDraw;
 class TrgnMake;
@@ -163,6 +164,26 @@ public:
     // The caption's interface text (group "styles") left of the edit, and the unit of
     // sizes (UnitStr) right of it.
     void SizeCaption(plat::Canvas& canvas, const plat::Control& edit, const std::string& caption, bool sizeOnGround);
+
+    // --- captions of the current style (drawn in the drawing tier, style_gui) ---
+    // The caption drawer, made on first use.
+    TcaptionDraw& caption();
+    // Draws value, without its "§" marks, as the current style's caption at (x, y) on the
+    // view's canvas: tipx -1000 for no tip, rotation in radians. An empty text draws only
+    // when the caption part has a symbol. Sets LastCaptionBox and LastCaptionAngle.
+    void DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value);
+    void DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, const std::string& value) {
+        DrawCaption(vw, x, y, tipx, tipy, 0, value);
+    }
+    // The box DrawCaption would give, drawing nothing; empty for an empty text.
+    plat::Rect MeasureCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value);
+    // The caption of a line at its label point (x, y), where (dx, dy) is the line's screen
+    // direction: horizontal, centred on the line, or beside it above, below, left or right,
+    // turned with the line and kept upright.
+    void DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, const std::string& value);
+    plat::Rect LastCaptionBox;    // of the last caption drawn
+    double LastCaptionAngle = 0;  // radians
+    double pendingArea = 0;       // square metres shown by a split-circle caption
 
     // --- style lookup: each resolves a style of ssr into sd ---
     // The first style of that type and name; false, sd untouched, when there is none.
@@ -389,6 +410,7 @@ private:
     Tdrawers& drawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
     bool failureShown_ = false;
+    std::shared_ptr<TcaptionDraw> caption_;  // shared: its type is the drawing tier's
 };
 
 // The style manager, made on first use.

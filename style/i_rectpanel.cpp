@@ -1,0 +1,132 @@
+#include "style/i_rectpanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/i_base_blend.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
+#include "platform/canvas.h"
+#include "style/i_style.h"
+#include "style/i_style_parts.h"
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+
+// Four arcs of 10 points round the corners' centres, clockwise from the top edge.
+void roundCorners(const plat::Rect& box, int s, std::vector<plat::Point>& points) {
+    const plat::Point centres[] = {{box.right - s - 1, box.top + s},
+                                   {box.right - s - 1, box.bottom - s - 1},
+                                   {box.left + s, box.bottom - s - 1},
+                                   {box.left + s, box.top + s}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int k = 0; k < 10; ++k) {
+            const double t = (corner * 90 + k * 10) * std::numbers::pi / 180;
+            points.push_back({centres[corner].x + roundEven(s * std::sin(t)),
+                              centres[corner].y - roundEven(s * std::cos(t))});
+        }
+}
+
+plat::Rect boundsOf(const std::vector<plat::Point>& points) {
+    plat::Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const plat::Point& p : points)
+        r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
+    return r;
+}
+
+}  // namespace
+
+TrectPanel::TrectPanel() {
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    clear();
+}
+
+void TrectPanel::clear() {
+    line.clear();
+    hmargin = styleman->PixelWidth(2);
+    vmargin = styleman->PixelWidth(1);
+    tipsize = styleman->PixelWidth(3);
+    backType = kRectangular;
+    colour = kWhite;
+    arrowType = 0;
+    arrowPath = 5;
+    opacity = 60;
+    shadow = 0;
+}
+
+void TrectPanel::load(const TpanelData* panel) {
+    if (!panel) return clear();
+    TstyleMan& sm = *styleman;
+    colour = Tos::FadeColour(kWhite, panel->colour, panel->tint);
+    opacity = panel->opacity;
+    backType = panel->backType;
+    vmargin = sm.PixelWidth(panel->vmargin);
+    hmargin = sm.PixelWidth(panel->hmargin);
+    shadow = sm.PixelWidth(panel->shadow);
+    line.load(panel->linedata.get());
+}
+
+std::vector<plat::Point> TrectPanel::outline(const plat::Rect& box, double rotation) const {
+    std::vector<plat::Point> points;
+    if (backType == kNone || backType == kRectangular) {
+        points = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
+                  {box.left, box.top}};
+    } else if (backType == kRoundCornered) {
+        const int s = std::min(2 * hmargin, (box.bottom - box.top) / 2);
+        points.push_back({box.left + s, box.top});
+        roundCorners(box, s, points);
+    }
+    if (rotation != 0) {
+        const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+        const double S = std::sin(rotation), C = std::cos(rotation);
+        for (plat::Point& p : points) {
+            const double x = p.x - cx, y = p.y - cy;
+            p = {roundEven(cx + x * C - y * S), roundEven(cy + x * S + y * C)};
+        }
+    }
+    return points;
+}
+
+void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* /*tip*/) {
+    const std::vector<plat::Point> points = outline(box, rotation);
+    if (points.empty()) return;
+    plat::Rect extent = boundsOf(points);
+    extent = {extent.left - 4, extent.top - 4, extent.right + 4 + shadow, extent.bottom + 4 + shadow};
+    const bool translucent = opacity > 0 && opacity < 100 && backType != kNone;
+    if (translucent) {
+        bm.setSize(extent.width(), extent.height());
+        canvas.copyTo(extent, bm);
+    }
+    if (backType != kNone && opacity > 0) {
+        if (shadow > 0) drawShadow(canvas, extent, points);
+        canvas.setPen(plat::clearPen());
+        canvas.setBrushStyle(plat::BrushStyle::Solid);
+        canvas.setBrushColour(colour);
+        canvas.polygon(points);
+        canvas.setPen(plat::solidPen(0));
+        if (translucent) os->blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
+    }
+    if (backType == kNone) return;
+    Tpoints border;
+    for (const plat::Point& p : points) border.push_back({p.x, p.y});
+    line.Draw(canvas, border);
+}
+
+void TrectPanel::drawShadow(plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points) {
+    const plat::Rect shifted{extent.left + shadow, extent.top + shadow, extent.right + shadow, extent.bottom + shadow};
+    sbm.setPixelFormat(plat::PixelFormat::pf24bit);
+    sbm.setSize(shifted.width(), shifted.height());
+    canvas.copyTo(shifted, sbm);
+    {
+        plat::Canvas sc(sbm);
+        std::vector<plat::Point> local;
+        for (const plat::Point& p : points) local.push_back({p.x - extent.left, p.y - extent.top});
+        sc.setPen(plat::clearPen());
+        sc.setBrushStyle(plat::BrushStyle::Solid);
+        sc.setBrushColour(0);
+        sc.polygon(local);
+    }
+    os->blend->PercentBlend(canvas, sbm, shifted.left, shifted.top, 40);
+}

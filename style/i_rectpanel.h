@@ -1,0 +1,47 @@
+#pragma once
+// The panel behind a caption (TrectPanel): a plain or round-cornered box in a colour, laid
+// over what lies beneath at its opacity, with a 40 % black drop shadow and a border line.
+// The box turns with the caption about its centre.
+//
+// Panel types: 0 none, 1 rectangular, 2 round-cornered.
+#include <vector>
+
+#include "foundation/i_base_types.h"
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+#include "style/i_style_simpleline.h"
+
+class TpanelData;
+namespace plat {
+class Canvas;
+}
+
+class TrectPanel : public TObject {
+public:
+    static constexpr int kNone = 0, kRectangular = 1, kRoundCornered = 2;
+
+    TrectPanel();
+    // Rectangular, white at 60 %, no shadow, margins of 2 and 1 mm, a black border.
+    void clear();
+    // The part's colour faded by its tint, opacity, type, margins, shadow and border line;
+    // none clears.
+    void load(const TpanelData* panel);
+    // The panel round box turned by rotation (radians, clockwise). A tip is taken and not
+    // drawn: leaders are the caller's.
+    void Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* tip = nullptr);
+    // The outline of the panel round box, closed; none for a type without outline.
+    std::vector<plat::Point> outline(const plat::Rect& box, double rotation) const;
+
+    TColor colour = 0xFFFFFF;
+    int opacity = 60;
+    int arrowType = 0, arrowPath = 5;  // leader settings kept for the caller
+    int backType = kRectangular;
+    int vmargin = 0, hmargin = 0, tipsize = 0, shadow = 0;  // pixels
+
+private:
+    void drawShadow(plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points);
+
+    TSimplelineDraw line;  // the border
+    plat::Bitmap bm;       // the background saved under a translucent panel
+    plat::Bitmap sbm;      // the shadow's work area
+};
