@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_round.h"
 #include "foundation/i_base_view.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/region.h"
@@ -405,19 +406,35 @@ protected:
         styleman->setStyleDef(&style);
         styleman->TextObject(*view, a, height, hJustify, 0, 0, value, 0, at);
     }
+    void caption(Tstyledef& style, double x, double y, const std::string& value) {
+        std::int32_t xi = 0, yi = 0;
+        view->screenXY(x, y, xi, yi);
+        styleman->setStyleDef(&style);
+        styleman->DrawCaption(*view, xi, yi, xi, yi, value);
+    }
+    // At the middle of the segment from p to q.
+    void lineCaption(Tstyledef& style, const xyrec& p, const xyrec& q, const std::string& value) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        view->screenXYd(p.x, p.y, x1, y1);
+        view->screenXYd(q.x, q.y, x2, y2);
+        styleman->setStyleDef(&style);
+        styleman->DrawLineCaption(*view, roundEven((x1 + x2) / 2), roundEven((y1 + y2) / 2), x2 - x1, y2 - y1, value);
+    }
     std::vector<std::unique_ptr<Tstyledef>> styles;
 };
 
-TEST_F(StyledMap, PolygonsLinesPointsAndTextThroughAViewMatchTheGoldenImage) {
+TEST_F(StyledMap, PolygonsLinesPointsTextAndCaptionsThroughAViewMatchTheGoldenImage) {
     Tstyledef& park = newStyle({{"fill.type", "solid"}, {"fill.colour", "120,200,120"}, {"fill.opacity", "100"},
-                                {"line.colour", "0,100,0"}, {"line.width", "0.5"}});
+                                {"line.colour", "0,100,0"}, {"line.width", "0.5"}, {"caption.height", "2"},
+                                {"caption.panel.type", "with shadow"}});
     Tstyledef& lake = newStyle({{"fill.type", "horizontal hatch"}, {"fill.colour", "160,200,255"},
                                 {"fill.opacity", "40"}, {"fill.hatch.colour", "0,0,255"}, {"fill.hatch.width", "0.25"},
                                 {"fill.hatch.spacing", "1.5"}, {"line.colour", "0,0,255"}});
     Tstyledef& field = newStyle({{"fill.opacity", "0"}, {"fill.edge width", "1.5"}, {"fill.edge out", "yes"},
                                  {"fill.edge colour", "255,160,0"}, {"fill.edge opacity", "100"}});
     Tstyledef& road = newStyle({{"line.type", "dashed"}, {"line.colour", "200,0,0"}, {"line.width", "0.75"}});
-    Tstyledef& river = newStyle({{"line.colour", "0,90,255"}, {"line.width", "1"}});
+    Tstyledef& river = newStyle({{"line.colour", "0,90,255"}, {"line.width", "1"}, {"caption.location", "label above"},
+                                 {"caption.height", "2"}, {"caption.colour", "0,90,255"}});
     Tstyledef& label = newStyle({{"text.colour", "0,0,128"}, {"text.effect", "halo"}});
     onCanvas([&] {
         styleman->beginDraw();
@@ -435,6 +452,9 @@ TEST_F(StyledMap, PolygonsLinesPointsAndTextThroughAViewMatchTheGoldenImage) {
         // A label over the lake and a name turned along the road.
         text(label, {{370, 290}}, 12, 0, "Lake");
         text(label, {{262, 78}, {440, 46}}, 10, TtextDraw::kLeft, "Mill Road");
+        // Captions of objects: the park's on a shadowed panel, the river's above its line.
+        caption(park, 135, 245, "Park");
+        lineCaption(river, {120, 60}, {180, 40}, "River");
     });
     expectGolden("map_objects");
 }
