@@ -33,15 +33,22 @@
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_ondemand.h"
+#include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
 
 namespace plat {
 class Canvas;
 class Control;
+class Region;
 }  // namespace plat
 class TarrowData;
+class Tblend;
 class TcaptionDraw;
+class TfillDraw;
+class TlineDraw;
+class TrgnMake;
+class Tview;
 class TQVini;
 class TFillData;
 class TFontData;
@@ -54,7 +61,7 @@ class TstyleSetMan;
 class Tsymbol;
 class TsymbolDraw;
 class TsymbolMan;
-class Tview;
+class TtextDraw;
 
 class TstyleMan : public TqvObject {
 public:
@@ -102,6 +109,50 @@ public:
     // Unset, a symbol draws as a silver disc.
     std::function<void(TsymbolDraw& sender)> onSymbolDraw;
     std::string defaultStylefile;
+
+    // --- objects drawn by the current style (drawing tier, style_gui) ---
+    // Callers select the style, set the switches below and convert the object's points with
+    // the view (which leaves their screen box in its xyBox); drawing goes onto the view's
+    // canvas. a holds the screen points of all rings one after the other, polys the number
+    // of points of each ring. Each operation first takes the view's ppmm.
+    // One polygon (ring 0 the boundary, then holes): filled by the style's fill part, each
+    // ring outlined by its line part. Up to 3 points draw one black pixel.
+    void Polygon(Tview& view, const Tpoints& a, const TiList& polys);
+    // With more than one ring count each ring is an open line of its own.
+    void Polyline(Tview& view, const Tpoints& a, const TiList& polys);
+    void Polyline(Tview& view, const Tpoints& a) { Polyline(view, a, false); }
+    // closed: the last point repeats the first. Fewer than 2 points draw nothing.
+    void Polyline(Tview& view, const Tpoints& a, bool closed);
+    // The style's point symbol centred on the pixel. False when the style's symbol part
+    // holds no measurable symbol (no elements, and not a font, bitmap or split-circle one);
+    // true with no current style.
+    bool Point(Tview& view, int x, int y);
+    // A text object in the style's text part, anchored at a[0]; a second point turns straight
+    // text toward it, and stretched text (hJustify 1000) follows original, world points
+    // through the view. TextHeight in pixels, rotation in radians clockwise, maxgap a letter
+    // spacing in percent of the height. The object's selection shows for this draw only.
+    void TextObject(Tview& view, const Tpoints& a, int TextHeight, int hJustify, int Vjustify, double rotation,
+                    const std::string& value, double maxgap, const Txyvalues& original);
+    // One line centred on the pixel, upright.
+    void TextObject(Tview& view, int x, int y, int TextHeight, const std::string& value);
+
+    bool selected = false;              // highlight the object; Polygon clears it
+    bool selectedShowVertices = false;  // selected while editing vertices: draw them instead
+    int showvertices = 0;               // 3: direction ticks on lines and outlines
+    const plat::Region* clipR = nullptr;  // a mask over every polygon clip, not owned
+
+    // The draw objects and services of the operations above, made on first use.
+    TfillDraw& fill();
+    TlineDraw& line();
+    TsymbolDraw& symbol();
+    TtextDraw& text();  // the drawer of text objects: its opacity holds
+    TrgnMake& rm();
+    Tblend& blend();
+
+    // Failures inside draw loops: each is logged with its detail, and the first one after
+    // beginDraw is also shown as an error box, so that one draw shows one box at most.
+    void beginDraw() { failureShown_ = false; }
+    void drawFailed(const std::string& text, const std::string& detail = "");
 
     // --- canvases (drawn in the drawing tier, style_gui) ---
     // Pen 1 pixel, solid, black; brush solid, white; font "Arial", 9 points, plain.
@@ -354,6 +405,11 @@ private:
     Tstyledef* fstyleDef = nullptr;  // none: the default style
     std::unique_ptr<Tdefaults> defaults_;
     std::unique_ptr<TsymbolMan> symbolMan_;
+    // The draw objects live in the drawing tier, which hands over their deleter.
+    struct Tdrawers;
+    Tdrawers& drawers();
+    std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
+    bool failureShown_ = false;
     std::shared_ptr<TcaptionDraw> caption_;  // shared: its type is the drawing tier's
 };
 

@@ -1,9 +1,11 @@
 #include "style/i_symboldraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
@@ -67,16 +69,54 @@ void TsymbolDraw::Draw(plat::Canvas& target, int x, int y, double sing, double c
     trans.clear();
 }
 
-// A disc looks the same turned, so it is drawn upright at the device place of the extent:
-// the smoothed ellipse reads the pixels under it in device coordinates.
-void TsymbolDraw::silverDisc(plat::Canvas& target) const {
+// A disc looks the same turned, so it is drawn upright at the device place of the extent.
+void TsymbolDraw::silverDisc(plat::Canvas& target) {
     const plat::Transform t = target.worldTransform();
     const double cx = (extent.left + extent.right) / 2.0, cy = (extent.top + extent.bottom) / 2.0;
     const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
     const double dx = cx * t.m11 + cy * t.m21 + t.dx, dy = cx * t.m12 + cy * t.m22 + t.dy;
     const double half = (extent.right - extent.left) / 2.0 * scale;
+    const int x1 = roundEven(dx - half), y1 = roundEven(dy - half);
+    const int width = roundEven(dx + half) - x1, height = roundEven(dy + half) - y1;
+    // The smoothed ellipse covers its box and one pixel more on each far side.
+    const Tdisc& sprite = discSprite(width, height);
+    const plat::Rect box{0, 0, width + 2, height + 2};
     target.setWorldTransform({});
-    target.setBrushColour(kSilver);
-    os->Ellipse(target, roundEven(dx - half), roundEven(dy - half), roundEven(dx + half), roundEven(dy + half));
+    target.alphaBlend({x1, y1, x1 + box.right, y1 + box.bottom}, *sprite.canvas, box, 255, true);
     target.setWorldTransform(t);
+}
+
+const TsymbolDraw::Tdisc& TsymbolDraw::discSprite(int width, int height) {
+    if (disc.sprite && disc.width == width && disc.height == height) return disc;
+    const auto drawn = [&](TColor background) {
+        plat::Bitmap bm(width + 2, height + 2);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(background);
+        plat::Canvas canvas(bm);
+        canvas.setPen(plat::solidPen(0));
+        canvas.setBrushStyle(plat::BrushStyle::Solid);
+        canvas.setBrushColour(kSilver);
+        os->Ellipse(canvas, 0, 0, width, height);
+        return bm;
+    };
+    const plat::Bitmap onWhite = drawn(0xFFFFFF), onBlack = drawn(0);
+    auto sprite = std::make_unique<plat::Bitmap>(width + 2, height + 2);
+    sprite->setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < sprite->height(); ++y) {
+        const std::uint8_t* w = onWhite.scanLine(y);
+        const std::uint8_t* b = onBlack.scanLine(y);
+        std::uint8_t* out = sprite->scanLine(y);
+        for (int x = 0; x < sprite->width(); ++x, w += 4, b += 4, out += 4) {
+            // What the background still shows through is how far white and black differ.
+            const int through = std::max({w[0] - b[0], w[1] - b[1], w[2] - b[2], 0});
+            out[0] = b[0], out[1] = b[1], out[2] = b[2];
+            out[3] = std::uint8_t(255 - through);
+        }
+    }
+    disc.canvas.reset();
+    disc.width = width;
+    disc.height = height;
+    disc.sprite = std::move(sprite);
+    disc.canvas = std::make_unique<plat::Canvas>(*disc.sprite);
+    return disc;
 }

@@ -3,6 +3,7 @@
 // millimetre sizes into pixels, Draw centres the symbol on a pixel, upright or turned along
 // a direction. The symbol itself is plotted by the style manager's onSymbolDraw handler,
 // which the renderer installs; without one a silver disc of the symbol's size stands in.
+#include <memory>
 #include <string>
 
 #include "foundation/i_base_trans.h"
@@ -44,7 +45,16 @@ public:
     plat::Canvas* canvas = nullptr;         // the canvas of the last Draw, not owned
 
 private:
-    void silverDisc(plat::Canvas& target) const;
+    // The smoothed disc of one size, drawn once over white and once over black: the pair
+    // gives every pixel's coverage, so that it blends over any background afterwards.
+    struct Tdisc {
+        int width = -1, height = -1;
+        std::unique_ptr<plat::Bitmap> sprite;  // premultiplied alpha
+        std::unique_ptr<plat::Canvas> canvas;  // on sprite, the source of blends
+    };
+    void silverDisc(plat::Canvas& target);
+    const Tdisc& discSprite(int width, int height);
 
     Ttrans trans;
+    Tdisc disc;
 };
