@@ -324,13 +324,18 @@ bool TodbcConnection::catalogue(const std::string& what, int call, const std::st
     return true;
 }
 
-bool TodbcConnection::tables(std::vector<std::string>& names, bool withSystemTables) {
+bool TodbcConnection::catalogueNames(const std::string& what, int call, const std::string& table, std::size_t column,
+                                     std::vector<std::string>& names) {
     std::vector<std::vector<std::optional<std::string>>> rows;
     names.clear();
-    if (!catalogue("tables", withSystemTables ? systemTablesCall : tablesCall, "", rows)) return false;
+    if (!catalogue(what, call, table, rows)) return false;
     for (const auto& row : rows)
-        if (row.size() > 2 && row[2]) names.push_back(*row[2]);
+        if (row.size() > column && row[column]) names.push_back(*row[column]);
     return true;
+}
+
+bool TodbcConnection::tables(std::vector<std::string>& names, bool withSystemTables) {
+    return catalogueNames("tables", withSystemTables ? systemTablesCall : tablesCall, "", 2, names);
 }
 
 bool TodbcConnection::columns(const std::string& table, std::vector<TodbcColumn>& list) {
@@ -346,21 +351,11 @@ bool TodbcConnection::columns(const std::string& table, std::vector<TodbcColumn>
 }
 
 bool TodbcConnection::primaryKey(const std::string& table, std::vector<std::string>& names) {
-    std::vector<std::vector<std::optional<std::string>>> rows;
-    names.clear();
-    if (!catalogue("primary key of " + table, keysCall, table, rows)) return false;
-    for (const auto& row : rows)
-        if (row.size() > 3 && row[3]) names.push_back(*row[3]);
-    return true;
+    return catalogueNames("primary key of " + table, keysCall, table, 3, names);
 }
 
 bool TodbcConnection::indexedColumns(const std::string& table, std::vector<std::string>& names) {
-    std::vector<std::vector<std::optional<std::string>>> rows;
-    names.clear();
-    if (!catalogue("indexes of " + table, indexesCall, table, rows)) return false;
-    for (const auto& row : rows)
-        if (row.size() > 8 && row[8]) names.push_back(*row[8]);
-    return true;
+    return catalogueNames("indexes of " + table, indexesCall, table, 8, names);
 }
 
 std::string TodbcConnection::typeName(int sqlType) {

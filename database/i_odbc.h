@@ -104,6 +104,9 @@ public:
 private:
     bool fail(const std::string& what, short handleType, void* handle);
     bool catalogue(const std::string& what, int call, const std::string& table, std::vector<std::vector<std::optional<std::string>>>& rows);
+    // One column of every row of a catalogue call, where it holds a value.
+    bool catalogueNames(const std::string& what, int call, const std::string& table, std::size_t column,
+                        std::vector<std::string>& names);
     bool endTransaction(bool commitIt);
 
     std::unique_ptr<TodbcHandles> h;
