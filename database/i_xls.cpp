@@ -120,7 +120,8 @@ bool Txls::saveAsCSV(const std::string& target) {
         std::string line;
         for (int c = c0; c < c0 + cols; ++c) {
             const auto it = sheet->cells.find(TxlsxSheet::key(r, c));
-            line += (c > c0 ? "," : "") + csvField(it == sheet->cells.end() ? std::string() : it->second.value);
+            if (c > c0) line += ',';
+            line += csvField(it == sheet->cells.end() ? std::string() : it->second.value);
         }
         out << line << "\r\n";
     }
