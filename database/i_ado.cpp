@@ -2,6 +2,7 @@
 #include "database/i_ado.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "database/i_mssql.h"
@@ -101,6 +102,7 @@ bool Tado::openSource(const std::string& text) {
     const bool brackets = fileType == 137 || ftype == 137 || readOnly();
     quoteOpen = brackets ? '[' : connect.identifierQuote();
     quoteClose = brackets ? ']' : quoteOpen;
+    backslashEscapes = quoteOpen == '`';
     fconnected = true;
     return true;
 }
@@ -137,12 +139,17 @@ std::string Tado::convertQuotes(const std::string& wherestr, bool everyPair) con
     return converted;
 }
 
-std::string Tado::literal(int fttype, const std::string& value) {
-    const bool number = fttype != 1 && !value.empty() &&
-                        value.find_first_not_of("0123456789.-+eE") == std::string::npos && value.find_first_of("0123456789") != std::string::npos;
-    if (number) return value;
+std::string Tado::literal(int fttype, const std::string& value) const {
+    double number = 0;
+    const char* end = value.data() + value.size();
+    const auto read = std::from_chars(value.data(), end, number);
+    const bool digitsOnly = value.find_first_not_of("0123456789.-eE") == std::string::npos;  // no "inf", no "nan"
+    if (fttype != 1 && digitsOnly && !value.empty() && read.ec == std::errc() && read.ptr == end) return value;
     std::string quoted = "'";
-    for (const char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    for (const char c : value) {
+        if (c == '\'' || (c == '\\' && backslashEscapes)) quoted += c;
+        quoted += c;
+    }
     return quoted + "'";
 }
 

@@ -110,8 +110,9 @@ public:
     // pair unless every pair is asked for.
     std::string convertQuotes(const std::string& wherestr, bool everyPair) const;
     // The value as SQL for a condition on a column of type code fttype: a text in
-    // apostrophes (doubled inside), a number bare when it reads as one.
-    static std::string literal(int fttype, const std::string& value);
+    // apostrophes (doubled inside, and backslashes doubled where the server reads them as
+    // escapes), a number bare when the whole text reads as one.
+    std::string literal(int fttype, const std::string& value) const;
 
 private:
     // A term of the interface-text group "data".
@@ -151,6 +152,7 @@ private:
     int current = -1;
     char quoteOpen = '"';
     char quoteClose = '"';
+    bool backslashEscapes = false;  // MySQL and MariaDB read a backslash in a literal as an escape
 };
 
 // Named connection texts, section "ado" of the settings file; the password part of a text

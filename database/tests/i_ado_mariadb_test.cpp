@@ -35,6 +35,7 @@ TEST_F(AdoMariadbTest, OpensFiltersEditsAndReadsThroughTheDriver) {
     EXPECT_EQ(ado.getAsString(1, 0), "Zoë");
     EXPECT_EQ(ado.getAsString(3, 0), "2001-02-03 04:05:06");
     EXPECT_EQ(ado.getAsString(3, 1), "");
+    EXPECT_FALSE(ado.getRow("name", "\\' OR 1=1 -- ")) << "a backslash ends no literal";
     EXPECT_TRUE(ado.getRow("name", "O'Hara"));
     EXPECT_EQ(ado.getCol(0), "2");
     EXPECT_TRUE(ado.setAsString(2, 0, "12.25"));

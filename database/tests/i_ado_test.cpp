@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "database/i_sqlite_read.h"
 #include "database/tests/ado_fixture.h"
 #include "foundation/i_base_ini.h"
@@ -82,9 +85,16 @@ TEST_F(AdoSqliteTest, FiltersAreQueriesWithTheConditionAndLookupValuesAreQuoted)
     Tado ado;
     ASSERT_TRUE(ado.setConn(connection()));
     ado.settable("people");
-    EXPECT_EQ(Tado::literal(1, "O'Brien"), "'O''Brien'");
-    EXPECT_EQ(Tado::literal(3, "12"), "12");
-    EXPECT_EQ(Tado::literal(3, "1 OR 1=1"), "'1 OR 1=1'");
+    for (const auto& [type, value, sql] : std::vector<std::tuple<int, std::string, std::string>>{
+             {1, "O'Brien", "'O''Brien'"},
+             {1, "12", "'12'"},
+             {3, "12", "12"},
+             {6, "-2.5e3", "-2.5e3"},
+             {3, "1 OR 1=1", "'1 OR 1=1'"},
+             {3, "1--", "'1--'"},
+             {6, "inf", "'inf'"},
+             {1, "a\\b", "'a\\b'"}})
+        EXPECT_EQ(ado.literal(type, value), sql) << value;
 
     TStringList names;
     names.add("Ann");
