@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Tproperties = std::initializer_list<std::pair<const char*, const char*>>;
+using Tproperties = std::vector<std::pair<const char*, const char*>>;
 
 // The built-in styles of levels 0 to 4; deeper levels are gray.
 const Tproperties kBuiltIn[] = {

@@ -17,9 +17,11 @@ public:
     // ring. Leaves the style manager's current style on the level's style and its pixels per
     // millimetre at the view's.
     void DrawHierarchicalLine(Tview& vw, int level, const Txyvalues& xy);
+
+    TStringList flist;   // the definition of each level, from 0
+    Tstyledef styledef;  // the style of the line drawn last
+
+private:
     // Clears sd to a line style and sets the properties of level.
     void levelStyle(int level, Tstyledef& sd) const;
-
-    TStringList flist;  // the definition of each level, from 0
-    Tstyledef styledef;  // the style of the line drawn last
 };
