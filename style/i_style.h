@@ -46,6 +46,7 @@ class TarrowData;
 class Tblend;
 class TcaptionDraw;
 class TfillDraw;
+class ThierarchyLines;
 class TlineDraw;
 class TrgnMake;
 class Tview;
@@ -148,6 +149,8 @@ public:
     TtextDraw& text();  // the drawer of text objects: its opacity holds
     TrgnMake& rm();
     Tblend& blend();
+    // The link lines of hierarchies, one style per level (i_hierarchylines.h).
+    ThierarchyLines& LineHierarchy();
 
     // Failures inside draw loops: each is logged with its detail, and the first one after
     // beginDraw is also shown as an error box, so that one draw shows one box at most.

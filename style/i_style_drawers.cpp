@@ -3,6 +3,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_report.h"
 #include "style/i_filldraw.h"
+#include "style/i_hierarchylines.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_rgnmake.h"
@@ -16,6 +17,7 @@ struct TstyleMan::Tdrawers {
     TtextDraw text;
     TrgnMake rm;
     Tblend blend;
+    ThierarchyLines hierarchy;
 };
 
 TstyleMan::Tdrawers& TstyleMan::drawers() {
@@ -32,6 +34,7 @@ TsymbolDraw& TstyleMan::symbol() { return drawers().symbol; }
 TtextDraw& TstyleMan::text() { return drawers().text; }
 TrgnMake& TstyleMan::rm() { return drawers().rm; }
 Tblend& TstyleMan::blend() { return drawers().blend; }
+ThierarchyLines& TstyleMan::LineHierarchy() { return drawers().hierarchy; }
 
 void TstyleMan::drawFailed(const std::string& text, const std::string& detail) {
     log(detail.empty() ? text : text + ": " + detail);

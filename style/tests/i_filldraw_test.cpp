@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         styleman->onSymbolDraw = nullptr;
+        styleman->ghost = false;
         fill.reset();
         sd.reset();
         StyleTest::TearDown();
