@@ -20,6 +20,7 @@
 #include "style/i_style_frame.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_parts.h"
+#include "style/i_style_patch.h"
 #include "style/i_style_rgnmake.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
@@ -209,6 +210,29 @@ private:
 
 }  // namespace
 
+bool bandStyle(Tstylesetrec& ssr, const std::string& stylename, const std::string& rangeType, double size,
+               TColor colour, Tstyledef& sd) {
+    if (!ssr.getStyleDef(sd, ssr.list.indexOf(stylename.empty() ? "default" : stylename))) return false;
+    sd.obType = rangeType == "fill" ? 6 : rangeType == "line" ? 2 : 1;
+    if (sd.obType == 1) {
+        if (size != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(size, 6));
+        if (colour != -1) sd.setProperty("symbol.colour", std::to_string(colour));
+    }
+    return true;
+}
+
+bool splitPointBand(const std::string& rangeType, const Tbandrec& band) {
+    return rangeType == "point" && (band.minsize != band.maxsize || band.minColour != band.maxColour ||
+                                    band.minIntensity != band.maxIntensity);
+}
+
+void patchArrow(plat::Canvas& canvas, int x, int y, int half) {
+    canvas.setPen(plat::solidPen(0));
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setBrushColour(0);
+    canvas.polygon({{x - half, y - half}, {x + half, y}, {x - half, y + half}});
+}
+
 bool TstyleMan::Patch(plat::Canvas& canvas, const plat::Rect& box, double ppmmValue, bool withborder,
                       bool enabled) {
     if (!fstyleDef) return false;
@@ -291,18 +315,16 @@ public:
 
     void styleBand(int k, const plat::Rect& r) {
         const Tbandrec& band = cr_.getItem(k);
-        const bool split = cr_.fType == "point" && (band.minsize != band.maxsize || band.minColour != band.maxColour ||
-                                                    band.minIntensity != band.maxIntensity);
-        if (!split) {
-            bandStyle(band, r, band.minsize, TcolourRange::atIntensity(band.minColour, band.minIntensity));
+        if (!splitPointBand(cr_.fType, band)) {
+            drawBandStyle(band, r, band.minsize, TcolourRange::atIntensity(band.minColour, band.minIntensity));
             return;
         }
         const int mid = (r.left + r.right) / 2;
-        bandStyle(band, {r.left, r.top, mid, r.bottom}, band.minsize,
-                  TcolourRange::atIntensity(band.minColour, band.minIntensity));
-        bandStyle(band, {mid, r.top, r.right, r.bottom}, band.maxsize,
-                  TcolourRange::atIntensity(band.maxColour, band.maxIntensity));
-        arrow(mid, (r.top + r.bottom) / 2);
+        drawBandStyle(band, {r.left, r.top, mid, r.bottom}, band.minsize,
+                      TcolourRange::atIntensity(band.minColour, band.minIntensity));
+        drawBandStyle(band, {mid, r.top, r.right, r.bottom}, band.maxsize,
+                      TcolourRange::atIntensity(band.maxColour, band.maxIntensity));
+        patchArrow(canvas_, mid, (r.top + r.bottom) / 2, std::max(3, os->gp(4)));
     }
 
 private:
@@ -311,19 +333,9 @@ private:
         return enabled_ ? faded : greyTruncated(faded);
     }
 
-    // A black arrow pointing right, centred on (x, y).
-    void arrow(int x, int y) {
-        const int h = std::max(3, os->gp(4));
-        canvas_.setPen(plat::solidPen(0));
-        canvas_.setBrushStyle(plat::BrushStyle::Solid);
-        canvas_.setBrushColour(0);
-        canvas_.polygon({{x - h, y - h}, {x + h, y}, {x - h, y + h}});
-    }
-
-    void bandStyle(const Tbandrec& band, plat::Rect r, double size, TColor c) {
-        const std::string name = band.stylename.empty() ? "default" : band.stylename;
+    void drawBandStyle(const Tbandrec& band, plat::Rect r, double size, TColor c) {
         Tstyledef& work = working();
-        if (!ssr_.getStyleDef(work, ssr_.list.indexOf(name))) return;
+        if (!bandStyle(ssr_, band.stylename, cr_.fType, size, c, work)) return;
         canvas_.setPen(plat::solidPen(kSilver));
         canvas_.setBrushStyle(plat::BrushStyle::Solid);
         canvas_.setBrushColour(enabled_ ? kWhite : kSilver);
@@ -333,11 +345,6 @@ private:
             r = {r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
         }
         canvas_.setPen(plat::solidPen(0));
-        work.obType = cr_.fType == "fill" ? 6 : cr_.fType == "line" ? 2 : 1;
-        if (work.obType == 1) {
-            if (size != 0) work.setProperty("symbol.size", Tos::DoubleToStrUK(size, 6));
-            if (c != -1) work.setProperty("symbol.colour", std::to_string(c));
-        }
         work.rectangularPreview = true;
         const double screen = os->getppmm();
         sm_.ppmm = screen;
