@@ -112,6 +112,40 @@ TEST_F(Patches, WideEdgesAndCaptionSymbolsAreLimitedWithoutChangingTheStyle) {
     ASSERT_TRUE(patch({10, 10, 110, 50}));
     EXPECT_EQ(styleman->fill().edgewidth, 4);
     EXPECT_EQ(sd.Fill->edgewidth, 10.0);
+
+    sd.storeValues = true;
+    style(6, {{"caption.symbol.type", "solid circle"}, {"caption.symbol.size", "20"}});
+    std::vector<int> sizes;
+    styleman->onSymbolDraw = [&](TsymbolDraw& sender) { sizes.push_back(int(sender.size)); };
+    ASSERT_TRUE(patch({10, 10, 110, 50}));
+    EXPECT_EQ(sizes, std::vector<int>{8});
+    EXPECT_EQ(sd.cap->symbol->size, 20.0);
+}
+
+TEST_F(Patches, ACompoundStyleShowsItsFillLeftAndItsSymbolRight) {
+    style(53, {{"fill.colour", "255,0,0"}, {"fill.opacity", "100"}, {"symbol.size", "3"}});
+    std::vector<std::pair<int, int>> plotted;
+    styleman->onSymbolDraw = [&](TsymbolDraw& sender) { plotted.push_back({sender.xi, int(sender.size)}); };
+    ASSERT_TRUE(patch({0, 0, 100, 40}));
+    EXPECT_EQ(bm.pixel(25, 20), kRed);
+    EXPECT_EQ(bm.pixel(75, 20), kWhite);
+    ASSERT_EQ(plotted.size(), 1u);
+    EXPECT_EQ(plotted[0], std::make_pair(75, 40)) << "centred on the right half, the box height";
+}
+
+TEST_F(Patches, WithoutBorderFillOnlyTracesADottedOutline) {
+    for (const bool fillOnly : {false, true}) {
+        bm.fill(kWhite);
+        style(6, {{"fill.colour", "255,0,0"}, {"fill.opacity", "100"}});
+        styleman->fillOnly = fillOnly;
+        plat::Canvas canvas(bm);
+        EXPECT_TRUE(styleman->Patch(canvas, {10, 10, 110, 50}, 1.0)) << fillOnly;
+        const std::string edge = row(10, 20, 29, kBlack);
+        if (fillOnly)
+            EXPECT_TRUE(edge == "#.#.#.#.#." || edge == ".#.#.#.#.#") << edge;
+        else
+            EXPECT_EQ(edge, "##########");
+    }
 }
 
 TEST_F(Patches, WithoutAStyleOrAKnownTypeNothingIsDrawn) {
