@@ -196,6 +196,17 @@ TEST_F(RangePatches, ThreeColourBandsOverlapByAPixelWithDottedSeparators) {
     EXPECT_EQ(column(45, 0, 19, kMidGrey).find('#'), std::string::npos);
 }
 
+TEST_F(RangePatches, DisabledBandsAreGreyTruncatedWherePatchesRound) {
+    const TColor dim = 0x000101;  // channel mean 2/3
+    range("colour", {dim});
+    plat::Canvas canvas(bm);
+    styleman->RangePatch(canvas, {0, 0, 90, 20}, set, cr, 1.0, false);
+    EXPECT_EQ(bm.pixel(45, 10), 0x000000);
+    style(6, {{"fill.colour", "1,1,0"}, {"fill.opacity", "100"}});
+    ASSERT_TRUE(styleman->Patch(canvas, {0, 30, 90, 50}, 1.0, true, false));
+    EXPECT_EQ(bm.pixel(45, 40), 0x010101);
+}
+
 TEST_F(RangePatches, FillRangesHaveNoSeparators) {
     range("fill", {kRed, kGreen, kBlue});
     draw({0, 0, 90, 20});
