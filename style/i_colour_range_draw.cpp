@@ -1,5 +1,6 @@
 #include "style/i_colour_range_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "style/i_style.h"
+#include "style/i_style_patch.h"
+#include "style/i_styledef.h"
 
 namespace {
 
@@ -22,19 +25,21 @@ int px(double mm, double ppmm) {
 }
 
 void setFont(plat::Canvas& canvas, const std::string& name, const std::string& colour, bool bold, bool italic,
-             double mms, double ppmm) {
+             bool underline, double mms, double ppmm) {
     plat::Font font;
     font.name = fontman->getFontName(name);
     font.height = fontman->fontHeight(canvas, name, ppmm, mms);
     font.weight = bold ? 700 : 400;
     font.italic = italic;
+    font.underline = underline;
     canvas.setFont(font);
     canvas.setFontColour(styleman->colourFromName(colour));
     canvas.setOpaqueText(false);
 }
 
 void setCaptionFont(const TcolourRange& range, plat::Canvas& canvas, double ppmm) {
-    setFont(canvas, range.legFont, range.legFontColour, range.legBold, range.legItalic, range.legFontSize, ppmm);
+    setFont(canvas, range.legFont, range.legFontColour, range.legBold, range.legItalic, range.legUnderline,
+            range.legFontSize, ppmm);
 }
 
 int textHeight(const plat::Canvas& canvas) {
@@ -90,10 +95,55 @@ void TrangeDraw::DrawBand(const TcolourRange& range, plat::Canvas& canvas, int i
             const Tbandrec& next = range.getItem(index + 1);
             grad.gradBox(canvas, box, TcolourRange::atIntensity(next.minColour, next.minIntensity), start);
         }
+    } else if (range.ssr) {
+        stylePatch(range, canvas, index, box, ppmm);
     }
     if (!withCaption || others || range.getItem(index).caption.empty()) return;
     setCaptionFont(range, canvas, ppmm);
     textCentredAt(canvas, px(range.legMargin, ppmm), (box.top + box.bottom) / 2, range.getItem(index).caption);
+}
+
+void TrangeDraw::stylePatch(const TcolourRange& range, plat::Canvas& canvas, int index, const plat::Rect& box,
+                            double ppmm) {
+    const bool others = index < 0 || index >= range.getcount();
+    const Tbandrec band = others ? Tbandrec{} : range.getItem(index);
+    const std::string& name = others ? range.defaultstyle : band.stylename;
+    const bool fill = range.fType == "fill";
+    TstyleMan& sm = *styleman;
+    Tstyledef* const current = sm.isDefaultStyleDef() ? nullptr : &sm.styleDef();
+    const bool actualSize = sm.actualSizePointsInPatch;
+    sm.actualSizePointsInPatch = true;
+    const auto patch = [&](const plat::Rect& r, double size, TColor colour) {
+        Tstyledef sd;
+        sd.ssr = range.ssr;
+        if (!bandStyle(*range.ssr, name, range.fType, size, others ? -1 : colour, sd)) return;
+        if (fill) {
+            canvas.setBrushStyle(plat::BrushStyle::Solid);
+            canvas.setBrushColour(0xFFFFFF);
+            canvas.fillRect(r);
+        }
+        plat::Rect inner = r;
+        if (range.fType == "line") inner.left += px(2, ppmm);
+        sm.setStyleDef(&sd);
+        sm.Patch(canvas, inner, ppmm, false, true);
+        sm.setStyleDef(current);
+        if (fill) {
+            canvas.setPen(framePen(ppmm));
+            canvas.setBrushStyle(plat::BrushStyle::Clear);
+            canvas.rectangle(r);
+        }
+    };
+    const TColor start = TcolourRange::atIntensity(band.minColour, band.minIntensity);
+    if (others || !splitPointBand(range.fType, band)) {
+        patch(box, others ? 0 : band.minsize, start);
+    } else {
+        const int mid = (box.left + box.right) / 2;
+        patch({box.left, box.top, mid, box.bottom}, band.minsize, start);
+        patch({mid, box.top, box.right, box.bottom}, band.maxsize,
+              TcolourRange::atIntensity(band.maxColour, band.maxIntensity));
+        patchArrow(canvas, mid, (box.top + box.bottom) / 2, std::max(2, px(2, ppmm)));
+    }
+    sm.actualSizePointsInPatch = actualSize;
 }
 
 void TrangeDraw::DrawLegend(const TcolourRange& range, plat::Canvas& canvas, int leftx, int topy, double ppmm) {
@@ -111,7 +161,7 @@ void TrangeDraw::DrawLegend(const TcolourRange& range, plat::Canvas& canvas, int
     xi1 = xi2 - px(range.legColWidth, ppmm);
     int dy = margin;
     if (!range.legTitle.empty()) {
-        setFont(canvas, range.legTitleFont, range.legTitleFontColour, range.legTitleBold, range.legTitleItalic,
+        setFont(canvas, range.legTitleFont, range.legTitleFontColour, range.legTitleBold, range.legTitleItalic, range.legTitleUnderline,
                 range.legTitleFontSize, ppmm);
         canvas.setTextAlign(plat::taLeft | plat::taTop);
         canvas.textOut(margin, dy, range.legTitle);

@@ -45,6 +45,7 @@ class Region;
 class TarrowData;
 class Tblend;
 class TcaptionDraw;
+class TcolourRange;
 class TfillDraw;
 class ThierarchyLines;
 class TlineDraw;
@@ -156,6 +157,26 @@ public:
     // beginDraw is also shown as an error box, so that one draw shows one box at most.
     void beginDraw() { failureShown_ = false; }
     void drawFailed(const std::string& text, const std::string& detail = "");
+
+    // --- patches: samples of the current style in a box (drawing tier, style_gui) ---
+    // Draws the current style in box at ppmm by its object type: the point symbol (0.8 of
+    // the box height unless actualSizePointsInPatch), a sine or straight line, a fill with
+    // its outline (in the inscribed ellipse for non-solid fills without rectangularPreview),
+    // a text sample, or a compound style's fill and symbol. Greyed when disabled. False with
+    // no current style (the canvas untouched), for another type, or when drawing failed;
+    // else the canvas is left at its defaults. Edges above 4 mm and caption symbols above
+    // 8 mm are drawn at those limits; the style itself is not changed.
+    bool Patch(plat::Canvas& canvas, const plat::Rect& box, double ppmm, bool withborder, bool enabled);
+    bool Patch(plat::Canvas& canvas, const plat::Rect& box, double ppmm) {
+        return Patch(canvas, box, ppmm, !fillOnly, true);
+    }
+    // The bands of cr side by side across box: colours for a "colour" range, else each band's
+    // style of ssr as a patch. Grey separators between bands, except for "fill" ranges. The
+    // current style, actualSizePointsInPatch, ppmm and currentMp are kept.
+    void RangePatch(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const TcolourRange& cr,
+                    double ppmm, bool enabled = true);
+    bool fillOnly = false;                 // the short Patch draws no outline
+    bool actualSizePointsInPatch = false;  // patches keep the symbol's own size
 
     // --- canvases (drawn in the drawing tier, style_gui) ---
     // Pen 1 pixel, solid, black; brush solid, white; font "Arial", 9 points, plain.

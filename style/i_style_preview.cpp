@@ -1,6 +1,8 @@
 // The previews of style records.
 #include "style/i_style_preview.h"
 
+#include "foundation/i_base_os.h"
+#include "platform/canvas.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 
@@ -30,6 +32,8 @@ void UpdatePreview(Tstylerec& sr) {
         const int margin = sr.obType == 6 ? 8 : 0;
         bitmap.setSize(kPreviewWidth, kPreviewHeight + 2 * margin);
         bitmap.fill(0xFFFFFF);
+        plat::Canvas canvas(bitmap);
+        styleman->Patch(canvas, {margin, margin, kPreviewWidth - margin, kPreviewHeight + margin}, os->getppmm());
     }
     styleman->setStyleDef(before);
 }

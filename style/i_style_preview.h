@@ -1,7 +1,7 @@
 #pragma once
 // Previews of style records: a bitmap cached on the record until its lines change, 140
 // pixels wide, 24 bits a pixel, 66 pixels high for polygons and 50 for lines, points and
-// text; other types have none. Until style patches are drawn the preview is white.
+// text; other types have none. It shows the style's patch on white, polygons inset by 8 pixels.
 #include <memory>
 
 #include "platform/bitmap.h"

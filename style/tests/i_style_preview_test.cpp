@@ -43,6 +43,18 @@ TEST_F(StylePreview, SizesByTypeWhiteAnd24Bit) {
     }
 }
 
+TEST_F(StylePreview, ShowsTheStylesPatchPolygonsInsetByTheMargin) {
+    Tstylerec& polygon = *set.getrec(0);
+    polygon.a.add("fill.colour=255,0,0");
+    polygon.a.add("fill.opacity=100");
+    plat::Bitmap& bm = *getPreview(polygon);
+    EXPECT_EQ(bm.pixel(70, 33), 0x0000FF);
+    EXPECT_EQ(bm.pixel(4, 33), 0xFFFFFF) << "the margin";
+    EXPECT_EQ(bm.pixel(8, 33), 0) << "the outline";
+    plat::Bitmap& line = *getPreview(*set.getrec(1));
+    EXPECT_NE(line.pixel(0, 25), 0xFFFFFF) << "the line starts at the centre of the left edge";
+}
+
 TEST_F(StylePreview, KeptUntilTheLinesChangeAndCopiedWithTheRecord) {
     Tstylerec& rec = *set.getrec(0);
     plat::Bitmap* first = getPreview(rec);
