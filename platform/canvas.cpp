@@ -482,10 +482,16 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
         bitmap.fill(0xFFFFFF);
         return;
     }
+    // A piece inside a 32-bit surface, of the bitmap's size, is copied as it stands.
+    const QRect from = toQRect(source);
+    if (image->format() == QImage::Format_RGB32 && image->rect().contains(from) && from.size() == target.size()) {
+        target = convertedImage(image->copy(from), target.format(), target.colorTable());
+        return;
+    }
     QImage part(source.width(), source.height(), QImage::Format_RGB32);
     part.fill(Qt::white);
     QPainter copier(&part);
-    copier.drawImage(QPoint(0, 0), *image, toQRect(source));
+    copier.drawImage(QPoint(0, 0), *image, from);
     copier.end();
     target = convertedImage(part.scaled(target.size()), target.format(), target.colorTable());
 }
