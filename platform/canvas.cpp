@@ -28,6 +28,19 @@ QFont textFont(const Canvas::Impl& impl) {
     return font;
 }
 
+// The text font kept while font and spacing stay, and the advance of the last text measured.
+Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
+    auto& m = impl.measured;
+    if (!m || m->font != impl.font || m->characterExtra != impl.characterExtra)
+        m = Canvas::Impl::Measured{impl.font, impl.characterExtra, textFont(impl), {}, 0, {}};
+    else if (m->text == text)
+        return *m;
+    m->text = text;
+    m->advance = QFontMetricsF(m->qfont).horizontalAdvance(QString::fromStdString(text));
+    m->ink.reset();
+    return *m;
+}
+
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
     QPolygon polygon;
     polygon.reserve(static_cast<qsizetype>(std::min(count, points.size() - std::min(first, points.size()))));
@@ -180,7 +193,7 @@ int Canvas::characterExtra() const { return impl_->characterExtra; }
 void Canvas::setCharacterExtra(int pixels) { impl_->characterExtra = pixels; }
 
 int Canvas::textWidth(const std::string& text) const {
-    return qRound(QFontMetricsF(textFont(*impl_)).horizontalAdvance(QString::fromStdString(text)));
+    return qRound(measuredText(*impl_, text).advance);
 }
 
 TextMetrics Canvas::textMetrics() const {
@@ -238,12 +251,12 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 }
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
-    const QString s = QString::fromStdString(text);
-    const QFont font = textFont(*impl_);
-    const QFontMetricsF metrics(font);
-    const QRectF ink = metrics.tightBoundingRect(s);
+    Impl::Measured& measured = measuredText(*impl_, text);
+    const QFontMetricsF metrics(measured.qfont);
+    if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
+    const QRectF ink = *measured.ink;
     if (ink.isEmpty()) return std::nullopt;
-    const double width = (impl_->textAlign & taHorizontal) != taLeft ? metrics.horizontalAdvance(s) : 0;
+    const double width = (impl_->textAlign & taHorizontal) != taLeft ? measured.advance : 0;
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
@@ -469,10 +482,16 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
         bitmap.fill(0xFFFFFF);
         return;
     }
+    // A piece inside a 32-bit surface, of the bitmap's size, is copied as it stands.
+    const QRect from = toQRect(source);
+    if (image->format() == QImage::Format_RGB32 && image->rect().contains(from) && from.size() == target.size()) {
+        target = convertedImage(image->copy(from), target.format(), target.colorTable());
+        return;
+    }
     QImage part(source.width(), source.height(), QImage::Format_RGB32);
     part.fill(Qt::white);
     QPainter copier(&part);
-    copier.drawImage(QPoint(0, 0), *image, toQRect(source));
+    copier.drawImage(QPoint(0, 0), *image, from);
     copier.end();
     target = convertedImage(part.scaled(target.size()), target.format(), target.colorTable());
 }
@@ -671,6 +690,11 @@ namespace {
 // GDI's blend of one channel: source at alpha / 255 over the target, rounded.
 // (x + 127) / 255 as (t + t / 256) / 256 with t = x + 128: the same for every x up to
 // 255 * 255, in 16 bits, which the compiler vectorizes.
+inline int by255(int x) {
+    const int t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 inline std::uint8_t mixed(std::uint16_t s, std::uint16_t d, std::uint16_t alpha) {
     const auto t = static_cast<std::uint16_t>(s * alpha + d * (255 - alpha) + 128);
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
@@ -679,8 +703,8 @@ inline std::uint8_t mixed(std::uint16_t s, std::uint16_t d, std::uint16_t alpha)
 // The same with premultiplied source pixels: source * alpha / 255 plus the target scaled
 // by what the source's own alpha, itself scaled by alpha, leaves.
 inline std::uint8_t mixedPremultiplied(int s, int d, int sourceAlpha, int alpha) {
-    const int cover = (sourceAlpha * alpha + 127) / 255;
-    return static_cast<std::uint8_t>(std::min(255, (s * alpha + 127) / 255 + (d * (255 - cover) + 127) / 255));
+    const int cover = by255(sourceAlpha * alpha);
+    return static_cast<std::uint8_t>(std::min(255, by255(s * alpha) + by255(d * (255 - cover))));
 }
 
 void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, bool perPixel) {
@@ -692,8 +716,39 @@ void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, boo
     }
     for (int i = 0; i < bytes; i += 4) {
         const int sourceAlpha = s[i + 3];
+        // Shortcuts that give what the mix gives: an empty pixel keeps the target, a full one replaces it.
+        if (sourceAlpha == 0 && (s[i] | s[i + 1] | s[i + 2]) == 0) {
+            d[i + 3] = 255;
+            continue;
+        }
+        if (sourceAlpha == 255 && alpha == 255) {
+            d[i] = s[i], d[i + 1] = s[i + 1], d[i + 2] = s[i + 2], d[i + 3] = 255;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) d[i + c] = mixedPremultiplied(s[i + c], d[i + c], sourceAlpha, alpha);
         d[i + 3] = 255;
+    }
+}
+
+// Shifted only: the source rows mixed row by row over the pixel memory.
+template <class SourceRow>
+void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow, int alpha,
+                  bool perPixelAlpha) {
+    QImage* device = imageOf(impl);
+    const bool clipping = impl.painter->hasClipping();
+    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
+    const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
+    const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl.clip).isEmpty();
+    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+        std::uint8_t* d = device->scanLine(ty);
+        const std::uint8_t* s = sourceRow(ty - top);
+        if (wholeAreaDrawn) {
+            blendRow(d + 4 * area.left(), s + 4 * (area.left() - left), area.width(), alpha, perPixelAlpha);
+            continue;
+        }
+        for (int tx = area.left(); tx <= area.right(); ++tx)
+            if (impl.clip.contains(QPoint(tx, ty)))
+                blendRow(d + 4 * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
     }
 }
 
@@ -705,36 +760,30 @@ bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& so
     QImage* device = imageOf(*impl_);
     if (!image || !device) return false;
     alpha = std::clamp(alpha, 0, 255);
-    QImage piece = image->copy(toQRect(sourceRect)).convertToFormat(QImage::Format_RGB32);
-    if (perPixelAlpha) piece.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     const QTransform transform = impl_->painter->worldTransform();
-    const bool clipping = impl_->painter->hasClipping();
-    const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
-    const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
-    if (transform.type() > QTransform::TxTranslate || target.width() <= 0 || target.height() <= 0 ||
-        device->format() != QImage::Format_RGB32) {
+    const bool shiftedOnly = transform.type() <= QTransform::TxTranslate && target.width() > 0 &&
+                             target.height() > 0 && device->format() == QImage::Format_RGB32;
+    const QRect from = toQRect(sourceRect);
+    // A 32-bit source of the target's size is read in place, without a copy.
+    if (shiftedOnly && image->format() == QImage::Format_RGB32 && image->rect().contains(from) &&
+        from.size() == QSize(target.width(), target.height())) {
+        const auto row = [&](int y) { return image->constScanLine(from.top() + y) + 4 * from.left(); };
+        blendShifted(*impl_, target, transform, row, alpha, perPixelAlpha);
+        return true;
+    }
+    QImage piece = image->copy(from).convertToFormat(QImage::Format_RGB32);
+    if (perPixelAlpha) piece.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!shiftedOnly) {
         drawImagePart(*impl_, target, piece, {0, 0, piece.width(), piece.height()},
                       QPainter::CompositionMode_SourceOver, alpha / 255.0);
         return true;
     }
-    // Shifted only: mixed row by row over the pixel memory.
     const Qt::TransformationMode smooth =
         impl_->stretchMode == smHalftone ? Qt::SmoothTransformation : Qt::FastTransformation;
     const QImage part = piece.size() == QSize(target.width(), target.height())
                             ? piece
                             : piece.scaled(target.width(), target.height(), Qt::IgnoreAspectRatio, smooth);
-    const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl_->clip).isEmpty();
-    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-        std::uint8_t* d = device->scanLine(ty);
-        const std::uint8_t* s = part.constScanLine(ty - top);
-        if (wholeAreaDrawn) {
-            blendRow(d + 4 * area.left(), s + 4 * (area.left() - left), area.width(), alpha, perPixelAlpha);
-            continue;
-        }
-        for (int tx = area.left(); tx <= area.right(); ++tx)
-            if (impl_->clip.contains(QPoint(tx, ty)))
-                blendRow(d + 4 * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
-    }
+    blendShifted(*impl_, target, transform, [&](int row) { return part.constScanLine(row); }, alpha, perPixelAlpha);
     return true;
 }
 

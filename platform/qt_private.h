@@ -160,6 +160,16 @@ struct Canvas::Impl {
     int textAlign = 0;
     bool opaqueText = true;  // GDI's opaque background mode
     int characterExtra = 0;
+    // The last text measured and its font: a caption measures one text several times.
+    struct Measured {
+        Font font;
+        int characterExtra = 0;
+        QFont qfont;
+        std::string text;
+        double advance = 0;
+        std::optional<QRectF> ink;
+    };
+    mutable std::optional<Measured> measured;
     // The path bracket: outlines of text drawn while recording, in device coordinates.
     QPainterPath path;
     bool recordingPath = false;

@@ -39,7 +39,7 @@ plat::Rect boundsOf(const std::vector<plat::Point>& points) {
 }  // namespace
 
 TrectPanel::TrectPanel() {
-    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
     clear();
 }
 
@@ -116,7 +116,7 @@ void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotati
 
 void TrectPanel::drawShadow(plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points) {
     const plat::Rect shifted{extent.left + shadow, extent.top + shadow, extent.right + shadow, extent.bottom + shadow};
-    sbm.setPixelFormat(plat::PixelFormat::pf24bit);
+    sbm.setPixelFormat(plat::PixelFormat::pf32bit);
     sbm.setSize(shifted.width(), shifted.height());
     canvas.copyTo(shifted, sbm);
     {

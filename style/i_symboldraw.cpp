@@ -81,9 +81,10 @@ void TsymbolDraw::silverDisc(plat::Canvas& target) {
     // The smoothed ellipse covers its box and one pixel more on each far side.
     const Tdisc& sprite = discSprite(width, height);
     const plat::Rect box{0, 0, width + 2, height + 2};
-    target.setWorldTransform({});
+    const bool turned = t != plat::Transform{};
+    if (turned) target.setWorldTransform({});
     target.alphaBlend({x1, y1, x1 + box.right, y1 + box.bottom}, *sprite.canvas, box, 255, true);
-    target.setWorldTransform(t);
+    if (turned) target.setWorldTransform(t);
 }
 
 const TsymbolDraw::Tdisc& TsymbolDraw::discSprite(int width, int height) {

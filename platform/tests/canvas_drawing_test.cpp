@@ -122,6 +122,25 @@ TEST(CanvasDrawing, CopyToStretchesTheSurfaceIntoTheBitmap) {
     EXPECT_EQ(canvas.pixel(9, 9), -1);
 }
 
+// A piece of the bitmap's own size: copied pixel for pixel, white where it reaches past the surface.
+TEST(CanvasDrawing, CopyToCopiesAPieceOfTheSameSize) {
+    plat::Bitmap surface(6, 6);
+    surface.setPixelFormat(plat::PixelFormat::pf32bit);
+    surface.fill(black);
+    surface.setPixel(3, 2, red);
+    plat::Canvas canvas(surface);
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        plat::Bitmap piece(3, 3);
+        piece.setPixelFormat(format);
+        canvas.copyTo({2, 1, 5, 4}, piece);
+        EXPECT_EQ(piece.pixel(1, 1), red);
+        EXPECT_EQ(piece.pixel(0, 0), black);
+        canvas.copyTo({4, 4, 7, 7}, piece);
+        EXPECT_EQ(piece.pixel(0, 0), black);
+        EXPECT_EQ(piece.pixel(2, 2), white);
+    }
+}
+
 TEST(CanvasDrawing, PenShapesGiveRoundOrFlatEndsAndClearPensNoOutline) {
     struct Case {
         plat::Pen pen;

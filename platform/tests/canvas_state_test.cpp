@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/bitmap.h"
@@ -81,6 +82,37 @@ TEST_F(CanvasState, AlphaBlendMixesByTheAlpha) {
     EXPECT_TRUE(canvas.alphaBlend({0, 0, 10, 10}, source, {0, 0, 10, 10}, 51));  // 20 %
     EXPECT_LE(std::abs((bitmap.pixel(5, 5) & 0xFF) - 51), 1);
     EXPECT_EQ(bitmap.pixel(15, 15), kBlack);
+}
+
+// Premultiplied source pixels read from a piece away from the source's corner: an empty pixel
+// keeps the target, a full one replaces it, a half one mixes; inside a clip or not.
+TEST(CanvasAlphaBlend, PerPixelAlphaMixesPremultipliedPixels) {
+    struct Case {
+        std::uint8_t grey, alpha;
+        int expected;
+    };
+    const Case cases[] = {{0, 0, 0xFFFFFF}, {200, 255, 0xC8C8C8}, {64, 128, 0xBFBFBF}};
+    for (const bool clipped : {false, true}) {
+        plat::Bitmap target(20, 20), sprite(10, 10);
+        target.setPixelFormat(plat::PixelFormat::pf32bit);
+        sprite.setPixelFormat(plat::PixelFormat::pf32bit);
+        target.fill(kWhite);
+        sprite.fill(kBlack);
+        std::uint8_t* row = sprite.scanLine(3);
+        for (int i = 0; i < 3; ++i) {
+            std::uint8_t* p = row + 4 * (2 + i);
+            p[0] = p[1] = p[2] = cases[i].grey;
+            p[3] = cases[i].alpha;
+        }
+        plat::Canvas canvas(target), source(sprite);
+        if (clipped) canvas.intersectClipRect({0, 0, 12, 20});
+        EXPECT_TRUE(canvas.alphaBlend({10, 10, 13, 11}, source, {2, 3, 5, 4}, 255, true));
+        for (int i = 0; i < 3; ++i) {
+            const int expected = clipped && i == 2 ? kWhite : cases[i].expected;
+            EXPECT_EQ(target.pixel(10 + i, 10) & 0xFFFFFF, expected) << i << (clipped ? " clipped" : "");
+        }
+        EXPECT_EQ(target.pixel(10, 11), kWhite);
+    }
 }
 
 TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
