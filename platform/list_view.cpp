@@ -2,7 +2,14 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <functional>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 
 #include "platform/item_rename.h"
 #include "platform/qt_private.h"
@@ -10,19 +17,54 @@
 
 namespace plat {
 
+namespace {
+
+Rect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+constexpr QRgb kGridColour = 0xD8D8D8;
+
+// Hands each cell's painting to the view's owner first (the toolkit's face where it draws
+// none), then draws the grid lines along the cell's right and bottom edges.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using Draw = std::function<bool(Canvas&, int row, int column, const Rect&, bool selected)>;
+    CellDelegate(QTreeWidget* list, Draw draw) : QStyledItemDelegate(list), list_(list), draw_(std::move(draw)) {}
+    // The owner is gone: every cell gets the toolkit's face.
+    void detach() { draw_ = nullptr; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        bool drawn = false;
+        if (draw_)
+            guardedHandler(list_, [&] {
+                const Rect cell = fromQRect(option.rect);
+                Canvas canvas = canvasOn(*painter, QRegion(option.rect));
+                canvas.intersectClipRect(cell);
+                drawn = draw_(canvas, index.row(), index.column(), cell, option.state & QStyle::State_Selected);
+            });
+        if (!drawn) QStyledItemDelegate::paint(painter, option, index);
+        const QRect& r = option.rect;
+        painter->save();
+        painter->setPen(QColor(kGridColour));
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+
+private:
+    QTreeWidget* list_;
+    Draw draw_;
+};
+
+}  // namespace
+
 struct ListView::Native {
     QTreeWidget* list;
+    CellDelegate* cells = nullptr;
     bool quiet = false;  // changes made in code, not by the user
     std::unique_ptr<ItemRename> rename;
 
     QTreeWidgetItem* item(int index) const { return index < 0 ? nullptr : list->topLevelItem(index); }
 };
-
-namespace {
-
-Rect rectOf(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
-}  // namespace
 
 ListView::ListView(Control* parent) : Control(parent), native_(std::make_unique<Native>()) {
     auto* list = new QTreeWidget;
@@ -35,7 +77,10 @@ ListView::ListView(Control* parent) : Control(parent), native_(std::make_unique<
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setMouseTracking(true);
-    list->setStyleSheet("QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }");
+    native_->cells = new CellDelegate(list, [this](Canvas& canvas, int row, int column, const Rect& r, bool selected) {
+        return DrawCell(canvas, row, column, r, selected);
+    });
+    list->setItemDelegate(native_->cells);
     setColour(0xFFFFFF);
     hostNativeWidget(*this, list, {QPalette::Base});
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] {
@@ -52,7 +97,10 @@ ListView::ListView(Control* parent) : Control(parent), native_(std::make_unique<
     });
 }
 
-ListView::~ListView() { native_->list->blockSignals(true); }
+ListView::~ListView() {
+    native_->cells->detach();
+    native_->list->blockSignals(true);
+}
 
 void ListView::setColumns(const std::vector<Column>& columns) {
     QTreeWidget& list = *native_->list;
@@ -147,6 +195,23 @@ int ListView::itemAt(int x, int y) const {
     QTreeWidget& list = *native_->list;
     const QPoint at = list.viewport()->mapFrom(widgetOf(*this), QPoint(x, y));
     return list.indexOfTopLevelItem(list.itemAt(at));
+}
+
+void ListView::invalidateItem(int index) {
+    QTreeWidget& list = *native_->list;
+    if (QTreeWidgetItem* item = native_->item(index)) {
+        const QRect row = list.visualItemRect(item);
+        list.viewport()->update(QRect(0, row.top(), list.viewport()->width(), row.height()));
+    }
+}
+
+const Bitmap& ListView::folderImage() {
+    static const Bitmap image = [] {
+        Bitmap bitmap;
+        bitmap.impl().image = themeIcon("folder").pixmap(16, 16).toImage();
+        return bitmap;
+    }();
+    return image;
 }
 
 }  // namespace plat

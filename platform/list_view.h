@@ -2,7 +2,8 @@
 // A report list: rows of a caption (with a folder picture or none) and further column texts
 // under a header, grid lines, whole-row selection of one row or several. The user's choices
 // tell SelectionChanged, the row under the mouse HoverChanged (-1 off the rows); a caption
-// opened for editing in place is offered to Renamed when the user ends the edit.
+// opened for editing in place is offered to Renamed when the user ends the edit. A descendant
+// may draw the cells itself (DrawCell); grid lines are drawn over every cell.
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,12 +49,19 @@ public:
     Rect itemRect(int index) const;
     // The row at the point of the client area; -1 where there is none.
     int itemAt(int x, int y) const;
+    // Paints the row again.
+    void invalidateItem(int index);
+    // The rows' folder picture, 16 pixels square; empty when the icon theme has none.
+    static const Bitmap& folderImage();
 
 protected:
     virtual void SelectionChanged() {}
     virtual void HoverChanged(int) {}
     // The user ended an edit with a new caption; false puts the old caption back.
     virtual bool Renamed(int, const std::string&) { return false; }
+    // Draws the cell of the row and column (0 the caption's) in its rectangle on a canvas
+    // clipped to it; false leaves it to the toolkit's face.
+    virtual bool DrawCell(Canvas&, int, int, const Rect&, bool) { return false; }
 
 private:
     struct Native;
