@@ -707,6 +707,9 @@ inline std::uint8_t mixedPremultiplied(int s, int d, int sourceAlpha, int alpha)
     return static_cast<std::uint8_t>(std::min(255, by255(s * alpha) + by255(d * (255 - cover))));
 }
 
+// A premultiplied source pixel that covers nothing.
+inline bool emptyPixel(const std::uint8_t* s) { return (s[0] | s[1] | s[2] | s[3]) == 0; }
+
 void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, bool perPixel) {
     const int bytes = 4 * pixels;
     if (!perPixel) {
@@ -717,7 +720,7 @@ void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, boo
     for (int i = 0; i < bytes; i += 4) {
         const int sourceAlpha = s[i + 3];
         // Shortcuts that give what the mix gives: an empty pixel keeps the target, a full one replaces it.
-        if (sourceAlpha == 0 && (s[i] | s[i + 1] | s[i + 2]) == 0) {
+        if (emptyPixel(s + i)) {
             d[i + 3] = 255;
             continue;
         }
@@ -738,15 +741,31 @@ void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& tran
     const bool clipping = impl.painter->hasClipping();
     const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
     const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
+    if (area.isEmpty()) return;
     const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl.clip).isEmpty();
+    // The pixel memory once: scanLine would check for sharing on every row.
+    std::uint8_t* const bits = device->bits();
+    const qsizetype stride = device->bytesPerLine();
+    // The target rows lie far apart: asking for all of them first lets their fetches overlap.
     for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-        std::uint8_t* d = device->scanLine(ty);
+        __builtin_prefetch(bits + ty * stride + 4 * area.left(), 1);
+        __builtin_prefetch(bits + ty * stride + 4 * area.right(), 1);
+    }
+    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
+        std::uint8_t* d = bits + ty * stride;
         const std::uint8_t* s = sourceRow(ty - top);
+        int from = area.left(), to = area.right();
+        if (perPixelAlpha) {
+            // Empty pixels at either end leave the target as it is: that memory is not touched.
+            while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
+            while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
+            if (from > to) continue;
+        }
         if (wholeAreaDrawn) {
-            blendRow(d + 4 * area.left(), s + 4 * (area.left() - left), area.width(), alpha, perPixelAlpha);
+            blendRow(d + 4 * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
             continue;
         }
-        for (int tx = area.left(); tx <= area.right(); ++tx)
+        for (int tx = from; tx <= to; ++tx)
             if (impl.clip.contains(QPoint(tx, ty)))
                 blendRow(d + 4 * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
     }
