@@ -728,7 +728,13 @@ void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, boo
             d[i] = s[i], d[i + 1] = s[i + 1], d[i + 2] = s[i + 2], d[i + 3] = 255;
             continue;
         }
-        for (int c = 0; c < 3; ++c) d[i + c] = mixedPremultiplied(s[i + c], d[i + c], sourceAlpha, alpha);
+        if (alpha == 255) {
+            // At full alpha the mix is the source plus what its alpha leaves of the target, exactly.
+            const int leave = 255 - sourceAlpha;
+            for (int c = 0; c < 3; ++c) d[i + c] = static_cast<std::uint8_t>(std::min(255, s[i + c] + by255(d[i + c] * leave)));
+        } else {
+            for (int c = 0; c < 3; ++c) d[i + c] = mixedPremultiplied(s[i + c], d[i + c], sourceAlpha, alpha);
+        }
         d[i + 3] = 255;
     }
 }

@@ -115,6 +115,29 @@ TEST(CanvasAlphaBlend, PerPixelAlphaMixesPremultipliedPixels) {
     }
 }
 
+// At full alpha a premultiplied pixel adds to what its alpha leaves of the target, rounded,
+// and saturates where a source is brighter than its alpha.
+TEST(CanvasAlphaBlend, FullAlphaRoundsAndSaturatesThePremultipliedMix) {
+    struct Case {
+        std::uint8_t grey, alpha, target, expected;
+    };
+    const Case cases[] = {{64, 128, 0, 64}, {64, 128, 255, 191}, {64, 128, 128, 128}, {1, 1, 100, 101},
+                          {255, 128, 255, 255}, {0, 254, 200, 1}};
+    plat::Bitmap target(6, 1), sprite(6, 1);
+    target.setPixelFormat(plat::PixelFormat::pf32bit);
+    sprite.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int i = 0; i < 6; ++i) {
+        const int t = cases[i].target;
+        target.setPixel(i, 0, t << 16 | t << 8 | t);
+        std::uint8_t* p = sprite.scanLine(0) + 4 * i;
+        p[0] = p[1] = p[2] = cases[i].grey;
+        p[3] = cases[i].alpha;
+    }
+    plat::Canvas canvas(target), source(sprite);
+    EXPECT_TRUE(canvas.alphaBlend({0, 0, 6, 1}, source, {0, 0, 6, 1}, 255, true));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(target.pixel(i, 0) & 0xFF, cases[i].expected) << i;
+}
+
 TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     plat::Bitmap mask(2, 1);
     mask.setPixel(0, 0, kWhite);
