@@ -102,7 +102,7 @@ private:
     bool modes_ = false;  // background or raster mode changed: the painter state is saved
 };
 
-QImage* imageOf(const Canvas::Impl& impl) { return dynamic_cast<QImage*>(impl.painter->device()); }
+QImage* imageOf(const Canvas::Impl& impl) { return impl.image; }
 
 // Where the text starts and its baseline lies, seen from the reference point.
 QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
@@ -125,6 +125,7 @@ Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
     const QImage& image = *surface;
     impl_->ownPainter.emplace(surface);
     impl_->painter = &*impl_->ownPainter;
+    impl_->image = surface;
     impl_->clip = QRegion(image.rect());
     setFontSize(8);
 }

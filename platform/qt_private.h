@@ -146,6 +146,8 @@ struct Canvas::Impl {
     // A canvas paints through a painter it owns (on a bitmap) or one lent by a paint event.
     std::optional<QPainter> ownPainter;
     QPainter* painter = nullptr;
+    // The painter's device when it is an image, found once.
+    QImage* image = nullptr;
     // An indexed bitmap is painted through a 32-bit copy, written back when the canvas ends.
     QImage* indexedImage = nullptr;
     QImage paintedCopy;
@@ -192,6 +194,7 @@ struct Canvas::Impl {
 inline Canvas canvasOn(QPainter& painter, const QRegion& clip = QRegion()) {
     auto impl = std::make_unique<Canvas::Impl>();
     impl->painter = &painter;
+    impl->image = dynamic_cast<QImage*>(painter.device());
     impl->clip = clip;
     return Canvas(std::move(impl));
 }
