@@ -434,7 +434,6 @@ private:
     Tdrawers& drawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
     bool failureShown_ = false;
-    std::shared_ptr<TcaptionDraw> caption_;  // shared: its type is the drawing tier's
 };
 
 // The style manager, made on first use.

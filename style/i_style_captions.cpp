@@ -1,7 +1,6 @@
 // The style manager's captions: drawn, measured and placed along lines with its caption
 // drawer and the current style's caption part.
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 #include "foundation/i_base_round.h"
@@ -33,11 +32,6 @@ double lineWidth(const Tstyledef& sd) {
 }
 
 }  // namespace
-
-TcaptionDraw& TstyleMan::caption() {
-    if (!caption_) caption_ = std::make_shared<TcaptionDraw>();
-    return *caption_;
-}
 
 void TstyleMan::DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value) {
     const std::string text = withoutMarks(value);

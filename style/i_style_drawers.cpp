@@ -2,6 +2,7 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_report.h"
+#include "style/i_captiondraw.h"
 #include "style/i_filldraw.h"
 #include "style/i_hierarchylines.h"
 #include "style/i_style.h"
@@ -18,6 +19,7 @@ struct TstyleMan::Tdrawers {
     TrgnMake rm;
     Tblend blend;
     ThierarchyLines hierarchy;
+    TcaptionDraw caption;
 };
 
 TstyleMan::Tdrawers& TstyleMan::drawers() {
@@ -35,6 +37,7 @@ TtextDraw& TstyleMan::text() { return drawers().text; }
 TrgnMake& TstyleMan::rm() { return drawers().rm; }
 Tblend& TstyleMan::blend() { return drawers().blend; }
 ThierarchyLines& TstyleMan::LineHierarchy() { return drawers().hierarchy; }
+TcaptionDraw& TstyleMan::caption() { return drawers().caption; }
 
 void TstyleMan::drawFailed(const std::string& text, const std::string& detail) {
     log(detail.empty() ? text : text + ": " + detail);
