@@ -2,13 +2,11 @@
 // 1920 x 1080 bitmap: the line drawer's load once, then Draw for each chain.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <random>
 
-#include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "services_support.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_styledef.h"
@@ -34,11 +32,7 @@ std::vector<Tpoints> makeChains() {
 }
 
 void StyledDashedLines(benchmark::State& state) {
-    if (!os) {
-        const auto folder = std::filesystem::temp_directory_path() / "qv-lines-bench" / "bin";
-        std::filesystem::create_directories(folder);
-        new Tos((folder / "Quorvale4").string(), Tos::widgetFree);
-    }
+    OsScope services;
     const std::vector<Tpoints> chains = makeChains();
     Tstyledef sd;
     sd.setProperty("line.type", "dashed");
