@@ -1,6 +1,6 @@
 #pragma once
-// The whole services object of the benchmarks that draw, in a folder of its own that goes
-// with it; offscreen unless a display is asked for.
+// The services object of a benchmark, in a folder of its own that goes with it: the whole
+// one (offscreen unless a display is asked for) or the widget-free one.
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -8,22 +8,38 @@
 
 #include "foundation/i_base_os.h"
 
-class OsScope {
+class BenchServices {
 public:
-    OsScope() : root_(std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(std::random_device{}()))) {
+    BenchServices(const BenchServices&) = delete;
+    BenchServices& operator=(const BenchServices&) = delete;
+    // A file of the benchmark's own, beside the program's folder.
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+
+protected:
+    BenchServices() : root_(std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(std::random_device{}()))) {
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::create_directories(root_ / "bin");
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        new Tos((root_ / "bin" / "Quorvale4").string());
     }
-    ~OsScope() {
+    ~BenchServices() {
         finalizeBase();
         std::filesystem::remove_all(root_);
     }
-    OsScope(const OsScope&) = delete;
-    OsScope& operator=(const OsScope&) = delete;
+    std::string programFile() const { return path("bin/Quorvale4"); }
 
 private:
     std::filesystem::path root_;
+};
+
+class OsScope : public BenchServices {
+public:
+    OsScope() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        new Tos(programFile());
+    }
+};
+
+class WidgetFreeScope : public BenchServices {
+public:
+    WidgetFreeScope() { new Tos(programFile(), Tos::widgetFree); }
 };

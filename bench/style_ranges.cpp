@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/i_base_os.h"
+#include "services_support.h"
 #include "style/i_colour_range.h"
 
 namespace {
@@ -14,7 +14,6 @@ constexpr int kBands = 20;
 
 // Bands every 50 from 0, alternating their modes, top value 1000.
 TcolourRange twentyBands() {
-    if (!os) new Tos("/tmp/qv-style-ranges-bench/bin/Quorvale4", Tos::widgetFree);
     const char* modes[] = {"", ",mode=use max", ",mode=use next min"};
     std::string text = "type=range\r\ntop value=1000\r\n";
     for (int i = 0; i < kBands; ++i) {
@@ -27,11 +26,12 @@ TcolourRange twentyBands() {
 }
 
 void BM_getColour(benchmark::State& state) {
+    const WidgetFreeScope services;
     const TcolourRange range = twentyBands();
     std::vector<double> values(kValues);
     for (int i = 0; i < kValues; ++i) values[static_cast<std::size_t>(i)] = -50 + static_cast<double>(i * 7919LL % 1100000) / 1000.0;
     for (auto _ : state) {
-        int sum = 0;
+        long long sum = 0;
         for (const double v : values) sum += range.getColour(v);
         benchmark::DoNotOptimize(sum);
     }

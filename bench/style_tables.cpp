@@ -2,12 +2,11 @@
 // reading the table back into a set.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "foundation/i_base_ini.h"
-#include "foundation/i_base_os.h"
+#include "services_support.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 
@@ -15,16 +14,6 @@ namespace {
 
 constexpr int kStyles = 10000;
 constexpr int kKeys = 12;
-
-std::filesystem::path tableFolder() {
-    static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "qv-style-table-bench";
-        std::filesystem::create_directories(path / "bin");
-        if (!os) new Tos((path / "bin" / "Quorvale4").string(), Tos::widgetFree);
-        return path;
-    }();
-    return folder;
-}
 
 // Polygon styles with names, colours given as three numbers (quoted in the table) and
 // numbered keys.
@@ -42,28 +31,27 @@ void fillSet(Tstylesetrec& set) {
     set.loadFromFile(ini);
 }
 
-const std::string& tableFile() {
-    static const std::string path = [] {
-        const std::string file = (tableFolder() / "styles.csv").string();
-        Tstylesetrec set;
-        fillSet(set);
-        styleman->ExportStyles(set, file);
-        return file;
-    }();
-    return path;
+// A table of the set written by fillSet.
+std::string writeTableFile(const WidgetFreeScope& services) {
+    const std::string file = services.path("styles.csv");
+    Tstylesetrec set;
+    fillSet(set);
+    styleman->ExportStyles(set, file);
+    return file;
 }
 
 void BM_ExportStyleTable(benchmark::State& state) {
-    tableFolder();
+    const WidgetFreeScope services;
     Tstylesetrec set;
     fillSet(set);
-    const std::string file = (tableFolder() / "export.csv").string();
+    const std::string file = services.path("export.csv");
     for (auto _ : state) benchmark::DoNotOptimize(styleman->ExportStyles(set, file));
 }
 BENCHMARK(BM_ExportStyleTable)->Unit(benchmark::kMillisecond);
 
 void BM_ImportStyleTable(benchmark::State& state) {
-    const std::string& file = tableFile();
+    const WidgetFreeScope services;
+    const std::string file = writeTableFile(services);
     for (auto _ : state) {
         auto set = std::make_unique<Tstylesetrec>();
         benchmark::DoNotOptimize(styleman->importStyles(file, *set));

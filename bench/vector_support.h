@@ -1,5 +1,5 @@
 #pragma once
-// What the vector store's benchmarks share: a widget-free services object made once, the
+// What the vector store's benchmarks share: the widget-free services for the whole run, the
 // bytes the heap holds, a scratch folder, and starting GDAL's programs beside ours.
 #include <fcntl.h>
 #include <malloc.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/i_base_os.h"
 #include "foundation/i_base_records.h"
 #include "platform/process.h"
+#include "services_support.h"
 
 extern char** environ;
 
@@ -33,15 +33,15 @@ inline void prefaultHeap(std::size_t gigabytes) {
     for (char* block : blocks) std::free(block);
 }
 
-// os for the whole run, its folders in the scratch folder.
+// os for the whole run, and a scratch folder that goes with it.
 inline std::filesystem::path benchFolder() {
     static const std::filesystem::path folder = [] {
         const char* prefault = std::getenv("QV_BENCH_PREFAULT_GB");
         if (prefault) prefaultHeap(std::strtoul(prefault, nullptr, 10));
-        const auto path = std::filesystem::temp_directory_path() / "qv-vector-bench";
-        std::filesystem::create_directories(path / "bin");
-        if (!os) new Tos((path / "bin" / "Quorvale4").string(), Tos::widgetFree);
-        return path;
+        static const WidgetFreeScope services;
+        const std::filesystem::path files = services.path("files");
+        std::filesystem::create_directories(files);
+        return files;
     }();
     return folder;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/i_sqlite_definitions.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
@@ -63,27 +64,8 @@ Tfields splitLine(const std::string& line, char separator) {
 // The value after leading blanks is a whole decimal number with the point: optional sign,
 // digits and fraction, optional exponent.
 bool readNumber(const std::string& value, double& d) {
-    std::size_t i = value.find_first_not_of(' ');
-    if (i == std::string::npos) return false;
-    const std::size_t start = i;
-    if (value[i] == '+' || value[i] == '-') ++i;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
-        return i - from;
-    };
-    std::size_t mantissa = digits();
-    if (i < value.size() && value[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
-        ++i;
-        if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    if (i != value.size()) return false;
+    const std::size_t start = value.find_first_not_of(' ');
+    if (start == std::string::npos || !isSqlNumber(value.substr(start))) return false;
     const std::size_t from = start + (value[start] == '+' ? 1 : 0);
     const auto [end, ec] = std::from_chars(value.data() + from, value.data() + value.size(), d);
     return ec == std::errc() && end == value.data() + value.size() && std::isfinite(d);

@@ -28,34 +28,11 @@ bool isLiteral(const std::string& s) {
     return true;
 }
 
-// An SQL number: an optional sign, digits with an optional point, an optional exponent.
-bool isNumber(const std::string& s) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-        return i - from;
-    };
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == s.size();
-}
-
 // A text default: written as a literal unless it is one.
 std::string textDefault(const std::string& d) { return d.empty() || isLiteral(d) ? d : TsqlBase::q(d); }
 // A default written bare: a number, or "null"; anything else as a literal.
 std::string bareDefault(const std::string& d) {
-    return d.empty() || d == "null" || isNumber(d) ? d : TsqlBase::q(d);
+    return d.empty() || d == "null" || isSqlNumber(d) ? d : TsqlBase::q(d);
 }
 
 std::string defaultOf(int ftType, const std::string& d) {
@@ -164,6 +141,28 @@ std::string unquoted(const std::string& token) {
 }
 
 }  // namespace
+
+bool isSqlNumber(const std::string& s) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == s.size();
+}
 
 std::string columnTypeText(int ftType, const std::string& defaultValue) {
     const std::string d = defaultOf(ftType, defaultValue);

@@ -11,6 +11,9 @@
 
 #include "foundation/i_base_types.h"
 
+// An SQL number: an optional sign, digits with an optional point, an optional exponent.
+bool isSqlNumber(const std::string& s);
+
 // The declared type name of a code with its default, by the rules of the code's kind:
 // texts are written as literals ("empty" is the empty text), numbers bare (an empty one is
 // 0, except for AREADOUBLE), "null" on a number means no default. A default that would not

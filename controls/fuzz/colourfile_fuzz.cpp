@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes;
     if (!fuzzInput(data, size, 4096, bytes)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string file = inputFile("read.QVcolour", bytes);
     TColor colour = -2;
     int intensity = -2;

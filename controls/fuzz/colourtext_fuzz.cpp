@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     if (!fuzzInput(data, size, 256, text)) return 0;
     startFuzzServices();
-    dropReports();
     TcolourChoice shown;
     TColor colour = -2;
     if (TcolourChoice::readRGB(text, colour)) {

@@ -72,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string file = bytes.starts_with("PK") ? inputFile("book.xlsx", bytes) : packageOf(bytes);
     TxlsxBook book;
     if (!book.load(file)) {

@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     if (!fuzzInput(data, size, kMaxInput, text)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string range = rewrittenRange(rewrittenRange(text));
     fuzzCheck(rewrittenRange(range) == range, "the written range does not read back as it was");
     const std::string legend = rewrittenLegend(rewrittenLegend(text));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
+#include "style/fuzz/project_form.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 
@@ -12,19 +13,12 @@ namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 
-std::string projectForm(Tstylesetrec& set) {
-    TStringList lines;
-    set.savetolist(lines);
-    return lines.text();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string table = inputFile("styles.csv", bytes);
     Tstylesetrec set;
     const std::string before = projectForm(set);

@@ -7,17 +7,12 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/fuzz_support.h"
+#include "style/fuzz/project_form.h"
 #include "style/i_styleset.h"
 
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
-
-std::string projectForm(Tstylesetrec& set) {
-    TStringList lines;
-    set.savetolist(lines);
-    return lines.text();
-}
 
 }  // namespace
 
@@ -25,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string file = inputFile("styles.QVstyles", bytes);
     const std::string copy = (std::filesystem::path(file).parent_path() / "copy.qvp").string();
     writeFuzzFile(copy, "[layers]\r\nkept=1\r\n");

@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     if (!fuzzInput(data, size, kMaxInput, text)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string once = rewritten(rewritten(text));
     fuzzCheck(rewritten(once) == once, "the written definition does not read back as it was");
     return 0;

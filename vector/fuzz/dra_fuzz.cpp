@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startFuzzServices();
-    dropReports();
     const std::string file = inputFile("layer.dra", bytes);
     readWhole(file);
     readLazily(file, false);
