@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "database/i_sqlite_read.h"
+#include "database/i_xls.h"
 #include "database/tests/sqlite_fixture.h"
 
 namespace {
@@ -214,4 +215,50 @@ TEST_F(SqlCoreEditTest, AnUnboundFrontGivesEveryEditItsEmptyResult) {
     EXPECT_FALSE(front.importTable("t", lr, "", nullptr));
     EXPECT_FALSE(front.getChanged());
     EXPECT_EQ(front.rows(), 0);
+}
+
+TEST_F(SqlCoreEditTest, WorkbookRowsAndColumnsAreEditedButNoColumnIsSetOverTheRows) {
+    const std::string path = file("edit.xlsx");
+    {
+        Txls xls;
+        xls.setfile(path);  // made with the one table "new"
+        xls.setcolumns(2);
+        xls.setcolName(0, "A");
+        xls.setcolName(1, "B");
+        xls.setRows(2);
+        for (int row = 0; row < 2; ++row) {
+            xls.setItem(0, row, "a" + std::to_string(row));
+            xls.setItem(1, row, "b" + std::to_string(row));
+        }
+    }
+    TsqlCore front;
+    front.setname(path);
+    front.settable("new");
+    ASSERT_EQ(front.rows(), 2);
+    auto table = [&] {
+        std::string text = front.fields().commaText();
+        for (int row = 0; row < front.rows(); ++row) {
+            text += ";";
+            for (int col = 0; col < front.cols(); ++col) text += (col ? "," : "") + front.getitem(col, row);
+        }
+        return text;
+    };
+    front.setValuesTo(0, "x");
+    EXPECT_EQ(table(), "A,B;a0,b0;a1,b1");
+    EXPECT_EQ(front.addRow(""), 2);
+    EXPECT_TRUE(front.NewRow("B", "b3"));
+    front.setitem(0, front.rows(), "a4");
+    front.setValuesTo(0, TiList{2, 3}, "ax");
+    EXPECT_EQ(table(), "A,B;a0,b0;a1,b1;ax,;ax,b3;a4,");
+    EXPECT_TRUE(front.deleterow(2));
+    EXPECT_TRUE(front.insertNewRow(0, true));
+    EXPECT_TRUE(front.swapRows(1, 4));
+    EXPECT_EQ(table(), "A,B;a0,b0;a4,;a1,b1;ax,b3;a0,b0");
+    EXPECT_FALSE(front.addColumn("C", "", 1));
+    EXPECT_TRUE(front.insertColumn(0, "Z", "", 1));
+    EXPECT_FALSE(front.deleteColumn(1));
+    EXPECT_EQ(front.fields().commaText(), "Z,B,C");
+    EXPECT_EQ(front.cols(), 3);
+    EXPECT_FALSE(front.AddTable("more"));
+    EXPECT_FALSE(front.DeleteTable("new"));
 }
