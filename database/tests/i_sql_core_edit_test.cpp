@@ -24,6 +24,13 @@ protected:
                  "CREATE TABLE other (x TEXT)"});
         return path;
     }
+    // The front on a new file of makeDatabase, with "people" chosen; the file's path.
+    std::string openPeople(TsqlCore& front) {
+        const std::string path = makeDatabase();
+        front.setname(path);
+        front.settable("people");
+        return path;
+    }
     // The rows of a query on the file, read by a database object of its own.
     std::string stored(const std::string& path, const std::string& sql) {
         TliteDB db;
@@ -45,10 +52,8 @@ protected:
 }  // namespace
 
 TEST_F(SqlCoreEditTest, WritingAtTheRowCountAppendsARowHoldingTheValue) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     ASSERT_EQ(front.rows(), 7);
     front.setitem(1, front.rows(), "it's \"new\"");
     EXPECT_EQ(front.rows(), 8);
@@ -65,10 +70,8 @@ TEST_F(SqlCoreEditTest, WritingAtTheRowCountAppendsARowHoldingTheValue) {
 }
 
 TEST_F(SqlCoreEditTest, ListedRowsAreDeletedFromTheLastEntryBack) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_TRUE(front.deleterows(TiList{2, 5}));
     EXPECT_EQ(front.rows(), 5);
     EXPECT_EQ(stored(path, "SELECT group_concat(ID) FROM people"), "1,2,4,5,7");
@@ -79,10 +82,8 @@ TEST_F(SqlCoreEditTest, ListedRowsAreDeletedFromTheLastEntryBack) {
 }
 
 TEST_F(SqlCoreEditTest, RowsAreInsertedAndSwappedByTheirRowIds) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    openPeople(front);
     EXPECT_TRUE(front.swapRows(0, 6));
     EXPECT_EQ(front.getitem(1, 0), "g");
     EXPECT_EQ(front.getitem(1, 6), "a");
@@ -97,10 +98,8 @@ TEST_F(SqlCoreEditTest, RowsAreInsertedAndSwappedByTheirRowIds) {
 }
 
 TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     // A value that looks like SQL stays a value.
     front.setValuesTo(1, "x' OR '1'='1");
     EXPECT_EQ(stored(path, "SELECT count(*) FROM people WHERE name = 'x'' OR ''1''=''1'"), "7");
@@ -111,10 +110,8 @@ TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
 }
 
 TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_TRUE(front.addColumn("notes", "none", 16));
     EXPECT_EQ(front.cols(), 4);
     EXPECT_EQ(front.getFieldType(3), 16);
@@ -131,10 +128,8 @@ TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
 }
 
 TEST_F(SqlCoreEditTest, TablesAreAddedImportedAndDeleted) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_FALSE(front.AddTable("people"));
     EXPECT_FALSE(front.AddTable("OTHER"));
     ASSERT_TRUE(front.AddTable("new `one`"));
