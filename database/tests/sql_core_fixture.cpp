@@ -140,7 +140,7 @@ std::string odbcText(const std::string& sqlitePath) { return "Driver=SQLite3;Dat
 
 std::string mysqlStatements() {
     std::string sql =
-        "CREATE TABLE people (ID INT NOT NULL PRIMARY KEY, name VARCHAR(40), price DOUBLE, day DATE, ok BOOLEAN);";
+        "CREATE TABLE people (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40), price DOUBLE, day DATE, ok BOOLEAN);";
     for (const auto& row : rows()) {
         sql += " INSERT INTO people VALUES (" + row[idCol] + ", " + sqlText(row[nameCol]) + ", " + row[priceCol] +
                ", " + sqlText(row[dayCol]) + ", " + (row[okCol] == "yes" ? "TRUE" : "FALSE") + ");";

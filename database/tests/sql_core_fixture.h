@@ -36,7 +36,8 @@ bool writeDbase(const std::string& path);
 bool writeWorkbook(const std::string& path);
 // A connection text of the SQLite3 ODBC driver on a SQLite file.
 std::string odbcText(const std::string& sqlitePath);
-// Statements that make and fill the table in the current MySQL database, ID its primary key.
+// Statements that make and fill the table in the current MySQL database, ID its
+// auto-numbered primary key.
 std::string mysqlStatements();
 
 }  // namespace smallTable
