@@ -192,3 +192,29 @@ TEST_F(SqlCoreTest, AnOdbcConnectionTextListsItsTablesAndKey) {
     EXPECT_EQ(front.getLR(), nullptr);
     EXPECT_FALSE(front.getChanged());
 }
+
+TEST_F(SqlCoreTest, AnUnboundFrontGivesEmptyResults) {
+    TsqlCore front;
+    front.settable("people");
+    front.refresh();
+    front.setchanged(true);
+    EXPECT_FALSE(front.valid());
+    EXPECT_EQ(front.format(), 0);
+    EXPECT_EQ(front.getTableCount(), 0);
+    EXPECT_EQ(front.rows(), 0);
+    EXPECT_EQ(front.cols(), 0);
+    EXPECT_EQ(front.getFieldType(0), -1);
+    EXPECT_EQ(front.getGenericFieldType(0), TsqlBase::genericType(-1));
+    EXPECT_TRUE(front.getTypes().none());
+    EXPECT_FALSE(front.getChanged());
+    EXPECT_TRUE(front.updateoriginal());
+    EXPECT_EQ(front.getLR(), nullptr);
+    EXPECT_EQ(front.getAdo(), nullptr);
+    EXPECT_EQ(front.getaccform(), nullptr);
+    EXPECT_EQ(front.sqliteDB(), nullptr);
+    EXPECT_TRUE(front.getconnected());
+    EXPECT_EQ(front.getPrimaryKey(), "");
+    EXPECT_FALSE(front.IsIndexed(0));
+    front.setLr(nullptr);
+    EXPECT_FALSE(front.valid());
+}
