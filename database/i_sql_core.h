@@ -185,7 +185,8 @@ public:
     std::string CorrectImport(int col, const std::string& value);
     // A value made fit for an ODBC, workbook or MySQL back end.
     std::string CorrectExport(int col, const std::string& value);
-    // A value made ready to stand in an SQL statement.
+    // A value as the back end's own SQL literal; empty, with the error reported, when the
+    // value does not suit the column (a number column's value must read as a number).
     std::string sqlReadyValue(int col, const std::string& value);
 
     // --- cells and rows ---
@@ -286,4 +287,14 @@ private:
     std::unique_ptr<TreadDra> ownLayer;
     std::unique_ptr<TliteDB> ownDb;
     std::unique_ptr<TliteRead> ownCursor;
+
+    // Reading: cells by back end, the rows a lookup left, and SQL literals.
+    std::string backEndItem(int col, int row);
+    std::string drawingItem(int col, int row) const;
+    // The cell as the value lists of drawings, workbooks and MySQL take it.
+    std::string cellText(int col, int row);
+    void takeBackEndRows();
+    // The back end's literal for a value of the column; empty when the value cannot be one.
+    std::string literalOf(int col, const std::string& value) const;
+    std::string textLiteral(const std::string& text) const;
 };
