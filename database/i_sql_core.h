@@ -297,4 +297,28 @@ private:
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
+
+    // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
+    // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
+    void writeObjectCell(int col, int row, const std::string& value);
+    bool appendThroughCursor(int col, const std::string& value);
+    // A failure report names the step reached when withStep.
+    bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
+    bool appendToMysql(int col, const std::string& value);
+    // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
+    bool rowIdAt(int row, int& id);
+    void markCopyChanged();
+    // The rows of a MySQL table selected again through the filter, then counted.
+    void reselectMysql();
+    // The current table's columns read again after one was added, dropped or moved.
+    void rereadColumns();
+    // A name as the back end's statements write it.
+    std::string quotedName(const std::string& name) const;
+    // The statement that sets column col to value over the rows of condition (all when
+    // empty); empty when the value does not suit the column.
+    std::string updateStatement(int col, const std::string& value, const std::string& condition);
+    // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
+    bool runChange(const std::string& sql);
+    // Runs an UPDATE of many rows; workbooks take none.
+    void runUpdate(const std::string& sql);
 };
