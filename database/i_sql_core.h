@@ -13,8 +13,9 @@
 //   "object type", "style number", "caption", "z" with showZ, "qv_id" with showQV3id), then
 //   the layer's attribute columns.
 // - CSV and dBase sources are edited in a private SQLite copy until updateoriginal (or the
-//   same name set again) writes them back; drawings mark their layer changed; every other
-//   back end writes through at once.
+//   same name set again) writes them back; drawings mark their layer changed, and one the
+//   front read by name is written back by updateoriginal; every other back end writes
+//   through at once.
 // - The front owns every back-end object it makes; a layer given to the constructor and a
 //   cursor given to setLr are borrowed.
 // (i_sql_core.cpp: binding and state; i_sql_core_types.cpp: column types and drawing
@@ -32,6 +33,7 @@ class Taccess;
 class Tado;
 class TgobArray;
 class TgobFilter;
+class TreadDra;
 class TliteDB;
 class TliteRead;
 class Tmssql;
@@ -103,8 +105,9 @@ public:
     void refresh();
     bool getChanged() const;
     void setchanged(bool value);
-    // Writes a CSV or dBase copy back to its file, then clears the changed flag; false, the
-    // flag kept, when the file could not be written.
+    // Writes a CSV or dBase copy back to its file, and a changed drawing the front read
+    // itself, then clears the changed flag; false, the flag kept, when the file could not be
+    // written.
     bool updateoriginal();
     TliteDB* sqliteDB() const { return ldb; }
     Tado* getAdo() const;
@@ -281,7 +284,7 @@ private:
     // What the front owns behind fg, ldb and lt when they are not borrowed, and the names
     // of a cursor's columns behind ffields.
     TStringList cursorFields;
-    std::unique_ptr<TgobArray> ownLayer;
+    std::unique_ptr<TreadDra> ownLayer;
     std::unique_ptr<TliteDB> ownDb;
     std::unique_ptr<TliteRead> ownCursor;
 
