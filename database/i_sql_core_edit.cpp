@@ -105,11 +105,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             markCopyChanged();
             break;
         case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            Tado& ado = *getAdo();
-            if (!ado.setAsString(col, row, CorrectExport(col, value))) reportWarning(ado.err());
-            break;
-        }
+        case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
         case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
         case TsourceKind::mysql:
             // The server is written at once; the rows held are read again to show it.

@@ -107,6 +107,14 @@ TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
     EXPECT_EQ(stored(path, "SELECT group_concat(ID) FROM people WHERE name = 'listed'"), "2,4");
     front.setColumnValue("score", "ID > 5", "0");
     EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
+    {
+        // A number column takes only numbers: the text is refused and nothing is written.
+        const TreportRecorder recorder;
+        front.setValuesTo(2, "score");
+        front.setValuesTo(2, TiList{1}, "1; DROP TABLE people");
+        EXPECT_EQ(recorder.reports.size(), 2u);
+    }
+    EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
 }
 
 TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
@@ -147,6 +155,13 @@ TEST_F(SqlCoreEditTest, TablesAreAddedImportedAndDeleted) {
     EXPECT_FALSE(front.importTable("people", lr, "", nullptr));
     EXPECT_EQ(stored(path, "SELECT count(*) FROM people"), "7");
     EXPECT_TRUE(front.importTable("other", lr, "v = 'q'", nullptr));
+    EXPECT_EQ(stored(path, "SELECT group_concat(v) FROM other"), "q");
+    {
+        // A copy that fails leaves the table of that name as it was.
+        const TreportRecorder recorder;
+        TliteRead missing(&source, "missing");
+        EXPECT_FALSE(front.importTable("other", missing, "", nullptr));
+    }
     EXPECT_EQ(stored(path, "SELECT group_concat(v) FROM other"), "q");
 
     EXPECT_TRUE(front.DeleteTable("other"));
