@@ -1,4 +1,4 @@
-// Editing rows, columns and tables through the table front, on SQLite and CSV files.
+// Editing rows, columns and tables through the table front, on SQLite, CSV, dBase and workbook files.
 #include "database/i_sql_core.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "database/tests/sqlite_fixture.h"
@@ -271,4 +272,26 @@ TEST_F(SqlCoreEditTest, WorkbookRowsAndColumnsAreEditedButNoColumnIsSetOverTheRo
     EXPECT_EQ(front.cols(), 3);
     EXPECT_FALSE(front.AddTable("more"));
     EXPECT_FALSE(front.DeleteTable("new"));
+}
+
+TEST_F(SqlCoreEditTest, DbaseEditsMarkTheCopyChangedAndAreWrittenBack) {
+    const std::string path = file("table.dbf");
+    {
+        TsqlDBF dbf;
+        ASSERT_TRUE(dbf.newFile(path, "name", 1, "ann"));
+        dbf.changed = true;
+        ASSERT_TRUE(dbf.UpdateOriginal());
+    }
+    TsqlCore front;
+    front.setname(path);
+    ASSERT_EQ(front.rows(), 1);
+    front.setitem(0, front.rows(), "bob");
+    EXPECT_TRUE(front.getChanged());
+    EXPECT_TRUE(front.deleterow(0));
+    ASSERT_TRUE(front.updateoriginal());
+    EXPECT_FALSE(front.getChanged());
+    TsqlCore again;
+    again.setname(path);
+    ASSERT_EQ(again.rows(), 1);
+    EXPECT_EQ(again.getitem(0, 0), "bob");
 }
