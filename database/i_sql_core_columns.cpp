@@ -1,8 +1,9 @@
 // TsqlCore: adding, inserting, deleting and swapping columns.
+#include "database/i_sql_core.h"
+
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_report.h"

@@ -1,11 +1,10 @@
 // TsqlCore: writing cells, appending, deleting, inserting and swapping rows, and setting a
 // column over many rows.
-#include <algorithm>
+#include "database/i_sql_core.h"
 
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
