@@ -323,6 +323,7 @@ bool TsqlCore::updateoriginal() {
     bool written = true;
     if (csv) written = csv->UpdateOriginal();
     if (dbf) written = dbf->UpdateOriginal();
+    if (ownLayer && ownLayer->changed()) written = ownLayer->UpdateFile();
     if (written) setchanged(false);
     return written;
 }

@@ -13,8 +13,9 @@
 //   "object type", "style number", "caption", "z" with showZ, "qv_id" with showQV3id), then
 //   the layer's attribute columns.
 // - CSV and dBase sources are edited in a private SQLite copy until updateoriginal (or the
-//   same name set again) writes them back; drawings mark their layer changed; every other
-//   back end writes through at once.
+//   same name set again) writes them back; drawings mark their layer changed, and one the
+//   front read by name is written back by updateoriginal; every other back end writes
+//   through at once.
 // - The front owns every back-end object it makes; a layer given to the constructor and a
 //   cursor given to setLr are borrowed.
 // (i_sql_core.cpp: binding and state; i_sql_core_types.cpp: column types and drawing
@@ -32,6 +33,7 @@ class Taccess;
 class Tado;
 class TgobArray;
 class TgobFilter;
+class TreadDra;
 class TliteDB;
 class TliteRead;
 class Tmssql;
@@ -103,8 +105,9 @@ public:
     void refresh();
     bool getChanged() const;
     void setchanged(bool value);
-    // Writes a CSV or dBase copy back to its file, then clears the changed flag; false, the
-    // flag kept, when the file could not be written.
+    // Writes a CSV or dBase copy back to its file, and a changed drawing the front read
+    // itself, then clears the changed flag; false, the flag kept, when the file could not be
+    // written.
     bool updateoriginal();
     TliteDB* sqliteDB() const { return ldb; }
     Tado* getAdo() const;
@@ -281,7 +284,7 @@ private:
     // What the front owns behind fg, ldb and lt when they are not borrowed, and the names
     // of a cursor's columns behind ffields.
     TStringList cursorFields;
-    std::unique_ptr<TgobArray> ownLayer;
+    std::unique_ptr<TreadDra> ownLayer;
     std::unique_ptr<TliteDB> ownDb;
     std::unique_ptr<TliteRead> ownCursor;
 
@@ -294,4 +297,28 @@ private:
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
+
+    // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
+    // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
+    void writeObjectCell(int col, int row, const std::string& value);
+    bool appendThroughCursor(int col, const std::string& value);
+    // A failure report names the step reached when withStep.
+    bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
+    bool appendToMysql(int col, const std::string& value);
+    // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
+    bool rowIdAt(int row, int& id);
+    void markCopyChanged();
+    // The rows of a MySQL table selected again through the filter, then counted.
+    void reselectMysql();
+    // The current table's columns read again after one was added, dropped or moved.
+    void rereadColumns();
+    // A name as the back end's statements write it.
+    std::string quotedName(const std::string& name) const;
+    // The statement that sets column col to value over the rows of condition (all when
+    // empty); empty when the value does not suit the column.
+    std::string updateStatement(int col, const std::string& value, const std::string& condition);
+    // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
+    bool runChange(const std::string& sql);
+    // Runs an UPDATE of many rows; workbooks take none.
+    void runUpdate(const std::string& sql);
 };

@@ -114,3 +114,8 @@ bool TsqlCore::IsIndexed(int col) const {
         default: return false;
     }
 }
+
+void TsqlCore::makeIndex(int col) {
+    findexcol = col < 0 ? "_ROWID_" : col < fields().count() ? fields()[col] : std::string();
+    findex.setText(getColumnValues(col));
+}
