@@ -1,0 +1,324 @@
+#pragma once
+// The table front (TsqlCore): the one way the rest of the program reads and edits attribute
+// data, whatever holds it. A source is named (a file, or a server database with the pseudo
+// extension ".myd" or ".mdf"), one of its tables chosen, and from then on the front works
+// with numbered columns and rows, cells as text.
+//
+// - The file-type code of the source (format) picks one back end (TsourceKind); every
+//   operation forwards to it. A front without a back end does nothing and gives its empty
+//   result: 0, false, empty text, -1 for field types.
+// - Rows count from 0 in the order the back end gives them after the filter; columns from 0
+//   in the order of fields.
+// - A drawing's table leads with columns of the objects themselves (protectedCols of them:
+//   "object type", "style number", "caption", "z" with showZ, "qv_id" with showQV3id), then
+//   the layer's attribute columns.
+// - CSV and dBase sources are edited in a private SQLite copy until updateoriginal (or the
+//   same name set again) writes them back; drawings mark their layer changed, and one the
+//   front read by name is written back by updateoriginal; every other back end writes
+//   through at once.
+// - The front owns every back-end object it makes; a layer given to the constructor and a
+//   cursor given to setLr are borrowed.
+// (i_sql_core.cpp: binding and state; i_sql_core_types.cpp: column types and drawing
+// columns; i_sql_core_calculated.cpp: calculated values; reading, filters and SQL values in
+// i_sql_core_read.cpp and its neighbours; editing in i_sql_core_edit.cpp and its neighbours.)
+#include <memory>
+#include <string>
+
+#include "database/i_sqlite_base.h"
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_types.h"
+
+class Taccess;
+class Tado;
+class TgobArray;
+class TgobFilter;
+class TreadDra;
+class TliteDB;
+class TliteRead;
+class Tmssql;
+class Tmysql;
+class TsqlCSV;
+class TsqlDBF;
+class Txls;
+
+// Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
+// column ("Show QV3 object ID as attribute").
+extern bool showZ;
+extern bool showQV3id;
+
+// The back end a file-type code selects.
+enum class TsourceKind {
+    none,      // no back end bound
+    drawing,   // 1: the objects of a layer
+    csv,       // 2, 27: CSV text through a private SQLite copy
+    dbase,     // 15: dBase through a private SQLite copy
+    sqlite,    // 143: a SQLite database
+    ado,       // 16, 163, 144: Access files and named connections through ODBC
+    workbook,  // 24, 162
+    mssql,     // 137: a database on a SQL Server
+    mysql,     // 138: a database on a MySQL server
+};
+
+class TsqlCore : public TqvObject {
+public:
+    // --- construction and binding ---
+    // An empty front, no source.
+    TsqlCore();
+    // A drawing front over a layer in memory (borrowed); unbound without one.
+    explicit TsqlCore(TgobArray* g, bool selectionOnly = false);
+    // A front over an open SQLite table (borrowed), with its filter.
+    explicit TsqlCore(TliteRead* value, const std::string& wherestr = "");
+    ~TsqlCore() override;
+    TsqlCore(const TsqlCore&) = delete;
+    TsqlCore& operator=(const TsqlCore&) = delete;
+
+    // Opens a source by name (property database); a name that is no file, and no server
+    // database, leaves the front unbound.
+    void setname(const std::string& value);
+    const std::string& database() const { return fname; }
+    // Chooses the table (property table).
+    void settable(const std::string& value);
+    const std::string& table() const { return ftable; }
+    // Binds an open SQLite table handed in by the caller (property sqliteTable).
+    void setLr(TliteRead* value, const std::string& wherestr = "");
+    // The cursor of a CSV, dBase or SQLite source; none for the others.
+    TliteRead* getLR() const;
+    // Binds a named ODBC connection text (property ADOconnectionString).
+    void setAdoStr(const std::string& value);
+    const std::string& ADOconnectionString() const { return fadostr; }
+    // Drops the source and frees what the front owns.
+    void clear();
+
+    // --- state and queries ---
+    int format() const { return ftype; }
+    TsourceKind kind() const;
+    bool valid() const { return fvalid; }
+    int cols() const { return fcols; }
+    int rows() const { return frows; }
+    // The source's table names; empty for drawings, CSV and dBase.
+    const TStringList& tables() const;
+    // The current table's column names in column order.
+    const TStringList& fields() const;
+    int getTableCount() const;
+    // Recounts columns and rows from the back end.
+    void refresh();
+    bool getChanged() const;
+    void setchanged(bool value);
+    // Writes a CSV or dBase copy back to its file, and a changed drawing the front read
+    // itself, then clears the changed flag; false, the flag kept, when the file could not be
+    // written.
+    bool updateoriginal();
+    TliteDB* sqliteDB() const { return ldb; }
+    Tado* getAdo() const;
+    // The Access link of an Access source, made and opened on first request.
+    Taccess* getaccform();
+    bool getconnected() const;
+    std::string getPrimaryKey() const;
+    bool PrimaryKeyIsAutoInt() const { return fautoInc; }
+    const std::string& password() const { return fpass; }
+    void setpassword(const std::string& value) { fpass = value; }
+
+    // --- column types ---
+    // The type code of a column; -1 without a back end.
+    int getFieldType(int col) const;
+    // The class library's field-type numbers as type codes.
+    static int ConvertFieldType(int ft);
+    // The storage kind of a column: 1, 3, 6 or 15.
+    int getGenericFieldType(int col) const;
+    // The type codes a new column may have (property ValidTypes).
+    bSet getTypes() const;
+    // Rebuilds and returns the drawing columns, each with its type code as object.
+    TStringList& GobFields();
+    // The filter column index of a front column of a drawing, by number or by name.
+    int GobCol(int col) const;
+    int GobCol(const std::string& name) const;
+
+    // --- index and key support ---
+    bool IsIndexed(int col) const;
+    // Fills rowindex with the values of col in row order ("_ROWID_" and row ids for col < 0).
+    void makeIndex(int col);
+    const TStringList& rowindex() const { return findex; }
+    const std::string& indexcol() const { return findexcol; }
+
+    // --- current row and cells ---
+    bool GoToRow(int row);
+    // The cell as text (property item); "n/a" outside the table.
+    std::string getitem(int col, int row);
+    // Values of the current row, by column number and by name.
+    std::string getcol(int col);
+    std::string getCol(const std::string& colName);
+    bool isNull(int col, int row);
+    // Blob cells of SQLite sources (property mem).
+    const TmemStream* getmem(int col, int row);
+    void setmem(int col, int row, const TmemStream* stream);
+    int getRealRow(int row) const { return row; }
+    void sortOn(int col);
+
+    // --- lookups ---
+    bool getRow(const std::string& wherestr);
+    bool getRow(const std::string& idcol, const std::string& value);
+    int getRows(const std::string& idcol, const TStringList& values);
+    int getRowCount(const std::string& wherestr);
+    void GetRowIDs(TiList& list, const std::string& wherestr);
+
+    // --- whole columns and aggregates ---
+    std::string getColumnValue(const std::string& colName, const std::string& wherestr);
+    const TmemStream* getColumnMem(const std::string& colName, const std::string& wherestr);
+    std::string getColumnValues(int col);
+    void getColumnValues(int col, TStringList& list);
+    void getKeyValues(int col1, int col2, TStringList& list);
+    void getUniqueColumnValues(const std::string& colName, const std::string& wherestr, TStringList& list);
+    void getUniqueColumnValues(const std::string& colName, TStringList& list) {
+        getUniqueColumnValues(colName, "", list);
+    }
+    double getTotal(const std::string& colname, const std::string& wherestr);
+    void getMinMax(int col, double& min, double& max);
+
+    // --- the filter (property wherestr) ---
+    std::string getFilter() const;
+    void setFilter(const std::string& value);
+    const TStringList& wheres() const { return whereList; }
+
+    // --- value conversion ---
+    // A value read from an ODBC or workbook back end made fit for display.
+    std::string CorrectImport(int col, const std::string& value);
+    // A value made fit for an ODBC, workbook or MySQL back end.
+    std::string CorrectExport(int col, const std::string& value);
+    // A value as the back end's own SQL literal; empty, with the error reported, when the
+    // value does not suit the column (a number column's value must read as a number).
+    std::string sqlReadyValue(int col, const std::string& value);
+
+    // --- cells and rows ---
+    // Writes a cell (property item); row rows, or below 0, appends a row.
+    void setitem(int col, int row, const std::string& value);
+    bool NewRow(const std::string& colname, const std::string& value);
+    int addRow(const std::string& colname, const std::string& value = "");
+    bool deleterow(int row);
+    bool deleterows(const TiList& rowList);
+    bool deleterows(const TboolList& flags);
+    bool insertNewRow(int insertionRow, bool asCopy);
+    bool swapRows(int rowA, int rowB);
+
+    // --- many rows of one column ---
+    void setValuesTo(int col, const std::string& value);
+    void setValuesTo(int col, const TiList& rowList, const std::string& value);
+    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
+
+    // --- columns ---
+    bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType);
+    bool addColumn(const std::string& name, const std::string& Default, int ftType);
+    bool deleteColumn(int col);
+    bool swapColumns(int a, int b);
+
+    // --- tables and SQL ---
+    bool AddTable(const std::string& name);
+    bool DeleteTable(const std::string& name);
+    // coldef: column names with their type codes as objects.
+    bool createTable(std::string& tablename, const TStringList& coldef);
+    bool createTable(const std::string& filename, std::string& tablename, const TStringList& coldef);
+    bool importTable(const std::string& tablename, TliteRead& lr, const std::string& wherestr,
+                     const TStringList* colList);
+    void ExecSQL(const std::string& sql, bool isAchange = false);
+
+    // --- calculated columns ---
+    // The value of formula for row, which becomes the current row; ftType plays no part.
+    std::string calculated(int row, const std::string& formula, int ftType);
+
+    int protectedColumns() const { return protectedCols; }
+
+private:
+    // Binding by code, the name classified (i_sql_core.cpp).
+    void bind(int code);
+    void bindDrawing(TgobArray* g);
+    // The table and columns of a CSV or dBase copy.
+    void takeCopy(TliteRead* cursor);
+    void chooseAdoTable(Tado& ado, const std::string& value);
+    // The cursor's column names become fields (C, B, S), after the cursor re-read its columns.
+    void readCursorFields();
+
+    // The state in its order; the three public fields are set by callers.
+    bool isExternal = false;
+    int ftype = 0;
+    int fcols = 0;
+    int frows = 0;
+    const TStringList* ftables = nullptr;
+    const TStringList* ffields = nullptr;
+    TStringList fGobFields;
+    TStringList findex;
+    std::unique_ptr<Tado> fado;
+    TgobArray* fg = nullptr;
+
+public:
+    bool selectionOnly = false;  // drawings: only the objects selected in the layer
+
+private:
+    std::unique_ptr<Taccess> faf;
+    std::unique_ptr<Tmysql> mysql;
+    std::unique_ptr<Tmssql> ms;
+    TliteDB* ldb = nullptr;
+    std::string fname;
+    std::string ftable;
+    std::string fadostr;
+    std::string filter;
+    std::string fpass;
+    std::string findexcol;
+    bool fautoInc = false;
+    bool fvalid = false;
+    int gobrow = -1;
+    TliteRead* lt = nullptr;
+    std::unique_ptr<TsqlDBF> dbf;
+    std::unique_ptr<TsqlCSV> csv;
+    std::unique_ptr<TgobFilter> gob;
+
+public:
+    int decplaces = 2;    // decimals of double columns shown as text
+    bool xlMode = false;  // the source is a workbook
+
+private:
+    std::unique_ptr<Txls> xl;
+    int xlrow = 0;
+    TStringList whereList;
+    int protectedCols = 3;
+
+    // What the front owns behind fg, ldb and lt when they are not borrowed, and the names
+    // of a cursor's columns behind ffields.
+    TStringList cursorFields;
+    std::unique_ptr<TreadDra> ownLayer;
+    std::unique_ptr<TliteDB> ownDb;
+    std::unique_ptr<TliteRead> ownCursor;
+
+    // Reading: cells by back end, the rows a lookup left, and SQL literals.
+    std::string backEndItem(int col, int row);
+    std::string drawingItem(int col, int row) const;
+    // The cell as the value lists of drawings, workbooks and MySQL take it.
+    std::string cellText(int col, int row);
+    void takeBackEndRows();
+    // The back end's literal for a value of the column; empty when the value cannot be one.
+    std::string literalOf(int col, const std::string& value) const;
+    std::string textLiteral(const std::string& text) const;
+
+    // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
+    // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
+    void writeObjectCell(int col, int row, const std::string& value);
+    bool appendThroughCursor(int col, const std::string& value);
+    // A failure report names the step reached when withStep.
+    bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
+    bool appendToMysql(int col, const std::string& value);
+    // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
+    bool rowIdAt(int row, int& id);
+    void markCopyChanged();
+    // The rows of a MySQL table selected again through the filter, then counted.
+    void reselectMysql();
+    // The current table's columns read again after one was added, dropped or moved.
+    void rereadColumns();
+    // A name as the back end's statements write it.
+    std::string quotedName(const std::string& name) const;
+    // The statement that sets column col to value over the rows of condition (all when
+    // empty); empty when the value does not suit the column.
+    std::string updateStatement(int col, const std::string& value, const std::string& condition);
+    // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
+    bool runChange(const std::string& sql);
+    // Runs an UPDATE of many rows; workbooks take none.
+    void runUpdate(const std::string& sql);
+};

@@ -1,0 +1,52 @@
+// TsqlCore: the filter, kept whole and cut into its conditions at each " AND ".
+#include "database/i_ado.h"
+#include "database/i_mysql.h"
+#include "database/i_sql_core.h"
+#include "database/i_sqlite_read.h"
+
+namespace {
+
+constexpr std::string_view kAnd = " AND ";
+
+}  // namespace
+
+std::string TsqlCore::getFilter() const {
+    std::string joined;
+    for (int i = 0; i < whereList.count(); ++i) joined += (i ? std::string(kAnd) : "") + whereList[i];
+    return joined;
+}
+
+void TsqlCore::setFilter(const std::string& value) {
+    filter = value;
+    switch (kind()) {
+        case TsourceKind::csv:
+        case TsourceKind::dbase:
+            if (getLR()) getLR()->setwherestr(value);
+            break;
+        case TsourceKind::sqlite:
+            if (lt && lt->getwherestr() != value) lt->setwherestr(value);
+            break;
+        case TsourceKind::ado:
+        case TsourceKind::mssql: {
+            // The caller's backticked names in the driver's own quotes.
+            Tado* ado = getAdo();
+            ado->setfilter(ado->convertQuotes(value, true));
+            break;
+        }
+        case TsourceKind::mysql: {
+            std::string sql = "SELECT * FROM " + Tmysql::quoteName(ftable);
+            if (!filter.empty()) sql += " WHERE " + filter;
+            mysql->ExecSQL(sql);
+            break;
+        }
+        default: break;
+    }
+    whereList.clear();
+    for (std::size_t from = 0; !value.empty();) {
+        const std::size_t at = value.find(kAnd, from);
+        whereList.add(value.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + kAnd.size();
+    }
+    refresh();
+}

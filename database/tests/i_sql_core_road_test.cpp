@@ -1,0 +1,120 @@
+// One road through the table front, end to end, over the small table in every local kind of
+// source: the name set, the table chosen, every cell read, cells written, a row appended,
+// the original updated, and each file read back by an independent reader in one sweep.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/testing/checker_run.h"
+#include "sql_core_fixture.h"
+
+namespace {
+
+// The small table as the fronts read it, before and after the road's edits, with the
+// dates as the kind of source gives them and the new row's defaults of its back end.
+std::string readText(const std::string& date, const std::string& annas) {
+    return "1|" + annas + "|2.50|2024-01-31" + date + "|yes;2|Bo \"B\"|4.00|2023-12-01" + date + "|no;3|Zoë|-0.12|2024-02-29" +
+           date + "|yes";
+}
+std::string editedText(const std::string& date, const std::string& annas, const std::string& newOk) {
+    return "1|" + annas + "|7.25|2024-01-31" + date + "|yes;2|O'Neil \"Ned\"|4.00|2023-12-01" + date +
+           "|no;3|Zoë|-0.12|2024-02-29" + date + "|yes;4||0.00||" + newOk;
+}
+
+// The edits of the road: a text with both quotes, a number, and a row appended by its ID.
+void edit(TsqlCore& front, int firstCol) {
+    front.setitem(firstCol + 1, 1, "O'Neil \"Ned\"");
+    front.setitem(firstCol + 2, 0, "7.25");
+    front.setitem(firstCol, front.rows(), "4");
+}
+
+}  // namespace
+
+TEST_F(SqlCoreTest, OneRoadThroughEveryLocalKindOfSource) {
+    struct Source {
+        std::string kind;
+        std::string path;
+        std::string date;   // what follows the date of each row
+        std::string annas;  // the name of row 0
+        std::string newOk;  // ok of the appended row
+    };
+    std::filesystem::copy_file(smallFile("db"), file("odbc.db"));
+    // CSV and dBase copies hold their texts in the stored form of the cursor's columns
+    // (apostrophes doubled), and the cursor's cells show that form.
+    const std::vector<Source> sources = {{"csv", smallFile("csv"), "", "Anna''s", ""},
+                                         {"dbf", smallFile("dbf"), " 00:00:00", "Anna''s", "no"},
+                                         {"sqlite", smallFile("db"), "", "Anna's", "no"},
+                                         {"xlsx", smallFile("xlsx"), "", "Anna's", ""},
+                                         {"odbc", file("odbc.db"), "", "Anna's", "no"}};
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.kind);
+        TsqlCore front;
+        if (source.kind == "odbc") {
+            front.setAdoStr(smallTable::odbcText(source.path));
+        } else {
+            front.setname(source.path);
+        }
+        ASSERT_TRUE(front.valid());
+        if (front.getTableCount()) front.settable("people");
+        EXPECT_EQ(cells(front), readText(source.date, source.annas));
+        edit(front, 0);
+        EXPECT_EQ(front.rows(), 4);
+        EXPECT_EQ(cells(front), editedText(source.date, source.annas, source.newOk));
+        EXPECT_TRUE(front.updateoriginal());
+        EXPECT_FALSE(front.getChanged());
+    }
+
+    std::string output;
+    std::vector<std::string> arguments = {std::string(QV_TEST_DIR) + "road_check.py"};
+    for (const Source& source : sources)
+        arguments.push_back((source.kind == "odbc" ? std::string("sqlite") : source.kind) + "=" + source.path);
+    ASSERT_TRUE(plat::testing::runChecker("/usr/bin/python3", arguments, output)) << output;
+    EXPECT_EQ(output, "== csv\n"
+                      "'ID'|'name'|'price'|'day'|'ok'\n"
+                      "'1'|\"Anna's\"|'7.25'|'2024-01-31'|'yes'\n"
+                      "'2'|'O\\'Neil \"Ned\"'|'4'|'2023-12-01'|'no'\n"
+                      "'3'|'Zoë'|'-0.125'|'2024-02-29'|'yes'\n"
+                      "'4'|''|'0'|''|''\n"
+                      "== dbf\n"
+                      "1|\"Anna's\"|7.25|datetime.date(2024, 1, 31)|True\n"
+                      "2|'O\\'Neil \"Ned\"'|4.0|datetime.date(2023, 12, 1)|False\n"
+                      "3|'Zoë'|-0.125|datetime.date(2024, 2, 29)|True\n"
+                      "4|''|0.0|None|False\n"
+                      "== sqlite\n"
+                      "1|\"Anna's\"|7.25|'2024-01-31'|'yes'\n"
+                      "2|'O\\'Neil \"Ned\"'|4.0|'2023-12-01'|'no'\n"
+                      "3|'Zoë'|-0.125|'2024-02-29'|'yes'\n"
+                      "4|None|0.0|None|'no'\n"
+                      "== xlsx\n"
+                      "'ID'|'name'|'price'|'day'|'ok'\n"
+                      "1|\"Anna's\"|7.25|datetime.datetime(2024, 1, 31, 0, 0)|'yes'\n"
+                      "2|'O\\'Neil \"Ned\"'|4|datetime.datetime(2023, 12, 1, 0, 0)|'no'\n"
+                      "3|'Zoë'|-0.125|datetime.datetime(2024, 2, 29, 0, 0)|'yes'\n"
+                      "4|None|None|None|None\n"
+                      "== sqlite\n"
+                      "1|\"Anna's\"|7.25|'2024-01-31'|'yes'\n"
+                      "2|'O\\'Neil \"Ned\"'|4.0|'2023-12-01'|'no'\n"
+                      "3|'Zoë'|-0.125|'2024-02-29'|'yes'\n"
+                      "4|None|0.0|None|'no'\n");
+}
+
+TEST_F(SqlCoreTest, OneRoadThroughADrawingFile) {
+    const std::string path = smallFile("dra");
+    {
+        TsqlCore front;
+        front.setname(path);
+        ASSERT_TRUE(front.valid());
+        EXPECT_EQ(cells(front), std::string("point|1|p1|") + "1|Anna's|2.50|2024-01-31|yes;point|2|p2|2|Bo \"B\"|4.00|"
+                                "2023-12-01|no;point|3|p3|3|Zoë|-0.12|2024-02-29|yes");
+        edit(front, front.protectedColumns());
+        front.setitem(2, 2, "third");
+        EXPECT_EQ(front.rows(), 3) << "a drawing appends no row";
+        EXPECT_TRUE(front.getChanged());
+        EXPECT_TRUE(front.updateoriginal());
+        EXPECT_FALSE(front.getChanged());
+    }
+    TsqlCore again;
+    again.setname(path);
+    EXPECT_EQ(cells(again), "point|1|p1|1|Anna's|7.25|2024-01-31|yes;point|2|p2|2|O'Neil \"Ned\"|4.00|2023-12-01|no;"
+                            "point|3|third|3|Zoë|-0.12|2024-02-29|yes");
+}
