@@ -263,9 +263,8 @@ bool TsqlCore::deleterow(int row) {
             deleted = xl->rows() < frows;
             break;
         case TsourceKind::mysql:
-            mysql->deleteRecord(row);
+            deleted = mysql->deleteRecord(row);
             reselectMysql();
-            deleted = true;
             break;
         case TsourceKind::none: return false;
     }
