@@ -308,8 +308,8 @@ private:
     // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
     bool rowIdAt(int row, int& id);
     void markCopyChanged();
-    // The rows of a MySQL table selected again through the filter, then counted.
-    void reselectMysql();
+    // The back end's rows selected again through the filter, then counted.
+    void reapplyFilter();
     // The current table's columns read again after one was added, dropped or moved.
     void rereadColumns();
     // A name as the back end's statements write it.
