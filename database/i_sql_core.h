@@ -294,6 +294,8 @@ private:
     // The cell as the value lists of drawings, workbooks and MySQL take it.
     std::string cellText(int col, int row);
     void takeBackEndRows();
+    // The cursor's rows become those of its filter whose column idcol holds one of values.
+    int keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values);
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
