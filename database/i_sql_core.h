@@ -294,6 +294,8 @@ private:
     // The cell as the value lists of drawings, workbooks and MySQL take it.
     std::string cellText(int col, int row);
     void takeBackEndRows();
+    // The cursor's rows become those of its filter whose column idcol holds one of values.
+    int keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values);
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
@@ -308,8 +310,8 @@ private:
     // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
     bool rowIdAt(int row, int& id);
     void markCopyChanged();
-    // The rows of a MySQL table selected again through the filter, then counted.
-    void reselectMysql();
+    // The back end's rows selected again through the filter, then counted.
+    void reapplyFilter();
     // The current table's columns read again after one was added, dropped or moved.
     void rereadColumns();
     // A name as the back end's statements write it.

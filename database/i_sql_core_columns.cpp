@@ -56,8 +56,8 @@ void TsqlCore::rereadColumns() {
             readCursorFields();
             markCopyChanged();
             break;
-        case TsourceKind::ado: chooseAdoTable(*fado, ftable); return;
-        case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); return;
+        case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
+        case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
         case TsourceKind::workbook: ffields = &xl->getFields(); break;
         case TsourceKind::mysql:
             mysql->setTable(ftable);
@@ -65,7 +65,8 @@ void TsqlCore::rereadColumns() {
             break;
         case TsourceKind::none: return;
     }
-    refresh();
+    // Choosing the table again showed all its rows.
+    reapplyFilter();
 }
 
 bool TsqlCore::insertColumn(int index, const std::string& name, const std::string& Default, int ftType) {

@@ -42,12 +42,7 @@ void TsqlCore::markCopyChanged() {
     if (dbf) dbf->changed = true;
 }
 
-void TsqlCore::reselectMysql() {
-    std::string sql = "SELECT * FROM " + Tmysql::quoteName(ftable);
-    if (!filter.empty()) sql += " WHERE " + filter;
-    mysql->ExecSQL(sql);
-    refresh();
-}
+void TsqlCore::reapplyFilter() { setFilter(filter); }
 
 bool TsqlCore::rowIdAt(int row, int& id) {
     TliteRead* lr = getLR();
@@ -68,7 +63,7 @@ void TsqlCore::runUpdate(const std::string& sql) {
         case TsourceKind::mssql: runChange(sql); break;
         case TsourceKind::mysql:
             runChange(sql);
-            reselectMysql();
+            reapplyFilter();
             break;
         default: break;
     }
@@ -108,7 +103,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
         case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
         case TsourceKind::mysql:
             // The server is written at once; the rows held are read again to show it.
-            if (mysql->setitem(col, row, CorrectExport(col, value))) reselectMysql();
+            if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
             break;
         case TsourceKind::none: break;
     }
@@ -175,7 +170,7 @@ bool TsqlCore::appendToMysql(int col, const std::string& value) {
     if (literal.empty()) return false;
     const bool done = mysql->ExecSQL("INSERT INTO " + Tmysql::quoteName(ftable) + " (" +
                                      Tmysql::quoteName(fields()[col]) + ") VALUES (" + literal + ")");
-    reselectMysql();
+    reapplyFilter();
     return done;
 }
 
@@ -263,9 +258,8 @@ bool TsqlCore::deleterow(int row) {
             deleted = xl->rows() < frows;
             break;
         case TsourceKind::mysql:
-            mysql->deleteRecord(row);
-            reselectMysql();
-            deleted = true;
+            deleted = mysql->deleteRecord(row);
+            reapplyFilter();
             break;
         case TsourceKind::none: return false;
     }
@@ -378,7 +372,7 @@ void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& va
             break;
         case TsourceKind::mysql:
             for (const std::int32_t row : rowList) mysql->setitem(col, row, CorrectExport(col, value));
-            reselectMysql();
+            reapplyFilter();
             break;
         default: break;
     }
@@ -397,7 +391,7 @@ void TsqlCore::setColumnValue(const std::string& colName, const std::string& whe
         case TsourceKind::mssql: getAdo()->setColumnValue(colName, wherestr, value); break;
         case TsourceKind::mysql:
             mysql->setColumnValue(colName, wherestr, value);
-            reselectMysql();
+            reapplyFilter();
             break;
         default: break;
     }

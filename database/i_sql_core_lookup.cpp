@@ -83,7 +83,7 @@ int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite:
-            if (getLR()) frows = getLR()->getRows(idcol, values);
+            if (TliteRead* cursor = getLR()) frows = keepCursorRows(*cursor, idcol, values);
             break;
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->getRows(idcol, values); break;
@@ -93,6 +93,22 @@ int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
         case TsourceKind::none: return 0;
     }
     return frows;
+}
+
+int TsqlCore::keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values) {
+    const int col = cursor.columnIndex(idcol);
+    std::string literals;
+    for (int i = 0; col >= 0 && i < values.count(); ++i) {
+        const std::string literal = literalOf(col, values[i]);
+        if (!literal.empty() && literal != "NULL") literals += (literals.empty() ? "" : ", ") + literal;
+    }
+    // A value that is no literal of the column matches no row.
+    const std::string condition =
+        literals.empty() ? "0" : TsqlBase::quoteName(cursor.columns()[static_cast<std::size_t>(col)]->name) + " IN (" +
+                                     literals + ")";
+    const std::string standing = cursor.getwherestr();
+    cursor.refreshIDs(standing.empty() ? condition : "(" + standing + ") AND " + condition, "");
+    return cursor.rows();
 }
 
 int TsqlCore::getRowCount(const std::string& wherestr) {

@@ -68,10 +68,12 @@ TEST_F(SqlCoreEditAdoTest, CellsRowsAndColumnsAreWrittenThroughTheDriver) {
     // Over the filter only, its backticked names in the driver's quotes.
     front.setFilter("`ID` > 1");
     front.setValuesTo(1, "O'Neil \"Jr\"");
-    front.setFilter("");
     EXPECT_EQ(shell("SELECT ID, name FROM city;"), "1|Ayr's\n3|O'Neil \"Jr\"\n");
 
+    // A new column keeps the filter.
     EXPECT_FALSE(front.addColumn("memo", "", 16));
+    EXPECT_EQ(front.rows(), 1);
+    front.setFilter("");
     EXPECT_FALSE(front.addColumn("tint", "", 51));
     EXPECT_EQ(front.fields().commaText(), "ID,name,people,memo,tint");
     EXPECT_EQ(front.cols(), 5);

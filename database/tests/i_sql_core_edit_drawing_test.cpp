@@ -3,28 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "database/tests/sqlite_fixture.h"
+#include "database/tests/sql_core_fixture.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
-
-// Sets the two drawing-column preferences for a scope.
-class ScopedDrawingColumns {
-public:
-    ScopedDrawingColumns(bool z, bool id) : z_(showZ), id_(showQV3id) {
-        showZ = z;
-        showQV3id = id;
-    }
-    ~ScopedDrawingColumns() {
-        showZ = z_;
-        showQV3id = id_;
-    }
-    ScopedDrawingColumns(const ScopedDrawingColumns&) = delete;
-    ScopedDrawingColumns& operator=(const ScopedDrawingColumns&) = delete;
-
-private:
-    bool z_, id_;
-};
 
 // Three points whose one attribute "owner" holds ann, bob and cy.
 void fill(TgobArray& layer) {
@@ -71,7 +53,7 @@ TEST_F(SqlCoreEditDrawingTest, ObjectColumnsAndAttributesAreWrittenByColumnNumbe
         {false, false, "7||7|0.000000|7"},
     };
     for (const auto& c : cases) {
-        const ScopedDrawingColumns columns(c.z, c.id);
+        const TdrawingColumnsGuard columns(c.z, c.id);
         TgobArray own;
         fill(own);
         TsqlCore front(&own);
@@ -82,7 +64,7 @@ TEST_F(SqlCoreEditDrawingTest, ObjectColumnsAndAttributesAreWrittenByColumnNumbe
 }
 
 TEST_F(SqlCoreEditDrawingTest, AColumnIsSetOverTheRowsAndRowsAreSwappedAndDeleted) {
-    const ScopedDrawingColumns columns(false, false);
+    const TdrawingColumnsGuard columns(false, false);
     TsqlCore front(&layer);
     front.setValuesTo(2, "all");
     front.setValuesTo(3, "dee");
@@ -107,7 +89,7 @@ TEST_F(SqlCoreEditDrawingTest, AColumnIsSetOverTheRowsAndRowsAreSwappedAndDelete
 }
 
 TEST_F(SqlCoreEditDrawingTest, AttributeColumnsAreAddedInsertedSwappedAndDeleted) {
-    const ScopedDrawingColumns columns(true, false);
+    const TdrawingColumnsGuard columns(true, false);
     TsqlCore front(&layer);
     EXPECT_TRUE(front.addColumn("floors", "2", 3));
     EXPECT_FALSE(front.insertColumn(4, "name", "none", 1));

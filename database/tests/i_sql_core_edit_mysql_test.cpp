@@ -36,6 +36,11 @@ TEST_F(SqlCoreEditMysqlTest, CellsAndRowsAreWrittenAndReadBackAtOnce) {
     EXPECT_FALSE(front.NewRow("missing", "5"));
     EXPECT_TRUE(front.deleterow(1));
     EXPECT_EQ(front.rows(), 4);
+    // A row that another client deleted meanwhile is no deletion of ours.
+    inDb("DELETE FROM t WHERE name = 'cy';");
+    EXPECT_FALSE(front.deleterow(1));
+    EXPECT_EQ(front.rows(), 3);
+    inDb("INSERT INTO t (id, name, n) VALUES (3, 'cy', 3);");
     front.setFilter("`n` > 2");
     front.setValuesTo(2, "9");
     EXPECT_EQ(inDb("SELECT name, n FROM t ORDER BY id;"), "ann's\t1\ncy\t9\nO'Hara\\\\\tNULL\nNULL\t9\n");

@@ -109,8 +109,16 @@ TEST_F(TsqlCoreReadTest, LookupsLeaveTheRowsTheBackEndHolds) {
     TStringList names;
     names.add("High Street");
     names.add("Back Road");
+    names.add("' OR 1=1 --");
     EXPECT_EQ(front.getRows("name", names), 2);
     EXPECT_EQ(front.rows(), 2);
+    EXPECT_EQ(column(front, 1), "High Street,Back Road");
+    EXPECT_EQ(front.getRows("id", SqliteTest::list({"3", "1 OR 1=1"})), 1);
+    EXPECT_EQ(column(front, 1), "Low Road");
+    // Within the filter.
+    front.setFilter("`kind` = 'road'");
+    EXPECT_EQ(front.getRows("name", SqliteTest::list({"Mill Lane", "Low Road"})), 1);
+    EXPECT_EQ(column(front, 1), "Low Road");
     TiList ids;
     front.GetRowIDs(ids, "`kind` = 'road'");
     EXPECT_EQ(ids, (TiList{1, 3, 4}));
