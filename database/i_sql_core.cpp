@@ -19,7 +19,9 @@ bool showQV3id = false;
 
 TsqlCore::TsqlCore() = default;
 
-TsqlCore::TsqlCore(TgobArray* g, bool selectionOnly) : selectionOnly(selectionOnly) { bindDrawing(g); }
+TsqlCore::TsqlCore(TgobArray* g, bool selectionOnly) : selectionOnly(selectionOnly) {
+    if (g) bindDrawing(g);
+}
 
 TsqlCore::TsqlCore(TliteRead* value, const std::string& wherestr) { setLr(value, wherestr); }
 

@@ -65,7 +65,7 @@ public:
     // --- construction and binding ---
     // An empty front, no source.
     TsqlCore();
-    // A drawing front over a layer in memory (borrowed).
+    // A drawing front over a layer in memory (borrowed); unbound without one.
     explicit TsqlCore(TgobArray* g, bool selectionOnly = false);
     // A front over an open SQLite table (borrowed), with its filter.
     explicit TsqlCore(TliteRead* value, const std::string& wherestr = "");

@@ -1,8 +1,9 @@
 // TsqlCore: adding, inserting, deleting and swapping columns.
+#include "database/i_sql_core.h"
+
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_report.h"
@@ -78,7 +79,8 @@ bool TsqlCore::insertColumn(int index, const std::string& name, const std::strin
         case TsourceKind::dbase:
         case TsourceKind::sqlite:
             if (!getLR()) return false;
-            inserted = getLR()->db->insertField(ftable, name, ftType, index, Default); break;
+            inserted = getLR()->db->insertField(ftable, name, ftType, index, Default);
+            break;
         case TsourceKind::workbook: inserted = xl->InsertColumn(index, name) >= 0; break;
         default: return false;
     }
@@ -95,9 +97,7 @@ bool TsqlCore::addColumn(const std::string& name, const std::string& Default, in
             break;
         case TsourceKind::csv:
         case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return false;
-            added = getLR()->db->addField(ftable, name, ftType, Default); break;
+        case TsourceKind::sqlite: return insertColumn(-1, name, Default, ftType);
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql:

@@ -1,11 +1,10 @@
 // TsqlCore: writing cells, appending, deleting, inserting and swapping rows, and setting a
 // column over many rows.
-#include <algorithm>
+#include "database/i_sql_core.h"
 
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
@@ -105,11 +104,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             markCopyChanged();
             break;
         case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            Tado& ado = *getAdo();
-            if (!ado.setAsString(col, row, CorrectExport(col, value))) reportWarning(ado.err());
-            break;
-        }
+        case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
         case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
         case TsourceKind::mysql:
             // The server is written at once; the rows held are read again to show it.

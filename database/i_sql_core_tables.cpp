@@ -1,10 +1,8 @@
 // TsqlCore: creating, deleting and importing tables, and running SQL on the source.
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_core.h"
-#include "database/i_sql_csv.h"
-#include "database/i_sql_dbf.h"
+
+#include "database/i_ado.h"
+#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_text.h"
 

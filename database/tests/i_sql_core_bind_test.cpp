@@ -217,4 +217,5 @@ TEST_F(SqlCoreTest, AnUnboundFrontGivesEmptyResults) {
     EXPECT_FALSE(front.IsIndexed(0));
     front.setLr(nullptr);
     EXPECT_FALSE(front.valid());
+    EXPECT_FALSE(TsqlCore(static_cast<TgobArray*>(nullptr)).valid());
 }

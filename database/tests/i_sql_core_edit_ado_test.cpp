@@ -65,6 +65,11 @@ TEST_F(SqlCoreEditAdoTest, CellsRowsAndColumnsAreWrittenThroughTheDriver) {
     front.setValuesTo(2, "5");
     front.setValuesTo(1, TiList{1}, "Cove's");
     EXPECT_EQ(shell("SELECT ID, name, people FROM city;"), "1|Ayr's|5\n3|Cove's|5\n");
+    // Over the filter only, its backticked names in the driver's quotes.
+    front.setFilter("`ID` > 1");
+    front.setValuesTo(1, "O'Neil \"Jr\"");
+    front.setFilter("");
+    EXPECT_EQ(shell("SELECT ID, name FROM city;"), "1|Ayr's\n3|O'Neil \"Jr\"\n");
 
     EXPECT_FALSE(front.addColumn("memo", "", 16));
     EXPECT_FALSE(front.addColumn("tint", "", 51));

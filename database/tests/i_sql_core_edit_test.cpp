@@ -1,4 +1,4 @@
-// Editing rows, columns and tables through the table front, on SQLite and CSV files.
+// Editing rows, columns and tables through the table front, on SQLite, CSV, dBase and workbook files.
 #include "database/i_sql_core.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
+#include "database/i_xls.h"
 #include "database/tests/sqlite_fixture.h"
 
 namespace {
@@ -21,6 +23,13 @@ protected:
         run(db, {"CREATE TABLE people (ID INTEGER PRIMARY KEY, name TEXT, score INTEGER)",
                  "INSERT INTO people (name, score) VALUES ('a', 1), ('b', 2), ('c', 3), ('d', 4), ('e', 5), ('f', 6), ('g', 7)",
                  "CREATE TABLE other (x TEXT)"});
+        return path;
+    }
+    // The front on a new file of makeDatabase, with "people" chosen; the file's path.
+    std::string openPeople(TsqlCore& front) {
+        const std::string path = makeDatabase();
+        front.setname(path);
+        front.settable("people");
         return path;
     }
     // The rows of a query on the file, read by a database object of its own.
@@ -44,10 +53,8 @@ protected:
 }  // namespace
 
 TEST_F(SqlCoreEditTest, WritingAtTheRowCountAppendsARowHoldingTheValue) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     ASSERT_EQ(front.rows(), 7);
     front.setitem(1, front.rows(), "it's \"new\"");
     EXPECT_EQ(front.rows(), 8);
@@ -64,10 +71,8 @@ TEST_F(SqlCoreEditTest, WritingAtTheRowCountAppendsARowHoldingTheValue) {
 }
 
 TEST_F(SqlCoreEditTest, ListedRowsAreDeletedFromTheLastEntryBack) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_TRUE(front.deleterows(TiList{2, 5}));
     EXPECT_EQ(front.rows(), 5);
     EXPECT_EQ(stored(path, "SELECT group_concat(ID) FROM people"), "1,2,4,5,7");
@@ -78,10 +83,8 @@ TEST_F(SqlCoreEditTest, ListedRowsAreDeletedFromTheLastEntryBack) {
 }
 
 TEST_F(SqlCoreEditTest, RowsAreInsertedAndSwappedByTheirRowIds) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    openPeople(front);
     EXPECT_TRUE(front.swapRows(0, 6));
     EXPECT_EQ(front.getitem(1, 0), "g");
     EXPECT_EQ(front.getitem(1, 6), "a");
@@ -96,10 +99,8 @@ TEST_F(SqlCoreEditTest, RowsAreInsertedAndSwappedByTheirRowIds) {
 }
 
 TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     // A value that looks like SQL stays a value.
     front.setValuesTo(1, "x' OR '1'='1");
     EXPECT_EQ(stored(path, "SELECT count(*) FROM people WHERE name = 'x'' OR ''1''=''1'"), "7");
@@ -107,13 +108,19 @@ TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
     EXPECT_EQ(stored(path, "SELECT group_concat(ID) FROM people WHERE name = 'listed'"), "2,4");
     front.setColumnValue("score", "ID > 5", "0");
     EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
+    {
+        // A number column takes only numbers: the text is refused and nothing is written.
+        const TreportRecorder recorder;
+        front.setValuesTo(2, "score");
+        front.setValuesTo(2, TiList{1}, "1; DROP TABLE people");
+        EXPECT_EQ(recorder.reports.size(), 2u);
+    }
+    EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
 }
 
 TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_TRUE(front.addColumn("notes", "none", 16));
     EXPECT_EQ(front.cols(), 4);
     EXPECT_EQ(front.getFieldType(3), 16);
@@ -130,10 +137,8 @@ TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
 }
 
 TEST_F(SqlCoreEditTest, TablesAreAddedImportedAndDeleted) {
-    const std::string path = makeDatabase();
     TsqlCore front;
-    front.setname(path);
-    front.settable("people");
+    const std::string path = openPeople(front);
     EXPECT_FALSE(front.AddTable("people"));
     EXPECT_FALSE(front.AddTable("OTHER"));
     ASSERT_TRUE(front.AddTable("new `one`"));
@@ -151,6 +156,13 @@ TEST_F(SqlCoreEditTest, TablesAreAddedImportedAndDeleted) {
     EXPECT_FALSE(front.importTable("people", lr, "", nullptr));
     EXPECT_EQ(stored(path, "SELECT count(*) FROM people"), "7");
     EXPECT_TRUE(front.importTable("other", lr, "v = 'q'", nullptr));
+    EXPECT_EQ(stored(path, "SELECT group_concat(v) FROM other"), "q");
+    {
+        // A copy that fails leaves the table of that name as it was.
+        const TreportRecorder recorder;
+        TliteRead missing(&source, "missing");
+        EXPECT_FALSE(front.importTable("other", missing, "", nullptr));
+    }
     EXPECT_EQ(stored(path, "SELECT group_concat(v) FROM other"), "q");
 
     EXPECT_TRUE(front.DeleteTable("other"));
@@ -214,4 +226,72 @@ TEST_F(SqlCoreEditTest, AnUnboundFrontGivesEveryEditItsEmptyResult) {
     EXPECT_FALSE(front.importTable("t", lr, "", nullptr));
     EXPECT_FALSE(front.getChanged());
     EXPECT_EQ(front.rows(), 0);
+}
+
+TEST_F(SqlCoreEditTest, WorkbookRowsAndColumnsAreEditedButNoColumnIsSetOverTheRows) {
+    const std::string path = file("edit.xlsx");
+    {
+        Txls xls;
+        xls.setfile(path);  // made with the one table "new"
+        xls.setcolumns(2);
+        xls.setcolName(0, "A");
+        xls.setcolName(1, "B");
+        xls.setRows(2);
+        for (int row = 0; row < 2; ++row) {
+            xls.setItem(0, row, "a" + std::to_string(row));
+            xls.setItem(1, row, "b" + std::to_string(row));
+        }
+    }
+    TsqlCore front;
+    front.setname(path);
+    front.settable("new");
+    ASSERT_EQ(front.rows(), 2);
+    auto table = [&] {
+        std::string text = front.fields().commaText();
+        for (int row = 0; row < front.rows(); ++row) {
+            text += ";";
+            for (int col = 0; col < front.cols(); ++col) text += (col ? "," : "") + front.getitem(col, row);
+        }
+        return text;
+    };
+    front.setValuesTo(0, "x");
+    EXPECT_EQ(table(), "A,B;a0,b0;a1,b1");
+    EXPECT_EQ(front.addRow(""), 2);
+    EXPECT_TRUE(front.NewRow("B", "b3"));
+    front.setitem(0, front.rows(), "a4");
+    front.setValuesTo(0, TiList{2, 3}, "ax");
+    EXPECT_EQ(table(), "A,B;a0,b0;a1,b1;ax,;ax,b3;a4,");
+    EXPECT_TRUE(front.deleterow(2));
+    EXPECT_TRUE(front.insertNewRow(0, true));
+    EXPECT_TRUE(front.swapRows(1, 4));
+    EXPECT_EQ(table(), "A,B;a0,b0;a4,;a1,b1;ax,b3;a0,b0");
+    EXPECT_FALSE(front.addColumn("C", "", 1));
+    EXPECT_TRUE(front.insertColumn(0, "Z", "", 1));
+    EXPECT_FALSE(front.deleteColumn(1));
+    EXPECT_EQ(front.fields().commaText(), "Z,B,C");
+    EXPECT_EQ(front.cols(), 3);
+    EXPECT_FALSE(front.AddTable("more"));
+    EXPECT_FALSE(front.DeleteTable("new"));
+}
+
+TEST_F(SqlCoreEditTest, DbaseEditsMarkTheCopyChangedAndAreWrittenBack) {
+    const std::string path = file("table.dbf");
+    {
+        TsqlDBF dbf;
+        ASSERT_TRUE(dbf.newFile(path, "name", 1, "ann"));
+        dbf.changed = true;
+        ASSERT_TRUE(dbf.UpdateOriginal());
+    }
+    TsqlCore front;
+    front.setname(path);
+    ASSERT_EQ(front.rows(), 1);
+    front.setitem(0, front.rows(), "bob");
+    EXPECT_TRUE(front.getChanged());
+    EXPECT_TRUE(front.deleterow(0));
+    ASSERT_TRUE(front.updateoriginal());
+    EXPECT_FALSE(front.getChanged());
+    TsqlCore again;
+    again.setname(path);
+    ASSERT_EQ(again.rows(), 1);
+    EXPECT_EQ(again.getitem(0, 0), "bob");
 }
