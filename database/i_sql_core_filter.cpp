@@ -1,6 +1,8 @@
 // TsqlCore: the filter, kept whole and cut into its conditions at each " AND ".
 #include "database/i_sql_core.h"
 
+#include <string_view>
+
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
