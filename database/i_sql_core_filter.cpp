@@ -1,7 +1,10 @@
 // TsqlCore: the filter, kept whole and cut into its conditions at each " AND ".
+#include "database/i_sql_core.h"
+
+#include <string_view>
+
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
 
 namespace {

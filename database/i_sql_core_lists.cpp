@@ -1,9 +1,9 @@
 // TsqlCore: whole columns, distinct values, totals, minimum and maximum. The value lists
 // the front builds itself are one value a line, each followed by a carriage return.
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_core.h"
+
+#include "database/i_ado.h"
+#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"

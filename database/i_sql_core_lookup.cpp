@@ -1,9 +1,9 @@
 // TsqlCore: lookups by value and by condition. Each leaves as the table's rows what the
 // back end now holds.
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_core.h"
+
+#include "database/i_ado.h"
+#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "vector/i_Data_filter.h"

@@ -1,10 +1,10 @@
 // TsqlCore: the current row, cells and the values of the current row.
+#include "database/i_sql_core.h"
+
 #include <exception>
 
 #include "database/i_ado.h"
-#include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"

@@ -5,11 +5,12 @@
 // SQLite and ODBC, escaped by the client library for MySQL), a number only as the number
 // the value reads as, NULL for an empty number, date or Boolean. A value that cannot be
 // written as its column's literal is refused, never spliced.
+#include "database/i_sql_core.h"
+
 #include <cmath>
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_core.h"
 #include "database/i_sql_core_dates.h"
 #include "database/i_sqlite_column.h"
 #include "foundation/i_base_os.h"

@@ -8,33 +8,28 @@
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "database/tests/ado_fixture.h"
+#include "database/tests/sql_core_fixture.h"
 #include "foundation/i_base_units.h"
 #include "style/i_style.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
 
-// Sets the drawing preferences and the units' decimals for a scope.
-class DrawingSettings {
+// Sets the decimals of lengths and areas for a scope.
+class UnitDecimals {
 public:
-    DrawingSettings(bool z, bool id, int linear, int area)
-        : savedZ(showZ), savedId(showQV3id), savedLinear(units->LinearDecPlaces), savedArea(units->areaDecPlaces) {
-        showZ = z;
-        showQV3id = id;
+    UnitDecimals(int linear, int area) : savedLinear(units->LinearDecPlaces), savedArea(units->areaDecPlaces) {
         units->LinearDecPlaces = linear;
         units->areaDecPlaces = area;
     }
-    ~DrawingSettings() {
-        showZ = savedZ;
-        showQV3id = savedId;
+    ~UnitDecimals() {
         units->LinearDecPlaces = savedLinear;
         units->areaDecPlaces = savedArea;
     }
-    DrawingSettings(const DrawingSettings&) = delete;
-    DrawingSettings& operator=(const DrawingSettings&) = delete;
+    UnitDecimals(const UnitDecimals&) = delete;
+    UnitDecimals& operator=(const UnitDecimals&) = delete;
 
 private:
-    bool savedZ, savedId;
     int savedLinear, savedArea;
 };
 
@@ -257,7 +252,8 @@ TEST_F(TsqlCoreDrawingTest, LinesShowTheirLengthAndPolygonsTheirArea) {
         {3, 0, 1, "  2.5km2"}, {4, 0, 1, "  50.0m2"}, {5, 2, 2, ""},
     };
     for (const auto& c : cases) {
-        const DrawingSettings settings(false, false, c.linear, c.area);
+        const TdrawingColumnsGuard columns(false, false);
+        const UnitDecimals decimals(c.linear, c.area);
         TsqlCore front(&layer);
         const int type = layer.getItem(c.row)->obType();
         EXPECT_EQ(front.getitem(0, c.row), styleman->ObjectName(type) + c.suffix) << c.row;
@@ -277,7 +273,7 @@ TEST_F(TsqlCoreDrawingTest, ObjectColumnsLeadTheAttributesAsThePreferencesSay) {
         {false, false, "7|well|Flo"},
     };
     for (const auto& c : cases) {
-        const DrawingSettings settings(c.z, c.id, 1, 0);
+        const TdrawingColumnsGuard columns(c.z, c.id);
         TsqlCore front(&layer);
         std::string row;
         for (int col = 1; col < front.cols(); ++col) row += (col > 1 ? "|" : "") + front.getitem(col, 0);
@@ -288,7 +284,7 @@ TEST_F(TsqlCoreDrawingTest, ObjectColumnsLeadTheAttributesAsThePreferencesSay) {
 }
 
 TEST_F(TsqlCoreDrawingTest, DrawingLookupsSelectTheRowsByValue) {
-    const DrawingSettings settings(false, false, 0, 0);
+    const TdrawingColumnsGuard columns(false, false);
     layer.getColumns().Add(1)->name = "owner";
     add(1, {Txyvalues({{1, 1}})}, "a", {"Ann"});
     add(1, {Txyvalues({{2, 2}})}, "b", {"Bob"});
