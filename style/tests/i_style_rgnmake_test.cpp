@@ -94,6 +94,31 @@ TEST(RgnMake, ScansBeyondTheFirstCapacityKeepTheWholeRegion) {
     EXPECT_EQ(rm.limit(), 2500);
 }
 
+// Runs of every length and offset, within a box whose edges fall inside bytes, after a
+// larger scan left white pixels on both sides of it.
+TEST(RgnMake, RunsFollowTheBitmapPixelByPixel) {
+    TrgnMake rm;
+    ASSERT_NE(rm.PolyRgn(0, 0, 299, 99, rectRing(0, 0, 300, 100), {}), nullptr);
+    Tpoints rings = {{3, 0}, {290, 0}, {3, 95}, {3, 0}};
+    const Tpoints hole = rectRing(70, 10, 140, 30);
+    rings.insert(rings.end(), hole.begin(), hole.end());
+    const int left = 5, top = 0, right = 266, bottom = 99;
+    ASSERT_NE(rm.PolyRgn(left, top, right, bottom, rings, {4, 5}), nullptr);
+    std::vector<TyxxRun> expected;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (!rm.ptInRgn(x, y)) continue;
+            if (!expected.empty() && expected.back().y == y && expected.back().xEnd == x - 1)
+                expected.back().xEnd = x;
+            else
+                expected.push_back({x, x, y});
+        }
+    ASSERT_GT(expected.size(), std::size_t(100));
+    EXPECT_EQ(expected.front(), (TyxxRun{5, 266, 0}));
+    const std::vector<TyxxRun> runs(rm.yxx().begin(), rm.yxx().begin() + rm.cnt());
+    EXPECT_EQ(runs, expected);
+}
+
 TEST(RgnMake, ARingInsideAnotherWithItsOwnCountIsAHole) {
     TrgnMake rm;
     Tpoints rings = rectRing(0, 0, 20, 20);
