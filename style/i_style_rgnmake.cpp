@@ -105,7 +105,6 @@ const plat::Region* TrgnMake::PolyRgn(int minx, int miny, int maxx, int maxy, co
     }
     fbox_ = {minx, miny, maxx + 1, maxy + 1};
     paint(a, polys, other, mode, linewidth);
-    scan();
     if (cnt_ > 0) makeRegion();
     return r_ ? &*r_ : nullptr;
 }
@@ -118,19 +117,27 @@ const plat::Region* TrgnMake::PolyRgn(int width, int height, const Tpoints& a, c
     return PolyRgn(0, 0, width - 1, height - 1, a, polys);
 }
 
+// A plain fill gives its runs straight from its scan lines; strokes and masked fills are
+// scanned from the bitmap afterwards.
 void TrgnMake::paint(const Tpoints& a, const TiList& polys, const plat::Region* other, int mode, int linewidth) {
     clearBox(bm_, fbox_);
+    bounds_ = {bm_.width(), bm_.height(), 0, 0};
+    const bool masked = other && mode >= plat::rgnAnd && mode <= plat::rgnCopy;
+    if (linewidth < 1 && !masked) {
+        scanFill(rowsOf(bm_), fbox_, a, polys, [this](int y, int first, int last) { addRun(first, last, y); });
+        return;
+    }
     if (linewidth < 1) {
         scanFill(rowsOf(bm_), fbox_, a, polys);
     } else {
         strokeRings(bm_, a, polys, linewidth);
     }
-    if (other && mode >= plat::rgnAnd && mode <= plat::rgnCopy) keepOnly(bm_, fbox_, *other, mode);
+    if (masked) keepOnly(bm_, fbox_, *other, mode);
+    scan();
 }
 
 // Rows top to bottom, each left to right, a run at a time.
 void TrgnMake::scan() {
-    bounds_ = {bm_.width(), bm_.height(), 0, 0};
     const int end = fbox_.right;
     for (int y = fbox_.top; y < fbox_.bottom; ++y) {
         const std::uint8_t* row = std::as_const(bm_).scanLine(y);
@@ -143,7 +150,13 @@ void TrgnMake::scan() {
     }
 }
 
+// A run that continues the last one on its row lengthens it.
 void TrgnMake::addRun(int xStart, int xEnd, int y) {
+    if (cnt_ > 0 && yxx_[cnt_ - 1].y == y && yxx_[cnt_ - 1].xEnd + 1 == xStart) {
+        yxx_[cnt_ - 1].xEnd = xEnd;
+        bounds_.right = std::max(bounds_.right, xEnd);
+        return;
+    }
     if (cnt_ == limit_) {
         limit_ += kLimitStep;
         yxx_.resize(limit_);
