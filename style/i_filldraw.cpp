@@ -201,7 +201,8 @@ void TfillDraw::baseColour(plat::Canvas& canvas, const plat::Rect& box) {
 // Line k of a hatch: the second pass draws the odd lines when there is one.
 void TfillDraw::hatchLine(plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2) {
     TSimplelineDraw& pass = k % 2 == 1 && hassecondhatch ? hatch2 : hatch1;
-    pass.Draw(canvas, {{roundEven(x1), roundEven(y1)}, {roundEven(x2), roundEven(y2)}});
+    hatchPoints.assign({{roundEven(x1), roundEven(y1)}, {roundEven(x2), roundEven(y2)}});
+    pass.Draw(canvas, hatchPoints);
 }
 
 void TfillDraw::verticalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt) {

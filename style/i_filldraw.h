@@ -96,6 +96,7 @@ private:
 
     Ttrans tran;
     TstyleRandom random;
+    Tpoints hatchPoints;  // the two ends of the hatch line being drawn, kept between lines
     // The ghost switch the symbol cells were rendered for; none when load made them stale.
     std::optional<bool> cellsGhost;
 };

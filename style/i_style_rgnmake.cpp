@@ -1,7 +1,9 @@
 #include "style/i_style_rgnmake.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/pen.h"
@@ -30,6 +32,27 @@ void clearBox(plat::Bitmap& bm, const plat::Rect& box) {
     const TbitRows rows = rowsOf(bm);
     const int first = box.left >> 3, bytes = ((box.right - 1) >> 3) - first + 1;
     for (int y = box.top; y < box.bottom; ++y) std::memset(rows.rows + std::ptrdiff_t(y) * rows.rowBytes + first, 0, bytes);
+}
+
+// The first column of x .. end - 1 whose bit is set (clear for set false); end for none.
+// Runs of 64 columns are tested a word at a time.
+int findBit(const std::uint8_t* row, int x, int end, bool set) {
+    const std::uint64_t flip = set ? 0 : ~std::uint64_t(0);
+    while (x < end) {
+        const int byte = x >> 3;
+        if ((x & 7) == 0 && x + 64 <= end) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + byte, sizeof word);
+            word = __builtin_bswap64(word) ^ flip;  // the row's first column in the top bit
+            if (word) return x + std::countl_zero(word);
+            x += 64;
+            continue;
+        }
+        const std::uint8_t bits = std::uint8_t((row[byte] ^ flip) & (0xFFu >> (x & 7)));
+        if (bits) return std::min(byte * 8 + std::countl_zero(bits), end);
+        x = (byte + 1) * 8;
+    }
+    return end;
 }
 
 bool inBox(const plat::Rect& box, int x, int y) { return x >= box.left && x < box.right && y >= box.top && y < box.bottom; }
@@ -82,7 +105,6 @@ const plat::Region* TrgnMake::PolyRgn(int minx, int miny, int maxx, int maxy, co
     }
     fbox_ = {minx, miny, maxx + 1, maxy + 1};
     paint(a, polys, other, mode, linewidth);
-    scan();
     if (cnt_ > 0) makeRegion();
     return r_ ? &*r_ : nullptr;
 }
@@ -95,41 +117,46 @@ const plat::Region* TrgnMake::PolyRgn(int width, int height, const Tpoints& a, c
     return PolyRgn(0, 0, width - 1, height - 1, a, polys);
 }
 
+// A plain fill gives its runs straight from its scan lines; strokes and masked fills are
+// scanned from the bitmap afterwards.
 void TrgnMake::paint(const Tpoints& a, const TiList& polys, const plat::Region* other, int mode, int linewidth) {
     clearBox(bm_, fbox_);
+    bounds_ = {bm_.width(), bm_.height(), 0, 0};
+    const bool masked = other && mode >= plat::rgnAnd && mode <= plat::rgnCopy;
+    if (linewidth < 1 && !masked) {
+        scanFill(rowsOf(bm_), fbox_, a, polys, [this](int y, int first, int last) { addRun(first, last, y); });
+        return;
+    }
     if (linewidth < 1) {
         scanFill(rowsOf(bm_), fbox_, a, polys);
     } else {
         strokeRings(bm_, a, polys, linewidth);
     }
-    if (other && mode >= plat::rgnAnd && mode <= plat::rgnCopy) keepOnly(bm_, fbox_, *other, mode);
+    if (masked) keepOnly(bm_, fbox_, *other, mode);
+    scan();
 }
 
-// Rows top to bottom, each left to right; whole bytes that continue the current state are
-// passed over.
+// Rows top to bottom, each left to right, a run at a time.
 void TrgnMake::scan() {
-    bounds_ = {bm_.width(), bm_.height(), 0, 0};
-    const int maxx = fbox_.right - 1;
+    const int end = fbox_.right;
     for (int y = fbox_.top; y < fbox_.bottom; ++y) {
-        const std::uint8_t* row = bm_.scanLine(y);
-        bool white = false;
-        int start = 0;
-        for (int x = fbox_.left; x <= maxx;) {
-            if ((x & 7) == 0 && x + 7 <= maxx && row[x >> 3] == (white ? 0xFF : 0x00)) {
-                x += 8;
-                continue;
-            }
-            const bool bit = row[x >> 3] & (0x80 >> (x & 7));
-            if (bit && !white) start = x;
-            if (!bit && white) addRun(start, x - 1, y);
-            white = bit;
-            ++x;
+        const std::uint8_t* row = std::as_const(bm_).scanLine(y);
+        for (int x = fbox_.left; x < end;) {
+            const int start = findBit(row, x, end, true);
+            if (start == end) break;
+            x = findBit(row, start, end, false);
+            addRun(start, x - 1, y);
         }
-        if (white) addRun(start, maxx, y);
     }
 }
 
+// A run that continues the last one on its row lengthens it.
 void TrgnMake::addRun(int xStart, int xEnd, int y) {
+    if (cnt_ > 0 && yxx_[cnt_ - 1].y == y && yxx_[cnt_ - 1].xEnd + 1 == xStart) {
+        yxx_[cnt_ - 1].xEnd = xEnd;
+        bounds_.right = std::max(bounds_.right, xEnd);
+        return;
+    }
     if (cnt_ == limit_) {
         limit_ += kLimitStep;
         yxx_.resize(limit_);

@@ -63,6 +63,11 @@ int firstPixelFrom(double x) { return int(std::ceil(x - 0.5)); }
 }  // namespace
 
 void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys) {
+    scanFill(target, clip, a, polys, nullptr);
+}
+
+void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys,
+              const TspanEvent& onSpan) {
     if (a.size() < 3 || clip.width() <= 0 || clip.height() <= 0) return;
     std::vector<Edge> edges = edgesOf(a, polys, clip.top, clip.bottom);
     // Edges ordered by their first row, so that each joins the active list once.
@@ -82,7 +87,11 @@ void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, 
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Clamped to the clip before turning into pixels, which keeps them in range.
             const double left = std::max(xs[i], double(clip.left)), right = std::min(xs[i + 1], double(clip.right));
-            if (left < right) setSpan(row, firstPixelFrom(left), firstPixelFrom(right));
+            if (!(left < right)) continue;
+            const int first = firstPixelFrom(left), end = firstPixelFrom(right);
+            if (first >= end) continue;
+            setSpan(row, first, end);
+            if (onSpan) onSpan(y, first, end - 1);
         }
     }
 }

@@ -6,6 +6,7 @@
 // Pixel (x, y) is set when its centre (x + 0.5, y + 0.5) lies inside an odd number of rings
 // (the alternate rule); each ring is closed by an edge from its last point to its first.
 #include <cstdint>
+#include <functional>
 
 #include "foundation/i_base_records.h"
 #include "platform/rect.h"
@@ -20,3 +21,11 @@ struct TbitRows {
 // lie within the image. polys holds the number of points of each ring; empty or a single
 // entry: all the points form one ring. Counts beyond the points end at the last point.
 void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys);
+
+// Called for the pixels first .. last of row y.
+using TspanEvent = std::function<void(int y, int first, int last)>;
+
+// As scanFill, and reports every span it sets: rows top to bottom, a row's spans left to
+// right. Spans that meet are reported apart.
+void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys,
+              const TspanEvent& onSpan);

@@ -94,6 +94,47 @@ TEST(RgnMake, ScansBeyondTheFirstCapacityKeepTheWholeRegion) {
     EXPECT_EQ(rm.limit(), 2500);
 }
 
+// The maximal runs of white pixels that the point tests see in the last call's box.
+std::vector<TyxxRun> runsOfPixels(const TrgnMake& rm) {
+    std::vector<TyxxRun> runs;
+    const plat::Rect& box = rm.fbox();
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            if (!rm.ptInRgn(x, y)) continue;
+            if (!runs.empty() && runs.back().y == y && runs.back().xEnd == x - 1)
+                runs.back().xEnd = x;
+            else
+                runs.push_back({x, x, y});
+        }
+    return runs;
+}
+
+// Runs of every length and offset, within a box whose edges fall inside bytes, after a
+// larger scan left white pixels on both sides of it: filled, stroked and limited by
+// another region. Two rings that touch make spans that meet, which form one run.
+TEST(RgnMake, RunsFollowTheBitmapPixelByPixel) {
+    Tpoints rings = {{3, 0}, {290, 0}, {3, 95}, {3, 0}};
+    for (const Tpoints& ring : {rectRing(70, 10, 140, 30), rectRing(10, 96, 40, 99), rectRing(40, 96, 90, 99)})
+        rings.insert(rings.end(), ring.begin(), ring.end());
+    const TiList counts = {4, 5, 5, 5};
+    const plat::Region other(plat::Rect{0, 20, 200, 60});
+    struct Case {
+        const char* name;
+        const plat::Region* other;
+        int linewidth;
+    };
+    for (const Case& c : {Case{"filled", nullptr, 0}, Case{"stroked", nullptr, 3}, Case{"limited", &other, 0}}) {
+        SCOPED_TRACE(c.name);
+        TrgnMake rm;
+        ASSERT_NE(rm.PolyRgn(0, 0, 299, 99, rectRing(0, 0, 300, 100), {}), nullptr);
+        ASSERT_NE(rm.PolyRgn(5, 0, 266, 99, rings, counts, c.other, plat::rgnAnd, c.linewidth), nullptr);
+        const std::vector<TyxxRun> expected = runsOfPixels(rm);
+        ASSERT_GT(expected.size(), std::size_t(40));
+        const std::vector<TyxxRun> runs(rm.yxx().begin(), rm.yxx().begin() + rm.cnt());
+        EXPECT_EQ(runs, expected);
+    }
+}
+
 TEST(RgnMake, ARingInsideAnotherWithItsOwnCountIsAHole) {
     TrgnMake rm;
     Tpoints rings = rectRing(0, 0, 20, 20);
