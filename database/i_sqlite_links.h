@@ -18,6 +18,7 @@
 //   transaction of its own writes nothing while another transaction is open.
 // - The list-returning operations fill one list of the manager (list()), overwritten by
 //   each such call.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,23 @@ public:
                  TStringList& results);
 
 private:
+    // The condition of a named-list row.
+    static std::string namedListRow(const std::string& namedlist);
+    // qv_links exists in the database.
+    bool hasTable();
+    // Adds the column to qv_links when it lacks it.
+    void ensureColumn(const std::string& name, int ftType, const std::string& defaultValue);
+    // Inserts a row unless one passes the condition; the ROWID of the first that does, or -1.
+    int findOrInsert(const std::string& wherestr, const std::string& insert);
+    // A value of a row of qv_links; setCell does nothing for a row id below 0.
+    std::string cell(int rowid, const std::string& column);
+    void setCell(int rowid, const std::string& column, const std::string& value);
+    // Each row of qv_links passing the condition, in row order, its columns read by read.
+    void eachRow(const std::string& columns, const std::string& wherestr,
+                 const std::function<void(sqlite3_stmt*)>& read);
+    // Fills the manager's list from the pick list of a row.
+    void listOfRow(int rowid);
+
     // --- state, in declared order ---
     TliteDB* fdb = nullptr;
     std::unique_ptr<TliteRead> lr;  // on qv_links, opened on first need
