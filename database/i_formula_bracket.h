@@ -24,7 +24,7 @@ public:
     static constexpr int maxDepth = 256;
 
     // A level in numeric mode, or in text mode when isString.
-    explicit Tbracket(bool isString = false) : Tbracket(isString, "", 0) {}
+    explicit Tbracket(bool textMode = false) : Tbracket(textMode, "", 0) {}
     ~Tbracket() override;
     Tbracket(const Tbracket&) = delete;
     Tbracket& operator=(const Tbracket&) = delete;
@@ -38,7 +38,7 @@ public:
     std::string StrValue();
 
 private:
-    Tbracket(bool isString, std::string function, int depth);
+    Tbracket(bool textMode, std::string function, int level);
     // Closes the open inner level, taking its value as one operand.
     void closeInner();
     double numericValue(bool& ok) const;
