@@ -185,6 +185,8 @@ private:
 // The values of columns by row, each statement prepared once and run again for each row.
 class TcolumnReader {
 public:
+    using Tstatements = std::vector<sqlite3_stmt*>;
+
     explicit TcolumnReader(TliteDB& db) : db_(db) {}
     ~TcolumnReader() {
         for (auto& [sql, stmt] : statements_) db_.finish(stmt);
@@ -192,14 +194,21 @@ public:
     TcolumnReader(const TcolumnReader&) = delete;
     TcolumnReader& operator=(const TcolumnReader&) = delete;
 
-    // The value the path reaches from the row; false when a step finds no row.
-    bool read(const Tpath& path, int rowid, std::string& value) {
-        for (const Tstep& step : path) {
-            sqlite3_stmt* stmt = statement(step);
+    // The statements of a path's steps: the first selects by ROWID, each later one by the
+    // value of the step before.
+    Tstatements prepare(const Tpath& path) {
+        Tstatements prepared;
+        for (const Tstep& step : path) prepared.push_back(statement(step));
+        return prepared;
+    }
+
+    // The value the steps reach from the row; false when a step finds no row.
+    bool read(const Tstatements& steps, int rowid, std::string& value) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            sqlite3_stmt* stmt = steps[i];
             if (!stmt) return false;
             q->SQLite3_Reset(stmt);
-            if (!(step.key.empty() ? q->SQLite3_Bind_int(stmt, 1, rowid) == sqlite::ok : bindText(stmt, value)))
-                return false;
+            if (!(i == 0 ? q->SQLite3_Bind_int(stmt, 1, rowid) == sqlite::ok : bindText(stmt, value))) return false;
             if (!db_.getnext(stmt)) return false;
             value = db_.getstr(stmt, 0);
         }
@@ -230,14 +239,18 @@ private:
 class Tevaluation {
 public:
     Tevaluation(TliteLinks& links, const std::string& table) : items_(links.items) {
-        paths_.resize(static_cast<std::size_t>(items_.count()));
+        if (links.db()) reader_ = std::make_unique<TcolumnReader>(*links.db());
+        steps_.resize(static_cast<std::size_t>(items_.count()));
         for (int i = 0; i < items_.count(); ++i) {
             const std::string& item = items_[i];
-            if (item.starts_with(kLink)) resolvable_ &= referencePath(links, table, item.substr(kLink.size()), paths_[i]);
+            Tpath path;
+            if (item.starts_with(kLink)) {
+                resolvable_ = resolvable_ && referencePath(links, table, item.substr(kLink.size()), path);
+                if (resolvable_) steps_[static_cast<std::size_t>(i)] = reader_->prepare(path);
+            }
             if (item[0] == '"' || item == "upper(" || item == "lower(" || (item.starts_with("sub") && item.ends_with("(")))
                 textMode_ = true;
         }
-        if (links.db()) reader_ = std::make_unique<TcolumnReader>(*links.db());
     }
 
     std::string value(int rowid, bool& valid) {
@@ -248,7 +261,7 @@ public:
         for (int i = 0; i < items_.count(); ++i) {
             if (!items_[i].starts_with(kLink)) continue;
             std::string& value = operands[static_cast<std::size_t>(i)];
-            if (!reader_->read(paths_[static_cast<std::size_t>(i)], rowid, value)) return "";
+            if (!reader_->read(steps_[static_cast<std::size_t>(i)], rowid, value)) return "";
             if (!os->IsNumeric(value)) textMode = true;
         }
         Tbracket bracket(textMode);
@@ -265,7 +278,7 @@ public:
 
 private:
     const TStringList& items_;
-    std::vector<Tpath> paths_;
+    std::vector<TcolumnReader::Tstatements> steps_;  // of each reference item
     std::unique_ptr<TcolumnReader> reader_;
     bool resolvable_ = true;
     bool textMode_ = false;
@@ -296,6 +309,7 @@ bool TliteLinks::Formula(const TiList& rowid, const std::string& tablename, cons
                          TStringList& results) {
     if (!validFormula(tablename, expression)) return false;
     results.clear();
+    results.reserve(static_cast<int>(rowid.size()));
     Tevaluation evaluation(*this, tablename);
     for (const int id : rowid) {
         bool valid = false;
