@@ -212,10 +212,16 @@ public:
             if (!db_.getnext(stmt)) return false;
             value = db_.getstr(stmt, 0);
         }
+        if (q->Sqlite3_ColumnType(steps.back(), 0) == sqlite::floatValue) value = userNumber(value);
         return true;
     }
 
 private:
+    // A real as SQLite writes it (a point, no thousands) in the user's number format.
+    static std::string userNumber(const std::string& text) {
+        return os->UKformatDecimals ? text : replaceAll(text, ".", utf8OfChar(os->decimalseparator));
+    }
+
     sqlite3_stmt* statement(const Tstep& step) {
         const std::string sql = "SELECT " + TsqlBase::quoteName(step.column) + " FROM " +
                                 TsqlBase::quoteName(step.table) + " WHERE " +

@@ -140,6 +140,14 @@ TEST_F(FormulaTest, EachRowIdGetsItsValueAndValidity) {
     EXPECT_EQ(results.count(), 3);
 }
 
+TEST_F(FormulaTest, RealsOfTheTableAreReadInTheUsersNumberFormat) {
+    setSeparators(u',', u'.');
+    EXPECT_EQ(links.Formula(1, "items", "price * 2"), "5");
+    EXPECT_EQ(links.Formula(1, "items", "price / 2"), "1,25");
+    EXPECT_EQ(links.Formula(1, "items", "price + \" \""), "2,5 ");
+    EXPECT_EQ(links.Formula(1, "items", "1,5 * count"), "6");
+}
+
 TEST_F(FormulaTest, SerialAddsTheManagersNumber) {
     LinkMan = &links;
     links.serialNumber = 100;
