@@ -34,7 +34,7 @@ constexpr Tcolumn kColumns[] = {
     {"show", 5, "yes"},     {"formula", 1, ""},
 };
 
-// The lines of a text joined as TStringList gives them back.
+// The lines of a text, cut at CR LF, LF or CR.
 TStringList linesOf(const std::string& text) {
     TStringList lines;
     lines.setText(text);
@@ -45,6 +45,12 @@ TStringList linesOf(const std::string& text) {
 
 std::string TliteLinks::namedListRow(const std::string& namedlist) {
     return "(`table` IS NULL OR `table` = '') AND `list name` = " + lit(namedlist);
+}
+
+std::string TliteLinks::joined(const TStringList& lines) {
+    std::string text;
+    for (int i = 0; i < lines.count(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    return text;
 }
 
 TliteLinks::TliteLinks() = default;
@@ -173,7 +179,7 @@ TStringList& TliteLinks::getHiddenColumns(const std::string& table) {
 void TliteLinks::setHiddenColumns(const std::string& table, const TStringList& value) {
     initTable();
     if (!hasTable()) return;
-    const std::string text = lit(value.text());
+    const std::string text = lit(joined(value));
     TiList rows;
     fdb->getRowIDs(kTable, hiddenColumnsRow(table), rows);
     if (rows.empty()) fdb->ExecSQL("INSERT INTO `qv_links` ( `table`, `list` ) VALUES ( " + lit(table) + ", " + text + " )");

@@ -119,6 +119,8 @@ public:
                  TStringList& results);
 
 private:
+    // The lines joined by CR LF, as a list is stored.
+    static std::string joined(const TStringList& lines);
     // The condition of a named-list row.
     static std::string namedListRow(const std::string& namedlist);
     // qv_links exists in the database.

@@ -62,11 +62,11 @@ void TliteLinks::addPickList(const std::string& namedList, const std::string& li
 }
 
 void TliteLinks::addPickList(const std::string& namedList, const TStringList& list) {
-    addPickList(namedList, list.text());
+    addPickList(namedList, joined(list));
 }
 
 void TliteLinks::addPickList(const std::string& table, const std::string& column, const TStringList& list) {
-    setCell(findOrAdd(table, column), "list", list.text());
+    setCell(findOrAdd(table, column), "list", joined(list));
 }
 
 void TliteLinks::addPickList(const std::string& namedList, const std::string& linkTable,
@@ -113,5 +113,5 @@ void TliteLinks::UpdateCumulative(const std::string& listname, const std::string
         if (lines[i] == value) return;
     lines.add(value);
     if (this->cell(rowid, "list sorted") == Tos::BoolAsStr(true)) lines.sort();
-    setCell(rowid, "list", lines.text());
+    setCell(rowid, "list", joined(lines));
 }

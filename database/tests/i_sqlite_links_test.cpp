@@ -149,6 +149,10 @@ TEST_F(LinksTest, HiddenColumnsAreOneRowOfTheTable) {
     hidden.setText("name");
     links.setHiddenColumns("a", hidden);
     EXPECT_EQ(joined(links.getHiddenColumns("a")), "name");
+    hidden.setText("id\r\nname");
+    links.setHiddenColumns("a", hidden);
+    EXPECT_EQ(rows(db, "SELECT `list` = 'id' || char(13, 10) || 'name' FROM qv_links WHERE `table` = 'a'"), "1")
+        << "the lines joined by CR LF";
     EXPECT_EQ(rows(db, "SELECT COUNT(*) FROM qv_links WHERE `table` = 'a'"), "1");
     EXPECT_TRUE(links.getHiddenColumns("b").empty());
 }
