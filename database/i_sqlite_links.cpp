@@ -22,12 +22,12 @@ std::string hiddenColumnsRow(const std::string& table) {
 }
 
 // The columns of a new qv_links: name, type code, default; width is added by initTable.
-struct Tcolumn {
+struct TlinkColumn {
     const char* name;
     int ftType;
     const char* defaultValue;
 };
-constexpr Tcolumn kColumns[] = {
+constexpr TlinkColumn kColumns[] = {
     {"table", 1, ""},       {"column", 1, ""},        {"linked database", 1, ""}, {"linked table", 1, ""},
     {"linked column", 1, ""}, {"list name", 1, ""},   {"list", 1, ""},            {"list database", 1, ""},
     {"list table", 1, ""},  {"list column", 1, ""},   {"list sorted", 1, ""},     {"list cumulative", 1, ""},
@@ -70,7 +70,7 @@ void TliteLinks::initTable() {
     if (!fdb) return;
     if (!hasTable()) {
         fdb->startTable(kTable);
-        for (const Tcolumn& column : kColumns) fdb->addField(column.name, column.ftType, column.defaultValue);
+        for (const TlinkColumn& column : kColumns) fdb->addField(column.name, column.ftType, column.defaultValue);
         if (fdb->finishTable() < 0) return;
     }
     if (lr) return;

@@ -9,8 +9,6 @@ namespace {
 const std::string kTable = "qv_links";
 const std::string kAuto = "auto";
 
-std::string id(int rowid) { return "ROWID = " + std::to_string(rowid); }
-
 }  // namespace
 
 void TliteLinks::listOfRow(int rowid) {
@@ -72,9 +70,8 @@ void TliteLinks::addPickList(const std::string& table, const std::string& column
 void TliteLinks::addPickList(const std::string& namedList, const std::string& linkTable,
                              const std::string& linkColumn) {
     const int rowid = findOrAdd(namedList);
-    if (rowid < 0) return;
-    fdb->ExecSQL("UPDATE `qv_links` SET `list table` = " + TsqlBase::q(linkTable) +
-                 ", `list column` = " + TsqlBase::q(linkColumn) + " WHERE " + id(rowid));
+    setCell(rowid, "list table", linkTable);
+    setCell(rowid, "list column", linkColumn);
 }
 
 void TliteLinks::amendPickList(const std::string& table, const std::string& column, const std::string& listname) {
