@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "database/i_sqlite_db.h"
+#include "database/i_sqlite_links.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 
@@ -14,6 +15,8 @@ TsqlBase* q = nullptr;
 std::string dllDir;
 
 void finalizeSqlite() {
+    delete LinkMan;
+    LinkMan = nullptr;
     delete q;
     q = nullptr;
 }
