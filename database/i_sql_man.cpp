@@ -7,6 +7,7 @@
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
 #include "database/i_sql_core.h"
+#include "database/i_sqlite_links.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 
@@ -41,7 +42,9 @@ TsqlCore& TsqlFile::core() {
     return *fcore;
 }
 
-TsqlMan::TsqlMan() = default;
+TsqlMan::TsqlMan() {
+    if (!LinkMan) LinkMan = new TliteLinks;
+}
 
 TsqlMan::~TsqlMan() {
     disconnectMsSQL();

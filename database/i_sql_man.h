@@ -121,7 +121,7 @@ private:
     std::vector<Entry> ffiles;
 };
 
-// The registry, made on first need; freeSqlMan ends it.
+// The registry, made on first need; freeSqlMan ends it, before finalizeSqlite frees q.
 extern TsqlMan* sqlManager;
 TsqlMan& sqlMan();
 void freeSqlMan();

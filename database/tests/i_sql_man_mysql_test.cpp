@@ -1,5 +1,5 @@
 // The source registry against the test's MariaDB server: its databases registered and
-// dropped again, a refused login, and a SQLite table saved into a server database.
+// dropped again, a refused login, a new database, and a SQLite table saved into a database.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,11 @@ TEST_F(SqlManMysqlTest, ARefusedLoginFreesTheConnectionAndRegistersNothing) {
     EXPECT_FALSE(man.connectMysql());
     EXPECT_EQ(man.count(), 0);
     EXPECT_EQ(MySQLman, nullptr);
+}
+
+TEST_F(SqlManMysqlTest, ANewDatabaseIsMadeOnTheServer) {
+    ASSERT_TRUE(sqlMan().NewDatabase("qv_reg_a.myd"));
+    EXPECT_EQ(server().rows("SHOW DATABASES LIKE 'qv_reg_a';"), "qv_reg_a\n");
 }
 
 TEST_F(SqlManMysqlTest, ASqliteTableIsSavedIntoAServerDatabase) {

@@ -1,5 +1,6 @@
-// The source registry: keys and lookups, presence tests without servers, new databases and
-// copies of SQLite tables into files.
+// The source registry: keys and lookups, the fronts of entries, the link manager, named
+// connections, presence tests without servers, new databases, copies of SQLite tables into
+// files and the export of a front's table.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "database/i_mysql.h"
+#include "database/i_ado.h"
 #include "database/i_mssql.h"
+#include "database/i_mysql.h"
 #include "database/i_sql_dbf.h"
 #include "database/i_sql_man.h"
 #include "database/i_sqlite_base.h"
+#include "database/i_sqlite_links.h"
 #include "database/i_sqlite_read.h"
 #include "database/tests/sql_core_fixture.h"
 #include "foundation/i_base_ini.h"
@@ -163,6 +166,37 @@ TEST_F(SqlManTest, AnExportCommitsAfterEveryHundredthRowAndAtTheEnd) {
               rows(many, "SELECT COUNT(*), SUM(ID), SUM(share) FROM many"));
 }
 
+TEST_F(SqlManTest, TheRegistryMakesTheLinkManagerWhenItIsMissing) {
+    ASSERT_EQ(LinkMan, nullptr);
+    sqlMan();
+    TliteLinks* links = LinkMan;
+    ASSERT_NE(links, nullptr);
+    freeSqlMan();
+    sqlMan();
+    EXPECT_EQ(LinkMan, links);
+}
+
+TEST_F(SqlManTest, ANamedConnectionRegistersOnlyWhenItConnects) {
+    TsqlMan& man = sqlMan();
+    EXPECT_FALSE(man.ADOpresent());
+    EXPECT_EQ(man.connectADO("towns"), -1) << "no such connection";
+    adoMan().setCon("towns", smallTable::odbcText(smallFile("db")));
+    EXPECT_TRUE(man.ADOpresent());
+    const int position = man.connectADO("towns");
+    ASSERT_GE(position, 0);
+    EXPECT_EQ(man.key(position), "144|towns.ado");
+    TsqlFile& entry = *man.item(position);
+    ASSERT_TRUE(entry.hasCore());
+    EXPECT_TRUE(entry.core().getconnected());
+    EXPECT_EQ(entry.core().tables().commaText(), "people");
+    EXPECT_EQ(man.connectADO("towns"), position) << "registered once";
+
+    TreportRecorder recorder;
+    EXPECT_EQ(man.connectADO("lost.ado", "Driver=No Such Driver;"), -1);
+    EXPECT_EQ(man.count(), 1);
+    EXPECT_FALSE(recorder.reports.empty());
+}
+
 TEST_F(SqlManTest, AMysqlServerIsNotTriedWhenASettingOrThePasswordIsEmpty) {
     struct Case {
         const char* key;
@@ -283,6 +317,19 @@ TEST_F(SqlManTest, ImportAndSaveIntoTextAndDbaseFilesWriteTheRowsAskedFor) {
         ASSERT_TRUE(dbf.setname(dbfName));
         EXPECT_EQ(dbf.lt()->count(), whole ? 3 : 1);
     }
+}
+
+TEST_F(SqlManTest, ImportIntoAWorkbookMakesTheFrontOfItsEntry) {
+    TliteRead lr(&towns(), "towns");
+    const std::string book = file("towns.xlsx");
+    const int position = sqlMan().findOrAdd(book);
+    std::string table = "big towns";
+    ASSERT_TRUE(sqlMan().importTable(book, table, lr, "people > 100", nullptr));
+    TsqlFile& entry = *sqlMan().item(position);
+    ASSERT_TRUE(entry.hasCore());
+    TsqlCore& front = entry.core();
+    front.settable(table);
+    EXPECT_EQ(cells(front), "1|Ash|120;2|Birch|4500");
 }
 
 TEST_F(SqlManTest, AFailedWriteIntoATextFileKeepsTheOldFile) {
