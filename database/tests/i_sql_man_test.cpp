@@ -226,6 +226,20 @@ TEST_F(SqlManTest, SqlServerWithoutAConnectionTextCountsAsNotConfigured) {
     EXPECT_EQ(mssqlManager, nullptr);
 }
 
+TEST_F(SqlManTest, TheFirstSqlServerAnswerStandsUntilADisconnect) {
+    TsqlMan& man = sqlMan();
+    settings()->writestring("servers", "mssql connection", "Driver=FreeTDS;Server=127.0.0.1;Port=1;UID=sa;");
+    EXPECT_TRUE(man.MsSQLpresent());
+    TmssqlMan* first = mssqlManager;
+    ASSERT_NE(first, nullptr);
+    man.fMsSql = 0;
+    EXPECT_FALSE(man.MsSQLpresent()) << "the manager made by the first test stays";
+    EXPECT_EQ(mssqlManager, first);
+    man.disconnectMsSQL();
+    EXPECT_EQ(mssqlManager, nullptr);
+    EXPECT_TRUE(man.MsSQLpresent());
+}
+
 TEST_F(SqlManTest, NewDatabasesOfEachKind) {
     TsqlMan& man = sqlMan();
     ASSERT_TRUE(man.NewDatabase(file("new.csv")));
