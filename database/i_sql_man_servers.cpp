@@ -28,6 +28,8 @@ int TsqlMan::connectADO(const std::string& adoName) {
 }
 
 int TsqlMan::connectADO(const std::string& adoFName, const std::string& connectionStr) {
+    const auto [position, found] = locate(keyOf(adoCode, adoFName));
+    if (found) return position;
     auto file = std::make_unique<TsqlFile>(adoFName);
     file->fcore = std::make_unique<TsqlCore>();
     file->fcore->setAdoStr(connectionStr);
@@ -68,6 +70,8 @@ bool TsqlMan::connectMysql() {
         freeMySQLman();
         return false;
     }
+    // A server that took the connection is present, whatever an earlier test found.
+    fMySql = 1;
     addDatabases(MySQLman->getList(), mysqlCode, ".myd");
     return true;
 }

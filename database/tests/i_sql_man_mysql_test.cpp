@@ -30,9 +30,8 @@ TEST_F(SqlManMysqlTest, EveryDatabaseOfTheServerIsRegisteredAndADisconnectRemove
     TsqlMan& man = sqlMan();
     const int csv = man.findOrAdd(file("towns.csv"));
     ASSERT_GE(csv, 0);
-    EXPECT_TRUE(man.MySQLpresent());
-    EXPECT_EQ(man.fMySql, 1);
     ASSERT_TRUE(man.connectMysql());
+    EXPECT_TRUE(man.MySQLpresent()) << "a connected server is present";
     const int a = man.find("qv_reg_a.myd");
     ASSERT_GE(a, 0) << keys(man);
     EXPECT_EQ(man.key(a), "138|qv_reg_a.myd");
@@ -56,6 +55,13 @@ TEST_F(SqlManMysqlTest, ARefusedLoginFreesTheConnectionAndRegistersNothing) {
 TEST_F(SqlManMysqlTest, ANewDatabaseIsMadeOnTheServer) {
     ASSERT_TRUE(sqlMan().NewDatabase("qv_reg_a.myd"));
     EXPECT_EQ(server().rows("SHOW DATABASES LIKE 'qv_reg_a';"), "qv_reg_a\n");
+}
+
+TEST_F(SqlManMysqlTest, TheServerIsPresentWhenItsClientLibraryLoads) {
+    TsqlMan& man = sqlMan();
+    EXPECT_TRUE(man.MySQLpresent());
+    EXPECT_EQ(man.fMySql, 1);
+    EXPECT_NE(MySQLman, nullptr);
 }
 
 TEST_F(SqlManMysqlTest, ASqliteTableIsSavedIntoAServerDatabase) {
