@@ -121,7 +121,8 @@ private:
     std::vector<Entry> ffiles;
 };
 
-// The registry, made on first need; freeSqlMan ends it, before finalizeSqlite frees q.
+// The registry, made on first need; freeSqlMan ends it (finalizeSqlite does so before it
+// frees q).
 extern TsqlMan* sqlManager;
 TsqlMan& sqlMan();
 void freeSqlMan();

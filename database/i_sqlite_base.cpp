@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/i_sql_man.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_links.h"
 #include "foundation/i_base_os.h"
@@ -15,6 +16,7 @@ TsqlBase* q = nullptr;
 std::string dllDir;
 
 void finalizeSqlite() {
+    freeSqlMan();
     delete LinkMan;
     LinkMan = nullptr;
     delete q;

@@ -90,5 +90,5 @@ extern TsqlBase* q;
 // The folder of the SQLite library; empty means the program's folder.
 extern std::string dllDir;
 
-// Frees the link manager LinkMan and then q at the end of the run.
+// Frees the registry of sources, the link manager LinkMan and then q at the end of the run.
 void finalizeSqlite();
