@@ -413,7 +413,7 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
     if (QImage* image = straightLineTarget(*impl_)) {
         fill = &impl_->straightLines;
         // The canvas keeps the clip it gave the painter, in device pixels.
-        fill->prepare(*image, impl_->painter->hasClipping() ? impl_->clip : QRegion(image->rect()), pen.width,
+        fill->prepare(*image, impl_->painter->hasClipping() ? &impl_->clip : nullptr, pen.width,
                       pen.shape == PenShape::Round, toQColor(pen.colour).rgba());
     }
     // Hairlines off the axes are left to the toolkit.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace plat {
 
@@ -13,41 +12,39 @@ int floorOf(double v) {
     return i > v ? i - 1 : i;
 }
 
-// Narrows [lo, hi] to the x where low <= c0 + c1 x <= high, inverse being 1 / c1; a
-// constraint that does not vary with x holds on [low, high), as the toolkit's fill rule
-// leaves a pixel on the edge.
-inline void narrow(double c0, double c1, double inverse, double low, double high, double& lo, double& hi) {
-    if (c1 == 0) {
-        if (c0 < low || c0 >= high) lo = hi = std::numeric_limits<double>::quiet_NaN();
-        return;
-    }
-    const double a = (low - c0) * inverse, b = (high - c0) * inverse;
-    lo = std::max(lo, std::min(a, b));
-    hi = std::min(hi, std::max(a, b));
-}
-
 }  // namespace
 
-void LineFill::prepare(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour) {
+void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour) {
     bits_ = image.bits();
     stride_ = image.bytesPerLine();
     colour_ = colour;
     roundEnds_ = roundEnds;
-    if (image.rect() != image_ || clip != clip_) cutClip(image, clip);
+    const bool whole = clip == nullptr;
+    if (image.rect() != image_ || whole != whole_ || (clip && *clip != clip_)) cutClip(image, clip);
     if (width != width_) joinRows(width);
 }
 
-void LineFill::cutClip(const QImage& image, const QRegion& clip) {
-    clip_ = clip;
+void LineFill::cutClip(const QImage& image, const QRegion* clip) {
+    whole_ = clip == nullptr;
+    clip_ = whole_ ? QRegion() : *clip;
     image_ = image.rect();
     clipRects_.clear();
-    for (const QRect& r : clip) {
-        const QRect inside = r.intersected(image_);
-        if (!inside.isEmpty()) clipRects_.push_back(inside);
+    if (whole_) {
+        clipRects_.push_back(image_);
+    } else {
+        for (const QRect& r : *clip) {
+            const QRect inside = r.intersected(image_);
+            if (!inside.isEmpty()) clipRects_.push_back(inside);
+        }
     }
-    const QRect bounds = clip.boundingRect().intersected(image_);
+    const QRect bounds = whole_ ? image_ : clip->boundingRect().intersected(image_);
     top_ = bounds.top();
     bottom_ = bounds.bottom();
+    oneRect_ = clipRects_.size() == 1;
+    if (oneRect_) {
+        left_ = clipRects_[0].left();
+        right_ = clipRects_[0].right();
+    }
 }
 
 // The disc of every join has the same rows about its centre, which lies on a pixel corner's
@@ -105,6 +102,12 @@ int LineFill::bottom(double last) const { return static_cast<int>(std::clamp<dou
 void LineFill::fill(int y, int first, int last) {
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
     const QRgb colour = colour_;  // a local the stores cannot alias
+    if (oneRect_) {
+        // The rows are already those of the one rectangle.
+        const int b = std::min(last, right_);
+        for (int x = std::max(first, left_); x <= b; ++x) row[x] = colour;
+        return;
+    }
     // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
     for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r) {
         const int a = std::max(first, r->left()), b = std::min(last, r->right());
@@ -115,44 +118,65 @@ void LineFill::fill(int y, int first, int last) {
 void LineFill::fillInterval(int y, double lo, double hi) {
     if (!(lo <= hi)) return;
     // Far outside the image the row has no pixels to set anyway.
-    lo = std::max(lo, -2.0);
+    lo = std::clamp(lo, -2.0, 1e9);
     hi = std::min(hi, 1e9);
     const int first = floorOf(lo - 0.5) + 1, last = floorOf(hi - 0.5);
     if (first <= last) fill(y, first, last);
 }
 
+// Along the segment (x - ax) ux + py uy lies in [0, length], across it (x - ax) uy - py ux
+// in [-half, half], for the row's centre py above a. Each bound is a linear function of x
+// on a row; a function that does not vary with x holds on [low, high), as the toolkit's
+// fill rule leaves a pixel on the edge.
 void LineFill::band(const Point& from, const Point& to) {
     const double ax = from.x, ay = from.y;
     const double dx = to.x - ax, dy = to.y - ay, length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return;
     const double ux = dx / length, uy = dy / length;
-    // Along the segment (x - ax) ux + py uy lies in [0, length], across it (x - ax) uy - py ux
-    // in [-half, half], for the row's centre py above a.
-    const double alongX = ux == 0 ? 0 : 1 / ux, acrossX = uy == 0 ? 0 : 1 / uy;
     const double reachY = std::abs(ux) * half_;
     // Only rows whose centres lie within the band's height, give or take far less than the
     // rounding of any pixel, can take pixels.
     constexpr double slack = 1e-6;
     const int first = top(std::ceil(std::min<double>(ay, to.y) - reachY - 0.5 - slack));
     const int last = bottom(std::floor(std::max<double>(ay, to.y) + reachY - 0.5 + slack));
+    const double alongShift = ax * ux, acrossShift = ax * uy;
+    if (ux == 0) {
+        // Down a column: the same pixels on every row whose centre lies along the segment.
+        const double c = -acrossShift, a = (-half_ - c) / uy, b = (half_ - c) / uy;
+        for (int y = first; y <= last; ++y) {
+            const double along = (y + 0.5 - ay) * uy - alongShift;
+            if (along >= 0 && along < length) fillInterval(y, std::min(a, b), std::max(a, b));
+        }
+        return;
+    }
+    const double alongX = 1 / ux;
+    if (uy == 0) {
+        // Along a row: the same pixels on every row whose centre lies across the band.
+        const double c = -alongShift, a = (0 - c) * alongX, b = (length - c) * alongX;
+        for (int y = first; y <= last; ++y) {
+            const double across = -(y + 0.5 - ay) * ux - acrossShift;
+            if (across >= -half_ && across < half_) fillInterval(y, std::min(a, b), std::max(a, b));
+        }
+        return;
+    }
+    const double acrossX = 1 / uy;
     for (int y = first; y <= last; ++y) {
         const double py = y + 0.5 - ay;
-        double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
-        narrow(py * uy - ax * ux, ux, alongX, 0, length, lo, hi);
-        narrow(-py * ux - ax * uy, uy, acrossX, -half_, half_, lo, hi);
-        fillInterval(y, lo, hi);
+        const double along = py * uy - alongShift, across = -py * ux - acrossShift;
+        const double a = (0 - along) * alongX, b = (length - along) * alongX;
+        const double e = (-half_ - across) * acrossX, f = (half_ - across) * acrossX;
+        fillInterval(y, std::max(std::min(a, b), std::min(e, f)), std::min(std::max(a, b), std::max(e, f)));
     }
 }
 
 void LineFill::disc(const Point& c) {
     const int first = top(static_cast<double>(c.y) + discTop_);
     const int last = bottom(static_cast<double>(c.y) + discTop_ + static_cast<double>(discRows_.size()) - 1);
+    // Far outside the image the row has no pixels to set anyway.
+    const auto column = [&](int offset) { return static_cast<int>(std::clamp<long long>(0LL + c.x + offset, -2, 1000000000)); };
     for (int y = first; y <= last; ++y) {
         const Span& span = discRows_[y - c.y - discTop_];
-        if (span.first > span.last) continue;
-        // Far outside the image the row has no pixels to set anyway.
-        const auto column = [&](int offset) { return static_cast<int>(std::clamp<long long>(0LL + c.x + offset, -2, 1000000000)); };
-        fill(y, column(span.first), column(span.last));
+        if (span.first <= span.last) fill(y, column(span.first), column(span.last));
     }
 }
 

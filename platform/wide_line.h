@@ -18,9 +18,9 @@ namespace plat {
 // pixels inside the clip are set.
 class LineFill {
 public:
-    // Sets up the fill for a pen on the image; what stays the same since the last call,
-    // the clip's rectangles and the rows of a join, is kept.
-    void prepare(QImage& image, const QRegion& clip, int width, bool roundEnds, QRgb colour);
+    // Sets up the fill for a pen on the image inside the clip (none: the whole image); what
+    // stays the same since the last call, the clip's rectangles and the rows of a join, is kept.
+    void prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour);
 
     void draw(const Point* points, std::size_t count);
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
@@ -32,18 +32,18 @@ private:
         int first = 0, last = -1;
     };
 
-    void cutClip(const QImage& image, const QRegion& clip);
+    void cutClip(const QImage& image, const QRegion* clip);
     void joinRows(int width);
     void band(const Point& a, const Point& b);
     void disc(const Point& c);
     // Sets the pixels of the row whose centres lie in (lo, hi].
-    void fillInterval(int y, double lo, double hi);
-    void fill(int y, int first, int last);
+    inline void fillInterval(int y, double lo, double hi);
+    inline void fill(int y, int first, int last);
     // The first of the clip's rectangles that reaches row y.
     std::vector<QRect>::const_iterator firstRectOf(int y) const;
     // The rows from first to last that can take pixels.
-    int top(double first) const;
-    int bottom(double last) const;
+    inline int top(double first) const;
+    inline int bottom(double last) const;
 
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
@@ -51,9 +51,13 @@ private:
     bool roundEnds_ = false;
     // The clip cut to the image: rectangles in bands from top to bottom, and the rows they span.
     QRegion clip_;
+    bool whole_ = false;
     QRect image_;
     std::vector<QRect> clipRects_;
     int top_ = 0, bottom_ = -1;
+    // A clip of one rectangle (the usual case), from column left_ to right_.
+    bool oneRect_ = false;
+    int left_ = 0, right_ = -1;
     // The disc of a join for the width.
     int width_ = 0;
     double half_ = 0;

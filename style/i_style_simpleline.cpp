@@ -124,27 +124,43 @@ void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) {
     const int roadstatus = styleman->roadstatus;
     if (backcolour != -1 && roadstatus <= 1) drawBackLine(canvas, xy);
     if (roadstatus == 1) return;
-    Walk w;
-    w.hasdots = (width > 1 || colour != dotcolour) && (linetype == kDots || linetype == kDotDash || linetype == kDotDotDash);
+    Walk& w = walk_;
+    w.restart(0, (width > 1 || colour != dotcolour) && (linetype == kDots || linetype == kDotDash || linetype == kDotDotDash));
     // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
     canvas.setPen(width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
     if (linetype == kSolid) {
-        canvas.polyline(platPoints(xy));
+        canvas.polyline(devicePoints(xy));
         return;
     }
     walkChain(canvas, xy, w);
     if (!w.hasdots) return;
     canvas.setPen(plat::roundPen(dotcolour, width));
-    Walk dots;
-    dots.hasdots = true;
-    dots.pass = 1;
-    walkChain(canvas, xy, dots);
+    w.restart(1, true);
+    walkChain(canvas, xy, w);
+}
+
+void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
+    i = -1;
+    r = 0;
+    n = 0;
+    pass = passIndex;
+    hasdots = dots;
+    pathOpen = false;
+    path.clear();
+    strokes.clear();
+    counts.clear();
+}
+
+const std::vector<plat::Point>& TSimplelineDraw::devicePoints(const Tpoints& xy) {
+    points_.clear();
+    for (const TPoint& p : xy) points_.push_back({p.x, p.y});
+    return points_;
 }
 
 void TSimplelineDraw::drawBackLine(plat::Canvas& canvas, const Tpoints& xy) {
     if (backopacity == 100) {
         canvas.setPen(plat::roundPen(backcolour, backwidth));
-        canvas.polyline(platPoints(xy));
+        canvas.polyline(devicePoints(xy));
     } else {
         DrawTranslucentLine(canvas, styleman->viewBox, xy, backwidth, backcolour, backopacity);
     }

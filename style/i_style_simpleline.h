@@ -74,6 +74,8 @@ private:
         Tpoints path;       // the step being drawn
         std::vector<plat::Point> strokes;  // the finished steps to stroke, one after the other
         std::vector<int> counts;
+        // Back to the start of a walk of the pass, its lists keeping their room.
+        void restart(int passIndex, bool dots);
     };
 
     void setLoaded(const TLineData& ld);
@@ -88,5 +90,11 @@ private:
     void finishPath(Walk& w);
     void advance(Walk& w, double& pos) const;
 
+    // The chain in device points, for the canvas.
+    const std::vector<plat::Point>& devicePoints(const Tpoints& xy);
+
     std::unique_ptr<plat::Bitmap> mono;  // mask of translucent lines, only ever grown
+    // Reused by every Draw, so that drawing many chains allocates nothing new.
+    Walk walk_;
+    std::vector<plat::Point> points_;
 };

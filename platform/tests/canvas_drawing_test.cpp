@@ -295,3 +295,38 @@ TEST(CanvasDrawing, WideLinesFilledStraightKeepToTheClip) {
     EXPECT_EQ(bm.pixel(29, 11), red);
     EXPECT_EQ(bm.pixel(29, 12), white);
 }
+
+// A flat-ended band along an axis covers the pixels whose centres lie within half the width
+// of it, from its start to its end, whichever way it runs, and no others, also in a clip of
+// several rectangles.
+TEST(CanvasDrawing, WideLinesAlongTheAxesFillTheirRectangle) {
+    struct Case {
+        plat::Point from, to;
+        plat::Rect pixels;
+    };
+    const Case cases[] = {{{10, 10}, {20, 10}, {10, 8, 20, 12}},
+                          {{20, 10}, {10, 10}, {10, 8, 20, 12}},
+                          {{30, 5}, {30, 15}, {28, 5, 32, 15}},
+                          {{30, 15}, {30, 5}, {28, 5, 32, 15}}};
+    const plat::Rect hole{12, 0, 14, 40};
+    for (bool clipped : {false, true}) {
+        for (const Case& c : cases) {
+            plat::Bitmap bm(40, 30);
+            bm.setPixelFormat(plat::PixelFormat::pf32bit);
+            bm.fill(white);
+            {
+                plat::Canvas canvas(bm);
+                if (clipped) canvas.excludeClipRect(hole);
+                canvas.setPen(plat::flatRoundPen(red, 4));
+                canvas.polyline({c.from, c.to});
+            }
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inside = x >= c.pixels.left && x < c.pixels.right && y >= c.pixels.top && y < c.pixels.bottom;
+                    const bool cut = clipped && x >= hole.left && x < hole.right;
+                    EXPECT_EQ(bm.pixel(x, y), inside && !cut ? red : white)
+                        << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y << " at " << x << "," << y;
+                }
+        }
+    }
+}
