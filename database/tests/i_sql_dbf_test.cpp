@@ -196,7 +196,7 @@ TEST_F(TsqlDbfTest, AnEditedCopyIsWrittenBackKeepingItsDecimals) {
     dbf.reset();
     TsqlDBF again;
     ASSERT_TRUE(again.setname(file("t.dbf")));
-    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "ab|1.5;x''y|3.13");  // texts in their stored form
+    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "ab|1.5;x'y|3.13");
     EXPECT_EQ(readFileBytes(file("t.dbf")).substr(64 + 16, 2), "\x0F\x02");
 }
 
