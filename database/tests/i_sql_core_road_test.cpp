@@ -123,8 +123,8 @@ TEST_F(SqlCoreTest, OneRoadThroughADrawingFile) {
 }
 
 // Texts with apostrophes and double quotes come through a CSV and a dBase file unchanged:
-// read as the file holds them, written as typed, saved as they were. Each row holds the
-// text in "name" from the file and again in "typed" from an edit.
+// read as the file holds them, written as typed, found by value, saved as they were. Each
+// row holds the text in "name" from the file and again in "typed" from an edit.
 TEST_F(SqlCoreTest, QuotesComeThroughCsvAndDbaseUnchanged) {
     struct Case {
         std::string text;
@@ -159,6 +159,10 @@ TEST_F(SqlCoreTest, QuotesComeThroughCsvAndDbaseUnchanged) {
             EXPECT_EQ(front.getitem(0, row), text);
             front.setitem(1, row, text);
             EXPECT_EQ(front.getitem(1, row), text);
+        }
+        for (const Case& c : cases) {
+            ASSERT_TRUE(front.getRow("name", c.text)) << c.text;
+            EXPECT_EQ(front.getCol("typed"), c.text);
         }
         EXPECT_TRUE(front.updateoriginal());
     }
