@@ -1,7 +1,7 @@
 // One road through the table front, end to end, over the small table in every local kind of
 // source: the name set, the table chosen, every cell read, cells written, a row appended,
 // the original updated, and each file read back by an independent reader in one sweep; and
-// texts with quotes through CSV and dBase the same way.
+// texts with quotes through CSV, dBase and SQLite the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,10 +122,10 @@ TEST_F(SqlCoreTest, OneRoadThroughADrawingFile) {
                             "point|3|third|3|Zoë|-0.12|2024-02-29|yes");
 }
 
-// Texts with apostrophes and double quotes come through a CSV and a dBase file unchanged:
+// Texts with apostrophes and double quotes come through CSV, dBase and SQLite unchanged:
 // read as the file holds them, written as typed, found by value, saved as they were. Each
 // row holds the text in "name" from the file and again in "typed" from an edit.
-TEST_F(SqlCoreTest, QuotesComeThroughCsvAndDbaseUnchanged) {
+TEST_F(SqlCoreTest, QuotesComeThroughCsvDbaseAndSqliteUnchanged) {
     struct Case {
         std::string text;
         std::string shown;  // as Python's repr shows it
@@ -138,21 +138,22 @@ TEST_F(SqlCoreTest, QuotesComeThroughCsvAndDbaseUnchanged) {
     {
         TliteDB db;
         db.setfile(file("quotes.db"));
-        db.startTable("t");
+        db.startTable("people");
         db.addField("name", 1);
         db.addField("typed", 1);
         ASSERT_GE(db.finishTable(), 0);
-        for (const Case& c : cases) run(db, {"INSERT INTO t VALUES (" + TsqlBase::q(c.text) + ", '-')"});
-        TliteRead cursor(&db, "t");
+        for (const Case& c : cases) run(db, {"INSERT INTO people VALUES (" + TsqlBase::q(c.text) + ", '-')"});
+        TliteRead cursor(&db, "people");
         cursor.setPlainTexts(true);
         TsqlDBF dbf;
         ASSERT_TRUE(dbf.savetofile(cursor, file("quotes.dbf")));
     }
-    for (const std::string kind : {"csv", "dbf"}) {
+    for (const std::string kind : {"csv", "dbf", "db"}) {
         SCOPED_TRACE(kind);
         TsqlCore front;
         front.setname(file("quotes." + kind));
         ASSERT_TRUE(front.valid());
+        if (front.getTableCount()) front.settable("people");
         ASSERT_EQ(front.rows(), static_cast<int>(cases.size()));
         for (int row = 0; row < front.rows(); ++row) {
             const std::string& text = cases[static_cast<std::size_t>(row)].text;
@@ -170,11 +171,15 @@ TEST_F(SqlCoreTest, QuotesComeThroughCsvAndDbaseUnchanged) {
     std::string output;
     ASSERT_TRUE(plat::testing::runChecker(
         "/usr/bin/python3",
-        {std::string(QV_TEST_DIR) + "road_check.py", "csv=" + file("quotes.csv"), "dbf=" + file("quotes.dbf")}, output))
+        {std::string(QV_TEST_DIR) + "road_check.py", "csv=" + file("quotes.csv"), "dbf=" + file("quotes.dbf"),
+         "sqlite=" + file("quotes.db")},
+        output))
         << output;
     std::string expected = "== csv\n'name'|'typed'\n";
     for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";
-    expected += "== dbf\n";
-    for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";
+    for (const char* kind : {"dbf", "sqlite"}) {
+        expected += std::string("== ") + kind + "\n";
+        for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";
+    }
     EXPECT_EQ(output, expected);
 }
