@@ -205,6 +205,7 @@ void TsqlCore::settable(const std::string& value) {
             frows = 0;
             if (ldb && ldb->tables().indexOf(value) >= 0) {
                 ownCursor = std::make_unique<TliteRead>(ldb, value);
+                ownCursor->setPlainTexts(true);  // as cell reads and writes take them
                 lt = ownCursor.get();
                 readCursorFields();
                 refresh();

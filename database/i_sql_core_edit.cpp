@@ -134,8 +134,8 @@ bool TsqlCore::appendThroughCursor(int col, const std::string& value) {
     {
         TcursorWrite write(*lr.db);
         TLiteColumn& column = lr.getItem(col);
-        // A text goes in as it stands, as cell writes store it: the column's held form would
-        // double its apostrophes.
+        // A text goes in bound, as it stands, whatever form a cursor set from outside holds
+        // texts in.
         if (TsqlBase::genericType(column.ftType) == 1) {
             added = lr.db->addNewValue(lr.name(), column.name, value);
         } else {

@@ -12,7 +12,7 @@ TrowAppender::TrowAppender(TliteDB& db, const std::string& table, int columns) :
 }
 
 void TrowAppender::text(int col, const std::string& value) {
-    const std::u16string stored = utf8ToUtf16(TsqlBase::k(value));
+    const std::u16string stored = utf8ToUtf16(value);
     q->SQLite3_BindText16(stmt_, col + 1, stored.c_str(), static_cast<int>(stored.size() * 2), sqlite::transient);
 }
 
@@ -52,6 +52,7 @@ bool TtempCopy::makeTable(const std::string& table, const Tfields& fields) {
     if (db->finishTable() < 0) return false;
     lt = std::make_unique<TliteRead>(db.get(), table);
     lt->setWithRowID(true);
+    lt->setPlainTexts(true);
     return true;
 }
 

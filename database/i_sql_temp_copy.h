@@ -1,7 +1,8 @@
 #pragma once
 // The private copy of a file's table: a SQLite database on a new temporary file of the
-// session and a cursor, with row ids, on the copy's table. The file stays in the temporary
-// folder until that folder is cleared.
+// session and a cursor, with row ids and plain texts, on the copy's table, so that texts
+// are held exactly as the file has them. The file stays in the temporary folder until
+// that folder is cleared.
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,8 +11,8 @@
 #include "database/i_sqlite_read.h"
 
 // Rows appended to a table by one prepared statement, reused with each row's values bound:
-// texts in the stored form of the table's column objects (apostrophes doubled), whole
-// numbers, reals (NULL when not finite). Columns count from 0, in the table's order.
+// texts as they are, whole numbers, reals (NULL when not finite). Columns count from 0, in
+// the table's order.
 class TrowAppender {
 public:
     TrowAppender(TliteDB& db, const std::string& table, int columns);

@@ -38,6 +38,8 @@ sqlite3_stmt* TLiteColumn::statement() const { return lr && startIndex >= 0 ? lr
 
 TliteDB* TLiteColumn::database() const { return lr ? lr->db : nullptr; }
 
+bool TLiteColumn::plainTexts() const { return lr && lr->plainTexts(); }
+
 void TLiteColumn::clearValue() {
     used = false;
     directMem = nullptr;
@@ -80,7 +82,7 @@ void TLiteColumn::readValue() {
             break;
         }
         default:
-            readText(true);
+            readText(!plainTexts());
             break;
     }
     used = true;
@@ -168,7 +170,7 @@ void TLiteColumn::sets(const std::string& value) {
         case blobKind:
             return;
         default:
-            fs = TsqlBase::k(value);
+            fs = plainTexts() ? value : TsqlBase::k(value);
             break;
     }
     valid = true;

@@ -7,6 +7,7 @@
 //   blob); a null value reads as 0, an empty text or no bytes, and sets valid false.
 // - Text is held in its stored form: apostrophes doubled. sets doubles them, the cursor
 //   writes the held form, and gets makes each pair one again when it reads from the row.
+//   On a cursor with plain texts (TliteRead::plainTexts) text is set, held and read as it is.
 // - Reals are written and kept so that they read back exactly: the shortest text that
 //   reads back as the same double.
 // - A column without a cursor (the cursor's placeholder) reads empty, 0 and not valid.
@@ -117,6 +118,7 @@ private:
     // The current row holds a value: bytes for a blob, a non-empty text, a number.
     bool present(sqlite3_stmt* stmt) const;
     void readText(bool dequoted);
+    bool plainTexts() const;
     double extreme(const char* function);
     std::string realText(char16_t separator) const;
 

@@ -47,6 +47,10 @@ public:
     int columnIndex(const std::string& name) const;
     bool withrowid() const { return fwithrowid; }
     void setWithRowID(bool value);
+    // The table holds texts as they are, not in the columns' stored form (apostrophes
+    // doubled): values are set and read unchanged.
+    bool plainTexts() const { return fplaintexts; }
+    void setPlainTexts(bool value) { fplaintexts = value; }
     // The column, or the placeholder when out of range; sets its place in the current read.
     TLiteColumn& getItem(int index);
     TLiteColumn& getrawItem(int index);
@@ -193,6 +197,7 @@ private:
     int frowcount = 0;
     int frowid = 0;
     bool fwithrowid = false;
+    bool fplaintexts = false;
     TLiteColumn dummycol;
     sqlite3_stmt* stmt = nullptr;
 };

@@ -1,11 +1,16 @@
 // One road through the table front, end to end, over the small table in every local kind of
 // source: the name set, the table chosen, every cell read, cells written, a row appended,
-// the original updated, and each file read back by an independent reader in one sweep.
+// the original updated, and each file read back by an independent reader in one sweep; and
+// texts with quotes through CSV, dBase and SQLite the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "database/i_sql_dbf.h"
+#include "database/i_sqlite_read.h"
+#include "foundation/i_base_text.h"
 #include "platform/testing/checker_run.h"
+#include "platform/text_encoding.h"
 #include "sql_core_fixture.h"
 
 namespace {
@@ -39,10 +44,8 @@ TEST_F(SqlCoreTest, OneRoadThroughEveryLocalKindOfSource) {
         std::string newOk;  // ok of the appended row
     };
     std::filesystem::copy_file(smallFile("db"), file("odbc.db"));
-    // CSV and dBase copies hold their texts in the stored form of the cursor's columns
-    // (apostrophes doubled), and the cursor's cells show that form.
-    const std::vector<Source> sources = {{"csv", smallFile("csv"), "", "Anna''s", ""},
-                                         {"dbf", smallFile("dbf"), " 00:00:00", "Anna''s", "no"},
+    const std::vector<Source> sources = {{"csv", smallFile("csv"), "", "Anna's", ""},
+                                         {"dbf", smallFile("dbf"), " 00:00:00", "Anna's", "no"},
                                          {"sqlite", smallFile("db"), "", "Anna's", "no"},
                                          {"xlsx", smallFile("xlsx"), "", "Anna's", ""},
                                          {"odbc", file("odbc.db"), "", "Anna's", "no"}};
@@ -117,4 +120,66 @@ TEST_F(SqlCoreTest, OneRoadThroughADrawingFile) {
     again.setname(path);
     EXPECT_EQ(cells(again), "point|1|p1|1|Anna's|7.25|2024-01-31|yes;point|2|p2|2|O'Neil \"Ned\"|4.00|2023-12-01|no;"
                             "point|3|third|3|Zoë|-0.12|2024-02-29|yes");
+}
+
+// Texts with apostrophes and double quotes come through CSV, dBase and SQLite unchanged:
+// read as the file holds them, written as typed, found by value, saved as they were. Each
+// row holds the text in "name" from the file and again in "typed" from an edit.
+TEST_F(SqlCoreTest, QuotesComeThroughCsvDbaseAndSqliteUnchanged) {
+    struct Case {
+        std::string text;
+        std::string shown;  // as Python's repr shows it
+    };
+    const std::vector<Case> cases = {{"Anna's", "\"Anna's\""}, {"It''s", "\"It''s\""}, {"say \"hi\"", "'say \"hi\"'"},
+                                     {"'", "\"'\""},           {"''", "\"''\""},       {"\"'\"", "'\"\\'\"'"}};
+    std::string csv = "name,typed\r\n";
+    for (const Case& c : cases) csv += "\"" + replaceAll(c.text, "\"", "\"\"") + "\",-\r\n";
+    ASSERT_TRUE(plat::writeFileBytes(file("quotes.csv"), csv));
+    {
+        TliteDB db;
+        db.setfile(file("quotes.db"));
+        db.startTable("people");
+        db.addField("name", 1);
+        db.addField("typed", 1);
+        ASSERT_GE(db.finishTable(), 0);
+        for (const Case& c : cases) run(db, {"INSERT INTO people VALUES (" + TsqlBase::q(c.text) + ", '-')"});
+        TliteRead cursor(&db, "people");
+        cursor.setPlainTexts(true);
+        TsqlDBF dbf;
+        ASSERT_TRUE(dbf.savetofile(cursor, file("quotes.dbf")));
+    }
+    for (const std::string kind : {"csv", "dbf", "db"}) {
+        SCOPED_TRACE(kind);
+        TsqlCore front;
+        front.setname(file("quotes." + kind));
+        ASSERT_TRUE(front.valid());
+        if (front.getTableCount()) front.settable("people");
+        ASSERT_EQ(front.rows(), static_cast<int>(cases.size()));
+        for (int row = 0; row < front.rows(); ++row) {
+            const std::string& text = cases[static_cast<std::size_t>(row)].text;
+            EXPECT_EQ(front.getitem(0, row), text);
+            front.setitem(1, row, text);
+            EXPECT_EQ(front.getitem(1, row), text);
+        }
+        for (const Case& c : cases) {
+            ASSERT_TRUE(front.getRow("name", c.text)) << c.text;
+            EXPECT_EQ(front.getCol("typed"), c.text);
+        }
+        EXPECT_TRUE(front.updateoriginal());
+    }
+
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(
+        "/usr/bin/python3",
+        {std::string(QV_TEST_DIR) + "road_check.py", "csv=" + file("quotes.csv"), "dbf=" + file("quotes.dbf"),
+         "sqlite=" + file("quotes.db")},
+        output))
+        << output;
+    std::string expected = "== csv\n'name'|'typed'\n";
+    for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";
+    for (const char* kind : {"dbf", "sqlite"}) {
+        expected += std::string("== ") + kind + "\n";
+        for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";
+    }
+    EXPECT_EQ(output, expected);
 }

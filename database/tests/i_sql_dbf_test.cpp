@@ -196,16 +196,17 @@ TEST_F(TsqlDbfTest, AnEditedCopyIsWrittenBackKeepingItsDecimals) {
     dbf.reset();
     TsqlDBF again;
     ASSERT_TRUE(again.setname(file("t.dbf")));
-    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "ab|1.5;x''y|3.13");  // texts in their stored form
+    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "ab|1.5;x'y|3.13");
     EXPECT_EQ(readFileBytes(file("t.dbf")).substr(64 + 16, 2), "\x0F\x02");
 }
 
 TEST_F(TsqlDbfTest, ANewFileHoldsOneFieldAndOneRecord) {
-    ASSERT_TRUE(dbf->newFile(file("new.dbf"), "label", 1, "first"));
+    ASSERT_TRUE(dbf->newFile(file("new.dbf"), "label", 1, "it's ''first''"));
     EXPECT_EQ(dbf->filename(), file("new.dbf"));
+    EXPECT_EQ(rows(*dbf->db(), "SELECT * FROM new"), "it's ''first''");
     ASSERT_TRUE(dbf->savetofile(*dbf->lt(), dbf->filename()));
     TsqlDBF again;
     ASSERT_TRUE(again.setname(file("new.dbf")));
-    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "first");
+    EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "it's ''first''");
     EXPECT_EQ(again.db()->columnNames("original")[0], "LABEL");
 }

@@ -36,6 +36,20 @@ TEST_F(TLiteColumnTest, AnApostropheIsHeldDoubledAndReadBackSingle) {
     cursor.finishRead();
 }
 
+TEST_F(TLiteColumnTest, ACursorWithPlainTextsStoresAndReadsTextsAsTheyAre) {
+    TliteRead cursor(&db, "t");
+    cursor.setPlainTexts(true);
+    for (const std::string text : {"it's", "it''s", "'", "say \"hi\""}) {
+        SCOPED_TRACE(text);
+        cursor.getnamed("s").sets(text);
+        ASSERT_TRUE(cursor.update("n = 9"));
+        EXPECT_EQ(rows(db, "SELECT s FROM t WHERE n = 9"), text);
+        onRow(cursor, 9);
+        EXPECT_EQ(cursor.getnamed("s").gets(), text);
+        cursor.finishRead();
+    }
+}
+
 TEST_F(TLiteColumnTest, SettersKeepTheValueByKind) {
     TliteRead cursor(&db, "t");
     TLiteColumn& n = cursor.getnamed("n");
