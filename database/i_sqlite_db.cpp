@@ -101,6 +101,8 @@ void TliteDB::applyPragmas() {
 void TliteDB::close() {
     try {
         while (!pending.empty()) finish(pending.back());
+        finalizeKept();
+        ++fwrites;
         fstate = 0;
         endUpdate();
         for (int tries = 0; fDB && tries < kTries; ++tries) {

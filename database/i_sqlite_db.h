@@ -22,6 +22,9 @@
 //   (wherestr), an order or an SQL function name is SQL of the caller's making, used unchanged.
 // - A statement handle given by start belongs to the caller, who ends it with finish;
 //   close finishes every statement still pending, so that the file closes at once.
+// - A few statements read again and again are kept prepared (readKept); close finalizes
+//   them too. writeStamp changes whenever a statement may have changed what the file
+//   holds, so that a reader can tell when values it copied may be out of date.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,6 +98,13 @@ public:
     void finish(sqlite3_stmt*& stmt);
     // The statement most recently started and not yet finished; nullptr when none.
     sqlite3_stmt* lastReadStmt() const { return pending.empty() ? nullptr : pending.back(); }
+    // Runs a kept statement (prepared on first use) with the whole number id bound to its
+    // one parameter and reads its first row with read; the statement is reset at once, so
+    // that it holds no lock. False when there is no row or it cannot be prepared (reported).
+    bool readKept(const std::string& sql, int id, const std::function<void(sqlite3_stmt*)>& read);
+    // Changes with every step of a statement that writes or defines, every statement of
+    // transaction control, and every closing of the file.
+    std::uint64_t writeStamp() const { return fwrites; }
     // Steps to the next row; busy and locked results are stepped again, 20 times at most,
     // 20 ms apart. True when there is a row.
     bool getnext(sqlite3_stmt* stmt);
@@ -112,6 +122,8 @@ public:
     bool getvalid(sqlite3_stmt* stmt, int col) const;
     // The value as display text by the storage kind of ftType.
     std::string getAsStr(sqlite3_stmt* stmt, int ftType, int col);
+    // A real as getAsStr gives it, with the locale's separator of the moment.
+    static std::string realAsStr(double value);
     // The bytes into mem; true when there was at least one.
     bool getBlob(sqlite3_stmt* stmt, int col, TmemStream& mem) const;
     // A coordinate blob: a value of 8 bytes or fewer, or one refused (see err()), empties xy
@@ -372,6 +384,11 @@ private:
     int prepareStatement(const std::string& sql, sqlite3_stmt*& stmt) const;
     bool bind(sqlite3_stmt* stmt, const Tparams& params, const std::string& sql);
     int step(sqlite3_stmt* stmt);
+    // One step of the library; a statement that is not read-only changes writeStamp.
+    int stepOnce(sqlite3_stmt* stmt);
+    // The kept statement of sql, prepared and kept when new; nullptr after reporting why not.
+    sqlite3_stmt* kept(const std::string& sql);
+    void finalizeKept();
     sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
     // Reads the first row with read; false when there is no row or no statement.
     bool firstRow(const std::string& sql, const Tparams& params, const std::function<void(sqlite3_stmt*)>& read);
@@ -416,6 +433,9 @@ private:
     bool f8 = false;
     sqlite3* fDB = nullptr;
     std::vector<sqlite3_stmt*> pending;  // started and not yet finished, in order
+    static constexpr std::size_t kKept = 8;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> fkept;  // oldest first, kKept at most
+    std::uint64_t fwrites = 0;
     TStringList fcolumns;
     std::string encoding;
     bool inTrans = false;

@@ -56,12 +56,12 @@ void TsqliteLibrary::bind() {
         &SQLite3_Prepare, &SQLite3_Prepare16, &SQLite3_ColumnCount, &Sqlite3_ColumnName, &Sqlite3_ColumnName16,
         &Sqlite3_ColumnDeclType, &Sqlite3_ColumnDeclType16, &Sqlite3_Step, &SQLite3_DataCount, &Sqlite3_ColumnBlob,
         &Sqlite3_ColumnBytes, &Sqlite3_ColumnBytes16, &Sqlite3_ColumnDouble, &Sqlite3_ColumnInt, &Sqlite3_ColumnText,
-        &Sqlite3_ColumnText16, &Sqlite3_ColumnType, &Sqlite3_ColumnInt64, &SQLite3_Finalize, &SQLite3_Reset,
-        &SQLite3_Clear_Bindings, &SQLite3_BindBlob, &SQLite3_BindText16, &SQLite3_BindNull, &SQLite3_Bind_double,
-        &SQLite3_Bind_int, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close, &SQLite3_blob_bytes,
-        &SQLite3_blob_read, &SQLite3_Set_Authorizer,
+        &Sqlite3_ColumnText16, &Sqlite3_ColumnType, &Sqlite3_ColumnInt64, &SQLite3_Stmt_Readonly, &SQLite3_Finalize,
+        &SQLite3_Reset, &SQLite3_Clear_Bindings, &SQLite3_BindBlob, &SQLite3_BindText16, &SQLite3_BindNull,
+        &SQLite3_Bind_double, &SQLite3_Bind_int, &SQLite3_blob_open, &SQLite3_blob_reopen, &SQLite3_blob_close,
+        &SQLite3_blob_bytes, &SQLite3_blob_read, &SQLite3_Set_Authorizer,
     };
-    static_assert(std::size(entries) == 48);
+    static_assert(std::size(entries) == 49);
     missing_ = bindEntries(h, entries);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite library, opened by name at run time and bound function by function: 47
-// published functions in 48 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
+// The SQLite library, opened by name at run time and bound function by function: 48
+// published functions in 49 entries (sqlite3_free is bound twice, for 8-bit and for UTF-16
 // texts). The library is looked for first in a given folder (the program's folder when
 // none is given) and then through the system's search. A library that is missing, or that
 // lacks any of the functions, is not used at all: usable() is false and every entry stays
@@ -112,6 +112,7 @@ public:
     TsqlEntry<const void*(sqlite3_stmt*, int)> Sqlite3_ColumnText16{{"sqlite3_column_text16"}};
     TsqlEntry<int(sqlite3_stmt*, int)> Sqlite3_ColumnType{{"sqlite3_column_type"}};
     TsqlEntry<sqlite3_int64(sqlite3_stmt*, int)> Sqlite3_ColumnInt64{{"sqlite3_column_int64"}};
+    TsqlEntry<int(sqlite3_stmt*)> SQLite3_Stmt_Readonly{{"sqlite3_stmt_readonly"}};
     TsqlEntry<int(sqlite3_stmt*)> SQLite3_Finalize{{"sqlite3_finalize"}};
     TsqlEntry<int(sqlite3_stmt*)> SQLite3_Reset{{"sqlite3_reset"}};
     TsqlEntry<int(sqlite3_stmt*)> SQLite3_Clear_Bindings{{"sqlite3_clear_bindings"}};

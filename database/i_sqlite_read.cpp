@@ -56,6 +56,7 @@ TliteRead::~TliteRead() {
 }
 
 void TliteRead::clear() {
+    dropHeldRow();
     fstartcols.clear();
     fcols.clear();
     tableexists = false;

@@ -10,13 +10,19 @@
 // - One open statement at most: a read runs from StartRead / StartPartialRead until
 //   nextRow runs out of rows or finishRead; a new read, or freeing the cursor, finishes
 //   one left open. While a read is open the database's state is 2.
-// - Rows are streamed one at a time; only the row-id list is held.
+// - Rows are streamed one at a time; only the row-id list is held, and the cells of the
+//   row getstr read last: they serve the next cells of that row while nothing was written
+//   through the database object since (writeStamp), the columns and the row-id list were
+//   not read again, and for 50 ms at most, so that a write by another connection shows
+//   within that time, or at once on another row.
 // - Values from outside are quoted: texts as SQL literals, numbers only as numbers they
 //   parse to; a condition, order or assignment list given by the caller is SQL of the
 //   caller's making, used unchanged. A partial read's column list holds names of the
 //   table's columns only, or is "*" or "ROWID,*".
 // - The compound edits that move contents between rows do it in SQL, in one transaction
 //   that is rolled back whole when a step fails; ROWIDs never change.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +174,11 @@ private:
     void ensureIDs();
     // The row id of a row number; false when outside the row-id list.
     bool idOf(int row, int& id) const;
+    // The held row is that of id and still current.
+    bool holdsRow(int id) const;
+    // Reads the cells of the row of id, as getstr gives them, into the held row.
+    void holdRow(int id);
+    void dropHeldRow();
     // The statement of a cell: its column (after the ROWID when withrowid is on) of a row id.
     std::string cellSql(int col, int id) const;
     // A value of the caller made ready for SQL by the column's kind.
@@ -200,4 +211,22 @@ private:
     bool fplaintexts = false;
     TLiteColumn dummycol;
     sqlite3_stmt* stmt = nullptr;
+    // A cell as getstr read it: a real kept as a number, for the locale may change before
+    // it is given; any other value as its text.
+    struct TheldCell {
+        bool isReal = false;
+        double real = 0;
+        std::string text;
+    };
+    // The cells of one row as getstr read them: the row id (-1 for none), the database's
+    // writeStamp and the time of reading, and the statement that reads them.
+    struct TheldRow {
+        static constexpr std::chrono::milliseconds kFor{50};
+        int id = -1;
+        std::uint64_t stamp = 0;
+        std::chrono::steady_clock::time_point at;
+        std::vector<TheldCell> cells;
+        std::string sql;
+    };
+    TheldRow fheld;
 };

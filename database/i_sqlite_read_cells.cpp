@@ -25,6 +25,7 @@ bool matchLiteral(const TLiteColumn& column, const std::string& value, std::stri
 }  // namespace
 
 void TliteRead::refreshIDs(const std::string& wherestr, const std::string& orderstr) {
+    dropHeldRow();
     idList.clear();
     std::string sql = "SELECT ROWID FROM " + TsqlBase::quoteLiteralName(fname);
     if (!wherestr.empty()) sql += " WHERE " + wherestr;
@@ -126,15 +127,47 @@ std::string TliteRead::literal(const TLiteColumn& column, const std::string& val
     }
 }
 
+bool TliteRead::holdsRow(int id) const {
+    return fheld.id == id && fheld.stamp == db->writeStamp() && fheld.cells.size() == fcols.size() &&
+           std::chrono::steady_clock::now() - fheld.at < TheldRow::kFor;
+}
+
+void TliteRead::holdRow(int id) {
+    if (fheld.sql.empty()) {
+        std::string names;
+        for (const auto& column : fcols) names += (names.empty() ? "" : ", ") + TsqlBase::quoteName(column->name);
+        fheld.sql = "SELECT " + names + " FROM " + table() + " WHERE ROWID = ?";
+    }
+    fheld.cells.assign(fcols.size(), {});
+    db->readKept(fheld.sql, id, [this](sqlite3_stmt* row) {
+        for (std::size_t col = 0; col < fcols.size(); ++col) {
+            const int at = static_cast<int>(col);
+            TheldCell& cell = fheld.cells[col];
+            cell.isReal = TsqlBase::genericType(fcols[col]->ftType) == 6;
+            if (cell.isReal)
+                cell.real = db->getdouble(row, at);
+            else
+                cell.text = db->getAsStr(row, fcols[col]->ftType, at);
+        }
+    });
+    fheld.id = id;
+    fheld.stamp = db->writeStamp();
+    fheld.at = std::chrono::steady_clock::now();
+}
+
+void TliteRead::dropHeldRow() {
+    fheld.id = -1;
+    fheld.cells.clear();
+    fheld.sql.clear();
+}
+
 std::string TliteRead::getstr(int col, int row) {
     ensureIDs();
     int id = 0;
     if (col < 0 || col >= columnCount() || !idOf(row, id)) return {};
-    sqlite3_stmt* cell = db->start(cellSql(col, id));
-    std::string text;
-    if (db->getnext(cell)) text = db->getAsStr(cell, fcols[static_cast<std::size_t>(col)]->ftType, fwithrowid ? 1 : 0);
-    db->finish(cell);
-    return text;
+    if (!holdsRow(id)) holdRow(id);
+    const TheldCell& cell = fheld.cells[static_cast<std::size_t>(col)];
+    return cell.isReal ? TliteDB::realAsStr(cell.real) : cell.text;
 }
 
 void TliteRead::setstr(int col, int row, const std::string& value) {

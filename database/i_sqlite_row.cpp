@@ -55,13 +55,15 @@ std::string TliteDB::getAsStr(sqlite3_stmt* stmt, int ftType, int col) {
         case 3:
             return std::to_string(getint64(stmt, col));
         case 6:
-            return os->DoubleToString(getdouble(stmt, col), 6);
+            return realAsStr(getdouble(stmt, col));
         case 15:
             return getvalid(stmt, col) ? "xxxx" : "";
         default:
             return getstr(stmt, col);
     }
 }
+
+std::string TliteDB::realAsStr(double value) { return os->DoubleToString(value, 6); }
 
 bool TliteDB::getBlob(sqlite3_stmt* stmt, int col, TmemStream& mem) const {
     mem.clear();

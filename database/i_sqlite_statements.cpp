@@ -53,14 +53,56 @@ void TliteDB::finish(sqlite3_stmt*& stmt) {
     stmt = nullptr;
 }
 
+int TliteDB::stepOnce(sqlite3_stmt* stmt) {
+    if (!q->SQLite3_Stmt_Readonly(stmt)) ++fwrites;
+    return q->Sqlite3_Step(stmt);
+}
+
 int TliteDB::step(sqlite3_stmt* stmt) {
     if (!stmt) return sqlite::misuse;
-    int result = q->Sqlite3_Step(stmt);
+    int result = stepOnce(stmt);
     for (int tries = 1; tries < kTries && (result == sqlite::busy || result == sqlite::locked); ++tries) {
         pause();
-        result = q->Sqlite3_Step(stmt);
+        result = stepOnce(stmt);
     }
     return result;
+}
+
+sqlite3_stmt* TliteDB::kept(const std::string& sql) {
+    for (const auto& [text, stmt] : fkept)
+        if (text == sql) return stmt;
+    sqlite3_stmt* stmt = nullptr;
+    const int result = prepareStatement(sql, stmt);
+    if (result != sqlite::ok || !stmt) {
+        if (stmt) q->SQLite3_Finalize(stmt);
+        RaiseError(failure("Error starting SQL", result, fname), sql);
+        return nullptr;
+    }
+    if (fkept.size() == kKept) {
+        q->SQLite3_Finalize(fkept.front().second);
+        fkept.erase(fkept.begin());
+    }
+    fkept.emplace_back(sql, stmt);
+    return stmt;
+}
+
+void TliteDB::finalizeKept() {
+    for (const auto& kept : fkept) q->SQLite3_Finalize(kept.second);
+    fkept.clear();
+}
+
+bool TliteDB::readKept(const std::string& sql, int id, const std::function<void(sqlite3_stmt*)>& read) {
+    try {
+        sqlite3_stmt* stmt = kept(sql);
+        if (!stmt) return false;
+        const bool found = q->SQLite3_Bind_int(stmt, 1, id) == sqlite::ok && getnext(stmt);
+        if (found) read(stmt);
+        q->SQLite3_Reset(stmt);
+        return found;
+    } catch (const std::exception&) {
+        reportError(*this, "sql: " + sql);
+        return false;
+    }
 }
 
 bool TliteDB::getnext(sqlite3_stmt* stmt) {
@@ -126,7 +168,7 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
             Tquery query(*this, sql, params);
             if (!query.started()) return false;
             step = "c";
-            const int result = q->Sqlite3_Step(query.stmt());
+            const int result = stepOnce(query.stmt());
             step = "d";
             done = result == sqlite::done;
             if (!done) {
@@ -144,6 +186,7 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
 }
 
 bool TliteDB::control(const std::string& sql) {
+    ++fwrites;  // a roll-back changes contents, yet counts as read-only
     Tquery query(*this, sql);
     if (!query.started()) return false;
     const int result = step(query.stmt());
@@ -162,7 +205,7 @@ bool TliteDB::validSQL(const std::string& sql) {
 void TliteDB::RawExecSQL(const std::string& sql) {
     try {
         Tquery query(*this, sql);
-        if (query.started()) q->Sqlite3_Step(query.stmt());
+        if (query.started()) stepOnce(query.stmt());
     } catch (const std::exception&) {
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "database/i_sql_dbf.h"
@@ -192,6 +194,32 @@ TEST_F(SqlCoreEditTest, CsvEditsStayInTheCopyUntilWrittenBack) {
     EXPECT_EQ(front.addRow("n", "5"), 4);
     EXPECT_EQ(front.addRow("missing", "5"), -1);
     EXPECT_FALSE(front.AddTable("t"));
+}
+
+TEST_F(SqlCoreEditTest, ACellReadAfterAnEditThroughTheFrontShowsTheEdit) {
+    const struct {
+        const char* edit;
+        std::function<void(TsqlCore&)> run;
+        int col;
+        const char* value;  // of row 0 afterwards
+    } cases[] = {
+        {"setitem", [](TsqlCore& front) { front.setitem(1, 0, "z"); }, 1, "z"},
+        {"ExecSQL", [](TsqlCore& front) { front.ExecSQL("UPDATE `" + front.table() + "` SET name = 'u'"); }, 1, "u"},
+        {"deleterows", [](TsqlCore& front) { front.deleterows(TiList{0}); }, 1, "b"},
+        {"addColumn", [](TsqlCore& front) { front.addColumn("extra", "d", 1); }, 3, "d"},
+    };
+    for (const bool csv : {false, true}) {
+        for (const auto& c : cases) {
+            std::filesystem::remove(file("edit.db"));
+            const std::string source = csv ? makeCsv("ID,name,score\n1,a,1\n2,b,2\n") : makeDatabase();
+            TsqlCore front;
+            front.setname(source);
+            if (!csv) front.settable("people");
+            ASSERT_EQ(front.getitem(1, 0), "a") << source;  // holds row 0
+            c.run(front);
+            EXPECT_EQ(front.getitem(c.col, 0), c.value) << c.edit << " on " << source;
+        }
+    }
 }
 
 TEST_F(SqlCoreEditTest, AnUnboundFrontGivesEveryEditItsEmptyResult) {

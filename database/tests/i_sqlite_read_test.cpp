@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "sqlite_fixture.h"
 
 namespace {
@@ -246,6 +249,55 @@ TEST_F(TliteReadTest, Cells) {
     }
     db.endUpdate();
     EXPECT_EQ(cursor.getstr(1, 1), "");
+}
+
+TEST_F(TliteReadTest, ACellReadAfterAWriteThroughTheDatabaseShowsTheWrite) {
+    TliteRead cursor(&db, "t");
+    const struct {
+        const char* write;
+        std::function<void()> run;
+        const char* name;  // of row 0 afterwards
+    } cases[] = {
+        {"setstr", [&] { cursor.setstr(1, 0, "gamma"); }, "gamma"},
+        {"setNull", [&] { cursor.setNull(1, 0, true); }, ""},
+        {"another cursor", [&] { TliteRead(&db, "t").setstr(1, 0, "delta"); }, "delta"},
+        {"UPDATE", [&] { db.ExecSQL("UPDATE t SET name = 'eps' WHERE id = 1"); }, "eps"},
+        {"a transaction", [&] {
+             ASSERT_TRUE(db.beginUpdate());
+             db.ExecSQL("UPDATE t SET name = 'zeta' WHERE id = 1");
+             db.endUpdate();
+         }, "zeta"},
+        {"DELETE", [&] { db.ExecSQL("DELETE FROM t WHERE id = 1"); }, ""},
+    };
+    for (const auto& c : cases) {
+        cursor.getstr(2, 0);  // holds row 0
+        c.run();
+        EXPECT_EQ(cursor.getstr(1, 0), c.name) << c.write;
+    }
+}
+
+TEST_F(TliteReadTest, AColumnAddedShowsOnceTheColumnsAreReadAgain) {
+    TliteRead cursor(&db, "t");
+    EXPECT_EQ(cursor.getstr(1, 0), "beta");
+    TliteDB other;  // writes nothing through db
+    other.setfile(path);
+    ASSERT_TRUE(other.ExecSQL("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
+    cursor.refresh();
+    ASSERT_EQ(cursor.columnCount(), 5);
+    EXPECT_EQ(cursor.getstr(4, 0), "x");
+}
+
+TEST_F(TliteReadTest, AWriteByAnotherConnectionShowsOnAnotherRowOrAfterFiftyMilliseconds) {
+    TliteRead cursor(&db, "t");
+    EXPECT_EQ(cursor.getstr(1, 0), "beta");
+    TliteDB other;
+    other.setfile(path);
+    ASSERT_TRUE(other.ExecSQL("UPDATE t SET name = 'far' WHERE id = 1"));
+    cursor.getstr(1, 1);
+    EXPECT_EQ(cursor.getstr(1, 0), "far");
+    ASSERT_TRUE(other.ExecSQL("UPDATE t SET name = 'later' WHERE id = 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(cursor.getstr(1, 0), "later");
 }
 
 TEST_F(TliteReadTest, ItemsAddTheirColumns) {
