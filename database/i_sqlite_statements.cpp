@@ -157,7 +157,8 @@ bool TliteDB::ExecBound(const std::string& sql, const Tparams& params) {
 }
 
 bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpdate) {
-    std::string step = "a";
+    const char* step = "a";
+    std::string failureText;  // after step "f ", what SQLite said
     try {
         step = "a1";
         std::optional<Twrite> own;
@@ -173,14 +174,14 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
             done = result == sqlite::done;
             if (!done) {
                 step = "e";
-                const std::string text = TsqlBase::errorMessage(result);
-                step = "f " + text;
+                failureText = TsqlBase::errorMessage(result);
+                step = "f ";
                 RaiseError(failure("Error executing SQL statement", result, fname), sql);
             }
         }
         return (!own || own->commit()) && done;
     } catch (const std::exception&) {
-        reportError(*this, "sql: " + sql + "\r" + step);
+        reportError(*this, "sql: " + sql + "\r" + step + failureText);
         return false;
     }
 }
