@@ -115,12 +115,18 @@ void LineFill::fill(int y, int first, int last) {
     }
 }
 
-void LineFill::fillInterval(int y, double lo, double hi) {
-    if (!(lo <= hi)) return;
+void LineFill::columnsOf(double lo, double hi, int& first, int& last) {
     // Far outside the image the row has no pixels to set anyway.
     lo = std::clamp(lo, -2.0, 1e9);
-    hi = std::min(hi, 1e9);
-    const int first = floorOf(lo - 0.5) + 1, last = floorOf(hi - 0.5);
+    hi = std::clamp(hi, -3.0, 1e9);
+    first = floorOf(lo - 0.5) + 1;
+    last = floorOf(hi - 0.5);
+}
+
+void LineFill::fillInterval(int y, double lo, double hi) {
+    if (!(lo <= hi)) return;
+    int first = 0, last = 0;
+    columnsOf(lo, hi, first, last);
     if (first <= last) fill(y, first, last);
 }
 
@@ -160,12 +166,24 @@ void LineFill::band(const Point& from, const Point& to) {
         return;
     }
     const double acrossX = 1 / uy;
-    for (int y = first; y <= last; ++y) {
-        const double py = y + 0.5 - ay;
-        const double along = py * uy - alongShift, across = -py * ux - acrossShift;
-        const double a = (0 - along) * alongX, b = (length - along) * alongX;
-        const double e = (-half_ - across) * acrossX, f = (half_ - across) * acrossX;
-        fillInterval(y, std::max(std::min(a, b), std::min(e, f)), std::min(std::max(a, b), std::max(e, f)));
+    // The columns of a run of rows are worked out in one loop free of branches, which the
+    // compiler turns into vector code, and then filled.
+    constexpr int kRun = 64;
+    int firsts[kRun], lasts[kRun];
+    const double half = half_;
+    for (int y0 = first; y0 <= last; y0 += kRun) {
+        const int rows = std::min(kRun, last - y0 + 1);
+        for (int k = 0; k < rows; ++k) {
+            const double py = (y0 + k) + 0.5 - ay;
+            const double along = py * uy - alongShift, across = -py * ux - acrossShift;
+            const double a = (0 - along) * alongX, b = (length - along) * alongX;
+            const double e = (-half - across) * acrossX, f = (half - across) * acrossX;
+            const double lo = std::max(std::min(a, b), std::min(e, f));
+            const double hi = std::min(std::max(a, b), std::max(e, f));
+            columnsOf(lo, hi, firsts[k], lasts[k]);
+        }
+        for (int k = 0; k < rows; ++k)
+            if (firsts[k] <= lasts[k]) fill(y0 + k, firsts[k], lasts[k]);
     }
 }
 
