@@ -1,6 +1,7 @@
 #include "platform/wide_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace plat {
@@ -10,6 +11,47 @@ namespace {
 int floorOf(double v) {
     const int i = static_cast<int>(v);
     return i > v ? i - 1 : i;
+}
+
+int ceilOf(double v) { return -floorOf(-v); }
+
+// A segment's length, its unit direction and the inverses of that direction's parts.
+struct Direction {
+    double length = 0, ux = 0, uy = 0, alongX = 0, acrossX = 0;
+};
+
+Direction computeDirection(double dx, double dy) {
+    Direction d;
+    d.length = std::sqrt(dx * dx + dy * dy);
+    if (d.length == 0) return d;
+    d.ux = dx / d.length;
+    d.uy = dy / d.length;
+    d.alongX = 1 / d.ux;
+    d.acrossX = 1 / d.uy;
+    return d;
+}
+
+// The segments of map lines are mostly short: their directions are worked out once. A
+// part's sign flips exactly, so the table holds the directions that point right and down.
+Direction directionOf(long long dx, long long dy) {
+    constexpr int kShort = 16, kSide = kShort + 1;
+    if (std::abs(dx) > kShort || std::abs(dy) > kShort) return computeDirection(static_cast<double>(dx), static_cast<double>(dy));
+    static const std::array<Direction, kSide * kSide> table = [] {
+        std::array<Direction, kSide * kSide> t;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) t[y * kSide + x] = computeDirection(x, y);
+        return t;
+    }();
+    Direction d = table[std::abs(dy) * kSide + std::abs(dx)];
+    if (dx < 0) {
+        d.ux = -d.ux;
+        d.alongX = -d.alongX;
+    }
+    if (dy < 0) {
+        d.uy = -d.uy;
+        d.acrossX = -d.acrossX;
+    }
+    return d;
 }
 
 }  // namespace
@@ -136,15 +178,16 @@ void LineFill::fillInterval(int y, double lo, double hi) {
 // fill rule leaves a pixel on the edge.
 void LineFill::band(const Point& from, const Point& to) {
     const double ax = from.x, ay = from.y;
-    const double dx = to.x - ax, dy = to.y - ay, length = std::sqrt(dx * dx + dy * dy);
+    const Direction d = directionOf(0LL + to.x - from.x, 0LL + to.y - from.y);
+    const double length = d.length, ux = d.ux, uy = d.uy;
     if (length == 0) return;
-    const double ux = dx / length, uy = dy / length;
     const double reachY = std::abs(ux) * half_;
     // Only rows whose centres lie within the band's height, give or take far less than the
-    // rounding of any pixel, can take pixels.
+    // rounding of any pixel, can take pixels. Rounding after the clamp to whole rows gives the
+    // same rows as before it.
     constexpr double slack = 1e-6;
-    const int first = top(std::ceil(std::min<double>(ay, to.y) - reachY - 0.5 - slack));
-    const int last = bottom(std::floor(std::max<double>(ay, to.y) + reachY - 0.5 + slack));
+    const int first = ceilOf(std::clamp<double>(std::min<double>(ay, to.y) - reachY - 0.5 - slack, top_, bottom_ + 1));
+    const int last = floorOf(std::clamp<double>(std::max<double>(ay, to.y) + reachY - 0.5 + slack, top_ - 1, bottom_));
     const double alongShift = ax * ux, acrossShift = ax * uy;
     if (ux == 0) {
         // Down a column: the same pixels on every row whose centre lies along the segment.
@@ -155,7 +198,7 @@ void LineFill::band(const Point& from, const Point& to) {
         }
         return;
     }
-    const double alongX = 1 / ux;
+    const double alongX = d.alongX;
     if (uy == 0) {
         // Along a row: the same pixels on every row whose centre lies across the band.
         const double c = -alongShift, a = (0 - c) * alongX, b = (length - c) * alongX;
@@ -165,7 +208,7 @@ void LineFill::band(const Point& from, const Point& to) {
         }
         return;
     }
-    const double acrossX = 1 / uy;
+    const double acrossX = d.acrossX;
     // The columns of a run of rows are worked out in one loop free of branches, which the
     // compiler turns into vector code, and then filled.
     constexpr int kRun = 64;
