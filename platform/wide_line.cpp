@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 
@@ -14,6 +15,23 @@ int floorOf(double v) {
 }
 
 int ceilOf(double v) { return -floorOf(-v); }
+
+// Sets the pixels from first to last of the row. The runs of map lines are mostly a few
+// pixels long: they are set four at a time, the last four overlapping the others.
+void setRun(QRgb* row, int first, int last, QRgb colour) {
+    const int count = last - first + 1;
+    if (count <= 0) return;
+    QRgb* run = row + first;
+    if (count < 4) {
+        run[0] = colour;
+        run[count / 2] = colour;
+        run[count - 1] = colour;
+        return;
+    }
+    const std::array<QRgb, 4> four{colour, colour, colour, colour};
+    for (int i = 0; i + 4 < count; i += 4) std::memcpy(run + i, four.data(), sizeof four);
+    std::memcpy(run + count - 4, four.data(), sizeof four);
+}
 
 // A segment's length, its unit direction and the inverses of that direction's parts.
 struct Direction {
@@ -143,18 +161,14 @@ int LineFill::bottom(double last) const { return static_cast<int>(std::clamp<dou
 
 void LineFill::fill(int y, int first, int last) {
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-    const QRgb colour = colour_;  // a local the stores cannot alias
     if (oneRect_) {
         // The rows are already those of the one rectangle.
-        const int b = std::min(last, right_);
-        for (int x = std::max(first, left_); x <= b; ++x) row[x] = colour;
+        setRun(row, std::max(first, left_), std::min(last, right_), colour_);
         return;
     }
     // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
-    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r) {
-        const int a = std::max(first, r->left()), b = std::min(last, r->right());
-        for (int x = a; x <= b; ++x) row[x] = colour;
-    }
+    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r)
+        setRun(row, std::max(first, r->left()), std::min(last, r->right()), colour_);
 }
 
 void LineFill::columnsOf(double lo, double hi, int& first, int& last) {
