@@ -115,6 +115,8 @@ void LineFill::joinRows(int width) {
     discTop_ = static_cast<int>(std::floor(-half_ - 0.5));
     const int discBottom = static_cast<int>(std::ceil(half_ + 0.5));
     discRows_.clear();
+    discLeft_ = 0;
+    discRight_ = 0;
     for (int j = discTop_; j <= discBottom; ++j) {
         const double dy = j + 0.5, rest = half_ * half_ - dy * dy;
         Span span;
@@ -123,6 +125,10 @@ void LineFill::joinRows(int width) {
             span = {floorOf(-dx - 0.5) + 1, floorOf(dx - 0.5)};
         }
         discRows_.push_back(span);
+        if (span.first <= span.last) {
+            discLeft_ = std::min(discLeft_, span.first);
+            discRight_ = std::max(discRight_, span.last);
+        }
     }
 }
 
@@ -245,6 +251,17 @@ void LineFill::band(const Point& from, const Point& to) {
 }
 
 void LineFill::disc(const Point& c) {
+    const int rows = static_cast<int>(discRows_.size());
+    const long long up = 0LL + c.y + discTop_, left = 0LL + c.x + discLeft_, right = 0LL + c.x + discRight_;
+    if (oneRect_ && up >= top_ && up + rows - 1 <= bottom_ && left >= left_ && right <= right_) {
+        // Wholly inside the clip, as most joins are: no row or column needs cutting.
+        uchar* line = bits_ + up * stride_;
+        for (const Span& span : discRows_) {
+            setRun(reinterpret_cast<QRgb*>(line), c.x + span.first, c.x + span.last, colour_);
+            line += stride_;
+        }
+        return;
+    }
     const int first = top(static_cast<double>(c.y) + discTop_);
     const int last = bottom(static_cast<double>(c.y) + discTop_ + static_cast<double>(discRows_.size()) - 1);
     // Far outside the image the row has no pixels to set anyway.

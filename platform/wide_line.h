@@ -64,6 +64,7 @@ private:
     int width_ = 0;
     double half_ = 0;
     int discTop_ = 0;  // the first row of a disc, from its centre's
+    int discLeft_ = 0, discRight_ = 0;  // columns from its centre's that hold all its pixels
     std::vector<Span> discRows_;
 };
 
