@@ -1,7 +1,9 @@
 #include "platform/wide_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 
@@ -10,6 +12,64 @@ namespace {
 int floorOf(double v) {
     const int i = static_cast<int>(v);
     return i > v ? i - 1 : i;
+}
+
+int ceilOf(double v) { return -floorOf(-v); }
+
+// Sets the pixels from first to last of the row. The runs of map lines are mostly a few
+// pixels long: they are set four at a time, the last four overlapping the others.
+void setRun(QRgb* row, int first, int last, QRgb colour) {
+    const int count = last - first + 1;
+    if (count <= 0) return;
+    QRgb* run = row + first;
+    if (count < 4) {
+        run[0] = colour;
+        run[count / 2] = colour;
+        run[count - 1] = colour;
+        return;
+    }
+    const std::array<QRgb, 4> four{colour, colour, colour, colour};
+    for (int i = 0; i + 4 < count; i += 4) std::memcpy(run + i, four.data(), sizeof four);
+    std::memcpy(run + count - 4, four.data(), sizeof four);
+}
+
+// A segment's length, its unit direction and the inverses of that direction's parts.
+struct Direction {
+    double length = 0, ux = 0, uy = 0, alongX = 0, acrossX = 0;
+};
+
+Direction computeDirection(double dx, double dy) {
+    Direction d;
+    d.length = std::sqrt(dx * dx + dy * dy);
+    if (d.length == 0) return d;
+    d.ux = dx / d.length;
+    d.uy = dy / d.length;
+    d.alongX = 1 / d.ux;
+    d.acrossX = 1 / d.uy;
+    return d;
+}
+
+// The segments of map lines are mostly short: their directions are worked out once. A
+// part's sign flips exactly, so the table holds the directions that point right and down.
+Direction directionOf(long long dx, long long dy) {
+    constexpr int kShort = 16, kSide = kShort + 1;
+    if (std::abs(dx) > kShort || std::abs(dy) > kShort) return computeDirection(static_cast<double>(dx), static_cast<double>(dy));
+    static const std::array<Direction, kSide * kSide> table = [] {
+        std::array<Direction, kSide * kSide> t;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) t[y * kSide + x] = computeDirection(x, y);
+        return t;
+    }();
+    Direction d = table[std::abs(dy) * kSide + std::abs(dx)];
+    if (dx < 0) {
+        d.ux = -d.ux;
+        d.alongX = -d.alongX;
+    }
+    if (dy < 0) {
+        d.uy = -d.uy;
+        d.acrossX = -d.acrossX;
+    }
+    return d;
 }
 
 }  // namespace
@@ -55,6 +115,8 @@ void LineFill::joinRows(int width) {
     discTop_ = static_cast<int>(std::floor(-half_ - 0.5));
     const int discBottom = static_cast<int>(std::ceil(half_ + 0.5));
     discRows_.clear();
+    discLeft_ = 0;
+    discRight_ = 0;
     for (int j = discTop_; j <= discBottom; ++j) {
         const double dy = j + 0.5, rest = half_ * half_ - dy * dy;
         Span span;
@@ -63,6 +125,10 @@ void LineFill::joinRows(int width) {
             span = {floorOf(-dx - 0.5) + 1, floorOf(dx - 0.5)};
         }
         discRows_.push_back(span);
+        if (span.first <= span.last) {
+            discLeft_ = std::min(discLeft_, span.first);
+            discRight_ = std::max(discRight_, span.last);
+        }
     }
 }
 
@@ -101,26 +167,28 @@ int LineFill::bottom(double last) const { return static_cast<int>(std::clamp<dou
 
 void LineFill::fill(int y, int first, int last) {
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-    const QRgb colour = colour_;  // a local the stores cannot alias
     if (oneRect_) {
         // The rows are already those of the one rectangle.
-        const int b = std::min(last, right_);
-        for (int x = std::max(first, left_); x <= b; ++x) row[x] = colour;
+        setRun(row, std::max(first, left_), std::min(last, right_), colour_);
         return;
     }
     // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
-    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r) {
-        const int a = std::max(first, r->left()), b = std::min(last, r->right());
-        for (int x = a; x <= b; ++x) row[x] = colour;
-    }
+    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r)
+        setRun(row, std::max(first, r->left()), std::min(last, r->right()), colour_);
+}
+
+void LineFill::columnsOf(double lo, double hi, int& first, int& last) {
+    // Far outside the image the row has no pixels to set anyway.
+    lo = std::clamp(lo, -2.0, 1e9);
+    hi = std::clamp(hi, -3.0, 1e9);
+    first = floorOf(lo - 0.5) + 1;
+    last = floorOf(hi - 0.5);
 }
 
 void LineFill::fillInterval(int y, double lo, double hi) {
     if (!(lo <= hi)) return;
-    // Far outside the image the row has no pixels to set anyway.
-    lo = std::clamp(lo, -2.0, 1e9);
-    hi = std::min(hi, 1e9);
-    const int first = floorOf(lo - 0.5) + 1, last = floorOf(hi - 0.5);
+    int first = 0, last = 0;
+    columnsOf(lo, hi, first, last);
     if (first <= last) fill(y, first, last);
 }
 
@@ -130,15 +198,16 @@ void LineFill::fillInterval(int y, double lo, double hi) {
 // fill rule leaves a pixel on the edge.
 void LineFill::band(const Point& from, const Point& to) {
     const double ax = from.x, ay = from.y;
-    const double dx = to.x - ax, dy = to.y - ay, length = std::sqrt(dx * dx + dy * dy);
+    const Direction d = directionOf(0LL + to.x - from.x, 0LL + to.y - from.y);
+    const double length = d.length, ux = d.ux, uy = d.uy;
     if (length == 0) return;
-    const double ux = dx / length, uy = dy / length;
     const double reachY = std::abs(ux) * half_;
     // Only rows whose centres lie within the band's height, give or take far less than the
-    // rounding of any pixel, can take pixels.
+    // rounding of any pixel, can take pixels. Rounding after the clamp to whole rows gives the
+    // same rows as before it.
     constexpr double slack = 1e-6;
-    const int first = top(std::ceil(std::min<double>(ay, to.y) - reachY - 0.5 - slack));
-    const int last = bottom(std::floor(std::max<double>(ay, to.y) + reachY - 0.5 + slack));
+    const int first = ceilOf(std::clamp<double>(std::min<double>(ay, to.y) - reachY - 0.5 - slack, top_, bottom_ + 1));
+    const int last = floorOf(std::clamp<double>(std::max<double>(ay, to.y) + reachY - 0.5 + slack, top_ - 1, bottom_));
     const double alongShift = ax * ux, acrossShift = ax * uy;
     if (ux == 0) {
         // Down a column: the same pixels on every row whose centre lies along the segment.
@@ -149,7 +218,7 @@ void LineFill::band(const Point& from, const Point& to) {
         }
         return;
     }
-    const double alongX = 1 / ux;
+    const double alongX = d.alongX;
     if (uy == 0) {
         // Along a row: the same pixels on every row whose centre lies across the band.
         const double c = -alongShift, a = (0 - c) * alongX, b = (length - c) * alongX;
@@ -159,17 +228,40 @@ void LineFill::band(const Point& from, const Point& to) {
         }
         return;
     }
-    const double acrossX = 1 / uy;
-    for (int y = first; y <= last; ++y) {
-        const double py = y + 0.5 - ay;
-        const double along = py * uy - alongShift, across = -py * ux - acrossShift;
-        const double a = (0 - along) * alongX, b = (length - along) * alongX;
-        const double e = (-half_ - across) * acrossX, f = (half_ - across) * acrossX;
-        fillInterval(y, std::max(std::min(a, b), std::min(e, f)), std::min(std::max(a, b), std::max(e, f)));
+    const double acrossX = d.acrossX;
+    // The columns of a run of rows are worked out in one loop free of branches, which the
+    // compiler turns into vector code, and then filled.
+    constexpr int kRun = 64;
+    int firsts[kRun], lasts[kRun];
+    const double half = half_;
+    for (int y0 = first; y0 <= last; y0 += kRun) {
+        const int rows = std::min(kRun, last - y0 + 1);
+        for (int k = 0; k < rows; ++k) {
+            const double py = (y0 + k) + 0.5 - ay;
+            const double along = py * uy - alongShift, across = -py * ux - acrossShift;
+            const double a = (0 - along) * alongX, b = (length - along) * alongX;
+            const double e = (-half - across) * acrossX, f = (half - across) * acrossX;
+            const double lo = std::max(std::min(a, b), std::min(e, f));
+            const double hi = std::min(std::max(a, b), std::max(e, f));
+            columnsOf(lo, hi, firsts[k], lasts[k]);
+        }
+        for (int k = 0; k < rows; ++k)
+            if (firsts[k] <= lasts[k]) fill(y0 + k, firsts[k], lasts[k]);
     }
 }
 
 void LineFill::disc(const Point& c) {
+    const int rows = static_cast<int>(discRows_.size());
+    const long long up = 0LL + c.y + discTop_, left = 0LL + c.x + discLeft_, right = 0LL + c.x + discRight_;
+    if (oneRect_ && up >= top_ && up + rows - 1 <= bottom_ && left >= left_ && right <= right_) {
+        // Wholly inside the clip, as most joins are: no row or column needs cutting.
+        uchar* line = bits_ + up * stride_;
+        for (const Span& span : discRows_) {
+            setRun(reinterpret_cast<QRgb*>(line), c.x + span.first, c.x + span.last, colour_);
+            line += stride_;
+        }
+        return;
+    }
     const int first = top(static_cast<double>(c.y) + discTop_);
     const int last = bottom(static_cast<double>(c.y) + discTop_ + static_cast<double>(discRows_.size()) - 1);
     // Far outside the image the row has no pixels to set anyway.

@@ -38,6 +38,8 @@ private:
     void disc(const Point& c);
     // Sets the pixels of the row whose centres lie in (lo, hi].
     inline void fillInterval(int y, double lo, double hi);
+    // The columns of the pixels whose centres lie in (lo, hi]: none when first > last.
+    static inline void columnsOf(double lo, double hi, int& first, int& last);
     inline void fill(int y, int first, int last);
     // The first of the clip's rectangles that reaches row y.
     std::vector<QRect>::const_iterator firstRectOf(int y) const;
@@ -62,6 +64,7 @@ private:
     int width_ = 0;
     double half_ = 0;
     int discTop_ = 0;  // the first row of a disc, from its centre's
+    int discLeft_ = 0, discRight_ = 0;  // columns from its centre's that hold all its pixels
     std::vector<Span> discRows_;
 };
 

@@ -296,6 +296,28 @@ TEST(CanvasDrawing, WideLinesFilledStraightKeepToTheClip) {
     EXPECT_EQ(bm.pixel(29, 12), white);
 }
 
+// Short runs are set several pixels at a time: a run of any length sets its pixels and no
+// neighbour, at the image's edges too.
+TEST(CanvasDrawing, WideLinesSetRunsOfEveryLengthExactly) {
+    for (int start : {0, 5}) {
+        for (int length = 1; length <= 13; ++length) {
+            plat::Bitmap bm(start + length + (start == 0 ? 0 : 4), 6);
+            bm.setPixelFormat(plat::PixelFormat::pf32bit);
+            bm.fill(white);
+            {
+                plat::Canvas canvas(bm);
+                canvas.setPen(plat::flatRoundPen(red, 2));
+                canvas.polyline({{start, 3}, {start + length, 3}});
+            }
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < bm.width(); ++x) {
+                    const bool inside = x >= start && x < start + length && (y == 2 || y == 3);
+                    EXPECT_EQ(bm.pixel(x, y), inside ? red : white) << start << "+" << length << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 // A flat-ended band along an axis covers the pixels whose centres lie within half the width
 // of it, from its start to its end, whichever way it runs, and no others, also in a clip of
 // several rectangles.
