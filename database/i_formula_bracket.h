@@ -41,8 +41,6 @@ private:
     Tbracket(bool textMode, std::string function, int level);
     // Closes the open inner level, taking its value as one operand.
     void closeInner();
-    double numericValue(bool& ok) const;
-    std::string textValue(bool& ok) const;
 
     // --- state, in declared order ---
     std::unique_ptr<Tbracket> b;  // the open inner level
