@@ -248,16 +248,17 @@ void LineFill::band(const Point& from, const Point& to) {
     // columnsOf does, and then filled. An odd run works out one row more than it fills.
     constexpr int kRun = 64;
     Pair firsts[kRun / 2], lasts[kRun / 2];
-    const double half = half_;
+    // Rounding keeps the order of the bounds along and across, which their factors' signs give.
+    const double alongLow = alongX > 0 ? 0 : length, alongHigh = length - alongLow;
+    const double acrossLow = acrossX > 0 ? -half_ : half_, acrossHigh = -acrossLow;
     for (int y0 = first; y0 <= last; y0 += kRun) {
         const int rows = std::min(kRun, last - y0 + 1);
         // Whole rows and the centre's half are exact in a double: so is every py.
         Pair py = Pair{0.0, 1.0} + (y0 + 0.5 - ay);
         for (int k = 0; 2 * k < rows; ++k, py += 2) {
             const Pair along = py * uy - alongShift, across = -py * ux - acrossShift;
-            const Pair a = (0 - along) * alongX, b = (length - along) * alongX;
-            const Pair e = (-half - across) * acrossX, f = (half - across) * acrossX;
-            const Pair lo = maxOf(minOf(a, b), minOf(e, f)), hi = minOf(maxOf(a, b), maxOf(e, f));
+            const Pair lo = maxOf((alongLow - along) * alongX, (acrossLow - across) * acrossX);
+            const Pair hi = minOf((alongHigh - along) * alongX, (acrossHigh - across) * acrossX);
             firsts[k] = floorOf(minOf(maxOf(lo, Pair{} - 2.0), Pair{} + 1e9) - 0.5) + 1;
             lasts[k] = floorOf(minOf(maxOf(hi, Pair{} - 3.0), Pair{} + 1e9) - 0.5);
         }
