@@ -33,6 +33,21 @@ void setRun(QRgb* row, int first, int last, QRgb colour) {
     std::memcpy(run + count - 4, four.data(), sizeof four);
 }
 
+// Two rows of a band are worked out at once in a pair of doubles, a vector register of every
+// processor we build for. Each part takes the same steps as the scalar code, so the pixels
+// are the same.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair minOf(Pair a, Pair b) { return b < a ? b : a; }
+Pair maxOf(Pair a, Pair b) { return a < b ? b : a; }
+
+// Whole numbers below 2^51 in size: adding and taking away 1.5 * 2^52 rounds to the nearest.
+Pair floorOf(Pair v) {
+    constexpr double kRound = 0x1.8p52;
+    const Pair r = (v + kRound) - kRound;
+    return r > v ? r - 1 : r;
+}
+
 // A segment's length, its unit direction and the inverses of that direction's parts.
 struct Direction {
     double length = 0, ux = 0, uy = 0, alongX = 0, acrossX = 0;
@@ -229,24 +244,28 @@ void LineFill::band(const Point& from, const Point& to) {
         return;
     }
     const double acrossX = d.acrossX;
-    // The columns of a run of rows are worked out in one loop free of branches, which the
-    // compiler turns into vector code, and then filled.
+    // The columns of a run of rows are worked out two rows at a time, free of branches, as
+    // columnsOf does, and then filled. An odd run works out one row more than it fills.
     constexpr int kRun = 64;
-    int firsts[kRun], lasts[kRun];
-    const double half = half_;
+    Pair firsts[kRun / 2], lasts[kRun / 2];
+    // Rounding keeps the order of the bounds along and across, which their factors' signs give.
+    const double alongLow = alongX > 0 ? 0 : length, alongHigh = length - alongLow;
+    const double acrossLow = acrossX > 0 ? -half_ : half_, acrossHigh = -acrossLow;
     for (int y0 = first; y0 <= last; y0 += kRun) {
         const int rows = std::min(kRun, last - y0 + 1);
-        for (int k = 0; k < rows; ++k) {
-            const double py = (y0 + k) + 0.5 - ay;
-            const double along = py * uy - alongShift, across = -py * ux - acrossShift;
-            const double a = (0 - along) * alongX, b = (length - along) * alongX;
-            const double e = (-half - across) * acrossX, f = (half - across) * acrossX;
-            const double lo = std::max(std::min(a, b), std::min(e, f));
-            const double hi = std::min(std::max(a, b), std::max(e, f));
-            columnsOf(lo, hi, firsts[k], lasts[k]);
+        // Whole rows and the centre's half are exact in a double: so is every py.
+        Pair py = Pair{0.0, 1.0} + (y0 + 0.5 - ay);
+        for (int k = 0; 2 * k < rows; ++k, py += 2) {
+            const Pair along = py * uy - alongShift, across = -py * ux - acrossShift;
+            const Pair lo = maxOf((alongLow - along) * alongX, (acrossLow - across) * acrossX);
+            const Pair hi = minOf((alongHigh - along) * alongX, (acrossHigh - across) * acrossX);
+            firsts[k] = floorOf(minOf(maxOf(lo, Pair{} - 2.0), Pair{} + 1e9) - 0.5) + 1;
+            lasts[k] = floorOf(minOf(maxOf(hi, Pair{} - 3.0), Pair{} + 1e9) - 0.5);
         }
-        for (int k = 0; k < rows; ++k)
-            if (firsts[k] <= lasts[k]) fill(y0 + k, firsts[k], lasts[k]);
+        for (int k = 0; k < rows; ++k) {
+            const int firstColumn = static_cast<int>(firsts[k / 2][k % 2]), lastColumn = static_cast<int>(lasts[k / 2][k % 2]);
+            if (firstColumn <= lastColumn) fill(y0 + k, firstColumn, lastColumn);
+        }
     }
 }
 
