@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/i_colourpick.h"
-#include "foundation/i_File.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "controls_support.h"
@@ -12,7 +11,7 @@ namespace {
 
 void BM_ColourChooserOpened(benchmark::State& state) {
     ControlsScope services;
-    recent = new Trecent();
+    const RecentScope recentFiles;
     plat::Form form;
     form.setBounds(0, 0, 800, 400);
     form.show();
@@ -24,8 +23,6 @@ void BM_ColourChooserOpened(benchmark::State& state) {
         pick->renderTo(bm, true);
         delete pick;
     }
-    delete recent;
-    recent = nullptr;
 }
 BENCHMARK(BM_ColourChooserOpened)->Unit(benchmark::kMillisecond);
 

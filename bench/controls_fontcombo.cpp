@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/i_fontpick.h"
-#include "foundation/i_File.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
@@ -32,7 +31,7 @@ public:
 
 void BM_FontComboFirstDropDown(benchmark::State& state) {
     ControlsScope services;
-    recent = new Trecent();
+    const RecentScope recentFiles;
     plat::Form form;
     form.setBounds(0, 0, 300, 100);
     form.show();
@@ -47,8 +46,6 @@ void BM_FontComboFirstDropDown(benchmark::State& state) {
         state.counters["fonts"] = pick->count();
         delete pick;
     }
-    delete recent;
-    recent = nullptr;
 }
 BENCHMARK(BM_FontComboFirstDropDown)->Unit(benchmark::kMillisecond);
 

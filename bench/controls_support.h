@@ -2,6 +2,7 @@
 // The services object of the control benchmarks, and the control library's shared state freed
 // before it.
 #include "controls/i_Edit.h"
+#include "foundation/i_File.h"
 #include "services_support.h"
 
 class ControlsScope {
@@ -10,4 +11,16 @@ public:
 
 private:
     OsScope services_;
+};
+
+// The recent files that the pickers list, for one benchmark.
+class RecentScope {
+public:
+    RecentScope() { recent = new Trecent(); }
+    ~RecentScope() {
+        delete recent;
+        recent = nullptr;
+    }
+    RecentScope(const RecentScope&) = delete;
+    RecentScope& operator=(const RecentScope&) = delete;
 };
