@@ -9,12 +9,12 @@ namespace plat {
 
 namespace {
 
-int floorOf(double v) {
-    const int i = static_cast<int>(v);
-    return i > v ? i - 1 : i;
+long long floorOf(double v) {
+    const auto i = static_cast<long long>(v);
+    return static_cast<double>(i) > v ? i - 1 : i;
 }
 
-int ceilOf(double v) { return -floorOf(-v); }
+long long ceilOf(double v) { return -floorOf(-v); }
 
 // Sets the pixels from first to last of the row. The runs of map lines are mostly a few
 // pixels long: they are set four at a time, the last four overlapping the others.
@@ -87,7 +87,110 @@ Direction directionOf(long long dx, long long dy) {
     return d;
 }
 
+
+// The runs of a band from the origin to (dx, dy): along it x ux + py uy lies in [0, length],
+// across it x uy - py ux in [-half, half], for a row's centre py. Each bound is a linear
+// function of x on a row; a function that does not vary with x holds on [low, high), as the
+// toolkit's fill rule leaves a pixel on the edge. take(row, first, last) takes each row's
+// columns, rows and columns kept to the limits.
+template <class Take>
+void bandRuns(long long dx, long long dy, double half, const LineFill::Limits& limits, Take&& take) {
+    const Direction d = directionOf(dx, dy);
+    const double length = d.length, ux = d.ux, uy = d.uy;
+    if (length == 0) return;
+    const double reachY = std::abs(ux) * half;
+    // Only rows whose centres lie within the band's height, give or take far less than the
+    // rounding of any pixel, can take pixels. Rounding after the clamp to whole rows gives the
+    // same rows as before it.
+    constexpr double slack = 1e-6;
+    const double toY = static_cast<double>(dy);
+    const long long first = ceilOf(std::clamp(std::min(0.0, toY) - reachY - 0.5 - slack, limits.rowLow, limits.rowHigh + 1));
+    const long long last = floorOf(std::clamp(std::max(0.0, toY) + reachY - 0.5 + slack, limits.rowLow - 1, limits.rowHigh));
+    // Far outside the image the row has no pixels to set anyway.
+    const double lowest = limits.columnLow, highest = limits.columnHigh;
+    const auto interval = [&](long long y, double lo, double hi) {
+        if (!(lo <= hi)) return;
+        const long long firstColumn = floorOf(std::clamp(lo, lowest, highest) - 0.5) + 1;
+        const long long lastColumn = floorOf(std::clamp(hi, lowest - 1, highest) - 0.5);
+        if (firstColumn <= lastColumn) take(y, firstColumn, lastColumn);
+    };
+    if (ux == 0) {
+        // Down a column: the same pixels on every row whose centre lies along the segment.
+        const double a = -half / uy, b = half / uy;
+        for (long long y = first; y <= last; ++y) {
+            const double along = (static_cast<double>(y) + 0.5) * uy;
+            if (along >= 0 && along < length) interval(y, std::min(a, b), std::max(a, b));
+        }
+        return;
+    }
+    const double alongX = d.alongX;
+    if (uy == 0) {
+        // Along a row: the same pixels on every row whose centre lies across the band.
+        const double a = 0, b = length * alongX;
+        for (long long y = first; y <= last; ++y) {
+            const double across = -(static_cast<double>(y) + 0.5) * ux;
+            if (across >= -half && across < half) interval(y, std::min(a, b), std::max(a, b));
+        }
+        return;
+    }
+    const double acrossX = d.acrossX;
+    // The columns of a run of rows are worked out two rows at a time, free of branches, as
+    // interval does, and then taken. An odd run works out one row more than it takes.
+    constexpr int kRun = 64;
+    Pair firsts[kRun / 2], lasts[kRun / 2];
+    // Rounding keeps the order of the bounds along and across, which their factors' signs give.
+    const double alongLow = alongX > 0 ? 0 : length, alongHigh = length - alongLow;
+    const double acrossLow = acrossX > 0 ? -half : half, acrossHigh = -acrossLow;
+    for (long long y0 = first; y0 <= last; y0 += kRun) {
+        const int rows = static_cast<int>(std::min<long long>(kRun, last - y0 + 1));
+        // Whole rows and the centre's half are exact in a double: so is every py.
+        Pair py = Pair{0.0, 1.0} + (static_cast<double>(y0) + 0.5);
+        for (int k = 0; 2 * k < rows; ++k, py += 2) {
+            const Pair along = py * uy, across = -py * ux;
+            const Pair lo = maxOf((alongLow - along) * alongX, (acrossLow - across) * acrossX);
+            const Pair hi = minOf((alongHigh - along) * alongX, (acrossHigh - across) * acrossX);
+            firsts[k] = floorOf(minOf(maxOf(lo, Pair{} + lowest), Pair{} + highest) - 0.5) + 1;
+            lasts[k] = floorOf(minOf(maxOf(hi, Pair{} + (lowest - 1)), Pair{} + highest) - 0.5);
+        }
+        for (int k = 0; k < rows; ++k) {
+            const auto firstColumn = static_cast<long long>(firsts[k / 2][k % 2]);
+            const auto lastColumn = static_cast<long long>(lasts[k / 2][k % 2]);
+            if (firstColumn <= lastColumn) take(y0 + k, firstColumn, lastColumn);
+        }
+    }
+}
+
+// The rows of a disc of the width about a centre on a pixel corner's grid.
+void discShape(int width, double& half, int& top, int& left, int& right, std::vector<LineFill::Span>& rows) {
+    half = width / 2.0;
+    top = static_cast<int>(std::floor(-half - 0.5));
+    const int bottom = static_cast<int>(std::ceil(half + 0.5));
+    rows.clear();
+    left = 0;
+    right = 0;
+    for (int j = top; j <= bottom; ++j) {
+        const double dy = j + 0.5, rest = half * half - dy * dy;
+        LineFill::Span span;
+        if (rest >= 0) {
+            const double dx = std::sqrt(rest);
+            span = {static_cast<int>(floorOf(-dx - 0.5)) + 1, static_cast<int>(floorOf(dx - 0.5))};
+        }
+        rows.push_back(span);
+        if (span.first <= span.last) {
+            left = std::min(left, span.first);
+            right = std::max(right, span.last);
+        }
+    }
+}
+
+// Keeps a column far outside the image from overflowing: it has no pixels to set anyway.
+int keptColumn(long long column) { return static_cast<int>(std::clamp<long long>(column, -2, 1000000000)); }
+
 }  // namespace
+
+LineFill::LineFill() = default;
+
+LineFill::~LineFill() = default;
 
 void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour) {
     bits_ = image.bits();
@@ -96,7 +199,10 @@ void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool round
     roundEnds_ = roundEnds;
     const bool whole = clip == nullptr;
     if (image.rect() != image_ || whole != whole_ || (clip && *clip != clip_)) cutClip(image, clip);
-    if (width != width_) joinRows(width);
+    if (width != width_ || !shapes_) {
+        shapes_ = &shapesOf(width);
+        width_ = width;
+    }
 }
 
 void LineFill::cutClip(const QImage& image, const QRegion* clip) {
@@ -122,36 +228,92 @@ void LineFill::cutClip(const QImage& image, const QRegion* clip) {
     }
 }
 
-// The disc of every join has the same rows about its centre, which lies on a pixel corner's
-// grid: they are worked out once.
-void LineFill::joinRows(int width) {
-    width_ = width;
-    half_ = width / 2.0;
-    discTop_ = static_cast<int>(std::floor(-half_ - 0.5));
-    const int discBottom = static_cast<int>(std::ceil(half_ + 0.5));
-    discRows_.clear();
-    discLeft_ = 0;
-    discRight_ = 0;
-    for (int j = discTop_; j <= discBottom; ++j) {
-        const double dy = j + 0.5, rest = half_ * half_ - dy * dy;
-        Span span;
-        if (rest >= 0) {
-            const double dx = std::sqrt(rest);
-            span = {floorOf(-dx - 0.5) + 1, floorOf(dx - 0.5)};
-        }
-        discRows_.push_back(span);
-        if (span.first <= span.last) {
-            discLeft_ = std::min(discLeft_, span.first);
-            discRight_ = std::max(discRight_, span.last);
+// The disc of every join of a width has the same rows about its centre: they are worked out
+// once, and the runs of its short segments when first drawn.
+LineFill::Shapes& LineFill::shapesOf(int width) {
+    const bool narrow = width >= 0 && width <= kStampWidths;
+    std::unique_ptr<Shapes>& kept = narrow ? narrow_[width] : wide_;
+    if (kept && (narrow || kept->width == width)) return *kept;
+    kept = std::make_unique<Shapes>();
+    kept->width = width;
+    discShape(width, kept->half, kept->discTop, kept->discLeft, kept->discRight, kept->discRows);
+    if (narrow) kept->stamps.resize(kSide * kSide * 2);
+    return *kept;
+}
+
+const LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
+    Shapes& shapes = *shapes_;
+    Stamp& s = shapes.stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
+    if (s.ready) return s;
+    // A row holds one span of the band and one of the disc; where they meet they are one run.
+    constexpr int kReach = kShort + kStampWidths + 2, kRows = 2 * kReach + 1;
+    std::array<Span, kRows> bandRows{}, discRows{};
+    constexpr double kFar = 1e6;
+    bandRuns(dx, dy, shapes.half, {-kFar, kFar, -kFar, kFar}, [&](long long row, long long first, long long last) {
+        bandRows[row + kReach] = {static_cast<int>(first), static_cast<int>(last)};
+    });
+    if (endDisc) {
+        for (std::size_t k = 0; k < shapes.discRows.size(); ++k) {
+            const Span& span = shapes.discRows[k];
+            if (span.first <= span.last) discRows[dy + shapes.discTop + static_cast<int>(k) + kReach] = {dx + span.first, dx + span.last};
         }
     }
+    s = Stamp{true, kRows, -kRows, kRows, -kRows, static_cast<std::uint32_t>(shapes.runs.size()), 0};
+    const auto take = [&](int row, const Span& span) {
+        shapes.runs.push_back({static_cast<std::int16_t>(row), static_cast<std::int16_t>(span.first), static_cast<std::int16_t>(span.last)});
+        s.top = std::min(s.top, row);
+        s.bottom = std::max(s.bottom, row);
+        s.left = std::min(s.left, span.first);
+        s.right = std::max(s.right, span.last);
+    };
+    for (int k = 0; k < kRows; ++k) {
+        const Span& a = bandRows[k];
+        const Span& b = discRows[k];
+        const bool hasA = a.first <= a.last, hasB = b.first <= b.last;
+        if (hasA && hasB && b.first <= a.last + 1 && a.first <= b.last + 1) {
+            take(k - kReach, {std::min(a.first, b.first), std::max(a.last, b.last)});
+            continue;
+        }
+        if (hasA) take(k - kReach, a);
+        if (hasB) take(k - kReach, b);
+    }
+    s.count = static_cast<std::uint32_t>(shapes.runs.size()) - s.first;
+    return s;
 }
 
 void LineFill::draw(const Point* points, std::size_t count) {
-    for (std::size_t i = 0; i + 1 < count; ++i) band(points[i], points[i + 1]);
     if (count < 2) return;
-    const std::size_t first = roundEnds_ ? 0 : 1, end = roundEnds_ ? count : count - 1;
-    for (std::size_t i = first; i < end; ++i) disc(points[i]);
+    const bool stamps = !shapes_->stamps.empty();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const Point& a = points[i];
+        const Point& b = points[i + 1];
+        const bool endDisc = roundEnds_ || i + 2 < count;
+        const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
+        if (stamps && std::abs(dx) <= kShort && std::abs(dy) <= kShort) {
+            stamp(a, stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc));
+            continue;
+        }
+        band(a, b);
+        if (endDisc) disc(b);
+    }
+    if (roundEnds_) disc(points[0]);
+}
+
+void LineFill::stamp(const Point& at, const Stamp& s) {
+    const Run* run = shapes_->runs.data() + s.first;
+    const Run* const end = run + s.count;
+    if (oneRect_ && 0LL + at.y + s.top >= top_ && 0LL + at.y + s.bottom <= bottom_ && 0LL + at.x + s.left >= left_ &&
+        0LL + at.x + s.right <= right_) {
+        // Wholly inside the clip, as most segments are: no row or column needs cutting.
+        uchar* const origin = bits_ + static_cast<qsizetype>(at.y) * stride_ + static_cast<qsizetype>(at.x) * 4;
+        const auto row = [&](const Run& r) { return reinterpret_cast<QRgb*>(origin + r.row * stride_) + r.first; };
+        for (; run != end; ++run) setRun(row(*run), 0, run->last - run->first, colour_);
+        return;
+    }
+    for (; run != end; ++run) {
+        const long long y = 0LL + at.y + run->row;
+        if (y >= top_ && y <= bottom_) fill(static_cast<int>(y), keptColumn(0LL + at.x + run->first), keptColumn(0LL + at.x + run->last));
+    }
 }
 
 bool LineFill::axisHairline(const Point& a, const Point& b) {
@@ -192,102 +354,32 @@ void LineFill::fill(int y, int first, int last) {
         setRun(row, std::max(first, r->left()), std::min(last, r->right()), colour_);
 }
 
-void LineFill::columnsOf(double lo, double hi, int& first, int& last) {
-    // Far outside the image the row has no pixels to set anyway.
-    lo = std::clamp(lo, -2.0, 1e9);
-    hi = std::clamp(hi, -3.0, 1e9);
-    first = floorOf(lo - 0.5) + 1;
-    last = floorOf(hi - 0.5);
-}
-
-void LineFill::fillInterval(int y, double lo, double hi) {
-    if (!(lo <= hi)) return;
-    int first = 0, last = 0;
-    columnsOf(lo, hi, first, last);
-    if (first <= last) fill(y, first, last);
-}
-
-// Along the segment (x - ax) ux + py uy lies in [0, length], across it (x - ax) uy - py ux
-// in [-half, half], for the row's centre py above a. Each bound is a linear function of x
-// on a row; a function that does not vary with x holds on [low, high), as the toolkit's
-// fill rule leaves a pixel on the edge.
 void LineFill::band(const Point& from, const Point& to) {
-    const double ax = from.x, ay = from.y;
-    const Direction d = directionOf(0LL + to.x - from.x, 0LL + to.y - from.y);
-    const double length = d.length, ux = d.ux, uy = d.uy;
-    if (length == 0) return;
-    const double reachY = std::abs(ux) * half_;
-    // Only rows whose centres lie within the band's height, give or take far less than the
-    // rounding of any pixel, can take pixels. Rounding after the clamp to whole rows gives the
-    // same rows as before it.
-    constexpr double slack = 1e-6;
-    const int first = ceilOf(std::clamp<double>(std::min<double>(ay, to.y) - reachY - 0.5 - slack, top_, bottom_ + 1));
-    const int last = floorOf(std::clamp<double>(std::max<double>(ay, to.y) + reachY - 0.5 + slack, top_ - 1, bottom_));
-    const double alongShift = ax * ux, acrossShift = ax * uy;
-    if (ux == 0) {
-        // Down a column: the same pixels on every row whose centre lies along the segment.
-        const double c = -acrossShift, a = (-half_ - c) / uy, b = (half_ - c) / uy;
-        for (int y = first; y <= last; ++y) {
-            const double along = (y + 0.5 - ay) * uy - alongShift;
-            if (along >= 0 && along < length) fillInterval(y, std::min(a, b), std::max(a, b));
-        }
-        return;
-    }
-    const double alongX = d.alongX;
-    if (uy == 0) {
-        // Along a row: the same pixels on every row whose centre lies across the band.
-        const double c = -alongShift, a = (0 - c) * alongX, b = (length - c) * alongX;
-        for (int y = first; y <= last; ++y) {
-            const double across = -(y + 0.5 - ay) * ux - acrossShift;
-            if (across >= -half_ && across < half_) fillInterval(y, std::min(a, b), std::max(a, b));
-        }
-        return;
-    }
-    const double acrossX = d.acrossX;
-    // The columns of a run of rows are worked out two rows at a time, free of branches, as
-    // columnsOf does, and then filled. An odd run works out one row more than it fills.
-    constexpr int kRun = 64;
-    Pair firsts[kRun / 2], lasts[kRun / 2];
-    // Rounding keeps the order of the bounds along and across, which their factors' signs give.
-    const double alongLow = alongX > 0 ? 0 : length, alongHigh = length - alongLow;
-    const double acrossLow = acrossX > 0 ? -half_ : half_, acrossHigh = -acrossLow;
-    for (int y0 = first; y0 <= last; y0 += kRun) {
-        const int rows = std::min(kRun, last - y0 + 1);
-        // Whole rows and the centre's half are exact in a double: so is every py.
-        Pair py = Pair{0.0, 1.0} + (y0 + 0.5 - ay);
-        for (int k = 0; 2 * k < rows; ++k, py += 2) {
-            const Pair along = py * uy - alongShift, across = -py * ux - acrossShift;
-            const Pair lo = maxOf((alongLow - along) * alongX, (acrossLow - across) * acrossX);
-            const Pair hi = minOf((alongHigh - along) * alongX, (acrossHigh - across) * acrossX);
-            firsts[k] = floorOf(minOf(maxOf(lo, Pair{} - 2.0), Pair{} + 1e9) - 0.5) + 1;
-            lasts[k] = floorOf(minOf(maxOf(hi, Pair{} - 3.0), Pair{} + 1e9) - 0.5);
-        }
-        for (int k = 0; k < rows; ++k) {
-            const int firstColumn = static_cast<int>(firsts[k / 2][k % 2]), lastColumn = static_cast<int>(lasts[k / 2][k % 2]);
-            if (firstColumn <= lastColumn) fill(y0 + k, firstColumn, lastColumn);
-        }
-    }
+    const Limits limits{static_cast<double>(top_) - from.y, static_cast<double>(bottom_) - from.y, -2.0 - from.x,
+                        1e9 - from.x};
+    bandRuns(0LL + to.x - from.x, 0LL + to.y - from.y, shapes_->half, limits, [&](long long row, long long first, long long last) {
+        fill(static_cast<int>(from.y + row), static_cast<int>(from.x + first), static_cast<int>(from.x + last));
+    });
 }
 
 void LineFill::disc(const Point& c) {
-    const int rows = static_cast<int>(discRows_.size());
-    const long long up = 0LL + c.y + discTop_, left = 0LL + c.x + discLeft_, right = 0LL + c.x + discRight_;
+    const Shapes& shapes = *shapes_;
+    const int rows = static_cast<int>(shapes.discRows.size());
+    const long long up = 0LL + c.y + shapes.discTop, left = 0LL + c.x + shapes.discLeft, right = 0LL + c.x + shapes.discRight;
     if (oneRect_ && up >= top_ && up + rows - 1 <= bottom_ && left >= left_ && right <= right_) {
         // Wholly inside the clip, as most joins are: no row or column needs cutting.
         uchar* line = bits_ + up * stride_;
-        for (const Span& span : discRows_) {
+        for (const Span& span : shapes.discRows) {
             setRun(reinterpret_cast<QRgb*>(line), c.x + span.first, c.x + span.last, colour_);
             line += stride_;
         }
         return;
     }
-    const int first = top(static_cast<double>(c.y) + discTop_);
-    const int last = bottom(static_cast<double>(c.y) + discTop_ + static_cast<double>(discRows_.size()) - 1);
-    // Far outside the image the row has no pixels to set anyway.
-    const auto column = [&](int offset) { return static_cast<int>(std::clamp<long long>(0LL + c.x + offset, -2, 1000000000)); };
+    const int first = top(static_cast<double>(c.y) + shapes.discTop);
+    const int last = bottom(static_cast<double>(c.y) + shapes.discTop + rows - 1);
     for (int y = first; y <= last; ++y) {
-        const Span& span = discRows_[y - c.y - discTop_];
-        if (span.first <= span.last) fill(y, column(span.first), column(span.last));
+        const Span& span = shapes.discRows[y - c.y - shapes.discTop];
+        if (span.first <= span.last) fill(y, keptColumn(0LL + c.x + span.first), keptColumn(0LL + c.x + span.last));
     }
 }
 

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QRegion>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/rect.h"
@@ -15,31 +18,63 @@ namespace plat {
 // Wide lines set the pixels whose centres lie within half the width of a polyline: each
 // segment a band with flat ends, a disc at every inner vertex (round joins) and, with
 // roundEnds, at both ends. Hairlines along an axis set every pixel from end to end. Only
-// pixels inside the clip are set.
+// pixels inside the clip are set. A segment's pixels are worked out from its start, so a
+// segment sets the same pixels wherever it lies.
 class LineFill {
 public:
+    LineFill();
+    ~LineFill();
+
     // Sets up the fill for a pen on the image inside the clip (none: the whole image); what
-    // stays the same since the last call, the clip's rectangles and the rows of a join, is kept.
+    // stays the same since the last call, the clip's rectangles and the shapes of the width,
+    // is kept.
     void prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour);
 
     void draw(const Point* points, std::size_t count);
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
     bool axisHairline(const Point& a, const Point& b);
 
-private:
-    // The pixels of one row of a disc, as columns from its centre's.
+    // The pixels of one row, as columns.
     struct Span {
         int first = 0, last = -1;
     };
+    // A row's span of pixels, row and columns from a point's.
+    struct Run {
+        std::int16_t row = 0, first = 0, last = -1;
+    };
+    // The bounds that a band's rows and columns are kept to, from its start's.
+    struct Limits {
+        double rowLow, rowHigh, columnLow, columnHigh;
+    };
+
+private:
+    // The runs of a short segment and of the disc at its end, kept once worked out.
+    struct Stamp {
+        bool ready = false;
+        int top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
+        std::uint32_t first = 0, count = 0;            // its runs in Shapes::runs
+    };
+    // What the pixels of a width's lines are made of, the same for every line of that width.
+    struct Shapes {
+        int width = 0;
+        double half = 0;
+        int discTop = 0;                  // the first row of a disc, from its centre's
+        int discLeft = 0, discRight = 0;  // columns from its centre's that hold all its pixels
+        std::vector<Span> discRows;
+        // Segments of up to kShort pixels along each axis, without and with the disc of their end.
+        std::vector<Stamp> stamps;
+        std::vector<Run> runs;
+    };
+    static constexpr int kShort = 16, kSide = 2 * kShort + 1;
+    // Wider lines are rare: their segments are worked out one by one.
+    static constexpr int kStampWidths = 16;
 
     void cutClip(const QImage& image, const QRegion* clip);
-    void joinRows(int width);
+    Shapes& shapesOf(int width);
+    const Stamp& stampOf(int dx, int dy, bool endDisc);
+    void stamp(const Point& at, const Stamp& s);
     void band(const Point& a, const Point& b);
     void disc(const Point& c);
-    // Sets the pixels of the row whose centres lie in (lo, hi].
-    inline void fillInterval(int y, double lo, double hi);
-    // The columns of the pixels whose centres lie in (lo, hi]: none when first > last.
-    static inline void columnsOf(double lo, double hi, int& first, int& last);
     inline void fill(int y, int first, int last);
     // The first of the clip's rectangles that reaches row y.
     std::vector<QRect>::const_iterator firstRectOf(int y) const;
@@ -60,12 +95,11 @@ private:
     // A clip of one rectangle (the usual case), from column left_ to right_.
     bool oneRect_ = false;
     int left_ = 0, right_ = -1;
-    // The disc of a join for the width.
+    // The shapes of the pen's width; those of narrow widths are kept for the next pens.
     int width_ = 0;
-    double half_ = 0;
-    int discTop_ = 0;  // the first row of a disc, from its centre's
-    int discLeft_ = 0, discRight_ = 0;  // columns from its centre's that hold all its pixels
-    std::vector<Span> discRows_;
+    Shapes* shapes_ = nullptr;
+    std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
+    std::unique_ptr<Shapes> wide_;
 };
 
 }  // namespace plat

@@ -352,3 +352,41 @@ TEST(CanvasDrawing, WideLinesAlongTheAxesFillTheirRectangle) {
         }
     }
 }
+
+// A segment's pixels are worked out from its start: moved by whole pixels, a line sets the
+// same pixels moved, whether its segments are short or long, narrow or wide.
+TEST(CanvasDrawing, WideLinesSetTheSamePixelsWhereverTheyLie) {
+    const plat::Point shifts[] = {{1, 0}, {0, 1}, {37, 91}, {255, 3}};
+    for (const plat::Pen& pen : {plat::flatRoundPen(black, 2), plat::roundPen(black, 3), plat::flatRoundPen(black, 4),
+                                 plat::flatRoundPen(black, 7), plat::roundPen(black, 20)}) {
+        for (int reach : {12, 40}) {
+            std::vector<std::vector<plat::Point>> lines;
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                std::vector<plat::Point> line = walk(seed, 0);
+                for (plat::Point& p : line) p = {120 + (p.x * reach) / 12, 120 + (p.y * reach) / 12};
+                lines.push_back(line);
+            }
+            const auto draw = [&](plat::Bitmap& bm, plat::Point shift) {
+                bm.setPixelFormat(plat::PixelFormat::pf32bit);
+                bm.fill(white);
+                plat::Canvas canvas(bm);
+                canvas.setPen(pen);
+                for (const std::vector<plat::Point>& line : lines) {
+                    std::vector<plat::Point> moved;
+                    for (const plat::Point& p : line) moved.push_back({p.x + shift.x, p.y + shift.y});
+                    canvas.polyline(moved);
+                }
+            };
+            plat::Bitmap here(240, 240);
+            draw(here, {0, 0});
+            for (const plat::Point& shift : shifts) {
+                plat::Bitmap there(240 + shift.x, 240 + shift.y);
+                draw(there, shift);
+                int differing = 0;
+                for (int y = 0; y < 240; ++y)
+                    for (int x = 0; x < 240; ++x) differing += here.pixel(x, y) != there.pixel(x + shift.x, y + shift.y);
+                EXPECT_EQ(differing, 0) << pen.width << " reach " << reach << " moved " << shift.x << "," << shift.y;
+            }
+        }
+    }
+}
