@@ -203,6 +203,12 @@ void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool round
         shapes_ = &shapesOf(width);
         width_ = width;
     }
+    if (shapes_->storesStride != stride_) {
+        // The stores of the stamps were for rows of another length.
+        shapes_->stores.clear();
+        shapes_->storesStride = stride_;
+        ++shapes_->storesMade;
+    }
 }
 
 void LineFill::cutClip(const QImage& image, const QRegion* clip) {
@@ -241,7 +247,7 @@ LineFill::Shapes& LineFill::shapesOf(int width) {
     return *kept;
 }
 
-const LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
+LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
     Shapes& shapes = *shapes_;
     Stamp& s = shapes.stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
     if (s.ready) return s;
@@ -258,7 +264,11 @@ const LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
             if (span.first <= span.last) discRows[dy + shapes.discTop + static_cast<int>(k) + kReach] = {dx + span.first, dx + span.last};
         }
     }
-    s = Stamp{true, kRows, -kRows, kRows, -kRows, static_cast<std::uint32_t>(shapes.runs.size()), 0};
+    s = Stamp{};
+    s.ready = true;
+    s.top = s.left = kRows;
+    s.bottom = s.right = -kRows;
+    s.first = static_cast<std::uint32_t>(shapes.runs.size());
     const auto take = [&](int row, const Span& span) {
         shapes.runs.push_back({static_cast<std::int16_t>(row), static_cast<std::int16_t>(span.first), static_cast<std::int16_t>(span.last)});
         s.top = std::min(s.top, row);
@@ -299,21 +309,56 @@ void LineFill::draw(const Point* points, std::size_t count) {
     if (roundEnds_) disc(points[0]);
 }
 
-void LineFill::stamp(const Point& at, const Stamp& s) {
-    const Run* run = shapes_->runs.data() + s.first;
-    const Run* const end = run + s.count;
+void LineFill::stamp(const Point& at, Stamp& s) {
     if (oneRect_ && 0LL + at.y + s.top >= top_ && 0LL + at.y + s.bottom <= bottom_ && 0LL + at.x + s.left >= left_ &&
         0LL + at.x + s.right <= right_) {
-        // Wholly inside the clip, as most segments are: no row or column needs cutting.
+        // Wholly inside the clip, as most segments are: no row or column needs cutting, and
+        // its stores, grouped by size, need no test of a run's length.
+        if (s.storesMade != shapes_->storesMade) makeStores(s);
         uchar* const origin = bits_ + static_cast<qsizetype>(at.y) * stride_ + static_cast<qsizetype>(at.x) * 4;
-        const auto row = [&](const Run& r) { return reinterpret_cast<QRgb*>(origin + r.row * stride_) + r.first; };
-        for (; run != end; ++run) setRun(row(*run), 0, run->last - run->first, colour_);
+        const std::int32_t* store = shapes_->stores.data() + s.stores;
+        const std::array<QRgb, 4> four{colour_, colour_, colour_, colour_};
+        for (const std::int32_t* end = store + s.fours; store != end; ++store) std::memcpy(origin + *store, four.data(), 16);
+        for (const std::int32_t* end = store + s.twos; store != end; ++store) std::memcpy(origin + *store, four.data(), 8);
+        for (const std::int32_t* end = store + s.ones; store != end; ++store) std::memcpy(origin + *store, four.data(), 4);
         return;
     }
-    for (; run != end; ++run) {
+    const Run* run = shapes_->runs.data() + s.first;
+    for (const Run* const end = run + s.count; run != end; ++run) {
         const long long y = 0LL + at.y + run->row;
         if (y >= top_ && y <= bottom_) fill(static_cast<int>(y), keptColumn(0LL + at.x + run->first), keptColumn(0LL + at.x + run->last));
     }
+}
+
+// A run of four pixels or more takes stores of four that may overlap, one of two or three
+// pixels two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
+void LineFill::makeStores(Stamp& s) {
+    Shapes& shapes = *shapes_;
+    const Run* const runs = shapes.runs.data() + s.first;
+    const auto offset = [&](const Run& r, int column) { return static_cast<std::int32_t>(r.row * shapes.storesStride + column * 4); };
+    s.stores = static_cast<std::uint32_t>(shapes.stores.size());
+    s.fours = s.twos = s.ones = 0;
+    for (std::uint32_t k = 0; k < s.count; ++k) {
+        const Run& r = runs[k];
+        if (r.last - r.first < 3) continue;
+        for (int column = r.first; column + 4 <= r.last; column += 4, ++s.fours) shapes.stores.push_back(offset(r, column));
+        shapes.stores.push_back(offset(r, r.last - 3));
+        ++s.fours;
+    }
+    for (std::uint32_t k = 0; k < s.count; ++k) {
+        const Run& r = runs[k];
+        if (r.last - r.first != 1 && r.last - r.first != 2) continue;
+        shapes.stores.push_back(offset(r, r.first));
+        shapes.stores.push_back(offset(r, r.last - 1));
+        s.twos += 2;
+    }
+    for (std::uint32_t k = 0; k < s.count; ++k) {
+        const Run& r = runs[k];
+        if (r.last != r.first) continue;
+        shapes.stores.push_back(offset(r, r.first));
+        ++s.ones;
+    }
+    s.storesMade = shapes.storesMade;
 }
 
 bool LineFill::axisHairline(const Point& a, const Point& b) {

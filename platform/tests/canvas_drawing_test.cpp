@@ -390,3 +390,4 @@ TEST(CanvasDrawing, WideLinesSetTheSamePixelsWhereverTheyLie) {
         }
     }
 }
+
