@@ -248,9 +248,13 @@ LineFill::Shapes& LineFill::shapesOf(int width) {
 }
 
 LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
+    Stamp& s = shapes_->stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
+    if (!s.ready) makeStamp(s, dx, dy, endDisc);
+    return s;
+}
+
+void LineFill::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
     Shapes& shapes = *shapes_;
-    Stamp& s = shapes.stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
-    if (s.ready) return s;
     // A row holds one span of the band and one of the disc; where they meet they are one run.
     constexpr int kReach = kShort + kStampWidths + 2, kRows = 2 * kReach + 1;
     std::array<Span, kRows> bandRows{}, discRows{};
@@ -271,10 +275,10 @@ LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
     s.first = static_cast<std::uint32_t>(shapes.runs.size());
     const auto take = [&](int row, const Span& span) {
         shapes.runs.push_back({static_cast<std::int16_t>(row), static_cast<std::int16_t>(span.first), static_cast<std::int16_t>(span.last)});
-        s.top = std::min(s.top, row);
-        s.bottom = std::max(s.bottom, row);
-        s.left = std::min(s.left, span.first);
-        s.right = std::max(s.right, span.last);
+        s.top = static_cast<std::int16_t>(std::min<int>(s.top, row));
+        s.bottom = static_cast<std::int16_t>(std::max<int>(s.bottom, row));
+        s.left = static_cast<std::int16_t>(std::min<int>(s.left, span.first));
+        s.right = static_cast<std::int16_t>(std::max<int>(s.right, span.last));
     };
     for (int k = 0; k < kRows; ++k) {
         const Span& a = bandRows[k];
@@ -288,7 +292,6 @@ LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
         if (hasB) take(k - kReach, b);
     }
     s.count = static_cast<std::uint32_t>(shapes.runs.size()) - s.first;
-    return s;
 }
 
 void LineFill::draw(const Point* points, std::size_t count) {

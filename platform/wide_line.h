@@ -51,13 +51,13 @@ private:
     // The runs of a short segment and of the disc at its end, kept once worked out.
     struct Stamp {
         bool ready = false;
-        int top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
-        std::uint32_t first = 0, count = 0;            // its runs in Shapes::runs
+        std::int16_t top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
         // Its runs as stores of four, two and one pixels from the start's pixel, in bytes, for
         // the rows of Shapes::storesStride; they are worked out again for other images.
-        std::uint64_t storesMade = 0;  // the Shapes::storesMade they were worked out for, 0 none
+        std::uint32_t storesMade = 0;  // the Shapes::storesMade they were worked out for, 0 none
         std::uint32_t stores = 0;      // the first in Shapes::stores
         std::uint16_t fours = 0, twos = 0, ones = 0;
+        std::uint32_t first = 0, count = 0;  // its runs in Shapes::runs
     };
     // What the pixels of a width's lines are made of, the same for every line of that width.
     struct Shapes {
@@ -71,7 +71,7 @@ private:
         std::vector<Run> runs;
         std::vector<std::int32_t> stores;
         qsizetype storesStride = 0;
-        std::uint64_t storesMade = 0;
+        std::uint32_t storesMade = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
     // Wider lines are rare: their segments are worked out one by one.
@@ -79,7 +79,8 @@ private:
 
     void cutClip(const QImage& image, const QRegion* clip);
     Shapes& shapesOf(int width);
-    Stamp& stampOf(int dx, int dy, bool endDisc);
+    inline Stamp& stampOf(int dx, int dy, bool endDisc);
+    void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
     void stamp(const Point& at, Stamp& s);
     void makeStores(Stamp& s);
     void band(const Point& a, const Point& b);
