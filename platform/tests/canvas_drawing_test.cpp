@@ -391,3 +391,35 @@ TEST(CanvasDrawing, WideLinesSetTheSamePixelsWhereverTheyLie) {
     }
 }
 
+
+// A clip only takes pixels away: a line set inside a clip of one rectangle or of several
+// sets the pixels it sets unclipped that lie in the clip, for segments short and long.
+TEST(CanvasDrawing, WideLinesInAClipSetTheirUnclippedPixelsInsideIt) {
+    const plat::Region frame({13, 9, 101, 77});
+    const plat::Region holed = plat::Region::combined(frame, plat::Region({40, 30, 52, 95}), plat::rgnDiff);
+    for (const plat::Pen& pen : {plat::flatRoundPen(black, 2), plat::roundPen(black, 5), plat::flatRoundPen(black, 19)}) {
+        for (const plat::Region* clip : {&frame, &holed}) {
+            plat::Bitmap whole(120, 90), clipped(120, 90);
+            for (plat::Bitmap* bm : {&whole, &clipped}) {
+                bm->setPixelFormat(plat::PixelFormat::pf32bit);
+                bm->fill(white);
+                plat::Canvas canvas(*bm);
+                if (bm == &clipped) canvas.selectClipRegion(*clip, plat::rgnCopy);
+                canvas.setPen(pen);
+                for (unsigned seed = 1; seed <= 10; ++seed) {
+                    std::vector<plat::Point> line = walk(seed, 0);
+                    for (plat::Point& p : line) p = {60 + p.x * (seed % 3 + 1), 45 + p.y * (seed % 3 + 1)};
+                    canvas.polyline(line);
+                }
+            }
+            int inked = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const int expected = clip->contains(x, y) ? whole.pixel(x, y) : white;
+                    inked += expected == black;
+                    EXPECT_EQ(clipped.pixel(x, y), expected) << pen.width << " at " << x << "," << y;
+                }
+            EXPECT_GT(inked, 300) << pen.width;
+        }
+    }
+}
