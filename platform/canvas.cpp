@@ -668,7 +668,16 @@ Canvas::ScanRow Canvas::scanLine(int y) {
 
 void Canvas::setPixel(int x, int y, int colour) {
     QImage* image = imageOf(*impl_);
-    if (image && image->valid(x, y)) image->setPixel(x, y, toQColor(colour).rgb());
+    if (!image || !image->valid(x, y)) return;
+    const QRgb rgb = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    switch (image->format()) {
+        // The opaque value QImage::setPixel writes into these, without its per-call format switch;
+        // scanLine detaches a shared image as setPixel does.
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: reinterpret_cast<QRgb*>(image->scanLine(y))[x] = rgb; break;
+        default: image->setPixel(x, y, rgb);
+    }
 }
 
 bool Canvas::copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -41,6 +42,40 @@ TEST_F(CanvasState, PixelsOutsideTheSurfaceReadAsInvalid) {
     EXPECT_EQ(bitmap.pixel(3, 4), kRed);
     EXPECT_EQ(canvas.pixel(40, 0), -1);
     canvas.setPixel(-1, 0, kRed);  // ignored
+}
+
+// Pixels set at the corners of every kind of bitmap land there and only there; pixels just
+// outside change nothing. The colour's top byte is no channel.
+TEST(CanvasPixels, SetPixelWritesTheCornersOfEveryFormatAndNothingOutside) {
+    struct Case {
+        plat::PixelFormat format;
+        int colour, expected;
+    } const cases[] = {
+        {plat::PixelFormat::pf32bit, 0x123456, 0x123456}, {plat::PixelFormat::pf32bit, 0x02123456, 0x123456},
+        {plat::PixelFormat::pf24bit, 0x123456, 0x123456}, {plat::PixelFormat::pf16bit, 0x00FF00, 0x00FF00},
+        {plat::PixelFormat::pf8bit, 0x808080, 0x808080},  {plat::PixelFormat::pf1bit, kBlack, kBlack},
+    };
+    constexpr int kW = 5, kH = 3;
+    for (const Case& c : cases) {
+        plat::Bitmap bm(kW, kH);
+        bm.setPixelFormat(c.format);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
+                canvas.setPixel(x, y, c.colour);
+            for (const auto& [x, y] : {std::pair{-1, 0}, {kW, 0}, {0, -1}, {0, kH}, {kW, kH - 1}, {-1, kH}})
+                canvas.setPixel(x, y, c.colour);
+        }
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool corner = (x == 0 || x == kW - 1) && (y == 0 || y == kH - 1);
+                EXPECT_EQ(bm.pixel(x, y), corner ? c.expected : kWhite) << c.colour << " at " << x << "," << y;
+            }
+        if (c.format == plat::PixelFormat::pf32bit) {
+            EXPECT_EQ(bm.scanLine(0)[3], 0xFF);  // opaque, as QImage writes it
+        }
+    }
 }
 
 TEST_F(CanvasState, RasterOperationsCombineSourceAndTarget) {
