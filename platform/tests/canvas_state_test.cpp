@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -217,6 +218,30 @@ TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
     canvas.fillRect({-5, 0, 35, 40});
     EXPECT_EQ(bitmap.pixel(0, 0), kBlue);
     EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
+}
+
+// Each count takes the next points; a count below 0 takes none, one past the end only the
+// points there are, and parts of fewer than 2 points draw nothing.
+TEST(CanvasPolylines, CountsSplitThePointsIntoPartsCutToThePointsThereAre) {
+    struct Case {
+        std::vector<int> counts;
+        bool top, bottom;  // rows drawn
+    } const cases[] = {{{-1, 2, 9}, true, true}, {{1, 1, 2}, false, true}, {{2}, true, false}, {{}, false, false}};
+    for (const Case& c : cases) {
+        plat::Bitmap bm(10, 7);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(plat::solidPen(kRed));
+            canvas.polyPolyline({{0, 1}, {9, 1}, {0, 5}, {9, 5}}, c.counts);
+        }
+        for (int x = 1; x < 8; ++x) {
+            EXPECT_EQ(bm.pixel(x, 1), c.top ? kRed : kWhite) << c.counts.size() << " counts, x " << x;
+            EXPECT_EQ(bm.pixel(x, 3), kWhite);
+            EXPECT_EQ(bm.pixel(x, 5), c.bottom ? kRed : kWhite) << c.counts.size() << " counts, x " << x;
+        }
+    }
 }
 
 TEST_F(CanvasState, PolylinesInAPathBracketRecordFiguresInsteadOfDrawing) {
