@@ -2,4 +2,11 @@
 // To a whole number as every conversion of the program rounds: halves to the even one.
 #include <cmath>
 
-inline int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Adding and taking away 2^52 rounds a number below 2^52 to a whole one in the current
+// rounding mode, as nearbyint does, without the library call; larger numbers are whole.
+inline int roundEven(double v) {
+    constexpr double kWholeFrom = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(v) < kWholeFrom)) return static_cast<int>(v);
+    const double shift = std::copysign(kWholeFrom, v);
+    return static_cast<int>((v + shift) - shift);
+}

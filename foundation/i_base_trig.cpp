@@ -136,13 +136,6 @@ double Ttrig::changeOfDirection(double x1, double y1, double x2, double y2, doub
     return inPi(second - first);
 }
 
-double Ttrig::getdistance(double x, double y) const {
-    if (x == 0 && y == 0) return 0;
-    return std::sqrt(x * x + y * y);
-}
-
-double Ttrig::getdistance(double x1, double y1, double x2, double y2) const { return getdistance(x2 - x1, y2 - y1); }
-
 double Ttrig::getdistance(double x1, double y1, double z1, double x2, double y2, double z2) const {
     const double dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
     if (dx == 0 && dy == 0 && dz == 0) return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Trigonometry, distances, box and triangle tests and tolerant comparisons (global trig).
 // Angles are radians; y grows upwards in "left", "right" and "clockwise".
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/i_base_ondemand.h"
@@ -36,8 +37,9 @@ public:
     double changeOfDirection(double x1, double y1, double x2, double y2, double x3, double y3) const;
 
     // --- distances ---
-    double getdistance(double x, double y) const;
-    double getdistance(double x1, double y1, double x2, double y2) const;
+    // Inline: the line walks ask for one for every segment.
+    double getdistance(double x, double y) const { return x == 0 && y == 0 ? 0 : std::sqrt(x * x + y * y); }
+    double getdistance(double x1, double y1, double x2, double y2) const { return getdistance(x2 - x1, y2 - y1); }
     double getdistance(double x1, double y1, double z1, double x2, double y2, double z2) const;
     // From (x, y) to the segment (x1, y1)-(x2, y2).
     double DistanceTo(double x, double y, double x1, double y1, double x2, double y2) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "platform/qt_private.h"
@@ -48,16 +49,15 @@ QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::si
     return polygon;
 }
 
-// The counts of the parts, cut to the points there are.
-std::vector<std::size_t> partCounts(const std::vector<Point>& points, const std::vector<int>& counts) {
-    std::vector<std::size_t> parts;
+// Calls part(first, n) for the parts of the counts in turn, cut to the points there are.
+template <class Part>
+void forEachPart(const std::vector<Point>& points, std::span<const int> counts, Part part) {
     std::size_t used = 0;
     for (int c : counts) {
         const std::size_t n = std::min<std::size_t>(std::max(c, 0), points.size() - used);
-        parts.push_back(n);
+        part(used, n);
         used += n;
     }
-    return parts;
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
@@ -346,24 +346,15 @@ void Canvas::rectangle(const Rect& r) {
 namespace {
 
 // Inside a path bracket polylines become open figures of the path, in device pixels.
-void recordPolylines(Canvas::Impl& impl, const std::vector<Point>& points, const std::vector<int>& counts) {
+void recordPolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
     const QTransform transform = impl.painter->worldTransform();
-    std::size_t first = 0;
-    for (std::size_t n : partCounts(points, counts)) {
-        if (n >= 2) {
-            QPainterPath figure;
-            figure.addPolygon(toQPolygon(points, first, n));
-            impl.path.addPath(transform.map(figure));
-        }
-        first += n;
-    }
+    forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
+        if (n < 2) return;
+        QPainterPath figure;
+        figure.addPolygon(toQPolygon(points, first, n));
+        impl.path.addPath(transform.map(figure));
+    });
 }
-
-}  // namespace
-
-void Canvas::polyline(const std::vector<Point>& points) { polyPolyline(points, {static_cast<int>(points.size())}); }
-
-namespace {
 
 // A round-ended pen strokes a line of no length as a round dot of its width, as GDI does:
 // the pixels whose centres lie inside the circle, its rim pulled in a little so that small
@@ -401,36 +392,44 @@ QImage* straightLineTarget(const Canvas::Impl& impl) {
     return rgb32 ? image : nullptr;
 }
 
-}  // namespace
-
-void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
-    if (impl_->recordingPath) {
-        recordPolylines(*impl_, points, counts);
+// One polyline with the pen per count of consecutive points.
+void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
+    if (impl.recordingPath) {
+        recordPolylines(impl, points, counts);
         return;
     }
-    const Pen& pen = impl_->pen;
+    const Pen& pen = impl.pen;
     LineFill* fill = nullptr;
-    if (QImage* image = straightLineTarget(*impl_)) {
-        fill = &impl_->straightLines;
+    if (QImage* image = straightLineTarget(impl)) {
+        fill = &impl.straightLines;
         // The canvas keeps the clip it gave the painter, in device pixels.
-        fill->prepare(*image, impl_->painter->hasClipping() ? &impl_->clip : nullptr, pen.width,
-                      pen.shape == PenShape::Round, toQColor(pen.colour).rgba());
+        fill->prepare(*image, impl.painter->hasClipping() ? &impl.clip : nullptr, pen.width,
+                      pen.shape == PenShape::Round, toQRgb(pen.colour));
     }
     // Hairlines off the axes are left to the toolkit.
     const bool wide = fill && !pen.cosmetic;
     std::optional<DrawScope> scope;
-    std::size_t first = 0;
-    for (std::size_t n : partCounts(points, counts)) {
+    forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
-        first += n;
-        if (n < 2 || drawRoundDot(*impl_->painter, pen, line, n)) continue;
+        if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
         if (wide) {
             fill->draw(line, n);
         } else if (!(fill && n == 2 && fill->axisHairline(line[0], line[1]))) {
-            if (!scope) scope.emplace(*impl_, false);
-            impl_->painter->drawPolyline(toQPolygon(points, first - n, n));
+            if (!scope) scope.emplace(impl, false);
+            impl.painter->drawPolyline(toQPolygon(points, first, n));
         }
-    }
+    });
+}
+
+}  // namespace
+
+void Canvas::polyline(const std::vector<Point>& points) {
+    const int count = static_cast<int>(points.size());
+    strokePolylines(*impl_, points, {&count, 1});
+}
+
+void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<int>& counts) {
+    strokePolylines(*impl_, points, counts);
 }
 
 void Canvas::polygon(const std::vector<Point>& points) { polyPolygon(points, {static_cast<int>(points.size())}); }
@@ -438,12 +437,10 @@ void Canvas::polygon(const std::vector<Point>& points) { polyPolygon(points, {st
 void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    std::size_t first = 0;
-    for (std::size_t n : partCounts(points, counts)) {
+    forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         if (n >= 2) path.addPolygon(QPolygonF(toQPolygon(points, first, n)));
         path.closeSubpath();
-        first += n;
-    }
+    });
     if (impl_->recordingPath) {
         impl_->path.addPath(impl_->painter->worldTransform().map(path));
         return;
@@ -668,7 +665,16 @@ Canvas::ScanRow Canvas::scanLine(int y) {
 
 void Canvas::setPixel(int x, int y, int colour) {
     QImage* image = imageOf(*impl_);
-    if (image && image->valid(x, y)) image->setPixel(x, y, toQColor(colour).rgb());
+    if (!image || !image->valid(x, y)) return;
+    const QRgb rgb = toQRgb(colour);
+    switch (image->format()) {
+        // The opaque value QImage::setPixel writes into these, without its per-call format switch;
+        // scanLine detaches a shared image as setPixel does.
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied: reinterpret_cast<QRgb*>(image->scanLine(y))[x] = rgb; break;
+        default: image->setPixel(x, y, rgb);
+    }
 }
 
 bool Canvas::copyRect(const Rect& target, const Canvas& source, const Rect& sourceRect, std::uint32_t rop) {

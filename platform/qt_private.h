@@ -72,6 +72,9 @@ inline QColor toQColor(int colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+// The opaque Qt pixel value of a colour: toQColor(colour).rgb() without the colour object.
+inline QRgb toQRgb(int colour) { return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
 inline int fromQColor(QColor colour) {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }

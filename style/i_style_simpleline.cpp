@@ -146,7 +146,7 @@ void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     pass = passIndex;
     hasdots = dots;
     pathOpen = false;
-    path.clear();
+    pathStart = 0;
     strokes.clear();
     counts.clear();
 }
@@ -189,8 +189,8 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
         return;
     }
     if (linetype == kZigzag) {
-        w.path.push_back(xy.back());
-        canvas.polyline(platPoints(w.path));
+        w.addPoint(xy.back());
+        canvas.polyline(w.strokes);
         return;
     }
     finishPath(w);
@@ -206,11 +206,10 @@ void TSimplelineDraw::advance(Walk& w, double& pos) const {
 void TSimplelineDraw::finishPath(Walk& w) {
     if (!w.pathOpen) return;
     const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
-    if (stroked && w.path.size() >= 2) {
-        for (const TPoint& p : w.path) w.strokes.push_back({p.x, p.y});
-        w.counts.push_back(static_cast<int>(w.path.size()));
-    }
-    w.path.clear();
+    if (stroked && w.pathSize() >= 2)
+        w.counts.push_back(static_cast<int>(w.pathSize()));
+    else
+        w.strokes.resize(w.pathStart);
     w.pathOpen = false;
 }
 
@@ -221,16 +220,17 @@ void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const T
         const TPoint p = along(a, b, pos, d);
         if (w.i % 2 != 0) {
             finishPath(w);
-            w.path = {p};
+            w.pathStart = w.strokes.size();
+            w.addPoint(p);
             w.pathOpen = true;
-        } else if (pos > 0 || w.path.size() == 1) {
+        } else if (pos > 0 || w.pathSize() == 1) {
             // A step of no length at the chain's start is a dot too.
-            w.path.push_back(p);
+            w.addPoint(p);
             canvas.setPixel(p.x, p.y, colour);
         }
         advance(w, pos);
     }
-    if (w.i % 2 == 0) w.path.push_back(b);
+    if (w.i % 2 == 0) w.addPoint(b);
     w.r = pos - d;
 }
 
@@ -240,14 +240,12 @@ void TSimplelineDraw::zigzagSegment(plat::Canvas& canvas, const TPoint& a, const
     while (pos < d) {
         const double x = a.x + (b.x - a.x) * pos / d, y = a.y + (b.y - a.y) * pos / d;
         if (w.i % 2 != 0) {
-            const TPoint p{roundEven(x), roundEven(y)};
-            if (w.i == -1) w.path.clear();
-            w.path.push_back(p);
+            w.addPoint({roundEven(x), roundEven(y)});
         } else {
             const TPoint p{roundEven(x - offset * (b.y - a.y) / d), roundEven(y + offset * (b.x - a.x) / d)};
             offset = -offset;
             if (pos > 0) {
-                w.path.push_back(p);
+                w.addPoint(p);
                 canvas.setPixel(p.x, p.y, colour);
             }
         }

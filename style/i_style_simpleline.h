@@ -71,11 +71,15 @@ private:
         int pass = 0;       // 0 dashes, 1 dots of a second colour
         bool hasdots = false;
         bool pathOpen = false;
-        Tpoints path;       // the step being drawn
-        std::vector<plat::Point> strokes;  // the finished steps to stroke, one after the other
+        // The finished steps to stroke, one after the other, then the step being drawn
+        // (the path) from pathStart on.
+        std::vector<plat::Point> strokes;
+        std::size_t pathStart = 0;
         std::vector<int> counts;
         // Back to the start of a walk of the pass, its lists keeping their room.
         void restart(int passIndex, bool dots);
+        std::size_t pathSize() const { return strokes.size() - pathStart; }
+        void addPoint(const TPoint& p) { strokes.push_back({p.x, p.y}); }
     };
 
     void setLoaded(const TLineData& ld);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -41,6 +43,40 @@ TEST_F(CanvasState, PixelsOutsideTheSurfaceReadAsInvalid) {
     EXPECT_EQ(bitmap.pixel(3, 4), kRed);
     EXPECT_EQ(canvas.pixel(40, 0), -1);
     canvas.setPixel(-1, 0, kRed);  // ignored
+}
+
+// Pixels set at the corners of every kind of bitmap land there and only there; pixels just
+// outside change nothing. The colour's top byte is no channel.
+TEST(CanvasPixels, SetPixelWritesTheCornersOfEveryFormatAndNothingOutside) {
+    struct Case {
+        plat::PixelFormat format;
+        int colour, expected;
+    } const cases[] = {
+        {plat::PixelFormat::pf32bit, 0x123456, 0x123456}, {plat::PixelFormat::pf32bit, 0x02123456, 0x123456},
+        {plat::PixelFormat::pf24bit, 0x123456, 0x123456}, {plat::PixelFormat::pf16bit, 0x00FF00, 0x00FF00},
+        {plat::PixelFormat::pf8bit, 0x808080, 0x808080},  {plat::PixelFormat::pf1bit, kBlack, kBlack},
+    };
+    constexpr int kW = 5, kH = 3;
+    for (const Case& c : cases) {
+        plat::Bitmap bm(kW, kH);
+        bm.setPixelFormat(c.format);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}})
+                canvas.setPixel(x, y, c.colour);
+            for (const auto& [x, y] : {std::pair{-1, 0}, {kW, 0}, {0, -1}, {0, kH}, {kW, kH - 1}, {-1, kH}})
+                canvas.setPixel(x, y, c.colour);
+        }
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool corner = (x == 0 || x == kW - 1) && (y == 0 || y == kH - 1);
+                EXPECT_EQ(bm.pixel(x, y), corner ? c.expected : kWhite) << c.colour << " at " << x << "," << y;
+            }
+        if (c.format == plat::PixelFormat::pf32bit) {
+            EXPECT_EQ(bm.scanLine(0)[3], 0xFF);  // opaque, as QImage writes it
+        }
+    }
 }
 
 TEST_F(CanvasState, RasterOperationsCombineSourceAndTarget) {
@@ -182,6 +218,30 @@ TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
     canvas.fillRect({-5, 0, 35, 40});
     EXPECT_EQ(bitmap.pixel(0, 0), kBlue);
     EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
+}
+
+// Each count takes the next points; a count below 0 takes none, one past the end only the
+// points there are, and parts of fewer than 2 points draw nothing.
+TEST(CanvasPolylines, CountsSplitThePointsIntoPartsCutToThePointsThereAre) {
+    struct Case {
+        std::vector<int> counts;
+        bool top, bottom;  // rows drawn
+    } const cases[] = {{{-1, 2, 9}, true, true}, {{1, 1, 2}, false, true}, {{2}, true, false}, {{}, false, false}};
+    for (const Case& c : cases) {
+        plat::Bitmap bm(10, 7);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(plat::solidPen(kRed));
+            canvas.polyPolyline({{0, 1}, {9, 1}, {0, 5}, {9, 5}}, c.counts);
+        }
+        for (int x = 1; x < 8; ++x) {
+            EXPECT_EQ(bm.pixel(x, 1), c.top ? kRed : kWhite) << c.counts.size() << " counts, x " << x;
+            EXPECT_EQ(bm.pixel(x, 3), kWhite);
+            EXPECT_EQ(bm.pixel(x, 5), c.bottom ? kRed : kWhite) << c.counts.size() << " counts, x " << x;
+        }
+    }
 }
 
 TEST_F(CanvasState, PolylinesInAPathBracketRecordFiguresInsteadOfDrawing) {
