@@ -334,7 +334,7 @@ void LineFill::stamp(const Point& at, Stamp& s) {
 }
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
-// pixels two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
+// pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
 void LineFill::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
     const Run* const runs = shapes.runs.data() + s.first;
@@ -352,8 +352,10 @@ void LineFill::makeStores(Stamp& s) {
         const Run& r = runs[k];
         if (r.last - r.first != 1 && r.last - r.first != 2) continue;
         shapes.stores.push_back(offset(r, r.first));
+        ++s.twos;
+        if (r.last - r.first == 1) continue;
         shapes.stores.push_back(offset(r, r.last - 1));
-        s.twos += 2;
+        ++s.twos;
     }
     for (std::uint32_t k = 0; k < s.count; ++k) {
         const Run& r = runs[k];
