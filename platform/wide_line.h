@@ -81,7 +81,7 @@ private:
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
-    void stamp(const Point& at, Stamp& s);
+    inline void stamp(const Point& at, Stamp& s);
     void makeStores(Stamp& s);
     void band(const Point& a, const Point& b);
     void disc(const Point& c);
