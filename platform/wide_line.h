@@ -69,6 +69,8 @@ private:
         // Segments of up to kShort pixels along each axis, without and with the disc of their end.
         std::vector<Stamp> stamps;
         std::vector<Run> runs;
+        // The stores of the stamps, for rows of storesStride bytes; storesMade counts the
+        // times they were started afresh, for another row length.
         std::vector<std::int32_t> stores;
         qsizetype storesStride = 0;
         std::uint32_t storesMade = 0;
