@@ -87,7 +87,6 @@ Direction directionOf(long long dx, long long dy) {
     return d;
 }
 
-
 // The runs of a band from the origin to (dx, dy): along it x ux + py uy lies in [0, length],
 // across it x uy - py ux in [-half, half], for a row's centre py. Each bound is a linear
 // function of x on a row; a function that does not vary with x holds on [low, high), as the

@@ -28,11 +28,17 @@ struct TlocalFrame {
     }
 };
 
+// The points as the canvas takes them, into a list kept from call to call.
+inline void platPoints(const Tpoints& xy, std::vector<plat::Point>& points) {
+    points.clear();
+    points.reserve(xy.size());
+    for (const TPoint& p : xy) points.push_back({p.x, p.y});
+}
+
 // The points as the canvas takes them.
 inline std::vector<plat::Point> platPoints(const Tpoints& xy) {
     std::vector<plat::Point> points;
-    points.reserve(xy.size());
-    for (const TPoint& p : xy) points.push_back({p.x, p.y});
+    platPoints(xy, points);
     return points;
 }
 

@@ -152,8 +152,7 @@ void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
 }
 
 const std::vector<plat::Point>& TSimplelineDraw::devicePoints(const Tpoints& xy) {
-    points_.clear();
-    for (const TPoint& p : xy) points_.push_back({p.x, p.y});
+    platPoints(xy, points_);
     return points_;
 }
 
