@@ -126,6 +126,7 @@ int TliteRead::FindOrAddCol(const std::string& name, int ftType, const std::stri
     column->colnameIndex = columnCount();
     column->index = column->colnameIndex + (fwithrowid ? 1 : 0);
     fcols.push_back(std::move(column));
+    dropHeldRow();
     tableexists = true;
     return columnCount() - 1;
 }
@@ -134,6 +135,7 @@ bool TliteRead::DeleteColumn(const std::string& name) {
     const int at = columnIndex(name);
     if (at < 0) return false;
     finishRead();
+    dropHeldRow();
     fstartcols.clear();
     fcols.erase(fcols.begin() + at);
     for (int i = at; i < columnCount(); ++i) {

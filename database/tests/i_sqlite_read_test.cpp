@@ -287,6 +287,28 @@ TEST_F(TliteReadTest, AColumnAddedShowsOnceTheColumnsAreReadAgain) {
     EXPECT_EQ(cursor.getstr(4, 0), "x");
 }
 
+// A row read before the cursor's columns change is read again with the new columns.
+TEST_F(TliteReadTest, ACellReadAfterTheColumnsChangeShowsTheNewColumns) {
+    const struct {
+        const char* change;
+        std::function<void(TliteRead&)> run;
+        int col;
+        const char* value;  // of row 0 afterwards
+    } cases[] = {
+        {"FindOrAddCol", [](TliteRead& c) { c.FindOrAddCol("extra", 1, "x"); }, 4, "x"},
+        {"SetItem", [](TliteRead& c) { c.SetItem("added", 3, 0, 7); }, 4, "7"},
+        {"DeleteColumn", [](TliteRead& c) { c.DeleteColumn("r"); }, 1, "beta"},
+    };
+    for (const auto& c : cases) {
+        run(db, {"DROP TABLE t", "CREATE TABLE t (id INTEGER, name TEXT, r DOUBLE, b BLOB)",
+                 "INSERT INTO t (id, name, r) VALUES (1, 'beta', 1.5)"});
+        TliteRead cursor(&db, "t");
+        EXPECT_EQ(cursor.getstr(1, 0), "beta") << c.change;  // holds row 0
+        c.run(cursor);
+        EXPECT_EQ(cursor.getstr(c.col, 0), c.value) << c.change;
+    }
+}
+
 TEST_F(TliteReadTest, AWriteByAnotherConnectionShowsOnAnotherRowOrAfterFiftyMilliseconds) {
     TliteRead cursor(&db, "t");
     EXPECT_EQ(cursor.getstr(1, 0), "beta");
