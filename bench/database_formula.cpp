@@ -16,8 +16,8 @@ namespace {
 constexpr int kRows = 100'000;
 constexpr int kShops = 1'000;
 
-// The run's database: items (price, count, shop) and shops (id, town), items.shop linked to
-// shops.id, made once.
+// A benchmark's database, with the services it is made under: items (price, count, shop) and
+// shops (id, town), items.shop linked to shops.id.
 struct TformulaFile {
     TformulaFile() {
         db.setfile(scope.path("formula.db"));
@@ -40,13 +40,8 @@ struct TformulaFile {
     TiList ids;
 };
 
-TformulaFile& formulaFile() {
-    static TformulaFile file;
-    return file;
-}
-
 void runFormula(benchmark::State& state, const char* formula) {
-    TformulaFile& file = formulaFile();
+    TformulaFile file;
     for (auto _ : state) {
         TStringList results;
         const auto start = std::chrono::steady_clock::now();
@@ -63,7 +58,7 @@ void FormulaLinked(benchmark::State& state) { runFormula(state, "shop.town"); }
 
 // python3's own time for the same lookups, one statement per column and row, printed in seconds.
 void runPython(benchmark::State& state, bool linked) {
-    TformulaFile& file = formulaFile();
+    TformulaFile file;
     const std::string script =
         "import sqlite3, sys, time\n"
         "c = sqlite3.connect(sys.argv[1])\n"
