@@ -73,6 +73,7 @@ void TsqlCore::clear() {
     fcols = 0;
     frows = 0;
     fvalid = false;
+    dropFilter();
 }
 
 void TsqlCore::setname(const std::string& value) {
@@ -212,8 +213,10 @@ void TsqlCore::settable(const std::string& value) {
             }
             break;
         default:
-            break;
+            return;  // the one table of the source keeps its filter
     }
+    // The back end selected the table afresh, unfiltered.
+    dropFilter();
 }
 
 void TsqlCore::chooseAdoTable(Tado& ado, const std::string& value) {

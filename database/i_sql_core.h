@@ -234,6 +234,8 @@ private:
     // The table and columns of a CSV or dBase copy.
     void takeCopy(TliteRead* cursor);
     void chooseAdoTable(Tado& ado, const std::string& value);
+    // The filter forgotten with the table it was set on.
+    void dropFilter();
     // The cursor's column names become fields (C, B, S), after the cursor re-read its columns.
     void readCursorFields();
 

@@ -19,6 +19,11 @@ std::string TsqlCore::getFilter() const {
     return joined;
 }
 
+void TsqlCore::dropFilter() {
+    filter.clear();
+    whereList.clear();
+}
+
 void TsqlCore::setFilter(const std::string& value) {
     filter = value;
     switch (kind()) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
@@ -118,6 +120,39 @@ TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
         EXPECT_EQ(recorder.reports.size(), 2u);
     }
     EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
+}
+
+TEST_F(SqlCoreEditTest, AFilterIsDroppedWithItsTable) {
+    const std::vector<std::pair<std::string, std::function<void(TsqlCore&, const std::string&)>>> cases = {
+        {"another table", [](TsqlCore& front, const std::string&) { front.settable("b"); }},
+        {"the file named again", [](TsqlCore& front, const std::string& path) {
+             front.setname(path);
+             front.settable("b");
+         }},
+    };
+    for (const auto& [how, chooseB] : cases) {
+        SCOPED_TRACE(how);
+        const std::string path = file(how + ".db");
+        {
+            TliteDB db;
+            db.setfile(path);
+            run(db, {"CREATE TABLE a (n INTEGER)", "INSERT INTO a VALUES (1), (2), (3), (4)",
+                     "CREATE TABLE b (n INTEGER)", "INSERT INTO b VALUES (1), (2), (3)"});
+        }
+        TsqlCore front;
+        front.setname(path);
+        front.settable("a");
+        front.setFilter("n > 2");
+        ASSERT_EQ(front.rows(), 2);
+        chooseB(front, path);
+        EXPECT_EQ(front.getFilter(), "");
+        EXPECT_EQ(front.wheres().count(), 0);
+        EXPECT_EQ(front.getRowCount(""), 3);
+        EXPECT_TRUE(front.addColumn("extra", "", 1));
+        EXPECT_EQ(front.rows(), 3);
+        front.setValuesTo(0, "9");
+        EXPECT_EQ(stored(path, "SELECT group_concat(n) FROM b"), "9,9,9");
+    }
 }
 
 TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
