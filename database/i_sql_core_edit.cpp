@@ -16,23 +16,6 @@
 
 namespace {
 
-// A transaction of the cursor's database around a write: the caller's when one is open.
-class TcursorWrite {
-public:
-    explicit TcursorWrite(TliteDB& db) : db_(db), own_(!db.inTransaction()) {
-        if (own_) db_.beginUpdate();
-    }
-    ~TcursorWrite() {
-        if (own_) db_.endUpdate();
-    }
-    TcursorWrite(const TcursorWrite&) = delete;
-    TcursorWrite& operator=(const TcursorWrite&) = delete;
-
-private:
-    TliteDB& db_;
-    bool own_;
-};
-
 std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
 
 }  // namespace
@@ -130,18 +113,14 @@ void TsqlCore::writeObjectCell(int col, int row, const std::string& value) {
 
 bool TsqlCore::appendThroughCursor(int col, const std::string& value) {
     TliteRead& lr = *getLR();
+    TLiteColumn& column = lr.getItem(col);
+    // A text goes in bound, as it stands, whatever form a cursor set from outside holds texts in.
     bool added = false;
-    {
-        TcursorWrite write(*lr.db);
-        TLiteColumn& column = lr.getItem(col);
-        // A text goes in bound, as it stands, whatever form a cursor set from outside holds
-        // texts in.
-        if (TsqlBase::genericType(column.ftType) == 1) {
-            added = lr.db->addNewValue(lr.name(), column.name, value);
-        } else {
-            column.sets(value);
-            added = lr.insertNew();
-        }
+    if (TsqlBase::genericType(column.ftType) == 1) {
+        added = lr.db->addNewValue(lr.name(), column.name, value);
+    } else {
+        column.sets(value);
+        added = lr.insertNew();
     }
     refresh();
     markCopyChanged();
@@ -212,10 +191,7 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
             if (!getLR()) return -1;
-            {
-                TcursorWrite write(*getLR()->db);
-                getLR()->addNewRow();
-            }
+            getLR()->addNewRow();
             refresh();
             markCopyChanged();
             return frows;
