@@ -309,8 +309,9 @@ private:
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
     bool appendToMysql(int col, const std::string& value);
-    // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
-    bool rowIdAt(int row, int& id);
+    // The cursor of a CSV, dBase or SQLite table with its row ids read again through its
+    // filter; null when there is none.
+    TliteRead* refreshedCursor();
     void markCopyChanged();
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();

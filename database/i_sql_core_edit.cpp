@@ -16,6 +16,13 @@
 
 namespace {
 
+// The id at a row of the cursor's row-id list; false outside its rows.
+bool idAt(const TliteRead& lr, int row, int& id) {
+    if (row < 0 || row >= static_cast<int>(lr.idList.size())) return false;
+    id = lr.idList[static_cast<std::size_t>(row)];
+    return true;
+}
+
 std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
 
 }  // namespace
@@ -27,13 +34,10 @@ void TsqlCore::markCopyChanged() {
 
 void TsqlCore::reapplyFilter() { setFilter(filter); }
 
-bool TsqlCore::rowIdAt(int row, int& id) {
+TliteRead* TsqlCore::refreshedCursor() {
     TliteRead* lr = getLR();
-    if (!lr || row < 0) return false;
-    lr->refreshIDs(lr->getwherestr(), "");
-    if (row >= static_cast<int>(lr->idList.size())) return false;
-    id = lr->idList[static_cast<std::size_t>(row)];
-    return true;
+    if (lr) lr->refreshIDs(lr->getwherestr(), "");
+    return lr;
 }
 
 // Runs an UPDATE of many rows on the back end that holds them.
@@ -261,9 +265,10 @@ bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
+            TliteRead* lr = refreshedCursor();
             int id = 0;
-            if (!rowIdAt(insertionRow, id)) return false;
-            const bool inserted = getLR()->insertNewRow(id, asCopy);
+            if (!lr || !idAt(*lr, insertionRow, id)) return false;
+            const bool inserted = lr->insertNewRow(id, asCopy);
             refresh();
             markCopyChanged();
             return inserted;
@@ -292,10 +297,11 @@ bool TsqlCore::swapRows(int rowA, int rowB) {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
+            TliteRead* lr = refreshedCursor();
             int idA = 0, idB = 0;
-            if (!rowIdAt(rowA, idA) || !rowIdAt(rowB, idB)) return false;
+            if (!lr || !idAt(*lr, rowA, idA) || !idAt(*lr, rowB, idB)) return false;
             markCopyChanged();
-            return getLR()->swapRows(idA, idB);
+            return lr->swapRows(idA, idB);
         }
         case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
         default: return false;
