@@ -308,6 +308,8 @@ private:
     bool appendThroughCursor(int col, const std::string& value);
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
+    // A workbook row appended, holding value in column col unless col is below 0.
+    void appendToWorkbook(int col, const std::string& value);
     bool appendToMysql(int col, const std::string& value);
     // The cursor of a CSV, dBase or SQLite table with its row ids read again through its
     // filter; null when there is none.

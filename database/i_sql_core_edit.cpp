@@ -67,11 +67,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             case TsourceKind::sqlite: appendThroughCursor(col, value); break;
             case TsourceKind::ado:
             case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
-            case TsourceKind::workbook:
-                xl->setRows(xl->rows() + 1);
-                xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-                refresh();
-                break;
+            case TsourceKind::workbook: appendToWorkbook(col, value); break;
             case TsourceKind::mysql: appendToMysql(col, value); break;
             default: break;
         }
@@ -148,6 +144,12 @@ bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bo
     return true;
 }
 
+void TsqlCore::appendToWorkbook(int col, const std::string& value) {
+    xl->setRows(xl->rows() + 1);
+    if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
+    refresh();
+}
+
 bool TsqlCore::appendToMysql(int col, const std::string& value) {
     const std::string literal = sqlReadyValue(col, value);
     if (literal.empty()) return false;
@@ -167,13 +169,9 @@ bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendThroughAdo(*getAdo(), col, value, true);
         }
-        case TsourceKind::workbook: {
-            const int col = xl->ColumnFromName(colname);
-            xl->setRows(xl->rows() + 1);
-            if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-            refresh();
+        case TsourceKind::workbook:
+            appendToWorkbook(xl->ColumnFromName(colname), value);
             return true;
-        }
         case TsourceKind::mysql: {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendToMysql(col, value);
@@ -201,8 +199,7 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
             return frows;
         }
         case TsourceKind::workbook:
-            xl->setRows(xl->rows() + 1);
-            refresh();
+            appendToWorkbook(-1, "");
             return frows - 1;
         default: return -1;
     }
