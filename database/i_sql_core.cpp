@@ -49,11 +49,7 @@ void TsqlCore::clear() {
     ftables = nullptr;
     ffields = nullptr;
     cursorFields.clear();
-    if (isExternal) {
-        ldb = nullptr;
-        lt = nullptr;
-        isExternal = false;
-    }
+    isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
     mysql.reset();
     ms.reset();
@@ -144,7 +140,6 @@ void TsqlCore::bind(int code) {
             if (TsqlBase::isSQLite(fname)) {
                 bind(143);
             } else {
-                ftype = code;
                 fvalid = false;
             }
             break;
