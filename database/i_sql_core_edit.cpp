@@ -23,8 +23,6 @@ bool idAt(const TliteRead& lr, int row, int& id) {
     return true;
 }
 
-std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
-
 }  // namespace
 
 void TsqlCore::markCopyChanged() {
@@ -131,13 +129,13 @@ bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bo
     const std::string& key = ado.PrimaryKey();
     const std::string name = fields()[col];
     if (!key.empty() && lowerAscii(name) != lowerAscii(key) && !ado.PrimaryAutoKey()) {
-        reportWarning(dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
+        reportWarning(Tado::dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
         return false;
     }
     // One INSERT appends the record, sets the field and posts it: the step reached is "a"
     // (before appending) when it fails.
     if (!ado.AddRecord(name, CorrectExport(col, value))) {
-        reportWarning(dataTerm("Add row failed") + (withStep ? " a" : ""));
+        reportWarning(Tado::dataTerm("Add row failed") + (withStep ? " a" : ""));
         return false;
     }
     refresh();
