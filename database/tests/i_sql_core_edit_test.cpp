@@ -6,14 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
-#include "database/tests/sqlite_fixture.h"
+#include "database/tests/sql_core_fixture.h"
 
 namespace {
 
@@ -46,11 +44,6 @@ protected:
         const std::string path = file("table.csv");
         std::ofstream(path) << text;
         return path;
-    }
-    static std::string contents(const std::string& path) {
-        std::stringstream text;
-        text << std::ifstream(path).rdbuf();
-        return text.str();
     }
 };
 
@@ -215,13 +208,13 @@ TEST_F(SqlCoreEditTest, CsvEditsStayInTheCopyUntilWrittenBack) {
     EXPECT_EQ(front.addRow(""), 3);
     EXPECT_TRUE(front.getChanged());
     front.setitem(0, 2, "cy");
-    EXPECT_EQ(contents(path), "name,n\nann,1\nbob,2\n");
+    EXPECT_EQ(fileText(path), "name,n\nann,1\nbob,2\n");
     // A statement that changes nothing keeps the pending changes.
     front.ExecSQL("DELETE FROM `" + front.table() + "` WHERE 0");
     EXPECT_TRUE(front.getChanged());
     ASSERT_TRUE(front.updateoriginal());
     EXPECT_FALSE(front.getChanged());
-    EXPECT_EQ(contents(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
+    EXPECT_EQ(fileText(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
 
     // A column move beyond the columns does nothing, yet counts as a change.
     EXPECT_FALSE(front.swapColumns(0, 2));
@@ -293,18 +286,7 @@ TEST_F(SqlCoreEditTest, AnUnboundFrontGivesEveryEditItsEmptyResult) {
 
 TEST_F(SqlCoreEditTest, WorkbookRowsAndColumnsAreEditedButNoColumnIsSetOverTheRows) {
     const std::string path = file("edit.xlsx");
-    {
-        Txls xls;
-        xls.setfile(path);  // made with the one table "new"
-        xls.setcolumns(2);
-        xls.setcolName(0, "A");
-        xls.setcolName(1, "B");
-        xls.setRows(2);
-        for (int row = 0; row < 2; ++row) {
-            xls.setItem(0, row, "a" + std::to_string(row));
-            xls.setItem(1, row, "b" + std::to_string(row));
-        }
-    }
+    makeWorkbook(path, {"A", "B"}, {{"a0", "b0"}, {"a1", "b1"}});
     TsqlCore front;
     front.setname(path);
     front.settable("new");
