@@ -114,9 +114,10 @@ public:
     // escapes), a number bare when the whole text reads as one.
     std::string literal(int fttype, const std::string& value) const;
 
-private:
     // A term of the interface-text group "data".
     static std::string dataTerm(const std::string& term);
+
+private:
     bool readOnly() const { return ftype == 16 || ftype == 163; }
     bool workbook() const { return xl != nullptr; }
     // Workbooks (i_ado_workbook.cpp).

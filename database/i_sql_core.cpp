@@ -49,11 +49,7 @@ void TsqlCore::clear() {
     ftables = nullptr;
     ffields = nullptr;
     cursorFields.clear();
-    if (isExternal) {
-        ldb = nullptr;
-        lt = nullptr;
-        isExternal = false;
-    }
+    isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
     mysql.reset();
     ms.reset();
@@ -73,6 +69,7 @@ void TsqlCore::clear() {
     fcols = 0;
     frows = 0;
     fvalid = false;
+    dropFilter();
 }
 
 void TsqlCore::setname(const std::string& value) {
@@ -143,7 +140,6 @@ void TsqlCore::bind(int code) {
             if (TsqlBase::isSQLite(fname)) {
                 bind(143);
             } else {
-                ftype = code;
                 fvalid = false;
             }
             break;
@@ -212,8 +208,10 @@ void TsqlCore::settable(const std::string& value) {
             }
             break;
         default:
-            break;
+            return;  // the one table of the source keeps its filter
     }
+    // The back end selected the table afresh, unfiltered.
+    dropFilter();
 }
 
 void TsqlCore::chooseAdoTable(Tado& ado, const std::string& value) {

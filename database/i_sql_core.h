@@ -234,6 +234,8 @@ private:
     // The table and columns of a CSV or dBase copy.
     void takeCopy(TliteRead* cursor);
     void chooseAdoTable(Tado& ado, const std::string& value);
+    // The filter forgotten with the table it was set on.
+    void dropFilter();
     // The cursor's column names become fields (C, B, S), after the cursor re-read its columns.
     void readCursorFields();
 
@@ -306,9 +308,12 @@ private:
     bool appendThroughCursor(int col, const std::string& value);
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
+    // A workbook row appended, holding value in column col unless col is below 0.
+    void appendToWorkbook(int col, const std::string& value);
     bool appendToMysql(int col, const std::string& value);
-    // The row id of a row of a CSV, dBase or SQLite table; false outside its rows.
-    bool rowIdAt(int row, int& id);
+    // The cursor of a CSV, dBase or SQLite table with its row ids read again through its
+    // filter; null when there is none.
+    TliteRead* refreshedCursor();
     void markCopyChanged();
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();

@@ -16,24 +16,12 @@
 
 namespace {
 
-// A transaction of the cursor's database around a write: the caller's when one is open.
-class TcursorWrite {
-public:
-    explicit TcursorWrite(TliteDB& db) : db_(db), own_(!db.inTransaction()) {
-        if (own_) db_.beginUpdate();
-    }
-    ~TcursorWrite() {
-        if (own_) db_.endUpdate();
-    }
-    TcursorWrite(const TcursorWrite&) = delete;
-    TcursorWrite& operator=(const TcursorWrite&) = delete;
-
-private:
-    TliteDB& db_;
-    bool own_;
-};
-
-std::string dataTerm(const std::string& term) { return os ? os->wd("data", term) : term; }
+// The id at a row of the cursor's row-id list; false outside its rows.
+bool idAt(const TliteRead& lr, int row, int& id) {
+    if (row < 0 || row >= static_cast<int>(lr.idList.size())) return false;
+    id = lr.idList[static_cast<std::size_t>(row)];
+    return true;
+}
 
 }  // namespace
 
@@ -44,13 +32,10 @@ void TsqlCore::markCopyChanged() {
 
 void TsqlCore::reapplyFilter() { setFilter(filter); }
 
-bool TsqlCore::rowIdAt(int row, int& id) {
+TliteRead* TsqlCore::refreshedCursor() {
     TliteRead* lr = getLR();
-    if (!lr || row < 0) return false;
-    lr->refreshIDs(lr->getwherestr(), "");
-    if (row >= static_cast<int>(lr->idList.size())) return false;
-    id = lr->idList[static_cast<std::size_t>(row)];
-    return true;
+    if (lr) lr->refreshIDs(lr->getwherestr(), "");
+    return lr;
 }
 
 // Runs an UPDATE of many rows on the back end that holds them.
@@ -80,11 +65,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             case TsourceKind::sqlite: appendThroughCursor(col, value); break;
             case TsourceKind::ado:
             case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
-            case TsourceKind::workbook:
-                xl->setRows(xl->rows() + 1);
-                xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-                refresh();
-                break;
+            case TsourceKind::workbook: appendToWorkbook(col, value); break;
             case TsourceKind::mysql: appendToMysql(col, value); break;
             default: break;
         }
@@ -130,18 +111,14 @@ void TsqlCore::writeObjectCell(int col, int row, const std::string& value) {
 
 bool TsqlCore::appendThroughCursor(int col, const std::string& value) {
     TliteRead& lr = *getLR();
+    TLiteColumn& column = lr.getItem(col);
+    // A text goes in bound, as it stands, whatever form a cursor set from outside holds texts in.
     bool added = false;
-    {
-        TcursorWrite write(*lr.db);
-        TLiteColumn& column = lr.getItem(col);
-        // A text goes in bound, as it stands, whatever form a cursor set from outside holds
-        // texts in.
-        if (TsqlBase::genericType(column.ftType) == 1) {
-            added = lr.db->addNewValue(lr.name(), column.name, value);
-        } else {
-            column.sets(value);
-            added = lr.insertNew();
-        }
+    if (TsqlBase::genericType(column.ftType) == 1) {
+        added = lr.db->addNewValue(lr.name(), column.name, value);
+    } else {
+        column.sets(value);
+        added = lr.insertNew();
     }
     refresh();
     markCopyChanged();
@@ -152,17 +129,23 @@ bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bo
     const std::string& key = ado.PrimaryKey();
     const std::string name = fields()[col];
     if (!key.empty() && lowerAscii(name) != lowerAscii(key) && !ado.PrimaryAutoKey()) {
-        reportWarning(dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
+        reportWarning(Tado::dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
         return false;
     }
     // One INSERT appends the record, sets the field and posts it: the step reached is "a"
     // (before appending) when it fails.
     if (!ado.AddRecord(name, CorrectExport(col, value))) {
-        reportWarning(dataTerm("Add row failed") + (withStep ? " a" : ""));
+        reportWarning(Tado::dataTerm("Add row failed") + (withStep ? " a" : ""));
         return false;
     }
     refresh();
     return true;
+}
+
+void TsqlCore::appendToWorkbook(int col, const std::string& value) {
+    xl->setRows(xl->rows() + 1);
+    if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
+    refresh();
 }
 
 bool TsqlCore::appendToMysql(int col, const std::string& value) {
@@ -184,13 +167,9 @@ bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendThroughAdo(*getAdo(), col, value, true);
         }
-        case TsourceKind::workbook: {
-            const int col = xl->ColumnFromName(colname);
-            xl->setRows(xl->rows() + 1);
-            if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-            refresh();
+        case TsourceKind::workbook:
+            appendToWorkbook(xl->ColumnFromName(colname), value);
             return true;
-        }
         case TsourceKind::mysql: {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendToMysql(col, value);
@@ -212,17 +191,13 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
             if (!getLR()) return -1;
-            {
-                TcursorWrite write(*getLR()->db);
-                getLR()->addNewRow();
-            }
+            getLR()->addNewRow();
             refresh();
             markCopyChanged();
             return frows;
         }
         case TsourceKind::workbook:
-            xl->setRows(xl->rows() + 1);
-            refresh();
+            appendToWorkbook(-1, "");
             return frows - 1;
         default: return -1;
     }
@@ -285,9 +260,10 @@ bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
+            TliteRead* lr = refreshedCursor();
             int id = 0;
-            if (!rowIdAt(insertionRow, id)) return false;
-            const bool inserted = getLR()->insertNewRow(id, asCopy);
+            if (!lr || !idAt(*lr, insertionRow, id)) return false;
+            const bool inserted = lr->insertNewRow(id, asCopy);
             refresh();
             markCopyChanged();
             return inserted;
@@ -316,10 +292,11 @@ bool TsqlCore::swapRows(int rowA, int rowB) {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite: {
+            TliteRead* lr = refreshedCursor();
             int idA = 0, idB = 0;
-            if (!rowIdAt(rowA, idA) || !rowIdAt(rowB, idB)) return false;
+            if (!lr || !idAt(*lr, rowA, idA) || !idAt(*lr, rowB, idB)) return false;
             markCopyChanged();
-            return getLR()->swapRows(idA, idB);
+            return lr->swapRows(idA, idB);
         }
         case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
         default: return false;

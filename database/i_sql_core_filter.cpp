@@ -13,10 +13,12 @@ constexpr std::string_view kAnd = " AND ";
 
 }  // namespace
 
-std::string TsqlCore::getFilter() const {
-    std::string joined;
-    for (int i = 0; i < whereList.count(); ++i) joined += (i ? std::string(kAnd) : "") + whereList[i];
-    return joined;
+// The parts of whereList joined again give the whole text.
+std::string TsqlCore::getFilter() const { return filter; }
+
+void TsqlCore::dropFilter() {
+    filter.clear();
+    whereList.clear();
 }
 
 void TsqlCore::setFilter(const std::string& value) {

@@ -101,10 +101,7 @@ void TsqlCore::ExecSQL(const std::string& sql, bool isAchange) {
         case TsourceKind::sqlite: {
             TliteDB* db = kind() == TsourceKind::sqlite ? ldb : getLR() ? getLR()->db : nullptr;
             if (!db) return;
-            const bool own = !db->inTransaction();
-            if (own) db->beginUpdate();
             db->ExecSQL(sql);
-            if (own) db->endUpdate();
             // A statement that changes nothing keeps changes already pending.
             if (isAchange) markCopyChanged();
             break;

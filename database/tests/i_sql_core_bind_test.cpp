@@ -3,19 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "database/i_sqlite_read.h"
-#include "platform/text_encoding.h"
 #include "sql_core_fixture.h"
 #include "vector/i_Dra_layer.h"
-
-namespace {
-
-std::string fileText(const std::string& path) {
-    std::string bytes;
-    plat::readFileBytes(path, bytes);
-    return bytes;
-}
-
-}  // namespace
 
 TEST_F(SqlCoreTest, EachLocalKindBindsAndCountsItsTable) {
     struct Case {

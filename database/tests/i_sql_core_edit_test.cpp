@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
-#include "database/tests/sqlite_fixture.h"
+#include "database/tests/sql_core_fixture.h"
 
 namespace {
 
@@ -44,11 +44,6 @@ protected:
         const std::string path = file("table.csv");
         std::ofstream(path) << text;
         return path;
-    }
-    static std::string contents(const std::string& path) {
-        std::stringstream text;
-        text << std::ifstream(path).rdbuf();
-        return text.str();
     }
 };
 
@@ -120,6 +115,39 @@ TEST_F(SqlCoreEditTest, AColumnIsSetOverAllRowsOrOverListedRowIds) {
     EXPECT_EQ(stored(path, "SELECT group_concat(score) FROM people"), "1,2,3,4,5,0,0");
 }
 
+TEST_F(SqlCoreEditTest, AFilterIsDroppedWithItsTable) {
+    const std::vector<std::pair<std::string, std::function<void(TsqlCore&, const std::string&)>>> cases = {
+        {"another table", [](TsqlCore& front, const std::string&) { front.settable("b"); }},
+        {"the file named again", [](TsqlCore& front, const std::string& path) {
+             front.setname(path);
+             front.settable("b");
+         }},
+    };
+    for (const auto& [how, chooseB] : cases) {
+        SCOPED_TRACE(how);
+        const std::string path = file(how + ".db");
+        {
+            TliteDB db;
+            db.setfile(path);
+            run(db, {"CREATE TABLE a (n INTEGER)", "INSERT INTO a VALUES (1), (2), (3), (4)",
+                     "CREATE TABLE b (n INTEGER)", "INSERT INTO b VALUES (1), (2), (3)"});
+        }
+        TsqlCore front;
+        front.setname(path);
+        front.settable("a");
+        front.setFilter("n > 2");
+        ASSERT_EQ(front.rows(), 2);
+        chooseB(front, path);
+        EXPECT_EQ(front.getFilter(), "");
+        EXPECT_EQ(front.wheres().count(), 0);
+        EXPECT_EQ(front.getRowCount(""), 3);
+        EXPECT_TRUE(front.addColumn("extra", "", 1));
+        EXPECT_EQ(front.rows(), 3);
+        front.setValuesTo(0, "9");
+        EXPECT_EQ(stored(path, "SELECT group_concat(n) FROM b"), "9,9,9");
+    }
+}
+
 TEST_F(SqlCoreEditTest, ColumnsAreAddedInsertedSwappedAndDeleted) {
     TsqlCore front;
     const std::string path = openPeople(front);
@@ -180,13 +208,13 @@ TEST_F(SqlCoreEditTest, CsvEditsStayInTheCopyUntilWrittenBack) {
     EXPECT_EQ(front.addRow(""), 3);
     EXPECT_TRUE(front.getChanged());
     front.setitem(0, 2, "cy");
-    EXPECT_EQ(contents(path), "name,n\nann,1\nbob,2\n");
+    EXPECT_EQ(fileText(path), "name,n\nann,1\nbob,2\n");
     // A statement that changes nothing keeps the pending changes.
     front.ExecSQL("DELETE FROM `" + front.table() + "` WHERE 0");
     EXPECT_TRUE(front.getChanged());
     ASSERT_TRUE(front.updateoriginal());
     EXPECT_FALSE(front.getChanged());
-    EXPECT_EQ(contents(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
+    EXPECT_EQ(fileText(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
 
     // A column move beyond the columns does nothing, yet counts as a change.
     EXPECT_FALSE(front.swapColumns(0, 2));
@@ -258,18 +286,7 @@ TEST_F(SqlCoreEditTest, AnUnboundFrontGivesEveryEditItsEmptyResult) {
 
 TEST_F(SqlCoreEditTest, WorkbookRowsAndColumnsAreEditedButNoColumnIsSetOverTheRows) {
     const std::string path = file("edit.xlsx");
-    {
-        Txls xls;
-        xls.setfile(path);  // made with the one table "new"
-        xls.setcolumns(2);
-        xls.setcolName(0, "A");
-        xls.setcolName(1, "B");
-        xls.setRows(2);
-        for (int row = 0; row < 2; ++row) {
-            xls.setItem(0, row, "a" + std::to_string(row));
-            xls.setItem(1, row, "b" + std::to_string(row));
-        }
-    }
+    makeWorkbook(path, {"A", "B"}, {{"a0", "b0"}, {"a1", "b1"}});
     TsqlCore front;
     front.setname(path);
     front.settable("new");

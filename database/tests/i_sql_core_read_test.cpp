@@ -6,7 +6,6 @@
 #include "database/i_ado.h"
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "database/tests/ado_fixture.h"
 #include "database/tests/sql_core_fixture.h"
 #include "foundation/i_base_units.h"
@@ -194,18 +193,7 @@ TEST_F(TsqlCoreReadTest, OdbcBooleansAndDatesReadAsWordsAndDateTexts) {
 
 TEST_F(TsqlCoreReadTest, WorkbookDistinctValuesIgnoreTheCondition) {
     const std::string book = file("roads.xlsx");
-    {
-        Txls xls;
-        xls.setfile(book);
-        xls.setcolumns(2);
-        xls.setcolName(0, "name");
-        xls.setcolName(1, "kind");
-        xls.setRows(3);
-        for (int row = 0; row < 3; ++row) xls.setItem(0, row, "r" + std::to_string(row));
-        xls.setItem(1, 0, "road");
-        xls.setItem(1, 1, "lane");
-        xls.setItem(1, 2, "Road");
-    }
+    makeWorkbook(book, {"name", "kind"}, {{"r0", "road"}, {"r1", "lane"}, {"r2", "Road"}});
     TsqlCore front;
     front.setname(book);
     ASSERT_EQ(front.tables().count(), 1);

@@ -2,6 +2,7 @@
 
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
+#include "database/i_xls.h"
 #include "database/i_xlsx_book.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_layer.h"
@@ -24,12 +25,6 @@ std::string csvField(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
-}
-
-std::string sqlText(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
 }
 
 }  // namespace
@@ -86,8 +81,8 @@ bool writeSqlite(const std::string& path) {
     for (const auto& [column, code] : columns()) db.addField(column, code);
     bool ok = db.finishTable() >= 0;
     for (const auto& row : rows()) {
-        ok = ok && db.ExecSQL("INSERT INTO people VALUES (" + row[idCol] + ", " + sqlText(row[nameCol]) + ", " +
-                              row[priceCol] + ", " + sqlText(row[dayCol]) + ", " + sqlText(row[okCol]) + ")");
+        ok = ok && db.ExecSQL("INSERT INTO people VALUES (" + row[idCol] + ", " + TsqlBase::q(row[nameCol]) + ", " +
+                              row[priceCol] + ", " + TsqlBase::q(row[dayCol]) + ", " + TsqlBase::q(row[okCol]) + ")");
     }
     db.setfile("");
     return ok;
@@ -142,13 +137,32 @@ std::string mysqlStatements() {
     std::string sql =
         "CREATE TABLE people (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40), price DOUBLE, day DATE, ok BOOLEAN);";
     for (const auto& row : rows()) {
-        sql += " INSERT INTO people VALUES (" + row[idCol] + ", " + sqlText(row[nameCol]) + ", " + row[priceCol] +
-               ", " + sqlText(row[dayCol]) + ", " + (row[okCol] == "yes" ? "TRUE" : "FALSE") + ");";
+        sql += " INSERT INTO people VALUES (" + row[idCol] + ", " + TsqlBase::q(row[nameCol]) + ", " + row[priceCol] +
+               ", " + TsqlBase::q(row[dayCol]) + ", " + (row[okCol] == "yes" ? "TRUE" : "FALSE") + ");";
     }
     return sql;
 }
 
 }  // namespace smallTable
+
+std::string fileText(const std::string& path) {
+    std::string bytes;
+    plat::readFileBytes(path, bytes);
+    return bytes;
+}
+
+void makeWorkbook(const std::string& path, const std::vector<std::string>& columnNames,
+                  const std::vector<std::vector<std::string>>& rows) {
+    Txls xls;
+    xls.setfile(path);
+    xls.setcolumns(static_cast<int>(columnNames.size()));
+    for (std::size_t col = 0; col < columnNames.size(); ++col) xls.setcolName(static_cast<int>(col), columnNames[col]);
+    xls.setRows(static_cast<int>(rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size(); ++col)
+            xls.setItem(static_cast<int>(col), static_cast<int>(row), rows[row][col]);
+    }
+}
 
 std::string SqlCoreTest::smallFile(const std::string& extension) {
     const std::string path = file(std::string(smallTable::name) + "." + extension);
