@@ -1,5 +1,4 @@
 // TsqlMan: new empty databases, and SQLite tables copied into sources of every kind.
-#include <filesystem>
 #include <memory>
 
 #include "database/i_ado.h"
@@ -30,12 +29,6 @@ bool newDbaseFile(const std::string& name) {
     if (temp.finishTable() < 0) return false;
     TliteRead cursor(&temp, "dummy");
     return TsqlDBF().savetofile(cursor, name);
-}
-
-// One path names the other's file.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
 
 // The cursor's table copied into the SQLite file, replacing a table of that name there.
@@ -127,7 +120,7 @@ bool TsqlMan::SaveAs(TliteRead& lr, const std::string& database, std::string& ta
         return MySQLpresent() &&
                MySQLman->importTable(TmysqlMan::withoutMyd(database), tablename, lr, "", nullptr);
     case 143:
-        return !sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", nullptr);
+        return !TsqlBase::sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", nullptr);
     default:
         return false;
     }
