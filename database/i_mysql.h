@@ -88,6 +88,7 @@ private:
 
 // The global connection, made on first need; freeMySQLman ends it.
 extern TmysqlMan* MySQLman;
+TmysqlMan& mysqlMan();
 void freeMySQLman();
 
 class Tmysqlfield : public TqvObject {

@@ -10,6 +10,11 @@
 
 TmysqlMan* MySQLman = nullptr;
 
+TmysqlMan& mysqlMan() {
+    if (!MySQLman) MySQLman = new TmysqlMan;
+    return *MySQLman;
+}
+
 void freeMySQLman() {
     delete MySQLman;
     MySQLman = nullptr;

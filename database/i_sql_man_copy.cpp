@@ -58,9 +58,8 @@ bool TsqlMan::NewDatabase(const std::string& name) {
     case 137:
         return mssqlMan().newDatabase(name);
     case 138:
-        if (!MySQLman) MySQLman = new TmysqlMan;
-        MySQLman->newDatabase(name);
-        return MySQLman->DatabaseExists(name);
+        mysqlMan().newDatabase(name);
+        return mysqlMan().DatabaseExists(name);
     case 143: {
         TliteDB db;
         db.setfile(name);
@@ -92,8 +91,7 @@ bool TsqlMan::importTable(const std::string& filename, std::string& tablename, T
         done = Tado().importTable(filename, tablename, lr, wherestr, colList);
         break;
     case 138:
-        if (!MySQLman) MySQLman = new TmysqlMan;
-        done = MySQLman->importTable(TmysqlMan::withoutMyd(filename), tablename, lr, wherestr, colList);
+        done = mysqlMan().importTable(TmysqlMan::withoutMyd(filename), tablename, lr, wherestr, colList);
         break;
     case 143:
         return intoSqlite(filename, tablename, lr, wherestr, colList);

@@ -58,21 +58,20 @@ bool TsqlMan::MySQLpresent() {
         ini->readString(section, "mysql port", "3306").empty() || password.empty()) {
         fMySql = -1;
     } else if (!MySQLman) {
-        MySQLman = new TmysqlMan;
-        fMySql = MySQLman->present() ? 1 : 0;
+        fMySql = mysqlMan().present() ? 1 : 0;
     }
     return fMySql == 1;
 }
 
 bool TsqlMan::connectMysql() {
-    if (!MySQLman) MySQLman = new TmysqlMan;
-    if (!MySQLman->connected() && !MySQLman->connect()) {
+    TmysqlMan& server = mysqlMan();
+    if (!server.connected() && !server.connect()) {
         freeMySQLman();
         return false;
     }
     // A server that took the connection is present, whatever an earlier test found.
     fMySql = 1;
-    addDatabases(MySQLman->getList(), mysqlCode, ".myd");
+    addDatabases(server.getList(), mysqlCode, ".myd");
     return true;
 }
 
