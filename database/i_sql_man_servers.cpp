@@ -7,8 +7,6 @@
 #include "database/i_sql_core.h"
 #include "database/i_sql_man.h"
 #include "foundation/i_base_ini.h"
-#include "foundation/i_base_os.h"
-#include "platform/protected_store.h"
 
 namespace {
 
@@ -50,12 +48,9 @@ void TsqlMan::addDatabases(const TStringList& databases, int code, const std::st
 }
 
 bool TsqlMan::MySQLpresent() {
-    TQVini* ini = settings();
-    std::string password;
-    plat::ProtectedStore(os->appDataDir()).read("mysql password", password);
-    if (ini->readString(section, "mysql server", "localhost").empty() ||
-        ini->readString(section, "mysql user name", "root").empty() ||
-        ini->readString(section, "mysql port", "3306").empty() || password.empty()) {
+    const TmysqlSettings configured = TmysqlSettings::read();
+    if (configured.server.empty() || configured.user.empty() || configured.port.empty() ||
+        configured.password.empty()) {
         fMySql = -1;
     } else if (!MySQLman) {
         fMySql = mysqlMan().present() ? 1 : 0;
