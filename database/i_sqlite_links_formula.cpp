@@ -5,7 +5,6 @@
 // A reference is a column name, or names joined by "." to follow links: each name but the
 // last must be a linked column, the next one a column of the table it links to. Names in
 // backticks may hold any character; a point inside backticks does not split a reference.
-#include <climits>
 #include <map>
 #include <vector>
 
@@ -208,8 +207,8 @@ public:
             sqlite3_stmt* stmt = steps[i];
             if (!stmt) return false;
             q->SQLite3_Reset(stmt);
-            if (!(i == 0 ? q->SQLite3_Bind_int(stmt, 1, rowid) == sqlite::ok : bindText(stmt, value))) return false;
-            if (!db_.getnext(stmt)) return false;
+            const int bound = i == 0 ? q->SQLite3_Bind_int(stmt, 1, rowid) : TliteDB::bindText(stmt, 1, value);
+            if (bound != sqlite::ok || !db_.getnext(stmt)) return false;
             value = db_.getstr(stmt, 0);
         }
         if (q->Sqlite3_ColumnType(steps.back(), 0) == sqlite::floatValue) value = userNumber(value);
@@ -229,12 +228,6 @@ private:
         const auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
         return statements_[sql] = db_.start(sql);
-    }
-
-    static bool bindText(sqlite3_stmt* stmt, const std::string& value) {
-        const std::u16string text = utf8ToUtf16(value);
-        return text.size() <= INT_MAX / 2 && q->SQLite3_BindText16(stmt, 1, text.data(), static_cast<int>(text.size() * 2),
-                                                                    sqlite::transient) == sqlite::ok;
     }
 
     TliteDB& db_;
