@@ -74,10 +74,9 @@ std::string Tmysql::quoteName(const std::string& name) {
 
 // A source tries the connection once, for its life: by making it or by connecting it again.
 Tmysql::Tmysql() {
-    if (!MySQLman)
-        MySQLman = new TmysqlMan();
-    else if (!MySQLman->connected())
-        MySQLman->connect();
+    const bool existed = MySQLman != nullptr;
+    TmysqlMan& server = mysqlMan();
+    if (existed && !server.connected()) server.connect();
 }
 
 Tmysql::~Tmysql() { closetable(); }

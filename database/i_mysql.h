@@ -34,6 +34,16 @@ struct TmysqlDate {
 // A cell as a value: Null, text, whole number, real, boolean or date-time.
 using TmysqlValue = std::variant<std::monostate, std::string, std::int64_t, double, bool, TmysqlDate>;
 
+// The configured connection, as read from the settings and the protected store.
+struct TmysqlSettings {
+    std::string server;
+    std::string user;
+    std::string port;
+    std::string password;
+
+    static TmysqlSettings read();
+};
+
 class TmysqlMan : public TqvObject {
 public:
     // Reads the settings and connects.
@@ -88,6 +98,7 @@ private:
 
 // The global connection, made on first need; freeMySQLman ends it.
 extern TmysqlMan* MySQLman;
+TmysqlMan& mysqlMan();
 void freeMySQLman();
 
 class Tmysqlfield : public TqvObject {

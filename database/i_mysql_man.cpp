@@ -1,5 +1,6 @@
 // TmysqlMan: the connection to the configured MySQL server, its databases and exports.
 #include <algorithm>
+#include <utility>
 
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
@@ -9,6 +10,11 @@
 #include "platform/protected_store.h"
 
 TmysqlMan* MySQLman = nullptr;
+
+TmysqlMan& mysqlMan() {
+    if (!MySQLman) MySQLman = new TmysqlMan;
+    return *MySQLman;
+}
 
 void freeMySQLman() {
     delete MySQLman;
@@ -23,6 +29,16 @@ bool sameText(const std::string& a, const std::string& b) { return lowerAscii(a)
 
 }  // namespace
 
+TmysqlSettings TmysqlSettings::read() {
+    TQVini* ini = settings();
+    TmysqlSettings configured;
+    configured.server = ini->readString(section, "mysql server", "localhost");
+    configured.user = ini->readString(section, "mysql user name", "root");
+    configured.port = ini->readString(section, "mysql port", "3306");
+    plat::ProtectedStore(os->appDataDir()).read("mysql password", configured.password);
+    return configured;
+}
+
 std::string TmysqlMan::withoutMyd(const std::string& name) {
     if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".myd") return name.substr(0, name.size() - 4);
     return name;
@@ -30,11 +46,11 @@ std::string TmysqlMan::withoutMyd(const std::string& name) {
 
 TmysqlMan::TmysqlMan() {
     fpresent = isPresent();
-    TQVini* ini = settings();
-    fserver = ini->readString(section, "mysql server", "localhost");
-    fuser = ini->readString(section, "mysql user name", "root");
-    fport = static_cast<std::uint32_t>(std::max(0, ini->readInteger(section, "mysql port", 3306)));
-    plat::ProtectedStore(os->appDataDir()).read("mysql password", fpass);
+    TmysqlSettings configured = TmysqlSettings::read();
+    fserver = std::move(configured.server);
+    fuser = std::move(configured.user);
+    fport = static_cast<std::uint32_t>(std::max(0, os->StrToInt(configured.port)));
+    fpass = std::move(configured.password);
     connect();
 }
 

@@ -1,5 +1,4 @@
 // TsqlMan: new empty databases, and SQLite tables copied into sources of every kind.
-#include <filesystem>
 #include <memory>
 
 #include "database/i_ado.h"
@@ -32,12 +31,6 @@ bool newDbaseFile(const std::string& name) {
     return TsqlDBF().savetofile(cursor, name);
 }
 
-// One path names the other's file.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
-}
-
 // The cursor's table copied into the SQLite file, replacing a table of that name there.
 bool intoSqlite(const std::string& filename, const std::string& tablename, TliteRead& lr,
                 const std::string& wherestr, const TStringList* colList) {
@@ -65,9 +58,8 @@ bool TsqlMan::NewDatabase(const std::string& name) {
     case 137:
         return mssqlMan().newDatabase(name);
     case 138:
-        if (!MySQLman) MySQLman = new TmysqlMan;
-        MySQLman->newDatabase(name);
-        return MySQLman->DatabaseExists(name);
+        mysqlMan().newDatabase(name);
+        return mysqlMan().DatabaseExists(name);
     case 143: {
         TliteDB db;
         db.setfile(name);
@@ -99,8 +91,7 @@ bool TsqlMan::importTable(const std::string& filename, std::string& tablename, T
         done = Tado().importTable(filename, tablename, lr, wherestr, colList);
         break;
     case 138:
-        if (!MySQLman) MySQLman = new TmysqlMan;
-        done = MySQLman->importTable(TmysqlMan::withoutMyd(filename), tablename, lr, wherestr, colList);
+        done = mysqlMan().importTable(TmysqlMan::withoutMyd(filename), tablename, lr, wherestr, colList);
         break;
     case 143:
         return intoSqlite(filename, tablename, lr, wherestr, colList);
@@ -127,7 +118,7 @@ bool TsqlMan::SaveAs(TliteRead& lr, const std::string& database, std::string& ta
         return MySQLpresent() &&
                MySQLman->importTable(TmysqlMan::withoutMyd(database), tablename, lr, "", nullptr);
     case 143:
-        return !sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", nullptr);
+        return !TsqlBase::sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", nullptr);
     default:
         return false;
     }

@@ -10,21 +10,24 @@ namespace {
 
 constexpr TColor kSilver = 0xC0C0C0;
 
-// The type label of a column type code, in the user's language.
-std::string typeLabel(int code) {
+// The type label of a column type code, before translation.
+std::string englishLabel(int code) {
     switch (code) {
     case 5:
-        return os->wd("units", "boolean (yes/no)");
+        return "boolean (yes/no)";
     case 6:
-        return os->wd("units", "decimal number");
+        return "decimal number";
     case 9:
-        return os->wd("units", "date");
+        return "date";
     case 11:
-        return os->wd("units", "date/time");
+        return "date/time";
     default:
-        return os->wd("units", Tos::dataTypeStr(code));
+        return Tos::dataTypeStr(code);
     }
 }
+
+// The type label in the user's language.
+std::string typeLabel(int code) { return os->wd("units", englishLabel(code)); }
 
 }  // namespace
 

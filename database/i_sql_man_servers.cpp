@@ -7,8 +7,6 @@
 #include "database/i_sql_core.h"
 #include "database/i_sql_man.h"
 #include "foundation/i_base_ini.h"
-#include "foundation/i_base_os.h"
-#include "platform/protected_store.h"
 
 namespace {
 
@@ -50,29 +48,25 @@ void TsqlMan::addDatabases(const TStringList& databases, int code, const std::st
 }
 
 bool TsqlMan::MySQLpresent() {
-    TQVini* ini = settings();
-    std::string password;
-    plat::ProtectedStore(os->appDataDir()).read("mysql password", password);
-    if (ini->readString(section, "mysql server", "localhost").empty() ||
-        ini->readString(section, "mysql user name", "root").empty() ||
-        ini->readString(section, "mysql port", "3306").empty() || password.empty()) {
+    const TmysqlSettings configured = TmysqlSettings::read();
+    if (configured.server.empty() || configured.user.empty() || configured.port.empty() ||
+        configured.password.empty()) {
         fMySql = -1;
     } else if (!MySQLman) {
-        MySQLman = new TmysqlMan;
-        fMySql = MySQLman->present() ? 1 : 0;
+        fMySql = mysqlMan().present() ? 1 : 0;
     }
     return fMySql == 1;
 }
 
 bool TsqlMan::connectMysql() {
-    if (!MySQLman) MySQLman = new TmysqlMan;
-    if (!MySQLman->connected() && !MySQLman->connect()) {
+    TmysqlMan& server = mysqlMan();
+    if (!server.connected() && !server.connect()) {
         freeMySQLman();
         return false;
     }
     // A server that took the connection is present, whatever an earlier test found.
     fMySql = 1;
-    addDatabases(MySQLman->getList(), mysqlCode, ".myd");
+    addDatabases(server.getList(), mysqlCode, ".myd");
     return true;
 }
 

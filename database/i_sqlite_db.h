@@ -108,6 +108,9 @@ public:
     // Steps to the next row; busy and locked results are stepped again, 20 times at most,
     // 20 ms apart. True when there is a row.
     bool getnext(sqlite3_stmt* stmt);
+    // Binds the text to the parameter at index (from 1); the library's result, tooBig for a
+    // text too long for it.
+    static int bindText(sqlite3_stmt* stmt, int index, const std::string& text);
     int ColumnCount(sqlite3_stmt* stmt) const;
     std::string ColumnName(sqlite3_stmt* stmt, int col) const;
     // The program's type code of a result column by its declared type.

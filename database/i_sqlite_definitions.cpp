@@ -226,3 +226,5 @@ std::string quotedNames(const TStringList& names, const std::string& separator) 
     for (int i = 0; i < names.count(); ++i) quoted.push_back(TsqlBase::quoteName(names[i]));
     return joined(quoted, separator);
 }
+
+std::string rowidIs(int id) { return "ROWID = " + std::to_string(id); }

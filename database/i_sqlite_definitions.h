@@ -44,3 +44,5 @@ bool isTableConstraint(const std::string& definition);
 std::string joined(const std::vector<std::string>& items, const std::string& separator);
 // Column names, each between backticks, joined by the separator.
 std::string quotedNames(const TStringList& names, const std::string& separator);
+// The condition that picks the row of that ROWID.
+std::string rowidIs(int id);

@@ -1,6 +1,7 @@
 // The rows of qv_links, the column settings and the links between tables.
 #include "database/i_sqlite_links.h"
 
+#include "database/i_sqlite_definitions.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 
@@ -11,7 +12,6 @@ namespace {
 const std::string kTable = "qv_links";
 
 std::string lit(const std::string& s) { return TsqlBase::q(s); }
-std::string id(int rowid) { return "ROWID = " + std::to_string(rowid); }
 
 std::string columnRow(const std::string& table, const std::string& column) {
     return "`table` = " + lit(table) + " AND `column` = " + lit(column);
@@ -113,10 +113,10 @@ int TliteLinks::findOrAdd(const std::string& namedlist) {
     return findOrInsert(namedListRow(namedlist), "INSERT INTO `qv_links` ( `list name` ) VALUES ( " + lit(namedlist) + " )");
 }
 
-std::string TliteLinks::cell(int rowid, const std::string& column) { return fdb->getS(kTable, column, id(rowid)); }
+std::string TliteLinks::cell(int rowid, const std::string& column) { return fdb->getS(kTable, column, rowidIs(rowid)); }
 
 void TliteLinks::setCell(int rowid, const std::string& column, const std::string& value) {
-    if (rowid >= 0) fdb->setColumnValue(kTable, column, id(rowid), value);
+    if (rowid >= 0) fdb->setColumnValue(kTable, column, rowidIs(rowid), value);
 }
 
 void TliteLinks::eachRow(const std::string& columns, const std::string& wherestr,
@@ -183,7 +183,7 @@ void TliteLinks::setHiddenColumns(const std::string& table, const TStringList& v
     TiList rows;
     fdb->getRowIDs(kTable, hiddenColumnsRow(table), rows);
     if (rows.empty()) fdb->ExecSQL("INSERT INTO `qv_links` ( `table`, `list` ) VALUES ( " + lit(table) + ", " + text + " )");
-    else fdb->ExecSQL("UPDATE `qv_links` SET `list` = " + text + " WHERE " + id(rows.back()));
+    else fdb->ExecSQL("UPDATE `qv_links` SET `list` = " + text + " WHERE " + rowidIs(rows.back()));
 }
 
 // --- links ---
@@ -191,7 +191,7 @@ void TliteLinks::setHiddenColumns(const std::string& table, const TStringList& v
 void TliteLinks::setLink(int rowid, const std::string& linkTable, const std::string& linkCol) {
     if (!hasTable()) return;
     fdb->ExecSQL("UPDATE `qv_links` SET `linked table` = " + lit(linkTable) + ", `linked column` = " + lit(linkCol) +
-                 " WHERE " + id(rowid));
+                 " WHERE " + rowidIs(rowid));
 }
 
 bool TliteLinks::IsLinked(const std::string& table, const std::string& column, std::string& linktable,

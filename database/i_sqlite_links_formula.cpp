@@ -5,8 +5,8 @@
 // A reference is a column name, or names joined by "." to follow links: each name but the
 // last must be a linked column, the next one a column of the table it links to. Names in
 // backticks may hold any character; a point inside backticks does not split a reference.
-#include <climits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "database/i_formula_bracket.h"
@@ -78,8 +78,10 @@ bool referencePath(TliteLinks& links, const std::string& table, const std::strin
 // Cuts a formula into items, checking each reference as it is ended.
 class Tsplitter {
 public:
-    // Items go into the manager's list of items.
-    Tsplitter(TliteLinks& links, const std::string& table) : links_(links), table_(table), items_(links.items) {}
+    // Items go into the manager's list of items, the paths of the references into paths in
+    // their order.
+    Tsplitter(TliteLinks& links, const std::string& table, std::vector<Tpath>& paths)
+        : links_(links), table_(table), items_(links.items), paths_(paths) {}
 
     bool split(const std::string& expression) {
         bool inText = false;
@@ -144,8 +146,12 @@ private:
         }
         if (!items_.empty() && items_[items_.count() - 1] == "sub(" && !takeSubArguments(token)) return false;
         Tpath path;
-        if (referencePath(links_, table_, token, path)) items_.add(kLink + token);
-        else valid_ = false;
+        if (referencePath(links_, table_, token, path)) {
+            items_.add(kLink + token);
+            paths_.push_back(std::move(path));
+        } else {
+            valid_ = false;
+        }
         return false;
     }
 
@@ -178,9 +184,20 @@ private:
     TliteLinks& links_;
     const std::string& table_;
     TStringList& items_;
+    std::vector<Tpath>& paths_;
     std::string token_;
     bool valid_ = true;
 };
+
+// Splits the formula into the manager's items and the paths of its references; false for a
+// formula that is empty or not valid.
+bool splitFormula(TliteLinks& links, const std::string& table, const std::string& expression, std::vector<Tpath>& paths) {
+    links.isMaths = false;
+    links.isBoolean = false;
+    links.items.clear();
+    paths.clear();
+    return !expression.empty() && Tsplitter(links, table, paths).split(expression);
+}
 
 // The values of columns by row, each statement prepared once and run again for each row.
 class TcolumnReader {
@@ -208,8 +225,8 @@ public:
             sqlite3_stmt* stmt = steps[i];
             if (!stmt) return false;
             q->SQLite3_Reset(stmt);
-            if (!(i == 0 ? q->SQLite3_Bind_int(stmt, 1, rowid) == sqlite::ok : bindText(stmt, value))) return false;
-            if (!db_.getnext(stmt)) return false;
+            const int bound = i == 0 ? q->SQLite3_Bind_int(stmt, 1, rowid) : TliteDB::bindText(stmt, 1, value);
+            if (bound != sqlite::ok || !db_.getnext(stmt)) return false;
             value = db_.getstr(stmt, 0);
         }
         if (q->Sqlite3_ColumnType(steps.back(), 0) == sqlite::floatValue) value = userNumber(value);
@@ -231,12 +248,6 @@ private:
         return statements_[sql] = db_.start(sql);
     }
 
-    static bool bindText(sqlite3_stmt* stmt, const std::string& value) {
-        const std::u16string text = utf8ToUtf16(value);
-        return text.size() <= INT_MAX / 2 && q->SQLite3_BindText16(stmt, 1, text.data(), static_cast<int>(text.size() * 2),
-                                                                    sqlite::transient) == sqlite::ok;
-    }
-
     TliteDB& db_;
     std::map<std::string, sqlite3_stmt*> statements_;
 };
@@ -244,16 +255,14 @@ private:
 // The items of a valid formula, with the paths of their references, evaluated row by row.
 class Tevaluation {
 public:
-    Tevaluation(TliteLinks& links, const std::string& table) : items_(links.items) {
+    // The paths are those of the reference items, in their order.
+    Tevaluation(TliteLinks& links, const std::vector<Tpath>& paths) : items_(links.items) {
         if (links.db()) reader_ = std::make_unique<TcolumnReader>(*links.db());
         steps_.resize(static_cast<std::size_t>(items_.count()));
+        auto path = paths.begin();
         for (int i = 0; i < items_.count(); ++i) {
             const std::string& item = items_[i];
-            Tpath path;
-            if (item.starts_with(kLink)) {
-                resolvable_ = resolvable_ && referencePath(links, table, item.substr(kLink.size()), path);
-                if (resolvable_) steps_[static_cast<std::size_t>(i)] = reader_->prepare(path);
-            }
+            if (item.starts_with(kLink)) steps_[static_cast<std::size_t>(i)] = reader_->prepare(*path++);
             if (item[0] == '"' || item == "upper(" || item == "lower(" || (item.starts_with("sub") && item.ends_with("(")))
                 textMode_ = true;
         }
@@ -261,7 +270,6 @@ public:
 
     std::string value(int rowid, bool& valid) {
         valid = false;
-        if (!resolvable_) return "";
         bool textMode = textMode_;
         std::vector<std::string> operands(static_cast<std::size_t>(items_.count()));
         for (int i = 0; i < items_.count(); ++i) {
@@ -286,24 +294,21 @@ private:
     const TStringList& items_;
     std::vector<TcolumnReader::Tstatements> steps_;  // of each reference item
     std::unique_ptr<TcolumnReader> reader_;
-    bool resolvable_ = true;
     bool textMode_ = false;
 };
 
 }  // namespace
 
 bool TliteLinks::validFormula(const std::string& tablename, const std::string& expression) {
-    isMaths = false;
-    isBoolean = false;
-    items.clear();
-    if (expression.empty()) return false;
-    return Tsplitter(*this, tablename).split(expression);
+    std::vector<Tpath> paths;
+    return splitFormula(*this, tablename, expression, paths);
 }
 
 std::string TliteLinks::Formula(int rowid, const std::string& tablename, const std::string& expression, bool& valid) {
     valid = false;
-    if (!validFormula(tablename, expression)) return "";
-    return Tevaluation(*this, tablename).value(rowid, valid);
+    std::vector<Tpath> paths;
+    if (!splitFormula(*this, tablename, expression, paths)) return "";
+    return Tevaluation(*this, paths).value(rowid, valid);
 }
 
 std::string TliteLinks::Formula(int rowid, const std::string& tablename, const std::string& expression) {
@@ -313,10 +318,11 @@ std::string TliteLinks::Formula(int rowid, const std::string& tablename, const s
 
 bool TliteLinks::Formula(const TiList& rowid, const std::string& tablename, const std::string& expression,
                          TStringList& results) {
-    if (!validFormula(tablename, expression)) return false;
+    std::vector<Tpath> paths;
+    if (!splitFormula(*this, tablename, expression, paths)) return false;
     results.clear();
     results.reserve(static_cast<int>(rowid.size()));
-    Tevaluation evaluation(*this, tablename);
+    Tevaluation evaluation(*this, paths);
     for (const int id : rowid) {
         bool valid = false;
         const std::string value = evaluation.value(id, valid);

@@ -2,12 +2,11 @@
 // incremental blob handles.
 #include <cmath>
 
+#include "database/i_sqlite_definitions.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
 
 namespace {
-
-std::string rowidIs(int id) { return "ROWID = " + std::to_string(id); }
 
 // A value compared with a column: quoted for text and blob kinds; for number kinds the
 // number it reads as, or nothing when it is no number (then no row can match).

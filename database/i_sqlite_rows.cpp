@@ -2,6 +2,7 @@
 // (swaps and insertions at a place), rows imported from another table or file, and rows
 // inserted from lists of values. Each runs all or nothing: inside one savepoint, rolled
 // back at the first statement that fails.
+#include "database/i_sqlite_definitions.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_text.h"
 
@@ -11,8 +12,6 @@ constexpr const char* kMove = "temp.qv_move";
 constexpr const char* kTarget = "qv_target";
 
 std::string where(const std::string& wherestr) { return wherestr.empty() ? "" : " WHERE " + wherestr; }
-
-std::string rowidIs(int id) { return "ROWID = " + std::to_string(id); }
 
 }  // namespace
 

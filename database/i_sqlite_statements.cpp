@@ -110,17 +110,19 @@ bool TliteDB::getnext(sqlite3_stmt* stmt) {
     return lastGetNext == sqlite::row;
 }
 
+int TliteDB::bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    const std::u16string wide = utf8ToUtf16(text);
+    if (wide.size() > INT_MAX / 2) return sqlite::tooBig;
+    return q->SQLite3_BindText16(stmt, index, wide.data(), static_cast<int>(wide.size() * 2), sqlite::transient);
+}
+
 bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string& sql) {
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const Tparam& param = params[i];
         int result = sqlite::ok;
         if (param.isText) {
-            const std::u16string text = utf8ToUtf16(param.text);
-            result = text.size() > INT_MAX / 2
-                         ? sqlite::tooBig
-                         : q->SQLite3_BindText16(stmt, index, text.data(), static_cast<int>(text.size() * 2),
-                                                 sqlite::transient);
+            result = bindText(stmt, index, param.text);
         } else if (param.bytes && !param.bytes->empty()) {
             result = param.bytes->size() > INT_MAX ? sqlite::tooBig
                                                    : q->SQLite3_BindBlob(stmt, index, param.bytes->data(),
