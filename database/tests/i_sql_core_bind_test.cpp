@@ -99,6 +99,24 @@ TEST_F(SqlCoreTest, SettingTheSameCsvNameAgainWritesPendingChangesFirst) {
     EXPECT_EQ(front.getLR()->getstr(1, 0), "Ann");
 }
 
+// Choosing another source keeps the edits of the one before: its copy writes itself back.
+TEST_F(SqlCoreTest, SettingAnotherNameWritesThePendingChangesOfTheOldFile) {
+    for (const char* extension : {"csv", "dbf"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = smallFile(extension), other = smallFile("db");
+        {
+            TsqlCore front;
+            front.setname(path);
+            front.getLR()->setstr(1, 0, "Ann");
+            front.setchanged(true);
+            front.setname(other);
+        }
+        TsqlCore again;
+        again.setname(path);
+        EXPECT_EQ(again.getLR()->getstr(1, 0), "Ann");
+    }
+}
+
 TEST_F(SqlCoreTest, UpdateOriginalWritesTheCopyBackAndClearsTheFlag) {
     for (const char* extension : {"csv", "dbf"}) {
         SCOPED_TRACE(extension);
