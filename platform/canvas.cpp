@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -389,7 +391,9 @@ QImage* straightLineTarget(const Canvas::Impl& impl) {
     const QImage::Format format = image ? image->format() : QImage::Format_Invalid;
     const bool rgb32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                        format == QImage::Format_ARGB32_Premultiplied;
-    return rgb32 ? image : nullptr;
+    // LineFill numbers the pixels it holds in 32 bits.
+    const bool numbered = rgb32 && image->sizeInBytes() / 4 <= std::numeric_limits<std::int32_t>::max();
+    return numbered ? image : nullptr;
 }
 
 // One polyline with the pen per count of consecutive points.
@@ -419,6 +423,7 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
             impl.painter->drawPolyline(toQPolygon(points, first, n));
         }
     });
+    if (fill) fill->flush();
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ void setRun(QRgb* row, int first, int last, QRgb colour) {
     std::memcpy(run + count - 4, four.data(), sizeof four);
 }
 
+// Sets pixels of the colour at each held index, as many as a store of the size holds.
+template <std::size_t Pixels>
+void setHeld(QRgb* image, const std::int32_t* at, std::size_t count, QRgb colour) {
+    std::array<QRgb, Pixels> pixels;
+    pixels.fill(colour);
+    for (const std::int32_t* const end = at + count; at != end; ++at) std::memcpy(image + *at, pixels.data(), sizeof pixels);
+}
+
 // Two rows of a band are worked out at once in a pair of doubles, a vector register of every
 // processor we build for. Each part takes the same steps as the scalar code, so the pixels
 // are the same.
@@ -202,11 +210,12 @@ void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool round
         shapes_ = &shapesOf(width);
         width_ = width;
     }
-    if (shapes_->storesStride != stride_) {
+    if (shapes_->storesStride != stride_ / 4) {
         // The stores of the stamps were for rows of another length.
         shapes_->stores.clear();
-        shapes_->storesStride = stride_;
-        ++shapes_->storesMade;
+        shapes_->storesUsed = 0;
+        shapes_->storesStride = stride_ / 4;
+        for (Stamp& s : shapes_->stamps) s.storesReady = false;
     }
 }
 
@@ -269,15 +278,15 @@ void LineFill::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
     }
     s = Stamp{};
     s.ready = true;
-    s.top = s.left = kRows;
-    s.bottom = s.right = -kRows;
+    // A stamp without runs lies outside every clip.
+    int top = kRows, bottom = -kRows, left = kRows, right = -kRows;
     s.first = static_cast<std::uint32_t>(shapes.runs.size());
     const auto take = [&](int row, const Span& span) {
         shapes.runs.push_back({static_cast<std::int16_t>(row), static_cast<std::int16_t>(span.first), static_cast<std::int16_t>(span.last)});
-        s.top = static_cast<std::int16_t>(std::min<int>(s.top, row));
-        s.bottom = static_cast<std::int16_t>(std::max<int>(s.bottom, row));
-        s.left = static_cast<std::int16_t>(std::min<int>(s.left, span.first));
-        s.right = static_cast<std::int16_t>(std::max<int>(s.right, span.last));
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, span.first);
+        right = std::max(right, span.last);
     };
     for (int k = 0; k < kRows; ++k) {
         const Span& a = bandRows[k];
@@ -290,7 +299,11 @@ void LineFill::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
         if (hasA) take(k - kReach, a);
         if (hasB) take(k - kReach, b);
     }
-    s.count = static_cast<std::uint32_t>(shapes.runs.size()) - s.first;
+    s.count = static_cast<std::uint16_t>(shapes.runs.size() - s.first);
+    s.top = static_cast<std::int8_t>(top);
+    s.bottom = static_cast<std::int8_t>(bottom);
+    s.left = static_cast<std::int8_t>(left);
+    s.right = static_cast<std::int8_t>(right);
 }
 
 void LineFill::draw(const Point* points, std::size_t count) {
@@ -311,18 +324,35 @@ void LineFill::draw(const Point* points, std::size_t count) {
     if (roundEnds_) disc(points[0]);
 }
 
+// Each size's stores are copied a whole reach at a time, the same count for every stamp of the
+// width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
+// written over by the next.
+void LineFill::hold(const Stamp& s, std::int32_t start) {
+    using Four = std::int32_t __attribute__((vector_size(16)));
+    const Four by = Four{} + start;
+    const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
+    for (int size = 0; size < kSizes; ++size) {
+        Held& held = held_[size];
+        const int reach = shapes_->reach[size];
+        if (held.count + reach > held.at.size()) held.at.resize(2 * held.at.size() + reach);
+        std::int32_t* const to = held.at.data() + held.count;
+        for (int k = 0; k < reach; k += 4) {
+            Four four;
+            std::memcpy(&four, from + k, sizeof four);
+            four += by;
+            std::memcpy(to + k, &four, sizeof four);
+        }
+        held.count += s.stores[size];
+        from += s.stores[size];
+    }
+}
+
 void LineFill::stamp(const Point& at, Stamp& s) {
     if (oneRect_ && 0LL + at.y + s.top >= top_ && 0LL + at.y + s.bottom <= bottom_ && 0LL + at.x + s.left >= left_ &&
         0LL + at.x + s.right <= right_) {
-        // Wholly inside the clip, as most segments are: no row or column needs cutting, and
-        // its stores, grouped by size, need no test of a run's length.
-        if (s.storesMade != shapes_->storesMade) makeStores(s);
-        uchar* const origin = bits_ + static_cast<qsizetype>(at.y) * stride_ + static_cast<qsizetype>(at.x) * 4;
-        const std::int32_t* store = shapes_->stores.data() + s.stores;
-        const std::array<QRgb, 4> four{colour_, colour_, colour_, colour_};
-        for (const std::int32_t* end = store + s.fours; store != end; ++store) std::memcpy(origin + *store, four.data(), 16);
-        for (const std::int32_t* end = store + s.twos; store != end; ++store) std::memcpy(origin + *store, four.data(), 8);
-        for (const std::int32_t* end = store + s.ones; store != end; ++store) std::memcpy(origin + *store, four.data(), 4);
+        // Wholly inside the clip, as most segments are: no row or column needs cutting.
+        if (!s.storesReady) makeStores(s);
+        hold(s, static_cast<std::int32_t>(at.y * (stride_ / 4) + at.x));
         return;
     }
     const Run* run = shapes_->runs.data() + s.first;
@@ -336,33 +366,42 @@ void LineFill::stamp(const Point& at, Stamp& s) {
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
 void LineFill::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
+    std::array<std::vector<std::int32_t>, kSizes> bySize;
+    const auto add = [&](StoreSize size, const Run& r, int column) {
+        bySize[size].push_back(static_cast<std::int32_t>(r.row * shapes.storesStride + column));
+    };
     const Run* const runs = shapes.runs.data() + s.first;
-    const auto offset = [&](const Run& r, int column) { return static_cast<std::int32_t>(r.row * shapes.storesStride + column * 4); };
-    s.stores = static_cast<std::uint32_t>(shapes.stores.size());
-    s.fours = s.twos = s.ones = 0;
-    for (std::uint32_t k = 0; k < s.count; ++k) {
-        const Run& r = runs[k];
-        if (r.last - r.first < 3) continue;
-        for (int column = r.first; column + 4 <= r.last; column += 4, ++s.fours) shapes.stores.push_back(offset(r, column));
-        shapes.stores.push_back(offset(r, r.last - 3));
-        ++s.fours;
+    for (const Run* r = runs; r != runs + s.count; ++r) {
+        const int length = r->last - r->first + 1;
+        if (length >= 4) {
+            for (int column = r->first; column + 4 <= r->last; column += 4) add(kFour, *r, column);
+            add(kFour, *r, r->last - 3);
+        } else if (length >= 2) {
+            add(kTwo, *r, r->first);
+            if (length == 3) add(kTwo, *r, r->last - 1);
+        } else {
+            add(kOne, *r, r->first);
+        }
     }
-    for (std::uint32_t k = 0; k < s.count; ++k) {
-        const Run& r = runs[k];
-        if (r.last - r.first != 1 && r.last - r.first != 2) continue;
-        shapes.stores.push_back(offset(r, r.first));
-        ++s.twos;
-        if (r.last - r.first == 1) continue;
-        shapes.stores.push_back(offset(r, r.last - 1));
-        ++s.twos;
+    shapes.stores.resize(shapes.storesUsed);
+    s.storesFrom = static_cast<std::uint32_t>(shapes.storesUsed);
+    for (int size = 0; size < kSizes; ++size) {
+        const std::vector<std::int32_t>& these = bySize[size];
+        shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
+        s.stores[size] = static_cast<std::uint16_t>(these.size());
+        shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
     }
-    for (std::uint32_t k = 0; k < s.count; ++k) {
-        const Run& r = runs[k];
-        if (r.last != r.first) continue;
-        shapes.stores.push_back(offset(r, r.first));
-        ++s.ones;
-    }
-    s.storesMade = shapes.storesMade;
+    shapes.storesUsed = shapes.stores.size();
+    shapes.stores.resize(shapes.storesUsed + *std::max_element(shapes.reach.begin(), shapes.reach.end()));
+    s.storesReady = true;
+}
+
+void LineFill::flush() {
+    auto* const image = reinterpret_cast<QRgb*>(bits_);
+    setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, colour_);
+    setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, colour_);
+    setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, colour_);
+    for (Held& held : held_) held.count = 0;
 }
 
 bool LineFill::axisHairline(const Point& a, const Point& b) {

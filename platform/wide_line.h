@@ -30,7 +30,11 @@ public:
     // is kept.
     void prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour);
 
+    // Segments wholly inside a one-rectangle clip are held and set together by flush; the
+    // others are set at once. All take the pen's colour, so the order does not matter.
     void draw(const Point* points, std::size_t count);
+    // Sets the pixels that draw holds; before the next prepare.
+    void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
     bool axisHairline(const Point& a, const Point& b);
 
@@ -48,16 +52,19 @@ public:
     };
 
 private:
+    // The stores that set a run: of four, two and one pixels.
+    enum StoreSize { kFour, kTwo, kOne, kSizes };
     // The runs of a short segment and of the disc at its end, kept once worked out.
     struct Stamp {
+        std::int8_t top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
         bool ready = false;
-        std::int16_t top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
-        // Its runs as stores of four, two and one pixels from the start's pixel, in bytes, for
-        // the rows of Shapes::storesStride; they are worked out again for other images.
-        std::uint32_t storesMade = 0;  // the Shapes::storesMade they were worked out for, 0 none
-        std::uint32_t stores = 0;      // the first in Shapes::stores
-        std::uint16_t fours = 0, twos = 0, ones = 0;
-        std::uint32_t first = 0, count = 0;  // its runs in Shapes::runs
+        // Its runs as stores of each size from the start's pixel, in pixels, for the rows of
+        // Shapes::storesStride; they are worked out again for other images.
+        bool storesReady = false;
+        std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
+        std::array<std::uint16_t, kSizes> stores{};  // of each size, one size after the other
+        std::uint32_t storesFrom = 0;            // the first in Shapes::stores
+        std::uint32_t first = 0;
     };
     // What the pixels of a width's lines are made of, the same for every line of that width.
     struct Shapes {
@@ -69,11 +76,18 @@ private:
         // Segments of up to kShort pixels along each axis, without and with the disc of their end.
         std::vector<Stamp> stamps;
         std::vector<Run> runs;
-        // The stores of the stamps, for rows of storesStride bytes; storesMade counts the
-        // times they were started afresh, for another row length.
+        // The stores of the stamps, for rows of storesStride pixels, in storesUsed; reach holds
+        // the most stores of each size in a stamp, rounded up to fours, and as many follow the
+        // last stamp's, so that each size can be copied reach at a time.
         std::vector<std::int32_t> stores;
+        std::size_t storesUsed = 0;
         qsizetype storesStride = 0;
-        std::uint32_t storesMade = 0;
+        std::array<int, kSizes> reach{};
+    };
+    // Stores of one size held for flush, in pixels from the image's first.
+    struct Held {
+        std::vector<std::int32_t> at;
+        std::size_t count = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
     // Wider lines are rare: their segments are worked out one by one.
@@ -85,6 +99,7 @@ private:
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
     inline void stamp(const Point& at, Stamp& s);
     void makeStores(Stamp& s);
+    inline void hold(const Stamp& s, std::int32_t start);
     void band(const Point& a, const Point& b);
     void disc(const Point& c);
     inline void fill(int y, int first, int last);
@@ -112,6 +127,7 @@ private:
     Shapes* shapes_ = nullptr;
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
+    std::array<Held, kSizes> held_;
 };
 
 }  // namespace plat

@@ -392,6 +392,30 @@ TEST(CanvasDrawing, WideLinesSetTheSamePixelsWhereverTheyLie) {
 }
 
 
+// Each call's lines lie over those of the calls before it, pen after pen, and a call of many
+// lines has set all of them when it returns.
+TEST(CanvasDrawing, WideLinesOfEachCallLieOverThoseBefore) {
+    for (int width : {2, 4, 20}) {
+        plat::Bitmap bm(100, 60);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(white);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setPen(plat::roundPen(red, width));
+            canvas.polyline({{10, 30}, {22, 30}, {34, 31}, {46, 30}, {58, 30}, {70, 31}, {90, 30}});
+            canvas.setPen(plat::flatRoundPen(black, width));
+            canvas.polyPolyline({{30, 10}, {30, 22}, {31, 34}, {30, 50}, {60, 10}, {61, 22}, {60, 50}}, {4, 3});
+            canvas.setPen(plat::roundPen(red, width));
+            canvas.polyline({{55, 48}, {66, 48}, {77, 48}});
+        }
+        EXPECT_EQ(bm.pixel(30, 30), black) << width;
+        EXPECT_EQ(bm.pixel(60, 30), black) << width;
+        EXPECT_EQ(bm.pixel(60, 48), red) << width;
+        EXPECT_EQ(bm.pixel(16, 30), red) << width;
+        EXPECT_EQ(bm.pixel(30, 16), black) << width;
+    }
+}
+
 // A clip only takes pixels away: a line set inside a clip of one rectangle or of several
 // sets the pixels it sets unclipped that lie in the clip, for segments short and long.
 TEST(CanvasDrawing, WideLinesInAClipSetTheirUnclippedPixelsInsideIt) {
