@@ -326,10 +326,10 @@ void LineFill::draw(const Point* points, std::size_t count) {
 
 // Each size's stores are copied a whole reach at a time, the same count for every stamp of the
 // width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
-// written over by the next.
+// written over by the next. What lies past may overflow when moved: it is moved unsigned.
 void LineFill::hold(const Stamp& s, std::int32_t start) {
-    using Four = std::int32_t __attribute__((vector_size(16)));
-    const Four by = Four{} + start;
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four by = Four{} + static_cast<std::uint32_t>(start);
     const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
     for (int size = 0; size < kSizes; ++size) {
         Held& held = held_[size];
