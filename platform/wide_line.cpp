@@ -334,7 +334,11 @@ void LineFill::hold(const Stamp& s, std::int32_t start) {
     for (int size = 0; size < kSizes; ++size) {
         Held& held = held_[size];
         const int reach = shapes_->reach[size];
-        if (held.count + reach > held.at.size()) held.at.resize(2 * held.at.size() + reach);
+        if (held.count + reach > held.at.size()) {
+            // A full list is set at once, so that a call of many lines holds little.
+            flush();
+            held.at.resize(std::max(held.at.size(), kHeldMost + reach));
+        }
         std::int32_t* const to = held.at.data() + held.count;
         for (int k = 0; k < reach; k += 4) {
             Four four;

@@ -90,6 +90,8 @@ private:
         std::size_t count = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
+    // The stores of each size held at most, beside the reach of one stamp.
+    static constexpr std::size_t kHeldMost = 16384;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 

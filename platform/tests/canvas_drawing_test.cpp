@@ -416,6 +416,34 @@ TEST(CanvasDrawing, WideLinesOfEachCallLieOverThoseBefore) {
     }
 }
 
+// A line of many segments, far more than are held at once, sets the same pixels as its
+// segments drawn one by one: with round ends they meet in the same discs.
+TEST(CanvasDrawing, ALineOfManySegmentsSetsThePixelsOfItsSegments) {
+    std::vector<plat::Point> line;
+    unsigned seed = 5;
+    for (int k = 0; k < 4000; ++k) {
+        seed = seed * 134775813u + 1;
+        line.push_back({20 + int(seed >> 16) % 160, 20 + int(seed >> 8) % 120});
+        line.push_back({line.back().x + int(seed >> 4) % 25 - 12, line.back().y + int(seed >> 12) % 25 - 12});
+    }
+    plat::Bitmap whole(200, 160), bySegment(200, 160);
+    for (plat::Bitmap* bm : {&whole, &bySegment}) {
+        bm->setPixelFormat(plat::PixelFormat::pf32bit);
+        bm->fill(white);
+        plat::Canvas canvas(*bm);
+        canvas.setPen(plat::roundPen(black, 5));
+        if (bm == &whole) {
+            canvas.polyline(line);
+            continue;
+        }
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) canvas.polyline({line[k], line[k + 1]});
+    }
+    int differing = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) differing += whole.pixel(x, y) != bySegment.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A clip only takes pixels away: a line set inside a clip of one rectangle or of several
 // sets the pixels it sets unclipped that lie in the clip, for segments short and long.
 TEST(CanvasDrawing, WideLinesInAClipSetTheirUnclippedPixelsInsideIt) {
