@@ -62,10 +62,6 @@ int firstPixelFrom(double x) { return int(std::ceil(x - 0.5)); }
 
 }  // namespace
 
-void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys) {
-    scanFill(target, clip, a, polys, nullptr);
-}
-
 void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys,
               const TspanEvent& onSpan) {
     if (a.size() < 3 || clip.width() <= 0 || clip.height() <= 0) return;

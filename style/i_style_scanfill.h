@@ -17,15 +17,13 @@ struct TbitRows {
     int rowBytes = 0;
 };
 
-// Sets the pixels of the rings that lie within clip (right and bottom outside), which must
-// lie within the image. polys holds the number of points of each ring; empty or a single
-// entry: all the points form one ring. Counts beyond the points end at the last point.
-void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys);
-
 // Called for the pixels first .. last of row y.
 using TspanEvent = std::function<void(int y, int first, int last)>;
 
-// As scanFill, and reports every span it sets: rows top to bottom, a row's spans left to
-// right. Spans that meet are reported apart.
+// Sets the pixels of the rings that lie within clip (right and bottom outside), which must
+// lie within the image. polys holds the number of points of each ring; empty or a single
+// entry: all the points form one ring. Counts beyond the points end at the last point.
+// onSpan, when given, hears of every span set: rows top to bottom, a row's spans left to
+// right; spans that meet are reported apart.
 void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys,
-              const TspanEvent& onSpan);
+              const TspanEvent& onSpan = {});
