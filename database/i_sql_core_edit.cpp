@@ -14,17 +14,6 @@
 #include "foundation/i_base_text.h"
 #include "vector/i_Data_filter.h"
 
-namespace {
-
-// The id at a row of the cursor's row-id list; false outside its rows.
-bool idAt(const TliteRead& lr, int row, int& id) {
-    if (row < 0 || row >= static_cast<int>(lr.idList.size())) return false;
-    id = lr.idList[static_cast<std::size_t>(row)];
-    return true;
-}
-
-}  // namespace
-
 void TsqlCore::markCopyChanged() {
     if (csv) csv->changed = true;
     if (dbf) dbf->changed = true;
@@ -262,7 +251,7 @@ bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
         case TsourceKind::sqlite: {
             TliteRead* lr = refreshedCursor();
             int id = 0;
-            if (!lr || !idAt(*lr, insertionRow, id)) return false;
+            if (!lr || !lr->idOf(insertionRow, id)) return false;
             const bool inserted = lr->insertNewRow(id, asCopy);
             refresh();
             markCopyChanged();
@@ -294,7 +283,7 @@ bool TsqlCore::swapRows(int rowA, int rowB) {
         case TsourceKind::sqlite: {
             TliteRead* lr = refreshedCursor();
             int idA = 0, idB = 0;
-            if (!lr || !idAt(*lr, rowA, idA) || !idAt(*lr, rowB, idB)) return false;
+            if (!lr || !lr->idOf(rowA, idA) || !lr->idOf(rowB, idB)) return false;
             markCopyChanged();
             return lr->swapRows(idA, idB);
         }

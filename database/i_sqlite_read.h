@@ -155,6 +155,8 @@ public:
     int row() const { return frow; }
     int rows() const { return frowcount; }
     int rowid() const { return frowid; }
+    // The row id of a row number; false when outside the row-id list.
+    bool idOf(int row, int& id) const;
     sqlite3_stmt* statement() const { return stmt; }
 
     // --- public fields ---
@@ -172,8 +174,6 @@ private:
     std::string table() const;
     bool doUpdate(const std::string& wherestr, bool clear);
     void ensureIDs();
-    // The row id of a row number; false when outside the row-id list.
-    bool idOf(int row, int& id) const;
     // The held row is that of id and still current.
     bool holdsRow(int id) const;
     // Reads the cells of the row of id, as getstr gives them, into the held row.
