@@ -92,9 +92,9 @@ TEST_F(SqlCoreTest, SettingTheSameCsvNameAgainWritesPendingChangesFirst) {
     front.setname(csv);
     front.getLR()->setstr(1, 0, "Ann");
     front.setchanged(true);
-    ASSERT_EQ(fileText(csv).find("Ann,"), std::string::npos);
+    ASSERT_EQ(readFileBytes(csv).find("Ann,"), std::string::npos);
     front.setname(csv);
-    EXPECT_NE(fileText(csv).find("1,Ann,2.5"), std::string::npos) << fileText(csv);
+    EXPECT_NE(readFileBytes(csv).find("1,Ann,2.5"), std::string::npos) << readFileBytes(csv);
     EXPECT_FALSE(front.getChanged());
     EXPECT_EQ(front.getLR()->getstr(1, 0), "Ann");
 }

@@ -208,13 +208,13 @@ TEST_F(SqlCoreEditTest, CsvEditsStayInTheCopyUntilWrittenBack) {
     EXPECT_EQ(front.addRow(""), 3);
     EXPECT_TRUE(front.getChanged());
     front.setitem(0, 2, "cy");
-    EXPECT_EQ(fileText(path), "name,n\nann,1\nbob,2\n");
+    EXPECT_EQ(readFileBytes(path), "name,n\nann,1\nbob,2\n");
     // A statement that changes nothing keeps the pending changes.
     front.ExecSQL("DELETE FROM `" + front.table() + "` WHERE 0");
     EXPECT_TRUE(front.getChanged());
     ASSERT_TRUE(front.updateoriginal());
     EXPECT_FALSE(front.getChanged());
-    EXPECT_EQ(fileText(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
+    EXPECT_EQ(readFileBytes(path), "name,n\r\nann,1\r\nbob,2\r\ncy,0\r\n");
 
     // A column move beyond the columns does nothing, yet counts as a change.
     EXPECT_FALSE(front.swapColumns(0, 2));

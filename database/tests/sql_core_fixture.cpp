@@ -145,12 +145,6 @@ std::string mysqlStatements() {
 
 }  // namespace smallTable
 
-std::string fileText(const std::string& path) {
-    std::string bytes;
-    plat::readFileBytes(path, bytes);
-    return bytes;
-}
-
 void makeWorkbook(const std::string& path, const std::vector<std::string>& columnNames,
                   const std::vector<std::vector<std::string>>& rows) {
     Txls xls;

@@ -42,8 +42,6 @@ std::string mysqlStatements();
 
 }  // namespace smallTable
 
-// The bytes of a file; empty when it cannot be read.
-std::string fileText(const std::string& path);
 // A new workbook file whose one sheet "new" holds the named columns and the rows' cells.
 void makeWorkbook(const std::string& path, const std::vector<std::string>& columnNames,
                   const std::vector<std::vector<std::string>>& rows);
