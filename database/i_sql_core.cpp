@@ -260,8 +260,7 @@ void TsqlCore::refresh() {
         case TsourceKind::csv:
         case TsourceKind::dbase:
         case TsourceKind::sqlite:
-            if (TliteRead* cursor = getLR()) {
-                cursor->refreshIDs(cursor->getwherestr(), "");
+            if (TliteRead* cursor = refreshedCursor()) {
                 fcols = cursor->columnCount();
                 frows = static_cast<int>(cursor->idList.size());
             }
