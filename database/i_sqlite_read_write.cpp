@@ -1,5 +1,7 @@
 // The table cursor's writes of its held values, its deletes, counts and lookups.
 #include "database/i_sqlite_read.h"
+
+#include "database/i_sqlite_definitions.h"
 #include "foundation/i_base_report.h"
 
 namespace {
@@ -60,7 +62,7 @@ void TliteRead::Delete(const std::string& wherestr) {
 
 void TliteRead::Delete(int row) {
     int id = 0;
-    if (idOf(row, id)) Delete("rowid = " + std::to_string(id));
+    if (idOf(row, id)) Delete(rowidIs(id));
 }
 
 void TliteRead::Delete(const TiList& rows) {
