@@ -48,6 +48,8 @@ class TmysqlMan : public TqvObject {
 public:
     // Reads the settings and connects.
     TmysqlMan();
+    // Connects with the settings given.
+    explicit TmysqlMan(TmysqlSettings configured);
     ~TmysqlMan() override;
     TmysqlMan(const TmysqlMan&) = delete;
     TmysqlMan& operator=(const TmysqlMan&) = delete;
@@ -96,9 +98,11 @@ private:
     std::string fselected;  // the connection's database; empty when unknown
 };
 
-// The global connection, made on first need; freeMySQLman ends it.
+// The global connection, made on first need (with the settings given, or those read);
+// freeMySQLman ends it.
 extern TmysqlMan* MySQLman;
 TmysqlMan& mysqlMan();
+TmysqlMan& mysqlMan(const TmysqlSettings& configured);
 void freeMySQLman();
 
 class Tmysqlfield : public TqvObject {

@@ -11,8 +11,10 @@
 
 TmysqlMan* MySQLman = nullptr;
 
-TmysqlMan& mysqlMan() {
-    if (!MySQLman) MySQLman = new TmysqlMan;
+TmysqlMan& mysqlMan() { return MySQLman ? *MySQLman : mysqlMan(TmysqlSettings::read()); }
+
+TmysqlMan& mysqlMan(const TmysqlSettings& configured) {
+    if (!MySQLman) MySQLman = new TmysqlMan(configured);
     return *MySQLman;
 }
 
@@ -44,9 +46,10 @@ std::string TmysqlMan::withoutMyd(const std::string& name) {
     return name;
 }
 
-TmysqlMan::TmysqlMan() {
+TmysqlMan::TmysqlMan() : TmysqlMan(TmysqlSettings::read()) {}
+
+TmysqlMan::TmysqlMan(TmysqlSettings configured) {
     fpresent = isPresent();
-    TmysqlSettings configured = TmysqlSettings::read();
     fserver = std::move(configured.server);
     fuser = std::move(configured.user);
     fport = static_cast<std::uint32_t>(std::max(0, os->StrToInt(configured.port)));

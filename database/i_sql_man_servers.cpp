@@ -53,7 +53,7 @@ bool TsqlMan::MySQLpresent() {
         configured.password.empty()) {
         fMySql = -1;
     } else if (!MySQLman) {
-        fMySql = mysqlMan().present() ? 1 : 0;
+        fMySql = mysqlMan(configured).present() ? 1 : 0;
     }
     return fMySql == 1;
 }
