@@ -33,11 +33,11 @@ bool newDbaseFile(const std::string& name) {
 
 // The cursor's table copied into the SQLite file, replacing a table of that name there.
 bool intoSqlite(const std::string& filename, const std::string& tablename, TliteRead& lr,
-                const std::string& wherestr, const TStringList* colList) {
+                const std::string& wherestr, const TStringList& columns) {
     TliteDB target;
     target.setfile(filename);
     if (!target.valid()) return false;
-    return target.ImportTable(tablename, lr.db->database(), lr.name(), wherestr, colList ? *colList : TStringList());
+    return target.ImportTable(tablename, lr.db->database(), lr.name(), wherestr, columns);
 }
 
 }  // namespace
@@ -94,9 +94,9 @@ bool TsqlMan::importTable(const std::string& filename, std::string& tablename, T
         done = mysqlMan().importTable(TmysqlMan::withoutMyd(filename), tablename, lr, wherestr, colList);
         break;
     case 143:
-        return intoSqlite(filename, tablename, lr, wherestr, colList);
+        return intoSqlite(filename, tablename, lr, wherestr, columns);
     default:
-        return TsqlBase::isSQLite(filename) && intoSqlite(filename, tablename, lr, wherestr, colList);
+        return TsqlBase::isSQLite(filename) && intoSqlite(filename, tablename, lr, wherestr, columns);
     }
     if (TsqlFile* registered = done ? item(find(filename)) : nullptr) registered->core();
     return done;
@@ -118,7 +118,7 @@ bool TsqlMan::SaveAs(TliteRead& lr, const std::string& database, std::string& ta
         return MySQLpresent() &&
                MySQLman->importTable(TmysqlMan::withoutMyd(database), tablename, lr, "", nullptr);
     case 143:
-        return !TsqlBase::sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", nullptr);
+        return !TsqlBase::sameFile(database, lr.db->database()) && intoSqlite(database, tablename, lr, "", {});
     default:
         return false;
     }
