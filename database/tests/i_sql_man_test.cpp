@@ -240,6 +240,22 @@ TEST_F(SqlManTest, TheFirstSqlServerAnswerStandsUntilADisconnect) {
     EXPECT_TRUE(man.MsSQLpresent());
 }
 
+// With no connection text and no server set, there is no server to list: nothing is
+// registered. A disconnect takes away the SQL Server databases alone.
+TEST_F(SqlManTest, ConnectingWithoutASqlServerRegistersNothingAndADisconnectKeepsOtherSources) {
+    TsqlMan& man = sqlMan();
+    EXPECT_FALSE(man.connectMssql());
+    EXPECT_EQ(man.count(), 0);
+    const std::string csv = file("towns.csv");
+    man.findOrAdd(csv);
+    man.findOrAdd(file("shop.mdf"));
+    ASSERT_EQ(man.count(), 2);
+    man.disconnectMsSQL();
+    ASSERT_EQ(man.count(), 1);
+    EXPECT_EQ(man.key(0), "027|" + csv);
+    EXPECT_EQ(mssqlManager, nullptr);
+}
+
 TEST_F(SqlManTest, NewDatabasesOfEachKind) {
     TsqlMan& man = sqlMan();
     ASSERT_TRUE(man.NewDatabase(file("new.csv")));
