@@ -73,10 +73,7 @@ void TsqlCore::clear() {
 }
 
 void TsqlCore::setname(const std::string& value) {
-    if (!value.empty() && value == fname) {
-        if (csv) csv->UpdateOriginal();
-        if (dbf) dbf->UpdateOriginal();
-    }
+    // Clearing frees a CSV or dBase copy, which writes its pending changes back first.
     clear();
     ftype = 0;
     fname = value;
