@@ -210,31 +210,23 @@ bool TliteLinks::IsLinked(const std::string& table, const std::string& column) {
     return IsLinked(table, column, linktable, linkcol);
 }
 
-namespace {
-
-// Each row's table and column, joined by CR LF.
-void joinRows(TliteDB& db, sqlite3_stmt* stmt, std::string& tables, std::string& columns) {
-    tables += (tables.empty() ? "" : "\r\n") + db.getstr(stmt, 0);
-    columns += (columns.empty() ? "" : "\r\n") + db.getstr(stmt, 1);
+bool TliteLinks::linkingRows(const std::string& wherestr, std::string& linktable, std::string& linkcol) {
+    linktable.clear();
+    linkcol.clear();
+    eachRow("`table`, `column`", wherestr, [&](sqlite3_stmt* stmt) {
+        linktable += (linktable.empty() ? "" : "\r\n") + fdb->getstr(stmt, 0);
+        linkcol += (linkcol.empty() ? "" : "\r\n") + fdb->getstr(stmt, 1);
+    });
+    return !linktable.empty() && !linkcol.empty();
 }
-
-}  // namespace
 
 bool TliteLinks::IsLinkedTo(const std::string& table, const std::string& column, std::string& linktable,
                             std::string& linkcol) {
-    linktable.clear();
-    linkcol.clear();
-    eachRow("`table`, `column`", "`linked table` = " + lit(table) + " AND `linked column` = " + lit(column),
-            [&](sqlite3_stmt* stmt) { joinRows(*fdb, stmt, linktable, linkcol); });
-    return !linktable.empty() && !linkcol.empty();
+    return linkingRows("`linked table` = " + lit(table) + " AND `linked column` = " + lit(column), linktable, linkcol);
 }
 
 bool TliteLinks::IsLinkedTo(const std::string& table, std::string& linktable, std::string& linkcol) {
-    linktable.clear();
-    linkcol.clear();
-    eachRow("`table`, `column`", "`linked table` = " + lit(table),
-            [&](sqlite3_stmt* stmt) { joinRows(*fdb, stmt, linktable, linkcol); });
-    return !linktable.empty() && !linkcol.empty();
+    return linkingRows("`linked table` = " + lit(table), linktable, linkcol);
 }
 
 bool TliteLinks::IsLinkedTo(const std::string& table, const std::string& column) {

@@ -135,6 +135,9 @@ private:
     // Each row of qv_links passing the condition, in row order, its columns read by read.
     void eachRow(const std::string& columns, const std::string& wherestr,
                  const std::function<void(sqlite3_stmt*)>& read);
+    // The tables and columns of the rows passing the condition, each joined by CR LF; true
+    // when both are non-empty.
+    bool linkingRows(const std::string& wherestr, std::string& linktable, std::string& linkcol);
     // Fills the manager's list from the pick list of a row.
     void listOfRow(int rowid);
 
