@@ -27,6 +27,7 @@
 
 class TliteLinks : public TqvObject {
 public:
+    static constexpr const char* tableName = "qv_links";
     static constexpr int defaultWidth = 35;
 
     TliteLinks();

@@ -6,7 +6,6 @@
 
 namespace {
 
-const std::string kTable = "qv_links";
 const std::string kAuto = "auto";
 
 }  // namespace
@@ -40,7 +39,7 @@ TStringList& TliteLinks::PickList(const std::string& table, const std::string& c
 TStringList& TliteLinks::PickList(const std::string& namedList) {
     flist.clear();
     TiList rows;
-    if (hasTable()) fdb->getRowIDs(kTable, namedListRow(namedList), rows);
+    if (hasTable()) fdb->getRowIDs(tableName, namedListRow(namedList), rows);
     for (const int rowid : rows) listOfRow(rowid);
     return flist;
 }
