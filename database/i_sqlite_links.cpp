@@ -9,9 +9,9 @@ TliteLinks* LinkMan = nullptr;
 
 namespace {
 
-const std::string kTable = "qv_links";
-
 std::string lit(const std::string& s) { return TsqlBase::q(s); }
+
+std::string quotedTable() { return TsqlBase::quoteName(TliteLinks::tableName); }
 
 std::string columnRow(const std::string& table, const std::string& column) {
     return "`table` = " + lit(table) + " AND `column` = " + lit(column);
@@ -69,60 +69,63 @@ void TliteLinks::setDb(TliteDB* value) {
 void TliteLinks::initTable() {
     if (!fdb) return;
     if (!hasTable()) {
-        fdb->startTable(kTable);
+        fdb->startTable(tableName);
         for (const TlinkColumn& column : kColumns) fdb->addField(column.name, column.ftType, column.defaultValue);
         if (fdb->finishTable() < 0) return;
     }
     if (lr) return;
-    lr = std::make_unique<TliteRead>(fdb, kTable);
-    lr->FindOrAddCol("formula", 1);
-    lr->FindOrAddCol("width", 3, std::to_string(defaultWidth));
+    ensureColumn("formula", 1, "");
+    ensureColumn("width", 3, std::to_string(defaultWidth));
 }
 
-bool TliteLinks::hasTable() { return fdb && fdb->tableExists(kTable); }
+bool TliteLinks::hasTable() { return fdb && fdb->tableExists(tableName); }
 
 void TliteLinks::ensureColumn(const std::string& name, int ftType, const std::string& defaultValue) {
-    if (!lr) lr = std::make_unique<TliteRead>(fdb, kTable);
+    if (!lr) lr = std::make_unique<TliteRead>(fdb, tableName);
     lr->FindOrAddCol(name, ftType, defaultValue);
 }
 
 // --- finding rows ---
 
 int TliteLinks::find(const std::string& table, const std::string& column) {
-    return hasTable() ? fdb->getRowID(kTable, columnRow(table, column)) : -1;
+    return hasTable() ? fdb->getRowID(tableName, columnRow(table, column)) : -1;
 }
 
 int TliteLinks::findOrInsert(const std::string& wherestr, const std::string& insert) {
     initTable();
     if (!hasTable()) return -1;
-    const int found = fdb->getRowID(kTable, wherestr);
+    const int found = fdb->getRowID(tableName, wherestr);
     if (found >= 0 || !fdb->ExecSQL(insert)) return found;
-    return fdb->getRowID(kTable, wherestr);
+    return fdb->getRowID(tableName, wherestr);
 }
 
 int TliteLinks::findOrAdd(const std::string& table, const std::string& column) {
-    return findOrInsert(columnRow(table, column),
-                        "INSERT INTO `qv_links` ( `table`, `column` ) VALUES ( " + lit(table) + ", " + lit(column) + " )");
+    return findOrInsert(columnRow(table, column), "INSERT INTO " + quotedTable() + " ( `table`, `column` ) VALUES ( " +
+                                                      lit(table) + ", " + lit(column) + " )");
 }
 
 int TliteLinks::find(const std::string& namedlist) {
-    return hasTable() ? fdb->getRowID(kTable, namedListRow(namedlist)) : -1;
+    return hasTable() ? fdb->getRowID(tableName, namedListRow(namedlist)) : -1;
 }
 
 int TliteLinks::findOrAdd(const std::string& namedlist) {
-    return findOrInsert(namedListRow(namedlist), "INSERT INTO `qv_links` ( `list name` ) VALUES ( " + lit(namedlist) + " )");
+    return findOrInsert(namedListRow(namedlist),
+                        "INSERT INTO " + quotedTable() + " ( `list name` ) VALUES ( " + lit(namedlist) + " )");
 }
 
-std::string TliteLinks::cell(int rowid, const std::string& column) { return fdb->getS(kTable, column, rowidIs(rowid)); }
+std::string TliteLinks::cell(int rowid, const std::string& column) {
+    return fdb->getS(tableName, column, rowidIs(rowid));
+}
 
 void TliteLinks::setCell(int rowid, const std::string& column, const std::string& value) {
-    if (rowid >= 0) fdb->setColumnValue(kTable, column, rowidIs(rowid), value);
+    if (rowid >= 0) fdb->setColumnValue(tableName, column, rowidIs(rowid), value);
 }
 
 void TliteLinks::eachRow(const std::string& columns, const std::string& wherestr,
                          const std::function<void(sqlite3_stmt*)>& read) {
     if (!hasTable()) return;
-    sqlite3_stmt* stmt = fdb->start("SELECT " + columns + " FROM `qv_links` WHERE " + wherestr + " ORDER BY ROWID");
+    sqlite3_stmt* stmt =
+        fdb->start("SELECT " + columns + " FROM " + quotedTable() + " WHERE " + wherestr + " ORDER BY ROWID");
     while (fdb->getnext(stmt)) read(stmt);
     fdb->finish(stmt);
 }
@@ -167,7 +170,8 @@ void TliteLinks::setFormula(const std::string& table, const std::string& column,
 }
 
 bool TliteLinks::HasFormulas(const std::string& tablename) {
-    return hasTable() && fdb->exists(kTable, "`table` = " + lit(tablename) + " AND `formula` IS NOT NULL AND `formula` <> ''");
+    return hasTable() &&
+           fdb->exists(tableName, "`table` = " + lit(tablename) + " AND `formula` IS NOT NULL AND `formula` <> ''");
 }
 
 TStringList& TliteLinks::getHiddenColumns(const std::string& table) {
@@ -181,17 +185,19 @@ void TliteLinks::setHiddenColumns(const std::string& table, const TStringList& v
     if (!hasTable()) return;
     const std::string text = lit(joined(value));
     TiList rows;
-    fdb->getRowIDs(kTable, hiddenColumnsRow(table), rows);
-    if (rows.empty()) fdb->ExecSQL("INSERT INTO `qv_links` ( `table`, `list` ) VALUES ( " + lit(table) + ", " + text + " )");
-    else fdb->ExecSQL("UPDATE `qv_links` SET `list` = " + text + " WHERE " + rowidIs(rows.back()));
+    fdb->getRowIDs(tableName, hiddenColumnsRow(table), rows);
+    if (rows.empty())
+        fdb->ExecSQL("INSERT INTO " + quotedTable() + " ( `table`, `list` ) VALUES ( " + lit(table) + ", " +
+                     text + " )");
+    else fdb->ExecSQL("UPDATE " + quotedTable() + " SET `list` = " + text + " WHERE " + rowidIs(rows.back()));
 }
 
 // --- links ---
 
 void TliteLinks::setLink(int rowid, const std::string& linkTable, const std::string& linkCol) {
     if (!hasTable()) return;
-    fdb->ExecSQL("UPDATE `qv_links` SET `linked table` = " + lit(linkTable) + ", `linked column` = " + lit(linkCol) +
-                 " WHERE " + rowidIs(rowid));
+    fdb->ExecSQL("UPDATE " + quotedTable() + " SET `linked table` = " + lit(linkTable) +
+                 ", `linked column` = " + lit(linkCol) + " WHERE " + rowidIs(rowid));
 }
 
 bool TliteLinks::IsLinked(const std::string& table, const std::string& column, std::string& linktable,
@@ -210,31 +216,23 @@ bool TliteLinks::IsLinked(const std::string& table, const std::string& column) {
     return IsLinked(table, column, linktable, linkcol);
 }
 
-namespace {
-
-// Each row's table and column, joined by CR LF.
-void joinRows(TliteDB& db, sqlite3_stmt* stmt, std::string& tables, std::string& columns) {
-    tables += (tables.empty() ? "" : "\r\n") + db.getstr(stmt, 0);
-    columns += (columns.empty() ? "" : "\r\n") + db.getstr(stmt, 1);
+bool TliteLinks::linkingRows(const std::string& wherestr, std::string& linktable, std::string& linkcol) {
+    linktable.clear();
+    linkcol.clear();
+    eachRow("`table`, `column`", wherestr, [&](sqlite3_stmt* stmt) {
+        linktable += (linktable.empty() ? "" : "\r\n") + fdb->getstr(stmt, 0);
+        linkcol += (linkcol.empty() ? "" : "\r\n") + fdb->getstr(stmt, 1);
+    });
+    return !linktable.empty() && !linkcol.empty();
 }
-
-}  // namespace
 
 bool TliteLinks::IsLinkedTo(const std::string& table, const std::string& column, std::string& linktable,
                             std::string& linkcol) {
-    linktable.clear();
-    linkcol.clear();
-    eachRow("`table`, `column`", "`linked table` = " + lit(table) + " AND `linked column` = " + lit(column),
-            [&](sqlite3_stmt* stmt) { joinRows(*fdb, stmt, linktable, linkcol); });
-    return !linktable.empty() && !linkcol.empty();
+    return linkingRows("`linked table` = " + lit(table) + " AND `linked column` = " + lit(column), linktable, linkcol);
 }
 
 bool TliteLinks::IsLinkedTo(const std::string& table, std::string& linktable, std::string& linkcol) {
-    linktable.clear();
-    linkcol.clear();
-    eachRow("`table`, `column`", "`linked table` = " + lit(table),
-            [&](sqlite3_stmt* stmt) { joinRows(*fdb, stmt, linktable, linkcol); });
-    return !linktable.empty() && !linkcol.empty();
+    return linkingRows("`linked table` = " + lit(table), linktable, linkcol);
 }
 
 bool TliteLinks::IsLinkedTo(const std::string& table, const std::string& column) {

@@ -27,6 +27,7 @@
 
 class TliteLinks : public TqvObject {
 public:
+    static constexpr const char* tableName = "qv_links";
     static constexpr int defaultWidth = 35;
 
     TliteLinks();
@@ -132,9 +133,17 @@ private:
     // A value of a row of qv_links; setCell does nothing for a row id below 0.
     std::string cell(int rowid, const std::string& column);
     void setCell(int rowid, const std::string& column, const std::string& value);
+    // The row's value in that column is the stored yes.
+    bool isYes(int rowid, const std::string& column);
+    // A yes-or-no column of the named-list row, the row added when missing.
+    bool namedListFlag(const std::string& namedList, const std::string& column);
+    void setNamedListFlag(const std::string& namedList, const std::string& column, bool value);
     // Each row of qv_links passing the condition, in row order, its columns read by read.
     void eachRow(const std::string& columns, const std::string& wherestr,
                  const std::function<void(sqlite3_stmt*)>& read);
+    // The tables and columns of the rows passing the condition, each joined by CR LF; true
+    // when both are non-empty.
+    bool linkingRows(const std::string& wherestr, std::string& linktable, std::string& linkcol);
     // Fills the manager's list from the pick list of a row.
     void listOfRow(int rowid);
 

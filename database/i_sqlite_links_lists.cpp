@@ -6,10 +6,11 @@
 
 namespace {
 
-const std::string kTable = "qv_links";
 const std::string kAuto = "auto";
 
 }  // namespace
+
+bool TliteLinks::isYes(int rowid, const std::string& column) { return cell(rowid, column) == Tos::BoolAsStr(true); }
 
 void TliteLinks::listOfRow(int rowid) {
     const std::string listTable = cell(rowid, "list table");
@@ -21,7 +22,7 @@ void TliteLinks::listOfRow(int rowid) {
         fdb->getColumnValues(listTable, listColumn, "", values);
         for (int i = 0; i < values.count(); ++i) flist.add(values[i]);
     }
-    if (!flist.empty() && cell(rowid, "list sorted") == Tos::BoolAsStr(true)) flist.sort();
+    if (!flist.empty() && isYes(rowid, "list sorted")) flist.sort();
 }
 
 TStringList& TliteLinks::PickList(const std::string& table, const std::string& column) {
@@ -38,7 +39,7 @@ TStringList& TliteLinks::PickList(const std::string& table, const std::string& c
 TStringList& TliteLinks::PickList(const std::string& namedList) {
     flist.clear();
     TiList rows;
-    if (hasTable()) fdb->getRowIDs(kTable, namedListRow(namedList), rows);
+    if (hasTable()) fdb->getRowIDs(tableName, namedListRow(namedList), rows);
     for (const int rowid : rows) listOfRow(rowid);
     return flist;
 }
@@ -83,32 +84,35 @@ std::string TliteLinks::getListName(const std::string& table, const std::string&
     return rowid < 0 ? "" : cell(rowid, "list name");
 }
 
-bool TliteLinks::getsorted(const std::string& namedList) {
+bool TliteLinks::namedListFlag(const std::string& namedList, const std::string& column) {
     const int rowid = findOrAdd(namedList);
-    return rowid >= 0 && cell(rowid, "list sorted") == Tos::BoolAsStr(true);
+    return rowid >= 0 && isYes(rowid, column);
 }
+
+void TliteLinks::setNamedListFlag(const std::string& namedList, const std::string& column, bool value) {
+    setCell(findOrAdd(namedList), column, Tos::BoolAsStr(value));
+}
+
+bool TliteLinks::getsorted(const std::string& namedList) { return namedListFlag(namedList, "list sorted"); }
 
 void TliteLinks::setsorted(const std::string& namedList, bool value) {
-    setCell(findOrAdd(namedList), "list sorted", Tos::BoolAsStr(value));
+    setNamedListFlag(namedList, "list sorted", value);
 }
 
-bool TliteLinks::getcumu(const std::string& namedList) {
-    const int rowid = findOrAdd(namedList);
-    return rowid >= 0 && cell(rowid, "list cumulative") == Tos::BoolAsStr(true);
-}
+bool TliteLinks::getcumu(const std::string& namedList) { return namedListFlag(namedList, "list cumulative"); }
 
 void TliteLinks::setcumu(const std::string& namedList, bool value) {
-    setCell(findOrAdd(namedList), "list cumulative", Tos::BoolAsStr(value));
+    setNamedListFlag(namedList, "list cumulative", value);
 }
 
 void TliteLinks::UpdateCumulative(const std::string& listname, const std::string& value) {
     const int rowid = findOrAdd(listname);
     if (rowid < 0) return;
     TStringList lines;
-    lines.setText(this->cell(rowid, "list"));
+    lines.setText(cell(rowid, "list"));
     for (int i = 0; i < lines.count(); ++i)
         if (lines[i] == value) return;
     lines.add(value);
-    if (this->cell(rowid, "list sorted") == Tos::BoolAsStr(true)) lines.sort();
+    if (isYes(rowid, "list sorted")) lines.sort();
     setCell(rowid, "list", joined(lines));
 }
