@@ -59,10 +59,12 @@ TliteLinks::~TliteLinks() = default;
 
 // --- database and table ---
 
+// Another database object, or the same one opened on another file, takes a new cursor.
 void TliteLinks::setDb(TliteDB* value) {
-    if (value == fdb) return;
+    if (value == fdb && (!value || value->database() == fdbFile)) return;
     lr.reset();
     fdb = value;
+    fdbFile = value ? value->database() : "";
     initTable();
 }
 

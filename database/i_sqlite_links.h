@@ -149,6 +149,7 @@ private:
 
     // --- state, in declared order ---
     TliteDB* fdb = nullptr;
+    std::string fdbFile;            // the file fdb had when it was set
     std::unique_ptr<TliteRead> lr;  // on qv_links, opened on first need
 
 public:

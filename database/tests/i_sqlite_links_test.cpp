@@ -53,6 +53,23 @@ TEST_F(LinksTest, AnOlderTableGainsFormulaWidthAndShowWhenNeeded) {
     EXPECT_TRUE(db.columnExists("qv_links", "show"));
 }
 
+// The same database object opened on another file is another database: its own qv_links
+// is made and used.
+TEST_F(LinksTest, TheSameDatabaseOpenedOnAnotherFileGetsItsOwnTable) {
+    links.setColWidth("a", "name", 50);
+    db.setfile(file("other.db"));
+    ASSERT_TRUE(db.valid());
+    run(db, {"CREATE TABLE a (id INTEGER, name TEXT)"});
+    links.setDb(&db);
+    EXPECT_TRUE(db.tableExists("qv_links"));
+    EXPECT_EQ(links.getColWidth("a", "name"), 35);
+    links.setColWidth("a", "name", 60);
+    EXPECT_EQ(rows(db, "SELECT width FROM qv_links"), "60");
+    db.setfile(path);
+    links.setDb(&db);
+    EXPECT_EQ(links.getColWidth("a", "name"), 50);
+}
+
 TEST_F(LinksTest, WidthsFallBackTo35) {
     EXPECT_EQ(links.getColWidth("a", "name"), 35);
     EXPECT_EQ(links.find("a", "name"), -1) << "a reader adds no row";
@@ -155,6 +172,12 @@ TEST_F(LinksTest, HiddenColumnsAreOneRowOfTheTable) {
         << "the lines joined by CR LF";
     EXPECT_EQ(rows(db, "SELECT COUNT(*) FROM qv_links WHERE `table` = 'a'"), "1");
     EXPECT_TRUE(links.getHiddenColumns("b").empty());
+    // Of several rows the last counts, for reading and for writing.
+    run(db, {"INSERT INTO qv_links (`table`, `list`) VALUES ('a', 'b_id')"});
+    EXPECT_EQ(joined(links.getHiddenColumns("a")), "b_id");
+    hidden.setText("id");
+    links.setHiddenColumns("a", hidden);
+    EXPECT_EQ(rows(db, "SELECT `list` FROM qv_links WHERE `table` = 'a' ORDER BY ROWID"), "id\r\nname;id");
 }
 
 TEST_F(LinksTest, LinkableTablesNeverCloseALoop) {
