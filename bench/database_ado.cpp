@@ -12,7 +12,6 @@
 #include "database/i_ado.h"
 #include "database_server.h"
 #include "database_support.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -69,15 +68,7 @@ void PyodbcRead(benchmark::State& state) {
         "t = time.perf_counter() - s\n"
         "assert len(rows) == int(sys.argv[3])\n"
         "print(t)\n";
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput("/usr/bin/python3",
-                                       {"-c", script, connectionText(server), kQuery, std::to_string(kReadRows)}, output,
-                                       10 * 60 * 1000))
-            return state.SkipWithError(("pyodbc failed: " + output).c_str());
-        state.SetIterationTime(std::stod(output));
-    }
-    state.SetItemsProcessed(state.iterations() * kReadRows);
+    pythonIterations(state, "pyodbc", script, {connectionText(server), kQuery, std::to_string(kReadRows)}, kReadRows);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 //   build/release/bench/database_bench --benchmark_filter='Cursor|Python(Scan|GetRow)'
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,14 +14,12 @@
 
 #include "database/i_sqlite_read.h"
 #include "database_support.h"
-#include "platform/process.h"
 
 namespace {
 
 constexpr int kScanRows = 1'000'000;
 constexpr int kLookups = 10'000;
 constexpr int kShiftRows = 10'000;
-const char* const kPython = "/usr/bin/python3";
 
 // A fresh file holding table t of count rows: id, x, name.
 void writeTable(TliteDB& db, const std::string& file, int count) {
@@ -43,21 +40,15 @@ std::vector<int> lookupRows() {
     return rows;
 }
 
-// Python's side: the program run on a fresh file of count rows, its printed seconds taken
-// as the iteration's time.
-void pythonIterations(benchmark::State& state, const std::string& program, int count, int items) {
+// Python's side: the program run on a fresh file of count rows.
+void pythonOnTable(benchmark::State& state, const std::string& program, int count, int items) {
     const BenchScope scope;
     const std::string file = scope.path("python.db");
     {
         TliteDB db;
         writeTable(db, file, count);
     }
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput(kPython, {"-c", program, file}, output)) state.SkipWithError("python3 did not run");
-        state.SetIterationTime(std::atof(output.c_str()));
-    }
-    state.SetItemsProcessed(state.iterations() * items);
+    pythonIterations(state, "python3", program, {file}, items);
 }
 
 void BM_CursorScan(benchmark::State& state) {
@@ -82,16 +73,16 @@ void BM_CursorScan(benchmark::State& state) {
 }
 
 void BM_PythonScan(benchmark::State& state) {
-    pythonIterations(state,
-                     "import sqlite3, sys, time\n"
-                     "db = sqlite3.connect(sys.argv[1])\n"
-                     "start = time.perf_counter()\n"
-                     "total, characters = 0.0, 0\n"
-                     "for row in db.execute('SELECT * FROM t'):\n"
-                     "    total += row[1]\n"
-                     "    characters += len(row[2])\n"
-                     "print(time.perf_counter() - start)\n",
-                     kScanRows, kScanRows);
+    pythonOnTable(state,
+                  "import sqlite3, sys, time\n"
+                  "db = sqlite3.connect(sys.argv[1])\n"
+                  "start = time.perf_counter()\n"
+                  "total, characters = 0.0, 0\n"
+                  "for row in db.execute('SELECT * FROM t'):\n"
+                  "    total += row[1]\n"
+                  "    characters += len(row[2])\n"
+                  "print(time.perf_counter() - start)\n",
+                  kScanRows, kScanRows);
 }
 
 void BM_CursorGetRow(benchmark::State& state) {
@@ -116,17 +107,17 @@ void BM_CursorGetRow(benchmark::State& state) {
 void BM_PythonGetRow(benchmark::State& state) {
     std::string rows;
     for (int row : lookupRows()) rows += std::to_string(row) + ",";
-    pythonIterations(state,
-                     "import sqlite3, sys, time\n"
-                     "db = sqlite3.connect(sys.argv[1])\n"
-                     "ids = [r for (r,) in db.execute('SELECT ROWID FROM t')]\n"
-                     "rows = [" + rows + "]\n"
-                     "start = time.perf_counter()\n"
-                     "total = 0.0\n"
-                     "for row in rows:\n"
-                     "    total += db.execute('SELECT * FROM t WHERE ROWID = ?', (ids[row],)).fetchone()[1]\n"
-                     "print(time.perf_counter() - start)\n",
-                     kScanRows, kLookups);
+    pythonOnTable(state,
+                  "import sqlite3, sys, time\n"
+                  "db = sqlite3.connect(sys.argv[1])\n"
+                  "ids = [r for (r,) in db.execute('SELECT ROWID FROM t')]\n"
+                  "rows = [" + rows + "]\n"
+                  "start = time.perf_counter()\n"
+                  "total = 0.0\n"
+                  "for row in rows:\n"
+                  "    total += db.execute('SELECT * FROM t WHERE ROWID = ?', (ids[row],)).fetchone()[1]\n"
+                  "print(time.perf_counter() - start)\n",
+                  kScanRows, kLookups);
 }
 
 void BM_CursorInsertAtTop(benchmark::State& state) {

@@ -9,7 +9,6 @@
 
 #include "database/i_sqlite_links.h"
 #include "database_support.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -79,15 +78,7 @@ void runPython(benchmark::State& state, bool linked) {
         "t = time.perf_counter() - s\n"
         "assert len(out) == rows\n"
         "print(t)\n";
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput("/usr/bin/python3",
-                                       {"-c", script, file.db.database(), std::to_string(kRows), linked ? "1" : "0"},
-                                       output, 10 * 60 * 1000))
-            return state.SkipWithError(("python3 failed: " + output).c_str());
-        state.SetIterationTime(std::stod(output));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    pythonIterations(state, "python3", script, {file.db.database(), std::to_string(kRows), linked ? "1" : "0"}, kRows);
 }
 
 void PythonRowsArithmetic(benchmark::State& state) { runPython(state, false); }

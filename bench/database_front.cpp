@@ -6,14 +6,12 @@
 //   build/release/bench/database_bench --benchmark_filter='Front|PythonCells'
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "database/i_sql_core.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sqlite_read.h"
 #include "database_support.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -88,13 +86,7 @@ void PythonCells(benchmark::State& state) {
         "    for col in cols:\n"
         "        n += len(str(c.execute('SELECT `' + col + '` FROM `t` WHERE ROWID = ' + str(i)).fetchone()[0]))\n"
         "print(time.perf_counter() - s)\n";
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput("/usr/bin/python3", {"-c", program, file}, output, 10 * 60 * 1000))
-            return state.SkipWithError(("python3 failed: " + output).c_str());
-        state.SetIterationTime(std::atof(output.c_str()));
-    }
-    state.SetItemsProcessed(state.iterations() * kCells);
+    pythonIterations(state, "python3", program, {file}, kCells);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,7 +23,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 const char* const kShell = "/usr/bin/sqlite3";
-const char* const kPython = "/usr/bin/python3";
 // Both sides write the same file format: the program's files are UTF-16.
 const char* const kCreate = "CREATE TABLE t (id INTEGER, x DOUBLE, name TEXT)";
 const char* const kSelect = "SELECT id, x, name FROM t";
@@ -117,13 +115,7 @@ void BM_ReadPythonSqlite3(benchmark::State& state) {
                                 "    total += row[1]\n"
                                 "    characters += len(row[2])\n"
                                 "print(time.perf_counter() - start)\n";
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput(kPython, {"-c", program, scope.path("read.db")}, output))
-            state.SkipWithError("python3 did not run");
-        state.SetIterationTime(std::atof(output.c_str()));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    pythonIterations(state, "python3", program, {scope.path("read.db")}, kRows);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 //   build/release/bench/database_bench --benchmark_filter='Workbook'
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int kRows = 100'000;
 constexpr int kColumns = 5;
-const char* const kPython = "/usr/bin/python3";
 
 const char* const kPythonWrite = R"(
 import sys, time, datetime, openpyxl
@@ -69,16 +67,6 @@ void writeOurs(const std::string& file) {
     xls.setdecplaces(1, 2);
 }
 
-void pythonIterations(benchmark::State& state, const char* program, const std::string& file) {
-    for (auto _ : state) {
-        std::string output;
-        if (!plat::runProgramForOutput(kPython, {"-c", program, file, std::to_string(kRows)}, output))
-            state.SkipWithError("python3-openpyxl did not run");
-        state.SetIterationTime(std::atof(output.c_str()));
-    }
-    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
-}
-
 void BM_WorkbookWrite(benchmark::State& state) {
     const BenchScope scope;
     for (auto _ : state) writeOurs(scope.path("ours.xlsx"));
@@ -103,7 +91,8 @@ void BM_WorkbookRead(benchmark::State& state) {
 
 void BM_WorkbookPythonWrite(benchmark::State& state) {
     const BenchScope scope;
-    pythonIterations(state, kPythonWrite, scope.path("python.xlsx"));
+    pythonIterations(state, "python3-openpyxl", kPythonWrite, {scope.path("python.xlsx"), std::to_string(kRows)},
+                     kRows * kColumns);
 }
 
 void BM_WorkbookPythonRead(benchmark::State& state) {
@@ -111,7 +100,7 @@ void BM_WorkbookPythonRead(benchmark::State& state) {
     const std::string file = scope.path("python.xlsx");
     std::string output;
     plat::runProgramForOutput(kPython, {"-c", kPythonWrite, file, std::to_string(kRows)}, output);
-    pythonIterations(state, kPythonRead, file);
+    pythonIterations(state, "python3-openpyxl", kPythonRead, {file, std::to_string(kRows)}, kRows * kColumns);
 }
 
 }  // namespace
