@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
+# The compiler cache keys objects by paths relative to the checkout, so that every clone of a
+# commit shares them (CMakeLists.txt writes those paths relative too).
+export CCACHE_BASEDIR="$PWD"
 # Each library includes only what its folder and targets declare (README.md, CMakeLists.txt).
 scripts/check_includes.py
 build=build/test

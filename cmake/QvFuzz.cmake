@@ -17,9 +17,11 @@ function(qv_add_fuzz)
       target_link_libraries(${name}_fuzz PRIVATE ${ARG_LINKS})
       target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
       set_target_properties(${name}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+      qv_add_build_paths(${name}_fuzz)
     elseif(QV_TESTS)
       add_executable(${name}_fuzz_replay ${source})
       target_link_libraries(${name}_fuzz_replay PRIVATE ${ARG_LINKS} qv_fuzz_replay)
+      qv_add_build_paths(${name}_fuzz_replay)
       add_test(NAME fuzz.${name} COMMAND ${name}_fuzz_replay ${inputs}/corpus ${inputs}/findings)
       # The memory scripts/fuzz.sh allows; the driver holds each input to its time.
       set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT

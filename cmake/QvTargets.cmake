@@ -1,4 +1,5 @@
-# qv_add_folder(target [UNITS unit...] [TESTS test...] [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...])
+# qv_add_folder(target [UNITS unit...] [TESTS test...] [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...]
+#               [TEST_PATHS function value...])
 #
 # Makes one static library of the folder's units, and a GoogleTest program of its tests with
 # each test registered with CTest on its own, so that tests run apart and in parallel.
@@ -8,9 +9,11 @@
 # (tests/<test>.cpp), the other names neither and takes the folder's other units and tests,
 # so it is declared second.
 # LINKS names the folders' targets (and packages) the library may use; scripts/check_includes.py
-# holds every #include to them. TEST_LINKS adds test support, among it the test main.
+# holds every #include to them. TEST_LINKS adds test support, among it the test main;
+# TEST_PATHS, further paths the tests find through platform/testing/build_paths.h
+# (qv_add_build_paths).
 function(qv_add_folder name)
-  cmake_parse_arguments(ARG "" "" "UNITS;TESTS;LINKS;PRIVATE_LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "UNITS;TESTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_PATHS" ${ARGN})
   get_property(claimedUnits DIRECTORY PROPERTY QV_CLAIMED_UNITS)
   get_property(claimedTests DIRECTORY PROPERTY QV_CLAIMED_TESTS)
 
@@ -50,9 +53,9 @@ function(qv_add_folder name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
+  qv_unity_batches(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gtest)
-  # Where a test finds the fixtures and scripts beside it.
-  target_compile_definitions(${name}_tests PRIVATE QV_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+  qv_add_build_paths(${name}_tests ${ARG_TEST_PATHS})
   # The tests are listed when the program is linked, beside the rest of the build, rather
   # than one program after another when CTest starts. A sanitized GUI program can take
   # longer than CMake's five seconds to list its tests on a loaded machine.
@@ -60,4 +63,38 @@ function(qv_add_folder name)
     DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# qv_add_build_paths(target [FUNCTION VALUE]...)
+#
+# Gives a test program or fuzz target the paths of platform/testing/build_paths.h: testDir(),
+# the tests/ folder beside its sources, dataDir(), the build's copy of data/, and each further
+# FUNCTION() with its VALUE (generator expressions allowed). They are written into one small
+# generated source of the target's own, not into compile definitions: a path on the command
+# line would tie every object of the target to this checkout's folder in the compiler cache.
+function(qv_add_build_paths target)
+  set(pairs testDir "${CMAKE_CURRENT_SOURCE_DIR}/tests/" dataDir "${CMAKE_BINARY_DIR}/data/" ${ARGN})
+  set(body "")
+  while(pairs)
+    list(POP_FRONT pairs function value)
+    string(APPEND body "const char* ${function}() { return \"${value}\"; }\n")
+  endwhile()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_build_paths.cpp)
+  string(CONCAT content "// Made by CMake: where ${target} finds what it reads.\n"
+    "#include \"platform/testing/build_paths.h\"\n\n"
+    "namespace plat::testing {\n\n${body}\n}  // namespace plat::testing\n")
+  file(GENERATE OUTPUT ${source} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${source})
+  # Kept out of unity batches, whose objects it would tie to the checkout.
+  set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# qv_unity_batches(target)
+#
+# Compiles a test program's sources in batches of a few files each: they share the large
+# headers (GoogleTest, the standard library, ours) and their instances of templates, which
+# each file alone would compile again. The files of a batch must compile together: names at
+# file level (in unnamed namespaces too) differ from file to file.
+function(qv_unity_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()

@@ -1,6 +1,8 @@
 // The style manager's global and its colour texts, which util's name table reads.
 #include "style/i_style.h"
 
+#include <random>
+
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_units.h"
@@ -35,7 +37,13 @@ struct TstyleMan::Tdefaults {
     TarrowData arrow;
 };
 
-TstyleMan::TstyleMan() : styleSetMan(std::make_unique<TstyleSetMan>()), fsym(std::make_unique<Tsymbol>()) {
+struct TstyleMan::TuidSource {
+    std::mt19937 generator{std::random_device{}()};
+};
+
+TstyleMan::TstyleMan()
+    : styleSetMan(std::make_unique<TstyleSetMan>()), fsym(std::make_unique<Tsymbol>()),
+      globalUids_(std::make_unique<TuidSource>()) {
     addKeywords(ffillTypes, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, &TstyleMan::FillName,
                 &TstyleMan::FillCode, *this);
     addKeywords(flineTypes, {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, &TstyleMan::lineName,
@@ -130,5 +138,7 @@ TColor TstyleMan::colourToGray(TColor rgb) const {
 }
 
 std::uint32_t TstyleMan::newGlobalUid() {
-    return std::uniform_int_distribution<std::uint32_t>(0, 1999999999)(globalUids_) + 100000;
+    return std::uniform_int_distribution<std::uint32_t>(0, 1999999999)(globalUids_->generator) + 100000;
 }
+
+void TstyleMan::seedGlobalUids(std::uint32_t seed) { globalUids_->generator.seed(seed); }

@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -305,7 +304,7 @@ public:
     // --- global ids of style records: 100000 up to 2000099999 ---
     std::uint32_t newGlobalUid();
     // Fixes the sequence of global ids.
-    void seedGlobalUids(std::uint32_t seed) { globalUids_.seed(seed); }
+    void seedGlobalUids(std::uint32_t seed);
 
     // --- property schema ---
     // Decided by the text after the last point of the key.
@@ -425,7 +424,9 @@ private:
     struct Tdefaults;
     Tdefaults& defaults();
 
-    std::mt19937 globalUids_{std::random_device{}()};
+    // The generator of global ids (kept out of this header: <random> is large).
+    struct TuidSource;
+    std::unique_ptr<TuidSource> globalUids_;
     Tstyledef* fstyleDef = nullptr;  // none: the default style
     std::unique_ptr<Tdefaults> defaults_;
     std::unique_ptr<TsymbolMan> symbolMan_;

@@ -14,13 +14,13 @@
 #include "platform/bitmap.h"
 #include "platform/font.h"
 #include "platform/form.h"
+#include "platform/testing/colours.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
 
 using plat::UserMouse;
 
-constexpr TColor kWhite = 0xFFFFFF;
 
 class ButtonTest : public ControlsTest {
 protected:

@@ -10,11 +10,10 @@
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
+#include "platform/testing/colours.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
-
-constexpr int kGrey = 0x808080;
 
 class MenuBarTest : public FormTest {
 protected:

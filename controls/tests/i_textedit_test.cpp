@@ -10,11 +10,10 @@
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
+#include "platform/testing/colours.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
-
-constexpr TColor kWhite = 0xFFFFFF;
 
 class EditTest : public ControlsFormTest {
 protected:

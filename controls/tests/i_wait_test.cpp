@@ -10,11 +10,12 @@
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/testing/colours.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
 
-constexpr TColor kBlack = 0, kWhite = 0xFFFFFF, kNavy = 0x800000, kDialogBlue = 15386796;
+constexpr TColor kDialogBlue = 15386796;
 
 class ProgressTest : public ControlsTest {
 protected:

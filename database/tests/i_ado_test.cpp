@@ -9,6 +9,7 @@
 #include "database/tests/ado_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "platform/protected_store.h"
+#include "platform/testing/python_with.h"
 
 namespace {
 
@@ -233,8 +234,10 @@ namespace {
 // Runs a Python script with openpyxl on the test's folder; its printed lines.
 std::string openpyxl(const std::string& folder, const std::string& body) {
     std::string output;
-    EXPECT_TRUE(plat::testing::runChecker("/usr/bin/python3", {"-c", "import sys, os, traceback, openpyxl\nos.chdir(sys.argv[1])\ntry:\n  exec(sys.argv[2])\nexcept Exception:\n  traceback.print_exc(file=sys.stdout)\n  sys.exit(1)\n", folder, body},
-                                          output))
+    const char* const script =
+        "import sys, os, traceback, openpyxl\nos.chdir(sys.argv[1])\ntry:\n  exec(sys.argv[2])\n"
+        "except Exception:\n  traceback.print_exc(file=sys.stdout)\n  sys.exit(1)\n";
+    EXPECT_TRUE(plat::testing::runChecker(plat::testing::kSystemPython, {"-c", script, folder, body}, output))
         << output;
     return output;
 }

@@ -16,6 +16,7 @@
 
 #include "database/i_sqlite_read.h"
 #include "database/tests/mysql_fixture.h"
+#include "platform/testing/build_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +95,7 @@ TEST(MysqlTypes, FieldTypesAndColumnDefinitions) {
 TEST(MysqlLibrary, LooksInTheAddOnFolderFirstAndRefusesALibraryMissingAFunction) {
     const fs::path root = fs::temp_directory_path() / ("qv-mysql-lib-" + std::to_string(::getpid()));
     fs::create_directories(root / "addon" / "MySQL");
-    fs::copy_file(QV_SQLITE_STUB, root / "addon" / "MySQL" / TmysqlLibrary::libraryName,
+    fs::copy_file(plat::testing::sqliteStubFile(), root / "addon" / "MySQL" / TmysqlLibrary::libraryName,
                   fs::copy_options::overwrite_existing);
 
     const TmysqlLibrary stub((root / "addon").string(), root.string());

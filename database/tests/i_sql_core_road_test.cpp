@@ -9,7 +9,9 @@
 #include "database/i_sql_dbf.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_text.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "platform/text_encoding.h"
 #include "sql_core_fixture.h"
 
@@ -68,10 +70,10 @@ TEST_F(SqlCoreTest, OneRoadThroughEveryLocalKindOfSource) {
     }
 
     std::string output;
-    std::vector<std::string> arguments = {std::string(QV_TEST_DIR) + "road_check.py"};
+    std::vector<std::string> arguments = {std::string(plat::testing::testDir()) + "road_check.py"};
     for (const Source& source : sources)
         arguments.push_back((source.kind == "odbc" ? std::string("sqlite") : source.kind) + "=" + source.path);
-    ASSERT_TRUE(plat::testing::runChecker("/usr/bin/python3", arguments, output)) << output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::kSystemPython, arguments, output)) << output;
     EXPECT_EQ(output, "== csv\n"
                       "'ID'|'name'|'price'|'day'|'ok'\n"
                       "'1'|\"Anna's\"|'7.25'|'2024-01-31'|'yes'\n"
@@ -169,11 +171,11 @@ TEST_F(SqlCoreTest, QuotesComeThroughCsvDbaseAndSqliteUnchanged) {
     }
 
     std::string output;
-    ASSERT_TRUE(plat::testing::runChecker(
-        "/usr/bin/python3",
-        {std::string(QV_TEST_DIR) + "road_check.py", "csv=" + file("quotes.csv"), "dbf=" + file("quotes.dbf"),
-         "sqlite=" + file("quotes.db")},
-        output))
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::kSystemPython,
+                                          {std::string(plat::testing::testDir()) + "road_check.py",
+                                           "csv=" + file("quotes.csv"), "dbf=" + file("quotes.dbf"),
+                                           "sqlite=" + file("quotes.db")},
+                                          output))
         << output;
     std::string expected = "== csv\n'name'|'typed'\n";
     for (const Case& c : cases) expected += c.shown + "|" + c.shown + "\n";

@@ -6,6 +6,8 @@
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
+#include "platform/testing/python_with.h"
 #include "sqlite_fixture.h"
 
 TEST_F(SqliteTest, PythonReadsTheCsvAndDbaseFilesWeWrite) {
@@ -29,8 +31,9 @@ TEST_F(SqliteTest, PythonReadsTheCsvAndDbaseFilesWeWrite) {
     db.setfile("");
     std::string output;
     ASSERT_TRUE(plat::runProgramForOutput(
-        "/usr/bin/python3",
-        {std::string(QV_TEST_DIR) + "files_check.py", "csv=" + file("t.csv"), "dbf=" + file("t.dbf")}, output))
+        plat::testing::kSystemPython,
+        {std::string(plat::testing::testDir()) + "files_check.py", "csv=" + file("t.csv"), "dbf=" + file("t.dbf")},
+        output))
         << output;
     EXPECT_EQ(output, "== csv\n"
                       "name|n|r|ok|day\n"

@@ -8,10 +8,9 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr TColor kWhite = 0xFFFFFF, kBlack = 0, kSilver = 0xC0C0C0, kRed = 0x0000FF;
 
 class DrawDataItemTest : public FoundationTest {
 protected:

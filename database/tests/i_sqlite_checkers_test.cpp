@@ -9,14 +9,15 @@
 #include <sstream>
 
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "sqlite_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kPython = "/usr/bin/python3";
 const char* const kShell = "/usr/bin/sqlite3";
 const char* const kTables[] = {"typed", "parcels", "roads"};
 
@@ -136,7 +137,8 @@ protected:
 }  // namespace
 
 TEST_F(SqliteCheckersTest, TheShellAndPythonReadBackWhatTheLayerWrites) {
-    if (!fs::exists(kPython) || !fs::exists(kShell)) GTEST_SKIP() << "python3 or the sqlite3 shell is not installed";
+    if (!fs::exists(plat::testing::kSystemPython) || !fs::exists(kShell))
+        GTEST_SKIP() << "python3 or the sqlite3 shell is not installed";
     const std::string path = file("checked.db");
     std::string script;
     {
@@ -149,10 +151,10 @@ TEST_F(SqliteCheckersTest, TheShellAndPythonReadBackWhatTheLayerWrites) {
     }
     writeFileBytes(root / "listing.sql", script);
 
-    std::vector<std::string> arguments = {std::string(QV_TEST_DIR) + "sqlite_check.py", path};
+    std::vector<std::string> arguments = {std::string(plat::testing::testDir()) + "sqlite_check.py", path};
     arguments.insert(arguments.end(), std::begin(kTables), std::end(kTables));
     std::string output;
-    ASSERT_TRUE(plat::testing::runChecker(kPython, arguments, output)) << output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::kSystemPython, arguments, output)) << output;
     EXPECT_EQ(output, expected("xy[1.0,2.0 3.0,4.0;5.5,-6.25]", "xy[]"));
 
     ASSERT_TRUE(plat::testing::runChecker(kShell, {"-batch", "-bail", path, ".read " + file("listing.sql")}, output))

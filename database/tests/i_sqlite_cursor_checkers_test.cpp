@@ -8,12 +8,12 @@
 #include "database/i_sqlite_ini.h"
 #include "database/i_sqlite_read.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "sqlite_fixture.h"
 
 namespace {
-
-const char* const kPython = "/usr/bin/python3";
 
 class CursorCheckersTest : public SqliteTest {
 protected:
@@ -54,7 +54,7 @@ protected:
 }  // namespace
 
 TEST_F(CursorCheckersTest, PythonReadsBackTheTablesAndTheCsv) {
-    if (!std::filesystem::exists(kPython)) GTEST_SKIP() << "python3 is not installed";
+    if (!std::filesystem::exists(plat::testing::kSystemPython)) GTEST_SKIP() << "python3 is not installed";
     const std::string path = file("cursor.db");
     const std::string csv = file("parts.csv");
     {
@@ -67,7 +67,8 @@ TEST_F(CursorCheckersTest, PythonReadsBackTheTablesAndTheCsv) {
     }
     std::string output;
     ASSERT_TRUE(plat::testing::runChecker(
-        kPython, {std::string(QV_TEST_DIR) + "sqlite_check.py", path, "ini", "parts", "csv=" + csv}, output))
+        plat::testing::kSystemPython,
+        {std::string(plat::testing::testDir()) + "sqlite_check.py", path, "ini", "parts", "csv=" + csv}, output))
         << output;
     EXPECT_EQ(output,
               "ok\n"

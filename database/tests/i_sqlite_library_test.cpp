@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "database/i_sqlite_library.h"
+#include "platform/testing/build_paths.h"
 #include "sqlite_fixture.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ TEST_F(SqliteLibraryTest, TheSystemsLibraryWhenTheProgramFolderHasNone) {
 }
 
 TEST_F(SqliteLibraryTest, TheProgramFoldersLibraryComesFirstAndLackingAFunctionItIsNotUsed) {
-    fs::copy_file(QV_SQLITE_STUB, os->basedir() + "libsqlite3.so.0");
+    fs::copy_file(plat::testing::sqliteStubFile(), os->basedir() + "libsqlite3.so.0");
     const TsqliteLibrary library("");
     EXPECT_EQ(library.dllname, os->basedir() + "libsqlite3.so.0");
     EXPECT_NE(library.h, nullptr);
@@ -47,7 +48,7 @@ TEST_F(SqliteLibraryTest, AMissingLibraryIsNamedWithItsPackage) {
 }
 
 TEST_F(SqliteLibraryTest, WithoutTheLibraryEveryOpenFailsAndOneMessageSaysWhy) {
-    fs::copy_file(QV_SQLITE_STUB, root / "libsqlite3.so.0");
+    fs::copy_file(plat::testing::sqliteStubFile(), root / "libsqlite3.so.0");
     dllDir = root.string();
     const TreportRecorder recorder;
     TliteDB a, b;
@@ -67,7 +68,7 @@ TEST_F(SqliteLibraryTest, WithoutTheLibraryEveryOpenFailsAndOneMessageSaysWhy) {
 }
 
 TEST_F(SqliteLibraryTest, WithoutTheLibraryStatementsFailInOrder) {
-    fs::copy_file(QV_SQLITE_STUB, root / "libsqlite3.so.0");
+    fs::copy_file(plat::testing::sqliteStubFile(), root / "libsqlite3.so.0");
     dllDir = root.string();
     TliteDB db;
     TreportRecorder recorder;

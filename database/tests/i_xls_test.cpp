@@ -15,14 +15,14 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
+#include "platform/testing/python_with.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kPython = "/usr/bin/python3";
-
-std::string checker() { return std::string(QV_TEST_DIR) + "xlsx_check.py"; }
+std::string checker() { return std::string(plat::testing::testDir()) + "xlsx_check.py"; }
 
 // The parts of a package by name.
 std::map<std::string, std::string> partsOf(const std::string& file) {
@@ -66,9 +66,9 @@ protected:
     static void SetUpTestSuite() {
         fixtures = fs::temp_directory_path() / ("qv-xls-fixtures-" + std::to_string(::getpid()));
         fs::create_directories(fixtures);
-        if (!fs::exists(kPython)) return;
+        if (!fs::exists(plat::testing::kSystemPython)) return;
         std::string output;
-        made = plat::runProgramForOutput(kPython, {checker(), "make", fixtures.string()}, output);
+        made = plat::runProgramForOutput(plat::testing::kSystemPython, {checker(), "make", fixtures.string()}, output);
         if (!made) std::cerr << output;
     }
     static void TearDownTestSuite() { fs::remove_all(fixtures); }
@@ -103,7 +103,7 @@ protected:
         std::vector<std::string> arguments = {checker(), "dump"};
         arguments.insert(arguments.end(), files.begin(), files.end());
         std::string output;
-        EXPECT_TRUE(plat::runProgramForOutput(kPython, arguments, output)) << output;
+        EXPECT_TRUE(plat::runProgramForOutput(plat::testing::kSystemPython, arguments, output)) << output;
         return output;
     }
 

@@ -15,12 +15,12 @@
 #include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/form.h"
+#include "platform/testing/colours.h"
 #include "platform/text.h"
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, kSilver = 0xC0C0C0,
-                 kGray = 0x808080, kLightGrey = 0xB4B4B4;
+constexpr TColor kGray = 0x808080, kLightGrey = 0xB4B4B4;
 constexpr double pi = std::numbers::pi;
 const char* const kOpenSansFile = "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf";
 

@@ -10,12 +10,12 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "platform/testing/build_paths.h"
+#include "platform/testing/colours.h"
 #include "platform/testing/python_with.h"
 #include "platform/testing/checker_run.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 // Each pixel's colour tells where it lies: red = x, green = y.
 int colourAt(int x, int y) { return x | y << 8; }
@@ -65,8 +65,8 @@ protected:
         const std::string python = pythonWithPillow();
         if (python.empty()) GTEST_SKIP() << "python3 with Pillow is not installed";
         std::string output;
-        ASSERT_TRUE(plat::testing::runChecker(python, {std::string(QV_TEST_DIR) + "image_fixtures.py", root.string()},
-                                              output))
+        const std::string fixtures = std::string(plat::testing::testDir()) + "image_fixtures.py";
+        ASSERT_TRUE(plat::testing::runChecker(python, {fixtures, root.string()}, output))
             << output;
     }
 };

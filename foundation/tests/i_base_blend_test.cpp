@@ -6,10 +6,9 @@
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 class Blend : public testing::Test {
 protected:
@@ -235,7 +234,6 @@ namespace {
 
 const std::vector<plat::Point> kSquare{{5, 5}, {30, 5}, {30, 30}, {5, 30}, {5, 5}};
 const std::vector<int> kOneRing{5};
-constexpr int kGreen = 0x00FF00;
 const plat::Rect kAll{0, 0, 40, 40};
 
 }  // namespace

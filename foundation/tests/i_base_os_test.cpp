@@ -17,6 +17,7 @@
 #include "platform/bitmap.h"
 #include "platform/form.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
 
 namespace fs = std::filesystem;
@@ -310,9 +311,10 @@ TEST_F(FoundationTest, EndingWithoutTheFinalCleanUpIsSafe) {
     std::filesystem::create_directories(root / "bin");
     for (const char* way : {"return", "exit"}) {
         std::string output;  // with the sanitizers' reports
-        EXPECT_TRUE(plat::testing::runChecker(
-            "/bin/sh", {"-c", "\"$0\" \"$1\" \"$2\" 2>&1", QV_RETURNS_WITHOUT_CLEAN_UP, (root / "bin" / "Quorvale4").string(), way},
-            output))
+        EXPECT_TRUE(plat::testing::runChecker("/bin/sh",
+                                              {"-c", "\"$0\" \"$1\" \"$2\" 2>&1", plat::testing::returnsWithoutCleanUpFile(),
+                                               (root / "bin" / "Quorvale4").string(), way},
+                                              output))
             << way << ":\n" << output;
     }
 }

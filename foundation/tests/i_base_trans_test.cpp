@@ -4,10 +4,9 @@
 
 #include "foundation/i_base_trans.h"
 #include "platform/bitmap.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 // Where the canvas's world transform puts (x, y).
 std::pair<double, double> mapped(const plat::Canvas& canvas, double x, double y) {

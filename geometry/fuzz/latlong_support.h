@@ -5,12 +5,13 @@
 #include "foundation/testing/fuzz_support.h"
 #include "geometry/i_LL.h"
 #include "geometry/i_LL_ostn.h"
+#include "platform/testing/build_paths.h"
 
 inline void startLatLongServices() {
     startFuzzServices();
     if (ostn) return;
     ostn = new Tostn02();
-    ostn->dir = QV_DATA_DIR;
+    ostn->dir = plat::testing::dataDir();
 }
 
 inline void convertBothWays(TlatLong& ll) {

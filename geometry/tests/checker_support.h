@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/i_base_records.h"
+#include "platform/testing/build_paths.h"
 
 // The shortest text that reads back as the same double.
 inline std::string number(double v) {
@@ -23,4 +24,6 @@ inline void writeXy(std::ostringstream& out, const std::string& name, const Txyv
 }
 
 // A checker script beside the tests.
-inline std::filesystem::path checkerScript(const std::string& name) { return std::filesystem::path(QV_TEST_DIR) / name; }
+inline std::filesystem::path checkerScript(const std::string& name) {
+    return std::filesystem::path(plat::testing::testDir()) / name;
+}

@@ -32,7 +32,7 @@ void expectValues(const Tdlist& actual, const Tdlist& expected, double tolerance
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "entry " << i;
 }
 
-struct CrossCase {
+struct ExactCrossCase {
     std::string name;
     xyrec p1, p2, p3, p4;
     bool crosses;
@@ -40,14 +40,14 @@ struct CrossCase {
 };
 
 TEST_F(BoxTest, LinesCrossWithoutTolerance) {
-    const std::vector<CrossCase> cases = {
+    const std::vector<ExactCrossCase> cases = {
         {"crossing inside both", {0, 0}, {4, 4}, {0, 4}, {4, 0}, true, 0.5, 0.5},
         {"end on end", {0, 0}, {4, 0}, {4, 0}, {4, 4}, true, 1, 0},
         {"end on the other's middle", {0, 0}, {2, 2}, {4, 0}, {0, 4}, true, 1, 0.5},
         {"beyond the first's end", {0, 0}, {1, 1}, {0, 4}, {4, 0}, false, 2, 0.5},
         {"just past an end", {0, 0}, {4, 0}, {4 + 1e-12, -1}, {4 + 1e-12, 1}, false, 1 + 2.5e-13, 0.5},
     };
-    for (const CrossCase& c : cases) {
+    for (const ExactCrossCase& c : cases) {
         double u = -7, v = -7;
         EXPECT_EQ(box.linesCross(u, v, c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y, c.p4.x, c.p4.y), c.crosses)
             << c.name;

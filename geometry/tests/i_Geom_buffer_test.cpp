@@ -8,10 +8,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The area of a quarter circle of radius r drawn as the offset draws it: six 15-degree steps.
-double quarterArcArea(double r) { return 6 * 0.5 * r * r * std::sin(kPi / 12); }
+double quarterArcArea(double r) { return 6 * 0.5 * r * r * std::sin(std::numbers::pi / 12); }
 
 class BufferTest : public GeomTest {
 protected:
@@ -66,7 +65,7 @@ TEST_F(BufferTest, OuterCornerGetsAnArcInFifteenDegreeSteps) {
     for (std::size_t k = 1; k + 1 < line.size(); ++k) {
         EXPECT_NEAR(std::hypot(line[k].x, line[k].y - 10), 5, 1e-12);
         const double bearing = std::atan2(line[k].x, line[k].y - 10);
-        EXPECT_NEAR(bearing, kPi / 2 - (k - 1) * kPi / 12, 1e-12) << k;
+        EXPECT_NEAR(bearing, std::numbers::pi / 2 - (k - 1) * std::numbers::pi / 12, 1e-12) << k;
     }
     expectAllAtDistance({chain}, 5);
 }

@@ -20,7 +20,9 @@
 #include "geom_fixture.h"
 #include "geometry/i_Geom_triangles.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 
 namespace {
 
@@ -209,7 +211,7 @@ TEST_F(DelaunayTest, TriangulationsMeetTheDefinition) {
     }
 }
 
-const std::string python = "/usr/bin/python3";
+const std::string python = plat::testing::kSystemPython;
 
 bool scipyAvailable() {
     std::string output;
@@ -238,7 +240,8 @@ std::vector<Tverdict> askQhull(const std::string& questions, const std::filesyst
     writeFileBytes(input, questions);
     std::string output;
     std::vector<Tverdict> verdicts;
-    if (!plat::testing::runChecker(python, {std::string(QV_TEST_DIR) + "delaunay_check.py", input.string()}, output))
+    const std::string checker = std::string(plat::testing::testDir()) + "delaunay_check.py";
+    if (!plat::testing::runChecker(python, {checker, input.string()}, output))
         return verdicts;
     std::istringstream in(output);
     Tverdict verdict;

@@ -68,12 +68,6 @@ std::vector<Corner> notched(int i0, int j0, int i1, int j1, int n0, int n1, int 
     return {{i0, j0}, {i0, j1}, {n0, j1}, {n0, j1 - depth}, {n1, j1 - depth}, {n1, j1}, {i1, j1}, {i1, j0}, {i0, j0}};
 }
 
-Txyvalues startedAt(const Txyvalues& ring, std::size_t k) {
-    Txyvalues out(ring.begin() + static_cast<std::ptrdiff_t>(k), ring.end() - 1);
-    out.insert(out.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    return out;
-}
-
 struct JoinCase {
     std::string kind;
     TpolyXyValues a, b;

@@ -20,13 +20,6 @@ bool sameRing(const Txyvalues& ring, const Txyvalues& expected) {
     return false;
 }
 
-// The ring started at its point k.
-Txyvalues startedAt(const Txyvalues& ring, std::size_t k) {
-    Txyvalues out(ring.begin() + static_cast<std::ptrdiff_t>(k), ring.end() - 1);
-    out.insert(out.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    return out;
-}
-
 // A square of side 3 with a U-shaped notch of one cell at the top middle, and the lid that
 // closes the notch from above: they share two separate stretches.
 const Txyvalues uShape = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 0}, {0, 0}};

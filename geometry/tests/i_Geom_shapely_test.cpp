@@ -387,7 +387,6 @@ TEST_F(ShapelyCheckTest, PointInPolygonWithBoundaryOutside) { expectAgreement(Me
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct OffsetCase {
     std::string kind;
@@ -417,7 +416,8 @@ OffsetCase gentleLine(Draw& draw, const std::string& kind, double scale, double 
     c.source.push_back(p);
     const int n = draw.integer(1, 120);
     for (int i = 0; i < n; ++i) {
-        const double a = zigzag ? (i % 2 == 0 ? 1 : -1) * draw.real(kPi / 15, kPi / 4) : draw.real(-kPi / 4, kPi / 4);
+        constexpr double pi = std::numbers::pi;
+        const double a = zigzag ? (i % 2 == 0 ? 1 : -1) * draw.real(pi / 15, pi / 4) : draw.real(-pi / 4, pi / 4);
         const double length = draw.real(4, 20) * v;
         const xyrec q{p.x + length * std::cos(a), p.y + length * std::sin(a)};
         const int twist = draw.integer(0, 9);
@@ -438,7 +438,7 @@ OffsetCase convexRing(Draw& draw) {
     const double cx = draw.real(-1000, 1000), cy = draw.real(-1000, 1000);
     const int n = draw.integer(3, 12);
     for (int i = 0; i < n; ++i) {
-        const double a = -(i + draw.real(-0.25, 0.25)) * 2 * kPi / n;
+        const double a = -(i + draw.real(-0.25, 0.25)) * 2 * std::numbers::pi / n;
         c.source.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
     }
     c.source.push_back(c.source.front());
@@ -479,7 +479,7 @@ OffsetCase foldedLine(Draw& draw, int kind) {
         double heading = 0;
         for (int i = draw.integer(3, 200); i > 0; --i) {
             c.source.push_back(p);
-            heading += draw.real(-kPi, kPi);
+            heading += draw.real(-std::numbers::pi, std::numbers::pi);
             const double length = draw.real(0.2, 5) * v;
             p = {p.x + length * std::sin(heading), p.y + length * std::cos(heading)};
         }
@@ -570,7 +570,7 @@ protected:
         for (std::size_t i = 0; i + 2 < n + (c.closed ? 1 : 0); ++i) {
             const xyrec &a = at(i), &b = at(i + 1), &d = at(i + 2);
             const double turn = trig->changeOfDirection(a.x, a.y, b.x, b.y, d.x, d.y), w = std::fabs(turn);
-            if (turn * c.v >= 0 || w >= kPi / 8) continue;  // an inner corner, or drawn alike
+            if (turn * c.v >= 0 || w >= std::numbers::pi / 8) continue;  // an inner corner, or drawn alike
             difference += c.closed ? r * r / 2 * (2 * std::sin(w / 2) - std::sin(w))
                                   : 2 * r * (2 * std::sin(w / 4) - std::sin(w / 2));
         }

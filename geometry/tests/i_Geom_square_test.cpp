@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-double rad(double degrees) { return degrees * kPi / 180; }
+double rad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // The point dist from p along the bearing (degrees clockwise from +y).
 xyrec step(const xyrec& p, double bearingDeg, double dist) {
@@ -37,7 +36,7 @@ double bearingOf(const xyrec& a, const xyrec& b) { return trig->arcTan(b.x - a.x
 constexpr double kSquared = 2e-4;
 
 double offAxis(double b, double axis) {
-    const double r = std::remainder(b - axis, kPi / 2);
+    const double r = std::remainder(b - axis, std::numbers::pi / 2);
     return std::fabs(r);
 }
 
@@ -89,7 +88,8 @@ TEST_F(TlineManSquare, SquaringGivesRightAnglesAlongTheOutlinesAxis) {
         const xyrec& q = xy[0][k + 1];
         const xyrec& r = xy[0][(k + 2) % 4];
         EXPECT_NEAR(offAxis(bearingOf(p, q), axis), 0, kSquared) << k;
-        EXPECT_NEAR(std::fabs(trig->changeOfDirection(p.x, p.y, q.x, q.y, r.x, r.y)), kPi / 2, kSquared) << k;
+        EXPECT_NEAR(std::fabs(trig->changeOfDirection(p.x, p.y, q.x, q.y, r.x, r.y)), std::numbers::pi / 2, kSquared)
+            << k;
     }
     EXPECT_GT(std::fabs(man.area(xy[0])), 900);
 }

@@ -11,7 +11,6 @@
 namespace {
 
 const std::string kFont = "Open Sans";
-constexpr double kPi = std::numbers::pi;
 constexpr double kH = 10;     // world capital height
 constexpr double kSide = 2;   // room for a glyph's side bearing
 constexpr int kLeft = 1, kCentre = 0, kRight = 2;
@@ -65,7 +64,7 @@ TEST_F(TlineManTextPath, JustificationsPlaceTheTextAroundItsPoint) {
 }
 
 TEST_F(TlineManTextPath, RotationTurnsTheTextClockwiseOnScreen) {
-    const Box b = straight("HEH", kLeft, kOnBaseline, kPi / 2);  // reads downwards
+    const Box b = straight("HEH", kLeft, kOnBaseline, std::numbers::pi / 2);  // reads downwards
     EXPECT_NEAR(b.x1, x0, 0.3);
     EXPECT_NEAR(b.x2, x0 + kH, 0.5);
     EXPECT_LE(b.y2, y0);

@@ -7,6 +7,7 @@
 #include "geometry/tests/latlong_fixture.h"
 #include "geometry/i_LL_tm.h"
 #include "geometry/i_LL_world.h"
+#include "platform/testing/build_paths.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ TEST_F(TlatLongText, EpsgCodeWritesTheEpsgForm) {
 
 TEST_F(TlatLongText, EpsgDefinitionTakesTheSystemOfTheCode) {
     const std::string program = folder(root / "program"), user = folder(root / "user");
-    const std::string britishGrid = readFileBytes(std::string(QV_DATA_DIR) + "uk.prj");
+    const std::string britishGrid = readFileBytes(std::string(plat::testing::dataDir()) + "uk.prj");
     ASSERT_FALSE(britishGrid.empty());
     writeFileBytes(program + "epsg.txt", "EPSG systems\n27700:OSGB36 / British National Grid=" + britishGrid + "\n");
     writeFileBytes(program + "epsg towgs84.txt", "27700=-446.448,125.157,-542.06,-0.15,-0.247,-0.842,-20.489\n");

@@ -10,6 +10,7 @@
 
 #include "geometry/tests/latlong_fixture.h"
 #include "geometry/tests/proj_support.h"
+#include "platform/testing/build_paths.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
     const std::string python = pythonForProj();
     if (python.empty()) GTEST_SKIP() << "cs2cs or python3 is not installed";
     const std::string program = folder(root / "program"), user = folder(root / "user");
-    const std::string shifts = std::string(QV_DATA_DIR) + "epsg towgs84.txt";
+    const std::string shifts = std::string(plat::testing::dataDir()) + "epsg towgs84.txt";
     writeFileBytes(program + "epsg towgs84.txt", readFileBytes(shifts));
     Tepsg& epsg = useEpsg(program, user);
 
     TStringList definitions;
-    definitions.loadFromFile(std::string(QV_DATA_DIR) + "epsg.txt");
+    definitions.loadFromFile(std::string(plat::testing::dataDir()) + "epsg.txt");
     auto wktOf = [&](std::int32_t code) {
         const std::string key = std::to_string(code) + ":";
         for (int i = 1; i < definitions.count(); ++i)
@@ -56,9 +57,9 @@ TEST_F(EpsgCs2csTest, SampleCodesAgreeWithProj) {
     std::vector<std::string> names;
     std::ostringstream asked;
     for (const Case& c : cases) {
-        ASSERT_TRUE(epsg.ImportIfAbsent(std::to_string(c.code), c.code == 27700
-                                                                    ? readFileBytes(std::string(QV_DATA_DIR) + "uk.prj")
-                                                                    : wktOf(c.code)));
+        const std::string wkt =
+            c.code == 27700 ? readFileBytes(std::string(plat::testing::dataDir()) + "uk.prj") : wktOf(c.code);
+        ASSERT_TRUE(epsg.ImportIfAbsent(std::to_string(c.code), wkt));
         TlatLong ll;
         TProjParams p;
         p.epsgcode = c.code;

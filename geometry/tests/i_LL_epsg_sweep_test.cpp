@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "geometry/tests/latlong_fixture.h"
+#include "platform/testing/build_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +31,16 @@ protected:
         user = fs::temp_directory_path() / ("qv-epsg-" + std::to_string(seed()));
         fs::create_directories(user);
         shared = fs::temp_directory_path() /
-                 ("qv-epsg-shared-" + std::to_string(std::hash<std::string>()(QV_DATA_DIR)));
+                 ("qv-epsg-shared-" + std::to_string(std::hash<std::string>()(plat::testing::dataDir())));
         fs::create_directories(shared);
     }
     static void TearDownTestSuite() { fs::remove_all(user); }
 
-    Tepsg& regenerated() { return useEpsg(QV_DATA_DIR, user.string() + "/"); }
+    Tepsg& regenerated() { return useEpsg(plat::testing::dataDir(), user.string() + "/"); }
     Tepsg& shipped() {
         const int lock = ::open((shared.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0600);
         ::flock(lock, LOCK_EX);
-        Tepsg& epsg = useEpsg(QV_DATA_DIR, shared.string() + "/");
+        Tepsg& epsg = useEpsg(plat::testing::dataDir(), shared.string() + "/");
         ::close(lock);
         return epsg;
     }
@@ -51,7 +52,7 @@ fs::path EpsgSweepTest::user, EpsgSweepTest::shared;
 
 std::vector<std::string> shippedLines() {
     TStringList lines;
-    lines.loadFromFile(std::string(QV_DATA_DIR) + "epsg.txt");
+    lines.loadFromFile(std::string(plat::testing::dataDir()) + "epsg.txt");
     std::vector<std::string> result;
     for (int i = 1; i < lines.count(); ++i) result.push_back(lines[i]);
     return result;
@@ -73,7 +74,7 @@ TEST_F(EpsgSweepTest, FilesRegenerateFromEpsgTxt) {
             ASSERT_EQ(epsg.getWKT(code), lines[i].substr(lines[i].find('=') + 1)) << code;
         }
     }
-    EXPECT_EQ(readFileBytes(epsg.wktFile("27700")), readFileBytes(std::string(QV_DATA_DIR) + "uk.prj"));
+    EXPECT_EQ(readFileBytes(epsg.wktFile("27700")), readFileBytes(std::string(plat::testing::dataDir()) + "uk.prj"));
     EXPECT_EQ(epsg.towgsList.count(), 4440);
 
     // A second start finds the files up to date and reads the list back.

@@ -12,6 +12,7 @@
 
 #include "foundation/testing/foundation_fixture.h"
 #include "geometry/i_LL_ostn.h"
+#include "platform/testing/build_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::vector<std::vector<std::string>> csvRows(const std::filesystem::path& file)
     return rows;
 }
 
-const std::filesystem::path kOsTests = std::filesystem::path(QV_TEST_DIR) / "data" / "ostn15-test";
+const std::filesystem::path kOsTests = std::filesystem::path(plat::testing::testDir()) / "data" / "ostn15-test";
 
 }  // namespace
 
@@ -162,7 +163,7 @@ class OstnRealGridTest : public OstnTest {
 protected:
     void SetUp() override {
         OstnTest::SetUp();
-        grid.dir = QV_DATA_DIR;
+        grid.dir = plat::testing::dataDir();
         if (!std::filesystem::exists(grid.dir + "gb.dat")) GTEST_SKIP() << "no gb.dat in " << grid.dir;
     }
 };

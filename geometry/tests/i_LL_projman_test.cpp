@@ -8,6 +8,7 @@
 
 #include "foundation/i_base_ini.h"
 #include "latlong_fixture.h"
+#include "platform/testing/build_paths.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(ProjManTest, AnEpsgDefinitionWithoutTheManagerHasNoCode) {
 TEST_F(ProjManTest, AnEpsgDefinitionFillsTheRecordFromTheEpsgFiles) {
     // a program folder whose epsg.txt holds the header and one code of the shipped file
     TStringList shipped, small;
-    ASSERT_TRUE(shipped.loadFromFile(std::string(QV_DATA_DIR) + "epsg.txt"));
+    ASSERT_TRUE(shipped.loadFromFile(std::string(plat::testing::dataDir()) + "epsg.txt"));
     small.add(shipped[0]);
     for (int i = 1; i < shipped.count(); ++i)
         if (shipped[i].rfind("26741:", 0) == 0) small.add(shipped[i]);

@@ -10,6 +10,7 @@
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_ostn.h"
 #include "geometry/i_LL_projman.h"
+#include "platform/testing/build_paths.h"
 
 class LatLongTest : public FoundationTest {
 protected:
@@ -19,7 +20,7 @@ protected:
         // The grid of an earlier test may point into a folder that is gone.
         delete ostn;
         ostn = new Tostn02();
-        ostn->dir = QV_DATA_DIR;
+        ostn->dir = plat::testing::dataDir();
     }
     void TearDown() override {
         delete projMan;

@@ -7,10 +7,9 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 // A BMP file of 2 x 2 pixels with the given bit count, rows stored bottom up; bit-field
 // masks (red, green, blue) follow the header when given.

@@ -7,10 +7,9 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 class CanvasState : public testing::Test {
 protected:

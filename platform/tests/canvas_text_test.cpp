@@ -7,10 +7,9 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 // The ink box of the text drawn at (x, y) with the canvas as it is.
 std::optional<plat::Rect> inkOf(plat::Canvas& canvas, int x, int y, const std::string& text) {

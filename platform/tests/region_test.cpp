@@ -7,10 +7,9 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "platform/testing/colours.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 void put32(std::vector<std::uint8_t>& data, std::int32_t value) {
     for (int i = 0; i < 4; ++i) data.push_back(static_cast<std::uint8_t>(std::uint32_t(value) >> (8 * i)));

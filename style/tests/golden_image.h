@@ -14,10 +14,13 @@
 
 #include "platform/bitmap.h"
 #include "platform/decoded_image.h"
+#include "platform/testing/build_paths.h"
 
 namespace golden {
 
-inline std::string path(const std::string& name) { return std::string(QV_TEST_DIR) + "golden/" + name + ".png"; }
+inline std::string path(const std::string& name) {
+    return std::string(plat::testing::testDir()) + "golden/" + name + ".png";
+}
 
 inline bool updating() {
     const char* value = std::getenv("QV_WRITE_GOLDEN");

@@ -12,6 +12,7 @@
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_arrowdraw.h"
 #include "style/i_captiondraw.h"
 #include "style/i_rectpanel.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kSilver = 0xC0C0C0;
 constexpr double kPi = std::numbers::pi;
 
 class Captions : public DrawingTest {

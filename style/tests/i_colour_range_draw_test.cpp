@@ -8,6 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_colour_range_draw.h"
 #include "style/i_styleset.h"
 #include "style/i_symboldraw.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr TColor kUntouched = 0x123456, kRed = 0x0000FF, kBlue = 0xFF0000;
 constexpr double kPpmm = 4;
 // An 80 mm legend at 4 pixels a millimetre, margin 6 mm, column 30 mm: the column spans
 // x 176 to 296 and, without a title and with solid bands, y 24 to 296.

@@ -7,12 +7,11 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
+#include "platform/testing/colours.h"
 #include "style/i_colour_range.h"
 #include "style_fixture.h"
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF, kWhite = 0xFFFFFF;
 
 TColor faded(TColor colour, int intensity) { return Tos::FadeColour(kWhite, colour, intensity); }
 

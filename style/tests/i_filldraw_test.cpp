@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "platform/testing/colours.h"
 #include "style/i_filldraw.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
@@ -20,8 +21,6 @@
 #include "style/tests/style_fixture.h"
 
 namespace {
-
-constexpr TColor kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 using Lines = std::initializer_list<std::pair<const char*, const char*>>;
 

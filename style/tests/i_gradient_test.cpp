@@ -3,12 +3,10 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_gradient.h"
 
 namespace {
-
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kUntouched = 0x123456;
 
 plat::Bitmap blank(int width, int height) {
     plat::Bitmap bm(width, height);

@@ -11,12 +11,11 @@
 #include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/form.h"
+#include "platform/testing/colours.h"
 #include "style/i_style.h"
 #include "style/tests/style_fixture.h"
 
 namespace {
-
-constexpr int kWhite = 0xFFFFFF;
 
 // The header record of an enhanced metafile with these bounds.
 std::vector<std::uint8_t> metafileHeader(int left, int top, int right, int bottom) {

@@ -1,6 +1,7 @@
 // Colour texts, names and greys of the style manager, and the colour object.
 #include <gtest/gtest.h>
 
+#include "platform/testing/colours.h"
 #include "style/i_style.h"
 #include "style/i_style_colour.h"
 
@@ -14,8 +15,6 @@ struct ColourCase {
 };
 
 constexpr TColor kLightGray = 0xDCDCDC;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kWhite = 0xFFFFFF;
 
 // Colour, tint and effective colour of each text.
 constexpr ColourCase kColourTexts[] = {

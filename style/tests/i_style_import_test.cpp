@@ -7,13 +7,12 @@
 
 #include "foundation/i_base_ini.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "style/tests/style_fixture.h"
 
 namespace {
-
-const char* const kPython = "/usr/bin/python3";
 
 class StyleImport : public StyleTest {
 protected:
@@ -58,7 +57,7 @@ TEST_F(StyleImport, AnExportedTableReadsBackUnchanged) {
 }
 
 TEST_F(StyleImport, PythonsCsvReaderReadsOurTableFieldForField) {
-    if (!std::filesystem::exists(kPython)) GTEST_SKIP() << "python3 is not installed";
+    if (!std::filesystem::exists(plat::testing::kSystemPython)) GTEST_SKIP() << "python3 is not installed";
     const std::string path = file("styles.csv");
     ASSERT_TRUE(styleman->ExportStyles(source, path));
     const std::string script =
@@ -67,7 +66,7 @@ TEST_F(StyleImport, PythonsCsvReaderReadsOurTableFieldForField) {
         "    for row in csv.reader(f):\n"
         "        print('|'.join(row))\n";
     std::string output;
-    ASSERT_TRUE(plat::testing::runChecker(kPython, {"-c", script, path}, output)) << output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::kSystemPython, {"-c", script, path}, output)) << output;
     EXPECT_EQ(output,
               "id|type|caption|fill.colour|line.colour|line.width|name\n"
               "1|polygon||green|||Wood\n"

@@ -5,13 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/testing/colours.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_styledef.h"
 #include "style/tests/drawing_fixture.h"
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00;
 
 class LineEnd : public DrawingTest {
 protected:

@@ -11,6 +11,7 @@
 #include "foundation/i_base_view.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/region.h"
+#include "platform/testing/colours.h"
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
 #include "style/i_symboldraw.h"
@@ -18,8 +19,6 @@
 #include "style/tests/drawing_fixture.h"
 
 namespace {
-
-constexpr TColor kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kSilver = 0xC0C0C0;
 
 // The manager's drawing switches and symbol plotter, back to plain drawing after each test.
 class SwitchesGuard {

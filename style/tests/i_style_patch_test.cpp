@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_colour_range.h"
 #include "style/i_filldraw.h"
 #include "style/i_styledef.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr TColor kBlack = 0, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kMidGrey = 0x808080;
+constexpr TColor kMidGrey = 0x808080;
 
 class Patches : public DrawingTest {
 protected:

@@ -7,6 +7,7 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/report_recorder.h"
+#include "platform/testing/build_paths.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "style/i_stylesetman.h"
@@ -197,7 +198,7 @@ TEST_F(StyleSet, AStoreWithoutStylesTakesTheDefaultsButNeverWritesThem) {
 // The shipped defaults file, copied into the program folder as an installation does.
 TEST_F(StyleSet, TheShippedDefaultsHoldTheFourBasicStyles) {
     const std::string defaults = (std::filesystem::path(os->basedir()) / "default styles.QVstyles").string();
-    writeFileBytes(defaults, readFileBytes(std::string(QV_DATA_DIR) + "default styles.QVstyles"));
+    writeFileBytes(defaults, readFileBytes(std::string(plat::testing::dataDir()) + "default styles.QVstyles"));
     Tstylesetrec set("");
     ASSERT_EQ(set.getcount(), 4);
     const struct {

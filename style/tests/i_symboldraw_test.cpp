@@ -6,6 +6,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_symboldraw.h"
@@ -13,8 +14,6 @@
 #include "style/tests/style_fixture.h"
 
 namespace {
-
-constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0, kGreen = 0x00FF00;
 
 // Sets the manager's symbol plotter and ghost switch for one test.
 class PlotterGuard {

@@ -9,6 +9,7 @@
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
+#include "platform/testing/colours.h"
 #include "style/i_styleset.h"
 #include "style/i_style.h"
 #include "style/i_symbol.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kBmp = 0;
-constexpr int kRed = 0x0000FF;
 
 std::unique_ptr<plat::Bitmap> redBitmap(int width, int height) {
     auto bm = std::make_unique<plat::Bitmap>(width, height);

@@ -11,14 +11,13 @@
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/colours.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_textdraw.h"
 #include "style/tests/drawing_fixture.h"
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kBlack = 0;
 
 class TextDraw : public DrawingTest {
 protected:

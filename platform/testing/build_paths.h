@@ -1,0 +1,18 @@
+#pragma once
+// Tests and fuzz targets: where this build keeps what they read. Each program's values are
+// written by CMake into one small source of its own (qv_add_build_paths in
+// cmake/QvTargets.cmake) rather than passed as compile definitions, so that no other object
+// depends on the checkout's folder.
+
+namespace plat::testing {
+
+// The tests/ folder beside the program's sources, ending in "/".
+const char* testDir();
+// The build's copy of the data files, ending in "/".
+const char* dataDir();
+// The stand-in SQLite library that the database tests load (database tests only).
+const char* sqliteStubFile();
+// The program that returns without the final clean-up (foundation_gui tests only).
+const char* returnsWithoutCleanUpFile();
+
+}  // namespace plat::testing
