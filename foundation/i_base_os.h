@@ -18,6 +18,28 @@
 // fileMan), then trig, util and units; the date unit frees dateman when the program ends.
 // A program that ends without calling finalizeBase has it called by a static destructor,
 // when Qt's globals are gone: the platform then leaves its windows to the process.
+//
+// The folder, unit by unit (the i_base_ units without a header of their own are parts of Tos):
+// - os, widget-free: i_base_os (state, folders, progress, freeing of objects), i_base_files (files, folders,
+//   path tokens), i_base_filetypes, i_base_numbers (the point and display forms), i_base_keylists,
+//   i_base_encodings, i_base_lingua (interface texts), i_base_tools (tool codes), i_base_launch (programs,
+//   shortcuts, special folders); i_base_unassign.
+// - os, desktop part (foundation_gui): i_base_desktop (its start), i_base_scale (screen scale, interface
+//   font), i_base_drawing, i_base_shell (shell services), i_base_handlers (message and exception handlers,
+//   the rescaling of controls).
+// - Bases and plumbing: i_base_object and i_base_control (object, control and form bases), i_base_types,
+//   i_base_log, i_base_report (the reporting of model libraries), i_base_ini (the settings store and the main
+//   settings file), i_base_savefile, i_base_streams, i_base_text, i_base_unicode, i_base_round,
+//   i_base_ondemand, i_network2 (file access).
+// - Numbers and records: i_base_records and i_base_util (geometry records, arrays, util; its named colours
+//   in i_base_colours), i_base_trig, i_base_hitlist, i_base_units with i_base_unitstext, i_base_unitscoords
+//   and i_base_unitsneat (units, coordinate texts, neat numbers), i_base_view (the view transform).
+// - Dates: i_date with i_date_longtime and i_date_zones (dateman, time zones).
+// - Files: i_base_filerecords (per-file records, fileMan), i_File (recent files), i_base_zip over
+//   i_base_ziparchive, i_xml; i_base_longjob (the worker-thread job).
+// - foundation_gui besides os: i_base_msgbox and i_base_yo (the message boxes, the program's own box),
+//   i_Font (fontman), i_base_trans (tranman), i_base_blend (compositing), i_base_bitmapread (image reading),
+//   i_base_delay (delayed events), i_browse (folder picker), p_PopUpList, i_messages (message names).
 #include <cstdint>
 #include <functional>
 #include <string>
