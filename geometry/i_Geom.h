@@ -10,6 +10,21 @@
 //
 // The toolbox keeps no geometry; the last operation leaves its results (xc, yc, vc, u1, u2,
 // crossstatus, gx, gy, hit) for the caller to read straight after the call.
+//
+// The folder, unit by unit:
+// - The toolbox's operations: i_Geom_crossing, i_Geom_inside (point in polygon), i_Geom_measures,
+//   i_Geom_distance, i_Geom_edits (chain edits), i_Geom_selfcuts (self cuts and nesting), i_Geom_stitch
+//   (stitching, cutting into pieces), i_Geom_join, i_Geom_square, i_Geom_hits; offset lines in
+//   i_Geom_buffer; texts along paths in i_Geom_textpath, the one unit of geometry_gui.
+// - Its helpers: i_Geom_intersect (segments and chains crossing), i_Geom_box (box tests), i_Geom_boxtree,
+//   i_Geom_extent, i_Geom_prepared, i_Geom_sinuous (smooth curves), i_Geom_cutloop, i_Geom_holes.
+// - Beside it: i_Geom_clip (clipper), i_Geom_snap, i_Geom_triangles over i_Geom_delaunay and
+//   i_Geom_predicates (triangulation), i_Geom_warp (control-point warps).
+// - Coordinate systems: i_LL (TlatLong) with its code table i_LL_table, i_LL_definition (definition texts,
+//   MapInfo clauses) and i_LL_epsg (EPSG definitions); i_LL_datum and i_LL_datum_rows (datumMan);
+//   projections on i_LL_origin and i_LL_projection: i_LL_tm (the transverse Mercator family), i_LL_world
+//   (world and conic), i_LL_ortho, i_LL_interrupted; i_LL_ostn and i_LL_gridref (the British grid),
+//   i_LL_stateplane (US state-plane zones); i_LL_projman (projMan).
 #include <cstdint>
 #include <memory>
 #include <string>
