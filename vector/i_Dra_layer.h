@@ -17,6 +17,19 @@
 // file record and without parts, values or attachments; users call onGet with such an
 // object before they read it, and onGet without object ends lazy use. The layer only
 // keeps the hook.
+//
+// The folder, unit by unit:
+// - The layer: this unit with i_Dra_layer_columns, i_Dra_layer_copy, i_Dra_layer_files (embedded and
+//   attached files), i_Dra_layer_csv (attribute export) and i_Dra_layer_hits (hit tests); its objects in
+//   i_Dra_gob (Tgob), its columns in i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
+// - Around it: i_Data_filter (TgobFilter: conditions on columns and pseudo-columns, the selection, sorts,
+//   distinct values, row lookups), i_Dra_layers (TgobArrays, lists of layers and their hit tests),
+//   i_Dra_predicates (TgobHit: spatial predicates, selection by gesture), i_Dra_extract (TgobExtract),
+//   i_criteria_codes.
+// - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily),
+//   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48.
+// - dBase tables: i_dbase (TdbfMake, Tdbf) with i_dbase_make, i_dbase_columns (restructuring),
+//   i_dbase_extracts (extracts, CSV export), i_dbase_cells and i_dbase_codepage.
 #include <bitset>
 #include <cstdint>
 #include <initializer_list>
