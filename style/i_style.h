@@ -1,7 +1,7 @@
 #pragma once
 // The style manager (TstyleMan, global styleman): the one object through which the program
-// looks up and draws styles. So far it holds what keeps no state: the colour texts and the
-// keyword tables of the style model.
+// looks up and draws styles: the colour texts, the keyword tables and the property schema of the
+// style model, and the current style.
 //
 // Colours are Windows colour values, 0x00BBGGRR (red in the low byte); -1 is none. A tint is
 // a percentage that fades a colour toward white: 100 the colour itself, 0 white. A colour
@@ -24,6 +24,24 @@
 // unless a caller sets one (setStyleDef) or a set applies one. The default style and the
 // default parts read the manager's standard values, so they are made on first use, after
 // the manager itself.
+//
+// The folder, unit by unit:
+// - The manager: this unit with i_style_keywords, i_style_properties, i_style_lookup (styles by name,
+//   number or type, the styles one may be based on, range styles), i_style_export and i_style_import (the
+//   style table, the default styles of a new store), i_style_metafile (metafiles fitted into boxes).
+// - The model: i_style_colour (Tcolour), i_style_parts, i_styledef (Tstyledef), i_styleset (Tstylesetrec)
+//   with i_styleset_resolve and i_styleset_images, i_stylesetman (TstyleSetMan), i_style_linekeys; symbols
+//   in i_symbol, i_symbol_element, i_symbolman (TsymbolMan) and i_symbol_basic; i_colour_range
+//   (TcolourRange), i_legend (Tlegend), i_def_items; i_style_scanfill (the fill under the rasteriser).
+// - style_gui, the manager's drawing: i_style_drawers (its drawers, draw failures), i_style_objects
+//   (objects drawn by their style through a view), i_style_patch (style and range patches),
+//   i_style_captions, i_style_canvas, i_style_preview (previews of style records), i_symbolman_bitmaps
+//   (a set's images decoded, image files read into it).
+// - style_gui, the drawers: i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
+//   i_style_linedraw (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame,
+//   i_filldraw (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel
+//   (TrectPanel), i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines
+//   (ThierarchyLines), i_gradient (Tgradient), i_style_random, i_style_rgnmake (TrgnMake, TMaskMake).
 #include <cstdint>
 #include <functional>
 #include <memory>
