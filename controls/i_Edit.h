@@ -5,6 +5,29 @@
 // is computed from its constants, so it needs no os). finalizeEdit, called at the program's
 // end, frees the shared bitmap and the progress manager when they exist and empties dlgs;
 // page dialogs are owned by their pages and are not freed there.
+//
+// The folder, unit by unit; * marks the widget-free units of `controls`, the rest are controls_gui's:
+// - Bases and hosts: this unit (TownedControl, dlgs, dlgColour, defaultMagnify), i_glyphs* (the glyphs every
+//   control draws its boxes, arrows and marks with: Unicode symbols in DejaVu Sans), i_dlg (TQVdlg,
+//   TQVdlgLite) with i_dlglayout*, i_forms (TqvDialogue, TqvTabPage), i_wait (waitMan, TProgress,
+//   TquitForm), i_pophint (TPopHint).
+// - Controls: i_button (TQVbutton, Tbutton), i_textedit (Tedit, Tmemo), i_editplus (TeditPlus) with
+//   i_charpick (TcharPickLt), i_wordwrap (TwordWrapLite), i_combobox (TcomboBox), i_listbox (TlistBox),
+//   i_checkbox (TcheckBox), i_optionbox (ToptionBox), i_hitlabel (ThitLabel), i_slider (Tslider),
+//   i_sliderlite (TsliderLite), i_tabs (Ttabs, Ttab, TtabPage, TtabHost) with i_tabframe* (the frames of
+//   the strip's channel), i_vscroll (TVscrollControl), i_tools (TQVtools).
+// - Menus and lists: i_menubar (TQVmenuBar, TQVmenuButton), i_menu (TQVmenu, TPopUpMenu), i_poplist
+//   (TPopList).
+// - Scale and preview: i_scalecontrol (TScaleControl) with i_scalestep*, i_preview (TpreviewBox) with
+//   i_previewstate* (TPreviewState) and i_shadowbox (TshadowBox).
+// - Files and folders: i_dirtree* (TdirTree) shown by i_dirview (TdirView), i_dirlisting* (TdirListing)
+//   shown by i_dirlist (TDirList), i_netman* (netman), i_filepicker (TfilePicker, TfilePick) with
+//   i_filepickstate*, i_filebutton (TopenFileButton, TsaveFileButton) with i_filebuttonstate*,
+//   i_winfilepicker (TwinFilePicker, the desktop's dialogs).
+// - Choosers and messages: i_picklatlong (TPickLatLong) with i_latlongangle*, i_pickdate (TpickDate,
+//   TdateBox) with i_calendargrid*, i_messages (done, infoMsg, AreYouSure), i_input (Tinput, Input) with
+//   i_inputcheck*, i_colourbutton (TcolourButton), i_colourpick (TcolourPick) with i_colourchoice*,
+//   i_fontpick (TfontPick), i_fontpreview (TfontPreview), i_fontpickex (TFontPickEx).
 #include <string>
 #include <vector>
 
