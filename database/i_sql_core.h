@@ -21,6 +21,27 @@
 // (i_sql_core.cpp: binding and state; i_sql_core_types.cpp: column types and drawing
 // columns; i_sql_core_calculated.cpp: calculated values; reading, filters and SQL values in
 // i_sql_core_read.cpp and its neighbours; editing in i_sql_core_edit.cpp and its neighbours.)
+//
+// The folder, unit by unit (all in `database` but i_sql_man_draw, the one unit of database_gui):
+// - The SQLite floor: i_sqlite_library (SQLite opened by name at run time), i_sqlite_base (the binding
+//   object q, column types, quoting) with i_sqlite_types, i_sqlite_quote and i_sqlite_blob (coordinate
+//   blobs); i_sqlite_db (TliteDB) with i_sqlite_statements, i_sqlite_row, i_sqlite_catalogue and
+//   i_sqlite_values; tables defined, reshaped and copied in i_sqlite_definitions, i_sqlite_tables,
+//   i_sqlite_columns and i_sqlite_copy; i_sqlite_ini (TliteIni).
+// - The table cursor: i_sqlite_read (TliteRead) with i_sqlite_column (TLiteColumn), i_sqlite_read_cells,
+//   i_sqlite_read_write, i_sqlite_rows (compound edits), i_sqlite_merge and i_sqlite_csv.
+// - On SQLite: i_notes (Tnotes) with i_notes_blobs and i_blob_files; i_sql_temp_copy under i_sql_csv
+//   (TsqlCSV) and i_sql_dbf (TsqlDBF); i_sql_gob (TsqlGobSearch); i_sql_calculated (calculated);
+//   i_sqlite_links (TliteLinks, LinkMan) with i_sqlite_links_lists, i_sqlite_links_formula and the
+//   formulas' evaluator i_formula_bracket (Tbracket).
+// - Other sources: i_xls (Txls) over i_xlsx_book and i_xls_legacy; i_access (Taccess) with
+//   i_access_geometry; i_mysql (TmysqlMan, MySQLman, Tmysql) with i_mysql_man, i_mysql_values and
+//   i_mysql_library; i_ado (Tado, TadoMan) with i_ado_tables, i_ado_values and i_ado_workbook, over
+//   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
+// - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
+//   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
+//   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
+//   i_sql_man_draw (DrawDataItem).
 #include <memory>
 #include <string>
 
