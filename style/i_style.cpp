@@ -76,14 +76,8 @@ TFontData& TstyleMan::defFont() { return defaults().font; }
 TarrowData& TstyleMan::defArrow() { return defaults().arrow; }
 
 double TstyleMan::PixelWidthD(double mms, double min) {
-    double size = 0;
-    if (styleDef().sizeOnTheGround) {
-        if (currentMp == 0) currentMp = 1.0;
-        size = mms / currentMp;
-    } else {
-        size = mms * ppmm;
-    }
-    return size < min && mms > 0 ? min : size;
+    if (currentMp == 0) currentMp = 1.0;
+    return TdrawScale{ppmm, currentMp, styleDef().sizeOnTheGround}.pixelsD(mms, min);
 }
 
 int TstyleMan::PixelWidth(double mms) { return roundEven(PixelWidthD(mms)); }

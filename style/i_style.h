@@ -26,6 +26,8 @@
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
+#include "style/i_draw_failures.h"
+#include "style/i_draw_scale.h"
 #include "style/i_style_colour.h"
 #include "style/i_style_keywords.h"
 
@@ -38,6 +40,7 @@ class TarrowData;
 class Tblend;
 class TcaptionDraw;
 class TcolourRange;
+struct TdrawContext;
 class TfillDraw;
 class ThierarchyLines;
 class TlineDraw;
@@ -145,10 +148,14 @@ public:
     // The link lines of hierarchies, one style per level (i_hierarchylines.h).
     ThierarchyLines& LineHierarchy();
 
-    // Failures inside draw loops: each is logged with its detail, and the first one after
-    // beginDraw is also shown as an error box, so that one draw shows one box at most.
-    void beginDraw() { failureShown_ = false; }
-    void drawFailed(const std::string& text, const std::string& detail = "");
+    // Failures inside the draws of these operations go to the manager's sink
+    // (i_draw_failures.h): one box at most after each beginDraw.
+    void beginDraw() { failures_.begin(); }
+    void drawFailed(const std::string& text, const std::string& detail = "") { failures_.failed(text, detail); }
+    // The context of a draw by the members here (i_draw_context.h): through view (none for
+    // drawers that draw without one), at ppmm, currentMp and the current style's size rule,
+    // with the manager's symbol plotter, defaults, compositor and failure sink.
+    TdrawContext drawContext(Tview* view = nullptr);
 
     // --- patches: samples of the current style in a box (drawing tier, style_gui) ---
     // Draws the current style in box at ppmm by its object type: the point symbol (0.8 of
@@ -409,7 +416,7 @@ private:
     struct Tdrawers;
     Tdrawers& drawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
-    bool failureShown_ = false;
+    TdrawFailures failures_;
 };
 
 // The style manager, made on first use.

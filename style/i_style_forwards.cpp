@@ -1,0 +1,37 @@
+// The style manager's draw context, and the drawers' calls without a context: each draws
+// with the context of the manager's members, as the callers that set them expect.
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "style/i_draw_context.h"
+#include "style/i_style.h"
+#include "style/i_styledef.h"
+#include "style/i_symboldraw.h"
+
+TdrawContext TstyleMan::drawContext(Tview* view) {
+    if (currentMp == 0) currentMp = 1.0;
+    TdrawContext dc;
+    dc.styles = this;
+    dc.view = view;
+    dc.scale = {ppmm, currentMp, styleDef().sizeOnTheGround};
+    dc.viewBox = viewBox;
+    dc.clip = clipR;
+    dc.selected = selected;
+    dc.editingVertices = selectedShowVertices;
+    dc.showVertices = showvertices;
+    dc.ghost = ghost;
+    dc.ghostColour = ghostcolour;
+    dc.roadPass = roadstatus;
+    dc.plotter = onSymbolDraw;
+    dc.blend = os ? os->blend : nullptr;
+    dc.failures = &failures_;
+    dc.pendingArea = pendingArea;
+    defStyleDef();  // the defaults exist before any drawer reads them
+    return dc;
+}
+
+void TsymbolDraw::clear() { clear(styleman->drawContext()); }
+void TsymbolDraw::load(TSymbolData* syd) { load(styleman->drawContext(), syd); }
+void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y) { Draw(styleman->drawContext(), canvas, x, y); }
+void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y, double sing, double cosg) {
+    Draw(styleman->drawContext(), canvas, x, y, sing, cosg);
+}
