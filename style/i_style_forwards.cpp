@@ -4,6 +4,8 @@
 #include "foundation/i_base_view.h"
 #include "style/i_draw_context.h"
 #include "style/i_style.h"
+#include "style/i_style_linedraw.h"
+#include "style/i_style_simpleline.h"
 #include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
 
@@ -34,4 +36,17 @@ void TsymbolDraw::load(TSymbolData* syd) { load(styleman->drawContext(), syd); }
 void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y) { Draw(styleman->drawContext(), canvas, x, y); }
 void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y, double sing, double cosg) {
     Draw(styleman->drawContext(), canvas, x, y, sing, cosg);
+}
+
+void TSimplelineDraw::clear() { clear(styleman->drawContext()); }
+void TSimplelineDraw::load(const TLineData* ld) { load(styleman->drawContext(), ld); }
+void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) { Draw(styleman->drawContext(), canvas, xy); }
+void TSimplelineDraw::DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains) {
+    DrawPath(styleman->drawContext(), canvas, chains);
+}
+
+void TlineDraw::clear() { clear(styleman->drawContext()); }
+void TlineDraw::load(const Tstyledef* sd) { load(styleman->drawContext(), sd); }
+void TlineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed) {
+    Draw(styleman->drawContext(), canvas, xy, closed);
 }
