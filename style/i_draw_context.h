@@ -24,7 +24,7 @@ class Region;
 
 struct TdrawContext {
     TstyleMan* styles = nullptr;  // defaults and lookups
-    Tview* view = nullptr;        // objects draw onto its canvas; none: no anchoring to the ground
+    const Tview* view = nullptr;  // objects draw onto its canvas; none: no anchoring to the ground
     TdrawScale scale;
     plat::Rect viewBox;                   // translucent lines stay inside it
     const plat::Region* clip = nullptr;  // a mask over every polygon clip

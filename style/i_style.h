@@ -155,7 +155,7 @@ public:
     // The context of a draw by the members here (i_draw_context.h): through view (none for
     // drawers that draw without one), at ppmm, currentMp and the current style's size rule,
     // with the manager's symbol plotter, defaults, compositor and failure sink.
-    TdrawContext drawContext(Tview* view = nullptr);
+    TdrawContext drawContext(const Tview* view = nullptr);
 
     // --- patches: samples of the current style in a box (drawing tier, style_gui) ---
     // Draws the current style in box at ppmm by its object type: the point symbol (0.8 of

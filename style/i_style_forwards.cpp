@@ -3,13 +3,14 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "style/i_draw_context.h"
+#include "style/i_filldraw.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_simpleline.h"
 #include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
 
-TdrawContext TstyleMan::drawContext(Tview* view) {
+TdrawContext TstyleMan::drawContext(const Tview* view) {
     if (currentMp == 0) currentMp = 1.0;
     TdrawContext dc;
     dc.styles = this;
@@ -49,4 +50,27 @@ void TlineDraw::clear() { clear(styleman->drawContext()); }
 void TlineDraw::load(const Tstyledef* sd) { load(styleman->drawContext(), sd); }
 void TlineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed) {
     Draw(styleman->drawContext(), canvas, xy, closed);
+}
+
+void TfillDraw::clear() { clear(styleman->drawContext()); }
+void TfillDraw::load(Tstyledef* sd) { load(styleman->drawContext(), sd); }
+
+void TfillDraw::Draw(plat::Canvas& canvas, plat::Rect box) {
+    const Tpoints* inside = pa;
+    const TiList* rings = pp;
+    pa = nullptr;
+    pp = nullptr;
+    Draw(styleman->drawContext(view), canvas, box, inside, rings);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const TiList& polys, const plat::Rect& xybox) {
+    DrawPerimeter(styleman->drawContext(), canvas, a, polys, xybox);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat::Rect& xybox) {
+    DrawPerimeter(canvas, a, TiList{}, xybox);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox) {
+    DrawPerimeter(styleman->drawContext(), canvas, xybox);
 }
