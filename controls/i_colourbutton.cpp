@@ -6,7 +6,6 @@
 #include "controls/i_colourpick.h"
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
-#include "style/i_style.h"
 #include "style/i_style_colour.h"
 
 namespace {
@@ -17,7 +16,6 @@ constexpr TColor kWhite = 0xFFFFFF, kBlack = 0, kSilver = 0xC0C0C0, kGrey = 0x80
 
 TcolourButton::TcolourButton(plat::Control* owner) : TQVbutton(owner), fcol(std::make_unique<Tcolour>()) {
     option = 16;
-    styleman.get();  // the colour names come from it
     onClick = [this](TObject*) { choose(); };
 }
 
@@ -43,7 +41,7 @@ void TcolourButton::setColour(const Tcolour& value) { setcolour(value.base, valu
 
 void TcolourButton::setstr(const std::string& value) {
     fstr = value;
-    styleman->colourFromName(value, selectedColour, selectedTint);
+    styleColours::colourFromName(value, selectedColour, selectedTint);
     repaint();
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "style/i_style.h"
+#include "style/i_style_colour.h"
 
 namespace {
 
@@ -102,13 +102,13 @@ std::string TcolourChoice::hexText() const {
 
 std::string TcolourChoice::colourStr() const {
     if (fNoColour) return "none";
-    return styleman->colourNameFromRGB(fcolour) + ":" + std::to_string(fintensity);
+    return styleColours::colourNameFromRGB(fcolour) + ":" + std::to_string(fintensity);
 }
 
 void TcolourChoice::setColourStr(const std::string& text) {
     TColor colour = 0;
     int tint = 100;
-    styleman->colourFromName(text, colour, tint);
+    styleColours::colourFromName(text, colour, tint);
     setIntensity(tint);
     setColour(colour);
 }

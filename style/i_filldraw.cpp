@@ -10,6 +10,7 @@
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
@@ -45,18 +46,17 @@ TfillDraw::TfillDraw() {
 
 TfillDraw::~TfillDraw() = default;
 
-void TfillDraw::clear() {
-    const TstyleMan& sm = *styleman;
-    opacity = sm.defOpacity;
-    colour = sm.defaultColour;
+void TfillDraw::clear(const TdrawContext& dc) {
+    opacity = dc.styles->defOpacity;
+    colour = dc.styles->defaultColour;
     square = false;
     if (filltype >= 2 && filltype != 10) {
-        hatch1.clear();
-        hatch2.clear();
+        hatch1.clear(dc);
+        hatch2.clear(dc);
     }
     if (filltype == 9) {
-        symbol1.clear();
-        symbol2.clear();
+        symbol1.clear(dc);
+        symbol2.clear(dc);
         cellsGhost.reset();
     }
     filltype = 1;
@@ -64,25 +64,25 @@ void TfillDraw::clear() {
     secondFd.reset();
 }
 
-void TfillDraw::load(Tstyledef* sd) {
-    TstyleMan& sm = *styleman;
+void TfillDraw::load(const TdrawContext& dc, Tstyledef* sd) {
+    TstyleMan& sm = *dc.styles;
     const TFillData& fd = sd && sd->Fill ? *sd->Fill : sm.defFill();
     filltype = fd.filltype;
     opacity = fd.opacity;
     colour = Tos::FadeColour(kWhite, fd.colour, fd.tint);
     edgecolour = Tos::FadeColour(kWhite, fd.edgecolour, fd.edgetint);
-    edgewidth = sm.PixelWidth(fd.edgewidth);
+    edgewidth = dc.scale.pixels(fd.edgewidth);
     edgeopacity = fd.edgeopacity;
     edgegraded = fd.edgegraded;
     edgeOut = fd.edgeout;
     square = fd.squareSpacing;
-    symbol1.clear();
-    symbol2.clear();
+    symbol1.clear(dc);
+    symbol2.clear(dc);
     cellsGhost.reset();
     hassecondhatch = fd.hassecondhatch;
     if (isHatch(filltype)) {
         const auto loadHatch = [&](TSimplelineDraw& hatch, const TLineData* part) {
-            hatch.load(part ? part : &sm.defLine());
+            hatch.load(dc, part ? part : &sm.defLine());
             if (hatch.autocolour > 0) hatch.colour = Tos::FadeColour(colour, kBlack, hatch.autocolour);
         };
         loadHatch(hatch1, fd.hatch.get());
@@ -91,13 +91,13 @@ void TfillDraw::load(Tstyledef* sd) {
         randomness = fd.randomness;
         hassecondsymbol = fd.hassecondsymbol;
         symbolsspillout = fd.symbolsspillout;
-        symbol1.load(fd.symbol ? fd.symbol.get() : &sm.defSymbol());
-        if (fd.symbol2) symbol2.load(fd.symbol2.get());
+        symbol1.load(dc, fd.symbol ? fd.symbol.get() : &sm.defSymbol());
+        if (fd.symbol2) symbol2.load(dc, fd.symbol2.get());
     } else if (filltype == 10) {
-        dotsize = sm.PixelWidthD(fd.dotsize);
+        dotsize = dc.scale.pixelsD(fd.dotsize);
         dotsizerandomness = fd.dotsizerandomness;
         randomness = fd.dotspacerandomness;
-        dotspacing = std::max(sm.PixelWidthD(fd.dotspacing), 0.3);
+        dotspacing = std::max(dc.scale.pixelsD(fd.dotspacing), 0.3);
         dotcolour = fd.dotcolour;
         dottint = fd.dottint;
     }
@@ -105,7 +105,7 @@ void TfillDraw::load(Tstyledef* sd) {
     secondFd.reset();
     if (secondSD) {
         secondFd = std::make_unique<TfillDraw>();
-        secondFd->load(secondSD);
+        secondFd->load(dc, secondSD);
     }
 }
 
@@ -126,22 +126,23 @@ TfillDraw::Pitch TfillDraw::pitch() const {
 
 // The box's centre moves to the nearest point of a grid fixed to the ground, and the box
 // grows to whole grid cells around it.
-void TfillDraw::anchor(plat::Rect& box, const Pitch& pt) const {
-    const double m = view->fmp;
+void TfillDraw::anchor(const Tview& view, plat::Rect& box, const Pitch& pt) {
+    const double m = view.fmp;
     const double q = filltype == 9 || filltype == 10 ? pt.p2 : pt.p;
     if (m <= 0 || pt.p <= 0 || q <= 0) return;
     double wx = 0, wy = 0;
-    view->worldXY(wx, wy, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
+    view.worldXY(wx, wy, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
     wx = std::nearbyint(wx / (2 * pt.p * m)) * 2 * pt.p * m;
     wy = std::nearbyint(wy / (2 * q * m)) * 2 * q * m;
     double cx = 0, cy = 0;
-    view->screenXYd(wx, wy, cx, cy);
+    view.screenXYd(wx, wy, cx, cy);
     const double hw = (std::trunc((box.right - box.left) / 2.0 / (2 * pt.p)) + 2) * 2 * pt.p;
     const double hh = (std::trunc((box.bottom - box.top) / 2.0 / (2 * q)) + 2) * 2 * q;
     box = {roundEven(cx - hw), roundEven(cy - hh), roundEven(cx + hw), roundEven(cy + hh)};
 }
 
-void TfillDraw::Draw(plat::Canvas& canvas, plat::Rect box) {
+void TfillDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, plat::Rect box, const Tpoints* inside,
+                     const TiList* rings) {
     Pitch pt;
     if (hasPattern(filltype)) {
         pt = pitch();
@@ -153,98 +154,96 @@ void TfillDraw::Draw(plat::Canvas& canvas, plat::Rect box) {
             const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
             box = {roundEven(cx - r), roundEven(cy - r), roundEven(cx + r), roundEven(cy + r)};
         }
-        if (view) anchor(box, pt);
+        if (dc.view) anchor(*dc.view, box, pt);
     }
-    baseColour(canvas, box);
+    baseColour(dc, canvas, box, inside, rings);
     // A pitch that does not advance would never end a pattern.
     if (hasPattern(filltype) && pt.p1 > 0 && pt.p2 > 0) switch (filltype) {
-            case 2: diagonalHatch(canvas, box, pt, true); break;
-            case 3: diagonalHatch(canvas, box, pt, false); break;
+            case 2: diagonalHatch(dc, canvas, box, pt, true); break;
+            case 3: diagonalHatch(dc, canvas, box, pt, false); break;
             case 4:
-                diagonalHatch(canvas, box, pt, true);
-                diagonalHatch(canvas, box, pt, false);
+                diagonalHatch(dc, canvas, box, pt, true);
+                diagonalHatch(dc, canvas, box, pt, false);
                 break;
-            case 5: verticalHatch(canvas, box, pt); break;
-            case 6: horizontalHatch(canvas, box, pt, false); break;
+            case 5: verticalHatch(dc, canvas, box, pt); break;
+            case 6: horizontalHatch(dc, canvas, box, pt, false); break;
             case 7:
-                verticalHatch(canvas, box, pt);
-                horizontalHatch(canvas, box, pt, false);
+                verticalHatch(dc, canvas, box, pt);
+                horizontalHatch(dc, canvas, box, pt, false);
                 break;
-            case 8: horizontalHatch(canvas, box, pt, true); break;
-            default: rows(canvas, box, pt); break;
+            case 8: horizontalHatch(dc, canvas, box, pt, true); break;
+            default: rows(dc, canvas, box, pt); break;
         }
-    if (secondFd) secondFd->Draw(canvas, box);
+    if (!secondFd) return;
+    // The second fill lies over the first one's box, not anchored again.
+    TdrawContext unanchored = dc;
+    unanchored.view = nullptr;
+    secondFd->Draw(unanchored, canvas, box);
 }
 
-void TfillDraw::baseColour(plat::Canvas& canvas, const plat::Rect& box) {
-    if (!((filltype != 0 && colour != -1) || pa) || opacity <= 0) {
-        pa = nullptr;
-        pp = nullptr;
-        return;
-    }
-    Tblend& blend = *os->blend;
-    if (pa) {
-        const std::vector<plat::Point> points = platPoints(*pa);
-        const std::vector<int> rings = pp ? std::vector<int>(pp->begin(), pp->end()) : std::vector<int>{};
+void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Tpoints* inside,
+                           const TiList* rings) {
+    if (!((filltype != 0 && colour != -1) || inside) || opacity <= 0) return;
+    Tblend& blend = *dc.blend;
+    if (inside) {
+        const std::vector<plat::Point> points = platPoints(*inside);
+        const std::vector<int> counts = rings ? std::vector<int>(rings->begin(), rings->end()) : std::vector<int>{};
         if (filltype != 0)
-            blend.Tint(canvas, box, points, rings, colour, Tos::FadeColour(colour, edgecolour, edgeopacity),
+            blend.Tint(canvas, box, points, counts, colour, Tos::FadeColour(colour, edgecolour, edgeopacity),
                        edgewidth, edgegraded, opacity);
         else
-            blend.Tint(canvas, box, points, rings, -1, edgecolour, edgewidth, false, edgeopacity);
-        pa = nullptr;
-        pp = nullptr;
+            blend.Tint(canvas, box, points, counts, -1, edgecolour, edgewidth, false, edgeopacity);
     } else {
         blend.Tint(canvas, box, colour, opacity);
     }
 }
 
 // Line k of a hatch: the second pass draws the odd lines when there is one.
-void TfillDraw::hatchLine(plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2) {
+void TfillDraw::hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2) {
     TSimplelineDraw& pass = k % 2 == 1 && hassecondhatch ? hatch2 : hatch1;
     hatchPoints.assign({{roundEven(x1), roundEven(y1)}, {roundEven(x2), roundEven(y2)}});
-    pass.Draw(canvas, hatchPoints);
+    pass.Draw(dc, canvas, hatchPoints);
 }
 
-void TfillDraw::verticalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt) {
+void TfillDraw::verticalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt) {
     const double x0 = std::trunc(box.left / pt.p) * pt.p, y0 = std::trunc(box.top / pt.p) * pt.p;
     double x = x0;
-    for (int k = 0; x <= box.right; x += pt.step(k), ++k) hatchLine(canvas, k, x, y0, x, box.bottom);
+    for (int k = 0; x <= box.right; x += pt.step(k), ++k) hatchLine(dc, canvas, k, x, y0, x, box.bottom);
 }
 
-void TfillDraw::horizontalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt, bool offsetRows) {
+void TfillDraw::horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt, bool offsetRows) {
     const double x0 = std::trunc(box.left / pt.p) * pt.p, y0 = std::trunc(box.top / pt.p) * pt.p;
     const double o = hatch1.patternRepeat > 0 ? hatch1.patternRepeat / 2 : pt.p / 2;
     double y = y0;
     for (int k = 0; y <= box.bottom; y += pt.step(k), ++k)
-        hatchLine(canvas, k, offsetRows && k % 2 == 1 ? x0 - o : x0, y, box.right, y);
+        hatchLine(dc, canvas, k, offsetRows && k % 2 == 1 ? x0 - o : x0, y, box.right, y);
 }
 
 // Lines at 45 degrees from start points along the diagonal from the square's left middle
 // toward its top (left hatch) or bottom (right hatch) middle; each crosses the square.
-void TfillDraw::diagonalHatch(plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt, bool left) {
+void TfillDraw::diagonalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt, bool left) {
     const double d = diagonal(square), p = pt.p;
     const double xEnd = (square.left + square.right) / 2.0;
     double x = square.left, y = (square.top + square.bottom) / 2.0;
     for (int k = 0; x < xEnd; ++k) {
         if (left)
-            hatchLine(canvas, k, x - p, y - p, x + d + p, y + d + p);
+            hatchLine(dc, canvas, k, x - p, y - p, x + d + p, y + d + p);
         else
-            hatchLine(canvas, k, x - p, y + p, x + d + p, y - d - p);
+            hatchLine(dc, canvas, k, x - p, y + p, x + d + p, y - d - p);
         x += pt.step(k);
         y += left ? -pt.step(k) : pt.step(k);
     }
 }
 
-void TfillDraw::renderCells() {
-    const bool ghost = styleman->ghost;
-    if (cellsGhost == ghost) return;
-    renderCell(symbol1, bm1, bm1a);
-    if (hassecondsymbol) renderCell(symbol2, bm2, bm2a);
-    cellsGhost = ghost;
+void TfillDraw::renderCells(const TdrawContext& dc) {
+    if (cellsGhost == dc.ghost) return;
+    renderCell(dc, symbol1, bm1, bm1a);
+    if (hassecondsymbol) renderCell(dc, symbol2, bm2, bm2a);
+    cellsGhost = dc.ghost;
 }
 
 // The symbol drawn into a white cell, centred and 210 pixels across.
-void TfillDraw::renderCell(TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work) {
+void TfillDraw::renderCell(const TdrawContext& dc, TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work) {
     cell.setSize(kCell, kCell);
     cell.fill(kWhite);
     work.setSize(kCell, kCell);
@@ -252,7 +251,7 @@ void TfillDraw::renderCell(TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap
     symbol.size = kCellSymbol;
     {
         plat::Canvas c(cell);
-        symbol.Draw(c, kCell / 2, kCell / 2);
+        symbol.Draw(dc, c, kCell / 2, kCell / 2);
     }
     symbol.size = size;
 }
@@ -277,13 +276,13 @@ void TfillDraw::dot(plat::Canvas& canvas, int x, int y, double r) {
     canvas.fillRect(c == 1 ? plat::Rect{x, y, x + 1, y + 1} : plat::Rect{x, y, x + c - 1, y + c - 1});
 }
 
-void TfillDraw::rows(plat::Canvas& canvas, plat::Rect& box, const Pitch& pt) {
+void TfillDraw::rows(const TdrawContext& dc, plat::Canvas& canvas, plat::Rect& box, const Pitch& pt) {
     random.seed(1);
     const bool symbols = filltype == 9;
     const bool second = symbols && hassecondsymbol;
     int w[2] = {0, 0};
     if (symbols) {
-        renderCells();
+        renderCells(dc);
         w[0] = roundEven(symbol1.size / kCell * kCell / 2);
         if (second) w[1] = roundEven(symbol2.size / kCell * kCell / 2);
     } else {
@@ -323,7 +322,8 @@ void TfillDraw::rows(plat::Canvas& canvas, plat::Rect& box, const Pitch& pt) {
         for (const plat::Point& at : spilled[which]) placeSymbol(canvas, at.x, at.y, w[which], *cells[which], *works[which]);
 }
 
-void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const TiList& polys, const plat::Rect& xybox) {
+void TfillDraw::DrawPerimeter(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, const TiList& polys,
+                              const plat::Rect& xybox) {
     if (edgewidth <= 0) return;
     const plat::Rect r{xybox.left - edgewidth, xybox.top - edgewidth, xybox.right + edgewidth,
                        xybox.bottom + edgewidth};
@@ -358,20 +358,16 @@ void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const TiLi
         tran.unclip();
         tran.clear();
     }
-    os->blend->Texture(canvas, graybm, edgecolour, edgeopacity, r.left, r.top, width, height);
+    dc.blend->Texture(canvas, graybm, edgecolour, edgeopacity, r.left, r.top, width, height);
 }
 
-void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat::Rect& xybox) {
-    DrawPerimeter(canvas, a, TiList{}, xybox);
-}
-
-void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox) {
+void TfillDraw::DrawPerimeter(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& xybox) {
     const Tpoints ring{{xybox.left, xybox.top},
                        {xybox.left, xybox.bottom},
                        {xybox.right, xybox.bottom},
                        {xybox.right, xybox.top},
                        {xybox.left, xybox.top}};
-    DrawPerimeter(canvas, ring, TiList{}, xybox);
+    DrawPerimeter(dc, canvas, ring, TiList{}, xybox);
 }
 
 void TfillDraw::DrawSelected(plat::Canvas& canvas, const plat::Rect& xyBox) {

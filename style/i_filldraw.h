@@ -8,7 +8,8 @@
 // polygon's complement before DrawPerimeter. With a view the patterns are anchored to a
 // grid on the ground, so neighbouring polygons of one style share it. Random placement
 // restarts the same sequence on every Draw, so a redraw repeats the same pixels. Loading
-// never changes the style's parts.
+// never changes the style's parts. The calls without a context draw with the style
+// manager's (TstyleMan::drawContext), through view and with pa and pp.
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "style/i_style_simpleline.h"
 #include "style/i_symboldraw.h"
 
+struct TdrawContext;
 class Tstyledef;
 class Tview;
 namespace plat {
@@ -33,22 +35,31 @@ public:
     ~TfillDraw() override;
 
     // The manager's default colour and opacity, a solid fill without second fill.
+    void clear(const TdrawContext& dc);
     void clear();
     // sd's fill part, or the manager's default fill for none.
+    void load(const TdrawContext& dc, Tstyledef* sd);
     void load(Tstyledef* sd);
     // Paints the fill over box, which the caller makes at least as large as the clipped
-    // polygon; with pa set, the base colour fills that polygon with an inside edge band.
+    // polygon, anchored to the ground of the context's view; with inside (the points of all
+    // rings, rings their counts), the base colour fills that polygon with an inside edge band.
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, plat::Rect box, const Tpoints* inside = nullptr,
+              const TiList* rings = nullptr);
+    // Through view, the polygon pa and pp (cleared) for inside and rings.
     void Draw(plat::Canvas& canvas, plat::Rect box);
     // The edge band along the rings of a polygon: a holds all points, polys the count of
     // each ring. Nothing without an edge width.
+    void DrawPerimeter(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, const TiList& polys,
+                       const plat::Rect& xybox);
     void DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const TiList& polys, const plat::Rect& xybox);
     void DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat::Rect& xybox);
     // Around the rectangle xybox.
+    void DrawPerimeter(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& xybox);
     void DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox);
     // The selection: a red dotted diagonal hatch at 8-pixel steps over the box.
     void DrawSelected(plat::Canvas& canvas, const plat::Rect& xyBox);
 
-    const Tview* view = nullptr;  // set by the caller; none: no anchoring to the ground
+    const Tview* view = nullptr;  // of the calls without a context; none: no anchoring
     plat::Bitmap graybm;          // 8-bit mask of edge bands, grey palette; only grows
     double randomness = 0;        // jitter, percent of the pitch
     bool square = false;          // rows on a square grid instead of the offset one
@@ -62,7 +73,7 @@ public:
     TSimplelineDraw hatch1, hatch2;
     TsymbolDraw symbol1, symbol2;
     plat::Bitmap bm1a, bm2a, bm1, bm2;  // per symbol: work bitmap and rendered cell
-    // The polygon for an inside edge band, set by the caller for one Draw; not owned.
+    // The polygon for an inside edge band of the next Draw without a context; not owned.
     const Tpoints* pa = nullptr;
     const TiList* pp = nullptr;
     bool hassecondhatch = false, hassecondsymbol = false, symbolsspillout = false;
@@ -81,16 +92,19 @@ private:
         double step(int k) const { return k % 2 == 0 ? p1 : p2; }
     };
     Pitch pitch() const;
-    void anchor(plat::Rect& box, const Pitch& pt) const;
-    void baseColour(plat::Canvas& canvas, const plat::Rect& box);
-    void hatchLine(plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2);
-    void verticalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt);
-    void horizontalHatch(plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt, bool offsetRows);
-    void diagonalHatch(plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt, bool left);
-    void rows(plat::Canvas& canvas, plat::Rect& box, const Pitch& pt);
-    // Renders the cells of the loaded symbols unless they stand for the ghost switch as it is.
-    void renderCells();
-    void renderCell(TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work);
+    void anchor(const Tview& view, plat::Rect& box, const Pitch& pt);
+    void baseColour(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Tpoints* inside,
+                    const TiList* rings);
+    void hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2);
+    void verticalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt);
+    void horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt,
+                         bool offsetRows);
+    void diagonalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt,
+                       bool left);
+    void rows(const TdrawContext& dc, plat::Canvas& canvas, plat::Rect& box, const Pitch& pt);
+    // Renders the cells of the loaded symbols unless they stand for the context's ghost switch.
+    void renderCells(const TdrawContext& dc);
+    void renderCell(const TdrawContext& dc, TsymbolDraw& symbol, plat::Bitmap& cell, plat::Bitmap& work);
     void placeSymbol(plat::Canvas& canvas, int x, int y, int w, const plat::Bitmap& cell, plat::Bitmap& work);
     void dot(plat::Canvas& canvas, int x, int y, double r);
 

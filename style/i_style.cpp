@@ -1,4 +1,4 @@
-// The style manager's global and its colour texts, which util's name table reads.
+// The style manager's global, its defaults, sizes, chart kinds and global ids.
 #include "style/i_style.h"
 
 #include <random>
@@ -76,14 +76,8 @@ TFontData& TstyleMan::defFont() { return defaults().font; }
 TarrowData& TstyleMan::defArrow() { return defaults().arrow; }
 
 double TstyleMan::PixelWidthD(double mms, double min) {
-    double size = 0;
-    if (styleDef().sizeOnTheGround) {
-        if (currentMp == 0) currentMp = 1.0;
-        size = mms / currentMp;
-    } else {
-        size = mms * ppmm;
-    }
-    return size < min && mms > 0 ? min : size;
+    if (currentMp == 0) currentMp = 1.0;
+    return TdrawScale{ppmm, currentMp, styleDef().sizeOnTheGround}.pixelsD(mms, min);
 }
 
 int TstyleMan::PixelWidth(double mms) { return roundEven(PixelWidthD(mms)); }
@@ -115,26 +109,6 @@ int TstyleMan::ChartCode(const std::string& name) const {
     for (int code = 1; code <= 8; ++code)
         if (ChartName(code) == name) return code;
     return 3;
-}
-
-bool TstyleMan::colourFromName(const std::string& name, TColor& colour, int& tint) const {
-    return util->colourFromName(name, colour, tint);
-}
-
-TColor TstyleMan::colourFromName(const std::string& name) const { return util->colourFromName(name); }
-
-int TstyleMan::colourCodeFromName(const std::string& name) const { return util->colourCodeFromName(name); }
-
-TColor TstyleMan::colourFromCode(int code) const { return util->colourFromCode(code); }
-
-std::string TstyleMan::colourNameFromCode(int code) const { return util->colourNameFromCode(code); }
-
-std::string TstyleMan::colourNameFromRGB(TColor rgb) const { return util->colourNameFromRGB(rgb); }
-
-TColor TstyleMan::colourToGray(TColor rgb) const {
-    const auto value = static_cast<std::uint32_t>(rgb);
-    const std::uint32_t gray = ((value & 0xFF) + ((value >> 8) & 0xFF) + ((value >> 16) & 0xFF)) / 3;
-    return static_cast<TColor>(gray * 0x010101);
 }
 
 std::uint32_t TstyleMan::newGlobalUid() {

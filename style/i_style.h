@@ -1,19 +1,11 @@
 #pragma once
 // The style manager (TstyleMan, global styleman): the one object through which the program
 // looks up and draws styles: the colour texts, the keyword tables and the property schema of the
-// style model, and the current style.
+// style model, and the current style. Its colour-text and keyword-table members forward to the
+// free functions of i_style_colour.h and i_style_keywords.h.
 //
 // Colours are Windows colour values, 0x00BBGGRR (red in the low byte); -1 is none. A tint is
-// a percentage that fades a colour toward white: 100 the colour itself, 0 white. A colour
-// text is "none", a number, "red,green,blue" or a colour name (codes 2001 to 2023), each
-// optionally followed by ":" and the tint; the name table is util's.
-//
-// Keyword tables: every enumerated choice of the style model is an integer code in memory
-// and an English keyword in files. For each table, the keyword of a code gives the table's
-// fallback keyword (or the empty text) for an unlisted code, and the code of a keyword gives
-// the table's default code for an unlisted text. Keywords compare exactly (letter case, no
-// trimming) unless a table says otherwise; they are stored untranslated, and only their
-// display goes through os->wd.
+// a percentage that fades a colour toward white: 100 the colour itself, 0 white.
 //
 // Property schema: the value type of a style key (PropertyType, a column field-type code: 1
 // text, 3 integer, 5 yes/no, 6 number, 51 colour), its default text for a style of a given
@@ -28,7 +20,8 @@
 // The folder, unit by unit:
 // - The manager: this unit with i_style_keywords, i_style_properties, i_style_lookup (styles by name,
 //   number or type, the styles one may be based on, range styles), i_style_export and i_style_import (the
-//   style table, the default styles of a new store), i_style_metafile (metafiles fitted into boxes).
+//   style table, the default styles of a new store), i_style_metafile (metafiles fitted into boxes),
+//   i_draw_scale (sizes in pixels) and i_draw_failures (at most one failure box per draw).
 // - The model: i_style_colour (Tcolour), i_style_parts, i_styledef (Tstyledef), i_styleset (Tstylesetrec)
 //   with i_styleset_resolve and i_styleset_images, i_stylesetman (TstyleSetMan), i_style_linekeys; symbols
 //   in i_symbol, i_symbol_element, i_symbolman (TsymbolMan) and i_symbol_basic; i_colour_range
@@ -37,7 +30,8 @@
 //   (objects drawn by their style through a view), i_style_patch (style and range patches),
 //   i_style_captions, i_style_canvas, i_style_preview (previews of style records), i_symbolman_bitmaps
 //   (a set's images decoded, image files read into it).
-// - style_gui, the drawers: i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
+// - style_gui, the drawers, each taking the draw's context (i_draw_context: TdrawContext; i_style_forwards
+//   holds the manager's calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
 //   i_style_linedraw (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame,
 //   i_filldraw (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel
 //   (TrectPanel), i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines
@@ -53,6 +47,10 @@
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
+#include "style/i_draw_failures.h"
+#include "style/i_draw_scale.h"
+#include "style/i_style_colour.h"
+#include "style/i_style_keywords.h"
 
 namespace plat {
 class Canvas;
@@ -63,6 +61,7 @@ class TarrowData;
 class Tblend;
 class TcaptionDraw;
 class TcolourRange;
+struct TdrawContext;
 class TfillDraw;
 class ThierarchyLines;
 class TlineDraw;
@@ -170,10 +169,14 @@ public:
     // The link lines of hierarchies, one style per level (i_hierarchylines.h).
     ThierarchyLines& LineHierarchy();
 
-    // Failures inside draw loops: each is logged with its detail, and the first one after
-    // beginDraw is also shown as an error box, so that one draw shows one box at most.
-    void beginDraw() { failureShown_ = false; }
-    void drawFailed(const std::string& text, const std::string& detail = "");
+    // Failures inside the draws of these operations go to the manager's sink
+    // (i_draw_failures.h): one box at most after each beginDraw.
+    void beginDraw() { failures_.begin(); }
+    void drawFailed(const std::string& text, const std::string& detail = "") { failures_.failed(text, detail); }
+    // The context of a draw by the members here (i_draw_context.h): through view (none for
+    // drawers that draw without one), at ppmm, currentMp and the current style's size rule,
+    // with the manager's symbol plotter, defaults, compositor and failure sink.
+    TdrawContext drawContext(const Tview* view = nullptr);
 
     // --- patches: samples of the current style in a box (drawing tier, style_gui) ---
     // Draws the current style in box at ppmm by its object type: the point symbol (0.8 of
@@ -337,106 +340,88 @@ public:
     // the polygon default.
     std::string getProperty(const Tstyledef& sd, const std::string& key) const;
 
-    // --- colours ---
-    // Reads a colour text into its colour and tint, kept apart; always true.
-    bool colourFromName(const std::string& name, TColor& colour, int& tint) const;
-    // The effective colour of a colour text: faded toward white while the tint is below 100.
-    TColor colourFromName(const std::string& name) const;
-    // 2004 (light gray) for a text that names no colour.
-    int colourCodeFromName(const std::string& name) const;
-    // Light gray, 0xDCDCDC, for a code outside 2001..2023.
-    TColor colourFromCode(int code) const;
-    // "light gray" for a code outside 2001..2023.
-    std::string colourNameFromCode(int code) const;
-    // The last name of that value ("pale blue" for 0xFFFFDC), else the decimal number.
-    std::string colourNameFromRGB(TColor rgb) const;
-    // The mean of the three channels in all three.
-    TColor colourToGray(TColor rgb) const;
+    // --- colour texts (i_style_colour.h) ---
+    bool colourFromName(const std::string& name, TColor& colour, int& tint) const { return styleColours::colourFromName(name, colour, tint); }
+    TColor colourFromName(const std::string& name) const { return styleColours::colourFromName(name); }
+    int colourCodeFromName(const std::string& name) const { return styleColours::colourCodeFromName(name); }
+    TColor colourFromCode(int code) const { return styleColours::colourFromCode(code); }
+    std::string colourNameFromCode(int code) const { return styleColours::colourNameFromCode(code); }
+    std::string colourNameFromRGB(TColor rgb) const { return styleColours::colourNameFromRGB(rgb); }
+    TColor colourToGray(TColor rgb) const { return styleColours::colourToGray(rgb); }
 
-    // --- keyword tables: keyword of a code, code of a keyword ---
-    std::string arrowName(int code) const;
-    int arrowCode(const std::string& name) const;
-    std::string arrowPathName(int code) const;
-    int arrowPathCode(const std::string& name) const;
-    std::string captionbackName(int code) const;
-    int captionbackCode(const std::string& name) const;
-    std::string captionChoiceName(int code) const;
-    // Also a text beginning with "data" (21), "external data" (22) or "multiple" (23), so
-    // that a field name may follow.
-    int captionChoiceCode(const std::string& name) const;
-    std::string lineName(int code) const;
-    int lineCode(const std::string& name) const;
-    std::string alignmentName(int code) const;
-    int alignmentCode(const std::string& name) const;
-    std::string FillName(int code) const;
-    int FillCode(const std::string& name) const;
-    // The seven hatch fills, codes 2 to 8.
-    bool isHatchFill(int code) const;
-    std::string JustifyName(int code) const;
-    int JustifyCode(const std::string& name) const;
-    std::string lineJustifyName(int code) const;
-    int lineJustifyCode(const std::string& name) const;
-    std::string endtypeName(int code) const;
-    int endtypeCode(const std::string& name) const;
-    std::string SymbolName(int code) const;
-    // Any letter case.
-    int SymbolCode(const std::string& name) const;
-    std::string EffectFromCode(int code) const;
-    int EffectFromName(const std::string& name) const;
-    std::string TextEffectFromCode(int code) const;
-    int TextEffectFromName(const std::string& name) const;
-    std::string ObjectName(int code) const;
-    // "fill" reads as a polygon (6), as does every unlisted text.
-    int ObjectCode(const std::string& name) const;
-    // The plural display word of an object type: "points", "lines", "polygons", "text".
-    std::string ObjectNames(int code) const;
-    // The criterion operators (criterionOp codes).
-    std::string opStr(int code) const;
-    int OpCode(const std::string& name) const;
-    // The tool names of os.
-    std::string toolname(int code) const;
-    int ToolCode(const std::string& name) const;
-    std::string captionfillName(int code) const;
-    int captionfillCode(const std::string& name) const;
-    std::string captionName(int code) const;
-    int captionCode(const std::string& name) const;
-    std::string textName(int code) const;
-    int textCode(const std::string& name) const;
-    // An unlisted code writes "none", which reads back as 0, not as the default 1.
-    std::string anchorName(int code) const;
-    int anchorCode(const std::string& name) const;
-    std::string borderName(int code) const;
-    int borderCode(const std::string& name) const;
-    std::string furnitureName(int code) const;
-    int furnitureCode(const std::string& name) const;
-    std::string paperName(int code) const;
-    int paperCode(const std::string& name) const;
-    std::string TreeFromCode(int code) const;
-    // Any letter case.
-    int TreeFromName(const std::string& name) const;
-    std::string ModName(int code) const;
-    int ModCode(const std::string& name) const;
-    std::string labelName(int code) const;
-    int labelCode(const std::string& name) const;
-    std::string sizeFromCode(int code) const;
-    int sizeFromName(const std::string& name) const;
-    std::string criteriaFromCode(int code) const;
-    int criteriaFromName(const std::string& name) const;
-    // "inside" and "all inside" also read as 8 and 9.
-    std::string RelationFromCode(int code) const;
-    int RelationFromName(const std::string& name) const;
-    std::string FindFromCode(int code) const;
-    int FindFromName(const std::string& name) const;
-    std::string NameFromCollar(int code) const;
-    int CollarFromName(const std::string& name) const;
-    std::string NameFromGrid(int code) const;
-    int gridFromName(const std::string& name) const;
-    std::string NameFromTime(int code) const;
-    int TimeFromName(const std::string& name) const;
-    std::string DataRuleName(int code) const;
-    int DataRuleCode(const std::string& name) const;
-    std::string TokenName(int code) const;
-    int TokenCode(const std::string& name) const;
+    // --- keyword tables (i_style_keywords.h) ---
+    std::string arrowName(int code) const { return styleKeywords::arrowName(code); }
+    int arrowCode(const std::string& name) const { return styleKeywords::arrowCode(name); }
+    std::string arrowPathName(int code) const { return styleKeywords::arrowPathName(code); }
+    int arrowPathCode(const std::string& name) const { return styleKeywords::arrowPathCode(name); }
+    std::string captionbackName(int code) const { return styleKeywords::captionbackName(code); }
+    int captionbackCode(const std::string& name) const { return styleKeywords::captionbackCode(name); }
+    std::string captionChoiceName(int code) const { return styleKeywords::captionChoiceName(code); }
+    int captionChoiceCode(const std::string& name) const { return styleKeywords::captionChoiceCode(name); }
+    std::string lineName(int code) const { return styleKeywords::lineName(code); }
+    int lineCode(const std::string& name) const { return styleKeywords::lineCode(name); }
+    std::string alignmentName(int code) const { return styleKeywords::alignmentName(code); }
+    int alignmentCode(const std::string& name) const { return styleKeywords::alignmentCode(name); }
+    std::string FillName(int code) const { return styleKeywords::FillName(code); }
+    int FillCode(const std::string& name) const { return styleKeywords::FillCode(name); }
+    bool isHatchFill(int code) const { return styleKeywords::isHatchFill(code); }
+    std::string JustifyName(int code) const { return styleKeywords::JustifyName(code); }
+    int JustifyCode(const std::string& name) const { return styleKeywords::JustifyCode(name); }
+    std::string lineJustifyName(int code) const { return styleKeywords::lineJustifyName(code); }
+    int lineJustifyCode(const std::string& name) const { return styleKeywords::lineJustifyCode(name); }
+    std::string endtypeName(int code) const { return styleKeywords::endtypeName(code); }
+    int endtypeCode(const std::string& name) const { return styleKeywords::endtypeCode(name); }
+    std::string SymbolName(int code) const { return styleKeywords::SymbolName(code); }
+    int SymbolCode(const std::string& name) const { return styleKeywords::SymbolCode(name); }
+    std::string EffectFromCode(int code) const { return styleKeywords::EffectFromCode(code); }
+    int EffectFromName(const std::string& name) const { return styleKeywords::EffectFromName(name); }
+    std::string TextEffectFromCode(int code) const { return styleKeywords::TextEffectFromCode(code); }
+    int TextEffectFromName(const std::string& name) const { return styleKeywords::TextEffectFromName(name); }
+    std::string ObjectName(int code) const { return styleKeywords::ObjectName(code); }
+    int ObjectCode(const std::string& name) const { return styleKeywords::ObjectCode(name); }
+    std::string ObjectNames(int code) const { return styleKeywords::ObjectNames(code); }
+    std::string opStr(int code) const { return styleKeywords::opStr(code); }
+    int OpCode(const std::string& name) const { return styleKeywords::OpCode(name); }
+    std::string toolname(int code) const { return styleKeywords::toolname(code); }
+    int ToolCode(const std::string& name) const { return styleKeywords::ToolCode(name); }
+    std::string captionfillName(int code) const { return styleKeywords::captionfillName(code); }
+    int captionfillCode(const std::string& name) const { return styleKeywords::captionfillCode(name); }
+    std::string captionName(int code) const { return styleKeywords::captionName(code); }
+    int captionCode(const std::string& name) const { return styleKeywords::captionCode(name); }
+    std::string textName(int code) const { return styleKeywords::textName(code); }
+    int textCode(const std::string& name) const { return styleKeywords::textCode(name); }
+    std::string anchorName(int code) const { return styleKeywords::anchorName(code); }
+    int anchorCode(const std::string& name) const { return styleKeywords::anchorCode(name); }
+    std::string borderName(int code) const { return styleKeywords::borderName(code); }
+    int borderCode(const std::string& name) const { return styleKeywords::borderCode(name); }
+    std::string furnitureName(int code) const { return styleKeywords::furnitureName(code); }
+    int furnitureCode(const std::string& name) const { return styleKeywords::furnitureCode(name); }
+    std::string paperName(int code) const { return styleKeywords::paperName(code); }
+    int paperCode(const std::string& name) const { return styleKeywords::paperCode(name); }
+    std::string TreeFromCode(int code) const { return styleKeywords::TreeFromCode(code); }
+    int TreeFromName(const std::string& name) const { return styleKeywords::TreeFromName(name); }
+    std::string ModName(int code) const { return styleKeywords::ModName(code); }
+    int ModCode(const std::string& name) const { return styleKeywords::ModCode(name); }
+    std::string labelName(int code) const { return styleKeywords::labelName(code); }
+    int labelCode(const std::string& name) const { return styleKeywords::labelCode(name); }
+    std::string sizeFromCode(int code) const { return styleKeywords::sizeFromCode(code); }
+    int sizeFromName(const std::string& name) const { return styleKeywords::sizeFromName(name); }
+    std::string criteriaFromCode(int code) const { return styleKeywords::criteriaFromCode(code); }
+    int criteriaFromName(const std::string& name) const { return styleKeywords::criteriaFromName(name); }
+    std::string RelationFromCode(int code) const { return styleKeywords::RelationFromCode(code); }
+    int RelationFromName(const std::string& name) const { return styleKeywords::RelationFromName(name); }
+    std::string FindFromCode(int code) const { return styleKeywords::FindFromCode(code); }
+    int FindFromName(const std::string& name) const { return styleKeywords::FindFromName(name); }
+    std::string NameFromCollar(int code) const { return styleKeywords::NameFromCollar(code); }
+    int CollarFromName(const std::string& name) const { return styleKeywords::CollarFromName(name); }
+    std::string NameFromGrid(int code) const { return styleKeywords::NameFromGrid(code); }
+    int gridFromName(const std::string& name) const { return styleKeywords::gridFromName(name); }
+    std::string NameFromTime(int code) const { return styleKeywords::NameFromTime(code); }
+    int TimeFromName(const std::string& name) const { return styleKeywords::TimeFromName(name); }
+    std::string DataRuleName(int code) const { return styleKeywords::DataRuleName(code); }
+    int DataRuleCode(const std::string& name) const { return styleKeywords::DataRuleCode(name); }
+    std::string TokenName(int code) const { return styleKeywords::TokenName(code); }
+    int TokenCode(const std::string& name) const { return styleKeywords::TokenCode(name); }
 
 private:
     struct Tdefaults;
@@ -452,7 +437,7 @@ private:
     struct Tdrawers;
     Tdrawers& drawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
-    bool failureShown_ = false;
+    TdrawFailures failures_;
 };
 
 // The style manager, made on first use.

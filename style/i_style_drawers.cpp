@@ -1,7 +1,5 @@
-// The style manager's draw objects, made on first use, and the reporting of draw failures.
+// The style manager's draw objects, made on first use.
 #include "foundation/i_base_blend.h"
-#include "foundation/i_base_log.h"
-#include "foundation/i_base_report.h"
 #include "style/i_captiondraw.h"
 #include "style/i_filldraw.h"
 #include "style/i_hierarchylines.h"
@@ -38,10 +36,3 @@ TrgnMake& TstyleMan::rm() { return drawers().rm; }
 Tblend& TstyleMan::blend() { return drawers().blend; }
 ThierarchyLines& TstyleMan::LineHierarchy() { return drawers().hierarchy; }
 TcaptionDraw& TstyleMan::caption() { return drawers().caption; }
-
-void TstyleMan::drawFailed(const std::string& text, const std::string& detail) {
-    log(detail.empty() ? text : text + ": " + detail);
-    if (failureShown_) return;
-    failureShown_ = true;
-    reportError(text);
-}

@@ -1,11 +1,11 @@
-// The style manager's keyword tables: one row per code, a second row where a code has a
+// The keyword tables of the style model: one row per code, a second row where a code has a
 // second keyword for reading (the first row of a code is the one written).
 #include <array>
 #include <span>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "style/i_style.h"
+#include "style/i_style_keywords.h"
 #include "vector/i_criteria_codes.h"
 
 namespace {
@@ -300,82 +300,86 @@ constexpr Tkeyword kCaptionChoicePrefixes[] = {{21, "data"}, {22, "external data
 
 }  // namespace
 
-std::string TstyleMan::arrowName(int code) const { return nameOf(arrows, code); }
-int TstyleMan::arrowCode(const std::string& name) const { return codeOf(arrows, name); }
-std::string TstyleMan::arrowPathName(int code) const { return nameOf(arrowPaths, code); }
-int TstyleMan::arrowPathCode(const std::string& name) const { return codeOf(arrowPaths, name); }
-std::string TstyleMan::captionbackName(int code) const { return nameOf(panels, code); }
-int TstyleMan::captionbackCode(const std::string& name) const { return codeOf(panels, name); }
-std::string TstyleMan::captionChoiceName(int code) const { return nameOf(captionChoices, code); }
+namespace styleKeywords {
 
-int TstyleMan::captionChoiceCode(const std::string& name) const {
+std::string arrowName(int code) { return nameOf(arrows, code); }
+int arrowCode(const std::string& name) { return codeOf(arrows, name); }
+std::string arrowPathName(int code) { return nameOf(arrowPaths, code); }
+int arrowPathCode(const std::string& name) { return codeOf(arrowPaths, name); }
+std::string captionbackName(int code) { return nameOf(panels, code); }
+int captionbackCode(const std::string& name) { return codeOf(panels, name); }
+std::string captionChoiceName(int code) { return nameOf(captionChoices, code); }
+
+int captionChoiceCode(const std::string& name) {
     int code = codeOf(captionChoices, name);
     for (const Tkeyword& prefix : kCaptionChoicePrefixes)
         if (name.starts_with(prefix.name)) code = prefix.code;
     return code;
 }
 
-std::string TstyleMan::lineName(int code) const { return nameOf(lines, code); }
-int TstyleMan::lineCode(const std::string& name) const { return codeOf(lines, name); }
-std::string TstyleMan::alignmentName(int code) const { return nameOf(alignments, code); }
-int TstyleMan::alignmentCode(const std::string& name) const { return codeOf(alignments, name); }
-std::string TstyleMan::FillName(int code) const { return nameOf(fills, code); }
-int TstyleMan::FillCode(const std::string& name) const { return codeOf(fills, name); }
-bool TstyleMan::isHatchFill(int code) const { return code >= 2 && code <= 8; }
-std::string TstyleMan::JustifyName(int code) const { return nameOf(justifications, code); }
-int TstyleMan::JustifyCode(const std::string& name) const { return codeOf(justifications, name); }
-std::string TstyleMan::lineJustifyName(int code) const { return nameOf(labelLocations, code); }
-int TstyleMan::lineJustifyCode(const std::string& name) const { return codeOf(labelLocations, name); }
-std::string TstyleMan::endtypeName(int code) const { return nameOf(lineEnds, code); }
-int TstyleMan::endtypeCode(const std::string& name) const { return codeOf(lineEnds, name); }
-std::string TstyleMan::SymbolName(int code) const { return nameOf(symbols, code); }
-int TstyleMan::SymbolCode(const std::string& name) const { return codeOf(symbols, name); }
-std::string TstyleMan::EffectFromCode(int code) const { return nameOf(lineEffects, code); }
-int TstyleMan::EffectFromName(const std::string& name) const { return codeOf(lineEffects, name); }
-std::string TstyleMan::TextEffectFromCode(int code) const { return nameOf(textEffects, code); }
-int TstyleMan::TextEffectFromName(const std::string& name) const { return codeOf(textEffects, name); }
-std::string TstyleMan::ObjectName(int code) const { return nameOf(objects, code); }
-int TstyleMan::ObjectCode(const std::string& name) const { return codeOf(objects, name); }
-std::string TstyleMan::ObjectNames(int code) const { return nameOf(objectPlurals, code); }
-std::string TstyleMan::opStr(int code) const { return nameOf(operators, code); }
-int TstyleMan::OpCode(const std::string& name) const { return codeOf(operators, name); }
-std::string TstyleMan::toolname(int code) const { return Tos::toolname(code); }
-int TstyleMan::ToolCode(const std::string& name) const { return Tos::toolcode(name); }
-std::string TstyleMan::captionfillName(int code) const { return nameOf(captionFills, code); }
-int TstyleMan::captionfillCode(const std::string& name) const { return codeOf(captionFills, name); }
-std::string TstyleMan::captionName(int code) const { return nameOf(captionKinds, code); }
-int TstyleMan::captionCode(const std::string& name) const { return codeOf(captionKinds, name); }
-std::string TstyleMan::textName(int code) const { return nameOf(textOutlines, code); }
-int TstyleMan::textCode(const std::string& name) const { return codeOf(textOutlines, name); }
-std::string TstyleMan::anchorName(int code) const { return nameOf(anchors, code); }
-int TstyleMan::anchorCode(const std::string& name) const { return codeOf(anchors, name); }
-std::string TstyleMan::borderName(int code) const { return nameOf(borders, code); }
-int TstyleMan::borderCode(const std::string& name) const { return codeOf(borders, name); }
-std::string TstyleMan::furnitureName(int code) const { return nameOf(furniture, code); }
-int TstyleMan::furnitureCode(const std::string& name) const { return codeOf(furniture, name); }
-std::string TstyleMan::paperName(int code) const { return nameOf(papers, code); }
-int TstyleMan::paperCode(const std::string& name) const { return codeOf(papers, name); }
-std::string TstyleMan::TreeFromCode(int code) const { return nameOf(trees, code); }
-int TstyleMan::TreeFromName(const std::string& name) const { return codeOf(trees, name); }
-std::string TstyleMan::ModName(int code) const { return nameOf(modifiers, code); }
-int TstyleMan::ModCode(const std::string& name) const { return codeOf(modifiers, name); }
-std::string TstyleMan::labelName(int code) const { return nameOf(labels, code); }
-int TstyleMan::labelCode(const std::string& name) const { return codeOf(labels, name); }
-std::string TstyleMan::sizeFromCode(int code) const { return nameOf(sizeUnits, code); }
-int TstyleMan::sizeFromName(const std::string& name) const { return codeOf(sizeUnits, name); }
-std::string TstyleMan::criteriaFromCode(int code) const { return nameOf(criteria, code); }
-int TstyleMan::criteriaFromName(const std::string& name) const { return codeOf(criteria, name); }
-std::string TstyleMan::RelationFromCode(int code) const { return nameOf(relations, code); }
-int TstyleMan::RelationFromName(const std::string& name) const { return codeOf(relations, name); }
-std::string TstyleMan::FindFromCode(int code) const { return nameOf(searchKinds, code); }
-int TstyleMan::FindFromName(const std::string& name) const { return codeOf(searchKinds, name); }
-std::string TstyleMan::NameFromCollar(int code) const { return nameOf(collars, code); }
-int TstyleMan::CollarFromName(const std::string& name) const { return codeOf(collars, name); }
-std::string TstyleMan::NameFromGrid(int code) const { return nameOf(grids, code); }
-int TstyleMan::gridFromName(const std::string& name) const { return codeOf(grids, name); }
-std::string TstyleMan::NameFromTime(int code) const { return nameOf(validities, code); }
-int TstyleMan::TimeFromName(const std::string& name) const { return codeOf(validities, name); }
-std::string TstyleMan::DataRuleName(int code) const { return nameOf(dataRules, code); }
-int TstyleMan::DataRuleCode(const std::string& name) const { return codeOf(dataRules, name); }
-std::string TstyleMan::TokenName(int code) const { return nameOf(tokens, code); }
-int TstyleMan::TokenCode(const std::string& name) const { return codeOf(tokens, name); }
+std::string lineName(int code) { return nameOf(lines, code); }
+int lineCode(const std::string& name) { return codeOf(lines, name); }
+std::string alignmentName(int code) { return nameOf(alignments, code); }
+int alignmentCode(const std::string& name) { return codeOf(alignments, name); }
+std::string FillName(int code) { return nameOf(fills, code); }
+int FillCode(const std::string& name) { return codeOf(fills, name); }
+bool isHatchFill(int code) { return code >= 2 && code <= 8; }
+std::string JustifyName(int code) { return nameOf(justifications, code); }
+int JustifyCode(const std::string& name) { return codeOf(justifications, name); }
+std::string lineJustifyName(int code) { return nameOf(labelLocations, code); }
+int lineJustifyCode(const std::string& name) { return codeOf(labelLocations, name); }
+std::string endtypeName(int code) { return nameOf(lineEnds, code); }
+int endtypeCode(const std::string& name) { return codeOf(lineEnds, name); }
+std::string SymbolName(int code) { return nameOf(symbols, code); }
+int SymbolCode(const std::string& name) { return codeOf(symbols, name); }
+std::string EffectFromCode(int code) { return nameOf(lineEffects, code); }
+int EffectFromName(const std::string& name) { return codeOf(lineEffects, name); }
+std::string TextEffectFromCode(int code) { return nameOf(textEffects, code); }
+int TextEffectFromName(const std::string& name) { return codeOf(textEffects, name); }
+std::string ObjectName(int code) { return nameOf(objects, code); }
+int ObjectCode(const std::string& name) { return codeOf(objects, name); }
+std::string ObjectNames(int code) { return nameOf(objectPlurals, code); }
+std::string opStr(int code) { return nameOf(operators, code); }
+int OpCode(const std::string& name) { return codeOf(operators, name); }
+std::string toolname(int code) { return Tos::toolname(code); }
+int ToolCode(const std::string& name) { return Tos::toolcode(name); }
+std::string captionfillName(int code) { return nameOf(captionFills, code); }
+int captionfillCode(const std::string& name) { return codeOf(captionFills, name); }
+std::string captionName(int code) { return nameOf(captionKinds, code); }
+int captionCode(const std::string& name) { return codeOf(captionKinds, name); }
+std::string textName(int code) { return nameOf(textOutlines, code); }
+int textCode(const std::string& name) { return codeOf(textOutlines, name); }
+std::string anchorName(int code) { return nameOf(anchors, code); }
+int anchorCode(const std::string& name) { return codeOf(anchors, name); }
+std::string borderName(int code) { return nameOf(borders, code); }
+int borderCode(const std::string& name) { return codeOf(borders, name); }
+std::string furnitureName(int code) { return nameOf(furniture, code); }
+int furnitureCode(const std::string& name) { return codeOf(furniture, name); }
+std::string paperName(int code) { return nameOf(papers, code); }
+int paperCode(const std::string& name) { return codeOf(papers, name); }
+std::string TreeFromCode(int code) { return nameOf(trees, code); }
+int TreeFromName(const std::string& name) { return codeOf(trees, name); }
+std::string ModName(int code) { return nameOf(modifiers, code); }
+int ModCode(const std::string& name) { return codeOf(modifiers, name); }
+std::string labelName(int code) { return nameOf(labels, code); }
+int labelCode(const std::string& name) { return codeOf(labels, name); }
+std::string sizeFromCode(int code) { return nameOf(sizeUnits, code); }
+int sizeFromName(const std::string& name) { return codeOf(sizeUnits, name); }
+std::string criteriaFromCode(int code) { return nameOf(criteria, code); }
+int criteriaFromName(const std::string& name) { return codeOf(criteria, name); }
+std::string RelationFromCode(int code) { return nameOf(relations, code); }
+int RelationFromName(const std::string& name) { return codeOf(relations, name); }
+std::string FindFromCode(int code) { return nameOf(searchKinds, code); }
+int FindFromName(const std::string& name) { return codeOf(searchKinds, name); }
+std::string NameFromCollar(int code) { return nameOf(collars, code); }
+int CollarFromName(const std::string& name) { return codeOf(collars, name); }
+std::string NameFromGrid(int code) { return nameOf(grids, code); }
+int gridFromName(const std::string& name) { return codeOf(grids, name); }
+std::string NameFromTime(int code) { return nameOf(validities, code); }
+int TimeFromName(const std::string& name) { return codeOf(validities, name); }
+std::string DataRuleName(int code) { return nameOf(dataRules, code); }
+int DataRuleCode(const std::string& name) { return codeOf(dataRules, name); }
+std::string TokenName(int code) { return nameOf(tokens, code); }
+int TokenCode(const std::string& name) { return codeOf(tokens, name); }
+
+}  // namespace styleKeywords

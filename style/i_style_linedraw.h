@@ -18,6 +18,8 @@
 #include "style/i_style_simpleline.h"
 #include "style/i_symboldraw.h"
 
+struct TdrawContext;
+struct TdrawScale;
 class Tstyledef;
 namespace plat {
 class Canvas;
@@ -29,11 +31,15 @@ public:
     ~TlineDraw() override;
 
     // The default solid base line, no sides, effects, symbols or ends.
+    void clear(const TdrawContext& dc);
     void clear();
     // The line part of the style; a style without one clears.
+    void load(const TdrawContext& dc, const Tstyledef* sd);
     void load(const Tstyledef* sd);
     // Along the chain; closed marks a ring (its last point repeats the first), which gets no
-    // ends. Fewer than 2 points draw nothing.
+    // ends. Fewer than 2 points draw nothing. The calls without a context draw with the style
+    // manager's (TstyleMan::drawContext).
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy, bool closed);
     void Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed);
 
     plat::Canvas* canvas = nullptr;  // the canvas of the latest Draw
@@ -46,17 +52,18 @@ public:
 
     // Draws the symbol at the base pass's current place: upright, or turned with the line by
     // symbolorientation 1 (the symbol's top along travel) or 2 (its x axis along the line).
-    void doLineSymbol(TSimplelineDraw& sender);
+    void doLineSymbol(const TdrawContext& dc, TSimplelineDraw& sender);
 
 private:
     void loadEffectColours();
     // Parallel chains distance pixels to the left (negative: right) with their lines and effect.
-    void drawSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed, TSimplelineDraw& pass,
-                  const TeffectData& effect, TColor effectColour, bool reversed, char& stage);
-    void drawLeftSide(plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed);
+    void drawSide(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed,
+                  TSimplelineDraw& pass, const TeffectData& effect, TColor effectColour, bool reversed, char& stage);
+    void drawLeftSide(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy, double distance, bool closed);
 
     // One effect part along one chain (i_style_lineeffect.cpp).
-    void Lineeffect(plat::Canvas& canvas, Tpoints xy, const TeffectData& effect, int lineWidth, TColor colour,
+    void Lineeffect(const TdrawScale& scale, plat::Canvas& canvas, Tpoints xy, const TeffectData& effect,
+                    int lineWidth, TColor colour,
                     bool reversed, bool centred);
     struct EffectWalk;
     void effectWalk(plat::Canvas& canvas, const Tpoints& xy, EffectWalk& walk);

@@ -9,7 +9,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_trig.h"
 #include "platform/canvas.h"
-#include "style/i_style.h"
+#include "style/i_draw_scale.h"
 #include "style/i_style_frame.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_random.h"
@@ -32,9 +32,9 @@ void lines(plat::Canvas& canvas, const TlocalFrame& frame, const Txyvalues& ends
 }  // namespace
 
 struct TlineDraw::EffectWalk {
-    EffectWalk(const TeffectData& part, TColor c, int width, bool centre)
+    EffectWalk(const TdrawScale& scale, const TeffectData& part, TColor c, int width, bool centre)
         : effect(part), colour(c), lineWidth(width), centred(centre),
-          w0(styleman->PixelWidthD(part.width, 3)), spacing(styleman->PixelWidthD(part.spacing, 4)) {}
+          w0(scale.pixelsD(part.width, 3)), spacing(scale.pixelsD(part.spacing, 4)) {}
     const TeffectData& effect;
     TColor colour;
     int lineWidth;
@@ -47,10 +47,10 @@ struct TlineDraw::EffectWalk {
     Txyvalues collected;  // embankment points
 };
 
-void TlineDraw::Lineeffect(plat::Canvas& target, Tpoints xy, const TeffectData& effect, int lineWidth, TColor colour,
-                           bool reversed, bool centred) {
+void TlineDraw::Lineeffect(const TdrawScale& scale, plat::Canvas& target, Tpoints xy, const TeffectData& effect,
+                           int lineWidth, TColor colour, bool reversed, bool centred) {
     if (xy.size() < 2) return;
-    EffectWalk walk(effect, colour, lineWidth, centred);
+    EffectWalk walk(scale, effect, colour, lineWidth, centred);
     if (walk.w0 <= 0 || walk.spacing <= 0) return;
     // The right of the reversed chain is the left of the chain passed in.
     if (reversed) std::reverse(xy.begin(), xy.end());

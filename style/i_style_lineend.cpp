@@ -6,7 +6,7 @@
 
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
-#include "style/i_style.h"
+#include "style/i_draw_context.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_parts.h"
 #include "style/i_style_simpleline.h"
@@ -62,13 +62,13 @@ TlineEnd::TlineEnd(TlineDraw& owner, bool start) : isStart(start), line(owner) {
     under.setPixelFormat(plat::PixelFormat::pf24bit);
 }
 
-void TlineEnd::load(const TlineEndData* led) {
+void TlineEnd::load(const TdrawScale& scale, const TlineEndData* led) {
     if (!led) {
         endType = 0;
         return;
     }
     endType = led->endType;
-    size = styleman->PixelWidthD(led->size);
+    size = scale.pixelsD(led->size);
 }
 
 int TlineEnd::halfWidth() const { return roundEven(line.base.width / 2.0); }
@@ -80,7 +80,7 @@ void TlineEnd::setFrame(int x1, int y1, int x2, int y2) {
     frame = d > 0 ? TlocalFrame{double(c), double(c), (y2 - y1) / d, -(x2 - x1) / d, 1} : TlocalFrame{double(c), double(c)};
 }
 
-void TlineEnd::PreDraw(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
+void TlineEnd::PreDraw(const TdrawContext& dc, plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     if (drawsNothing(endType)) return;
     // Room for the shape when the line is wider than the end, and for its outline.
     const int q = halfWidth();
@@ -92,7 +92,7 @@ void TlineEnd::PreDraw(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     bmbox = {0, 0, 2 * c + 1, 2 * c + 1};
     setFrame(x1, y1, x2, y2);
     const TSimplelineDraw& base = line.base;
-    if (base.backwidth < 1 || base.backcolour == -1 || styleman->roadstatus >= 2) return;
+    if (base.backwidth < 1 || base.backcolour == -1 || dc.roadPass >= 2) return;
     {
         plat::Canvas bc(bm);
         bc.copyRect(bmbox, canvas, box, plat::Canvas::srcCopy);
@@ -155,7 +155,7 @@ Txyvalues TlineEnd::hammerhead(int w) const {
     return path;
 }
 
-void TlineEnd::Draw(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
+void TlineEnd::Draw(const TdrawContext& dc, plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     if (drawsNothing(endType) || bm.width() == 0) return;
     setFrame(x1, y1, x2, y2);
     // The end is drawn over white and over black: a pixel that comes out the same on both
@@ -165,7 +165,7 @@ void TlineEnd::Draw(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     for (int k = 0; k < 2; ++k) {
         surfaces[k]->fill(backgrounds[k]);
         plat::Canvas bc(*surfaces[k]);
-        if (styleman->roadstatus != 1) drawShape(bc);
+        if (dc.roadPass != 1) drawShape(dc, bc);
     }
     plat::Bitmap mask(bm.width(), bm.height());
     mask.setPixelFormat(plat::PixelFormat::pf1bit);
@@ -182,7 +182,7 @@ void TlineEnd::Draw(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
                    plat::Canvas::dstCopy);
 }
 
-void TlineEnd::drawShape(plat::Canvas& canvas) {
+void TlineEnd::drawShape(const TdrawContext& dc, plat::Canvas& canvas) {
     const TSimplelineDraw& base = line.base;
     // Each side line goes on along its own side of the shape.
     TSimplelineDraw* sideA = isStart ? &line.right : &line.left;
@@ -200,8 +200,8 @@ void TlineEnd::drawShape(plat::Canvas& canvas) {
                 fill(canvas, circle(w), circle(w - px(size / 8)));
             }
             const double tipToA = std::atan2(-q, -w), fromB = std::atan2(q, -w);
-            trace(canvas, sideA, arcPoints(0, 0, w, 0, tipToA));
-            trace(canvas, sideB, arcPoints(0, 0, w, fromB, 0));
+            trace(dc, canvas, sideA, arcPoints(0, 0, w, 0, tipToA));
+            trace(dc, canvas, sideB, arcPoints(0, 0, w, fromB, 0));
             break;
         }
         case kArrow:
@@ -210,8 +210,8 @@ void TlineEnd::drawShape(plat::Canvas& canvas) {
         case kFineArrow: {
             const xyrec a = arrowSize(w);
             fill(canvas, {{0, 0}, {-a.x, a.y}, {a.x, a.y}});
-            trace(canvas, sideA, {{0, 0}, {-a.x, a.y}, {double(-q), a.y}});
-            trace(canvas, sideB, {{0, 0}, {a.x, a.y}, {double(q), a.y}});
+            trace(dc, canvas, sideA, {{0, 0}, {-a.x, a.y}, {double(-q), a.y}});
+            trace(dc, canvas, sideB, {{0, 0}, {a.x, a.y}, {double(q), a.y}});
             break;
         }
         case kHammerhead: {
@@ -220,14 +220,14 @@ void TlineEnd::drawShape(plat::Canvas& canvas) {
             // The outline runs from (0, -h) right and round to (0, -h) again: side B takes the
             // right half up to the right fillet's end, side A the left half from the left fillet.
             const std::size_t half = outline.size() / 2;
-            trace(canvas, sideB, Txyvalues(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(half)));
-            trace(canvas, sideA, Txyvalues(outline.begin() + static_cast<std::ptrdiff_t>(half), outline.end()));
+            trace(dc, canvas, sideB, Txyvalues(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(half)));
+            trace(dc, canvas, sideA, Txyvalues(outline.begin() + static_cast<std::ptrdiff_t>(half), outline.end()));
             break;
         }
         case kTail: {
             const double x = std::max(w / 2, q);
-            line.base.DrawPath(canvas, {frame.pixels({{-x, x}, {0, 2 * x}, {x, x}}),
-                                        frame.pixels({{-x, 2 * x}, {0, 3 * x}, {x, 2 * x}})});
+            line.base.DrawPath(dc, canvas, {frame.pixels({{-x, x}, {0, 2 * x}, {x, x}}),
+                                            frame.pixels({{-x, 2 * x}, {0, 3 * x}, {x, 2 * x}})});
             break;
         }
         default: break;
@@ -248,7 +248,7 @@ void TlineEnd::fill(plat::Canvas& canvas, const Txyvalues& local, const Txyvalue
     canvas.polyPolygon(points, counts);
 }
 
-void TlineEnd::trace(plat::Canvas& canvas, TSimplelineDraw* side, const Txyvalues& local) {
+void TlineEnd::trace(const TdrawContext& dc, plat::Canvas& canvas, TSimplelineDraw* side, const Txyvalues& local) {
     if (!side || side->linetype == 19) return;
-    side->DrawPath(canvas, {frame.pixels(local)});
+    side->DrawPath(dc, canvas, {frame.pixels(local)});
 }

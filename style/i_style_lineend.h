@@ -13,6 +13,8 @@
 #include "platform/rect.h"
 #include "style/i_style_frame.h"
 
+struct TdrawContext;
+struct TdrawScale;
 class TlineDraw;
 class TlineEndData;
 class TSimplelineDraw;
@@ -25,12 +27,13 @@ public:
     TlineEnd(TlineDraw& line, bool isStart);
 
     // An absent part draws nothing and keeps the size.
-    void load(const TlineEndData* led);
+    void load(const TdrawScale& scale, const TlineEndData* led);
     void clear() { endType = 0; }
-    // (x1, y1) is the end point, (x2, y2) its neighbour on the chain.
-    void PreDraw(plat::Canvas& canvas, int x1, int y1, int x2, int y2);
+    // (x1, y1) is the end point, (x2, y2) its neighbour on the chain. Both draw by the
+    // context's road pass.
+    void PreDraw(const TdrawContext& dc, plat::Canvas& canvas, int x1, int y1, int x2, int y2);
     // Follows PreDraw for the same end and points.
-    void Draw(plat::Canvas& canvas, int x1, int y1, int x2, int y2);
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, int x1, int y1, int x2, int y2);
 
     int endType = 0;  // line-end type code
     double size = 3;  // pixels
@@ -43,9 +46,9 @@ private:
     int halfWidth() const;
     void strokeOutline(plat::Canvas& canvas);
     // The shape in the base colour, with the owner's side lines traced round it.
-    void drawShape(plat::Canvas& canvas);
+    void drawShape(const TdrawContext& dc, plat::Canvas& canvas);
     void fill(plat::Canvas& canvas, const Txyvalues& local, const Txyvalues& hole = {});
-    void trace(plat::Canvas& canvas, TSimplelineDraw* side, const Txyvalues& local);
+    void trace(const TdrawContext& dc, plat::Canvas& canvas, TSimplelineDraw* side, const Txyvalues& local);
     // The arrow's half-width and length from the half-size w.
     xyrec arrowSize(int w) const;
     Txyvalues hammerhead(int w) const;

@@ -9,7 +9,7 @@
 #include "geometry/i_Geom.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "style/i_style.h"
+#include "style/i_draw_context.h"
 #include "style/i_style_frame.h"
 #include "style/i_style_parts.h"
 
@@ -46,8 +46,8 @@ TSimplelineDraw::TSimplelineDraw() { clear(); }
 
 TSimplelineDraw::~TSimplelineDraw() = default;
 
-void TSimplelineDraw::clear() {
-    width = styleman->PixelWidth(0.2);
+void TSimplelineDraw::clear(const TdrawContext& dc) {
+    width = dc.scale.pixels(0.2);
     colour = 0;
     autocolour = 0;
     dotcolour = -1;
@@ -62,33 +62,32 @@ void TSimplelineDraw::clear() {
     hasSecondSymbol = false;
 }
 
-void TSimplelineDraw::load(const TLineData* ld) {
-    clear();
+void TSimplelineDraw::load(const TdrawContext& dc, const TLineData* ld) {
+    clear(dc);
     linetype = kNone;
-    if (ld) setLoaded(*ld);
+    if (ld) setLoaded(dc.scale, *ld);
     buildPattern();
 }
 
-void TSimplelineDraw::setLoaded(const TLineData& ld) {
-    TstyleMan& sm = *styleman;
-    width = sm.PixelWidth(ld.width);
+void TSimplelineDraw::setLoaded(const TdrawScale& scale, const TLineData& ld) {
+    width = scale.pixels(ld.width);
     colour = Tos::FadeColour(kWhite, ld.colour, ld.tint);
     dotcolour = ld.dotcolour == -1 || ld.linetype == kDots ? colour : Tos::FadeColour(kWhite, ld.dotcolour, ld.dottint);
     linetype = ld.linetype;
     // Sizes too small to draw are raised here only; the part keeps what was stored.
-    gap = sm.PixelWidthD(ld.gap < 0.1 ? 2.0 : ld.gap, 2);
-    dot = sm.PixelWidthD(ld.width);
-    dash = sm.PixelWidthD(ld.dash < 0.3 ? 3.0 : ld.dash, 3);
-    spacing = sm.PixelWidthD(ld.spacing < 0.3 ? 2.0 : ld.spacing, 3);
+    gap = scale.pixelsD(ld.gap < 0.1 ? 2.0 : ld.gap, 2);
+    dot = scale.pixelsD(ld.width);
+    dash = scale.pixelsD(ld.dash < 0.3 ? 3.0 : ld.dash, 3);
+    spacing = scale.pixelsD(ld.spacing < 0.3 ? 2.0 : ld.spacing, 3);
     if (!ld.withBackLine) {
         backcolour = -1;
     } else {
         backcolour = Tos::FadeColour(kWhite, ld.backcolour, ld.backtint);
         backopacity = ld.backOpacity;
         if (linetype == kSymbol) {
-            backwidth = sm.PixelWidth(ld.backextrawidth);
+            backwidth = scale.pixels(ld.backextrawidth);
         } else {
-            backwidth = sm.PixelWidth(ld.width + ld.backextrawidth);
+            backwidth = scale.pixels(ld.width + ld.backextrawidth);
             if (ld.backextrawidth > 0 && backwidth < width + 2) backwidth = width + 2;
         }
     }
@@ -117,13 +116,12 @@ void TSimplelineDraw::buildPattern() {
     for (double s : step) patternRepeat += s;
 }
 
-void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) {
+void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy) {
     // Types without a pattern (wavy, custom, arrows, ladder) draw nothing.
     if (xy.size() < 2 || linetype == kNone || (linetype != kSolid && steps == 0)) return;
     fcanvas = &canvas;
-    const int roadstatus = styleman->roadstatus;
-    if (backcolour != -1 && roadstatus <= 1) drawBackLine(canvas, xy);
-    if (roadstatus == 1) return;
+    if (backcolour != -1 && dc.roadPass <= 1) drawBackLine(dc, canvas, xy);
+    if (dc.roadPass == 1) return;
     Walk& w = walk_;
     w.restart(0, (width > 1 || colour != dotcolour) && (linetype == kDots || linetype == kDotDash || linetype == kDotDotDash));
     // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
@@ -156,12 +154,12 @@ const std::vector<plat::Point>& TSimplelineDraw::devicePoints(const Tpoints& xy)
     return points_;
 }
 
-void TSimplelineDraw::drawBackLine(plat::Canvas& canvas, const Tpoints& xy) {
+void TSimplelineDraw::drawBackLine(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy) {
     if (backopacity == 100) {
         canvas.setPen(plat::roundPen(backcolour, backwidth));
         canvas.polyline(devicePoints(xy));
     } else {
-        DrawTranslucentLine(canvas, styleman->viewBox, xy, backwidth, backcolour, backopacity);
+        DrawTranslucentLine(canvas, dc.viewBox, xy, backwidth, backcolour, backopacity);
     }
 }
 
@@ -288,8 +286,8 @@ void TSimplelineDraw::placeSymbol(int x, int y, Walk& w) {
     ++w.n;
 }
 
-void TSimplelineDraw::DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains) {
-    for (const Tpoints& chain : chains) Draw(canvas, chain);
+void TSimplelineDraw::DrawPath(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<Tpoints>& chains) {
+    for (const Tpoints& chain : chains) Draw(dc, canvas, chain);
 }
 
 void TSimplelineDraw::DrawTranslucentLine(plat::Canvas& canvas, const plat::Rect& viewBox, const Tpoints& xy,

@@ -5,8 +5,9 @@
 //
 // The pattern holds drawn steps at even positions and gaps at odd ones; a drawn step of
 // length 0 is a dot. The walk carries the pattern across the vertices of a chain, so a dash
-// bends round a corner. Sizes come from the line part's millimetres through styleman's pixel
-// rule when the pass is loaded; loading never changes the part.
+// bends round a corner. Sizes come from the line part's millimetres through the draw context's
+// scale when the pass is loaded; loading never changes the part. The calls without a context
+// draw with the style manager's (TstyleMan::drawContext).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
 
+struct TdrawContext;
+struct TdrawScale;
 class TLineData;
 namespace plat {
 class Bitmap;
@@ -27,12 +30,17 @@ public:
     ~TSimplelineDraw() override;
 
     // The solid default: 0.2 mm black, no back line, no pattern.
+    void clear(const TdrawContext& dc);
     void clear();
     // The pass of the line part; none (or a type without pattern) draws nothing.
+    void load(const TdrawContext& dc, const TLineData* ld);
     void load(const TLineData* ld);
-    // Draws the pass along the chain; fewer than 2 points draw nothing.
+    // Draws the pass along the chain, by the context's road pass; fewer than 2 points draw
+    // nothing.
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
     void Draw(plat::Canvas& canvas, const Tpoints& xy);
     // Draws each chain of a traced outline (device pixels) with Draw.
+    void DrawPath(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<Tpoints>& chains);
     void DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains);
     // A polyline of the width whose pixels move tint percent of the way to colour, only
     // inside viewBox, read and written row by row.
@@ -82,9 +90,9 @@ private:
         void addPoint(const TPoint& p) { strokes.push_back({p.x, p.y}); }
     };
 
-    void setLoaded(const TLineData& ld);
+    void setLoaded(const TdrawScale& scale, const TLineData& ld);
     void buildPattern();
-    void drawBackLine(plat::Canvas& canvas, const Tpoints& xy);
+    void drawBackLine(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
     void walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
     void dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);

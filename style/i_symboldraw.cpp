@@ -7,6 +7,7 @@
 #include "foundation/i_base_round.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 
@@ -18,24 +19,23 @@ constexpr TColor kSilver = 0xC0C0C0;
 
 TsymbolDraw::TsymbolDraw() { clear(); }
 
-void TsymbolDraw::clear() {
+void TsymbolDraw::clear(const TdrawContext& dc) {
     symb = nullptr;
     symbolType = "solid circle";
     colour = 0;
-    size = 4 * styleman->ppmm;
+    size = 4 * dc.scale.ppmm;
     setname.clear();
     rotation = 0;
 }
 
-void TsymbolDraw::load(TSymbolData* syd) {
-    TstyleMan& sm = *styleman;
-    TSymbolData& part = syd ? *syd : sm.defSymbol();
+void TsymbolDraw::load(const TdrawContext& dc, TSymbolData* syd) {
+    TSymbolData& part = syd ? *syd : dc.styles->defSymbol();
     fsd = part.fsd;
     symbolType = part.symbolType.empty() || part.symbolType == "none" ? "solid circle" : part.symbolType;
     setname = part.symbolset;
     colour = Tos::FadeColour(0xFFFFFF, part.colour, part.tint);
-    size = sm.PixelWidthD(part.size, 1.5);
-    spacing = sm.PixelWidthD(part.spacing, 1);
+    size = dc.scale.pixelsD(part.size, 1.5);
+    spacing = dc.scale.pixelsD(part.spacing, 1);
     rotation = part.rotation;
     symb = &part.symb;
     symb->fontname = part.fontname;
@@ -46,10 +46,9 @@ void TsymbolDraw::load(TSymbolData* syd) {
     symb->transparent = part.transparent;
 }
 
-void TsymbolDraw::Draw(plat::Canvas& target, int x, int y) {
+void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int y) {
     if (symbolType.empty() || symbolType == "none") return;
-    TstyleMan& sm = *styleman;
-    target.setPen(plat::solidPen(sm.ghost ? sm.ghostcolour : 0));
+    target.setPen(plat::solidPen(dc.ghost ? dc.ghostColour : 0));
     target.setBrushColour(0);
     target.setBrushStyle(plat::BrushStyle::Solid);
     canvas = &target;
@@ -57,15 +56,15 @@ void TsymbolDraw::Draw(plat::Canvas& target, int x, int y) {
     yi = y;
     const int a = roundEven(size / 2);
     extent = {xi - a, yi - a, xi + a, yi + a};
-    if (sm.onSymbolDraw)
-        sm.onSymbolDraw(*this);
+    if (dc.plotter)
+        dc.plotter(*this);
     else
         silverDisc(target);
 }
 
-void TsymbolDraw::Draw(plat::Canvas& target, int x, int y, double sing, double cosg) {
+void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int y, double sing, double cosg) {
     trans.move(target, x, y, sing, cosg, 1);
-    Draw(target, 0, 0);
+    Draw(dc, target, 0, 0);
     trans.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One point symbol on a canvas (TsymbolDraw): load takes a symbol part and converts its
 // millimetre sizes into pixels, Draw centres the symbol on a pixel, upright or turned along
-// a direction. The symbol itself is plotted by the style manager's onSymbolDraw handler,
-// which the renderer installs; without one a silver disc of the symbol's size stands in.
+// a direction. The symbol itself is plotted by the draw context's plotter, which the
+// renderer installs; without one a silver disc of the symbol's size stands in. The calls
+// without a context draw with the style manager's (TstyleMan::drawContext).
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
 
+struct TdrawContext;
 class TSymbolData;
 class Tstyledef;
 class Tsymbol;
@@ -22,13 +24,17 @@ class TsymbolDraw : public TObject {
 public:
     TsymbolDraw();
     // No symbol: a "solid circle" in black, 4 millimetres across, upright.
+    void clear(const TdrawContext& dc);
     void clear();
     // The part, or the manager's default symbol part for none. The part's symbol takes the
     // part's font, character, bitmap and transparency.
+    void load(const TdrawContext& dc, TSymbolData* syd);
     void load(TSymbolData* syd);
     // Centred on (xi, yi); nothing for the symbol type "none" or an empty one.
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi);
     void Draw(plat::Canvas& canvas, int xi, int yi);
     // Turned so that the symbol's x axis runs along the direction of (cosg, sing).
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, double sing, double cosg);
     void Draw(plat::Canvas& canvas, int xi, int yi, double sing, double cosg);
 
     Tstyledef* fsd = nullptr;  // the style of the loaded part, not owned

@@ -1,0 +1,76 @@
+// The style manager's draw context, and the drawers' calls without a context: each draws
+// with the context of the manager's members, as the callers that set them expect.
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "style/i_draw_context.h"
+#include "style/i_filldraw.h"
+#include "style/i_style.h"
+#include "style/i_style_linedraw.h"
+#include "style/i_style_simpleline.h"
+#include "style/i_styledef.h"
+#include "style/i_symboldraw.h"
+
+TdrawContext TstyleMan::drawContext(const Tview* view) {
+    if (currentMp == 0) currentMp = 1.0;
+    TdrawContext dc;
+    dc.styles = this;
+    dc.view = view;
+    dc.scale = {ppmm, currentMp, styleDef().sizeOnTheGround};
+    dc.viewBox = viewBox;
+    dc.clip = clipR;
+    dc.selected = selected;
+    dc.editingVertices = selectedShowVertices;
+    dc.showVertices = showvertices;
+    dc.ghost = ghost;
+    dc.ghostColour = ghostcolour;
+    dc.roadPass = roadstatus;
+    dc.plotter = onSymbolDraw;
+    dc.blend = os ? os->blend : nullptr;
+    dc.failures = &failures_;
+    dc.pendingArea = pendingArea;
+    defStyleDef();  // the defaults exist before any drawer reads them
+    return dc;
+}
+
+void TsymbolDraw::clear() { clear(styleman->drawContext()); }
+void TsymbolDraw::load(TSymbolData* syd) { load(styleman->drawContext(), syd); }
+void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y) { Draw(styleman->drawContext(), canvas, x, y); }
+void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y, double sing, double cosg) {
+    Draw(styleman->drawContext(), canvas, x, y, sing, cosg);
+}
+
+void TSimplelineDraw::clear() { clear(styleman->drawContext()); }
+void TSimplelineDraw::load(const TLineData* ld) { load(styleman->drawContext(), ld); }
+void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) { Draw(styleman->drawContext(), canvas, xy); }
+void TSimplelineDraw::DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains) {
+    DrawPath(styleman->drawContext(), canvas, chains);
+}
+
+void TlineDraw::clear() { clear(styleman->drawContext()); }
+void TlineDraw::load(const Tstyledef* sd) { load(styleman->drawContext(), sd); }
+void TlineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed) {
+    Draw(styleman->drawContext(), canvas, xy, closed);
+}
+
+void TfillDraw::clear() { clear(styleman->drawContext()); }
+void TfillDraw::load(Tstyledef* sd) { load(styleman->drawContext(), sd); }
+
+void TfillDraw::Draw(plat::Canvas& canvas, plat::Rect box) {
+    const Tpoints* inside = pa;
+    const TiList* rings = pp;
+    pa = nullptr;
+    pp = nullptr;
+    Draw(styleman->drawContext(view), canvas, box, inside, rings);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const TiList& polys, const plat::Rect& xybox) {
+    DrawPerimeter(styleman->drawContext(), canvas, a, polys, xybox);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat::Rect& xybox) {
+    DrawPerimeter(canvas, a, TiList{}, xybox);
+}
+
+void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox) {
+    DrawPerimeter(styleman->drawContext(), canvas, xybox);
+}
