@@ -30,8 +30,8 @@
 //   (objects drawn by their style through a view), i_style_patch (style and range patches),
 //   i_style_captions, i_style_canvas, i_style_preview (previews of style records), i_symbolman_bitmaps
 //   (a set's images decoded, image files read into it).
-// - style_gui, the drawers, each taking the draw's context (i_draw_context: TdrawContext; i_style_forwards
-//   holds the manager's calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
+// - style_gui, the drawers (those of symbols, lines and fills take the draw's context, i_draw_context:
+//   TdrawContext; i_style_forwards holds their calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
 //   i_style_linedraw (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame,
 //   i_filldraw (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel
 //   (TrectPanel), i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines
