@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "foundation/i_base_log.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
@@ -321,7 +320,7 @@ void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bo
             polys.push_back(std::move(polygon));
         }
     } catch (const std::exception&) {
-        log(stage);
+        reportError(*this, stage);
     }
 }
 

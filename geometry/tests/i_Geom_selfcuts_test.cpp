@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/i_base_trig.h"
+#include "foundation/testing/failing_allocation.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
 
 namespace {
@@ -170,6 +175,36 @@ TEST_F(GeomTest, ParentPolysGroupsRingsByNesting) {
     EXPECT_EQ(polys.size(), 2u);  // apart: each its own polygon
     man.ParentPolys({}, polys);
     EXPECT_TRUE(polys.empty());
+}
+
+// A failure while the rings are grouped is reported as the toolbox's error with the stage
+// it reached, and leaves no polygons: each allocation in turn fails, and none of the
+// failures leaves the grouping otherwise.
+TEST_F(GeomTest, AFailedGroupingOfRingsIsReportedWithItsStage) {
+    const TpolyXyValues rings = {square(0, 0, 30), square(5, 5, 20), square(40, 0, 5)};
+    std::vector<std::string> stages;
+    for (int succeeding = 0;; ++succeeding) {
+        TreportRecorder recorder;
+        TpolyPolyXYvalues polys;
+        bool failed = false;
+        {
+            const TfailingAllocation failing(succeeding);
+            man.ParentPolys(rings, polys, false);
+            failed = failing.failed();
+        }
+        if (!failed) {
+            EXPECT_TRUE(recorder.reports.empty());
+            EXPECT_EQ(polys.size(), 2u);
+            break;
+        }
+        ASSERT_EQ(recorder.reports.size(), 1u) << succeeding;
+        EXPECT_EQ(recorder.reports[0].kind, TreportKind::error);
+        stages.push_back(recorder.reports[0].text);
+        if (succeeding == 0) EXPECT_TRUE(polys.empty());
+    }
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front(), "TlineMan ParentPolys a");
+    for (const std::string& stage : stages) EXPECT_EQ(stage.rfind("TlineMan ParentPolys ", 0), 0u) << stage;
 }
 
 TEST_F(GeomTest, ParentPolysNeverNestsNeighboursSharingAnEdge) {
