@@ -308,7 +308,7 @@ void TbufferLite::selfcuts() {
             }
         }
     } catch (const std::exception&) {
-        // the cuts found so far are used
+        reportWarning("selfcuts");  // the cuts found so far are used
     }
     std::sort(u.begin(), u.end());
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
+#include <vector>
 
+#include "foundation/testing/failing_allocation.h"
+#include "foundation/testing/report_recorder.h"
 #include "geom_fixture.h"
 #include "geometry/i_Geom_buffer.h"
 
@@ -49,6 +54,33 @@ TEST_F(BufferTest, TwoPointLineMovesToTheRight) {
     expectResults({{{0, 5}, {10, 5}}});
     EXPECT_TRUE(buffer.q.empty());
     EXPECT_TRUE(buffer.u.empty());
+}
+
+// The search for self-cuts reports a failure inside it as a warning and the offset goes on
+// with the cuts found by then: each allocation in turn fails until one falls within the search.
+TEST_F(BufferTest, AFailedSearchForSelfCutsIsReportedAsAWarning) {
+    const Txyvalues chain = {{0, 0}, {0, 10}, {-10, 10}, {-10, 0}, {5, 5}};
+    const Treport searchFailed{TreportKind::warning, "selfcuts"};
+    std::vector<Treport> reported;
+    for (int succeeding = 0; std::find(reported.begin(), reported.end(), searchFailed) == reported.end();
+         ++succeeding) {
+        TreportRecorder recorder;
+        bool failed = false;
+        {
+            const TfailingAllocation failing(succeeding);
+            try {
+                buffer.execute(chain, 2, false);
+            } catch (const std::bad_alloc&) {
+                // failed outside the guarded search
+            }
+            failed = failing.failed();
+        }
+        reported = recorder.reports;
+        ASSERT_TRUE(failed) << "no allocation failed within the search";
+    }
+    EXPECT_EQ(reported, std::vector<Treport>{searchFailed});
+    buffer.execute(chain, 2, false);  // the offset works on afterwards
+    EXPECT_FALSE(buffer.results.empty());
 }
 
 TEST_F(BufferTest, OuterCornerGetsAnArcInFifteenDegreeSteps) {
