@@ -1,5 +1,7 @@
 #include "geometry/i_LL.h"
 
+#include <exception>
+
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_gridref.h"
@@ -77,7 +79,8 @@ bool TlatLong::getXY(double lon, double lat, double& x, double& y) {
         if (epsgCode > 0) epsgShift.reverseTransformDegrees(lon, lat);
         if (const TcodeRow* row = codeRow(fcode); row && row->forward) row->forward(*this, lon, lat, x, y);
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // Not reported: false is the failure, which callers projecting many points read.
         x = givenX;
         y = givenY;
         return false;

@@ -460,6 +460,19 @@ TEST_F(LatLongTest, FailedProjectionIsReportedWithoutPartialResults) {
     EXPECT_THROW(ll.getLL(lon, lat, 1, 2), std::runtime_error);
 }
 
+// A projection fails by a standard exception; anything else thrown is a fault, not a
+// failed projection, and passes on.
+TEST_F(LatLongTest, WhatIsNoStandardExceptionIsNoFailedProjection) {
+    TlatLong ll;
+    ll.setcode(100);
+    TProjParams p = record(100);
+    p.datumName = kOsgbMean;
+    ll.setP(p);
+    ll.raw->shift = [](const Tdatum&, const Tdatum&, double&, double&) { throw 7; };
+    double x = 11, y = 12;
+    EXPECT_THROW(ll.getXY(-1.5, 52.25, x, y), int);
+}
+
 TEST_F(LatLongTest, PointsAcrossTheDateLineProjectBesideTheirMeridian) {
     TlatLong ll;
     ll.setcode(60);  // central meridian 177 E
