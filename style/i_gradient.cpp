@@ -101,7 +101,7 @@ int Tgradient::GradientFill(plat::Canvas& canvas, const TRIVERTEX* vertices, std
     try {
         return pt(canvas, vertices, vertexCount, mesh, meshCount, mode);
     } catch (const std::exception&) {
-        return 0;
+        return 0;  // not reported: by contract a routine that raises drew nothing, as a missing one
     }
 }
 
