@@ -196,6 +196,7 @@ void TcolourPick::setintensity(int value) {
         islide->setposi(state.fintensity);
         showColour();
     } catch (const std::exception&) {
+        errmsg("TcolourPick, set intensity failed");
     }
     supress = was;
     invalidate();
