@@ -6,7 +6,8 @@
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
 //   operation forwards to it. A front without a back end does nothing and gives its empty
-//   result: 0, false, empty text, -1 for field types.
+//   result: 0, false, empty text, -1 for field types. A back end that fails while the current
+//   row, a cell or a value of the row is read is reported, and the read gives that result too.
 // - Rows count from 0 in the order the back end gives them after the filter; columns from 0
 //   in the order of fields.
 // - A drawing's table leads with columns of the objects themselves (protectedCols of them:

@@ -2,12 +2,14 @@
 #include "database/i_sql_core.h"
 
 #include <exception>
+#include <string>
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_units.h"
 #include "style/i_style.h"
 #include "vector/i_Data_filter.h"
@@ -57,6 +59,7 @@ bool TsqlCore::GoToRow(int row) {
             case TsourceKind::none: return false;
         }
     } catch (const std::exception&) {
+        reportError(*this, "GoToRow fails: " + std::to_string(row));
     }
     return false;
 }
@@ -67,7 +70,8 @@ std::string TsqlCore::getitem(int col, int row) {
     try {
         text = backEndItem(col, row);
     } catch (const std::exception&) {
-        return text;
+        reportError(*this, "getitem fails: " + std::to_string(col) + " " + std::to_string(row));
+        return {};
     }
     if (getFieldType(col) != 6) return text;
     double number = 0;
@@ -149,6 +153,7 @@ std::string TsqlCore::getCol(const std::string& colName) {
             case TsourceKind::none: break;
         }
     } catch (const std::exception&) {
+        reportError(*this, "getCol fails: " + colName);
     }
     return {};
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "database/i_ado.h"
 #include "database/i_sql_core.h"
@@ -9,6 +12,8 @@
 #include "database/tests/ado_fixture.h"
 #include "database/tests/sql_core_fixture.h"
 #include "foundation/i_base_units.h"
+#include "foundation/testing/failing_allocation.h"
+#include "foundation/testing/report_recorder.h"
 #include "style/i_style.h"
 #include "vector/i_Dra_layer.h"
 
@@ -210,6 +215,44 @@ TEST_F(TsqlCoreReadTest, WorkbookDistinctValuesIgnoreTheCondition) {
     EXPECT_EQ(front.rows(), 0);
 }
 
+// Each allocation of the read fails in turn until one falls where the front reads its back
+// end: that failure is reported as the front's error, and the read gives its empty result.
+TEST_F(TsqlCoreReadTest, AFailedReadOfTheRowOrItsValueIsReportedAndGivesTheEmptyResult) {
+    const struct {
+        const char* name;
+        std::string report;
+        bool (*read)(TsqlCore&);  // true when the read gave its empty result
+    } cases[] = {
+        {"row", "TsqlCore GoToRow fails: 2", [](TsqlCore& f) { return !f.GoToRow(2); }},
+        {"value", "TsqlCore getCol fails: name",
+         [](TsqlCore& f) { return f.GoToRow(2) && f.getCol("name").empty(); }},
+    };
+    shell(kRoads);
+    shell("UPDATE roads SET name = 'Low Road by the old mill' WHERE id = 3;");  // a text that allocates
+    TsqlCore front;
+    front.setname(path());
+    front.settable("roads");
+    for (const auto& c : cases) {
+        const Treport failure{TreportKind::error, c.report};
+        std::vector<Treport> reported;
+        bool empty = false;
+        for (int succeeding = 0; std::find(reported.begin(), reported.end(), failure) == reported.end(); ++succeeding) {
+            TreportRecorder recorder;
+            bool failed = false;
+            {
+                const TfailingAllocation failing(succeeding);
+                empty = c.read(front);
+                failed = failing.failed();
+            }
+            reported = recorder.reports;
+            ASSERT_TRUE(failed) << c.name << ": no allocation failed where the front reads";
+        }
+        EXPECT_TRUE(empty) << c.name;
+        EXPECT_TRUE(front.GoToRow(2)) << c.name << ": the front reads on afterwards";
+        EXPECT_EQ(front.getCol("name"), "Low Road by the old mill") << c.name;
+    }
+}
+
 class TsqlCoreDrawingTest : public SqliteTest {
 protected:
     void add(int type, const TpolyXyValues& parts, const char* caption, std::initializer_list<const char*> values) {
@@ -246,6 +289,23 @@ TEST_F(TsqlCoreDrawingTest, LinesShowTheirLengthAndPolygonsTheirArea) {
         const int type = layer.getItem(c.row)->obType();
         EXPECT_EQ(front.getitem(0, c.row), styleman->ObjectName(type) + c.suffix) << c.row;
     }
+}
+
+// A cell whose text cannot be made is reported as the front's error and reads empty.
+TEST_F(TsqlCoreDrawingTest, AFailedCellIsReportedAndReadsEmpty) {
+    const TdrawingColumnsGuard columns(false, false);
+    add(2, {Txyvalues({{0, 0}, {999, 0}})}, "short", {});
+    TsqlCore front(&layer);
+    TreportRecorder recorder;
+    std::string cell = "unread";
+    {
+        const TfailingAllocation failing(0);
+        cell = front.getitem(0, 0);
+        ASSERT_TRUE(failing.failed());
+    }
+    EXPECT_EQ(cell, "");
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::error, "TsqlCore getitem fails: 0 0"}}));
+    EXPECT_EQ(front.getitem(0, 0).rfind(styleman->ObjectName(2), 0), 0u);
 }
 
 TEST_F(TsqlCoreDrawingTest, ObjectColumnsLeadTheAttributesAsThePreferencesSay) {
