@@ -76,6 +76,6 @@ int TsqliteLibrary::SQLite3_release_memory(int bytes) const {
     try {
         return releaseMemory_(bytes);
     } catch (const ESQLiteException&) {
-        return 0;
+        return 0;  // not reported: an unusable library was said once, and nothing was freed
     }
 }
