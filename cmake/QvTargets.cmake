@@ -97,4 +97,7 @@ endfunction()
 # file level (in unnamed namespaces too) differ from file to file.
 function(qv_unity_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Included into the batch's source, the files count as headers to GCC, which then warns of
+  # every fixture in an unnamed namespace that a test derives from.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

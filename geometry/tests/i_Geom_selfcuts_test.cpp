@@ -200,7 +200,9 @@ TEST_F(GeomTest, AFailedGroupingOfRingsIsReportedWithItsStage) {
         ASSERT_EQ(recorder.reports.size(), 1u) << succeeding;
         EXPECT_EQ(recorder.reports[0].kind, TreportKind::error);
         stages.push_back(recorder.reports[0].text);
-        if (succeeding == 0) EXPECT_TRUE(polys.empty());
+        if (succeeding == 0) {
+            EXPECT_TRUE(polys.empty());
+        }
     }
     ASSERT_FALSE(stages.empty());
     EXPECT_EQ(stages.front(), "TlineMan ParentPolys a");

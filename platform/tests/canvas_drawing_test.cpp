@@ -460,7 +460,8 @@ TEST(CanvasDrawing, WideLinesInAClipSetTheirUnclippedPixelsInsideIt) {
                 canvas.setPen(pen);
                 for (unsigned seed = 1; seed <= 10; ++seed) {
                     std::vector<plat::Point> line = walk(seed, 0);
-                    for (plat::Point& p : line) p = {60 + p.x * (seed % 3 + 1), 45 + p.y * (seed % 3 + 1)};
+                    const int k = static_cast<int>(seed % 3) + 1;
+                    for (plat::Point& p : line) p = {60 + p.x * k, 45 + p.y * k};
                     canvas.polyline(line);
                 }
             }
