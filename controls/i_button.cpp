@@ -120,6 +120,7 @@ void TQVbutton::setEnabled(bool value) {
     try {
         plat::Control::setEnabled(value);
     } catch (const std::exception&) {
+        // the button keeps and draws its state itself; the window's own flag only follows it
     }
 }
 
@@ -211,6 +212,7 @@ void TQVbutton::click(int x) {
     try {
         form->setModalResult(modalResult);
     } catch (const std::exception&) {
+        // a form that cannot take the result stays open, as if the click had not closed it
     }
 }
 

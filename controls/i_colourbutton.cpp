@@ -78,6 +78,7 @@ void TcolourButton::repaint() {
     try {
         redraw();
     } catch (const std::exception&) {
+        // the button keeps its last face; the next paint draws it again
     }
 }
 

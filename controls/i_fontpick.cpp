@@ -94,6 +94,7 @@ bool TfontPick::DrawItem(plat::Canvas& canvas, int index, const plat::Rect& rect
     try {
         drawItem(canvas, index, rect, isSelected);
     } catch (const std::exception&) {
+        // an item that cannot be drawn stays blank; the list draws the others
     }
     return true;
 }

@@ -49,6 +49,7 @@ Ttab::~Ttab() {
     try {
         if (fpage) fpage->setParent(nullptr);
     } catch (const std::exception&) {
+        // nothing may leave a destructor; the page goes with its window
     }
 }
 
@@ -61,6 +62,7 @@ void Ttab::setPage(plat::Control* value) {
         value->setBounds(1, fhost->tabHeight, fhost->width() - 2, fhost->height() - fhost->tabHeight);
         value->setVisible(selected);
     } catch (const std::exception&) {
+        // a page that cannot be placed keeps its old place; the tab holds it all the same
     }
 }
 
@@ -170,6 +172,7 @@ void Ttabs::selectSteps(Ttab* value, std::string& step) {
     try {
         if (onTab) onTab(value);
     } catch (const std::exception&) {
+        // the selection stands whatever the owner's event does
     }
     step = "c1";
     if (auto* host = dynamic_cast<TtabHost*>(value->page())) {

@@ -48,6 +48,7 @@ void TliteDB::finish(sqlite3_stmt*& stmt) {
         try {
             q->SQLite3_Finalize(stmt);
         } catch (const std::exception&) {
+            // finalizing only frees the statement: a step's failure was reported by the step
         }
     }
     stmt = nullptr;
@@ -210,6 +211,7 @@ void TliteDB::RawExecSQL(const std::string& sql) {
         Tquery query(*this, sql);
         if (query.started()) stepOnce(query.stmt());
     } catch (const std::exception&) {
+        // without a report by its contract: the caller looks at the result itself
     }
 }
 
