@@ -9,6 +9,7 @@
 #include "style/i_style_simpleline.h"
 #include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
+#include "style/i_textdraw.h"
 
 TdrawContext TstyleMan::drawContext(const Tview* view) {
     if (currentMp == 0) currentMp = 1.0;
@@ -28,6 +29,7 @@ TdrawContext TstyleMan::drawContext(const Tview* view) {
     dc.blend = os ? os->blend : nullptr;
     dc.failures = &failures_;
     dc.pendingArea = pendingArea;
+    dc.multiLineCentred = multiLineCentred;
     defStyleDef();  // the defaults exist before any drawer reads them
     return dc;
 }
@@ -73,4 +75,19 @@ void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat
 
 void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox) {
     DrawPerimeter(styleman->drawContext(), canvas, xybox);
+}
+
+void TtextDraw::clear() { clear(styleman->drawContext()); }
+void TtextDraw::load(const TFontData* fd) { load(styleman->drawContext(), fd); }
+
+bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify,
+                     double rotation, const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
+                     const Txyvalues& original, bool justExtent) {
+    return Draw(styleman->drawContext(view), canvas, a, TextHeight, hjustify, vjustify, rotation, value, view, pbox,
+                maxgap, original, justExtent);
+}
+
+bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
+                     const plat::Rect* pbox) {
+    return Draw(styleman->drawContext(), canvas, x, y, TextHeight, value, pbox);
 }
