@@ -2,8 +2,10 @@
 // with the context of the manager's members, as the callers that set them expect.
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "style/i_arrowdraw.h"
 #include "style/i_draw_context.h"
 #include "style/i_filldraw.h"
+#include "style/i_rectpanel.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_simpleline.h"
@@ -91,3 +93,13 @@ bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const s
                      const plat::Rect* pbox) {
     return Draw(styleman->drawContext(), canvas, x, y, TextHeight, value, pbox);
 }
+
+void TrectPanel::clear() { clear(styleman->drawContext()); }
+void TrectPanel::load(const TpanelData* panel) { load(styleman->drawContext(), panel); }
+void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* tip) {
+    Draw(styleman->drawContext(), canvas, box, rotation, tip);
+}
+
+void TarrowDraw::load(const TarrowData* ad) { load(styleman->drawContext(), ad); }
+void TarrowDraw::Draw(plat::Canvas& canvas, const Tpoints& a) { Draw(styleman->drawContext(), canvas, a); }
+int TarrowDraw::tipGap() const { return tipGap(styleman->drawContext().scale); }
