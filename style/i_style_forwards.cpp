@@ -3,6 +3,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "style/i_arrowdraw.h"
+#include "style/i_captiondraw.h"
 #include "style/i_draw_context.h"
 #include "style/i_filldraw.h"
 #include "style/i_rectpanel.h"
@@ -103,3 +104,15 @@ void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotati
 void TarrowDraw::load(const TarrowData* ad) { load(styleman->drawContext(), ad); }
 void TarrowDraw::Draw(plat::Canvas& canvas, const Tpoints& a) { Draw(styleman->drawContext(), canvas, a); }
 int TarrowDraw::tipGap() const { return tipGap(styleman->drawContext().scale); }
+
+void TcaptionDraw::load(TcaptionData* cap) { load(styleman->drawContext(), cap); }
+
+plat::Rect TcaptionDraw::draw(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double rotation,
+                              double offsety, double offsetpercent) {
+    return draw(styleman->drawContext(), canvas, xi, yi, tipx, tipy, rotation, offsety, offsetpercent);
+}
+
+plat::Rect TcaptionDraw::measure(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double rotation,
+                                 double offsety, double offsetpercent) {
+    return measure(styleman->drawContext(), canvas, xi, yi, tipx, tipy, rotation, offsety, offsetpercent);
+}
