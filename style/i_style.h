@@ -65,6 +65,7 @@ struct TdrawContext;
 class TfillDraw;
 class ThierarchyLines;
 class TlineDraw;
+struct TobjectDrawers;
 class TrgnMake;
 class Tview;
 class TQVini;
@@ -436,6 +437,8 @@ private:
     // The draw objects live in the drawing tier, which hands over their deleter.
     struct Tdrawers;
     Tdrawers& drawers();
+    // The drawers of the object and caption calls (i_style_objects.h).
+    TobjectDrawers& objectDrawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
     TdrawFailures failures_;
 };
