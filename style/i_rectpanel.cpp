@@ -114,7 +114,8 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
     line.Draw(dc, canvas, border);
 }
 
-void TrectPanel::drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points) {
+void TrectPanel::drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
+                            const std::vector<plat::Point>& points) {
     const plat::Rect shifted{extent.left + shadow, extent.top + shadow, extent.right + shadow, extent.bottom + shadow};
     sbm.setPixelFormat(plat::PixelFormat::pf32bit);
     sbm.setSize(shifted.width(), shifted.height());

@@ -46,7 +46,8 @@ public:
     int vmargin = 0, hmargin = 0, tipsize = 0, shadow = 0;  // pixels
 
 private:
-    void drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points);
+    void drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
+                    const std::vector<plat::Point>& points);
 
     TSimplelineDraw line;  // the border
     plat::Bitmap bm;       // the background saved under a translucent panel

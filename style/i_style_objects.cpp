@@ -183,7 +183,8 @@ private:
             }
         } catch (const std::exception& e) {
             restoreClip();
-            dc_.failures->failed(numbersText("Tstyleman.polygon", {double(a_.size()), double(polys_.size())}), e.what());
+            const std::string what = numbersText("Tstyleman.polygon", {double(a_.size()), double(polys_.size())});
+            dc_.failures->failed(what, e.what());
         }
     }
 
