@@ -6,10 +6,10 @@
 
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_trans.h"
-#include "geometry/i_Geom.h"
 #include "geometry/i_Geom_sinuous.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 
@@ -40,8 +40,8 @@ std::vector<plat::Point> circle(double r) {
 
 TarrowDraw::TarrowDraw() = default;
 
-void TarrowDraw::load(const TarrowData* ad) {
-    const TarrowData& part = ad ? *ad : styleman->defArrow();
+void TarrowDraw::load(const TdrawContext& dc, const TarrowData* ad) {
+    const TarrowData& part = ad ? *ad : dc.styles->defArrow();
     curved = part.curved;
     colour = part.colour;
     linewidth = part.linewidth;
@@ -49,14 +49,13 @@ void TarrowDraw::load(const TarrowData* ad) {
     tipType = part.tipType;
 }
 
-int TarrowDraw::tipGap() const {
+int TarrowDraw::tipGap(const TdrawScale& scale) const {
     if (tipType < kBubble) return 0;
-    return styleman->PixelWidth(size * (tipType == kSharpArrow ? 0.25 : 0.5));
+    return scale.pixels(size * (tipType == kSharpArrow ? 0.25 : 0.5));
 }
 
-Tpoints TarrowDraw::path(const Tpoints& a) const {
+Tpoints TarrowDraw::path(const Tpoints& a) {
     if (!curved || a.size() <= 2) return a;
-    Tsinuous& curve = *sharedToolbox().curve;
     curve.setXYi(a);
     Tpoints points;
     for (int n = 0; n <= 50; ++n) {
@@ -67,26 +66,26 @@ Tpoints TarrowDraw::path(const Tpoints& a) const {
     return points;
 }
 
-void TarrowDraw::Draw(plat::Canvas& canvas, const Tpoints& a) {
+void TarrowDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a) {
     if (a.empty()) return;
-    canvas.setPen(plat::roundPen(colour, styleman->PixelWidth(linewidth)));
+    canvas.setPen(plat::roundPen(colour, dc.scale.pixels(linewidth)));
     const Tpoints points = path(a);
     std::vector<plat::Point> line;
     for (const TPoint& p : points) line.push_back({p.x, p.y});
     const int state = canvas.saveState();
-    if (const int gap = tipGap(); gap > 0) canvas.selectClipRegion(disc(a[0].x, a[0].y, gap), plat::rgnDiff);
+    if (const int gap = tipGap(dc.scale); gap > 0) canvas.selectClipRegion(disc(a[0].x, a[0].y, gap), plat::rgnDiff);
     canvas.polyline(line);
     canvas.restoreState(state);
-    if (points.size() >= 2) drawHead(canvas, points[0], points[1]);
+    if (points.size() >= 2) drawHead(dc.scale, canvas, points[0], points[1]);
 }
 
-void TarrowDraw::drawHead(plat::Canvas& canvas, const TPoint& p0, const TPoint& p1) const {
+void TarrowDraw::drawHead(const TdrawScale& scale, plat::Canvas& canvas, const TPoint& p0, const TPoint& p1) {
     if (tipType <= kBubble || p0 == p1) return;
     const double dx = p1.x - p0.x, dy = p1.y - p0.y, d = std::hypot(dx, dy);
     canvas.setPen(plat::solidPen(colour));
     canvas.setBrushColour(colour);
     canvas.setBrushStyle(plat::BrushStyle::Solid);
-    tranman->move(canvas, p0.x, p0.y, dy / d, dx / d, styleman->PixelWidth(size) / 200.0);
+    trans.move(canvas, p0.x, p0.y, dy / d, dx / d, scale.pixels(size) / 200.0);
     switch (tipType) {
         case kArrow:
             canvas.polygon({{0, 0}, {173, 100}, {173, -100}});
@@ -108,5 +107,5 @@ void TarrowDraw::drawHead(plat::Canvas& canvas, const TPoint& p0, const TPoint& 
         default:
             break;
     }
-    tranman->clear();
+    trans.clear();
 }

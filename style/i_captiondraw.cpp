@@ -7,6 +7,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_trans.h"
 #include "platform/canvas.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
@@ -33,67 +34,67 @@ std::string TcaptionDraw::getcaption() const {
     return joined;
 }
 
-void TcaptionDraw::load(TcaptionData* cap) {
+void TcaptionDraw::load(const TdrawContext& dc, TcaptionData* cap) {
     if (!cap) {
         labeloffsetX = labelOffsetY = arrowx = arrowy = rotation = 0;
         location = 1;
-        text.clear();
-        panel_.clear();
-        symbol_.clear();
+        text.clear(dc);
+        panel_.clear(dc);
+        symbol_.clear(dc);
         symbol_.symbolType = "none";
-        arrow_.clear();
+        arrow_.clear(dc);
         hjustify = vjustify = 0;
         fchartname.clear();
         return;
     }
-    text.load(cap->font.get());
+    text.load(dc, cap->font.get());
     // The part's height already carries its percent size: it applies once.
     text.percentsize = 100;
-    panel_.load(cap->panel.get());
-    symbol_.clear();
+    panel_.load(dc, cap->panel.get());
+    symbol_.clear(dc);
     symbol_.symbolType = "none";
-    if (cap->symbol && cap->symbol->symbolType != "none") symbol_.load(cap->symbol.get());
-    arrow_.load(cap->arrow.get());
+    if (cap->symbol && cap->symbol->symbolType != "none") symbol_.load(dc, cap->symbol.get());
+    arrow_.load(dc, cap->arrow.get());
     location = cap->location;
     lineJustify = cap->lineJustify;
     labeloffsetX = cap->labeloffsetX;
     rotation = cap->rotation;
     labelOffsetY = cap->fsd && cap->fsd->obType == 1 ? cap->pointLabelOffsetY : cap->labelOffsetY;
-    const TFontData& font = cap->font ? *cap->font : styleman->defFont();
+    const TFontData& font = cap->font ? *cap->font : dc.styles->defFont();
     hjustify = font.hJustify;
     vjustify = font.vjustify;
 }
 
-plat::Rect TcaptionDraw::draw(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double R, double offsety,
-                              double offsetpercent) {
-    return place(canvas, xi, yi, tipx, tipy, R, offsety, offsetpercent, true);
+plat::Rect TcaptionDraw::draw(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, int tipx, int tipy,
+                              double R, double offsety, double offsetpercent) {
+    return place(dc, canvas, xi, yi, tipx, tipy, R, offsety, offsetpercent, true);
 }
 
-plat::Rect TcaptionDraw::measure(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double R, double offsety,
-                                 double offsetpercent) {
-    return place(canvas, xi, yi, tipx, tipy, R, offsety, offsetpercent, false);
+plat::Rect TcaptionDraw::measure(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, int tipx, int tipy,
+                                 double R, double offsety, double offsetpercent) {
+    return place(dc, canvas, xi, yi, tipx, tipy, R, offsety, offsetpercent, false);
 }
 
-plat::Rect TcaptionDraw::symbolOnly(plat::Canvas& canvas, int xi, int yi, bool drawing) {
+plat::Rect TcaptionDraw::symbolOnly(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, bool drawing) {
     if (symbol_.symb && symbol_.symb->uid == kSplitCircleSymbol) {
         if (list_.count() > 0) symbol_.symb->fontname = list_[0];
         char hectares[32];
-        std::snprintf(hectares, sizeof hectares, "%.2f", styleman->pendingArea / 10000);
+        std::snprintf(hectares, sizeof hectares, "%.2f", dc.pendingArea / 10000);
         symbol_.symb->ch = hectares;
     }
-    if (drawing && hasSymbol()) symbol_.Draw(canvas, xi, yi);
+    if (drawing && hasSymbol()) symbol_.Draw(dc, canvas, xi, yi);
     return {xi, yi, xi, yi};
 }
 
-plat::Rect TcaptionDraw::place(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double R, double offsety,
-                               double offsetpercent, bool drawing) {
+plat::Rect TcaptionDraw::place(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, int tipx, int tipy,
+                               double R, double offsety, double offsetpercent, bool drawing) {
     canvas.setOpaqueText(false);
     const plat::Rect none{xi, yi, xi, yi};
     if (location == 0) return none;
-    if (justSymbol || symbol_.symbolType == "split circle") return symbolOnly(canvas, xi, yi, drawing);
+    if (justSymbol || symbol_.symbolType == "split circle") return symbolOnly(dc, canvas, xi, yi, drawing);
     if (drawing && hasSymbol()) {
-        const plat::Rect B = place(canvas, xi, yi, tipx, tipy, 0, offsety, offsetpercent, false);
-        symbol_.Draw(canvas, xi, yi);
+        const plat::Rect B = place(dc, canvas, xi, yi, tipx, tipy, 0, offsety, offsetpercent, false);
+        symbol_.Draw(dc, canvas, xi, yi);
         yi += roundEven(std::abs(canvas.fontSize()) / 3.0 + symbol_.size / 2) + (yi - B.top);
     }
     if (list_.count() == 0) return none;
@@ -102,12 +103,12 @@ plat::Rect TcaptionDraw::place(plat::Canvas& canvas, int xi, int yi, int tipx, i
     const bool several = list_.count() > 1;
     const std::string value = several ? std::string() : list_[0];
     text.list = several ? &list_ : nullptr;
-    const int h = styleman->PixelWidth(text.height);
-    const bool readable = text.Draw(&canvas, {{xi, yi}}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, true);
+    const int h = dc.scale.pixels(text.height);
+    const bool readable = text.Draw(dc, &canvas, {{xi, yi}}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, true);
     plat::Rect B = text.extent();
     if (!readable) {
         // The mark of text too small to read.
-        if (drawing) text.Draw(&canvas, {{xi, yi}}, h, 0, 0, R, value, nullptr, nullptr, 0, {}, false);
+        if (drawing) text.Draw(dc, &canvas, {{xi, yi}}, h, 0, 0, R, value, nullptr, nullptr, 0, {}, false);
         text.list = nullptr;
         return text.extent();
     }
@@ -135,9 +136,9 @@ plat::Rect TcaptionDraw::place(plat::Canvas& canvas, int xi, int yi, int tipx, i
     if (drawing && panel_.backType != TrectPanel::kNone) {
         const plat::Point tip{tipx, tipy};
         const bool hasTip = tipx != kNoTip && (tipx != xi || tipy != yi);
-        panel_.Draw(canvas, B, R, hasTip ? &tip : nullptr);
+        panel_.Draw(dc, canvas, B, R, hasTip ? &tip : nullptr);
     }
-    const plat::Rect drawn = drawText(canvas, B, R, drawing);
+    const plat::Rect drawn = drawText(dc, canvas, B, R, drawing);
     if (panel_.backType != TrectPanel::kNone) return {B.left, B.top, B.right + 1, B.bottom + 1};
     return drawn;
 }
@@ -163,22 +164,23 @@ plat::Point TcaptionDraw::offset(const plat::Rect& box, double offsety, double o
     }
 }
 
-plat::Rect TcaptionDraw::drawText(plat::Canvas& canvas, const plat::Rect& box, double R, bool drawing) {
+plat::Rect TcaptionDraw::drawText(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double R,
+                                 bool drawing) {
     const bool several = list_.count() > 1;
     text.list = several ? &list_ : nullptr;
     text.multiLineJustify = several ? hjustify : 0;
     const std::string value = several ? std::string() : list_[0];
-    const int h = styleman->PixelWidth(std::abs(text.height));
+    const int h = dc.scale.pixels(std::abs(text.height));
     plat::Rect drawn;
     if (R != 0) {
         const double turned = std::abs(R) > std::numbers::pi / 2 ? R - std::numbers::pi : R;
-        tranman->move(canvas, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, turned);
-        text.Draw(&canvas, {{0, 0}}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, !drawing);
+        trans_.move(canvas, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0, turned);
+        text.Draw(dc, &canvas, {{0, 0}}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, !drawing);
         // The text's extent is in the turned frame's shift: back to the canvas.
-        drawn = moved(text.extent(), tranman->lastx, tranman->lasty);
-        tranman->clear();
+        drawn = moved(text.extent(), trans_.lastx, trans_.lasty);
+        trans_.clear();
     } else {
-        text.Draw(&canvas, {{(box.left + box.right) / 2, (box.top + box.bottom) / 2}}, h, 0, 0, 0, value, nullptr,
+        text.Draw(dc, &canvas, {{(box.left + box.right) / 2, (box.top + box.bottom) / 2}}, h, 0, 0, 0, value, nullptr,
                   nullptr, 0, {}, !drawing);
         drawn = text.extent();
     }

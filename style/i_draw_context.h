@@ -40,4 +40,6 @@ struct TdrawContext {
     Tblend* blend = nullptr;
     TdrawFailures* failures = nullptr;
     double pendingArea = 0;  // square metres shown by a split-circle caption
+    // The lines of a centred block of text are centred each on its own, not left-aligned.
+    bool multiLineCentred = false;
 };

@@ -8,7 +8,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
-#include "style/i_style.h"
+#include "style/i_draw_context.h"
 #include "style/i_style_parts.h"
 
 namespace {
@@ -43,11 +43,11 @@ TrectPanel::TrectPanel() {
     clear();
 }
 
-void TrectPanel::clear() {
-    line.clear();
-    hmargin = styleman->PixelWidth(2);
-    vmargin = styleman->PixelWidth(1);
-    tipsize = styleman->PixelWidth(3);
+void TrectPanel::clear(const TdrawContext& dc) {
+    line.clear(dc);
+    hmargin = dc.scale.pixels(2);
+    vmargin = dc.scale.pixels(1);
+    tipsize = dc.scale.pixels(3);
     backType = kRectangular;
     colour = kWhite;
     arrowType = 0;
@@ -56,16 +56,15 @@ void TrectPanel::clear() {
     shadow = 0;
 }
 
-void TrectPanel::load(const TpanelData* panel) {
-    if (!panel) return clear();
-    TstyleMan& sm = *styleman;
+void TrectPanel::load(const TdrawContext& dc, const TpanelData* panel) {
+    if (!panel) return clear(dc);
     colour = Tos::FadeColour(kWhite, panel->colour, panel->tint);
     opacity = panel->opacity;
     backType = panel->backType;
-    vmargin = sm.PixelWidth(panel->vmargin);
-    hmargin = sm.PixelWidth(panel->hmargin);
-    shadow = sm.PixelWidth(panel->shadow);
-    line.load(panel->linedata.get());
+    vmargin = dc.scale.pixels(panel->vmargin);
+    hmargin = dc.scale.pixels(panel->hmargin);
+    shadow = dc.scale.pixels(panel->shadow);
+    line.load(dc, panel->linedata.get());
 }
 
 std::vector<plat::Point> TrectPanel::outline(const plat::Rect& box, double rotation) const {
@@ -89,7 +88,8 @@ std::vector<plat::Point> TrectPanel::outline(const plat::Rect& box, double rotat
     return points;
 }
 
-void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* /*tip*/) {
+void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double rotation,
+                      const plat::Point* /*tip*/) {
     const std::vector<plat::Point> points = outline(box, rotation);
     if (points.empty()) return;
     plat::Rect extent = boundsOf(points);
@@ -100,21 +100,22 @@ void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotati
         canvas.copyTo(extent, bm);
     }
     if (backType != kNone && opacity > 0) {
-        if (shadow > 0) drawShadow(canvas, extent, points);
+        if (shadow > 0) drawShadow(*dc.blend, canvas, extent, points);
         canvas.setPen(plat::clearPen());
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(colour);
         canvas.polygon(points);
         canvas.setPen(plat::solidPen(0));
-        if (translucent) os->blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
+        if (translucent) dc.blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
     }
     if (backType == kNone) return;
     Tpoints border;
     for (const plat::Point& p : points) border.push_back({p.x, p.y});
-    line.Draw(canvas, border);
+    line.Draw(dc, canvas, border);
 }
 
-void TrectPanel::drawShadow(plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points) {
+void TrectPanel::drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
+                            const std::vector<plat::Point>& points) {
     const plat::Rect shifted{extent.left + shadow, extent.top + shadow, extent.right + shadow, extent.bottom + shadow};
     sbm.setPixelFormat(plat::PixelFormat::pf32bit);
     sbm.setSize(shifted.width(), shifted.height());
@@ -128,5 +129,5 @@ void TrectPanel::drawShadow(plat::Canvas& canvas, const plat::Rect& extent, cons
         sc.setBrushColour(0);
         sc.polygon(local);
     }
-    os->blend->PercentBlend(canvas, sbm, shifted.left, shifted.top, 40);
+    blend.PercentBlend(canvas, sbm, shifted.left, shifted.top, 40);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The panel behind a caption (TrectPanel): a plain or round-cornered box in a colour, laid
 // over what lies beneath at its opacity, with a 40 % black drop shadow and a border line.
-// The box turns with the caption about its centre.
+// The box turns with the caption about its centre. Sizes and the compositor come from the
+// draw context; the calls without a context draw with the style manager's.
 //
 // Panel types: 0 none, 1 rectangular, 2 round-cornered.
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/rect.h"
 #include "style/i_style_simpleline.h"
 
+struct TdrawContext;
+class Tblend;
 class TpanelData;
 namespace plat {
 class Canvas;
@@ -22,12 +25,16 @@ public:
 
     TrectPanel();
     // Rectangular, white at 60 %, no shadow, margins of 2 and 1 mm, a black border.
+    void clear(const TdrawContext& dc);
     void clear();
     // The part's colour faded by its tint, opacity, type, margins, shadow and border line;
     // none clears.
+    void load(const TdrawContext& dc, const TpanelData* panel);
     void load(const TpanelData* panel);
     // The panel round box turned by rotation (radians, clockwise). A tip is taken and not
     // drawn: leaders are the caller's.
+    void Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double rotation,
+              const plat::Point* tip = nullptr);
     void Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* tip = nullptr);
     // The outline of the panel round box, closed; none for a type without outline.
     std::vector<plat::Point> outline(const plat::Rect& box, double rotation) const;
@@ -39,7 +46,8 @@ public:
     int vmargin = 0, hmargin = 0, tipsize = 0, shadow = 0;  // pixels
 
 private:
-    void drawShadow(plat::Canvas& canvas, const plat::Rect& extent, const std::vector<plat::Point>& points);
+    void drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
+                    const std::vector<plat::Point>& points);
 
     TSimplelineDraw line;  // the border
     plat::Bitmap bm;       // the background saved under a translucent panel

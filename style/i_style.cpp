@@ -61,6 +61,8 @@ TstyleMan::Tdefaults& TstyleMan::defaults() {
         defaults_->blankLine.linetype = 19;
         defaults_->fill.create(owner);
         defaults_->symbol.create(owner);
+        // Named here: the part belongs to no set, in which its type would be looked up.
+        defaults_->symbol.symbolType = styleKeywords::SymbolName(defSymbolCode);
         defaults_->font.create(owner);
         defaults_->arrow.create(owner);
     }

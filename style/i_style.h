@@ -26,12 +26,13 @@
 //   with i_styleset_resolve and i_styleset_images, i_stylesetman (TstyleSetMan), i_style_linekeys; symbols
 //   in i_symbol, i_symbol_element, i_symbolman (TsymbolMan) and i_symbol_basic; i_colour_range
 //   (TcolourRange), i_legend (Tlegend), i_def_items; i_style_scanfill (the fill under the rasteriser).
-// - style_gui, the manager's drawing: i_style_drawers (its drawers, draw failures), i_style_objects
-//   (objects drawn by their style through a view), i_style_patch (style and range patches),
-//   i_style_captions, i_style_canvas, i_style_preview (previews of style records), i_symbolman_bitmaps
-//   (a set's images decoded, image files read into it).
-// - style_gui, the drawers (those of symbols, lines and fills take the draw's context, i_draw_context:
-//   TdrawContext; i_style_forwards holds their calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
+// - style_gui, the manager's drawing: i_style_drawers (its drawers), i_style_objects (objects drawn
+//   by their style through a view in a draw context, with TobjectDrawers), i_style_captions (captions
+//   likewise, giving their box and angle), i_style_patch (style and range patches), i_style_canvas,
+//   i_style_preview (previews of style records), i_symbolman_bitmaps (a set's images decoded, image
+//   files read into it). The manager's object and caption calls build one context per call and forward.
+// - style_gui, the drawers (each takes the draw's context, i_draw_context: TdrawContext;
+//   i_style_forwards holds their calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
 //   i_style_linedraw (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame,
 //   i_filldraw (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel
 //   (TrectPanel), i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines
@@ -65,6 +66,7 @@ struct TdrawContext;
 class TfillDraw;
 class ThierarchyLines;
 class TlineDraw;
+struct TobjectDrawers;
 class TrgnMake;
 class Tview;
 class TQVini;
@@ -436,6 +438,8 @@ private:
     // The draw objects live in the drawing tier, which hands over their deleter.
     struct Tdrawers;
     Tdrawers& drawers();
+    // The drawers of the object and caption calls (i_style_objects.h).
+    TobjectDrawers& objectDrawers();
     std::unique_ptr<Tdrawers, void (*)(Tdrawers*)> drawers_{nullptr, nullptr};
     TdrawFailures failures_;
 };

@@ -1,5 +1,7 @@
-// The style manager's captions: drawn, measured and placed along lines with its caption
-// drawer and the current style's caption part.
+// Captions of a style: drawn, measured and placed along lines in a draw context; the style
+// manager's calls forward here with its caption drawer and the current style.
+#include "style/i_style_captions.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +10,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
 #include "style/i_captiondraw.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
@@ -31,35 +34,40 @@ double lineWidth(const Tstyledef& sd) {
     return base.width + (base.withBackLine ? base.backextrawidth : 0);
 }
 
+// The manager keeps the box and angle of the caption drawn for its callers.
+void keepPlaced(TstyleMan& sm, const std::optional<styledCaptions::Tplaced>& placed) {
+    if (!placed) return;
+    sm.LastCaptionBox = placed->box;
+    sm.LastCaptionAngle = placed->angle;
+}
+
 }  // namespace
 
-void TstyleMan::DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value) {
+std::optional<styledCaptions::Tplaced> styledCaptions::draw(const TdrawContext& dc, TcaptionDraw& drawer,
+                                                            Tstyledef& style, Tview& view, int x, int y, int tipx,
+                                                            int tipy, double rotation, const std::string& value) {
     const std::string text = withoutMarks(value);
-    TcaptionData* cap = styleDef().cap.get();
-    if (!vw.canvas || (text.empty() && !hasSymbolPart(cap))) return;
-    defSymbol().symbolType = "none";
-    TcaptionDraw& c = caption();
-    c.load(cap);
-    c.setcaption(text);
-    LastCaptionBox = c.draw(*vw.canvas, x, y, tipx, tipy, rotation, 0, 0);
-    LastCaptionAngle = rotation;
-    defSymbol().symbolType = "solid circle";
+    TcaptionData* cap = style.cap.get();
+    if (!view.canvas || (text.empty() && !hasSymbolPart(cap))) return std::nullopt;
+    drawer.load(dc, cap);
+    drawer.setcaption(text);
+    return Tplaced{drawer.draw(dc, *view.canvas, x, y, tipx, tipy, rotation, 0, 0), rotation};
 }
 
-plat::Rect TstyleMan::MeasureCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation,
-                                     const std::string& value) {
-    if (value.empty() || !vw.canvas) return {};
-    TcaptionDraw& c = caption();
-    c.load(styleDef().cap.get());
-    c.setcaption(value);
-    return c.measure(*vw.canvas, x, y, tipx, tipy, rotation, 0, 0);
+plat::Rect styledCaptions::measure(const TdrawContext& dc, TcaptionDraw& drawer, Tstyledef& style, Tview& view, int x,
+                                   int y, int tipx, int tipy, double rotation, const std::string& value) {
+    if (value.empty() || !view.canvas) return {};
+    drawer.load(dc, style.cap.get());
+    drawer.setcaption(value);
+    return drawer.measure(dc, *view.canvas, x, y, tipx, tipy, rotation, 0, 0);
 }
 
-void TstyleMan::DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, const std::string& value) {
+std::optional<styledCaptions::Tplaced> styledCaptions::drawOnLine(const TdrawContext& dc, TcaptionDraw& drawer,
+                                                                  Tstyledef& style, Tview& view, int x, int y,
+                                                                  double dx, double dy, const std::string& value) {
     const std::string text = withoutMarks(value);
-    Tstyledef& sd = styleDef();
-    TcaptionData* cap = sd.cap.get();
-    if (!vw.canvas || (text.empty() && !hasSymbolPart(cap))) return;
+    TcaptionData* cap = style.cap.get();
+    if (!view.canvas || (text.empty() && !hasSymbolPart(cap))) return std::nullopt;
     const bool horizontal = !cap || cap->location == 0 || text.empty();
     int location = horizontal ? kHorizontal : cap->location;
     double A = trig->inPi(trig->arcTan(dy, dx));
@@ -68,22 +76,17 @@ void TstyleMan::DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, c
         dx /= length;
         dy /= length;
     }
-    const double c = cap ? PixelWidthD(lineWidth(sd) / 2 + cap->labelOffsetY) : 0;
-    TcaptionDraw& drawer = caption();
+    const double c = cap ? dc.scale.pixelsD(lineWidth(style) / 2 + cap->labelOffsetY) : 0;
     if (location == kCentredOnLine) {
         drawer.panel().arrowPath = 0;
-        DrawCaption(vw, x, y, x, y, A, text);
-        LastCaptionAngle = A;
-        return;
+        return draw(dc, drawer, style, view, x, y, x, y, A, text);
     }
-    drawer.load(cap);
+    drawer.load(dc, cap);
     drawer.setcaption(text);
     drawer.panel().arrowPath = 0;
     if (location == kHorizontal) {
         drawer.location = kHorizontal;
-        LastCaptionBox = drawer.draw(*vw.canvas, x, y, x, y, 0, 0, 0);
-        LastCaptionAngle = 0;
-        return;
+        return Tplaced{drawer.draw(dc, *view.canvas, x, y, x, y, 0, 0, 0), 0};
     }
     if (location == kBelow) {
         dx = -dx;
@@ -94,6 +97,21 @@ void TstyleMan::DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, c
         dx = -dx;
         dy = -dy;
     }
-    LastCaptionBox = drawer.draw(*vw.canvas, x + roundEven(c * dy), y - roundEven(c * dx), x, y, A, 0, 50);
-    LastCaptionAngle = A;
+    return Tplaced{drawer.draw(dc, *view.canvas, x + roundEven(c * dy), y - roundEven(c * dx), x, y, A, 0, 50), A};
+}
+
+// --- the style manager's calls: one context of its members per call ---
+
+void TstyleMan::DrawCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation, const std::string& value) {
+    const TdrawContext dc = drawContext(&vw);
+    keepPlaced(*this, styledCaptions::draw(dc, caption(), styleDef(), vw, x, y, tipx, tipy, rotation, value));
+}
+
+plat::Rect TstyleMan::MeasureCaption(Tview& vw, int x, int y, int tipx, int tipy, double rotation,
+                                     const std::string& value) {
+    return styledCaptions::measure(drawContext(&vw), caption(), styleDef(), vw, x, y, tipx, tipy, rotation, value);
+}
+
+void TstyleMan::DrawLineCaption(Tview& vw, int x, int y, double dx, double dy, const std::string& value) {
+    keepPlaced(*this, styledCaptions::drawOnLine(drawContext(&vw), caption(), styleDef(), vw, x, y, dx, dy, value));
 }

@@ -1,38 +1,26 @@
 // The style manager's draw objects, made on first use.
 #include "foundation/i_base_blend.h"
-#include "style/i_captiondraw.h"
-#include "style/i_filldraw.h"
 #include "style/i_hierarchylines.h"
 #include "style/i_style.h"
-#include "style/i_style_linedraw.h"
-#include "style/i_style_rgnmake.h"
-#include "style/i_symboldraw.h"
-#include "style/i_textdraw.h"
+#include "style/i_style_objects.h"
 
 struct TstyleMan::Tdrawers {
-    TfillDraw fill;
-    TlineDraw line;
-    TsymbolDraw symbol;
-    TtextDraw text;
-    TrgnMake rm;
+    TobjectDrawers objects;
     Tblend blend;
     ThierarchyLines hierarchy;
-    TcaptionDraw caption;
 };
 
 TstyleMan::Tdrawers& TstyleMan::drawers() {
-    if (!drawers_) {
-        drawers_ = {new Tdrawers, [](Tdrawers* d) { delete d; }};
-        drawers_->text.isTextObject = true;
-    }
+    if (!drawers_) drawers_ = {new Tdrawers, [](Tdrawers* d) { delete d; }};
     return *drawers_;
 }
 
-TfillDraw& TstyleMan::fill() { return drawers().fill; }
-TlineDraw& TstyleMan::line() { return drawers().line; }
-TsymbolDraw& TstyleMan::symbol() { return drawers().symbol; }
-TtextDraw& TstyleMan::text() { return drawers().text; }
-TrgnMake& TstyleMan::rm() { return drawers().rm; }
+TobjectDrawers& TstyleMan::objectDrawers() { return drawers().objects; }
+TfillDraw& TstyleMan::fill() { return objectDrawers().fill; }
+TlineDraw& TstyleMan::line() { return objectDrawers().line; }
+TsymbolDraw& TstyleMan::symbol() { return objectDrawers().symbol; }
+TtextDraw& TstyleMan::text() { return objectDrawers().text; }
+TrgnMake& TstyleMan::rm() { return objectDrawers().rm; }
 Tblend& TstyleMan::blend() { return drawers().blend; }
 ThierarchyLines& TstyleMan::LineHierarchy() { return drawers().hierarchy; }
-TcaptionDraw& TstyleMan::caption() { return drawers().caption; }
+TcaptionDraw& TstyleMan::caption() { return objectDrawers().caption; }

@@ -2,13 +2,17 @@
 // with the context of the manager's members, as the callers that set them expect.
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "style/i_arrowdraw.h"
+#include "style/i_captiondraw.h"
 #include "style/i_draw_context.h"
 #include "style/i_filldraw.h"
+#include "style/i_rectpanel.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
 #include "style/i_style_simpleline.h"
 #include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
+#include "style/i_textdraw.h"
 
 TdrawContext TstyleMan::drawContext(const Tview* view) {
     if (currentMp == 0) currentMp = 1.0;
@@ -28,6 +32,7 @@ TdrawContext TstyleMan::drawContext(const Tview* view) {
     dc.blend = os ? os->blend : nullptr;
     dc.failures = &failures_;
     dc.pendingArea = pendingArea;
+    dc.multiLineCentred = multiLineCentred;
     defStyleDef();  // the defaults exist before any drawer reads them
     return dc;
 }
@@ -73,4 +78,41 @@ void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const Tpoints& a, const plat
 
 void TfillDraw::DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox) {
     DrawPerimeter(styleman->drawContext(), canvas, xybox);
+}
+
+void TtextDraw::clear() { clear(styleman->drawContext()); }
+void TtextDraw::load(const TFontData* fd) { load(styleman->drawContext(), fd); }
+
+bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify,
+                     double rotation, const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
+                     const Txyvalues& original, bool justExtent) {
+    return Draw(styleman->drawContext(view), canvas, a, TextHeight, hjustify, vjustify, rotation, value, view, pbox,
+                maxgap, original, justExtent);
+}
+
+bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
+                     const plat::Rect* pbox) {
+    return Draw(styleman->drawContext(), canvas, x, y, TextHeight, value, pbox);
+}
+
+void TrectPanel::clear() { clear(styleman->drawContext()); }
+void TrectPanel::load(const TpanelData* panel) { load(styleman->drawContext(), panel); }
+void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* tip) {
+    Draw(styleman->drawContext(), canvas, box, rotation, tip);
+}
+
+void TarrowDraw::load(const TarrowData* ad) { load(styleman->drawContext(), ad); }
+void TarrowDraw::Draw(plat::Canvas& canvas, const Tpoints& a) { Draw(styleman->drawContext(), canvas, a); }
+int TarrowDraw::tipGap() const { return tipGap(styleman->drawContext().scale); }
+
+void TcaptionDraw::load(TcaptionData* cap) { load(styleman->drawContext(), cap); }
+
+plat::Rect TcaptionDraw::draw(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double rotation,
+                              double offsety, double offsetpercent) {
+    return draw(styleman->drawContext(), canvas, xi, yi, tipx, tipy, rotation, offsety, offsetpercent);
+}
+
+plat::Rect TcaptionDraw::measure(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double rotation,
+                                 double offsety, double offsetpercent) {
+    return measure(styleman->drawContext(), canvas, xi, yi, tipx, tipy, rotation, offsety, offsetpercent);
 }

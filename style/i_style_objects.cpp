@@ -1,6 +1,8 @@
-// Objects drawn by the current style through a view: polygons (fill, selection, ghost form
-// and ring outlines), lines (with the selection band, the vertex display of editing and
-// direction ticks), points and text objects.
+// Objects drawn by a style through a view in a draw context: polygons (fill, selection,
+// ghost form and ring outlines), lines (with the selection band, the vertex display of
+// editing and direction ticks), points and text objects; the style manager's calls forward here.
+#include "style/i_style_objects.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -16,16 +18,13 @@
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
-#include "style/i_filldraw.h"
+#include "style/i_draw_context.h"
+#include "style/i_draw_failures.h"
 #include "style/i_style.h"
 #include "style/i_style_frame.h"
-#include "style/i_style_linedraw.h"
 #include "style/i_style_parts.h"
-#include "style/i_style_rgnmake.h"
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
-#include "style/i_symboldraw.h"
-#include "style/i_textdraw.h"
 
 namespace {
 
@@ -56,25 +55,26 @@ void traceRings(plat::Canvas& canvas, const Tpoints& a, const TiList& polys) {
 
 class PolygonDraw {
 public:
-    PolygonDraw(TstyleMan& sm, Tview& view, const Tpoints& a, const TiList& polys)
-        : sm_(sm), view_(view), canvas_(*view.canvas), a_(a), polys_(polys) {}
+    PolygonDraw(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view, const Tpoints& a,
+                const TiList& polys)
+        : dc_(dc), drawers_(drawers), style_(style), view_(view), canvas_(*view.canvas), a_(a), polys_(polys) {}
 
     void ghost() {
         canvas_.setBrushColour(kGhostBrush);
-        canvas_.setPen(Tos::dottedpen(sm_.ghostcolour));
+        canvas_.setPen(Tos::dottedpen(dc_.ghostColour));
         plain(true);
     }
 
-    void styled() {
-        Tstyledef& sd = sm_.styleDef();
-        const TFillData& part = sd.Fill ? *sd.Fill : sm_.defFill();
+    // False when the polygon was left unoutlined.
+    bool styled() {
+        const TFillData& part = style_.Fill ? *style_.Fill : dc_.styles->defFill();
         if (needsFillDrawer(part)) {
-            if (!fillDrawn(sd, part)) return;
+            if (!fillDrawn(part)) return false;
         } else if (part.opacity > 0) {
             solidFill(part);
         }
-        sm_.selected = false;
         outline();
+        return true;
     }
 
 private:
@@ -84,11 +84,11 @@ private:
 
     const plat::Region* region() {
         const plat::Rect& b = view_.xyBox;
-        return sm_.rm().PolyRgn(b.left, b.top, b.right, b.bottom, a_, polys_);
+        return drawers_.rm.PolyRgn(b.left, b.top, b.right, b.bottom, a_, polys_);
     }
 
     void andClipR() {
-        if (sm_.clipR) canvas_.selectClipRegion(*sm_.clipR, plat::rgnAnd);
+        if (dc_.clip) canvas_.selectClipRegion(*dc_.clip, plat::rgnAnd);
     }
     bool clipInside() {
         const plat::Region* r = region();
@@ -106,8 +106,8 @@ private:
         return true;
     }
     void restoreClip() {
-        if (sm_.clipR)
-            canvas_.selectClipRegion(*sm_.clipR, plat::rgnCopy);
+        if (dc_.clip)
+            canvas_.selectClipRegion(*dc_.clip, plat::rgnCopy);
         else
             canvas_.removeClip();
     }
@@ -115,38 +115,32 @@ private:
     // A band of about 4 pixels just inside the outline (the clip cuts the outer half), and
     // the fill drawer's selection hatch.
     void selection() {
-        if (sm_.selectedShowVertices) return;
+        if (dc_.editingVertices) return;
         canvas_.setPen(selectionPen());
         traceRings(canvas_, a_, polys_);
-        sm_.fill().DrawSelected(canvas_, view_.xyBox);
+        drawers_.fill.DrawSelected(canvas_, view_.xyBox);
     }
 
     // False when an outside edge has no region to clip by: the object stays undrawn.
-    bool fillDrawn(Tstyledef& sd, const TFillData& part) {
-        TfillDraw& fill = sm_.fill();
-        fill.load(&sd);
-        fill.view = &view_;
+    bool fillDrawn(const TFillData& part) {
+        TfillDraw& fill = drawers_.fill;
+        fill.load(dc_, &style_);
         if (fill.edgewidth > 0 && fill.edgeOut) {
             if (!clipOutside()) return false;
-            fill.DrawPerimeter(canvas_, a_, polys_, view_.xyBox);
+            fill.DrawPerimeter(dc_, canvas_, a_, polys_, view_.xyBox);
             restoreClip();
         }
         const char* stage = "poly a";
         try {
-            if (clipInside() && !sm_.selectedShowVertices) {
+            if (clipInside() && !dc_.editingVertices) {
                 if (fill.edgewidth > 0 && !fill.edgeOut) {
-                    stage = "poly b";
-                    fill.pa = &a_;
-                    fill.pp = &polys_;
                     stage = "poly c";
-                    fill.Draw(canvas_, view_.xyBox);
+                    fill.Draw(dc_, canvas_, view_.xyBox, &a_, &polys_);
                 } else if (part.opacity > 0 || part.filltype != 1) {
                     stage = "poly d";
-                    fill.Draw(canvas_, view_.xyBox);
+                    fill.Draw(dc_, canvas_, view_.xyBox);
                 }
-                fill.pa = nullptr;
-                fill.pp = nullptr;
-                if (sm_.selected) {
+                if (dc_.selected) {
                     stage = "poly e";
                     selection();
                 }
@@ -154,10 +148,8 @@ private:
             stage = "poly f";
             restoreClip();
         } catch (const std::exception& e) {
-            fill.pa = nullptr;
-            fill.pp = nullptr;
             restoreClip();
-            sm_.drawFailed(std::string("TstyleMan ") + stage, e.what());
+            dc_.failures->failed(std::string("TstyleMan ") + stage, e.what());
         }
         return true;
     }
@@ -179,26 +171,30 @@ private:
         try {
             if (ghostForm) {
                 if (clipInside()) {
-                    if (sm_.selected) selection();
-                    sm_.blend().Tint(canvas_, view_.xyBox, canvas_.brushColour(), 50);
+                    if (dc_.selected) selection();
+                    dc_.blend->Tint(canvas_, view_.xyBox, canvas_.brushColour(), 50);
                 }
                 restoreClip();
                 traceRings(canvas_, a_, polys_);
             } else {
                 Tos::polygon(canvas_, platPoints(a_), polys_);
-                if (sm_.selected && clipInside()) selection();
-                if (sm_.selected) restoreClip();
+                if (dc_.selected && clipInside()) selection();
+                if (dc_.selected) restoreClip();
             }
         } catch (const std::exception& e) {
             restoreClip();
-            sm_.drawFailed(numbersText("Tstyleman.polygon", {double(a_.size()), double(polys_.size())}), e.what());
+            const std::string what = numbersText("Tstyleman.polygon", {double(a_.size()), double(polys_.size())});
+            dc_.failures->failed(what, e.what());
         }
     }
 
+    // The outline draws without the selection, which the fill has shown.
     void outline() {
-        const auto ring = [this](const Tpoints& points) {
+        TdrawContext unselected = dc_;
+        unselected.selected = false;
+        const auto ring = [&](const Tpoints& points) {
             try {
-                sm_.Polyline(view_, points, true);
+                styledObjects::polyline(unselected, drawers_, style_, view_, points, true);
             } catch (const std::exception& e) {
                 log(std::string("Tstyleman.polygon outline: ") + e.what());
             }
@@ -209,7 +205,9 @@ private:
             ring(a_);
     }
 
-    TstyleMan& sm_;
+    const TdrawContext& dc_;
+    TobjectDrawers& drawers_;
+    Tstyledef& style_;
     Tview& view_;
     plat::Canvas& canvas_;
     const Tpoints& a_;
@@ -275,19 +273,98 @@ bool measurable(const TSymbolData* part) {
 
 }  // namespace
 
+bool styledObjects::polygon(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view,
+                            const Tpoints& a, const TiList& polys) {
+    if (!view.canvas) return false;
+    if (a.size() <= 3) {
+        if (!a.empty()) view.canvas->setPixel(a[0].x, a[0].y, 0);
+        return false;
+    }
+    PolygonDraw draw(dc, drawers, style, view, a, polys);
+    if (!dc.ghost) return draw.styled();
+    draw.ghost();
+    return false;
+}
+
+void styledObjects::polyline(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view,
+                             const Tpoints& a, bool closed) {
+    if (a.size() < 2 || !view.canvas) return;
+    plat::Canvas& canvas = *view.canvas;
+    if (dc.ghost) {
+        canvas.setPen(Tos::dottedpen(dc.ghostColour));
+        canvas.polyline(platPoints(a));
+        return;
+    }
+    if (dc.editingVertices) {
+        editedVertices(canvas, a);
+        return;
+    }
+    if (dc.selected) {
+        canvas.setPen(selectionPen());
+        canvas.polyline(platPoints(a));
+    }
+    try {
+        drawers.line.load(dc, &style);
+        drawers.line.Draw(dc, canvas, a, closed);
+    } catch (const std::exception& e) {
+        // The line is left as far as it got; the outline and ticks still follow.
+        log(std::string("Tstyleman.polyline: ") + e.what());
+    }
+    if (dc.showVertices == 3) directionTicks(canvas, a, closed);
+}
+
+bool styledObjects::point(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef* style, Tview& view, int x,
+                          int y) {
+    bool result = true;
+    char step = 'a';
+    try {
+        TsymbolDraw& drawer = drawers.symbol;
+        // Without a style the default style's symbol, sized for this view.
+        drawer.load(dc, (style ? *style : dc.styles->defStyleDef()).Symbol.get());
+        step = 'b';
+        if (style) result = measurable(style->Symbol.get());
+        step = 'c';
+        if (!view.canvas) return result;
+        if (dc.selected) {
+            view.canvas->setPen(selectionPen());
+            view.canvas->ellipse({x - 10, y - 10, x + 10, y + 10});
+        }
+        step = 'd';
+        drawer.Draw(dc, *view.canvas, x, y);
+        step = 'e';
+    } catch (const std::exception& e) {
+        dc.failures->failed(std::string("Tstyleman.Point: ") + step, e.what());
+    }
+    return result;
+}
+
+void styledObjects::textObject(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view,
+                               const Tpoints& a, int TextHeight, int hJustify, int Vjustify, double rotation,
+                               const std::string& value, double maxgap, const Txyvalues& original) {
+    TtextDraw& drawer = drawers.text;
+    drawer.load(dc, style.Text.get());
+    if (dc.ghost) drawer.colour = dc.ghostColour;
+    drawer.selected = dc.selected;
+    drawer.list = nullptr;
+    drawer.Draw(dc, view.canvas, a, TextHeight, hJustify, Vjustify, rotation, value, &view, &view.box, maxgap,
+                original, false);
+    drawer.selected = false;
+}
+
+void styledObjects::textObject(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view, int x,
+                               int y, int TextHeight, const std::string& value) {
+    TtextDraw& drawer = drawers.text;
+    if (style.Text) drawer.load(dc, style.Text.get());
+    if (dc.ghost) drawer.colour = dc.ghostColour;
+    drawer.Draw(dc, view.canvas, {{x, y}}, TextHeight, 0, 0, 0, value, &view, &view.box, 0, {}, false);
+}
+
+// --- the style manager's calls: one context of its members per call ---
+
 void TstyleMan::Polygon(Tview& view, const Tpoints& a, const TiList& polys) {
     ppmm = view.fppmm;
     viewBox = view.box;
-    if (!view.canvas) return;
-    if (a.size() <= 3) {
-        if (!a.empty()) view.canvas->setPixel(a[0].x, a[0].y, 0);
-        return;
-    }
-    PolygonDraw draw(*this, view, a, polys);
-    if (ghost)
-        draw.ghost();
-    else
-        draw.styled();
+    if (styledObjects::polygon(drawContext(&view), objectDrawers(), styleDef(), view, a, polys)) selected = false;
 }
 
 void TstyleMan::Polyline(Tview& view, const Tpoints& a, const TiList& polys) {
@@ -301,75 +378,24 @@ void TstyleMan::Polyline(Tview& view, const Tpoints& a, const TiList& polys) {
 void TstyleMan::Polyline(Tview& view, const Tpoints& a, bool closed) {
     if (a.size() < 2 || !view.canvas) return;
     viewBox = view.box;
-    plat::Canvas& canvas = *view.canvas;
-    if (ghost) {
-        canvas.setPen(Tos::dottedpen(ghostcolour));
-        canvas.polyline(platPoints(a));
-        return;
-    }
-    if (selectedShowVertices) {
-        editedVertices(canvas, a);
-        return;
-    }
-    if (selected) {
-        canvas.setPen(selectionPen());
-        canvas.polyline(platPoints(a));
-    }
-    ppmm = view.fppmm;
-    try {
-        TlineDraw& drawer = line();
-        drawer.load(&styleDef());
-        drawer.Draw(canvas, a, closed);
-    } catch (const std::exception& e) {
-        // The line is left as far as it got; the outline and ticks still follow.
-        log(std::string("Tstyleman.polyline: ") + e.what());
-    }
-    if (showvertices == 3) directionTicks(canvas, a, closed);
+    if (!ghost && !selectedShowVertices) ppmm = view.fppmm;
+    styledObjects::polyline(drawContext(&view), objectDrawers(), styleDef(), view, a, closed);
 }
 
 bool TstyleMan::Point(Tview& view, int x, int y) {
     ppmm = view.fppmm;
-    bool result = true;
-    char step = 'a';
-    try {
-        TsymbolDraw& drawer = symbol();
-        // Without a current style the default style's symbol, sized for this view.
-        drawer.load(styleDef().Symbol.get());
-        step = 'b';
-        if (fstyleDef) result = measurable(fstyleDef->Symbol.get());
-        step = 'c';
-        if (!view.canvas) return result;
-        if (selected) {
-            view.canvas->setPen(selectionPen());
-            view.canvas->ellipse({x - 10, y - 10, x + 10, y + 10});
-        }
-        step = 'd';
-        drawer.Draw(*view.canvas, x, y);
-        step = 'e';
-    } catch (const std::exception& e) {
-        drawFailed(std::string("Tstyleman.Point: ") + step, e.what());
-    }
-    return result;
+    return styledObjects::point(drawContext(&view), objectDrawers(), fstyleDef, view, x, y);
 }
 
 void TstyleMan::TextObject(Tview& view, const Tpoints& a, int TextHeight, int hJustify, int Vjustify,
                            double rotation, const std::string& value, double maxgap, const Txyvalues& original) {
     ppmm = view.fppmm;
-    TtextDraw& drawer = text();
-    drawer.load(styleDef().Text.get());
-    if (ghost) drawer.colour = ghostcolour;
-    drawer.selected = selected;
-    drawer.list = nullptr;
-    drawer.Draw(view.canvas, a, TextHeight, hJustify, Vjustify, rotation, value, &view, &view.box, maxgap, original,
-                false);
-    drawer.selected = false;
+    styledObjects::textObject(drawContext(&view), objectDrawers(), styleDef(), view, a, TextHeight, hJustify, Vjustify,
+                              rotation, value, maxgap, original);
 }
 
 void TstyleMan::TextObject(Tview& view, int x, int y, int TextHeight, const std::string& value) {
     ppmm = view.fppmm;
     viewBox = view.box;
-    TtextDraw& drawer = text();
-    if (Tstyledef& sd = styleDef(); sd.Text) drawer.load(sd.Text.get());
-    if (ghost) drawer.colour = ghostcolour;
-    drawer.Draw(view.canvas, {{x, y}}, TextHeight, 0, 0, 0, value, &view, &view.box, 0, {}, false);
+    styledObjects::textObject(drawContext(&view), objectDrawers(), styleDef(), view, x, y, TextHeight, value);
 }

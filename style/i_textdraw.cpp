@@ -13,9 +13,9 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_unicode.h"
 #include "foundation/i_base_view.h"
-#include "geometry/i_Geom.h"
 #include "geometry/i_Geom_sinuous.h"
 #include "platform/canvas.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 
@@ -94,20 +94,20 @@ int TtextDraw::hardHaloWidth(int points) {
     return b;
 }
 
-void TtextDraw::clear() {
-    font = styleman->defFontName;
+void TtextDraw::clear(const TdrawContext& dc) {
+    font = dc.styles->defFontName;
     bold = italic = outline = underline = false;
     colour = 0;
     opacity = 100;
     outlinecolour = 0;
     outlinewidth = 3.0;
     effect = 0;  // no halo is left over from an earlier part
-    height = styleman->defFontSize;
+    height = dc.styles->defFontSize;
     percentsize = 100;
 }
 
-void TtextDraw::load(const TFontData* fd) {
-    const TFontData& part = fd ? *fd : styleman->defFont();
+void TtextDraw::load(const TdrawContext& dc, const TFontData* fd) {
+    const TFontData& part = fd ? *fd : dc.styles->defFont();
     font = part.font;
     bold = part.bold;
     italic = part.italic;
@@ -122,14 +122,14 @@ void TtextDraw::load(const TFontData* fd) {
     effect = part.effect;
 }
 
-bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
-                     const plat::Rect* pbox) {
-    return Draw(&canvas, Tpoints{{x, y}}, TextHeight, kCentre, 0, 0, value, nullptr, pbox, 0, {}, false);
+bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, int x, int y, int TextHeight,
+                     const std::string& value, const plat::Rect* pbox) {
+    return Draw(dc, &canvas, Tpoints{{x, y}}, TextHeight, kCentre, 0, 0, value, nullptr, pbox, 0, {}, false);
 }
 
-bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify,
-                     double rotation, const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
-                     const Txyvalues& original, bool justExtent) {
+bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify,
+                     int vjustify, double rotation, const std::string& value, const Tview* view,
+                     const plat::Rect* pbox, double maxgap, const Txyvalues& original, bool justExtent) {
     if (!canvas || a.empty()) return false;
     plat::Canvas& c = *canvas;
     const plat::Font oldFont = c.font();
@@ -145,12 +145,12 @@ bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int
     const int h = roundEven(percentsize * TextHeight / 100.0);
     if (hjustify == kStretched && a.size() >= 2 && view && utf8ToCodePoints(value).size() >= 2 &&
         pathLength(original) > 0) {
-        drawCurved(c, h, TextHeight, vjustify, value, *view, maxgap, original, justExtent);
+        drawCurved(dc, c, h, TextHeight, vjustify, value, *view, maxgap, original, justExtent);
     } else {
         // A stretched text of one character, or along a path of no length, stands straight
         // from the path's start.
         if (hjustify == kStretched) hjustify = kLeft;
-        drawStraight(c, a, h, hjustify, vjustify, rotation, value, pbox, maxgap, justExtent);
+        drawStraight(dc, c, a, h, hjustify, vjustify, rotation, value, pbox, maxgap, justExtent);
     }
     c.setFont(oldFont);
     c.setCharacterExtra(oldExtra);
@@ -161,10 +161,10 @@ bool TtextDraw::Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int
     return h >= 4;
 }
 
-double TtextDraw::pathLength(const Txyvalues& original) const {
+double TtextDraw::pathLength(const Txyvalues& original) {
     if (original.size() < 2) return 0;
-    sharedToolbox().curve->setXY(original);
-    return sharedToolbox().curve->totalLength();
+    curve.setXY(original);
+    return curve.totalLength();
 }
 
 int TtextDraw::fontHeightOf(const plat::Canvas& canvas, int h) {
@@ -182,8 +182,9 @@ void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) c
     canvas.setFontColour(colour);
 }
 
-void TtextDraw::drawStraight(plat::Canvas& c, const Tpoints& a, int h, int hjustify, int vjustify, double rotation,
-                             const std::string& value, const plat::Rect* pbox, double maxgap, bool justExtent) {
+void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoints& a, int h, int hjustify,
+                             int vjustify, double rotation, const std::string& value, const plat::Rect* pbox,
+                             double maxgap, bool justExtent) {
     // Two points turn the text along them; coinciding ones have no direction.
     if (a.size() >= 2 && a[1] != a[0]) rotation = trig->arcTan(a[1].y - a[0].y, a[1].x - a[0].x);
     if (!isTextObject) opacity = 100;
@@ -210,7 +211,7 @@ void TtextDraw::drawStraight(plat::Canvas& c, const Tpoints& a, int h, int hjust
     const int n = static_cast<int>(lines.size());
     const int block = n * h + roundEven((n - 1) * h * 0.4);
     const int drop = lastBaselineDrop(vjustify, block);
-    const int shared = n > 1 ? blockShift(c, lines, hjustify) : 0;
+    const int shared = n > 1 ? blockShift(c, lines, hjustify, dc.multiLineCentred) : 0;
     const double S = std::sin(rotation), C = std::cos(rotation);
 
     fextent = {};
@@ -228,13 +229,13 @@ void TtextDraw::drawStraight(plat::Canvas& c, const Tpoints& a, int h, int hjust
             X = width;
         Line line{s, a[0].x - roundEven(X * C + B * S), a[0].y + roundEven(B * C - X * S), {}};
         if (rotation != 0) setFont(c, F, rotation);
-        drawLine(c, line, pbox, justExtent);
+        drawLine(*dc.blend, c, line, pbox, justExtent);
         if (rotation != 0) setFont(c, F, 0);
     }
     c.setPen(plat::solidPen(0));
 }
 
-int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines, int hjustify) const {
+int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines, int hjustify, bool centred) const {
     int most = 0;
     for (const std::string& s : lines) {
         if (s.empty()) continue;
@@ -245,7 +246,7 @@ int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines
         else if (multiLineJustify == 2)
             v = -width / 2;
         else if (multiLineJustify <= 0 && hjustify == kCentre)
-            v = styleman->multiLineCentred ? 0 : width / 2;
+            v = centred ? 0 : width / 2;
         else if (multiLineJustify <= 0 && hjustify == kRight)
             v = width;
         if (std::abs(v) > std::abs(most)) most = v;
@@ -253,10 +254,11 @@ int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines
     return most;
 }
 
-void TtextDraw::drawLine(plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent) {
+void TtextDraw::drawLine(Tblend& blend, plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent) {
     line.device = c.textInkBox(line.x, line.y, line.s).value_or(plat::Rect{line.x, line.y, line.x, line.y});
-    const plat::Rect box{line.device.left - tranman->lastx, line.device.top - tranman->lasty,
-                         line.device.right - tranman->lastx, line.device.bottom - tranman->lasty};
+    const plat::Transform frame = c.worldTransform();
+    const int sx = roundEven(frame.dx), sy = roundEven(frame.dy);
+    const plat::Rect box{line.device.left - sx, line.device.top - sy, line.device.right - sx, line.device.bottom - sy};
     fextent = unite(fextent, box);
     if (justExtent) return;
     const bool special = (opacity > 0 && opacity < 100) || effect != 0;
@@ -266,21 +268,22 @@ void TtextDraw::drawLine(plat::Canvas& c, Line& line, const plat::Rect* pbox, bo
         if (isEmpty(area)) return;
         if (effect != 0) area = grown(area, std::abs(c.fontSize()) / 2);
         saveBackground(c, area);
-        if (effect != 0) drawHalo(c, area, [&] { c.textOut(line.x, line.y, line.s); });
+        if (effect != 0) drawHalo(blend, c, area, [&] { c.textOut(line.x, line.y, line.s); });
     }
     if (highlit) {
         recordOutline(c, [&] { c.textOut(line.x, line.y, line.s); });
         strokeOutline(c, kYellow, 5);
     }
     c.textOut(line.x, line.y, line.s);
-    if (special && opacity < 100 && effect != 0) blendGlyphs(c, area, line);
+    if (special && opacity < 100 && effect != 0) blendGlyphs(blend, c, area, line);
     if (outline) {
         recordOutline(c, [&] { c.textOut(line.x, line.y, line.s); });
         strokeOutline(c, outlinecolour, outlinePen);
     }
 }
 
-void TtextDraw::drawHalo(plat::Canvas& c, const plat::Rect& area, const std::function<void()>& drawText) {
+void TtextDraw::drawHalo(Tblend& blend, plat::Canvas& c, const plat::Rect& area,
+                         const std::function<void()>& drawText) {
     const int points = std::abs(c.fontSize());
     const int code = effect;
     const TColor pen = code == 1 || code == 4 ? kWhite : code == 2 || code == 5 ? kSilver : 0;
@@ -293,12 +296,12 @@ void TtextDraw::drawHalo(plat::Canvas& c, const plat::Rect& area, const std::fun
     for (int width : halo.widths) {
         recordOutline(c, drawText);
         strokeOutline(c, pen, width);
-        restoreBackground(c, area, halo.percent);
+        restoreBackground(blend, c, area, halo.percent);
     }
-    restoreBackground(c, area, code == 1 ? 15 : code == 2 ? 50 : 75);
+    restoreBackground(blend, c, area, code == 1 ? 15 : code == 2 ? 50 : 75);
 }
 
-void TtextDraw::blendGlyphs(plat::Canvas& c, const plat::Rect& area, const Line& line) {
+void TtextDraw::blendGlyphs(Tblend& blend, plat::Canvas& c, const plat::Rect& area, const Line& line) {
     plat::Bitmap mask(area.width(), area.height());
     mask.setPixelFormat(plat::PixelFormat::pf1bit);
     mask.fill(kWhite);
@@ -318,7 +321,7 @@ void TtextDraw::blendGlyphs(plat::Canvas& c, const plat::Rect& area, const Line&
     const plat::Transform t = c.worldTransform();
     c.setWorldTransform({});
     const plat::Canvas saved(temp);
-    os->blend->PercentBlend(c, saved, area, 100 - opacity, 0, 0, &mask, true, false);
+    blend.PercentBlend(c, saved, area, 100 - opacity, 0, 0, &mask, true, false);
     c.setWorldTransform(t);
 }
 
@@ -328,12 +331,12 @@ void TtextDraw::saveBackground(plat::Canvas& c, const plat::Rect& area) {
     c.copyTo(area, temp);
 }
 
-void TtextDraw::restoreBackground(plat::Canvas& c, const plat::Rect& area, int percent) {
+void TtextDraw::restoreBackground(Tblend& blend, plat::Canvas& c, const plat::Rect& area, int percent) {
     const plat::Transform t = c.worldTransform();
     c.setWorldTransform({});
     const plat::Canvas saved(temp);
-    os->blend->PercentBlend(c, area.left, area.top, area.width(), area.height(), saved, 0, 0, area.width(),
-                            area.height(), percent);
+    blend.PercentBlend(c, area.left, area.top, area.width(), area.height(), saved, 0, 0, area.width(), area.height(),
+                       percent);
     c.setWorldTransform(t);
 }
 
@@ -358,9 +361,9 @@ void TtextDraw::drawMiniLine(plat::Canvas& c, const Tpoints& a, int h, int hjust
     }
     if (!justExtent) {
         c.setPen(plat::solidPen(colour));
-        tranman->move(c, a[0].x, a[0].y, rotation);
+        trans.move(c, a[0].x, a[0].y, rotation);
         c.polyline({{from, 0}, {to, 0}});
-        tranman->clear();
+        trans.clear();
     }
     const int half = stretched ? std::max(10, roundEven(L)) : 10;
     fextent = {a[0].x - half, a[0].y - half, a[0].x + half, a[0].y + half};
@@ -374,12 +377,13 @@ struct TtextDraw::Placed {
     double x = 0, y = 0, angle = 0;
 };
 
-void TtextDraw::drawCurved(plat::Canvas& c, int h, int TextHeight, int vjustify, const std::string& value,
-                           Tview& view, double maxgap, const Txyvalues& original, bool justExtent) {
+void TtextDraw::drawCurved(const TdrawContext& dc, plat::Canvas& c, int h, int TextHeight, int vjustify,
+                           const std::string& value, const Tview& view, double maxgap, const Txyvalues& original,
+                           bool justExtent) {
     // fontHeight reads the canvas's face: set it first, then the size.
     setFont(c, -100, 0);
     setFont(c, fontHeightOf(c, h), 0);
-    Tsinuous& path = *sharedToolbox().curve;
+    Tsinuous& path = curve;
     path.setXY(original);
     const double T = path.totalLength();
     const double m = view.fmp;
@@ -425,7 +429,7 @@ void TtextDraw::drawCurved(plat::Canvas& c, int h, int TextHeight, int vjustify,
         for (const Placed& p : placed) {
             const plat::Rect area = boxOf(p);
             if (effect <= 3) saveBackground(c, area);
-            drawChar(p, [&](const std::function<void()>& text) { drawHalo(c, area, text); });
+            drawChar(p, [&](const std::function<void()>& text) { drawHalo(*dc.blend, c, area, text); });
         }
     for (const Placed& p : placed)
         drawChar(p, [&](const std::function<void()>& text) {

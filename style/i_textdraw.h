@@ -4,6 +4,8 @@
 // turned and justified both ways, one line or a block of lines; "stretched" text runs
 // character by character along a path; text under 4 pixels high shows as a short line.
 // Measuring (justExtent) only works out the extent and leaves the pixels as they are.
+// Sizes, defaults and the compositor come from the draw context; the calls without a
+// context draw with the style manager's (TstyleMan::drawContext).
 //
 // Horizontal justification: 0 centre, 1 left, 2 right, 1000 stretched along the path.
 // Vertical: 0 centre, 100 bottom (the last baseline on the anchor), 500 top (the block hangs
@@ -15,9 +17,12 @@
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_types.h"
+#include "geometry/i_Geom_sinuous.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
+struct TdrawContext;
+class Tblend;
 class TFontData;
 class Tview;
 namespace plat {
@@ -32,19 +37,26 @@ public:
     TtextDraw();
 
     // The manager's default font and size, black, opaque, plain, no halo, outline width 3 %.
+    void clear(const TdrawContext& dc);
     void clear();
     // The part, or the manager's default font part for none. Justifications stay the caller's.
+    void load(const TdrawContext& dc, const TFontData* fd);
     void load(const TFontData* fd);
 
     // Draws or measures value with a[0] as the anchor; a second point turns straight text
     // toward it and, stretched, original (world units, through view) is the path. TextHeight
     // is in pixels before percentsize, rotation in radians clockwise, maxgap a letter spacing
     // in percent of the height; pbox limits the area saved under halos. True when the scaled
-    // height is 4 pixels or more.
+    // height is 4 pixels or more. A centred block follows the context's multiLineCentred.
+    bool Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify,
+              int vjustify, double rotation, const std::string& value, const Tview* view, const plat::Rect* pbox,
+              double maxgap, const Txyvalues& original, bool justExtent);
     bool Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify, double rotation,
               const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
               const Txyvalues& original, bool justExtent);
     // Centred both ways on (x, y), upright.
+    bool Draw(const TdrawContext& dc, plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
+              const plat::Rect* pbox = nullptr);
     bool Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
               const plat::Rect* pbox = nullptr);
 
@@ -58,7 +70,8 @@ public:
     // The stroke width of a hard halo: a quarter of the points, at least 4, even.
     static int hardHaloWidth(int points);
 
-    // The box of the latest text drawn or measured, screen pixels.
+    // The box of the latest text drawn or measured, in the pixels of the caller's frame: the
+    // canvas's world shift is taken off the ink of straight text.
     const plat::Rect& extent() const { return fextent; }
 
     bool isTextObject = false;  // else every Draw is opaque
@@ -81,25 +94,27 @@ private:
     struct Line;
     struct Placed;
 
-    void drawStraight(plat::Canvas& canvas, const Tpoints& a, int h, int hjustify, int vjustify, double rotation,
-                      const std::string& value, const plat::Rect* pbox, double maxgap, bool justExtent);
-    void drawCurved(plat::Canvas& canvas, int h, int TextHeight, int vjustify, const std::string& value,
-                    Tview& view, double maxgap, const Txyvalues& original, bool justExtent);
+    void drawStraight(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, int h, int hjustify,
+                      int vjustify, double rotation, const std::string& value, const plat::Rect* pbox, double maxgap,
+                      bool justExtent);
+    void drawCurved(const TdrawContext& dc, plat::Canvas& canvas, int h, int TextHeight, int vjustify,
+                    const std::string& value, const Tview& view, double maxgap, const Txyvalues& original,
+                    bool justExtent);
     void drawMiniLine(plat::Canvas& canvas, const Tpoints& a, int h, int hjustify, double rotation,
                       const std::string& value, bool justExtent);
     // How far every line of a block moves left (0: each line by the justification).
-    int blockShift(plat::Canvas& canvas, const std::vector<std::string>& lines, int hjustify) const;
-    void drawLine(plat::Canvas& canvas, Line& line, const plat::Rect* pbox, bool justExtent);
+    int blockShift(plat::Canvas& canvas, const std::vector<std::string>& lines, int hjustify, bool centred) const;
+    void drawLine(Tblend& blend, plat::Canvas& canvas, Line& line, const plat::Rect* pbox, bool justExtent);
     // The halo of the effect around what drawText draws, inside area (device pixels), whose
     // background is saved in temp.
-    void drawHalo(plat::Canvas& canvas, const plat::Rect& area, const std::function<void()>& drawText);
+    void drawHalo(Tblend& blend, plat::Canvas& canvas, const plat::Rect& area, const std::function<void()>& drawText);
     // Inside the glyphs of the line, the saved background shows through by 100 - opacity.
-    void blendGlyphs(plat::Canvas& canvas, const plat::Rect& area, const Line& line);
-    // The length of the path, which becomes lineman's curve; 0 for fewer than 2 points.
-    double pathLength(const Txyvalues& original) const;
+    void blendGlyphs(Tblend& blend, plat::Canvas& canvas, const plat::Rect& area, const Line& line);
+    // The length of the path, which becomes the drawer's curve; 0 for fewer than 2 points.
+    double pathLength(const Txyvalues& original);
     void setFont(plat::Canvas& canvas, int fontHeight, double rotation) const;
     void saveBackground(plat::Canvas& canvas, const plat::Rect& area);
-    void restoreBackground(plat::Canvas& canvas, const plat::Rect& area, int percent);
+    void restoreBackground(Tblend& blend, plat::Canvas& canvas, const plat::Rect& area, int percent);
 
     // The font height whose capitals are h pixels on the canvas, kept for the next text of
     // the same face and size: measuring a face is dear.
@@ -113,5 +128,6 @@ private:
     plat::Rect fextent;
     plat::Bitmap temp;  // the background saved under a halo or translucent text
     Ttrans trans;
+    Tsinuous curve;  // the path of text along a path
     int outlinePen = 1;  // pixels, worked out for the current Draw
 };

@@ -1,5 +1,5 @@
 // Draw contexts: two layers drawn at once on two threads, each through its own context and
-// drawers, come out as each drawn alone.
+// drawers, come out as each drawn alone: fills, lines, captions and text objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +16,10 @@
 #include "style/i_draw_failures.h"
 #include "style/i_filldraw.h"
 #include "style/i_style.h"
+#include "style/i_style_captions.h"
 #include "style/i_style_keywords.h"
 #include "style/i_style_linedraw.h"
+#include "style/i_style_objects.h"
 #include "style/i_styledef.h"
 #include "style/tests/style_fixture.h"
 
@@ -27,7 +29,8 @@ using Properties = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kWidth = 160, kHeight = 120;
 
-// A layer: polygons of one style, outlined by its line, and open lines with their ends.
+// A layer: polygons of one style, outlined by its line, open lines with their ends, and
+// captions and text objects in its caption and text parts.
 struct Layer {
     Tstyledef style;
     double ppmm;
@@ -41,8 +44,9 @@ struct Layer {
 Tpoints square(int x, int y, int size) { return {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}}; }
 
 // The layer drawn into a bitmap of its own with drawers, compositor and failure sink of
-// its own: nothing of this draw is shared with another but the style manager's defaults.
-plat::Bitmap drawLayer(const Layer& layer, const Tview& view) {
+// its own: nothing of this draw is shared with another but the style manager's defaults
+// (and the font manager's measures of the faces, which the first draw of a face keeps).
+plat::Bitmap drawLayer(const Layer& layer, Tview& view, bool labelled = true) {
     Tblend blend;
     TdrawFailures failures;
     TdrawContext dc = styleman->drawContext(&view);
@@ -55,8 +59,10 @@ plat::Bitmap drawLayer(const Layer& layer, const Tview& view) {
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
     bm.fill(0xFFFFFF);
     plat::Canvas canvas(bm);
+    view.canvas = &canvas;
     TfillDraw fill;
     TlineDraw line;
+    TobjectDrawers objects;
     Tstyledef& style = const_cast<Tstyledef&>(layer.style);
     for (int k = 0; k < 6; ++k) {
         const int x = 8 + (k % 3) * 50, y = 8 + (k / 3) * 55;
@@ -68,7 +74,13 @@ plat::Bitmap drawLayer(const Layer& layer, const Tview& view) {
         line.load(dc, &style);
         line.Draw(dc, canvas, ring, true);
         line.Draw(dc, canvas, {{x + 4, y + 30}, {x + 20, y + 10}, {x + 36, y + 30}}, false);
+        if (!labelled) continue;
+        styledCaptions::draw(dc, objects.caption, style, view, x + 20, y + 20, x, y, k * 0.3, "Mill\nRoad");
+        styledCaptions::drawOnLine(dc, objects.caption, style, view, x + 20, y + 36, 3, 1, "Lane");
+        styledObjects::textObject(dc, objects, style, view, {{x + 2, y + 12}, {x + 38, y + 4}}, 9, TtextDraw::kLeft,
+                                  100, 0, "Ford", 0, {});
     }
+    view.canvas = nullptr;
     return bm;
 }
 
@@ -98,7 +110,18 @@ TEST_F(DrawContextTest, TwoLayersDrawnAtOnceOnTwoThreadsEqualEachDrawnAlone) {
                          {"line.back extra width", "1"},
                          {"line.back opacity", "40"},
                          {"line.finish.type", styleKeywords::endtypeName(3)},
-                         {"line.finish.size", "3"}},
+                         {"line.finish.size", "3"},
+                         {"caption.font", "DejaVu Sans"},
+                         {"caption.height", "2.5"},
+                         {"caption.colour", "255"},
+                         {"caption.effect", styleKeywords::TextEffectFromCode(1)},
+                         {"caption.panel.type", styleKeywords::captionbackName(2)},
+                         {"caption.panel.opacity", "50"},
+                         {"caption.panel.shadow", "0.5"},
+                         {"caption.location", styleKeywords::lineJustifyName(3)},
+                         {"text.font", "DejaVu Sans"},
+                         {"text.opacity", "60"},
+                         {"text.effect", styleKeywords::TextEffectFromCode(5)}},
                         4, false);
     const Layer dotted({{"fill.type", styleKeywords::FillName(10)},
                         {"fill.colour", "65535"},
@@ -111,7 +134,16 @@ TEST_F(DrawContextTest, TwoLayersDrawnAtOnceOnTwoThreadsEqualEachDrawnAlone) {
                         {"line.width", "0.4"},
                         {"line.colour", "255"},
                         {"line.start.type", styleKeywords::endtypeName(1)},
-                        {"line.start.size", "2.5"}},
+                        {"line.start.size", "2.5"},
+                        {"caption.font", "Liberation Sans"},
+                        {"caption.height", "3"},
+                        {"caption.effect", styleKeywords::TextEffectFromCode(2)},
+                        {"caption.symbol.type", styleKeywords::SymbolName(1)},
+                        {"caption.symbol.size", "2"},
+                        {"caption.location", styleKeywords::lineJustifyName(6)},
+                        {"text.font", "Liberation Sans"},
+                        {"text.colour", "16711680"},
+                        {"text.outline", "yes"}},
                        3, true);
     Tview viewA, viewB;
     for (Tview* view : {&viewA, &viewB}) {
@@ -122,6 +154,8 @@ TEST_F(DrawContextTest, TwoLayersDrawnAtOnceOnTwoThreadsEqualEachDrawnAlone) {
     const plat::Bitmap aloneA = drawLayer(hatched, viewA);
     const plat::Bitmap aloneB = drawLayer(dotted, viewB);
     ASSERT_FALSE(samePixels(aloneA, aloneB));
+    ASSERT_FALSE(samePixels(aloneA, drawLayer(hatched, viewA, false)));
+    ASSERT_FALSE(samePixels(aloneB, drawLayer(dotted, viewB, false)));
 
     plat::Bitmap atOnceA, atOnceB;
     std::thread first([&] { atOnceA = drawLayer(hatched, viewA); });
