@@ -424,9 +424,12 @@ void Tstylesetrec::setRangeProperty(const std::string& range, const std::string&
     const int type = styleman->ObjectCode(Tos::getnext(rest));
     if (type != 6 && type != 2 && type != 1 && type != 20) return;
     const std::string fromText = Tos::getnext(rest), toText = Tos::getnext(rest);
+    const auto place = [](const std::string& text) {
+        return styleBand::placeOf(static_cast<int>(Tos::StrToDoubleUK(text)));
+    };
     const int band = styleBand::startOf(type);
-    const int from = band + (fromText.empty() ? 0 : styleBand::placeOf(static_cast<int>(Tos::StrToDoubleUK(fromText))));
-    const int to = band + (toText.empty() ? styleBand::size - 1 : styleBand::placeOf(static_cast<int>(Tos::StrToDoubleUK(toText))));
+    const int from = band + (fromText.empty() ? 0 : place(fromText));
+    const int to = band + (toText.empty() ? styleBand::size - 1 : place(toText));
     std::vector<std::string> numbers;
     for (int i = 0; i < list.count(); ++i) {
         const double number = Tos::StrToDoubleUK(list[i]);
