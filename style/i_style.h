@@ -9,8 +9,10 @@
 //
 // Property schema: the value type of a style key (PropertyType, a column field-type code: 1
 // text, 3 integer, 5 yes/no, 6 number, 51 colour), its default text for a style of a given
-// object type (defProp), and its current text in a resolved style (getProperty). The
-// standard values below are the defaults of new parts.
+// object type (defProp), and its current text in a resolved style (getProperty). Types and
+// defaults are those of the keys' rows (style/i_style_keys.h); a key whose last word no row
+// holds is typed by the words it contains. The standard values below are the defaults of
+// new parts.
 //
 // The current style is the resolved style that drawing reads; it is the default style
 // unless a caller sets one (setStyleDef) or a set applies one. The default style and the

@@ -11,6 +11,12 @@
 //   and an unreadable value gives the readers' fallback (0, false, light gray, the
 //   table's default code). Numbers are read with the point as decimal separator.
 // - create(sd) sets fsd and applies clear, which sets the initial values.
+// - getProperty gives the value of a key as a text that setProperty reads back to the same
+//   value; empty for a key the part does not know or a sub-part not made.
+// Each part's keys are the rows of its table (style/i_style_keys.h): the initial values,
+// the reading, the texts of values and the schema's defaults and types all come from there.
+// The fields that rows hold are given their initial values on construction (reading the
+// manager's standard values) and again by clear; the field comments say what they mean.
 #include <memory>
 #include <string>
 
@@ -25,73 +31,81 @@ class Bitmap;
 
 class TLineData : public TObject {
 public:
+    TLineData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    int linetype = 20;
-    TColor colour = 0;
-    int tint = 100;
-    double width = 0, dot = 0, dash = 0, gap = 0, spacing = 3;
-    bool withBackLine = false;
-    TColor dotcolour = -1;  // -1: the line colour
-    int dottint = 100;
-    TColor backcolour = 0;
-    int backtint = 100;
-    int backOpacity = 100;
-    double backextrawidth = 0;
-    int autocolour = 0;  // above 0: a hatch darkens the fill colour by this percent
+    int linetype{};
+    TColor colour{};
+    int tint{};
+    double width{}, dot{}, dash{}, gap{}, spacing{};
+    bool withBackLine{};
+    TColor dotcolour{};  // -1: the line colour
+    int dottint{};
+    TColor backcolour{};
+    int backtint{};
+    int backOpacity{};
+    double backextrawidth{};
+    int autocolour{};  // above 0: a hatch darkens the fill colour by this percent
 };
 
 class TeffectData : public TObject {
 public:
+    TeffectData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
     // clear, then a copy of every field of source when there is one.
     void assign(const TeffectData* source);
 
     Tstyledef* fsd = nullptr;
-    int effectType = 0;
-    std::string colourStr = "0";  // the colour text, unparsed
-    double width = 6, spacing = 10;
-    int randomspacing = 0, randomwidth = 0;
+    int effectType{};
+    std::string colourStr;  // the colour text, unparsed
+    double width{}, spacing{};
+    int randomspacing{}, randomwidth{};
 };
 
 class TlineEndData : public TObject {
 public:
+    TlineEndData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    int endType = 0;
-    double size = 3;
+    int endType{};
+    double size{};
 };
 
 // The symbol part takes keys only while its owner belongs to a style set. Its "type" looks
 // the symbol up in that set (styleman's getSymbol) and keeps a copy in symb.
 class TSymbolData : public TObject {
 public:
+    TSymbolData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
     std::string symbolType;
     std::string symbolset;
-    std::string fontname = "Arial";
+    std::string fontname;
     Tstylesetrec* ssr = nullptr;  // the owner's style set at creation, not owned
-    std::string ch = " ";
+    std::string ch;
     std::string filename;
     Tsymbol symb;  // a copy of the symbol that "type" found
     const plat::Bitmap* bm = nullptr;  // a bitmap of the style set, not owned
-    TColor colour = 0;
-    int tint = 100;
-    bool transparent = true;
-    double size = 0, rotation = 0, spacing = 5;
-    bool bold = false, italic = false;
+    TColor colour{};
+    int tint{};
+    bool transparent{};
+    double size{}, rotation{}, spacing{};
+    bool bold{}, italic{};
 };
 
 class TFancyLineData : public TObject {
@@ -103,20 +117,17 @@ public:
     void clear();
     // Keys without a point that the fancy line does not take go to its base line.
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    int symbolOrientation = 0;
-    bool hassecondsymbol = false, curved = false;
-    double maxgap = 10;
+    int symbolOrientation{};
+    bool hassecondsymbol{}, curved{};
+    double maxgap{};
     std::unique_ptr<TlineEndData> startEnd, finishEnd;
     std::unique_ptr<TLineData> base, right, left;
     std::unique_ptr<TeffectData> righteffect, lefteffect, centreeffect;
     std::unique_ptr<TLineData> centre;
     std::unique_ptr<TSymbolData> symbol, symbol2;
-
-private:
-    void setBaseProperty(const std::string& key, const std::string& value);
-    void setSubProperty(const std::string& head, std::string rest, const std::string& value);
 };
 
 class TFillData : public TObject {
@@ -127,82 +138,86 @@ public:
     // Also frees the sub-parts.
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    int filltype = 1;
-    TColor colour = 0;
-    int tint = 100;
-    int opacity = 0;
-    double randomness = 0;
-    double dotsize = 0.3;
-    TColor dotcolour = 0;
-    int dottint = 100;
-    double dotsizerandomness = 0;
-    double dotspacing = 1;
-    double dotspacerandomness = 0;
-    TColor edgecolour = 0x00FF00;
-    int edgetint = 100;
-    double edgewidth = 0;
-    bool edgegraded = false, edgeout = false;
-    int edgeopacity = 10;
-    bool hassecondhatch = false, hassecondsymbol = false, symbolsspillout = false, squareSpacing = false;
+    int filltype{};
+    TColor colour{};
+    int tint{};
+    int opacity{};
+    double randomness{};
+    double dotsize{};
+    TColor dotcolour{};
+    int dottint{};
+    double dotsizerandomness{};
+    double dotspacing{};
+    double dotspacerandomness{};
+    TColor edgecolour{};
+    int edgetint{};
+    double edgewidth{};
+    bool edgegraded{}, edgeout{};
+    int edgeopacity{};
+    bool hassecondhatch{}, hassecondsymbol{}, symbolsspillout{}, squareSpacing{};
     std::unique_ptr<TLineData> hatch, hatch2;
     std::unique_ptr<TSymbolData> symbol, symbol2;
     std::unique_ptr<Tstyledef> secondSD;  // the resolved second fill style
     std::string secondfill;               // the style number of the second fill
-
-private:
-    void setSubProperty(const std::string& head, const std::string& rest, const std::string& value);
 };
 
 class TFontData : public TObject {
 public:
+    TFontData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
     std::string font;
-    bool bold = false, italic = false, outline = false, underline = false;
-    TColor colour = 0;
-    int tint = 100;
-    int opacity = 100;
-    TColor outlinecolour = 0;
-    int outlinetint = 100;
-    double outlinewidth = 3, height = 0;
-    int hJustify = 0, vjustify = 0;
-    int percentSize = 100;
-    int effect = 0;
+    bool bold{}, italic{}, outline{}, underline{};
+    TColor colour{};
+    int tint{};
+    int opacity{};
+    TColor outlinecolour{};
+    int outlinetint{};
+    double outlinewidth{}, height{};
+    int hJustify{}, vjustify{};
+    int percentSize{};
+    int effect{};
 };
 
 class TpanelData : public TObject {
 public:
+    TpanelData();
     // Also makes the border line.
     void create(Tstyledef* sd);
     // Also clears the border line.
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    TColor colour = 0xFFFFFF;
-    int tint = 100;
-    int opacity = 100;
-    double shadow = 0, vmargin = 0.8, hmargin = 1.5;
+    TColor colour{};
+    int tint{};
+    int opacity{};
+    double shadow{}, vmargin{}, hmargin{};
     std::unique_ptr<TLineData> linedata;  // the border line
-    int backType = 1;
+    int backType{};
 };
 
 class TarrowData : public TObject {
 public:
+    TarrowData();
     void create(Tstyledef* sd);
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
-    int tipType = 4;
-    TColor colour = 0;  // the effective colour, tint applied
-    bool curved = false;
-    double linewidth = 0.4, size = 3;
+    int tipType{};
+    TColor colour{};  // the effective colour, tint applied
+    bool curved{};
+    double linewidth{}, size{};
 };
 
 // Keys without a point that the caption does not take go to its text part; a dotted key
@@ -216,17 +231,15 @@ public:
     // Keeps the sub-parts and clears those that exist.
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key) const;
 
     Tstyledef* fsd = nullptr;
     std::unique_ptr<TFontData> font;
     std::unique_ptr<TarrowData> arrow;
     std::unique_ptr<TpanelData> panel;
     std::unique_ptr<TSymbolData> symbol;
-    int location = 1;
-    double lineJustify = 50, rotation = 0, pointLabelOffsetY = 0, labeloffsetX = 0, labelOffsetY = 0;
-
-private:
-    void setPlainProperty(const std::string& key, const std::string& value);
+    int location{};
+    double lineJustify{}, rotation{}, pointLabelOffsetY{}, labeloffsetX{}, labelOffsetY{};
 };
 
 // Cuts a dotted key at its first point into head and rest, each trimmed, the head without

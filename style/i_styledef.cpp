@@ -6,21 +6,100 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
-#include "foundation/i_base_round.h"
 #include "style/i_style.h"
+#include "style/i_style_keys.h"
 #include "style/i_styleset.h"
 
 namespace {
 
-// A value stored as a number with six decimals. The key schema types every plain key it does
-// not name as a number ("name", "category", "hidden", "based on"), so only a number text
-// counts, and of the plain keys only those that hold numbers.
+// The object type; a point style has its symbol part.
+Tfield<Tstyledef> objectType() {
+    Tfield<Tstyledef> field =
+        keyField::keyword(&Tstyledef::obType, &TstyleMan::ObjectCode, &TstyleMan::ObjectName, 6);
+    field.parse = [](Tstyledef& sd, const std::string& value) {
+        sd.obType = styleman->ObjectCode(value);
+        if (sd.obType == 1) subPart(sd.Symbol, &sd);
+    };
+    return field;
+}
+
+// "|" in the text stands for a line break.
+Tfield<Tstyledef> description() {
+    Tfield<Tstyledef> field = keyField::text(&Tstyledef::description, "");
+    field.parse = [](Tstyledef& sd, const std::string& value) {
+        sd.description = value;
+        std::replace(sd.description.begin(), sd.description.end(), '|', '\r');
+    };
+    field.text = [](const Tstyledef& sd) {
+        std::string text = sd.description;
+        std::replace(text.begin(), text.end(), '\r', '|');
+        return text;
+    };
+    return field;
+}
+
+// A text that is no number leaves the number as it was.
+Tfield<Tstyledef> styleNumber() {
+    Tfield<Tstyledef> field = keyField::number(&Tstyledef::styleNum, 0);
+    field.parse = [](Tstyledef& sd, const std::string& value) { Tos::StrToDoubleUK(value, sd.styleNum); };
+    return field;
+}
+
+// Also sets the straight preview.
+Tfield<Tstyledef> rectangularPreview() {
+    Tfield<Tstyledef> field = keyField::yesNo(&Tstyledef::rectangularPreview, true);
+    field.parse = [](Tstyledef& sd, const std::string& value) {
+        sd.rectangularPreview = Tos::StrAsBool(value);
+        sd.straightPreview = sd.rectangularPreview;
+    };
+    return field;
+}
+
+std::string rectangularPreviewDefault(int obType) { return obType == 2 ? "no" : obType == 6 ? "yes" : ""; }
+
+// A value stored as a number with six decimals: a number text of a key the schema types as a
+// number, where that key is a part's or a general key that holds a number. (The schema types
+// "name", "category", "hidden" and "based on" as numbers too.)
 bool isNumberValue(const std::string& key, const std::string& value) {
-    if (styleman->PropertyType(key) != 6 || !Tos::IsNumericUK(value)) return false;
-    return key.find('.') != std::string::npos || key == "style number" || key == "preview scale";
+    if (styleman->PropertyType(key) != keyType::number || !Tos::IsNumericUK(value)) return false;
+    if (key.find('.') != std::string::npos) return true;
+    const Tprop<Tstyledef>* row = propsOf<Tstyledef>().row(key);
+    return row && row->field.number;
 }
 
 }  // namespace
+
+template <>
+TpropTable<Tstyledef>& propsOf<Tstyledef>() {
+    using P = Tstyledef;
+    using namespace keyType;
+    using keyRoute::part;
+    static TpropTable<P> table(
+        {
+            {"type", text, objectType(), Tform::name},
+            {"caption", text, keyField::text(&P::caption, &TstyleMan::defLegendCaption), Tform::hidden},
+            {"description", text, description(), Tform::hidden},
+            {"hidden", number, keyField::yesNo(&P::hidden, false), Tform::hidden},
+            {"size on ground", yesNo, keyField::yesNo(&P::sizeOnTheGround, false), Tform::plain},
+            {"show in legend", yesNo, keyField::yesNo(&P::showInLegend, true), Tform::plain},
+            {"category", number, keyField::text(&P::category, ""), Tform::hidden},
+            {"priority", integer, keyField::integer(&P::priority, 0), Tform::plain},
+            {"style number", number, styleNumber(), Tform::plain},
+            {"preview scale", number, keyField::number(&P::previewscale, 10000), Tform::plain},
+            {"rectangular preview", yesNo, rectangularPreview(), rectangularPreviewDefault},
+            {"straight preview", yesNo, keyField::yesNo(&P::straightPreview, false), Tform::hidden},
+            // Stored with the lines; resolution reads it from them.
+            {"based on", number, {}, "none"},
+        },
+        {
+            part("fill", &P::Fill),
+            part("line", &P::Line),
+            part("symbol", &P::Symbol),
+            part("caption", &P::cap),
+            part("text", &P::Text),
+        });
+    return table;
+}
 
 Tstyledef::Tstyledef() {
     styleman.get();
@@ -33,28 +112,13 @@ Tstyledef::~Tstyledef() {
 }
 
 void Tstyledef::clear() {
-    Fill.reset();
-    Line.reset();
-    Symbol.reset();
-    Text.reset();
-    cap.reset();
-    obType = 6;
-    caption = styleman->defLegendCaption;
-    description.clear();
+    propsOf<Tstyledef>().dropParts(*this);
+    propsOf<Tstyledef>().reset(*this);
     name.clear();
-    category.clear();
-    previewscale = 10000;
-    sizeOnTheGround = false;
-    showInLegend = true;
-    hidden = false;
-    priority = 0;
-    styleNum = 0;
     basedon.clear();
     thisdef.clear();
     basedondef.clear();
     modifiers.clear();
-    rectangularPreview = true;
-    straightPreview = false;
 }
 
 void Tstyledef::setProperty(const std::string& key, const std::string& value) {
@@ -65,13 +129,10 @@ void Tstyledef::setProperty(const std::string& key, const std::string& value) {
     if (storeValues) storeValue(thisdef, key, applied);
     if (storeModifiedValues) storeValue(modifiers, key, applied);
     if (onChanged) onChanged(this);
-    if (key == "based on") return;
-    std::string head, rest;
-    if (cutStyleKey(key, head, rest))
-        setPartProperty(head, rest, applied);
-    else
-        setGeneralProperty(key, applied);
+    propsOf<Tstyledef>().set(*this, key, applied);
 }
+
+std::string Tstyledef::getProperty(const std::string& key) const { return propsOf<Tstyledef>().get(*this, key); }
 
 void Tstyledef::refresh() {
     TscopedValue<TNotifyEvent> quiet(onChanged, nullptr);
@@ -98,42 +159,4 @@ void Tstyledef::storeValue(TStringList& list, const std::string& key, const std:
     const std::string inherited = styleman->defProp(obType, key, &basedondef);
     Tos::clearKey(&list, key);
     if (value != inherited) list.add(key + "=" + value);
-}
-
-void Tstyledef::setGeneralProperty(const std::string& key, const std::string& value) {
-    if (key == "type") {
-        obType = styleman->ObjectCode(value);
-        if (obType == 1) subPart(Symbol, this);
-    } else if (key == "caption") caption = value;
-    else if (key == "description") {
-        description = value;
-        std::replace(description.begin(), description.end(), '|', '\r');
-    } else if (key == "hidden") hidden = Tos::StrAsBool(value);
-    else if (key == "size on ground") sizeOnTheGround = Tos::StrAsBool(value);
-    else if (key == "show in legend") showInLegend = Tos::StrAsBool(value);
-    else if (key == "category") category = value;
-    else if (key == "priority") priority = roundEven(Tos::StrToDoubleUK(value));
-    else if (key == "style number") Tos::StrToDoubleUK(value, styleNum);
-    else if (key == "preview scale") previewscale = Tos::StrToDoubleUK(value);
-    else if (key == "rectangular preview") {
-        rectangularPreview = Tos::StrAsBool(value);
-        straightPreview = rectangularPreview;
-    } else if (key == "straight preview") straightPreview = Tos::StrAsBool(value);
-}
-
-// The second fill's style, resolved from the set; it keeps its content when the set has no
-// such style or when that style is being resolved already.
-void Tstyledef::resolveSecondFill(const std::string& reference) {
-    if (!Fill->secondSD) Fill->secondSD = std::make_unique<Tstyledef>();
-    if (ssr) ssr->resolveReference(*Fill->secondSD, reference);
-}
-
-void Tstyledef::setPartProperty(const std::string& head, const std::string& rest, const std::string& value) {
-    if (head == "fill") {
-        subPart(Fill, this).setProperty(rest, value);
-        if (rest == "second fill") resolveSecondFill(value);
-    } else if (head == "line") subPart(Line, this).setProperty(rest, value);
-    else if (head == "symbol") subPart(Symbol, this).setProperty(rest, value);
-    else if (head == "caption") subPart(cap, this).setProperty(rest, value);
-    else if (head == "text") subPart(Text, this).setProperty(rest, value);
 }

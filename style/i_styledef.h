@@ -9,6 +9,10 @@
 // "preview", after the value is stored and before it reaches the fields and parts.
 //
 // Clearing frees the parts: references to a part must not outlive the next clear.
+//
+// The general keys are the rows of the resolved style's table (style/i_style_keys.h), whose
+// routes lead the dotted keys to the five parts; getProperty gives a key's current value as
+// text (styleman's getProperty reads the lines instead).
 #include <memory>
 #include <string>
 
@@ -27,6 +31,8 @@ public:
     // Frees the parts and resets the fields; uid, ssr, the store flags and onChanged stay.
     void clear();
     void setProperty(const std::string& key, const std::string& value);
+    // The value of a general key or of a part's key as text; empty when none holds it.
+    std::string getProperty(const std::string& key) const;
     // Removes the line of key from the stored lists; fields and parts keep their values.
     void revert(const std::string& key);
     // Resolves the style again from its set, with its modifiers: the style of its own number
@@ -44,28 +50,26 @@ public:
     Tstylesetrec* ssr = nullptr;  // the set the style comes from, not owned
     std::string name;
     std::string basedon;
+    // The fields of the general keys, set by clear.
     std::string caption;
     std::string description;
     std::string category;
-    int obType = 6;
-    bool hidden = false;
-    bool sizeOnTheGround = false;
-    bool showInLegend = true;
-    int priority = 0;
-    double styleNum = 0;
+    int obType{};
+    bool hidden{};
+    bool sizeOnTheGround{};
+    bool showInLegend{};
+    int priority{};
+    double styleNum{};
     std::unique_ptr<TcaptionData> cap;
     std::unique_ptr<TFillData> Fill;
     std::unique_ptr<TFancyLineData> Line;
     std::unique_ptr<TSymbolData> Symbol;
     std::unique_ptr<TFontData> Text;
-    double previewscale = 10000;
-    bool rectangularPreview = true;
-    bool straightPreview = false;
+    double previewscale{};
+    bool rectangularPreview{};
+    bool straightPreview{};
     int listheight = 0;
 
 private:
     void storeValue(TStringList& list, const std::string& key, const std::string& value) const;
-    void setGeneralProperty(const std::string& key, const std::string& value);
-    void setPartProperty(const std::string& head, const std::string& rest, const std::string& value);
-    void resolveSecondFill(const std::string& reference);
 };

@@ -16,6 +16,7 @@
 #include "style/i_style_linekeys.h"
 #include "style/i_styledef.h"
 #include "style/i_stylesetman.h"
+#include "vector/i_Dra_styleband.h"
 
 namespace {
 
@@ -23,30 +24,13 @@ constexpr const char* kStyles = "styles";
 
 std::string defaultStylesFile() { return os->basedir() + "default styles.QVstyles"; }
 
-// The band start of an object type's style numbers.
-int bandOf(int obType) {
-    switch (obType) {
-        case 1: return 20000;
-        case 2: return 10000;
-        case 6: return 0;
-        case 14: return 50000;
-        case 15: return 60000;
-        case 17: return 40000;
-        case 20: return 30000;
-        default: return 70000;
-    }
-}
-
 // The type a style made from a bare number gets.
 int typeOfNumber(const std::string& number) {
-    switch (static_cast<int>(Tos::StrToDoubleUK(number)) / 10000) {
-        case 1: return 2;
-        case 2: return 1;
-        case 3: return 20;
-        case 4: return 17;
-        default: return 6;
-    }
+    return styleBand::typeOfNumber(static_cast<int>(Tos::StrToDoubleUK(number)));
 }
+
+// The text of a default number.
+std::string defaultNumberText(int obType) { return std::to_string(styleBand::defaultNumber(obType)); }
 
 Tstylerec* recordAt(const TStringList& list, int index) {
     return reinterpret_cast<Tstylerec*>(list.object(index));
@@ -58,6 +42,8 @@ Tstylerec* recordAt(const TStringList& list, int index) {
 bool isStyleNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+std::string unclassifiedName(int obType) { return "unclassified " + styleman->ObjectName(obType); }
 
 // --- record ---
 
@@ -134,10 +120,10 @@ Tstylerec* Tstylesetrec::appendRecord(const std::string& number, int obtype) {
 }
 
 void Tstylesetrec::resetDefaults() {
-    polystyleID = "0";
-    linestyleID = "10000";
-    pointstyleID = "20000";
-    textstyleID = "30000";
+    polystyleID = defaultNumberText(6);
+    linestyleID = defaultNumberText(2);
+    pointstyleID = defaultNumberText(1);
+    textstyleID = defaultNumberText(20);
 }
 
 void Tstylesetrec::loadFromFile(const std::string& filename) {
@@ -352,7 +338,7 @@ void Tstylesetrec::deleteStyle(int index) {
 }
 
 std::string Tstylesetrec::NextFreeName(int obType) {
-    const int base = bandOf(obType);
+    const int base = styleBand::startOf(obType);
     if (numberIndex(std::to_string(base + 1 + lastNew)) < 0) return std::to_string(base + 1 + lastNew++);
     int candidate = base + 2;
     while (numberIndex(std::to_string(candidate)) >= 0) ++candidate;
@@ -399,21 +385,19 @@ void Tstylesetrec::swap(int a, int b) {
 }
 
 std::string Tstylesetrec::getname(int index) const {
-    const std::pair<const char*, const char*> unclassified[] = {
-        {"0", "unclassified polygon"}, {"10000", "unclassified line"},
-        {"20000", "unclassified point"}, {"30000", "unclassified text"}};
-    for (const auto& [number, text] : unclassified)
-        if (list[index] == number) return os->wd("styles", text);
+    for (const styleBand::Trow& band : styleBand::rows)
+        if (band.defaultNumber >= 0 && list[index] == std::to_string(band.defaultNumber))
+            return os->wd("styles", unclassifiedName(band.obType));
     const Tstylerec& rec = *recordAt(list, index);
     if (Tos::IndexOfKey(&rec.a, "name") >= 0) return Tos::ReadS(&rec.a, "name", "");
     return std::to_string(index);
 }
 
-std::string Tstylesetrec::defaultName(std::string& id, int obType, const char* unclassified, const char* number) {
+std::string Tstylesetrec::defaultName(std::string& id, int obType) {
     for (int i = 0; i < list.count(); ++i)
         if (list[i] == id && recordAt(list, i)->obType == obType) return Tos::ReadS(&recordAt(list, i)->a, "name", "");
-    id = number;
-    return os->wd("style", unclassified);
+    id = defaultNumberText(obType);
+    return os->wd("style", unclassifiedName(obType));
 }
 
 void Tstylesetrec::setProperty(const std::string& key, const std::string& value) {
@@ -440,9 +424,12 @@ void Tstylesetrec::setRangeProperty(const std::string& range, const std::string&
     const int type = styleman->ObjectCode(Tos::getnext(rest));
     if (type != 6 && type != 2 && type != 1 && type != 20) return;
     const std::string fromText = Tos::getnext(rest), toText = Tos::getnext(rest);
-    const int band = bandOf(type);
-    const int from = band + (fromText.empty() ? 0 : static_cast<int>(Tos::StrToDoubleUK(fromText)) % 10000);
-    const int to = band + (toText.empty() ? 9999 : static_cast<int>(Tos::StrToDoubleUK(toText)) % 10000);
+    const auto place = [](const std::string& text) {
+        return styleBand::placeOf(static_cast<int>(Tos::StrToDoubleUK(text)));
+    };
+    const int band = styleBand::startOf(type);
+    const int from = band + (fromText.empty() ? 0 : place(fromText));
+    const int to = band + (toText.empty() ? styleBand::size - 1 : place(toText));
     std::vector<std::string> numbers;
     for (int i = 0; i < list.count(); ++i) {
         const double number = Tos::StrToDoubleUK(list[i]);

@@ -2,10 +2,12 @@
 // The style set (Tstylesetrec): style numbers mapped to style records (Tstylerec), each an
 // ordered list of property lines, with the default style number of each drawable type.
 //
-// Style numbers are decimal texts; the band, number / 10000, tells the type a new number
-// gets: 0 polygon, 1 line, 2 point, 3 text, 4 symbol, 5 range, 6 chart, 7 any other. 0,
-// 10000, 20000 and 30000 are the unclassified styles. A reference up to 99999 is a style
-// number, above that a global id (100000 up, drawn by styleman's generator).
+// Style numbers are decimal texts in the bands of vector/i_Dra_styleband.h: a new style of a
+// type is numbered in its band (0 polygon, 10000 line, 20000 point, 30000 text, 40000 symbol,
+// 50000 range, 60000 chart, 70000 any other), and a bare number met without its record makes
+// a style of its band's type (polygon for the bands of ranges, charts and the others). The
+// default numbers 0, 10000, 20000 and 30000 are the unclassified styles. A reference up to
+// 99999 is a style number, above that a global id (100000 up, drawn by styleman's generator).
 //
 // Lines whose number part is not decimal digits are no style lines and are skipped.
 // Stored as the [styles] section of an INI store:
@@ -27,6 +29,7 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
 #include "style/i_style_linekeys.h"
+#include "vector/i_Dra_styleband.h"
 
 class TQVini;
 class Tstyledef;
@@ -38,6 +41,10 @@ class Bitmap;
 
 // Decimal digits only: what can be written back as the head of a style line.
 bool isStyleNumber(std::string_view text);
+
+// The name of a type's unclassified style, "unclassified " and the type's keyword
+// ("unclassified polygon"), untranslated.
+std::string unclassifiedName(int obType);
 
 // An image of a set: the bytes of a BMP file under its name, and the picture the drawing
 // tier decoded from them on first use (symbols and symbol parts borrow it).
@@ -118,10 +125,10 @@ public:
     std::string getname(int index) const;
     // The name of the default style of the type; "unclassified ..." with the default number
     // reset when the set has no such style.
-    std::string getPoly() { return defaultName(polystyleID, 6, "unclassified polygon", "0"); }
-    std::string getLine() { return defaultName(linestyleID, 2, "unclassified line", "10000"); }
-    std::string getPoint() { return defaultName(pointstyleID, 1, "unclassified point", "20000"); }
-    std::string getText() { return defaultName(textstyleID, 20, "unclassified text", "30000"); }
+    std::string getPoly() { return defaultName(polystyleID, 6); }
+    std::string getLine() { return defaultName(linestyleID, 2); }
+    std::string getPoint() { return defaultName(pointstyleID, 1); }
+    std::string getText() { return defaultName(textstyleID, 20); }
     // The next free style number of the type.
     std::string NextFreeName(int obType);
     // A new empty record of the type under the next free number, with a global id, appended.
@@ -165,7 +172,11 @@ public:
     // key: style number text; object: the Tstylerec, owned. Its changes mark the set changed
     // (and, at the end of an update bracket, renew the positions of the numbers).
     TStringList list;
-    std::string pointstyleID = "20000", linestyleID = "10000", polystyleID = "0", textstyleID = "30000";
+    // The default style of each drawable type, at first the type's default number.
+    std::string pointstyleID = std::to_string(styleBand::defaultNumber(1));
+    std::string linestyleID = std::to_string(styleBand::defaultNumber(2));
+    std::string polystyleID = std::to_string(styleBand::defaultNumber(6));
+    std::string textstyleID = std::to_string(styleBand::defaultNumber(20));
     bool changed = false;
     std::vector<int> selection;  // positions chosen by the last select
     int lastIndex = -1;          // the position last applied; -1 forces a new resolution
@@ -182,7 +193,7 @@ private:
     void loadImages(const TQVini& ini);
     void writeImages(TQVini& ini);
     void writeImageLines(TStringList& lines) const;
-    std::string defaultName(std::string& id, int obType, const char* unclassified, const char* number);
+    std::string defaultName(std::string& id, int obType);
     void freeRecords();
     Tstylerec* appendRecord(const std::string& number, int obtype);
     void readStylesLine(std::string line, Tstylerec*& current, std::string& currentNumber, TlineKeys& keys);

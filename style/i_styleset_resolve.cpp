@@ -2,7 +2,6 @@
 // lists. Within one list the first line of a key wins; modifiers come first, then the
 // style's own lines, then each "based on" ancestor, nearest first.
 #include <algorithm>
-#include <utility>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -10,6 +9,7 @@
 #include "style/i_style_linekeys.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
+#include "vector/i_Dra_styleband.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ void addMissingLines(TStringList& thisdef, TlineKeys& keys, const TStringList& l
 
 // "based on" naming the unclassified style of the style's own type counts as none.
 bool isUnclassified(int obType, const std::string& basedon) {
-    const std::pair<int, const char*> names[] = {
-        {6, "unclassified polygon"}, {2, "unclassified line"}, {1, "unclassified point"}, {20, "unclassified text"}};
-    for (const auto& [type, name] : names)
-        if (type == obType && basedon == name) return true;
-    return false;
+    return styleBand::hasDefault(obType) && basedon == unclassifiedName(obType);
 }
 
 std::int64_t referenceNumber(const std::string& reference) {

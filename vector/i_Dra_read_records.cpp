@@ -12,6 +12,7 @@
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_real48.h"
+#include "vector/i_Dra_styleband.h"
 
 using dra::get;
 
@@ -223,8 +224,7 @@ bool TreadDra::getNext(TgobArray& g, const std::uint8_t* rec, std::int32_t size,
         autoDataId = gob.dataid;
         gob.dataid = 0;
         if (!readGeometry(gob, rec, size, t)) return false;
-        const int band = t == 1 ? 20000 : t == 2 ? 10000 : t == 20 ? 30000 : 0;
-        if (t == 1 || t == 2 || t == 6 || t == 20) gob.styleNumber = gob.styleNumber % 10000 + band;
+        if (styleBand::hasDefault(t)) gob.styleNumber = styleBand::inBand(t, gob.styleNumber);
         if (gob.dataid == 0 && !isInteger(gob.id(), gob.dataid)) gob.dataid = autoDataId;
         return true;
     }

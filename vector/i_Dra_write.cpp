@@ -17,6 +17,7 @@
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_real48.h"
+#include "vector/i_Dra_styleband.h"
 
 using dra::put;
 
@@ -252,7 +253,7 @@ bool TwriteDra::writeGob(Tgob& gob) {
     const std::int64_t n = static_cast<std::int64_t>(caption.size()) + 18;
     const auto o = static_cast<std::int64_t>(id.size());
     const auto p = static_cast<std::int64_t>(vertexCount(gob.xy));
-    const std::int32_t s = gob.styleNumber % 10000;
+    const std::int32_t s = styleBand::placeOf(gob.styleNumber);
     const bool isText = gob.obType() == 20;
     const bool isPoint = gob.obType() == 1;
     const std::int64_t vertexOffset = isText ? n + 12 : isPoint ? n + o + 14 : n + o + 13;
