@@ -24,7 +24,7 @@
 //   number or type, the styles one may be based on, range styles), i_style_export and i_style_import (the
 //   style table, the default styles of a new store), i_style_metafile (metafiles fitted into boxes),
 //   i_draw_scale (sizes in pixels) and i_draw_failures (at most one failure box per draw).
-// - The model: i_style_colour (Tcolour), i_style_parts, i_styledef (Tstyledef), i_styleset (Tstylesetrec)
+// - The model: i_style_colour (Tcolour), i_style_parts with the rows of their keys i_style_keys, i_styledef (Tstyledef), i_styleset (Tstylesetrec)
 //   with i_styleset_resolve and i_styleset_images, i_stylesetman (TstyleSetMan), i_style_linekeys; symbols
 //   in i_symbol, i_symbol_element, i_symbolman (TsymbolMan) and i_symbol_basic; i_colour_range
 //   (TcolourRange), i_legend (Tlegend), i_def_items; i_style_scanfill (the fill under the rasteriser).

@@ -16,12 +16,29 @@ bool contains(const std::string& text, std::initializer_list<const char*> parts)
     return false;
 }
 
+bool isOneOf(const std::string& text, std::initializer_list<const char*> words) {
+    for (const char* word : words)
+        if (text == word) return true;
+    return false;
+}
+
 // The type of a word that no key table holds (keys of ranges, charts, legends and symbols):
-// by the words it contains.
+// by the words it contains, a later rule over an earlier one.
 int typeByWords(const std::string& word) {
     int result = keyType::number;
     if (contains(word, {"colour"})) result = keyType::colour;
-    if (contains(word, {"type", "attribute"}) || word == "chart") result = keyType::text;
+    if (contains(word, {"type", "attribute"})) result = keyType::text;
+    if (isOneOf(word, {"description", "caption", "location", "hjustify", "vjustify", "chart", "effect"}))
+        result = keyType::text;
+    if (contains(word, {"back line", "has second symbol", "size on ground", "show in legend"}))
+        result = keyType::yesNo;
+    if (word == "priority") result = keyType::integer;
+    if (word == "style number") result = keyType::number;
+    if (contains(word, {"edge graded", "edge out", "has second", "spill"})) result = keyType::yesNo;
+    if (isOneOf(word, {"curved", "transparent", "rectangular preview", "straight preview", "bold", "italic",
+                       "underline", "outline"}))
+        result = keyType::yesNo;
+    if (isOneOf(word, {"arrow", "arrow path", "filename", "second fill", "font", "char"})) result = keyType::text;
     if (contains(word, {"opacity"})) result = keyType::integer;
     if (contains(word, {"start", "finish", "orientation"})) result = keyType::text;
     return result;

@@ -27,7 +27,8 @@
 //   i_Dra_predicates (TgobHit: spatial predicates, selection by gesture), i_Dra_extract (TgobExtract),
 //   i_criteria_codes.
 // - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily),
-//   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48.
+//   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48, i_Dra_styleband (the
+//   band of style numbers of each object type).
 // - dBase tables: i_dbase (TdbfMake, Tdbf) with i_dbase_make, i_dbase_columns (restructuring),
 //   i_dbase_extracts (extracts, CSV export), i_dbase_cells and i_dbase_codepage.
 #include <bitset>

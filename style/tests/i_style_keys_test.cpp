@@ -87,7 +87,9 @@ TEST_F(StyleKeys, EveryRowReadsBackItsValueItsDefaultAndItsType) {
         for (const int obType : {6, 2, 1}) {
             SCOPED_TRACE(obType);
             const std::string shown = styleman->defProp(obType, key.path);
-            if (!key.hasDefault) EXPECT_EQ(shown, "");
+            if (!key.hasDefault) {
+                EXPECT_EQ(shown, "");
+            }
             if (!key.holdsValue) continue;
             Tstyledef sd;
             prepare(sd, obType, key);
