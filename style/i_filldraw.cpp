@@ -36,12 +36,12 @@ std::vector<plat::Point> platPoints(const Tpoints& a) {
 
 }  // namespace
 
-TfillDraw::TfillDraw() {
+TfillDraw::TfillDraw(const TdrawContext& dc) : hatch1(dc), hatch2(dc), symbol1(dc), symbol2(dc) {
     graybm.setPixelFormat(plat::PixelFormat::pf8bit);
     const Tpalette greys = os->blend->graypalette();
     graybm.setColourTable({greys.begin(), greys.end()});
     for (plat::Bitmap* bm : {&bm1a, &bm2a, &bm1, &bm2}) bm->setPixelFormat(plat::PixelFormat::pf24bit);
-    clear();
+    clear(dc);
 }
 
 TfillDraw::~TfillDraw() = default;
@@ -104,7 +104,7 @@ void TfillDraw::load(const TdrawContext& dc, Tstyledef* sd) {
     secondSD = fd.secondSD.get();
     secondFd.reset();
     if (secondSD) {
-        secondFd = std::make_unique<TfillDraw>();
+        secondFd = std::make_unique<TfillDraw>(dc);
         secondFd->load(dc, secondSD);
     }
 }

@@ -42,7 +42,7 @@ std::uint8_t blendByte(int value, int target, int tint) {
 
 }  // namespace
 
-TSimplelineDraw::TSimplelineDraw() { clear(); }
+TSimplelineDraw::TSimplelineDraw(const TdrawContext& dc) { clear(dc); }
 
 TSimplelineDraw::~TSimplelineDraw() = default;
 
