@@ -312,7 +312,9 @@ public:
     // The number and record of each style of the set whose type is in obTypes, in set order;
     // cleared, and empty without a set.
     void getTypeList(const std::vector<int>& obTypes, Tstylesetrec* ssr, TStringList& list);
-    void getTypeList(int obType, Tstylesetrec* ssr, TStringList& list) { getTypeList(std::vector<int>{obType}, ssr, list); }
+    void getTypeList(int obType, Tstylesetrec* ssr, TStringList& list) {
+        getTypeList(std::vector<int>{obType}, ssr, list);
+    }
 
     // --- units of the style editor ---
     // A length in the paper unit, with the locale's decimal separator (0 when it is no
@@ -344,7 +346,9 @@ public:
     std::string getProperty(const Tstyledef& sd, const std::string& key) const;
 
     // --- colour texts (i_style_colour.h) ---
-    bool colourFromName(const std::string& name, TColor& colour, int& tint) const { return styleColours::colourFromName(name, colour, tint); }
+    bool colourFromName(const std::string& name, TColor& colour, int& tint) const {
+        return styleColours::colourFromName(name, colour, tint);
+    }
     TColor colourFromName(const std::string& name) const { return styleColours::colourFromName(name); }
     int colourCodeFromName(const std::string& name) const { return styleColours::colourCodeFromName(name); }
     TColor colourFromCode(int code) const { return styleColours::colourFromCode(code); }
