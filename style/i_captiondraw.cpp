@@ -21,7 +21,7 @@ plat::Rect moved(const plat::Rect& r, int dx, int dy) { return {r.left + dx, r.t
 
 }  // namespace
 
-TcaptionDraw::TcaptionDraw() { symbol_.symbolType = "none"; }
+TcaptionDraw::TcaptionDraw(const TdrawContext& dc) : panel_(dc), symbol_(dc) { symbol_.symbolType = "none"; }
 
 void TcaptionDraw::setcaption(const std::string& value) {
     list_.setText(value);

@@ -27,6 +27,8 @@ class TcaptionDraw : public TObject {
 public:
     static constexpr int kNoTip = -1000;
 
+    // Its panel and symbol cleared in the context, or in the style manager's; no symbol.
+    explicit TcaptionDraw(const TdrawContext& dc);
     TcaptionDraw();
 
     // The lines of the text, split at line breaks; the caption is the symbol alone for an

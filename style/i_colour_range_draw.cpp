@@ -161,8 +161,8 @@ void TrangeDraw::DrawLegend(const TcolourRange& range, plat::Canvas& canvas, int
     xi1 = xi2 - px(range.legColWidth, ppmm);
     int dy = margin;
     if (!range.legTitle.empty()) {
-        setFont(canvas, range.legTitleFont, range.legTitleFontColour, range.legTitleBold, range.legTitleItalic, range.legTitleUnderline,
-                range.legTitleFontSize, ppmm);
+        setFont(canvas, range.legTitleFont, range.legTitleFontColour, range.legTitleBold, range.legTitleItalic,
+                range.legTitleUnderline, range.legTitleFontSize, ppmm);
         canvas.setTextAlign(plat::taLeft | plat::taTop);
         canvas.textOut(margin, dy, range.legTitle);
         dy += px(2.4 * range.legTitleFontSize, ppmm);
@@ -239,7 +239,8 @@ void TrangeDraw::drawValueCaption(const TcolourRange& range, plat::Canvas& canva
     textCentredAt(canvas, x, caption.y, caption.text);
     const plat::Pen kept = canvas.pen();
     canvas.setPen(plat::dashedPen(black, 1, {px(0.5, ppmm), px(0.7, ppmm)}));
-    line(canvas, x + canvas.textWidth(caption.text) + px(2, ppmm), caption.y, tickEnd(range, caption.aboveSea), caption.y);
+    line(canvas, x + canvas.textWidth(caption.text) + px(2, ppmm), caption.y, tickEnd(range, caption.aboveSea),
+         caption.y);
     canvas.setPen(kept);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The context of one draw (TdrawContext): what the drawers read besides the style part
-// they load. It travels with the call: drawers take it as an argument and keep none of it,
-// so that each view (or worker thread) draws through its own context and its own drawers.
+// they load. It travels with the call: drawers are made from it, take it as an argument and
+// keep none of it, so that each view (or worker thread) draws through its own context and its
+// own drawers, without the style manager's per-draw members.
 // The style manager's calls build one from its members (TstyleMan::drawContext).
 //
 // Shared through it, not owned: the style manager for its default parts and lookups (read

@@ -36,12 +36,12 @@ std::vector<plat::Point> platPoints(const Tpoints& a) {
 
 }  // namespace
 
-TfillDraw::TfillDraw() {
+TfillDraw::TfillDraw(const TdrawContext& dc) : hatch1(dc), hatch2(dc), symbol1(dc), symbol2(dc) {
     graybm.setPixelFormat(plat::PixelFormat::pf8bit);
     const Tpalette greys = os->blend->graypalette();
     graybm.setColourTable({greys.begin(), greys.end()});
     for (plat::Bitmap* bm : {&bm1a, &bm2a, &bm1, &bm2}) bm->setPixelFormat(plat::PixelFormat::pf24bit);
-    clear();
+    clear(dc);
 }
 
 TfillDraw::~TfillDraw() = default;
@@ -104,7 +104,7 @@ void TfillDraw::load(const TdrawContext& dc, Tstyledef* sd) {
     secondSD = fd.secondSD.get();
     secondFd.reset();
     if (secondSD) {
-        secondFd = std::make_unique<TfillDraw>();
+        secondFd = std::make_unique<TfillDraw>(dc);
         secondFd->load(dc, secondSD);
     }
 }
@@ -199,7 +199,8 @@ void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const p
 }
 
 // Line k of a hatch: the second pass draws the odd lines when there is one.
-void TfillDraw::hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2) {
+void TfillDraw::hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2,
+                          double y2) {
     TSimplelineDraw& pass = k % 2 == 1 && hassecondhatch ? hatch2 : hatch1;
     hatchPoints.assign({{roundEven(x1), roundEven(y1)}, {roundEven(x2), roundEven(y2)}});
     pass.Draw(dc, canvas, hatchPoints);
@@ -211,7 +212,8 @@ void TfillDraw::verticalHatch(const TdrawContext& dc, plat::Canvas& canvas, cons
     for (int k = 0; x <= box.right; x += pt.step(k), ++k) hatchLine(dc, canvas, k, x, y0, x, box.bottom);
 }
 
-void TfillDraw::horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt, bool offsetRows) {
+void TfillDraw::horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt,
+                                bool offsetRows) {
     const double x0 = std::trunc(box.left / pt.p) * pt.p, y0 = std::trunc(box.top / pt.p) * pt.p;
     const double o = hatch1.patternRepeat > 0 ? hatch1.patternRepeat / 2 : pt.p / 2;
     double y = y0;
@@ -221,7 +223,8 @@ void TfillDraw::horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, co
 
 // Lines at 45 degrees from start points along the diagonal from the square's left middle
 // toward its top (left hatch) or bottom (right hatch) middle; each crosses the square.
-void TfillDraw::diagonalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt, bool left) {
+void TfillDraw::diagonalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& square, const Pitch& pt,
+                              bool left) {
     const double d = diagonal(square), p = pt.p;
     const double xEnd = (square.left + square.right) / 2.0;
     double x = square.left, y = (square.top + square.bottom) / 2.0;
@@ -319,7 +322,8 @@ void TfillDraw::rows(const TdrawContext& dc, plat::Canvas& canvas, plat::Rect& b
     if (!symbolsspillout || !symbols) return;
     canvas.removeClip();
     for (int which = 0; which < 2; ++which)
-        for (const plat::Point& at : spilled[which]) placeSymbol(canvas, at.x, at.y, w[which], *cells[which], *works[which]);
+        for (const plat::Point& at : spilled[which])
+            placeSymbol(canvas, at.x, at.y, w[which], *cells[which], *works[which]);
 }
 
 void TfillDraw::DrawPerimeter(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, const TiList& polys,

@@ -31,6 +31,8 @@ class Canvas;
 
 class TfillDraw : public TObject {
 public:
+    // Cleared in the context, or in the style manager's, with its hatches and symbols.
+    explicit TfillDraw(const TdrawContext& dc);
     TfillDraw();
     ~TfillDraw() override;
 

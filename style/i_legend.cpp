@@ -145,7 +145,8 @@ void Tlegend::addItem(const std::string& pairs) {
         if (key == "style") li.uid = value;
         else if (key == "caption") li.caption = value;
         else if (key == "subcaption") li.subCaption = value;
-        else if (key == "type") li.obtype = value == "column break" ? TlegendItem::columnBreak : styleman->ObjectCode(value);
+        else if (key == "type")
+            li.obtype = value == "column break" ? TlegendItem::columnBreak : styleman->ObjectCode(value);
     }
 }
 

@@ -38,9 +38,9 @@ plat::Rect boundsOf(const std::vector<plat::Point>& points) {
 
 }  // namespace
 
-TrectPanel::TrectPanel() {
+TrectPanel::TrectPanel(const TdrawContext& dc) : line(dc) {
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
-    clear();
+    clear(dc);
 }
 
 void TrectPanel::clear(const TdrawContext& dc) {

@@ -23,6 +23,8 @@ class TrectPanel : public TObject {
 public:
     static constexpr int kNone = 0, kRectangular = 1, kRoundCornered = 2;
 
+    // Cleared in the context, or in the style manager's, with its border line.
+    explicit TrectPanel(const TdrawContext& dc);
     TrectPanel();
     // Rectangular, white at 60 %, no shadow, margins of 2 and 1 mm, a black border.
     void clear(const TdrawContext& dc);

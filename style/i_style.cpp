@@ -103,7 +103,8 @@ std::string TstyleMan::UnitStr(bool sizeOnTheGround) const {
 }
 
 std::string TstyleMan::ChartName(int code) const {
-    static const char* const names[] = {"table", "shop label", "pie", "histogram", "unit histogram", "graph", "rose", "split circle"};
+    static const char* const names[] = {"table", "shop label", "pie", "histogram", "unit histogram", "graph", "rose",
+                                        "split circle"};
     return code >= 1 && code <= 8 ? names[code - 1] : "single pie";
 }
 

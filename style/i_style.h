@@ -33,12 +33,13 @@
 //   likewise, giving their box and angle), i_style_patch (style and range patches), i_style_canvas,
 //   i_style_preview (previews of style records), i_symbolman_bitmaps (a set's images decoded, image
 //   files read into it). The manager's object and caption calls build one context per call and forward.
-// - style_gui, the drawers (each takes the draw's context, i_draw_context: TdrawContext;
-//   i_style_forwards holds their calls without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw),
-//   i_style_linedraw (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame,
-//   i_filldraw (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel
-//   (TrectPanel), i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines
-//   (ThierarchyLines), i_gradient (Tgradient), i_style_random, i_style_rgnmake (TrgnMake, TMaskMake).
+// - style_gui, the drawers (each takes the draw's context, i_draw_context: TdrawContext, and those whose
+//   starting values depend on it are made from it; i_style_forwards holds their constructors and calls
+//   without one): i_symboldraw (TsymbolDraw), i_style_simpleline (TSimplelineDraw), i_style_linedraw
+//   (TlineDraw) with i_style_lineeffect, i_style_lineend (TlineEnd) and i_style_frame, i_filldraw
+//   (TfillDraw), i_textdraw (TtextDraw), i_captiondraw (TcaptionDraw) on i_rectpanel (TrectPanel),
+//   i_arrowdraw (TarrowDraw), i_colour_range_draw (TrangeDraw), i_hierarchylines (ThierarchyLines),
+//   i_gradient (Tgradient), i_style_random, i_style_rgnmake (TrgnMake, TMaskMake).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -313,7 +314,9 @@ public:
     // The number and record of each style of the set whose type is in obTypes, in set order;
     // cleared, and empty without a set.
     void getTypeList(const std::vector<int>& obTypes, Tstylesetrec* ssr, TStringList& list);
-    void getTypeList(int obType, Tstylesetrec* ssr, TStringList& list) { getTypeList(std::vector<int>{obType}, ssr, list); }
+    void getTypeList(int obType, Tstylesetrec* ssr, TStringList& list) {
+        getTypeList(std::vector<int>{obType}, ssr, list);
+    }
 
     // --- units of the style editor ---
     // A length in the paper unit, with the locale's decimal separator (0 when it is no
@@ -345,7 +348,9 @@ public:
     std::string getProperty(const Tstyledef& sd, const std::string& key) const;
 
     // --- colour texts (i_style_colour.h) ---
-    bool colourFromName(const std::string& name, TColor& colour, int& tint) const { return styleColours::colourFromName(name, colour, tint); }
+    bool colourFromName(const std::string& name, TColor& colour, int& tint) const {
+        return styleColours::colourFromName(name, colour, tint);
+    }
     TColor colourFromName(const std::string& name) const { return styleColours::colourFromName(name); }
     int colourCodeFromName(const std::string& name) const { return styleColours::colourCodeFromName(name); }
     TColor colourFromCode(int code) const { return styleColours::colourFromCode(code); }

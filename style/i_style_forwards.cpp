@@ -1,5 +1,6 @@
-// The style manager's draw context, and the drawers' calls without a context: each draws
-// with the context of the manager's members, as the callers that set them expect.
+// The style manager's draw context, and the drawers' constructors and calls without a
+// context: each clears or draws in the context of the manager's members, as the callers that
+// set them expect.
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "style/i_arrowdraw.h"
@@ -9,6 +10,7 @@
 #include "style/i_rectpanel.h"
 #include "style/i_style.h"
 #include "style/i_style_linedraw.h"
+#include "style/i_style_objects.h"
 #include "style/i_style_simpleline.h"
 #include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
@@ -37,6 +39,7 @@ TdrawContext TstyleMan::drawContext(const Tview* view) {
     return dc;
 }
 
+TsymbolDraw::TsymbolDraw() : TsymbolDraw(styleman->drawContext()) {}
 void TsymbolDraw::clear() { clear(styleman->drawContext()); }
 void TsymbolDraw::load(TSymbolData* syd) { load(styleman->drawContext(), syd); }
 void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y) { Draw(styleman->drawContext(), canvas, x, y); }
@@ -44,6 +47,7 @@ void TsymbolDraw::Draw(plat::Canvas& canvas, int x, int y, double sing, double c
     Draw(styleman->drawContext(), canvas, x, y, sing, cosg);
 }
 
+TSimplelineDraw::TSimplelineDraw() : TSimplelineDraw(styleman->drawContext()) {}
 void TSimplelineDraw::clear() { clear(styleman->drawContext()); }
 void TSimplelineDraw::load(const TLineData* ld) { load(styleman->drawContext(), ld); }
 void TSimplelineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy) { Draw(styleman->drawContext(), canvas, xy); }
@@ -51,12 +55,14 @@ void TSimplelineDraw::DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>&
     DrawPath(styleman->drawContext(), canvas, chains);
 }
 
+TlineDraw::TlineDraw() : TlineDraw(styleman->drawContext()) {}
 void TlineDraw::clear() { clear(styleman->drawContext()); }
 void TlineDraw::load(const Tstyledef* sd) { load(styleman->drawContext(), sd); }
 void TlineDraw::Draw(plat::Canvas& canvas, const Tpoints& xy, bool closed) {
     Draw(styleman->drawContext(), canvas, xy, closed);
 }
 
+TfillDraw::TfillDraw() : TfillDraw(styleman->drawContext()) {}
 void TfillDraw::clear() { clear(styleman->drawContext()); }
 void TfillDraw::load(Tstyledef* sd) { load(styleman->drawContext(), sd); }
 
@@ -95,6 +101,7 @@ bool TtextDraw::Draw(plat::Canvas& canvas, int x, int y, int TextHeight, const s
     return Draw(styleman->drawContext(), canvas, x, y, TextHeight, value, pbox);
 }
 
+TrectPanel::TrectPanel() : TrectPanel(styleman->drawContext()) {}
 void TrectPanel::clear() { clear(styleman->drawContext()); }
 void TrectPanel::load(const TpanelData* panel) { load(styleman->drawContext(), panel); }
 void TrectPanel::Draw(plat::Canvas& canvas, const plat::Rect& box, double rotation, const plat::Point* tip) {
@@ -105,6 +112,7 @@ void TarrowDraw::load(const TarrowData* ad) { load(styleman->drawContext(), ad);
 void TarrowDraw::Draw(plat::Canvas& canvas, const Tpoints& a) { Draw(styleman->drawContext(), canvas, a); }
 int TarrowDraw::tipGap() const { return tipGap(styleman->drawContext().scale); }
 
+TcaptionDraw::TcaptionDraw() : TcaptionDraw(styleman->drawContext()) {}
 void TcaptionDraw::load(TcaptionData* cap) { load(styleman->drawContext(), cap); }
 
 plat::Rect TcaptionDraw::draw(plat::Canvas& canvas, int xi, int yi, int tipx, int tipy, double rotation,
@@ -116,3 +124,5 @@ plat::Rect TcaptionDraw::measure(plat::Canvas& canvas, int xi, int yi, int tipx,
                                  double offsety, double offsetpercent) {
     return measure(styleman->drawContext(), canvas, xi, yi, tipx, tipy, rotation, offsety, offsetpercent);
 }
+
+TobjectDrawers::TobjectDrawers() : TobjectDrawers(styleman->drawContext()) {}

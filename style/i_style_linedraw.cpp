@@ -15,7 +15,10 @@ constexpr int kNoLine = 19;
 
 }  // namespace
 
-TlineDraw::TlineDraw() { clear(); }
+TlineDraw::TlineDraw(const TdrawContext& dc)
+    : base(dc), left(dc), right(dc), centre(dc), symbol1(dc), symbol2(dc) {
+    clear(dc);
+}
 
 TlineDraw::~TlineDraw() = default;
 

@@ -27,6 +27,8 @@ class Canvas;
 
 class TlineDraw : public TObject {
 public:
+    // Cleared in the context, or in the style manager's, with its passes and symbols.
+    explicit TlineDraw(const TdrawContext& dc);
     TlineDraw();
     ~TlineDraw() override;
 

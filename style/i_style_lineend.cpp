@@ -77,14 +77,16 @@ void TlineEnd::setFrame(int x1, int y1, int x2, int y2) {
     const int c = bm.width() / 2;
     const double d = std::hypot(x2 - x1, y2 - y1);
     // +y along the line from the end point; a line of no length keeps the screen's axes.
-    frame = d > 0 ? TlocalFrame{double(c), double(c), (y2 - y1) / d, -(x2 - x1) / d, 1} : TlocalFrame{double(c), double(c)};
+    frame = d > 0 ? TlocalFrame{double(c), double(c), (y2 - y1) / d, -(x2 - x1) / d, 1}
+                  : TlocalFrame{double(c), double(c)};
 }
 
 void TlineEnd::PreDraw(const TdrawContext& dc, plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     if (drawsNothing(endType)) return;
     // Room for the shape when the line is wider than the end, and for its outline.
     const int q = halfWidth();
-    const int reach = (endType == kTail ? 3 : 1) * std::max(px(size / 2), q) + std::max(0, line.base.backwidth - line.base.width) / 2 + 1;
+    const int reach = (endType == kTail ? 3 : 1) * std::max(px(size / 2), q) +
+                      std::max(0, line.base.backwidth - line.base.width) / 2 + 1;
     const int c = std::max(roundEven(1.5 * size / 2), reach);
     bm.setSize(2 * c + 1, 2 * c + 1);
     under.setSize(2 * c + 1, 2 * c + 1);

@@ -25,7 +25,8 @@ bool sameKey(std::string_view lowered, std::string_view key) {
 
 void TlineKeys::addLine(const std::string& line) {
     const std::size_t equals = line.find('=');
-    const std::string_view key = equals == std::string::npos ? std::string_view() : trimmedView(std::string_view(line).substr(0, equals));
+    const std::string_view key =
+        equals == std::string::npos ? std::string_view() : trimmedView(std::string_view(line).substr(0, equals));
     const std::uint64_t hash = hashOf(key);
     if (!contains(key, hash)) insert(key, hash);
 }

@@ -42,5 +42,6 @@ plat::Rect TstyleMan::emfToBox(plat::Canvas& /*canvas*/, const plat::Rect& box, 
     const double centreX = (box.left + box.right) / 2.0, centreY = (box.top + box.bottom) / 2.0;
     const int left = static_cast<int>(std::lround(centreX - (double(bounds.left) + bounds.right) * f / 2));
     const int top = static_cast<int>(std::lround(centreY - (double(bounds.top) + bounds.bottom) * f / 2));
-    return {left, top, left + static_cast<int>(std::lround(width * f)), top + static_cast<int>(std::lround(height * f))};
+    return {left, top, left + static_cast<int>(std::lround(width * f)),
+            top + static_cast<int>(std::lround(height * f))};
 }

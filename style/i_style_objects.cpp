@@ -273,6 +273,10 @@ bool measurable(const TSymbolData* part) {
 
 }  // namespace
 
+TobjectDrawers::TobjectDrawers(const TdrawContext& dc) : fill(dc), line(dc), symbol(dc), caption(dc) {
+    text.isTextObject = true;
+}
+
 bool styledObjects::polygon(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view,
                             const Tpoints& a, const TiList& polys) {
     if (!view.canvas) return false;

@@ -3,7 +3,7 @@
 // objects, each drawn in a draw context (i_draw_context.h) with drawers of its own
 // (TobjectDrawers). They read only the context, the style and the view: the style manager's
 // calls of the same names build one context per call from its members and forward here with
-// its drawers, and a worker thread draws with a context and drawers of its own.
+// its drawers, and a worker thread draws with a context and drawers of its own, made from it.
 //
 // Points are the view's screen points, drawn on its canvas; a holds the points of all rings
 // one after the other, polys the number of points of each ring.
@@ -25,7 +25,9 @@ class Tview;
 // The drawers of one thread's objects and captions; the text drawer draws text objects, so
 // its opacity holds.
 struct TobjectDrawers {
-    TobjectDrawers() { text.isTextObject = true; }
+    // The fill, line, symbol and caption drawers cleared in the context, or in the style manager's.
+    explicit TobjectDrawers(const TdrawContext& dc);
+    TobjectDrawers();
     TfillDraw fill;
     TlineDraw line;
     TsymbolDraw symbol;

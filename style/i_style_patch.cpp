@@ -309,7 +309,8 @@ public:
         }
         const bool toNext = band.mode == TcolourRange::useNextMin && k + 1 < cr_.getcount();
         const Tbandrec& next = toNext ? cr_.getItem(k + 1) : band;
-        const TColor to = toNext ? colour(next.minColour, next.minIntensity) : colour(band.maxColour, band.maxIntensity);
+        const TColor to =
+            toNext ? colour(next.minColour, next.minIntensity) : colour(band.maxColour, band.maxIntensity);
         grad_.gradBoxH(canvas_, r, from, to);
     }
 

@@ -31,7 +31,8 @@ void clearBox(plat::Bitmap& bm, const plat::Rect& box) {
     if (box.width() <= 0) return;
     const TbitRows rows = rowsOf(bm);
     const int first = box.left >> 3, bytes = ((box.right - 1) >> 3) - first + 1;
-    for (int y = box.top; y < box.bottom; ++y) std::memset(rows.rows + std::ptrdiff_t(y) * rows.rowBytes + first, 0, bytes);
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memset(rows.rows + std::ptrdiff_t(y) * rows.rowBytes + first, 0, bytes);
 }
 
 // The first column of x .. end - 1 whose bit is set (clear for set false); end for none.
@@ -55,7 +56,9 @@ int findBit(const std::uint8_t* row, int x, int end, bool set) {
     return end;
 }
 
-bool inBox(const plat::Rect& box, int x, int y) { return x >= box.left && x < box.right && y >= box.top && y < box.bottom; }
+bool inBox(const plat::Rect& box, int x, int y) {
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
 
 bool bitAt(const plat::Bitmap& bm, int x, int y) { return bm.scanLine(y)[x >> 3] & (0x80 >> (x & 7)); }
 

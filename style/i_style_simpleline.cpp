@@ -42,7 +42,7 @@ std::uint8_t blendByte(int value, int target, int tint) {
 
 }  // namespace
 
-TSimplelineDraw::TSimplelineDraw() { clear(); }
+TSimplelineDraw::TSimplelineDraw(const TdrawContext& dc) { clear(dc); }
 
 TSimplelineDraw::~TSimplelineDraw() = default;
 
@@ -123,7 +123,8 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     if (backcolour != -1 && dc.roadPass <= 1) drawBackLine(dc, canvas, xy);
     if (dc.roadPass == 1) return;
     Walk& w = walk_;
-    w.restart(0, (width > 1 || colour != dotcolour) && (linetype == kDots || linetype == kDotDash || linetype == kDotDotDash));
+    const bool dotted = linetype == kDots || linetype == kDotDash || linetype == kDotDotDash;
+    w.restart(0, (width > 1 || colour != dotcolour) && dotted);
     // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
     canvas.setPen(width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
     if (linetype == kSolid) {

@@ -26,6 +26,8 @@ class Canvas;
 
 class TSimplelineDraw : public TObject {
 public:
+    // Cleared in the context, or in the style manager's.
+    explicit TSimplelineDraw(const TdrawContext& dc);
     TSimplelineDraw();
     ~TSimplelineDraw() override;
 

@@ -230,7 +230,8 @@ void Tstylesetrec::readStylesLine(std::string line, Tstylerec*& current, std::st
     line.erase(from + size);
     line.erase(0, from);
     if (line.starts_with("type=")) current->obType = styleman->ObjectCode(line.substr(5));
-    else if (line.starts_with("id=")) current->globalUid = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10));
+    else if (line.starts_with("id="))
+        current->globalUid = static_cast<std::uint32_t>(std::strtoul(line.c_str() + 3, nullptr, 10));
     else if (keys.addIfNew(line)) current->a.add(std::move(line));
 }
 

@@ -26,7 +26,8 @@ Points ellipse(double cx, double cy, double rx, double ry, double angle, int n) 
     for (int i = 0; i < n; ++i) {
         const double t = 2 * M_PI * (i % (n - 1)) / (n - 1);
         const double x = rx * std::cos(t), y = ry * std::sin(t);
-        points.emplace_back(cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle));
+        points.emplace_back(cx + x * std::cos(angle) - y * std::sin(angle),
+                            cy + x * std::sin(angle) + y * std::cos(angle));
     }
     return points;
 }
@@ -192,7 +193,8 @@ std::vector<TbasicSymbol> basicSymbolTable(bool withSplitCircle) {
          {"type=text,font=Arial,font height=190,bold=yes,width=184.53,height=190.00,cx=0.00,cy=-95,text=?"}},
         {"target", 16, {kEmptyCircle, "type=circle,line width=10.00,cx=0.00,cy=0.00,radius=25.00"}},
         {"diagonal cross", 17,
-         {"type=line,line width=35.00,xy=-90.00 90.00,90.00 -90.00", "type=line,line width=35.00,xy=90.00 90.00,-90.00 -90.00"}},
+         {"type=line,line width=35.00,xy=-90.00 90.00,90.00 -90.00",
+          "type=line,line width=35.00,xy=90.00 90.00,-90.00 -90.00"}},
         {"deciduous tree", 100, deciduousTree()},
         {"coniferous tree", 102, coniferousTree()},
         {"pasture", 104, pasture()},
@@ -214,7 +216,8 @@ std::vector<TbasicSymbol> basicSymbolTable(bool withSplitCircle) {
         {"lightship", 117, lightship()},
         {"windmill", 118, windmill()},
         {"battle", 119, {line(transformed(sword(), 0.95, M_PI / 4)), line(transformed(sword(), 0.95, -M_PI / 4))}},
-        {"benchmark", 120, {"type=line,xy=-0 -0,-0 -100", "type=line,xy=-50 -50,-0 -0,50 -50", "type=line,xy=-50 0,50 -0"}},
+        {"benchmark", 120,
+         {"type=line,xy=-0 -0,-0 -100", "type=line,xy=-50 -50,-0 -0,50 -50", "type=line,xy=-50 0,50 -0"}},
         {"flow arrow", 121,
          {"type=line,xy=77.8 -0.2,-100 0.2", "type=line,xy=-78.4 21.4,-100 0.2,-77.8 -21.4",
           "type=line,xy=99.4 21.4,78.4 -0.2,100 -21.4", "type=line,xy=77.2 21.4,56.2 0.2,77.2 -21.4"}},

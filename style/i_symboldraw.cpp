@@ -17,7 +17,7 @@ constexpr TColor kSilver = 0xC0C0C0;
 
 }  // namespace
 
-TsymbolDraw::TsymbolDraw() { clear(); }
+TsymbolDraw::TsymbolDraw(const TdrawContext& dc) { clear(dc); }
 
 void TsymbolDraw::clear(const TdrawContext& dc) {
     symb = nullptr;

@@ -22,6 +22,8 @@ class Canvas;
 
 class TsymbolDraw : public TObject {
 public:
+    // Cleared in the context, or in the style manager's.
+    explicit TsymbolDraw(const TdrawContext& dc);
     TsymbolDraw();
     // No symbol: a "solid circle" in black, 4 millimetres across, upright.
     void clear(const TdrawContext& dc);

@@ -1,7 +1,11 @@
 // Draw contexts: two layers drawn at once on two threads, each through its own context and
-// drawers, come out as each drawn alone: fills, lines, captions and text objects.
+// drawers made from it on its thread, come out as each drawn alone (fills, lines, captions and
+// text objects) while the style manager's scale changes; drawers made from a context
+// start from its scale and defaults, as those made without one start from the manager's.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,16 +47,22 @@ struct Layer {
 
 Tpoints square(int x, int y, int size) { return {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}}; }
 
-// The layer drawn into a bitmap of its own with drawers, compositor and failure sink of
-// its own: nothing of this draw is shared with another but the style manager's defaults
-// (and the font manager's measures of the faces, which the first draw of a face keeps).
-plat::Bitmap drawLayer(const Layer& layer, Tview& view, bool labelled = true) {
-    Tblend blend;
-    TdrawFailures failures;
+// The layer's context, made from the style manager's on the calling thread.
+TdrawContext layerContext(const Layer& layer, Tview& view) {
     TdrawContext dc = styleman->drawContext(&view);
     dc.scale.ppmm = layer.ppmm;
     dc.viewBox = {0, 0, kWidth, kHeight};
     dc.ghost = layer.ghost;
+    return dc;
+}
+
+// The layer drawn in its context into a bitmap of its own with drawers (made from the
+// context), compositor and failure sink of its own: nothing of this draw is shared with
+// another but the style manager's defaults (and the font manager's measures of the faces,
+// which the first draw of a face keeps).
+plat::Bitmap drawLayer(const Layer& layer, TdrawContext dc, Tview& view, bool labelled = true) {
+    Tblend blend;
+    TdrawFailures failures;
     dc.blend = &blend;
     dc.failures = &failures;
     plat::Bitmap bm(kWidth, kHeight);
@@ -60,9 +70,9 @@ plat::Bitmap drawLayer(const Layer& layer, Tview& view, bool labelled = true) {
     bm.fill(0xFFFFFF);
     plat::Canvas canvas(bm);
     view.canvas = &canvas;
-    TfillDraw fill;
-    TlineDraw line;
-    TobjectDrawers objects;
+    TfillDraw fill(dc);
+    TlineDraw line(dc);
+    TobjectDrawers objects(dc);
     Tstyledef& style = const_cast<Tstyledef&>(layer.style);
     for (int k = 0; k < 6; ++k) {
         const int x = 8 + (k % 3) * 50, y = 8 + (k / 3) * 55;
@@ -90,6 +100,30 @@ bool samePixels(const plat::Bitmap& a, const plat::Bitmap& b) {
             if (a.pixel(x, y) != b.pixel(x, y)) return false;
     return true;
 }
+
+// Starting values of the drawers of one thread that follow the draw's scale.
+struct ScaledStart {
+    const char* what;
+    std::function<double(TobjectDrawers&)> read;
+};
+
+const ScaledStart kScaledStarts[] = {
+    {"fill hatch width", [](TobjectDrawers& d) { return double(d.fill.hatch1.width); }},
+    {"fill second hatch width", [](TobjectDrawers& d) { return double(d.fill.hatch2.width); }},
+    {"fill symbol size", [](TobjectDrawers& d) { return d.fill.symbol1.size; }},
+    {"fill second symbol size", [](TobjectDrawers& d) { return d.fill.symbol2.size; }},
+    {"line base width", [](TobjectDrawers& d) { return double(d.line.base.width); }},
+    {"line left width", [](TobjectDrawers& d) { return double(d.line.left.width); }},
+    {"line right width", [](TobjectDrawers& d) { return double(d.line.right.width); }},
+    {"line centre width", [](TobjectDrawers& d) { return double(d.line.centre.width); }},
+    {"line symbol size", [](TobjectDrawers& d) { return d.line.symbol1.size; }},
+    {"line second symbol size", [](TobjectDrawers& d) { return d.line.symbol2.size; }},
+    {"symbol size", [](TobjectDrawers& d) { return d.symbol.size; }},
+    {"caption panel margin", [](TobjectDrawers& d) { return double(d.caption.panel().hmargin); }},
+    {"caption panel height margin", [](TobjectDrawers& d) { return double(d.caption.panel().vmargin); }},
+    {"caption panel tip", [](TobjectDrawers& d) { return double(d.caption.panel().tipsize); }},
+    {"caption symbol size", [](TobjectDrawers& d) { return d.caption.symbol().size; }},
+};
 
 class DrawContextTest : public StyleTest {};
 
@@ -151,17 +185,77 @@ TEST_F(DrawContextTest, TwoLayersDrawnAtOnceOnTwoThreadsEqualEachDrawnAlone) {
         view->setmp(1);
     }
     viewB.centrex = 700;
-    const plat::Bitmap aloneA = drawLayer(hatched, viewA);
-    const plat::Bitmap aloneB = drawLayer(dotted, viewB);
+    const TdrawContext contextA = layerContext(hatched, viewA), contextB = layerContext(dotted, viewB);
+    const plat::Bitmap aloneA = drawLayer(hatched, contextA, viewA);
+    const plat::Bitmap aloneB = drawLayer(dotted, contextB, viewB);
     ASSERT_FALSE(samePixels(aloneA, aloneB));
-    ASSERT_FALSE(samePixels(aloneA, drawLayer(hatched, viewA, false)));
-    ASSERT_FALSE(samePixels(aloneB, drawLayer(dotted, viewB, false)));
+    ASSERT_FALSE(samePixels(aloneA, drawLayer(hatched, contextA, viewA, false)));
+    ASSERT_FALSE(samePixels(aloneB, drawLayer(dotted, contextB, viewB, false)));
 
+    // While the threads make their drawers and draw, the manager's scale and size rule change
+    // as the interface thread's draws of other views change them.
+    const double ppmm = styleman->ppmm, mp = styleman->currentMp;
+    Tstyledef onGround;
+    onGround.sizeOnTheGround = true;
+    styleman->setStyleDef(&onGround);
+    std::atomic<int> drawing = 2;
     plat::Bitmap atOnceA, atOnceB;
-    std::thread first([&] { atOnceA = drawLayer(hatched, viewA); });
-    std::thread second([&] { atOnceB = drawLayer(dotted, viewB); });
+    std::thread first([&] {
+        atOnceA = drawLayer(hatched, contextA, viewA);
+        --drawing;
+    });
+    std::thread second([&] {
+        atOnceB = drawLayer(dotted, contextB, viewB);
+        --drawing;
+    });
+    for (int k = 0; drawing > 0; ++k) {
+        styleman->ppmm = k % 2 ? 9.0 : 2.5;
+        styleman->currentMp = k % 2 ? 0.2 : 5.0;
+        std::this_thread::yield();
+    }
     first.join();
     second.join();
+    styleman->setStyleDef(nullptr);
+    styleman->ppmm = ppmm;
+    styleman->currentMp = mp;
     EXPECT_TRUE(samePixels(atOnceA, aloneA));
     EXPECT_TRUE(samePixels(atOnceB, aloneB));
+}
+
+TEST_F(DrawContextTest, DrawersMadeFromAContextStartAtItsScaleAsThoseMadeWithoutOneAtTheManagers) {
+    Tstyledef onGround;
+    onGround.sizeOnTheGround = true;
+    struct Scale {
+        double ppmm, mp;
+        Tstyledef* current;
+    };
+    for (const auto& [ppmm, mp, current] : {Scale{10, 1, nullptr}, Scale{4, 0.05, &onGround}}) {
+        SCOPED_TRACE(ppmm);
+        styleman->ppmm = ppmm;
+        styleman->currentMp = mp;
+        styleman->setStyleDef(current);
+        TobjectDrawers fromManager;
+        const TdrawContext dc = styleman->drawContext();
+        styleman->ppmm = 3;
+        styleman->currentMp = 1;
+        styleman->setStyleDef(nullptr);
+        TobjectDrawers fromContext(dc), atTheManagersNow;
+        for (const ScaledStart& start : kScaledStarts) {
+            SCOPED_TRACE(start.what);
+            EXPECT_EQ(start.read(fromContext), start.read(fromManager));
+            EXPECT_NE(start.read(fromContext), start.read(atTheManagersNow));
+        }
+    }
+}
+
+TEST_F(DrawContextTest, AFillMadeFromAContextStartsWithTheDefaultsOfItsManager) {
+    TstyleMan other;
+    other.defOpacity = 35;
+    other.defaultColour = 255;
+    TdrawContext dc = styleman->drawContext();
+    dc.styles = &other;
+    const TfillDraw fill(dc);
+    EXPECT_EQ(fill.opacity, 35);
+    EXPECT_EQ(fill.colour, 255);
+    EXPECT_NE(TfillDraw().opacity, 35);
 }
