@@ -120,6 +120,7 @@ public:
     std::string getstr(sqlite3_stmt* stmt, int col);
     // The 64-bit integer cut to its low 32 bits.
     int getint(sqlite3_stmt* stmt, int col) const;
+    sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
     double getdouble(sqlite3_stmt* stmt, int col) const;
     // The column holds a value: a blob pointer for blob kinds, at least one byte otherwise.
     bool getvalid(sqlite3_stmt* stmt, int col) const;
@@ -392,7 +393,6 @@ private:
     // The kept statement of sql, prepared and kept when new; nullptr after reporting why not.
     sqlite3_stmt* kept(const std::string& sql);
     void finalizeKept();
-    sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
     // Reads the first row with read; false when there is no row or no statement.
     bool firstRow(const std::string& sql, const Tparams& params, const std::function<void(sqlite3_stmt*)>& read);
     // The same in state 2, that of reading an aggregate.
