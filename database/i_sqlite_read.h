@@ -170,7 +170,7 @@ public:
     TiList idList;
 
 private:
-    // The table name as statements write it: in backticks, or alias.'table' unchanged.
+    // The table name as statements write it: in backticks, a qualified name part by part.
     std::string table() const;
     bool doUpdate(const std::string& wherestr, bool clear);
     void ensureIDs();

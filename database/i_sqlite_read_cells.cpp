@@ -28,7 +28,7 @@ bool matchLiteral(const TLiteColumn& column, const std::string& value, std::stri
 void TliteRead::refreshIDs(const std::string& wherestr, const std::string& orderstr) {
     dropHeldRow();
     idList.clear();
-    std::string sql = "SELECT ROWID FROM " + TsqlBase::quoteLiteralName(fname);
+    std::string sql = "SELECT ROWID FROM " + table();
     if (!wherestr.empty()) sql += " WHERE " + wherestr;
     if (!orderstr.empty()) sql += " ORDER BY " + orderstr;
     sqlite3_stmt* ids = db->start(sql);
@@ -94,7 +94,7 @@ bool TliteRead::gotorow(int row) {
 }
 
 bool TliteRead::gotoLastRow() {
-    if (!StartRead("ROWID = (select max(ROWID) from " + TsqlBase::quoteName(fname) + ")", "")) return false;
+    if (!StartRead("ROWID = (select max(ROWID) from " + table() + ")", "")) return false;
     nextRow();
     return true;
 }
