@@ -15,6 +15,8 @@
 //   its own. Reshaping a table and replacing a table by a copy run inside a savepoint: the
 //   first failing statement rolls all of it back.
 // - States: 0 idle, 1 between beginUpdate and endUpdate, 2 while an aggregate is read.
+// - A statement that finds the file locked by another connection or program waits up to
+//   kBusyWaitMs for it; when the lock stays, the statement fails busy and is reported.
 // - Files of the session's temporary folders run with synchronous writes off (and, opened
 //   for writing, the journal in memory); the user's files keep their journal on disk and
 //   synchronous writes NORMAL, so that a process killed mid-write leaves them sound.
@@ -330,6 +332,10 @@ public:
     bool attach(const std::string& path);
     void detach();
 
+    // How long a statement waits for another connection's lock on the file before it fails
+    // busy (SQLite's busy timeout, set when the file is opened).
+    static constexpr int kBusyWaitMs = 3000;
+
 private:
     // A value bound to one "?": a text, or bytes (none or empty binds NULL).
     struct Tparam {
@@ -375,7 +381,7 @@ private:
         bool ok_;
     };
 
-    static constexpr int kTries = 20;  // of closing, and of a step while busy or locked
+    static constexpr int kTries = 20;  // of closing, and of a step while a table is locked
     static void pause();                // 20 ms between tries
     void openFile(const std::string& name);
     bool runPreparation();
