@@ -3,6 +3,8 @@
 #include "style/i_styledef.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -19,6 +21,9 @@ bool isNumberValue(const std::string& key, const std::string& value) {
     if (styleman->PropertyType(key) != 6 || !Tos::IsNumericUK(value)) return false;
     return key.find('.') != std::string::npos || key == "style number" || key == "preview scale";
 }
+
+// A priority rounded half to even; 0, as for an unreadable number, beyond the whole numbers of int.
+int wholePriority(double value) { return std::fabs(value) <= INT_MAX ? roundEven(value) : 0; }
 
 }  // namespace
 
@@ -82,7 +87,7 @@ void Tstyledef::refresh() {
     TscopedValue<bool> noStore(storeValues, false);
     TscopedValue<bool> noModifiedStore(storeModifiedValues, false);
     const TStringList mods = modifiers;  // resolution clears the style's own lists
-    const int own = ssr->IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid)));
+    const int own = ssr->IndexOf(styleNumberOf(uid));
     const bool byNumber = !uid.empty() && own >= 0 && ssr->getrec(own)->obType == obType;
     const bool resolved = byNumber ? ssr->getStyleDef(*this, own, &mods) : ssr->getStyleDef(*this, obType, name, &mods);
     if (resolved) modifiers = mods;
@@ -112,7 +117,7 @@ void Tstyledef::setGeneralProperty(const std::string& key, const std::string& va
     else if (key == "size on ground") sizeOnTheGround = Tos::StrAsBool(value);
     else if (key == "show in legend") showInLegend = Tos::StrAsBool(value);
     else if (key == "category") category = value;
-    else if (key == "priority") priority = roundEven(Tos::StrToDoubleUK(value));
+    else if (key == "priority") priority = wholePriority(Tos::StrToDoubleUK(value));
     else if (key == "style number") Tos::StrToDoubleUK(value, styleNum);
     else if (key == "preview scale") previewscale = Tos::StrToDoubleUK(value);
     else if (key == "rectangular preview") {

@@ -59,6 +59,12 @@ bool isStyleNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::int64_t styleNumberOf(const std::string& text) {
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63
+    const double number = Tos::StrToDoubleUK(text);
+    return number > -kBeyond && number < kBeyond ? static_cast<std::int64_t>(number) : 0;
+}
+
 // --- record ---
 
 Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }

@@ -38,6 +38,9 @@ class Bitmap;
 
 // Decimal digits only: what can be written back as the head of a style line.
 bool isStyleNumber(std::string_view text);
+// The style number or global id a text reads as, its fraction cut; 0, as for an unreadable
+// number, when it lies beyond 64 bits.
+std::int64_t styleNumberOf(const std::string& text);
 
 // An image of a set: the bytes of a BMP file under its name, and the picture the drawing
 // tier decoded from them on first use (symbols and symbol parts borrow it).
