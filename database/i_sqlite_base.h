@@ -11,8 +11,10 @@
 // Quoting in SQL text: a value is a literal between apostrophes with each apostrophe
 // doubled (q); a name is written between backticks with each backtick doubled (quoteName)
 // or, where a statement wants it so, between apostrophes with each apostrophe doubled
-// (quoteLiteralName). A table of an attached database is written alias.'name'; a name
-// holding a point followed by an apostrophe counts as qualified and is written unchanged.
+// (quoteLiteralName). A table of an attached database is passed as schema.'name': a schema
+// of letters, digits and underscores, a point, and the name as a literal; such a name is
+// split and each part quoted (quoteTableName in backticks). Any other name, whatever its
+// points and quotes, is one table name.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +54,11 @@ public:
     static std::string dequote(const std::string& s);  // each '' made '
     static std::string quoteName(const std::string& name);
     static std::string quoteLiteralName(const std::string& name);
+    // A table name in backticks; schema.'name' as `schema`.`name`.
+    static std::string quoteTableName(const std::string& name);
     static bool isQualified(const std::string& name);
+    // A qualified name's schema and its table name (apostrophes single); false for any other name.
+    static bool splitQualified(const std::string& name, std::string& schema, std::string& table);
 
     // --- coordinate blobs (layout in i_sqlite_blob.h) ---
     static void XYtoMem(const TpolyXyValues& xy, TmemStream& mem);

@@ -7,6 +7,7 @@
 #include "database/i_blob_files.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
@@ -29,6 +30,26 @@ std::string exactDoubleText(double d, char16_t separator) {
     std::string text(buffer, written.ptr);
     if (separator != u'.') text = replaceAll(text, ".", utf16ToUtf8(std::u16string(1, separator)));
     return text;
+}
+
+TwholeText readWhole(const std::string& text, std::int64_t& value) {
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string::npos) return TwholeText::notWhole;
+    const char* begin = text.data() + from;
+    const char* end = text.data() + text.find_last_not_of(' ') + 1;
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (stop != end) return TwholeText::notWhole;
+    if (error == std::errc::result_out_of_range) return TwholeText::beyondRange;
+    return error == std::errc() ? TwholeText::read : TwholeText::notWhole;
+}
+
+bool roundedWhole(double d, std::int64_t& value) {
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63
+    const double whole = std::nearbyint(d);            // halves to even in the default rounding mode
+    if (!(whole >= -kBeyond && whole < kBeyond)) return false;
+    value = static_cast<std::int64_t>(whole);
+    return true;
 }
 
 TLiteColumn::TLiteColumn(TliteRead* owner, const std::string& columnName, int typeCode)
@@ -68,7 +89,7 @@ void TLiteColumn::readValue() {
     switch (kind()) {
         case integerKind:
             valid = present(stmt);
-            fi = valid ? db->getint(stmt, startIndex) : 0;
+            fi = valid ? db->getint64(stmt, startIndex) : 0;
             break;
         case realKind:
             valid = present(stmt);
@@ -112,7 +133,7 @@ int TLiteColumn::geti() {
     if (!used) readValue();
     switch (kind()) {
         case integerKind:
-            return fi;
+            return static_cast<int>(fi);
         case realKind:
             return std::isfinite(fd) ? roundEven(fd) : 0;
         case blobKind:
@@ -126,7 +147,7 @@ double TLiteColumn::getd() {
     if (!used) readValue();
     switch (kind()) {
         case integerKind:
-            return fi;
+            return static_cast<double>(fi);
         case realKind:
             return fd;
         case blobKind:
@@ -161,9 +182,15 @@ bool TLiteColumn::getNull() {
 
 void TLiteColumn::sets(const std::string& value) {
     switch (kind()) {
-        case integerKind:
-            fi = roundEven(localNumber(value));
+        case integerKind: {
+            std::int64_t whole = 0;
+            const TwholeText form = readWhole(value, whole);
+            if (form == TwholeText::beyondRange ||
+                (form == TwholeText::notWhole && !roundedWhole(localNumber(value), whole)))
+                return refuseWhole(value);
+            fi = whole;
             break;
+        }
         case realKind:
             fd = localNumber(value);
             break;
@@ -185,10 +212,17 @@ void TLiteColumn::seti(int value) {
     used = true;
 }
 
+void TLiteColumn::refuseWhole(const std::string& given) {
+    reportError(*this, "sets " + name + ": " + given + " is no whole number of 64 bits");
+}
+
 void TLiteColumn::setd(double value) {
+    std::int64_t whole = 0;
+    if (kind() == integerKind && std::isfinite(value) && !roundedWhole(value, whole))
+        return refuseWhole(exactDoubleText(value));
     fd = value;
     if (kind() == textKind) fs = exactDoubleText(value, os->decimalseparator);
-    if (kind() == integerKind) fi = std::isfinite(value) ? roundEven(value) : 0;
+    if (kind() == integerKind) fi = whole;
     valid = true;
     used = true;
 }

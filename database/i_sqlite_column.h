@@ -5,6 +5,8 @@
 //
 // - Values are kept by the storage kind of the type code (1 text, 3 integer, 6 real, 15
 //   blob); a null value reads as 0, an empty text or no bytes, and sets valid false.
+// - Integers are SQLite's, of 64 bits: a whole-number text is set exactly, another number
+//   rounded half to even; one beyond 64 bits is reported and leaves the value as it was.
 // - Text is held in its stored form: apostrophes doubled. sets doubles them, the cursor
 //   writes the held form, and gets makes each pair one again when it reads from the row.
 //   On a cursor with plain texts (TliteRead::plainTexts) text is set, held and read as it is.
@@ -25,6 +27,13 @@ class Tnotes;
 
 // The shortest text that reads back as d, with the given decimal separator.
 std::string exactDoubleText(double d, char16_t separator = u'.');
+
+// How a text reads as a whole number of 64 bits.
+enum class TwholeText { notWhole, read, beyondRange };
+// Reads a text of digits with an optional sign, spaces around, exactly into value (not through a double).
+TwholeText readWhole(const std::string& text, std::int64_t& value);
+// d rounded half to even into value; false when d is not finite or beyond 64 bits.
+bool roundedWhole(double d, std::int64_t& value);
 
 class TLiteColumn : public TqvObject {
 public:
@@ -121,12 +130,14 @@ private:
     bool plainTexts() const;
     double extreme(const char* function);
     std::string realText(char16_t separator) const;
+    // Reports that the given number is no integer of 64 bits.
+    void refuseWhole(const std::string& given);
 
     TliteRead* lr;
     mutable int kindOf = -1;  // the type code whose storage kind fkind holds
     mutable int fkind = 1;
     double fd = 0;
-    int fi = 0;
+    std::int64_t fi = 0;
     std::string fs;
     TPtrStream fptr;
     bool ftoNull = false;

@@ -96,6 +96,7 @@ void TliteDB::applyPragmas() {
         pragmas.push_back("PRAGMA cache_size = 100000");
     }
     for (const char* pragma : pragmas) q->SQLite3_Exec(fDB, pragma, nullptr, nullptr, nullptr);
+    q->SQLite3_BusyTimeout(fDB, kBusyWaitMs);
 }
 
 void TliteDB::close() {

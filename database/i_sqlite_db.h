@@ -15,6 +15,8 @@
 //   its own. Reshaping a table and replacing a table by a copy run inside a savepoint: the
 //   first failing statement rolls all of it back.
 // - States: 0 idle, 1 between beginUpdate and endUpdate, 2 while an aggregate is read.
+// - A statement that finds the file locked by another connection or program waits up to
+//   kBusyWaitMs for it; when the lock stays, the statement fails busy and is reported.
 // - Files of the session's temporary folders run with synchronous writes off (and, opened
 //   for writing, the journal in memory); the user's files keep their journal on disk and
 //   synchronous writes NORMAL, so that a process killed mid-write leaves them sound.
@@ -120,6 +122,7 @@ public:
     std::string getstr(sqlite3_stmt* stmt, int col);
     // The 64-bit integer cut to its low 32 bits.
     int getint(sqlite3_stmt* stmt, int col) const;
+    sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
     double getdouble(sqlite3_stmt* stmt, int col) const;
     // The column holds a value: a blob pointer for blob kinds, at least one byte otherwise.
     bool getvalid(sqlite3_stmt* stmt, int col) const;
@@ -329,6 +332,10 @@ public:
     bool attach(const std::string& path);
     void detach();
 
+    // How long a statement waits for another connection's lock on the file before it fails
+    // busy (SQLite's busy timeout, set when the file is opened).
+    static constexpr int kBusyWaitMs = 3000;
+
 private:
     // A value bound to one "?": a text, or bytes (none or empty binds NULL).
     struct Tparam {
@@ -374,7 +381,7 @@ private:
         bool ok_;
     };
 
-    static constexpr int kTries = 20;  // of closing, and of a step while busy or locked
+    static constexpr int kTries = 20;  // of closing, and of a step while a table is locked
     static void pause();                // 20 ms between tries
     void openFile(const std::string& name);
     bool runPreparation();
@@ -392,7 +399,6 @@ private:
     // The kept statement of sql, prepared and kept when new; nullptr after reporting why not.
     sqlite3_stmt* kept(const std::string& sql);
     void finalizeKept();
-    sqlite3_int64 getint64(sqlite3_stmt* stmt, int col) const;
     // Reads the first row with read; false when there is no row or no statement.
     bool firstRow(const std::string& sql, const Tparams& params, const std::function<void(sqlite3_stmt*)>& read);
     // The same in state 2, that of reading an aggregate.

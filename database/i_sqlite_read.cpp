@@ -62,7 +62,7 @@ void TliteRead::clear() {
     tableexists = false;
 }
 
-std::string TliteRead::table() const { return TsqlBase::isQualified(fname) ? fname : TsqlBase::quoteName(fname); }
+std::string TliteRead::table() const { return TsqlBase::quoteTableName(fname); }
 
 void TliteRead::refresh(const std::string& name) {
     finishRead();

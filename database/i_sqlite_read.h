@@ -170,7 +170,7 @@ public:
     TiList idList;
 
 private:
-    // The table name as statements write it: in backticks, or alias.'table' unchanged.
+    // The table name as statements write it: in backticks, a qualified name part by part.
     std::string table() const;
     bool doUpdate(const std::string& wherestr, bool clear);
     void ensureIDs();
@@ -181,8 +181,9 @@ private:
     void dropHeldRow();
     // The statement of a cell: its column (after the ROWID when withrowid is on) of a row id.
     std::string cellSql(int col, int id) const;
-    // A value of the caller made ready for SQL by the column's kind.
-    std::string literal(const TLiteColumn& column, const std::string& value) const;
+    // A value of the caller made ready for SQL by the column's kind into sql; false, reported, for an
+    // integer beyond 64 bits.
+    bool literal(const TLiteColumn& column, const std::string& value, std::string& sql) const;
     // A standing-filter condition combined with wherestr.
     std::string combinedWhere(const std::string& wherestr) const;
     // The columns that are not the integer primary key, in backticks, joined by ", ".

@@ -1,10 +1,12 @@
 // The table cursor's row-id list, whole rows by number or condition, single cells and
 // incremental blob handles.
 #include <cmath>
+#include <cstdint>
 
 #include "database/i_sqlite_definitions.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ bool matchLiteral(const TLiteColumn& column, const std::string& value, std::stri
 void TliteRead::refreshIDs(const std::string& wherestr, const std::string& orderstr) {
     dropHeldRow();
     idList.clear();
-    std::string sql = "SELECT ROWID FROM " + TsqlBase::quoteLiteralName(fname);
+    std::string sql = "SELECT ROWID FROM " + table();
     if (!wherestr.empty()) sql += " WHERE " + wherestr;
     if (!orderstr.empty()) sql += " ORDER BY " + orderstr;
     sqlite3_stmt* ids = db->start(sql);
@@ -92,7 +94,7 @@ bool TliteRead::gotorow(int row) {
 }
 
 bool TliteRead::gotoLastRow() {
-    if (!StartRead("ROWID = (select max(ROWID) from " + TsqlBase::quoteName(fname) + ")", "")) return false;
+    if (!StartRead("ROWID = (select max(ROWID) from " + table() + ")", "")) return false;
     nextRow();
     return true;
 }
@@ -111,18 +113,29 @@ std::string TliteRead::cellSql(int col, int id) const {
            rowidIs(id);
 }
 
-std::string TliteRead::literal(const TLiteColumn& column, const std::string& value) const {
+bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std::string& sql) const {
     switch (column.kind()) {
         case 3: {
-            int whole = 0;
-            return std::to_string(os->StrToInt(value, whole) ? whole : 0);
+            std::int64_t whole = 0;
+            double number = 0;
+            TwholeText form = readWhole(value, whole);
+            if (form == TwholeText::notWhole && os->StrToDouble(value, number) && number == std::trunc(number))
+                form = roundedWhole(number, whole) ? TwholeText::read : TwholeText::beyondRange;
+            if (form == TwholeText::beyondRange) {
+                reportError(*this, "set " + column.name + ": " + value + " is no whole number of 64 bits");
+                return false;
+            }
+            sql = std::to_string(form == TwholeText::read ? whole : 0);
+            return true;
         }
         case 6: {
             double number = 0;
-            return exactDoubleText(Tos::StrToDoubleUK(value, number) && std::isfinite(number) ? number : 0);
+            sql = exactDoubleText(Tos::StrToDoubleUK(value, number) && std::isfinite(number) ? number : 0);
+            return true;
         }
         default:
-            return TsqlBase::q(value);
+            sql = TsqlBase::q(value);
+            return true;
     }
 }
 
@@ -174,9 +187,10 @@ void TliteRead::setstr(int col, int row, const std::string& value) {
     int id = 0;
     if (col < 0 || col >= columnCount() || !idOf(row, id)) return;
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
-    if (!db->beginUpdate()) return;
-    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + literal(column, value) +
-                " WHERE " + rowidIs(id));
+    std::string sql;
+    if (!literal(column, value, sql) || !db->beginUpdate()) return;
+    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + sql + " WHERE " +
+                rowidIs(id));
     db->endUpdate();
 }
 

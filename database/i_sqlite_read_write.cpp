@@ -124,9 +124,11 @@ std::string TliteRead::getColumnValues(int col, const std::string& wherestr) {
 }
 
 void TliteRead::setcolumnValues(int col, const std::string& value) {
-    if (col < 0 || col >= columnCount() || !db->beginUpdate()) return;
+    if (col < 0 || col >= columnCount()) return;
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
-    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + literal(column, value) +
+    std::string sql;
+    if (!literal(column, value, sql) || !db->beginUpdate()) return;
+    db->ExecSQL("UPDATE " + table() + " SET " + TsqlBase::quoteName(column.name) + " = " + sql +
                 where(combinedWhere("")));
     db->endUpdate();
 }

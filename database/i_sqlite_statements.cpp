@@ -62,7 +62,8 @@ int TliteDB::stepOnce(sqlite3_stmt* stmt) {
 int TliteDB::step(sqlite3_stmt* stmt) {
     if (!stmt) return sqlite::misuse;
     int result = stepOnce(stmt);
-    for (int tries = 1; tries < kTries && (result == sqlite::busy || result == sqlite::locked); ++tries) {
+    // A busy file was waited for by SQLite itself (kBusyWaitMs).
+    for (int tries = 1; tries < kTries && result == sqlite::locked; ++tries) {
         pause();
         result = stepOnce(stmt);
     }

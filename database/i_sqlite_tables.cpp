@@ -22,15 +22,12 @@ std::string unquotedName(const std::string& name) {
 
 TtableName tableNameOf(const std::string& name) {
     TtableName result;
-    std::string bare = name;
-    const std::size_t point = name.find(".'");
-    if (point != std::string::npos) {
-        std::string alias = Tos::Trim(name.substr(0, point));
-        std::erase(alias, '"');
-        result.catalogue = TsqlBase::quoteName(alias) + ".sqlite_master";
-        bare = name.substr(point + 1);
+    std::string schema;
+    if (TsqlBase::splitQualified(name, schema, result.bare)) {
+        result.catalogue = TsqlBase::quoteName(schema) + ".sqlite_master";
+        return result;
     }
-    result.bare = unquotedName(bare);
+    result.bare = unquotedName(name);
     return result;
 }
 
@@ -126,7 +123,7 @@ bool TliteDB::copyTableStructure(const std::string& source, const std::string& t
     const bool qualified = TsqlBase::isQualified(target);
     const bool made = inSavepoint([&] {
         return (qualified || deleteTable(target)) &&
-               ExecSQL("CREATE TABLE " + (qualified ? target : TsqlBase::quoteName(target)) + " " + tail);
+               ExecSQL("CREATE TABLE " + TsqlBase::quoteTableName(target) + " " + tail);
     });
     if (made && !qualified) rememberTable(target);
     return made;

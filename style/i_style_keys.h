@@ -13,6 +13,8 @@
 //
 // A row without a field is a key nothing reads, kept for its default and its type.
 // The program never changes a table after it is made; tests may add a row and remove it.
+#include <climits>
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -299,11 +301,13 @@ Tfield<P> positive(double P::*m, Tinit<double> init) {
     return field;
 }
 
-// A whole number, rounded halves to even.
+// A whole number, rounded halves to even; 0, as for an unreadable number, beyond the range of int.
+inline int wholeNumber(double value) { return std::fabs(value) <= INT_MAX ? roundEven(value) : 0; }
+
 template <class P>
 Tfield<P> integer(int P::*m, Tinit<int> init) {
     return {[m, init](P& p) { p.*m = init.get(); },
-            [m](P& p, const std::string& v) { p.*m = roundEven(Tos::StrToDoubleUK(v)); },
+            [m](P& p, const std::string& v) { p.*m = wholeNumber(Tos::StrToDoubleUK(v)); },
             [m](const P& p) { return std::to_string(p.*m); },
             [init](Tform f) {
                 return f == Tform::six ? keyText::sixDecimals(init.get()) : std::to_string(init.get());

@@ -23,7 +23,7 @@ bool basingKeepsNoLoop(Tstylesetrec& ssr, int index, const std::string& uid) {
     std::string value = basedOnOf(*ssr.getrec(index));
     while (isStyleNumber(value)) {
         if (value == uid) return false;
-        const int next = ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(value)));
+        const int next = ssr.IndexOf(styleNumberOf(value));
         if (next < 0 || !seen.insert(next).second) return true;
         value = basedOnOf(*ssr.getrec(next));
     }
@@ -74,7 +74,7 @@ void TstyleMan::getDefaultStyle(int obType, Tstyledef& sd) {
 
 void TstyleMan::getAllowableBasedOn(Tstylesetrec& ssr, const std::string& uid, TStringList& list) {
     list.clear();
-    const int self = isStyleNumber(uid) ? ssr.IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid))) : -1;
+    const int self = isStyleNumber(uid) ? ssr.IndexOf(styleNumberOf(uid)) : -1;
     if (self < 0 || ssr.list[self] != uid) return;
     const int obType = ssr.getrec(self)->obType;
     for (int i = 0; i < ssr.getcount(); ++i) {

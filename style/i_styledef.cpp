@@ -143,7 +143,7 @@ void Tstyledef::refresh() {
     TscopedValue<bool> noStore(storeValues, false);
     TscopedValue<bool> noModifiedStore(storeModifiedValues, false);
     const TStringList mods = modifiers;  // resolution clears the style's own lists
-    const int own = ssr->IndexOf(static_cast<std::int64_t>(Tos::StrToDoubleUK(uid)));
+    const int own = ssr->IndexOf(styleNumberOf(uid));
     const bool byNumber = !uid.empty() && own >= 0 && ssr->getrec(own)->obType == obType;
     const bool resolved = byNumber ? ssr->getStyleDef(*this, own, &mods) : ssr->getStyleDef(*this, obType, name, &mods);
     if (resolved) modifiers = mods;

@@ -45,6 +45,12 @@ bool isStyleNumber(std::string_view text) {
 
 std::string unclassifiedName(int obType) { return "unclassified " + styleman->ObjectName(obType); }
 
+std::int64_t styleNumberOf(const std::string& text) {
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63
+    const double number = Tos::StrToDoubleUK(text);
+    return number > -kBeyond && number < kBeyond ? static_cast<std::int64_t>(number) : 0;
+}
+
 // --- record ---
 
 Tstylerec::Tstylerec(Tstylesetrec* ssr) { setSet(ssr); }

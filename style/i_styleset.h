@@ -41,6 +41,9 @@ class Bitmap;
 
 // Decimal digits only: what can be written back as the head of a style line.
 bool isStyleNumber(std::string_view text);
+// The style number or global id a text reads as, its fraction cut; 0, as for an unreadable
+// number, when it lies beyond 64 bits.
+std::int64_t styleNumberOf(const std::string& text);
 
 // The name of a type's unclassified style, "unclassified " and the type's keyword
 // ("unclassified polygon"), untranslated.

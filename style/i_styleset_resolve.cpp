@@ -28,10 +28,6 @@ bool isUnclassified(int obType, const std::string& basedon) {
     return styleBand::hasDefault(obType) && basedon == unclassifiedName(obType);
 }
 
-std::int64_t referenceNumber(const std::string& reference) {
-    return static_cast<std::int64_t>(Tos::StrToDoubleUK(reference));
-}
-
 bool startsWithOrContains(const std::string& text, const std::string& filter) {
     if (filter.empty() || filter == "*") return true;
     if (filter.front() == '*') return text.find(filter.substr(1)) != std::string::npos;
@@ -90,7 +86,7 @@ void Tstylesetrec::gatherLines(Tstyledef& sd, const Tstylerec& self, TlineKeys& 
     std::vector<std::string> used = {self.uid};
     std::string reference = sd.basedon;
     while (!reference.empty()) {
-        const int ancestor = IndexOf(referenceNumber(reference));
+        const int ancestor = IndexOf(styleNumberOf(reference));
         if (ancestor < 0 || getrec(ancestor) == &self) return;
         used.push_back(reference);
         const Tstylerec& rec = *getrec(ancestor);
@@ -106,7 +102,7 @@ bool Tstylesetrec::getStyleDef(Tstyledef& sd, int obtype, const std::string& nam
 }
 
 bool Tstylesetrec::resolveReference(Tstyledef& sd, const std::string& reference) {
-    const int index = IndexOf(referenceNumber(reference));
+    const int index = IndexOf(styleNumberOf(reference));
     if (index < 0 || std::find(resolving_.begin(), resolving_.end(), getrec(index)) != resolving_.end()) return false;
     return getStyleDef(sd, index);
 }

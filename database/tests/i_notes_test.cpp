@@ -207,3 +207,17 @@ TEST_F(TnotesTest, StoresCarriedInSettingsCellsAndColumns) {
     EXPECT_TRUE(db.isColumnNull("t", "n", "id = 2"));
     db.setfile("");
 }
+
+TEST_F(TnotesTest, ARenamedKeyKeepsTheStoredFormOfEveryKey) {
+    Tnotes notes;
+    notes.settext("O'Brien", "x");
+    notes.settext("Kelly", "y");
+    ASSERT_TRUE(notes.rename("Kelly", "O'Kelly"));
+    EXPECT_EQ(rows(*notes.db, "SELECT name FROM notes ORDER BY name"), "O''Brien;O''Kelly");
+    notes.preserveFile = true;
+    const std::string store = notes.database();
+    ASSERT_TRUE(notes.setdata(store));
+    EXPECT_EQ(notes.systemKeys().text(), "O'Brien\r\nO'Kelly\r\n");
+    EXPECT_EQ(notes.gettext("O'Kelly"), "y");
+    notes.preserveFile = false;
+}

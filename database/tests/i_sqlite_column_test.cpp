@@ -78,6 +78,48 @@ TEST_F(TLiteColumnTest, SettersKeepTheValueByKind) {
     EXPECT_EQ(rows(db, "SELECT r = 1.0/3.0, s FROM t WHERE ROWID = 3"), "1|42");
 }
 
+TEST_F(TLiteColumnTest, WholeNumbersOf64BitsAreSetAndReadExactly) {
+    const char* const wholes[] = {"9000000000", "2147483648", "-2147483649", "9223372036854775807",
+                                  "-9223372036854775808", " +42 "};
+    TliteRead cursor(&db, "t");
+    for (const std::string text : wholes) {
+        SCOPED_TRACE(text);
+        const std::string expected = std::to_string(std::stoll(text));
+        cursor.getnamed("n").sets(text);
+        ASSERT_TRUE(cursor.update("s = '9'"));
+        EXPECT_EQ(rows(db, "SELECT n, typeof(n) FROM t WHERE s = '9'"), expected + "|integer");
+        ASSERT_TRUE(cursor.StartRead("s = '9'"));
+        ASSERT_TRUE(cursor.nextRow());
+        EXPECT_EQ(cursor.getnamed("n").gets(), expected);
+        cursor.finishRead();
+        cursor.setwherestr("s = '10'");
+        cursor.setcolumnValues(0, text);
+        EXPECT_EQ(rows(db, "SELECT n FROM t WHERE s = '10'"), expected);
+        cursor.setwherestr("");
+    }
+    cursor.getnamed("n").setd(9e15);
+    ASSERT_TRUE(cursor.update("s = '9'"));
+    EXPECT_EQ(rows(db, "SELECT n FROM t WHERE s = '9'"), "9000000000000000");
+}
+
+TEST_F(TLiteColumnTest, NumbersBeyond64BitsAreReportedAndChangeNothing) {
+    const char* const beyond[] = {"9223372036854775808", "-9223372036854775809", "255555555555555555555", "1e30"};
+    TliteRead cursor(&db, "t");
+    for (const std::string text : beyond) {
+        SCOPED_TRACE(text);
+        const TreportRecorder recorder;
+        cursor.getnamed("n").sets(text);
+        EXPECT_FALSE(cursor.getnamed("n").used);
+        cursor.setcolumnValues(0, text);
+        EXPECT_EQ(recorder.reports.size(), 2u);
+    }
+    const TreportRecorder recorder;
+    cursor.getnamed("n").setd(1e19);
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_FALSE(cursor.getnamed("n").used);
+    EXPECT_EQ(rows(db, "SELECT n FROM t"), "9;10");
+}
+
 TEST_F(TLiteColumnTest, ValuesReadFromTheRow) {
     setSeparators(u',', u'.');
     TliteRead cursor(&db, "t");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "sqlite_fixture.h"
 
 namespace {
@@ -79,6 +82,39 @@ TEST_F(SqliteStatementsTest, ASteppedReadWaitsForALockBySleeping) {
     EXPECT_LT(cpu, wall / 2);
     ASSERT_TRUE(writer.ExecSQL("COMMIT", {}, false));
     EXPECT_EQ(rows(db, "SELECT a FROM t"), "1");
+}
+
+TEST_F(SqliteStatementsTest, AWriteWaitsForAnotherConnectionsWriteToEnd) {
+    run(db, {"CREATE TABLE t (a)"});
+    TliteDB writer;
+    writer.setfile(path);
+    ASSERT_TRUE(writer.ExecSQL("BEGIN IMMEDIATE", {}, false));
+    ASSERT_TRUE(writer.ExecSQL("INSERT INTO t VALUES (1)", {}, false));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        writer.ExecSQL("COMMIT", {}, false);
+    });
+    bool written = false;
+    const auto [wall, cpu] = timed([&] { written = db.ExecSQL("INSERT INTO t VALUES (2)"); });
+    release.join();
+    EXPECT_TRUE(written);
+    EXPECT_GT(wall, 0.5);
+    EXPECT_EQ(rows(db, "SELECT a FROM t ORDER BY a"), "1;2");
+}
+
+TEST_F(SqliteStatementsTest, AWriteThatFindsTheLockKeptFailsBusyAndSaysSo) {
+    run(db, {"CREATE TABLE t (a)"});
+    TliteDB writer;
+    writer.setfile(path);
+    ASSERT_TRUE(writer.ExecSQL("BEGIN IMMEDIATE", {}, false));
+    const TreportRecorder recorder;
+    bool written = true;
+    const auto [wall, cpu] = timed([&] { written = db.ExecSQL("INSERT INTO t VALUES (2)"); });
+    EXPECT_FALSE(written);
+    EXPECT_GE(wall, TliteDB::kBusyWaitMs / 1000.0 - 0.1);
+    EXPECT_LT(cpu, wall / 2);
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    ASSERT_TRUE(writer.ExecSQL("ROLLBACK", {}, false));
 }
 
 TEST_F(SqliteStatementsTest, StatementsThatReadOrTest) {

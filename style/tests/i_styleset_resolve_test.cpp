@@ -87,6 +87,27 @@ TEST_F(StyleResolution, SecondFillsResolveAndStopAtALoop) {
     EXPECT_EQ(sd.Fill->secondSD->uid, "");
 }
 
+TEST_F(StyleResolution, NumbersBeyond64BitsReadAsUnreadableNumbers) {
+    const char* const beyond[] = {"5e55", "-5e55", "255555555555555555555"};
+    const auto secondFillOf = [&](const std::string& reference) {
+        load("0.type=polygon\r\n0.fill.opacity=9\r\n1.type=polygon\r\n1.fill.second fill=" + reference + "\r\n");
+        EXPECT_TRUE(set.getStyleDef(sd, 1));
+        return sd.Fill->secondSD ? sd.Fill->secondSD->uid : std::string("none");
+    };
+    const std::string unreadable = secondFillOf("abc");
+    for (const std::string number : beyond) EXPECT_EQ(secondFillOf(number), unreadable) << number;
+
+    load("0.type=polygon\r\n0.fill.opacity=9\r\n"
+         "255555555555555555555.type=polygon\r\n255555555555555555555.name=far\r\n"
+         "255555555555555555555.priority=5e55\r\n2.type=polygon\r\n2.based on=255555555555555555555\r\n");
+    ASSERT_TRUE(set.getStyleDef(sd, 1));
+    EXPECT_EQ(sd.priority, 0);
+    sd.refresh();
+    EXPECT_EQ(sd.uid, "0");  // as the style of an unreadable number would
+    ASSERT_TRUE(set.getStyleDef(sd, 2));
+    EXPECT_EQ(Tos::ReadS(&sd.thisdef, "fill.opacity", ""), "9");
+}
+
 TEST_F(StyleResolution, ByNameAndType) {
     load("1.type=polygon\r\n1.name=woods\r\n2.type=line\r\n2.name=woods\r\n2.line.width=3\r\n");
     ASSERT_TRUE(set.getStyleDef(sd, 2, "woods"));
