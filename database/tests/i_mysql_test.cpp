@@ -273,7 +273,8 @@ TEST_F(MysqlTest, BigintsAndRowKeysAreSentWithEveryDigit) {
         EXPECT_EQ(row, std::string("-9007199254740993\t") + c.stored + "\n-9007199254740992\t" +
                            (c.col == 3 ? "b" : "0") + "\n") << c.text;
     }
-    for (const char* notANumber : {"12 OR 1=1", "0x10", "inf", " 5", ""}) EXPECT_FALSE(source.setitem(1, 0, notANumber));
+    for (const char* notANumber : {"12 OR 1=1", "0x10", "inf", " 5", ""})
+        EXPECT_FALSE(source.setitem(1, 0, notANumber)) << notANumber;
     EXPECT_TRUE(source.deleteRecord(0));
     EXPECT_EQ(inDb("SELECT id FROM k;"), "-9007199254740992\n");
 }
