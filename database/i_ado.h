@@ -162,6 +162,8 @@ class TadoMan : public TqvObject {
 public:
     int getcount() const;
     std::string getCon(const std::string& name) const;
+    // Saves the text under name with "***" for its password, which goes to the protected store;
+    // a password the store does not take is reported and saved as empty.
     void setCon(const std::string& name, const std::string& value);
     void add(const std::string& name, const std::string& constr) { setCon(name, constr); }
     void remove(const std::string& name);

@@ -6,6 +6,7 @@
 #include "database/i_ado.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
 #include "platform/protected_store.h"
@@ -163,18 +164,22 @@ std::string TadoMan::getCon(const std::string& name) const {
 void TadoMan::setCon(const std::string& name, const std::string& value) {
     std::vector<TodbcPart> parts = odbc::parseConnection(value);
     std::string password;
-    for (auto& part : parts)
-        if (odbc::isPasswordKey(part.first)) {
-            password = part.second;
-            part.second = "***";
-        }
+    for (const auto& part : parts)
+        if (odbc::isPasswordKey(part.first)) password = part.second;
     const plat::ProtectedStore store(os->appDataDir());
     if (password.empty()) {
         store.erase(storeKey(name));
         settings()->writestring(adoSection, name, value);
         return;
     }
-    store.write(storeKey(name), password);
+    // A password the store did not take is saved neither in the clear nor as stored.
+    const bool stored = store.write(storeKey(name), password);
+    if (!stored) {
+        store.erase(storeKey(name));
+        reportError("Password not stored: " + name);
+    }
+    for (auto& part : parts)
+        if (odbc::isPasswordKey(part.first)) part.second = stored ? "***" : "";
     settings()->writestring(adoSection, name, odbc::buildConnection(parts));
 }
 

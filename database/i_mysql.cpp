@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "database/i_sqlite_read.h"
@@ -19,12 +18,12 @@ bool isNumberType(int ftType) {
     return ftType == 2 || ftType == 3 || ftType == 4 || ftType == 6 || ftType == 8 || ftType == 25;
 }
 
-// The whole text as a number written back in plain form; false for anything else.
+// The whole text, when it is a number, sent as it was typed (a BIGINT keeps every digit);
+// false for anything else.
 bool numberText(const std::string& text, std::string& sql) {
     double value = 0;
     if (!Tmysql::readNumber(text, value)) return false;
-    sql = value == std::trunc(value) && std::fabs(value) < 9.0e15 ? std::to_string(static_cast<long long>(value))
-                                                                 : exactDoubleText(value);
+    sql = text;
     return true;
 }
 

@@ -73,7 +73,7 @@ std::string partValue(const std::vector<TodbcPart>& parts, const std::string& ke
 }
 
 bool isPasswordKey(const std::string& key) {
-    const std::string k = lowerAscii(key);
+    const std::string k = lowerAscii(std::string(trimmedView(key)));
     return k == "pwd" || k == "password" || k == "jet oledb:database password";
 }
 

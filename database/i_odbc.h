@@ -24,7 +24,8 @@ std::vector<TodbcPart> parseConnection(const std::string& text);
 std::string buildConnection(const std::vector<TodbcPart>& parts);
 // The value of the first part named key (any case); empty when missing.
 std::string partValue(const std::vector<TodbcPart>& parts, const std::string& key);
-// True for the keys that name a password (PWD, Password, "Jet OLEDB:Database Password").
+// True for the keys that name a password (PWD, Password, "Jet OLEDB:Database Password"), in any
+// case and with blanks around them.
 bool isPasswordKey(const std::string& key);
 // The text with each password value replaced by "***".
 std::string hidePasswords(const std::string& text);

@@ -9,6 +9,7 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
 #include "platform/text_encoding.h"
@@ -203,16 +204,9 @@ std::string headerBytes(const std::vector<Tout>& outs, std::uint32_t records, st
     return header;
 }
 
-// The file made of bytes through a temporary file renamed over it.
+// The file made of bytes through a temporary file renamed over it; a read-only file is kept.
 bool replaceFile(const std::string& filename, const std::string& bytes) {
-    int f = -1;
-    std::string temp;
-    if (!os->fileCreateBeside(f, filename, temp)) return false;
-    if (!os->FileWriteAt(f, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
-        os->fileDiscard(f, temp);
-        return false;
-    }
-    return os->fileCommit(f, temp, filename);
+    return !os->readOnlyFile(filename) && saveFileAtomically(filename, bytes);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_ziparchive.h"
 #include "foundation/i_xml.h"
 
@@ -685,14 +686,14 @@ void TxlsxBook::markSaved(std::map<std::string, std::string>& replaced) {
 }
 
 bool TxlsxBook::save(const std::string& filename) {
-    const std::string temp = filename + ".~" + std::to_string(::getpid());
+    TsaveTemporary saving(filename);
     std::map<std::string, std::string> replaced;
     try {
+        if (!saving.claimed()) throw std::runtime_error("cannot create " + saving.path());
         if (std::find(order.begin(), order.end(), relsOf(workbookPart)) == order.end()) order.push_back(relsOf(workbookPart));
-        writePackage(temp, replaced);
-        if (std::rename(temp.c_str(), filename.c_str()) != 0) throw std::runtime_error("cannot replace " + filename);
+        writePackage(saving.path(), replaced);
+        if (!saving.commit()) throw std::runtime_error("cannot replace " + filename);
     } catch (const std::exception& e) {
-        std::remove(temp.c_str());
         err = e.what();
         return false;
     }

@@ -89,7 +89,9 @@ TQVini::TQVini(const std::string& filename, bool readOnly, const std::string& pa
             start = end + 1;
         }
         for (Tsection& section : sec) hook(*section.lines);
-        if (!sec.empty()) notice();  // a writable store leaves its file in the normalised layout
+        // A writable store leaves its file in the normalised layout; one opened to write a
+        // section anew writes nothing until it is saved, so the file never lacks that section.
+        if (!sec.empty() && passOver.empty()) notice();
     }
 }
 

@@ -19,7 +19,7 @@ public:
     TQVini();
     // The store of a file, read when it exists; a read-only store never writes. The lines of
     // section `passOver` are not read (it stays in its place, empty): for a store read only to
-    // write that section anew.
+    // write that section anew, which writes nothing until it is saved.
     explicit TQVini(const std::string& filename, bool readOnly = false, const std::string& passOver = {});
     // A store of the text in memory (no file).
     explicit TQVini(const std::vector<std::uint8_t>& mem);

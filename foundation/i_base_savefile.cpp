@@ -36,7 +36,7 @@ bool removeStaleTemporary(const std::string& temp) {
 // Creates and locks the temporary; -1 when it cannot be made.
 int claimTemporary(const std::string& temp) {
     for (int attempt = 0; attempt < kClaimTries; ++attempt) {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno != EEXIST || !removeStaleTemporary(temp)) return -1;
             continue;
@@ -59,16 +59,30 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool saveFileAtomically(const std::string& filename, const std::string& bytes) {
-    const std::string temp = filename + ".saving";
-    const int fd = claimTemporary(temp);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
+TsaveTemporary::TsaveTemporary(const std::string& target)
+    : target_(target), temp_(target + ".saving"), fd_(claimTemporary(temp_)) {}
+
+TsaveTemporary::~TsaveTemporary() {
+    if (fd_ >= 0 && stillNamed(fd_, temp_)) ::unlink(temp_.c_str());
+    release();
+}
+
+bool TsaveTemporary::commit() {
+    if (fd_ < 0) return false;
     struct stat old {};
-    if (ok && ::stat(filename.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), filename.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    ::close(fd);  // held until now: locked, the temporary is never taken for stale
+    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    const bool ok = ::fsync(fd_) == 0 && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok && stillNamed(fd_, temp_)) ::unlink(temp_.c_str());
+    release();  // held until now: locked, the temporary is never taken for stale
     return ok;
+}
+
+void TsaveTemporary::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool saveFileAtomically(const std::string& filename, const std::string& bytes) {
+    TsaveTemporary temp(filename);
+    return temp.claimed() && writeAll(temp.handle(), bytes) && temp.commit();
 }

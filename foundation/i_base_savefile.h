@@ -12,3 +12,29 @@
 
 // False when the file could not be written; the target is then unchanged.
 bool saveFileAtomically(const std::string& filename, const std::string& bytes);
+
+// The same save for a writer that fills the temporary itself, through the handle (open for
+// reading and writing) or by its path: claimed when made, then committed over the target;
+// one not committed is removed when this is freed.
+class TsaveTemporary {
+public:
+    explicit TsaveTemporary(const std::string& target);
+    ~TsaveTemporary();
+    TsaveTemporary(const TsaveTemporary&) = delete;
+    TsaveTemporary& operator=(const TsaveTemporary&) = delete;
+
+    // False when the temporary could not be made.
+    bool claimed() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
+    const std::string& path() const { return temp_; }
+    // Flushes the temporary, gives it the target's permission bits and renames it over the
+    // target; false when a step fails, the temporary then removed and the target unchanged.
+    bool commit();
+
+private:
+    void release();
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,26 +57,47 @@ bool fromBase64(const std::string& text, std::string& bytes) {
     return true;
 }
 
+enum class KeyFile { read, missing, empty, refused };
+
+// The key file's key. A file shorter than a key (a creation cut short) never sealed a
+// secret: it is "empty". One that others than its owner may read or change is refused.
+KeyFile readKeyFile(const std::string& path, Key key) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT ? KeyFile::missing : KeyFile::refused;
+    struct stat facts {};
+    const bool owned = fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_uid == geteuid() &&
+                       (facts.st_mode & 077) == 0;
+    KeyFile state = KeyFile::refused;
+    if (owned && facts.st_size < static_cast<off_t>(sizeof(Key))) state = KeyFile::empty;
+    else if (owned && ::read(fd, key, sizeof(Key)) == static_cast<ssize_t>(sizeof(Key))) state = KeyFile::read;
+    close(fd);
+    return state;
+}
+
+// A new key written whole to a temporary (mode 0600) beside the key file, flushed, then put
+// in place: over an empty key file, or where none is, never over another store's new key.
+bool makeKeyFile(const std::string& path, bool overEmpty, Key key) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    randombytes_buf(key, sizeof(Key));
+    bool made = ::write(fd, key, sizeof(Key)) == static_cast<ssize_t>(sizeof(Key)) && fsync(fd) == 0;
+    close(fd);
+    const char* from = temporary.c_str();
+    made = made && (overEmpty ? std::rename(from, path.c_str()) : link(from, path.c_str())) == 0;
+    if (!made || !overEmpty) unlink(temporary.c_str());
+    return made;
+}
+
 // The key of the folder's files, made on first need; false when it is missing and cannot be
 // made, or when others than its owner may read or change it.
 bool fileKey(const std::string& folder, bool make, Key key) {
     const std::string path = folder + "protected.key";
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0 && make) {
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) return false;
-        randombytes_buf(key, sizeof(Key));
-        const bool written = ::write(fd, key, sizeof(Key)) == static_cast<ssize_t>(sizeof(Key));
-        close(fd);
-        if (!written) std::filesystem::remove(path);
-        return written;
-    }
-    if (fd < 0) return false;
-    struct stat facts {};
-    const bool owned = fstat(fd, &facts) == 0 && facts.st_uid == geteuid() && (facts.st_mode & 077) == 0;
-    const bool read = owned && ::read(fd, key, sizeof(Key)) == static_cast<ssize_t>(sizeof(Key));
-    close(fd);
-    return read;
+    const KeyFile state = readKeyFile(path, key);
+    if (state == KeyFile::read) return true;
+    if (!make || state == KeyFile::refused) return false;
+    // Another store may have made it meanwhile: then its key is used.
+    return makeKeyFile(path, state == KeyFile::empty, key) || readKeyFile(path, key) == KeyFile::read;
 }
 
 // Key names and sealed values of the folder's data file, both in base 64.

@@ -2,8 +2,9 @@
 // Passwords and other secrets kept out of the settings file. The desktop's keyring holds
 // them when a Secret Service answers on the session bus; otherwise they live encrypted
 // (XSalsa20-Poly1305) in "protected.dat" of the store's folder, under a random key in
-// "protected.key" that only its owner may read. A key file that others can read is not
-// used: reads and writes then fail.
+// "protected.key" that only its owner may read, made whole through a temporary. A key file
+// that others can read is not used: reads and writes then fail. One shorter than a key (left
+// by a creation cut short) sealed nothing and is made again.
 #include <string>
 
 namespace plat {

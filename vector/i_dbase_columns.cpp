@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_cells.h"
@@ -87,9 +88,10 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
     std::string header = make.headerBytes();
     if (header.empty()) return fail(operation + ": " + make.err());
     header.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(actualrows)));
-    int file = -1;
-    std::string temp;
-    if (!os->fileCreateBeside(file, fname, temp)) return fail(operation + ": no new table could be made beside " + fname);
+    TsaveTemporary saving(fname);
+    if (os->readOnlyFile(fname) || !saving.claimed())
+        return fail(operation + ": no new table could be made beside " + fname);
+    const int file = saving.handle();
     std::string block = std::move(header);
     const auto flush = [&] {
         const bool written = os->FileWrite(file, block.data(), static_cast<std::uint32_t>(block.size()));
@@ -103,12 +105,8 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
         block += record;
         if (ok && block.size() >= kBlockBytes) ok = flush();
     }
-    ok = ok && flush();
-    if (!ok) {
-        os->fileDiscard(file, temp);
-        return false;
-    }
-    if (!os->fileCommit(file, temp, fname)) return fail(operation + ": " + fname + " could not be replaced");
+    if (!ok || !flush()) return false;
+    if (!saving.commit()) return fail(operation + ": " + fname + " could not be replaced");
     os->FileClose(f);
     if (!os->fileamend(f, fname)) {
         f = -1;

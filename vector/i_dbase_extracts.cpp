@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "vector/i_Data_csv.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_cells.h"
@@ -39,9 +40,9 @@ bool Tdbf::writeTable(const std::string& target, std::string header, const std::
     std::vector<int> present;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(present), [&](int row) { return inRange(row); });
     header.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(present.size())));
-    int file = -1;
-    std::string temp;
-    if (!os->fileCreateBeside(file, target, temp)) return fail(operation + ": " + target + " could not be created");
+    TsaveTemporary saving(target);
+    if (os->readOnlyFile(target) || !saving.claimed()) return fail(operation + ": " + target + " could not be created");
+    const int file = saving.handle();
     std::string block = std::move(header);
     bool ok = true;
     const auto flush = [&] {
@@ -53,11 +54,7 @@ bool Tdbf::writeTable(const std::string& target, std::string header, const std::
         if (block.size() >= kBlockBytes) flush();
     }
     flush();
-    if (!ok) {
-        os->fileDiscard(file, temp);
-        return fail(operation + ": " + target + " could not be written");
-    }
-    return os->fileCommit(file, temp, target) || fail(operation + ": " + target + " could not be written");
+    return (ok && saving.commit()) || fail(operation + ": " + target + " could not be written");
 }
 
 bool Tdbf::makeExtract(const std::string& target, const TStringList& IDlist, int idcol) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_codepage.h"
@@ -147,12 +148,8 @@ std::string TdbfMake::headerBytes() {
 bool TdbfMake::save(const std::string& target) {
     const std::string header = headerBytes();
     if (header.empty()) return false;
-    int file = -1;
-    std::string temp;
-    if (!os->fileCreateBeside(file, target, temp)) return fail("save: " + target + " could not be created");
-    if (!os->FileWrite(file, header.data(), static_cast<std::uint32_t>(header.size()))) {
-        os->fileDiscard(file, temp);
-        return fail("save: " + target + " could not be written");
-    }
-    return os->fileCommit(file, temp, target) || fail("save: " + target + " could not be written");
+    TsaveTemporary saving(target);
+    if (os->readOnlyFile(target) || !saving.claimed()) return fail("save: " + target + " could not be created");
+    const bool written = os->FileWrite(saving.handle(), header.data(), static_cast<std::uint32_t>(header.size()));
+    return (written && saving.commit()) || fail("save: " + target + " could not be written");
 }

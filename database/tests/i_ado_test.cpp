@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "foundation/i_base_ini.h"
 #include "platform/protected_store.h"
 #include "platform/testing/python_with.h"
+#include "platform/testing/scoped_env.h"
 
 namespace {
 
@@ -190,6 +192,51 @@ TEST_F(AdoSqliteTest, NamedConnectionsKeepTheirPasswordsInTheProtectedStore) {
     EXPECT_EQ(man.getcount(), 0);
     std::string password;
     EXPECT_FALSE(plat::ProtectedStore(os->appDataDir()).read("ado renamed", password));
+}
+
+TEST(OdbcConnectionText, PasswordKeysAreFoundWithBlanksAroundThem) {
+    EXPECT_TRUE(odbc::isPasswordKey(" PWD "));
+    EXPECT_TRUE(odbc::isPasswordKey("\tpassword"));
+    EXPECT_FALSE(odbc::isPasswordKey("P WD"));
+    EXPECT_EQ(odbc::hidePasswords("UID=me; PWD = x ;"), "UID=me; PWD =***;");
+}
+
+// Secrets in the test's own files, never in the settings.
+class AdoPasswordTest : public AdoSqliteTest {
+protected:
+    std::string settingsText() const { return os->ReadTextFile(settings()->filename()); }
+    std::string keyFile() const { return os->appDataDir() + "protected.key"; }
+    ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+};
+
+TEST_F(AdoPasswordTest, APasswordKeyWithBlanksIsKeptOutOfTheSettings) {
+    adoMan().setCon("local", connection() + " PWD = s3cret ;");
+    EXPECT_EQ(settings()->readString("ado", "local", ""), connection() + " PWD =***;");
+    EXPECT_EQ(settingsText().find("s3cret"), std::string::npos);
+    EXPECT_EQ(adoMan().getCon("local"), connection() + " PWD ={ s3cret };");
+}
+
+TEST_F(AdoPasswordTest, AnEmptyKeyFileIsMadeAgainAndPasswordsStillKept) {
+    ASSERT_TRUE(os->WriteTextFile(keyFile(), ""));  // as a creation cut short leaves it
+    std::filesystem::permissions(keyFile(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    adoMan().setCon("local", connection() + "PWD=s3cret");
+    EXPECT_EQ(adoMan().getCon("local"), connection() + "PWD=s3cret;");
+    EXPECT_EQ(std::filesystem::file_size(keyFile()), 32u);
+}
+
+TEST_F(AdoPasswordTest, APasswordTheStoreRefusesIsReportedAndNotSavedAsStored) {
+    adoMan().setCon("local", connection() + "PWD=old");
+    std::filesystem::permissions(keyFile(), std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    {
+        const TreportRecorder recorder;
+        adoMan().setCon("local", connection() + "PWD=s3cret");
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].text, "Password not stored: local");
+    }
+    EXPECT_EQ(settings()->readString("ado", "local", ""), connection() + "PWD=;");
+    EXPECT_EQ(settingsText().find("s3cret"), std::string::npos);
+    std::filesystem::permissions(keyFile(), std::filesystem::perms::group_read, std::filesystem::perm_options::remove);
+    EXPECT_EQ(adoMan().getCon("local"), connection() + "PWD=;");  // the old password is not put in its place
 }
 
 TEST_F(AdoSqliteTest, TablesAreMadeUnderAFreeNameRenamedDroppedAndFilledFromACursor) {

@@ -250,6 +250,35 @@ TEST_F(MysqlTest, WritesEscapeTextsStoreEmptyDatesAsNullAndDeleteOneRowByItsKey)
     EXPECT_FALSE(source.deleteRecord(5));
 }
 
+TEST_F(MysqlTest, BigintsAndRowKeysAreSentWithEveryDigit) {
+    inDb("CREATE TABLE k (id BIGINT AUTO_INCREMENT PRIMARY KEY, big BIGINT, f DOUBLE, b VARCHAR(9));"
+         "INSERT INTO k VALUES (-9007199254740993, 0, 0, 'a'), (-9007199254740992, 0, 0, 'b');");
+    Tmysql source;
+    source.setDataBase(dbName);
+    source.setTable("k");
+    ASSERT_TRUE(source.FindAll());
+    ASSERT_EQ(source.getItem(3, 0), "a");
+    const struct {
+        int col;
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {1, "-9007199254740993", "-9007199254740993"}, {1, "9223372036854775807", "9223372036854775807"},
+        {2, "0.1", "0.1"},                             {2, "1e3", "1000"},
+        {3, "x", "x"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(source.setitem(c.col, 0, c.text)) << c.text;
+        const std::string row = inDb("SELECT id, " + source.fields()[c.col] + " FROM k ORDER BY id;");
+        EXPECT_EQ(row, std::string("-9007199254740993\t") + c.stored + "\n-9007199254740992\t" +
+                           (c.col == 3 ? "b" : "0") + "\n") << c.text;
+    }
+    for (const char* notANumber : {"12 OR 1=1", "0x10", "inf", " 5", ""})
+        EXPECT_FALSE(source.setitem(1, 0, notANumber)) << notANumber;
+    EXPECT_TRUE(source.deleteRecord(0));
+    EXPECT_EQ(inDb("SELECT id FROM k;"), "-9007199254740992\n");
+}
+
 TEST_F(MysqlTest, AValueHoldingSqlWordsKeepsTheOpenResult) {
     inDb("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, b VARCHAR(60)); INSERT INTO t (b) VALUES ('one'), ('two');");
     Tmysql source;

@@ -352,12 +352,31 @@ TEST_F(XlsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     xls.setcolumns(1);
     xls.setcolName(0, "Name");
     // A folder where the temporary package would go.
-    fs::create_directory(file + ".~" + std::to_string(::getpid()));
+    fs::create_directory(file + ".saving");
     TreportRecorder recorder;
     xls.clear();
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_NE(recorder.reports[0].text.find("cannot save"), std::string::npos);
     EXPECT_EQ(readFileBytes(file), bytes);
+}
+
+TEST_F(XlsTest, ASaveRemovesTheTemporaryAKilledSaveLeft) {
+    const fs::path dir = root / "books";
+    fs::create_directories(dir);
+    const std::string file = (dir / "book.xlsx").string();
+    writeFileBytes(file + ".saving", "the start of a package");
+    {
+        Txls xls;
+        xls.setfile(file);
+        xls.setcolumns(1);
+        xls.setcolName(0, "Name");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"book.xlsx"});
+    Txls again;
+    again.setfile(file);
+    EXPECT_EQ(again.getFields().commaText(), "Name");
 }
 
 TEST_F(XlsTest, DamagedWorkbooksAreRefusedWithAnError) {

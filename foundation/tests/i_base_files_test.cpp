@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/system.h"
 
@@ -462,4 +463,29 @@ TEST_F(FoundationTest, SavingBesideTheTargetReplacesItOnlyOnCommit) {
     EXPECT_EQ(f, -1);
     EXPECT_FALSE(os->fileCreateBeside(f, (root / "no" / "such" / "x.dbf").string(), temp));
     EXPECT_TRUE(temp.empty());
+}
+
+TEST_F(FoundationTest, ATemporaryFilledThroughItsHandleReplacesTheTargetOnlyOnCommit) {
+    startOs();
+    const fs::path dir = root / "work", file = dir / "table.dbf";
+    fs::create_directories(dir);
+    writeFileBytes(file, "old");
+    {
+        TsaveTemporary saving(file.string());
+        ASSERT_TRUE(saving.claimed());
+        EXPECT_EQ(saving.path(), file.string() + ".saving");
+        EXPECT_FALSE(TsaveTemporary(file.string()).claimed());  // a running save holds it
+        ASSERT_TRUE(os->FileWrite(saving.handle(), "new", 3));
+        EXPECT_EQ(readFileBytes(file), "old");
+        EXPECT_TRUE(saving.commit());
+        EXPECT_FALSE(saving.commit());
+    }
+    EXPECT_EQ(readFileBytes(file), "new");
+    {
+        TsaveTemporary dropped(file.string());
+        ASSERT_TRUE(dropped.claimed());
+        ASSERT_TRUE(os->FileWrite(dropped.handle(), "lost", 4));
+    }
+    EXPECT_EQ(readFileBytes(file), "new");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"table.dbf"});
 }

@@ -62,6 +62,15 @@ TEST_F(IniTest, ASectionPassedOverIsReadEmptyInItsPlace) {
     EXPECT_EQ(ini.asText(), "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n\r\n");  // the next header ends it
 }
 
+TEST_F(IniTest, AStoreOpenedToWriteASectionAnewWritesNothingUntilAsked) {
+    const std::string text = "[a]\nx=1\n[Styles]\n1.type=polygon\n[b]\ny=2\n";
+    writeFileBytes(file, text);
+    TQVini ini(file.string(), false, "styles");
+    EXPECT_EQ(readFileBytes(file), text);
+    ini.writestring("styles", "2.type", "line");
+    EXPECT_EQ(readFileBytes(file), "[a]\r\nx=1\r\n\r\n[Styles]\r\n2.type=line\r\n\r\n[b]\r\ny=2\r\n\r\n");
+}
+
 TEST_F(IniTest, AHeaderWithoutItsBracketLosesAWholeCharacterAndTheStoreReadsBackAsSaved) {
     writeFileBytes(file, "[Café\r\nname=Ñandú\r\n");
     {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/testing/scoped_env.h"
 #include "platform/text_encoding.h"
@@ -84,4 +86,24 @@ TEST_F(ProtectedStoreTest, AKeyOthersCanReadOrAChangedValueGivesNothing) {
     ASSERT_TRUE(plat::writeFileBytes((folder / "protected.dat").string(), data));
     EXPECT_FALSE(store.read("k", value));
     EXPECT_EQ(value, "");
+}
+
+// A key file left empty (its creation cut short) sealed nothing: a fresh key takes its place.
+TEST_F(ProtectedStoreTest, AnEmptyKeyFileIsMadeAgainWholeAndOwnerOnly) {
+    fs::create_directories(folder);
+    ASSERT_TRUE(plat::writeFileBytes((folder / "protected.key").string(), ""));
+    fs::permissions(folder / "protected.key", fs::perms::owner_read | fs::perms::owner_write);
+    const plat::ProtectedStore store(folder.string());
+    ASSERT_TRUE(store.write("k", "value"));
+    std::string value;
+    ASSERT_TRUE(plat::ProtectedStore(folder.string()).read("k", value));
+    EXPECT_EQ(value, "value");
+    struct stat facts {};
+    ASSERT_EQ(stat((folder / "protected.key").c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0600u);
+    EXPECT_EQ(facts.st_size, 32);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"protected.dat", "protected.key"}));
 }

@@ -2,6 +2,10 @@
 // defaults check, and setting properties by number and by range.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 
@@ -153,6 +157,43 @@ TEST_F(StyleSet, AChangedNamedSetSavesItselfWhenFreed) {
     TQVini ini(path, true);
     Tstylesetrec again(ini);
     EXPECT_EQ(again.IndexOf(2, "roads"), 0);
+}
+
+// Files this process writes may not grow past `bytes` while it lives: a disk that fills.
+class TfullDisk {
+public:
+    explicit TfullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &was_);
+        const rlimit limit{bytes, was_.rlim_max};
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TfullDisk() {
+        setrlimit(RLIMIT_FSIZE, &was_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    TfullDisk(const TfullDisk&) = delete;
+    TfullDisk& operator=(const TfullDisk&) = delete;
+
+private:
+    rlimit was_{};
+    void (*signal_)(int) = nullptr;
+};
+
+TEST_F(StyleSet, ASaveThatDoesNotFitLeavesTheOldFileWithItsStyles) {
+    const std::string path = file("roads.QVstyles");
+    const std::string text = "[layers]\nroads=1\n[styles]\n7.type=line\n7.name=old\n";
+    writeFileBytes(path, text);
+    Tstylesetrec set;
+    load(set, kSet);
+    TreportRecorder recorder;
+    {
+        const TfullDisk full(text.size() + 8);  // room for the old file, not for the new
+        EXPECT_FALSE(set.savetofile(path));
+    }
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "Styles not saved: " + path);
+    EXPECT_EQ(readFileBytes(path), text);
 }
 
 TEST_F(StyleSet, AFailedWriteIsReported) {

@@ -49,6 +49,14 @@ TEST_F(DbaseColumnsTest, DeleteColumnKeepsEveryOtherCellAndFlag) {
     EXPECT_EQ(filesInRoot(), 1);  // the rebuild left no temporary file
 }
 
+TEST_F(DbaseColumnsTest, ARebuildRemovesTheTemporaryAKilledRebuildLeft) {
+    const std::string file = threeRows();
+    writeFileBytes(file + ".saving", "the start of a table");
+    ASSERT_TRUE(table.DeleteColumn(1)) << table.err();
+    EXPECT_EQ(table.getString(0, 2), "gamma");
+    EXPECT_EQ(filesInRoot(), 1);
+}
+
 TEST_F(DbaseColumnsTest, InsertedColumnsGetTheirTypesLetterWidthAndLeftAlignedDefault) {
     struct Case {
         int dType, width, dplaces;
