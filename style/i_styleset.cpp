@@ -3,6 +3,7 @@
 #include "style/i_styleset.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,8 @@ std::string defaultStylesFile() { return os->basedir() + "default styles.QVstyle
 
 // The type a style made from a bare number gets.
 int typeOfNumber(const std::string& number) {
-    return styleBand::typeOfNumber(static_cast<int>(Tos::StrToDoubleUK(number)));
+    const std::int64_t n = styleNumberOf(number);
+    return styleBand::typeOfNumber(n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : 0);
 }
 
 // The text of a default number.
@@ -432,7 +434,7 @@ void Tstylesetrec::setRangeProperty(const std::string& range, const std::string&
     if (type != 6 && type != 2 && type != 1 && type != 20) return;
     const std::string fromText = Tos::getnext(rest), toText = Tos::getnext(rest);
     const auto place = [](const std::string& text) {
-        return styleBand::placeOf(static_cast<int>(Tos::StrToDoubleUK(text)));
+        return static_cast<int>(styleNumberOf(text) % styleBand::size);
     };
     const int band = styleBand::startOf(type);
     const int from = band + (fromText.empty() ? 0 : place(fromText));

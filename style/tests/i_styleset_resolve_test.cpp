@@ -108,6 +108,21 @@ TEST_F(StyleResolution, NumbersBeyond64BitsReadAsUnreadableNumbers) {
     EXPECT_EQ(Tos::ReadS(&sd.thisdef, "fill.opacity", ""), "9");
 }
 
+// A new style's type and a range's bounds read a number beyond 64 bits as an unreadable one.
+TEST_F(StyleResolution, NewStylesAndRangesReadNumbersBeyond64BitsAsUnreadable) {
+    load("0.type=polygon\r\n5.type=polygon\r\n");
+    set.setProperty("polygon,5e55,5e55.fill.opacity", "7");
+    set.setProperty("polygon,abc,abc.fill.colour", "red");
+    for (const char* number : {"0", "5"}) {
+        const Tstylerec* rec = set.getrec(set.IndexOf(std::stoll(number)));
+        EXPECT_EQ(Tos::ReadS(&rec->a, "fill.opacity", ""), number == std::string("0") ? "7" : "") << number;
+        EXPECT_EQ(Tos::ReadS(&rec->a, "fill.colour", ""), number == std::string("0") ? "red" : "") << number;
+    }
+    set.setProperty("7.name", "near");
+    set.setProperty("255555555555555555555.name", "far");
+    EXPECT_EQ(set.getrec(set.list.count() - 1)->obType, set.getrec(set.list.count() - 2)->obType);
+}
+
 TEST_F(StyleResolution, ByNameAndType) {
     load("1.type=polygon\r\n1.name=woods\r\n2.type=line\r\n2.name=woods\r\n2.line.width=3\r\n");
     ASSERT_TRUE(set.getStyleDef(sd, 2, "woods"));
