@@ -106,7 +106,7 @@ void TdbfMake::add(Tcolumns& columns) {
     for (int i = 0; i < columns.count(); ++i) {
         Tcolumn& c = *columns.getitem(i);
         const int type = c.datatype();
-        const int fixedWidth = type == 1 ? 40 : type == 3 ? 10 : type == 5 ? 4 : type == 6 ? 16 : 0;
+        const int fixedWidth = type == 1 ? 40 : type == 3 ? 10 : type == 5 ? 1 : type == 6 ? 16 : 0;
         if (fixedWidth > 0) {
             c.dbfwidth = c.width = fixedWidth;
             c.decplaces = type == 6 ? 2 : 0;

@@ -12,7 +12,7 @@ protected:
         table.setFilename("");  // closed while os is there
         VectorTest::TearDown();
     }
-    // name C 40, count N 10, flag L 4, value N 16.2: record length 71, header length 161.
+    // name C 40, count N 10, flag L 1, value N 16.2: record length 68, header length 161.
     void makeColumns(Tcolumns& columns) {
         columns.Add(1)->name = "name";
         columns.Add(3)->name = "count";

@@ -37,12 +37,12 @@ TEST_F(DbaseColumnsTest, DeleteColumnKeepsEveryOtherCellAndFlag) {
     const std::string before = readFileBytes(file);
     ASSERT_TRUE(table.DeleteColumn(1)) << table.err();
     EXPECT_EQ(table.cols(), 3);
-    EXPECT_EQ(table.recordsize, 61);
+    EXPECT_EQ(table.recordsize, 58);
     EXPECT_EQ(table.headersize, 129);
     EXPECT_EQ(table.records(), 3);
     EXPECT_EQ(table.ColumnName(1), "FLAG");
     for (int row = 0; row < 3; ++row) {
-        const std::string old = before.substr(161 + 71 * static_cast<std::size_t>(row), 71);
+        const std::string old = before.substr(161 + 68 * static_cast<std::size_t>(row), 68);
         EXPECT_EQ(record(file, row), old.substr(0, 41) + old.substr(51)) << row;
     }
     EXPECT_EQ(get32(readFileBytes(file), 4), 3u);
@@ -206,7 +206,7 @@ TEST_F(DbaseColumnsTest, AppendedColumnsTakeTheirTypesDefault) {
     EXPECT_EQ(table.ColumnName(4), "EXTRA");
     EXPECT_EQ(table.ColumnName(5), "RATE");
     EXPECT_EQ(table.ColumnType(5), 6);
-    EXPECT_EQ(record(file, 2).substr(71), std::string(6, ' ') + "    0.00");
+    EXPECT_EQ(record(file, 2).substr(68), std::string(6, ' ') + "    0.00");
     EXPECT_EQ(record(file, 1)[0], '*');
     EXPECT_EQ(table.getString(0, 2), "gamma");
     EXPECT_FALSE(table.appendcolumns(path("missing.txt")));

@@ -7,6 +7,7 @@
 
 #include "dbase_fixture.h"
 #include "foundation/i_date.h"
+#include "platform/testing/python_with.h"
 #include "vector/i_dbase_cells.h"
 
 namespace {
@@ -15,6 +16,24 @@ class DbaseMakeTest : public DbaseTest {};
 
 }  // namespace
 
+// dbfread, which refuses a logical column of any width but 1, reads the table back.
+TEST_F(DbaseMakeTest, AnIndependentReaderReadsTheTableWithItsLogicalColumn) {
+    const std::string python = plat::testing::pythonWith("dbfread");
+    if (python.empty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    const std::string file = makeTable();
+    addRow("alpha", 7, true, 1.5);
+    addRow("beta", -2, false, 0);
+    table.setFilename("");
+    const char* const script =
+        "import sys, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1], encoding='cp850')\n"
+        "print(','.join(f'{f.name}:{f.type}:{f.length}' for f in t.fields))\n"
+        "for r in t: print('|'.join(repr(v) for v in r.values()))\n";
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {"-c", script, file}, output)) << output;
+    EXPECT_EQ(output, "NAME:C:40,COUNT:N:10,FLAG:L:1,VALUE:N:16\n'alpha'|7|True|1.5\n'beta'|-2|False|0.0\n");
+}
+
 TEST_F(DbaseMakeTest, FourColumnsGiveTheirFixedWidthsAndTheLayout) {
     Tcolumns columns;
     makeColumns(columns);
@@ -22,7 +41,7 @@ TEST_F(DbaseMakeTest, FourColumnsGiveTheirFixedWidthsAndTheLayout) {
     make.add(columns);
     const std::string file = path("four.dbf");
     ASSERT_TRUE(make.save(file));
-    EXPECT_EQ(make.reclength, 71);
+    EXPECT_EQ(make.reclength, 68);
     const std::string bytes = readFileBytes(file);
     ASSERT_EQ(bytes.size(), 161u);
     EXPECT_EQ(bytes[0], 3);
@@ -33,7 +52,7 @@ TEST_F(DbaseMakeTest, FourColumnsGiveTheirFixedWidthsAndTheLayout) {
     EXPECT_EQ(bytes[3], now.day);
     EXPECT_EQ(get32(bytes, 4), 0u);
     EXPECT_EQ(get16(bytes, 8), 161u);
-    EXPECT_EQ(get16(bytes, 10), 71u);
+    EXPECT_EQ(get16(bytes, 10), 68u);
     EXPECT_EQ(bytes.substr(12, 20), std::string(20, '\0'));
     EXPECT_EQ(bytes[160], '\x0D');
     EXPECT_EQ(bytes.find('\x1A'), std::string::npos);
@@ -42,7 +61,7 @@ TEST_F(DbaseMakeTest, FourColumnsGiveTheirFixedWidthsAndTheLayout) {
         const char* name;
         char letter;
         int width, decplaces;
-    } const expected[] = {{"NAME", 'C', 40, 0}, {"COUNT", 'N', 10, 0}, {"FLAG", 'L', 4, 0}, {"VALUE", 'N', 16, 2}};
+    } const expected[] = {{"NAME", 'C', 40, 0}, {"COUNT", 'N', 10, 0}, {"FLAG", 'L', 1, 0}, {"VALUE", 'N', 16, 2}};
     for (int i = 0; i < 4; ++i) {
         const std::string d = bytes.substr(32 + 32 * static_cast<std::size_t>(i), 32);
         const Expected& e = expected[i];

@@ -24,11 +24,11 @@ TEST_F(DbfTest, AnOpenedTableHasItsColumnsAndNoRows) {
     EXPECT_EQ(table.cols(), 4);
     EXPECT_EQ(table.records(), 0);
     EXPECT_EQ(table.headersize, 161);
-    EXPECT_EQ(table.recordsize, 71);
+    EXPECT_EQ(table.recordsize, 68);
     struct Expected {
         const char* name;
         int type, width, decplaces;
-    } const expected[] = {{"NAME", 1, 40, 0}, {"COUNT", 3, 10, 0}, {"FLAG", 5, 4, 0}, {"VALUE", 6, 16, 2}};
+    } const expected[] = {{"NAME", 1, 40, 0}, {"COUNT", 3, 10, 0}, {"FLAG", 5, 1, 0}, {"VALUE", 6, 16, 2}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(table.ColumnName(i), expected[i].name);
         EXPECT_EQ(table.ColumnType(i), expected[i].type);
@@ -51,7 +51,7 @@ TEST_F(DbfTest, AnAddedRowIsBlankFlaggedZeroBytesAndReadsItsTypesEmptyText) {
     EXPECT_EQ(table.addrow(), 0);
     EXPECT_EQ(table.records(), 1);
     EXPECT_EQ(get32(readFileBytes(file), 4), 1u);
-    EXPECT_EQ(record(file, 0), " " + std::string(70, '\0'));
+    EXPECT_EQ(record(file, 0), " " + std::string(67, '\0'));
     EXPECT_EQ(table.getString(0, 0), "");
     EXPECT_EQ(table.getString(1, 0), "0");
     EXPECT_EQ(table.getString(2, 0), "N");
@@ -69,8 +69,8 @@ TEST_F(DbfTest, SettersPadTextsRightAndNumbersLeft) {
     const std::string r = record(file, 0);
     EXPECT_EQ(r.substr(1, 40), "Z\x81rich" + std::string(34, ' '));  // ü in code page 850
     EXPECT_EQ(r.substr(41, 10), "        -7");
-    EXPECT_EQ(r.substr(51, 4), "Y   ");
-    EXPECT_EQ(r.substr(55, 16), "         1234.50");
+    EXPECT_EQ(r.substr(51, 1), "Y");
+    EXPECT_EQ(r.substr(52, 16), "         1234.50");
     EXPECT_EQ(table.getString(0, 0), "Zürich");
     EXPECT_DOUBLE_EQ(table.getDouble(3, 0), 1234.5);
     EXPECT_TRUE(table.getBoolean(2, 0));
@@ -209,7 +209,7 @@ TEST_F(DbfTest, RowsAreInsertedCopiedDeletedAndSwapped) {
     EXPECT_TRUE(table.deleteRow(3));
     EXPECT_EQ(table.currentRow(), 3);
     EXPECT_EQ(column(0), (std::vector<std::string>{"a", "c", "b", "a"}));
-    EXPECT_EQ(readFileBytes(file).size(), 161u + 4 * 71);
+    EXPECT_EQ(readFileBytes(file).size(), 161u + 4 * 68);
     EXPECT_EQ(get32(readFileBytes(file), 4), 4u);
 }
 
@@ -240,7 +240,7 @@ TEST_F(DbfTest, ATrailingEndOfFileByteIsNotARowAndIsOverwritten) {
     ASSERT_TRUE(table.setFilename(file));
     EXPECT_EQ(table.records(), 1);
     EXPECT_EQ(table.addrow(), 1);
-    EXPECT_EQ(readFileBytes(file).size(), 161u + 2 * 71);
+    EXPECT_EQ(readFileBytes(file).size(), 161u + 2 * 68);
     EXPECT_EQ(record(file, 1)[0], ' ');
 }
 
@@ -294,7 +294,7 @@ TEST_F(DbfTest, ShortFilesCountTheRecordsPresent) {
     const std::string file = makeTable();
     for (int i = 0; i < 3; ++i) addRow("a", i, false, 0);
     table.setFilename("");
-    writeFileBytes(file, readFileBytes(file).substr(0, 161 + 2 * 71 + 30));  // a partial third record
+    writeFileBytes(file, readFileBytes(file).substr(0, 161 + 2 * 68 + 30));  // a partial third record
     ASSERT_TRUE(table.setFilename(file));
     EXPECT_EQ(table.records(), 2);
     EXPECT_EQ(table.getString(1, 2), "");
@@ -332,7 +332,7 @@ TEST_F(DbfTest, RowsMoveAcrossBlocksWhenTheTableIsLarge) {
     const std::string file = makeTable();
     constexpr int kRows = 16'000;  // over a megabyte of records
     for (int i = 0; i < kRows; ++i) {
-        std::string record(71, ' ');
+        std::string record(68, ' ');
         const std::string count = std::to_string(i);
         record.replace(51 - count.size(), count.size(), count);
         ASSERT_EQ(table.addrowWithData(record), i);
@@ -344,6 +344,6 @@ TEST_F(DbfTest, RowsMoveAcrossBlocksWhenTheTableIsLarge) {
     EXPECT_EQ(table.getString(1, kRows), std::to_string(kRows - 1));
     ASSERT_TRUE(table.deleteRow(3));
     for (int row : {0, 3, 9000, kRows - 1}) EXPECT_EQ(table.getInteger(1, row), row);
-    EXPECT_EQ(readFileBytes(file).size(), 161u + 71u * kRows);
+    EXPECT_EQ(readFileBytes(file).size(), 161u + 68u * kRows);
     EXPECT_EQ(table.addrowWithData("short"), -1);
 }
