@@ -60,6 +60,12 @@ void TwaitMan::setpercent(double value) {
     fpercent = value;
     TqvObject::setpercent(roundEven(value));
     os->doPercent(this);
+    if (std::chrono::steady_clock::now() - painted >= repaintInterval) paintNow();
+}
+
+void TwaitMan::paintNow() {
+    plat::Application::paintPending();
+    painted = std::chrono::steady_clock::now();
 }
 
 void TwaitMan::clear() {
@@ -74,7 +80,7 @@ void TwaitMan::doShow(TObject* sender) {
     ww = std::make_unique<TwaitWnd>(engine ? engine->key : std::string());
     ww->show();
     ww->bringToFront();
-    os->delay(10);
+    paintNow();
 }
 
 TProgress::TProgress(TObject* aowner) : TownedControl(aowner) {

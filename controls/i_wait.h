@@ -2,6 +2,7 @@
 // Displays of a busy program: the progress and abort manager (waitMan) with its wait
 // window, the status panel's progress bar, and the panel that asks what to do with an
 // unsaved project when the program closes.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,18 +27,26 @@ class TwaitMan : public TqvObject {
 public:
     ~TwaitMan() override;
     double percent() const { return fpercent; }
-    // Keeps the value, sets the object's percent to it rounded and relays it to os.
+    // Keeps the value, sets the object's percent to it rounded and relays it to os; what that
+    // changed on screen is painted, at most every repaintInterval.
     void setpercent(double value);
     bool aborted() const { return faborted; }
     void clear();
     void quit() { clear(); }
-    // With a sender: a wait window showing the sender's key replaces any shown; without:
-    // the window, if any, goes.
+    // With a sender: a wait window showing the sender's key replaces any shown and is painted
+    // before the caller's work goes on; without: the window, if any, goes.
     void doShow(TObject* sender);
+
+    static constexpr std::chrono::milliseconds repaintInterval{50};
 
     std::unique_ptr<TwaitWnd> ww;
     double fpercent = 0;
     bool faborted = false;
+
+private:
+    void paintNow();
+
+    std::chrono::steady_clock::time_point painted;  // the last paintNow
 };
 
 // The program's progress manager, made on first use.

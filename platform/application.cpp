@@ -103,6 +103,11 @@ void Application::processEvents(int milliseconds) {
     } while (clock.elapsed() < milliseconds);
 }
 
+void Application::paintPending() {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 int Application::run() {
     ensure();
     setTerminating(false);

@@ -20,6 +20,10 @@ public:
     static void ensure();
     // Handles events for the given time, so timers and posted events run.
     static void processEvents(int milliseconds);
+    // On the interface thread, delivers the pending events but user input at once, without
+    // waiting: windows shown or changed are painted while the caller goes on working. Elsewhere
+    // it does nothing.
+    static void paintPending();
     // Runs the event loop until the last window closes; returns the exit code.
     static int run();
     // True from an accepted request to quit until the event loop has ended.

@@ -162,6 +162,7 @@ bool TdraIndex::loadRecords(TreadDra& g, const std::string& filename) {
         gob.setFilerec(std::move(file));
     }
     g.isQV3 = !anyAttributes;
+    g.takeVersionAndHighestId(g);
     g.setChanged(false);
     return true;
 }

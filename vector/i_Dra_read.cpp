@@ -183,13 +183,19 @@ void TreadDra::finishRead(TgobArray& g) {
             if (g.getItem(i)->state == 64) g.Delete(i);
         g.updateBounds();
     }
-    if (TQVini* store = ini()) {
-        version = doubleOf(store->readString("settings", "version", "3"), 3);
-        g.highestDataId = unsignedOf(store->readString("settings", "highest id", ""), g.highestDataId);
-    }
+    takeVersionAndHighestId(g);
     if (&g != this) {
         x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
     }
+}
+
+// Every read mode ends here: the settings' version goes to the reader, their highest data id
+// (above the ids of objects not loaded yet) to g.
+void TreadDra::takeVersionAndHighestId(TgobArray& g) {
+    TQVini* store = ini();
+    if (!store) return;
+    version = doubleOf(store->readString("settings", "version", "3"), 3);
+    g.highestDataId = unsignedOf(store->readString("settings", "highest id", ""), g.highestDataId);
 }
 
 // ---------------------------------------------------------------- the lazy scan
@@ -247,6 +253,7 @@ bool TreadDra::scan(TgobArray& g) {
     }
     g.updateBounds();
     x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
+    takeVersionAndHighestId(g);
     return true;
 }
 

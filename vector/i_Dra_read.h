@@ -72,6 +72,7 @@ private:
     bool readAt(std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& into);
     void closeFile();
     void finishRead(TgobArray& g);
+    void takeVersionAndHighestId(TgobArray& g);
 
     std::string fname;
     int handle = -1;           // the file, open during lazy use

@@ -1,7 +1,9 @@
 // The progress manager and its wait window, the progress bar and the quit panel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "controls/i_button.h"
 #include "controls/i_dlg.h"
@@ -135,6 +137,34 @@ TEST_F(WaitManTest, ASecondShowReplacesTheWaitWindowAndNoSenderHidesIt) {
     EXPECT_EQ(waitMan()->ww, nullptr);
     waitMan()->doShow(nullptr);
     EXPECT_EQ(waitMan()->ww, nullptr);
+}
+
+TEST_F(WaitManTest, TheWaitWindowIsPaintedBeforeTheWorkAndTheBarAsTheProgressMoves) {
+    const plat::PaintWatch watch;
+    plat::Form panel;
+    panel.setBounds(0, 0, 220, 30);
+    auto* bar = new TProgress(&panel);
+    bar->setBounds(0, 0, 200, 20);
+    panel.show();
+    os->onPercent = [&](TObject*) { bar->setPercent(static_cast<int>(waitMan()->percent())); };
+    TqvObject task;
+    task.key = "Reading";
+    waitMan()->doShow(&task);
+    ASSERT_NE(waitMan()->ww, nullptr);
+    EXPECT_FALSE(watch.paintsOf(*waitMan()->ww).empty());
+    // The work: 400 ms on this thread, the progress moving every millisecond.
+    const auto start = std::chrono::steady_clock::now();
+    for (int ms = 1; ms <= 400; ++ms) {
+        while (std::chrono::steady_clock::now() < start + std::chrono::milliseconds(ms)) {
+        }
+        waitMan()->setpercent(ms / 4.0);
+    }
+    const std::vector<double> paints = watch.paintsOf(*bar);
+    os->onPercent = nullptr;
+    waitMan()->doShow(nullptr);
+    ASSERT_GE(paints.size(), 3u);
+    // A paint comes while its pass runs; passes start repaintInterval apart.
+    for (std::size_t i = 1; i < paints.size(); ++i) EXPECT_GE(paints[i] - paints[i - 1], 40) << i;
 }
 
 TEST_F(WaitManTest, TheQuitPanelAnswersByItsButtonsAndCancelsWhenClosed) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -21,6 +22,7 @@
 #include <QWindow>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/bitmap.h"
 #include "platform/combo_box.h"
@@ -329,6 +331,34 @@ bool userPressesEscapeInShownMenu() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(menu, &press);
     return true;
+}
+
+// ---------------------------------------------------------------- paints
+
+struct PaintWatch::Impl : QObject {
+    Impl() {
+        clock.start();
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~Impl() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Paint) paints.emplace_back(receiver, clock.nsecsElapsed() / 1e6);
+        return false;
+    }
+    QElapsedTimer clock;
+    std::vector<std::pair<const QObject*, double>> paints;
+};
+
+PaintWatch::PaintWatch() : impl_(std::make_unique<Impl>()) {}
+
+PaintWatch::~PaintWatch() = default;
+
+std::vector<double> PaintWatch::paintsOf(const Control& control) const {
+    const QObject* widget = widgetOf(control);
+    std::vector<double> times;
+    for (const auto& [receiver, at] : impl_->paints)
+        if (receiver == widget) times.push_back(at);
+    return times;
 }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // For tests: what the native widget of a standard control shows, and user input sent to it
 // as the window system would deliver it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,22 @@ void userHoldsLeftButton(Control& window, bool down);
 void userPick(ComboBox& box, int index);
 // The mouse moved to the screen point, as the window system reports it.
 void userMovesMouseTo(int x, int y);
+
+// While it lives, the paint events the toolkit delivers to any control's widget, with the
+// milliseconds since the watch began at which each arrived.
+class PaintWatch {
+public:
+    PaintWatch();
+    ~PaintWatch();
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+    // The times of the paints of the control, in the order they came.
+    std::vector<double> paintsOf(const Control& control) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The pop-up menu shown at the moment (its sub-menu open last), as the user sees and works it; each answers false
 // (or nothing) when no pop-up menu is shown.

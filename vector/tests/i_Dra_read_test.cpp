@@ -7,6 +7,7 @@
 #include "dra_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_unicode.h"
+#include "vector/i_Dra_index.h"
 #include "vector/i_Dra_real48.h"
 
 namespace {
@@ -359,6 +360,47 @@ TEST_F(DraTest, AChangedReaderWritesItselfBack) {
     ASSERT_EQ(again.getcount(), 2);
     EXPECT_EQ(again.getItem(0)->xy, (TpolyXyValues{{{1, 1}}}));
     EXPECT_EQ(filesInRoot(), 1);
+}
+
+TEST_F(DraTest, EveryReadModeTakesTheVersionAndTheHighestIdOfTheSettings) {
+    constexpr std::uint32_t highest = 1810743316;
+    const struct {
+        const char* mode;
+        bool whole, index;
+    } modes[] = {{"whole", true, false}, {"lazy", false, false}, {"index", false, true}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        TgobArray g;
+        g.addPoint(1, 1);
+        g.addPoint(2, 2);
+        g.highestDataId = highest;
+        g.version = 4;
+        g.getIni();
+        saved(g);
+        if (m.index) {
+            ASSERT_TRUE(TdraIndex().save(dra()));
+        }
+        {
+            TreadDra reader;
+            reader.ReadAtOnce = m.whole;
+            reader.forcereadAtOnce = !m.whole;
+            reader.useIndex = m.index;
+            reader.setFilename(dra());
+            ASSERT_EQ(reader.getcount(), 2);
+            EXPECT_EQ(reader.ReadAtOnce, m.whole);
+            EXPECT_EQ(reader.version, 4);
+            EXPECT_EQ(reader.highestDataId, highest);
+            reader.onGet(reader.getItem(0));
+            EXPECT_EQ(reader.getItem(0)->dataid, 1u);
+            EXPECT_EQ(reader.getItem(reader.addPoint(3, 3))->dataid, highest + 1);
+            EXPECT_TRUE(reader.UpdateFile());
+        }
+        TreadDraIni settings;
+        settings.setFilename(dra());
+        ASSERT_NE(settings.ini(), nullptr);
+        EXPECT_EQ(settings.ini()->readString("settings", "highest id", ""), std::to_string(highest + 1));
+        EXPECT_EQ(settings.ini()->readString("settings", "version", ""), "4.000000");
+    }
 }
 
 TEST_F(DraTest, EmbeddedNamesCannotNameFilesOutsideTheTemporaryFolder) {
