@@ -5,8 +5,7 @@
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sql_csv.h"
-#include "database/i_sql_dbf.h"
+#include "database/i_sql_source_sqlite.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
@@ -27,41 +26,24 @@ TsqlCore::TsqlCore(TliteRead* value, const std::string& wherestr) { setLr(value,
 
 TsqlCore::~TsqlCore() { clear(); }
 
-TsourceKind TsqlCore::kind() const {
-    switch (ftype) {
-        case 1: return TsourceKind::drawing;
-        case 2:
-        case 27: return TsourceKind::csv;
-        case 15: return TsourceKind::dbase;
-        case 143: return TsourceKind::sqlite;
-        case 16:
-        case 144:
-        case 163: return TsourceKind::ado;
-        case 24:
-        case 162: return TsourceKind::workbook;
-        case 137: return TsourceKind::mssql;
-        case 138: return TsourceKind::mysql;
-        default: return TsourceKind::none;
-    }
+TsourceKind TsqlCore::kind() const { return sourceKind(ftype); }
+
+const TsourceCaps& TsqlCore::caps() const {
+    static const TsourceCaps none;
+    return source ? source->caps() : none;
 }
 
 void TsqlCore::clear() {
     ftables = nullptr;
     ffields = nullptr;
-    cursorFields.clear();
     isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
     mysql.reset();
     ms.reset();
     fado.reset();
     xl.reset();
-    csv.reset();
     gob.reset();
-    dbf.reset();
-    lt = nullptr;
-    ownCursor.reset();
-    ldb = nullptr;
-    ownDb.reset();
+    source.reset();
     fg = nullptr;
     ownLayer.reset();
     fname.clear();
@@ -86,6 +68,7 @@ void TsqlCore::setname(const std::string& value) {
 void TsqlCore::bind(int code) {
     ftype = code;
     fvalid = true;
+    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), fname)) return bindSource(std::move(made));
     switch (kind()) {
         case TsourceKind::drawing: {
             auto layer = std::make_unique<TreadDra>();
@@ -94,16 +77,6 @@ void TsqlCore::bind(int code) {
             bindDrawing(ownLayer.get());
             break;
         }
-        case TsourceKind::csv:
-            csv = std::make_unique<TsqlCSV>();
-            csv->setname(fname);
-            takeCopy(csv->lt());
-            break;
-        case TsourceKind::dbase:
-            dbf = std::make_unique<TsqlDBF>();
-            dbf->setname(fname);
-            takeCopy(dbf->lt());
-            break;
         case TsourceKind::ado:
             fado = std::make_unique<Tado>();
             fado->fileType = code;
@@ -127,13 +100,7 @@ void TsqlCore::bind(int code) {
             mysql->setDataBase(fname);
             ftables = &mysql->tables();
             break;
-        case TsourceKind::sqlite:
-            ownDb = std::make_unique<TliteDB>();
-            ownDb->setfile(fname);
-            ldb = ownDb.get();
-            ftables = &ldb->tables();
-            break;
-        case TsourceKind::none:
+        default:
             if (TsqlBase::isSQLite(fname)) {
                 bind(143);
             } else {
@@ -154,23 +121,27 @@ void TsqlCore::bindDrawing(TgobArray* g) {
     refresh();
 }
 
-void TsqlCore::takeCopy(TliteRead* cursor) {
-    if (!cursor) return;
-    ftable = cursor->name();
-    readCursorFields();
+void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
+    source = std::move(made);
+    ftables = source->tables();
+    if (source->caps().tables) return;
+    // The one table of the source.
+    ftable = source->tableName();
+    ffields = source->fields();
     refresh();
-}
-
-void TsqlCore::readCursorFields() {
-    cursorFields.clear();
-    if (TliteRead* cursor = getLR()) {
-        for (const auto& column : cursor->columns()) cursorFields.add(column->name, column->ftType);
-    }
-    ffields = &cursorFields;
 }
 
 void TsqlCore::settable(const std::string& value) {
     ftable = value;
+    if (source) {
+        if (!source->chooseTable(value)) return;  // the one table of the source keeps its filter
+        ffields = source->fields();
+        fcols = 0;
+        frows = 0;
+        refresh();
+        dropFilter();
+        return;
+    }
     switch (kind()) {
         case TsourceKind::ado:
             chooseAdoTable(*fado, value);
@@ -189,20 +160,6 @@ void TsqlCore::settable(const std::string& value) {
             mysql->setTable(value);
             ffields = &mysql->fields();
             refresh();
-            break;
-        case TsourceKind::sqlite:
-            lt = nullptr;
-            ownCursor.reset();
-            ffields = nullptr;
-            fcols = 0;
-            frows = 0;
-            if (ldb && ldb->tables().indexOf(value) >= 0) {
-                ownCursor = std::make_unique<TliteRead>(ldb, value);
-                ownCursor->setPlainTexts(true);  // as cell reads and writes take them
-                lt = ownCursor.get();
-                readCursorFields();
-                refresh();
-            }
             break;
         default:
             return;  // the one table of the source keeps its filter
@@ -223,14 +180,12 @@ void TsqlCore::setLr(TliteRead* value, const std::string& wherestr) {
     if (!value) return;
     ftype = 143;
     fvalid = true;
-    ldb = value->db;
-    ftables = &ldb->tables();
-    fname = ldb->database();
-    lt = value;
-    readCursorFields();
+    source = std::make_unique<TsqlSqliteSource>(*value, wherestr);
+    ftables = source->tables();
+    ffields = source->fields();
+    fname = value->db->database();
     ftable = value->name();
     isExternal = true;
-    value->refreshIDs(wherestr, "");
     fcols = value->columnCount();
     frows = static_cast<int>(value->idList.size());
 }
@@ -247,20 +202,13 @@ void TsqlCore::setAdoStr(const std::string& value) {
 }
 
 void TsqlCore::refresh() {
+    if (source) return source->count(fcols, frows);
     switch (kind()) {
         case TsourceKind::drawing:
             protectedCols = 3 + (showZ ? 1 : 0) + (showQV3id ? 1 : 0);
             fcols = (fg && fg->columns() ? fg->columns()->count() : 0) + protectedCols;
             gob->search();
             frows = gob->selG.getcount();
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = refreshedCursor()) {
-                fcols = cursor->columnCount();
-                frows = static_cast<int>(cursor->idList.size());
-            }
             break;
         case TsourceKind::ado:
             fcols = ffields ? ffields->count() : 0;
@@ -278,8 +226,7 @@ void TsqlCore::refresh() {
             fcols = ffields ? ffields->count() : 0;
             frows = static_cast<int>(mysql->rows());
             break;
-        case TsourceKind::none:
-            break;
+        default: break;
     }
 }
 
@@ -296,43 +243,27 @@ const TStringList& TsqlCore::fields() const {
 int TsqlCore::getTableCount() const { return ftables ? ftables->count() : 0; }
 
 bool TsqlCore::getChanged() const {
-    switch (kind()) {
-        case TsourceKind::drawing: return fg && fg->changed();
-        case TsourceKind::csv: return csv->changed;
-        case TsourceKind::dbase: return dbf->changed;
-        default: return false;
-    }
+    if (source) return source->changed();
+    return kind() == TsourceKind::drawing && fg && fg->changed();
 }
 
 void TsqlCore::setchanged(bool value) {
-    switch (kind()) {
-        case TsourceKind::drawing:
-            if (fg) fg->setChanged(value);
-            break;
-        case TsourceKind::csv: csv->changed = value; break;
-        case TsourceKind::dbase: dbf->changed = value; break;
-        default: break;
-    }
+    if (source) source->setChanged(value);
+    if (kind() == TsourceKind::drawing && fg) fg->setChanged(value);
 }
 
 bool TsqlCore::updateoriginal() {
     // A copy that could not be written keeps its changed flag, so the changes stay pending.
     bool written = true;
-    if (csv) written = csv->UpdateOriginal();
-    if (dbf) written = dbf->UpdateOriginal();
+    if (source) written = source->writeBack();
     if (ownLayer && ownLayer->changed()) written = ownLayer->UpdateFile();
     if (written) setchanged(false);
     return written;
 }
 
-TliteRead* TsqlCore::getLR() const {
-    switch (kind()) {
-        case TsourceKind::csv: return csv->lt();
-        case TsourceKind::dbase: return dbf->lt();
-        case TsourceKind::sqlite: return lt;
-        default: return nullptr;
-    }
-}
+TliteRead* TsqlCore::getLR() const { return source ? source->cursor() : nullptr; }
+
+TliteDB* TsqlCore::sqliteDB() const { return source ? source->database() : nullptr; }
 
 Tado* TsqlCore::getAdo() const {
     switch (kind()) {

@@ -45,6 +45,7 @@
 #include <memory>
 #include <string>
 
+#include "database/i_sql_source.h"
 #include "database/i_sqlite_base.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
@@ -59,27 +60,12 @@ class TliteDB;
 class TliteRead;
 class Tmssql;
 class Tmysql;
-class TsqlCSV;
-class TsqlDBF;
 class Txls;
 
 // Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
 // column ("Show QV3 object ID as attribute").
 extern bool showZ;
 extern bool showQV3id;
-
-// The back end a file-type code selects.
-enum class TsourceKind {
-    none,      // no back end bound
-    drawing,   // 1: the objects of a layer
-    csv,       // 2, 27: CSV text through a private SQLite copy
-    dbase,     // 15: dBase through a private SQLite copy
-    sqlite,    // 143: a SQLite database
-    ado,       // 16, 163, 144: Access files and named connections through ODBC
-    workbook,  // 24, 162
-    mssql,     // 137: a database on a SQL Server
-    mysql,     // 138: a database on a MySQL server
-};
 
 class TsqlCore : public TqvObject {
 public:
@@ -130,7 +116,7 @@ public:
     // itself, then clears the changed flag; false, the flag kept, when the file could not be
     // written.
     bool updateoriginal();
-    TliteDB* sqliteDB() const { return ldb; }
+    TliteDB* sqliteDB() const;
     Tado* getAdo() const;
     // The Access link of an Access source, made and opened on first request.
     Taccess* getaccform();
@@ -252,13 +238,11 @@ private:
     // Binding by code, the name classified (i_sql_core.cpp).
     void bind(int code);
     void bindDrawing(TgobArray* g);
-    // The table and columns of a CSV or dBase copy.
-    void takeCopy(TliteRead* cursor);
+    // The source object of a moved kind becomes the back end.
+    void bindSource(std::unique_ptr<TsqlSource> made);
     void chooseAdoTable(Tado& ado, const std::string& value);
     // The filter forgotten with the table it was set on.
     void dropFilter();
-    // The cursor's column names become fields (C, B, S), after the cursor re-read its columns.
-    void readCursorFields();
 
     // The state in its order; the three public fields are set by callers.
     bool isExternal = false;
@@ -279,7 +263,6 @@ private:
     std::unique_ptr<Taccess> faf;
     std::unique_ptr<Tmysql> mysql;
     std::unique_ptr<Tmssql> ms;
-    TliteDB* ldb = nullptr;
     std::string fname;
     std::string ftable;
     std::string fadostr;
@@ -289,9 +272,6 @@ private:
     bool fautoInc = false;
     bool fvalid = false;
     int gobrow = -1;
-    TliteRead* lt = nullptr;
-    std::unique_ptr<TsqlDBF> dbf;
-    std::unique_ptr<TsqlCSV> csv;
     std::unique_ptr<TgobFilter> gob;
 
 public:
@@ -304,12 +284,12 @@ private:
     TStringList whereList;
     int protectedCols = 3;
 
-    // What the front owns behind fg, ldb and lt when they are not borrowed, and the names
-    // of a cursor's columns behind ffields.
-    TStringList cursorFields;
+    // What the front owns behind fg when it is not borrowed, and the object of the source
+    // kinds that have their own class (i_sql_source.h).
     std::unique_ptr<TreadDra> ownLayer;
-    std::unique_ptr<TliteDB> ownDb;
-    std::unique_ptr<TliteRead> ownCursor;
+    std::unique_ptr<TsqlSource> source;
+    // The source's capabilities; none without a source object.
+    const TsourceCaps& caps() const;
 
     // Reading: cells by back end, the rows a lookup left, and SQL literals.
     std::string backEndItem(int col, int row);
@@ -317,8 +297,6 @@ private:
     // The cell as the value lists of drawings, workbooks and MySQL take it.
     std::string cellText(int col, int row);
     void takeBackEndRows();
-    // The cursor's rows become those of its filter whose column idcol holds one of values.
-    int keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values);
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
@@ -326,16 +304,11 @@ private:
     // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
     void writeObjectCell(int col, int row, const std::string& value);
-    bool appendThroughCursor(int col, const std::string& value);
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
     // A workbook row appended, holding value in column col unless col is below 0.
     void appendToWorkbook(int col, const std::string& value);
     bool appendToMysql(int col, const std::string& value);
-    // The cursor of a CSV, dBase or SQLite table with its row ids read again through its
-    // filter; null when there is none.
-    TliteRead* refreshedCursor();
-    void markCopyChanged();
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();
     // The current table's columns read again after one was added, dropped or moved.
@@ -347,6 +320,8 @@ private:
     std::string updateStatement(int col, const std::string& value, const std::string& condition);
     // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
     bool runChange(const std::string& sql);
+    // Creates a table of one key column on an ODBC or MySQL back end.
+    bool addServerTable(const std::string& name);
     // Runs an UPDATE of many rows; workbooks take none.
     void runUpdate(const std::string& sql);
 };

@@ -4,7 +4,6 @@
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_report.h"
 #include "vector/i_Dra_layer.h"
@@ -29,6 +28,7 @@ std::string typeWord(int ftType, bool mysql) {
 }  // namespace
 
 std::string TsqlCore::quotedName(const std::string& name) const {
+    if (source) return source->quotedName(name);
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->quoteName(name);
@@ -46,16 +46,14 @@ bool TsqlCore::runChange(const std::string& sql) {
 }
 
 void TsqlCore::rereadColumns() {
+    if (source) {
+        if (!source->rereadColumns()) return;
+        ffields = source->fields();
+        // Choosing the table again showed all its rows.
+        return reapplyFilter();
+    }
     switch (kind()) {
         case TsourceKind::drawing: ffields = &GobFields(); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return;
-            getLR()->refresh();
-            readCursorFields();
-            markCopyChanged();
-            break;
         case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
         case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
         case TsourceKind::workbook: ffields = &xl->getFields(); break;
@@ -63,7 +61,7 @@ void TsqlCore::rereadColumns() {
             mysql->setTable(ftable);
             ffields = &mysql->fields();
             break;
-        case TsourceKind::none: return;
+        default: return;
     }
     // Choosing the table again showed all its rows.
     reapplyFilter();
@@ -71,16 +69,16 @@ void TsqlCore::rereadColumns() {
 
 bool TsqlCore::insertColumn(int index, const std::string& name, const std::string& Default, int ftType) {
     bool inserted = false;
+    if (source) {
+        if (!caps().columnEdits) return false;
+        inserted = source->insertColumn(index, name, Default, ftType);
+        rereadColumns();
+        return inserted;
+    }
     switch (kind()) {
         case TsourceKind::drawing:
             fg->insertColumn(index - protectedCols, name, Default, ftType);
             fg->setChanged(true);
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return false;
-            inserted = getLR()->db->insertField(ftable, name, ftType, index, Default);
             break;
         case TsourceKind::workbook: inserted = xl->InsertColumn(index, name) >= 0; break;
         default: return false;
@@ -91,14 +89,12 @@ bool TsqlCore::insertColumn(int index, const std::string& name, const std::strin
 
 bool TsqlCore::addColumn(const std::string& name, const std::string& Default, int ftType) {
     bool added = false;
+    if (source) return insertColumn(-1, name, Default, ftType);
     switch (kind()) {
         case TsourceKind::drawing:
             added = fg->addColumn(name, Default, ftType) >= 0;
             fg->setChanged(true);
             break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return insertColumn(-1, name, Default, ftType);
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql:
@@ -106,7 +102,7 @@ bool TsqlCore::addColumn(const std::string& name, const std::string& Default, in
                       typeWord(ftType, kind() == TsourceKind::mysql));
             break;
         case TsourceKind::workbook: xl->InsertColumn(xl->columns(), name); break;
-        case TsourceKind::none: return false;
+        default: return false;
     }
     rereadColumns();
     return added;
@@ -114,22 +110,24 @@ bool TsqlCore::addColumn(const std::string& name, const std::string& Default, in
 
 bool TsqlCore::deleteColumn(int col) {
     if (col < 0 || col >= fcols) return false;
+    if (source) {
+        if (caps().columnEdits && source->deleteColumn(col)) rereadColumns();
+        // Callers take the column lists again rather than this answer.
+        return false;
+    }
     switch (kind()) {
         case TsourceKind::drawing:
             if (col < protectedCols) return false;
             fg->DeleteColumn(col - protectedCols);
             fg->setChanged(true);
             break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: getLR()->db->DeleteColumn(ftable, fields()[col]); break;
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql:
             runChange("ALTER TABLE " + quotedName(ftable) + " DROP COLUMN " + quotedName(fields()[col]));
             break;
         case TsourceKind::workbook: xl->DeleteColumn(col); break;
-        case TsourceKind::none: return false;
+        default: return false;
     }
     rereadColumns();
     // Callers take the column lists again rather than this answer.
@@ -137,6 +135,13 @@ bool TsqlCore::deleteColumn(int col) {
 }
 
 bool TsqlCore::swapColumns(int a, int b) {
+    if (source) {
+        if (!caps().columnEdits) return false;
+        bool moved = false;
+        const bool swapped = source->swapColumns(a, b, moved);
+        if (moved) rereadColumns();
+        return swapped;
+    }
     switch (kind()) {
         case TsourceKind::drawing:
             if (a >= protectedCols && b >= protectedCols && a < fcols && b < fcols) {
@@ -145,16 +150,6 @@ bool TsqlCore::swapColumns(int a, int b) {
                 rereadColumns();
             }
             return false;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            markCopyChanged();
-            const int n = getLR() ? getLR()->columnCount() : 0;
-            if (a < 0 || b < 0 || a >= n || b >= n) return false;
-            const bool swapped = getLR()->db->swapColumns(ftable, fields()[a], fields()[b]);
-            rereadColumns();
-            return swapped;
-        }
         case TsourceKind::workbook: {
             const bool swapped = xl->swapColumns(a, b);
             rereadColumns();

@@ -7,32 +7,18 @@
 #include "database/i_mysql.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
-#include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 #include "vector/i_Data_filter.h"
 
-void TsqlCore::markCopyChanged() {
-    if (csv) csv->changed = true;
-    if (dbf) dbf->changed = true;
-}
-
 void TsqlCore::reapplyFilter() { setFilter(filter); }
-
-TliteRead* TsqlCore::refreshedCursor() {
-    TliteRead* lr = getLR();
-    if (lr) lr->refreshIDs(lr->getwherestr(), "");
-    return lr;
-}
 
 // Runs an UPDATE of many rows on the back end that holds them.
 void TsqlCore::runUpdate(const std::string& sql) {
+    if (source) return source->runUpdate(sql);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: ExecSQL(sql, true); break;
         case TsourceKind::ado:
         case TsourceKind::mssql: runChange(sql); break;
         case TsourceKind::mysql:
@@ -48,10 +34,11 @@ void TsqlCore::runUpdate(const std::string& sql) {
 void TsqlCore::setitem(int col, int row, const std::string& value) {
     if (col < 0 || col >= fcols || row > frows || !ffields) return;
     if (row < 0 || row == frows) {
+        if (caps().append) {
+            source->append(col, value);
+            refresh();
+        }
         switch (kind()) {
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: appendThroughCursor(col, value); break;
             case TsourceKind::ado:
             case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
             case TsourceKind::workbook: appendToWorkbook(col, value); break;
@@ -60,14 +47,9 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
         }
         return;
     }
+    if (source) return source->write(col, row, value);
     switch (kind()) {
         case TsourceKind::drawing: writeObjectCell(col, row, value); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            getLR()->setstr(col, row, value);
-            markCopyChanged();
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
         case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
@@ -75,7 +57,7 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             // The server is written at once; the rows held are read again to show it.
             if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
             break;
-        case TsourceKind::none: break;
+        default: break;
     }
 }
 
@@ -97,22 +79,6 @@ void TsqlCore::writeObjectCell(int col, int row, const std::string& value) {
 }
 
 // --- appending ---
-
-bool TsqlCore::appendThroughCursor(int col, const std::string& value) {
-    TliteRead& lr = *getLR();
-    TLiteColumn& column = lr.getItem(col);
-    // A text goes in bound, as it stands, whatever form a cursor set from outside holds texts in.
-    bool added = false;
-    if (TsqlBase::genericType(column.ftType) == 1) {
-        added = lr.db->addNewValue(lr.name(), column.name, value);
-    } else {
-        column.sets(value);
-        added = lr.insertNew();
-    }
-    refresh();
-    markCopyChanged();
-    return added;
-}
 
 bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep) {
     const std::string& key = ado.PrimaryKey();
@@ -147,10 +113,8 @@ bool TsqlCore::appendToMysql(int col, const std::string& value) {
 }
 
 bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
+    if (source) return caps().append && addRow(colname, value) >= 0;
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return addRow(colname, value) >= 0;
         case TsourceKind::ado:
         case TsourceKind::mssql: {
             const int col = fields().indexOf(colname);
@@ -172,19 +136,14 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         const int col = fields().indexOf(colname);
         if (col < 0) return -1;
         setitem(col, -1, value);
-        TliteRead* lr = getLR();
-        return lr ? lr->getLastRowID() : frows - 1;
+        return source ? source->appendedRow(frows, true) : frows - 1;
+    }
+    if (source) {
+        if (!caps().append || !source->appendEmpty()) return -1;
+        refresh();
+        return source->appendedRow(frows, false);
     }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            if (!getLR()) return -1;
-            getLR()->addNewRow();
-            refresh();
-            markCopyChanged();
-            return frows;
-        }
         case TsourceKind::workbook:
             appendToWorkbook(-1, "");
             return frows - 1;
@@ -197,17 +156,15 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
 bool TsqlCore::deleterow(int row) {
     if (row < 0 || row >= frows) return false;
     bool deleted = false;
+    if (source) {
+        deleted = source->deleteRow(row, frows);
+        if (deleted) refresh();
+        return deleted;
+    }
     switch (kind()) {
         case TsourceKind::drawing:
             gob->Delete(row);
             fg->setChanged(true);
-            deleted = true;
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            getLR()->Delete(row);
-            markCopyChanged();
             deleted = true;
             break;
         case TsourceKind::ado:
@@ -225,7 +182,7 @@ bool TsqlCore::deleterow(int row) {
             deleted = mysql->deleteRecord(row);
             reapplyFilter();
             break;
-        case TsourceKind::none: return false;
+        default: return false;
     }
     if (deleted) refresh();
     return deleted;
@@ -245,18 +202,13 @@ bool TsqlCore::deleterows(const TboolList& flags) {
 }
 
 bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
+    if (source) {
+        if (!caps().insertRows) return false;
+        const bool inserted = source->insertRow(insertionRow, asCopy);
+        refresh();
+        return inserted;
+    }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* lr = refreshedCursor();
-            int id = 0;
-            if (!lr || !lr->idOf(insertionRow, id)) return false;
-            const bool inserted = lr->insertNewRow(id, asCopy);
-            refresh();
-            markCopyChanged();
-            return inserted;
-        }
         case TsourceKind::workbook: {
             const bool inserted = xl->InsertRow(insertionRow, asCopy) >= 0;
             refresh();
@@ -267,6 +219,7 @@ bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
 }
 
 bool TsqlCore::swapRows(int rowA, int rowB) {
+    if (source) return caps().swapRows && source->swapRows(rowA, rowB);
     switch (kind()) {
         case TsourceKind::drawing: {
             const int n = static_cast<int>(gob->selected.size());
@@ -277,15 +230,6 @@ bool TsqlCore::swapRows(int rowA, int rowB) {
             fg->Exchange(gob->selected[static_cast<std::size_t>(rowA)], gob->selected[static_cast<std::size_t>(rowB)]);
             fg->setChanged(true);
             return false;
-        }
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* lr = refreshedCursor();
-            int idA = 0, idB = 0;
-            if (!lr || !lr->idOf(rowA, idA) || !lr->idOf(rowB, idB)) return false;
-            markCopyChanged();
-            return lr->swapRows(idA, idB);
         }
         case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
         default: return false;
@@ -318,17 +262,13 @@ void TsqlCore::setValuesTo(int col, const std::string& value) {
 
 void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& value) {
     if (col < 0 || col >= fcols) return;
+    if (source) {
+        if (!caps().sql) return;
+        return source->setValues(col, rowList, value, [this](int c, const std::string& v, const std::string& where) {
+            return updateStatement(c, v, where);
+        });
+    }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            if (rowList.empty()) return;
-            std::string ids;
-            for (const std::int32_t id : rowList) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-            const std::string sql = updateStatement(col, value, "ROWID in (" + ids + ")");
-            if (!sql.empty()) runUpdate(sql);
-            break;
-        }
         case TsourceKind::ado:
         case TsourceKind::mssql:
             for (const std::int32_t row : rowList) getAdo()->setAsString(col, row, CorrectExport(col, value));
@@ -345,14 +285,11 @@ void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& va
 }
 
 void TsqlCore::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
+    if (source) {
+        if (caps().sql) source->setColumnValue(colName, wherestr, value);
+        return;
+    }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return;
-            getLR()->setColumnValue(colName, wherestr, value);
-            markCopyChanged();
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->setColumnValue(colName, wherestr, value); break;
         case TsourceKind::mysql:

@@ -23,14 +23,8 @@ void TsqlCore::dropFilter() {
 
 void TsqlCore::setFilter(const std::string& value) {
     filter = value;
+    if (source) source->setFilter(value);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-            if (getLR()) getLR()->setwherestr(value);
-            break;
-        case TsourceKind::sqlite:
-            if (lt && lt->getwherestr() != value) lt->setwherestr(value);
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: {
             // The caller's backticked names in the driver's own quotes.

@@ -24,10 +24,8 @@ std::string TsqlCore::cellText(int col, int row) {
 }
 
 std::string TsqlCore::getColumnValue(const std::string& colName, const std::string& wherestr) {
+    if (source) return source->columnValue(colName, wherestr);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getColumnValue(colName, wherestr) : std::string();
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getColumnValue(colName, wherestr);
         case TsourceKind::mysql: return mysql->getColumnValue(colName, wherestr);
@@ -36,14 +34,12 @@ std::string TsqlCore::getColumnValue(const std::string& colName, const std::stri
 }
 
 const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::string& wherestr) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getColumnMem(colName, wherestr) : nullptr;
+    return caps().blobs ? source->columnMem(colName, wherestr) : nullptr;
 }
 
 std::string TsqlCore::getColumnValues(int col) {
+    if (source) return source->columnValues(col);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getColumnValues(col) : std::string();
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getColumnValues(col);
         case TsourceKind::none: return {};
@@ -57,13 +53,8 @@ std::string TsqlCore::getColumnValues(int col) {
 }
 
 void TsqlCore::getColumnValues(int col, TStringList& list) {
+    if (source) return source->columnValues(col, list);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            list.clear();
-            if (getLR() && col >= 0 && col < fields().count()) getLR()->getColumnValues(fields()[col], "", list);
-            return;
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->getcolumnValues(col, list); return;
         case TsourceKind::none: list.clear(); return;
@@ -78,12 +69,8 @@ void TsqlCore::getColumnValues(int col, TStringList& list) {
 
 void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
     list.clear();
+    if (source) return source->keyValues(col1, col2, list);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (getLR()) getLR()->getKeyValues(col1, col2, list);
-            return;
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->getKeyValues(col1, col2, list); return;
         case TsourceKind::none: return;
@@ -94,13 +81,8 @@ void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
 }
 
 void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::string& wherestr, TStringList& list) {
+    if (source) return source->uniqueValues(colName, wherestr, list);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            list.clear();
-            if (TliteRead* cursor = getLR()) cursor->db->UniqueValuesList(cursor->name(), colName, wherestr, list);
-            return;
         case TsourceKind::ado: fado->getUniqueColumnValues(colName, wherestr, list); return;
         default: break;
     }
@@ -116,13 +98,8 @@ void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::stri
 }
 
 double TsqlCore::getTotal(const std::string& colname, const std::string& wherestr) {
+    if (source) return source->total(colname, wherestr);
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* cursor = getLR();
-            return cursor ? cursor->db->getTotal(cursor->name(), colname, wherestr) : 0;
-        }
         case TsourceKind::workbook: return wherestr.empty() ? xl->total(xl->ColumnFromName(colname)) : 0;
         default: return 0;
     }
@@ -139,16 +116,9 @@ void TsqlCore::getMinMax(int col, double& min, double& max) {
         }
         return;
     }
+    if (source) return source->minMax(col, min, max);
     switch (kind()) {
         case TsourceKind::drawing: gob->getMinMax(GobCol(col), min, max); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = getLR()) {
-                min = cursor->getItem(col).getMin();
-                max = cursor->getItem(col).getMax();
-            }
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql:
             min = getAdo()->getmin(col);

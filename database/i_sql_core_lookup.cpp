@@ -4,7 +4,6 @@
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
-#include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "vector/i_Data_filter.h"
 
@@ -19,27 +18,25 @@ TiList countingList(int n) {
 }  // namespace
 
 void TsqlCore::takeBackEndRows() {
+    if (source) return source->rowsHeld(frows);
     switch (kind()) {
         case TsourceKind::drawing: frows = gob->selG.getcount(); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (getLR()) frows = getLR()->rows();
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->RecordCount(); break;
         case TsourceKind::mysql: frows = static_cast<int>(mysql->rows()); break;
-        case TsourceKind::workbook:
-        case TsourceKind::none: break;
+        default: break;
     }
 }
 
 bool TsqlCore::getRow(const std::string& wherestr) {
+    if (source) {
+        if (!caps().filter) return false;
+        const bool found = source->findRow(wherestr);
+        takeBackEndRows();
+        return found;
+    }
     bool found = false;
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: found = getLR() && getLR()->getRow(wherestr, true); break;
         case TsourceKind::ado:
         case TsourceKind::mssql: found = getAdo()->getRow(wherestr); break;
         case TsourceKind::mysql: found = mysql->getRow(wherestr); break;
@@ -50,6 +47,11 @@ bool TsqlCore::getRow(const std::string& wherestr) {
 }
 
 bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
+    if (source) {
+        const bool found = source->findRow(idcol, value);
+        takeBackEndRows();
+        return found;
+    }
     bool found = false;
     switch (kind()) {
         case TsourceKind::drawing: {
@@ -58,9 +60,6 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
             found = gob->selectRows(GobCol(idcol), one);
             break;
         }
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: found = getLR() && getLR()->getRow(idcol, value); break;
         case TsourceKind::ado:
         case TsourceKind::mssql: found = getAdo()->getRow(idcol, value); break;
         case TsourceKind::workbook:
@@ -68,55 +67,41 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
             frows = xlrow >= 0 ? 1 : 0;
             return xlrow >= 0;
         case TsourceKind::mysql: found = mysql->getRow(idcol, value); break;
-        case TsourceKind::none: return false;
+        default: return false;
     }
     takeBackEndRows();
     return found;
 }
 
 int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
+    if (source) {
+        source->keepRows(idcol, values, [this](int col, const std::string& value) { return literalOf(col, value); },
+                         frows);
+        return frows;
+    }
     switch (kind()) {
         case TsourceKind::drawing:
             gob->selectRows(GobCol(idcol), values);
             frows = gob->selG.getcount();
             break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = getLR()) frows = keepCursorRows(*cursor, idcol, values);
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->getRows(idcol, values); break;
         case TsourceKind::mysql: frows = mysql->getRows(idcol, values); break;
         // A workbook cannot restrict its rows by a list of values: it keeps them all.
-        case TsourceKind::workbook:
-        case TsourceKind::none: return 0;
+        default: return 0;
     }
     return frows;
 }
 
-int TsqlCore::keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values) {
-    const int col = cursor.columnIndex(idcol);
-    std::string literals;
-    for (int i = 0; col >= 0 && i < values.count(); ++i) {
-        const std::string literal = literalOf(col, values[i]);
-        if (!literal.empty() && literal != "NULL") literals += (literals.empty() ? "" : ", ") + literal;
-    }
-    // A value that is no literal of the column matches no row.
-    const std::string condition =
-        literals.empty() ? "0" : TsqlBase::quoteName(cursor.columns()[static_cast<std::size_t>(col)]->name) + " IN (" +
-                                     literals + ")";
-    const std::string standing = cursor.getwherestr();
-    cursor.refreshIDs(standing.empty() ? condition : "(" + standing + ") AND " + condition, "");
-    return cursor.rows();
-}
-
 int TsqlCore::getRowCount(const std::string& wherestr) {
+    if (source) {
+        if (!caps().filter) return 0;
+        const int count = source->rowCount(wherestr);
+        takeBackEndRows();
+        return count;
+    }
     int count = 0;
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: count = getLR() ? getLR()->GetRowCount(wherestr) : 0; break;
         case TsourceKind::ado:
         case TsourceKind::mssql: count = getAdo()->getRowCount(wherestr); break;
         case TsourceKind::mysql: count = mysql->getRowCount(wherestr); break;
@@ -127,21 +112,18 @@ int TsqlCore::getRowCount(const std::string& wherestr) {
 }
 
 void TsqlCore::GetRowIDs(TiList& list, const std::string& wherestr) {
+    if (source) {
+        if (!caps().filter) return;
+        source->rowIds(list, wherestr);
+        takeBackEndRows();
+        return;
+    }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = getLR()) {
-                cursor->refreshIDs(wherestr, "");
-                list = cursor->idList;
-            }
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: list = countingList(getAdo()->getRowCount(wherestr)); break;
         case TsourceKind::mysql: list = countingList(mysql->getRowCount(wherestr)); break;
         case TsourceKind::workbook: list.clear(); return;
-        case TsourceKind::drawing:
-        case TsourceKind::none: return;
+        default: return;
     }
     takeBackEndRows();
 }

@@ -43,18 +43,16 @@ std::string objectTypeText(Tgob& object) {
 bool TsqlCore::GoToRow(int row) {
     if (row < 0 || row >= frows) return false;
     try {
+        if (source) return source->goToRow(row);
         switch (kind()) {
             case TsourceKind::drawing: gobrow = row; return true;
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: return getLR() && getLR()->getRow(row, true);
             case TsourceKind::ado:
             case TsourceKind::mssql: return getAdo()->GoToRow(row);
             case TsourceKind::workbook:
                 xlrow = row < xl->rows() ? row : 0;
                 return row < xl->rows();
             case TsourceKind::mysql: return mysql->goToRow(row);
-            case TsourceKind::none: return false;
+            default: return false;
         }
     } catch (const std::exception&) {
     }
@@ -63,29 +61,29 @@ bool TsqlCore::GoToRow(int row) {
 
 std::string TsqlCore::getitem(int col, int row) {
     if (row < 0 || col < 0 || row >= frows || col >= fcols) return kOutside;
+    const bool real = getFieldType(col) == 6;
+    double number = 0;
+    if (real && source && source->number(col, row, number)) return os->DoubleToStr(number, decplaces);
     std::string text;
     try {
         text = backEndItem(col, row);
     } catch (const std::exception&) {
         return text;
     }
-    if (getFieldType(col) != 6) return text;
-    double number = 0;
+    if (!real) return text;
     if (!os->StrToDouble(text, number)) Tos::StrToDoubleUK(text, number);
     return os->DoubleToStr(number, decplaces);
 }
 
 std::string TsqlCore::backEndItem(int col, int row) {
+    if (source) return source->text(col, row);
     switch (kind()) {
         case TsourceKind::drawing: return drawingItem(col, row);
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getstr(col, row) : std::string();
         case TsourceKind::ado:
         case TsourceKind::mssql: return CorrectImport(col, getAdo()->getAsString(col, row));
         case TsourceKind::workbook: return CorrectImport(col, xl->getitem(col, row));
         case TsourceKind::mysql: return mysql->getItem(col, row);
-        case TsourceKind::none: break;
+        default: break;
     }
     return {};
 }
@@ -104,11 +102,9 @@ std::string TsqlCore::drawingItem(int col, int row) const {
 }
 
 std::string TsqlCore::getcol(int col) {
+    if (source) return source->rowValue(col);
     switch (kind()) {
         case TsourceKind::drawing: return gobrow >= 0 ? getitem(col, gobrow) : std::string();
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getItem(col).gets() : std::string();
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getCol(col);
         case TsourceKind::workbook: {
@@ -117,21 +113,19 @@ std::string TsqlCore::getcol(int col) {
             return type >= 9 && type <= 11 ? CorrectImport(col, value) : value;
         }
         case TsourceKind::mysql: return mysql->getCol(col);
-        case TsourceKind::none: break;
+        default: break;
     }
     return {};
 }
 
 std::string TsqlCore::getCol(const std::string& colName) {
     try {
+        if (source) return source->rowValue(colName);
         switch (kind()) {
             case TsourceKind::drawing: {
                 const int col = fields().indexOf(colName);
                 return col >= 0 && gobrow >= 0 ? getitem(col, gobrow) : std::string();
             }
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: return getLR() ? getLR()->getnamed(colName).gets() : std::string();
             case TsourceKind::ado:
             case TsourceKind::mssql: {
                 Tado* ado = getAdo();
@@ -146,23 +140,19 @@ std::string TsqlCore::getCol(const std::string& colName) {
                 const int col = mysql->fields().indexOf(colName);
                 return col >= 0 ? mysql->getCol(col) : std::string();
             }
-            case TsourceKind::none: break;
+            default: break;
         }
     } catch (const std::exception&) {
     }
     return {};
 }
 
-bool TsqlCore::isNull(int col, int row) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getNull(col, row) : false;
-}
+bool TsqlCore::isNull(int col, int row) { return caps().blobs && source->isNull(col, row); }
 
-const TmemStream* TsqlCore::getmem(int col, int row) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getmem(col, row) : nullptr;
-}
+const TmemStream* TsqlCore::getmem(int col, int row) { return caps().blobs ? source->mem(col, row) : nullptr; }
 
 void TsqlCore::setmem(int col, int row, const TmemStream* stream) {
-    if (kind() == TsourceKind::sqlite && lt) lt->setmem(col, row, stream);
+    if (caps().blobs) source->setMem(col, row, stream);
 }
 
 // The front keeps no sorted view, so there is no sort state to clear.

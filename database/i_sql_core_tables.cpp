@@ -3,7 +3,6 @@
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
-#include "database/i_sqlite_read.h"
 #include "foundation/i_base_text.h"
 
 namespace {
@@ -24,13 +23,20 @@ bool createInTransaction(Tado& ado, const std::string& sql) {
 
 bool TsqlCore::AddTable(const std::string& name) {
     if (name.empty() || tables().indexOf(name) >= 0) return false;
+    if (source) {
+        if (!caps().tableEdits || !source->addTable(name)) return false;
+    } else if (!addServerTable(name)) {
+        return false;
+    }
+    // The source is opened again so that its table list holds the new table.
+    const std::string reopened = fname;
+    setname(reopened);
+    settable(name);
+    return true;
+}
+
+bool TsqlCore::addServerTable(const std::string& name) {
     switch (kind()) {
-        case TsourceKind::sqlite:
-            if (ldb->tableExists(name)) return false;
-            ldb->startTable(name);
-            ldb->addField("ID", 3);
-            if (ldb->finishTable() < 0) return false;
-            break;
         case TsourceKind::ado:
             if (ftype == 144) return false;
             [[fallthrough]];
@@ -42,17 +48,13 @@ bool TsqlCore::AddTable(const std::string& name) {
             break;
         default: return false;
     }
-    // The source is opened again so that its table list holds the new table.
-    const std::string source = fname;
-    setname(source);
-    settable(name);
     return true;
 }
 
 bool TsqlCore::DeleteTable(const std::string& name) {
+    if (source) return caps().tableEdits && source->deleteTable(name);
     bool deleted = false;
     switch (kind()) {
-        case TsourceKind::sqlite: return ldb->deleteTable(name);
         case TsourceKind::ado:
         case TsourceKind::mssql: deleted = getAdo()->deleteTable(name); break;
         case TsourceKind::mysql:
@@ -79,12 +81,8 @@ bool TsqlCore::createTable(const std::string& filename, std::string& tablename, 
 
 bool TsqlCore::importTable(const std::string& tablename, TliteRead& lr, const std::string& wherestr,
                            const TStringList* colList) {
+    if (source) return caps().tableEdits && source->importTable(tablename, lr, wherestr, colList);
     switch (kind()) {
-        case TsourceKind::sqlite:
-            // The current table is never replaced under its cursor; another table of that name
-            // is replaced only once the copy has succeeded.
-            if (lowerAscii(tablename) == lowerAscii(ftable)) return false;
-            return ldb->ImportTable(tablename, lr.db->database(), lr.name(), wherestr, colList ? *colList : TStringList());
         case TsourceKind::ado:
         case TsourceKind::mssql: {
             std::string name = tablename;
@@ -95,17 +93,11 @@ bool TsqlCore::importTable(const std::string& tablename, TliteRead& lr, const st
 }
 
 void TsqlCore::ExecSQL(const std::string& sql, bool isAchange) {
+    if (source) {
+        if (caps().sql) source->execSQL(sql, isAchange);
+        return;
+    }
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteDB* db = kind() == TsourceKind::sqlite ? ldb : getLR() ? getLR()->db : nullptr;
-            if (!db) return;
-            db->ExecSQL(sql);
-            // A statement that changes nothing keeps changes already pending.
-            if (isAchange) markCopyChanged();
-            break;
-        }
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->SqlCommand(sql); break;
         case TsourceKind::mysql: mysql->ExecSQL(sql); break;

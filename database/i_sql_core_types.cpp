@@ -21,16 +21,10 @@ bSet typeSet(std::initializer_list<int> codes) {
 }  // namespace
 
 int TsqlCore::getFieldType(int col) const {
+    if (source) return source->fieldType(col);
     switch (kind()) {
         case TsourceKind::drawing:
             return col >= 0 && col < fGobFields.count() ? static_cast<int>(fGobFields.object(col)) : -1;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* cursor = getLR();
-            if (!cursor || col < 0 || col >= cursor->columnCount()) return -1;
-            return cursor->columns()[static_cast<std::size_t>(col)]->ftType;
-        }
         case TsourceKind::workbook: return xl->getColumnType(col);
         case TsourceKind::ado: return fado->getType(col);
         case TsourceKind::mssql: return ms->ado().getType(col);
@@ -38,9 +32,8 @@ int TsqlCore::getFieldType(int col) const {
             const Tmysqlfield* field = mysql->getField(col);
             return field ? ConvertFieldType(field->datatype) : -1;
         }
-        case TsourceKind::none: return -1;
+        default: return -1;
     }
-    return -1;
 }
 
 int TsqlCore::ConvertFieldType(int ft) {
@@ -62,15 +55,12 @@ int TsqlCore::ConvertFieldType(int ft) {
 int TsqlCore::getGenericFieldType(int col) const { return TsqlBase::genericType(getFieldType(col)); }
 
 bSet TsqlCore::getTypes() const {
+    if (source) return source->types();
     switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
         case TsourceKind::workbook: return typeSet({1, 3, 5, 6, 11});
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql: return typeSet({1, 3, 5, 6, 9, 11, 16});
-        case TsourceKind::sqlite:
-            return typeSet({1, 3, 5, 6, 9, 10, 11, 15, 16, 17, 26, 27, 28, 29, 51, 52, 54, 61, 67});
         default: return {};
     }
 }

@@ -68,7 +68,7 @@ std::string TsqlCore::sqlReadyValue(int col, const std::string& value) {
 
 std::string TsqlCore::literalOf(int col, const std::string& v) const {
     const int type = getFieldType(col);
-    const bool sqlite = kind() == TsourceKind::csv || kind() == TsourceKind::dbase || kind() == TsourceKind::sqlite;
+    const bool sqlite = caps().textDates;
     double number = 0;
     if (type == 5 || isDateType(type)) {
         if (sqlite) return TsqlBase::q(v);
@@ -87,6 +87,6 @@ std::string TsqlCore::textLiteral(const std::string& text) const {
         case TsourceKind::mssql: return getAdo()->literal(1, text);
         // Only the client library knows how its server reads a backslash.
         case TsourceKind::mysql: return MySQLman ? "'" + MySQLman->escape(text) + "'" : std::string();
-        default: return TsqlBase::q(text);
+        default: return source ? source->textLiteral(text) : TsqlBase::q(text);
     }
 }

@@ -1,0 +1,33 @@
+// The source kinds by file-type code, and the factory of their classes.
+#include "database/i_sql_source.h"
+
+#include "database/i_sql_source_csv.h"
+#include "database/i_sql_source_dbase.h"
+#include "database/i_sql_source_sqlite.h"
+
+TsourceKind sourceKind(int code) {
+    switch (code) {
+        case 1: return TsourceKind::drawing;
+        case 2:
+        case 27: return TsourceKind::csv;
+        case 15: return TsourceKind::dbase;
+        case 143: return TsourceKind::sqlite;
+        case 16:
+        case 144:
+        case 163: return TsourceKind::ado;
+        case 24:
+        case 162: return TsourceKind::workbook;
+        case 137: return TsourceKind::mssql;
+        case 138: return TsourceKind::mysql;
+        default: return TsourceKind::none;
+    }
+}
+
+std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const std::string& name) {
+    switch (kind) {
+        case TsourceKind::csv: return std::make_unique<TsqlCsvSource>(name);
+        case TsourceKind::dbase: return std::make_unique<TsqlDbaseSource>(name);
+        case TsourceKind::sqlite: return std::make_unique<TsqlSqliteSource>(name);
+        default: return nullptr;
+    }
+}
