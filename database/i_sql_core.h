@@ -5,8 +5,11 @@
 // with numbered columns and rows, cells as text.
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
-//   operation forwards to it. A front without a back end does nothing and gives its empty
-//   result: 0, false, empty text, -1 for field types.
+//   operation forwards to it. A kind with a class of its own (TsqlSource, i_sql_source.h:
+//   SQLite, CSV and dBase so far) is made by makeSource and answers for itself, and what it
+//   cannot do its capabilities say; the other kinds are still served by kind in the front's
+//   units. A front without a back end does nothing and gives its empty result: 0, false,
+//   empty text, -1 for field types.
 // - Rows count from 0 in the order the back end gives them after the filter; columns from 0
 //   in the order of fields.
 // - A drawing's table leads with columns of the objects themselves (protectedCols of them:
@@ -38,6 +41,9 @@
 //   i_access_geometry; i_mysql (TmysqlMan, MySQLman, Tmysql) with i_mysql_man, i_mysql_values and
 //   i_mysql_library; i_ado (Tado, TadoMan) with i_ado_tables, i_ado_values and i_ado_workbook, over
 //   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
+// - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
+//   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
+//   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase.
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
