@@ -10,8 +10,6 @@
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
-#include "vector/i_Dra_read.h"
 
 bool showZ = false;
 bool showQV3id = false;
@@ -19,7 +17,10 @@ bool showQV3id = false;
 TsqlCore::TsqlCore() = default;
 
 TsqlCore::TsqlCore(TgobArray* g, bool selectionOnly) : selectionOnly(selectionOnly) {
-    if (g) bindDrawing(g);
+    if (!g) return;
+    ftype = 1;
+    fvalid = true;
+    bindSource(std::make_unique<TsqlDrawingSource>(*g, selectionOnly, gobColumns));
 }
 
 TsqlCore::TsqlCore(TliteRead* value, const std::string& wherestr) { setLr(value, wherestr); }
@@ -42,10 +43,7 @@ void TsqlCore::clear() {
     ms.reset();
     fado.reset();
     xl.reset();
-    gob.reset();
     source.reset();
-    fg = nullptr;
-    ownLayer.reset();
     fname.clear();
     ftable.clear();
     fcols = 0;
@@ -68,15 +66,9 @@ void TsqlCore::setname(const std::string& value) {
 void TsqlCore::bind(int code) {
     ftype = code;
     fvalid = true;
-    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), fname)) return bindSource(std::move(made));
+    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {fname, selectionOnly, gobColumns}))
+        return bindSource(std::move(made));
     switch (kind()) {
-        case TsourceKind::drawing: {
-            auto layer = std::make_unique<TreadDra>();
-            layer->read(*layer, fname);
-            ownLayer = std::move(layer);
-            bindDrawing(ownLayer.get());
-            break;
-        }
         case TsourceKind::ado:
             fado = std::make_unique<Tado>();
             fado->fileType = code;
@@ -108,17 +100,6 @@ void TsqlCore::bind(int code) {
             }
             break;
     }
-}
-
-void TsqlCore::bindDrawing(TgobArray* g) {
-    ftype = 1;
-    fvalid = true;
-    fg = g;
-    gob = std::make_unique<TgobFilter>(g);
-    gob->selectionOnly = selectionOnly;
-    ftable.clear();
-    ffields = &GobFields();
-    refresh();
 }
 
 void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
@@ -204,12 +185,6 @@ void TsqlCore::setAdoStr(const std::string& value) {
 void TsqlCore::refresh() {
     if (source) return source->count(fcols, frows);
     switch (kind()) {
-        case TsourceKind::drawing:
-            protectedCols = 3 + (showZ ? 1 : 0) + (showQV3id ? 1 : 0);
-            fcols = (fg && fg->columns() ? fg->columns()->count() : 0) + protectedCols;
-            gob->search();
-            frows = gob->selG.getcount();
-            break;
         case TsourceKind::ado:
             fcols = ffields ? ffields->count() : 0;
             frows = fado->RecordCount();
@@ -242,21 +217,16 @@ const TStringList& TsqlCore::fields() const {
 
 int TsqlCore::getTableCount() const { return ftables ? ftables->count() : 0; }
 
-bool TsqlCore::getChanged() const {
-    if (source) return source->changed();
-    return kind() == TsourceKind::drawing && fg && fg->changed();
-}
+bool TsqlCore::getChanged() const { return source && source->changed(); }
 
 void TsqlCore::setchanged(bool value) {
     if (source) source->setChanged(value);
-    if (kind() == TsourceKind::drawing && fg) fg->setChanged(value);
 }
 
 bool TsqlCore::updateoriginal() {
     // A copy that could not be written keeps its changed flag, so the changes stay pending.
     bool written = true;
     if (source) written = source->writeBack();
-    if (ownLayer && ownLayer->changed()) written = ownLayer->UpdateFile();
     if (written) setchanged(false);
     return written;
 }

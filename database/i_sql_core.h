@@ -6,7 +6,7 @@
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
 //   operation forwards to it. A kind with a class of its own (TsqlSource, i_sql_source.h:
-//   SQLite, CSV and dBase so far) is made by makeSource and answers for itself, and what it
+//   drawings, SQLite, CSV and dBase so far) is made by makeSource and answers for itself, and what it
 //   cannot do its capabilities say; the other kinds are still served by kind in the front's
 //   units. A front without a back end does nothing and gives its empty result: 0, false,
 //   empty text, -1 for field types.
@@ -43,7 +43,8 @@
 //   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
 // - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
 //   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
-//   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase.
+//   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
+//   (TsqlDrawingSource, TdrawingColumns).
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
@@ -52,6 +53,7 @@
 #include <string>
 
 #include "database/i_sql_source.h"
+#include "database/i_sql_source_drawing.h"
 #include "database/i_sqlite_base.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
@@ -60,8 +62,6 @@
 class Taccess;
 class Tado;
 class TgobArray;
-class TgobFilter;
-class TreadDra;
 class TliteDB;
 class TliteRead;
 class Tmssql;
@@ -238,12 +238,11 @@ public:
     // The value of formula for row, which becomes the current row; ftType plays no part.
     std::string calculated(int row, const std::string& formula, int ftType);
 
-    int protectedColumns() const { return protectedCols; }
+    int protectedColumns() const { return gobColumns.protectedCount(); }
 
 private:
     // Binding by code, the name classified (i_sql_core.cpp).
     void bind(int code);
-    void bindDrawing(TgobArray* g);
     // The source object of a moved kind becomes the back end.
     void bindSource(std::unique_ptr<TsqlSource> made);
     void chooseAdoTable(Tado& ado, const std::string& value);
@@ -257,10 +256,8 @@ private:
     int frows = 0;
     const TStringList* ftables = nullptr;
     const TStringList* ffields = nullptr;
-    TStringList fGobFields;
     TStringList findex;
     std::unique_ptr<Tado> fado;
-    TgobArray* fg = nullptr;
 
 public:
     bool selectionOnly = false;  // drawings: only the objects selected in the layer
@@ -277,8 +274,6 @@ private:
     std::string findexcol;
     bool fautoInc = false;
     bool fvalid = false;
-    int gobrow = -1;
-    std::unique_ptr<TgobFilter> gob;
 
 public:
     int decplaces = 2;    // decimals of double columns shown as text
@@ -288,18 +283,15 @@ private:
     std::unique_ptr<Txls> xl;
     int xlrow = 0;
     TStringList whereList;
-    int protectedCols = 3;
+    TdrawingColumns gobColumns;
 
-    // What the front owns behind fg when it is not borrowed, and the object of the source
-    // kinds that have their own class (i_sql_source.h).
-    std::unique_ptr<TreadDra> ownLayer;
+    // The object of the source kinds that have their own class (i_sql_source.h).
     std::unique_ptr<TsqlSource> source;
     // The source's capabilities; none without a source object.
     const TsourceCaps& caps() const;
 
     // Reading: cells by back end, the rows a lookup left, and SQL literals.
     std::string backEndItem(int col, int row);
-    std::string drawingItem(int col, int row) const;
     // The cell as the value lists of drawings, workbooks and MySQL take it.
     std::string cellText(int col, int row);
     void takeBackEndRows();
@@ -309,7 +301,6 @@ private:
 
     // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
-    void writeObjectCell(int col, int row, const std::string& value);
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
     // A workbook row appended, holding value in column col unless col is below 0.

@@ -6,7 +6,6 @@
 #include "database/i_mysql.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_report.h"
-#include "vector/i_Dra_layer.h"
 
 namespace {
 
@@ -53,7 +52,6 @@ void TsqlCore::rereadColumns() {
         return reapplyFilter();
     }
     switch (kind()) {
-        case TsourceKind::drawing: ffields = &GobFields(); break;
         case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
         case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
         case TsourceKind::workbook: ffields = &xl->getFields(); break;
@@ -76,10 +74,6 @@ bool TsqlCore::insertColumn(int index, const std::string& name, const std::strin
         return inserted;
     }
     switch (kind()) {
-        case TsourceKind::drawing:
-            fg->insertColumn(index - protectedCols, name, Default, ftType);
-            fg->setChanged(true);
-            break;
         case TsourceKind::workbook: inserted = xl->InsertColumn(index, name) >= 0; break;
         default: return false;
     }
@@ -89,12 +83,13 @@ bool TsqlCore::insertColumn(int index, const std::string& name, const std::strin
 
 bool TsqlCore::addColumn(const std::string& name, const std::string& Default, int ftType) {
     bool added = false;
-    if (source) return insertColumn(-1, name, Default, ftType);
+    if (source) {
+        if (!caps().columnEdits) return false;
+        added = source->addColumn(name, Default, ftType);
+        rereadColumns();
+        return added;
+    }
     switch (kind()) {
-        case TsourceKind::drawing:
-            added = fg->addColumn(name, Default, ftType) >= 0;
-            fg->setChanged(true);
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql:
@@ -116,11 +111,6 @@ bool TsqlCore::deleteColumn(int col) {
         return false;
     }
     switch (kind()) {
-        case TsourceKind::drawing:
-            if (col < protectedCols) return false;
-            fg->DeleteColumn(col - protectedCols);
-            fg->setChanged(true);
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql:
@@ -143,13 +133,6 @@ bool TsqlCore::swapColumns(int a, int b) {
         return swapped;
     }
     switch (kind()) {
-        case TsourceKind::drawing:
-            if (a >= protectedCols && b >= protectedCols && a < fcols && b < fcols) {
-                fg->swapColumns(a - protectedCols, b - protectedCols);
-                fg->setChanged(true);
-                rereadColumns();
-            }
-            return false;
         case TsourceKind::workbook: {
             const bool swapped = xl->swapColumns(a, b);
             rereadColumns();

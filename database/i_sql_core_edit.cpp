@@ -11,7 +11,6 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
 
 void TsqlCore::reapplyFilter() { setFilter(filter); }
 
@@ -49,7 +48,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
     }
     if (source) return source->write(col, row, value);
     switch (kind()) {
-        case TsourceKind::drawing: writeObjectCell(col, row, value); break;
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
         case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
@@ -59,23 +57,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             break;
         default: break;
     }
-}
-
-void TsqlCore::writeObjectCell(int col, int row, const std::string& value) {
-    if (row >= gob->selG.getcount()) return;
-    Tgob& g = *gob->selG.getItem(row);
-    const int index = GobCol(col);
-    switch (index) {
-        case pseudoColumn::styleNumber: g.styleNumber = os->StrToInt(value); break;
-        case pseudoColumn::caption: g.setCaption(value); break;
-        case pseudoColumn::z: g.z = os->StrToDouble(value); break;
-        case pseudoColumn::id: g.setId(value); break;
-        default:
-            if (index < 0) return;
-            g.setcol(index, value);
-            break;
-    }
-    fg->setChanged(true);
 }
 
 // --- appending ---
@@ -162,11 +143,6 @@ bool TsqlCore::deleterow(int row) {
         return deleted;
     }
     switch (kind()) {
-        case TsourceKind::drawing:
-            gob->Delete(row);
-            fg->setChanged(true);
-            deleted = true;
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: {
             Tado& ado = *getAdo();
@@ -221,16 +197,6 @@ bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
 bool TsqlCore::swapRows(int rowA, int rowB) {
     if (source) return caps().swapRows && source->swapRows(rowA, rowB);
     switch (kind()) {
-        case TsourceKind::drawing: {
-            const int n = static_cast<int>(gob->selected.size());
-            if (rowA < 0 || rowB < 0 || rowA >= n || rowB >= n) return false;
-            // Each row keeps its layer position: the rows and the objects at those positions
-            // exchange places together.
-            gob->selG.Exchange(rowA, rowB);
-            fg->Exchange(gob->selected[static_cast<std::size_t>(rowA)], gob->selected[static_cast<std::size_t>(rowB)]);
-            fg->setChanged(true);
-            return false;
-        }
         case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
         default: return false;
     }
@@ -248,11 +214,10 @@ std::string TsqlCore::updateStatement(int col, const std::string& value, const s
 
 void TsqlCore::setValuesTo(int col, const std::string& value) {
     if (col < 0 || col >= fcols) return;
-    if (kind() == TsourceKind::drawing) {
-        // The filter leaves the object type alone.
-        gob->setAll(GobCol(col), value);
-        fg->setChanged(true);
-        return;
+    if (source) {
+        return source->setAll(col, value, getFilter(), [this](int c, const std::string& v, const std::string& where) {
+            return updateStatement(c, v, where);
+        });
     }
     if (kind() == TsourceKind::workbook) return;
     Tado* ado = getAdo();

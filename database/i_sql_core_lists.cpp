@@ -8,7 +8,6 @@
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::
 }
 
 std::string TsqlCore::getColumnValues(int col) {
-    if (source) return source->columnValues(col);
+    if (caps().columnLists) return source->columnValues(col);
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getColumnValues(col);
@@ -53,7 +52,7 @@ std::string TsqlCore::getColumnValues(int col) {
 }
 
 void TsqlCore::getColumnValues(int col, TStringList& list) {
-    if (source) return source->columnValues(col, list);
+    if (caps().columnLists) return source->columnValues(col, list);
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->getcolumnValues(col, list); return;
@@ -69,7 +68,7 @@ void TsqlCore::getColumnValues(int col, TStringList& list) {
 
 void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
     list.clear();
-    if (source) return source->keyValues(col1, col2, list);
+    if (caps().columnLists) return source->keyValues(col1, col2, list);
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->getKeyValues(col1, col2, list); return;
@@ -81,7 +80,7 @@ void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
 }
 
 void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::string& wherestr, TStringList& list) {
-    if (source) return source->uniqueValues(colName, wherestr, list);
+    if (caps().columnLists) return source->uniqueValues(colName, wherestr, list);
     switch (kind()) {
         case TsourceKind::ado: fado->getUniqueColumnValues(colName, wherestr, list); return;
         default: break;
@@ -118,7 +117,6 @@ void TsqlCore::getMinMax(int col, double& min, double& max) {
     }
     if (source) return source->minMax(col, min, max);
     switch (kind()) {
-        case TsourceKind::drawing: gob->getMinMax(GobCol(col), min, max); break;
         case TsourceKind::ado:
         case TsourceKind::mssql:
             min = getAdo()->getmin(col);

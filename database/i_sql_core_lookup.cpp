@@ -5,7 +5,6 @@
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_xls.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ TiList countingList(int n) {
 void TsqlCore::takeBackEndRows() {
     if (source) return source->rowsHeld(frows);
     switch (kind()) {
-        case TsourceKind::drawing: frows = gob->selG.getcount(); break;
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->RecordCount(); break;
         case TsourceKind::mysql: frows = static_cast<int>(mysql->rows()); break;
@@ -54,12 +52,6 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
     }
     bool found = false;
     switch (kind()) {
-        case TsourceKind::drawing: {
-            TStringList one;
-            one.add(value);
-            found = gob->selectRows(GobCol(idcol), one);
-            break;
-        }
         case TsourceKind::ado:
         case TsourceKind::mssql: found = getAdo()->getRow(idcol, value); break;
         case TsourceKind::workbook:
@@ -80,10 +72,6 @@ int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
         return frows;
     }
     switch (kind()) {
-        case TsourceKind::drawing:
-            gob->selectRows(GobCol(idcol), values);
-            frows = gob->selG.getcount();
-            break;
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->getRows(idcol, values); break;
         case TsourceKind::mysql: frows = mysql->getRows(idcol, values); break;

@@ -2,41 +2,17 @@
 #include "database/i_sql_core.h"
 
 #include <exception>
+#include <optional>
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
 #include "foundation/i_base_os.h"
-#include "foundation/i_base_units.h"
-#include "style/i_style.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
 constexpr const char* kOutside = "n/a";
-
-// A line's length in metres: metres below a kilometre, kilometres from there.
-std::string lengthText(double d) {
-    const int decimals = units->LinearDecPlaces;
-    return d < 1000 ? os->DoubleToStr(d, decimals) + "m" : os->DoubleToStr(d / 1000, decimals) + "km";
-}
-
-// A polygon's area in square metres: square metres below 100, hectares below a square
-// kilometre, square kilometres from there.
-std::string areaText(double d) {
-    const int decimals = units->areaDecPlaces;
-    if (d < 100) return os->DoubleToStr(d, decimals) + "m2";
-    if (d < 1000000) return os->DoubleToStr(d / 10000, decimals) + " Ha";
-    return os->DoubleToStr(d / 1000000, decimals) + "km2";
-}
-
-std::string objectTypeText(Tgob& object) {
-    std::string text = styleman->ObjectName(object.obType());
-    if (object.obType() == 2) text += "  " + lengthText(object.lineLength());
-    if (object.obType() == 6) text += "  " + areaText(object.area());
-    return text;
-}
 
 }  // namespace
 
@@ -45,7 +21,6 @@ bool TsqlCore::GoToRow(int row) {
     try {
         if (source) return source->goToRow(row);
         switch (kind()) {
-            case TsourceKind::drawing: gobrow = row; return true;
             case TsourceKind::ado:
             case TsourceKind::mssql: return getAdo()->GoToRow(row);
             case TsourceKind::workbook:
@@ -78,7 +53,6 @@ std::string TsqlCore::getitem(int col, int row) {
 std::string TsqlCore::backEndItem(int col, int row) {
     if (source) return source->text(col, row);
     switch (kind()) {
-        case TsourceKind::drawing: return drawingItem(col, row);
         case TsourceKind::ado:
         case TsourceKind::mssql: return CorrectImport(col, getAdo()->getAsString(col, row));
         case TsourceKind::workbook: return CorrectImport(col, xl->getitem(col, row));
@@ -88,23 +62,12 @@ std::string TsqlCore::backEndItem(int col, int row) {
     return {};
 }
 
-std::string TsqlCore::drawingItem(int col, int row) const {
-    Tgob* object = gob->selG.getItem(row);
-    const int index = GobCol(col);
-    switch (index) {
-        case pseudoColumn::objectType: return objectTypeText(*object);
-        case pseudoColumn::styleNumber: return std::to_string(object->styleNumber);
-        case pseudoColumn::caption: return object->caption();
-        case pseudoColumn::z: return os->DoubleToStr(object->z, units->LinearDecPlaces);
-        case pseudoColumn::id: return object->id();
-        default: return object->getcol(index);
-    }
-}
-
 std::string TsqlCore::getcol(int col) {
-    if (source) return source->rowValue(col);
+    if (source) {
+        if (const std::optional<int> row = source->cellRow()) return *row >= 0 ? getitem(col, *row) : std::string();
+        return source->rowValue(col);
+    }
     switch (kind()) {
-        case TsourceKind::drawing: return gobrow >= 0 ? getitem(col, gobrow) : std::string();
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getCol(col);
         case TsourceKind::workbook: {
@@ -120,12 +83,14 @@ std::string TsqlCore::getcol(int col) {
 
 std::string TsqlCore::getCol(const std::string& colName) {
     try {
-        if (source) return source->rowValue(colName);
-        switch (kind()) {
-            case TsourceKind::drawing: {
+        if (source) {
+            if (const std::optional<int> row = source->cellRow()) {
                 const int col = fields().indexOf(colName);
-                return col >= 0 && gobrow >= 0 ? getitem(col, gobrow) : std::string();
+                return col >= 0 && *row >= 0 ? getitem(col, *row) : std::string();
             }
+            return source->rowValue(colName);
+        }
+        switch (kind()) {
             case TsourceKind::ado:
             case TsourceKind::mssql: {
                 Tado* ado = getAdo();

@@ -1,5 +1,4 @@
 // TsqlCore: column types of every back end, the drawing columns and the lookup index.
-#include <array>
 #include <initializer_list>
 
 #include "database/i_ado.h"
@@ -8,7 +7,6 @@
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
 #include "database/i_xls.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
@@ -23,8 +21,6 @@ bSet typeSet(std::initializer_list<int> codes) {
 int TsqlCore::getFieldType(int col) const {
     if (source) return source->fieldType(col);
     switch (kind()) {
-        case TsourceKind::drawing:
-            return col >= 0 && col < fGobFields.count() ? static_cast<int>(fGobFields.object(col)) : -1;
         case TsourceKind::workbook: return xl->getColumnType(col);
         case TsourceKind::ado: return fado->getType(col);
         case TsourceKind::mssql: return ms->ado().getType(col);
@@ -65,33 +61,11 @@ bSet TsqlCore::getTypes() const {
     }
 }
 
-TStringList& TsqlCore::GobFields() {
-    fGobFields.clear();
-    fGobFields.add("object type", 1);
-    fGobFields.add("style number", 3);
-    fGobFields.add("caption", 1);
-    if (showZ) fGobFields.add("z", 6);
-    if (showQV3id) fGobFields.add("qv_id", 1);
-    if (const Tcolumns* columns = fg ? fg->columns() : nullptr) {
-        for (int i = 0; i < columns->count(); ++i) fGobFields.add(columns->getName(i), columns->getitem(i)->datatype());
-    }
-    return fGobFields;
-}
+TStringList& TsqlCore::GobFields() { return gobColumns.rebuild(); }
 
-int TsqlCore::GobCol(int col) const {
-    // The object columns ahead of the attributes; 3 is "z" only with showZ.
-    constexpr std::array<int, 5> objectColumns = {pseudoColumn::objectType, pseudoColumn::styleNumber,
-                                                  pseudoColumn::caption, pseudoColumn::z, pseudoColumn::id};
-    if (col >= protectedCols) return col - protectedCols;
-    if (col == 3 && !showZ) return pseudoColumn::id;
-    if (col >= 0 && col < static_cast<int>(objectColumns.size())) return objectColumns[static_cast<std::size_t>(col)];
-    return pseudoColumn::noColumn;
-}
+int TsqlCore::GobCol(int col) const { return gobColumns.filterIndex(col); }
 
-int TsqlCore::GobCol(const std::string& name) const {
-    const int col = fGobFields.indexOf(name);
-    return col < 0 ? pseudoColumn::noColumn : GobCol(col);
-}
+int TsqlCore::GobCol(const std::string& name) const { return gobColumns.filterIndex(name); }
 
 bool TsqlCore::IsIndexed(int col) const {
     switch (kind()) {

@@ -3,6 +3,7 @@
 
 #include "database/i_sql_source_csv.h"
 #include "database/i_sql_source_dbase.h"
+#include "database/i_sql_source_drawing.h"
 #include "database/i_sql_source_sqlite.h"
 
 TsourceKind sourceKind(int code) {
@@ -23,8 +24,11 @@ TsourceKind sourceKind(int code) {
     }
 }
 
-std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const std::string& name) {
+std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& opening) {
+    const std::string& name = opening.name;
     switch (kind) {
+        case TsourceKind::drawing:
+            return std::make_unique<TsqlDrawingSource>(name, opening.selectionOnly, opening.drawingColumns);
         case TsourceKind::csv: return std::make_unique<TsqlCsvSource>(name);
         case TsourceKind::dbase: return std::make_unique<TsqlDbaseSource>(name);
         case TsourceKind::sqlite: return std::make_unique<TsqlSqliteSource>(name);

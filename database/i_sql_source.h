@@ -11,6 +11,7 @@
 // - A source owns what it makes; a cursor handed in by the caller is borrowed.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "database/i_sqlite_base.h"
@@ -32,6 +33,7 @@ enum class TsourceKind {
 
 TsourceKind sourceKind(int code);
 
+class TdrawingColumns;
 class TliteDB;
 class TliteRead;
 
@@ -46,6 +48,7 @@ struct TsourceCaps {
     bool columnEdits = false;    // insertColumn, addColumn, deleteColumn, swapColumns
     bool tableEdits = false;     // AddTable, DeleteTable, importTable
     bool blobs = false;          // isNull, getmem, setmem, getColumnMem
+    bool columnLists = false;    // whole columns given by the source; else the front builds them from cells
     bool textDates = false;      // Booleans and dates are written as quoted texts
 };
 
@@ -89,6 +92,9 @@ public:
     virtual std::string text(int col, int row) = 0;
     // The value of a real column's cell as the front shows it; false for any other column.
     virtual bool number(int, int, double&) { return false; }
+    // The row whose cells, as the front gives them, are the current row's values (-1 before
+    // one was chosen); none when the source reads its current row itself (rowValue).
+    virtual std::optional<int> cellRow() const { return std::nullopt; }
     virtual std::string rowValue(int col) = 0;
     virtual std::string rowValue(const std::string& colName) = 0;
     virtual bool isNull(int, int) { return false; }
@@ -126,6 +132,8 @@ public:
     virtual bool deleteRow(int row, int rows) = 0;
     virtual bool insertRow(int, bool) { return false; }
     virtual bool swapRows(int, int) { return false; }
+    // Sets col to value over the rows of the filter.
+    virtual void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) = 0;
     virtual void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) = 0;
     virtual void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) = 0;
     virtual void runUpdate(const std::string& sql) = 0;
@@ -134,6 +142,7 @@ public:
     // The columns read again after one was added, dropped or moved; false when there were none to read.
     virtual bool rereadColumns() = 0;
     virtual bool insertColumn(int, const std::string&, const std::string&, int) { return false; }
+    virtual bool addColumn(const std::string&, const std::string&, int) { return false; }
     // False when no column was dropped, so none are read again.
     virtual bool deleteColumn(int) { return false; }
     // moved is set when the columns are to be read again.
@@ -146,6 +155,13 @@ public:
     virtual void execSQL(const std::string&, bool) {}
 };
 
-// The class of a source kind, opened on name; null for the kinds the front still serves
-// itself and for none.
-std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const std::string& name);
+// What a source is opened with: its name, and for a drawing whether only the selected objects
+// are rows and the front's drawing columns (borrowed).
+struct TsourceOpening {
+    std::string name;
+    bool selectionOnly = false;
+    TdrawingColumns& drawingColumns;
+};
+
+// The class of a source kind; null for the kinds the front still serves itself and for none.
+std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& opening);

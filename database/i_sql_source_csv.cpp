@@ -10,6 +10,7 @@ const TsourceCaps& TsqlCsvSource::caps() const {
                                    .insertRows = true,
                                    .swapRows = true,
                                    .columnEdits = true,
+                                   .columnLists = true,
                                    .textDates = true};
     return kCaps;
 }

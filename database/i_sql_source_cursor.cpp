@@ -189,6 +189,12 @@ bool TsqlCursorSource::swapRows(int rowA, int rowB) {
     return lr->swapRows(idA, idB);
 }
 
+void TsqlCursorSource::setAll(int col, const std::string& value, const std::string& filter,
+                              const TupdateOf& updateOf) {
+    const std::string sql = updateOf(col, value, filter);
+    if (!sql.empty()) runUpdate(sql);
+}
+
 void TsqlCursorSource::setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) {
     if (rows.empty()) return;
     std::string ids;
@@ -218,6 +224,10 @@ bool TsqlCursorSource::rereadColumns() {
 
 bool TsqlCursorSource::insertColumn(int index, const std::string& name, const std::string& Default, int ftType) {
     return cursor() && cursor()->db->insertField(cursor()->name(), name, ftType, index, Default);
+}
+
+bool TsqlCursorSource::addColumn(const std::string& name, const std::string& Default, int ftType) {
+    return insertColumn(-1, name, Default, ftType);
 }
 
 bool TsqlCursorSource::deleteColumn(int col) {

@@ -44,12 +44,14 @@ public:
     bool deleteRow(int row, int rows) override;
     bool insertRow(int row, bool asCopy) override;
     bool swapRows(int rowA, int rowB) override;
+    void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
     void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
     void runUpdate(const std::string& sql) override;
 
     bool rereadColumns() override;
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;
+    bool addColumn(const std::string& name, const std::string& Default, int ftType) override;
     bool deleteColumn(int col) override;
     bool swapColumns(int a, int b, bool& moved) override;
     void execSQL(const std::string& sql, bool isAchange) override;

@@ -15,6 +15,7 @@ const TsourceCaps kCaps{.tables = true,
                         .columnEdits = true,
                         .tableEdits = true,
                         .blobs = true,
+                        .columnLists = true,
                         .textDates = true};
 
 }  // namespace

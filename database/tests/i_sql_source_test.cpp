@@ -5,6 +5,7 @@
 
 #include "database/i_sql_core.h"
 #include "database/i_sql_source.h"
+#include "database/i_sql_source_drawing.h"
 #include "database/i_sqlite_read.h"
 #include "database/tests/sql_core_fixture.h"
 #include "foundation/i_base_os.h"
@@ -17,7 +18,8 @@ TEST_F(SqlCoreTest, EachKindsCapabilitiesAgreeWithItsOperations) {
         front.setname(path);
         if (front.tables().count() > 0) front.settable(smallTable::name);
         ASSERT_EQ(front.rows(), 3);
-        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), path);
+        TdrawingColumns columns;
+        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), {path, false, columns});
         ASSERT_NE(source, nullptr);
         const TsourceCaps& caps = source->caps();
         EXPECT_EQ(front.getTableCount() > 0, caps.tables);
