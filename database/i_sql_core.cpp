@@ -7,7 +7,6 @@
 #include "database/i_mysql.h"
 #include "database/i_sql_source_sqlite.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 
@@ -42,7 +41,6 @@ void TsqlCore::clear() {
     mysql.reset();
     ms.reset();
     fado.reset();
-    xl.reset();
     source.reset();
     fname.clear();
     ftable.clear();
@@ -66,7 +64,7 @@ void TsqlCore::setname(const std::string& value) {
 void TsqlCore::bind(int code) {
     ftype = code;
     fvalid = true;
-    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {fname, selectionOnly, gobColumns}))
+    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {code, fname, selectionOnly, gobColumns}))
         return bindSource(std::move(made));
     switch (kind()) {
         case TsourceKind::ado:
@@ -75,12 +73,6 @@ void TsqlCore::bind(int code) {
             fado->accessPassword = fpass;
             fado->setfile(fname);
             ftables = &fado->tables;
-            break;
-        case TsourceKind::workbook:
-            xlMode = true;
-            xl = std::make_unique<Txls>();
-            xl->setfile(fname);
-            ftables = &xl->tableNames;
             break;
         case TsourceKind::mssql:
             ms = std::make_unique<Tmssql>(Tos::ReadS(os->options(), "mssql", ""));
@@ -105,6 +97,7 @@ void TsqlCore::bind(int code) {
 void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
     source = std::move(made);
     ftables = source->tables();
+    if (source->caps().sheets) xlMode = true;
     if (source->caps().tables) return;
     // The one table of the source.
     ftable = source->tableName();
@@ -130,13 +123,6 @@ void TsqlCore::settable(const std::string& value) {
         case TsourceKind::mssql:
             chooseAdoTable(ms->ado(), value);
             break;
-        case TsourceKind::workbook: {
-            const int p = xl->tableNames.indexOf(value);
-            if (p >= 0) xl->setsheet(p);
-            ffields = &xl->getFields();
-            refresh();
-            break;
-        }
         case TsourceKind::mysql:
             mysql->setTable(value);
             ffields = &mysql->fields();
@@ -192,10 +178,6 @@ void TsqlCore::refresh() {
         case TsourceKind::mssql:
             fcols = ffields ? ffields->count() : 0;
             frows = ms->ado().RecordCount();
-            break;
-        case TsourceKind::workbook:
-            fcols = xl->columns();
-            frows = xl->rows();
             break;
         case TsourceKind::mysql:
             fcols = ffields ? ffields->count() : 0;

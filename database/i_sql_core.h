@@ -6,7 +6,7 @@
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
 //   operation forwards to it. A kind with a class of its own (TsqlSource, i_sql_source.h:
-//   drawings, SQLite, CSV and dBase so far) is made by makeSource and answers for itself, and what it
+//   drawings, SQLite, CSV, dBase and workbooks so far) is made by makeSource and answers for itself, and what it
 //   cannot do its capabilities say; the other kinds are still served by kind in the front's
 //   units. A front without a back end does nothing and gives its empty result: 0, false,
 //   empty text, -1 for field types.
@@ -44,7 +44,7 @@
 // - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
 //   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
 //   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
-//   (TsqlDrawingSource, TdrawingColumns).
+//   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource).
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
@@ -66,7 +66,6 @@ class TliteDB;
 class TliteRead;
 class Tmssql;
 class Tmysql;
-class Txls;
 
 // Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
 // column ("Show QV3 object ID as attribute").
@@ -280,8 +279,6 @@ public:
     bool xlMode = false;  // the source is a workbook
 
 private:
-    std::unique_ptr<Txls> xl;
-    int xlrow = 0;
     TStringList whereList;
     TdrawingColumns gobColumns;
 
@@ -303,8 +300,6 @@ private:
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
     // A failure report names the step reached when withStep.
     bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
-    // A workbook row appended, holding value in column col unless col is below 0.
-    void appendToWorkbook(int col, const std::string& value);
     bool appendToMysql(int col, const std::string& value);
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();

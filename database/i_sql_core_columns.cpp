@@ -4,7 +4,6 @@
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_report.h"
 
 namespace {
@@ -54,7 +53,6 @@ void TsqlCore::rereadColumns() {
     switch (kind()) {
         case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
         case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
-        case TsourceKind::workbook: ffields = &xl->getFields(); break;
         case TsourceKind::mysql:
             mysql->setTable(ftable);
             ffields = &mysql->fields();
@@ -66,17 +64,8 @@ void TsqlCore::rereadColumns() {
 }
 
 bool TsqlCore::insertColumn(int index, const std::string& name, const std::string& Default, int ftType) {
-    bool inserted = false;
-    if (source) {
-        if (!caps().columnEdits) return false;
-        inserted = source->insertColumn(index, name, Default, ftType);
-        rereadColumns();
-        return inserted;
-    }
-    switch (kind()) {
-        case TsourceKind::workbook: inserted = xl->InsertColumn(index, name) >= 0; break;
-        default: return false;
-    }
+    if (!caps().columnEdits) return false;
+    const bool inserted = source->insertColumn(index, name, Default, ftType);
     rereadColumns();
     return inserted;
 }
@@ -96,7 +85,6 @@ bool TsqlCore::addColumn(const std::string& name, const std::string& Default, in
             runChange("ALTER TABLE " + quotedName(ftable) + " ADD " + quotedName(name) + " " +
                       typeWord(ftType, kind() == TsourceKind::mysql));
             break;
-        case TsourceKind::workbook: xl->InsertColumn(xl->columns(), name); break;
         default: return false;
     }
     rereadColumns();
@@ -116,7 +104,6 @@ bool TsqlCore::deleteColumn(int col) {
         case TsourceKind::mysql:
             runChange("ALTER TABLE " + quotedName(ftable) + " DROP COLUMN " + quotedName(fields()[col]));
             break;
-        case TsourceKind::workbook: xl->DeleteColumn(col); break;
         default: return false;
     }
     rereadColumns();
@@ -125,19 +112,9 @@ bool TsqlCore::deleteColumn(int col) {
 }
 
 bool TsqlCore::swapColumns(int a, int b) {
-    if (source) {
-        if (!caps().columnEdits) return false;
-        bool moved = false;
-        const bool swapped = source->swapColumns(a, b, moved);
-        if (moved) rereadColumns();
-        return swapped;
-    }
-    switch (kind()) {
-        case TsourceKind::workbook: {
-            const bool swapped = xl->swapColumns(a, b);
-            rereadColumns();
-            return swapped;
-        }
-        default: return false;
-    }
+    if (!caps().columnEdits) return false;
+    bool moved = false;
+    const bool swapped = source->swapColumns(a, b, moved);
+    if (moved) rereadColumns();
+    return swapped;
 }

@@ -7,7 +7,6 @@
 #include "database/i_mysql.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
@@ -40,7 +39,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
         switch (kind()) {
             case TsourceKind::ado:
             case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
-            case TsourceKind::workbook: appendToWorkbook(col, value); break;
             case TsourceKind::mysql: appendToMysql(col, value); break;
             default: break;
         }
@@ -50,7 +48,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
-        case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
         case TsourceKind::mysql:
             // The server is written at once; the rows held are read again to show it.
             if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
@@ -78,12 +75,6 @@ bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bo
     return true;
 }
 
-void TsqlCore::appendToWorkbook(int col, const std::string& value) {
-    xl->setRows(xl->rows() + 1);
-    if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-    refresh();
-}
-
 bool TsqlCore::appendToMysql(int col, const std::string& value) {
     const std::string literal = sqlReadyValue(col, value);
     if (literal.empty()) return false;
@@ -94,16 +85,18 @@ bool TsqlCore::appendToMysql(int col, const std::string& value) {
 }
 
 bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
-    if (source) return caps().append && addRow(colname, value) >= 0;
+    if (source) {
+        if (!caps().append) return false;
+        const bool added = source->newRow(colname, value);
+        refresh();
+        return added;
+    }
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendThroughAdo(*getAdo(), col, value, true);
         }
-        case TsourceKind::workbook:
-            appendToWorkbook(xl->ColumnFromName(colname), value);
-            return true;
         case TsourceKind::mysql: {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendToMysql(col, value);
@@ -124,12 +117,7 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         refresh();
         return source->appendedRow(frows, false);
     }
-    switch (kind()) {
-        case TsourceKind::workbook:
-            appendToWorkbook(-1, "");
-            return frows - 1;
-        default: return -1;
-    }
+    return -1;
 }
 
 // --- deleting, inserting and swapping rows ---
@@ -150,10 +138,6 @@ bool TsqlCore::deleterow(int row) {
             deleted = ado.RecordCount() < frows;
             break;
         }
-        case TsourceKind::workbook:
-            xl->deleteRow(row);
-            deleted = xl->rows() < frows;
-            break;
         case TsourceKind::mysql:
             deleted = mysql->deleteRecord(row);
             reapplyFilter();
@@ -178,29 +162,13 @@ bool TsqlCore::deleterows(const TboolList& flags) {
 }
 
 bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
-    if (source) {
-        if (!caps().insertRows) return false;
-        const bool inserted = source->insertRow(insertionRow, asCopy);
-        refresh();
-        return inserted;
-    }
-    switch (kind()) {
-        case TsourceKind::workbook: {
-            const bool inserted = xl->InsertRow(insertionRow, asCopy) >= 0;
-            refresh();
-            return inserted;
-        }
-        default: return false;
-    }
+    if (!caps().insertRows) return false;
+    const bool inserted = source->insertRow(insertionRow, asCopy);
+    refresh();
+    return inserted;
 }
 
-bool TsqlCore::swapRows(int rowA, int rowB) {
-    if (source) return caps().swapRows && source->swapRows(rowA, rowB);
-    switch (kind()) {
-        case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
-        default: return false;
-    }
-}
+bool TsqlCore::swapRows(int rowA, int rowB) { return caps().swapRows && source->swapRows(rowA, rowB); }
 
 // --- many rows of one column ---
 
@@ -219,7 +187,6 @@ void TsqlCore::setValuesTo(int col, const std::string& value) {
             return updateStatement(c, v, where);
         });
     }
-    if (kind() == TsourceKind::workbook) return;
     Tado* ado = getAdo();
     const std::string sql = updateStatement(col, value, ado ? ado->convertQuotes(getFilter(), true) : getFilter());
     if (!sql.empty()) runUpdate(sql);
@@ -228,7 +195,6 @@ void TsqlCore::setValuesTo(int col, const std::string& value) {
 void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& value) {
     if (col < 0 || col >= fcols) return;
     if (source) {
-        if (!caps().sql) return;
         return source->setValues(col, rowList, value, [this](int c, const std::string& v, const std::string& where) {
             return updateStatement(c, v, where);
         });
@@ -237,9 +203,6 @@ void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& va
         case TsourceKind::ado:
         case TsourceKind::mssql:
             for (const std::int32_t row : rowList) getAdo()->setAsString(col, row, CorrectExport(col, value));
-            break;
-        case TsourceKind::workbook:
-            for (const std::int32_t row : rowList) xl->setItem(col, row, CorrectExport(col, value));
             break;
         case TsourceKind::mysql:
             for (const std::int32_t row : rowList) mysql->setitem(col, row, CorrectExport(col, value));

@@ -5,7 +5,6 @@
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 
@@ -19,7 +18,7 @@ double numberOrZero(const std::string& text) {
 }  // namespace
 
 std::string TsqlCore::cellText(int col, int row) {
-    return kind() == TsourceKind::workbook ? xl->getitem(col, row) : getitem(col, row);
+    return caps().storedListCells ? source->storedText(col, row) : getitem(col, row);
 }
 
 std::string TsqlCore::getColumnValue(const std::string& colName, const std::string& wherestr) {
@@ -99,7 +98,6 @@ void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::stri
 double TsqlCore::getTotal(const std::string& colname, const std::string& wherestr) {
     if (source) return source->total(colname, wherestr);
     switch (kind()) {
-        case TsourceKind::workbook: return wherestr.empty() ? xl->total(xl->ColumnFromName(colname)) : 0;
         default: return 0;
     }
 }
@@ -121,10 +119,6 @@ void TsqlCore::getMinMax(int col, double& min, double& max) {
         case TsourceKind::mssql:
             min = getAdo()->getmin(col);
             max = getAdo()->getmax(col);
-            break;
-        case TsourceKind::workbook:
-            min = xl->min(col);
-            max = xl->max(col);
             break;
         default: break;
     }

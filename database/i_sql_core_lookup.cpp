@@ -4,7 +4,6 @@
 
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
-#include "database/i_xls.h"
 
 namespace {
 
@@ -54,10 +53,6 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: found = getAdo()->getRow(idcol, value); break;
-        case TsourceKind::workbook:
-            xlrow = xl->RowFromValue(xl->ColumnFromName(idcol), value);
-            frows = xlrow >= 0 ? 1 : 0;
-            return xlrow >= 0;
         case TsourceKind::mysql: found = mysql->getRow(idcol, value); break;
         default: return false;
     }
@@ -67,6 +62,7 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
 
 int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
     if (source) {
+        if (!caps().rowLists) return 0;
         source->keepRows(idcol, values, [this](int col, const std::string& value) { return literalOf(col, value); },
                          frows);
         return frows;
@@ -75,7 +71,6 @@ int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
         case TsourceKind::ado:
         case TsourceKind::mssql: frows = getAdo()->getRows(idcol, values); break;
         case TsourceKind::mysql: frows = mysql->getRows(idcol, values); break;
-        // A workbook cannot restrict its rows by a list of values: it keeps them all.
         default: return 0;
     }
     return frows;
@@ -101,16 +96,14 @@ int TsqlCore::getRowCount(const std::string& wherestr) {
 
 void TsqlCore::GetRowIDs(TiList& list, const std::string& wherestr) {
     if (source) {
-        if (!caps().filter) return;
         source->rowIds(list, wherestr);
-        takeBackEndRows();
+        if (caps().filter) takeBackEndRows();
         return;
     }
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: list = countingList(getAdo()->getRowCount(wherestr)); break;
         case TsourceKind::mysql: list = countingList(mysql->getRowCount(wherestr)); break;
-        case TsourceKind::workbook: list.clear(); return;
         default: return;
     }
     takeBackEndRows();

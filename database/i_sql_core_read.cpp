@@ -7,7 +7,6 @@
 #include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 
 namespace {
@@ -23,9 +22,6 @@ bool TsqlCore::GoToRow(int row) {
         switch (kind()) {
             case TsourceKind::ado:
             case TsourceKind::mssql: return getAdo()->GoToRow(row);
-            case TsourceKind::workbook:
-                xlrow = row < xl->rows() ? row : 0;
-                return row < xl->rows();
             case TsourceKind::mysql: return mysql->goToRow(row);
             default: return false;
         }
@@ -55,7 +51,6 @@ std::string TsqlCore::backEndItem(int col, int row) {
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: return CorrectImport(col, getAdo()->getAsString(col, row));
-        case TsourceKind::workbook: return CorrectImport(col, xl->getitem(col, row));
         case TsourceKind::mysql: return mysql->getItem(col, row);
         default: break;
     }
@@ -70,11 +65,6 @@ std::string TsqlCore::getcol(int col) {
     switch (kind()) {
         case TsourceKind::ado:
         case TsourceKind::mssql: return getAdo()->getCol(col);
-        case TsourceKind::workbook: {
-            const std::string value = xl->getItemWithoutCheck(col, xlrow);
-            const int type = getFieldType(col);
-            return type >= 9 && type <= 11 ? CorrectImport(col, value) : value;
-        }
         case TsourceKind::mysql: return mysql->getCol(col);
         default: break;
     }
@@ -96,10 +86,6 @@ std::string TsqlCore::getCol(const std::string& colName) {
                 Tado* ado = getAdo();
                 const int col = ado->fieldNames.indexOf(colName);
                 return col >= 0 ? ado->getCol(col) : std::string();
-            }
-            case TsourceKind::workbook: {
-                const int col = xl->ColumnFromName(colName);
-                return col >= 0 ? xl->getitem(col, xlrow) : std::string();
             }
             case TsourceKind::mysql: {
                 const int col = mysql->fields().indexOf(colName);

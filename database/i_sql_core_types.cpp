@@ -6,7 +6,6 @@
 #include "database/i_mysql.h"
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ bSet typeSet(std::initializer_list<int> codes) {
 int TsqlCore::getFieldType(int col) const {
     if (source) return source->fieldType(col);
     switch (kind()) {
-        case TsourceKind::workbook: return xl->getColumnType(col);
         case TsourceKind::ado: return fado->getType(col);
         case TsourceKind::mssql: return ms->ado().getType(col);
         case TsourceKind::mysql: {
@@ -53,7 +51,6 @@ int TsqlCore::getGenericFieldType(int col) const { return TsqlBase::genericType(
 bSet TsqlCore::getTypes() const {
     if (source) return source->types();
     switch (kind()) {
-        case TsourceKind::workbook: return typeSet({1, 3, 5, 6, 11});
         case TsourceKind::ado:
         case TsourceKind::mssql:
         case TsourceKind::mysql: return typeSet({1, 3, 5, 6, 9, 11, 16});

@@ -35,25 +35,31 @@ bool readDays(const std::string& text, double& days) { return readNumber(text, d
 
 }  // namespace
 
-std::string TsqlCore::CorrectImport(int col, const std::string& value) {
-    const int type = getFieldType(col);
+std::string importedValue(int type, int code, const std::string& value) {
     if (type != 5 && !isDateType(type)) return value.empty() ? value : std::string(trimmedView(value));
-    if (!convertsValues(ftype)) return value;
+    if (!convertsValues(code)) return value;
     if (type == 5) return Tos::BoolAsStr(Tos::StrAsBool(value));
     // Day numbers, and the date texts of ODBC drivers, in the date type's text.
     double days = 0;
     return readDays(value, days) ? dayNumberText(days, type) : value;
 }
 
-std::string TsqlCore::CorrectExport(int col, const std::string& value) {
-    if (!convertsValues(ftype)) return value;
-    const int type = getFieldType(col);
+std::string exportedValue(int type, int code, const std::string& value) {
+    if (!convertsValues(code)) return value;
     if (type == 5) return Tos::StrAsBool(value) ? "true" : "false";
     double days = 0;
     if (!isDateType(type) || !readDateText(value, days)) return value;
     // A date is the day written, whatever time follows it; a time keeps its fraction.
     if (type == 9) days = std::floor(days);
-    return kind() == TsourceKind::workbook ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
+    return sourceKind(code) == TsourceKind::workbook ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
+}
+
+std::string TsqlCore::CorrectImport(int col, const std::string& value) {
+    return importedValue(getFieldType(col), ftype, value);
+}
+
+std::string TsqlCore::CorrectExport(int col, const std::string& value) {
+    return exportedValue(getFieldType(col), ftype, value);
 }
 
 std::string TsqlCore::sqlReadyValue(int col, const std::string& value) {

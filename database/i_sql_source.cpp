@@ -5,6 +5,7 @@
 #include "database/i_sql_source_dbase.h"
 #include "database/i_sql_source_drawing.h"
 #include "database/i_sql_source_sqlite.h"
+#include "database/i_sql_source_workbook.h"
 
 TsourceKind sourceKind(int code) {
     switch (code) {
@@ -32,6 +33,7 @@ std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& o
         case TsourceKind::csv: return std::make_unique<TsqlCsvSource>(name);
         case TsourceKind::dbase: return std::make_unique<TsqlDbaseSource>(name);
         case TsourceKind::sqlite: return std::make_unique<TsqlSqliteSource>(name);
+        case TsourceKind::workbook: return std::make_unique<TsqlWorkbookSource>(opening.code, name);
         default: return nullptr;
     }
 }

@@ -50,6 +50,9 @@ struct TsourceCaps {
     bool blobs = false;          // isNull, getmem, setmem, getColumnMem
     bool columnLists = false;    // whole columns given by the source; else the front builds them from cells
     bool textDates = false;      // Booleans and dates are written as quoted texts
+    bool rowLists = false;       // getRows: the rows kept by a list of values
+    bool storedListCells = false;  // the front's value lists take the cells as stored (storedText)
+    bool sheets = false;         // a workbook, its tables sheets (the front's xlMode)
 };
 
 class TsqlSource {
@@ -97,6 +100,8 @@ public:
     virtual std::optional<int> cellRow() const { return std::nullopt; }
     virtual std::string rowValue(int col) = 0;
     virtual std::string rowValue(const std::string& colName) = 0;
+    // A cell as the source stores it, before any conversion for display.
+    virtual std::string storedText(int col, int row) { return text(col, row); }
     virtual bool isNull(int, int) { return false; }
     virtual const TmemStream* mem(int, int) { return nullptr; }
     virtual void setMem(int, int, const TmemStream*) {}
@@ -125,6 +130,8 @@ public:
     // --- cells and rows ---
     virtual void write(int col, int row, const std::string& value) = 0;
     virtual bool append(int col, const std::string& value) = 0;
+    // Appends a row holding value in the named column.
+    virtual bool newRow(const std::string& colName, const std::string& value) = 0;
     // Appends an empty row; false when none was added.
     virtual bool appendEmpty() = 0;
     // The row number addRow answers after appending, rows counted afresh, through a column or empty.
@@ -155,9 +162,16 @@ public:
     virtual void execSQL(const std::string&, bool) {}
 };
 
+// A value read from an ODBC or workbook back end (file-type code) made fit for display, for a
+// column of the type code; and a value made fit for an ODBC, workbook or MySQL back end
+// (i_sql_core_values.cpp).
+std::string importedValue(int type, int code, const std::string& value);
+std::string exportedValue(int type, int code, const std::string& value);
+
 // What a source is opened with: its name, and for a drawing whether only the selected objects
 // are rows and the front's drawing columns (borrowed).
 struct TsourceOpening {
+    int code = 0;
     std::string name;
     bool selectionOnly = false;
     TdrawingColumns& drawingColumns;

@@ -3,17 +3,21 @@
 
 #include "database/i_sqlite_read.h"
 
-const TsourceCaps& TsqlCsvSource::caps() const {
-    static const TsourceCaps kCaps{.filter = true,
-                                   .sql = true,
-                                   .append = true,
-                                   .insertRows = true,
-                                   .swapRows = true,
-                                   .columnEdits = true,
-                                   .columnLists = true,
-                                   .textDates = true};
-    return kCaps;
-}
+namespace {
+
+const TsourceCaps kCaps{.filter = true,
+                        .sql = true,
+                        .append = true,
+                        .insertRows = true,
+                        .swapRows = true,
+                        .columnEdits = true,
+                        .columnLists = true,
+                        .textDates = true,
+                        .rowLists = true};
+
+}  // namespace
+
+const TsourceCaps& TsqlCsvSource::caps() const { return kCaps; }
 
 TsqlCsvSource::TsqlCsvSource(const std::string& file) {
     copy.setname(file);

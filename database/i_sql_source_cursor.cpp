@@ -155,6 +155,13 @@ bool TsqlCursorSource::append(int col, const std::string& value) {
     return added;
 }
 
+bool TsqlCursorSource::newRow(const std::string& colName, const std::string& value) {
+    const int col = cursorFields.indexOf(colName);
+    if (col < 0) return false;
+    append(col, value);
+    return appendedRow(0, true) >= 0;
+}
+
 bool TsqlCursorSource::appendEmpty() {
     if (!cursor()) return false;
     cursor()->addNewRow();

@@ -39,6 +39,7 @@ public:
 
     void write(int col, int row, const std::string& value) override;
     bool append(int col, const std::string& value) override;
+    bool newRow(const std::string& colName, const std::string& value) override;
     bool appendEmpty() override;
     int appendedRow(int rows, bool throughColumn) const override;
     bool deleteRow(int row, int rows) override;

@@ -3,17 +3,21 @@
 
 #include "database/i_sqlite_read.h"
 
-const TsourceCaps& TsqlDbaseSource::caps() const {
-    static const TsourceCaps kCaps{.filter = true,
-                                   .sql = true,
-                                   .append = true,
-                                   .insertRows = true,
-                                   .swapRows = true,
-                                   .columnEdits = true,
-                                   .columnLists = true,
-                                   .textDates = true};
-    return kCaps;
-}
+namespace {
+
+const TsourceCaps kCaps{.filter = true,
+                        .sql = true,
+                        .append = true,
+                        .insertRows = true,
+                        .swapRows = true,
+                        .columnEdits = true,
+                        .columnLists = true,
+                        .textDates = true,
+                        .rowLists = true};
+
+}  // namespace
+
+const TsourceCaps& TsqlDbaseSource::caps() const { return kCaps; }
 
 TsqlDbaseSource::TsqlDbaseSource(const std::string& file) {
     copy.setname(file);

@@ -16,7 +16,8 @@ const TsourceCaps kCaps{.tables = true,
                         .tableEdits = true,
                         .blobs = true,
                         .columnLists = true,
-                        .textDates = true};
+                        .textDates = true,
+                        .rowLists = true};
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include "foundation/i_base_os.h"
 
 TEST_F(SqlCoreTest, EachKindsCapabilitiesAgreeWithItsOperations) {
-    for (const char* extension : {"db", "csv", "dbf"}) {
+    for (const char* extension : {"db", "csv", "dbf", "xlsx"}) {
         SCOPED_TRACE(extension);
         const std::string path = smallFile(extension);
         TsqlCore front;
@@ -19,7 +19,7 @@ TEST_F(SqlCoreTest, EachKindsCapabilitiesAgreeWithItsOperations) {
         if (front.tables().count() > 0) front.settable(smallTable::name);
         ASSERT_EQ(front.rows(), 3);
         TdrawingColumns columns;
-        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), {path, false, columns});
+        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), {front.format(), path, false, columns});
         ASSERT_NE(source, nullptr);
         const TsourceCaps& caps = source->caps();
         EXPECT_EQ(front.getTableCount() > 0, caps.tables);
@@ -27,7 +27,7 @@ TEST_F(SqlCoreTest, EachKindsCapabilitiesAgreeWithItsOperations) {
         EXPECT_EQ(front.swapRows(0, 1), caps.swapRows);
         EXPECT_EQ(front.insertNewRow(0, true), caps.insertRows);
         EXPECT_EQ(front.rows(), caps.insertRows ? 4 : 3);
-        EXPECT_EQ(front.addColumn("extra", "", 1), caps.columnEdits);
+        EXPECT_EQ(front.insertColumn(1, "extra", "", 1), caps.columnEdits);
         EXPECT_EQ(front.AddTable("more"), caps.tableEdits);
     }
 }
