@@ -5,6 +5,7 @@
 #include "database/i_ado.h"
 #include "database/i_mssql.h"
 #include "database/i_mysql.h"
+#include "database/i_sql_source_ado.h"
 #include "database/i_sql_source_sqlite.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
@@ -39,8 +40,6 @@ void TsqlCore::clear() {
     isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
     mysql.reset();
-    ms.reset();
-    fado.reset();
     source.reset();
     fname.clear();
     ftable.clear();
@@ -64,21 +63,9 @@ void TsqlCore::setname(const std::string& value) {
 void TsqlCore::bind(int code) {
     ftype = code;
     fvalid = true;
-    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {code, fname, selectionOnly, gobColumns}))
+    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {code, fname, fpass, selectionOnly, gobColumns}))
         return bindSource(std::move(made));
     switch (kind()) {
-        case TsourceKind::ado:
-            fado = std::make_unique<Tado>();
-            fado->fileType = code;
-            fado->accessPassword = fpass;
-            fado->setfile(fname);
-            ftables = &fado->tables;
-            break;
-        case TsourceKind::mssql:
-            ms = std::make_unique<Tmssql>(Tos::ReadS(os->options(), "mssql", ""));
-            ms->setDB(fname);
-            ftables = &ms->ado().tables;
-            break;
         case TsourceKind::mysql:
             mysql = std::make_unique<Tmysql>();
             mysql->setDataBase(fname);
@@ -110,6 +97,7 @@ void TsqlCore::settable(const std::string& value) {
     if (source) {
         if (!source->chooseTable(value)) return;  // the one table of the source keeps its filter
         ffields = source->fields();
+        if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
         fcols = 0;
         frows = 0;
         refresh();
@@ -117,12 +105,6 @@ void TsqlCore::settable(const std::string& value) {
         return;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-            chooseAdoTable(*fado, value);
-            break;
-        case TsourceKind::mssql:
-            chooseAdoTable(ms->ado(), value);
-            break;
         case TsourceKind::mysql:
             mysql->setTable(value);
             ffields = &mysql->fields();
@@ -133,13 +115,6 @@ void TsqlCore::settable(const std::string& value) {
     }
     // The back end selected the table afresh, unfiltered.
     dropFilter();
-}
-
-void TsqlCore::chooseAdoTable(Tado& ado, const std::string& value) {
-    ado.settable(value);
-    ffields = &ado.fieldNames;
-    fautoInc = ado.PrimaryAutoKey();
-    refresh();
 }
 
 void TsqlCore::setLr(TliteRead* value, const std::string& wherestr) {
@@ -162,23 +137,12 @@ void TsqlCore::setAdoStr(const std::string& value) {
     ftype = 144;
     fvalid = true;
     fadostr = value;
-    fado = std::make_unique<Tado>();
-    fado->fileType = 144;
-    fado->setConn(value);
-    ftables = &fado->tables;
+    bindSource(std::make_unique<TsqlAdoSource>(value));
 }
 
 void TsqlCore::refresh() {
     if (source) return source->count(fcols, frows);
     switch (kind()) {
-        case TsourceKind::ado:
-            fcols = ffields ? ffields->count() : 0;
-            frows = fado->RecordCount();
-            break;
-        case TsourceKind::mssql:
-            fcols = ffields ? ffields->count() : 0;
-            frows = ms->ado().RecordCount();
-            break;
         case TsourceKind::mysql:
             fcols = ffields ? ffields->count() : 0;
             frows = static_cast<int>(mysql->rows());
@@ -217,13 +181,7 @@ TliteRead* TsqlCore::getLR() const { return source ? source->cursor() : nullptr;
 
 TliteDB* TsqlCore::sqliteDB() const { return source ? source->database() : nullptr; }
 
-Tado* TsqlCore::getAdo() const {
-    switch (kind()) {
-        case TsourceKind::ado: return fado.get();
-        case TsourceKind::mssql: return ms->fado.get();
-        default: return nullptr;
-    }
-}
+Tado* TsqlCore::getAdo() const { return source ? source->ado() : nullptr; }
 
 Taccess* TsqlCore::getaccform() {
     if (!faf && (ftype == 16 || ftype == 163)) {
@@ -237,7 +195,7 @@ bool TsqlCore::getconnected() const {
     switch (ftype) {
         case 137: return mssqlManager && !mssqlManager->fserver.empty();
         case 138: return MySQLman && MySQLman->connected();
-        case 144: return fado && fado->connected();
+        case 144: return getAdo() && getAdo()->connected();
         default: return true;
     }
 }

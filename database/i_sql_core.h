@@ -6,7 +6,7 @@
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
 //   operation forwards to it. A kind with a class of its own (TsqlSource, i_sql_source.h:
-//   drawings, SQLite, CSV, dBase and workbooks so far) is made by makeSource and answers for itself, and what it
+//   every kind but MySQL so far) is made by makeSource and answers for itself, and what it
 //   cannot do its capabilities say; the other kinds are still served by kind in the front's
 //   units. A front without a back end does nothing and gives its empty result: 0, false,
 //   empty text, -1 for field types.
@@ -44,7 +44,9 @@
 // - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
 //   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
 //   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
-//   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource).
+//   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource);
+//   i_sql_source_odbc (TsqlOdbcSource, the kinds read through ODBC) under i_sql_source_ado and
+//   i_sql_source_mssql.
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
@@ -60,11 +62,9 @@
 #include "foundation/i_base_types.h"
 
 class Taccess;
-class Tado;
 class TgobArray;
 class TliteDB;
 class TliteRead;
-class Tmssql;
 class Tmysql;
 
 // Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
@@ -244,7 +244,6 @@ private:
     void bind(int code);
     // The source object of a moved kind becomes the back end.
     void bindSource(std::unique_ptr<TsqlSource> made);
-    void chooseAdoTable(Tado& ado, const std::string& value);
     // The filter forgotten with the table it was set on.
     void dropFilter();
 
@@ -256,7 +255,6 @@ private:
     const TStringList* ftables = nullptr;
     const TStringList* ffields = nullptr;
     TStringList findex;
-    std::unique_ptr<Tado> fado;
 
 public:
     bool selectionOnly = false;  // drawings: only the objects selected in the layer
@@ -264,7 +262,6 @@ public:
 private:
     std::unique_ptr<Taccess> faf;
     std::unique_ptr<Tmysql> mysql;
-    std::unique_ptr<Tmssql> ms;
     std::string fname;
     std::string ftable;
     std::string fadostr;
@@ -298,8 +295,6 @@ private:
 
     // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
-    // A failure report names the step reached when withStep.
-    bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
     bool appendToMysql(int col, const std::string& value);
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();
@@ -314,6 +309,8 @@ private:
     bool runChange(const std::string& sql);
     // Creates a table of one key column on an ODBC or MySQL back end.
     bool addServerTable(const std::string& name);
+    // Drops a table of a MySQL back end.
+    bool dropServerTable(const std::string& name);
     // Runs an UPDATE of many rows; workbooks take none.
     void runUpdate(const std::string& sql);
 };

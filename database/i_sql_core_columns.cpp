@@ -1,58 +1,27 @@
 // TsqlCore: adding, inserting, deleting and swapping columns.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
 #include "database/i_mysql.h"
-#include "foundation/i_base_report.h"
-
-namespace {
-
-// The type of a new column in the ADD statement of an ODBC or MySQL table.
-std::string typeWord(int ftType, bool mysql) {
-    switch (ftType) {
-        case 3:
-        case 4:
-        case 52: return "INTEGER";
-        case 6: return "FLOAT";
-        case 9:
-        case 10:
-        case 11: return "DATETIME";
-        case 16: return mysql ? "TEXT" : "MEMO";
-        default: return "VARCHAR(40)";
-    }
-}
-
-}  // namespace
 
 std::string TsqlCore::quotedName(const std::string& name) const {
     if (source) return source->quotedName(name);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->quoteName(name);
         case TsourceKind::mysql: return Tmysql::quoteName(name);
         default: return TsqlBase::quoteName(name);
     }
 }
 
-bool TsqlCore::runChange(const std::string& sql) {
-    if (kind() == TsourceKind::mysql) return mysql->ExecSQL(sql);
-    Tado& ado = *getAdo();
-    if (ado.SqlCommand(sql)) return true;
-    reportWarning(ado.err());
-    return false;
-}
+bool TsqlCore::runChange(const std::string& sql) { return mysql->ExecSQL(sql); }
 
 void TsqlCore::rereadColumns() {
     if (source) {
         if (!source->rereadColumns()) return;
         ffields = source->fields();
+        if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
         // Choosing the table again showed all its rows.
         return reapplyFilter();
     }
     switch (kind()) {
-        case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
-        case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
         case TsourceKind::mysql:
             mysql->setTable(ftable);
             ffields = &mysql->fields();
@@ -79,11 +48,9 @@ bool TsqlCore::addColumn(const std::string& name, const std::string& Default, in
         return added;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
         case TsourceKind::mysql:
             runChange("ALTER TABLE " + quotedName(ftable) + " ADD " + quotedName(name) + " " +
-                      typeWord(ftType, kind() == TsourceKind::mysql));
+                      columnTypeWord(ftType, true));
             break;
         default: return false;
     }
@@ -99,8 +66,6 @@ bool TsqlCore::deleteColumn(int col) {
         return false;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
         case TsourceKind::mysql:
             runChange("ALTER TABLE " + quotedName(ftable) + " DROP COLUMN " + quotedName(fields()[col]));
             break;

@@ -2,8 +2,6 @@
 // column over many rows.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
 #include "database/i_mysql.h"
 #include "database/i_sql_csv.h"
 #include "database/i_sql_dbf.h"
@@ -17,8 +15,6 @@ void TsqlCore::reapplyFilter() { setFilter(filter); }
 void TsqlCore::runUpdate(const std::string& sql) {
     if (source) return source->runUpdate(sql);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: runChange(sql); break;
         case TsourceKind::mysql:
             runChange(sql);
             reapplyFilter();
@@ -37,8 +33,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
             refresh();
         }
         switch (kind()) {
-            case TsourceKind::ado:
-            case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
             case TsourceKind::mysql: appendToMysql(col, value); break;
             default: break;
         }
@@ -46,8 +40,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
     }
     if (source) return source->write(col, row, value);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
         case TsourceKind::mysql:
             // The server is written at once; the rows held are read again to show it.
             if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
@@ -57,23 +49,6 @@ void TsqlCore::setitem(int col, int row, const std::string& value) {
 }
 
 // --- appending ---
-
-bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep) {
-    const std::string& key = ado.PrimaryKey();
-    const std::string name = fields()[col];
-    if (!key.empty() && lowerAscii(name) != lowerAscii(key) && !ado.PrimaryAutoKey()) {
-        reportWarning(Tado::dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
-        return false;
-    }
-    // One INSERT appends the record, sets the field and posts it: the step reached is "a"
-    // (before appending) when it fails.
-    if (!ado.AddRecord(name, CorrectExport(col, value))) {
-        reportWarning(Tado::dataTerm("Add row failed") + (withStep ? " a" : ""));
-        return false;
-    }
-    refresh();
-    return true;
-}
 
 bool TsqlCore::appendToMysql(int col, const std::string& value) {
     const std::string literal = sqlReadyValue(col, value);
@@ -92,11 +67,6 @@ bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
         return added;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            const int col = fields().indexOf(colname);
-            return col >= 0 && appendThroughAdo(*getAdo(), col, value, true);
-        }
         case TsourceKind::mysql: {
             const int col = fields().indexOf(colname);
             return col >= 0 && appendToMysql(col, value);
@@ -131,13 +101,6 @@ bool TsqlCore::deleterow(int row) {
         return deleted;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            Tado& ado = *getAdo();
-            ado.DeleteRecord(row);
-            deleted = ado.RecordCount() < frows;
-            break;
-        }
         case TsourceKind::mysql:
             deleted = mysql->deleteRecord(row);
             reapplyFilter();
@@ -187,8 +150,7 @@ void TsqlCore::setValuesTo(int col, const std::string& value) {
             return updateStatement(c, v, where);
         });
     }
-    Tado* ado = getAdo();
-    const std::string sql = updateStatement(col, value, ado ? ado->convertQuotes(getFilter(), true) : getFilter());
+    const std::string sql = updateStatement(col, value, getFilter());
     if (!sql.empty()) runUpdate(sql);
 }
 
@@ -200,10 +162,6 @@ void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& va
         });
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-            for (const std::int32_t row : rowList) getAdo()->setAsString(col, row, CorrectExport(col, value));
-            break;
         case TsourceKind::mysql:
             for (const std::int32_t row : rowList) mysql->setitem(col, row, CorrectExport(col, value));
             reapplyFilter();
@@ -218,8 +176,6 @@ void TsqlCore::setColumnValue(const std::string& colName, const std::string& whe
         return;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->setColumnValue(colName, wherestr, value); break;
         case TsourceKind::mysql:
             mysql->setColumnValue(colName, wherestr, value);
             reapplyFilter();

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 
@@ -25,13 +24,6 @@ void TsqlCore::setFilter(const std::string& value) {
     filter = value;
     if (source) source->setFilter(value);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            // The caller's backticked names in the driver's own quotes.
-            Tado* ado = getAdo();
-            ado->setfilter(ado->convertQuotes(value, true));
-            break;
-        }
         case TsourceKind::mysql: {
             std::string sql = "SELECT * FROM " + Tmysql::quoteName(ftable);
             if (!filter.empty()) sql += " WHERE " + filter;

@@ -2,7 +2,6 @@
 // the front builds itself are one value a line, each followed by a carriage return.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
@@ -24,8 +23,6 @@ std::string TsqlCore::cellText(int col, int row) {
 std::string TsqlCore::getColumnValue(const std::string& colName, const std::string& wherestr) {
     if (source) return source->columnValue(colName, wherestr);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getColumnValue(colName, wherestr);
         case TsourceKind::mysql: return mysql->getColumnValue(colName, wherestr);
         default: return {};
     }
@@ -38,8 +35,6 @@ const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::
 std::string TsqlCore::getColumnValues(int col) {
     if (caps().columnLists) return source->columnValues(col);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getColumnValues(col);
         case TsourceKind::none: return {};
         default: break;
     }
@@ -53,8 +48,6 @@ std::string TsqlCore::getColumnValues(int col) {
 void TsqlCore::getColumnValues(int col, TStringList& list) {
     if (caps().columnLists) return source->columnValues(col, list);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->getcolumnValues(col, list); return;
         case TsourceKind::none: list.clear(); return;
         default: break;
     }
@@ -69,8 +62,6 @@ void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
     list.clear();
     if (caps().columnLists) return source->keyValues(col1, col2, list);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->getKeyValues(col1, col2, list); return;
         case TsourceKind::none: return;
         default: break;
     }
@@ -79,11 +70,7 @@ void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
 }
 
 void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::string& wherestr, TStringList& list) {
-    if (caps().columnLists) return source->uniqueValues(colName, wherestr, list);
-    switch (kind()) {
-        case TsourceKind::ado: fado->getUniqueColumnValues(colName, wherestr, list); return;
-        default: break;
-    }
+    if (caps().uniqueLists) return source->uniqueValues(colName, wherestr, list);
     // Distinct by the column's value list; the condition plays no part here.
     list.clear();
     const int col = fields().indexOf(colName);
@@ -104,7 +91,7 @@ double TsqlCore::getTotal(const std::string& colname, const std::string& wherest
 
 void TsqlCore::getMinMax(int col, double& min, double& max) {
     const int storage = getGenericFieldType(col);
-    if (kind() == TsourceKind::mysql || (storage != 3 && storage != 6)) {
+    if (!caps().extremes || (storage != 3 && storage != 6)) {
         // Every cell read as a number, 0 for one that is none.
         for (int row = 0; col >= 0 && row < frows; ++row) {
             const double value = numberOrZero(getitem(col, row));
@@ -113,13 +100,5 @@ void TsqlCore::getMinMax(int col, double& min, double& max) {
         }
         return;
     }
-    if (source) return source->minMax(col, min, max);
-    switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-            min = getAdo()->getmin(col);
-            max = getAdo()->getmax(col);
-            break;
-        default: break;
-    }
+    source->minMax(col, min, max);
 }

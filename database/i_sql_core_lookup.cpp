@@ -2,7 +2,6 @@
 // back end now holds.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
 #include "database/i_mysql.h"
 
 namespace {
@@ -18,8 +17,6 @@ TiList countingList(int n) {
 void TsqlCore::takeBackEndRows() {
     if (source) return source->rowsHeld(frows);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: frows = getAdo()->RecordCount(); break;
         case TsourceKind::mysql: frows = static_cast<int>(mysql->rows()); break;
         default: break;
     }
@@ -34,8 +31,6 @@ bool TsqlCore::getRow(const std::string& wherestr) {
     }
     bool found = false;
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: found = getAdo()->getRow(wherestr); break;
         case TsourceKind::mysql: found = mysql->getRow(wherestr); break;
         default: return false;
     }
@@ -51,8 +46,6 @@ bool TsqlCore::getRow(const std::string& idcol, const std::string& value) {
     }
     bool found = false;
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: found = getAdo()->getRow(idcol, value); break;
         case TsourceKind::mysql: found = mysql->getRow(idcol, value); break;
         default: return false;
     }
@@ -68,8 +61,6 @@ int TsqlCore::getRows(const std::string& idcol, const TStringList& values) {
         return frows;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: frows = getAdo()->getRows(idcol, values); break;
         case TsourceKind::mysql: frows = mysql->getRows(idcol, values); break;
         default: return 0;
     }
@@ -85,8 +76,6 @@ int TsqlCore::getRowCount(const std::string& wherestr) {
     }
     int count = 0;
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: count = getAdo()->getRowCount(wherestr); break;
         case TsourceKind::mysql: count = mysql->getRowCount(wherestr); break;
         default: return 0;
     }
@@ -101,8 +90,6 @@ void TsqlCore::GetRowIDs(TiList& list, const std::string& wherestr) {
         return;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: list = countingList(getAdo()->getRowCount(wherestr)); break;
         case TsourceKind::mysql: list = countingList(mysql->getRowCount(wherestr)); break;
         default: return;
     }

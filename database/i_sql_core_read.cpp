@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
@@ -20,8 +19,6 @@ bool TsqlCore::GoToRow(int row) {
     try {
         if (source) return source->goToRow(row);
         switch (kind()) {
-            case TsourceKind::ado:
-            case TsourceKind::mssql: return getAdo()->GoToRow(row);
             case TsourceKind::mysql: return mysql->goToRow(row);
             default: return false;
         }
@@ -49,8 +46,6 @@ std::string TsqlCore::getitem(int col, int row) {
 std::string TsqlCore::backEndItem(int col, int row) {
     if (source) return source->text(col, row);
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return CorrectImport(col, getAdo()->getAsString(col, row));
         case TsourceKind::mysql: return mysql->getItem(col, row);
         default: break;
     }
@@ -63,8 +58,6 @@ std::string TsqlCore::getcol(int col) {
         return source->rowValue(col);
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getCol(col);
         case TsourceKind::mysql: return mysql->getCol(col);
         default: break;
     }
@@ -81,12 +74,6 @@ std::string TsqlCore::getCol(const std::string& colName) {
             return source->rowValue(colName);
         }
         switch (kind()) {
-            case TsourceKind::ado:
-            case TsourceKind::mssql: {
-                Tado* ado = getAdo();
-                const int col = ado->fieldNames.indexOf(colName);
-                return col >= 0 ? ado->getCol(col) : std::string();
-            }
             case TsourceKind::mysql: {
                 const int col = mysql->fields().indexOf(colName);
                 return col >= 0 ? mysql->getCol(col) : std::string();

@@ -10,15 +10,6 @@ namespace {
 // The new table's one column: an integer primary key "ID".
 const char* const keyDefinition = " (ID INTEGER PRIMARY KEY)";
 
-// Creates the table in a transaction of its own; on failure nothing stays.
-bool createInTransaction(Tado& ado, const std::string& sql) {
-    TodbcConnection& connection = ado.connection();
-    if (!connection.begin()) return false;
-    if (connection.execute(sql) && connection.commit()) return true;
-    connection.rollback();
-    return false;
-}
-
 }  // namespace
 
 bool TsqlCore::AddTable(const std::string& name) {
@@ -37,12 +28,6 @@ bool TsqlCore::AddTable(const std::string& name) {
 
 bool TsqlCore::addServerTable(const std::string& name) {
     switch (kind()) {
-        case TsourceKind::ado:
-            if (ftype == 144) return false;
-            [[fallthrough]];
-        case TsourceKind::mssql:
-            if (!createInTransaction(*getAdo(), "CREATE TABLE " + quotedName(name) + keyDefinition)) return false;
-            break;
         case TsourceKind::mysql:
             if (!mysql->ExecSQL("CREATE TABLE " + quotedName(name) + keyDefinition)) return false;
             break;
@@ -52,21 +37,24 @@ bool TsqlCore::addServerTable(const std::string& name) {
 }
 
 bool TsqlCore::DeleteTable(const std::string& name) {
-    if (source) return caps().tableEdits && source->deleteTable(name);
     bool deleted = false;
-    switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: deleted = getAdo()->deleteTable(name); break;
-        case TsourceKind::mysql:
-            deleted = mysql->ExecSQL("DROP TABLE " + quotedName(name));
-            // The table list is read again with the database.
-            if (deleted) mysql->setDataBase(mysql->database());
-            break;
-        default: return false;
+    if (source) {
+        if (!caps().tableEdits) return false;
+        deleted = source->deleteTable(name);
+        if (!caps().reselectAfterTableDrop) return deleted;
+    } else {
+        deleted = dropServerTable(name);
     }
     const std::string previous = ftable;
     if (deleted && lowerAscii(previous) != lowerAscii(name)) settable(previous);
     return deleted;
+}
+
+bool TsqlCore::dropServerTable(const std::string& name) {
+    if (kind() != TsourceKind::mysql || !mysql->ExecSQL("DROP TABLE " + quotedName(name))) return false;
+    // The table list is read again with the database.
+    mysql->setDataBase(mysql->database());
+    return true;
 }
 
 bool TsqlCore::createTable(std::string& tablename, const TStringList& coldef) {
@@ -82,14 +70,7 @@ bool TsqlCore::createTable(const std::string& filename, std::string& tablename, 
 bool TsqlCore::importTable(const std::string& tablename, TliteRead& lr, const std::string& wherestr,
                            const TStringList* colList) {
     if (source) return caps().tableEdits && source->importTable(tablename, lr, wherestr, colList);
-    switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            std::string name = tablename;
-            return getAdo()->importTable(name, lr, wherestr, colList);
-        }
-        default: return false;
-    }
+    return false;
 }
 
 void TsqlCore::ExecSQL(const std::string& sql, bool isAchange) {
@@ -98,8 +79,6 @@ void TsqlCore::ExecSQL(const std::string& sql, bool isAchange) {
         return;
     }
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->SqlCommand(sql); break;
         case TsourceKind::mysql: mysql->ExecSQL(sql); break;
         default: break;
     }

@@ -1,8 +1,6 @@
 // TsqlCore: column types of every back end, the drawing columns and the lookup index.
 #include <initializer_list>
 
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
 #include "database/i_mysql.h"
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
@@ -20,8 +18,6 @@ bSet typeSet(std::initializer_list<int> codes) {
 int TsqlCore::getFieldType(int col) const {
     if (source) return source->fieldType(col);
     switch (kind()) {
-        case TsourceKind::ado: return fado->getType(col);
-        case TsourceKind::mssql: return ms->ado().getType(col);
         case TsourceKind::mysql: {
             const Tmysqlfield* field = mysql->getField(col);
             return field ? ConvertFieldType(field->datatype) : -1;
@@ -51,8 +47,6 @@ int TsqlCore::getGenericFieldType(int col) const { return TsqlBase::genericType(
 bSet TsqlCore::getTypes() const {
     if (source) return source->types();
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
         case TsourceKind::mysql: return typeSet({1, 3, 5, 6, 9, 11, 16});
         default: return {};
     }
@@ -65,9 +59,8 @@ int TsqlCore::GobCol(int col) const { return gobColumns.filterIndex(col); }
 int TsqlCore::GobCol(const std::string& name) const { return gobColumns.filterIndex(name); }
 
 bool TsqlCore::IsIndexed(int col) const {
+    if (source) return source->isIndexed(col);
     switch (kind()) {
-        case TsourceKind::ado: return fado->IsIndexed(col);
-        case TsourceKind::mssql: return ms->ado().IsIndexed(col);
         case TsourceKind::mysql: {
             const Tmysqlfield* field = mysql->getField(col);
             return field && field->isIndexed;

@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-#include "database/i_ado.h"
 #include "database/i_mysql.h"
 #include "database/i_sql_core_dates.h"
 #include "database/i_sqlite_column.h"
@@ -89,8 +88,6 @@ std::string TsqlCore::literalOf(int col, const std::string& v) const {
 
 std::string TsqlCore::textLiteral(const std::string& text) const {
     switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->literal(1, text);
         // Only the client library knows how its server reads a backslash.
         case TsourceKind::mysql: return MySQLman ? "'" + MySQLman->escape(text) + "'" : std::string();
         default: return source ? source->textLiteral(text) : TsqlBase::q(text);

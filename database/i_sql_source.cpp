@@ -1,9 +1,11 @@
 // The source kinds by file-type code, and the factory of their classes.
 #include "database/i_sql_source.h"
 
+#include "database/i_sql_source_ado.h"
 #include "database/i_sql_source_csv.h"
 #include "database/i_sql_source_dbase.h"
 #include "database/i_sql_source_drawing.h"
+#include "database/i_sql_source_mssql.h"
 #include "database/i_sql_source_sqlite.h"
 #include "database/i_sql_source_workbook.h"
 
@@ -25,6 +27,20 @@ TsourceKind sourceKind(int code) {
     }
 }
 
+std::string columnTypeWord(int ftType, bool mysql) {
+    switch (ftType) {
+        case 3:
+        case 4:
+        case 52: return "INTEGER";
+        case 6: return "FLOAT";
+        case 9:
+        case 10:
+        case 11: return "DATETIME";
+        case 16: return mysql ? "TEXT" : "MEMO";
+        default: return "VARCHAR(40)";
+    }
+}
+
 std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& opening) {
     const std::string& name = opening.name;
     switch (kind) {
@@ -34,6 +50,8 @@ std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& o
         case TsourceKind::dbase: return std::make_unique<TsqlDbaseSource>(name);
         case TsourceKind::sqlite: return std::make_unique<TsqlSqliteSource>(name);
         case TsourceKind::workbook: return std::make_unique<TsqlWorkbookSource>(opening.code, name);
+        case TsourceKind::ado: return std::make_unique<TsqlAdoSource>(opening.code, name, opening.password);
+        case TsourceKind::mssql: return std::make_unique<TsqlMssqlSource>(name);
         default: return nullptr;
     }
 }

@@ -33,6 +33,7 @@ enum class TsourceKind {
 
 TsourceKind sourceKind(int code);
 
+class Tado;
 class TdrawingColumns;
 class TliteDB;
 class TliteRead;
@@ -51,6 +52,9 @@ struct TsourceCaps {
     bool columnLists = false;    // whole columns given by the source; else the front builds them from cells
     bool textDates = false;      // Booleans and dates are written as quoted texts
     bool rowLists = false;       // getRows: the rows kept by a list of values
+    bool uniqueLists = false;    // distinct values given by the source; else the front sorts its column's list
+    bool extremes = false;       // the minimum and maximum of a number column given by the source
+    bool reselectAfterTableDrop = false;  // the table chosen is chosen again after another is dropped
     bool storedListCells = false;  // the front's value lists take the cells as stored (storedText)
     bool sheets = false;         // a workbook, its tables sheets (the front's xlMode)
 };
@@ -82,6 +86,9 @@ public:
     virtual bool writeBack() { return true; }
     virtual TliteRead* cursor() const { return nullptr; }
     virtual TliteDB* database() const { return nullptr; }
+    virtual Tado* ado() const { return nullptr; }
+    // Whether the chosen table's primary key numbers itself; none for a source without keys.
+    virtual std::optional<bool> primaryAutoKey() const { return std::nullopt; }
 
     // --- column types ---
     virtual int fieldType(int col) const = 0;
@@ -168,11 +175,15 @@ public:
 std::string importedValue(int type, int code, const std::string& value);
 std::string exportedValue(int type, int code, const std::string& value);
 
+// The type of a new column in the ADD statement of an ODBC or MySQL table.
+std::string columnTypeWord(int ftType, bool mysql);
+
 // What a source is opened with: its name, and for a drawing whether only the selected objects
 // are rows and the front's drawing columns (borrowed).
 struct TsourceOpening {
     int code = 0;
     std::string name;
+    std::string password;  // of an Access file
     bool selectionOnly = false;
     TdrawingColumns& drawingColumns;
 };

@@ -13,7 +13,9 @@ const TsourceCaps kCaps{.filter = true,
                         .columnEdits = true,
                         .columnLists = true,
                         .textDates = true,
-                        .rowLists = true};
+                        .rowLists = true,
+                        .uniqueLists = true,
+                        .extremes = true};
 
 }  // namespace
 

@@ -17,7 +17,9 @@ const TsourceCaps kCaps{.tables = true,
                         .blobs = true,
                         .columnLists = true,
                         .textDates = true,
-                        .rowLists = true};
+                        .rowLists = true,
+                        .uniqueLists = true,
+                        .extremes = true};
 
 }  // namespace
 

@@ -10,6 +10,7 @@ const TsourceCaps kCaps{.tables = true,
                         .insertRows = true,
                         .swapRows = true,
                         .columnEdits = true,
+                        .extremes = true,
                         .storedListCells = true,
                         .sheets = true};
 

@@ -19,7 +19,7 @@ TEST_F(SqlCoreTest, EachKindsCapabilitiesAgreeWithItsOperations) {
         if (front.tables().count() > 0) front.settable(smallTable::name);
         ASSERT_EQ(front.rows(), 3);
         TdrawingColumns columns;
-        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), {front.format(), path, false, columns});
+        const std::unique_ptr<TsqlSource> source = makeSource(front.kind(), {front.format(), path, "", false, columns});
         ASSERT_NE(source, nullptr);
         const TsourceCaps& caps = source->caps();
         EXPECT_EQ(front.getTableCount() > 0, caps.tables);
