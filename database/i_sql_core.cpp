@@ -3,8 +3,6 @@
 
 #include "database/i_access.h"
 #include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_source_ado.h"
 #include "database/i_sql_source_sqlite.h"
 #include "database/i_sqlite_read.h"
@@ -39,7 +37,6 @@ void TsqlCore::clear() {
     ffields = nullptr;
     isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
-    mysql.reset();
     source.reset();
     fname.clear();
     ftable.clear();
@@ -65,20 +62,9 @@ void TsqlCore::bind(int code) {
     fvalid = true;
     if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {code, fname, fpass, selectionOnly, gobColumns}))
         return bindSource(std::move(made));
-    switch (kind()) {
-        case TsourceKind::mysql:
-            mysql = std::make_unique<Tmysql>();
-            mysql->setDataBase(fname);
-            ftables = &mysql->tables();
-            break;
-        default:
-            if (TsqlBase::isSQLite(fname)) {
-                bind(143);
-            } else {
-                fvalid = false;
-            }
-            break;
-    }
+    // A file of no known type is a SQLite database when its header says so.
+    if (TsqlBase::isSQLite(fname)) return bind(143);
+    fvalid = false;
 }
 
 void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
@@ -94,25 +80,13 @@ void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
 
 void TsqlCore::settable(const std::string& value) {
     ftable = value;
-    if (source) {
-        if (!source->chooseTable(value)) return;  // the one table of the source keeps its filter
-        ffields = source->fields();
-        if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
-        fcols = 0;
-        frows = 0;
-        refresh();
-        dropFilter();
-        return;
-    }
-    switch (kind()) {
-        case TsourceKind::mysql:
-            mysql->setTable(value);
-            ffields = &mysql->fields();
-            refresh();
-            break;
-        default:
-            return;  // the one table of the source keeps its filter
-    }
+    // The one table of a source without a choice keeps its filter.
+    if (!source || !source->chooseTable(value)) return;
+    ffields = source->fields();
+    if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
+    fcols = 0;
+    frows = 0;
+    refresh();
     // The back end selected the table afresh, unfiltered.
     dropFilter();
 }
@@ -141,14 +115,7 @@ void TsqlCore::setAdoStr(const std::string& value) {
 }
 
 void TsqlCore::refresh() {
-    if (source) return source->count(fcols, frows);
-    switch (kind()) {
-        case TsourceKind::mysql:
-            fcols = ffields ? ffields->count() : 0;
-            frows = static_cast<int>(mysql->rows());
-            break;
-        default: break;
-    }
+    if (source) source->count(fcols, frows);
 }
 
 const TStringList& TsqlCore::tables() const {
@@ -191,14 +158,7 @@ Taccess* TsqlCore::getaccform() {
     return faf.get();
 }
 
-bool TsqlCore::getconnected() const {
-    switch (ftype) {
-        case 137: return mssqlManager && !mssqlManager->fserver.empty();
-        case 138: return MySQLman && MySQLman->connected();
-        case 144: return getAdo() && getAdo()->connected();
-        default: return true;
-    }
-}
+bool TsqlCore::getconnected() const { return !source || source->connected(); }
 
 std::string TsqlCore::getPrimaryKey() const {
     const Tado* ado = getAdo();

@@ -5,11 +5,10 @@
 // with numbered columns and rows, cells as text.
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
-//   operation forwards to it. A kind with a class of its own (TsqlSource, i_sql_source.h:
-//   every kind but MySQL so far) is made by makeSource and answers for itself, and what it
-//   cannot do its capabilities say; the other kinds are still served by kind in the front's
-//   units. A front without a back end does nothing and gives its empty result: 0, false,
-//   empty text, -1 for field types.
+//   operation forwards to it: each kind is a class of its own (TsqlSource, i_sql_source.h),
+//   made by makeSource, and what a kind cannot do its capabilities (TsourceCaps) say, the
+//   front giving its empty result then. A front without a back end does nothing and gives
+//   its empty result: 0, false, empty text, -1 for field types.
 // - Rows count from 0 in the order the back end gives them after the filter; columns from 0
 //   in the order of fields.
 // - A drawing's table leads with columns of the objects themselves (protectedCols of them:
@@ -46,7 +45,7 @@
 //   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
 //   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource);
 //   i_sql_source_odbc (TsqlOdbcSource, the kinds read through ODBC) under i_sql_source_ado and
-//   i_sql_source_mssql.
+//   i_sql_source_mssql; i_sql_source_mysql (TsqlMysqlSource).
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
@@ -65,7 +64,6 @@ class Taccess;
 class TgobArray;
 class TliteDB;
 class TliteRead;
-class Tmysql;
 
 // Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
 // column ("Show QV3 object ID as attribute").
@@ -261,7 +259,6 @@ public:
 
 private:
     std::unique_ptr<Taccess> faf;
-    std::unique_ptr<Tmysql> mysql;
     std::string fname;
     std::string ftable;
     std::string fadostr;
@@ -295,7 +292,12 @@ private:
 
     // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
-    bool appendToMysql(int col, const std::string& value);
+    // The literal of a value for an append, and the statement of values set over rows, as the
+    // source classes take them.
+    TsqlSource::TliteralOf sqlReady();
+    TsqlSource::TupdateOf updateOf();
+    // The rows counted again after a write to a source that selects them again.
+    void recountAfterWrite();
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();
     // The current table's columns read again after one was added, dropped or moved.
@@ -305,12 +307,4 @@ private:
     // The statement that sets column col to value over the rows of condition (all when
     // empty); empty when the value does not suit the column.
     std::string updateStatement(int col, const std::string& value, const std::string& condition);
-    // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
-    bool runChange(const std::string& sql);
-    // Creates a table of one key column on an ODBC or MySQL back end.
-    bool addServerTable(const std::string& name);
-    // Drops a table of a MySQL back end.
-    bool dropServerTable(const std::string& name);
-    // Runs an UPDATE of many rows; workbooks take none.
-    void runUpdate(const std::string& sql);
 };

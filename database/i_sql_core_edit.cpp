@@ -2,77 +2,40 @@
 // column over many rows.
 #include "database/i_sql_core.h"
 
-#include "database/i_mysql.h"
-#include "database/i_sql_csv.h"
-#include "database/i_sql_dbf.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 
 void TsqlCore::reapplyFilter() { setFilter(filter); }
 
-// Runs an UPDATE of many rows on the back end that holds them.
-void TsqlCore::runUpdate(const std::string& sql) {
-    if (source) return source->runUpdate(sql);
-    switch (kind()) {
-        case TsourceKind::mysql:
-            runChange(sql);
-            reapplyFilter();
-            break;
-        default: break;
-    }
+void TsqlCore::recountAfterWrite() {
+    if (caps().rereadsAfterWrites) refresh();
 }
 
 // --- cells ---
 
 void TsqlCore::setitem(int col, int row, const std::string& value) {
     if (col < 0 || col >= fcols || row > frows || !ffields) return;
-    if (row < 0 || row == frows) {
-        if (caps().append) {
-            source->append(col, value);
-            refresh();
-        }
-        switch (kind()) {
-            case TsourceKind::mysql: appendToMysql(col, value); break;
-            default: break;
-        }
-        return;
+    if (row >= 0 && row < frows) {
+        source->write(col, row, value);
+        return recountAfterWrite();
     }
-    if (source) return source->write(col, row, value);
-    switch (kind()) {
-        case TsourceKind::mysql:
-            // The server is written at once; the rows held are read again to show it.
-            if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
-            break;
-        default: break;
-    }
+    if (!caps().append) return;
+    source->append(col, value, sqlReady());
+    refresh();
+}
+
+TsqlSource::TliteralOf TsqlCore::sqlReady() {
+    return [this](int col, const std::string& value) { return sqlReadyValue(col, value); };
 }
 
 // --- appending ---
 
-bool TsqlCore::appendToMysql(int col, const std::string& value) {
-    const std::string literal = sqlReadyValue(col, value);
-    if (literal.empty()) return false;
-    const bool done = mysql->ExecSQL("INSERT INTO " + Tmysql::quoteName(ftable) + " (" +
-                                     Tmysql::quoteName(fields()[col]) + ") VALUES (" + literal + ")");
-    reapplyFilter();
-    return done;
-}
-
 bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
-    if (source) {
-        if (!caps().append) return false;
-        const bool added = source->newRow(colname, value);
-        refresh();
-        return added;
-    }
-    switch (kind()) {
-        case TsourceKind::mysql: {
-            const int col = fields().indexOf(colname);
-            return col >= 0 && appendToMysql(col, value);
-        }
-        default: return false;
-    }
+    if (!caps().append) return false;
+    const bool added = source->newRow(colname, value, sqlReady());
+    refresh();
+    return added;
 }
 
 int TsqlCore::addRow(const std::string& colname, const std::string& value) {
@@ -82,32 +45,17 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         setitem(col, -1, value);
         return source ? source->appendedRow(frows, true) : frows - 1;
     }
-    if (source) {
-        if (!caps().append || !source->appendEmpty()) return -1;
-        refresh();
-        return source->appendedRow(frows, false);
-    }
-    return -1;
+    if (!caps().append || !source->appendEmpty()) return -1;
+    refresh();
+    return source->appendedRow(frows, false);
 }
 
 // --- deleting, inserting and swapping rows ---
 
 bool TsqlCore::deleterow(int row) {
-    if (row < 0 || row >= frows) return false;
-    bool deleted = false;
-    if (source) {
-        deleted = source->deleteRow(row, frows);
-        if (deleted) refresh();
-        return deleted;
-    }
-    switch (kind()) {
-        case TsourceKind::mysql:
-            deleted = mysql->deleteRecord(row);
-            reapplyFilter();
-            break;
-        default: return false;
-    }
-    if (deleted) refresh();
+    if (!source || row < 0 || row >= frows) return false;
+    const bool deleted = source->deleteRow(row, frows);
+    if (deleted || caps().rereadsAfterWrites) refresh();
     return deleted;
 }
 
@@ -144,42 +92,25 @@ std::string TsqlCore::updateStatement(int col, const std::string& value, const s
 }
 
 void TsqlCore::setValuesTo(int col, const std::string& value) {
-    if (col < 0 || col >= fcols) return;
-    if (source) {
-        return source->setAll(col, value, getFilter(), [this](int c, const std::string& v, const std::string& where) {
-            return updateStatement(c, v, where);
-        });
-    }
-    const std::string sql = updateStatement(col, value, getFilter());
-    if (!sql.empty()) runUpdate(sql);
+    if (!source || col < 0 || col >= fcols) return;
+    source->setAll(col, value, getFilter(), updateOf());
+    recountAfterWrite();
 }
 
 void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& value) {
-    if (col < 0 || col >= fcols) return;
-    if (source) {
-        return source->setValues(col, rowList, value, [this](int c, const std::string& v, const std::string& where) {
-            return updateStatement(c, v, where);
-        });
-    }
-    switch (kind()) {
-        case TsourceKind::mysql:
-            for (const std::int32_t row : rowList) mysql->setitem(col, row, CorrectExport(col, value));
-            reapplyFilter();
-            break;
-        default: break;
-    }
+    if (!source || col < 0 || col >= fcols) return;
+    source->setValues(col, rowList, value, updateOf());
+    recountAfterWrite();
+}
+
+TsqlSource::TupdateOf TsqlCore::updateOf() {
+    return [this](int col, const std::string& value, const std::string& condition) {
+        return updateStatement(col, value, condition);
+    };
 }
 
 void TsqlCore::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
-    if (source) {
-        if (caps().sql) source->setColumnValue(colName, wherestr, value);
-        return;
-    }
-    switch (kind()) {
-        case TsourceKind::mysql:
-            mysql->setColumnValue(colName, wherestr, value);
-            reapplyFilter();
-            break;
-        default: break;
-    }
+    if (!caps().sql) return;
+    source->setColumnValue(colName, wherestr, value);
+    recountAfterWrite();
 }

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 
 namespace {
@@ -23,15 +22,6 @@ void TsqlCore::dropFilter() {
 void TsqlCore::setFilter(const std::string& value) {
     filter = value;
     if (source) source->setFilter(value);
-    switch (kind()) {
-        case TsourceKind::mysql: {
-            std::string sql = "SELECT * FROM " + Tmysql::quoteName(ftable);
-            if (!filter.empty()) sql += " WHERE " + filter;
-            mysql->ExecSQL(sql);
-            break;
-        }
-        default: break;
-    }
     whereList.clear();
     for (std::size_t from = 0; !value.empty();) {
         const std::size_t at = value.find(kAnd, from);

@@ -2,7 +2,6 @@
 // the front builds itself are one value a line, each followed by a carriage return.
 #include "database/i_sql_core.h"
 
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -21,11 +20,7 @@ std::string TsqlCore::cellText(int col, int row) {
 }
 
 std::string TsqlCore::getColumnValue(const std::string& colName, const std::string& wherestr) {
-    if (source) return source->columnValue(colName, wherestr);
-    switch (kind()) {
-        case TsourceKind::mysql: return mysql->getColumnValue(colName, wherestr);
-        default: return {};
-    }
+    return source ? source->columnValue(colName, wherestr) : std::string();
 }
 
 const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::string& wherestr) {
@@ -34,10 +29,6 @@ const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::
 
 std::string TsqlCore::getColumnValues(int col) {
     if (caps().columnLists) return source->columnValues(col);
-    switch (kind()) {
-        case TsourceKind::none: return {};
-        default: break;
-    }
     TStringList list;
     getColumnValues(col, list);
     std::string joined;
@@ -47,10 +38,6 @@ std::string TsqlCore::getColumnValues(int col) {
 
 void TsqlCore::getColumnValues(int col, TStringList& list) {
     if (caps().columnLists) return source->columnValues(col, list);
-    switch (kind()) {
-        case TsourceKind::none: list.clear(); return;
-        default: break;
-    }
     list.clear();
     if (col < 0) return;
     list.beginUpdate();
@@ -61,10 +48,6 @@ void TsqlCore::getColumnValues(int col, TStringList& list) {
 void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
     list.clear();
     if (caps().columnLists) return source->keyValues(col1, col2, list);
-    switch (kind()) {
-        case TsourceKind::none: return;
-        default: break;
-    }
     if (col1 < 0 || col2 < 0) return;
     for (int row = 0; row < frows; ++row) list.add(cellText(col1, row) + "=" + cellText(col2, row));
 }
@@ -83,10 +66,7 @@ void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::stri
 }
 
 double TsqlCore::getTotal(const std::string& colname, const std::string& wherestr) {
-    if (source) return source->total(colname, wherestr);
-    switch (kind()) {
-        default: return 0;
-    }
+    return source ? source->total(colname, wherestr) : 0;
 }
 
 void TsqlCore::getMinMax(int col, double& min, double& max) {

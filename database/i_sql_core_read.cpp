@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
 
@@ -17,11 +16,7 @@ constexpr const char* kOutside = "n/a";
 bool TsqlCore::GoToRow(int row) {
     if (row < 0 || row >= frows) return false;
     try {
-        if (source) return source->goToRow(row);
-        switch (kind()) {
-            case TsourceKind::mysql: return mysql->goToRow(row);
-            default: return false;
-        }
+        return source && source->goToRow(row);
     } catch (const std::exception&) {
     }
     return false;
@@ -44,42 +39,23 @@ std::string TsqlCore::getitem(int col, int row) {
 }
 
 std::string TsqlCore::backEndItem(int col, int row) {
-    if (source) return source->text(col, row);
-    switch (kind()) {
-        case TsourceKind::mysql: return mysql->getItem(col, row);
-        default: break;
-    }
-    return {};
+    return source ? source->text(col, row) : std::string();
 }
 
 std::string TsqlCore::getcol(int col) {
-    if (source) {
-        if (const std::optional<int> row = source->cellRow()) return *row >= 0 ? getitem(col, *row) : std::string();
-        return source->rowValue(col);
-    }
-    switch (kind()) {
-        case TsourceKind::mysql: return mysql->getCol(col);
-        default: break;
-    }
-    return {};
+    if (!source) return {};
+    if (const std::optional<int> row = source->cellRow()) return *row >= 0 ? getitem(col, *row) : std::string();
+    return source->rowValue(col);
 }
 
 std::string TsqlCore::getCol(const std::string& colName) {
     try {
-        if (source) {
-            if (const std::optional<int> row = source->cellRow()) {
-                const int col = fields().indexOf(colName);
-                return col >= 0 && *row >= 0 ? getitem(col, *row) : std::string();
-            }
-            return source->rowValue(colName);
+        if (!source) return {};
+        if (const std::optional<int> row = source->cellRow()) {
+            const int col = fields().indexOf(colName);
+            return col >= 0 && *row >= 0 ? getitem(col, *row) : std::string();
         }
-        switch (kind()) {
-            case TsourceKind::mysql: {
-                const int col = mysql->fields().indexOf(colName);
-                return col >= 0 ? mysql->getCol(col) : std::string();
-            }
-            default: break;
-        }
+        return source->rowValue(colName);
     } catch (const std::exception&) {
     }
     return {};

@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-#include "database/i_mysql.h"
 #include "database/i_sql_core_dates.h"
 #include "database/i_sqlite_column.h"
 #include "foundation/i_base_os.h"
@@ -87,9 +86,5 @@ std::string TsqlCore::literalOf(int col, const std::string& v) const {
 }
 
 std::string TsqlCore::textLiteral(const std::string& text) const {
-    switch (kind()) {
-        // Only the client library knows how its server reads a backslash.
-        case TsourceKind::mysql: return MySQLman ? "'" + MySQLman->escape(text) + "'" : std::string();
-        default: return source ? source->textLiteral(text) : TsqlBase::q(text);
-    }
+    return source ? source->textLiteral(text) : TsqlBase::q(text);
 }

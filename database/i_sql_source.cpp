@@ -6,6 +6,7 @@
 #include "database/i_sql_source_dbase.h"
 #include "database/i_sql_source_drawing.h"
 #include "database/i_sql_source_mssql.h"
+#include "database/i_sql_source_mysql.h"
 #include "database/i_sql_source_sqlite.h"
 #include "database/i_sql_source_workbook.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& o
         case TsourceKind::workbook: return std::make_unique<TsqlWorkbookSource>(opening.code, name);
         case TsourceKind::ado: return std::make_unique<TsqlAdoSource>(opening.code, name, opening.password);
         case TsourceKind::mssql: return std::make_unique<TsqlMssqlSource>(name);
+        case TsourceKind::mysql: return std::make_unique<TsqlMysqlSource>(name);
         default: return nullptr;
     }
 }

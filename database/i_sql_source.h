@@ -46,7 +46,8 @@ struct TsourceCaps {
     bool append = false;         // rows appended (NewRow, addRow, setitem below the last row)
     bool insertRows = false;     // insertNewRow
     bool swapRows = false;       // swapRows
-    bool columnEdits = false;    // insertColumn, addColumn, deleteColumn, swapColumns
+    bool columnEdits = false;    // addColumn, deleteColumn
+    bool columnMoves = false;    // insertColumn, swapColumns
     bool tableEdits = false;     // AddTable, DeleteTable, importTable
     bool blobs = false;          // isNull, getmem, setmem, getColumnMem
     bool columnLists = false;    // whole columns given by the source; else the front builds them from cells
@@ -57,6 +58,7 @@ struct TsourceCaps {
     bool reselectAfterTableDrop = false;  // the table chosen is chosen again after another is dropped
     bool storedListCells = false;  // the front's value lists take the cells as stored (storedText)
     bool sheets = false;         // a workbook, its tables sheets (the front's xlMode)
+    bool rereadsAfterWrites = false;  // the rows are selected again after each write; the front recounts them
 };
 
 class TsqlSource {
@@ -87,6 +89,8 @@ public:
     virtual TliteRead* cursor() const { return nullptr; }
     virtual TliteDB* database() const { return nullptr; }
     virtual Tado* ado() const { return nullptr; }
+    // Whether the server or connection behind the source is there.
+    virtual bool connected() const { return true; }
     // Whether the chosen table's primary key numbers itself; none for a source without keys.
     virtual std::optional<bool> primaryAutoKey() const { return std::nullopt; }
 
@@ -136,9 +140,11 @@ public:
 
     // --- cells and rows ---
     virtual void write(int col, int row, const std::string& value) = 0;
-    virtual bool append(int col, const std::string& value) = 0;
+    // Appends a row holding value in column col; sqlReady gives the value's literal, reporting
+    // a value that cannot be one.
+    virtual bool append(int col, const std::string& value, const TliteralOf& sqlReady) = 0;
     // Appends a row holding value in the named column.
-    virtual bool newRow(const std::string& colName, const std::string& value) = 0;
+    virtual bool newRow(const std::string& colName, const std::string& value, const TliteralOf& sqlReady) = 0;
     // Appends an empty row; false when none was added.
     virtual bool appendEmpty() = 0;
     // The row number addRow answers after appending, rows counted afresh, through a column or empty.

@@ -40,4 +40,6 @@ void TsqlAdoSource::uniqueValues(const std::string& colName, const std::string& 
     connection->getUniqueColumnValues(colName, wherestr, list);
 }
 
+bool TsqlAdoSource::connected() const { return !named || connection->connected(); }
+
 bool TsqlAdoSource::addTable(const std::string& name) { return !named && TsqlOdbcSource::addTable(name); }

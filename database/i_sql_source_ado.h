@@ -16,6 +16,7 @@ public:
 
     const TsourceCaps& caps() const override;
     Tado* ado() const override { return connection.get(); }
+    bool connected() const override;
     void uniqueValues(const std::string& colName, const std::string& wherestr, TStringList& list) override;
     bool addTable(const std::string& name) override;
 

@@ -140,7 +140,7 @@ void TsqlCursorSource::write(int col, int row, const std::string& value) {
     markChanged();
 }
 
-bool TsqlCursorSource::append(int col, const std::string& value) {
+bool TsqlCursorSource::append(int col, const std::string& value, const TliteralOf&) {
     TliteRead& lr = *cursor();
     TLiteColumn& column = lr.getItem(col);
     // A text goes in bound, as it stands, whatever form a cursor set from outside holds texts in.
@@ -155,10 +155,11 @@ bool TsqlCursorSource::append(int col, const std::string& value) {
     return added;
 }
 
-bool TsqlCursorSource::newRow(const std::string& colName, const std::string& value) {
+bool TsqlCursorSource::newRow(const std::string& colName, const std::string& value,
+                              const TliteralOf& sqlReady) {
     const int col = cursorFields.indexOf(colName);
     if (col < 0) return false;
-    append(col, value);
+    append(col, value, sqlReady);
     return appendedRow(0, true) >= 0;
 }
 

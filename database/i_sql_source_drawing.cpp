@@ -12,7 +12,7 @@
 
 namespace {
 
-const TsourceCaps kCaps{.swapRows = true, .columnEdits = true, .rowLists = true, .extremes = true};
+const TsourceCaps kCaps{.swapRows = true, .columnEdits = true, .columnMoves = true, .rowLists = true, .extremes = true};
 
 // A line's length in metres: metres below a kilometre, kilometres from there.
 std::string lengthText(double d) {

@@ -80,8 +80,8 @@ public:
     void rowIds(TiList&, const std::string&) override {}
 
     void write(int col, int row, const std::string& value) override;
-    bool append(int, const std::string&) override { return false; }
-    bool newRow(const std::string&, const std::string&) override { return false; }
+    bool append(int, const std::string&, const TliteralOf&) override { return false; }
+    bool newRow(const std::string&, const std::string&, const TliteralOf&) override { return false; }
     bool appendEmpty() override { return false; }
     int appendedRow(int rows, bool throughColumn) const override { return throughColumn ? rows - 1 : -1; }
     bool deleteRow(int row, int rows) override;

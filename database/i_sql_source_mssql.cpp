@@ -29,3 +29,5 @@ TsqlMssqlSource::~TsqlMssqlSource() = default;
 const TsourceCaps& TsqlMssqlSource::caps() const { return kCaps; }
 
 Tado* TsqlMssqlSource::ado() const { return ms->fado.get(); }
+
+bool TsqlMssqlSource::connected() const { return mssqlManager && !mssqlManager->fserver.empty(); }

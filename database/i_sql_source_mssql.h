@@ -15,6 +15,7 @@ public:
 
     const TsourceCaps& caps() const override;
     Tado* ado() const override;
+    bool connected() const override;
 
 private:
     std::unique_ptr<Tmssql> ms;

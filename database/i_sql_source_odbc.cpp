@@ -143,7 +143,7 @@ bool TsqlOdbcSource::appendRecord(int col, const std::string& value, bool withSt
     return true;
 }
 
-bool TsqlOdbcSource::newRow(const std::string& colName, const std::string& value) {
+bool TsqlOdbcSource::newRow(const std::string& colName, const std::string& value, const TliteralOf&) {
     const int col = fields() ? fields()->indexOf(colName) : -1;
     return col >= 0 && appendRecord(col, value, true);
 }

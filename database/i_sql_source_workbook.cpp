@@ -10,6 +10,7 @@ const TsourceCaps kCaps{.tables = true,
                         .insertRows = true,
                         .swapRows = true,
                         .columnEdits = true,
+                        .columnMoves = true,
                         .extremes = true,
                         .storedListCells = true,
                         .sheets = true};
@@ -106,14 +107,15 @@ void TsqlWorkbookSource::write(int col, int row, const std::string& value) {
     xl->setItem(col, row, exported(col, value));
 }
 
-bool TsqlWorkbookSource::append(int col, const std::string& value) {
+bool TsqlWorkbookSource::append(int col, const std::string& value, const TliteralOf&) {
     xl->setRows(xl->rows() + 1);
     if (col >= 0) xl->setItem(col, xl->rows() - 1, exported(col, value));
     return true;
 }
 
-bool TsqlWorkbookSource::newRow(const std::string& colName, const std::string& value) {
-    return append(xl->ColumnFromName(colName), value);
+bool TsqlWorkbookSource::newRow(const std::string& colName, const std::string& value,
+                                const TliteralOf& sqlReady) {
+    return append(xl->ColumnFromName(colName), value, sqlReady);
 }
 
 bool TsqlWorkbookSource::deleteRow(int row, int rows) {

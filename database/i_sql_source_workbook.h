@@ -50,9 +50,9 @@ public:
     void rowIds(TiList& list, const std::string&) override { list.clear(); }
 
     void write(int col, int row, const std::string& value) override;
-    bool append(int col, const std::string& value) override;
-    bool newRow(const std::string& colName, const std::string& value) override;
-    bool appendEmpty() override { return append(-1, ""); }
+    bool append(int col, const std::string& value, const TliteralOf&) override;
+    bool newRow(const std::string& colName, const std::string& value, const TliteralOf& sqlReady) override;
+    bool appendEmpty() override { return append(-1, "", nullptr); }
     int appendedRow(int rows, bool) const override { return rows - 1; }
     bool deleteRow(int row, int rows) override;
     bool insertRow(int row, bool asCopy) override;
