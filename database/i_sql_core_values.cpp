@@ -17,10 +17,6 @@
 
 namespace {
 
-// Access files, named ODBC connections and workbooks: the sources whose Booleans and dates
-// travel as words and day numbers.
-bool convertsValues(int code) { return code == 16 || code == 24 || code == 144 || code == 162 || code == 163; }
-
 bool isDateType(int type) { return type >= 9 && type <= 11; }
 
 // The text as a number, in the locale's form or with the point.
@@ -33,31 +29,31 @@ bool readDays(const std::string& text, double& days) { return readNumber(text, d
 
 }  // namespace
 
-std::string importedValue(int type, int code, const std::string& value) {
+std::string importedValue(int type, const TsourceCaps& caps, const std::string& value) {
     if (type != 5 && !isDateType(type)) return value.empty() ? value : std::string(trimmedView(value));
-    if (!convertsValues(code)) return value;
+    if (!caps.dayNumbers) return value;
     if (type == 5) return Tos::BoolAsStr(Tos::StrAsBool(value));
     // Day numbers, and the date texts of ODBC drivers, in the date type's text.
     double days = 0;
     return readDays(value, days) ? dayNumberText(days, type) : value;
 }
 
-std::string exportedValue(int type, int code, const std::string& value) {
-    if (!convertsValues(code)) return value;
+std::string exportedValue(int type, const TsourceCaps& caps, const std::string& value) {
+    if (!caps.dayNumbers) return value;
     if (type == 5) return Tos::StrAsBool(value) ? "true" : "false";
     double days = 0;
     if (!isDateType(type) || !readDateText(value, days)) return value;
     // A date is the day written, whatever time follows it; a time keeps its fraction.
     if (type == 9) days = std::floor(days);
-    return sourceKind(code) == TsourceKind::workbook ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
+    return caps.sheets ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
 }
 
 std::string TsqlCore::CorrectImport(int col, const std::string& value) {
-    return importedValue(getFieldType(col), ftype, value);
+    return importedValue(getFieldType(col), caps(), value);
 }
 
 std::string TsqlCore::CorrectExport(int col, const std::string& value) {
-    return exportedValue(getFieldType(col), ftype, value);
+    return exportedValue(getFieldType(col), caps(), value);
 }
 
 std::string TsqlCore::sqlReadyValue(int col, const std::string& value) {

@@ -50,7 +50,7 @@ std::unique_ptr<TsqlSource> makeSource(TsourceKind kind, const TsourceOpening& o
         case TsourceKind::csv: return std::make_unique<TsqlCsvSource>(name);
         case TsourceKind::dbase: return std::make_unique<TsqlDbaseSource>(name);
         case TsourceKind::sqlite: return std::make_unique<TsqlSqliteSource>(name);
-        case TsourceKind::workbook: return std::make_unique<TsqlWorkbookSource>(opening.code, name);
+        case TsourceKind::workbook: return std::make_unique<TsqlWorkbookSource>(name);
         case TsourceKind::ado: return std::make_unique<TsqlAdoSource>(opening.code, name, opening.password);
         case TsourceKind::mssql: return std::make_unique<TsqlMssqlSource>(name);
         case TsourceKind::mysql: return std::make_unique<TsqlMysqlSource>(name);

@@ -59,6 +59,7 @@ struct TsourceCaps {
     bool storedListCells = false;  // the front's value lists take the cells as stored (storedText)
     bool sheets = false;         // a workbook, its tables sheets (the front's xlMode)
     bool rereadsAfterWrites = false;  // the rows are selected again after each write; the front recounts them
+    bool dayNumbers = false;     // Booleans travel as words, dates as day numbers (with the point on sheets)
 };
 
 class TsqlSource {
@@ -175,11 +176,10 @@ public:
     virtual void execSQL(const std::string&, bool) {}
 };
 
-// A value read from an ODBC or workbook back end (file-type code) made fit for display, for a
-// column of the type code; and a value made fit for an ODBC, workbook or MySQL back end
-// (i_sql_core_values.cpp).
-std::string importedValue(int type, int code, const std::string& value);
-std::string exportedValue(int type, int code, const std::string& value);
+// A value read from a back end of those capabilities made fit for display, for a column of
+// the type code; and a value made fit for the back end (i_sql_core_values.cpp).
+std::string importedValue(int type, const TsourceCaps& caps, const std::string& value);
+std::string exportedValue(int type, const TsourceCaps& caps, const std::string& value);
 
 // The type of a new column in the ADD statement of an ODBC or MySQL table.
 std::string columnTypeWord(int ftType, bool mysql);

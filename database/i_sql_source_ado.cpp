@@ -15,19 +15,20 @@ const TsourceCaps kCaps{.tables = true,
                         .rowLists = true,
                         .uniqueLists = true,
                         .extremes = true,
-                        .reselectAfterTableDrop = true};
+                        .reselectAfterTableDrop = true,
+                        .dayNumbers = true};
 
 }  // namespace
 
 TsqlAdoSource::TsqlAdoSource(int code, const std::string& file, const std::string& password)
-    : TsqlOdbcSource(code), named(code == 144), connection(std::make_unique<Tado>()) {
+    : named(code == 144), connection(std::make_unique<Tado>()) {
     connection->fileType = code;
     connection->accessPassword = password;
     connection->setfile(file);
 }
 
 TsqlAdoSource::TsqlAdoSource(const std::string& text)
-    : TsqlOdbcSource(144), named(true), connection(std::make_unique<Tado>()) {
+    : named(true), connection(std::make_unique<Tado>()) {
     connection->fileType = 144;
     connection->setConn(text);
 }

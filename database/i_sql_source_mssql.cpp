@@ -20,7 +20,7 @@ const TsourceCaps kCaps{.tables = true,
 }  // namespace
 
 TsqlMssqlSource::TsqlMssqlSource(const std::string& database)
-    : TsqlOdbcSource(137), ms(std::make_unique<Tmssql>(Tos::ReadS(os->options(), "mssql", ""))) {
+    : ms(std::make_unique<Tmssql>(Tos::ReadS(os->options(), "mssql", ""))) {
     ms->setDB(database);
 }
 

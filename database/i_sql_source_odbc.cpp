@@ -62,7 +62,7 @@ std::string TsqlOdbcSource::quotedName(const std::string& name) const { return a
 std::string TsqlOdbcSource::textLiteral(const std::string& text) const { return ado()->literal(1, text); }
 
 std::string TsqlOdbcSource::exported(int col, const std::string& value) const {
-    return exportedValue(fieldType(col), code, value);
+    return exportedValue(fieldType(col), caps(), value);
 }
 
 // --- cells ---
@@ -70,7 +70,7 @@ std::string TsqlOdbcSource::exported(int col, const std::string& value) const {
 bool TsqlOdbcSource::goToRow(int row) { return ado()->GoToRow(row); }
 
 std::string TsqlOdbcSource::text(int col, int row) {
-    return importedValue(fieldType(col), code, ado()->getAsString(col, row));
+    return importedValue(fieldType(col), caps(), ado()->getAsString(col, row));
 }
 
 std::string TsqlOdbcSource::rowValue(int col) { return ado()->getCol(col); }

@@ -9,8 +9,6 @@
 
 class TsqlOdbcSource : public TsqlSource {
 public:
-    explicit TsqlOdbcSource(int code) : code(code) {}
-
     const TStringList* tables() const override;
     const TStringList* fields() const override;
     bool chooseTable(const std::string& name) override;
@@ -75,7 +73,6 @@ private:
     bool appendRecord(int col, const std::string& value, bool withStep);
     std::string exported(int col, const std::string& value) const;
 
-    int code;
     std::string chosen;  // the table chosen
     bool hasTable = false;
 };

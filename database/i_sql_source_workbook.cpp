@@ -13,13 +13,14 @@ const TsourceCaps kCaps{.tables = true,
                         .columnMoves = true,
                         .extremes = true,
                         .storedListCells = true,
-                        .sheets = true};
+                        .sheets = true,
+                        .dayNumbers = true};
 
 bool isDateType(int type) { return type >= 9 && type <= 11; }
 
 }  // namespace
 
-TsqlWorkbookSource::TsqlWorkbookSource(int code, const std::string& file) : code(code), xl(std::make_unique<Txls>()) {
+TsqlWorkbookSource::TsqlWorkbookSource(const std::string& file) : xl(std::make_unique<Txls>()) {
     xl->setfile(file);
 }
 
@@ -59,7 +60,7 @@ std::string TsqlWorkbookSource::quotedName(const std::string& name) const { retu
 std::string TsqlWorkbookSource::textLiteral(const std::string& text) const { return TsqlBase::q(text); }
 
 std::string TsqlWorkbookSource::exported(int col, const std::string& value) const {
-    return exportedValue(fieldType(col), code, value);
+    return exportedValue(fieldType(col), caps(), value);
 }
 
 // --- cells ---
@@ -70,7 +71,7 @@ bool TsqlWorkbookSource::goToRow(int row) {
 }
 
 std::string TsqlWorkbookSource::text(int col, int row) {
-    return importedValue(fieldType(col), code, xl->getitem(col, row));
+    return importedValue(fieldType(col), caps(), xl->getitem(col, row));
 }
 
 std::string TsqlWorkbookSource::storedText(int col, int row) { return xl->getitem(col, row); }
@@ -78,7 +79,7 @@ std::string TsqlWorkbookSource::storedText(int col, int row) { return xl->getite
 std::string TsqlWorkbookSource::rowValue(int col) {
     const std::string value = xl->getItemWithoutCheck(col, xlrow);
     const int type = fieldType(col);
-    return isDateType(type) ? importedValue(type, code, value) : value;
+    return isDateType(type) ? importedValue(type, caps(), value) : value;
 }
 
 std::string TsqlWorkbookSource::rowValue(const std::string& colName) {

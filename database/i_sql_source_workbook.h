@@ -12,8 +12,8 @@ class Txls;
 
 class TsqlWorkbookSource : public TsqlSource {
 public:
-    // Opens the workbook file of the file-type code.
-    TsqlWorkbookSource(int code, const std::string& file);
+    // Opens the workbook file.
+    explicit TsqlWorkbookSource(const std::string& file);
     ~TsqlWorkbookSource() override;
 
     const TsourceCaps& caps() const override;
@@ -71,7 +71,6 @@ public:
 private:
     std::string exported(int col, const std::string& value) const;
 
-    int code;
     std::unique_ptr<Txls> xl;
     int xlrow = 0;
     std::optional<int> foundRows;  // the rows a lookup by value left: 1 or 0
