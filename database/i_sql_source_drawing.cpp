@@ -48,7 +48,8 @@ TStringList& TdrawingColumns::rebuild() {
     if (showZ) list.add("z", 6);
     if (showQV3id) list.add("qv_id", 1);
     if (const Tcolumns* attributes = layer ? layer->columns() : nullptr) {
-        for (int i = 0; i < attributes->count(); ++i) list.add(attributes->getName(i), attributes->getitem(i)->datatype());
+        for (int i = 0; i < attributes->count(); ++i)
+            list.add(attributes->getName(i), attributes->getitem(i)->datatype());
     }
     return list;
 }

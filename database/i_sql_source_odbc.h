@@ -44,7 +44,9 @@ public:
     void rowIds(TiList& list, const std::string& wherestr) override;
 
     void write(int col, int row, const std::string& value) override;
-    bool append(int col, const std::string& value, const TliteralOf&) override { return appendRecord(col, value, false); }
+    bool append(int col, const std::string& value, const TliteralOf&) override {
+        return appendRecord(col, value, false);
+    }
     bool newRow(const std::string& colName, const std::string& value, const TliteralOf&) override;
     bool appendEmpty() override { return false; }
     int appendedRow(int rows, bool throughColumn) const override { return throughColumn ? rows - 1 : -1; }
