@@ -3,16 +3,11 @@
 
 #include "database/i_access.h"
 #include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
-#include "database/i_sql_csv.h"
-#include "database/i_sql_dbf.h"
+#include "database/i_sql_source_ado.h"
+#include "database/i_sql_source_sqlite.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
-#include "vector/i_Dra_read.h"
 
 bool showZ = false;
 bool showQV3id = false;
@@ -20,50 +15,29 @@ bool showQV3id = false;
 TsqlCore::TsqlCore() = default;
 
 TsqlCore::TsqlCore(TgobArray* g, bool selectionOnly) : selectionOnly(selectionOnly) {
-    if (g) bindDrawing(g);
+    if (!g) return;
+    ftype = 1;
+    fvalid = true;
+    bindSource(std::make_unique<TsqlDrawingSource>(*g, selectionOnly, gobColumns));
 }
 
 TsqlCore::TsqlCore(TliteRead* value, const std::string& wherestr) { setLr(value, wherestr); }
 
 TsqlCore::~TsqlCore() { clear(); }
 
-TsourceKind TsqlCore::kind() const {
-    switch (ftype) {
-        case 1: return TsourceKind::drawing;
-        case 2:
-        case 27: return TsourceKind::csv;
-        case 15: return TsourceKind::dbase;
-        case 143: return TsourceKind::sqlite;
-        case 16:
-        case 144:
-        case 163: return TsourceKind::ado;
-        case 24:
-        case 162: return TsourceKind::workbook;
-        case 137: return TsourceKind::mssql;
-        case 138: return TsourceKind::mysql;
-        default: return TsourceKind::none;
-    }
+TsourceKind TsqlCore::kind() const { return sourceKind(ftype); }
+
+const TsourceCaps& TsqlCore::caps() const {
+    static const TsourceCaps none;
+    return source ? source->caps() : none;
 }
 
 void TsqlCore::clear() {
     ftables = nullptr;
     ffields = nullptr;
-    cursorFields.clear();
     isExternal = false;  // a borrowed database and cursor are dropped below, never freed
     faf.reset();
-    mysql.reset();
-    ms.reset();
-    fado.reset();
-    xl.reset();
-    csv.reset();
-    gob.reset();
-    dbf.reset();
-    lt = nullptr;
-    ownCursor.reset();
-    ldb = nullptr;
-    ownDb.reset();
-    fg = nullptr;
-    ownLayer.reset();
+    source.reset();
     fname.clear();
     ftable.clear();
     fcols = 0;
@@ -86,136 +60,35 @@ void TsqlCore::setname(const std::string& value) {
 void TsqlCore::bind(int code) {
     ftype = code;
     fvalid = true;
-    switch (kind()) {
-        case TsourceKind::drawing: {
-            auto layer = std::make_unique<TreadDra>();
-            layer->read(*layer, fname);
-            ownLayer = std::move(layer);
-            bindDrawing(ownLayer.get());
-            break;
-        }
-        case TsourceKind::csv:
-            csv = std::make_unique<TsqlCSV>();
-            csv->setname(fname);
-            takeCopy(csv->lt());
-            break;
-        case TsourceKind::dbase:
-            dbf = std::make_unique<TsqlDBF>();
-            dbf->setname(fname);
-            takeCopy(dbf->lt());
-            break;
-        case TsourceKind::ado:
-            fado = std::make_unique<Tado>();
-            fado->fileType = code;
-            fado->accessPassword = fpass;
-            fado->setfile(fname);
-            ftables = &fado->tables;
-            break;
-        case TsourceKind::workbook:
-            xlMode = true;
-            xl = std::make_unique<Txls>();
-            xl->setfile(fname);
-            ftables = &xl->tableNames;
-            break;
-        case TsourceKind::mssql:
-            ms = std::make_unique<Tmssql>(Tos::ReadS(os->options(), "mssql", ""));
-            ms->setDB(fname);
-            ftables = &ms->ado().tables;
-            break;
-        case TsourceKind::mysql:
-            mysql = std::make_unique<Tmysql>();
-            mysql->setDataBase(fname);
-            ftables = &mysql->tables();
-            break;
-        case TsourceKind::sqlite:
-            ownDb = std::make_unique<TliteDB>();
-            ownDb->setfile(fname);
-            ldb = ownDb.get();
-            ftables = &ldb->tables();
-            break;
-        case TsourceKind::none:
-            if (TsqlBase::isSQLite(fname)) {
-                bind(143);
-            } else {
-                fvalid = false;
-            }
-            break;
-    }
+    if (std::unique_ptr<TsqlSource> made = makeSource(kind(), {code, fname, fpass, selectionOnly, gobColumns}))
+        return bindSource(std::move(made));
+    // A file of no known type is a SQLite database when its header says so.
+    if (TsqlBase::isSQLite(fname)) return bind(143);
+    fvalid = false;
 }
 
-void TsqlCore::bindDrawing(TgobArray* g) {
-    ftype = 1;
-    fvalid = true;
-    fg = g;
-    gob = std::make_unique<TgobFilter>(g);
-    gob->selectionOnly = selectionOnly;
-    ftable.clear();
-    ffields = &GobFields();
+void TsqlCore::bindSource(std::unique_ptr<TsqlSource> made) {
+    source = std::move(made);
+    ftables = source->tables();
+    if (source->caps().sheets) xlMode = true;
+    if (source->caps().tables) return;
+    // The one table of the source.
+    ftable = source->tableName();
+    ffields = source->fields();
     refresh();
-}
-
-void TsqlCore::takeCopy(TliteRead* cursor) {
-    if (!cursor) return;
-    ftable = cursor->name();
-    readCursorFields();
-    refresh();
-}
-
-void TsqlCore::readCursorFields() {
-    cursorFields.clear();
-    if (TliteRead* cursor = getLR()) {
-        for (const auto& column : cursor->columns()) cursorFields.add(column->name, column->ftType);
-    }
-    ffields = &cursorFields;
 }
 
 void TsqlCore::settable(const std::string& value) {
     ftable = value;
-    switch (kind()) {
-        case TsourceKind::ado:
-            chooseAdoTable(*fado, value);
-            break;
-        case TsourceKind::mssql:
-            chooseAdoTable(ms->ado(), value);
-            break;
-        case TsourceKind::workbook: {
-            const int p = xl->tableNames.indexOf(value);
-            if (p >= 0) xl->setsheet(p);
-            ffields = &xl->getFields();
-            refresh();
-            break;
-        }
-        case TsourceKind::mysql:
-            mysql->setTable(value);
-            ffields = &mysql->fields();
-            refresh();
-            break;
-        case TsourceKind::sqlite:
-            lt = nullptr;
-            ownCursor.reset();
-            ffields = nullptr;
-            fcols = 0;
-            frows = 0;
-            if (ldb && ldb->tables().indexOf(value) >= 0) {
-                ownCursor = std::make_unique<TliteRead>(ldb, value);
-                ownCursor->setPlainTexts(true);  // as cell reads and writes take them
-                lt = ownCursor.get();
-                readCursorFields();
-                refresh();
-            }
-            break;
-        default:
-            return;  // the one table of the source keeps its filter
-    }
+    // The one table of a source without a choice keeps its filter.
+    if (!source || !source->chooseTable(value)) return;
+    ffields = source->fields();
+    if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
+    fcols = 0;
+    frows = 0;
+    refresh();
     // The back end selected the table afresh, unfiltered.
     dropFilter();
-}
-
-void TsqlCore::chooseAdoTable(Tado& ado, const std::string& value) {
-    ado.settable(value);
-    ffields = &ado.fieldNames;
-    fautoInc = ado.PrimaryAutoKey();
-    refresh();
 }
 
 void TsqlCore::setLr(TliteRead* value, const std::string& wherestr) {
@@ -223,14 +96,12 @@ void TsqlCore::setLr(TliteRead* value, const std::string& wherestr) {
     if (!value) return;
     ftype = 143;
     fvalid = true;
-    ldb = value->db;
-    ftables = &ldb->tables();
-    fname = ldb->database();
-    lt = value;
-    readCursorFields();
+    source = std::make_unique<TsqlSqliteSource>(*value, wherestr);
+    ftables = source->tables();
+    ffields = source->fields();
+    fname = value->db->database();
     ftable = value->name();
     isExternal = true;
-    value->refreshIDs(wherestr, "");
     fcols = value->columnCount();
     frows = static_cast<int>(value->idList.size());
 }
@@ -240,47 +111,11 @@ void TsqlCore::setAdoStr(const std::string& value) {
     ftype = 144;
     fvalid = true;
     fadostr = value;
-    fado = std::make_unique<Tado>();
-    fado->fileType = 144;
-    fado->setConn(value);
-    ftables = &fado->tables;
+    bindSource(std::make_unique<TsqlAdoSource>(value));
 }
 
 void TsqlCore::refresh() {
-    switch (kind()) {
-        case TsourceKind::drawing:
-            protectedCols = 3 + (showZ ? 1 : 0) + (showQV3id ? 1 : 0);
-            fcols = (fg && fg->columns() ? fg->columns()->count() : 0) + protectedCols;
-            gob->search();
-            frows = gob->selG.getcount();
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = refreshedCursor()) {
-                fcols = cursor->columnCount();
-                frows = static_cast<int>(cursor->idList.size());
-            }
-            break;
-        case TsourceKind::ado:
-            fcols = ffields ? ffields->count() : 0;
-            frows = fado->RecordCount();
-            break;
-        case TsourceKind::mssql:
-            fcols = ffields ? ffields->count() : 0;
-            frows = ms->ado().RecordCount();
-            break;
-        case TsourceKind::workbook:
-            fcols = xl->columns();
-            frows = xl->rows();
-            break;
-        case TsourceKind::mysql:
-            fcols = ffields ? ffields->count() : 0;
-            frows = static_cast<int>(mysql->rows());
-            break;
-        case TsourceKind::none:
-            break;
-    }
+    if (source) source->count(fcols, frows);
 }
 
 const TStringList& TsqlCore::tables() const {
@@ -295,52 +130,25 @@ const TStringList& TsqlCore::fields() const {
 
 int TsqlCore::getTableCount() const { return ftables ? ftables->count() : 0; }
 
-bool TsqlCore::getChanged() const {
-    switch (kind()) {
-        case TsourceKind::drawing: return fg && fg->changed();
-        case TsourceKind::csv: return csv->changed;
-        case TsourceKind::dbase: return dbf->changed;
-        default: return false;
-    }
-}
+bool TsqlCore::getChanged() const { return source && source->changed(); }
 
 void TsqlCore::setchanged(bool value) {
-    switch (kind()) {
-        case TsourceKind::drawing:
-            if (fg) fg->setChanged(value);
-            break;
-        case TsourceKind::csv: csv->changed = value; break;
-        case TsourceKind::dbase: dbf->changed = value; break;
-        default: break;
-    }
+    if (source) source->setChanged(value);
 }
 
 bool TsqlCore::updateoriginal() {
     // A copy that could not be written keeps its changed flag, so the changes stay pending.
     bool written = true;
-    if (csv) written = csv->UpdateOriginal();
-    if (dbf) written = dbf->UpdateOriginal();
-    if (ownLayer && ownLayer->changed()) written = ownLayer->UpdateFile();
+    if (source) written = source->writeBack();
     if (written) setchanged(false);
     return written;
 }
 
-TliteRead* TsqlCore::getLR() const {
-    switch (kind()) {
-        case TsourceKind::csv: return csv->lt();
-        case TsourceKind::dbase: return dbf->lt();
-        case TsourceKind::sqlite: return lt;
-        default: return nullptr;
-    }
-}
+TliteRead* TsqlCore::getLR() const { return source ? source->cursor() : nullptr; }
 
-Tado* TsqlCore::getAdo() const {
-    switch (kind()) {
-        case TsourceKind::ado: return fado.get();
-        case TsourceKind::mssql: return ms->fado.get();
-        default: return nullptr;
-    }
-}
+TliteDB* TsqlCore::sqliteDB() const { return source ? source->database() : nullptr; }
+
+Tado* TsqlCore::getAdo() const { return source ? source->ado() : nullptr; }
 
 Taccess* TsqlCore::getaccform() {
     if (!faf && (ftype == 16 || ftype == 163)) {
@@ -350,14 +158,7 @@ Taccess* TsqlCore::getaccform() {
     return faf.get();
 }
 
-bool TsqlCore::getconnected() const {
-    switch (ftype) {
-        case 137: return mssqlManager && !mssqlManager->fserver.empty();
-        case 138: return MySQLman && MySQLman->connected();
-        case 144: return fado && fado->connected();
-        default: return true;
-    }
-}
+bool TsqlCore::getconnected() const { return !source || source->connected(); }
 
 std::string TsqlCore::getPrimaryKey() const {
     const Tado* ado = getAdo();

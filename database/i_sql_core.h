@@ -5,9 +5,12 @@
 // with numbered columns and rows, cells as text.
 //
 // - The file-type code of the source (format) picks one back end (TsourceKind); every
-//   operation forwards to it. A front without a back end does nothing and gives its empty
-//   result: 0, false, empty text, -1 for field types. A back end that fails while the current
-//   row, a cell or a value of the row is read is reported, and the read gives that result too.
+//   operation forwards to it: each kind is a class of its own (TsqlSource, i_sql_source.h),
+//   made by makeSource, and what a kind cannot do its capabilities (TsourceCaps) say, the
+//   front giving its empty result then. A front without a back end does nothing and gives
+//   its empty result: 0, false, empty text, -1 for field types. A back end that fails while
+//   the current row, a cell or a value of the row is read is reported, and the read gives
+//   that result too.
 // - Rows count from 0 in the order the back end gives them after the filter; columns from 0
 //   in the order of fields.
 // - A drawing's table leads with columns of the objects themselves (protectedCols of them:
@@ -39,6 +42,12 @@
 //   i_access_geometry; i_mysql (TmysqlMan, MySQLman, Tmysql) with i_mysql_man, i_mysql_values and
 //   i_mysql_library; i_ado (Tado, TadoMan) with i_ado_tables, i_ado_values and i_ado_workbook, over
 //   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
+// - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
+//   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
+//   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
+//   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource);
+//   i_sql_source_odbc (TsqlOdbcSource, the kinds read through ODBC) under i_sql_source_ado and
+//   i_sql_source_mssql; i_sql_source_mysql (TsqlMysqlSource).
 // - Over them all: this unit, whose neighbours of reading are i_sql_core_lists, i_sql_core_lookup,
 //   i_sql_core_filter, i_sql_core_values and i_sql_core_dates, and of editing i_sql_core_columns and
 //   i_sql_core_tables; i_sql_man (TsqlMan, sqlMan) with i_sql_man_servers and i_sql_man_copy;
@@ -46,41 +55,22 @@
 #include <memory>
 #include <string>
 
+#include "database/i_sql_source.h"
+#include "database/i_sql_source_drawing.h"
 #include "database/i_sqlite_base.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 
 class Taccess;
-class Tado;
 class TgobArray;
-class TgobFilter;
-class TreadDra;
 class TliteDB;
 class TliteRead;
-class Tmssql;
-class Tmysql;
-class TsqlCSV;
-class TsqlDBF;
-class Txls;
 
 // Preferences read by drawing tables: a "z" column ("Show Z attribute") and a "qv_id"
 // column ("Show QV3 object ID as attribute").
 extern bool showZ;
 extern bool showQV3id;
-
-// The back end a file-type code selects.
-enum class TsourceKind {
-    none,      // no back end bound
-    drawing,   // 1: the objects of a layer
-    csv,       // 2, 27: CSV text through a private SQLite copy
-    dbase,     // 15: dBase through a private SQLite copy
-    sqlite,    // 143: a SQLite database
-    ado,       // 16, 163, 144: Access files and named connections through ODBC
-    workbook,  // 24, 162
-    mssql,     // 137: a database on a SQL Server
-    mysql,     // 138: a database on a MySQL server
-};
 
 class TsqlCore : public TqvObject {
 public:
@@ -131,7 +121,7 @@ public:
     // itself, then clears the changed flag; false, the flag kept, when the file could not be
     // written.
     bool updateoriginal();
-    TliteDB* sqliteDB() const { return ldb; }
+    TliteDB* sqliteDB() const;
     Tado* getAdo() const;
     // The Access link of an Access source, made and opened on first request.
     Taccess* getaccform();
@@ -247,19 +237,15 @@ public:
     // The value of formula for row, which becomes the current row; ftType plays no part.
     std::string calculated(int row, const std::string& formula, int ftType);
 
-    int protectedColumns() const { return protectedCols; }
+    int protectedColumns() const { return gobColumns.protectedCount(); }
 
 private:
     // Binding by code, the name classified (i_sql_core.cpp).
     void bind(int code);
-    void bindDrawing(TgobArray* g);
-    // The table and columns of a CSV or dBase copy.
-    void takeCopy(TliteRead* cursor);
-    void chooseAdoTable(Tado& ado, const std::string& value);
+    // The source object of a moved kind becomes the back end.
+    void bindSource(std::unique_ptr<TsqlSource> made);
     // The filter forgotten with the table it was set on.
     void dropFilter();
-    // The cursor's column names become fields (C, B, S), after the cursor re-read its columns.
-    void readCursorFields();
 
     // The state in its order; the three public fields are set by callers.
     bool isExternal = false;
@@ -268,19 +254,13 @@ private:
     int frows = 0;
     const TStringList* ftables = nullptr;
     const TStringList* ffields = nullptr;
-    TStringList fGobFields;
     TStringList findex;
-    std::unique_ptr<Tado> fado;
-    TgobArray* fg = nullptr;
 
 public:
     bool selectionOnly = false;  // drawings: only the objects selected in the layer
 
 private:
     std::unique_ptr<Taccess> faf;
-    std::unique_ptr<Tmysql> mysql;
-    std::unique_ptr<Tmssql> ms;
-    TliteDB* ldb = nullptr;
     std::string fname;
     std::string ftable;
     std::string fadostr;
@@ -289,54 +269,37 @@ private:
     std::string findexcol;
     bool fautoInc = false;
     bool fvalid = false;
-    int gobrow = -1;
-    TliteRead* lt = nullptr;
-    std::unique_ptr<TsqlDBF> dbf;
-    std::unique_ptr<TsqlCSV> csv;
-    std::unique_ptr<TgobFilter> gob;
 
 public:
     int decplaces = 2;    // decimals of double columns shown as text
     bool xlMode = false;  // the source is a workbook
 
 private:
-    std::unique_ptr<Txls> xl;
-    int xlrow = 0;
     TStringList whereList;
-    int protectedCols = 3;
+    TdrawingColumns gobColumns;
 
-    // What the front owns behind fg, ldb and lt when they are not borrowed, and the names
-    // of a cursor's columns behind ffields.
-    TStringList cursorFields;
-    std::unique_ptr<TreadDra> ownLayer;
-    std::unique_ptr<TliteDB> ownDb;
-    std::unique_ptr<TliteRead> ownCursor;
+    // The object of the source kinds that have their own class (i_sql_source.h).
+    std::unique_ptr<TsqlSource> source;
+    // The source's capabilities; none without a source object.
+    const TsourceCaps& caps() const;
 
     // Reading: cells by back end, the rows a lookup left, and SQL literals.
     std::string backEndItem(int col, int row);
-    std::string drawingItem(int col, int row) const;
     // The cell as the value lists of drawings, workbooks and MySQL take it.
     std::string cellText(int col, int row);
     void takeBackEndRows();
-    // The cursor's rows become those of its filter whose column idcol holds one of values.
-    int keepCursorRows(TliteRead& cursor, const std::string& idcol, const TStringList& values);
     // The back end's literal for a value of the column; empty when the value cannot be one.
     std::string literalOf(int col, const std::string& value) const;
     std::string textLiteral(const std::string& text) const;
 
     // Editing: the steps that appends, statements and re-reads share (i_sql_core_edit.cpp,
     // i_sql_core_columns.cpp, i_sql_core_tables.cpp).
-    void writeObjectCell(int col, int row, const std::string& value);
-    bool appendThroughCursor(int col, const std::string& value);
-    // A failure report names the step reached when withStep.
-    bool appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep);
-    // A workbook row appended, holding value in column col unless col is below 0.
-    void appendToWorkbook(int col, const std::string& value);
-    bool appendToMysql(int col, const std::string& value);
-    // The cursor of a CSV, dBase or SQLite table with its row ids read again through its
-    // filter; null when there is none.
-    TliteRead* refreshedCursor();
-    void markCopyChanged();
+    // The literal of a value for an append, and the statement of values set over rows, as the
+    // source classes take them.
+    TsqlSource::TliteralOf sqlReady();
+    TsqlSource::TupdateOf updateOf();
+    // The rows counted again after a write to a source that selects them again.
+    void recountAfterWrite();
     // The back end's rows selected again through the filter, then counted.
     void reapplyFilter();
     // The current table's columns read again after one was added, dropped or moved.
@@ -346,8 +309,4 @@ private:
     // The statement that sets column col to value over the rows of condition (all when
     // empty); empty when the value does not suit the column.
     std::string updateStatement(int col, const std::string& value, const std::string& condition);
-    // Runs a statement that changes the table or its columns on an ODBC or MySQL back end.
-    bool runChange(const std::string& sql);
-    // Runs an UPDATE of many rows; workbooks take none.
-    void runUpdate(const std::string& sql);
 };

@@ -1,165 +1,44 @@
 // TsqlCore: adding, inserting, deleting and swapping columns.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
-#include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
-#include "foundation/i_base_report.h"
-#include "vector/i_Dra_layer.h"
-
-namespace {
-
-// The type of a new column in the ADD statement of an ODBC or MySQL table.
-std::string typeWord(int ftType, bool mysql) {
-    switch (ftType) {
-        case 3:
-        case 4:
-        case 52: return "INTEGER";
-        case 6: return "FLOAT";
-        case 9:
-        case 10:
-        case 11: return "DATETIME";
-        case 16: return mysql ? "TEXT" : "MEMO";
-        default: return "VARCHAR(40)";
-    }
-}
-
-}  // namespace
 
 std::string TsqlCore::quotedName(const std::string& name) const {
-    switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->quoteName(name);
-        case TsourceKind::mysql: return Tmysql::quoteName(name);
-        default: return TsqlBase::quoteName(name);
-    }
-}
-
-bool TsqlCore::runChange(const std::string& sql) {
-    if (kind() == TsourceKind::mysql) return mysql->ExecSQL(sql);
-    Tado& ado = *getAdo();
-    if (ado.SqlCommand(sql)) return true;
-    reportWarning(ado.err());
-    return false;
+    return source ? source->quotedName(name) : TsqlBase::quoteName(name);
 }
 
 void TsqlCore::rereadColumns() {
-    switch (kind()) {
-        case TsourceKind::drawing: ffields = &GobFields(); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return;
-            getLR()->refresh();
-            readCursorFields();
-            markCopyChanged();
-            break;
-        case TsourceKind::ado: chooseAdoTable(*fado, ftable); break;
-        case TsourceKind::mssql: chooseAdoTable(ms->ado(), ftable); break;
-        case TsourceKind::workbook: ffields = &xl->getFields(); break;
-        case TsourceKind::mysql:
-            mysql->setTable(ftable);
-            ffields = &mysql->fields();
-            break;
-        case TsourceKind::none: return;
-    }
+    if (!source || !source->rereadColumns()) return;
+    ffields = source->fields();
+    if (const std::optional<bool> autoKey = source->primaryAutoKey()) fautoInc = *autoKey;
     // Choosing the table again showed all its rows.
     reapplyFilter();
 }
 
 bool TsqlCore::insertColumn(int index, const std::string& name, const std::string& Default, int ftType) {
-    bool inserted = false;
-    switch (kind()) {
-        case TsourceKind::drawing:
-            fg->insertColumn(index - protectedCols, name, Default, ftType);
-            fg->setChanged(true);
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return false;
-            inserted = getLR()->db->insertField(ftable, name, ftType, index, Default);
-            break;
-        case TsourceKind::workbook: inserted = xl->InsertColumn(index, name) >= 0; break;
-        default: return false;
-    }
+    if (!caps().columnMoves) return false;
+    const bool inserted = source->insertColumn(index, name, Default, ftType);
     rereadColumns();
     return inserted;
 }
 
 bool TsqlCore::addColumn(const std::string& name, const std::string& Default, int ftType) {
-    bool added = false;
-    switch (kind()) {
-        case TsourceKind::drawing:
-            added = fg->addColumn(name, Default, ftType) >= 0;
-            fg->setChanged(true);
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return insertColumn(-1, name, Default, ftType);
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-        case TsourceKind::mysql:
-            runChange("ALTER TABLE " + quotedName(ftable) + " ADD " + quotedName(name) + " " +
-                      typeWord(ftType, kind() == TsourceKind::mysql));
-            break;
-        case TsourceKind::workbook: xl->InsertColumn(xl->columns(), name); break;
-        case TsourceKind::none: return false;
-    }
+    if (!caps().columnEdits) return false;
+    const bool added = source->addColumn(name, Default, ftType);
     rereadColumns();
     return added;
 }
 
 bool TsqlCore::deleteColumn(int col) {
     if (col < 0 || col >= fcols) return false;
-    switch (kind()) {
-        case TsourceKind::drawing:
-            if (col < protectedCols) return false;
-            fg->DeleteColumn(col - protectedCols);
-            fg->setChanged(true);
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: getLR()->db->DeleteColumn(ftable, fields()[col]); break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-        case TsourceKind::mysql:
-            runChange("ALTER TABLE " + quotedName(ftable) + " DROP COLUMN " + quotedName(fields()[col]));
-            break;
-        case TsourceKind::workbook: xl->DeleteColumn(col); break;
-        case TsourceKind::none: return false;
-    }
-    rereadColumns();
+    if (caps().columnEdits && source->deleteColumn(col)) rereadColumns();
     // Callers take the column lists again rather than this answer.
     return false;
 }
 
 bool TsqlCore::swapColumns(int a, int b) {
-    switch (kind()) {
-        case TsourceKind::drawing:
-            if (a >= protectedCols && b >= protectedCols && a < fcols && b < fcols) {
-                fg->swapColumns(a - protectedCols, b - protectedCols);
-                fg->setChanged(true);
-                rereadColumns();
-            }
-            return false;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            markCopyChanged();
-            const int n = getLR() ? getLR()->columnCount() : 0;
-            if (a < 0 || b < 0 || a >= n || b >= n) return false;
-            const bool swapped = getLR()->db->swapColumns(ftable, fields()[a], fields()[b]);
-            rereadColumns();
-            return swapped;
-        }
-        case TsourceKind::workbook: {
-            const bool swapped = xl->swapColumns(a, b);
-            rereadColumns();
-            return swapped;
-        }
-        default: return false;
-    }
+    if (!caps().columnMoves) return false;
+    bool moved = false;
+    const bool swapped = source->swapColumns(a, b, moved);
+    if (moved) rereadColumns();
+    return swapped;
 }

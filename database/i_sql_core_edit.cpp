@@ -2,169 +2,40 @@
 // column over many rows.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
-#include "database/i_sql_csv.h"
-#include "database/i_sql_dbf.h"
-#include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
-
-void TsqlCore::markCopyChanged() {
-    if (csv) csv->changed = true;
-    if (dbf) dbf->changed = true;
-}
 
 void TsqlCore::reapplyFilter() { setFilter(filter); }
 
-TliteRead* TsqlCore::refreshedCursor() {
-    TliteRead* lr = getLR();
-    if (lr) lr->refreshIDs(lr->getwherestr(), "");
-    return lr;
-}
-
-// Runs an UPDATE of many rows on the back end that holds them.
-void TsqlCore::runUpdate(const std::string& sql) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: ExecSQL(sql, true); break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: runChange(sql); break;
-        case TsourceKind::mysql:
-            runChange(sql);
-            reapplyFilter();
-            break;
-        default: break;
-    }
+void TsqlCore::recountAfterWrite() {
+    if (caps().rereadsAfterWrites) refresh();
 }
 
 // --- cells ---
 
 void TsqlCore::setitem(int col, int row, const std::string& value) {
     if (col < 0 || col >= fcols || row > frows || !ffields) return;
-    if (row < 0 || row == frows) {
-        switch (kind()) {
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: appendThroughCursor(col, value); break;
-            case TsourceKind::ado:
-            case TsourceKind::mssql: appendThroughAdo(*getAdo(), col, value, false); break;
-            case TsourceKind::workbook: appendToWorkbook(col, value); break;
-            case TsourceKind::mysql: appendToMysql(col, value); break;
-            default: break;
-        }
-        return;
+    if (row >= 0 && row < frows) {
+        source->write(col, row, value);
+        return recountAfterWrite();
     }
-    switch (kind()) {
-        case TsourceKind::drawing: writeObjectCell(col, row, value); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            getLR()->setstr(col, row, value);
-            markCopyChanged();
-            break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->setAsString(col, row, CorrectExport(col, value)); break;
-        case TsourceKind::workbook: xl->setItem(col, row, CorrectExport(col, value)); break;
-        case TsourceKind::mysql:
-            // The server is written at once; the rows held are read again to show it.
-            if (mysql->setitem(col, row, CorrectExport(col, value))) reapplyFilter();
-            break;
-        case TsourceKind::none: break;
-    }
+    if (!caps().append) return;
+    source->append(col, value, sqlReady());
+    refresh();
 }
 
-void TsqlCore::writeObjectCell(int col, int row, const std::string& value) {
-    if (row >= gob->selG.getcount()) return;
-    Tgob& g = *gob->selG.getItem(row);
-    const int index = GobCol(col);
-    switch (index) {
-        case pseudoColumn::styleNumber: g.styleNumber = os->StrToInt(value); break;
-        case pseudoColumn::caption: g.setCaption(value); break;
-        case pseudoColumn::z: g.z = os->StrToDouble(value); break;
-        case pseudoColumn::id: g.setId(value); break;
-        default:
-            if (index < 0) return;
-            g.setcol(index, value);
-            break;
-    }
-    fg->setChanged(true);
+TsqlSource::TliteralOf TsqlCore::sqlReady() {
+    return [this](int col, const std::string& value) { return sqlReadyValue(col, value); };
 }
 
 // --- appending ---
 
-bool TsqlCore::appendThroughCursor(int col, const std::string& value) {
-    TliteRead& lr = *getLR();
-    TLiteColumn& column = lr.getItem(col);
-    // A text goes in bound, as it stands, whatever form a cursor set from outside holds texts in.
-    bool added = false;
-    if (TsqlBase::genericType(column.ftType) == 1) {
-        added = lr.db->addNewValue(lr.name(), column.name, value);
-    } else {
-        column.sets(value);
-        added = lr.insertNew();
-    }
-    refresh();
-    markCopyChanged();
-    return added;
-}
-
-bool TsqlCore::appendThroughAdo(Tado& ado, int col, const std::string& value, bool withStep) {
-    const std::string& key = ado.PrimaryKey();
-    const std::string name = fields()[col];
-    if (!key.empty() && lowerAscii(name) != lowerAscii(key) && !ado.PrimaryAutoKey()) {
-        reportWarning(Tado::dataTerm("The \"Primary Key\" must be set first") + " - \"" + key + "\"");
-        return false;
-    }
-    // One INSERT appends the record, sets the field and posts it: the step reached is "a"
-    // (before appending) when it fails.
-    if (!ado.AddRecord(name, CorrectExport(col, value))) {
-        reportWarning(Tado::dataTerm("Add row failed") + (withStep ? " a" : ""));
-        return false;
-    }
-    refresh();
-    return true;
-}
-
-void TsqlCore::appendToWorkbook(int col, const std::string& value) {
-    xl->setRows(xl->rows() + 1);
-    if (col >= 0) xl->setItem(col, xl->rows() - 1, CorrectExport(col, value));
-    refresh();
-}
-
-bool TsqlCore::appendToMysql(int col, const std::string& value) {
-    const std::string literal = sqlReadyValue(col, value);
-    if (literal.empty()) return false;
-    const bool done = mysql->ExecSQL("INSERT INTO " + Tmysql::quoteName(ftable) + " (" +
-                                     Tmysql::quoteName(fields()[col]) + ") VALUES (" + literal + ")");
-    reapplyFilter();
-    return done;
-}
-
 bool TsqlCore::NewRow(const std::string& colname, const std::string& value) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return addRow(colname, value) >= 0;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            const int col = fields().indexOf(colname);
-            return col >= 0 && appendThroughAdo(*getAdo(), col, value, true);
-        }
-        case TsourceKind::workbook:
-            appendToWorkbook(xl->ColumnFromName(colname), value);
-            return true;
-        case TsourceKind::mysql: {
-            const int col = fields().indexOf(colname);
-            return col >= 0 && appendToMysql(col, value);
-        }
-        default: return false;
-    }
+    if (!caps().append) return false;
+    const bool added = source->newRow(colname, value, sqlReady());
+    refresh();
+    return added;
 }
 
 int TsqlCore::addRow(const std::string& colname, const std::string& value) {
@@ -172,62 +43,19 @@ int TsqlCore::addRow(const std::string& colname, const std::string& value) {
         const int col = fields().indexOf(colname);
         if (col < 0) return -1;
         setitem(col, -1, value);
-        TliteRead* lr = getLR();
-        return lr ? lr->getLastRowID() : frows - 1;
+        return source ? source->appendedRow(frows, true) : frows - 1;
     }
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            if (!getLR()) return -1;
-            getLR()->addNewRow();
-            refresh();
-            markCopyChanged();
-            return frows;
-        }
-        case TsourceKind::workbook:
-            appendToWorkbook(-1, "");
-            return frows - 1;
-        default: return -1;
-    }
+    if (!caps().append || !source->appendEmpty()) return -1;
+    refresh();
+    return source->appendedRow(frows, false);
 }
 
 // --- deleting, inserting and swapping rows ---
 
 bool TsqlCore::deleterow(int row) {
-    if (row < 0 || row >= frows) return false;
-    bool deleted = false;
-    switch (kind()) {
-        case TsourceKind::drawing:
-            gob->Delete(row);
-            fg->setChanged(true);
-            deleted = true;
-            break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            getLR()->Delete(row);
-            markCopyChanged();
-            deleted = true;
-            break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            Tado& ado = *getAdo();
-            ado.DeleteRecord(row);
-            deleted = ado.RecordCount() < frows;
-            break;
-        }
-        case TsourceKind::workbook:
-            xl->deleteRow(row);
-            deleted = xl->rows() < frows;
-            break;
-        case TsourceKind::mysql:
-            deleted = mysql->deleteRecord(row);
-            reapplyFilter();
-            break;
-        case TsourceKind::none: return false;
-    }
-    if (deleted) refresh();
+    if (!source || row < 0 || row >= frows) return false;
+    const bool deleted = source->deleteRow(row, frows);
+    if (deleted || caps().rereadsAfterWrites) refresh();
     return deleted;
 }
 
@@ -245,52 +73,13 @@ bool TsqlCore::deleterows(const TboolList& flags) {
 }
 
 bool TsqlCore::insertNewRow(int insertionRow, bool asCopy) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* lr = refreshedCursor();
-            int id = 0;
-            if (!lr || !lr->idOf(insertionRow, id)) return false;
-            const bool inserted = lr->insertNewRow(id, asCopy);
-            refresh();
-            markCopyChanged();
-            return inserted;
-        }
-        case TsourceKind::workbook: {
-            const bool inserted = xl->InsertRow(insertionRow, asCopy) >= 0;
-            refresh();
-            return inserted;
-        }
-        default: return false;
-    }
+    if (!caps().insertRows) return false;
+    const bool inserted = source->insertRow(insertionRow, asCopy);
+    refresh();
+    return inserted;
 }
 
-bool TsqlCore::swapRows(int rowA, int rowB) {
-    switch (kind()) {
-        case TsourceKind::drawing: {
-            const int n = static_cast<int>(gob->selected.size());
-            if (rowA < 0 || rowB < 0 || rowA >= n || rowB >= n) return false;
-            // Each row keeps its layer position: the rows and the objects at those positions
-            // exchange places together.
-            gob->selG.Exchange(rowA, rowB);
-            fg->Exchange(gob->selected[static_cast<std::size_t>(rowA)], gob->selected[static_cast<std::size_t>(rowB)]);
-            fg->setChanged(true);
-            return false;
-        }
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* lr = refreshedCursor();
-            int idA = 0, idB = 0;
-            if (!lr || !lr->idOf(rowA, idA) || !lr->idOf(rowB, idB)) return false;
-            markCopyChanged();
-            return lr->swapRows(idA, idB);
-        }
-        case TsourceKind::workbook: return xl->swapRows(rowA, rowB);
-        default: return false;
-    }
-}
+bool TsqlCore::swapRows(int rowA, int rowB) { return caps().swapRows && source->swapRows(rowA, rowB); }
 
 // --- many rows of one column ---
 
@@ -303,62 +92,25 @@ std::string TsqlCore::updateStatement(int col, const std::string& value, const s
 }
 
 void TsqlCore::setValuesTo(int col, const std::string& value) {
-    if (col < 0 || col >= fcols) return;
-    if (kind() == TsourceKind::drawing) {
-        // The filter leaves the object type alone.
-        gob->setAll(GobCol(col), value);
-        fg->setChanged(true);
-        return;
-    }
-    if (kind() == TsourceKind::workbook) return;
-    Tado* ado = getAdo();
-    const std::string sql = updateStatement(col, value, ado ? ado->convertQuotes(getFilter(), true) : getFilter());
-    if (!sql.empty()) runUpdate(sql);
+    if (!source || col < 0 || col >= fcols) return;
+    source->setAll(col, value, getFilter(), updateOf());
+    recountAfterWrite();
 }
 
 void TsqlCore::setValuesTo(int col, const TiList& rowList, const std::string& value) {
-    if (col < 0 || col >= fcols) return;
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            if (rowList.empty()) return;
-            std::string ids;
-            for (const std::int32_t id : rowList) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-            const std::string sql = updateStatement(col, value, "ROWID in (" + ids + ")");
-            if (!sql.empty()) runUpdate(sql);
-            break;
-        }
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-            for (const std::int32_t row : rowList) getAdo()->setAsString(col, row, CorrectExport(col, value));
-            break;
-        case TsourceKind::workbook:
-            for (const std::int32_t row : rowList) xl->setItem(col, row, CorrectExport(col, value));
-            break;
-        case TsourceKind::mysql:
-            for (const std::int32_t row : rowList) mysql->setitem(col, row, CorrectExport(col, value));
-            reapplyFilter();
-            break;
-        default: break;
-    }
+    if (!source || col < 0 || col >= fcols) return;
+    source->setValues(col, rowList, value, updateOf());
+    recountAfterWrite();
+}
+
+TsqlSource::TupdateOf TsqlCore::updateOf() {
+    return [this](int col, const std::string& value, const std::string& condition) {
+        return updateStatement(col, value, condition);
+    };
 }
 
 void TsqlCore::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (!getLR()) return;
-            getLR()->setColumnValue(colName, wherestr, value);
-            markCopyChanged();
-            break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->setColumnValue(colName, wherestr, value); break;
-        case TsourceKind::mysql:
-            mysql->setColumnValue(colName, wherestr, value);
-            reapplyFilter();
-            break;
-        default: break;
-    }
+    if (!caps().sql) return;
+    source->setColumnValue(colName, wherestr, value);
+    recountAfterWrite();
 }

@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "database/i_ado.h"
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
 
 namespace {
@@ -23,29 +21,7 @@ void TsqlCore::dropFilter() {
 
 void TsqlCore::setFilter(const std::string& value) {
     filter = value;
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-            if (getLR()) getLR()->setwherestr(value);
-            break;
-        case TsourceKind::sqlite:
-            if (lt && lt->getwherestr() != value) lt->setwherestr(value);
-            break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            // The caller's backticked names in the driver's own quotes.
-            Tado* ado = getAdo();
-            ado->setfilter(ado->convertQuotes(value, true));
-            break;
-        }
-        case TsourceKind::mysql: {
-            std::string sql = "SELECT * FROM " + Tmysql::quoteName(ftable);
-            if (!filter.empty()) sql += " WHERE " + filter;
-            mysql->ExecSQL(sql);
-            break;
-        }
-        default: break;
-    }
+    if (source) source->setFilter(value);
     whereList.clear();
     for (std::size_t from = 0; !value.empty();) {
         const std::size_t at = value.find(kAnd, from);

@@ -2,13 +2,9 @@
 // the front builds itself are one value a line, each followed by a carriage return.
 #include "database/i_sql_core.h"
 
-#include "database/i_ado.h"
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
@@ -20,35 +16,19 @@ double numberOrZero(const std::string& text) {
 }  // namespace
 
 std::string TsqlCore::cellText(int col, int row) {
-    return kind() == TsourceKind::workbook ? xl->getitem(col, row) : getitem(col, row);
+    return caps().storedListCells ? source->storedText(col, row) : getitem(col, row);
 }
 
 std::string TsqlCore::getColumnValue(const std::string& colName, const std::string& wherestr) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getColumnValue(colName, wherestr) : std::string();
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getColumnValue(colName, wherestr);
-        case TsourceKind::mysql: return mysql->getColumnValue(colName, wherestr);
-        default: return {};
-    }
+    return source ? source->columnValue(colName, wherestr) : std::string();
 }
 
 const TmemStream* TsqlCore::getColumnMem(const std::string& colName, const std::string& wherestr) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getColumnMem(colName, wherestr) : nullptr;
+    return caps().blobs ? source->columnMem(colName, wherestr) : nullptr;
 }
 
 std::string TsqlCore::getColumnValues(int col) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getColumnValues(col) : std::string();
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getColumnValues(col);
-        case TsourceKind::none: return {};
-        default: break;
-    }
+    if (caps().columnLists) return source->columnValues(col);
     TStringList list;
     getColumnValues(col, list);
     std::string joined;
@@ -57,18 +37,7 @@ std::string TsqlCore::getColumnValues(int col) {
 }
 
 void TsqlCore::getColumnValues(int col, TStringList& list) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            list.clear();
-            if (getLR() && col >= 0 && col < fields().count()) getLR()->getColumnValues(fields()[col], "", list);
-            return;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->getcolumnValues(col, list); return;
-        case TsourceKind::none: list.clear(); return;
-        default: break;
-    }
+    if (caps().columnLists) return source->columnValues(col, list);
     list.clear();
     if (col < 0) return;
     list.beginUpdate();
@@ -78,32 +47,13 @@ void TsqlCore::getColumnValues(int col, TStringList& list) {
 
 void TsqlCore::getKeyValues(int col1, int col2, TStringList& list) {
     list.clear();
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (getLR()) getLR()->getKeyValues(col1, col2, list);
-            return;
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->getKeyValues(col1, col2, list); return;
-        case TsourceKind::none: return;
-        default: break;
-    }
+    if (caps().columnLists) return source->keyValues(col1, col2, list);
     if (col1 < 0 || col2 < 0) return;
     for (int row = 0; row < frows; ++row) list.add(cellText(col1, row) + "=" + cellText(col2, row));
 }
 
 void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::string& wherestr, TStringList& list) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            list.clear();
-            if (TliteRead* cursor = getLR()) cursor->db->UniqueValuesList(cursor->name(), colName, wherestr, list);
-            return;
-        case TsourceKind::ado: fado->getUniqueColumnValues(colName, wherestr, list); return;
-        default: break;
-    }
+    if (caps().uniqueLists) return source->uniqueValues(colName, wherestr, list);
     // Distinct by the column's value list; the condition plays no part here.
     list.clear();
     const int col = fields().indexOf(colName);
@@ -116,21 +66,12 @@ void TsqlCore::getUniqueColumnValues(const std::string& colName, const std::stri
 }
 
 double TsqlCore::getTotal(const std::string& colname, const std::string& wherestr) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* cursor = getLR();
-            return cursor ? cursor->db->getTotal(cursor->name(), colname, wherestr) : 0;
-        }
-        case TsourceKind::workbook: return wherestr.empty() ? xl->total(xl->ColumnFromName(colname)) : 0;
-        default: return 0;
-    }
+    return source ? source->total(colname, wherestr) : 0;
 }
 
 void TsqlCore::getMinMax(int col, double& min, double& max) {
     const int storage = getGenericFieldType(col);
-    if (kind() == TsourceKind::mysql || (storage != 3 && storage != 6)) {
+    if (!caps().extremes || (storage != 3 && storage != 6)) {
         // Every cell read as a number, 0 for one that is none.
         for (int row = 0; col >= 0 && row < frows; ++row) {
             const double value = numberOrZero(getitem(col, row));
@@ -139,25 +80,5 @@ void TsqlCore::getMinMax(int col, double& min, double& max) {
         }
         return;
     }
-    switch (kind()) {
-        case TsourceKind::drawing: gob->getMinMax(GobCol(col), min, max); break;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite:
-            if (TliteRead* cursor = getLR()) {
-                min = cursor->getItem(col).getMin();
-                max = cursor->getItem(col).getMax();
-            }
-            break;
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-            min = getAdo()->getmin(col);
-            max = getAdo()->getmax(col);
-            break;
-        case TsourceKind::workbook:
-            min = xl->min(col);
-            max = xl->max(col);
-            break;
-        default: break;
-    }
+    source->minMax(col, min, max);
 }

@@ -2,62 +2,23 @@
 #include "database/i_sql_core.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
-#include "database/i_ado.h"
-#include "database/i_mysql.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
-#include "foundation/i_base_units.h"
-#include "style/i_style.h"
-#include "vector/i_Data_filter.h"
 
 namespace {
 
 constexpr const char* kOutside = "n/a";
-
-// A line's length in metres: metres below a kilometre, kilometres from there.
-std::string lengthText(double d) {
-    const int decimals = units->LinearDecPlaces;
-    return d < 1000 ? os->DoubleToStr(d, decimals) + "m" : os->DoubleToStr(d / 1000, decimals) + "km";
-}
-
-// A polygon's area in square metres: square metres below 100, hectares below a square
-// kilometre, square kilometres from there.
-std::string areaText(double d) {
-    const int decimals = units->areaDecPlaces;
-    if (d < 100) return os->DoubleToStr(d, decimals) + "m2";
-    if (d < 1000000) return os->DoubleToStr(d / 10000, decimals) + " Ha";
-    return os->DoubleToStr(d / 1000000, decimals) + "km2";
-}
-
-std::string objectTypeText(Tgob& object) {
-    std::string text = styleman->ObjectName(object.obType());
-    if (object.obType() == 2) text += "  " + lengthText(object.lineLength());
-    if (object.obType() == 6) text += "  " + areaText(object.area());
-    return text;
-}
 
 }  // namespace
 
 bool TsqlCore::GoToRow(int row) {
     if (row < 0 || row >= frows) return false;
     try {
-        switch (kind()) {
-            case TsourceKind::drawing: gobrow = row; return true;
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: return getLR() && getLR()->getRow(row, true);
-            case TsourceKind::ado:
-            case TsourceKind::mssql: return getAdo()->GoToRow(row);
-            case TsourceKind::workbook:
-                xlrow = row < xl->rows() ? row : 0;
-                return row < xl->rows();
-            case TsourceKind::mysql: return mysql->goToRow(row);
-            case TsourceKind::none: return false;
-        }
+        return source && source->goToRow(row);
     } catch (const std::exception&) {
         reportError(*this, "GoToRow fails: " + std::to_string(row));
     }
@@ -66,108 +27,51 @@ bool TsqlCore::GoToRow(int row) {
 
 std::string TsqlCore::getitem(int col, int row) {
     if (row < 0 || col < 0 || row >= frows || col >= fcols) return kOutside;
+    const bool real = getFieldType(col) == 6;
+    double number = 0;
     std::string text;
     try {
+        if (real && source && source->number(col, row, number)) return os->DoubleToStr(number, decplaces);
         text = backEndItem(col, row);
     } catch (const std::exception&) {
         reportError(*this, "getitem fails: " + std::to_string(col) + " " + std::to_string(row));
         return {};
     }
-    if (getFieldType(col) != 6) return text;
-    double number = 0;
+    if (!real) return text;
     if (!os->StrToDouble(text, number)) Tos::StrToDoubleUK(text, number);
     return os->DoubleToStr(number, decplaces);
 }
 
 std::string TsqlCore::backEndItem(int col, int row) {
-    switch (kind()) {
-        case TsourceKind::drawing: return drawingItem(col, row);
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getstr(col, row) : std::string();
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return CorrectImport(col, getAdo()->getAsString(col, row));
-        case TsourceKind::workbook: return CorrectImport(col, xl->getitem(col, row));
-        case TsourceKind::mysql: return mysql->getItem(col, row);
-        case TsourceKind::none: break;
-    }
-    return {};
-}
-
-std::string TsqlCore::drawingItem(int col, int row) const {
-    Tgob* object = gob->selG.getItem(row);
-    const int index = GobCol(col);
-    switch (index) {
-        case pseudoColumn::objectType: return objectTypeText(*object);
-        case pseudoColumn::styleNumber: return std::to_string(object->styleNumber);
-        case pseudoColumn::caption: return object->caption();
-        case pseudoColumn::z: return os->DoubleToStr(object->z, units->LinearDecPlaces);
-        case pseudoColumn::id: return object->id();
-        default: return object->getcol(index);
-    }
+    return source ? source->text(col, row) : std::string();
 }
 
 std::string TsqlCore::getcol(int col) {
-    switch (kind()) {
-        case TsourceKind::drawing: return gobrow >= 0 ? getitem(col, gobrow) : std::string();
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: return getLR() ? getLR()->getItem(col).gets() : std::string();
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->getCol(col);
-        case TsourceKind::workbook: {
-            const std::string value = xl->getItemWithoutCheck(col, xlrow);
-            const int type = getFieldType(col);
-            return type >= 9 && type <= 11 ? CorrectImport(col, value) : value;
-        }
-        case TsourceKind::mysql: return mysql->getCol(col);
-        case TsourceKind::none: break;
-    }
-    return {};
+    if (!source) return {};
+    if (const std::optional<int> row = source->cellRow()) return *row >= 0 ? getitem(col, *row) : std::string();
+    return source->rowValue(col);
 }
 
 std::string TsqlCore::getCol(const std::string& colName) {
     try {
-        switch (kind()) {
-            case TsourceKind::drawing: {
-                const int col = fields().indexOf(colName);
-                return col >= 0 && gobrow >= 0 ? getitem(col, gobrow) : std::string();
-            }
-            case TsourceKind::csv:
-            case TsourceKind::dbase:
-            case TsourceKind::sqlite: return getLR() ? getLR()->getnamed(colName).gets() : std::string();
-            case TsourceKind::ado:
-            case TsourceKind::mssql: {
-                Tado* ado = getAdo();
-                const int col = ado->fieldNames.indexOf(colName);
-                return col >= 0 ? ado->getCol(col) : std::string();
-            }
-            case TsourceKind::workbook: {
-                const int col = xl->ColumnFromName(colName);
-                return col >= 0 ? xl->getitem(col, xlrow) : std::string();
-            }
-            case TsourceKind::mysql: {
-                const int col = mysql->fields().indexOf(colName);
-                return col >= 0 ? mysql->getCol(col) : std::string();
-            }
-            case TsourceKind::none: break;
+        if (!source) return {};
+        if (const std::optional<int> row = source->cellRow()) {
+            const int col = fields().indexOf(colName);
+            return col >= 0 && *row >= 0 ? getitem(col, *row) : std::string();
         }
+        return source->rowValue(colName);
     } catch (const std::exception&) {
         reportError(*this, "getCol fails: " + colName);
     }
     return {};
 }
 
-bool TsqlCore::isNull(int col, int row) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getNull(col, row) : false;
-}
+bool TsqlCore::isNull(int col, int row) { return caps().blobs && source->isNull(col, row); }
 
-const TmemStream* TsqlCore::getmem(int col, int row) {
-    return kind() == TsourceKind::sqlite && lt ? lt->getmem(col, row) : nullptr;
-}
+const TmemStream* TsqlCore::getmem(int col, int row) { return caps().blobs ? source->mem(col, row) : nullptr; }
 
 void TsqlCore::setmem(int col, int row, const TmemStream* stream) {
-    if (kind() == TsourceKind::sqlite && lt) lt->setmem(col, row, stream);
+    if (caps().blobs) source->setMem(col, row, stream);
 }
 
 // The front keeps no sorted view, so there is no sort state to clear.

@@ -2,66 +2,22 @@
 #include "database/i_sql_core.h"
 
 #include "database/i_ado.h"
-#include "database/i_mysql.h"
-#include "database/i_sqlite_read.h"
 #include "foundation/i_base_text.h"
-
-namespace {
-
-// The new table's one column: an integer primary key "ID".
-const char* const keyDefinition = " (ID INTEGER PRIMARY KEY)";
-
-// Creates the table in a transaction of its own; on failure nothing stays.
-bool createInTransaction(Tado& ado, const std::string& sql) {
-    TodbcConnection& connection = ado.connection();
-    if (!connection.begin()) return false;
-    if (connection.execute(sql) && connection.commit()) return true;
-    connection.rollback();
-    return false;
-}
-
-}  // namespace
 
 bool TsqlCore::AddTable(const std::string& name) {
     if (name.empty() || tables().indexOf(name) >= 0) return false;
-    switch (kind()) {
-        case TsourceKind::sqlite:
-            if (ldb->tableExists(name)) return false;
-            ldb->startTable(name);
-            ldb->addField("ID", 3);
-            if (ldb->finishTable() < 0) return false;
-            break;
-        case TsourceKind::ado:
-            if (ftype == 144) return false;
-            [[fallthrough]];
-        case TsourceKind::mssql:
-            if (!createInTransaction(*getAdo(), "CREATE TABLE " + quotedName(name) + keyDefinition)) return false;
-            break;
-        case TsourceKind::mysql:
-            if (!mysql->ExecSQL("CREATE TABLE " + quotedName(name) + keyDefinition)) return false;
-            break;
-        default: return false;
-    }
+    if (!caps().tableEdits || !source->addTable(name)) return false;
     // The source is opened again so that its table list holds the new table.
-    const std::string source = fname;
-    setname(source);
+    const std::string reopened = fname;
+    setname(reopened);
     settable(name);
     return true;
 }
 
 bool TsqlCore::DeleteTable(const std::string& name) {
-    bool deleted = false;
-    switch (kind()) {
-        case TsourceKind::sqlite: return ldb->deleteTable(name);
-        case TsourceKind::ado:
-        case TsourceKind::mssql: deleted = getAdo()->deleteTable(name); break;
-        case TsourceKind::mysql:
-            deleted = mysql->ExecSQL("DROP TABLE " + quotedName(name));
-            // The table list is read again with the database.
-            if (deleted) mysql->setDataBase(mysql->database());
-            break;
-        default: return false;
-    }
+    if (!caps().tableEdits) return false;
+    const bool deleted = source->deleteTable(name);
+    if (!caps().reselectAfterTableDrop) return deleted;
     const std::string previous = ftable;
     if (deleted && lowerAscii(previous) != lowerAscii(name)) settable(previous);
     return deleted;
@@ -79,36 +35,9 @@ bool TsqlCore::createTable(const std::string& filename, std::string& tablename, 
 
 bool TsqlCore::importTable(const std::string& tablename, TliteRead& lr, const std::string& wherestr,
                            const TStringList* colList) {
-    switch (kind()) {
-        case TsourceKind::sqlite:
-            // The current table is never replaced under its cursor; another table of that name
-            // is replaced only once the copy has succeeded.
-            if (lowerAscii(tablename) == lowerAscii(ftable)) return false;
-            return ldb->ImportTable(tablename, lr.db->database(), lr.name(), wherestr, colList ? *colList : TStringList());
-        case TsourceKind::ado:
-        case TsourceKind::mssql: {
-            std::string name = tablename;
-            return getAdo()->importTable(name, lr, wherestr, colList);
-        }
-        default: return false;
-    }
+    return caps().tableEdits && source->importTable(tablename, lr, wherestr, colList);
 }
 
 void TsqlCore::ExecSQL(const std::string& sql, bool isAchange) {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteDB* db = kind() == TsourceKind::sqlite ? ldb : getLR() ? getLR()->db : nullptr;
-            if (!db) return;
-            db->ExecSQL(sql);
-            // A statement that changes nothing keeps changes already pending.
-            if (isAchange) markCopyChanged();
-            break;
-        }
-        case TsourceKind::ado:
-        case TsourceKind::mssql: getAdo()->SqlCommand(sql); break;
-        case TsourceKind::mysql: mysql->ExecSQL(sql); break;
-        default: break;
-    }
+    if (caps().sql) source->execSQL(sql, isAchange);
 }

@@ -1,46 +1,9 @@
 // TsqlCore: column types of every back end, the drawing columns and the lookup index.
-#include <array>
-#include <initializer_list>
-
-#include "database/i_ado.h"
-#include "database/i_mssql.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_read.h"
-#include "database/i_xls.h"
-#include "vector/i_Data_filter.h"
-
-namespace {
-
-bSet typeSet(std::initializer_list<int> codes) {
-    bSet set;
-    for (const int code : codes) set.set(static_cast<std::size_t>(code));
-    return set;
-}
-
-}  // namespace
 
 int TsqlCore::getFieldType(int col) const {
-    switch (kind()) {
-        case TsourceKind::drawing:
-            return col >= 0 && col < fGobFields.count() ? static_cast<int>(fGobFields.object(col)) : -1;
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::sqlite: {
-            TliteRead* cursor = getLR();
-            if (!cursor || col < 0 || col >= cursor->columnCount()) return -1;
-            return cursor->columns()[static_cast<std::size_t>(col)]->ftType;
-        }
-        case TsourceKind::workbook: return xl->getColumnType(col);
-        case TsourceKind::ado: return fado->getType(col);
-        case TsourceKind::mssql: return ms->ado().getType(col);
-        case TsourceKind::mysql: {
-            const Tmysqlfield* field = mysql->getField(col);
-            return field ? ConvertFieldType(field->datatype) : -1;
-        }
-        case TsourceKind::none: return -1;
-    }
-    return -1;
+    return source ? source->fieldType(col) : -1;
 }
 
 int TsqlCore::ConvertFieldType(int ft) {
@@ -62,57 +25,17 @@ int TsqlCore::ConvertFieldType(int ft) {
 int TsqlCore::getGenericFieldType(int col) const { return TsqlBase::genericType(getFieldType(col)); }
 
 bSet TsqlCore::getTypes() const {
-    switch (kind()) {
-        case TsourceKind::csv:
-        case TsourceKind::dbase:
-        case TsourceKind::workbook: return typeSet({1, 3, 5, 6, 11});
-        case TsourceKind::ado:
-        case TsourceKind::mssql:
-        case TsourceKind::mysql: return typeSet({1, 3, 5, 6, 9, 11, 16});
-        case TsourceKind::sqlite:
-            return typeSet({1, 3, 5, 6, 9, 10, 11, 15, 16, 17, 26, 27, 28, 29, 51, 52, 54, 61, 67});
-        default: return {};
-    }
+    return source ? source->types() : bSet();
 }
 
-TStringList& TsqlCore::GobFields() {
-    fGobFields.clear();
-    fGobFields.add("object type", 1);
-    fGobFields.add("style number", 3);
-    fGobFields.add("caption", 1);
-    if (showZ) fGobFields.add("z", 6);
-    if (showQV3id) fGobFields.add("qv_id", 1);
-    if (const Tcolumns* columns = fg ? fg->columns() : nullptr) {
-        for (int i = 0; i < columns->count(); ++i) fGobFields.add(columns->getName(i), columns->getitem(i)->datatype());
-    }
-    return fGobFields;
-}
+TStringList& TsqlCore::GobFields() { return gobColumns.rebuild(); }
 
-int TsqlCore::GobCol(int col) const {
-    // The object columns ahead of the attributes; 3 is "z" only with showZ.
-    constexpr std::array<int, 5> objectColumns = {pseudoColumn::objectType, pseudoColumn::styleNumber,
-                                                  pseudoColumn::caption, pseudoColumn::z, pseudoColumn::id};
-    if (col >= protectedCols) return col - protectedCols;
-    if (col == 3 && !showZ) return pseudoColumn::id;
-    if (col >= 0 && col < static_cast<int>(objectColumns.size())) return objectColumns[static_cast<std::size_t>(col)];
-    return pseudoColumn::noColumn;
-}
+int TsqlCore::GobCol(int col) const { return gobColumns.filterIndex(col); }
 
-int TsqlCore::GobCol(const std::string& name) const {
-    const int col = fGobFields.indexOf(name);
-    return col < 0 ? pseudoColumn::noColumn : GobCol(col);
-}
+int TsqlCore::GobCol(const std::string& name) const { return gobColumns.filterIndex(name); }
 
 bool TsqlCore::IsIndexed(int col) const {
-    switch (kind()) {
-        case TsourceKind::ado: return fado->IsIndexed(col);
-        case TsourceKind::mssql: return ms->ado().IsIndexed(col);
-        case TsourceKind::mysql: {
-            const Tmysqlfield* field = mysql->getField(col);
-            return field && field->isIndexed;
-        }
-        default: return false;
-    }
+    return source && source->isIndexed(col);
 }
 
 void TsqlCore::makeIndex(int col) {

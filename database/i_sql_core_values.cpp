@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-#include "database/i_ado.h"
-#include "database/i_mysql.h"
 #include "database/i_sql_core_dates.h"
 #include "database/i_sqlite_column.h"
 #include "foundation/i_base_os.h"
@@ -18,10 +16,6 @@
 #include "foundation/i_base_text.h"
 
 namespace {
-
-// Access files, named ODBC connections and workbooks: the sources whose Booleans and dates
-// travel as words and day numbers.
-bool convertsValues(int code) { return code == 16 || code == 24 || code == 144 || code == 162 || code == 163; }
 
 bool isDateType(int type) { return type >= 9 && type <= 11; }
 
@@ -35,25 +29,31 @@ bool readDays(const std::string& text, double& days) { return readNumber(text, d
 
 }  // namespace
 
-std::string TsqlCore::CorrectImport(int col, const std::string& value) {
-    const int type = getFieldType(col);
+std::string importedValue(int type, const TsourceCaps& caps, const std::string& value) {
     if (type != 5 && !isDateType(type)) return value.empty() ? value : std::string(trimmedView(value));
-    if (!convertsValues(ftype)) return value;
+    if (!caps.dayNumbers) return value;
     if (type == 5) return Tos::BoolAsStr(Tos::StrAsBool(value));
     // Day numbers, and the date texts of ODBC drivers, in the date type's text.
     double days = 0;
     return readDays(value, days) ? dayNumberText(days, type) : value;
 }
 
-std::string TsqlCore::CorrectExport(int col, const std::string& value) {
-    if (!convertsValues(ftype)) return value;
-    const int type = getFieldType(col);
+std::string exportedValue(int type, const TsourceCaps& caps, const std::string& value) {
+    if (!caps.dayNumbers) return value;
     if (type == 5) return Tos::StrAsBool(value) ? "true" : "false";
     double days = 0;
     if (!isDateType(type) || !readDateText(value, days)) return value;
     // A date is the day written, whatever time follows it; a time keeps its fraction.
     if (type == 9) days = std::floor(days);
-    return kind() == TsourceKind::workbook ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
+    return caps.sheets ? Tos::DoubleToStringUK(days, 10) : os->DoubleToString(days, 10);
+}
+
+std::string TsqlCore::CorrectImport(int col, const std::string& value) {
+    return importedValue(getFieldType(col), caps(), value);
+}
+
+std::string TsqlCore::CorrectExport(int col, const std::string& value) {
+    return exportedValue(getFieldType(col), caps(), value);
 }
 
 std::string TsqlCore::sqlReadyValue(int col, const std::string& value) {
@@ -68,7 +68,7 @@ std::string TsqlCore::sqlReadyValue(int col, const std::string& value) {
 
 std::string TsqlCore::literalOf(int col, const std::string& v) const {
     const int type = getFieldType(col);
-    const bool sqlite = kind() == TsourceKind::csv || kind() == TsourceKind::dbase || kind() == TsourceKind::sqlite;
+    const bool sqlite = caps().textDates;
     double number = 0;
     if (type == 5 || isDateType(type)) {
         if (sqlite) return TsqlBase::q(v);
@@ -82,11 +82,5 @@ std::string TsqlCore::literalOf(int col, const std::string& v) const {
 }
 
 std::string TsqlCore::textLiteral(const std::string& text) const {
-    switch (kind()) {
-        case TsourceKind::ado:
-        case TsourceKind::mssql: return getAdo()->literal(1, text);
-        // Only the client library knows how its server reads a backslash.
-        case TsourceKind::mysql: return MySQLman ? "'" + MySQLman->escape(text) + "'" : std::string();
-        default: return TsqlBase::q(text);
-    }
+    return source ? source->textLiteral(text) : TsqlBase::q(text);
 }

@@ -130,6 +130,8 @@ public:
     std::string getAsStr(sqlite3_stmt* stmt, int ftType, int col);
     // A real as getAsStr gives it, with the locale's separator of the moment.
     static std::string realAsStr(double value);
+    // The number realAsStr's text reads back as: the value to six decimals, 0 when not finite.
+    static double realAsShown(double value);
     // The bytes into mem; true when there was at least one.
     bool getBlob(sqlite3_stmt* stmt, int col, TmemStream& mem) const;
     // A coordinate blob: a value of 8 bytes or fewer, or one refused (see err()), empties xy

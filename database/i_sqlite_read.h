@@ -95,6 +95,9 @@ public:
 
     // --- cells: col a column index, row a row number of the row-id list ---
     std::string getstr(int col, int row);
+    // A real column's cell as the number getstr's text reads back as; false for any other
+    // column and outside the table.
+    bool getreal(int col, int row, double& value);
     void setstr(int col, int row, const std::string& value);
     bool getNull(int col, int row);
     void setNull(int col, int row, bool value);

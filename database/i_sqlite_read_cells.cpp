@@ -182,6 +182,16 @@ std::string TliteRead::getstr(int col, int row) {
     return cell.isReal ? TliteDB::realAsStr(cell.real) : cell.text;
 }
 
+bool TliteRead::getreal(int col, int row, double& value) {
+    ensureIDs();
+    int id = 0;
+    if (col < 0 || col >= columnCount() || !idOf(row, id)) return false;
+    if (!holdsRow(id)) holdRow(id);
+    const TheldCell& cell = fheld.cells[static_cast<std::size_t>(col)];
+    if (cell.isReal) value = TliteDB::realAsShown(cell.real);
+    return cell.isReal;
+}
+
 void TliteRead::setstr(int col, int row, const std::string& value) {
     ensureIDs();
     int id = 0;

@@ -1,4 +1,8 @@
 // The columns of a statement and the typed values of its current row.
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "database/i_sqlite_blob.h"
 #include "database/i_sqlite_db.h"
 #include "foundation/i_base_os.h"
@@ -64,6 +68,16 @@ std::string TliteDB::getAsStr(sqlite3_stmt* stmt, int ftType, int col) {
 }
 
 std::string TliteDB::realAsStr(double value) { return os->DoubleToString(value, 6); }
+
+double TliteDB::realAsShown(double value) {
+    if (!std::isfinite(value)) return 0;
+    // Rounded as realAsStr's six decimals round it, in the point form whatever the locale.
+    std::array<char, 400> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
+    double shown = 0;
+    std::from_chars(text.data(), written.ptr, shown);
+    return shown;
+}
 
 bool TliteDB::getBlob(sqlite3_stmt* stmt, int col, TmemStream& mem) const {
     mem.clear();
