@@ -44,7 +44,7 @@
 //   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
 // - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
 //   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
-//   i_sql_source_sqlite, i_sql_source_csv and i_sql_source_dbase; i_sql_source_drawing
+//   i_sql_source_sqlite and i_sql_source_copy (CSV and dBase files); i_sql_source_drawing
 //   (TsqlDrawingSource, TdrawingColumns); i_sql_source_workbook (TsqlWorkbookSource);
 //   i_sql_source_odbc (TsqlOdbcSource, the kinds read through ODBC) under i_sql_source_ado and
 //   i_sql_source_mssql; i_sql_source_mysql (TsqlMysqlSource).

@@ -2,8 +2,7 @@
 #include "database/i_sql_source.h"
 
 #include "database/i_sql_source_ado.h"
-#include "database/i_sql_source_csv.h"
-#include "database/i_sql_source_dbase.h"
+#include "database/i_sql_source_copy.h"
 #include "database/i_sql_source_drawing.h"
 #include "database/i_sql_source_mssql.h"
 #include "database/i_sql_source_mysql.h"
