@@ -1,11 +1,13 @@
 // Every cell of a 100,000 × 10 table read through the table front's getitem, from a SQLite
 // file and from the same data as CSV (aim: 200,000 cells a second or more), beside Python's
 // sqlite3 issuing the same per-cell SELECT of each cell by its ROWID (aim: at least as
-// fast). Each side times its reading of the cells, not the opening. Compare the fastest of
-// the repetitions:
+// fast), and 1,000,000 numeric cells of a CSV of 10 double columns, each a number shown with
+// the front's decimals. Each side times its reading of the cells, not the opening. Compare the
+// fastest of the repetitions:
 //   build/release/bench/database_bench --benchmark_filter='Front|PythonCells'
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 #include "database/i_sql_core.h"
@@ -36,6 +38,18 @@ void writeCsv(const std::string& database, const std::string& csvFile) {
     TliteRead cursor(&db, "t");
     TsqlCSV csv;
     csv.savetofile(cursor, csvFile);
+}
+
+// A header line of names, then rows of reals with up to three decimals.
+void writeNumbers(const std::string& file) {
+    std::ofstream out(file);
+    for (int col = 0; col < kCols; ++col) out << (col ? "," : "") << "v" << col;
+    out << "\n";
+    for (int row = 0; row < kRows; ++row) {
+        for (int col = 0; col < kCols; ++col)
+            out << (col ? "," : "") << (row * 7 + col * 13) % 100'000 << "." << (row + col) % 1000 + 1;
+        out << "\n";
+    }
 }
 
 // Reads every cell of the front's table, timing the reading only.
@@ -70,6 +84,15 @@ void FrontCsvCells(benchmark::State& state) {
     readCells(state, front);
 }
 
+void FrontCsvNumbers(benchmark::State& state) {
+    const BenchScope scope;
+    writeNumbers(scope.path("numbers.csv"));
+    TsqlCore front;
+    front.setname(scope.path("numbers.csv"));
+    if (front.getFieldType(0) != 6) return state.SkipWithError("the CSV was not opened with double columns");
+    readCells(state, front);
+}
+
 // Python's side: the row ids first, then one SELECT a cell, as the cursor issues them.
 void PythonCells(benchmark::State& state) {
     const BenchScope scope;
@@ -93,4 +116,5 @@ void PythonCells(benchmark::State& state) {
 
 BENCHMARK(FrontSqliteCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(FrontCsvCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(FrontCsvNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(PythonCells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
