@@ -146,7 +146,8 @@ public:
     // --- columns: these rebuild the table, and do nothing on a table open for reading ---
     // A new column from a type code: 2, 3, 4 "N" width 12; 5 "L" 1; 6 "N" 12 plus the
     // decimals; 9 "D" 8; any other "C" of the width given. Every row gets the type's
-    // default, left-aligned. A negative col or cols appends.
+    // default, left-aligned. A negative col or cols appends. Refused when the table has a
+    // column of that stored name, ignoring case.
     bool InsertColumn(int col, int dType, int width, int dplaces, const std::string& name);
     bool AddColumn(int dType, int width, int dplaces, const std::string& name);
     bool DeleteColumn(int col);
@@ -161,7 +162,8 @@ public:
     bool MoveColumnLeft(int col);
     bool MoveColumnRight(int col);
     // Appends the columns of a text file, one "name, width, letter, decimals" a line, whose
-    // names the table lacks; their cells get the type's default.
+    // stored names the table (or an earlier line) lacks, ignoring case; their cells get the
+    // type's default.
     bool appendcolumns(const std::string& definition);
 
     // --- extracts, lists and updates; IDs are matched by findRowFromValue ---

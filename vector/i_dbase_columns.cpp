@@ -6,6 +6,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
+#include "platform/text.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_cells.h"
 #include "vector/i_dbase_codepage.h"
@@ -22,6 +23,12 @@ double numberOf(const std::string& text) {
 
 // The letter of a column amended to a type code.
 char amendedLetter(int dType) { return dType == 1 ? 'C' : dType == 5 ? 'L' : dType == 9 ? 'D' : 'N'; }
+
+// A new column's name as the rebuilt table stores it.
+std::string storedName(const std::string& name) {
+    int missing = 0;
+    return fromDbaseBytes(dbfName(name, false, missing));
+}
 
 }  // namespace
 
@@ -119,6 +126,8 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
 
 bool Tdbf::InsertColumn(int col, int dType, int width, int dplaces, const std::string& name) {
     if (!editable("InsertColumn")) return false;
+    const std::string stored = storedName(name);
+    if (ColumnFromName(stored) >= 0) return fail("InsertColumn: " + fname + " already has a column " + stored);
     const int at = col < 0 || col > cols() ? cols() : col;
     const TnewColumn rule = newColumn(dType, width, dplaces);
     std::vector<Tfield> newFields = fields;
@@ -254,9 +263,9 @@ bool Tdbf::appendcolumns(const std::string& definition) {
         std::string line = lines[i];
         const std::string name = Tos::getnext(line), width = Tos::getnext(line), letter = Tos::getnext(line);
         const std::string decimals = Tos::getnext(line);
-        int missing = 0;
-        const std::string stored = fromDbaseBytes(dbfName(name, false, missing));
-        const bool known = std::any_of(newFields.begin(), newFields.end(), [&](const Tfield& field) { return field.name == stored; });
+        const std::string stored = storedName(name);
+        const bool known = std::any_of(newFields.begin(), newFields.end(),
+                                       [&](const Tfield& field) { return plat::sameTextNoCase(field.name, stored); });
         if (name.empty() || known) continue;
         newFields.push_back({stored, letter.empty() ? 'C' : letter[0], os->StrToInt(width), os->StrToInt(decimals), 0});
     }
