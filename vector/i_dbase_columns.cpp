@@ -121,11 +121,13 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
         forgetHeader();
         return fail(operation + ": " + fname + " could not be opened again");
     }
+    if (!lockFile(operation)) return false;
     return readheader();
 }
 
 bool Tdbf::InsertColumn(int col, int dType, int width, int dplaces, const std::string& name) {
-    if (!editable("InsertColumn")) return false;
+    const TwriteLock lock(*this, "InsertColumn");
+    if (!lock) return false;
     const std::string stored = storedName(name);
     if (ColumnFromName(stored) >= 0) return fail("InsertColumn: " + fname + " already has a column " + stored);
     const int at = col < 0 || col > cols() ? cols() : col;
@@ -145,7 +147,8 @@ bool Tdbf::AddColumn(int dType, int width, int dplaces, const std::string& name)
 }
 
 bool Tdbf::DeleteColumn(int col) {
-    if (!editable("DeleteColumn")) return false;
+    const TwriteLock lock(*this, "DeleteColumn");
+    if (!lock) return false;
     if (!validColumn(col)) return fail("DeleteColumn: no column " + std::to_string(col));
     std::vector<Tfield> newFields = fields;
     newFields.erase(newFields.begin() + col);
@@ -158,7 +161,8 @@ bool Tdbf::DeleteColumn(int col) {
 }
 
 bool Tdbf::AmendColumn(int col, int dType, int width, int dplaces, const std::string& name) {
-    if (!editable("AmendColumn")) return false;
+    const TwriteLock lock(*this, "AmendColumn");
+    if (!lock) return false;
     if (!validColumn(col)) return fail("AmendColumn: no column " + std::to_string(col));
     int missing = 0;
     const std::string nameBytes = dbfName(name, false, missing);
@@ -196,8 +200,9 @@ bool Tdbf::renameColumn(int col, const std::string& newname) {
     renamed[col].name = fromDbaseBytes(nameBytes);
     setFields(renamed);
     if (!writable) return true;
+    const TwriteLock lock(*this, "renameColumn");
     nameBytes.resize(11, '\0');
-    if (!writeBytes(32 + 32 * static_cast<std::int64_t>(col), nameBytes)) return false;
+    if (!lock || !writeBytes(32 + 32 * static_cast<std::int64_t>(col), nameBytes)) return false;
     return missing == 0 || fail("renameColumn: " + newname + " holds characters code page " + dbaseCodePage() +
                                 " lacks, written as \"?\"");
 }
@@ -237,7 +242,8 @@ bool Tdbf::reorder(const std::vector<int>& order, const std::string& operation) 
 }
 
 bool Tdbf::swapColumns(int a, int b) {
-    if (!editable("swapColumns")) return false;
+    const TwriteLock lock(*this, "swapColumns");
+    if (!lock) return false;
     if (!validColumn(a) || !validColumn(b)) return fail("swapColumns: no columns " + std::to_string(a) + " and " + std::to_string(b));
     std::vector<int> order(static_cast<std::size_t>(cols()));
     for (int i = 0; i < cols(); ++i) order[static_cast<std::size_t>(i)] = i;
@@ -255,7 +261,8 @@ bool Tdbf::MoveColumnRight(int col) { return MoveColumnLeft(col + 1); }
 // ---------------------------------------------------------------- appending columns
 
 bool Tdbf::appendcolumns(const std::string& definition) {
-    if (!editable("appendcolumns")) return false;
+    const TwriteLock lock(*this, "appendcolumns");
+    if (!lock) return false;
     TStringList lines;
     if (!lines.loadFromFile(definition)) return fail("appendcolumns: " + definition + " could not be read");
     std::vector<Tfield> newFields = fields;
