@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -34,21 +35,12 @@ bool setWholeFileLock(int file, short type) {
 
 // The path no longer names the file open on the handle.
 bool replacedOnDisk(int file, const std::string& path) {
-    struct stat open {}, named {};
-    return ::fstat(file, &open) != 0 || ::stat(path.c_str(), &named) != 0 || open.st_dev != named.st_dev ||
-           open.st_ino != named.st_ino;
+    struct stat held {}, named {};
+    return ::fstat(file, &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+           held.st_ino != named.st_ino;
 }
 
 }  // namespace
-
-bool Tdbf::lockFile(const std::string& operation) {
-    for (const auto giveUp = std::chrono::steady_clock::now() + kLockWait;;) {
-        if (setWholeFileLock(f, F_WRLCK)) return true;
-        if ((errno != EACCES && errno != EAGAIN) || std::chrono::steady_clock::now() >= giveUp)
-            return fail(operation + ": " + fname + " is being written by another program; try again");
-        std::this_thread::sleep_for(kLockPoll);
-    }
-}
 
 Tdbf::~Tdbf() { close(); }
 
@@ -181,6 +173,15 @@ bool Tdbf::editable(const std::string& operation) {
     if (f == -1 || recordsize == 0) return fail(operation + ": no table is open");
     if (!writable) return fail(operation + ": " + fname + " is open for reading only");
     return true;
+}
+
+bool Tdbf::lockFile(const std::string& operation) {
+    for (const auto giveUp = std::chrono::steady_clock::now() + kLockWait;;) {
+        if (setWholeFileLock(f, F_WRLCK)) return true;
+        if ((errno != EACCES && errno != EAGAIN) || std::chrono::steady_clock::now() >= giveUp)
+            return fail(operation + ": " + fname + " is being written by another program; try again");
+        std::this_thread::sleep_for(kLockPoll);
+    }
 }
 
 bool Tdbf::lockForWriting(const std::string& operation) {
