@@ -1,9 +1,15 @@
 // Opening dBase tables, their header, cells and rows.
 #include "vector/i_dbase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_date.h"
@@ -16,6 +22,23 @@ namespace {
 constexpr int kCurrentRow = -3;
 constexpr std::int64_t kHeaderBytes = 32;
 constexpr std::int64_t kBlockBytes = 1 << 20;  // moved at a time
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+
+// Sets or clears the advisory write lock of the whole file.
+bool setWholeFileLock(int file, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;  // l_start and l_len 0: the whole file, however long
+    return ::fcntl(file, F_SETLK, &lock) == 0;
+}
+
+// The path no longer names the file open on the handle.
+bool replacedOnDisk(int file, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(file, &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+           held.st_ino != named.st_ino;
+}
 
 }  // namespace
 
@@ -91,10 +114,14 @@ bool Tdbf::readheader() {
                     ", not to its record length less 1 (" + std::to_string(recordLength - 1) + ")");
     headersize = static_cast<std::uint16_t>(headerLength);
     recordsize = static_cast<std::uint16_t>(recordLength);
-    actualrows = static_cast<int>((size - headersize) / recordsize);
-    numOfRecords = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(actualrows));
+    setRowCounts(count, size);
     filepos = headersize;
     return true;
+}
+
+void Tdbf::setRowCounts(std::uint32_t count, std::int64_t size) {
+    actualrows = static_cast<int>((size - headersize) / recordsize);
+    numOfRecords = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(actualrows));
 }
 
 void Tdbf::setFields(std::vector<Tfield> newFields) {
@@ -146,6 +173,38 @@ bool Tdbf::editable(const std::string& operation) {
     if (f == -1 || recordsize == 0) return fail(operation + ": no table is open");
     if (!writable) return fail(operation + ": " + fname + " is open for reading only");
     return true;
+}
+
+bool Tdbf::lockFile(const std::string& operation) {
+    for (const auto giveUp = std::chrono::steady_clock::now() + kLockWait;;) {
+        if (setWholeFileLock(f, F_WRLCK)) return true;
+        if ((errno != EACCES && errno != EAGAIN) || std::chrono::steady_clock::now() >= giveUp)
+            return fail(operation + ": " + fname + " is being written by another program; try again");
+        std::this_thread::sleep_for(kLockPoll);
+    }
+}
+
+bool Tdbf::lockForWriting(const std::string& operation) {
+    if (!editable(operation)) return false;
+    if (writeLocks > 0) {
+        ++writeLocks;
+        return true;
+    }
+    if (!lockFile(operation)) return false;
+    if (replacedOnDisk(f, fname)) {
+        setWholeFileLock(f, F_UNLCK);
+        return fail(operation + ": another program has rebuilt " + fname + "; open it again");
+    }
+    ++writeLocks;
+    const std::int64_t at = filepos;
+    const std::string count = readBytes(4, 4);
+    filepos = at;
+    setRowCounts(count.size() == 4 ? get32(count, 0) : 0, os->filesize(f));
+    return true;
+}
+
+void Tdbf::unlockWriting() {
+    if (--writeLocks == 0 && f != -1) setWholeFileLock(f, F_UNLCK);
 }
 
 // ---------------------------------------------------------------- reading cells
@@ -213,7 +272,8 @@ TDateTime Tdbf::Str2Date(const std::string& text) {
 // ---------------------------------------------------------------- writing cells
 
 bool Tdbf::writeCell(int col, int row, const std::string& bytes) {
-    if (!editable("set")) return false;
+    const TwriteLock lock(*this, "set");
+    if (!lock) return false;
     if (!inRange(row) || !validColumn(col))
         return fail("set: no cell at column " + std::to_string(col) + ", row " + std::to_string(row));
     std::string cell = bytes.substr(0, static_cast<std::size_t>(fields[col].width));
@@ -276,7 +336,8 @@ bool Tdbf::setdefault(int col, int row) {
 int Tdbf::addrow() { return addrowWithData(std::string(recordsize, '\0')); }
 
 int Tdbf::addrowWithData(const std::string& record) {
-    if (!editable("addrow")) return -1;
+    const TwriteLock lock(*this, "addrow");
+    if (!lock) return -1;
     if (record.size() != recordsize) {
         fail("addrow: a record of " + std::to_string(record.size()) + " bytes, not " + std::to_string(recordsize));
         return -1;
@@ -311,7 +372,8 @@ bool Tdbf::shiftTail(std::int64_t from, std::int64_t shift) {
 }
 
 bool Tdbf::insertRow(int row) {
-    if (!editable("insertRow")) return false;
+    const TwriteLock lock(*this, "insertRow");
+    if (!lock) return false;
     if (!inRange(row)) return fail("insertRow: no row " + std::to_string(row));
     const std::int64_t start = rowStart(row);
     std::string gap(recordsize, '\0');
@@ -323,12 +385,14 @@ bool Tdbf::insertRow(int row) {
 }
 
 bool Tdbf::insertRowAsCopy(int row) {
-    if (!insertRow(row)) return false;
+    const TwriteLock lock(*this, "insertRow");
+    if (!lock || !insertRow(row)) return false;
     return writeBytes(rowStart(row), readRecord(row + 1));
 }
 
 bool Tdbf::deleteRow(int row) {
-    if (!editable("deleteRow")) return false;
+    const TwriteLock lock(*this, "deleteRow");
+    if (!lock) return false;
     if (!inRange(row)) return fail("deleteRow: no row " + std::to_string(row));
     const bool wasValid = validRow(row);
     const std::int64_t start = rowStart(row), size = os->filesize(f);
@@ -343,7 +407,8 @@ bool Tdbf::deleteRow(int row) {
 }
 
 bool Tdbf::Swaprows(int a, int b) {
-    if (!editable("Swaprows")) return false;
+    const TwriteLock lock(*this, "Swaprows");
+    if (!lock) return false;
     if (!inRange(a) || !inRange(b)) return fail("Swaprows: no rows " + std::to_string(a) + " and " + std::to_string(b));
     const std::string first = readRecord(a), second = readRecord(b);
     return writeBytes(rowStart(a), second) && writeBytes(rowStart(b), first);

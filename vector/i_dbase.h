@@ -14,6 +14,12 @@
 // Failures give false (or -1, or the neutral value) and leave the error text (err). Saves
 // and rebuilds write a temporary file in the table's folder and rename it over the table,
 // so that a failed one leaves the old table as it was.
+//
+// Every write (a cell, a row added, inserted, deleted or swapped, a restructuring) holds an
+// advisory fcntl lock on the whole file while it runs. A writer waits up to 2 s for another
+// program's lock, then fails; once it holds the lock it reads the record count again, so
+// that appenders in two programs write one after the other. A writer whose file another
+// program's rebuild has replaced fails: the table must be opened again.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -146,7 +152,8 @@ public:
     // --- columns: these rebuild the table, and do nothing on a table open for reading ---
     // A new column from a type code: 2, 3, 4 "N" width 12; 5 "L" 1; 6 "N" 12 plus the
     // decimals; 9 "D" 8; any other "C" of the width given. Every row gets the type's
-    // default, left-aligned. A negative col or cols appends.
+    // default, left-aligned. A negative col or cols appends. Refused when the table has a
+    // column of that stored name, ignoring case.
     bool InsertColumn(int col, int dType, int width, int dplaces, const std::string& name);
     bool AddColumn(int dType, int width, int dplaces, const std::string& name);
     bool DeleteColumn(int col);
@@ -161,7 +168,8 @@ public:
     bool MoveColumnLeft(int col);
     bool MoveColumnRight(int col);
     // Appends the columns of a text file, one "name, width, letter, decimals" a line, whose
-    // names the table lacks; their cells get the type's default.
+    // stored names the table (or an earlier line) lacks, ignoring case; their cells get the
+    // type's default.
     bool appendcolumns(const std::string& definition);
 
     // --- extracts, lists and updates; IDs are matched by findRowFromValue ---
@@ -202,6 +210,29 @@ private:
     bool fail(const std::string& text);
     // The table is open for writing; otherwise the error text says why operation failed.
     bool editable(const std::string& operation);
+    // Holds the write lock of lockForWriting while it lives.
+    class TwriteLock {
+    public:
+        TwriteLock(Tdbf& table, const std::string& operation) : table(table), held(table.lockForWriting(operation)) {}
+        ~TwriteLock() {
+            if (held) table.unlockWriting();
+        }
+        TwriteLock(const TwriteLock&) = delete;
+        TwriteLock& operator=(const TwriteLock&) = delete;
+        explicit operator bool() const { return held; }
+
+    private:
+        Tdbf& table;
+        const bool held;
+    };
+    // The table is editable and its file locked for writing (at once when this object holds
+    // the lock already), the row counts read again; otherwise the error text says why.
+    bool lockForWriting(const std::string& operation);
+    void unlockWriting();
+    // Waits up to 2 s for the advisory write lock of the whole open file.
+    bool lockFile(const std::string& operation);
+    // The rows from the file's size, the valid ones from the header's count.
+    void setRowCounts(std::uint32_t count, std::int64_t size);
     bool inRange(int row) const { return row >= 0 && row < actualrows; }
     bool validColumn(int col) const { return col >= 0 && col < cols(); }
     std::int64_t rowStart(int row) const { return headersize + static_cast<std::int64_t>(row) * recordsize; }
@@ -239,4 +270,5 @@ private:
     std::string fname;
     std::int64_t filepos = 0;  // the file position the last operation left
     bool writable = false;
+    int writeLocks = 0;  // the TwriteLocks alive
 };

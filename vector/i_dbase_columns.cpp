@@ -6,6 +6,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
+#include "platform/text.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_cells.h"
 #include "vector/i_dbase_codepage.h"
@@ -22,6 +23,12 @@ double numberOf(const std::string& text) {
 
 // The letter of a column amended to a type code.
 char amendedLetter(int dType) { return dType == 1 ? 'C' : dType == 5 ? 'L' : dType == 9 ? 'D' : 'N'; }
+
+// A new column's name as the rebuilt table stores it.
+std::string storedName(const std::string& name) {
+    int missing = 0;
+    return fromDbaseBytes(dbfName(name, false, missing));
+}
 
 }  // namespace
 
@@ -114,11 +121,15 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
         forgetHeader();
         return fail(operation + ": " + fname + " could not be opened again");
     }
+    if (!lockFile(operation)) return false;
     return readheader();
 }
 
 bool Tdbf::InsertColumn(int col, int dType, int width, int dplaces, const std::string& name) {
-    if (!editable("InsertColumn")) return false;
+    const TwriteLock lock(*this, "InsertColumn");
+    if (!lock) return false;
+    const std::string stored = storedName(name);
+    if (ColumnFromName(stored) >= 0) return fail("InsertColumn: " + fname + " already has a column " + stored);
     const int at = col < 0 || col > cols() ? cols() : col;
     const TnewColumn rule = newColumn(dType, width, dplaces);
     std::vector<Tfield> newFields = fields;
@@ -136,7 +147,8 @@ bool Tdbf::AddColumn(int dType, int width, int dplaces, const std::string& name)
 }
 
 bool Tdbf::DeleteColumn(int col) {
-    if (!editable("DeleteColumn")) return false;
+    const TwriteLock lock(*this, "DeleteColumn");
+    if (!lock) return false;
     if (!validColumn(col)) return fail("DeleteColumn: no column " + std::to_string(col));
     std::vector<Tfield> newFields = fields;
     newFields.erase(newFields.begin() + col);
@@ -149,7 +161,8 @@ bool Tdbf::DeleteColumn(int col) {
 }
 
 bool Tdbf::AmendColumn(int col, int dType, int width, int dplaces, const std::string& name) {
-    if (!editable("AmendColumn")) return false;
+    const TwriteLock lock(*this, "AmendColumn");
+    if (!lock) return false;
     if (!validColumn(col)) return fail("AmendColumn: no column " + std::to_string(col));
     int missing = 0;
     const std::string nameBytes = dbfName(name, false, missing);
@@ -187,8 +200,9 @@ bool Tdbf::renameColumn(int col, const std::string& newname) {
     renamed[col].name = fromDbaseBytes(nameBytes);
     setFields(renamed);
     if (!writable) return true;
+    const TwriteLock lock(*this, "renameColumn");
     nameBytes.resize(11, '\0');
-    if (!writeBytes(32 + 32 * static_cast<std::int64_t>(col), nameBytes)) return false;
+    if (!lock || !writeBytes(32 + 32 * static_cast<std::int64_t>(col), nameBytes)) return false;
     return missing == 0 || fail("renameColumn: " + newname + " holds characters code page " + dbaseCodePage() +
                                 " lacks, written as \"?\"");
 }
@@ -228,7 +242,8 @@ bool Tdbf::reorder(const std::vector<int>& order, const std::string& operation) 
 }
 
 bool Tdbf::swapColumns(int a, int b) {
-    if (!editable("swapColumns")) return false;
+    const TwriteLock lock(*this, "swapColumns");
+    if (!lock) return false;
     if (!validColumn(a) || !validColumn(b)) return fail("swapColumns: no columns " + std::to_string(a) + " and " + std::to_string(b));
     std::vector<int> order(static_cast<std::size_t>(cols()));
     for (int i = 0; i < cols(); ++i) order[static_cast<std::size_t>(i)] = i;
@@ -246,7 +261,8 @@ bool Tdbf::MoveColumnRight(int col) { return MoveColumnLeft(col + 1); }
 // ---------------------------------------------------------------- appending columns
 
 bool Tdbf::appendcolumns(const std::string& definition) {
-    if (!editable("appendcolumns")) return false;
+    const TwriteLock lock(*this, "appendcolumns");
+    if (!lock) return false;
     TStringList lines;
     if (!lines.loadFromFile(definition)) return fail("appendcolumns: " + definition + " could not be read");
     std::vector<Tfield> newFields = fields;
@@ -254,9 +270,9 @@ bool Tdbf::appendcolumns(const std::string& definition) {
         std::string line = lines[i];
         const std::string name = Tos::getnext(line), width = Tos::getnext(line), letter = Tos::getnext(line);
         const std::string decimals = Tos::getnext(line);
-        int missing = 0;
-        const std::string stored = fromDbaseBytes(dbfName(name, false, missing));
-        const bool known = std::any_of(newFields.begin(), newFields.end(), [&](const Tfield& field) { return field.name == stored; });
+        const std::string stored = storedName(name);
+        const bool known = std::any_of(newFields.begin(), newFields.end(),
+                                       [&](const Tfield& field) { return plat::sameTextNoCase(field.name, stored); });
         if (name.empty() || known) continue;
         newFields.push_back({stored, letter.empty() ? 'C' : letter[0], os->StrToInt(width), os->StrToInt(decimals), 0});
     }

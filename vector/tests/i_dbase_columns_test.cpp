@@ -214,3 +214,37 @@ TEST_F(DbaseColumnsTest, AppendedColumnsTakeTheirTypesDefault) {
     EXPECT_TRUE(table.appendcolumns(definition));  // nothing new
     EXPECT_EQ(table.cols(), 6);
 }
+
+TEST_F(DbaseColumnsTest, AColumnNamedLikeAnExistingOneIsRefused) {
+    const std::string file = threeRows();
+    const std::string before = readFileBytes(file);
+    struct Case {
+        const char* name;
+        bool refused;
+    } const cases[] = {
+        {"name", true}, {"Count", true}, {"VALUE", true}, {"flag and more", false}, {"Flag_and_Mo", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(table.InsertColumn(1, 1, 5, 0, c.name), !c.refused) << c.name;
+    EXPECT_NE(table.err().find("already has a column FLAG_AND_MO"), std::string::npos) << table.err();
+    EXPECT_EQ(table.cols(), 5);
+    ASSERT_TRUE(table.DeleteColumn(1));
+    EXPECT_EQ(readFileBytes(file), before);
+}
+
+TEST_F(DbaseColumnsTest, NamesStoredInLowerCaseAreMatchedIgnoringCase) {
+    TdbfMake make;
+    make.allowLowerCase = true;
+    make.add("extra", 'C', 6, 0);
+    make.add("rate", 'N', 8, 2);
+    const std::string file = path("lower.dbf");
+    ASSERT_TRUE(make.save(file));
+    ASSERT_TRUE(table.setFilename(file));
+    table.addrow();
+    const std::string before = readFileBytes(file);
+    const std::string definition = path("more.txt");
+    writeFileBytes(definition, "EXTRA, 6, C, 0\r\nRate, 4, N, 0\r\n");
+    EXPECT_TRUE(table.appendcolumns(definition)) << table.err();  // nothing new
+    EXPECT_FALSE(table.InsertColumn(0, 1, 5, 0, "Extra"));
+    EXPECT_EQ(table.cols(), 2);
+    EXPECT_EQ(readFileBytes(file), before);
+}
