@@ -92,9 +92,22 @@ public:
     bool saveAs(const std::string& filename);
 
     // --- statements ---
+    // A value bound to one "?": a text, whole with its length, or bytes (none or empty binds NULL).
+    struct Tparam {
+        Tparam(std::string value) : isText(true), text(std::move(value)) {}
+        Tparam(const char* value) : Tparam(std::string(value)) {}
+        Tparam(const TmemStream* value) : bytes(value) {}
+        bool isText = false;
+        std::string text;
+        const TmemStream* bytes = nullptr;
+    };
+    using Tparams = std::vector<Tparam>;
     // The prepared statement, or nullptr after reporting why not; it stays pending until
     // finished, or until close finishes it.
     sqlite3_stmt* start(const std::string& sql);
+    // The same with the values bound to its "?" in order; nullptr after reporting a value
+    // that cannot be bound.
+    sqlite3_stmt* start(const std::string& sql, const Tparams& params);
     // Finalizes a pending statement (one that close finished already is left alone) and
     // clears the variable.
     void finish(sqlite3_stmt*& stmt);
@@ -339,17 +352,6 @@ public:
     static constexpr int kBusyWaitMs = 3000;
 
 private:
-    // A value bound to one "?": a text, or bytes (none or empty binds NULL).
-    struct Tparam {
-        Tparam(std::string value) : isText(true), text(std::move(value)) {}
-        Tparam(const char* value) : Tparam(std::string(value)) {}
-        Tparam(const TmemStream* value) : bytes(value) {}
-        bool isText = false;
-        std::string text;
-        const TmemStream* bytes = nullptr;
-    };
-    using Tparams = std::vector<Tparam>;
-
     // A started statement with its values bound, finished when it goes.
     class Tquery {
     public:

@@ -178,10 +178,17 @@ void TliteRead::exportColumns(const TStringList* colList, TStringList& kept, TSt
 bool TliteRead::StartRead(const std::string& wherestr) { return StartRead(likeEmptyAsEqual(wherestr), ""); }
 
 bool TliteRead::StartRead(const std::string& wherestr, const std::string& orderby) {
-    return StartPartialRead(fwithrowid ? "ROWID,*" : "*", wherestr, orderby);
+    return StartPartialRead(wholeRow(), wherestr, orderby);
 }
 
+std::string TliteRead::wholeRow() const { return fwithrowid ? "ROWID,*" : "*"; }
+
 bool TliteRead::StartPartialRead(const std::string& columns, const std::string& wherestr, const std::string& orderby) {
+    return startBoundRead(columns, wherestr, orderby, {});
+}
+
+bool TliteRead::startBoundRead(const std::string& columns, const std::string& wherestr, const std::string& orderby,
+                               const TliteDB::Tparams& params) {
     finishRead();
     if (!db) return false;
     if (!namesColumns(columns)) {
@@ -198,7 +205,7 @@ bool TliteRead::StartPartialRead(const std::string& columns, const std::string& 
         if (order.front() == '-') order = order.substr(1) + " DESC";
         sql += " ORDER BY " + order;
     }
-    return openStatement(sql);
+    return openStatement(sql, params);
 }
 
 bool TliteRead::namesColumns(const std::string& columns) {
@@ -225,11 +232,11 @@ std::string TliteRead::selectList(const std::string& columns) const {
     return list;
 }
 
-bool TliteRead::openStatement(const std::string& sql) {
+bool TliteRead::openStatement(const std::string& sql, const TliteDB::Tparams& params) {
     finishRead();
     frow = -1;
     frowcount = 0;
-    stmt = db->start(sql);
+    stmt = db->start(sql, params);
     if (stmt) db->setState(2);
     return stmt != nullptr;
 }

@@ -16,9 +16,10 @@
 //   not read again, and for 50 ms at most, so that a write by another connection shows
 //   within that time, or at once on another row.
 // - Values from outside are quoted: texts as SQL literals, numbers only as numbers they
-//   parse to; a condition, order or assignment list given by the caller is SQL of the
-//   caller's making, used unchanged. A partial read's column list holds names of the
-//   table's columns only, or is "*" or "ROWID,*".
+//   parse to; a lookup by value (getRow, getRows) binds its texts whole instead. A
+//   condition, order or assignment list given by the caller is SQL of the caller's making,
+//   used unchanged. A partial read's column list holds names of the table's columns only,
+//   or is "*" or "ROWID,*".
 // - The compound edits that move contents between rows do it in SQL, in one transaction
 //   that is rolled back whole when a step fails; ROWIDs never change.
 #include <chrono>
@@ -202,7 +203,14 @@ private:
     bool namesColumns(const std::string& columns);
     // The columns of the statement: those of the partial list, by name, or the whole row.
     std::string selectList(const std::string& columns) const;
-    bool openStatement(const std::string& sql);
+    // The columns of a whole row: the ROWID first when withrowid is on.
+    std::string wholeRow() const;
+    // StartPartialRead with the values bound to the "?" of wherestr, in order.
+    bool startBoundRead(const std::string& columns, const std::string& wherestr, const std::string& orderby,
+                        const TliteDB::Tparams& params);
+    // The first row of a read that started, its values got with or without blobs; the read finished.
+    bool readFirst(bool started, bool withBlobs);
+    bool openStatement(const std::string& sql, const TliteDB::Tparams& params = {});
 
     Tcolumns fcols;
     std::vector<TLiteColumn*> fstartcols;

@@ -1,7 +1,9 @@
 // The table cursor's row-id list, whole rows by number or condition, single cells and
 // incremental blob handles.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "database/i_sqlite_definitions.h"
 #include "database/i_sqlite_read.h"
@@ -10,17 +12,33 @@
 
 namespace {
 
-// A value compared with a column: quoted for text and blob kinds; for number kinds the
-// number it reads as, or nothing when it is no number (then no row can match).
-bool matchLiteral(const TLiteColumn& column, const std::string& value, std::string& literal) {
+// The most values one statement of getRows binds: SQLite's least limit of parameters.
+constexpr int kBoundAtMost = 999;
+
+// A value compared with a column, as a term of a condition: for text and blob kinds a "?"
+// with the whole text added to params; for number kinds the number it reads as, or nothing
+// when it is no number (then no row can match).
+bool matchTerm(const TLiteColumn& column, const std::string& value, std::string& term, TliteDB::Tparams& params) {
     if (column.kind() == 1 || column.kind() == 15) {
-        literal = TsqlBase::q(value);
+        term = "?";
+        params.emplace_back(value);
         return true;
     }
     double number = 0;
     if (!Tos::StrToDoubleUK(Tos::Trim(value), number) || !std::isfinite(number)) return false;
-    literal = exactDoubleText(number);
+    term = exactDoubleText(number);
     return true;
+}
+
+// The terms of values[from, to) that can match the column, joined by ",", their texts added to params.
+std::string matchTerms(const TLiteColumn& column, const TStringList& values, int from, int to,
+                       TliteDB::Tparams& params) {
+    std::string terms;
+    for (int i = from; i < to; ++i) {
+        std::string term;
+        if (matchTerm(column, values[i], term, params)) terms += (terms.empty() ? "" : ",") + term;
+    }
+    return terms;
 }
 
 }  // namespace
@@ -57,7 +75,11 @@ bool TliteRead::getRow(int row, bool withBlobs) {
 
 bool TliteRead::getRow(const std::string& wherestr, bool withBlobs) {
     clearvalues();
-    if (!StartRead(wherestr)) return false;
+    return readFirst(StartRead(wherestr), withBlobs);
+}
+
+bool TliteRead::readFirst(bool started, bool withBlobs) {
+    if (!started) return false;
     const bool found = nextRow();
     if (found) getvalues(withBlobs);
     finishRead();
@@ -68,22 +90,31 @@ bool TliteRead::getRow(const std::string& idcol, const std::string& value) {
     const int col = columnIndex(idcol);
     if (col < 0) return false;
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
-    std::string literal;
-    if (!matchLiteral(column, value, literal)) return false;
-    return getRow(TsqlBase::quoteName(column.name) + " = " + literal, true);
+    std::string term;
+    TliteDB::Tparams params;
+    if (!matchTerm(column, value, term, params)) return false;
+    clearvalues();
+    return readFirst(startBoundRead(wholeRow(), TsqlBase::quoteName(column.name) + " = " + term, "", params), true);
 }
 
 int TliteRead::getRows(const std::string& idcol, const TStringList& values) {
     const int col = columnIndex(idcol);
-    if (col < 0) return 0;
+    if (col < 0 || !db->tableExists(fname)) return 0;
     const TLiteColumn& column = *fcols[static_cast<std::size_t>(col)];
-    std::string list;
-    for (int i = 0; i < values.count(); ++i) {
-        std::string literal;
-        if (matchLiteral(column, values[i], literal)) list += (list.empty() ? "" : ",") + literal;
+    // A row one batch matches may match another too (by collation or number): counted once.
+    std::set<sqlite3_int64> matched;
+    for (int from = 0; from < values.count(); from += kBoundAtMost) {
+        TliteDB::Tparams params;
+        const int to = std::min(values.count(), from + kBoundAtMost);
+        const std::string terms = matchTerms(column, values, from, to, params);
+        if (terms.empty()) continue;
+        sqlite3_stmt* ids = db->start("SELECT ROWID FROM " + TsqlBase::quoteName(fname) + " WHERE " +
+                                          TsqlBase::quoteName(column.name) + " IN (" + terms + ")",
+                                      params);
+        while (db->getnext(ids)) matched.insert(db->getint64(ids, 0));
+        db->finish(ids);
     }
-    if (list.empty()) return 0;
-    return GetRowCount(TsqlBase::quoteName(column.name) + " IN (" + list + ")");
+    return static_cast<int>(matched.size());
 }
 
 bool TliteRead::gotorow(int row) {

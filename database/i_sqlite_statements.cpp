@@ -141,10 +141,14 @@ bool TliteDB::bind(sqlite3_stmt* stmt, const Tparams& params, const std::string&
     return true;
 }
 
-TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& params)
-    : db_(db), stmt_(db.start(sql)) {
-    if (stmt_ && !db.bind(stmt_, params, sql)) db.finish(stmt_);
+sqlite3_stmt* TliteDB::start(const std::string& sql, const Tparams& params) {
+    sqlite3_stmt* stmt = start(sql);
+    if (stmt && !bind(stmt, params, sql)) finish(stmt);
+    return stmt;
 }
+
+TliteDB::Tquery::Tquery(TliteDB& db, const std::string& sql, const Tparams& params)
+    : db_(db), stmt_(db.start(sql, params)) {}
 
 bool TliteDB::ExecSQL(const std::string& sql, const memArray& Blobs, bool asUpdate) {
     lastquery = sql;

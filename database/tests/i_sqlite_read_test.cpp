@@ -174,6 +174,42 @@ TEST_F(TliteReadTest, RowsByNumberAndByValue) {
     EXPECT_EQ(cursor.getRows("id", values), 2);
 }
 
+TEST_F(TliteReadTest, ALookupByValueMatchesTheWholeValue) {
+    const std::string nul("a\0b", 3);
+    run(db, {"CREATE TABLE k (id INTEGER, name TEXT, code INTEGER)",
+             "INSERT INTO k VALUES (1, 'a' || char(0) || 'b', 5), (2, 'a', 6), (3, 'it''s', 7), (4, 'say \"hi\"', 8), "
+             "(5, '', 9), (6, 'x LIKE ''y', 10), (7, 12, 11), (8, NULL, NULL)"});
+
+    const struct {
+        const char* column;
+        std::string value;
+        int id;  // 0: no row
+    } cases[] = {
+        {"name", nul, 1},          {"name", "a", 2},           {"name", std::string("a\0", 2), 0},
+        {"name", "it's", 3},       {"name", "say \"hi\"", 4},  {"name", "", 5},
+        {"name", "x LIKE 'y", 6},  {"name", "12", 7},          {"name", "absent", 0},
+        {"code", "5", 1},          {"code", " 6.0 ", 2},       {"code", "5x", 0},
+        {"code", "12", 0},
+    };
+    TliteRead cursor(&db, "k");
+    for (const auto& c : cases) {
+        const bool found = cursor.getRow(c.column, c.value);
+        EXPECT_EQ(found, c.id != 0) << c.column << " " << c.value;
+        if (found) {
+            EXPECT_EQ(cursor.getnamed("id").geti(), c.id) << c.value;
+        }
+        TStringList one;
+        one.add(c.value);
+        EXPECT_EQ(cursor.getRows(c.column, one), c.id != 0 ? 1 : 0) << c.column << " " << c.value;
+    }
+    // More values than one statement binds: each row counted once, however often it matches.
+    TStringList many;
+    for (int i = 0; i < 1500; ++i) many.add(i % 2 ? "it's" : "absent");
+    many.add(nul);
+    many.add("");
+    EXPECT_EQ(cursor.getRows("name", many), 3);
+}
+
 TEST_F(TliteReadTest, HeldValuesAreWrittenAsUpdatesAndInserts) {
     TliteRead cursor(&db, "t");
     cursor.getnamed("name").sets("gamma");
