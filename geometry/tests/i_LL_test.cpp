@@ -23,6 +23,16 @@ TProjParams record(std::int32_t code) {
     return p;
 }
 
+// The British grid with the datum shift of the mean for Great Britain raising what raise throws.
+template <class Raise>
+void britishGridWhoseShiftThrows(TlatLong& ll, Raise raise) {
+    ll.setcode(100);
+    TProjParams p = record(100);
+    p.datumName = kOsgbMean;
+    ll.setP(p);
+    ll.raw->shift = [raise](const Tdatum&, const Tdatum&, double&, double&) { raise(); };
+}
+
 }  // namespace
 
 TEST_F(LatLongTest, NewSystemIsTheBritishGrid) {
@@ -447,11 +457,7 @@ TEST_F(LatLongTest, StatePlaneZones) {
 
 TEST_F(LatLongTest, FailedProjectionIsReportedWithoutPartialResults) {
     TlatLong ll;
-    ll.setcode(100);
-    TProjParams p = record(100);
-    p.datumName = kOsgbMean;
-    ll.setP(p);
-    ll.raw->shift = [](const Tdatum&, const Tdatum&, double&, double&) { throw std::runtime_error("shift"); };
+    britishGridWhoseShiftThrows(ll, [] { throw std::runtime_error("shift"); });
     double x = 11, y = 12;
     EXPECT_FALSE(ll.getXY(-1.5, 52.25, x, y));
     EXPECT_EQ(x, 11);
@@ -464,11 +470,7 @@ TEST_F(LatLongTest, FailedProjectionIsReportedWithoutPartialResults) {
 // failed projection, and passes on.
 TEST_F(LatLongTest, WhatIsNoStandardExceptionIsNoFailedProjection) {
     TlatLong ll;
-    ll.setcode(100);
-    TProjParams p = record(100);
-    p.datumName = kOsgbMean;
-    ll.setP(p);
-    ll.raw->shift = [](const Tdatum&, const Tdatum&, double&, double&) { throw 7; };
+    britishGridWhoseShiftThrows(ll, [] { throw 7; });
     double x = 11, y = 12;
     EXPECT_THROW(ll.getXY(-1.5, 52.25, x, y), int);
 }
