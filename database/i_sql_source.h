@@ -157,7 +157,6 @@ public:
     virtual void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) = 0;
     virtual void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) = 0;
     virtual void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) = 0;
-    virtual void runUpdate(const std::string& sql) = 0;
 
     // --- columns ---
     // The columns read again after one was added, dropped or moved; false when there were none to read.

@@ -48,7 +48,6 @@ public:
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
     void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
-    void runUpdate(const std::string& sql) override;
 
     bool rereadColumns() override;
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;
@@ -66,5 +65,7 @@ protected:
     TliteRead* refreshedCursor();
 
 private:
+    // Runs an UPDATE made by setAll.
+    void runUpdate(const std::string& sql);
     TStringList cursorFields;
 };

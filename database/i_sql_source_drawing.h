@@ -89,7 +89,6 @@ public:
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int, const TiList&, const std::string&, const TupdateOf&) override {}
     void setColumnValue(const std::string&, const std::string&, const std::string&) override {}
-    void runUpdate(const std::string&) override {}
 
     bool rereadColumns() override;
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;

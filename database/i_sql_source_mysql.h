@@ -59,7 +59,6 @@ public:
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
     void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
-    void runUpdate(const std::string& sql) override;
 
     bool rereadColumns() override;
     bool addColumn(const std::string& name, const std::string& Default, int ftType) override;
@@ -70,6 +69,8 @@ public:
     void execSQL(const std::string& sql, bool isAchange) override;
 
 private:
+    // Runs an UPDATE made by setAll.
+    void runUpdate(const std::string& sql);
     // The rows of the table selected again through the filter.
     void reselect();
 

@@ -54,7 +54,6 @@ public:
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
     void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
-    void runUpdate(const std::string& sql) override;
 
     bool rereadColumns() override;
     bool addColumn(const std::string& name, const std::string& Default, int ftType) override;
@@ -71,6 +70,8 @@ protected:
     bool runChange(const std::string& sql);
 
 private:
+    // Runs an UPDATE made by setAll.
+    void runUpdate(const std::string& sql);
     // A record appended holding value in column col; a failure report names the step reached when withStep.
     bool appendRecord(int col, const std::string& value, bool withStep);
     std::string exported(int col, const std::string& value) const;

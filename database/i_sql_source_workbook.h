@@ -60,7 +60,6 @@ public:
     void setAll(int, const std::string&, const std::string&, const TupdateOf&) override {}
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
     void setColumnValue(const std::string&, const std::string&, const std::string&) override {}
-    void runUpdate(const std::string&) override {}
 
     bool rereadColumns() override { return true; }
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;
