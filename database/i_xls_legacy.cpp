@@ -1,5 +1,7 @@
 #include "database/i_xls_legacy.h"
 
+#include "database/i_xls_dimensions.h"
+
 #include <freexl.h>
 
 #include <algorithm>
@@ -85,6 +87,17 @@ bool readSheet(const void* handle, unsigned short index, TxlsxBook& book) {
     return true;
 }
 
+// False with err when the sheets declare more cells than libfreexl can build at open.
+bool withinDeclaredCells(const std::string& filename, std::string& err) {
+    std::vector<unsigned char> stream;
+    if (!readWorkbookStream(filename, stream, err)) return false;
+    const std::uint64_t cells = declaredCells(stream);
+    if (cells <= kMaxDeclaredCells) return true;
+    err = "the sheets declare " + std::to_string(cells) + " cells, more than the " +
+          std::to_string(kMaxDeclaredCells) + " that can be read";
+    return false;
+}
+
 }  // namespace
 
 bool isLegacyWorkbook(const std::string& filename) {
@@ -99,6 +112,7 @@ bool readLegacyWorkbook(const std::string& filename, TxlsxBook& book) {
     // The plain styles, to carry the formats of dates.
     book.makeNew("");
     book.sheets.clear();
+    if (!withinDeclaredCells(filename, book.err)) return false;
     const void* handle = nullptr;
     if (freexl_open(filename.c_str(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);

@@ -194,6 +194,26 @@ TEST_F(XlsTest, ReadsLegacyWorkbooksReadOnly) {
     EXPECT_EQ(readFileBytes(file), bytes);
 }
 
+TEST_F(XlsTest, LegacyWorkbooksDeclaringMoreThanOneWholeSheetAreRefused) {
+    NEED_FIXTURES();
+    {
+        // One whole sheet declared: read, its far cell too.
+        Txls xls;
+        xls.setfile(fixture("whole.xls"));
+        ASSERT_EQ(xls.getsheets(), 1);
+        EXPECT_EQ(xls.getitem(255, 65534), "far");
+    }
+    // Four: refused before libfreexl builds a cell.
+    TreportRecorder recorder;
+    Txls xls;
+    xls.setfile(fixture("far.xls"));
+    EXPECT_EQ(xls.getsheets(), 0);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_NE(recorder.reports[0].text.find("the sheets declare 67108864 cells, more than the 16777216 that can be read"),
+              std::string::npos)
+        << recorder.reports[0].text;
+}
+
 TEST_F(XlsTest, ChangesOpenInOpenpyxlAndUntouchedPartsStayByteForByte) {
     NEED_FIXTURES();
     const std::string shared = fixture("shared.xlsx");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Workbooks written and read by openpyxl, beside the tests' own reader and writer.
 
-Usage: xlsx_check.py make folder   writes the fixtures below into folder (legacy.xls by xlwt)
+Usage: xlsx_check.py make folder   writes the fixtures below into folder (the .xls files by xlwt)
        xlsx_check.py dump file...  prints each workbook: "== file", then per sheet "-- name"
                                    and one line a cell: ref|type|value|number format
 Values print as Python's repr of what openpyxl reads (dates as datetime); types are
@@ -104,6 +104,16 @@ def make_legacy(folder):
                 sheet.write(row, col, value)
     book.add_sheet("Other").write(0, 0, "x")
     book.save(f"{folder}/legacy.xls")
+    # A few kilobytes whose sheets each declare the whole grid.
+    far = xlwt.Workbook()
+    for n in range(4):
+        far.add_sheet(f"Far{n}").write(65535, 255, "far")
+    far.save(f"{folder}/far.xls")
+    whole = xlwt.Workbook()
+    sheet = whole.add_sheet("Whole")
+    sheet.write(0, 0, "near")
+    sheet.write(65535, 255, "far")
+    whole.save(f"{folder}/whole.xls")
 
 
 def dump(files):
