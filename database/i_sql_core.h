@@ -39,9 +39,10 @@
 //   i_sqlite_links (TliteLinks, LinkMan) with i_sqlite_links_lists, i_sqlite_links_formula and the
 //   formulas' evaluator i_formula_bracket (Tbracket).
 // - Other sources: i_xls (Txls) over i_xlsx_book and i_xls_legacy (sized first by
-//   i_xls_dimensions); i_access (Taccess) with i_access_geometry; i_mysql (TmysqlMan, MySQLman, Tmysql) with i_mysql_man, i_mysql_values and
-//   i_mysql_library; i_ado (Tado, TadoMan) with i_ado_tables, i_ado_values and i_ado_workbook, over
-//   i_odbc; i_mssql (TmssqlMan, Tmssql) through FreeTDS.
+//   i_xls_dimensions); i_access (Taccess) with i_access_geometry; i_mysql (TmysqlMan, MySQLman,
+//   Tmysql) with i_mysql_man, i_mysql_values and i_mysql_library; i_ado (Tado, TadoMan) with
+//   i_ado_tables, i_ado_values and i_ado_workbook, over i_odbc; i_mssql (TmssqlMan, Tmssql)
+//   through FreeTDS.
 // - Source kinds behind the front: i_sql_source (TsqlSource, TsourceCaps, makeSource) with
 //   i_sql_source_cursor (TsqlCursorSource, the kinds read through a table cursor) under
 //   i_sql_source_sqlite and i_sql_source_copy (CSV and dBase files); i_sql_source_drawing
