@@ -1,5 +1,6 @@
 #include "raster/i_BitCalibrate_worldfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -54,8 +55,8 @@ double numberOf(const std::string& line) {
 bool readHead(const std::string& name, std::string& text) {
     int f = -1;
     if (!os->fileOpen(f, name)) return false;
-    text.resize(kMaxWorldFile);
-    text.resize(os->FileRead(f, text.data(), kMaxWorldFile));
+    text.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(os->filesize(f), 0, kMaxWorldFile)));
+    text.resize(os->FileRead(f, text.data(), static_cast<std::uint32_t>(text.size())));
     os->FileClose(f);
     return true;
 }
