@@ -168,3 +168,15 @@ inline Tbytes bmpHeader(std::int32_t width, std::int32_t height, std::uint16_t b
     putNumber(out, bits, 2, false);
     return out + Tbytes(24, '\0');
 }
+
+// A whole 24-bit BMP of width × height (negative: top-down) with a pattern of pixels.
+inline Tbytes bmpFile(std::int32_t width, std::int32_t height) {
+    const std::size_t rows = std::size_t(height < 0 ? -height : height), rowBytes = (std::size_t(width) * 3 + 3) / 4 * 4;
+    Tbytes out = bmpHeader(width, height, 24);
+    Tbytes size;
+    putNumber(size, out.size() + rows * rowBytes, 4, false);
+    out.replace(2, 4, size);
+    for (std::size_t y = 0; y < rows; ++y)
+        for (std::size_t x = 0; x < rowBytes; ++x) out += char((x * 7 + y * 3) & 0xFF);
+    return out;
+}
