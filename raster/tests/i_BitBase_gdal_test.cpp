@@ -1,0 +1,125 @@
+// The probes on images that GDAL made (gdal_translate from a BMP of ours), in every form the
+// probes know, checked against what gdalinfo reads from the same files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "raster/i_BitBase.h"
+#include "raster_checkers.h"
+#include "raster_fixture.h"
+
+namespace {
+
+class GdalProbeTest : public RasterTest {
+protected:
+    void SetUp() override {
+        RasterTest::SetUp();
+        if (!haveRasterTools({"gdal_translate", "gdalinfo"})) GTEST_SKIP() << "GDAL's tools are missing";
+    }
+};
+
+// An image GDAL made and the gdal_translate options it was made with.
+struct GdalImage {
+    std::string name, options;
+    std::string source = "base.bmp";
+};
+
+// "Band 1 Block=400x6 Type=Byte, ColorInterp=Red": the bands and their bits.
+int bandCount(const std::string& info) {
+    int bands = 0;
+    for (std::size_t at = 0; (at = info.find("\nBand ", at)) != std::string::npos; ++at) ++bands;
+    return bands;
+}
+int sampleBits(const std::string& info) {
+    const std::string type = afterKey(info, "Type=");
+    return type.rfind("UInt16", 0) == 0 ? 16 : type.rfind("Byte", 0) == 0 ? 8 : 0;
+}
+
+const std::vector<GdalImage> kImages = {
+    {"geo.tif", "-of GTiff -a_ullr 500000 200000 501000 199250"},
+    {"geo-big.tif", "-of GTiff -co ENDIANNESS=BIG -a_ullr 500000 200000 501000 199250"},
+    {"wide.tif", "-of GTiff -outsize 70000 3 -co COMPRESS=DEFLATE"},
+    {"wide-big.tif", "-of GTiff -outsize 70000 3 -co COMPRESS=DEFLATE -co ENDIANNESS=BIG"},
+    {"grey.tif", "-of GTiff -b 1"},
+    {"u16.tif", "-of GTiff -b 1 -ot UInt16"},
+    {"four.tif", "-of GTiff -b 1 -b 2 -b 3 -b 1"},
+    {"tiled.tif", "-of GTiff -co TILED=YES -co BLOCKXSIZE=32 -co BLOCKYSIZE=32"},
+    {"a.jpg", "-of JPEG"},
+    {"progressive.jpeg", "-of JPEG -co PROGRESSIVE=ON"},
+    {"grey.jpg", "-of JPEG -b 1"},
+    {"a.png", "-of PNG"},
+    {"wide.png", "-of PNG -outsize 70000 2"},
+    {"a.bmp", "-of BMP"},
+    {"grey.bmp", "-of BMP -b 1"},
+};
+
+TEST_F(GdalProbeTest, SizesAndDepthsAsGdalReadsThem) {
+    save("base.bmp", bmpFile(400, 300));
+    save("topdown.bmp", bmpFile(40, -30));
+    std::vector<TtoolRun> runs;
+    for (const GdalImage& image : kImages)
+        runs.push_back({image.name, "gdal_translate -q " + image.options + " " + image.source + " " + image.name +
+                                        " && gdalinfo " + image.name});
+    runs.push_back({"base.bmp", "gdalinfo base.bmp"});
+    runs.push_back({"topdown.bmp", "gdalinfo topdown.bmp"});
+    const auto infos = runTools(root, runs);
+    ASSERT_FALSE(infos.empty()) << "the tools did not run";
+    for (const TtoolRun& run : runs) {
+        const std::string& info = infos.at(run.name);
+        const std::vector<double> size = numbersIn(afterKey(info, "Size is "));
+        ASSERT_EQ(size.size(), 2u) << run.name << ":\n" << info;
+        std::int32_t w = -9, h = -9, depth = -9;
+        EXPECT_TRUE(getWidthHeight(path(run.name), w, h)) << run.name;
+        EXPECT_EQ(w, size[0]) << run.name;
+        EXPECT_EQ(h, size[1]) << run.name;
+        EXPECT_TRUE(getBitDepth(path(run.name), depth));
+        const int type = os->getFileType(run.name);
+        EXPECT_EQ(depth, type == 3 || type == 4 ? bandCount(info) * sampleBits(info) : 24) << run.name;
+    }
+}
+
+TEST_F(GdalProbeTest, GeoTiffAsGdalReadsIt) {
+    save("base.bmp", bmpFile(400, 300));
+    const std::vector<TtoolRun> runs = {
+        {"geo.tif", "gdal_translate -q -of GTiff -a_ullr 500000 200000 501000 199250 base.bmp geo.tif && gdalinfo geo.tif"},
+        {"geo-big.tif", "gdal_translate -q -of GTiff -co ENDIANNESS=BIG -a_ullr 300.5 -20 700.5 -320 base.bmp geo-big.tif"
+                        " && gdalinfo geo-big.tif"},
+        {"desc.tif", "gdal_translate -q -of GTiff -a_ullr 0 3000 4000 0 -mo TIFFTAG_IMAGEDESCRIPTION='TQ3580 sheet'"
+                     " base.bmp desc.tif && gdalinfo desc.tif"},
+        {"plain.tif", "gdal_translate -q -of GTiff base.bmp plain.tif && gdalinfo plain.tif"},
+    };
+    const auto infos = runTools(root, runs);
+    ASSERT_FALSE(infos.empty()) << "the tools did not run";
+    for (const TtoolRun& run : runs) {
+        const std::string& info = infos.at(run.name);
+        const std::vector<double> origin = numbersIn(afterKey(info, "Origin = "));
+        const std::vector<double> pixel = numbersIn(afterKey(info, "Pixel Size = "));
+        const std::vector<double> lowerRight = numbersIn(afterKey(info, "Lower Right "));
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+        std::string description, error;
+        const bool calibrated = GetGeoTiff(path(run.name), x1, y1, x2, y2, mp, description, &error);
+        EXPECT_EQ(error, "") << run.name;
+        EXPECT_EQ(calibrated, !origin.empty()) << run.name;
+        if (origin.empty()) {
+            EXPECT_EQ(x2, 400) << run.name;
+            EXPECT_EQ(y2, 300) << run.name;
+            EXPECT_EQ(mp, 1) << run.name;
+            continue;
+        }
+        ASSERT_EQ(origin.size(), 2u) << info;
+        ASSERT_EQ(pixel.size(), 2u) << info;
+        ASSERT_GE(lowerRight.size(), 2u) << info;
+        EXPECT_DOUBLE_EQ(x1, origin[0]) << run.name;
+        EXPECT_DOUBLE_EQ(y2, origin[1]) << run.name;
+        EXPECT_DOUBLE_EQ(mp, pixel[0]) << run.name;
+        EXPECT_NEAR(x2, lowerRight[0], 1e-3) << run.name;
+        EXPECT_NEAR(y1, lowerRight[1], 1e-3) << run.name;
+    }
+    double x1, y1, x2, y2, mp;
+    std::string description;
+    GetGeoTiff(path("desc.tif"), x1, y1, x2, y2, mp, description);
+    EXPECT_EQ(description, "TQ3580 sheet");
+}
+
+}  // namespace
