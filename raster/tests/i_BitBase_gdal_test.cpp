@@ -2,6 +2,8 @@
 // probes know, checked against what gdalinfo reads from the same files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,52 @@ TEST_F(GdalProbeTest, GeoTiffAsGdalReadsIt) {
     std::string description;
     GetGeoTiff(path("desc.tif"), x1, y1, x2, y2, mp, description);
     EXPECT_EQ(description, "TQ3580 sheet");
+}
+
+// A VRT of the BMP's first band with a colour table of entries entry n (n, 255 - n, 37 n mod 256).
+std::string paletteVrt() {
+    std::string entries;
+    for (int n = 0; n < 256; ++n)
+        entries += "<Entry c1=\"" + std::to_string(n) + "\" c2=\"" + std::to_string(255 - n) + "\" c3=\"" +
+                   std::to_string(n * 37 % 256) + "\" c4=\"255\"/>";
+    return "<VRTDataset rasterXSize=\"400\" rasterYSize=\"300\"><VRTRasterBand dataType=\"Byte\" band=\"1\">"
+           "<ColorInterp>Palette</ColorInterp><ColorTable>" + entries + "</ColorTable>"
+           "<SimpleSource><SourceFilename relativeToVRT=\"1\">base.bmp</SourceFilename><SourceBand>1</SourceBand>"
+           "</SimpleSource></VRTRasterBand></VRTDataset>";
+}
+
+// "    17: 17,238,121,255": the colour table as gdalinfo lists it.
+TbList gdalPalette(const std::string& info) {
+    TbList palette;
+    std::istringstream in(info.substr(std::min(info.find("Color Table"), info.size())));
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<double> n = numbersIn(line.substr(std::min(line.find(':') + 1, line.size())));
+        if (line.find(':') == std::string::npos || n.size() != 4) continue;
+        for (int c = 0; c < 3; ++c) palette.push_back(std::uint8_t(n[std::size_t(c)]));
+    }
+    return palette;
+}
+
+TEST_F(GdalProbeTest, ColourMapAsGdalReadsIt) {
+    save("base.bmp", bmpFile(400, 300));
+    save("palette.vrt", paletteVrt());
+    const std::vector<TtoolRun> runs = {
+        {"p8.tif", "gdal_translate -q -of GTiff palette.vrt p8.tif && gdalinfo p8.tif"},
+        {"p8-big.tif", "gdal_translate -q -of GTiff -co ENDIANNESS=BIG palette.vrt p8-big.tif && gdalinfo p8-big.tif"},
+        // GDAL warns of the values it clips to four bits and ends with a failure status.
+        {"p4.tif", "gdal_translate -q -of GTiff -co NBITS=4 palette.vrt p4.tif; gdalinfo p4.tif"},
+    };
+    const auto infos = runTools(root, runs);
+    ASSERT_FALSE(infos.empty()) << "the tools did not run";
+    for (const TtoolRun& run : runs) {
+        const TbList expected = gdalPalette(infos.at(run.name));
+        ASSERT_EQ(expected.size(), run.name == "p4.tif" ? 48u : 768u) << infos.at(run.name);
+        TbList palette;
+        std::string error;
+        EXPECT_NE(doGetTiffTag(path(run.name), 320, palette, &error), 0u) << run.name;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(palette, expected) << run.name;
+    }
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST_F(GeoTiffCheckersTest, ChainAndTagsAsLibtiffReadsThem) {
         sizes.push_back(std::filesystem::file_size(file));
         TgeoTiff geo;
         EXPECT_TRUE(geo.setcalibration(file, 2.5, 500000, 200000)) << w.name << ": " << geo.err();
-        if (w.calls == 2) EXPECT_TRUE(geo.setcalibration(file, 4, 300.25, -700.5)) << geo.err();
+        if (w.calls == 2) {
+            EXPECT_TRUE(geo.setcalibration(file, 4, 300.25, -700.5)) << geo.err();
+        }
     }
     std::vector<TtoolRun> check;
     for (const Written& w : files) check.push_back({w.name, "tiffdump " + w.name});
