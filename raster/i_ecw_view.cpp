@@ -1,5 +1,6 @@
 #include "raster/i_ecw_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>

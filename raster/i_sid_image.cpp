@@ -7,6 +7,7 @@
 #include "foundation/i_base_os.h"
 
 TsidImage::TsidImage(const std::string& dir) {
+    if (dir.empty()) return;  // never the system's search
     void* h = loadLibrary(dir + libraryName());
     if (!h) return;
     TlibraryEntry* const entries[] = {&fopenFunc, &fclose,   &fwid,     &fhei, &fcolour, &fData, &fBands,

@@ -129,7 +129,9 @@ TEST_F(SidImageTest, OnlyImagesOfOneOrThreeByteBandsAreDecoded) {
 }
 
 TEST_F(SidImageTest, ALibraryMissingOrLackingAnEntryPointOpensNothing) {
-    for (const std::string& dir : {(root / "nowhere").string() + "/", std::string(plat::testing::standinLackingDir()) + "MrSid/"}) {
+    const std::string dirs[] = {"", (root / "nowhere").string() + "/",
+                                std::string(plat::testing::standinLackingDir()) + "MrSid/"};
+    for (const std::string& dir : dirs) {
         SCOPED_TRACE(dir);
         EXPECT_FALSE(sidLibraryPresent(dir));
         TsidImage sid(dir);
