@@ -5,6 +5,13 @@
 //   first image directory with the GeoTIFF pixel scale, tie point and image description.
 // - i_geotiff: TgeoTiff, the GeoTIFF georeference appended to a TIFF as a directory of its
 //   own, and read back.
+// - i_ecw_records, i_ecw_library, i_ecw_view: the ECW decoder and compressor libraries bound
+//   at run time, and TecwView, an ECW or JPEG 2000 file's size, georeference and views.
+// - i_sid_records, i_sid_image: TsidImage, a MrSID file through its library bound at run
+//   time: size, box and scenes decoded into band buffers.
+// - i_ecw_decoders: those readers as the calibration's decoders.
+// - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
+//   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases).
 //
 // Probes (this unit): each opens the file read-only through os, reads a few fixed offsets
 // or walks the first TIFF directory once, and closes it on every path; none decodes
