@@ -5,6 +5,9 @@
 //   first image directory with the GeoTIFF pixel scale, tie point and image description.
 // - i_geotiff: TgeoTiff, the GeoTIFF georeference appended to a TIFF as a directory of its
 //   own, and read back.
+// - i_BitCalibrate: TrasterCalibration, the calibration entry points of the raster manager
+//   (the order of sources, the writers), over i_BitCalibrate_probe (sizes by type),
+//   i_BitCalibrate_worldfile, i_BitCalibrate_trailer and i_BitCalibrate_tilename.
 // - i_ecw_records, i_ecw_library, i_ecw_view: the ECW decoder and compressor libraries bound
 //   at run time, and TecwView, an ECW or JPEG 2000 file's size, georeference and views.
 // - i_sid_records, i_sid_image: TsidImage, a MrSID file through its library bound at run
