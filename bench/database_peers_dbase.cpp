@@ -3,7 +3,7 @@
 // front's copy) and read feature by feature with GDAL, every value touched on both sides in
 // its own type. Processor time, the fastest of five runs, with the peak resident memory; at
 // 100,000 and 1,000,000 rows, so that the growth of each reader shows. Run on one core:
-//   taskset -c 4 build/rel/bench/peers_dbase
+//   taskset -c 4 build/rel/bench/database_peers_dbase
 #include <gdal.h>
 #include <ogr_api.h>
 
