@@ -3,7 +3,7 @@
 // written once as .dra by our writer and as .shp and .gpkg through GDAL, then read back with
 // every vertex and value touched on both sides, the file opened and everything freed again
 // inside the clock. Processor time of the process, best of five; the peak resident memory
-// of each read beside its time. Run on one core:
+// of the read beside its time. Run on one core:
 //   taskset -c 5 build/rel/bench/peers_dra
 #include <gdal.h>
 #include <ogr_api.h>
@@ -171,15 +171,17 @@ struct Tmeasure {
     long long objects = 0;
 };
 
+// The peak is that of the first run, started with the heap given back to the system; the
+// later runs may reuse what the earlier ones freed, as a program that opens files again does.
 Tmeasure bestOf(const std::function<Ttouched()>& read) {
     Tmeasure m;
+    malloc_trim(0);
     for (int run = 0; run < kRuns; ++run) {
-        malloc_trim(0);
         resetPeakResident();
         const double start = processSeconds();
         const Ttouched t = read();
-        const double seconds = processSeconds() - start;
-        if (seconds < m.seconds) m.seconds = seconds, m.peakMiB = peakResidentMiB();
+        m.seconds = std::min(m.seconds, processSeconds() - start);
+        if (run == 0) m.peakMiB = peakResidentMiB();
         m.objects = t.objects;
     }
     return m;

@@ -1,9 +1,7 @@
 // Object slots in blocks, and the allocation of every object with its arena word.
 #include "vector/i_Dra_gobarena.h"
 
-#include <sys/mman.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <new>
 
 #include "vector/i_Dra_gob.h"
@@ -14,7 +12,7 @@ constexpr std::size_t slotSize =
     (TgobArena::headerSize + sizeof(Tgob) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
     alignof(std::max_align_t);
 
-constexpr std::size_t hugePage = 2 << 20;
+constexpr std::size_t blockSlots = 4096;
 
 }  // namespace
 
@@ -25,29 +23,27 @@ TgobArena*& TgobArena::arenaOf(void* object) {
 }
 
 TgobArena::~TgobArena() {
-    for (const Tblock& block : blocks) std::free(block.bytes);
+    for (const Tblock& block : blocks) delete[] block.bytes;
 }
 
 void TgobArena::reserve(std::size_t count) {
-    if (count == 0) return;
-    // Large blocks lie on huge pages where the system has them: far fewer page faults.
-    const std::size_t alignment = count * slotSize >= hugePage ? hugePage : alignof(std::max_align_t);
-    const std::size_t bytes = (count * slotSize + alignment - 1) / alignment * alignment;
-    blocks.reserve(blocks.size() + 1);
-    Tblock block;
-    block.bytes = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
-    if (!block.bytes) throw std::bad_alloc();
-    if (alignment == hugePage) madvise(block.bytes, bytes, MADV_HUGEPAGE);
-    block.slots = count;
-    blocks.push_back(block);
+    // Blocks of a bounded size come from the heap and reuse what earlier layers freed.
+    blocks.reserve(blocks.size() + (count + blockSlots - 1) / blockSlots);
+    for (std::size_t left = count; left > 0;) {
+        Tblock block;
+        block.slots = std::min(left, blockSlots);
+        block.bytes = new std::byte[block.slots * slotSize];  // not initialised: slots are filled when used
+        blocks.push_back(block);
+        left -= block.slots;
+    }
 }
 
 Tgob* TgobArena::newGob() {
-    Tblock& block = blocks.back();
+    Tblock& block = blocks[current];
     std::byte* object = block.bytes + block.used * slotSize + headerSize;
     Tgob* gob = ::new (object) Tgob;
     arenaOf(object) = this;
-    ++block.used;
+    if (++block.used == block.slots) ++current;
     holds.fetch_add(1, std::memory_order_relaxed);
     return gob;
 }

@@ -21,9 +21,9 @@ public:
 
     // A new arena without room, held by the caller until it calls release.
     static TgobArena* make();
-    // One more block with room for count objects.
+    // Room for count more objects, in blocks of a few thousand.
     void reserve(std::size_t count);
-    bool hasRoom() const { return !blocks.empty() && blocks.back().used < blocks.back().slots; }
+    bool hasRoom() const { return current < blocks.size(); }
     // A new object in the next free slot (hasRoom first); it holds the arena until deleted.
     Tgob* newGob();
     // Drops one hold; the last frees the blocks.
@@ -38,10 +38,11 @@ private:
     TgobArena() = default;
     ~TgobArena();
     struct Tblock {
-        std::byte* bytes = nullptr;  // from std::aligned_alloc, not initialised
+        std::byte* bytes = nullptr;  // from new[], not initialised
         std::size_t slots = 0;
         std::size_t used = 0;
     };
     std::vector<Tblock> blocks;
+    std::size_t current = 0;  // the first block with room; the ones before it are full
     std::atomic<std::size_t> holds{1};
 };
