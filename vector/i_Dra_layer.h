@@ -23,12 +23,14 @@
 // The folder, unit by unit:
 // - The layer: this unit with i_Dra_layer_columns, i_Dra_layer_copy, i_Dra_layer_files (embedded and
 //   attached files), i_Dra_layer_csv (attribute export) and i_Dra_layer_hits (hit tests); its objects in
-//   i_Dra_gob (Tgob) with i_Dra_gobarena (TgobArena: objects made in bulk), its columns in i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
+//   i_Dra_gob (Tgob) with i_Dra_gobarena (TgobArena: objects made in bulk), its columns in
+//   i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
 // - Around it: i_Data_filter (TgobFilter: conditions on columns and pseudo-columns, the selection, sorts,
 //   distinct values, row lookups), i_Dra_layers (TgobArrays, lists of layers and their hit tests),
 //   i_Dra_predicates (TgobHit: spatial predicates, selection by gesture), i_Dra_extract (TgobExtract),
 //   i_criteria_codes.
-// - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily),
+// - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily) and
+//   i_Dra_filebytes (TfileBytes, a whole file's bytes),
 //   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48, i_Dra_styleband (the
 //   band of style numbers of each object type).
 // - dBase tables: i_dbase (TdbfMake, Tdbf) with i_dbase_make, i_dbase_columns (restructuring),
@@ -96,8 +98,8 @@ public:
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
     int add(Tgob* g);
-    // Room for count more objects in one block of the layer's arena, which the adds after
-    // it use until the room is taken (for readers that make many objects).
+    // Room for count more objects in the layer's arena, which the adds after it use until
+    // the room is taken (for readers that make many objects).
     void reserveObjects(std::size_t count);
     // Appends another layer's object without taking it (its g, index and uid stay), for a
     // layer that views objects of another; the layer stops owning its objects.

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing-file reader (format: i_Dra_format.h), itself the layer that holds what it
 // read. Files below 20 MiB are read whole, straight from the file's bytes (TfileBytes,
-// which go with the read); larger ones, when the
+// which go with the read), into objects made in the layer's arena; larger ones, when the
 // caller clears ReadAtOnce, lazily: the reader scans the record headers (or loads the .drx
 // index), makes one object per geometry record with its box and a file record, keeps the
 // file open and loads an object when onGet is called with it. onGet(nullptr) ends lazy use.

@@ -4,7 +4,7 @@
 // every vertex and value touched on both sides, the file opened and everything freed again
 // inside the clock. Processor time of the process, best of five; the peak resident memory
 // of the read beside its time. Run on one core:
-//   taskset -c 5 build/rel/bench/peers_dra
+//   taskset -c 5 build/rel/bench/vector_peers_dra
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
