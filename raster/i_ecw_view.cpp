@@ -8,7 +8,7 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_unicode.h"
-#include "geometry/i_LL_gridref.h"
+#include "raster/i_BitCalibrate_tilename.h"
 #include "raster/i_ecw_library.h"
 
 namespace {
@@ -89,7 +89,7 @@ void TecwView::takeFileInfo() {
 
 void TecwView::takeTileName() {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (fwidth <= 0 || !TukGridRef().getTileBox(Tos::ExtractFilePrefix(fname), x1, y1, x2, y2)) return;
+    if (fwidth <= 0 || !tileNameBox(Tos::ExtractFilePrefix(fname), x1, y1, x2, y2)) return;
     kx1 = x1;
     ky1 = y1;
     kx2 = x2;

@@ -74,6 +74,7 @@ TEST_F(EcwViewTest, AFileWithoutProjectionIsPlacedByItsGridTileNameAlone) {
     const Case cases[] = {
         {"TQ3580.ecw", true, 535000, 180000, 536000, 181000, 2},
         {"TQ38.jp2", true, 530000, 180000, 540000, 190000, 20},
+        {"TQ3580_colour.ecw", true, 535000, 180000, 536000, 181000, 2},
         {"photo.ecw", false, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
