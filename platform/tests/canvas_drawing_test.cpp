@@ -2,7 +2,6 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/region.h"
 
 namespace {
 
