@@ -19,13 +19,10 @@ struct TdecodersResult {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
 };
 
-class DecodersTest : public FoundationTest {
+class DecodersTest : public StandinTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        os->addonDir = plat::testing::standinAddonDir();
-        ASSERT_TRUE(ecwDecoderLibrary().present());
+        StandinTest::SetUp();
         bindRasterDecoders(calibration);
     }
     std::string image(const std::string& name, const std::string& kind, const TstandinKeys& keys) {

@@ -29,14 +29,10 @@ plat::Bitmap ecwDrawSource(int width, int height, plat::PixelFormat format) {
     return bm;
 }
 
-class EcwDrawTest : public FoundationTest {
+class EcwDrawTest : public StandinTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        os->addonDir = plat::testing::standinAddonDir();
-        // The run's decoder is loaded once: from the stand-ins whichever test comes first.
-        ASSERT_TRUE(ecwDecoderLibrary().present());
+        StandinTest::SetUp();
         setMinimumSize(1);
         failAtLine(-1);
         opens();

@@ -12,15 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EcwViewTest : public FoundationTest {
+class EcwViewTest : public StandinTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        os->addonDir = plat::testing::standinAddonDir();
-        // The run's decoder is loaded once: from the stand-ins whichever test comes first.
-        ASSERT_TRUE(ecwDecoderLibrary().present());
-    }
     // A stand-in ECW file in the test's folder.
     std::string image(const std::string& name, const TstandinKeys& keys) {
         const fs::path path = root / name;

@@ -10,8 +10,23 @@
 #include <vector>
 
 #include "foundation/i_base_library.h"
+#include "foundation/i_base_os.h"
+#include "foundation/testing/foundation_fixture.h"
+#include "raster/i_ecw_library.h"
 #include "platform/testing/build_paths.h"
 #include "standin_file.h"
+
+// A test with a services object of its own whose add-on folder holds the stand-ins. The
+// run's ECW decoder is loaded once: from the stand-ins, whichever test comes first.
+class StandinTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+        os->addonDir = plat::testing::standinAddonDir();
+        ASSERT_TRUE(ecwDecoderLibrary().present());
+    }
+};
 
 using TstandinKeys = std::vector<std::pair<std::string, std::string>>;
 
