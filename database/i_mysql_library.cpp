@@ -1,7 +1,5 @@
 #include "database/i_mysql_library.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <iterator>
 
@@ -15,7 +13,7 @@ TmysqlLibrary::TmysqlLibrary(const std::string& addonFolder, const std::string& 
 
 TmysqlLibrary::~TmysqlLibrary() {
     if (usable()) serverEnd();
-    if (h) dlclose(h);
+    unloadLibrary(h);
 }
 
 void TmysqlLibrary::load(const std::string& addonFolder, const std::string& programFolder,
@@ -34,7 +32,7 @@ void TmysqlLibrary::load(const std::string& addonFolder, const std::string& prog
             break;
         }
     }
-    h = dlopen(dllname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    h = loadLibrary(dllname);
 }
 
 void TmysqlLibrary::bind() {

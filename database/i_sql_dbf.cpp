@@ -6,19 +6,29 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
-#include "platform/text_encoding.h"
 #include "vector/i_dbase_codepage.h"
 
 namespace {
 
 constexpr int textType = 1, integerType = 3, logicalType = 5, doubleType = 6, dateType = 9;
 constexpr std::size_t kDescriptor = 32, kNameLength = 11, kMaxText = 255;
+constexpr std::size_t kHeaderLimit = 0xFFFF;    // the largest header length
+constexpr std::size_t kReadBytes = 1 << 20;     // records read at a time
+
+// A file opened for reading, closed with this.
+struct TreadFile {
+    int handle = -1;
+    ~TreadFile() {
+        if (handle != -1) os->FileClose(handle);
+    }
+};
 
 unsigned byteAt(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 std::uint32_t u16At(const std::string& bytes, std::size_t at) { return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8; }
@@ -81,46 +91,86 @@ unsigned widthOfType(int ftType) {
     }
 }
 
-std::string trimmed(const std::string& s) {
+std::string_view trimmed(std::string_view s) {
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     const auto first = std::find_if_not(s.begin(), s.end(), isBlank);
     const auto last = std::find_if_not(s.rbegin(), s.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
+    return first < last ? s.substr(static_cast<std::size_t>(first - s.begin()), static_cast<std::size_t>(last - first))
+                        : std::string_view();
 }
 
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+int digitsValue(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
 // The SQL time stamp of a date written as YYYYMMDD; empty when it is no date.
-std::string dateStamp(const std::string& text) {
-    int year = 0, month = 0, day = 0;
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return "";
-    std::sscanf(text.c_str(), "%4d%2d%2d", &year, &month, &day);
+std::string dateStamp(std::string_view text) {
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), isDigitByte)) return "";
+    const int year = digitsValue(text.substr(0, 4)), month = digitsValue(text.substr(4, 2)),
+              day = digitsValue(text.substr(6, 2));
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || year > 2999 || month < 1 || month > 12) return "";
     if (day < 1 || day > days[month - 1] + (month == 2 && isLeap(year) ? 1 : 0)) return "";
-    return TdateMan::SQLtimestamp(year, month, day, 0, 0, 0);
+    if (text[0] == '0') return TdateMan::SQLtimestamp(year, month, day, 0, 0, 0);
+    // A year of four digits: the stamp is the text's own digits.
+    std::string stamp = "0000-00-00 00:00:00";
+    stamp.replace(0, 4, text.substr(0, 4)).replace(5, 2, text.substr(4, 2)).replace(8, 2, text.substr(6, 2));
+    return stamp;
 }
 
-// The text of a cell's bytes by the field's type; empty cells give each type's empty value.
-std::string cellText(const Tdbffield& fd, const std::string& bytes) {
-    const std::string raw = trimmed(bytes);
-    switch (fd.fttype) {
-        case logicalType:
-            return raw.empty() || std::string("FfNn").find(raw.front()) != std::string::npos ? "no" : "yes";
-        case dateType:
-            return dateStamp(raw);
-        case integerType:
-        case doubleType:
-            return raw.empty() ? "0" : raw;
-        default:
-            return fromDbaseBytes(raw);
+// A trimmed number cell as Tos::StrToDoubleUK reads it (0 when it is none). A plain decimal
+// ("-12.50") of at most 15 digits is read at once: its digits and the power of ten are exact
+// doubles, so their quotient is the correctly rounded value strtod gives. Every other form
+// goes through Tos::StrToDoubleUK.
+double numberOf(std::string_view text) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;  // -1 until the point
+    for (std::size_t i = negative ? 1 : 0; i < text.size() && count <= 15; ++i) {
+        if (text[i] == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!isDigitByte(text[i])) return Tos::StrToDoubleUK(std::string(text));
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        ++count;
+        if (decimals >= 0) ++decimals;
     }
+    if (count == 0 || count > 15) return Tos::StrToDoubleUK(std::string(text));
+    const double value = static_cast<double>(digits) / kTens[std::max(decimals, 0)];
+    return negative ? -value : value;
 }
 
 int wholeNumber(double d) {
     if (!std::isfinite(d)) return 0;
     return static_cast<int>(std::clamp<double>(std::round(d), INT_MIN, INT_MAX));
+}
+
+// Binds a cell's bytes by the field's type; empty cells give each type's empty value.
+void bindCell(TrowAppender& append, int col, const Tdbffield& fd, std::string_view bytes) {
+    const std::string_view raw = trimmed(bytes);
+    switch (fd.fttype) {
+        case logicalType:
+            return append.text(col, raw.empty() || std::string_view("FfNn").find(raw.front()) != std::string_view::npos
+                                        ? "no"
+                                        : "yes");
+        case dateType:
+            return append.text(col, dateStamp(raw));
+        case integerType:
+            return append.whole(col, wholeNumber(numberOf(raw)));
+        case doubleType:
+            return append.real(col, numberOf(raw));
+        default:
+            return append.text(col, fromDbaseBytes(std::string(raw)));
+    }
 }
 
 // A written field: the column, its descriptor's facts and its offset in a record.
@@ -221,13 +271,13 @@ bool TsqlDBF::refuse(char stage, const std::string& reason) {
     return false;
 }
 
-bool TsqlDBF::readHeader(const std::string& bytes, std::string& reason) {
+bool TsqlDBF::readHeader(const std::string& bytes, std::int64_t fileSize, std::string& reason) {
     if (bytes.size() < kDescriptor) return (reason = "the file is shorter than a dBase header"), false;
     numOfRecords = u32At(bytes, 4);
     headersize = static_cast<std::uint16_t>(u16At(bytes, 8));
     recordsize = static_cast<std::uint16_t>(u16At(bytes, 10));
     if (headersize < 33) return (reason = "header size " + std::to_string(headersize) + " below 33"), false;
-    if (headersize > bytes.size()) return (reason = "header size past the end of the file"), false;
+    if (headersize > fileSize) return (reason = "header size past the end of the file"), false;
     field.clear();
     position.clear();
     std::size_t offset = 1;
@@ -247,30 +297,30 @@ bool TsqlDBF::readHeader(const std::string& bytes, std::string& reason) {
         return (reason = "record size " + std::to_string(recordsize) + " below 1 + the field widths " +
                          std::to_string(offset - 1)),
                false;
-    numOfRecords = std::min<std::uint32_t>(numOfRecords, (bytes.size() - headersize) / recordsize);
+    numOfRecords = static_cast<std::uint32_t>(std::min<std::int64_t>(numOfRecords, (fileSize - headersize) / recordsize));
     return true;
 }
 
-bool TsqlDBF::copyRecords(const std::string& bytes) {
+bool TsqlDBF::copyRecord(TrowAppender& append, const char* record) {
+    if (record[0] != ' ') return true;
+    for (std::size_t i = 0; i < field.size(); ++i)
+        bindCell(append, static_cast<int>(i), field[i], std::string_view(record + position[i], field[i].width));
+    return append.append();
+}
+
+bool TsqlDBF::copyRecords(int file) {
     const bool ownTransaction = db()->beginUpdate();
     bool ok = true;
     {
         TrowAppender append(*db(), "original", static_cast<int>(field.size()));
-        for (std::uint32_t n = 0; n < numOfRecords && ok; ++n) {
-            const std::size_t record = headersize + static_cast<std::size_t>(recordsize) * n;
-            if (bytes[record] != ' ') continue;
-            for (std::size_t i = 0; i < field.size(); ++i) {
-                const int col = static_cast<int>(i);
-                const std::string text =
-                    cellText(field[i], bytes.substr(record + static_cast<std::size_t>(position[i]), field[i].width));
-                if (field[i].ftTypeDesired == integerType)
-                    append.whole(col, wholeNumber(Tos::StrToDoubleUK(text)));
-                else if (field[i].ftTypeDesired == doubleType)
-                    append.real(col, Tos::StrToDoubleUK(text));
-                else
-                    append.text(col, text);
-            }
-            ok = append.append();
+        const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadBytes / recordsize));
+        std::string records(static_cast<std::size_t>(perRead) * recordsize, '\0');
+        for (std::uint32_t n = 0; n < numOfRecords && ok; n += perRead) {
+            const std::uint32_t count = std::min(perRead, numOfRecords - n);
+            const std::uint32_t bytes = count * recordsize;
+            ok = os->FileReadAt(file, headersize + static_cast<std::int64_t>(recordsize) * n, records.data(), bytes) == bytes;
+            for (std::uint32_t i = 0; i < count && ok; ++i)
+                ok = copyRecord(append, records.data() + static_cast<std::size_t>(i) * recordsize);
         }
     }
     if (ownTransaction) db()->endUpdate();
@@ -280,13 +330,17 @@ bool TsqlDBF::copyRecords(const std::string& bytes) {
 bool TsqlDBF::setname(const std::string& filename) {
     fname = filename;
     whole = false;
-    std::string bytes, reason;
-    if (!plat::readFileBytes(filename, bytes)) return refuse('a', "cannot read " + filename);
-    if (!readHeader(bytes, reason)) return refuse('a', reason);
+    TreadFile file;
+    std::string reason;
+    if (!os->fileOpen(file.handle, filename)) return refuse('a', "cannot read " + filename);
+    const std::int64_t size = os->filesize(file.handle);
+    std::string header(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, kHeaderLimit)), '\0');
+    header.resize(os->FileReadAt(file.handle, 0, header.data(), static_cast<std::uint32_t>(header.size())));
+    if (!readHeader(header, size, reason)) return refuse('a', reason);
     TtempCopy::Tfields fields;
     for (const Tdbffield& fd : field) fields.emplace_back(fd.name, static_cast<int>(fd.fttype));
     if (!copy.makeTable("original", fields)) return refuse('a', "cannot make the copy of " + filename);
-    if (!copyRecords(bytes)) return refuse('b', "cannot copy the records of " + filename);
+    if (!copyRecords(file.handle)) return refuse('b', "cannot copy the records of " + filename);
     TliteRead& cursor = *lt();
     cursor.refreshIDs();
     for (std::size_t i = 0; i < field.size(); ++i) {

@@ -67,9 +67,14 @@ public:
 private:
     // Reports the stage reached and keeps the reason; false.
     bool refuse(char stage, const std::string& reason);
-    // The header and the descriptors of bytes; the reason of a refusal otherwise.
-    bool readHeader(const std::string& bytes, std::string& reason);
-    bool copyRecords(const std::string& bytes);
+    // The header and the descriptors from the first bytes of a file of fileSize bytes; the
+    // reason of a refusal otherwise.
+    bool readHeader(const std::string& bytes, std::int64_t fileSize, std::string& reason);
+    // Streams the records of the open file into the copy, a block of whole records at a
+    // time, each cell decoded and bound as it stands; false at a short read or a failed insert.
+    bool copyRecords(int file);
+    // Inserts a valid record; a record marked deleted is skipped.
+    bool copyRecord(TrowAppender& append, const char* record);
 
     std::string fname;
     TiList position;  // byte offset of each field inside a record

@@ -1,31 +1,6 @@
 #include "database/i_sqlite_library.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include "foundation/i_base_os.h"
-
-namespace {
-
-// The file the system's search found for a loaded library.
-std::string loadedPath(void* handle, const std::string& fallback) {
-    link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name) return map->l_name;
-    return fallback;
-}
-
-}  // namespace
-
-std::string bindEntries(void* library, std::span<TsqlEntryBase* const> entries) {
-    std::string missing;
-    for (TsqlEntryBase* entry : entries) {
-        entry->address = dlsym(library, entry->name);
-        if (!entry->address && missing.empty()) missing = entry->name;
-    }
-    if (!missing.empty())
-        for (TsqlEntryBase* entry : entries) entry->address = nullptr;
-    return missing;
-}
 
 TsqliteLibrary::TsqliteLibrary(const std::string& dir, const std::string& library) {
     load(dir, library);
@@ -40,11 +15,11 @@ void TsqliteLibrary::load(const std::string& dir, const std::string& library) {
     if (!folder.empty()) {
         Tos::appendBackslash(folder);
         dllname = folder + library;
-        h = dlopen(dllname.c_str(), RTLD_NOW | RTLD_LOCAL);
+        h = loadLibrary(dllname);
     }
     if (!h) {
-        h = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        dllname = h ? loadedPath(h, library) : library;
+        h = loadLibrary(library);
+        dllname = h ? loadedLibraryPath(h, library) : library;
     }
 }
 

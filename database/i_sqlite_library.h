@@ -7,10 +7,10 @@
 // empty. Calling an empty entry throws ESQLiteException; the database layer never does.
 // The library stays loaded until the process ends.
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "foundation/i_base_library.h"
 #include "foundation/i_base_object.h"
 
 // SQLite's own handle types; nothing of their insides is used.
@@ -34,26 +34,11 @@ public:
 };
 
 // One bound function: its published name and its address once bound.
-struct TsqlEntryBase {
-    const char* name;
-    void* address = nullptr;
-};
+using TsqlEntryBase = TlibraryEntry;
 
-// Binds each entry to its function in a loaded library; when one is missing, none stays
-// bound. The name of the first missing function, or empty when all were found.
-std::string bindEntries(void* library, std::span<TsqlEntryBase* const> entries);
-
+// A bound function called like the function itself; unbound it throws ESQLiteException.
 template <class Signature>
-struct TsqlEntry;
-
-// A bound function called like the function itself.
-template <class R, class... A>
-struct TsqlEntry<R(A...)> : TsqlEntryBase {
-    R operator()(A... args) const {
-        if (!address) throw ESQLiteException(std::string(name) + " is not bound");
-        return reinterpret_cast<R (*)(A...)>(address)(args...);
-    }
-};
+using TsqlEntry = TlibraryFunction<Signature, ESQLiteException>;
 
 class TsqliteLibrary : public TqvObject {
 public:

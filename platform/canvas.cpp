@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "platform/qt_private.h"
-#include "platform/wide_line.h"
 
 namespace plat {
 
@@ -376,13 +375,10 @@ bool drawRoundDot(QPainter& painter, const Pen& pen, const Point* line, std::siz
     return true;
 }
 
-// The image that LineFill draws the pen's lines into as the toolkit would: solid wide lines
-// with round joins and solid hairlines, onto a 32-bit image untransformed, opaque, neither
-// inverted nor smoothed.
-QImage* straightLineTarget(const Canvas::Impl& impl) {
-    const Pen& pen = impl.pen;
-    const bool wide = !pen.cosmetic && pen.width >= 2 && pen.shape != PenShape::Standard;
-    if (!(wide || pen.cosmetic) || pen.style != PenStyle::Solid || impl.invert) return nullptr;
+// The 32-bit image drawn on as it stands: untransformed, opaque, neither inverted nor
+// smoothed, its pixels numbered in 32 bits.
+QImage* directTarget(const Canvas::Impl& impl) {
+    if (impl.invert) return nullptr;
     const QPainter& painter = *impl.painter;
     if (!painter.worldTransform().isIdentity() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.opacity() != 1.0 || painter.testRenderHint(QPainter::Antialiasing))
@@ -391,7 +387,6 @@ QImage* straightLineTarget(const Canvas::Impl& impl) {
     const QImage::Format format = image ? image->format() : QImage::Format_Invalid;
     const bool rgb32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                        format == QImage::Format_ARGB32_Premultiplied;
-    // LineFill numbers the pixels it holds in 32 bits.
     const bool numbered = rgb32 && image->sizeInBytes() / 4 <= std::numeric_limits<std::int32_t>::max();
     return numbered ? image : nullptr;
 }
@@ -403,27 +398,13 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
         return;
     }
     const Pen& pen = impl.pen;
-    LineFill* fill = nullptr;
-    if (QImage* image = straightLineTarget(impl)) {
-        fill = &impl.straightLines;
-        // The canvas keeps the clip it gave the painter, in device pixels.
-        fill->prepare(*image, impl.painter->hasClipping() ? &impl.clip : nullptr, pen.width,
-                      pen.shape == PenShape::Round, toQRgb(pen.colour));
-    }
-    // Hairlines off the axes are left to the toolkit.
-    const bool wide = fill && !pen.cosmetic;
     std::optional<DrawScope> scope;
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
-        if (wide) {
-            fill->draw(line, n);
-        } else if (!(fill && n == 2 && fill->axisHairline(line[0], line[1]))) {
-            if (!scope) scope.emplace(impl, false);
-            impl.painter->drawPolyline(toQPolygon(points, first, n));
-        }
+        if (!scope) scope.emplace(impl, false);
+        impl.painter->drawPolyline(toQPolygon(points, first, n));
     });
-    if (fill) fill->flush();
 }
 
 }  // namespace
@@ -666,6 +647,35 @@ Canvas::ScanRow Canvas::scanLine(int y) {
         case QImage::Format_BGR888: return {image->scanLine(y), 3, image->width()};
         default: return {};
     }
+}
+
+bool Canvas::directPixels(DirectPixels& out) {
+    QImage* image = impl_->recordingPath ? nullptr : directTarget(*impl_);
+    if (!image) return false;
+    Impl::LentClip& lent = impl_->lentClip;
+    const bool whole = !impl_->painter->hasClipping();
+    if (!lent.ready || image->rect() != lent.image || whole != lent.whole || (!whole && impl_->clip != lent.region)) {
+        lent.ready = true;
+        lent.image = image->rect();
+        lent.whole = whole;
+        lent.region = whole ? QRegion() : impl_->clip;
+        lent.rects.clear();
+        if (whole) {
+            lent.rects.push_back({0, 0, image->width(), image->height()});
+        } else {
+            for (const QRect& r : impl_->clip) {
+                const QRect inside = r.intersected(lent.image);
+                if (!inside.isEmpty()) lent.rects.push_back({inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1});
+            }
+        }
+    }
+    out.bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    out.stride = image->bytesPerLine() / 4;
+    out.width = image->width();
+    out.height = image->height();
+    out.whole = whole;
+    out.clip = &lent.rects;
+    return true;
 }
 
 void Canvas::setPixel(int x, int y, int colour) {

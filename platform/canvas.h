@@ -187,6 +187,24 @@ public:
         int pixelBytes = 0, width = 0;
     };
     ScanRow scanLine(int y);
+    // The 32-bit pixels of a bitmap surface drawn on as it stands: no world transform, no
+    // path being recorded, plain painting (neither inverted nor see-through nor smoothed). The clip comes as
+    // rectangles cut to the surface, in bands from top to bottom, each band's left to
+    // right; whole marks a clip of the entire surface. Lent until the next call on the
+    // canvas; none (false) for other surfaces and states.
+    struct DirectPixels {
+        std::uint32_t* bits = nullptr;
+        std::ptrdiff_t stride = 0;  // pixels from a row to the next
+        int width = 0, height = 0;
+        bool whole = true;
+        const std::vector<Rect>* clip = nullptr;
+    };
+    bool directPixels(DirectPixels& out);
+    // The 32-bit pixel that drawing a colour writes.
+    static std::uint32_t pixelOf(int colour) {
+        return 0xFF000000u | std::uint32_t(colour & 0xFF) << 16 | std::uint32_t(colour & 0xFF00) |
+               std::uint32_t(colour >> 16 & 0xFF);
+    }
 
     // Raster operations of block transfers (GDI codes).
     static constexpr std::uint32_t srcCopy = 0x00CC0020, srcAnd = 0x008800C6, srcPaint = 0x00EE0086,

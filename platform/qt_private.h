@@ -23,7 +23,6 @@
 #include "platform/font.h"
 #include "platform/qt_strings.h"
 #include "platform/region.h"
-#include "platform/wide_line.h"
 
 class QEvent;
 class QImageReader;
@@ -189,8 +188,14 @@ struct Canvas::Impl {
     int graphicsMode = Canvas::gmCompatible;
     int stretchMode = Canvas::smBlackOnWhite;
     std::vector<SavedState> savedStates;
-    // Solid lines filled straight into the image, set up for the pen of each call.
-    LineFill straightLines;
+    // The clip lent with the pixels (Canvas::directPixels), cut again when it changes.
+    struct LentClip {
+        bool ready = false, whole = true;
+        QRect image;
+        QRegion region;
+        std::vector<Rect> rects;
+    };
+    LentClip lentClip;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

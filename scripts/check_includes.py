@@ -238,8 +238,9 @@ class Tree:
       plus the same test folders.
     - Fuzz targets and their headers, <F>/fuzz/*.cpp|.h, may include the same as those, and
       <F>/fuzz/.
-    - bench/<F>_*.cpp may include what the targets of F may, and bench/*.h; bench/*.h may
-      include any library header.
+    - bench/<F>_*.cpp may include what the targets of F may, the testing/ folder of every
+      folder it may use (peers drawn for comparison), and bench/*.h; bench/*.h may include
+      any library header.
     """
 
     def __init__(self, root, report):
@@ -291,8 +292,10 @@ class Tree:
 
     def bench_permission(self, folder):
         names = self.reach(folder.targets)
-        return Permission(names, {BENCH},
-                          describe(f"{folder.path} benchmarks", names, {BENCH}, cmake_file(folder.path)))
+        testing = {f"{self.targets[n].folder}/testing" for n in names}
+        dirs = {BENCH} | {d for d in testing if (self.root / d).is_dir()}
+        return Permission(names, dirs,
+                          describe(f"{folder.path} benchmarks", names, dirs, cmake_file(folder.path)))
 
     def bench_header_permission(self):
         return Permission(set(self.targets), {BENCH}, f"{BENCH} headers may use any library header")

@@ -74,7 +74,7 @@ void TarrowDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoint
     for (const TPoint& p : points) line.push_back({p.x, p.y});
     const int state = canvas.saveState();
     if (const int gap = tipGap(dc.scale); gap > 0) canvas.selectClipRegion(disc(a[0].x, a[0].y, gap), plat::rgnDiff);
-    canvas.polyline(line);
+    stroker_.polyline(canvas, line);
     canvas.restoreState(state);
     if (points.size() >= 2) drawHead(dc.scale, canvas, points[0], points[1]);
 }

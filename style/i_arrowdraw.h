@@ -9,6 +9,7 @@
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_types.h"
 #include "geometry/i_Geom_sinuous.h"
+#include "style/i_style_stroke.h"
 
 class TarrowData;
 struct TdrawContext;
@@ -48,4 +49,5 @@ private:
 
     Ttrans trans;
     Tsinuous curve;
+    TlineStroker stroker_;
 };

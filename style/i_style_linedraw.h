@@ -16,6 +16,7 @@
 #include "style/i_style_lineend.h"
 #include "style/i_style_parts.h"
 #include "style/i_style_simpleline.h"
+#include "style/i_style_stroke.h"
 #include "style/i_symboldraw.h"
 
 struct TdrawContext;
@@ -75,4 +76,5 @@ private:
 
     // The colours of the effects, read from their names when loaded.
     TColor rightEffectColour = 0, leftEffectColour = 0, centreEffectColour = 0;
+    TlineStroker effectStroker_;  // the lines of effects
 };

@@ -24,9 +24,9 @@ double varied(double size, int percent, TstyleRandom& random) {
     return percent == 0 ? size : size * ((random.next() - 0.5) * percent / 100.0 + 1);
 }
 
-void lines(plat::Canvas& canvas, const TlocalFrame& frame, const Txyvalues& ends) {
+void lines(TlineStroker& stroker, plat::Canvas& canvas, const TlocalFrame& frame, const Txyvalues& ends) {
     const Tpoints points = frame.pixels(ends);
-    canvas.polyPolyline(platPoints(points), std::vector<int>(points.size() / 2, 2));
+    stroker.polyPolyline(canvas, platPoints(points), std::vector<int>(points.size() / 2, 2));
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void TlineDraw::effectWalk(plat::Canvas& target, const Tpoints& xy, EffectWalk& 
         r = pos - d;
     }
     if (!walk.collected.empty()) walk.collected.push_back({double(xy.back().x), double(xy.back().y)});
-    if ((type == kZigzag || type == kDiamonds) && walk.zig.size() >= 2) target.polyline(platPoints(walk.zig));
+    if ((type == kZigzag || type == kDiamonds) && walk.zig.size() >= 2) effectStroker_.polyline(target, platPoints(walk.zig));
 }
 
 void TlineDraw::effectShape(plat::Canvas& target, EffectWalk& walk, xyrec at, double c, double s) {
@@ -118,12 +118,12 @@ void TlineDraw::effectShape(plat::Canvas& target, EffectWalk& walk, xyrec at, do
             target.setPen(plat::roundPen(walk.colour, walk.lineWidth));
             break;
         }
-        case kCrosses: lines(target, frame, {{0, 0}, {0, whole}, {-half, half}, {half, half}}); break;
+        case kCrosses: lines(effectStroker_, target, frame, {{0, 0}, {0, whole}, {-half, half}, {half, half}}); break;
         case kDiagonalCrosses:
-            lines(target, frame, {{-half, 0}, {half, whole}, {half, 0}, {-half, whole}});
+            lines(effectStroker_, target, frame, {{-half, 0}, {half, whole}, {half, 0}, {-half, whole}});
             break;
         case kHedge:
-            lines(target, frame, {{0, 0}, {0.35 * w, w}, {0, 0}, {0, w}, {0, 0}, {-0.35 * w, w}});
+            lines(effectStroker_, target, frame, {{0, 0}, {0.35 * w, w}, {0, 0}, {0, w}, {0, 0}, {-0.35 * w, w}});
             break;
         case kArrowHead: {
             const TlocalFrame head{double(p.x), double(p.y), c, s, whole / 200.0};
@@ -132,8 +132,8 @@ void TlineDraw::effectShape(plat::Canvas& target, EffectWalk& walk, xyrec at, do
             target.polygon(platPoints(head.pixels({{0, 0}, {-150, 100}, {-100, 0}, {-150, -100}})));
             break;
         }
-        case kLines: lines(target, frame, {{0, 0}, {0, w}}); break;
-        case kSlopedLines: lines(target, frame, {{0, 0}, {w, w}}); break;
+        case kLines: lines(effectStroker_, target, frame, {{0, 0}, {0, w}}); break;
+        case kSlopedLines: lines(effectStroker_, target, frame, {{0, 0}, {w, w}}); break;
         case kFootsteps: footstep(target, walk, p, c, s, w); break;
         default: break;  // zipper, bands, variable embankment, random lines and dots draw nothing
     }

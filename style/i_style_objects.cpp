@@ -23,6 +23,7 @@
 #include "style/i_style.h"
 #include "style/i_style_frame.h"
 #include "style/i_style_parts.h"
+#include "style/i_style_stroke.h"
 #include "style/i_styledef.h"
 #include "style/i_symbol.h"
 
@@ -47,10 +48,11 @@ void forEachRing(const Tpoints& a, const TiList& polys, std::size_t minPoints,
 
 // One multi-polyline through all rings (one ring without counts).
 void traceRings(plat::Canvas& canvas, const Tpoints& a, const TiList& polys) {
+    TlineStroker stroker;
     if (polys.size() > 1)
-        canvas.polyPolyline(platPoints(a), polys);
+        stroker.polyPolyline(canvas, platPoints(a), polys);
     else
-        canvas.polyline(platPoints(a));
+        stroker.polyline(canvas, platPoints(a));
 }
 
 class PolygonDraw {

@@ -43,20 +43,6 @@ std::vector<Edge> edgesOf(const Tpoints& a, const TiList& polys, int top, int bo
     return edges;
 }
 
-// Sets the pixels left .. right - 1 of a row.
-void setSpan(std::uint8_t* row, int left, int right) {
-    if (left >= right) return;
-    const int firstByte = left >> 3, lastByte = (right - 1) >> 3;
-    const std::uint8_t head = 0xFF >> (left & 7), tail = std::uint8_t(0xFF << (7 - ((right - 1) & 7)));
-    if (firstByte == lastByte) {
-        row[firstByte] |= head & tail;
-        return;
-    }
-    row[firstByte] |= head;
-    std::fill(row + firstByte + 1, row + lastByte, std::uint8_t(0xFF));
-    row[lastByte] |= tail;
-}
-
 // The first pixel whose centre lies at or right of x.
 int firstPixelFrom(double x) { return int(std::ceil(x - 0.5)); }
 
@@ -70,6 +56,7 @@ void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, 
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.first < r.first; });
     std::vector<const Edge*> active;
     std::vector<double> xs;
+    const TbitSpans bits{target};
     std::size_t next = 0;
     for (int y = clip.top; y < clip.bottom; ++y) {
         if (active.empty() && next < edges.size()) y = std::max(y, edges[next].first);
@@ -79,14 +66,13 @@ void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, 
         xs.clear();
         for (const Edge* e : active) xs.push_back(e->xAt(y));
         std::sort(xs.begin(), xs.end());
-        std::uint8_t* row = target.rows + std::ptrdiff_t(y) * target.rowBytes;
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Clamped to the clip before turning into pixels, which keeps them in range.
             const double left = std::max(xs[i], double(clip.left)), right = std::min(xs[i + 1], double(clip.right));
             if (!(left < right)) continue;
             const int first = firstPixelFrom(left), end = firstPixelFrom(right);
             if (first >= end) continue;
-            setSpan(row, first, end);
+            bits.span(y, first, end - 1);
             if (onSpan) onSpan(y, first, end - 1);
         }
     }

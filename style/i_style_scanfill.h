@@ -1,5 +1,5 @@
 #pragma once
-// Fills rings of screen points into a 1-bit image by scan lines: the edges are sorted once
+// The scan converter's fill of rings of screen points into a 1-bit image by scan lines: the edges are sorted once
 // by their first row, rows that no edge crosses are passed over, and each row costs its
 // crossings and the bytes of its spans.
 //
@@ -10,12 +10,7 @@
 
 #include "foundation/i_base_records.h"
 #include "platform/rect.h"
-
-// Rows of a 1-bit image, most significant bit first: row y starts at rows + y * rowBytes.
-struct TbitRows {
-    std::uint8_t* rows = nullptr;
-    int rowBytes = 0;
-};
+#include "style/i_style_spans.h"
 
 // Called for the pixels first .. last of row y.
 using TspanEvent = std::function<void(int y, int first, int last)>;

@@ -128,7 +128,7 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
     canvas.setPen(width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
     if (linetype == kSolid) {
-        canvas.polyline(devicePoints(xy));
+        stroker_.polyline(canvas, devicePoints(xy));
         return;
     }
     walkChain(canvas, xy, w);
@@ -158,7 +158,7 @@ const std::vector<plat::Point>& TSimplelineDraw::devicePoints(const Tpoints& xy)
 void TSimplelineDraw::drawBackLine(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy) {
     if (backopacity == 100) {
         canvas.setPen(plat::roundPen(backcolour, backwidth));
-        canvas.polyline(devicePoints(xy));
+        stroker_.polyline(canvas, devicePoints(xy));
     } else {
         DrawTranslucentLine(canvas, dc.viewBox, xy, backwidth, backcolour, backopacity);
     }
@@ -188,12 +188,12 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
     }
     if (linetype == kZigzag) {
         w.addPoint(xy.back());
-        canvas.polyline(w.strokes);
+        stroker_.polyline(canvas, w.strokes);
         return;
     }
     finishPath(w);
     // All steps of the pass in one call: they share the pen.
-    canvas.polyPolyline(w.strokes, w.counts);
+    stroker_.polyPolyline(canvas, w.strokes, w.counts);
 }
 
 void TSimplelineDraw::advance(Walk& w, double& pos) const {
@@ -310,7 +310,7 @@ void TSimplelineDraw::DrawTranslucentLine(plat::Canvas& canvas, const plat::Rect
         mask.setBrushColour(0);
         mask.fillRect(t);
         mask.setPen(plat::roundPen(kWhite, linewidth));
-        mask.polyline(platPoints(xy));
+        stroker_.polyline(mask, platPoints(xy));
     }
     const int target[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};  // blue, green, red
     for (int y = t.top; y < t.bottom; ++y) {

@@ -15,6 +15,7 @@
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "platform/rect.h"
+#include "style/i_style_stroke.h"
 
 struct TdrawContext;
 struct TdrawScale;
@@ -111,4 +112,5 @@ private:
     // Reused by every Draw, so that drawing many chains allocates nothing new.
     Walk walk_;
     std::vector<plat::Point> points_;
+    TlineStroker stroker_;
 };

@@ -17,6 +17,7 @@
 //
 // State values: 0 normal, 1 being edited, 2 consumed by a vector utility, 3 selected,
 // -1 hidden from point hit tests, 64 invalid.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ public:
     Tgob() = default;
     Tgob(const Tgob&) = delete;
     Tgob& operator=(const Tgob&) = delete;
+    // Every object, made by new or in a layer's arena, is freed by delete
+    // (i_Dra_gobarena.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object);
 
     int obType() const { return fobtype; }
     // Stores the type; a point, line or polygon without data id in a layer draws the

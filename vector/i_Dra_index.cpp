@@ -132,6 +132,7 @@ bool TdraIndex::loadRecords(TreadDra& g, const std::string& filename) {
 
     bool anyAttributes = false;
     std::int64_t previousEnd = dra::headerSize;
+    if (n > 1) g.reserveObjects(static_cast<std::size_t>(n - 1));
     for (int i = 0; i + 1 < n; ++i) {
         if (i % 40000 == 0 && onPercent)
             setpercent(n > 2 ? static_cast<int>(std::nearbyint(i * 100.0 / (n - 2))) : 100);

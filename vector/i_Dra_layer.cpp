@@ -7,6 +7,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "geometry/i_Geom.h"
+#include "vector/i_Dra_gobarena.h"
 
 namespace {
 
@@ -26,6 +27,15 @@ void TgobArray::freeObjects() {
     if (owned)
         for (Tgob* g : a) delete g;
     a.clear();
+    arena.reset();
+}
+
+void TgobArray::TarenaRelease::operator()(TgobArena* held) const { held->release(); }
+
+void TgobArray::reserveObjects(std::size_t count) {
+    if (!arena) arena.reset(TgobArena::make());
+    arena->reserve(count);
+    if (a.capacity() < a.size() + count) a.reserve(std::max(a.size() + count, 2 * a.capacity()));
 }
 
 void TgobArray::clear() {
@@ -75,7 +85,7 @@ Tgob* TgobArray::doAdd(int index) {
         setErr("add: slot " + std::to_string(slot) + " holds an object");
         return nullptr;
     }
-    Tgob* g = new Tgob;
+    Tgob* g = arena && arena->hasRoom() ? arena->newGob() : new Tgob;
     g->uid = g->index = static_cast<std::uint32_t>(slot);
     g->g = this;
     if (fcolumns) {

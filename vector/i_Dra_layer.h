@@ -11,6 +11,8 @@
 //   made by copy or append the uid of the object it copies;
 // - a slot is empty only between setlengthOfArray and the filling of that slot;
 // - the layer frees its objects while owned, which add(g) and place turn off for good;
+// - after reserveObjects the objects it makes come from its arena while it has room (the
+//   arena goes with clearObjects and the layer, or later with the last of its objects);
 // - layers that share a column list (shareColumns) free it with the last of them.
 //
 // Lazy loading: while ReadAtOnce is false a drawing-file reader may hold objects with a
@@ -21,12 +23,14 @@
 // The folder, unit by unit:
 // - The layer: this unit with i_Dra_layer_columns, i_Dra_layer_copy, i_Dra_layer_files (embedded and
 //   attached files), i_Dra_layer_csv (attribute export) and i_Dra_layer_hits (hit tests); its objects in
-//   i_Dra_gob (Tgob), its columns in i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
+//   i_Dra_gob (Tgob) with i_Dra_gobarena (TgobArena: objects made in bulk), its columns in
+//   i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
 // - Around it: i_Data_filter (TgobFilter: conditions on columns and pseudo-columns, the selection, sorts,
 //   distinct values, row lookups), i_Dra_layers (TgobArrays, lists of layers and their hit tests),
 //   i_Dra_predicates (TgobHit: spatial predicates, selection by gesture), i_Dra_extract (TgobExtract),
 //   i_criteria_codes.
-// - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily),
+// - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily) and
+//   i_Dra_filebytes (TfileBytes, a whole file's bytes),
 //   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48, i_Dra_styleband (the
 //   band of style numbers of each object type).
 // - dBase tables: i_dbase (TdbfMake, Tdbf) with i_dbase_make, i_dbase_columns (restructuring),
@@ -44,6 +48,8 @@
 #include "foundation/i_base_records.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_gob.h"
+
+class TgobArena;
 
 // A set of object type codes 0 to 255.
 using TobTypes = std::bitset<256>;
@@ -92,6 +98,9 @@ public:
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
     int add(Tgob* g);
+    // Room for count more objects in the layer's arena, which the adds after it use until
+    // the room is taken (for readers that make many objects).
+    void reserveObjects(std::size_t count);
     // Appends another layer's object without taking it (its g, index and uid stay), for a
     // layer that views objects of another; the layer stops owning its objects.
     void place(Tgob* g);
@@ -232,6 +241,11 @@ private:
     bool gestureHit(double qx1, double qy1, double qx2, double qy2, Test meets);
 
     std::vector<Tgob*> a;
+    // The arena's hold; its deleter releases it.
+    struct TarenaRelease {
+        void operator()(TgobArena* arena) const;
+    };
+    std::unique_ptr<TgobArena, TarenaRelease> arena;
     ThitList fhits;
     bool fchanged = false;
     bool hitVertexOnly = false;  // set by the vertex hit test for its duration

@@ -9,6 +9,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "vector/i_Dra_filebytes.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_index.h"
 #include "vector/i_Dra_write.h"
@@ -36,6 +37,8 @@ bool isFileHeader(const std::uint8_t* bytes, std::size_t size) {
 
 // The lazy scan reads the record headers a megabyte of the file at a time.
 constexpr std::int64_t windowSize = 1 << 20;
+// and makes its objects in blocks of this many.
+constexpr int scanBlock = 4096;
 
 }  // namespace
 
@@ -108,10 +111,10 @@ bool TreadDra::read(TgobArray& g, const std::string& filename) {
     if (fileSize < wholeReadLimit) ReadAtOnce = !forcereadAtOnce;
     bool ok = false;
     if (ReadAtOnce) {
-        std::vector<std::uint8_t> mem;
-        ok = readAt(0, fileSize, mem);
+        TfileBytes bytes;  // goes with the read
+        ok = fileSize >= 0 && bytes.load(handle, static_cast<std::size_t>(fileSize));
         closeFile();
-        ok = ok && LoadFromMem(g, mem);
+        ok = ok && load(g, bytes.data(), bytes.size());
     } else if (fileSize > INT32_MAX) {
         reportError("TreadDra: " + filename + " is too large to be read in parts");
     } else {
@@ -122,13 +125,14 @@ bool TreadDra::read(TgobArray& g, const std::string& filename) {
     return ok;
 }
 
-bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) {
-    const std::uint8_t* bytes = mem.data();
-    const std::size_t size = mem.size();
+bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) { return load(g, mem.data(), mem.size()); }
+
+bool TreadDra::load(TgobArray& g, const std::uint8_t* bytes, std::size_t size) {
     if (!isFileHeader(bytes, size)) return damaged("the file header is missing", 0);
     if (size == dra::headerSize) return false;  // a layer without objects or settings
     // The records must tile the image; the read stops at the first that does not.
     std::size_t end = dra::headerSize;
+    std::size_t geometries = 0;
     isQV3 = true;
     while (end < size) {
         if (size - end < dra::headerSize) {
@@ -145,9 +149,11 @@ bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) {
             break;
         }
         if (bytes[end + 1] == dra::kind::attributes) isQV3 = false;
+        geometries += dra::isGeometryType(dra::objectTypeOfKind(bytes[end + 1]));
         end += static_cast<std::size_t>(length);
     }
     if (end == dra::headerSize) return false;
+    g.reserveObjects(geometries);
     int current = -1;
     for (std::size_t at = dra::headerSize; at < end;) {
         const std::int32_t length = get<std::int32_t>(bytes + at + 2);
@@ -228,6 +234,7 @@ bool TreadDra::scan(TgobArray& g) {
         const TPoint body{offset + dra::headerSize, h.size - dra::headerSize};
         const int t = dra::objectTypeOfKind(h.kind);
         if (t == 1 || t == 2 || t == 6 || t == 20) {
+            if (g.getcount() % scanBlock == 0) g.reserveObjects(scanBlock);
             current = g.add(-1);
             Tgob& gob = *g.getItem(current);
             auto record = std::make_unique<Tfilerec>();

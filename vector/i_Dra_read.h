@@ -1,6 +1,7 @@
 #pragma once
 // The drawing-file reader (format: i_Dra_format.h), itself the layer that holds what it
-// read. Files below 20 MiB are read whole from a copy in memory; larger ones, when the
+// read. Files below 20 MiB are read whole, straight from the file's bytes (TfileBytes,
+// which go with the read), into objects made in the layer's arena; larger ones, when the
 // caller clears ReadAtOnce, lazily: the reader scans the record headers (or loads the .drx
 // index), makes one object per geometry record with its box and a file record, keeps the
 // file open and loads an object when onGet is called with it. onGet(nullptr) ends lazy use.
@@ -70,6 +71,8 @@ private:
     bool scan(TgobArray& g);
     // length bytes at offset of the open file, checked against its size.
     bool readAt(std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& into);
+    // A whole drawing file image into g (see LoadFromMem).
+    bool load(TgobArray& g, const std::uint8_t* bytes, std::size_t size);
     void closeFile();
     void finishRead(TgobArray& g);
     void takeVersionAndHighestId(TgobArray& g);

@@ -73,6 +73,55 @@ public:
         }
         return true;
     }
+    // The same as UTF-8, straight from the bytes when every unit is ASCII.
+    bool utf8(std::string& out) {
+        std::int32_t n = 0;
+        if (!take(n) || n < 0 || static_cast<std::int64_t>(n) * 2 > end - p) return false;
+        const std::uint8_t* units = p;
+        p += static_cast<std::size_t>(n) * 2;
+        bool ascii = true;
+        for (std::int32_t i = 0; i < n && ascii; ++i) ascii = units[2 * i] < 0x80 && units[2 * i + 1] == 0;
+        if (!ascii) {
+            std::u16string text(static_cast<std::size_t>(n), u'\0');
+            for (std::int32_t i = 0; i < n; ++i) text[static_cast<std::size_t>(i)] = static_cast<char16_t>(get<std::uint16_t>(units + 2 * i));
+            out = utf16ToUtf8(text);
+            return true;
+        }
+        out.resize(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(units[2 * i]);
+        return true;
+    }
+    // The same as the lines of a list (cut at CR LF, LF or CR), each line made straight from
+    // the bytes when every unit is ASCII; nothing for an empty text.
+    bool lines(TStringList& into) {
+        const std::uint8_t* start = p;
+        std::int32_t n = 0;
+        if (!take(n) || n < 0 || static_cast<std::int64_t>(n) * 2 > end - p) return false;
+        const std::uint8_t* units = p;
+        bool ascii = true;
+        for (std::int32_t i = 0; i < n && ascii; ++i) ascii = units[2 * i] < 0x80 && units[2 * i + 1] == 0;
+        if (!ascii) {
+            p = start;
+            std::string text;
+            if (!utf8(text)) return false;
+            into.setText(text);
+            return true;
+        }
+        p += static_cast<std::size_t>(n) * 2;
+        if (n == 0) return true;
+        into.beginUpdate();
+        into.clear();
+        for (std::int32_t at = 0; at < n;) {
+            std::int32_t stop = at;
+            while (stop < n && units[2 * stop] != '\r' && units[2 * stop] != '\n') ++stop;
+            std::string line(static_cast<std::size_t>(stop - at), '\0');
+            for (std::int32_t i = at; i < stop; ++i) line[static_cast<std::size_t>(i - at)] = static_cast<char>(units[2 * i]);
+            into.add(std::move(line));
+            at = stop + (stop + 1 < n && units[2 * stop] == '\r' && units[2 * stop + 2] == '\n' ? 2 : 1);
+        }
+        into.endUpdate();
+        return true;
+    }
     const std::uint8_t* here() const { return p; }
     std::size_t left() const { return static_cast<std::size_t>(end - p); }
 
@@ -113,14 +162,25 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
                             std::int32_t count) {
     if (count < 0 || first < dra::headerSize || first + static_cast<std::int64_t>(count) * dra::vertexSize > size)
         return false;
+    const auto blockAt = [&](std::int32_t i) { return rec + first + static_cast<std::int64_t>(i) * dra::vertexSize; };
+    // A part ends at a block that says more follow (the last block ends the last part);
+    // each part is made at its final size, with room for a ring's closing vertex.
+    std::size_t parts = 1;
+    for (std::int32_t i = 0; i + 1 < count; ++i) parts += (blockAt(i)[12] & dra::morePartsFollow) != 0;
     gob.xy.clear();
-    gob.xy.emplace_back();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint8_t* block = rec + first + static_cast<std::int64_t>(i) * dra::vertexSize;
-        const std::uint8_t flags = block[12];
-        if (!(flags & dra::labelFlag)) gob.xy.back().push_back({fromReal48(block), fromReal48(block + 6)});
-        if ((flags & dra::morePartsFollow) && i + 1 < count) gob.xy.emplace_back();
-    }
+    gob.xy.reserve(parts);
+    std::int32_t start = 0;
+    do {
+        std::int32_t last = start;
+        while (last + 1 < count && !(blockAt(last)[12] & dra::morePartsFollow)) ++last;
+        Txyvalues& part = gob.xy.emplace_back();
+        part.reserve(static_cast<std::size_t>(last - start + 2));
+        for (std::int32_t i = start; i <= last && i < count; ++i) {
+            const std::uint8_t* block = blockAt(i);
+            if (!(block[12] & dra::labelFlag)) part.push_back({fromReal48(block), fromReal48(block + 6)});
+        }
+        start = last + 1;
+    } while (start < count);
     bool firstVertex = true;
     for (const Txyvalues& part : gob.xy)
         for (const xyrec& v : part) {
@@ -252,11 +312,17 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         std::int32_t i = 0;
         double d = 0;
         std::u16string text;
+        std::string words;
         if (code >= 1 && code <= 19) {
             if (!c.take(i)) return false;
         } else if (code >= 20 && code <= 39) {
             if (!c.take(d)) return false;
-        } else if (code == 50 || code == 51 || code == 54 || code == 59 || code == 62 || code == 63) {
+        } else if (code == 54) {
+            if (!c.lines(gob.dataList)) return false;
+            continue;
+        } else if (code == 50) {
+            if (!c.utf8(words)) return false;
+        } else if (code == 51 || code == 59 || code == 62 || code == 63) {
             if (!c.text(text)) return false;
         } else if (code == 58) {
             if (!c.take(i) || !c.skip(static_cast<std::int64_t>(i) * 8)) return false;
@@ -279,16 +345,13 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         case 27: gob.tipx = d; break;
         case 28: gob.tipy = d; break;
         case 33: gob.z = d; break;
-        case 50: gob.setCaption(utf16ToUtf8(text)); break;
+        case 50: gob.setCaption(words); break;
         case 51: {
             const bool fits = text.size() < 256 &&
                               std::all_of(text.begin(), text.end(), [](char16_t ch) { return ch <= 0xFF; });
             gob.setId(fits ? utf16ToUtf8(text) : std::string());
             break;
         }
-        case 54:
-            if (!text.empty()) gob.dataList.setText(utf16ToUtf8(text));
-            break;
         default: break;
         }
     }

@@ -1,5 +1,6 @@
 #include "vector/i_Dra_real48.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -41,7 +42,10 @@ double fromReal48(const std::uint8_t* bytes) {
     if (bytes[0] == 0) return 0;
     std::uint64_t fraction = 0;
     for (int i = 4; i >= 0; --i) fraction = (fraction << 8) | bytes[1 + i];
+    // (1 + fraction / 2^39) * 2^(exponent - bias) is always a normal double: its bits are
+    // put together directly.
+    const std::uint64_t sign = fraction >> 39;
     fraction &= 0x7FFFFFFFFFull;
-    const double magnitude = std::ldexp(1 + static_cast<double>(fraction) / fractionUnit, bytes[0] - bias);
-    return (bytes[5] & 0x80) ? -magnitude : magnitude;
+    const auto exponent = static_cast<std::uint64_t>(bytes[0] - bias + 1023);
+    return std::bit_cast<double>(sign << 63 | exponent << 52 | fraction << 13);
 }

@@ -64,6 +64,7 @@ void Tdbf::forgetHeader() {
     recordsize = headersize = 0;
     filepos = 0;
     setFields({});
+    block.setLayout(-1, 0, 0);
 }
 
 bool Tdbf::setFilename(const std::string& value) {
@@ -116,6 +117,7 @@ bool Tdbf::readheader() {
     recordsize = static_cast<std::uint16_t>(recordLength);
     setRowCounts(count, size);
     filepos = headersize;
+    block.setLayout(f, headersize, recordsize);
     return true;
 }
 
@@ -161,10 +163,25 @@ std::string Tdbf::readBytes(std::int64_t at, int count) {
 }
 
 bool Tdbf::writeBytes(std::int64_t at, const std::string& bytes) {
+    block.forget();
     if (!os->FileWriteAt(f, at, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
         return fail("write: " + fname + " could not be written");
     filepos = at + static_cast<std::int64_t>(bytes.size());
     return true;
+}
+
+std::string Tdbf::readRecord(int row) {
+    const char* record = inRange(row) ? block.record(row) : nullptr;
+    if (!record) return readBytes(rowStart(row), recordsize);
+    filepos = rowStart(row) + recordsize;
+    return std::string(record, recordsize);
+}
+
+std::string_view Tdbf::cellBytes(int col, int row) {
+    const Tfield& field = fields[col];
+    const char* record = block.record(row);
+    filepos = rowStart(row) + field.offset + (record ? field.width : 0);
+    return record ? std::string_view(record + field.offset, static_cast<std::size_t>(field.width)) : std::string_view();
 }
 
 bool Tdbf::writeCount() { return writeBytes(4, littleEndian32(numOfRecords)); }
@@ -196,6 +213,7 @@ bool Tdbf::lockForWriting(const std::string& operation) {
         return fail(operation + ": another program has rebuilt " + fname + "; open it again");
     }
     ++writeLocks;
+    block.forget();
     const std::int64_t at = filepos;
     const std::string count = readBytes(4, 4);
     filepos = at;
@@ -209,7 +227,7 @@ void Tdbf::unlockWriting() {
 
 // ---------------------------------------------------------------- reading cells
 
-std::string Tdbf::cellText(int col, const std::string& bytes) const {
+std::string Tdbf::cellText(int col, std::string_view bytes) const {
     const std::string text = trimmedCell(bytes);
     if (!text.empty()) return fromDbaseBytes(text);
     switch (ColumnType(col)) {
@@ -224,15 +242,15 @@ std::string Tdbf::cellOf(int col, const std::string& record) const {
     const Tfield& field = fields[col];
     return record.size() < static_cast<std::size_t>(field.offset + field.width)
                ? std::string()
-               : cellText(col, record.substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width)));
+               : cellText(col, std::string_view(record).substr(static_cast<std::size_t>(field.offset),
+                                                               static_cast<std::size_t>(field.width)));
 }
 
 std::string Tdbf::getString(int col, int row) {
     validValue = true;
     if (row == kCurrentRow) row = currentRow();
     if (!inRange(row) || !validColumn(col)) return {};
-    const Tfield& field = fields[col];
-    return cellText(col, readBytes(rowStart(row) + field.offset, field.width));
+    return cellText(col, cellBytes(col, row));
 }
 
 int Tdbf::getInteger(int col, int row) {
@@ -426,7 +444,12 @@ int Tdbf::GoToNextRow() {
     return currentRow();
 }
 
-bool Tdbf::validRow(int row) { return inRange(row) && readBytes(rowStart(row), 1) == " "; }
+bool Tdbf::validRow(int row) {
+    if (!inRange(row)) return false;
+    const char* record = block.record(row);
+    filepos = rowStart(row) + (record ? 1 : 0);
+    return record && record[0] == ' ';
+}
 
 int Tdbf::findRowFromValue(int col, const std::string& value) {
     for (int row = 0; row < actualrows; ++row) {

@@ -1,7 +1,10 @@
 #pragma once
 // dBase III tables (.dbf): TdbfMake makes a new, empty table from column definitions;
-// Tdbf opens a table and reads and edits it in place, every cell access a read or write of
-// that cell's bytes in the file, no row ever held in memory.
+// Tdbf opens a table and reads and edits it in place: every write goes straight to the
+// file, and reads take whole records through one block of at most 64 KiB
+// (i_dbase_block.h), so that memory use does not grow with the rows. The block is
+// forgotten before each of the table's own writes and read again once it is a few
+// milliseconds old, so that other programs' writes show.
 //
 // The file: a 32-byte header (byte 0 = 3, the date of creation, the record count at 4, the
 // header length 32 × columns + 33 at 8, the record length 1 + the cell widths at 10), one
@@ -23,11 +26,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
 #include "vector/i_Data_columns.h"
+#include "vector/i_dbase_block.h"
 
 // The letter a column type code is written with: 1 "C", 5 "L", 9, 10 and 11 "D", 16 "M",
 // every other code "N".
@@ -239,14 +244,17 @@ private:
     // Reads at most count bytes, never past the file's end; the file position follows.
     std::string readBytes(std::int64_t at, int count);
     bool writeBytes(std::int64_t at, const std::string& bytes);
-    std::string readRecord(int row) { return readBytes(rowStart(row), recordsize); }
+    // The record of a row in range from the block, else from the file.
+    std::string readRecord(int row);
+    // The bytes of a cell from the block; empty when the file holds no whole record there.
+    std::string_view cellBytes(int col, int row);
     bool writeCount();
     // Moves the bytes from from to the end of the file by shift (up when positive), a
     // block at a time.
     bool shiftTail(std::int64_t from, std::int64_t shift);
     void setFields(std::vector<Tfield> newFields);
     // The trimmed, decoded text of a cell's bytes, or its type's text for an empty cell.
-    std::string cellText(int col, const std::string& bytes) const;
+    std::string cellText(int col, std::string_view bytes) const;
     std::string cellOf(int col, const std::string& record) const;
     bool writeCell(int col, int row, const std::string& bytes);
     bool writeNumber(int col, int row, const std::string& digits);
@@ -271,4 +279,5 @@ private:
     std::int64_t filepos = 0;  // the file position the last operation left
     bool writable = false;
     int writeLocks = 0;  // the TwriteLocks alive
+    TrecordBlock block;  // the records last read
 };

@@ -21,7 +21,7 @@ std::string twoDigits(int n) {
 
 }  // namespace
 
-std::string trimmedCell(const std::string& bytes) {
+std::string trimmedCell(std::string_view bytes) {
     const auto first = std::find_if_not(bytes.begin(), bytes.end(), isPadding);
     const auto last = std::find_if_not(bytes.rbegin(), bytes.rend(), isPadding).base();
     return first < last ? std::string(first, last) : std::string();

@@ -3,11 +3,12 @@
 // little-endian counts of the header.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/i_base_types.h"
 
 // Without the bytes up to the blank (control characters, zero bytes, blanks) at both ends.
-std::string trimmedCell(const std::string& bytes);
+std::string trimmedCell(std::string_view bytes);
 // The text cut to width and padded with blanks to it, on the left or on the right.
 std::string paddedCell(const std::string& text, int width, bool left);
 // The whole text is a 32-bit integer (a leading "+" allowed).

@@ -210,3 +210,47 @@ TEST_F(TsqlDbfTest, ANewFileHoldsOneFieldAndOneRecord) {
     EXPECT_EQ(rows(*again.db(), "SELECT * FROM original"), "it's ''first''");
     EXPECT_EQ(again.db()->columnNames("original")[0], "LABEL");
 }
+
+TEST_F(TsqlDbfTest, NumbersReadAsTheirTextReadsAndDatesAsTheirDigits) {
+    const std::vector<Tfield> fields = {{"R", 'N', 20, 2}, {"DAY", 'D', 8, 0}};
+    const struct {
+        const char* number;
+        const char* date;
+        const char* stamp;
+    } cases[] = {{"-12.50", "20230405", "2023-04-05 00:00:00"}, {"0.1", "09990101", "999-01-01 00:00:00"},
+                 {"1e3", "29991231", "2999-12-31 00:00:00"},     {"1,234.5", "30000101", ""},
+                 {"+5", "00010101", "1-01-01 00:00:00"},         {".5", "2023 405", ""},
+                 {"5.", "", ""},                                 {"-", "", ""},
+                 {"1.2.3", "", ""},                              {"123456789012345678", "", ""},
+                 {"0.123456789012345", "", ""},                  {"-0.0000000000001", "", ""}};
+    std::vector<std::string> records;
+    for (const auto& c : cases) records.push_back(record(fields, {c.number, c.date}));
+    writeFileBytes(file("n.dbf"), dbaseFile(fields, records, static_cast<unsigned>(records.size())));
+    ASSERT_TRUE(dbf->setname(file("n.dbf"))) << dbf->err();
+    TliteRead& cursor = *dbf->lt();
+    ASSERT_EQ(cursor.rows(), static_cast<int>(std::size(cases)));
+    for (int row = 0; row < cursor.rows(); ++row) {
+        ASSERT_TRUE(cursor.getRow(row, false));
+        const auto& c = cases[row];
+        EXPECT_EQ(cursor.getItem(0).getd(), Tos::StrToDoubleUK(c.number)) << c.number;
+        EXPECT_EQ(cursor.getItem(1).text(u'.'), c.stamp) << c.date;
+    }
+}
+
+TEST_F(TsqlDbfTest, RecordsOverManyReadsArriveWholeAndInOrder) {
+    const std::vector<Tfield> fields = {{"NAME", 'C', 200, 0}, {"N", 'N', 9, 0}};
+    constexpr int kRecords = 12'000;  // over 2 MiB of records
+    std::vector<std::string> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back(record(fields, {"row " + std::to_string(i), std::to_string(i)}, i % 1000 == 7 ? '*' : ' '));
+    writeFileBytes(file("big.dbf"), dbaseFile(fields, records, kRecords));
+    ASSERT_TRUE(dbf->setname(file("big.dbf"))) << dbf->err();
+    TliteRead& cursor = *dbf->lt();
+    ASSERT_EQ(cursor.rows(), kRecords - kRecords / 1000);
+    for (int row = 0, i = 0; row < cursor.rows(); ++row, ++i) {
+        if (i % 1000 == 7) ++i;
+        ASSERT_TRUE(cursor.getRow(row, false));
+        ASSERT_EQ(cursor.getItem(0).text(u'.'), "row " + std::to_string(i));
+        ASSERT_EQ(cursor.getItem(1).geti(), i);
+    }
+}

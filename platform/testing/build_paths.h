@@ -12,6 +12,10 @@ const char* testDir();
 const char* dataDir();
 // The stand-in SQLite library that the database tests load (database tests only).
 const char* sqliteStubFile();
+// The add-on folder holding the stand-ins of the ECW and MrSID libraries (ecw/, MrSid/), and
+// the folder of those stand-ins lacking an entry point, in the same layout (raster tests only).
+const char* standinAddonDir();
+const char* standinLackingDir();
 // The program that returns without the final clean-up (foundation_gui tests only).
 const char* returnsWithoutCleanUpFile();
 

@@ -114,7 +114,11 @@ CASES = [
     ("a benchmark including a folder its folder may not use fails",
      {"bench/geometry_speed.cpp": '#include "vector/layer.h"\n'},
      ['bench/geometry_speed.cpp:1: #include "vector/layer.h": vector\'s; geometry benchmarks may use'
-      ' foundation_core, geometry, platform_core, bench/ (geometry/CMakeLists.txt)']),
+      ' foundation_core, geometry, platform_core, bench/, foundation/testing/, platform/testing/'
+      ' (geometry/CMakeLists.txt)']),
+    ("a benchmark including the testing header of a folder its folder uses passes",
+     {"bench/geometry_peer.cpp": '#include "platform/testing/peer.h"\n', "platform/testing/peer.h": "#pragma once\n"},
+     []),
     ("a missing header fails",
      {"geometry/geom.cpp": '#include "geometry/geom.h"\n#include "geometry/gone.h"\n'},
      ['geometry/geom.cpp:2: #include "geometry/gone.h": no such file (names no declared unit)']),

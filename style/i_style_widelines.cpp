@@ -1,11 +1,9 @@
-#include "platform/wide_line.h"
+#include "style/i_style_widelines.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-
-namespace plat {
 
 namespace {
 
@@ -16,27 +14,10 @@ long long floorOf(double v) {
 
 long long ceilOf(double v) { return -floorOf(-v); }
 
-// Sets the pixels from first to last of the row. The runs of map lines are mostly a few
-// pixels long: they are set four at a time, the last four overlapping the others.
-void setRun(QRgb* row, int first, int last, QRgb colour) {
-    const int count = last - first + 1;
-    if (count <= 0) return;
-    QRgb* run = row + first;
-    if (count < 4) {
-        run[0] = colour;
-        run[count / 2] = colour;
-        run[count - 1] = colour;
-        return;
-    }
-    const std::array<QRgb, 4> four{colour, colour, colour, colour};
-    for (int i = 0; i + 4 < count; i += 4) std::memcpy(run + i, four.data(), sizeof four);
-    std::memcpy(run + count - 4, four.data(), sizeof four);
-}
-
 // Sets pixels of the colour at each held index, as many as a store of the size holds.
 template <std::size_t Pixels>
-void setHeld(QRgb* image, const std::int32_t* at, std::size_t count, QRgb colour) {
-    std::array<QRgb, Pixels> pixels;
+void setHeld(std::uint32_t* image, const std::int32_t* at, std::size_t count, std::uint32_t colour) {
+    std::array<std::uint32_t, Pixels> pixels;
     pixels.fill(colour);
     for (const std::int32_t* const end = at + count; at != end; ++at) std::memcpy(image + *at, pixels.data(), sizeof pixels);
 }
@@ -101,7 +82,7 @@ Direction directionOf(long long dx, long long dy) {
 // toolkit's fill rule leaves a pixel on the edge. take(row, first, last) takes each row's
 // columns, rows and columns kept to the limits.
 template <class Take>
-void bandRuns(long long dx, long long dy, double half, const LineFill::Limits& limits, Take&& take) {
+void bandRuns(long long dx, long long dy, double half, const TwideLines::Limits& limits, Take&& take) {
     const Direction d = directionOf(dx, dy);
     const double length = d.length, ux = d.ux, uy = d.uy;
     if (length == 0) return;
@@ -168,7 +149,7 @@ void bandRuns(long long dx, long long dy, double half, const LineFill::Limits& l
 }
 
 // The rows of a disc of the width about a centre on a pixel corner's grid.
-void discShape(int width, double& half, int& top, int& left, int& right, std::vector<LineFill::Span>& rows) {
+void discShape(int width, double& half, int& top, int& left, int& right, std::vector<TwideLines::Span>& rows) {
     half = width / 2.0;
     top = static_cast<int>(std::floor(-half - 0.5));
     const int bottom = static_cast<int>(std::ceil(half + 0.5));
@@ -177,7 +158,7 @@ void discShape(int width, double& half, int& top, int& left, int& right, std::ve
     right = 0;
     for (int j = top; j <= bottom; ++j) {
         const double dy = j + 0.5, rest = half * half - dy * dy;
-        LineFill::Span span;
+        TwideLines::Span span;
         if (rest >= 0) {
             const double dx = std::sqrt(rest);
             span = {static_cast<int>(floorOf(-dx - 0.5)) + 1, static_cast<int>(floorOf(dx - 0.5))};
@@ -195,56 +176,32 @@ int keptColumn(long long column) { return static_cast<int>(std::clamp<long long>
 
 }  // namespace
 
-LineFill::LineFill() = default;
+TwideLines::TwideLines() = default;
 
-LineFill::~LineFill() = default;
+TwideLines::~TwideLines() = default;
 
-void LineFill::prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour) {
-    bits_ = image.bits();
-    stride_ = image.bytesPerLine();
-    colour_ = colour;
+void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>& clip, int width, bool roundEnds,
+                         std::uint32_t pixel) {
+    pixels_ = pixels;
+    solid_ = {pixels, pixel};
     roundEnds_ = roundEnds;
-    const bool whole = clip == nullptr;
-    if (image.rect() != image_ || whole != whole_ || (clip && *clip != clip_)) cutClip(image, clip);
+    clip_.set(clip);
     if (width != width_ || !shapes_) {
         shapes_ = &shapesOf(width);
         width_ = width;
     }
-    if (shapes_->storesStride != stride_ / 4) {
+    if (shapes_->storesStride != pixels.stride) {
         // The stores of the stamps were for rows of another length.
         shapes_->stores.clear();
         shapes_->storesUsed = 0;
-        shapes_->storesStride = stride_ / 4;
+        shapes_->storesStride = pixels.stride;
         for (Stamp& s : shapes_->stamps) s.storesReady = false;
-    }
-}
-
-void LineFill::cutClip(const QImage& image, const QRegion* clip) {
-    whole_ = clip == nullptr;
-    clip_ = whole_ ? QRegion() : *clip;
-    image_ = image.rect();
-    clipRects_.clear();
-    if (whole_) {
-        clipRects_.push_back(image_);
-    } else {
-        for (const QRect& r : *clip) {
-            const QRect inside = r.intersected(image_);
-            if (!inside.isEmpty()) clipRects_.push_back(inside);
-        }
-    }
-    const QRect bounds = whole_ ? image_ : clip->boundingRect().intersected(image_);
-    top_ = bounds.top();
-    bottom_ = bounds.bottom();
-    oneRect_ = clipRects_.size() == 1;
-    if (oneRect_) {
-        left_ = clipRects_[0].left();
-        right_ = clipRects_[0].right();
     }
 }
 
 // The disc of every join of a width has the same rows about its centre: they are worked out
 // once, and the runs of its short segments when first drawn.
-LineFill::Shapes& LineFill::shapesOf(int width) {
+TwideLines::Shapes& TwideLines::shapesOf(int width) {
     const bool narrow = width >= 0 && width <= kStampWidths;
     std::unique_ptr<Shapes>& kept = narrow ? narrow_[width] : wide_;
     if (kept && (narrow || kept->width == width)) return *kept;
@@ -255,13 +212,13 @@ LineFill::Shapes& LineFill::shapesOf(int width) {
     return *kept;
 }
 
-LineFill::Stamp& LineFill::stampOf(int dx, int dy, bool endDisc) {
+TwideLines::Stamp& TwideLines::stampOf(int dx, int dy, bool endDisc) {
     Stamp& s = shapes_->stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
     if (!s.ready) makeStamp(s, dx, dy, endDisc);
     return s;
 }
 
-void LineFill::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
+void TwideLines::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
     Shapes& shapes = *shapes_;
     // A row holds one span of the band and one of the disc; where they meet they are one run.
     constexpr int kReach = kShort + kStampWidths + 2, kRows = 2 * kReach + 1;
@@ -306,12 +263,12 @@ void LineFill::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
     s.right = static_cast<std::int8_t>(right);
 }
 
-void LineFill::draw(const Point* points, std::size_t count) {
+void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (count < 2) return;
     const bool stamps = !shapes_->stamps.empty();
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        const Point& a = points[i];
-        const Point& b = points[i + 1];
+        const plat::Point& a = points[i];
+        const plat::Point& b = points[i + 1];
         const bool endDisc = roundEnds_ || i + 2 < count;
         const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
         if (stamps && std::abs(dx) <= kShort && std::abs(dy) <= kShort) {
@@ -327,7 +284,7 @@ void LineFill::draw(const Point* points, std::size_t count) {
 // Each size's stores are copied a whole reach at a time, the same count for every stamp of the
 // width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
 // written over by the next. What lies past may overflow when moved: it is moved unsigned.
-void LineFill::hold(const Stamp& s, std::int32_t start) {
+void TwideLines::hold(const Stamp& s, std::int32_t start) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const Four by = Four{} + static_cast<std::uint32_t>(start);
     const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
@@ -351,24 +308,24 @@ void LineFill::hold(const Stamp& s, std::int32_t start) {
     }
 }
 
-void LineFill::stamp(const Point& at, Stamp& s) {
-    if (oneRect_ && 0LL + at.y + s.top >= top_ && 0LL + at.y + s.bottom <= bottom_ && 0LL + at.x + s.left >= left_ &&
-        0LL + at.x + s.right <= right_) {
+void TwideLines::stamp(const plat::Point& at, Stamp& s) {
+    if (clip_.oneRect() && 0LL + at.y + s.top >= clip_.top() && 0LL + at.y + s.bottom <= clip_.bottom() && 0LL + at.x + s.left >= clip_.left() &&
+        0LL + at.x + s.right <= clip_.right()) {
         // Wholly inside the clip, as most segments are: no row or column needs cutting.
         if (!s.storesReady) makeStores(s);
-        hold(s, static_cast<std::int32_t>(at.y * (stride_ / 4) + at.x));
+        hold(s, static_cast<std::int32_t>(at.y * pixels_.stride + at.x));
         return;
     }
     const Run* run = shapes_->runs.data() + s.first;
     for (const Run* const end = run + s.count; run != end; ++run) {
         const long long y = 0LL + at.y + run->row;
-        if (y >= top_ && y <= bottom_) fill(static_cast<int>(y), keptColumn(0LL + at.x + run->first), keptColumn(0LL + at.x + run->last));
+        if (y >= clip_.top() && y <= clip_.bottom()) fill(static_cast<int>(y), keptColumn(0LL + at.x + run->first), keptColumn(0LL + at.x + run->last));
     }
 }
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
-void LineFill::makeStores(Stamp& s) {
+void TwideLines::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
     std::array<std::vector<std::int32_t>, kSizes> bySize;
     const auto add = [&](StoreSize size, const Run& r, int column) {
@@ -400,15 +357,16 @@ void LineFill::makeStores(Stamp& s) {
     s.storesReady = true;
 }
 
-void LineFill::flush() {
-    auto* const image = reinterpret_cast<QRgb*>(bits_);
-    setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, colour_);
-    setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, colour_);
-    setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, colour_);
+void TwideLines::flush() {
+    std::uint32_t* const image = pixels_.bits;
+    const std::uint32_t pixel = solid_.pixel;
+    setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, pixel);
+    setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
+    setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, pixel);
     for (Held& held : held_) held.count = 0;
 }
 
-bool LineFill::axisHairline(const Point& a, const Point& b) {
+bool TwideLines::axisHairline(const plat::Point& a, const plat::Point& b) {
     if ((a.x == b.x) == (a.y == b.y)) return false;
     const int first = top(std::min(a.y, b.y)), last = bottom(std::max(a.y, b.y));
     if (a.y == b.y) {
@@ -416,54 +374,39 @@ bool LineFill::axisHairline(const Point& a, const Point& b) {
         return true;
     }
     // Down a column the clip's rectangles are met in their order.
-    const QRgb colour = colour_;
-    for (auto r = firstRectOf(first); r != clipRects_.end() && r->top() <= last; ++r) {
-        if (a.x < r->left() || a.x > r->right()) continue;
-        for (int y = std::max(first, r->top()); y <= std::min(last, r->bottom()); ++y)
-            reinterpret_cast<QRgb*>(bits_ + y * stride_)[a.x] = colour;
+    const std::uint32_t pixel = solid_.pixel;
+    for (auto r = clip_.firstRectOf(first); r != clip_.end() && r->top <= last; ++r) {
+        if (a.x < r->left || a.x >= r->right) continue;
+        std::uint32_t* at = pixels_.row(std::max(first, r->top)) + a.x;
+        for (int y = std::max(first, r->top); y <= std::min(last, r->bottom - 1); ++y, at += pixels_.stride) *at = pixel;
     }
     return true;
 }
 
-std::vector<QRect>::const_iterator LineFill::firstRectOf(int y) const {
-    return std::lower_bound(clipRects_.begin(), clipRects_.end(), y,
-                            [](const QRect& c, int row) { return c.bottom() < row; });
-}
+int TwideLines::top(double first) const { return static_cast<int>(std::clamp<double>(first, clip_.top(), clip_.bottom() + 1)); }
 
-int LineFill::top(double first) const { return static_cast<int>(std::clamp<double>(first, top_, bottom_ + 1)); }
+int TwideLines::bottom(double last) const { return static_cast<int>(std::clamp<double>(last, clip_.top() - 1, clip_.bottom())); }
 
-int LineFill::bottom(double last) const { return static_cast<int>(std::clamp<double>(last, top_ - 1, bottom_)); }
+void TwideLines::fill(int y, int first, int last) { clip_.span(y, first, last, solid_); }
 
-void LineFill::fill(int y, int first, int last) {
-    auto* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-    if (oneRect_) {
-        // The rows are already those of the one rectangle.
-        setRun(row, std::max(first, left_), std::min(last, right_), colour_);
-        return;
-    }
-    // The clip's rectangles lie in bands from top to bottom: only those of row y's band count.
-    for (auto r = firstRectOf(y); r != clipRects_.end() && r->top() <= y; ++r)
-        setRun(row, std::max(first, r->left()), std::min(last, r->right()), colour_);
-}
-
-void LineFill::band(const Point& from, const Point& to) {
-    const Limits limits{static_cast<double>(top_) - from.y, static_cast<double>(bottom_) - from.y, -2.0 - from.x,
-                        1e9 - from.x};
+void TwideLines::band(const plat::Point& from, const plat::Point& to) {
+    const Limits limits{static_cast<double>(clip_.top()) - from.y, static_cast<double>(clip_.bottom()) - from.y,
+                        -2.0 - from.x, 1e9 - from.x};
     bandRuns(0LL + to.x - from.x, 0LL + to.y - from.y, shapes_->half, limits, [&](long long row, long long first, long long last) {
         fill(static_cast<int>(from.y + row), static_cast<int>(from.x + first), static_cast<int>(from.x + last));
     });
 }
 
-void LineFill::disc(const Point& c) {
+void TwideLines::disc(const plat::Point& c) {
     const Shapes& shapes = *shapes_;
     const int rows = static_cast<int>(shapes.discRows.size());
     const long long up = 0LL + c.y + shapes.discTop, left = 0LL + c.x + shapes.discLeft, right = 0LL + c.x + shapes.discRight;
-    if (oneRect_ && up >= top_ && up + rows - 1 <= bottom_ && left >= left_ && right <= right_) {
+    if (clip_.oneRect() && up >= clip_.top() && up + rows - 1 <= clip_.bottom() && left >= clip_.left() && right <= clip_.right()) {
         // Wholly inside the clip, as most joins are: no row or column needs cutting.
-        uchar* line = bits_ + up * stride_;
+        std::uint32_t* line = pixels_.row(static_cast<int>(up));
         for (const Span& span : shapes.discRows) {
-            setRun(reinterpret_cast<QRgb*>(line), c.x + span.first, c.x + span.last, colour_);
-            line += stride_;
+            TsolidSpans::setRun(line, c.x + span.first, c.x + span.last, solid_.pixel);
+            line += pixels_.stride;
         }
         return;
     }
@@ -474,5 +417,3 @@ void LineFill::disc(const Point& c) {
         if (span.first <= span.last) fill(y, keptColumn(0LL + c.x + span.first), keptColumn(0LL + c.x + span.last));
     }
 }
-
-}  // namespace plat

@@ -1,10 +1,8 @@
 #pragma once
-// Solid lines filled straight into a 32-bit image: the toolkit's stroker flattens a curve
-// for every round join of a wide line, and walks every hairline through its general stroker
-// and clip, which costs far more than the few pixels of a map line.
-#include <QImage>
-#include <QRegion>
-
+// Solid lines of the scan converter, set straight into 32-bit pixels: wide lines with round
+// joins as the spans of their bands and discs, hairlines along the axes as runs. A general
+// stroker flattens a curve for every round join of a wide line, which costs far more than
+// the few pixels of a map line.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,31 +10,31 @@
 #include <vector>
 
 #include "platform/rect.h"
-
-namespace plat {
+#include "style/i_style_spans.h"
 
 // Wide lines set the pixels whose centres lie within half the width of a polyline: each
 // segment a band with flat ends, a disc at every inner vertex (round joins) and, with
 // roundEnds, at both ends. Hairlines along an axis set every pixel from end to end. Only
 // pixels inside the clip are set. A segment's pixels are worked out from its start, so a
 // segment sets the same pixels wherever it lies.
-class LineFill {
+class TwideLines {
 public:
-    LineFill();
-    ~LineFill();
+    TwideLines();
+    ~TwideLines();
 
-    // Sets up the fill for a pen on the image inside the clip (none: the whole image); what
-    // stays the same since the last call, the clip's rectangles and the shapes of the width,
-    // is kept.
-    void prepare(QImage& image, const QRegion* clip, int width, bool roundEnds, QRgb colour);
+    // Sets up the fill for a pen on the pixels inside the clip's rectangles (cut to the
+    // pixels, in bands); what stays the same since the last call, the clip and the shapes
+    // of the width, is kept.
+    void prepare(const TpixelRows& pixels, const std::vector<plat::Rect>& clip, int width, bool roundEnds,
+                 std::uint32_t pixel);
 
     // Segments wholly inside a one-rectangle clip are held and set together by flush; the
     // others are set at once. All take the pen's colour, so the order does not matter.
-    void draw(const Point* points, std::size_t count);
+    void draw(const plat::Point* points, std::size_t count);
     // Sets the pixels that draw holds; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
-    bool axisHairline(const Point& a, const Point& b);
+    bool axisHairline(const plat::Point& a, const plat::Point& b);
 
     // The pixels of one row, as columns.
     struct Span {
@@ -81,7 +79,7 @@ private:
         // last stamp's, so that each size can be copied reach at a time.
         std::vector<std::int32_t> stores;
         std::size_t storesUsed = 0;
-        qsizetype storesStride = 0;
+        std::ptrdiff_t storesStride = 0;
         std::array<int, kSizes> reach{};
     };
     // Stores of one size held for flush, in pixels from the image's first.
@@ -95,35 +93,23 @@ private:
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
-    void cutClip(const QImage& image, const QRegion* clip);
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
-    inline void stamp(const Point& at, Stamp& s);
+    inline void stamp(const plat::Point& at, Stamp& s);
     void makeStores(Stamp& s);
     inline void hold(const Stamp& s, std::int32_t start);
-    void band(const Point& a, const Point& b);
-    void disc(const Point& c);
+    void band(const plat::Point& a, const plat::Point& b);
+    void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
-    // The first of the clip's rectangles that reaches row y.
-    std::vector<QRect>::const_iterator firstRectOf(int y) const;
     // The rows from first to last that can take pixels.
     inline int top(double first) const;
     inline int bottom(double last) const;
 
-    uchar* bits_ = nullptr;
-    qsizetype stride_ = 0;
-    QRgb colour_ = 0;
+    TpixelRows pixels_;
+    TsolidSpans solid_;
     bool roundEnds_ = false;
-    // The clip cut to the image: rectangles in bands from top to bottom, and the rows they span.
-    QRegion clip_;
-    bool whole_ = false;
-    QRect image_;
-    std::vector<QRect> clipRects_;
-    int top_ = 0, bottom_ = -1;
-    // A clip of one rectangle (the usual case), from column left_ to right_.
-    bool oneRect_ = false;
-    int left_ = 0, right_ = -1;
+    TspanClip clip_;
     // The shapes of the pen's width; those of narrow widths are kept for the next pens.
     int width_ = 0;
     Shapes* shapes_ = nullptr;
@@ -131,5 +117,3 @@ private:
     std::unique_ptr<Shapes> wide_;
     std::array<Held, kSizes> held_;
 };
-
-}  // namespace plat

@@ -1,0 +1,76 @@
+#include "platform/testing/painter_peer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::testing {
+
+namespace {
+
+QPolygon polygonOf(const std::vector<Point>& points) {
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    return polygon;
+}
+
+QPen qpenOf(const PeerPen& pen) {
+    QPen q{QColor::fromRgb(pen.colour)};
+    q.setWidth(pen.width);
+    q.setCapStyle(pen.roundEnds ? Qt::RoundCap : Qt::FlatCap);
+    q.setJoinStyle(Qt::RoundJoin);
+    if (!pen.dashes.empty()) {
+        QList<qreal> pattern;
+        for (double d : pen.dashes) pattern << d / pen.width;
+        q.setDashPattern(pattern);
+    }
+    return q;
+}
+
+// The picture's pixels as an image sharing them, cleared to white.
+QImage whiteImage(PeerPicture& picture) {
+    picture.pixels.assign(std::size_t(picture.width) * picture.height, 0xFFFFFFFFu);
+    return QImage(reinterpret_cast<uchar*>(picture.pixels.data()), picture.width, picture.height, picture.width * 4,
+                  QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void painterLines(PeerPicture& picture, const std::vector<std::vector<Point>>& chains, const PeerPen& back,
+                  const PeerPen& front) {
+    QImage image = whiteImage(picture);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPen backPen = qpenOf(back), frontPen = qpenOf(front);
+    for (const std::vector<Point>& chain : chains) {
+        const QPolygon line = polygonOf(chain);
+        painter.setPen(backPen);
+        painter.drawPolyline(line);
+        painter.setPen(frontPen);
+        painter.drawPolyline(line);
+    }
+}
+
+void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>& rings, int pitch,
+                    std::uint32_t colour) {
+    QImage image = whiteImage(picture);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen{QColor::fromRgb(colour)};
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    for (const std::vector<Point>& ring : rings) {
+        const QPolygon polygon = polygonOf(ring);
+        const QRect box = polygon.boundingRect();
+        painter.setClipRegion(QRegion(polygon, Qt::OddEvenFill));
+        for (int x = box.left() / pitch * pitch; x <= box.right(); x += pitch) painter.drawLine(x, box.top(), x, box.bottom());
+        for (int y = box.top() / pitch * pitch; y <= box.bottom(); y += pitch) painter.drawLine(box.left(), y, box.right(), y);
+    }
+}
+
+}  // namespace plat::testing

@@ -1,0 +1,34 @@
+#pragma once
+// The toolkit's painter drawing the benchmark scenes beside our own drawing, for comparison
+// only (bench/style_peers.cpp): smoothing off, pictures in plain 32-bit pixels.
+#include <cstdint>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace plat::testing {
+
+// Pixels 0xFFRRGGBB, row after row.
+struct PeerPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// A pen: width in pixels, colour 0xRRGGBB, round or flat ends, round joins, and a dash
+// pattern in pixels (none: solid).
+struct PeerPen {
+    int width = 1;
+    std::uint32_t colour = 0;
+    bool roundEnds = true;
+    std::vector<double> dashes;
+};
+
+// Each chain stroked with the back pen, then with the front pen, onto a white picture.
+void painterLines(PeerPicture& picture, const std::vector<std::vector<Point>>& chains, const PeerPen& back,
+                  const PeerPen& front);
+// Each ring (odd-even) clipped to, and crossed inside by hairlines of the colour on the
+// columns and rows that are multiples of pitch, onto a white picture.
+void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>& rings, int pitch,
+                    std::uint32_t colour);
+
+}  // namespace plat::testing

@@ -1,0 +1,126 @@
+#pragma once
+// The raster folder, unit by unit:
+// - i_BitBase: what a raster file is without decoding it: its type by extension, its pixel
+//   size and bit depth from the first bytes of its header, and for a TIFF the tags of its
+//   first image directory with the GeoTIFF pixel scale, tie point and image description.
+// - i_geotiff: TgeoTiff, the GeoTIFF georeference appended to a TIFF as a directory of its
+//   own, and read back.
+// - i_BitCalibrate: TrasterCalibration, the calibration entry points of the raster manager
+//   (the order of sources, the writers), over i_BitCalibrate_probe (sizes by type),
+//   i_BitCalibrate_worldfile, i_BitCalibrate_trailer and i_BitCalibrate_tilename.
+// - i_ecw_records, i_ecw_library, i_ecw_view: the ECW decoder and compressor libraries bound
+//   at run time, and TecwView, an ECW or JPEG 2000 file's size, georeference and views.
+// - i_sid_records, i_sid_image: TsidImage, a MrSID file through its library bound at run
+//   time: size, box and scenes decoded into band buffers.
+// - i_ecw_decoders: those readers as the calibration's decoders.
+// - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
+//   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases).
+//
+// Probes (this unit): each opens the file read-only through os, reads a few fixed offsets
+// or walks the first TIFF directory once, and closes it on every path; none decodes
+// pixels. A file that cannot be opened reads as one without what was looked for. In a TIFF
+// (TIFF 6.0; big-endian when its first byte is "M", little-endian otherwise) every offset
+// and count is checked against the file: a directory, value or text that would lie past its
+// end, a size beyond 32 bits signed or a number that is not finite refuses the file, with
+// the reason in `error` where the routine takes one, and gives the outputs of a file
+// without the tags. Nothing is kept between calls.
+//
+// The handle-level file routines the probes and calibration readers use are os's
+// (fileOpen, FileClose, FileRead, filesize, FileSeek, FileReadAt).
+#include <cstdint>
+#include <string>
+
+#include "foundation/i_base_records.h"
+
+// Raster file-type codes of os.getFileType that the raster folder switches on.
+namespace rasterType {
+constexpr int bmp = 3, tiff = 4, jpeg = 5, ecw = 14, jpeg2000 = 100, mrsid = 131, png = 140, gif = 161;
+}
+
+// 4 for "tif" and "tiff", 5 for "jpg" and "jpeg", 3 for "bmp", 14 for "ecw", else 0: the
+// text after the last "." in any case.
+int getfiletype(const std::string& filename);
+
+using TMotorolaWord = std::uint16_t;
+
+// The numbers of a TIFF in its byte order: big-endian (mark "MM") or little-endian ("II").
+struct TtiffOrder {
+    bool big = false;
+    std::uint16_t u16(const std::uint8_t* b) const;
+    std::uint32_t u32(const std::uint8_t* b) const;
+    double f64(const std::uint8_t* b) const;
+    void put16(std::uint8_t* b, std::uint16_t v) const;
+    void put32(std::uint8_t* b, std::uint32_t v) const;
+    void putF64(std::uint8_t* b, double v) const;
+};
+
+// A file opened read-only for a probe, closed when it goes. Reads past the end, or on a
+// file that did not open, deliver zeros and clear ok() for good.
+class TprobeFile {
+public:
+    explicit TprobeFile(const std::string& filename);
+    ~TprobeFile();
+    TprobeFile(const TprobeFile&) = delete;
+    TprobeFile& operator=(const TprobeFile&) = delete;
+
+    bool isOpen() const { return f != -1; }
+    bool ok() const { return fok; }
+    std::int64_t size() const { return fsize; }
+    std::int64_t position() const { return fposition; }
+    void seek(std::int64_t position) { fposition = position; }
+    void skip(std::int64_t count) { fposition += count; }
+    // count bytes from the position, which moves on by count.
+    void read(void* buffer, std::uint32_t count);
+    std::uint8_t readByte();
+    // count bytes at a position, the position unchanged; false when they are not all there.
+    bool readAt(std::int64_t position, void* buffer, std::uint32_t count);
+
+private:
+    int f = -1;
+    bool fok = false;
+    std::int64_t fsize = 0;
+    std::int64_t fposition = 0;
+};
+
+// The next two bytes of the stream as a big-endian unsigned value.
+TMotorolaWord ReadMWord(TprobeFile& stream);
+
+// The frame size of a JPEG file from its first start-of-frame segment (any of C0-C3, C5-C7,
+// C9-CB, CD-CF); false, the outputs unchanged, when the file is no JPEG or has none.
+bool GetJPGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight);
+// The size of a PNG file from its IHDR chunk; false, the outputs unchanged, when it is no PNG.
+bool GetPNGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight);
+// The size of a BMP file from its info header (a top-down bitmap's height as a positive
+// number); false, the outputs unchanged, when the header is not there.
+bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight);
+// The same and the bit count, 24 for a header that gives 0.
+bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight, std::int32_t& bitdepth);
+
+// The size of a TIFF's first image, -1 for each that its directory lacks, and its bit depth:
+// samples per pixel times bits per sample, each 1 when absent. True when both sizes were found.
+bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight, std::int32_t& bitdepth,
+                std::string* error = nullptr);
+bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight);
+
+// The value of a tag of the TIFF's first directory: a SHORT (field type 3) or LONG held in
+// the entry, or the offset of values that do not fit in it; 0 when the tag is absent. For
+// tag 320 (ColorMap) also the palette in bList, red, green and blue bytes an entry: 2, 16 or
+// 256 entries for 1, 4 or 8 bits per sample (none otherwise); black and white for 2; else
+// the high bytes of the colour map, or grey n for entry n without one.
+std::uint32_t doGetTiffTag(const std::string& filename, std::uint16_t tag, TbList& bList,
+                           std::string* error = nullptr);
+std::uint32_t GetTiffTag(const std::string& filename, std::uint16_t tag);
+
+// The georeference of a TIFF's first directory: the outer edge (x1, y1) lower left to
+// (x2, y2) upper right and mp, the world size of a pixel, from ModelPixelScale (its x) and
+// the first ModelTiepoint. True when the pixel size is positive; otherwise the pixel box
+// (0, 0, width, height) with mp 1. The image description (tag 270) as UTF-8 text.
+bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp,
+                std::string& imageDescription, std::string* error = nullptr);
+bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp);
+
+// What the raster manager answers for an image by its os.getFileType: width and height by
+// the probes above for BMP, TIFF, JPEG and PNG (true), otherwise false with the outputs
+// unchanged; the bit depth of a BMP or TIFF, 24 for any other file (always true).
+bool getWidthHeight(const std::string& filename, std::int32_t& width, std::int32_t& height);
+bool getBitDepth(const std::string& filename, std::int32_t& depth);
