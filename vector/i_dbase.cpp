@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kCurrentRow = -3;
 constexpr std::int64_t kHeaderBytes = 32;
-constexpr std::int64_t kBlockBytes = 1 << 20;  // moved at a time
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
@@ -360,32 +359,45 @@ int Tdbf::addrowWithData(const std::string& record) {
         fail("addrow: a record of " + std::to_string(record.size()) + " bytes, not " + std::to_string(recordsize));
         return -1;
     }
+    // Written deleted, then counted, then made valid: killed at any point, the count never
+    // reaches past the records, nor a valid record past the count.
+    const int slot = appendSlot();
     std::string bytes = record;
-    bytes[0] = ' ';
-    ++numOfRecords;
-    if (!writeCount() || !writeBytes(rowStart(actualrows), bytes)) {
-        --numOfRecords;
-        writeCount();
+    bytes[0] = '*';
+    const std::int64_t size = os->filesize(f), end = rowStart(slot + 1);
+    if (!writeBytes(rowStart(slot), bytes) || (size > end && !os->FileTruncate(f, end))) {
+        if (os->filesize(f) > size) os->FileTruncate(f, size);
         return -1;
     }
-    filepos = rowStart(actualrows);
-    return actualrows++;
+    actualrows = slot + 1;
+    numOfRecords = static_cast<std::uint32_t>(actualrows);
+    if (!writeCount() || !writeBytes(rowStart(slot), " ")) return -1;
+    filepos = rowStart(slot);
+    return slot;
 }
 
-bool Tdbf::shiftTail(std::int64_t from, std::int64_t shift) {
-    const std::int64_t end = os->filesize(f);
-    const auto move = [&](std::int64_t start, std::int64_t stop) {
-        const std::string bytes = readBytes(start, static_cast<int>(stop - start));
-        return (bytes.size() == static_cast<std::size_t>(stop - start) || fail("move: " + fname + " could not be read")) &&
-               writeBytes(start + shift, bytes);
-    };
-    if (shift > 0) {
-        for (std::int64_t stop = end; stop > from; stop = std::max(from, stop - kBlockBytes))
-            if (!move(std::max(from, stop - kBlockBytes), stop)) return false;
-        return true;
-    }
-    for (std::int64_t start = from; start < end; start += kBlockBytes)
-        if (!move(start, std::min(end, start + kBlockBytes))) return false;
+int Tdbf::appendSlot() {
+    for (int row = static_cast<int>(numOfRecords); row < actualrows; ++row)
+        if (readBytes(rowStart(row), 1) != "*") return actualrows;
+    return static_cast<int>(numOfRecords);
+}
+
+bool Tdbf::headerWithCount(std::uint32_t count, std::string& header) {
+    header = readBytes(0, headersize);
+    if (header.size() != headersize) return fail("copy: " + fname + " could not be read");
+    header.replace(4, 4, littleEndian32(count));
+    return true;
+}
+
+bool Tdbf::insertRecord(int row, const std::string& record, const std::string& operation) {
+    std::string header;
+    if (!headerWithCount(static_cast<std::uint32_t>(actualrows + 1), header)) return false;
+    const std::int64_t start = rowStart(row), end = os->filesize(f);
+    if (!replaceByCopy(std::move(header), [&](const TcopyPut& put) {
+            return copyBytes(headersize, start, put) && put(record) && copyBytes(start, end, put);
+        }, operation))
+        return false;
+    filepos = start;
     return true;
 }
 
@@ -393,35 +405,34 @@ bool Tdbf::insertRow(int row) {
     const TwriteLock lock(*this, "insertRow");
     if (!lock) return false;
     if (!inRange(row)) return fail("insertRow: no row " + std::to_string(row));
-    const std::int64_t start = rowStart(row);
     std::string gap(recordsize, '\0');
     gap[0] = ' ';
-    if (!shiftTail(start, recordsize) || !writeBytes(start, gap)) return false;
-    ++actualrows;
-    numOfRecords = static_cast<std::uint32_t>(actualrows);
-    return writeCount();
+    return insertRecord(row, gap, "insertRow");
 }
 
 bool Tdbf::insertRowAsCopy(int row) {
     const TwriteLock lock(*this, "insertRow");
-    if (!lock || !insertRow(row)) return false;
-    return writeBytes(rowStart(row), readRecord(row + 1));
+    if (!lock) return false;
+    if (!inRange(row)) return fail("insertRow: no row " + std::to_string(row));
+    return insertRecord(row, readRecord(row), "insertRow");
 }
 
 bool Tdbf::deleteRow(int row) {
     const TwriteLock lock(*this, "deleteRow");
     if (!lock) return false;
     if (!inRange(row)) return fail("deleteRow: no row " + std::to_string(row));
-    const bool wasValid = validRow(row);
-    const std::int64_t start = rowStart(row), size = os->filesize(f);
-    if (!shiftTail(start + recordsize, -static_cast<std::int64_t>(recordsize))) return false;
-    if (!os->FileTruncate(f, size - recordsize)) return fail("deleteRow: " + fname + " could not be cut");
-    --actualrows;
-    if (wasValid && numOfRecords > 0) --numOfRecords;
-    numOfRecords = std::min<std::uint32_t>(numOfRecords, static_cast<std::uint32_t>(actualrows));
-    const bool counted = writeCount();
+    std::uint32_t count = numOfRecords;
+    if (validRow(row) && count > 0) --count;
+    std::string header;
+    if (!headerWithCount(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(actualrows - 1)), header))
+        return false;
+    const std::int64_t start = rowStart(row), end = os->filesize(f);
+    if (!replaceByCopy(std::move(header), [&](const TcopyPut& put) {
+            return copyBytes(headersize, start, put) && copyBytes(start + recordsize, end, put);
+        }, "deleteRow"))
+        return false;
     filepos = start;
-    return counted;
+    return true;
 }
 
 bool Tdbf::Swaprows(int a, int b) {

@@ -14,9 +14,12 @@
 // are in the dBase code page (i_dbase_codepage.h); numbers are right-aligned with a point,
 // dates "YYYYMMDD", logicals "Y" or "N".
 //
-// Failures give false (or -1, or the neutral value) and leave the error text (err). Saves
-// and rebuilds write a temporary file in the table's folder and rename it over the table,
-// so that a failed one leaves the old table as it was.
+// Failures give false (or -1, or the neutral value) and leave the error text (err). Saves,
+// rebuilds and rows inserted or deleted write the known temporary <table>.saving in the
+// table's folder and rename it over the table, so that a failed or killed one leaves the
+// old table as it was. A cell is written in place in one write; an append writes its
+// record deleted, then the count, then the valid flag, so that the count never disagrees
+// with the records, and writes over the deleted records a killed append left past the count.
 //
 // Every write (a cell, a row added, inserted, deleted or swapped, a restructuring) holds an
 // advisory fcntl lock on the whole file while it runs. A writer waits up to 2 s for another
@@ -138,7 +141,7 @@ public:
     int addrow();
     // The same with a record of the record length.
     int addrowWithData(const std::string& record);
-    // A blank row before row (0 to records - 1); the later rows move up a block at a time.
+    // A blank row before row (0 to records - 1), through a copy of the table.
     bool insertRow(int row);
     // The same holding a copy of the row.
     bool insertRowAsCopy(int row);
@@ -249,9 +252,13 @@ private:
     // The bytes of a cell from the block; empty when the file holds no whole record there.
     std::string_view cellBytes(int col, int row);
     bool writeCount();
-    // Moves the bytes from from to the end of the file by shift (up when positive), a
-    // block at a time.
-    bool shiftTail(std::int64_t from, std::int64_t shift);
+    // The row an append writes: the first past the count when every row past it is
+    // deleted (what a killed append leaves), else the first past every row.
+    int appendSlot();
+    // The header as the file holds it, with the record count given.
+    bool headerWithCount(std::uint32_t count, std::string& header);
+    // The record before the row, through a copy of the table.
+    bool insertRecord(int row, const std::string& record, const std::string& operation);
     void setFields(std::vector<Tfield> newFields);
     // The trimmed, decoded text of a cell's bytes, or its type's text for an empty cell.
     std::string cellText(int col, std::string_view bytes) const;
@@ -261,6 +268,15 @@ private:
     // The table made anew with these fields, from each old record through change, renamed
     // over the old one and opened again.
     bool rebuild(const std::vector<Tfield>& newFields, const TrecordChange& change, const std::string& operation);
+    // Adds bytes to the table a copy makes; false when they could not be written.
+    using TcopyPut = std::function<bool(const std::string& bytes)>;
+    // The table made anew beside the old one (TsaveTemporary): the header, then what body
+    // puts; flushed, renamed over the old table and opened again, locked again while this
+    // object holds the write lock. A failure leaves the old table as it was.
+    bool replaceByCopy(std::string header, const std::function<bool(const TcopyPut&)>& body,
+                       const std::string& operation);
+    // Puts the old file's bytes from from up to to.
+    bool copyBytes(std::int64_t from, std::int64_t to, const TcopyPut& put);
     // The records rewritten in place with the fields in this order; the header's
     // descriptors too.
     bool reorder(const std::vector<int>& order, const std::string& operation);

@@ -1,6 +1,7 @@
 // Restructuring dBase tables: columns inserted, deleted, amended, renamed, moved and
-// appended. A rebuild writes the new table beside the old one and renames it over it, so a
-// failure leaves the old table as it was; moves rewrite the records in place.
+// appended. A rebuild writes the new table beside the old one and renames it over it
+// (replaceByCopy, which rows inserted and deleted take too), so a failure or a kill leaves
+// the old table as it was; moves rewrite the records in place.
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
@@ -95,6 +96,17 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
     std::string header = make.headerBytes();
     if (header.empty()) return fail(operation + ": " + make.err());
     header.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(actualrows)));
+    return replaceByCopy(std::move(header), [&](const TcopyPut& put) {
+        for (int row = 0; row < actualrows; ++row) {
+            std::string record;
+            if (!change(readRecord(row), record) || !put(record)) return false;
+        }
+        return true;
+    }, operation);
+}
+
+bool Tdbf::replaceByCopy(std::string header, const std::function<bool(const TcopyPut&)>& body,
+                         const std::string& operation) {
     TsaveTemporary saving(fname);
     if (os->readOnlyFile(fname) || !saving.claimed())
         return fail(operation + ": no new table could be made beside " + fname);
@@ -105,14 +117,11 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
         block.clear();
         return written || fail(operation + ": the new table could not be written");
     };
-    bool ok = true;
-    for (int row = 0; ok && row < actualrows; ++row) {
-        std::string record;
-        ok = change(readRecord(row), record);
-        block += record;
-        if (ok && block.size() >= kBlockBytes) ok = flush();
-    }
-    if (!ok || !flush()) return false;
+    const TcopyPut put = [&](const std::string& bytes) {
+        block += bytes;
+        return block.size() < kBlockBytes || flush();
+    };
+    if (!body(put) || !flush()) return false;
     if (!saving.commit()) return fail(operation + ": " + fname + " could not be replaced");
     os->FileClose(f);
     if (!os->fileamend(f, fname)) {
@@ -121,8 +130,18 @@ bool Tdbf::rebuild(const std::vector<Tfield>& newFields, const TrecordChange& ch
         forgetHeader();
         return fail(operation + ": " + fname + " could not be opened again");
     }
-    if (!lockFile(operation)) return false;
+    if (writeLocks > 0 && !lockFile(operation)) return false;
     return readheader();
+}
+
+bool Tdbf::copyBytes(std::int64_t from, std::int64_t to, const TcopyPut& put) {
+    for (std::int64_t at = from; at < to; at += kBlockBytes) {
+        const int count = static_cast<int>(std::min<std::int64_t>(to - at, kBlockBytes));
+        const std::string bytes = readBytes(at, count);
+        if (bytes.size() != static_cast<std::size_t>(count)) return fail("copy: " + fname + " could not be read");
+        if (!put(bytes)) return false;
+    }
+    return true;
 }
 
 bool Tdbf::InsertColumn(int col, int dType, int width, int dplaces, const std::string& name) {

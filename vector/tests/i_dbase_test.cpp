@@ -244,6 +244,39 @@ TEST_F(DbfTest, ATrailingEndOfFileByteIsNotARowAndIsOverwritten) {
     EXPECT_EQ(record(file, 1)[0], ' ');
 }
 
+// What stands past the header's count when a row is added: what a killed append left (a
+// deleted record, whole or cut short) is written over; valid records are kept and counted.
+TEST_F(DbfTest, AnAppendCountsEveryRecordItKeepsAndWritesOverWhatAKilledAppendLeft) {
+    const struct {
+        const char* what;
+        std::string after;  // bytes past the two rows a and b
+        std::uint8_t count;
+        std::vector<std::string> names;  // after the append
+    } cases[] = {
+        {"a deleted record", "*" + std::string(67, 'x'), 2, {"a", "b", ""}},
+        {"a deleted record cut short", "*xyz", 2, {"a", "b", ""}},
+        {"two deleted records", "*" + std::string(67, 'x') + "*" + std::string(67, 'y'), 2, {"a", "b", ""}},
+        {"a valid record past the count", "", 1, {"a", "b", ""}},
+        {"a valid record after a deleted one", "*" + std::string(67, 'x') + " " + std::string(67, 'z'), 2,
+         {"a", "b", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", ""}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = makeTable(std::string(c.what) + ".dbf");
+        for (const char* name : {"a", "b"}) addRow(name, 1, false, 0);
+        table.setFilename("");
+        std::string bytes = readFileBytes(file) + c.after;
+        bytes[4] = static_cast<char>(c.count);
+        writeFileBytes(file, bytes);
+        ASSERT_TRUE(table.setFilename(file));
+        const int row = table.addrow();
+        EXPECT_EQ(row, static_cast<int>(c.names.size()) - 1) << c.what << ": " << table.err();
+        EXPECT_EQ(column(0), c.names) << c.what;
+        EXPECT_TRUE(table.validRow(row)) << c.what;
+        EXPECT_EQ(get32(readFileBytes(file), 4), c.names.size()) << c.what;
+        EXPECT_EQ(readFileBytes(file).size(), 161u + 68 * c.names.size()) << c.what;
+    }
+}
+
 TEST_F(DbfTest, TheFilePositionIsTheCurrentRow) {
     makeTable();
     for (const char* name : {"a", "b", "c"}) addRow(name, 1, false, 0);

@@ -139,15 +139,28 @@ TEST_F(DbaseWritersTest, AWriterWaitsForAnotherProgramsLockThenGivesUp) {
 }
 
 TEST_F(DbaseWritersTest, AWriterWhoseTableAnotherRebuiltMustOpenItAgain) {
-    const std::string file = makeTable();
-    addRow("alpha", 1, true, 1.5);
-    Tdbf other;
-    ASSERT_TRUE(other.setFilename(file));
-    ASSERT_TRUE(table.DeleteColumn(3)) << table.err();
-    EXPECT_EQ(other.addrow(), -1);
-    EXPECT_NE(other.err().find("open it again"), std::string::npos) << other.err();
-    ASSERT_TRUE(other.setFilename(file));
-    EXPECT_EQ(other.addrow(), 1) << other.err();
-    other.setFilename("");
-    EXPECT_EQ(table.getString(0, 0), "alpha");
+    const struct {
+        const char* what;
+        std::function<bool(Tdbf&)> replace;  // writes a new table over the old one
+        std::vector<std::string> names;       // then, with the other program's row
+    } replacing[] = {
+        {"DeleteColumn", [](Tdbf& t) { return t.DeleteColumn(3); }, {"alpha", "beta", ""}},
+        {"insertRow", [](Tdbf& t) { return t.insertRow(0); }, {"", "alpha", "beta", ""}},
+        {"deleteRow", [](Tdbf& t) { return t.deleteRow(0); }, {"beta", ""}},
+    };
+    for (const auto& edit : replacing) {
+        const std::string file = makeTable(std::string(edit.what) + ".dbf");
+        addRow("alpha", 1, true, 1.5);
+        addRow("beta", 2, false, 2.5);
+        Tdbf other;
+        ASSERT_TRUE(other.setFilename(file));
+        ASSERT_TRUE(edit.replace(table)) << edit.what << ": " << table.err();
+        EXPECT_EQ(other.addrow(), -1) << edit.what;
+        EXPECT_NE(other.err().find("open it again"), std::string::npos) << edit.what << ": " << other.err();
+        ASSERT_TRUE(other.setFilename(file));
+        EXPECT_EQ(other.addrow(), static_cast<int>(edit.names.size()) - 1) << edit.what << ": " << other.err();
+        other.setFilename("");
+        ASSERT_TRUE(table.setFilename(file));
+        EXPECT_EQ(column(0), edit.names) << edit.what;
+    }
 }

@@ -1,0 +1,160 @@
+#include "foundation/testing/kill_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A child that runs the save, limited to `fileLimit` bytes a file when that is not negative,
+// killed `killAfter` after it started when that is not negative. `took` receives the time
+// from its start to its end; the status is waitpid's.
+int runSave(const TkillSweep& sweep, long fileLimit, std::chrono::microseconds killAfter,
+            std::chrono::microseconds& took) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (fileLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::_exit(sweep.save() ? 0 : 1);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << sweep.writer << ": no child could be started";
+        return 0;
+    }
+    const auto started = Clock::now();
+    if (killAfter.count() >= 0) {
+        std::this_thread::sleep_for(killAfter);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    return status;
+}
+
+// Copies the target and its companions that exist to `to` (and `to` + each suffix).
+void keepState(const TkillSweep& sweep, const fs::path& to) {
+    const auto copy = [](const fs::path& from, const fs::path& into) {
+        std::error_code ignored;
+        fs::remove(into, ignored);
+        if (fs::exists(from)) fs::copy_file(from, into, fs::copy_options::overwrite_existing);
+    };
+    copy(sweep.target, to);
+    for (const std::string& suffix : sweep.companions)
+        copy(sweep.target.string() + suffix, to.string() + suffix);
+}
+
+// Removes what the folder holds beyond `keep`, then puts the old content in place.
+void restoreOld(const TkillSweep& sweep, const std::set<std::string>& keep) {
+    const fs::path folder = sweep.target.parent_path();
+    for (const std::string& name : namesIn(folder))
+        if (!keep.count(name)) fs::remove_all(folder / name);
+    for (const std::string& suffix : sweep.companions) fs::remove(sweep.target.string() + suffix);
+    sweep.putOld();
+}
+
+}  // namespace
+
+std::string TkillFigures::line(const std::string& writer) const {
+    return writer + ": kills tried " + std::to_string(tried) + ", files cut " + std::to_string(cut) +
+           ", temporaries left " + std::to_string(left);
+}
+
+TkillFigures runKillSweep(const TkillSweep& sweep, const TstateReader& read) {
+    TkillFigures figures;
+    const fs::path folder = sweep.target.parent_path(), states = folder.string() + ".states";
+    const std::string extension = sweep.target.extension().string();
+    fs::create_directories(states);
+    std::vector<fs::path> kept = {states / ("old" + extension), states / ("new" + extension)};
+
+    restoreOld(sweep, namesIn(folder));
+    const std::set<std::string> before = namesIn(folder);
+    keepState(sweep, kept[0]);
+    std::chrono::microseconds length{};
+    const int status = runSave(sweep, -1, std::chrono::microseconds(-1), length);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.writer << ": the save failed";
+    keepState(sweep, kept[1]);
+    const std::set<std::string> clean = namesIn(folder);
+    const long oldSize = static_cast<long>(fs::file_size(kept[0])), newSize = static_cast<long>(fs::file_size(kept[1]));
+    // The first half of the limits spread over the bytes of a whole file, the second over
+    // those by which the file grows or shrinks, where edits in place write.
+    const auto sizeLimit = [&](int k) {
+        const int half = sweep.sizeKills / 2;
+        const long low = k < half ? 0 : std::min(oldSize, newSize), high = std::max(oldSize, newSize) + 1;
+        return k < half ? low + (high - low) * k / std::max(half, 1)
+                        : low + (high - low) * (k - half) / std::max(sweep.sizeKills - half, 1);
+    };
+
+    std::mt19937 random(sweep.seed);
+    std::uniform_int_distribution<long> delay(0, std::max<long>(1, length.count()));
+    const int kills = sweep.delayKills + sweep.sizeKills;
+    for (int i = 0; i < kills; ++i) {
+        restoreOld(sweep, before);
+        const bool bySize = i >= sweep.delayKills;
+        const long limit = bySize ? sizeLimit(i - sweep.delayKills) : -1;
+        const auto after = bySize ? std::chrono::microseconds(-1) : std::chrono::microseconds(delay(random));
+        std::chrono::microseconds took{};
+        if (WIFSIGNALED(runSave(sweep, limit, after, took))) ++figures.tried;
+        kept.push_back(states / (std::to_string(i) + extension));
+        keepState(sweep, kept.back());
+        EXPECT_TRUE(sweep.save()) << sweep.writer << ": the save after kill " << i << " failed";
+        for (const std::string& name : namesIn(folder)) figures.left += clean.count(name) ? 0 : 1;
+    }
+    restoreOld(sweep, before);
+
+    const std::vector<std::string> readings = read(kept);
+    if (readings.size() != kept.size()) {
+        ADD_FAILURE() << sweep.writer << ": " << readings.size() << " readings of " << kept.size() << " files";
+        return figures;
+    }
+    EXPECT_NE(readings[0], readings[1]) << sweep.writer << ": the save changes nothing a reader sees";
+    for (std::size_t i = 2; i < readings.size(); ++i)
+        if (readings[i] != readings[0] && readings[i] != readings[1]) {
+            ++figures.cut;
+            figures.cutReadings.push_back(kept[i].filename().string() + ": " + readings[i]);
+        }
+    std::cout << figures.line(sweep.writer) << std::endl;
+    return figures;
+}
+
+std::vector<std::string> pythonReadings(const std::string& script, const std::vector<fs::path>& files) {
+    std::vector<std::string> arguments = {"-c", script};
+    for (const fs::path& file : files) arguments.push_back(file.string());
+    std::string output;
+    std::vector<std::string> lines;
+    if (!fs::exists(plat::testing::kSystemPython) ||
+        !plat::testing::runChecker(plat::testing::kSystemPython, arguments, output))
+        return lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
