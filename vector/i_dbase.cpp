@@ -421,17 +421,30 @@ bool Tdbf::deleteRow(int row) {
     const TwriteLock lock(*this, "deleteRow");
     if (!lock) return false;
     if (!inRange(row)) return fail("deleteRow: no row " + std::to_string(row));
+    return deleteRows({row}, "deleteRow");
+}
+
+bool Tdbf::deleteRows(std::vector<int> rows, const std::string& operation) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return true;
     std::uint32_t count = numOfRecords;
-    if (validRow(row) && count > 0) --count;
+    for (int row : rows)
+        if (validRow(row) && count > 0) --count;
     std::string header;
-    if (!headerWithCount(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(actualrows - 1)), header))
-        return false;
-    const std::int64_t start = rowStart(row), end = os->filesize(f);
+    const auto kept = static_cast<std::uint32_t>(actualrows - static_cast<int>(rows.size()));
+    if (!headerWithCount(std::min(count, kept), header)) return false;
+    const std::int64_t end = os->filesize(f);
     if (!replaceByCopy(std::move(header), [&](const TcopyPut& put) {
-            return copyBytes(headersize, start, put) && copyBytes(start + recordsize, end, put);
-        }, "deleteRow"))
+            std::int64_t from = headersize;
+            for (int row : rows) {
+                if (!copyBytes(from, rowStart(row), put)) return false;
+                from = rowStart(row) + recordsize;
+            }
+            return copyBytes(from, end, put);
+        }, operation))
         return false;
-    filepos = start;
+    filepos = rowStart(rows.front());
     return true;
 }
 
@@ -439,8 +452,17 @@ bool Tdbf::Swaprows(int a, int b) {
     const TwriteLock lock(*this, "Swaprows");
     if (!lock) return false;
     if (!inRange(a) || !inRange(b)) return fail("Swaprows: no rows " + std::to_string(a) + " and " + std::to_string(b));
-    const std::string first = readRecord(a), second = readRecord(b);
-    return writeBytes(rowStart(a), second) && writeBytes(rowStart(b), first);
+    if (a == b) return true;
+    const int first = std::min(a, b), second = std::max(a, b);
+    const std::string firstRecord = readRecord(first), secondRecord = readRecord(second);
+    std::string header;
+    if (!headerWithCount(numOfRecords, header)) return false;
+    const std::int64_t end = os->filesize(f);
+    return replaceByCopy(std::move(header), [&](const TcopyPut& put) {
+        return copyBytes(headersize, rowStart(first), put) && put(secondRecord) &&
+               copyBytes(rowStart(first) + recordsize, rowStart(second), put) && put(firstRecord) &&
+               copyBytes(rowStart(second) + recordsize, end, put);
+    }, "Swaprows");
 }
 
 bool Tdbf::MoveRowUp(int row) { return Swaprows(row, row - 1); }
@@ -463,10 +485,12 @@ bool Tdbf::validRow(int row) {
 }
 
 int Tdbf::findRowFromValue(int col, const std::string& value) {
-    for (int row = 0; row < actualrows; ++row) {
-        const std::string record = readRecord(row);
-        if (!record.empty() && record[0] == ' ' && validColumn(col) && plat::sameTextNoCase(cellOf(col, record), value))
-            return row;
-    }
+    for (int row = 0; row < actualrows; ++row)
+        if (rowHolds(row, col, value)) return row;
     return -1;
+}
+
+bool Tdbf::rowHolds(int row, int col, const std::string& value) {
+    const std::string record = readRecord(row);
+    return !record.empty() && record[0] == ' ' && validColumn(col) && plat::sameTextNoCase(cellOf(col, record), value);
 }

@@ -15,11 +15,12 @@
 // dates "YYYYMMDD", logicals "Y" or "N".
 //
 // Failures give false (or -1, or the neutral value) and leave the error text (err). Saves,
-// rebuilds and rows inserted or deleted write the known temporary <table>.saving in the
-// table's folder and rename it over the table, so that a failed or killed one leaves the
-// old table as it was. A cell is written in place in one write; an append writes its
-// record deleted, then the count, then the valid flag, so that the count never disagrees
-// with the records, and writes over the deleted records a killed append left past the count.
+// rebuilds, rows inserted, deleted or swapped and columns moved write the known temporary
+// <table>.saving in the table's folder and rename it over the table, so that a failed or
+// killed one leaves the old table as it was. A cell is written in place in one write; an
+// append writes its record deleted, then the count, then the valid flag, so that the count
+// never disagrees with the records, and writes over the deleted records a killed append
+// left past the count.
 //
 // Every write (a cell, a row added, inserted, deleted or swapped, a restructuring) holds an
 // advisory fcntl lock on the whole file while it runs. A writer waits up to 2 s for another
@@ -145,6 +146,7 @@ public:
     bool insertRow(int row);
     // The same holding a copy of the row.
     bool insertRowAsCopy(int row);
+    // Rows deleted, and rows swapped, through a copy of the table.
     bool deleteRow(int row);
     bool Swaprows(int a, int b);
     bool MoveRowUp(int row);
@@ -277,8 +279,11 @@ private:
                        const std::string& operation);
     // Puts the old file's bytes from from up to to.
     bool copyBytes(std::int64_t from, std::int64_t to, const TcopyPut& put);
-    // The records rewritten in place with the fields in this order; the header's
-    // descriptors too.
+    // The row is not deleted and its cell in col reads as value, in any letter case.
+    bool rowHolds(int row, int col, const std::string& value);
+    // These rows taken out through one copy of the table.
+    bool deleteRows(std::vector<int> rows, const std::string& operation);
+    // The table made anew with the fields in this order, records and descriptors.
     bool reorder(const std::vector<int>& order, const std::string& operation);
     std::vector<int> namedColumns(const std::string& names) const;
     // A table at target: header, then the records of rows, the count set to their number.

@@ -1,7 +1,7 @@
 // Restructuring dBase tables: columns inserted, deleted, amended, renamed, moved and
 // appended. A rebuild writes the new table beside the old one and renames it over it
-// (replaceByCopy, which rows inserted and deleted take too), so a failure or a kill leaves
-// the old table as it was; moves rewrite the records in place.
+// (replaceByCopy, which rows inserted, deleted and swapped and columns moved take too), so a
+// failure or a kill leaves the old table as it was.
 #include <algorithm>
 
 #include "foundation/i_base_os.h"
@@ -229,35 +229,33 @@ bool Tdbf::renameColumn(int col, const std::string& newname) {
 // ---------------------------------------------------------------- moving columns
 
 bool Tdbf::reorder(const std::vector<int>& order, const std::string& operation) {
-    std::vector<Tfield> newFields;
-    int offset = 1;
-    for (int col : order) {
-        newFields.push_back(fields[col]);
-        newFields.back().offset = offset;
-        offset += fields[col].width;
-    }
-    const int perBlock = std::max(1, static_cast<int>(kBlockBytes / recordsize));
-    for (int first = 0; first < actualrows; first += perBlock) {
-        const int n = std::min(perBlock, actualrows - first);
-        const std::string block = readBytes(rowStart(first), n * recordsize);
-        if (block.size() != static_cast<std::size_t>(n) * recordsize) return fail(operation + ": " + fname + " could not be read");
-        std::string moved;
-        moved.reserve(block.size());
-        for (int r = 0; r < n; ++r) {
-            const std::size_t start = static_cast<std::size_t>(r) * recordsize;
-            moved += block[start];
-            for (int col : order) moved.append(block, start + fields[col].offset, static_cast<std::size_t>(fields[col].width));
-        }
-        if (!writeBytes(rowStart(first), moved)) return false;
-    }
+    std::string header;
+    if (!headerWithCount(numOfRecords, header)) return false;
     std::string descriptors;
-    for (const Tfield& field : newFields) {
+    for (int col : order) {
+        const Tfield& field = fields[col];
         int missing = 0;
         descriptors += dbfDescriptor(dbfName(field.name, true, missing), field.letter, field.width, field.decplaces);
     }
-    if (!writeBytes(32, descriptors)) return false;
-    setFields(newFields);
-    return true;
+    header.replace(32, descriptors.size(), descriptors);
+    const std::int64_t end = os->filesize(f), recordsEnd = rowStart(actualrows);
+    const int perBlock = std::max(1, static_cast<int>(kBlockBytes / recordsize));
+    return replaceByCopy(std::move(header), [&](const TcopyPut& put) {
+        for (int first = 0; first < actualrows; first += perBlock) {
+            const int n = std::min(perBlock, actualrows - first);
+            const std::string block = readBytes(rowStart(first), n * recordsize);
+            if (block.size() != static_cast<std::size_t>(n) * recordsize) return fail(operation + ": " + fname + " could not be read");
+            std::string moved;
+            moved.reserve(block.size());
+            for (int r = 0; r < n; ++r) {
+                const std::size_t start = static_cast<std::size_t>(r) * recordsize;
+                moved += block[start];
+                for (int col : order) moved.append(block, start + fields[col].offset, static_cast<std::size_t>(fields[col].width));
+            }
+            if (!put(moved)) return false;
+        }
+        return copyBytes(recordsEnd, end, put);
+    }, operation);
 }
 
 bool Tdbf::swapColumns(int a, int b) {

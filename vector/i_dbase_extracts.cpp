@@ -119,12 +119,18 @@ bool Tdbf::updateData(const std::string& IDList, const std::string& columns, int
 bool Tdbf::deleteData(const std::string& IDList, int idcol) {
     TStringList lines;
     if (!lines.loadFromFile(IDList)) return fail("deleteData: " + IDList + " could not be read");
-    bool ok = true;
-    for (int i = 0; i < lines.count(); ++i) {
-        const int row = findRowFromValue(idcol, lines[i]);
-        if (row >= 0) ok = deleteRow(row) && ok;
-    }
-    return ok;
+    const TwriteLock lock(*this, "deleteData");
+    if (!lock) return false;
+    // Each ID takes the first row holding it that an ID before has not taken, as deleting
+    // them one after another would.
+    std::vector<int> rows;
+    for (int i = 0; i < lines.count(); ++i)
+        for (int row = 0; row < actualrows; ++row)
+            if (rowHolds(row, idcol, lines[i]) && std::find(rows.begin(), rows.end(), row) == rows.end()) {
+                rows.push_back(row);
+                break;
+            }
+    return deleteRows(rows, "deleteData");
 }
 
 bool Tdbf::saveAsCSV(const std::string& target, bool includeheader, const TiList& rows) {

@@ -88,6 +88,13 @@ TEST_F(DbaseExtractsTest, DeletingByIdsRemovesTheRowsFound) {
     EXPECT_EQ(column(0), (std::vector<std::string>{"b, \"c\"", "A", "d"}));
 }
 
+TEST_F(DbaseExtractsTest, AnIdListedTwiceDeletesTwoRowsHoldingIt) {
+    fourRows();
+    ASSERT_TRUE(table.deleteData(listFile("a\r\na\r\na\r\n"), 0)) << table.err();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"b, \"c\"", "d"}));
+    EXPECT_EQ(filesInRoot(), 2);
+}
+
 TEST_F(DbaseExtractsTest, CsvIsUtf8QuotedWhereItMustAndWithoutDeletedRows) {
     fourRows();
     ASSERT_TRUE(table.setStringValue(0, 0, "Zürich"));

@@ -93,6 +93,8 @@ TEST_F(DbaseKillsTest, KilledRowEditsLeaveTheOldRowsOrTheNew) {
         {"deleteRow", [](Tdbf& t) { return t.deleteRow(kKilledTableRows / 2); }},
         {"addrow", [&](Tdbf& t) { return t.addrowWithData(record) >= 0; }},
         {"cell", [](Tdbf& t) { return t.setStringValue(0, kKilledTableRows / 2, "changed"); }},
+        {"Swaprows", [](Tdbf& t) { return t.Swaprows(10, kKilledTableRows - 10); }},
+        {"swapColumns", [](Tdbf& t) { return t.swapColumns(0, 2); }},
     };
     for (const auto& edit : edits) {
         const TkillFigures figures = sweepEdit(edit.writer, edit.edit);
