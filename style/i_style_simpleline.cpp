@@ -138,6 +138,14 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     walkChain(canvas, xy, w);
 }
 
+bool TSimplelineDraw::DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends) {
+    if (linetype != kSolid || backcolour != -1) return false;
+    fcanvas = &canvas;
+    if (dc.roadPass == 1) return true;
+    canvas.setPen(width > 1 ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
+    return stroker_.lines(canvas, ends);
+}
+
 void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     i = -1;
     r = 0;

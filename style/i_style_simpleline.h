@@ -42,6 +42,10 @@ public:
     // nothing.
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
     void Draw(plat::Canvas& canvas, const Tpoints& xy);
+    // Separate lines of two points each (ends in pairs), as Draw draws each in turn, but
+    // with one lending of the canvas's pixels; false, nothing drawn, for a pattern or a back
+    // line, or a canvas that lends none.
+    bool DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends);
     // Draws each chain of a traced outline (device pixels) with Draw.
     void DrawPath(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<Tpoints>& chains);
     void DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains);
