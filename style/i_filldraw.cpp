@@ -198,27 +198,39 @@ void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const p
     }
 }
 
-// Line k of a hatch: the second pass draws the odd lines when there is one.
-void TfillDraw::hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2,
-                          double y2) {
-    TSimplelineDraw& pass = k % 2 == 1 && hassecondhatch ? hatch2 : hatch1;
-    hatchPoints.assign({{roundEven(x1), roundEven(y1)}, {roundEven(x2), roundEven(y2)}});
-    pass.Draw(dc, canvas, hatchPoints);
+void TfillDraw::hatchLine(double x1, double y1, double x2, double y2) {
+    hatchEnds.push_back({roundEven(x1), roundEven(y1)});
+    hatchEnds.push_back({roundEven(x2), roundEven(y2)});
+}
+
+void TfillDraw::drawHatchLines(const TdrawContext& dc, plat::Canvas& canvas) {
+    // One pass draws them all at once; two passes' lines may lie over each other in turn.
+    if (!hassecondhatch && hatch1.DrawLines(dc, canvas, hatchEnds)) return;
+    for (std::size_t k = 0; 2 * k + 1 < hatchEnds.size(); ++k) {
+        TSimplelineDraw& pass = k % 2 == 1 && hassecondhatch ? hatch2 : hatch1;
+        const plat::Point& a = hatchEnds[2 * k];
+        const plat::Point& b = hatchEnds[2 * k + 1];
+        hatchPoints.assign({{a.x, a.y}, {b.x, b.y}});
+        pass.Draw(dc, canvas, hatchPoints);
+    }
 }
 
 void TfillDraw::verticalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt) {
     const double x0 = std::trunc(box.left / pt.p) * pt.p, y0 = std::trunc(box.top / pt.p) * pt.p;
+    hatchEnds.clear();
     double x = x0;
-    for (int k = 0; x <= box.right; x += pt.step(k), ++k) hatchLine(dc, canvas, k, x, y0, x, box.bottom);
+    for (int k = 0; x <= box.right; x += pt.step(k), ++k) hatchLine(x, y0, x, box.bottom);
+    drawHatchLines(dc, canvas);
 }
 
 void TfillDraw::horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt,
                                 bool offsetRows) {
     const double x0 = std::trunc(box.left / pt.p) * pt.p, y0 = std::trunc(box.top / pt.p) * pt.p;
     const double o = hatch1.patternRepeat > 0 ? hatch1.patternRepeat / 2 : pt.p / 2;
+    hatchEnds.clear();
     double y = y0;
-    for (int k = 0; y <= box.bottom; y += pt.step(k), ++k)
-        hatchLine(dc, canvas, k, offsetRows && k % 2 == 1 ? x0 - o : x0, y, box.right, y);
+    for (int k = 0; y <= box.bottom; y += pt.step(k), ++k) hatchLine(offsetRows && k % 2 == 1 ? x0 - o : x0, y, box.right, y);
+    drawHatchLines(dc, canvas);
 }
 
 // Lines at 45 degrees from start points along the diagonal from the square's left middle
@@ -228,14 +240,16 @@ void TfillDraw::diagonalHatch(const TdrawContext& dc, plat::Canvas& canvas, cons
     const double d = diagonal(square), p = pt.p;
     const double xEnd = (square.left + square.right) / 2.0;
     double x = square.left, y = (square.top + square.bottom) / 2.0;
+    hatchEnds.clear();
     for (int k = 0; x < xEnd; ++k) {
         if (left)
-            hatchLine(dc, canvas, k, x - p, y - p, x + d + p, y + d + p);
+            hatchLine(x - p, y - p, x + d + p, y + d + p);
         else
-            hatchLine(dc, canvas, k, x - p, y + p, x + d + p, y - d - p);
+            hatchLine(x - p, y + p, x + d + p, y - d - p);
         x += pt.step(k);
         y += left ? -pt.step(k) : pt.step(k);
     }
+    drawHatchLines(dc, canvas);
 }
 
 void TfillDraw::renderCells(const TdrawContext& dc) {

@@ -12,6 +12,7 @@
 // manager's (TstyleMan::drawContext), through view and with pa and pp.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_trans.h"
@@ -97,7 +98,10 @@ private:
     void anchor(const Tview& view, plat::Rect& box, const Pitch& pt);
     void baseColour(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Tpoints* inside,
                     const TiList* rings);
-    void hatchLine(const TdrawContext& dc, plat::Canvas& canvas, int k, double x1, double y1, double x2, double y2);
+    // The next hatch line, its ends rounded to pixels.
+    void hatchLine(double x1, double y1, double x2, double y2);
+    // The hatch lines, line k by the second pass when k is odd and there is one.
+    void drawHatchLines(const TdrawContext& dc, plat::Canvas& canvas);
     void verticalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt);
     void horizontalHatch(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Pitch& pt,
                          bool offsetRows);
@@ -112,7 +116,8 @@ private:
 
     Ttrans tran;
     TstyleRandom random;
-    Tpoints hatchPoints;  // the two ends of the hatch line being drawn, kept between lines
+    std::vector<plat::Point> hatchEnds;  // of the hatch lines of one direction, in pairs
+    Tpoints hatchPoints;                 // the two ends of the hatch line being drawn
     // The ghost switch the symbol cells were rendered for; none when load made them stale.
     std::optional<bool> cellsGhost;
 };

@@ -64,9 +64,13 @@ void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, 
         while (next < edges.size() && edges[next].first == y) active.push_back(&edges[next++]);
         std::erase_if(active, [y](const Edge* e) { return e->last < y; });
         xs.clear();
-        for (const Edge* e : active) xs.push_back(e->xAt(y));
-        std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+        for (const Edge* e : active) {
+            // Rows mostly cross two edges: each crossing is sorted in as it comes.
+            const double x = e->xAt(y);
+            xs.push_back(x);
+            for (std::size_t k = xs.size() - 1; k > 0 && x < xs[k - 1]; --k) std::swap(xs[k], xs[k - 1]);
+        }
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Clamped to the clip before turning into pixels, which keeps them in range.
             const double left = std::max(xs[i], double(clip.left)), right = std::min(xs[i + 1], double(clip.right));
             if (!(left < right)) continue;

@@ -138,6 +138,14 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     walkChain(canvas, xy, w);
 }
 
+bool TSimplelineDraw::DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends) {
+    if (linetype != kSolid || backcolour != -1) return false;
+    fcanvas = &canvas;
+    if (dc.roadPass == 1) return true;
+    canvas.setPen(width > 1 ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
+    return stroker_.lines(canvas, ends);
+}
+
 void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     i = -1;
     r = 0;
@@ -145,6 +153,7 @@ void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     pass = passIndex;
     hasdots = dots;
     pathOpen = false;
+    streaming = false;
     pathStart = 0;
     strokes.clear();
     counts.clear();
@@ -172,6 +181,10 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
         const double rows = length / spacing;
         w.r = (rows - std::floor(rows)) * spacing / 2;
     }
+    // The steps go to the stroker as they end when the pixels at their ends take the pen's
+    // colour, so that the order of the two does not matter.
+    const bool dashes = linetype != kSymbol && linetype != kZigzag;
+    w.streaming = dashes && canvas.pen().colour == colour && stroker_.begin(canvas);
     for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
         if (linetype == kSymbol) {
             symbolSegment(xy[k], xy[k + 1], w);
@@ -191,7 +204,11 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
         stroker_.polyline(canvas, w.strokes);
         return;
     }
-    finishPath(w);
+    finishPath(canvas, w);
+    if (w.streaming) {
+        stroker_.end();
+        return;
+    }
     // All steps of the pass in one call: they share the pen.
     stroker_.polyPolyline(canvas, w.strokes, w.counts);
 }
@@ -201,14 +218,24 @@ void TSimplelineDraw::advance(Walk& w, double& pos) const {
     pos += step[w.i];
 }
 
-void TSimplelineDraw::finishPath(Walk& w) {
+void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
     if (!w.pathOpen) return;
     const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
-    if (stroked && w.pathSize() >= 2)
+    const bool kept = stroked && w.pathSize() >= 2;
+    if (kept && !w.streaming) {
         w.counts.push_back(static_cast<int>(w.pathSize()));
-    else
+    } else {
+        if (kept) stroker_.part(canvas, w.strokes.data() + w.pathStart, w.pathSize());
         w.strokes.resize(w.pathStart);
+    }
     w.pathOpen = false;
+}
+
+void TSimplelineDraw::stepPixel(plat::Canvas& canvas, const TPoint& p, const Walk& w) {
+    if (w.streaming)
+        stroker_.pixel({p.x, p.y});
+    else
+        canvas.setPixel(p.x, p.y, colour);
 }
 
 void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w) {
@@ -217,14 +244,14 @@ void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const T
     while (pos < d) {
         const TPoint p = along(a, b, pos, d);
         if (w.i % 2 != 0) {
-            finishPath(w);
+            finishPath(canvas, w);
             w.pathStart = w.strokes.size();
             w.addPoint(p);
             w.pathOpen = true;
         } else if (pos > 0 || w.pathSize() == 1) {
             // A step of no length at the chain's start is a dot too.
             w.addPoint(p);
-            canvas.setPixel(p.x, p.y, colour);
+            stepPixel(canvas, p, w);
         }
         advance(w, pos);
     }

@@ -42,6 +42,10 @@ public:
     // nothing.
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
     void Draw(plat::Canvas& canvas, const Tpoints& xy);
+    // Separate lines of two points each (ends in pairs), as Draw draws each in turn, but
+    // with one lending of the canvas's pixels; false, nothing drawn, for a pattern or a back
+    // line, or a canvas that lends none.
+    bool DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends);
     // Draws each chain of a traced outline (device pixels) with Draw.
     void DrawPath(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<Tpoints>& chains);
     void DrawPath(plat::Canvas& canvas, const std::vector<Tpoints>& chains);
@@ -82,6 +86,8 @@ private:
         int pass = 0;       // 0 dashes, 1 dots of a second colour
         bool hasdots = false;
         bool pathOpen = false;
+        // Each step goes to the stroker as it ends rather than all at the walk's end.
+        bool streaming = false;
         // The finished steps to stroke, one after the other, then the step being drawn
         // (the path) from pathStart on.
         std::vector<plat::Point> strokes;
@@ -101,8 +107,11 @@ private:
     void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void symbolSegment(const TPoint& a, const TPoint& b, Walk& w);
     void placeSymbol(int x, int y, Walk& w);
-    // Ends the path of the walk and keeps it for stroking when the stroke rule takes it.
-    void finishPath(Walk& w);
+    // Ends the path of the walk and strokes it, or keeps it for stroking, when the stroke rule
+    // takes it.
+    void finishPath(plat::Canvas& canvas, Walk& w);
+    // The pixel at the end of a drawn step.
+    void stepPixel(plat::Canvas& canvas, const TPoint& p, const Walk& w);
     void advance(Walk& w, double& pos) const;
 
     // The chain in device points, for the canvas.

@@ -30,27 +30,41 @@ bool TlineStroker::drawn(const plat::Pen& pen, const plat::Point* line, std::siz
     return true;
 }
 
-void TlineStroker::stroke(plat::Canvas& canvas, const std::vector<plat::Point>& points, const int* counts,
-                          std::size_t parts) {
+bool TlineStroker::begin(plat::Canvas& canvas) {
     const plat::Pen& pen = canvas.pen();
     plat::Canvas::DirectPixels pixels;
-    if (pen.style != plat::PenStyle::Solid || !(isWide(pen) || pen.cosmetic) || !canvas.directPixels(pixels)) {
+    if (pen.style != plat::PenStyle::Solid || !(isWide(pen) || pen.cosmetic) || !canvas.directPixels(pixels)) return false;
+    lines_.prepare({pixels.bits, pixels.stride, pixels.width, pixels.height}, *pixels.clip, pen.width,
+                   pen.shape == plat::PenShape::Round, plat::Canvas::pixelOf(pen.colour));
+    return true;
+}
+
+void TlineStroker::part(plat::Canvas& canvas, const plat::Point* line, std::size_t n) {
+    if (n < 2 || drawn(canvas.pen(), line, n)) return;
+    part_.assign(line, line + n);
+    // The held lines first: the canvas may change the pixels it lent.
+    lines_.flush();
+    canvas.polyline(part_);
+}
+
+bool TlineStroker::lines(plat::Canvas& canvas, const std::vector<plat::Point>& ends) {
+    if (!begin(canvas)) return false;
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) part(canvas, ends.data() + k, 2);
+    end();
+    return true;
+}
+
+void TlineStroker::stroke(plat::Canvas& canvas, const std::vector<plat::Point>& points, const int* counts,
+                          std::size_t parts) {
+    if (!begin(canvas)) {
         canvas.polyPolyline(points, std::vector<int>(counts, counts + parts));
         return;
     }
-    lines_.prepare({pixels.bits, pixels.stride, pixels.width, pixels.height}, *pixels.clip, pen.width,
-                   pen.shape == plat::PenShape::Round, plat::Canvas::pixelOf(pen.colour));
     std::size_t used = 0;
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), points.size() - used);
-        const plat::Point* line = points.data() + used;
+        part(canvas, points.data() + used, n);
         used += n;
-        if (n < 2) continue;
-        if (drawn(pen, line, n)) continue;
-        part_.assign(line, line + n);
-        // The held lines first: the canvas may change the pixels it lent.
-        lines_.flush();
-        canvas.polyline(part_);
     }
-    lines_.flush();
+    end();
 }

@@ -4,6 +4,9 @@
 // would: solid wide pens with round joins (round or flat ends), and solid hairlines of two
 // points along an axis. Every other line goes to the canvas, and so does a round pen's stroke
 // of no length, which the canvas draws as its round dot.
+//
+// Parts may also be passed one by one between begin and end, as a walk along a chain finds
+// them: nothing else may draw on the canvas in between.
 #include <cstddef>
 #include <vector>
 
@@ -20,6 +23,19 @@ public:
     // As plat::Canvas::polyline and polyPolyline: one polyline per count of points.
     void polyline(plat::Canvas& canvas, const std::vector<plat::Point>& points);
     void polyPolyline(plat::Canvas& canvas, const std::vector<plat::Point>& points, const std::vector<int>& counts);
+    // Lines of two points each (ends in pairs), as polyline draws each in turn; false, nothing
+    // drawn, when the canvas lends no pixels or its pen is not one the converter draws.
+    bool lines(plat::Canvas& canvas, const std::vector<plat::Point>& ends);
+
+    // Lends the canvas's pixels for its pen; false, nothing begun, as for lines.
+    bool begin(plat::Canvas& canvas);
+    // One polyline of n points, as polyline draws it.
+    void part(plat::Canvas& canvas, const plat::Point* line, std::size_t n);
+    // A pixel of the pen's colour anywhere in the image, whatever the clip, as the canvas's
+    // setPixel sets it.
+    void pixel(const plat::Point& at) { lines_.pixel(at); }
+    // Sets what the parts left held.
+    void end() { lines_.flush(); }
 
 private:
     void stroke(plat::Canvas& canvas, const std::vector<plat::Point>& points, const int* counts, std::size_t parts);

@@ -35,6 +35,10 @@ public:
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
     bool axisHairline(const plat::Point& a, const plat::Point& b);
+    // The pixel at a point inside the image, clip or no clip.
+    void pixel(const plat::Point& at) {
+        if (at.x >= 0 && at.x < pixels_.width && at.y >= 0 && at.y < pixels_.height) pixels_.row(at.y)[at.x] = solid_.pixel;
+    }
 
     // The pixels of one row, as columns.
     struct Span {

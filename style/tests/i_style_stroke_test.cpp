@@ -343,3 +343,59 @@ TEST(LineStroker, OtherSurfacesAndPensAreLeftToTheCanvas) {
             for (int x = 0; x < 90; ++x) ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y)) << x << "," << y;
     }
 }
+
+// Lines passed together set the pixels of each line stroked alone, for hairlines along the
+// axes, hairlines the canvas draws and wide pens, in a clip of bands; a canvas that lends no
+// pixels draws none of them, and the caller draws them one by one.
+TEST(LineStroker, LinesTogetherSetThePixelsOfEachAlone) {
+    TlineStroker stroker;
+    const std::vector<plat::Point> ends{{5, 4}, {5, 50}, {9, 10}, {70, 10}, {12, 40}, {60, 20}, {30, 2}, {30, 2}, {66, 55}, {20, 55}};
+    const plat::Region bands = plat::Region::combined(plat::Region({3, 3, 40, 30}), plat::Region({10, 30, 75, 58}), plat::rgnOr);
+    for (const plat::Pen& pen : {plat::roundPen(kInkBlack, 1), plat::flatRoundPen(kInkBlack, 3), plat::roundPen(kInkBlack, 4)}) {
+        plat::Bitmap together(80, 60), alone(80, 60);
+        for (plat::Bitmap* bm : {&together, &alone}) {
+            bm->setPixelFormat(plat::PixelFormat::pf32bit);
+            bm->fill(kInkWhite);
+            plat::Canvas canvas(*bm);
+            canvas.selectClipRegion(bands, plat::rgnCopy);
+            canvas.setPen(pen);
+            if (bm == &together) {
+                EXPECT_TRUE(stroker.lines(canvas, ends));
+                continue;
+            }
+            for (std::size_t k = 0; k + 1 < ends.size(); k += 2) stroker.polyline(canvas, {ends[k], ends[k + 1]});
+        }
+        int differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) differing += together.pixel(x, y) != alone.pixel(x, y);
+        EXPECT_EQ(differing, 0) << pen.width;
+
+        plat::Bitmap moved(80, 60);
+        moved.setPixelFormat(plat::PixelFormat::pf32bit);
+        moved.fill(kInkWhite);
+        plat::Canvas canvas(moved);
+        canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
+        canvas.setPen(pen);
+        EXPECT_FALSE(stroker.lines(canvas, ends));
+        EXPECT_EQ(moved.pixel(5, 20), kInkWhite);
+    }
+}
+
+// The pixel of the pen's colour lies wherever the image has one, clip or no clip.
+TEST(LineStroker, APixelIgnoresTheClipButNotTheImage) {
+    TlineStroker stroker;
+    plat::Bitmap bm(20, 10);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.fill(kInkWhite);
+    plat::Canvas canvas(bm);
+    canvas.intersectClipRect({0, 0, 5, 5});
+    canvas.setPen(plat::flatRoundPen(kInkRed, 2));
+    ASSERT_TRUE(stroker.begin(canvas));
+    for (const plat::Point& at : {plat::Point{2, 2}, plat::Point{15, 8}, plat::Point{-1, 3}, plat::Point{20, 3}, plat::Point{3, 10}})
+        stroker.pixel(at);
+    stroker.end();
+    EXPECT_EQ(bm.pixel(2, 2), kInkRed);
+    EXPECT_EQ(bm.pixel(15, 8), kInkRed);
+    EXPECT_EQ(bm.pixel(0, 3), kInkWhite);
+    EXPECT_EQ(bm.pixel(19, 3), kInkWhite);
+}
