@@ -1,6 +1,7 @@
 #pragma once
 // A comma-, tab- or blank-separated text table worked on as the table "original" of a
-// private SQLite copy (i_sql_csv.cpp), and the writing of any cursor's table as CSV.
+// private SQLite copy (read by i_sql_csv_read.cpp), and the writing of any cursor's table as
+// CSV (i_sql_csv.cpp).
 //
 // - Files are read by their byte-order mark, else as UTF-8 when valid, else as
 //   Windows-1252 (zero characters dropped), and written UTF-8 with "," between fields and
