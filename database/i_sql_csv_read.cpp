@@ -1,17 +1,22 @@
-// Reading a CSV file into its copy in two passes over the file's bytes, read once: the first
-// finds the separator, the header and the column types, the second binds each field to
-// prepared INSERTs of many rows. A field is a view of the bytes unless it holds quotes;
-// UTF-8 bytes are bound as they stand, Windows-1252 ones decoded field by field. Only files
-// whose fields the bytes do not give as they stand (UTF-16, a UTF-8 mark before invalid
-// sequences, zero characters to drop) are decoded whole first. The cursor's row-id list is
-// left to its first use (the table front counts the rows when it opens the source).
+// Reading a CSV file into its copy in two passes over the file, read chunk by chunk: the
+// first finds the separator, the header, the column types and the encoding, the second binds
+// each field to prepared INSERTs of many rows. A field is a view of the chunk unless it
+// holds quotes; UTF-8 bytes are bound as they stand, Windows-1252 ones decoded field by
+// field. Only files whose fields the bytes do not give as they stand (UTF-16, a UTF-8 mark
+// before invalid sequences, zero characters to drop) are decoded whole first. A file that
+// changes between the passes is read again. The cursor's row-id list is left to its first
+// use (the table front counts the rows when it opens the source).
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/i_sql_csv.h"
@@ -22,63 +27,119 @@ namespace {
 
 constexpr int textType = 1, integerType = 3, doubleType = 6;
 
-// The text the fields are cut from, over the file's bytes or its whole decoded text.
-class TcsvText {
+constexpr std::size_t kChunk = 1 << 20;
+
+// The lines of a CSV file, read chunk by chunk, or of its whole text once decoded. A line
+// ends at a line feed (a carriage return before it is dropped); a line end after the last
+// line gives no further line.
+class TcsvSource {
 public:
-    explicit TcsvText(const std::string& bytes) {
-        const std::string_view all(bytes);
-        const bool utf8Mark = all.starts_with("\xEF\xBB\xBF");
-        const bool utf16Mark = all.starts_with("\xFF\xFE") || all.starts_with("\xFE\xFF");
-        const std::string_view rest = all.substr(utf8Mark ? 3 : 0);
-        const bool valid = plat::isValidUtf8(rest);
-        if (utf16Mark || (utf8Mark && !valid) || rest.find('\0') != std::string_view::npos) {
-            decoded_ = plat::decodeText(bytes);
-            std::erase(decoded_, '\0');  // no text of the database holds one
-            text_ = decoded_;
-        } else {
-            text_ = rest;
-            ansi_ = !valid;
+    explicit TcsvSource(const std::string& filename)
+        : file_(std::fopen(filename.c_str(), "rb"), &std::fclose), chunk_(kChunk) {
+        ended_ = !file_;
+        if (file_ && rewind()) {
+            const std::string_view start(data(), end_);
+            utf16_ = start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF");
         }
     }
-    TcsvText(const TcsvText&) = delete;
-    TcsvText& operator=(const TcsvText&) = delete;
 
-    std::string_view text() const { return text_; }
-    // A field as UTF-8 text; valid until the next call.
-    std::string_view decode(std::string_view field) {
-        if (!ansi_ || std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    // The file opened, or the text is used, and no read failed.
+    bool readable() const { return (file_ || usesText_) && !failed_; }
+    bool fromFile() const { return file_ != nullptr; }
+    // The bytes of the file began with a UTF-8 or UTF-16 byte-order mark.
+    bool utf8Mark() const { return utf8Mark_; }
+    bool utf16Mark() const { return utf16_; }
+    // Back to the first line; false when the file cannot be read.
+    bool rewind() {
+        begin_ = 0;
+        end_ = file_ ? 0 : text_.size();
+        ended_ = !file_;
+        if (!file_) return true;
+        std::rewind(file_.get());
+        refill();
+        utf8Mark_ = std::string_view(data(), end_).starts_with("\xEF\xBB\xBF");
+        if (utf8Mark_) begin_ = 3;
+        return readable();
+    }
+    // The lines of this text from now on, the file left.
+    void useText(std::string text) {
+        text_ = std::move(text);
+        usesText_ = true;
+        file_.reset();
+        rewind();
+    }
+    // The next line; false past the last. Valid until the next call.
+    bool next(std::string_view& line) {
+        for (;;) {
+            const char* from = data() + begin_;
+            const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+            if (feed || (ended_ && begin_ < end_)) {
+                const char* stop = feed ? feed : data() + end_;
+                begin_ = static_cast<std::size_t>(stop - data()) + (feed ? 1 : 0);
+                if (stop > from && stop[-1] == '\r') --stop;
+                line = std::string_view(from, static_cast<std::size_t>(stop - from));
+                return true;
+            }
+            if (ended_) return false;
+            refill();
+        }
+    }
+
+private:
+    const char* data() const { return file_ ? chunk_.data() : text_.data(); }
+    // Moves the unread bytes to the front, grows the chunk when they fill it, and reads on.
+    void refill() {
+        std::memmove(chunk_.data(), chunk_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        if (end_ == chunk_.size()) chunk_.resize(chunk_.size() * 2);  // a line longer than the chunk
+        const std::size_t got = std::fread(chunk_.data() + end_, 1, chunk_.size() - end_, file_.get());
+        end_ += got;
+        if (got == 0) {
+            ended_ = true;
+            failed_ = std::ferror(file_.get()) != 0;
+        }
+    }
+
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+    std::vector<char> chunk_;
+    std::string text_;
+    std::size_t begin_ = 0, end_ = 0;  // the unread bytes
+    bool ended_ = false;
+    bool failed_ = false;
+    bool usesText_ = false;
+    bool utf8Mark_ = false;
+    bool utf16_ = false;
+};
+
+// A field as UTF-8 text: as it stands, or decoded from Windows-1252 when the file is no
+// UTF-8.
+class TcsvDecoder {
+public:
+    bool ansi = false;
+    // Valid until the next call.
+    std::string_view operator()(std::string_view field) {
+        if (!ansi || std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
             return field;
         scratch_ = plat::win1252ToUtf8(std::string(field));
         return scratch_;
     }
 
 private:
-    std::string decoded_;
-    std::string_view text_;
-    bool ansi_ = false;  // the bytes are no UTF-8: each is a Windows-1252 character
     std::string scratch_;
 };
 
-// The lines of a text, and the fields of the current line. A line ends at a line feed (a
-// carriage return before it is dropped); a line end after the last line gives no further
-// line. Quotes open and close stretches in which the separator is text, and a closing quote
-// followed by another gives one quote.
-class TcsvLines {
+// The fields of a line: quotes open and close stretches in which the separator is text, and
+// a closing quote followed by another gives one quote.
+class TcsvFields {
 public:
-    TcsvLines(std::string_view text, char separator) : text_(text), separator_(separator) {}
+    explicit TcsvFields(char separator) : separator_(separator) {}
 
-    // Moves to the next line; false past the last.
-    bool next() {
-        if (start_ >= text_.size()) return false;
-        const char* begin = text_.data() + start_;
-        const char* feed = static_cast<const char*>(std::memchr(begin, '\n', text_.size() - start_));
-        const char* stop = feed ? feed : text_.data() + text_.size();
-        start_ = static_cast<std::size_t>(stop - text_.data()) + 1;
-        if (stop > begin && stop[-1] == '\r') --stop;
-        at_ = begin;
-        end_ = stop;
+    // Starts on a line.
+    void start(std::string_view line) {
+        at_ = line.data();
+        end_ = line.data() + line.size();
         open_ = true;
-        return true;
     }
     // A field is left on the line (an empty line has one).
     bool more() const { return open_; }
@@ -137,18 +198,15 @@ private:
         at_ = open_ ? p + 1 : end_;
     }
 
-    std::string_view text_;
-    char separator_;
-    std::size_t start_ = 0;  // of the next line
     const char* at_ = nullptr;
     const char* end_ = nullptr;
+    char separator_;
     bool open_ = false;
     std::string quoted_;
 };
 
 // A comma when the first line holds one, else a tab when it holds one, else a blank.
-char separatorOf(std::string_view text) {
-    const std::string_view firstLine = text.substr(0, text.find('\n'));
+char separatorOf(std::string_view firstLine) {
     if (firstLine.find(',') != std::string_view::npos) return ',';
     if (firstLine.find('\t') != std::string_view::npos) return '\t';
     return ' ';
@@ -205,39 +263,64 @@ bool isHeader(const std::vector<std::string>& names) {
     return true;
 }
 
-// The first line's fields, decoded.
-std::vector<std::string> firstFields(TcsvText& text, TcsvLines& lines) {
-    std::vector<std::string> fields;
-    while (lines.more()) fields.emplace_back(text.decode(lines.field()));
-    return fields;
+// What the first pass finds.
+struct TcsvShape {
+    bool anyLine = false;
+    std::string firstLine;
+    char separator = ' ';
+    std::vector<std::string> first = std::vector<std::string>(1);  // the first line's fields, as they stand
+    std::vector<int> types = {integerType};  // the columns' types by the lines after the first
+    bool utf8 = true;  // every line is UTF-8
+    bool zero = false;  // a line holds a zero byte: the pass stopped there
+};
+
+// The types that the values of a line allow, the columns already text passed over; false
+// once all are text.
+bool foldLine(TcsvFields& fields, std::vector<int>& types) {
+    std::size_t last = types.size();  // past the last column not yet text
+    while (last > 0 && types[last - 1] == textType) --last;
+    for (std::size_t c = 0; c < last; ++c) {
+        if (types[c] == textType) {
+            fields.skip();
+            continue;
+        }
+        double d = 0;
+        if (!readNumber(fields.field(), d))
+            types[c] = textType;
+        else if (!isWhole(d))
+            types[c] = doubleType;
+    }
+    return last > 0;
 }
 
-// The column types the values of the data lines allow, from the lines after the first when
-// it is the header, else from all.
-std::vector<int> columnTypes(std::string_view text, char separator, bool header, std::size_t columns) {
-    std::vector<int> types(columns, integerType);
-    std::size_t left = columns;  // not yet text
-    TcsvLines lines(text, separator);
-    if (header) lines.next();
-    while (left && lines.next()) {
-        std::size_t last = columns;  // past the last column not yet text
-        while (types[last - 1] == textType) --last;
-        for (std::size_t c = 0; c < last; ++c) {
-            if (types[c] == textType) {
-                lines.skip();
-                continue;
-            }
-            const std::string_view value = lines.field();
-            double d = 0;
-            if (!readNumber(value, d)) {
-                types[c] = textType;
-                --left;
-            } else if (!isWhole(d)) {
-                types[c] = doubleType;
-            }
-        }
+// Whether the line holds a zero byte, and whether it is UTF-8.
+bool lineChecks(std::string_view line, TcsvShape& shape) {
+    shape.zero = std::memchr(line.data(), '\0', line.size()) != nullptr;
+    if (shape.utf8 && !plat::isValidUtf8(line)) shape.utf8 = false;
+    return !shape.zero;
+}
+
+TcsvShape scan(TcsvSource& source) {
+    TcsvShape shape;
+    std::string_view line;
+    if (!source.next(line)) return shape;
+    shape.anyLine = true;
+    if (!lineChecks(line, shape)) return shape;
+    shape.firstLine = line;
+    shape.separator = separatorOf(line);
+    TcsvFields fields(shape.separator);
+    fields.start(shape.firstLine);
+    shape.first.clear();
+    while (fields.more()) shape.first.emplace_back(fields.field());
+    shape.types.assign(shape.first.size(), integerType);
+    bool typing = true;
+    while (source.next(line)) {
+        if (!lineChecks(line, shape)) return shape;
+        if (!typing) continue;
+        fields.start(line);
+        typing = foldLine(fields, shape.types);
     }
-    return types;
+    return shape;
 }
 
 // Rows inserted by one statement: many, within the 999 values a statement of any SQLite
@@ -245,18 +328,21 @@ std::vector<int> columnTypes(std::string_view text, char separator, bool header,
 int rowsPerInsert(std::size_t columns) { return static_cast<int>(std::clamp<std::size_t>(999 / columns, 1, 64)); }
 
 // Every data line as a row of the table "original", its fields bound by the column types.
-void copyRows(TliteDB& db, TcsvText& text, char separator, bool header, const std::vector<int>& types) {
+void copyRows(TliteDB& db, TcsvSource& source, const TcsvShape& shape, bool header, const std::vector<int>& types,
+              TcsvDecoder& decode) {
     const std::size_t columns = types.size();
     TrowAppender append(db, "original", static_cast<int>(columns), rowsPerInsert(columns));
-    TcsvLines rows(text.text(), separator);
-    if (header) rows.next();
-    while (rows.next()) {
+    TcsvFields fields(shape.separator);
+    std::string_view line;
+    if (header) source.next(line);
+    while (source.next(line)) {
+        fields.start(line);
         for (std::size_t c = 0; c < columns; ++c) {
             const int col = static_cast<int>(c);
-            const std::string_view value = rows.field();
+            const std::string_view value = fields.field();
             double d = 0;
             if (types[c] == textType)
-                append.text(col, text.decode(value));
+                append.text(col, decode(value));
             else if (readNumber(value, d) && types[c] == integerType)
                 append.whole(col, static_cast<int>(d));
             else
@@ -267,33 +353,79 @@ void copyRows(TliteDB& db, TcsvText& text, char separator, bool header, const st
     append.flush();
 }
 
+// The shape of the file's lines; those of its whole text decoded when the bytes do not give
+// the fields as they stand. False when the file cannot be read.
+bool readShape(const std::string& filename, TcsvSource& source, TcsvShape& shape) {
+    if (!source.readable()) return false;
+    if (!source.utf16Mark()) shape = scan(source);
+    if (source.utf16Mark() || shape.zero || (source.utf8Mark() && !shape.utf8)) {
+        std::string bytes;
+        if (!plat::readFileBytes(filename, bytes)) return false;
+        std::string text = plat::decodeText(std::move(bytes));
+        std::erase(text, '\0');  // no text of the database holds one
+        source.useText(std::move(text));
+        shape = scan(source);
+    }
+    return source.readable();
+}
+
+// The column types, the first line's values among them when it is data.
+std::vector<int> typesOf(const TcsvShape& shape, bool header) {
+    std::vector<int> types = shape.types;
+    if (!shape.anyLine || header) return types;
+    TcsvFields fields(shape.separator);
+    fields.start(shape.firstLine);
+    foldLine(fields, types);
+    return types;
+}
+
+// The size and time of writing of a file, to tell whether it changed.
+std::pair<std::uintmax_t, std::filesystem::file_time_type> stampOf(const std::string& filename) {
+    std::error_code error;
+    return {std::filesystem::file_size(filename, error), std::filesystem::last_write_time(filename, error)};
+}
+
 }  // namespace
 
 bool TsqlCSV::setname(const std::string& filename) {
     fname = filename;
-    std::string bytes;
-    if (!plat::readFileBytes(filename, bytes)) {
-        setErr("setname: cannot read " + filename);
-        return false;
+    // The file is read twice: when it changed meanwhile, it is read again once.
+    for (int attempt = 0;; ++attempt) {
+        const auto stamp = stampOf(filename);
+        bool fromFile = false;
+        if (!readCopy(filename, fromFile)) return false;
+        if (!fromFile || stampOf(filename) == stamp) return true;
+        if (attempt == 1) {
+            setErr("setname: " + filename + " changed while it was read");
+            return false;
+        }
     }
-    TcsvText text(bytes);
-    ch = separatorOf(text.text());
-    TcsvLines lines(text.text(), ch);
-    std::vector<std::string> first(1);
-    const bool anyLine = lines.next();
-    if (anyLine) first = firstFields(text, lines);
-    const bool header = anyLine && isHeader(first);
-    const std::size_t columns = first.size();
-    const std::vector<int> types = columnTypes(text.text(), ch, header, columns);
-    TtempCopy::Tfields fields;
-    for (std::size_t c = 0; c < columns; ++c)
-        fields.emplace_back(header ? first[c] : std::to_string(c + 1), types[c]);
-    if (!copy.makeTable("original", fields)) {
-        setErr("setname: cannot make the copy of " + filename);
-        return false;
-    }
+}
+
+bool TsqlCSV::readCopy(const std::string& filename, bool& fromFile) {
+    TcsvSource source(filename);
+    TcsvShape shape;
+    if (!readShape(filename, source, shape)) return refuse("cannot read " + filename);
+    TcsvDecoder decode;
+    decode.ansi = !shape.utf8;
+    std::vector<std::string> names;
+    for (const std::string& field : shape.first) names.emplace_back(decode(field));
+    const bool header = shape.anyLine && isHeader(names);
+    const std::vector<int> types = typesOf(shape, header);
+    ch = shape.separator;
+    TtempCopy::Tfields columns;
+    for (std::size_t c = 0; c < names.size(); ++c)
+        columns.emplace_back(header ? names[c] : std::to_string(c + 1), types[c]);
+    if (!copy.makeTable("original", columns)) return refuse("cannot make the copy of " + filename);
+    source.rewind();
     const bool ownTransaction = db()->beginUpdate();
-    copyRows(*db(), text, ch, header, types);
+    copyRows(*db(), source, shape, header, types, decode);
     if (ownTransaction) db()->endUpdate();
-    return true;
+    fromFile = source.fromFile();
+    return source.readable() || refuse("cannot read " + filename);
+}
+
+bool TsqlCSV::refuse(const std::string& reason) {
+    setErr("setname: " + reason);
+    return false;
 }

@@ -113,6 +113,28 @@ TEST_F(TsqlCsvTest, RowsBeyondOneInsertStatementKeepTheirOrderAndValues) {
     EXPECT_EQ(rows(*csv->db(), "SELECT * FROM original ORDER BY ROWID"), shapeOf + ";" + shapeOf);
 }
 
+TEST_F(TsqlCsvTest, LinesOfAFileOfSeveralMegabytesStayWholeWhereverItsReadingsEnd) {
+    // Lines of every length from 1 to 97 characters with CRLF ends, quoted commas in them, and
+    // one value of 1.5 million characters.
+    std::string bytes = "n,text\r\n";
+    long long total = 0, length = 0;
+    int rowCount = 0;
+    for (int i = 1; bytes.size() < 3'500'000; ++i) {
+        const std::string text = i == 500 ? std::string(1'500'000, 'y') : std::string(static_cast<std::size_t>(i % 97), 'x');
+        bytes += std::to_string(i) + ",\"" + text + ",\"\r\n";
+        total += i;
+        length += static_cast<long long>(text.size()) + 1;
+        ++rowCount;
+    }
+    writeFileBytes(file("big.csv"), bytes);
+    ASSERT_TRUE(csv->setname(file("big.csv")));
+    EXPECT_EQ(columnCodes(*csv->db(), "original"), "n:3,text:1");
+    EXPECT_EQ(rows(*csv->db(),
+                   "SELECT count(*), sum(n), sum(length(text)), sum(instr(text, char(13)) > 0), "
+                   "sum(substr(text, -1) <> ',') FROM original"),
+              std::to_string(rowCount) + "|" + std::to_string(total) + "|" + std::to_string(length) + "|0|0");
+}
+
 TEST_F(TsqlCsvTest, NumbersReadAndWriteWithThePointWhateverTheLocale) {
     setSeparators(u',', u'.');
     EXPECT_EQ(read("r,i\n2.5,1\n-0.125,2\n"), "r:6,i:3 / 2.5|1;-0.125|2");
