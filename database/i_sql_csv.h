@@ -1,6 +1,7 @@
 #pragma once
 // A comma-, tab- or blank-separated text table worked on as the table "original" of a
-// private SQLite copy (i_sql_csv.cpp), and the writing of any cursor's table as CSV.
+// private SQLite copy (read by i_sql_csv_read.cpp), and the writing of any cursor's table as
+// CSV (i_sql_csv.cpp).
 //
 // - Files are read by their byte-order mark, else as UTF-8 when valid, else as
 //   Windows-1252 (zero characters dropped), and written UTF-8 with "," between fields and
@@ -11,6 +12,8 @@
 //   case); otherwise the columns are "1", "2", … and the first line is data.
 // - A column is integer while its values are whole numbers of 32 bits, double while they
 //   are numbers, else text; an empty value is not a number.
+// - A file is read twice, its column types first; when it changed meanwhile it is read
+//   again, and a second change fails the reading (the copy holds the last reading).
 // - A file is replaced through a temporary file renamed over it, so a failed write keeps it.
 #include <string>
 
@@ -46,6 +49,11 @@ public:
     bool changed = false;  // set by whoever edits the copy
 
 private:
+    // One reading of the file into the copy; fromFile tells that the file was read in
+    // passes (not decoded whole), so a change meanwhile may have mixed two versions.
+    bool readCopy(const std::string& filename, bool& fromFile);
+    bool refuse(const std::string& reason);
+
     std::string fname;
     char ch = ',';
     TtempCopy copy;

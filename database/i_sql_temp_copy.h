@@ -5,31 +5,57 @@
 // that folder is cleared.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "database/i_sqlite_read.h"
 
-// Rows appended to a table by one prepared statement, reused with each row's values bound:
-// texts as they are, whole numbers, reals (NULL when not finite). Columns count from 0, in
-// the table's order.
+// Rows appended to a table by prepared statements of rowsPerStatement rows each, reused with
+// the rows' values bound: texts as they are, whole numbers, reals (NULL when not finite).
+// The values of a row are held until its statement's rows are all there; flush (or the end
+// of the appender) inserts the rows still held by a statement of their number. A value not
+// given is NULL. Columns count from 0, in the table's order.
 class TrowAppender {
 public:
-    TrowAppender(TliteDB& db, const std::string& table, int columns);
-    ~TrowAppender() { db_.finish(stmt_); }
+    TrowAppender(TliteDB& db, const std::string& table, int columns, int rowsPerStatement = 1);
+    ~TrowAppender();
     TrowAppender(const TrowAppender&) = delete;
     TrowAppender& operator=(const TrowAppender&) = delete;
 
-    void text(int col, const std::string& value);
+    void text(int col, std::string_view value);
     void whole(int col, int value);
     void real(int col, double value);
     void null(int col);
-    // Inserts the bound row and clears the values; false when the statement fails.
+    // Ends the row: inserted once its statement's rows are all there; false when an insert
+    // failed.
     bool append();
+    // Inserts the rows still held; false when that fails.
+    bool flush();
 
 private:
+    struct Tvalue {
+        enum class Kind { null, text, whole, real } kind = Kind::null;
+        int whole = 0;
+        double real = 0;
+        std::u16string text;
+    };
+    // The value of the column in the row being given.
+    Tvalue& slot(int col) { return values_[static_cast<std::size_t>(held_ * columns_ + col)]; }
+    // The statement inserting that many rows, made on first need.
+    sqlite3_stmt* statement(int rows);
+    // Binds the rows held to the statement of their number and steps it.
+    bool insertHeld();
+
     TliteDB& db_;
-    sqlite3_stmt* stmt_;
+    const std::string table_;
+    const int columns_;
+    const int rowsPerStatement_;
+    sqlite3_stmt* full_ = nullptr;  // of rowsPerStatement rows
+    sqlite3_stmt* rest_ = nullptr;  // of fewer, at the end
+    int restRows_ = 0;
+    std::vector<Tvalue> values_;  // row by row, of the rows held and the row being given
+    int held_ = 0;  // complete rows held
 };
 
 class TtempCopy {

@@ -142,7 +142,7 @@ std::string unquoted(const std::string& token) {
 
 }  // namespace
 
-bool isSqlNumber(const std::string& s) {
+bool isSqlNumber(std::string_view s) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t from = i;

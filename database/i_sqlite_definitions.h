@@ -7,12 +7,13 @@
 // comments, so a type with two numbers or a default holding a comma stays whole; a text
 // with a quote, bracket or comment left open is refused.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/i_base_types.h"
 
 // An SQL number: an optional sign, digits with an optional point, an optional exponent.
-bool isSqlNumber(const std::string& s);
+bool isSqlNumber(std::string_view s);
 
 // The declared type name of a code with its default, by the rules of the code's kind:
 // texts are written as literals ("empty" is the empty text), numbers bare (an empty one is

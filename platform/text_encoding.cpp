@@ -31,7 +31,7 @@ std::string withReplacements(const std::string& bytes) {
 
 }  // namespace
 
-bool isValidUtf8(const std::string& bytes) {
+bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         std::uint64_t word = 0;

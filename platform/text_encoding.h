@@ -2,10 +2,11 @@
 // Text file encodings: files are written UTF-8 and read as UTF-8 when valid (a byte-order
 // mark is honoured), else as Windows-1252. And whole files as bytes.
 #include <string>
+#include <string_view>
 
 namespace plat {
 
-bool isValidUtf8(const std::string& bytes);
+bool isValidUtf8(std::string_view bytes);
 // Each byte is one character; the five bytes that code page leaves undefined map to the
 // control characters of the same number, so no byte is lost.
 std::string win1252ToUtf8(const std::string& bytes);

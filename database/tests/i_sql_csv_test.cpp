@@ -70,6 +70,71 @@ TEST_F(TsqlCsvTest, SeparatorHeaderAndColumnTypesFollowTheValues) {
     }
 }
 
+TEST_F(TsqlCsvTest, LinesQuotesAndEncodingHoldAtTheEdgesOfTheFile) {
+    const Tcase cases[] = {
+        // A quote left open ends with its line: the next line is a row of its own.
+        {"a,b\n\"x\ny\",2\n", ',', "a:1,b:1 / x|;y,2|"},
+        // The last line needs no line end, and loses a carriage return without one.
+        {"a,b\n1,2", ',', "a:3,b:3 / 1|2"},
+        {"a,b\r\n1,2\r", ',', "a:3,b:3 / 1|2"},
+        {"a,b\n1,\"2\r\n", ',', "a:3,b:3 / 1|2"},
+        {"a,b\n1,2\r\r\n", ',', "a:3,b:1 / 1|2\r"},
+        // One invalid sequence anywhere makes the whole file Windows-1252.
+        {"name\ncaf\xC3\xA9\nna\xEFve\n", ' ', "name:1 / caf\xC3\x83\xC2\xA9;na\xC3\xAFve"},
+        {"\xEF\xBB\xBFname\ncaf\xC3\xA9\nna\xEFve\n", ' ', "name:1 / caf\xC3\xA9;na\xEF\xBF\xBDve"},
+        {"n,m\n1,\x80\n", ',', "n:3,m:1 / 1|\xE2\x82\xAC"},
+        // A zero byte is dropped wherever it stands, even inside a line end or a doubled quote.
+        {"a,b\r\0\n\"x\"\0\"y\",1\n"sv, ',', "a:1,b:3 / x\"y|1"},
+    };
+    for (const Tcase& c : cases) {
+        const std::string bytes(c.bytes);
+        EXPECT_EQ(read(bytes), c.shape) << bytes;
+        EXPECT_EQ(csv->separator(), c.separator) << bytes;
+    }
+}
+
+TEST_F(TsqlCsvTest, RowsBeyondOneInsertStatementKeepTheirOrderAndValues) {
+    std::string bytes = "n,half,name\n";
+    std::string expected;
+    for (int i = 1; i <= 150; ++i) {
+        bytes += std::to_string(i) + "," + std::to_string(i) + ".5,\"r " + std::to_string(i) + "\"\n";
+        expected += (i > 1 ? ";" : "") + std::to_string(i) + "|" + std::to_string(i) + ".5|r " + std::to_string(i);
+    }
+    EXPECT_EQ(read(bytes), "n:3,half:6,name:1 / " + expected);
+    // More columns than one statement may bind for a single row each.
+    std::string names, values, shapeOf;
+    for (int c = 0; c < 1200; ++c) {
+        names += (c ? "," : "") + std::string("c") + std::to_string(c);
+        values += (c ? "," : "") + std::to_string(c);
+        shapeOf += (c ? "|" : "") + std::to_string(c);
+    }
+    writeFileBytes(file("wide.csv"), names + "\n" + values + "\n" + values + "\n");
+    ASSERT_TRUE(csv->setname(file("wide.csv")));
+    EXPECT_EQ(rows(*csv->db(), "SELECT * FROM original ORDER BY ROWID"), shapeOf + ";" + shapeOf);
+}
+
+TEST_F(TsqlCsvTest, LinesOfAFileOfSeveralMegabytesStayWholeWhereverItsReadingsEnd) {
+    // Lines of every length from 1 to 97 characters with CRLF ends, quoted commas in them, and
+    // one value of 1.5 million characters.
+    std::string bytes = "n,text\r\n";
+    long long total = 0, length = 0;
+    int rowCount = 0;
+    for (int i = 1; bytes.size() < 3'500'000; ++i) {
+        const std::string text = i == 500 ? std::string(1'500'000, 'y') : std::string(static_cast<std::size_t>(i % 97), 'x');
+        bytes += std::to_string(i) + ",\"" + text + ",\"\r\n";
+        total += i;
+        length += static_cast<long long>(text.size()) + 1;
+        ++rowCount;
+    }
+    writeFileBytes(file("big.csv"), bytes);
+    ASSERT_TRUE(csv->setname(file("big.csv")));
+    EXPECT_EQ(columnCodes(*csv->db(), "original"), "n:3,text:1");
+    EXPECT_EQ(rows(*csv->db(),
+                   "SELECT count(*), sum(n), sum(length(text)), sum(instr(text, char(13)) > 0), "
+                   "sum(substr(text, -1) <> ',') FROM original"),
+              std::to_string(rowCount) + "|" + std::to_string(total) + "|" + std::to_string(length) + "|0|0");
+}
+
 TEST_F(TsqlCsvTest, NumbersReadAndWriteWithThePointWhateverTheLocale) {
     setSeparators(u',', u'.');
     EXPECT_EQ(read("r,i\n2.5,1\n-0.125,2\n"), "r:6,i:3 / 2.5|1;-0.125|2");
