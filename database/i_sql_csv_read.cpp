@@ -323,15 +323,12 @@ TcsvShape scan(TcsvSource& source) {
     return shape;
 }
 
-// Rows inserted by one statement: many, within the 999 values a statement of any SQLite
-// library may bind.
-int rowsPerInsert(std::size_t columns) { return static_cast<int>(std::clamp<std::size_t>(999 / columns, 1, 64)); }
-
-// Every data line as a row of the table "original", its fields bound by the column types.
-void copyRows(TliteDB& db, TcsvSource& source, const TcsvShape& shape, bool header, const std::vector<int>& types,
+// Every data line as a row of the table "original", its fields bound by the column types;
+// false when an insert failed.
+bool copyRows(TliteDB& db, TcsvSource& source, const TcsvShape& shape, bool header, const std::vector<int>& types,
               TcsvDecoder& decode) {
     const std::size_t columns = types.size();
-    TrowAppender append(db, "original", static_cast<int>(columns), rowsPerInsert(columns));
+    TrowAppender append(db, "original", static_cast<int>(columns), TrowAppender::rowsPerInsert(columns));
     TcsvFields fields(shape.separator);
     std::string_view line;
     if (header) source.next(line);
@@ -348,9 +345,9 @@ void copyRows(TliteDB& db, TcsvSource& source, const TcsvShape& shape, bool head
             else
                 append.real(col, d);
         }
-        append.append();
+        if (!append.append()) return false;
     }
-    append.flush();
+    return append.flush();
 }
 
 // The shape of the file's lines; those of its whole text decoded when the bytes do not give
@@ -419,9 +416,10 @@ bool TsqlCSV::readCopy(const std::string& filename, bool& fromFile) {
     if (!copy.makeTable("original", columns)) return refuse("cannot make the copy of " + filename);
     source.rewind();
     const bool ownTransaction = db()->beginUpdate();
-    copyRows(*db(), source, shape, header, types, decode);
-    if (ownTransaction) db()->endUpdate();
+    bool copied = copyRows(*db(), source, shape, header, types, decode);
+    if (ownTransaction) copied = db()->endUpdate() && copied;
     fromFile = source.fromFile();
+    if (!copied) return refuse("cannot copy the rows of " + filename);
     return source.readable() || refuse("cannot read " + filename);
 }
 

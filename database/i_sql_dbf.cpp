@@ -312,7 +312,8 @@ bool TsqlDBF::copyRecords(int file) {
     const bool ownTransaction = db()->beginUpdate();
     bool ok = true;
     {
-        TrowAppender append(*db(), "original", static_cast<int>(field.size()));
+        TrowAppender append(*db(), "original", static_cast<int>(field.size()),
+                            TrowAppender::rowsPerInsert(field.size()));
         const std::uint32_t perRead = static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadBytes / recordsize));
         std::string records(static_cast<std::size_t>(perRead) * recordsize, '\0');
         for (std::uint32_t n = 0; n < numOfRecords && ok; n += perRead) {
@@ -322,8 +323,9 @@ bool TsqlDBF::copyRecords(int file) {
             for (std::uint32_t i = 0; i < count && ok; ++i)
                 ok = copyRecord(append, records.data() + static_cast<std::size_t>(i) * recordsize);
         }
+        ok = ok && append.flush();
     }
-    if (ownTransaction) db()->endUpdate();
+    if (ownTransaction) ok = db()->endUpdate() && ok;
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // session and a cursor, with row ids and plain texts, on the copy's table, so that texts
 // are held exactly as the file has them. The file stays in the temporary folder until
 // that folder is cleared.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@
 class TrowAppender {
 public:
     TrowAppender(TliteDB& db, const std::string& table, int columns, int rowsPerStatement = 1);
+    // Rows inserted by one statement: many, within the 999 values a statement of any SQLite
+    // library may bind.
+    static int rowsPerInsert(std::size_t columns) {
+        return static_cast<int>(std::clamp<std::size_t>(999 / std::max<std::size_t>(columns, 1), 1, 64));
+    }
     ~TrowAppender();
     TrowAppender(const TrowAppender&) = delete;
     TrowAppender& operator=(const TrowAppender&) = delete;

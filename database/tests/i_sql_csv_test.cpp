@@ -5,6 +5,8 @@
 
 #include "database/i_sql_csv.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/testing/file_size_limit.h"
 #include "sqlite_fixture.h"
 
 using namespace std::literals;
@@ -197,6 +199,17 @@ TEST_F(TsqlCsvTest, AFailedWriteBackKeepsTheFileAndTheChangedMark) {
     EXPECT_EQ(texts(recorder), std::vector<std::string>{"TsqlCSV savetofile: cannot write " + file("in.csv")});
     EXPECT_EQ(readFileBytes(file("in.csv")), "a\n1\n");
     csv->changed = false;
+}
+
+TEST_F(TsqlCsvTest, RowsThatCannotAllBeCopiedRefuseTheFile) {
+    std::string bytes = "n,text\n";
+    for (int i = 0; i < 20'000; ++i) bytes += std::to_string(i) + ",row " + std::to_string(i) + "\n";
+    writeFileBytes(file("big.csv"), bytes);
+    TreportRecorder recorder;
+    const TfileSizeLimit full(64 * 1024);  // the copy fills its disk
+    EXPECT_FALSE(csv->setname(file("big.csv")));
+    EXPECT_NE(csv->err().find("cannot copy the rows of"), std::string::npos) << csv->err();
+    EXPECT_FALSE(recorder.reports.empty());
 }
 
 TEST_F(TsqlCsvTest, AMissingFileGivesNoCopy) {

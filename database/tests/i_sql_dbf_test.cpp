@@ -5,6 +5,8 @@
 
 #include "database/i_sql_dbf.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/testing/file_size_limit.h"
 #include "sqlite_fixture.h"
 
 namespace {
@@ -253,4 +255,16 @@ TEST_F(TsqlDbfTest, RecordsOverManyReadsArriveWholeAndInOrder) {
         ASSERT_EQ(cursor.getItem(0).text(u'.'), "row " + std::to_string(i));
         ASSERT_EQ(cursor.getItem(1).geti(), i);
     }
+}
+
+TEST_F(TsqlDbfTest, RecordsThatCannotAllBeCopiedRefuseTheTable) {
+    const std::vector<Tfield> fields = {{"NAME", 'C', 200, 0}};
+    std::vector<std::string> records;
+    for (int i = 0; i < 2'000; ++i) records.push_back(record(fields, {std::string(150, 'x') + std::to_string(i)}, ' '));
+    writeFileBytes(file("big.dbf"), dbaseFile(fields, records, 2'000));
+    TreportRecorder recorder;
+    const TfileSizeLimit full(64 * 1024);  // the copy fills its disk
+    EXPECT_FALSE(dbf->setname(file("big.dbf")));
+    EXPECT_NE(dbf->err().find("cannot copy the records of"), std::string::npos) << dbf->err();
+    EXPECT_FALSE(recorder.reports.empty());
 }

@@ -2,16 +2,13 @@
 // defaults check, and setting properties by number and by range.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <filesystem>
 #include <string>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/testing/build_paths.h"
+#include "platform/testing/file_size_limit.h"
 #include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "style/i_stylesetman.h"
@@ -159,27 +156,6 @@ TEST_F(StyleSet, AChangedNamedSetSavesItselfWhenFreed) {
     EXPECT_EQ(again.IndexOf(2, "roads"), 0);
 }
 
-// Files this process writes may not grow past `bytes` while it lives: a disk that fills.
-class TfullDisk {
-public:
-    explicit TfullDisk(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &was_);
-        const rlimit limit{bytes, was_.rlim_max};
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TfullDisk() {
-        setrlimit(RLIMIT_FSIZE, &was_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    TfullDisk(const TfullDisk&) = delete;
-    TfullDisk& operator=(const TfullDisk&) = delete;
-
-private:
-    rlimit was_{};
-    void (*signal_)(int) = nullptr;
-};
-
 TEST_F(StyleSet, ASaveThatDoesNotFitLeavesTheOldFileWithItsStyles) {
     const std::string path = file("roads.QVstyles");
     const std::string text = "[layers]\nroads=1\n[styles]\n7.type=line\n7.name=old\n";
@@ -188,7 +164,7 @@ TEST_F(StyleSet, ASaveThatDoesNotFitLeavesTheOldFileWithItsStyles) {
     load(set, kSet);
     TreportRecorder recorder;
     {
-        const TfullDisk full(text.size() + 8);  // room for the old file, not for the new
+        const TfileSizeLimit full(text.size() + 8);  // room for the old file, not for the new
         EXPECT_FALSE(set.savetofile(path));
     }
     ASSERT_EQ(recorder.reports.size(), 1u);

@@ -1,14 +1,12 @@
 // The drawing-file writer: records byte for byte, the layer's settings, and replacing files.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "dra_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_unicode.h"
+#include "platform/testing/file_size_limit.h"
 #include "vector/i_Dra_format.h"
 
 TEST_F(DraTest, TheWorkedPointRecordByteForByte) {
@@ -230,28 +228,6 @@ TEST_F(DraTest, AMissingAttachmentAbortsTheWrite) {
     EXPECT_FALSE(writer.write(layer, dra()));
     EXPECT_EQ(written(), before);
 }
-
-// The system refuses writes past a file size limit, as a full disk would.
-class TfileSizeLimit {
-public:
-    explicit TfileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TfileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    TfileSizeLimit(const TfileSizeLimit&) = delete;
-    TfileSizeLimit& operator=(const TfileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(DraTest, AnAttributeRecordThatCannotBeWrittenAbortsTheWrite) {
     TgobArray old;
