@@ -379,8 +379,8 @@ bool tiffSize(TprobeFile& file, std::int32_t& iWidth, std::int32_t& iHeight, std
     return width >= 0 && height >= 0;
 }
 
-bool geoTiff(TprobeFile& file, double& x1, double& y1, double& x2, double& y2, double& mp, std::string& imageDescription,
-             std::string* error) {
+bool geoTiff(TprobeFile& file, double& x1, double& y1, double& x2, double& y2, double& mp,
+             std::string& imageDescription, std::string* error) {
     TtiffReader reader(file);
     std::int32_t width = 0, height = 0;
     double scale = 0, tie[5] = {0, 0, 0, 0, 0};  // I, J, K, X, Y

@@ -48,8 +48,8 @@ struct TtiffOrder {
 // A file opened read-only for the probes of one call, closed when it goes. Its first
 // kBufferSize bytes are read at the open; a read elsewhere moves a window of that size to
 // where it starts, and a longer one goes to the file. Reads are checked against the size
-// the file had at the open. Sequential reads past the end, or on
-// a file that did not open, deliver zeros and clear ok() for good.
+// the file had at the open. Sequential reads past the end, or on a file that did not
+// open, deliver zeros and clear ok() for good.
 class TprobeFile {
 public:
     static constexpr std::uint32_t kBufferSize = 4096;
@@ -145,6 +145,7 @@ bool probeImageSize(const std::string& filename, int type, TimageSize& size);
 
 // What the raster manager answers for an image by its os.getFileType: width and height by
 // probeImageSize for BMP, TIFF, JPEG and PNG, true when the probe found them; otherwise
-// false with the outputs unchanged; the bit depth of a BMP or TIFF, 24 for any other file (always true).
+// false with the outputs unchanged; the bit depth of a BMP or TIFF, 24 for any other file
+// (always true).
 bool getWidthHeight(const std::string& filename, std::int32_t& width, std::int32_t& height);
 bool getBitDepth(const std::string& filename, std::int32_t& depth);

@@ -254,7 +254,8 @@ TEST_P(TiffProbeTest, GeoTiffDamagedTagsAreRefused) {
 
 // Values behind a long description lie across or past the probe's first buffer.
 TEST_P(TiffProbeTest, ValuesBeyondTheFirstBuffer) {
-    for (const std::size_t description : {std::size_t(TprobeFile::kBufferSize - 100), std::size_t(TprobeFile::kBufferSize + 100)}) {
+    constexpr std::size_t kBuffer = TprobeFile::kBufferSize;
+    for (const std::size_t description : {kBuffer - 100, kBuffer + 100}) {
         SCOPED_TRACE(description);
         const std::string file = save("far.tif", maker()
                                                      .shorts(256, {400})
