@@ -163,6 +163,8 @@ bool Tos::FileWrite(int f, const void* v, std::uint32_t size) const {
 std::int64_t Tos::filePosition(int f) const { return ::lseek(f, 0, SEEK_CUR); }
 
 std::int64_t Tos::filesize(int f) const {
+    struct stat status;
+    if (::fstat(f, &status) == 0 && S_ISREG(status.st_mode)) return status.st_size;
     const off_t here = ::lseek(f, 0, SEEK_CUR);
     const off_t end = ::lseek(f, 0, SEEK_END);
     ::lseek(f, here, SEEK_SET);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 #include "foundation/i_base_os.h"
 #include "platform/system.h"
@@ -243,10 +245,16 @@ const FileTypeRow* rowOf(int code) {
     return nullptr;
 }
 
-bool rowNames(const FileTypeRow& row, const std::string& key) {
-    for (const char* name : row.names)
-        if (name && key == name) return true;
-    return false;
+// The code each name classifies to, that of the last row listing it; made once from the table.
+const std::unordered_map<std::string_view, int>& codesByName() {
+    static const std::unordered_map<std::string_view, int> codes = [] {
+        std::unordered_map<std::string_view, int> made;
+        for (const FileTypeRow& row : kFileTypes)
+            for (const char* name : row.names)
+                if (name) made[name] = row.code;
+        return made;
+    }();
+    return codes;
 }
 
 // The word a name is classified by: a bare word itself, a web address "htm", else its extension.
@@ -295,10 +303,8 @@ bool blobFileName(const std::uint8_t* pt, std::size_t size, std::string& name) {
 }  // namespace
 
 int Tos::getFileTypeEx(const std::string& name, int Default) const {
-    const std::string key = classifyingKey(name);
-    int result = Default;
-    for (const FileTypeRow& row : kFileTypes)
-        if (rowNames(row, key)) result = row.code;
+    const auto named = codesByName().find(classifyingKey(name));
+    int result = named == codesByName().end() ? Default : named->second;
     if (result == 0 && name.find('.') != std::string::npos && hasOrthoquadHeader(*this, name)) result = 13;
     return result;
 }

@@ -55,7 +55,7 @@ struct TtiffEntry {
 // order. Every read is checked against the file; the first refusal is kept in `error`.
 class TtiffReader {
 public:
-    explicit TtiffReader(const std::string& filename) : file(filename) {}
+    explicit TtiffReader(TprobeFile& file) : file(file) {}
 
     // The header and the first directory's entries; false, with the reason, when the file
     // cannot be opened or the directory does not lie inside it.
@@ -111,7 +111,7 @@ public:
             bytes.assign(e.field.begin(), e.field.begin() + std::ptrdiff_t(length));
             return true;
         }
-        if (std::uint64_t(offset(e)) + length > std::uint64_t(file.size()) || length > std::numeric_limits<std::uint32_t>::max())
+        if (!file.holds(offset(e), length) || length > std::numeric_limits<std::uint32_t>::max())
             return refuse("the values of tag " + std::to_string(e.tag) + " lie past the end of the file");
         bytes.resize(length);
         return file.readAt(offset(e), bytes.data(), std::uint32_t(length)) ||
@@ -163,7 +163,7 @@ public:
         return false;
     }
 
-    TprobeFile file;
+    TprobeFile& file;
     TtiffOrder order;
     std::vector<TtiffEntry> entries;
     std::string error;
@@ -245,15 +245,31 @@ TprobeFile::TprobeFile(const std::string& filename) {
     }
     fsize = os->filesize(f);
     fok = fsize >= 0;
+    if (fok) fill(head, 0);
 }
 
 TprobeFile::~TprobeFile() {
     if (f != -1) os->FileClose(f);
 }
 
+bool TprobeFile::Tspan::copy(std::int64_t position, void* buffer, std::uint32_t count) const {
+    if (position < start || position - start > length || count > length - (position - start)) return false;
+    std::memcpy(buffer, bytes.data() + (position - start), count);
+    return true;
+}
+
+void TprobeFile::fill(Tspan& span, std::int64_t position) {
+    span.start = position;
+    const auto wanted = std::uint32_t(std::min<std::int64_t>(kBufferSize, fsize - position));
+    span.length = os->FileReadAt(f, position, span.bytes.data(), wanted);
+}
+
 bool TprobeFile::readAt(std::int64_t position, void* buffer, std::uint32_t count) {
-    if (f == -1 || position < 0 || position > fsize || count > fsize - position) return false;
-    return os->FileReadAt(f, position, buffer, count) == count;
+    if (f == -1 || !holds(position, count)) return false;
+    if (head.copy(position, buffer, count) || window.copy(position, buffer, count)) return true;
+    if (count > kBufferSize) return os->FileReadAt(f, position, buffer, count) == count;
+    fill(window, position);
+    return window.copy(position, buffer, count);
 }
 
 void TprobeFile::read(void* buffer, std::uint32_t count) {
@@ -287,8 +303,10 @@ int getfiletype(const std::string& filename) {
     return 0;
 }
 
-bool GetJPGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight) {
-    TprobeFile file(sFile);
+namespace {
+
+bool jpegSize(TprobeFile& file, std::int32_t& iWidth, std::int32_t& iHeight) {
+    file.seek(0);
     if (ReadMWord(file) != 0xFFD8 || !file.ok()) return false;
     std::uint8_t b = file.readByte();
     while (file.ok() && b == 0xFF) {
@@ -312,9 +330,8 @@ bool GetJPGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iH
     return false;
 }
 
-bool GetPNGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight) {
+bool pngSize(TprobeFile& file, std::int32_t& iWidth, std::int32_t& iHeight) {
     static constexpr std::uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    TprobeFile file(sFile);
     std::uint8_t head[24];
     if (!file.readAt(0, head, sizeof head) || std::memcmp(head, kPngSignature, 8) != 0) return false;
     const std::uint32_t width = bigEndian32(head + 16), height = bigEndian32(head + 20);
@@ -324,8 +341,7 @@ bool GetPNGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iH
     return true;
 }
 
-bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight, std::int32_t& bitdepth) {
-    TprobeFile file(filename);
+bool bmpSize(TprobeFile& file, std::int32_t& iwidth, std::int32_t& iHeight, std::int32_t& bitdepth) {
     std::uint8_t info[12];  // width, height, planes and bit count, from byte 18
     if (!file.readAt(18, info, sizeof info)) return false;
     const std::int32_t width = littleEndian32(info), height = littleEndian32(info + 4);
@@ -337,19 +353,12 @@ bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t&
     return true;
 }
 
-bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight) {
-    std::int32_t bitdepth = 0;
-    return GetBmpSize(filename, iwidth, iHeight, bitdepth);
-}
-
-// --- TIFF tags ---
-
-bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight, std::int32_t& bitdepth,
-                std::string* error) {
+bool tiffSize(TprobeFile& file, std::int32_t& iWidth, std::int32_t& iHeight, std::int32_t& bitdepth,
+              std::string* error) {
     iWidth = -1;
     iHeight = -1;
     bitdepth = 1;
-    TtiffReader reader(FileName);
+    TtiffReader reader(file);
     std::int32_t width = -1, height = -1, samples = 1, bits = 1;
     bool sawSamples = false, sawBits = false, whole = reader.readFirstDirectory();
     for (std::size_t i = 0; whole && i < reader.entries.size(); ++i) {
@@ -370,33 +379,9 @@ bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t&
     return width >= 0 && height >= 0;
 }
 
-bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight) {
-    std::int32_t bitdepth = 0;
-    return GetTifSize(FileName, iWidth, iHeight, bitdepth);
-}
-
-std::uint32_t doGetTiffTag(const std::string& filename, std::uint16_t tag, TbList& bList, std::string* error) {
-    bList.clear();
-    TtiffReader reader(filename);
-    std::uint32_t result = 0;
-    bool whole = reader.readFirstDirectory();
-    for (const TtiffEntry& e : reader.entries)
-        if (e.tag == tag) result = TtiffReader::fits(e) ? reader.fieldValue(e) : reader.offset(e);
-    if (whole && tag == tiffTag::colorMap) whole = colourMap(reader, bList);
-    giveError(reader, error);
-    if (whole) return result;
-    bList.clear();
-    return 0;
-}
-
-std::uint32_t GetTiffTag(const std::string& filename, std::uint16_t tag) {
-    TbList palette;
-    return doGetTiffTag(filename, tag, palette);
-}
-
-bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp,
-                std::string& imageDescription, std::string* error) {
-    TtiffReader reader(filename);
+bool geoTiff(TprobeFile& file, double& x1, double& y1, double& x2, double& y2, double& mp,
+             std::string& imageDescription, std::string* error) {
+    TtiffReader reader(file);
     std::int32_t width = 0, height = 0;
     double scale = 0, tie[5] = {0, 0, 0, 0, 0};  // I, J, K, X, Y
     std::string description;
@@ -437,30 +422,112 @@ bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2,
     return false;
 }
 
-bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
-    std::string description;
-    return GetGeoTiff(filename, x1, y1, x2, y2, mp, description);
+// Whether the type has a header probe.
+bool hasSizeProbe(int type) {
+    return type == rasterType::bmp || type == rasterType::tiff || type == rasterType::jpeg || type == rasterType::png;
 }
 
-// --- the raster manager's answers ---
+}  // namespace
 
-bool getWidthHeight(const std::string& filename, std::int32_t& width, std::int32_t& height) {
-    switch (os->getFileType(filename)) {
-        case rasterType::bmp: return GetBmpSize(filename, width, height);
-        case rasterType::tiff: return GetTifSize(filename, width, height);
-        case rasterType::jpeg: return GetJPGSize(filename, width, height);
-        case rasterType::png: return GetPNGSize(filename, width, height);
+bool GetJPGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight) {
+    TprobeFile file(sFile);
+    return jpegSize(file, iWidth, iHeight);
+}
+
+bool GetPNGSize(const std::string& sFile, std::int32_t& iWidth, std::int32_t& iHeight) {
+    TprobeFile file(sFile);
+    return pngSize(file, iWidth, iHeight);
+}
+
+bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight, std::int32_t& bitdepth) {
+    TprobeFile file(filename);
+    return bmpSize(file, iwidth, iHeight, bitdepth);
+}
+
+bool GetBmpSize(const std::string& filename, std::int32_t& iwidth, std::int32_t& iHeight) {
+    std::int32_t bitdepth = 0;
+    return GetBmpSize(filename, iwidth, iHeight, bitdepth);
+}
+
+// --- TIFF tags ---
+
+bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight, std::int32_t& bitdepth,
+                std::string* error) {
+    TprobeFile file(FileName);
+    return tiffSize(file, iWidth, iHeight, bitdepth, error);
+}
+
+bool GetTifSize(const std::string& FileName, std::int32_t& iWidth, std::int32_t& iHeight) {
+    std::int32_t bitdepth = 0;
+    return GetTifSize(FileName, iWidth, iHeight, bitdepth);
+}
+
+std::uint32_t doGetTiffTag(const std::string& filename, std::uint16_t tag, TbList& bList, std::string* error) {
+    bList.clear();
+    TprobeFile file(filename);
+    TtiffReader reader(file);
+    std::uint32_t result = 0;
+    bool whole = reader.readFirstDirectory();
+    for (const TtiffEntry& e : reader.entries)
+        if (e.tag == tag) result = TtiffReader::fits(e) ? reader.fieldValue(e) : reader.offset(e);
+    if (whole && tag == tiffTag::colorMap) whole = colourMap(reader, bList);
+    giveError(reader, error);
+    if (whole) return result;
+    bList.clear();
+    return 0;
+}
+
+std::uint32_t GetTiffTag(const std::string& filename, std::uint16_t tag) {
+    TbList palette;
+    return doGetTiffTag(filename, tag, palette);
+}
+
+bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp,
+                std::string& imageDescription, std::string* error) {
+    TprobeFile file(filename);
+    return geoTiff(file, x1, y1, x2, y2, mp, imageDescription, error);
+}
+
+bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
+    TprobeFile file(filename);
+    return GetGeoTiff(file, x1, y1, x2, y2, mp);
+}
+
+bool GetGeoTiff(TprobeFile& file, double& x1, double& y1, double& x2, double& y2, double& mp) {
+    std::string description;
+    return geoTiff(file, x1, y1, x2, y2, mp, description, nullptr);
+}
+
+// --- sizes by file type ---
+
+bool probeImageSize(TprobeFile& file, int type, TimageSize& size) {
+    switch (type) {
+        case rasterType::bmp: size.found = bmpSize(file, size.width, size.height, size.bitdepth); break;
+        case rasterType::tiff: size.found = tiffSize(file, size.width, size.height, size.bitdepth, nullptr); break;
+        case rasterType::jpeg: size.found = jpegSize(file, size.width, size.height); break;
+        case rasterType::png: size.found = pngSize(file, size.width, size.height); break;
         default: return false;
     }
+    return true;
+}
+
+bool probeImageSize(const std::string& filename, int type, TimageSize& size) {
+    if (!hasSizeProbe(type)) return false;
+    TprobeFile file(filename);
+    return probeImageSize(file, type, size);
+}
+
+bool getWidthHeight(const std::string& filename, std::int32_t& width, std::int32_t& height) {
+    TimageSize size{width, height};
+    if (!probeImageSize(filename, os->getFileType(filename), size)) return false;
+    width = size.width;
+    height = size.height;
+    return size.found;
 }
 
 bool getBitDepth(const std::string& filename, std::int32_t& depth) {
-    std::int32_t width = 0, height = 0;
-    depth = 24;
-    switch (os->getFileType(filename)) {
-        case rasterType::bmp: GetBmpSize(filename, width, height, depth); break;
-        case rasterType::tiff: GetTifSize(filename, width, height, depth); break;
-        default: break;
-    }
+    TimageSize size;
+    probeImageSize(filename, os->getFileType(filename), size);
+    depth = size.bitdepth;
     return true;
 }

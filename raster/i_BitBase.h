@@ -16,17 +16,18 @@
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
 //   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases).
 //
-// Probes (this unit): each opens the file read-only through os, reads a few fixed offsets
-// or walks the first TIFF directory once, and closes it on every path; none decodes
+// Probes (this unit): each reads the file read-only through os with a TprobeFile, which
+// reads its first bytes once and serves the probe's small reads from memory; none decodes
 // pixels. A file that cannot be opened reads as one without what was looked for. In a TIFF
 // (TIFF 6.0; big-endian when its first byte is "M", little-endian otherwise) every offset
 // and count is checked against the file: a directory, value or text that would lie past its
 // end, a size beyond 32 bits signed or a number that is not finite refuses the file, with
 // the reason in `error` where the routine takes one, and gives the outputs of a file
-// without the tags. Nothing is kept between calls.
+// without the tags. Nothing is kept between calls: a TprobeFile lives for one call.
 //
 // The handle-level file routines the probes and calibration readers use are os's
 // (fileOpen, FileClose, FileRead, filesize, FileSeek, FileReadAt).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -54,10 +55,15 @@ struct TtiffOrder {
     void putF64(std::uint8_t* b, double v) const;
 };
 
-// A file opened read-only for a probe, closed when it goes. Reads past the end, or on a
-// file that did not open, deliver zeros and clear ok() for good.
+// A file opened read-only for the probes of one call, closed when it goes. Its first
+// kBufferSize bytes are read at the open; a read elsewhere moves a window of that size to
+// where it starts, and a longer one goes to the file. Reads are checked against the size
+// the file had at the open. Sequential reads past the end, or on a file that did not
+// open, deliver zeros and clear ok() for good.
 class TprobeFile {
 public:
+    static constexpr std::uint32_t kBufferSize = 4096;
+
     explicit TprobeFile(const std::string& filename);
     ~TprobeFile();
     TprobeFile(const TprobeFile&) = delete;
@@ -66,6 +72,10 @@ public:
     bool isOpen() const { return f != -1; }
     bool ok() const { return fok; }
     std::int64_t size() const { return fsize; }
+    // Whether count bytes from position lie inside the file.
+    bool holds(std::int64_t position, std::uint64_t count) const {
+        return position >= 0 && position <= fsize && count <= std::uint64_t(fsize - position);
+    }
     std::int64_t position() const { return fposition; }
     void seek(std::int64_t position) { fposition = position; }
     void skip(std::int64_t count) { fposition += count; }
@@ -76,10 +86,20 @@ public:
     bool readAt(std::int64_t position, void* buffer, std::uint32_t count);
 
 private:
+    // Bytes of the file from `start`, `length` of them read.
+    struct Tspan {
+        std::int64_t start = 0;
+        std::uint32_t length = 0;
+        std::array<std::uint8_t, kBufferSize> bytes;
+        bool copy(std::int64_t position, void* buffer, std::uint32_t count) const;
+    };
+    void fill(Tspan& span, std::int64_t position);
+
     int f = -1;
     bool fok = false;
     std::int64_t fsize = 0;
     std::int64_t fposition = 0;
+    Tspan head, window;
 };
 
 // The next two bytes of the stream as a big-endian unsigned value.
@@ -118,9 +138,24 @@ std::uint32_t GetTiffTag(const std::string& filename, std::uint16_t tag);
 bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp,
                 std::string& imageDescription, std::string* error = nullptr);
 bool GetGeoTiff(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp);
+bool GetGeoTiff(TprobeFile& file, double& x1, double& y1, double& x2, double& y2, double& mp);
+
+// What the header probe of a file type gives: width and height as that type's probe
+// leaves them (a JPEG, PNG or BMP probe that finds none leaves them as they came, a TIFF's
+// lacks them as -1), the bit depth (24 unless a BMP or TIFF header says otherwise) and
+// whether the probe found the size.
+struct TimageSize {
+    std::int32_t width = 0, height = 0, bitdepth = 24;
+    bool found = false;
+};
+// The probe of the file type (os.getFileType codes) for BMP, TIFF, JPEG and PNG, true;
+// other types: false, `size` untouched. The form with a name opens the file only for those.
+bool probeImageSize(TprobeFile& file, int type, TimageSize& size);
+bool probeImageSize(const std::string& filename, int type, TimageSize& size);
 
 // What the raster manager answers for an image by its os.getFileType: width and height by
-// the probes above for BMP, TIFF, JPEG and PNG (true), otherwise false with the outputs
-// unchanged; the bit depth of a BMP or TIFF, 24 for any other file (always true).
+// probeImageSize for BMP, TIFF, JPEG and PNG, true when the probe found them; otherwise
+// false with the outputs unchanged; the bit depth of a BMP or TIFF, 24 for any other file
+// (always true).
 bool getWidthHeight(const std::string& filename, std::int32_t& width, std::int32_t& height);
 bool getBitDepth(const std::string& filename, std::int32_t& depth);

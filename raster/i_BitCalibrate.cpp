@@ -2,7 +2,7 @@
 
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_os.h"
-#include "raster/i_BitCalibrate_probe.h"
+#include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate_tilename.h"
 #include "raster/i_BitCalibrate_trailer.h"
 #include "raster/i_BitCalibrate_worldfile.h"
@@ -54,13 +54,9 @@ bool placeDecoded(const TdecodedCalibration& found, Tbox& box) {
 }
 
 // The trailer, else the grid tile name, of a file that opens; calibType's code, 0 for none.
-int trailerOrTileName(const std::string& filename, int width, int height, Tbox& box) {
-    int f = -1;
-    if (!os->fileOpen(f, filename)) return 0;
-    TtrailerValues trailer;
-    const bool byTrailer = readTrailer(f, trailer);
-    os->FileClose(f);
-    if (byTrailer) {
+int trailerOrTileName(TprobeFile& image, const std::string& filename, int width, int height, Tbox& box) {
+    if (!image.isOpen()) return 0;
+    if (TtrailerValues trailer; readTrailer(image, trailer)) {
         const double top = trailer.version == 3 ? trailer.y + height * trailer.mp : trailer.y;
         box = boxFromTopLeft(width, height, trailer.x1, top, trailer.mp);
         return 4;
@@ -89,7 +85,11 @@ bool TrasterCalibration::calibrated(const std::string& filename, int& width, int
         return calibType != 0;
     }
 
-    const bool sized = probeImageSize(filename, type, width, height, bitdepth);
+    // One open of the image serves its size, trailer and GeoTIFF tags.
+    TprobeFile image(filename);
+    TimageSize size;
+    const bool sized = probeImageSize(image, type, size);
+    if (sized) width = size.width, height = size.height, bitdepth = size.bitdepth;
     TworldFile world;
     if (sized && worldFileOf(filename, type, world)) {
         const double feet = os->worldfilesinfeet ? 0.3048 : 1;
@@ -97,10 +97,10 @@ bool TrasterCalibration::calibrated(const std::string& filename, int& width, int
         calibType = 1;
     } else {
         box = pixelBox(width, height);
-        calibType = trailerOrTileName(filename, width, height, box);
+        calibType = trailerOrTileName(image, filename, width, height, box);
     }
     Tbox tags;
-    if (calibType == 0 && type == rasterType::tiff && GetGeoTiff(filename, tags.x1, tags.y1, tags.x2, tags.y2, tags.mp)) {
+    if (calibType == 0 && type == rasterType::tiff && GetGeoTiff(image, tags.x1, tags.y1, tags.x2, tags.y2, tags.mp)) {
         box = tags;
         calibType = 3;
     }
@@ -182,8 +182,9 @@ bool TrasterCalibration::CalibrateAllWays(const std::string& filename, int width
 
 bool getCalibration(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
     const int type = getfiletype(filename);
-    int width = 0, height = 0, bitdepth = 0;
-    probeImageSize(filename, type, width, height, bitdepth);
+    TimageSize image;
+    probeImageSize(filename, type, image);
+    const int width = image.width, height = image.height;
     const std::vector<std::string>& exts = worldFileExtensions(type);
     double left = 0, top = 0, size = 1;
     if (!exts.empty() && getWorldFile(worldFileName(filename, exts.front()), left, top, size)) {

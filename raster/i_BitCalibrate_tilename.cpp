@@ -2,7 +2,7 @@
 
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL_gridref.h"
-#include "raster/i_BitCalibrate_probe.h"
+#include "raster/i_BitBase.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool tileCalibration(const std::string& filename, int width, double& x1, double&
 }
 
 bool OScalibration(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
-    int width = 0, height = 0, bitdepth = 0;
-    probeImageSize(filename, getfiletype(filename), width, height, bitdepth);
-    return tileCalibration(filename, width, x1, y1, x2, y2, mp);
+    TimageSize size;
+    probeImageSize(filename, getfiletype(filename), size);
+    return tileCalibration(filename, size.width, x1, y1, x2, y2, mp);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/i_base_os.h"
-#include "raster/i_BitCalibrate_probe.h"
+#include "raster/i_BitBase.h"
 #include "vector/i_Dra_real48.h"
 
 namespace {
@@ -40,13 +40,12 @@ bool readTrailerTail(const std::uint8_t* tail, std::size_t size, TtrailerValues&
     return false;
 }
 
-bool readTrailer(int f, TtrailerValues& trailer) {
-    const std::int64_t fileSize = os->filesize(f);
+bool readTrailer(TprobeFile& file, TtrailerValues& trailer) {
+    const std::int64_t fileSize = file.size();
     if (fileSize < static_cast<std::int64_t>(kTrailerV3Size)) return false;
     const auto size = static_cast<std::size_t>(std::min<std::int64_t>(fileSize, kTrailerMainSize));
     std::uint8_t tail[kTrailerMainSize];
-    if (os->FileReadAt(f, fileSize - static_cast<std::int64_t>(size), tail, static_cast<std::uint32_t>(size)) != size)
-        return false;
+    if (!file.readAt(fileSize - static_cast<std::int64_t>(size), tail, static_cast<std::uint32_t>(size))) return false;
     return readTrailerTail(tail, size, trailer);
 }
 
@@ -97,16 +96,13 @@ bool writeTrailer(const std::string& filename, int height, double x1, double y2,
 }
 
 bool getQVcalibration(const std::string& filename, double& x1, double& y2, double& mp) {
-    int f = -1;
-    if (!os->fileOpen(f, filename)) return false;
+    TprobeFile file(filename);
     TtrailerValues trailer;
-    const bool found = readTrailer(f, trailer);
-    os->FileClose(f);
-    if (!found) return false;
-    int width = 0, height = 0, bitdepth = 0;
-    if (trailer.version == 3) probeImageSize(filename, getfiletype(filename), width, height, bitdepth);
+    if (!readTrailer(file, trailer)) return false;
+    TimageSize size;
+    if (trailer.version == 3) probeImageSize(file, getfiletype(filename), size);
     x1 = trailer.x1;
-    y2 = trailer.version == 3 ? trailer.y + height * trailer.mp : trailer.y;
+    y2 = trailer.version == 3 ? trailer.y + size.height * trailer.mp : trailer.y;
     mp = trailer.mp;
     return true;
 }

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+class TprobeFile;
+
 inline constexpr std::uint8_t kTrailerMark = 0xED;
 inline constexpr std::size_t kTrailerSize = 50;      // version 4, with its extension block
 inline constexpr std::size_t kTrailerMainSize = 24;  // version 4, the main block
@@ -35,7 +37,7 @@ struct TtrailerValues {
 // false when there is none, or it is no calibration.
 bool readTrailerTail(const std::uint8_t* tail, std::size_t size, TtrailerValues& trailer);
 // The trailer of a file open for reading.
-bool readTrailer(int f, TtrailerValues& trailer);
+bool readTrailer(TprobeFile& file, TtrailerValues& trailer);
 
 // The 50 bytes of a version-4 trailer; false when mp is not positive or a value does not
 // fit a six-byte real.

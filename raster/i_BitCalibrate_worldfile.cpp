@@ -6,7 +6,7 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
-#include "raster/i_BitCalibrate_probe.h"
+#include "raster/i_BitBase.h"
 
 namespace {
 

@@ -44,6 +44,30 @@ TEST_F(ImageProbeTest, JpegFillBytesAndStandaloneMarkersArePassedOver) {
     EXPECT_EQ(h, 2000);
 }
 
+// The probe reads the file's first buffer once and further bytes where it goes on: a frame
+// at the buffer's end, across it or behind segments longer than it is found all the same.
+TEST_F(ImageProbeTest, JpegFrameBeyondTheFirstBuffer) {
+    constexpr std::size_t kBuffer = TprobeFile::kBufferSize;
+    const auto app = [](std::size_t frameAt) { return jpegSegment(0xE1, Tbytes(frameAt - 6, 'e')); };
+    const struct {
+        const char* what;
+        Tbytes bytes;
+    } cases[] = {
+        {"frame across the end", jpegStart() + app(kBuffer - 5) + jpegFrame(0xC0, 640, 480)},
+        {"marker on the last byte", jpegStart() + app(kBuffer - 1) + jpegFrame(0xC0, 640, 480)},
+        {"frame just behind", jpegStart() + app(kBuffer) + jpegFrame(0xC0, 640, 480)},
+        {"segments longer than a buffer", jpegStart() + app(2 * kBuffer + 7) +
+                                              jpegSegment(0xE2, Tbytes(kBuffer + 3, 'i')) +
+                                              jpegSegment(0xDB, Tbytes(65, '\1')) + jpegFrame(0xC0, 640, 480)},
+    };
+    for (const auto& c : cases) {
+        std::int32_t w = 0, h = 0;
+        EXPECT_TRUE(GetJPGSize(save("far.jpg", c.bytes), w, h)) << c.what;
+        EXPECT_EQ(w, 640) << c.what;
+        EXPECT_EQ(h, 480) << c.what;
+    }
+}
+
 TEST_F(ImageProbeTest, JpegWithoutFrameLeavesThePresetSize) {
     const Tbytes app = jpegSegment(0xE0, "JFIF");
     const struct {

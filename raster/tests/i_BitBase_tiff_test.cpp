@@ -252,6 +252,34 @@ TEST_P(TiffProbeTest, GeoTiffDamagedTagsAreRefused) {
     }
 }
 
+// Values behind a long description lie across or past the probe's first buffer.
+TEST_P(TiffProbeTest, ValuesBeyondTheFirstBuffer) {
+    constexpr std::size_t kBuffer = TprobeFile::kBufferSize;
+    for (const std::size_t description : {kBuffer - 100, kBuffer + 100}) {
+        SCOPED_TRACE(description);
+        const std::string file = save("far.tif", maker()
+                                                     .shorts(256, {400})
+                                                     .shorts(257, {300})
+                                                     .ascii(270, std::string(description, 'd'))
+                                                     .shorts(258, {8, 8, 8})
+                                                     .shorts(277, {3})
+                                                     .doubles(33550, {2.5, 2.5, 0})
+                                                     .doubles(33922, {0, 0, 0, 500000, 200000, 0})
+                                                     .filler(3 * TprobeFile::kBufferSize)
+                                                     .bytes());
+        std::int32_t w = 0, h = 0, depth = 0;
+        EXPECT_TRUE(GetTifSize(file, w, h, depth));
+        EXPECT_EQ(depth, 24);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+        std::string text;
+        EXPECT_TRUE(GetGeoTiff(file, x1, y1, x2, y2, mp, text));
+        EXPECT_EQ(x1, 500000);
+        EXPECT_EQ(y1, 200000 - 300 * 2.5);
+        EXPECT_EQ(mp, 2.5);
+        EXPECT_EQ(text.size(), description);
+    }
+}
+
 TEST_P(TiffProbeTest, DescriptionsShortAndLong) {
     const struct {
         std::string text;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/i_base_filerecords.h"
+#include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate.h"
 #include "raster/i_BitCalibrate_trailer.h"
 #include "raster/i_geotiff.h"
@@ -91,6 +92,18 @@ TEST_F(SourcesTest, TiffOrder) {
         else
             expectBox(got, 500000, 200000 - 300 * 2.5, 500000 + 400 * 2.5, 200000, 2.5);
     }
+}
+
+// One open of the image serves the size, the trailer at its end and then the GeoTIFF tags,
+// here behind a description longer than the probe's first buffer.
+TEST_F(SourcesTest, TiffTagsReadAfterTheTrailer) {
+    TiffMaker tiff;
+    tiff.shorts(256, {400}).shorts(257, {300}).ascii(270, std::string(TprobeFile::kBufferSize + 10, 'd'));
+    tiff.doubles(33550, {2.5, 2.5, 0}).doubles(33922, {0, 0, 0, 500000, 200000, 0});
+    const Tcalibration got = calibrate(save("far.tif", tiff.filler(3 * TprobeFile::kBufferSize).bytes()));
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.type, 3);
+    expectBox(got, 500000, 200000 - 300 * 2.5, 500000 + 400 * 2.5, 200000, 2.5);
 }
 
 // The world file of each type; the second extension is found when the first is missing
