@@ -140,12 +140,16 @@ TEST_F(WorldFileTest, WrittenByType) {
         const bool written = *c.world != 0;
         EXPECT_EQ(calibration.MakeWorldFile(image, 400, 300, 500000, 199250, 2.5), written);
         EXPECT_TRUE(fileMan->isChanged(image));
-        if (written) EXPECT_EQ(readFileBytes(folder / c.world), expected);
-        if (written) std::filesystem::remove(folder / c.world);
+        if (written) {
+            EXPECT_EQ(readFileBytes(folder / c.world), expected);
+            std::filesystem::remove(folder / c.world);
+        }
         fileMan->clear();
         EXPECT_EQ(calibration.MakeWorldFile(image, 400, 300, 500500, 199625, 2.5, 0.0), written);
         EXPECT_TRUE(fileMan->isChanged(image));
-        if (written) EXPECT_EQ(readFileBytes(folder / c.world), expected);
+        if (written) {
+            EXPECT_EQ(readFileBytes(folder / c.world), expected);
+        }
         EXPECT_EQ(filesIn(folder), written ? 2 : 1);  // no temporary file left beside
     }
 }
