@@ -663,9 +663,11 @@ bool Canvas::directPixels(DirectPixels& out) {
         if (whole) {
             lent.rects.push_back({0, 0, image->width(), image->height()});
         } else {
+            const int width = image->width(), height = image->height();
             for (const QRect& r : impl_->clip) {
-                const QRect inside = r.intersected(lent.image);
-                if (!inside.isEmpty()) lent.rects.push_back({inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1});
+                const Rect inside{std::max(r.left(), 0), std::max(r.top(), 0), std::min(r.right(), width - 1) + 1,
+                                  std::min(r.bottom(), height - 1) + 1};
+                if (inside.left < inside.right && inside.top < inside.bottom) lent.rects.push_back(inside);
             }
         }
     }

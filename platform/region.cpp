@@ -1,6 +1,8 @@
 #include "platform/region.h"
 
 #include <QVector>
+#include <bit>
+#include <cstring>
 
 #include "platform/qt_private.h"
 
@@ -11,6 +13,11 @@ namespace {
 constexpr std::size_t kHeaderSize = 32, kRectSize = 16;
 
 std::int32_t int32At(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::int32_t value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
     return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                                      std::uint32_t(p[3]) << 24);
 }
@@ -62,13 +69,14 @@ bool Region::setData(const std::uint8_t* data, std::size_t size) {
     if (!data || size < kHeaderSize || int32At(data) != int(kHeaderSize) || int32At(data + 4) != 1) return false;
     const std::int32_t count = int32At(data + 8);
     if (count < 0 || std::size_t(count) > (size - kHeaderSize) / kRectSize) return false;
-    QVector<QRect> rects;
-    rects.reserve(count);
+    QVector<QRect> rects(count);
+    QRect* kept = rects.data();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* r = data + kHeaderSize + kRectSize * std::size_t(i);
         const std::int32_t left = int32At(r), top = int32At(r + 4), right = int32At(r + 8), bottom = int32At(r + 12);
-        if (right > left && bottom > top) rects.push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        if (right > left && bottom > top) *kept++ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
+    rects.resize(kept - rects.constData());
     // Scan-ordered data goes in whole; any other is joined rectangle by rectangle.
     if (banded(rects)) {
         impl_->region.setRects(rects.constData(), int(rects.size()));

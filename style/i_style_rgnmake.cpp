@@ -7,7 +7,6 @@
 
 #include "platform/canvas.h"
 #include "platform/pen.h"
-#include "style/i_style_scanfill.h"
 
 namespace {
 
@@ -120,18 +119,31 @@ const plat::Region* TrgnMake::PolyRgn(int width, int height, const Tpoints& a, c
     return PolyRgn(0, 0, width - 1, height - 1, a, polys);
 }
 
+// A run that continues the last one on its row lengthens it.
+inline void TrgnMake::addRun(int xStart, int xEnd, int y) {
+    if (cnt_ > 0 && yxx_[cnt_ - 1].y == y && yxx_[cnt_ - 1].xEnd + 1 == xStart) {
+        yxx_[cnt_ - 1].xEnd = xEnd;
+        return;
+    }
+    if (cnt_ == limit_) {
+        limit_ += kLimitStep;
+        yxx_.resize(limit_);
+        rd_.assign(std::size_t(limit_) * 16 + 36, 0);
+    }
+    yxx_[cnt_++] = {xStart, xEnd, y};
+}
+
 // A plain fill gives its runs straight from its scan lines; strokes and masked fills are
 // scanned from the bitmap afterwards.
 void TrgnMake::paint(const Tpoints& a, const TiList& polys, const plat::Region* other, int mode, int linewidth) {
     clearBox(bm_, fbox_);
-    bounds_ = {bm_.width(), bm_.height(), 0, 0};
     const bool masked = other && mode >= plat::rgnAnd && mode <= plat::rgnCopy;
     if (linewidth < 1 && !masked) {
-        scanFill(rowsOf(bm_), fbox_, a, polys, [this](int y, int first, int last) { addRun(first, last, y); });
+        fill_.fill(rowsOf(bm_), fbox_, a, polys, [this](int y, int first, int last) { addRun(first, last, y); });
         return;
     }
     if (linewidth < 1) {
-        scanFill(rowsOf(bm_), fbox_, a, polys);
+        fill_.fill(rowsOf(bm_), fbox_, a, polys);
     } else {
         strokeRings(bm_, a, polys, linewidth);
     }
@@ -153,36 +165,31 @@ void TrgnMake::scan() {
     }
 }
 
-// A run that continues the last one on its row lengthens it.
-void TrgnMake::addRun(int xStart, int xEnd, int y) {
-    if (cnt_ > 0 && yxx_[cnt_ - 1].y == y && yxx_[cnt_ - 1].xEnd + 1 == xStart) {
-        yxx_[cnt_ - 1].xEnd = xEnd;
-        bounds_.right = std::max(bounds_.right, xEnd);
-        return;
-    }
-    if (cnt_ == limit_) {
-        limit_ += kLimitStep;
-        yxx_.resize(limit_);
-        rd_.assign(std::size_t(limit_) * 16 + 36, 0);
-    }
-    yxx_[cnt_++] = {xStart, xEnd, y};
-    bounds_ = {std::min(bounds_.left, xStart), std::min(bounds_.top, y), std::max(bounds_.right, xEnd),
-               std::max(bounds_.bottom, y)};
-}
-
+// The header's bounds are the smallest x start and row and the largest x end and row
+// (inclusive); the runs come row by row.
 void TrgnMake::makeRegion() {
     std::uint8_t* out = rd_.data();
     const auto put = [&out](std::int32_t value) {
-        for (int i = 0; i < 4; ++i) *out++ = std::uint8_t(std::uint32_t(value) >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, &value, sizeof value);
+            out += sizeof value;
+        } else {
+            for (int i = 0; i < 4; ++i) *out++ = std::uint8_t(std::uint32_t(value) >> (8 * i));
+        }
     };
+    int left = yxx_[0].xStart, right = yxx_[0].xEnd;
+    for (int i = 1; i < cnt_; ++i) {
+        left = std::min(left, yxx_[i].xStart);
+        right = std::max(right, yxx_[i].xEnd);
+    }
     put(32);
     put(1);
     put(cnt_);
     put(cnt_ * 16);
-    put(bounds_.left);
-    put(bounds_.top);
-    put(bounds_.right);
-    put(bounds_.bottom);
+    put(left);
+    put(yxx_[0].y);
+    put(right);
+    put(yxx_[cnt_ - 1].y);
     for (int i = 0; i < cnt_; ++i) {
         const TyxxRun& run = yxx_[i];
         put(run.xStart);
@@ -233,7 +240,7 @@ bool TMaskMake::startMask(int width, int height) { return start({0, 0, std::max(
 
 void TMaskMake::add(const Tpoints& a, const TiList& polys) {
     if (!pt_) return;
-    scanFill({pt_, rowL_}, fbox_, a, polys);
+    fill_.fill({pt_, rowL_}, fbox_, a, polys);
     clearCache();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 #include "platform/region.h"
+#include "style/i_style_scanfill.h"
 
 // A run of white pixels of one row, both ends inclusive.
 struct TyxxRun {
@@ -75,7 +76,7 @@ private:
     plat::Bitmap bm_;
     std::optional<plat::Region> r_;
     std::vector<std::uint8_t> rd_;
-    plat::Rect bounds_;  // smallest x start and row, largest x end and row: inclusive
+    TscanFill fill_;
 };
 
 class TMaskMake : public TqvObject {
@@ -107,4 +108,5 @@ private:
     int lasty_ = -1, lastb_ = -1;  // its row and byte index, -1 for none
     int rowL_ = 0;
     plat::Bitmap bm_;
+    TscanFill fill_;
 };

@@ -364,23 +364,64 @@ void TwideLines::flush() {
     setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
     setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, pixel);
     for (Held& held : held_) held.count = 0;
+    setColumns();
 }
 
 bool TwideLines::axisHairline(const plat::Point& a, const plat::Point& b) {
     if ((a.x == b.x) == (a.y == b.y)) return false;
     const int first = top(std::min(a.y, b.y)), last = bottom(std::max(a.y, b.y));
+    if (first > last) return true;
     if (a.y == b.y) {
-        if (first <= last) fill(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+        fill(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
         return true;
     }
-    // Down a column the clip's rectangles are met in their order.
-    const std::uint32_t pixel = solid_.pixel;
-    for (auto r = clip_.firstRectOf(first); r != clip_.end() && r->top <= last; ++r) {
-        if (a.x < r->left || a.x >= r->right) continue;
-        std::uint32_t* at = pixels_.row(std::max(first, r->top)) + a.x;
-        for (int y = std::max(first, r->top); y <= std::min(last, r->bottom - 1); ++y, at += pixels_.stride) *at = pixel;
-    }
+    if (columns_.size() == kHeldMost) setColumns();
+    columns_.push_back({a.x, first, last});
     return true;
+}
+
+// Each rectangle of the clip, band by band, sets the rows it shares with the held columns
+// that cross it: sorted by column, they are met left to right along each band. A rectangle
+// within the rows of every column sets them row by row.
+void TwideLines::setColumns() {
+    if (columns_.empty()) return;
+    const auto byColumn = [](const Column& l, const Column& r) { return l.x < r.x; };
+    if (!std::is_sorted(columns_.begin(), columns_.end(), byColumn)) std::sort(columns_.begin(), columns_.end(), byColumn);
+    int first = columns_.front().first, last = columns_.front().last;
+    int allFirst = first, allLast = last;
+    for (const Column& c : columns_) {
+        first = std::min(first, c.first);
+        last = std::max(last, c.last);
+        allFirst = std::max(allFirst, c.first);
+        allLast = std::min(allLast, c.last);
+    }
+    const std::uint32_t pixel = solid_.pixel;
+    const std::ptrdiff_t stride = pixels_.stride;
+    auto c = columns_.cbegin();
+    int band = -1;
+    for (auto r = clip_.firstRectOf(first); r != clip_.end() && r->top <= last; ++r) {
+        if (r->top != band) {
+            band = r->top;
+            c = columns_.cbegin();
+        }
+        while (c != columns_.cend() && c->x < r->left) ++c;
+        auto past = c;
+        while (past != columns_.cend() && past->x < r->right) ++past;
+        if (r->top >= allFirst && r->bottom - 1 <= allLast) {
+            for (int y = r->top; y < r->bottom; ++y) {
+                std::uint32_t* const row = pixels_.row(y);
+                for (auto k = c; k != past; ++k) row[k->x] = pixel;
+            }
+        } else {
+            for (auto k = c; k != past; ++k) {
+                const int from = std::max(k->first, r->top), to = std::min(k->last, r->bottom - 1);
+                std::uint32_t* at = pixels_.row(from) + k->x;
+                for (int y = from; y <= to; ++y, at += stride) *at = pixel;
+            }
+        }
+        c = past;
+    }
+    columns_.clear();
 }
 
 int TwideLines::top(double first) const { return static_cast<int>(std::clamp<double>(first, clip_.top(), clip_.bottom() + 1)); }

@@ -16,7 +16,8 @@
 // segment a band with flat ends, a disc at every inner vertex (round joins) and, with
 // roundEnds, at both ends. Hairlines along an axis set every pixel from end to end. Only
 // pixels inside the clip are set. A segment's pixels are worked out from its start, so a
-// segment sets the same pixels wherever it lies.
+// segment sets the same pixels wherever it lies. Hairlines down a column are held and set
+// together by flush, which meets the clip's rectangles once for all of them.
 class TwideLines {
 public:
     TwideLines();
@@ -34,6 +35,7 @@ public:
     // Sets the pixels that draw holds; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
+    // One down a column is held for flush.
     bool axisHairline(const plat::Point& a, const plat::Point& b);
     // The pixel at a point inside the image, clip or no clip.
     void pixel(const plat::Point& at) {
@@ -91,6 +93,10 @@ private:
         std::vector<std::int32_t> at;
         std::size_t count = 0;
     };
+    // A hairline held for flush: its column and its rows within the clip's (inclusive).
+    struct Column {
+        int x = 0, first = 0, last = 0;
+    };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
     // The stores of each size held at most, beside the reach of one stamp.
     static constexpr std::size_t kHeldMost = 16384;
@@ -106,6 +112,7 @@ private:
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
+    void setColumns();
     // The rows from first to last that can take pixels.
     inline int top(double first) const;
     inline int bottom(double last) const;
@@ -120,4 +127,5 @@ private:
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
     std::array<Held, kSizes> held_;
+    std::vector<Column> columns_;
 };

@@ -381,6 +381,41 @@ TEST(LineStroker, LinesTogetherSetThePixelsOfEachAlone) {
     }
 }
 
+// Hairlines down columns passed together are set band by band of the clip: out of column
+// order, of different lengths, sharing a column, running up or far past the image, they set
+// the pixels the toolkit strokes, in a clip of bands with a hole.
+TEST(LineStroker, ColumnsTogetherSetThePixelsTheToolkitStrokes) {
+    TlineStroker stroker;
+    const plat::Region steps = plat::Region::combined(plat::Region({5, 5, 30, 20}), plat::Region({15, 20, 55, 45}), plat::rgnOr);
+    const plat::Region clip = plat::Region::combined(steps, plat::Region({20, 25, 30, 35}), plat::rgnDiff);
+    std::vector<plat::Point> ends;
+    for (int x = 2; x < 58; x += 3) ends.insert(ends.end(), {{x, 1}, {x, 48}});
+    for (const plat::Point& p : std::vector<plat::Point>{{40, 30}, {40, 22}, {7, 8}, {7, 12}, {26, -900}, {26, 900},
+                                                          {16, 44}, {16, 10}, {22, 27}, {22, 27}, {53, 21}, {53, 44}})
+        ends.push_back(p);
+    plat::Bitmap straight(60, 50), stroked(60, 50);
+    straight.fill(kInkWhite);
+    stroked.fill(kInkWhite);
+    {
+        plat::Canvas direct(straight), shifted(stroked);
+        for (plat::Canvas* canvas : {&direct, &shifted}) {
+            canvas->selectClipRegion(clip, plat::rgnCopy);
+            canvas->setPen(plat::roundPen(kInkRed, 1));
+        }
+        EXPECT_TRUE(stroker.lines(direct, ends));
+        shifted.setWorldTransform({1, 0, 0, 1, 7, 5});
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
+            shifted.polyline({{ends[k].x - 7, ends[k].y - 5}, {ends[k + 1].x - 7, ends[k + 1].y - 5}});
+    }
+    int inked = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            inked += stroked.pixel(x, y) != kInkWhite;
+            EXPECT_EQ(straight.pixel(x, y), stroked.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(inked, 300);
+}
+
 // The pixel of the pen's colour lies wherever the image has one, clip or no clip.
 TEST(LineStroker, APixelIgnoresTheClipButNotTheImage) {
     TlineStroker stroker;
