@@ -164,16 +164,11 @@ void Twic::convertRow(const std::uint8_t* row, int width, std::uint8_t* out) {
             out[2] = reverse ? first : third;
         } else if (fbits == 16 && isGray) {
             out[0] = out[1] = out[2] = scaled(wordAt(row + 2 * static_cast<std::size_t>(x)));
-        } else if (fbits == 16) {
+        } else {  // 5-6-5
             const unsigned w = wordAt(row + 2 * static_cast<std::size_t>(x));
             out[0] = widened(w & 31, 5);
             out[1] = widened(w >> 5 & 63, 6);
             out[2] = widened(w >> 11 & 31, 5);
-        } else {  // 24-bit red-green-blue
-            const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-            out[0] = p[2];
-            out[1] = p[1];
-            out[2] = p[0];
         }
     }
 }
@@ -186,7 +181,7 @@ bool Twic::extract(int x, int y, int width, int height) {
     height = std::min(height, static_cast<int>(fhei) - y);
     const auto rowSize = static_cast<std::size_t>(std::ceil(width * PixelSize));
     if (rowSize == 0) return false;
-    const bool converting = fbits == 16 || fbits == 48 || reverse;
+    const bool converting = fbits == 16 || fbits == 48;
     if (converting) buf.resize(static_cast<std::size_t>(width) * 3);
     fbm->setSize(std::max(fbm->width(), width), std::max(fbm->height(), height));
     if (!wic->lock({x, y, x + width, y + height}, iLock)) {

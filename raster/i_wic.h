@@ -56,7 +56,7 @@ public:
     const std::uint8_t* pt = nullptr;
     std::uint32_t fwid = 0, fhei = 0;
     plat::ImageLock iLock;
-    bool reverse = false;  // stored red-green-blue, written blue-green-red
+    bool reverse = false;  // stored red-green-blue (48-bit), written blue-green-red
     bool isGray = false;
     std::int32_t fbits = 0;  // 15, 16 or 48 for those stored depths, else 0
     std::unique_ptr<plat::Bitmap> fbm;
@@ -69,6 +69,7 @@ private:
     bool open();
     // Decides the output of the image's stored form; false for an unsupported one.
     bool analyse();
+    // A row of 16-bit grey, 48-bit or 5-6-5 pixels as 24-bit blue-green-red.
     void convertRow(const std::uint8_t* row, int width, std::uint8_t* out);
     std::uint8_t scaled(std::uint16_t sample) const;
 
