@@ -60,6 +60,7 @@ bool copyFormatOf(ImagePixelFormat format, PixelFormat& copy, bool& reverse) {
         case ImagePixelFormat::bgr565:
         case ImagePixelFormat::grey16: copy = PixelFormat::pf16bit; return true;
         case ImagePixelFormat::bgr24: copy = PixelFormat::pf24bit; return true;
+        case ImagePixelFormat::rgb48:
         case ImagePixelFormat::other: return false;
     }
     return false;

@@ -186,28 +186,31 @@ void setTiffResolution(TIFF* tif, QImage& image) {
     image.setDotsPerMeterY(qRound(y * perMetre));
 }
 
-// The pixels of a 4-bit palette TIFF as 8-bit indexes with its colour map; null for others.
-QImage fourBitTiffPixels(TIFF* tif) {
+// The pixels of a 1- or 4-bit palette TIFF with its colour map: 1-bit rows as they are
+// stored, 4-bit ones as 8-bit indexes; null for others.
+QImage paletteTiffPixels(TIFF* tif) {
     std::uint32_t width = 0, height = 0;
     std::uint16_t bits = 0, samples = 0, photometric = 0;
     std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
-        !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || bits != 4 || samples != 1 ||
+        !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || (bits != 1 && bits != 4) || samples != 1 ||
         photometric != PHOTOMETRIC_PALETTE || TIFFIsTiled(tif) || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) ||
         width > INT_MAX || height > INT_MAX)
         return {};
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+    QImage image(static_cast<int>(width), static_cast<int>(height), bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
     if (image.isNull()) return {};
     QList<QRgb> table;
-    for (int i = 0; i < 16; ++i) table.append(qRgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8));
+    for (int i = 0; i < 1 << bits; ++i) table.append(qRgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8));
     image.setColorTable(table);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tif)));
-    if (row.size() * 2 < width) return {};
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+    if (row.size() < rowBytes) return {};
     for (int y = 0; y < image.height(); ++y) {
         if (TIFFReadScanline(tif, row.data(), static_cast<std::uint32_t>(y)) < 0) return {};
-        unpackFourBitRow(row.data(), image.scanLine(y), image.width());
+        if (bits == 1) std::memcpy(image.scanLine(y), row.data(), rowBytes);
+        else unpackFourBitRow(row.data(), image.scanLine(y), image.width());
     }
     setTiffResolution(tif, image);
     return image;
@@ -236,8 +239,8 @@ bool tiffDataPresent(TIFF* tif, std::uint64_t size, std::uint32_t height) {
 int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 // A TIFF through libtiff: refused when beyond the limit or when its data are not all there;
-// the pixels of a 4-bit palette TIFF, which Qt's reader expands to full colour; null for
-// the other TIFFs, which Qt's reader decodes.
+// the pixels of a 1- or 4-bit palette TIFF, which Qt's reader expands to full colour; null
+// for the other TIFFs, which Qt's reader decodes.
 QImage decodedTiff(const std::vector<std::uint8_t>& bytes, std::string& refusal) {
     TiffSource source{bytes};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -252,7 +255,7 @@ QImage decodedTiff(const std::vector<std::uint8_t>& bytes, std::string& refusal)
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     refusal = sizeRefusal(width, height);
     if (refusal.empty() && !tiffDataPresent(tif, bytes.size(), height)) refusal = kShortDataRefusal;
-    QImage image = refusal.empty() ? fourBitTiffPixels(tif) : QImage();
+    QImage image = refusal.empty() ? paletteTiffPixels(tif) : QImage();
     TIFFClose(tif);
     return image;
 }
@@ -278,6 +281,21 @@ void keepBlackAsZero(QImage& image) {
 
 bool blackAndWhite(const QImage& image) {
     return image.colorTable() == QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+}
+
+// The red, green and blue words of each pixel of the area, rows without padding.
+void packRgb48(const QImage& image, const QRect& area, std::vector<std::uint8_t>& rows) {
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * 6;
+    rows.resize(rowBytes * static_cast<std::size_t>(area.height()));
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgba64*>(image.constScanLine(area.top() + y)) + area.left();
+        std::uint8_t* out = rows.data() + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < area.width(); ++x)
+            for (const std::uint16_t word : {line[x].red(), line[x].green(), line[x].blue()}) {
+                *out++ = static_cast<std::uint8_t>(word);
+                *out++ = static_cast<std::uint8_t>(word >> 8);
+            }
+    }
 }
 
 }  // namespace
@@ -310,7 +328,10 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     if (startsWith(bytes, {"II*\0", 4}) || startsWith(bytes, {"MM\0*", 4})) {
         image = decodedTiff(bytes, refusal);
         if (!refusal.empty()) return false;
-        if (!image.isNull()) return impl_->fourBit = true;
+        if (!image.isNull()) {
+            impl_->fourBit = image.format() == QImage::Format_Indexed8;
+            return true;
+        }
     }
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -350,6 +371,7 @@ ImagePixelFormat DecodedImage::pixelFormat() const {
         case QImage::Format_RGB16: return ImagePixelFormat::bgr565;
         case QImage::Format_Grayscale16: return ImagePixelFormat::grey16;
         case QImage::Format_BGR888: return ImagePixelFormat::bgr24;
+        case QImage::Format_RGBX64: return ImagePixelFormat::rgb48;
         default: return ImagePixelFormat::other;
     }
 }
@@ -377,6 +399,13 @@ bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
         packFourBit(impl_->image, area, impl_->lockedRows);
         lock.data = impl_->lockedRows.data();
         lock.stride = static_cast<std::uint32_t>(fourBitStride(area.width()));
+        lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+        return true;
+    }
+    if (impl_->image.format() == QImage::Format_RGBX64) {
+        packRgb48(impl_->image, area, impl_->lockedRows);
+        lock.data = impl_->lockedRows.data();
+        lock.stride = static_cast<std::uint32_t>(area.width() * 6);
         lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
         return true;
     }

@@ -13,11 +13,13 @@ namespace plat {
 
 class Canvas;
 
-// The stored forms a decoder hands out; images of any other form report `other`.
-enum class ImagePixelFormat { blackWhite, indexed1, indexed4, indexed8, grey8, bgr555, bgr565, grey16, bgr24, other };
+// The stored forms a decoder hands out; images of any other form report `other`. 16-bit
+// samples (grey16, rgb48) are kept at full depth.
+enum class ImagePixelFormat { blackWhite, indexed1, indexed4, indexed8, grey8, bgr555, bgr565, grey16, bgr24, rgb48, other };
 
 // A read lock: rows of the locked rectangle in the image's pixel format, from its top-left
-// (4-bit rows packed from the rectangle's left pixel, high nibble first).
+// (4-bit rows packed from the rectangle's left pixel, high nibble first; 16-bit samples as
+// little-endian words, rgb48 as red, green and blue words without padding).
 struct ImageLock {
     const std::uint8_t* data = nullptr;
     std::uint32_t stride = 0, size = 0;
