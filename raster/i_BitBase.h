@@ -14,7 +14,9 @@
 //   time: size, box and scenes decoded into band buffers.
 // - i_ecw_decoders: those readers as the calibration's decoders.
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
-//   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases).
+//   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases), i_stretch
+//   (Tstretch, bitmaps warped triangle by triangle), i_wic (Twic, images decoded and
+//   encoded through the platform's codecs).
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes
