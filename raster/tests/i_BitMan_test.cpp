@@ -12,6 +12,7 @@
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/build_paths.h"
 #include "raster_fixture.h"
 
 namespace {
@@ -20,6 +21,10 @@ constexpr int kManRed = 0x0000FF, kManBlue = 0xFF0000, kManWhite = 0xFFFFFF;
 
 class BitManTest : public RasterTest {
 protected:
+    void SetUp() override {
+        RasterTest::SetUp();
+        os->addonDir = plat::testing::standinAddonDir();  // the run's decoders are the stand-ins
+    }
     void TearDown() override {
         freeBitman();
         RasterTest::TearDown();

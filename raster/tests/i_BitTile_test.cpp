@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "raster/i_BitMan.h"
 #include "raster_fixture.h"
+#include "standin_support.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class BitTileTest : public RasterTest {
 protected:
     void SetUp() override {
         RasterTest::SetUp();
+        os->addonDir = plat::testing::standinAddonDir();  // the run's decoders are the stand-ins
         target = plat::Bitmap(120, 120);
         target.setPixelFormat(plat::PixelFormat::pf24bit);
         target.fill(kTileWhite);
@@ -146,6 +148,32 @@ TEST_F(BitTileTest, ADoublingBeyondTheImageLimitIsRefusedAndReportedOnce) {
     EXPECT_NE(reports[0].text.find("doStretch: b"), std::string::npos);
     EXPECT_NE(reports[0].text.find("big.bmp"), std::string::npos);
     EXPECT_LE(std::uint64_t(sharedBitman().zoomBm.width()) * sharedBitman().zoomBm.height(), 6000u * 6000u / 2);
+}
+
+class BitTileEcwTest : public StandinTest {
+protected:
+    void TearDown() override {
+        freeBitman();
+        StandinTest::TearDown();
+    }
+};
+
+TEST_F(BitTileEcwTest, EcwTilesTakeTheDecodersBoxAndDrawTheSourceBox) {
+    const std::string file = (root / "tile.ecw").string();
+    writeStandinImage(file, "ECW", {{"width", "200"}, {"height", "100"}, {"originy", "100"}});
+    Ttile tile;
+    tile.setfile(file);
+    EXPECT_EQ(tile.width, 200);
+    EXPECT_EQ(tile.height, 100);
+    EXPECT_EQ(std::vector<double>({tile.x1, tile.y1, tile.x2, tile.y2, tile.mp}),
+              std::vector<double>({0, 0, 200, 100, 1}));
+    plat::Bitmap out(60, 60);
+    ASSERT_TRUE(tile.DrawToBitmap(out, 50, 50, {10, 20, 60, 70}));
+    const auto colour = [](int x, int y) {
+        return standinSample(x, y, 2) | standinSample(x, y, 1) << 8 | standinSample(x, y, 0) << 16;
+    };
+    EXPECT_EQ(out.pixel(0, 0), colour(10, 20));
+    EXPECT_EQ(out.pixel(49, 49), colour(59, 69));
 }
 
 }  // namespace
