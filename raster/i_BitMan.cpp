@@ -160,7 +160,7 @@ void TbitMan::RenderBitmap(Tview& view, Ttile& tile, bool calibrated) {
     if (tile.fType == kMrSid) {
         tile.centrex = minx + (place.source.left + place.source.right) / 2.0 * mp;
         tile.centrey = miny + (tile.height - (place.source.top + place.source.bottom) / 2.0) * mp;
-        tile.mp = view.fmp;
+        tile.sceneMp = view.fmp;
     }
     tile.blackTakesPrecedence = blackTakesPrecedence;
     saveR = view.rotation;

@@ -141,7 +141,7 @@ bool Ttile::Draw(plat::Canvas& canvas, int viewX, int viewY, int viewwidth, int 
                              : drawImage(canvas, viewX, viewY, tw, th, sourcebox);
     if ((fType == kEcw || fType == kJp2) && ecw && ecw->fpresent && !ecw->fname.empty())
         return drawEcw(canvas, viewX, viewY, tw, th, sourcebox);
-    if (fType == kSid && sid && sid->fvalid) sid->draw(canvas, {0, 0, tw, th}, centrex, centrey, mp);
+    if (fType == kSid && sid && sid->fvalid) sid->draw(canvas, {0, 0, tw, th}, centrex, centrey, sceneMp > 0 ? sceneMp : mp);
     return true;
 }
 

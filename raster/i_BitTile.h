@@ -64,7 +64,9 @@ public:
     std::unique_ptr<Tecw> ecw;
     std::unique_ptr<Tsid> sid;
     std::int32_t bitdepth = 0;
-    double centrex = 0, centrey = 0;  // the scene a MrSID tile decodes
+    // The scene a MrSID tile decodes: its centre, and its world units per target pixel
+    // (the tile's own mp while 0).
+    double centrex = 0, centrey = 0, sceneMp = 0;
     std::filesystem::file_time_type filedate{};  // when the cache loaded the tile
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1.0;
     std::unique_ptr<plat::Bitmap> monochromeBm;  // the whole decoded 1-bit image

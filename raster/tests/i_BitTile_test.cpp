@@ -9,6 +9,7 @@
 #include "foundation/i_base_report.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "foundation/i_base_view.h"
 #include "raster/i_BitMan.h"
 #include "raster_fixture.h"
 #include "standin_support.h"
@@ -174,6 +175,41 @@ TEST_F(BitTileEcwTest, EcwTilesTakeTheDecodersBoxAndDrawTheSourceBox) {
     };
     EXPECT_EQ(out.pixel(0, 0), colour(10, 20));
     EXPECT_EQ(out.pixel(49, 49), colour(59, 69));
+}
+
+TEST_F(BitTileEcwTest, MrSidTilesKeepTheirResolutionWhenRenderedAtAnother) {
+    const std::string file = (root / "tile.sid").string();
+    writeStandinImage(file, "SID",
+                      {{"width", "100"}, {"height", "200"}, {"originx", "1000"}, {"originy", "2000"},
+                       {"resolution", "0.5"}, {"bands", "3"}});
+    TbitMan& man = sharedBitman();
+    Ttile* tile = man.find(man.findOrAdd(file));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->width, 100);
+    EXPECT_EQ(tile->mp, 0.5);
+    plat::Bitmap screen(50, 50);
+    plat::Canvas canvas(screen);
+    Tview view;
+    view.canvas = &canvas;
+    view.box = {0, 0, 50, 50};
+    view.centrex = 1025, view.centrey = 1950;
+    view.setmp(2.0);
+    man.RenderBitmap(view, *tile);
+    EXPECT_EQ(tile->mp, 0.5);  // the scene took the view's resolution, the tile kept its own
+    EXPECT_EQ(tile->sceneMp, 2.0);
+    EXPECT_EQ(man.placement(view, *tile, true).w, man.placement(view, *tile, true).viewBox.width() + 1);
+}
+
+TEST_F(BitTileEcwTest, LackingDecodersLeaveTilesEmpty) {
+    os->addonDir = plat::testing::standinLackingDir();
+    const std::string file = (root / "lacking.sid").string();
+    writeStandinImage(file, "SID", {{"width", "100"}, {"height", "200"}, {"resolution", "0.5"}, {"bands", "3"}});
+    Ttile tile;
+    tile.setfile(file);
+    EXPECT_EQ(tile.width, 0);
+    EXPECT_EQ(tile.height, 0);
+    plat::Bitmap out(10, 10);
+    EXPECT_TRUE(tile.DrawToBitmap(out, 10, 10, {0, 0, 10, 10}));
 }
 
 }  // namespace
