@@ -72,7 +72,8 @@ Ttile* TbitMan::add(std::uint32_t uid) {
 }
 
 void TbitMan::Delete(const std::string& filename) {
-    const auto it = std::find_if(tiles.begin(), tiles.end(), [&](const Tentry& e) { return e.tile->fname == filename; });
+    const auto it =
+        std::find_if(tiles.begin(), tiles.end(), [&](const Tentry& e) { return e.tile->fname == filename; });
     if (it != tiles.end()) tiles.erase(it);
 }
 
@@ -164,6 +165,7 @@ void TbitMan::RenderBitmap(Tview& view, Ttile& tile, bool calibrated) {
     }
     tile.blackTakesPrecedence = blackTakesPrecedence;
     saveR = view.rotation;
+    tile.wakeup();
     tile.DrawToBitmap(bm, place.w, place.h, place.source);
     viewBox = place.viewBox;
     viewBox.left -= place.D / 2, viewBox.right -= place.D / 2;

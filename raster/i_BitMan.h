@@ -14,7 +14,6 @@
 // - The work bitmaps only grow, and are held to plat::kImageByteLimit before they grow.
 // - A tile that fails to draw is reported once, with its file and the step reached.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>

@@ -76,7 +76,8 @@ void Ttile::setfile(const std::string& filename, int filetype) {
         case kBmp: GetBmpSize(filename, width, height, bitdepth); break;
         case kTiff: {
             std::int32_t w = 0, h = 0, depth = 24;
-            if (getWidthHeight(filename, w, h) && ::getBitDepth(filename, depth)) width = w, height = h, bitdepth = depth;
+            if (getWidthHeight(filename, w, h) && ::getBitDepth(filename, depth))
+                width = w, height = h, bitdepth = depth;
             break;
         }
         case kJpeg: GetJPGSize(filename, width, height); break;
@@ -141,7 +142,8 @@ bool Ttile::Draw(plat::Canvas& canvas, int viewX, int viewY, int viewwidth, int 
                              : drawImage(canvas, viewX, viewY, tw, th, sourcebox);
     if ((fType == kEcw || fType == kJp2) && ecw && ecw->fpresent && !ecw->fname.empty())
         return drawEcw(canvas, viewX, viewY, tw, th, sourcebox);
-    if (fType == kSid && sid && sid->fvalid) sid->draw(canvas, {0, 0, tw, th}, centrex, centrey, sceneMp > 0 ? sceneMp : mp);
+    if (fType == kSid && sid && sid->fvalid)
+        sid->draw(canvas, {0, 0, tw, th}, centrex, centrey, sceneMp > 0 ? sceneMp : mp);
     return true;
 }
 

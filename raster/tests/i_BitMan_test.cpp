@@ -175,6 +175,26 @@ TEST_F(BitManTest, WhiteLetsTheMapShowThrough) {
     EXPECT_EQ(screen.pixel(1, 0), kManBlue);
 }
 
+TEST_F(BitManTest, GeoreferencedBitmapsAreCopiedOrBlendedInPlace) {
+    struct Case {
+        int percent;
+        int inside;
+    } cases[] = {{100, kManRed}, {50, 0x8080FF}};
+    for (const Case& c : cases) {
+        makeView(100, 100, 50, 50);  // world (0, 100) at pixel (0, 0)
+        plat::Bitmap b(10, 10);
+        b.setPixelFormat(plat::PixelFormat::pf24bit);
+        b.fill(kManRed);
+        sharedBitman().RenderBitmap(view(), b, 20, 30, 1.0, c.percent);
+        // The bitmap covers x 20..30, y 30..40: pixels 20..30 across, 60..70 down.
+        const int inside = screen.pixel(25, 65);
+        EXPECT_NEAR(inside >> 8 & 0xFF, c.inside >> 8 & 0xFF, 2) << c.percent;
+        EXPECT_EQ(inside & 0xFF, 0xFF) << c.percent;
+        EXPECT_EQ(screen.pixel(19, 65), kManWhite) << c.percent;
+        EXPECT_EQ(screen.pixel(25, 70), kManWhite) << c.percent;
+    }
+}
+
 TEST_F(BitManTest, MonoPaletteHasTheBlackColourThenWhite) {
     EXPECT_EQ(sharedBitman().monoPalette(0x0000FF), (std::vector<int>{0x0000FF, 0xFFFFFF}));
 }

@@ -88,7 +88,8 @@ TEST_F(BitTileTest, StretchesEnlargeThroughADoubledCopyReduceSmoothlyAndCopyOneT
 
 TEST_F(BitTileTest, OneBitImagesShowBlackInTheirBlackColour) {
     Ttile tile;
-    tile.setfile(image("mono.tif", 8, 8, plat::PixelFormat::pf1bit, [](int x, int) { return x < 4 ? kTileBlack : kTileWhite; }));
+    tile.setfile(image("mono.tif", 8, 8, plat::PixelFormat::pf1bit,
+                       [](int x, int) { return x < 4 ? kTileBlack : kTileWhite; }));
     ASSERT_EQ(tile.getBitDepth(), 1);
     tile.blackcolour = kTileRed;
     ASSERT_TRUE(draw(tile, 0, 0, 8, 8, {0, 0, 8, 8}));
@@ -101,8 +102,8 @@ TEST_F(BitTileTest, BlackPrecedenceKeepsAThinLineWhenReduced) {
         bool precedence;
         bool black;
     } cases[] = {{true, true}, {false, false}};
-    const std::string file =
-        image("line.bmp", 100, 100, plat::PixelFormat::pf1bit, [](int x, int) { return x == 37 ? kTileBlack : kTileWhite; });
+    const std::string file = image("line.bmp", 100, 100, plat::PixelFormat::pf1bit,
+                                   [](int x, int) { return x == 37 ? kTileBlack : kTileWhite; });
     for (const Case& c : cases) {
         Ttile tile;
         tile.setfile(file);
