@@ -106,8 +106,9 @@ void TBitmapRead::clear() {
     fformatKnown = false;
 }
 
-bool TBitmapRead::loadFromFile(const std::string& filename) {
-    if (!os->FileExists(filename)) return false;
+bool TBitmapRead::loadFromFile(const std::string& name) {
+    if (!os->FileExists(name)) return false;
+    const std::string filename = name;  // name may be fname, which clear empties
     clear();
     fname = filename;
     wic = std::make_unique<plat::DecodedImage>();
