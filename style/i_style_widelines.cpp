@@ -197,6 +197,17 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
         shapes_->storesStride = pixels.stride;
         for (Stamp& s : shapes_->stamps) s.storesReady = false;
     }
+    fitHeld();
+}
+
+// Each list takes the most stores of its size of as many stamps as are held at most, and one
+// reach more for the copy past the last.
+void TwideLines::fitHeld() {
+    for (int size = 0; size < kSizes; ++size) {
+        Held& held = held_[size];
+        const std::size_t most = (kHeldStamps + 1) * static_cast<std::size_t>(shapes_->reach[size]);
+        if (held.at.size() < most) held.at.resize(most);
+    }
 }
 
 // The disc of every join of a width has the same rows about its centre: they are worked out
@@ -266,13 +277,24 @@ void TwideLines::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
 void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (count < 2) return;
     const bool stamps = !shapes_->stamps.empty();
+    // The clip's bounds as locals: the held stores are not taken to change them.
+    const bool oneRect = clip_.oneRect();
+    const long long top = clip_.top(), bottom = clip_.bottom(), left = clip_.left(), right = clip_.right();
+    const std::ptrdiff_t stride = pixels_.stride;
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const plat::Point& a = points[i];
         const plat::Point& b = points[i + 1];
         const bool endDisc = roundEnds_ || i + 2 < count;
         const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
         if (stamps && std::abs(dx) <= kShort && std::abs(dy) <= kShort) {
-            stamp(a, stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc));
+            Stamp& s = stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc);
+            if (oneRect && 0LL + a.y + s.top >= top && 0LL + a.y + s.bottom <= bottom && 0LL + a.x + s.left >= left && 0LL + a.x + s.right <= right) {
+                // Wholly inside the clip, as most segments are: no row or column needs cutting.
+                if (!s.storesReady) makeStores(s);
+                hold(s, static_cast<std::int32_t>(a.y * stride + a.x));
+            } else {
+                cut(a, s);
+            }
             continue;
         }
         band(a, b);
@@ -287,15 +309,13 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
 void TwideLines::hold(const Stamp& s, std::int32_t start) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const Four by = Four{} + static_cast<std::uint32_t>(start);
+    // Full lists are set at once, so that a call of many lines holds little.
+    if (heldStamps_ == kHeldStamps) flush();
+    ++heldStamps_;
     const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
     for (int size = 0; size < kSizes; ++size) {
         Held& held = held_[size];
         const int reach = shapes_->reach[size];
-        if (held.count + reach > held.at.size()) {
-            // A full list is set at once, so that a call of many lines holds little.
-            flush();
-            held.at.resize(std::max(held.at.size(), kHeldMost + reach));
-        }
         std::int32_t* const to = held.at.data() + held.count;
         for (int k = 0; k < reach; k += 4) {
             Four four;
@@ -308,14 +328,7 @@ void TwideLines::hold(const Stamp& s, std::int32_t start) {
     }
 }
 
-void TwideLines::stamp(const plat::Point& at, Stamp& s) {
-    if (clip_.oneRect() && 0LL + at.y + s.top >= clip_.top() && 0LL + at.y + s.bottom <= clip_.bottom() && 0LL + at.x + s.left >= clip_.left() &&
-        0LL + at.x + s.right <= clip_.right()) {
-        // Wholly inside the clip, as most segments are: no row or column needs cutting.
-        if (!s.storesReady) makeStores(s);
-        hold(s, static_cast<std::int32_t>(at.y * pixels_.stride + at.x));
-        return;
-    }
+void TwideLines::cut(const plat::Point& at, const Stamp& s) {
     const Run* run = shapes_->runs.data() + s.first;
     for (const Run* const end = run + s.count; run != end; ++run) {
         const long long y = 0LL + at.y + run->row;
@@ -355,6 +368,7 @@ void TwideLines::makeStores(Stamp& s) {
     shapes.storesUsed = shapes.stores.size();
     shapes.stores.resize(shapes.storesUsed + *std::max_element(shapes.reach.begin(), shapes.reach.end()));
     s.storesReady = true;
+    fitHeld();
 }
 
 void TwideLines::flush() {
@@ -364,6 +378,7 @@ void TwideLines::flush() {
     setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
     setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, pixel);
     for (Held& held : held_) held.count = 0;
+    heldStamps_ = 0;
     setColumns();
 }
 

@@ -98,17 +98,21 @@ private:
         int x = 0, first = 0, last = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
-    // The stores of each size held at most, beside the reach of one stamp.
+    // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
+    // The stamps held at most.
+    static constexpr std::size_t kHeldStamps = 1024;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
-    inline void stamp(const plat::Point& at, Stamp& s);
+    // Sets a stamp's pixels that lie inside the clip.
+    void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
     inline void hold(const Stamp& s, std::int32_t start);
+    void fitHeld();
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -127,5 +131,6 @@ private:
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
     std::array<Held, kSizes> held_;
+    std::size_t heldStamps_ = 0;
     std::vector<Column> columns_;
 };
