@@ -14,12 +14,21 @@ long long floorOf(double v) {
 
 long long ceilOf(double v) { return -floorOf(-v); }
 
-// Sets pixels of the colour at each held index, as many as a store of the size holds.
+// Sets pixels of the colour at each held index, as many as a store of the size holds, four
+// indices at a time: the list is filled up to a multiple of four with its last index, whose
+// pixels are set again. The list has room past its count for a stamp's reach.
 template <std::size_t Pixels>
-void setHeld(std::uint32_t* image, const std::int32_t* at, std::size_t count, std::uint32_t colour) {
+void setHeld(std::uint32_t* image, std::int32_t* at, std::size_t count, std::uint32_t colour) {
+    if (count == 0) return;
+    for (std::size_t k = count; k % 4 != 0; ++k) at[k] = at[count - 1];
     std::array<std::uint32_t, Pixels> pixels;
     pixels.fill(colour);
-    for (const std::int32_t* const end = at + count; at != end; ++at) std::memcpy(image + *at, pixels.data(), sizeof pixels);
+    for (const std::int32_t* const end = at + count; at < end; at += 4) {
+        std::memcpy(image + at[0], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[1], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[2], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[3], pixels.data(), sizeof pixels);
+    }
 }
 
 // Two rows of a band are worked out at once in a pair of doubles, a vector register of every
@@ -307,24 +316,30 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
 // width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
 // written over by the next. What lies past may overflow when moved: it is moved unsigned.
 void TwideLines::hold(const Stamp& s, std::int32_t start) {
-    using Four = std::uint32_t __attribute__((vector_size(16)));
-    const Four by = Four{} + static_cast<std::uint32_t>(start);
     // Full lists are set at once, so that a call of many lines holds little.
     if (heldStamps_ == kHeldStamps) flush();
     ++heldStamps_;
     const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
-    for (int size = 0; size < kSizes; ++size) {
-        Held& held = held_[size];
-        const int reach = shapes_->reach[size];
-        std::int32_t* const to = held.at.data() + held.count;
-        for (int k = 0; k < reach; k += 4) {
-            Four four;
-            std::memcpy(&four, from + k, sizeof four);
-            four += by;
-            std::memcpy(to + k, &four, sizeof four);
-        }
-        held.count += s.stores[size];
-        from += s.stores[size];
+    const std::array<int, kSizes> reach = shapes_->reach;
+    holdSize(held_[kFour], from, reach[kFour], start);
+    from += s.stores[kFour];
+    held_[kFour].count += s.stores[kFour];
+    holdSize(held_[kTwo], from, reach[kTwo], start);
+    from += s.stores[kTwo];
+    held_[kTwo].count += s.stores[kTwo];
+    holdSize(held_[kOne], from, reach[kOne], start);
+    held_[kOne].count += s.stores[kOne];
+}
+
+void TwideLines::holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start) {
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four by = Four{} + static_cast<std::uint32_t>(start);
+    std::int32_t* const to = held.at.data() + held.count;
+    for (int k = 0; k < reach; k += 4) {
+        Four four;
+        std::memcpy(&four, from + k, sizeof four);
+        four += by;
+        std::memcpy(to + k, &four, sizeof four);
     }
 }
 

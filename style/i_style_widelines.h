@@ -112,6 +112,8 @@ private:
     void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
     inline void hold(const Stamp& s, std::int32_t start);
+    // Copies a reach of a stamp's stores of one size, moved to the start, past the held ones.
+    static inline void holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start);
     void fitHeld();
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
