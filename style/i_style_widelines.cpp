@@ -212,7 +212,7 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
 // Each list takes the most stores of its size of as many stamps as are held at most, and one
 // reach more for the copy past the last.
 void TwideLines::fitHeld() {
-    for (int size = 0; size < kSizes; ++size) {
+    for (int size = 0; size < kHeldSizes; ++size) {
         Held& held = held_[size];
         const std::size_t most = (kHeldStamps + 1) * static_cast<std::size_t>(shapes_->reach[size]);
         if (held.at.size() < most) held.at.resize(most);
@@ -300,10 +300,12 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
             if (oneRect && 0LL + a.y + s.top >= top && 0LL + a.y + s.bottom <= bottom && 0LL + a.x + s.left >= left && 0LL + a.x + s.right <= right) {
                 // Wholly inside the clip, as most segments are: no row or column needs cutting.
                 if (!s.storesReady) makeStores(s);
-                hold(s, static_cast<std::int32_t>(a.y * stride + a.x));
-            } else {
-                cut(a, s);
+                if (s.holdable) {
+                    hold(s, static_cast<std::int32_t>(a.y * stride + a.x));
+                    continue;
+                }
             }
+            cut(a, s);
             continue;
         }
         band(a, b);
@@ -315,20 +317,21 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
 // Each size's stores are copied a whole reach at a time, the same count for every stamp of the
 // width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
 // written over by the next. What lies past may overflow when moved: it is moved unsigned.
+// Single pixels are set at once, kOnes of them.
 void TwideLines::hold(const Stamp& s, std::int32_t start) {
     // Full lists are set at once, so that a call of many lines holds little.
     if (heldStamps_ == kHeldStamps) flush();
     ++heldStamps_;
     const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
-    const std::array<int, kSizes> reach = shapes_->reach;
+    const std::array<int, kHeldSizes> reach = shapes_->reach;
     holdSize(held_[kFour], from, reach[kFour], start);
     from += s.stores[kFour];
     held_[kFour].count += s.stores[kFour];
     holdSize(held_[kTwo], from, reach[kTwo], start);
     from += s.stores[kTwo];
     held_[kTwo].count += s.stores[kTwo];
-    holdSize(held_[kOne], from, reach[kOne], start);
-    held_[kOne].count += s.stores[kOne];
+    std::uint32_t* const image = pixels_.bits + start;
+    for (int k = 0; k < kOnes; ++k) image[from[k]] = solid_.pixel;
 }
 
 void TwideLines::holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start) {
@@ -353,6 +356,8 @@ void TwideLines::cut(const plat::Point& at, const Stamp& s) {
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
+// A stamp's stores of one are kOnes, its first pixel's again where it has fewer; one with more,
+// or with no pixels, is not held.
 void TwideLines::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
     std::array<std::vector<std::int32_t>, kSizes> bySize;
@@ -372,17 +377,21 @@ void TwideLines::makeStores(Stamp& s) {
             add(kOne, *r, r->first);
         }
     }
+    s.storesReady = true;
+    std::vector<std::int32_t>& ones = bySize[kOne];
+    s.holdable = s.count > 0 && ones.size() <= static_cast<std::size_t>(kOnes);
+    if (!s.holdable) return;
+    ones.resize(kOnes, ones.empty() ? static_cast<std::int32_t>(runs->row * shapes.storesStride + runs->first) : ones.front());
     shapes.stores.resize(shapes.storesUsed);
     s.storesFrom = static_cast<std::uint32_t>(shapes.storesUsed);
     for (int size = 0; size < kSizes; ++size) {
         const std::vector<std::int32_t>& these = bySize[size];
         shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
         s.stores[size] = static_cast<std::uint16_t>(these.size());
-        shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
+        if (size < kHeldSizes) shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
     }
     shapes.storesUsed = shapes.stores.size();
     shapes.stores.resize(shapes.storesUsed + *std::max_element(shapes.reach.begin(), shapes.reach.end()));
-    s.storesReady = true;
     fitHeld();
 }
 
@@ -391,7 +400,6 @@ void TwideLines::flush() {
     const std::uint32_t pixel = solid_.pixel;
     setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, pixel);
     setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
-    setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, pixel);
     for (Held& held : held_) held.count = 0;
     heldStamps_ = 0;
     setColumns();
