@@ -14,12 +14,21 @@ long long floorOf(double v) {
 
 long long ceilOf(double v) { return -floorOf(-v); }
 
-// Sets pixels of the colour at each held index, as many as a store of the size holds.
+// Sets pixels of the colour at each held index, as many as a store of the size holds, four
+// indices at a time: the list is filled up to a multiple of four with its last index, whose
+// pixels are set again. The list has room past its count for a stamp's reach.
 template <std::size_t Pixels>
-void setHeld(std::uint32_t* image, const std::int32_t* at, std::size_t count, std::uint32_t colour) {
+void setHeld(std::uint32_t* image, std::int32_t* at, std::size_t count, std::uint32_t colour) {
+    if (count == 0) return;
+    for (std::size_t k = count; k % 4 != 0; ++k) at[k] = at[count - 1];
     std::array<std::uint32_t, Pixels> pixels;
     pixels.fill(colour);
-    for (const std::int32_t* const end = at + count; at != end; ++at) std::memcpy(image + *at, pixels.data(), sizeof pixels);
+    for (const std::int32_t* const end = at + count; at < end; at += 4) {
+        std::memcpy(image + at[0], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[1], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[2], pixels.data(), sizeof pixels);
+        std::memcpy(image + at[3], pixels.data(), sizeof pixels);
+    }
 }
 
 // Two rows of a band are worked out at once in a pair of doubles, a vector register of every
@@ -197,6 +206,17 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
         shapes_->storesStride = pixels.stride;
         for (Stamp& s : shapes_->stamps) s.storesReady = false;
     }
+    fitHeld();
+}
+
+// Each list takes the most stores of its size of as many stamps as are held at most, and one
+// reach more for the copy past the last.
+void TwideLines::fitHeld() {
+    for (int size = 0; size < kHeldSizes; ++size) {
+        Held& held = held_[size];
+        const std::size_t most = (kHeldStamps + 1) * static_cast<std::size_t>(shapes_->reach[size]);
+        if (held.at.size() < most) held.at.resize(most);
+    }
 }
 
 // The disc of every join of a width has the same rows about its centre: they are worked out
@@ -266,13 +286,26 @@ void TwideLines::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
 void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (count < 2) return;
     const bool stamps = !shapes_->stamps.empty();
+    // The clip's bounds as locals: the held stores are not taken to change them.
+    const bool oneRect = clip_.oneRect();
+    const long long top = clip_.top(), bottom = clip_.bottom(), left = clip_.left(), right = clip_.right();
+    const std::ptrdiff_t stride = pixels_.stride;
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const plat::Point& a = points[i];
         const plat::Point& b = points[i + 1];
         const bool endDisc = roundEnds_ || i + 2 < count;
         const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
         if (stamps && std::abs(dx) <= kShort && std::abs(dy) <= kShort) {
-            stamp(a, stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc));
+            Stamp& s = stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc);
+            if (oneRect && 0LL + a.y + s.top >= top && 0LL + a.y + s.bottom <= bottom && 0LL + a.x + s.left >= left && 0LL + a.x + s.right <= right) {
+                // Wholly inside the clip, as most segments are: no row or column needs cutting.
+                if (!s.storesReady) makeStores(s);
+                if (s.holdable) {
+                    hold(s, static_cast<std::int32_t>(a.y * stride + a.x));
+                    continue;
+                }
+            }
+            cut(a, s);
             continue;
         }
         band(a, b);
@@ -284,38 +317,36 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
 // Each size's stores are copied a whole reach at a time, the same count for every stamp of the
 // width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
 // written over by the next. What lies past may overflow when moved: it is moved unsigned.
+// Single pixels are set at once, kOnes of them.
 void TwideLines::hold(const Stamp& s, std::int32_t start) {
+    // Full lists are set at once, so that a call of many lines holds little.
+    if (heldStamps_ == kHeldStamps) flush();
+    ++heldStamps_;
+    const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
+    const std::array<int, kHeldSizes> reach = shapes_->reach;
+    holdSize(held_[kFour], from, reach[kFour], start);
+    from += s.stores[kFour];
+    held_[kFour].count += s.stores[kFour];
+    holdSize(held_[kTwo], from, reach[kTwo], start);
+    from += s.stores[kTwo];
+    held_[kTwo].count += s.stores[kTwo];
+    std::uint32_t* const image = pixels_.bits + start;
+    for (int k = 0; k < kOnes; ++k) image[from[k]] = solid_.pixel;
+}
+
+void TwideLines::holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const Four by = Four{} + static_cast<std::uint32_t>(start);
-    const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
-    for (int size = 0; size < kSizes; ++size) {
-        Held& held = held_[size];
-        const int reach = shapes_->reach[size];
-        if (held.count + reach > held.at.size()) {
-            // A full list is set at once, so that a call of many lines holds little.
-            flush();
-            held.at.resize(std::max(held.at.size(), kHeldMost + reach));
-        }
-        std::int32_t* const to = held.at.data() + held.count;
-        for (int k = 0; k < reach; k += 4) {
-            Four four;
-            std::memcpy(&four, from + k, sizeof four);
-            four += by;
-            std::memcpy(to + k, &four, sizeof four);
-        }
-        held.count += s.stores[size];
-        from += s.stores[size];
+    std::int32_t* const to = held.at.data() + held.count;
+    for (int k = 0; k < reach; k += 4) {
+        Four four;
+        std::memcpy(&four, from + k, sizeof four);
+        four += by;
+        std::memcpy(to + k, &four, sizeof four);
     }
 }
 
-void TwideLines::stamp(const plat::Point& at, Stamp& s) {
-    if (clip_.oneRect() && 0LL + at.y + s.top >= clip_.top() && 0LL + at.y + s.bottom <= clip_.bottom() && 0LL + at.x + s.left >= clip_.left() &&
-        0LL + at.x + s.right <= clip_.right()) {
-        // Wholly inside the clip, as most segments are: no row or column needs cutting.
-        if (!s.storesReady) makeStores(s);
-        hold(s, static_cast<std::int32_t>(at.y * pixels_.stride + at.x));
-        return;
-    }
+void TwideLines::cut(const plat::Point& at, const Stamp& s) {
     const Run* run = shapes_->runs.data() + s.first;
     for (const Run* const end = run + s.count; run != end; ++run) {
         const long long y = 0LL + at.y + run->row;
@@ -325,6 +356,8 @@ void TwideLines::stamp(const plat::Point& at, Stamp& s) {
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
+// A stamp's stores of one are kOnes, its first pixel's again where it has fewer; one with more,
+// or with no pixels, is not held.
 void TwideLines::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
     std::array<std::vector<std::int32_t>, kSizes> bySize;
@@ -344,17 +377,22 @@ void TwideLines::makeStores(Stamp& s) {
             add(kOne, *r, r->first);
         }
     }
+    s.storesReady = true;
+    std::vector<std::int32_t>& ones = bySize[kOne];
+    s.holdable = s.count > 0 && ones.size() <= static_cast<std::size_t>(kOnes);
+    if (!s.holdable) return;
+    ones.resize(kOnes, ones.empty() ? static_cast<std::int32_t>(runs->row * shapes.storesStride + runs->first) : ones.front());
     shapes.stores.resize(shapes.storesUsed);
     s.storesFrom = static_cast<std::uint32_t>(shapes.storesUsed);
     for (int size = 0; size < kSizes; ++size) {
         const std::vector<std::int32_t>& these = bySize[size];
         shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
         s.stores[size] = static_cast<std::uint16_t>(these.size());
-        shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
+        if (size < kHeldSizes) shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
     }
     shapes.storesUsed = shapes.stores.size();
     shapes.stores.resize(shapes.storesUsed + *std::max_element(shapes.reach.begin(), shapes.reach.end()));
-    s.storesReady = true;
+    fitHeld();
 }
 
 void TwideLines::flush() {
@@ -362,8 +400,8 @@ void TwideLines::flush() {
     const std::uint32_t pixel = solid_.pixel;
     setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, pixel);
     setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
-    setHeld<1>(image, held_[kOne].at.data(), held_[kOne].count, pixel);
     for (Held& held : held_) held.count = 0;
+    heldStamps_ = 0;
     setColumns();
 }
 

@@ -57,7 +57,10 @@ public:
 
 private:
     // The stores that set a run: of four, two and one pixels.
-    enum StoreSize { kFour, kTwo, kOne, kSizes };
+    // Those of four and two are held for flush, those of one set at once.
+    enum StoreSize { kFour, kTwo, kOne, kSizes, kHeldSizes = kOne };
+    // The stores of one of a held stamp: few stamps have more.
+    static constexpr int kOnes = 2;
     // The runs of a short segment and of the disc at its end, kept once worked out.
     struct Stamp {
         std::int8_t top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
@@ -65,6 +68,7 @@ private:
         // Its runs as stores of each size from the start's pixel, in pixels, for the rows of
         // Shapes::storesStride; they are worked out again for other images.
         bool storesReady = false;
+        bool holdable = false;  // it has pixels and no more than kOnes stores of one
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
         std::array<std::uint16_t, kSizes> stores{};  // of each size, one size after the other
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
@@ -81,12 +85,12 @@ private:
         std::vector<Stamp> stamps;
         std::vector<Run> runs;
         // The stores of the stamps, for rows of storesStride pixels, in storesUsed; reach holds
-        // the most stores of each size in a stamp, rounded up to fours, and as many follow the
+        // the most stores of four and of two in a stamp, rounded up to fours, and as many follow the
         // last stamp's, so that each size can be copied reach at a time.
         std::vector<std::int32_t> stores;
         std::size_t storesUsed = 0;
         std::ptrdiff_t storesStride = 0;
-        std::array<int, kSizes> reach{};
+        std::array<int, kHeldSizes> reach{};
     };
     // Stores of one size held for flush, in pixels from the image's first.
     struct Held {
@@ -98,17 +102,23 @@ private:
         int x = 0, first = 0, last = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
-    // The stores of each size held at most, beside the reach of one stamp.
+    // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
+    // The stamps held at most.
+    static constexpr std::size_t kHeldStamps = 1024;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
-    inline void stamp(const plat::Point& at, Stamp& s);
+    // Sets a stamp's pixels that lie inside the clip.
+    void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
     inline void hold(const Stamp& s, std::int32_t start);
+    // Copies a reach of a stamp's stores of one size, moved to the start, past the held ones.
+    static inline void holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start);
+    void fitHeld();
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -126,6 +136,7 @@ private:
     Shapes* shapes_ = nullptr;
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
-    std::array<Held, kSizes> held_;
+    std::array<Held, kHeldSizes> held_;
+    std::size_t heldStamps_ = 0;
     std::vector<Column> columns_;
 };
