@@ -51,7 +51,7 @@ std::vector<Record> ogrinfoRecords(const std::string& file, const std::string& e
 }
 
 struct Dump {
-    std::vector<std::string> fields;  // "Type=C/String, Title=`NAME', Width=40, Decimals=0"
+    std::vector<std::string> fields;  // "Type=C, Title=`NAME', Width=40, Decimals=0"
     std::vector<Record> records;
 };
 
@@ -60,6 +60,12 @@ struct Dump {
 Dump dbfdumpRecords(const std::string& file, const std::string& codePage) {
     std::string output, text;
     EXPECT_TRUE(plat::testing::runChecker("dbfdump", {"-h", "-r", "-m", file}, output));
+    // dbfdump prints stray bytes, line ends among them, as the type name of a date field:
+    // the type names are dropped ("Type=D, Title=...").
+    for (std::size_t at = output.find("Type="); at != std::string::npos; at = output.find("Type=", at + 1)) {
+        const std::size_t name = at + 6, title = output.find(", Title=", name);
+        if (title != std::string::npos && output[name] == '/') output.erase(name, title - name);
+    }
     EXPECT_TRUE(plat::codePageToUtf8(output, codePage, text));
     Dump dump;
     for (const std::string& line : lines(text)) {
