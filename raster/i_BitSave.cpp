@@ -136,8 +136,9 @@ bool TrasterSaving::loadSid(plat::Bitmap& target, const std::string& filename, c
     if (!sid.fvalid) return refuse(sid.err().empty() ? "cannot open " + filename : sid.err());
     const plat::Rect source = box ? *box : plat::Rect{0, 0, int(sid.fwidth), int(sid.fheight)};
     if (std::string why = bitmapRefusal(source.width(), source.height()); !why.empty()) return refuse(why);
-    const double centrex = sid.fminx + (source.left + source.right) / 2.0 * sid.fmpp;
-    const double centrey = sid.fmaxy - (source.top + source.bottom) / 2.0 * sid.fmpp;
+    // The whole image about the middle of its box, a box about its middle in pixels.
+    const double centrex = box ? sid.fminx + (source.left + source.right) / 2.0 * sid.fmpp : (sid.fminx + sid.fmaxx) / 2;
+    const double centrey = box ? sid.fmaxy - (source.top + source.bottom) / 2.0 * sid.fmpp : (sid.fminy + sid.fmaxy) / 2;
     plat::Bitmap drawn;
     drawn.setPixelFormat(PixelFormat::pf24bit);
     drawn.setSize(source.width(), source.height());
@@ -165,21 +166,27 @@ bool TrasterSaving::loadByType(plat::Bitmap& target, int type, const std::string
 bool TrasterSaving::magnified(plat::Bitmap& bm, const plat::Bitmap& source, double magnify, bool smoothen) {
     const double width = std::round(source.width() * magnify), height = std::round(source.height() * magnify);
     if (std::string why = bitmapRefusal(width, height); !why.empty()) return refuse(why);
-    bm.setPixelFormat(PixelFormat::pf24bit);
-    bm.setSize(roundEven(source.width() * magnify), roundEven(source.height() * magnify));
+    plat::Bitmap result;
+    result.setPixelFormat(PixelFormat::pf24bit);
+    result.setSize(roundEven(source.width() * magnify), roundEven(source.height() * magnify));
     if (magnify >= 1 && smoothen) {
-        const int step = std::max(1, bm.height() / 20);
-        for (int r = 0; r < bm.height(); ++r) {
-            for (int c = 0; c < bm.width(); ++c) bm.setPixel(c, r, SmoothenColour(source, c / magnify, r / magnify));
-            if ((r % step == 0 || r == bm.height() - 1) && onPreview) onPreview(&bm);
+        const int step = std::max(1, result.height() / 20);
+        for (int r = 0; r < result.height(); ++r) {
+            for (int c = 0; c < result.width(); ++c)
+                result.setPixel(c, r, SmoothenColour(source, c / magnify, r / magnify));
+            if ((r % step == 0 || r == result.height() - 1) && onPreview) onPreview(&result);
         }
     } else {
-        plat::Canvas canvas(bm);
-        canvas.stretchDraw({0, 0, bm.width(), bm.height()}, source, {0, 0, source.width(), source.height()},
-                           magnify >= 1 ? plat::Canvas::smColorOnColor : plat::Canvas::smHalftone);
-        if (onPreview) onPreview(&bm);
+        {
+            plat::Canvas canvas(result);
+            canvas.stretchDraw({0, 0, result.width(), result.height()}, source,
+                               {0, 0, source.width(), source.height()},
+                               magnify >= 1 ? plat::Canvas::smColorOnColor : plat::Canvas::smHalftone);
+        }
+        if (onPreview) onPreview(&result);
     }
     if (onPreview) onPreview(nullptr);
+    bm = std::move(result);
     return true;
 }
 
