@@ -15,6 +15,8 @@
 // - i_ecw_decoders: those readers as the calibration's decoders.
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
 //   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases).
+// - raster_gui, i_BitSave: TrasterSaving, raster files loaded into bitmaps and bitmaps saved
+//   with their georeference.
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes
