@@ -16,7 +16,10 @@
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
 //   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases), i_stretch
 //   (Tstretch, bitmaps warped triangle by triangle), i_wic (Twic, images decoded and
-//   encoded through the platform's codecs).
+//   encoded through the platform's codecs), i_BitSave (TrasterSaving, raster files loaded
+//   into bitmaps and bitmaps saved with their georeference), i_BitTile (Ttile, a raster
+//   file drawn into views; TbitTile in i_BitTile_lite), i_BitMan (TbitMan, the raster
+//   manager bitman and its tile cache).
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes

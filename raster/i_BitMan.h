@@ -23,7 +23,7 @@
 #include "foundation/i_base_trans.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
-#include "raster/i_BitCalibrate.h"
+#include "raster/i_BitSave.h"
 #include "raster/i_BitTile.h"
 #include "raster/i_stretch.h"
 
@@ -39,7 +39,7 @@ struct TtilePlacement {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
-class TbitMan : public TrasterCalibration {
+class TbitMan : public TrasterSaving {
 public:
     TbitMan();
     ~TbitMan() override;

@@ -15,7 +15,6 @@
 #include "raster/i_BitMan.h"
 #include "raster/i_ecw.h"
 #include "raster/i_sid.h"
-#include "raster/i_wic.h"
 
 namespace {
 
@@ -156,10 +155,9 @@ bool Ttile::drawImage(plat::Canvas& canvas, int viewX, int viewY, int tw, int th
 
 bool Ttile::drawMonochrome(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox) {
     if (!monochromeBm) {
-        Twic wic;
-        if (!wic.loadFromFile(fname) || !wic.extract(0, 0, int(wic.fwid), int(wic.fhei)) || !wic.fbm)
-            return failed("load", wic.err());
-        monochromeBm = std::move(wic.fbm);
+        auto whole = std::make_unique<plat::Bitmap>();
+        if (!sharedBitman().GetAsBmp(*whole, fname)) return failed("load", sharedBitman().err());
+        monochromeBm = std::move(whole);
     }
     stretchMode = blackTakesPrecedence ? plat::Canvas::smBlackOnWhite : -1;
     return doStretch(canvas, *monochromeBm, sourcebox, viewX, viewY, tw, th);

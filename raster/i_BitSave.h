@@ -1,0 +1,83 @@
+#pragma once
+// Raster files loaded into bitmaps with their calibration, optionally magnified, and bitmaps
+// saved with a georeference; convertFile does both. TrasterSaving holds these entry points
+// of the raster manager (TbitMan derives from it).
+//
+// Codecs by os.getFileType: BMP, TIFF, JPEG and PNG through Twic (BMP files also through the
+// bitmap's own reader); ECW and JPEG 2000 through Tecw (saved only when fIsECW); MrSID
+// through Tsid (read only); GIF saved only. Other types: false, nothing touched.
+//
+// Rules:
+// - One corner per save: world file, trailer, GeoTIFF directory and ECW origin all take
+//   the image's outer upper-left corner, centrex - mp x width / 2, centrey + mp x height / 2;
+//   the corner forms take (x1, y1) as the outer lower-left corner.
+// - Images go to a temporary name and are renamed over the target (an existing file stays
+//   whole until then); savetofile reports whether the image and each georeference were
+//   written, the reason of a failure in err().
+// - Sizes, magnified sizes and boxes are held to plat::kImageByteLimit before a bitmap is
+//   allocated; beyond it the load is refused with the reason in err().
+// - GetAsBmp leaves bm as it was when it gives false.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+#include "raster/i_BitCalibrate.h"
+
+class TrasterSaving : public TrasterCalibration {
+public:
+    // Bits of a pixel format: 1, 4, 8, 16, 24, 32; 0 for 15-bit.
+    static int depthFromFormat(plat::PixelFormat format);
+    // The pixel format of a depth; any other depth gives the device format (32-bit).
+    static plat::PixelFormat PixelFormat(int depth);
+
+    // Saves bm by the type of the file name with the georeference of an image centred on
+    // (centrex, centrey), mp world units a pixel, turned `rotation` degrees: BMP, TIFF, JPEG
+    // and PNG get a world file (a TIFF also its GeoTIFF directory), or with UseQVcalibration
+    // the trailer instead (PNG keeps the world file); nothing but the image when mp is 0.
+    bool savetofile(const plat::Bitmap& bm, const std::string& filename, double centrex, double centrey, double mp,
+                    double rotation, bool UseQVcalibration = false);
+    // From the outer lower-left corner (x1, y1), unrotated.
+    bool savetofile(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
+                    bool UseQVcalibration = false);
+    bool savetofile(const plat::Bitmap& bm, const std::string& filename);
+
+    // Loads the file into bm with its calibration (the pixel box with mp 1 when it has none),
+    // magnified by `magnify` (mp divided alike): smoothly with smoothen when enlarging, else
+    // stretched (colour on colour enlarging, halftone reducing).
+    bool GetAsBmp(plat::Bitmap& bm, const std::string& filename, double& x1, double& y1, double& mp,
+                  double magnify = 1, bool smoothen = false);
+    bool GetAsBmp(plat::Bitmap& bm, const std::string& filename);
+    // One pixel box (left, top, right, bottom) of the file.
+    bool GetAsBmp(plat::Bitmap& bm, const std::string& filename, const plat::Rect& box);
+    // The image of a file of type `format` held in memory, whole or one box.
+    bool GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std::uint8_t>& mem);
+    bool GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std::uint8_t>& mem, const plat::Rect& box);
+
+    // Converts a raster file into the type of the target's name with the source's
+    // calibration; unless the target is a PNG, its trailer is written too.
+    bool convertFile(const std::string& source, const std::string& target);
+
+    // The bitmap being built during a magnified load, and nullptr when the load ends.
+    std::function<bool(plat::Bitmap*)> onPreview;
+
+private:
+    // The whole image of a file, or the box of it when box is given, into target.
+    bool loadByType(plat::Bitmap& target, int type, const std::string& filename, const plat::Rect* box);
+    bool loadByWic(plat::Bitmap& target, const std::string& filename, const std::vector<std::uint8_t>* mem,
+                   const plat::Rect* box);
+    bool loadEcw(plat::Bitmap& target, const std::string& filename, const plat::Rect* box);
+    bool loadSid(plat::Bitmap& target, const std::string& filename, const plat::Rect* box);
+    bool loadFromMemory(plat::Bitmap& bm, int format, const std::vector<std::uint8_t>& mem, const plat::Rect* box);
+    // bm := source magnified; false, bm untouched, when the size is refused.
+    bool magnified(plat::Bitmap& bm, const plat::Bitmap& source, double magnify, bool smoothen);
+    bool saveImage(const plat::Bitmap& bm, const std::string& filename, int type, double leftx, double bottomy,
+                   double mp);
+    bool refuse(const std::string& why);
+};
+
+// The colour of the bitmap at the real position (x, y) by bilinear interpolation of its four
+// neighbours, edges held; white outside 0 <= x < width, 0 <= y < height.
+int SmoothenColour(const plat::Bitmap& bm, double x, double y);
