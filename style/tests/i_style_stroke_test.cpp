@@ -33,6 +33,17 @@ std::vector<plat::Point> strokeWalk(unsigned seed, int start) {
     return line;
 }
 
+// The two images agree pixel for pixel over width x height; the pixels inked in `stroked`.
+int inkedAlike(const plat::Bitmap& straight, const plat::Bitmap& stroked, int width, int height) {
+    int inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            inked += stroked.pixel(x, y) != kInkWhite;
+            EXPECT_EQ(straight.pixel(x, y), stroked.pixel(x, y)) << x << "," << y;
+        }
+    return inked;
+}
+
 }  // namespace
 
 // The converter sets untransformed wide lines straight into the image; through a
@@ -95,13 +106,7 @@ TEST(LineStroker, HairlinesAlongTheAxesLookTheSameFilledStraightAndStroked) {
                 shifted.polyline(moved);
             }
         }
-        int inked = 0;
-        for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 60; ++x) {
-                inked += stroked.pixel(x, y) != kInkWhite;
-                EXPECT_EQ(straight.pixel(x, y), stroked.pixel(x, y)) << x << "," << y;
-            }
-        EXPECT_GT(inked, 150);
+        EXPECT_GT(inkedAlike(straight, stroked, 60, 50), 150);
     }
 }
 
@@ -407,13 +412,7 @@ TEST(LineStroker, ColumnsTogetherSetThePixelsTheToolkitStrokes) {
         for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
             shifted.polyline({{ends[k].x - 7, ends[k].y - 5}, {ends[k + 1].x - 7, ends[k + 1].y - 5}});
     }
-    int inked = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 60; ++x) {
-            inked += stroked.pixel(x, y) != kInkWhite;
-            EXPECT_EQ(straight.pixel(x, y), stroked.pixel(x, y)) << x << "," << y;
-        }
-    EXPECT_GT(inked, 300);
+    EXPECT_GT(inkedAlike(straight, stroked, 60, 50), 300);
 }
 
 // The pixel of the pen's colour lies wherever the image has one, clip or no clip.
