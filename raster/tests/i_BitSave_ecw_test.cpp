@@ -1,5 +1,6 @@
-// ECW files saved and loaded through the raster manager on the stand-in libraries: the
-// origin is the outer corner of the saved image, and whole loads and boxes come back.
+// ECW files saved and loaded, and MrSID files loaded, through the raster manager on the
+// stand-in libraries: the origin is the outer corner of the saved image, and whole loads
+// and boxes come back.
 // (The compressor names no projection, so the reader takes the file as uncalibrated.)
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ TEST_F(BitSaveEcwTest, SavedAtItsCornerAndLoadedBack) {
     EXPECT_EQ(bm.width(), 50);
     EXPECT_EQ(bm.height(), 50);
     EXPECT_EQ(bm.pixel(0, 0), source.pixel(10, 20));
+}
+
+// The colour a stand-in MrSID image of three bands has at image pixel (x, y).
+int sidColourAt(int x, int y) { return standinSample(x, y, 2) | standinSample(x, y, 1) << 8 | standinSample(x, y, 0) << 16; }
+
+TEST_F(BitSaveEcwTest, MrSidFilesLoadWholeAndByBox) {
+    const std::string file = target("image.sid");
+    writeStandinImage(file, "SID",
+                      {{"width", "100"}, {"height", "200"}, {"originx", "1000"}, {"originy", "2000"},
+                       {"resolution", "0.5"}, {"bands", "3"}});
+    plat::Bitmap bm;
+    ASSERT_TRUE(saver.GetAsBmp(bm, file)) << saver.err();
+    EXPECT_EQ(bm.width(), 100);
+    EXPECT_EQ(bm.height(), 200);
+    for (const auto& [x, y] : {std::pair{0, 0}, {99, 0}, {37, 121}, {99, 199}})
+        EXPECT_EQ(bm.pixel(x, y), sidColourAt(x, y)) << x << ", " << y;
+    ASSERT_TRUE(saver.GetAsBmp(bm, file, plat::Rect{10, 20, 60, 70})) << saver.err();
+    EXPECT_EQ(bm.width(), 50);
+    EXPECT_EQ(bm.height(), 50);
+    for (const auto& [x, y] : {std::pair{0, 0}, {49, 49}}) EXPECT_EQ(bm.pixel(x, y), sidColourAt(10 + x, 20 + y));
 }
 
 TEST_F(BitSaveEcwTest, WithoutTheLibraryNothingIsWritten) {
