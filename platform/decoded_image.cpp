@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -310,7 +311,17 @@ bool DecodedImage::loadFromFile(const std::string& fileName) {
         impl_->refusal.clear();
         return false;
     }
-    return loadFromMemory({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    std::vector<std::uint8_t> bytes;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+    if (ec) {  // not a regular file: as far as it reads
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {  // in one read, not a character at a time
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    return loadFromMemory(bytes);
 }
 
 bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {

@@ -191,6 +191,8 @@ TEST_F(WicFiles, StreamsDecodeAsFilesDo) {
 
 TEST_F(WicTest, MissingFilesAndUndecodableDataAreRefused) {
     EXPECT_FALSE(wic.loadFromFile(path("missing.png")));
+    std::filesystem::create_directory(path("folder.png"));
+    EXPECT_FALSE(wic.loadFromFile(path("folder.png")));
     const std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     EXPECT_FALSE(wic.loadFromStream(&junk));
     EXPECT_FALSE(wic.err().empty());
