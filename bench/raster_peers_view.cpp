@@ -7,7 +7,7 @@
 // pixels square. Aims: 50 ms at 1:1, the reduced view no slower than GDAL, the conversions
 // within 1.5 times GDAL. The same views of a 5,000 x 5,000 TIFF, within the readers' image
 // limit, show the cost of drawing where the large image is refused.
-//   taskset -c 3 build/release/bench/raster_view_bench
+//   taskset -c 3 build/release/bench/raster_peers_view
 // The inputs are made once (a few GB under the temporary folder) and deleted at the end of
 // the run. Each GDAL run is one child process timed whole (gdal_startup: one run doing
 // nothing); its rows carry ours_over_peer, our time of the same case over theirs. Reports
