@@ -205,6 +205,18 @@ void peerCounters(benchmark::State& state, const std::string& name, double start
         state.counters["ours_over_peer"] = ours->second / (total / double(state.iterations()));
 }
 
+// Times the peer's shell command, one run an iteration, beside the case of ours.
+void timePeer(benchmark::State& state, const std::string& name, const std::string& command) {
+    const double startup = gdalStartupMs(state);
+    double total = 0, ms = 0;
+    for (auto _ : state) {
+        if (!timedShell(state, command, ms)) return;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+    }
+    peerCounters(state, name, startup, total);
+}
+
 void GdalView(benchmark::State& state, const ViewCase& c) {
     const BenchInputs& made = inputs();
     if (!made.ok) return state.SkipWithError(("inputs not made: " + made.error).c_str());
@@ -214,14 +226,7 @@ void GdalView(benchmark::State& state, const ViewCase& c) {
         " " + std::to_string(w.width()) + " " + std::to_string(w.height()) + " -outsize " +
         std::to_string(int(w.width() / c.mp)) + " " + std::to_string(int(w.height() / c.mp)) + " -r average '" +
         made.view(c.side) + "' gdal_view.tif";
-    const double startup = gdalStartupMs(state);
-    double total = 0, ms = 0;
-    for (auto _ : state) {
-        if (!timedShell(state, command, ms)) return;
-        state.SetIterationTime(ms / 1000);
-        total += ms;
-    }
-    peerCounters(state, c.name, startup, total);
+    timePeer(state, c.name, command);
 }
 
 struct ConversionCase {
@@ -260,14 +265,7 @@ void PeerConversion(benchmark::State& state, const ConversionCase& c) {
     const std::string command = "cd '" + made.dir + "'\n" +
                                 (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) +
                                 "' peer.tif\nrm peer.tif";
-    const double startup = gdalStartupMs(state);
-    double total = 0, ms = 0;
-    for (auto _ : state) {
-        if (!timedShell(state, command, ms)) return;
-        state.SetIterationTime(ms / 1000);
-        total += ms;
-    }
-    peerCounters(state, c.name, startup, total);
+    timePeer(state, c.name, command);
 }
 
 const ConversionCase kConversions[] = {
