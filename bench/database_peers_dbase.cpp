@@ -15,6 +15,7 @@
 #include "database_support.h"
 #include "foundation/i_base_os.h"
 #include "peers_support.h"
+#include "platform/date_time.h"
 #include "platform/text_encoding.h"
 #include "vector/i_dbase.h"
 #include "vector/i_dbase_cells.h"
@@ -25,12 +26,9 @@ constexpr int kRuns = 5;
 
 // The day number of a date in the count TDateTime uses (0 is 30 December 1899).
 double dayNumber(int year, int month, int day) {
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097.0 + dayOfEra - 719468 + 25569;  // 25569: 1970-01-01 in that count
+    plat::DateTime date = 0;
+    plat::tryEncodeDateTime(year, month, day, 0, 0, 0, 0, date);
+    return date;
 }
 
 // Every value of a row folded into one sum, the same on both sides.

@@ -1,6 +1,7 @@
 #include "database/i_xls_legacy.h"
 
 #include "database/i_xls_dimensions.h"
+#include "platform/date_time.h"
 
 #include <freexl.h>
 
@@ -10,23 +11,14 @@
 
 namespace {
 
-// Days from 1899-12-30 to the civil date (proleptic Gregorian), as spreadsheets count them
-// from March 1900 on.
-long dayNumber(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;  // 25569: 1970-01-01 as a day number
-}
-
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" as a day number with its fraction.
 std::string dayText(const char* text, unsigned char type) {
     int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
     if (type == FREEXL_CELL_TIME) std::sscanf(text, "%d:%d:%d", &h, &mi, &s);
     else std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-    const double day = double(dayNumber(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
+    plat::DateTime date = 0;  // days from 1899-12-30, as spreadsheets count them from March 1900 on
+    plat::tryEncodeDateTime(y, mo, d, 0, 0, 0, 0, date);
+    const double day = date + (h * 3600 + mi * 60 + s) / 86400.0;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.10g", day);
     return buf;
