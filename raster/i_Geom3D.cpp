@@ -13,6 +13,8 @@ constexpr double kDegrees = 180 / kPi;
 constexpr double kFlatSlope = 0.0001;
 // The step of the normal's samples, in cells.
 constexpr double kNormalStep = 0.01;
+// Cells further out than this have no window: its positions would not be 32-bit.
+constexpr double kFarCell = 1 << 30;
 
 // 90 degrees less the absolute elevation of a normal, in radians.
 double slopeOfNormal(double horizontal, double vertical) {
@@ -151,7 +153,7 @@ double TgridGeom::rowBezier(int i, double u) const { return bezier(zb[0][i], zb[
 
 bool TgridGeom::loadCellOf(double col, double row) {
     const double c = std::trunc(col), r = std::trunc(row);
-    if (!(std::fabs(c) < INT32_MAX && std::fabs(r) < INT32_MAX)) return false;
+    if (!(std::fabs(c) < kFarCell && std::fabs(r) < kFarCell)) return false;
     if (c != lastcol || r != lastrow) init(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
     return fvalid;
 }

@@ -1,7 +1,12 @@
 // Contours of the height grid: two triangles a cell (SW, NW, NE) and (SW, NE, SE), each
-// crossed by the level in a chain of its own, the chains joined at the end.
+// crossed by the level in a segment. A crossing is worked out from the lower end of its edge
+// (by y, then x), so the two triangles beside an edge find it bit for bit alike; segments
+// are joined through the points where exactly two of them meet, and the chains then
+// stitched with the toolbox like any others.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <string>
 
 #include "geometry/i_Geom.h"
@@ -16,11 +21,16 @@ struct Tcorner {
     double x, y, z;
 };
 
+struct Tsegment {
+    xyrec ends[2];
+};
+
 class TtriangleTracer {
 public:
-    TtriangleTracer(double level, TpolyXyValues& lines) : level(level), lines(lines) {}
+    explicit TtriangleTracer(double level) : level(level) {}
 
-    // The crossing of the triangle, as a new chain when it has two points or more.
+    // The crossing of the triangle: a segment when it has two points (three points, which
+    // only rounding far from the origin can give, make two).
     void trace(const Tcorner& p1, const Tcorner& p2, const Tcorner& p3) {
         if (p1.z == p2.z && p2.z == p3.z) return;
         if (level < std::min({p1.z, p2.z, p3.z}) || level > std::max({p1.z, p2.z, p3.z})) return;
@@ -28,7 +38,7 @@ public:
         edge(p1, p2);
         edge(p1, p3);
         edge(p3, p2);
-        if (count >= 2) lines.emplace_back(found, found + count);
+        for (int k = 0; k + 1 < count; ++k) segments.push_back({{found[k], found[k + 1]}});
     }
 
     // Both triangles of a cell, after a test of the cell as a whole.
@@ -38,8 +48,11 @@ public:
         trace(sw, ne, se);
     }
 
+    std::vector<Tsegment> segments;
+
 private:
     void add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || count == int(std::size(found))) return;
         for (int k = 0; k < count; ++k)
             if (std::fabs(found[k].x - x) <= kSamePoint && std::fabs(found[k].y - y) <= kSamePoint) return;
         found[count++] = {x, y};
@@ -52,15 +65,58 @@ private:
             return;
         }
         if (a.z == b.z) return;
-        const double u = (level - a.z) / (b.z - a.z);
-        if (u >= 0 && u <= 1) add(a.x + u * (b.x - a.x), a.y + u * (b.y - a.y));
+        const bool fromB = b.y < a.y || (b.y == a.y && b.x < a.x);
+        const Tcorner& low = fromB ? b : a;
+        const Tcorner& high = fromB ? a : b;
+        const double u = (level - low.z) / (high.z - low.z);
+        if (u >= 0 && u <= 1) add(low.x + u * (high.x - low.x), low.y + u * (high.y - low.y));
     }
 
     double level;
-    TpolyXyValues& lines;
-    xyrec found[6];
+    // A triangle has three corners; two crossings at most stay apart.
+    xyrec found[3];
     int count = 0;
 };
+
+// The segments as chains: joined through every point that exactly two segment ends share,
+// ended at the others; segments meeting in pairs all round become rings.
+void joinSegments(const std::vector<Tsegment>& segments, TpolyXyValues& into) {
+    const std::size_t ends = 2 * segments.size();
+    const auto at = [&](std::size_t e) -> const xyrec& { return segments[e / 2].ends[e % 2]; };
+    std::vector<std::size_t> order(ends);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return at(a).x < at(b).x || (at(a).x == at(b).x && at(a).y < at(b).y);
+    });
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<std::size_t> partner(ends, kNone);
+    for (std::size_t i = 0; i < ends;) {
+        std::size_t j = i + 1;
+        while (j < ends && at(order[j]) == at(order[i])) ++j;
+        if (j - i == 2) {
+            partner[order[i]] = order[i + 1];
+            partner[order[i + 1]] = order[i];
+        }
+        i = j;
+    }
+    std::vector<bool> used(segments.size(), false);
+    const auto walk = [&](std::size_t e) {
+        Txyvalues chain = {at(e)};
+        for (;;) {
+            used[e / 2] = true;
+            const std::size_t other = e ^ 1;
+            chain.push_back(at(other));
+            const std::size_t next = partner[other];
+            if (next == kNone || used[next / 2]) break;
+            e = next;
+        }
+        into.push_back(std::move(chain));
+    };
+    for (std::size_t e = 0; e < ends; ++e)
+        if (partner[e] == kNone && !used[e / 2]) walk(e);
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        if (!used[s]) walk(2 * s);
+}
 
 // Sample positions from `from` every `step` while below `to`, then `to`.
 std::vector<double> samplesAlong(double from, double to, double step) {
@@ -105,7 +161,7 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
         return false;
     }
     xy.clear();
-    TtriangleTracer tracer(z, xy);
+    TtriangleTracer tracer(z);
     if (n == 1) {
         for (std::int32_t r = row1; r < row2; ++r) {
             const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
@@ -137,6 +193,7 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
             south.swap(north);
         }
     }
+    joinSegments(tracer.segments, xy);
     if (!xy.empty()) sharedToolbox().StitchLines(xy);
     return !xy.empty();
 }
@@ -157,7 +214,7 @@ bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, dou
         row.resize(xs.size());
         for (std::size_t k = 0; k < xs.size(); ++k) row[k] = CurvedZ((xs[k] - fminx) / fstep, (y - fminy) / fstep);
     };
-    TtriangleTracer tracer(z, xy);
+    TtriangleTracer tracer(z);
     std::vector<double> south, north;
     heights(ys.front(), south);
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
@@ -167,6 +224,7 @@ bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, dou
                         {xs[k + 1], ys[j], south[k + 1]});
         south.swap(north);
     }
+    joinSegments(tracer.segments, xy);
     if (!xy.empty()) sharedToolbox().StitchLines(xy);
     return !xy.empty();
 }

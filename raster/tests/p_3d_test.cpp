@@ -169,6 +169,31 @@ TEST_F(TgridTest, ContoursOnTheStoredValues) {
     EXPECT_NE(xy[0].front(), xy[0].back());
 }
 
+TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
+    auto hills = gridOf(61, 47, 500, 700, 3, [](int c, int r) {
+        return std::round((std::sin(c / 4.0) * std::cos(r / 5.0) * 30 + std::sin((c + r) / 3.0) * 6) * 64) / 64;
+    });
+    const auto onBorder = [&](const xyrec& p) {
+        return p.x == hills->minx() || p.x == hills->maxx() || p.y == hills->miny() || p.y == hills->maxy();
+    };
+    std::size_t rings = 0;
+    for (const double level : {-20.3, -3.1, 0.7, 11.9, 27.2}) {
+        SCOPED_TRACE(level);
+        TpolyXyValues xy;
+        ASSERT_TRUE(hills->GetContour(level, xy));
+        for (const Txyvalues& line : xy) {
+            ASSERT_GE(line.size(), 2u);
+            if (line.front() == line.back()) {
+                ++rings;
+                continue;
+            }
+            EXPECT_TRUE(onBorder(line.front()) && onBorder(line.back()))
+                << line.front().x << " " << line.front().y << " - " << line.back().x << " " << line.back().y;
+        }
+    }
+    EXPECT_GT(rings, 0u);
+}
+
 TEST_F(TgridTest, ContourCrossingsLieOnTheLatticeEdges) {
     auto ramp = gridOf(3, 2, 10, 20, 2, [](int c, int) { return 10.0 * c; });
     TpolyXyValues xy;
