@@ -13,6 +13,10 @@
 // - i_sid_records, i_sid_image: TsidImage, a MrSID file through its library bound at run
 //   time: size, box and scenes decoded into band buffers.
 // - i_ecw_decoders: those readers as the calibration's decoders.
+// - i_Geom3D: TplaneLite (a plane's height, slope and bearing) and TgridGeom (the smooth
+//   Catmull-Rom surface over a lattice); p_3d: Tgrid, the height grid, with its contours in
+//   p_3d_contour; p_3d_files: TArcGrid, THgtGrid and TTer, the ESRI ASCII grids, SRTM tiles
+//   and .ter files (readers p_3d_arcgrid, p_3d_hgt, p_3d_ter).
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
 //   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases), i_stretch
 //   (Tstretch, bitmaps warped triangle by triangle), i_wic (Twic, images decoded and

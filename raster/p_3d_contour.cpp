@@ -1,0 +1,230 @@
+// Contours of the height grid: two triangles a cell (SW, NW, NE) and (SW, NE, SE), each
+// crossed by the level in a segment. A crossing is worked out from the lower end of its edge
+// (by y, then x), so the two triangles beside an edge find it bit for bit alike; segments
+// are joined through the points where exactly two of them meet, and the chains then
+// stitched with the toolbox like any others.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+
+#include "geometry/i_Geom.h"
+#include "raster/p_3d.h"
+
+namespace {
+
+// Crossing points closer than this in x and in y are one.
+constexpr double kSamePoint = 1e-8;
+
+struct Tcorner {
+    double x, y, z;
+};
+
+struct Tsegment {
+    xyrec ends[2];
+};
+
+class TtriangleTracer {
+public:
+    explicit TtriangleTracer(double level) : level(level) {}
+
+    // The crossing of the triangle: a segment when it has two points (three points, which
+    // only rounding far from the origin can give, make two).
+    void trace(const Tcorner& p1, const Tcorner& p2, const Tcorner& p3) {
+        if (p1.z == p2.z && p2.z == p3.z) return;
+        if (level < std::min({p1.z, p2.z, p3.z}) || level > std::max({p1.z, p2.z, p3.z})) return;
+        count = 0;
+        edge(p1, p2);
+        edge(p1, p3);
+        edge(p3, p2);
+        for (int k = 0; k + 1 < count; ++k) segments.push_back({{found[k], found[k + 1]}});
+    }
+
+    // Both triangles of a cell, after a test of the cell as a whole.
+    void cell(const Tcorner& sw, const Tcorner& nw, const Tcorner& ne, const Tcorner& se) {
+        if (level < std::min({sw.z, nw.z, ne.z, se.z}) || level > std::max({sw.z, nw.z, ne.z, se.z})) return;
+        trace(sw, nw, ne);
+        trace(sw, ne, se);
+    }
+
+    std::vector<Tsegment> segments;
+
+private:
+    void add(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || count == int(std::size(found))) return;
+        for (int k = 0; k < count; ++k)
+            if (std::fabs(found[k].x - x) <= kSamePoint && std::fabs(found[k].y - y) <= kSamePoint) return;
+        found[count++] = {x, y};
+    }
+
+    void edge(const Tcorner& a, const Tcorner& b) {
+        if (a.z == level && b.z == level) {
+            add(a.x, a.y);
+            add(b.x, b.y);
+            return;
+        }
+        if (a.z == b.z) return;
+        const bool fromB = b.y < a.y || (b.y == a.y && b.x < a.x);
+        const Tcorner& low = fromB ? b : a;
+        const Tcorner& high = fromB ? a : b;
+        const double u = (level - low.z) / (high.z - low.z);
+        if (u >= 0 && u <= 1) add(low.x + u * (high.x - low.x), low.y + u * (high.y - low.y));
+    }
+
+    double level;
+    // A triangle has three corners; two crossings at most stay apart.
+    xyrec found[3];
+    int count = 0;
+};
+
+// The segments as chains: joined through every point that exactly two segment ends share,
+// ended at the others; segments meeting in pairs all round become rings.
+void joinSegments(const std::vector<Tsegment>& segments, TpolyXyValues& into) {
+    const std::size_t ends = 2 * segments.size();
+    const auto at = [&](std::size_t e) -> const xyrec& { return segments[e / 2].ends[e % 2]; };
+    std::vector<std::size_t> order(ends);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return at(a).x < at(b).x || (at(a).x == at(b).x && at(a).y < at(b).y);
+    });
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<std::size_t> partner(ends, kNone);
+    for (std::size_t i = 0; i < ends;) {
+        std::size_t j = i + 1;
+        while (j < ends && at(order[j]) == at(order[i])) ++j;
+        if (j - i == 2) {
+            partner[order[i]] = order[i + 1];
+            partner[order[i + 1]] = order[i];
+        }
+        i = j;
+    }
+    std::vector<bool> used(segments.size(), false);
+    const auto walk = [&](std::size_t e) {
+        Txyvalues chain = {at(e)};
+        for (;;) {
+            used[e / 2] = true;
+            const std::size_t other = e ^ 1;
+            chain.push_back(at(other));
+            const std::size_t next = partner[other];
+            if (next == kNone || used[next / 2]) break;
+            e = next;
+        }
+        into.push_back(std::move(chain));
+    };
+    for (std::size_t e = 0; e < ends; ++e)
+        if (partner[e] == kNone && !used[e / 2]) walk(e);
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        if (!used[s]) walk(2 * s);
+}
+
+// Sample positions from `from` every `step` while below `to`, then `to`.
+std::vector<double> samplesAlong(double from, double to, double step) {
+    std::vector<double> at;
+    for (double k = 0;; ++k) {
+        const double v = from + k * step;
+        if (!(v < to)) break;
+        at.push_back(v);
+    }
+    at.push_back(to);
+    return at;
+}
+
+}  // namespace
+
+bool Tgrid::GetContour(double z, TpolyXyValues& xy) {
+    return GetContour(z, 0, 0, std::int32_t(fcols) - 1, std::int32_t(frows) - 1, xy);
+}
+
+bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2,
+                       TpolyXyValues& xy) {
+    return GetContour(z, col1, row1, col2, row2, 1, xy);
+}
+
+bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2,
+                       int resolution, TpolyXyValues& xy) {
+    col1 = std::max(col1, 0);
+    row1 = std::max(row1, 0);
+    col2 = std::min<std::int64_t>(col2, std::int64_t(fcols) - 1);
+    row2 = std::min<std::int64_t>(row2, std::int64_t(frows) - 1);
+    if (col1 >= col2 || row1 >= row2 || z < fminz || z > fmaxz) return false;
+    const int n = std::max(resolution, 1);
+    if (n > maxResolution) {
+        setErr("A contour resolution of " + std::to_string(resolution) + " is more than " +
+               std::to_string(maxResolution));
+        return false;
+    }
+    const std::uint64_t subCells = std::uint64_t(col2 - col1) * std::uint64_t(row2 - row1) * std::uint64_t(n) * n;
+    if (subCells > maxContourCells) {
+        setErr("A contour over " + std::to_string(subCells) + " cells is more than " +
+               std::to_string(maxContourCells));
+        return false;
+    }
+    xy.clear();
+    TtriangleTracer tracer(z);
+    if (n == 1) {
+        for (std::int32_t r = row1; r < row2; ++r) {
+            const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
+            for (std::int32_t c = col1; c < col2; ++c) {
+                const double x = fminx + c * fstep, xe = fminx + (c + 1) * fstep;
+                tracer.cell({x, y, stored(c, r)}, {x, yn, stored(c, r + 1)}, {xe, yn, stored(c + 1, r + 1)},
+                            {xe, y, stored(c + 1, r)});
+            }
+        }
+    } else {
+        // Rows of smooth heights, each evaluated once from west to east.
+        const std::int64_t k1 = std::int64_t(col1) * n, k2 = std::int64_t(col2) * n;
+        const std::int64_t j1 = std::int64_t(row1) * n, j2 = std::int64_t(row2) * n;
+        const auto heights = [&](std::int64_t j, std::vector<double>& row) {
+            row.resize(std::size_t(k2 - k1 + 1));
+            for (std::int64_t k = k1; k <= k2; ++k) row[std::size_t(k - k1)] = CurvedZ(double(k) / n, double(j) / n);
+        };
+        const double sub = fstep / n;
+        std::vector<double> south, north;
+        heights(j1, south);
+        for (std::int64_t j = j1; j < j2; ++j) {
+            heights(j + 1, north);
+            const double y = fminy + double(j) * sub, yn = fminy + double(j + 1) * sub;
+            for (std::int64_t k = k1; k < k2; ++k) {
+                const std::size_t i = std::size_t(k - k1);
+                const double x = fminx + double(k) * sub, xe = fminx + double(k + 1) * sub;
+                tracer.cell({x, y, south[i]}, {x, yn, north[i]}, {xe, yn, north[i + 1]}, {xe, y, south[i + 1]});
+            }
+            south.swap(north);
+        }
+    }
+    joinSegments(tracer.segments, xy);
+    if (!xy.empty()) sharedToolbox().StitchLines(xy);
+    return !xy.empty();
+}
+
+bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, double resolution, TpolyXyValues& xy) {
+    x1 = std::max(x1, fminx);
+    y1 = std::max(y1, fminy);
+    x2 = std::min(x2, fmaxx);
+    y2 = std::min(y2, fmaxy);
+    if (cells.empty() || !(x1 < x2) || !(y1 < y2)) return false;
+    const double across = std::ceil((x2 - x1) / resolution), up = std::ceil((y2 - y1) / resolution);
+    if (!(resolution > 0) || !(across * up <= double(maxContourCells))) {
+        setErr("A contour sampled every " + std::to_string(resolution) + " map units over that box is refused");
+        return false;
+    }
+    const std::vector<double> xs = samplesAlong(x1, x2, resolution), ys = samplesAlong(y1, y2, resolution);
+    const auto heights = [&](double y, std::vector<double>& row) {
+        row.resize(xs.size());
+        for (std::size_t k = 0; k < xs.size(); ++k) row[k] = CurvedZ((xs[k] - fminx) / fstep, (y - fminy) / fstep);
+    };
+    TtriangleTracer tracer(z);
+    std::vector<double> south, north;
+    heights(ys.front(), south);
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        heights(ys[j + 1], north);
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k)
+            tracer.cell({xs[k], ys[j], south[k]}, {xs[k], ys[j + 1], north[k]}, {xs[k + 1], ys[j + 1], north[k + 1]},
+                        {xs[k + 1], ys[j], south[k + 1]});
+        south.swap(north);
+    }
+    joinSegments(tracer.segments, xy);
+    if (!xy.empty()) sharedToolbox().StitchLines(xy);
+    return !xy.empty();
+}

@@ -1,0 +1,144 @@
+// Planes through three points and the smooth surface over a lattice its owner answers for.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "raster/i_Geom3D.h"
+
+namespace {
+
+struct PlaneCase {
+    const char* name;
+    double p[9];
+    double C, bearing, slope;
+    double heightAt[3];  // x, y, z
+};
+
+TEST(TplaneLite, ThroughThreePoints) {
+    const PlaneCase cases[] = {
+        {"anticlockwise", {0, 0, 0, 1, 0, 0, 0, 1, 1}, 1, 180, 45, {0.5, 0.5, 0.5}},
+        {"clockwise", {0, 0, 0, 0, 1, 1, 1, 0, 0}, -1, 0, 45, {0.5, 0.5, 0.5}},
+        {"flat", {0, 0, 7, 1, 0, 7, 0, 1, 7}, 1, 90, 0, {3, -2, 7}},
+        {"rising east", {0, 0, 0, 1, 0, 2, 0, 1, 0}, 1, -90, std::atan(2.0) * 180 / std::numbers::pi, {2, 5, 4}},
+    };
+    for (const PlaneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TplaneLite plane;
+        ASSERT_TRUE(plane.init(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7], c.p[8]));
+        EXPECT_DOUBLE_EQ(plane.C, c.C);
+        EXPECT_NEAR(plane.bearing(), c.bearing, 1e-12);
+        EXPECT_NEAR(plane.slope(), c.slope, 1e-12);
+        EXPECT_NEAR(plane.z(c.heightAt[0], c.heightAt[1]), c.heightAt[2], 1e-12);
+        EXPECT_NEAR(plane.denom, std::sqrt(plane.A * plane.A + plane.B * plane.B + plane.C * plane.C), 1e-15);
+    }
+}
+
+TEST(TplaneLite, FlatSlopeIsExactlyZeroAndCollinearHasNoHeight) {
+    TplaneLite plane;
+    plane.init(0, 0, 3, 10, 0, 3, 0, 10, 3);
+    EXPECT_EQ(plane.slope(), 0.0);
+    EXPECT_EQ(plane.bearing(), 90.0);
+    plane.init(0, 0, 0, 1, 1, 5, 2, 2, 9);
+    EXPECT_EQ(plane.C, 0.0);
+    EXPECT_EQ(plane.z(0.3, 7), 0.0);
+}
+
+TEST(TplaneLite, CoefficientsQuickBearingAndOverflow) {
+    TplaneLite plane;
+    ASSERT_TRUE(plane.init(0, -1, 1, 0));
+    EXPECT_DOUBLE_EQ(plane.bearing(), 180);
+    EXPECT_DOUBLE_EQ(plane.z(4, 2), 2);
+    EXPECT_NEAR(plane.slope(), 45, 1e-12);
+    // The bearing and slope of other points; C and D stay.
+    EXPECT_DOUBLE_EQ(plane.quickbearing(0, 0, 0, 0, 1, 1, 1, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(plane.C, 1);
+    EXPECT_NEAR(plane.slope(), 45, 1e-12);
+    EXPECT_FALSE(plane.init(1e300, 1e300, 1e300, 0));
+    EXPECT_EQ(plane.denom, 1.0);
+}
+
+// A lattice owner: values from a function, with a count of the questions asked.
+class Lattice {
+public:
+    explicit Lattice(std::function<double(int, int)> f) : f(std::move(f)) {}
+    TNotifyEvent handler() {
+        return [this](TObject* sender) {
+            auto* g = static_cast<TgridGeom*>(sender);
+            ++asked;
+            g->requestedZ = f(g->col, g->row);
+        };
+    }
+    std::function<double(int, int)> f;
+    int asked = 0;
+};
+
+TEST(TgridGeom, ReproducesLinearLatticesAndPassesThroughValues) {
+    const auto linear = [](double c, double r) { return 3 + 2 * c - 0.5 * r; };
+    Lattice lattice([&](int c, int r) { return linear(c, r); });
+    TgridGeom g(10, lattice.handler());
+    for (double r = 2; r < 4; r += 0.125)
+        for (double c = 3; c < 5; c += 0.0625) ASSERT_NEAR(g.getCurvedZ(c, r), linear(c, r), 1e-12) << c << " " << r;
+    Lattice bumpy([](int c, int r) { return std::sin(c * 1.3) * 50 + r * r; });
+    TgridGeom h(2, bumpy.handler());
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) EXPECT_NEAR(h.getCurvedZ(c, r), bumpy.f(c, r), 1e-9);
+}
+
+TEST(TgridGeom, CachedWindowAsksNothingAndCellChangeForgets) {
+    Lattice lattice([](int c, int r) { return c * 7.0 + r; });
+    TgridGeom g(1, lattice.handler());
+    g.getCurvedZ(5.1, 6.1);
+    const int firstLoad = lattice.asked;
+    EXPECT_GE(firstLoad, 16);
+    for (double u = 0; u < 1; u += 0.01) g.getCurvedZ(5 + u, 6.5);
+    EXPECT_EQ(lattice.asked, firstLoad);
+    g.setCell(1);
+    g.getCurvedZ(5.2, 6.2);
+    EXPECT_EQ(lattice.asked, firstLoad);
+    g.setCell(2);
+    g.getCurvedZ(5.2, 6.2);
+    EXPECT_EQ(lattice.asked, 2 * firstLoad);
+}
+
+TEST(TgridGeom, NullInnerValues) {
+    // All four inner values of cell (0, 0) null: no surface there.
+    Lattice holes([](int c, int r) { return (c == 0 || c == 1) && (r == 0 || r == 1) ? -999 : 100.0; });
+    TgridGeom g(1, holes.handler());
+    EXPECT_EQ(g.getCurvedZ(0.5, 0.5), 0.0);
+    EXPECT_FALSE(g.validZ());
+    // One value left, at (1, 1): the surface runs through it and the substitutes the
+    // rule finds, two of them that value; the last one found null stays null.
+    Lattice one([](int c, int r) { return c == 1 && r == 1 ? 40.0 : -999; });
+    TgridGeom h(1, one.handler());
+    const double nearOne = 1 - 1e-9;
+    EXPECT_EQ(h.getCurvedZ(0, 0), -999.0);
+    EXPECT_TRUE(h.validZ());
+    EXPECT_NEAR(h.getCurvedZ(nearOne, 0), 40, 1e-3);
+    EXPECT_NEAR(h.getCurvedZ(0, nearOne), 40, 1e-3);
+    EXPECT_NEAR(h.getCurvedZ(nearOne, nearOne), 40, 1e-3);
+}
+
+TEST(TgridGeom, NormalOfAPlaneGivesItsSlopeAndBearing) {
+    // Rising 1 in x per cell of 10: the surface rises towards the east at atan(0.1).
+    Lattice lattice([](int c, int) { return double(c); });
+    TgridGeom g(10, lattice.handler());
+    double dx = 0, dy = 0, dz = 0, slope = 0, bearing = 0;
+    const double z = g.getCurvedZ(4.3, 2.6, dx, dy, dz);
+    EXPECT_NEAR(z, 4.3, 1e-12);
+    EXPECT_GT(dz, 0);
+    g.getSlopeBearing(dx, dy, dz, slope, bearing);
+    EXPECT_NEAR(slope, std::atan(0.1), 1e-9);
+    EXPECT_NEAR(bearing, std::numbers::pi / 2, 1e-9);
+    // Without a surface the normal stays as it was.
+    Lattice none([](int, int) { return -999.0; });
+    TgridGeom n(1, none.handler());
+    double kx = 5, ky = 6, kz = 7;
+    EXPECT_EQ(n.getCurvedZ(0.5, 0.5, kx, ky, kz), 0.0);
+    EXPECT_EQ(kx, 5);
+    EXPECT_EQ(ky, 6);
+    EXPECT_EQ(kz, 7);
+}
+
+}  // namespace

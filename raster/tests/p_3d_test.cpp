@@ -1,0 +1,239 @@
+// The height grid: stored values, values fetched beyond its edges, smooth heights, tangent
+// planes and contours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "raster/p_3d.h"
+#include "raster_fixture.h"
+
+namespace {
+
+class TgridTest : public RasterTest {};
+
+// A grid of cols x rows whose value (c, r) is f(c, r).
+std::unique_ptr<Tgrid> gridOf(std::uint32_t cols, std::uint32_t rows, double minx, double miny, double cell,
+                              const std::function<double(int, int)>& f) {
+    auto grid = std::make_unique<Tgrid>(cols, rows, minx, miny, cell);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c) grid->setItem(c, r, f(int(c), int(r)));
+    return grid;
+}
+
+// 0..8 from the south-west, row by row.
+std::unique_ptr<Tgrid> nine() {
+    return gridOf(3, 3, 100, 200, 10, [](int c, int r) { return c + 3.0 * r; });
+}
+
+TEST_F(TgridTest, StoredValuesClampAndZRange) {
+    auto grid = nine();
+    EXPECT_EQ(grid->maxx(), 120);
+    EXPECT_EQ(grid->maxy(), 220);
+    EXPECT_EQ(grid->getItem(5, 1), 5);
+    EXPECT_EQ(grid->getItem(-1, 1), 5);
+    EXPECT_EQ(grid->getItem(1, -4), 7);
+    EXPECT_EQ(grid->minz(), 0);
+    EXPECT_EQ(grid->maxz(), 8);
+    grid->setItem(3, 0, 99);
+    grid->setItem(-1, 0, 99);
+    EXPECT_EQ(grid->maxz(), 8);
+    grid->setItem(1, 1, -999);
+    EXPECT_TRUE(grid->hasnulls);
+    EXPECT_EQ(grid->minz(), 0);
+    grid->updateMinMax();
+    EXPECT_EQ(grid->minz(), -999);
+    Tgrid empty;
+    EXPECT_EQ(empty.getItem(0, 0), -999);
+    double z = 5;
+    EXPECT_FALSE(empty.GetZ(0, 0, z));
+}
+
+TEST_F(TgridTest, SizesBeyondTheLimitAreRefused) {
+    Tgrid big(1 << 15, 1 << 14, 0, 0, 1);
+    EXPECT_EQ(big.cols(), 0u);
+    EXPECT_NE(big.err().find("more than"), std::string::npos) << big.err();
+    TpolyXyValues xy;
+    EXPECT_FALSE(big.GetContour(0, xy));
+}
+
+TEST_F(TgridTest, ValuesBeyondTheEdgesContinueTheEdges) {
+    auto grid = nine();
+    const struct {
+        int col, row;
+        double value;
+    } cases[] = {
+        {-1, 1, 2 * 3 - 4}, {-3, 1, 2 * 3 - 4}, {3, 1, 6}, {1, -1, -2}, {1, 3, 10}, {1, 7, 10},
+        // Beyond the corners a plane goes on as that plane.
+        {-1, -1, -4}, {3, -1, 0}, {-1, 3, 8}, {3, 3, 12}, {-5, 9, 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(grid->fetchZ(c.col, c.row), c.value) << c.col << " " << c.row;
+}
+
+TEST_F(TgridTest, NeighbourGridsAnswerBeyondTheEdges) {
+    auto grid = nine();
+    auto east = gridOf(3, 3, 130, 200, 10, [](int c, int r) { return 100 + c + 3.0 * r; });
+    auto north = gridOf(3, 3, 100, 230, 10, [](int c, int r) { return 200 + c + 3.0 * r; });
+    int eastAsked = 0;
+    grid->onNeedNgrid = [&](TObject* sender) {
+        if (sender == grid.get()) grid->nGrid = north.get();
+    };
+    EXPECT_EQ(grid->fetchZ(3, 1), 0);  // no east handler, no east grid
+    EXPECT_EQ(grid->fetchZ(1, 3), 201);
+    grid->onNeedEgrid = [&](TObject* sender) {
+        ++eastAsked;
+        static_cast<Tgrid*>(sender)->eGrid = east.get();
+    };
+    EXPECT_EQ(grid->fetchZ(3, 1), 103);
+    EXPECT_EQ(grid->fetchZ(4, 2), 107);
+    EXPECT_EQ(eastAsked, 1);
+    EXPECT_EQ(grid->fetchZ(3, 3), 0);  // the east grid has no north grid
+    EXPECT_EQ(grid->fetchZ(1, 1), 4);
+}
+
+TEST_F(TgridTest, SmoothHeightsOfAPlaneGridAreThePlaneEverywhere) {
+    const auto plane = [](double x, double y) { return 5 + 0.25 * x - 0.75 * y; };
+    auto grid = gridOf(6, 4, 1000, 2000, 2, [&](int c, int r) { return plane(1000 + 2 * c, 2000 + 2 * r); });
+    for (double y = 2000; y <= grid->maxy(); y += 0.37)
+        for (double x = 1000; x <= grid->maxx(); x += 0.29) {
+            double z = 0;
+            ASSERT_TRUE(grid->GetZ(x, y, z));
+            ASSERT_NEAR(z, plane(x, y), 1e-9) << x << " " << y;
+        }
+}
+
+TEST_F(TgridTest, GetZInsideTheExtentOnly) {
+    auto grid = nine();
+    double z = -1;
+    EXPECT_TRUE(grid->GetZ(grid->maxx(), grid->maxy(), z));
+    EXPECT_EQ(z, 8);
+    EXPECT_TRUE(grid->GetZ(100, 200, z));
+    EXPECT_EQ(z, 0);
+    for (const auto& [x, y] : {std::pair{120.001, 220.0}, {120.0, 220.001}, {99.999, 200.0}, {100.0, 199.999}}) {
+        z = 42;
+        EXPECT_FALSE(grid->GetZ(x, y, z));
+        EXPECT_EQ(z, 42);
+    }
+    EXPECT_EQ(grid->getPlane(99, 205), nullptr);
+}
+
+TEST_F(TgridTest, TangentPlaneSlopeAndBearingRiseWithTheSurface) {
+    // Rising 1 in 2 towards the east.
+    auto grid = gridOf(8, 8, 0, 0, 4, [](int c, int) { return 2.0 * c; });
+    TplaneLite* plane = grid->getPlane(10.5, 13.25);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_LT(plane->C, 0);
+    EXPECT_NEAR(plane->bearing(), 90, 1e-9);
+    EXPECT_NEAR(plane->slope(), std::atan(0.5) * 180 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(plane->z(11, 2), 5.5, 1e-9);
+    double z = 0, slope = 0, bearing = 0;
+    ASSERT_TRUE(grid->GetZ(10.5, 13.25, z, slope, bearing));
+    EXPECT_NEAR(z, 5.25, 1e-12);
+    EXPECT_NEAR(slope, std::atan(0.5), 1e-9);
+    EXPECT_NEAR(bearing, std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(grid->getPlane(10, 10, 0), nullptr);
+}
+
+// A 5 x 5 grid of 0 with a peak of 10 in the middle.
+std::unique_ptr<Tgrid> peak() {
+    return gridOf(5, 5, 0, 0, 1, [](int c, int r) { return c == 2 && r == 2 ? 10.0 : 0.0; });
+}
+
+TEST_F(TgridTest, ContoursOnTheStoredValues) {
+    auto grid = peak();
+    TpolyXyValues xy = {{{1, 1}, {2, 2}}};
+    const TpolyXyValues before = xy;
+    EXPECT_FALSE(grid->GetContour(10.5, xy));
+    EXPECT_EQ(xy, before);
+    EXPECT_FALSE(grid->GetContour(3, 2, 2, 2, 4, xy));  // an empty range
+    EXPECT_EQ(xy, before);
+    // The level of the lone maximum and of the plain touch single vertices or lie flat.
+    EXPECT_FALSE(grid->GetContour(10, xy));
+    EXPECT_TRUE(xy.empty());
+    auto pit = gridOf(5, 5, 0, 0, 1, [](int c, int r) { return c == 2 && r == 2 ? -10.0 : 0.0; });
+    EXPECT_FALSE(pit->GetContour(-10, xy));
+    // Halfway up the peak: one ring through the midpoints of the edges around it.
+    ASSERT_TRUE(grid->GetContour(5, xy));
+    ASSERT_EQ(xy.size(), 1u);
+    EXPECT_EQ(xy[0].front(), xy[0].back());
+    for (const xyrec& p : xy[0]) {
+        EXPECT_GE(p.x, 1.5 - 1e-12);
+        EXPECT_LE(p.x, 2.5 + 1e-12);
+        EXPECT_GE(p.y, 1.5 - 1e-12);
+        EXPECT_LE(p.y, 2.5 + 1e-12);
+    }
+    // Cut by the range, the ring opens into one chain.
+    ASSERT_TRUE(grid->GetContour(5, 0, 0, 2, 4, xy));
+    ASSERT_EQ(xy.size(), 1u);
+    EXPECT_NE(xy[0].front(), xy[0].back());
+}
+
+TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
+    auto hills = gridOf(61, 47, 500, 700, 3, [](int c, int r) {
+        return std::round((std::sin(c / 4.0) * std::cos(r / 5.0) * 30 + std::sin((c + r) / 3.0) * 6) * 64) / 64;
+    });
+    const auto onBorder = [&](const xyrec& p) {
+        return p.x == hills->minx() || p.x == hills->maxx() || p.y == hills->miny() || p.y == hills->maxy();
+    };
+    std::size_t rings = 0;
+    for (const double level : {-20.3, -3.1, 0.7, 11.9, 27.2}) {
+        SCOPED_TRACE(level);
+        TpolyXyValues xy;
+        ASSERT_TRUE(hills->GetContour(level, xy));
+        for (const Txyvalues& line : xy) {
+            ASSERT_GE(line.size(), 2u);
+            if (line.front() == line.back()) {
+                ++rings;
+                continue;
+            }
+            EXPECT_TRUE(onBorder(line.front()) && onBorder(line.back()))
+                << line.front().x << " " << line.front().y << " - " << line.back().x << " " << line.back().y;
+        }
+    }
+    EXPECT_GT(rings, 0u);
+}
+
+TEST_F(TgridTest, ContourCrossingsLieOnTheLatticeEdges) {
+    auto ramp = gridOf(3, 2, 10, 20, 2, [](int c, int) { return 10.0 * c; });
+    TpolyXyValues xy;
+    ASSERT_TRUE(ramp->GetContour(2.5, xy));
+    ASSERT_EQ(xy.size(), 1u);
+    for (const xyrec& p : xy[0]) EXPECT_DOUBLE_EQ(p.x, 10.5);
+    EXPECT_DOUBLE_EQ(std::min(xy[0].front().y, xy[0].back().y), 20);
+    EXPECT_DOUBLE_EQ(std::max(xy[0].front().y, xy[0].back().y), 22);
+}
+
+TEST_F(TgridTest, DividedCellsCoverTheWholeRange) {
+    // The level crosses only the last column of cells.
+    auto grid = gridOf(4, 3, 0, 0, 1, [](int c, int) { return c == 3 ? 10.0 : 0.0; });
+    TpolyXyValues xy;
+    ASSERT_TRUE(grid->GetContour(5, 0, 0, 3, 2, 3, xy));
+    for (const Txyvalues& line : xy)
+        for (const xyrec& p : line) {
+            EXPECT_GT(p.x, 2);
+            EXPECT_LT(p.x, 3);
+        }
+    EXPECT_FALSE(grid->GetContour(5, 0, 0, 3, 2, Tgrid::maxResolution + 1, xy));
+    EXPECT_NE(grid->err().find("resolution"), std::string::npos);
+}
+
+TEST_F(TgridTest, BoxContoursAppendAndStitch) {
+    auto grid = peak();
+    TpolyXyValues xy;
+    ASSERT_TRUE(grid->GetContour(0.0, 0.0, 2.0, 4.0, 5.0, 0.1, xy));
+    ASSERT_EQ(xy.size(), 1u);
+    EXPECT_NE(xy[0].front(), xy[0].back());
+    ASSERT_TRUE(grid->GetContour(2.0, 0.0, 4.0, 4.0, 5.0, 0.1, xy));
+    ASSERT_EQ(xy.size(), 1u);
+    EXPECT_EQ(xy[0].front(), xy[0].back());
+    for (const double bad : {0.0, -1.0, 1e-9}) {
+        TpolyXyValues none;
+        EXPECT_FALSE(grid->GetContour(0.0, 0.0, 4.0, 4.0, 5.0, bad, none)) << bad;
+        EXPECT_TRUE(none.empty());
+    }
+    TpolyXyValues outside;
+    EXPECT_FALSE(grid->GetContour(10.0, 10.0, 20.0, 20.0, 5.0, 0.1, outside));
+}
+
+}  // namespace
