@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_bitmapread.h"
 #include "foundation/testing/report_recorder.h"
 #include "raster/i_Draw.h"
 #include "raster/tests/draw_fixture.h"
@@ -334,28 +336,37 @@ TEST_F(DrawFileTest, ImagesArePlacedByTheirCornerAndThoseOutsideTheViewLeaveTheB
         {"no scale", 10, 40, 0, false, {}, {}},
     };
     plat::Bitmap image(40, 20);
-    image.setPixelFormat(plat::PixelFormat::pf32bit);
+    image.setPixelFormat(plat::PixelFormat::pf24bit);
     image.fill(0x0000FF);
-    for (const ImageCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        Tscreen screen(100, 50, 50, 25, 1);
-        TdrawFile drawer;
-        drawer.startDraw(screen.view);
-        drawer.Draw(image, 0, 50, 1);  // sets both boxes
-        screen.bitmap.fill(kWhite);
-        const plat::Rect sourceBefore = drawer.sourceBox(), targetBefore = drawer.targetBox();
-        drawer.Draw(image, c.x1, c.y2, c.mp);
-        if (!c.placed) {
-            EXPECT_EQ(drawer.sourceBox(), sourceBefore);
-            EXPECT_EQ(drawer.targetBox(), targetBefore);
-            EXPECT_EQ(screen.changed(), 0);
-            continue;
+    TBitmapRead file;
+    ASSERT_TRUE(file.saveAs(image, path("red.bmp")));
+    ASSERT_TRUE(file.loadFromFile(path("red.bmp")));
+    // A bitmap in memory, and an image file through its reader.
+    const std::function<void(TdrawFile&, double, double, double)> draws[] = {
+        [&](TdrawFile& d, double x1, double y2, double mp) { d.Draw(image, x1, y2, mp); },
+        [&](TdrawFile& d, double x1, double y2, double mp) { d.Draw(file, x1, y2, mp); },
+    };
+    for (const auto& draw : draws)
+        for (const ImageCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Tscreen screen(100, 50, 50, 25, 1);
+            TdrawFile drawer;
+            drawer.startDraw(screen.view);
+            draw(drawer, 0, 50, 1);  // sets both boxes
+            screen.bitmap.fill(kWhite);
+            const plat::Rect sourceBefore = drawer.sourceBox(), targetBefore = drawer.targetBox();
+            draw(drawer, c.x1, c.y2, c.mp);
+            if (!c.placed) {
+                EXPECT_EQ(drawer.sourceBox(), sourceBefore);
+                EXPECT_EQ(drawer.targetBox(), targetBefore);
+                EXPECT_EQ(screen.changed(), 0);
+                continue;
+            }
+            EXPECT_EQ(drawer.sourceBox(), c.source);
+            EXPECT_EQ(drawer.targetBox(), c.target);
+            EXPECT_EQ(screen.pixel(c.target.left, c.target.top), 0x0000FF);
+            EXPECT_EQ(screen.changed(), c.target.width() * c.target.height());
         }
-        EXPECT_EQ(drawer.sourceBox(), c.source);
-        EXPECT_EQ(drawer.targetBox(), c.target);
-        EXPECT_EQ(screen.pixel(c.target.left, c.target.top), 0x0000FF);
-        EXPECT_EQ(screen.changed(), c.target.width() * c.target.height());
-    }
 }
 
 TEST_F(DrawFileTest, HooksSuppressCaptionsChangeStylesAndSkipObjects) {
@@ -428,6 +439,55 @@ TEST_F(DrawFileTest, OnObjectMayReplaceTheVerticesDrawnAndOnPointDrawsPoints) {
     EXPECT_EQ(screen.pixel(x, y), kWhite);
     screen.view.screenXY(30, 30, x, y);
     EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{x, y}}));
+}
+
+struct QuickFormCase {
+    const char* what;
+    std::function<void(TdrawFile&, Tscreen&, TgobArray&)> draw;
+    int drawn;                  // of the squares at x 10, 30 and 50
+    std::vector<int> percents;  // heard by onPercent
+    double outlined;            // x of a square drawn, whose top edge is looked at
+    bool dotted;                // the pen follows dottedpen
+};
+
+TEST_F(DrawFileTest, TheQuickDrawsTestStatesViewsAndReportPercentsEachItsOwnWay) {
+    // With selectedOnly: squares of states 0, 3 and 2 in the view, one of state 3 outside it.
+    const QuickFormCase cases[] = {
+        {"on the pass's view: every state",
+         [](TdrawFile& d, Tscreen& s, TgobArray& g) {
+             d.startDraw(s.view);
+             d.QuickDraw(g);
+         },
+         3, {0, 25, 50}, 10, true},
+        {"on a view", [](TdrawFile& d, Tscreen& s, TgobArray& g) { d.QuickDraw(s.view, g); }, 1, {25, 0}, 30, false},
+        {"on a canvas: no view test",
+         [](TdrawFile& d, Tscreen& s, TgobArray& g) { d.QuickDraw(*s.canvas, 60, 40, g, 30, 20, 1); }, 1,
+         {25, 75, 0}, 30, false},
+    };
+    for (const QuickFormCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tlayer layer;
+        layer.square(2, 2, 16).state = 0;
+        layer.square(22, 2, 16).state = 3;
+        layer.square(42, 2, 16).state = 2;
+        layer.square(500, 2, 16).state = 3;
+        Tscreen screen(60, 40, 30, 20, 1);
+        TdrawFile drawer;
+        drawer.selectedOnly = true;
+        drawer.dottedpen = true;
+        std::vector<int> percents;
+        drawer.onPercent = [&](plat::Object*) { percents.push_back(drawer.percent()); };
+        c.draw(drawer, screen, layer.g);
+        int drawn = 0, px = 0, py = 0;
+        for (double x : {10.0, 30.0, 50.0}) {
+            screen.view.screenXY(x, 10, px, py);
+            drawn += screen.pixel(px, py) != kWhite;
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(percents, c.percents);
+        screen.view.screenXY(c.outlined, 18, px, py);
+        EXPECT_EQ(screen.pixel(px, py) != 0 || screen.pixel(px + 1, py) != 0, c.dotted);
+    }
 }
 
 TEST_F(DrawFileTest, HostileGeometryDrawsWithoutHarm) {
