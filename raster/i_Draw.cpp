@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <numbers>
 
 #include "foundation/i_base_os.h"
@@ -41,6 +42,10 @@ void filledSquare(plat::Canvas& canvas, TColor colour, const plat::Rect& box) {
     canvas.setBrushColour(colour);
     canvas.fillRect(box);
 }
+
+// Resolving a style builds its symbols through the style manager's shared symbol: drawers
+// on several threads resolve one at a time.
+std::mutex resolving;
 
 double radians(double degrees) { return std::isfinite(degrees) ? degrees * std::numbers::pi / 180 : 0; }
 
@@ -220,7 +225,10 @@ void TdrawFile::resolve(Tstylesetrec& set, int obType) {
     resolved_ = true;
     lastStyle_ = number;
     lastType_ = obType;
-    dc_.styles->quickGetStyle(set, number, fsd);
+    {
+        const std::lock_guard<std::mutex> one(resolving);
+        dc_.styles->quickGetStyle(set, number, fsd);
+    }
     useStyle(&fsd);
 }
 
@@ -256,7 +264,16 @@ void TdrawFile::directCircle(plat::Canvas& canvas, int x, int y) {
     canvas.setPen(plat::solidPen(pencolour));
     canvas.setBrushStyle(plat::BrushStyle::Solid);
     canvas.setBrushColour(brushcolour);
-    canvas.ellipse({x - 4, y - 4, x + 4, y + 4});
+    circle(canvas, x, y);
+}
+
+void TdrawFile::circle(plat::Canvas& canvas, int x, int y) {
+    constexpr int kRadius = 4;
+    plat::Canvas::DirectPixels pixels;
+    if (circle_.take(canvas, kRadius) && canvas.directPixels(pixels))
+        circle_.lay(pixels, x, y);
+    else
+        canvas.ellipse({x - kRadius, y - kRadius, x + kRadius, y + kRadius});
 }
 
 void TdrawFile::drawLine() {

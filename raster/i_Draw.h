@@ -18,7 +18,9 @@
 // Drawing goes through a draw context (style/i_draw_context.h) and drawers of the drawer's
 // own, with a compositor and a failure sink of its own: one drawer draws one thing at a time,
 // and drawers on several threads draw at once, each from a style set of its own (a set
-// resolves its styles on one thread at a time). A pass started with the style manager's
+// resolves its styles on one thread at a time). Resolving builds symbols through the style
+// manager's shared symbol, so drawers resolve one at a time, and the interface thread
+// resolves no style while they draw. A pass started with the style manager's
 // context (startDraw(view)) also makes each resolved style the manager's current style and
 // leaves the last one current, which callers read for captions; a pass started with a
 // context of its own leaves the manager alone.
@@ -38,6 +40,7 @@
 #include "foundation/i_base_types.h"
 #include "geometry/i_Geom.h"
 #include "platform/rect.h"
+#include "raster/i_Draw_stamp.h"
 #include "style/i_draw_context.h"
 #include "style/i_draw_failures.h"
 #include "style/i_style_scanfill.h"
@@ -206,6 +209,8 @@ private:
     void drawText(const Tgob& ob, Tview& on, const TdrawContext& dc, TobjectDrawers& drawers);
     void highlights();
     void directCircle(plat::Canvas& canvas, int x, int y);
+    // A point's circle of radius 4 in the canvas's pen and brush.
+    void circle(plat::Canvas& canvas, int x, int y);
 
     // --- quick draws ---
     void quickLayer(Tview& on, TgobArray& g, const TquickForm& form);
@@ -226,6 +231,7 @@ private:
     TlineMan lines_;       // label seeds
     TscanFill scan_;       // tints
     TlineStroker stroker_;  // outlines of quick draws
+    TpointStamp circle_;    // points of quick and direct-colour draws
     Tstyledef* current_ = nullptr;  // none: the default style
     bool publish_ = true;           // resolved styles become the style manager's current one
     bool resolved_ = false;         // a style was resolved in this layer

@@ -108,7 +108,7 @@ void TdrawFile::quickLayer(Tview& on, TgobArray& g, const TquickForm& form) {
         switch (ob->obType()) {
             case 1: {
                 int x = 0, y = 0;
-                if (on.screenXY(ob->xy, x, y) && nearBox(on.box, {x, y})) canvas.ellipse({x - 4, y - 4, x + 4, y + 4});
+                if (on.screenXY(ob->xy, x, y) && nearBox(on.box, {x, y})) circle(canvas, x, y);
                 break;
             }
             case 2:
