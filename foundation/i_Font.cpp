@@ -113,11 +113,11 @@ std::string TfontMan::getFontName(const std::string& name) const {
 // --- measures ---
 
 plat::Canvas& TfontMan::referenceCanvas() {
-    if (!refbm) {
-        refbm = std::make_unique<plat::Bitmap>(1, 1);
-        refcanvas = std::make_unique<plat::Canvas>(*refbm);
-    }
-    return *refcanvas;
+    // Each thread measures on a canvas of its own, so that drawers on worker threads measure
+    // faces the manager does not keep.
+    thread_local plat::Bitmap bitmap(1, 1);
+    thread_local plat::Canvas canvas(bitmap);
+    return canvas;
 }
 
 TfontRec TfontMan::measure(const std::string& fontname) {

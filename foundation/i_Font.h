@@ -183,14 +183,10 @@ private:
                    const std::vector<ArcPiece>& pieces, double width, double firstWidth);
 
     TStringList ffonts;  // entry objects: owned TfontRec pointers
-    std::unique_ptr<plat::Bitmap> refbm;
 
 public:
     bool opaque = false;  // text is drawn on an opaque background
     std::vector<std::int32_t> charsInFont;  // found by the last CharactersInFont
-
-private:
-    std::unique_ptr<plat::Canvas> refcanvas;  // the canvas of refbm, freed before it
 };
 
 extern TfontMan* fontman;

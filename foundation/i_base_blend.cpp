@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -47,17 +48,20 @@ void drawRings(Canvas& canvas, const std::vector<plat::Point>& a, const std::vec
 
 plat::Pen widePen(TColor colour, int width) { return plat::Pen{false, width, colour, plat::PenStyle::Solid, {}}; }
 
+// The edge after a pixel, held to the range of numbers.
+int pixelEnd(int v) { return v < std::numeric_limits<int>::max() ? v + 1 : v; }
+
 // The pixels covered by the points that the rings use.
 plat::Rect boundsOf(const std::vector<plat::Point>& a, const std::vector<int>& polys) {
     std::size_t used = 0;
     for (int n : polys) used += static_cast<std::size_t>(std::max(n, 0));
     used = std::min(used, a.size());
-    plat::Rect r{a[0].x, a[0].y, a[0].x + 1, a[0].y + 1};
+    plat::Rect r{a[0].x, a[0].y, pixelEnd(a[0].x), pixelEnd(a[0].y)};
     for (std::size_t i = 1; i < used; ++i) {
         r.left = std::min(r.left, a[i].x);
         r.top = std::min(r.top, a[i].y);
-        r.right = std::max(r.right, a[i].x + 1);
-        r.bottom = std::max(r.bottom, a[i].y + 1);
+        r.right = std::max(r.right, pixelEnd(a[i].x));
+        r.bottom = std::max(r.bottom, pixelEnd(a[i].y));
     }
     return r;
 }

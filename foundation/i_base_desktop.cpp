@@ -57,7 +57,6 @@ void Tos::startDesktop() {
     closeDesktop = [this, previous = std::move(previous)] {
         setReporter(previous);
         unassign(bbm);
-        unassign(ebm);
         unassign(blend);
         unassign(stripBM);
         unassign(refbm);

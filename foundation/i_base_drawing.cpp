@@ -109,12 +109,13 @@ void Tos::Ellipse(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
     if (y1 > y2) std::swap(y1, y2);
     const int w = canvas.penWidth(), i = w / 2;
     const int width = x2 - x1 + w + 1, height = y2 - y1 + w + 1;
-    if (!ebm) ebm = new plat::Bitmap();
-    ebm->setSize(2 * width, 2 * height);
+    // The work bitmap is the calling thread's: drawers on other threads smooth their own.
+    thread_local plat::Bitmap work;
+    work.setSize(2 * width, 2 * height);
     const plat::Rect area{x1 - i, y1 - i, x1 - i + width, y1 - i + height};
-    canvas.copyTo(area, *ebm);
+    canvas.copyTo(area, work);
     {
-        plat::Canvas scratch(*ebm);
+        plat::Canvas scratch(work);
         scratch.setBrushStyle(canvas.brushStyle());
         scratch.setBrushColour(canvas.brushColour());
         scratch.setHatchBackground(canvas.hatchBackground());
@@ -124,7 +125,7 @@ void Tos::Ellipse(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
         scratch.setPen(pen);
         scratch.ellipse({w, w, 2 * width - w, 2 * height - w});
     }
-    canvas.stretchDraw(area, *ebm, {0, 0, ebm->width(), ebm->height()}, plat::stretchHalftone);
+    canvas.stretchDraw(area, work, {0, 0, work.width(), work.height()}, plat::stretchHalftone);
 }
 
 void Tos::polygon(plat::Canvas& canvas, const std::vector<plat::Point>& a, const std::vector<int>& polys) {

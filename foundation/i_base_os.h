@@ -96,7 +96,6 @@ public:
     double fdpi = 96;
     bool f64 = false;
     int fwinID = 0;
-    plat::Bitmap* ebm = nullptr;
     plat::Bitmap* bbm = nullptr;
     std::string ftopic;
     std::string ferr;  // the application's last error, the context of error reports

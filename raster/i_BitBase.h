@@ -24,6 +24,8 @@
 //   into bitmaps and bitmaps saved with their georeference), i_BitTile (Ttile, a raster
 //   file drawn into views; TbitTile in i_BitTile_lite), i_BitMan (TbitMan, the raster
 //   manager bitman and its tile cache).
+// - raster_gui, i_Draw (TdrawFile, with i_Draw_quick and i_Draw_bitmap): layers of vector
+//   objects drawn into views and bitmaps in their styles or quickly, images placed by a corner.
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes

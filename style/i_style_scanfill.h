@@ -27,6 +27,9 @@ public:
     void fill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys) {
         fill(target, clip, a, polys, [](int, int, int) {});
     }
+    // The spans fill would set, to onSpan alone: no image, so clip may be any box.
+    template <class OnSpan>
+    void spans(const plat::Rect& clip, const Tpoints& a, const TiList& polys, OnSpan&& onSpan);
 
 private:
     // A non-horizontal edge over the pixel rows first .. last, with x at a row's centre.
@@ -57,8 +60,16 @@ void scanFill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, 
 template <class OnSpan>
 void TscanFill::fill(const TbitRows& target, const plat::Rect& clip, const Tpoints& a, const TiList& polys,
                      OnSpan&& onSpan) {
-    if (!start(clip, a, polys)) return;
     const TbitSpans bits{target};
+    spans(clip, a, polys, [&](int y, int first, int last) {
+        bits.span(y, first, last);
+        onSpan(y, first, last);
+    });
+}
+
+template <class OnSpan>
+void TscanFill::spans(const plat::Rect& clip, const Tpoints& a, const TiList& polys, OnSpan&& onSpan) {
+    if (!start(clip, a, polys)) return;
     const double left = clip.left, right = clip.right;
     std::size_t next = 0, live = 0;
     for (int y = edges_[0].first; y < clip.bottom; ++y) {
@@ -86,7 +97,6 @@ void TscanFill::fill(const TbitRows& target, const plat::Rect& clip, const Tpoin
             if (!(from < to)) continue;
             const int first = firstPixelFrom(from), end = firstPixelFrom(to);
             if (first >= end) continue;
-            bits.span(y, first, end - 1);
             onSpan(y, first, end - 1);
         }
     }

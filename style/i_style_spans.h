@@ -1,7 +1,7 @@
 #pragma once
 // Where the scan converter's spans go: a span is row y, columns first .. last (both
 // inclusive). A clip of rectangles in bands cuts spans before they reach a sink; sinks write
-// them into 32-bit pixel rows (solid) or 1-bit rows (set bits). Sinks trust their spans to
+// them into 32-bit pixel rows (solid or tinted) or 1-bit rows (set bits). Sinks trust their spans to
 // lie within the pixels; the clip makes them so.
 #include <algorithm>
 #include <array>
@@ -39,6 +39,24 @@ struct TsolidSpans {
         const std::array<std::uint32_t, 4> four{pixel, pixel, pixel, pixel};
         for (int i = 0; i + 4 < count; i += 4) std::memcpy(run + i, four.data(), sizeof four);
         std::memcpy(run + count - 4, four.data(), sizeof four);
+    }
+};
+
+// Lays one colour over the pixels of spans at percent opacity (0..100), each channel
+// rounded to the nearest: a tint, as the compositor's tint gives it, without a mask.
+struct TtintSpans {
+    TpixelRows rows;
+    std::uint32_t pixel = 0;  // the 32-bit pixel of the colour
+    int percent = 50;
+    void span(int y, int first, int last) const {
+        std::uint32_t* run = rows.row(y);
+        const std::uint32_t a = std::uint32_t(percent) * 255 / 100, keep = 255 - a;
+        const std::uint32_t r = (pixel >> 16 & 0xFF) * a, g = (pixel >> 8 & 0xFF) * a, b = (pixel & 0xFF) * a;
+        for (int x = first; x <= last; ++x) {
+            const std::uint32_t p = run[x];
+            run[x] = 0xFF000000u | ((p >> 16 & 0xFF) * keep + r + 127) / 255 << 16 |
+                     ((p >> 8 & 0xFF) * keep + g + 127) / 255 << 8 | ((p & 0xFF) * keep + b + 127) / 255;
+        }
     }
 };
 

@@ -146,8 +146,9 @@ public:
     void setProperty(const std::string& key, const std::string& value);
 
     // --- resolution: modifiers over own lines over "based on" ancestors, nearest first ---
-    // The style at a list position into sd; false for a negative position.
-    bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
+    // The style at a list position into sd; false for a negative position. Every lookup by
+    // number or position resolves through it, so a set derived from this one sees each.
+    virtual bool getStyleDef(Tstyledef& sd, int index, const TStringList* modifiers = nullptr);
     // The first style of that type and name; false, sd untouched, when there is none.
     bool getStyleDef(Tstyledef& sd, int obtype, const std::string& name, const TStringList* modifiers = nullptr);
     // Resolves the record itself (of this set, or one made for it) into sd and makes sd the
