@@ -1,0 +1,59 @@
+#pragma once
+// Image files read a rectangle at a time, without decoding the rest: TIFFs in strips or
+// tiles (any compression libtiff decodes) and uncompressed BMPs, in the stored forms of
+// decoded_image.h. The decoded image holds one of these for the files it can read so;
+// the others it decodes whole.
+//
+// Rules:
+// - Only the strips, tiles or rows a rectangle covers are read; the strips or tiles of the
+//   last rectangle are kept, so that bands of one view decode each of them once.
+// - Opening checks that every strip or tile, or the rows of a BMP, lie within the file; the
+//   size of the image is not held to kImageByteLimit, the rectangle read is.
+// - Forms it does not read windowed (other photometrics, bit depths or sample forms, alpha,
+//   turned orientations, compressed BMPs) give no reader and no refusal.
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/decoded_image.h"
+#include "platform/rect.h"
+
+namespace plat {
+
+class WindowedImage {
+public:
+    virtual ~WindowedImage() = default;
+
+    // The reader of the file; nullptr with an empty refusal for files it does not read
+    // windowed, nullptr with the reason when the file is refused.
+    static std::unique_ptr<WindowedImage> open(const std::string& fileName, std::string& refusal);
+
+    // Rows of the rectangle, which lies inside the image, in its stored form from the
+    // rectangle's left pixel, each padded to 4 bytes; false when the rectangle is beyond
+    // kImageByteLimit or the file cannot be read.
+    virtual bool read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) = 0;
+
+    int width = 0, height = 0;
+    ImagePixelFormat format = ImagePixelFormat::other;
+    std::vector<int> palette;  // Windows colour values of an indexed image
+    double dpiX = 0, dpiY = 0;
+};
+
+// Bits of one pixel of a stored form; 0 for `other`.
+int storedBits(ImagePixelFormat format);
+
+}  // namespace plat
+
+struct tiff;  // libtiff's TIFF
+
+namespace plat {
+
+// Whether every strip or tile of the TIFF lies within its `size` bytes, and uncompressed ones
+// hold all the bytes of its rows.
+bool tiffDataPresent(tiff* tif, std::uint64_t size, std::uint32_t height);
+// A libtiff message handler that drops the message: faults show in the results.
+int ignoreTiffMessage(tiff*, void*, const char*, const char*, va_list);
+
+}  // namespace plat
