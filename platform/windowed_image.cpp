@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -75,6 +76,36 @@ void copyPixels(const std::uint8_t* source, int from, std::uint8_t* target, int 
     }
 }
 
+// `count` pixels of 3 bytes copied with their first and third bytes swapped: four at a time
+// as three little-endian words, (r0 g0 b0 r1)(g1 b1 r2 g2)(b2 r3 g3 b3) to
+// (b0 g0 r0 b1)(g1 r1 b2 g2)(r2 b3 g3 r3), the rest one by one.
+void copySwappingRedBlue(const std::uint8_t* source, int from, std::uint8_t* target, int to, int count) {
+    const std::uint8_t* s = source + 3 * std::size_t(from);
+    std::uint8_t* t = target + 3 * std::size_t(to);
+    static_assert(std::endian::native == std::endian::little);
+    for (; count >= 4; count -= 4, s += 12, t += 12) {
+        std::uint32_t w[3];
+        std::memcpy(w, s, 12);
+        const std::uint32_t o[3] = {
+            (w[0] >> 16 & 0xFF) | (w[0] & 0xFF00) | (w[0] & 0xFF) << 16 | (w[1] >> 8 & 0xFF) << 24,
+            (w[1] & 0xFF) | (w[0] >> 24) << 8 | (w[2] & 0xFF) << 16 | (w[1] & 0xFF000000u),
+            (w[1] >> 16 & 0xFF) | (w[2] >> 24) << 8 | (w[2] & 0xFF0000) | (w[2] >> 8 & 0xFF) << 24};
+        std::memcpy(t, o, 12);
+    }
+    for (int i = 0; i < count; ++i, s += 3, t += 3) {
+        t[0] = s[2];
+        t[1] = s[1];
+        t[2] = s[0];
+    }
+}
+
+// Rows of `bytes` for a read: pixels of whole bytes overwrite every byte they use, packed
+// ones are or-ed into cleared bytes.
+void sizeRows(std::vector<std::uint8_t>& rows, std::size_t bytes, int bits) {
+    rows.resize(bytes);
+    if (bits < 8) std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+}
+
 // Holds a rectangle to the image limit; false beyond it.
 bool withinLimit(const Rect& rect) { return sizeRefusal(rect.width(), rect.height()).empty(); }
 
@@ -93,7 +124,7 @@ public:
 private:
     using Pieces = std::map<std::uint32_t, std::vector<std::uint8_t>>;
     // The decoded strip or tile, moved from the last read's into `kept`; nullptr when it
-    // cannot be decoded.
+    // cannot be decoded. Buffers of pieces no longer kept are used again.
     const std::vector<std::uint8_t>* piece(std::uint32_t index, Pieces& kept);
     void setResolution();
 
@@ -102,6 +133,7 @@ private:
     std::uint32_t pieceWidth_ = 0, pieceHeight_ = 0;  // tile size, or width and rows per strip
     std::uint64_t pieceRowBytes_ = 0, pieceBytes_ = 0;
     Pieces pieces_;  // those of the last read
+    std::vector<std::vector<std::uint8_t>> spare_;
 };
 
 bool TiffWindow::describe() {
@@ -184,12 +216,25 @@ void TiffWindow::setResolution() {
 }
 
 const std::vector<std::uint8_t>* TiffWindow::piece(std::uint32_t index, Pieces& kept) {
-    if (const auto found = pieces_.find(index); found != pieces_.end()) return &(kept[index] = std::move(found->second));
-    std::vector<std::uint8_t> decoded(pieceBytes_);
+    if (const auto found = pieces_.find(index); found != pieces_.end()) {
+        std::vector<std::uint8_t>& moved = kept[index] = std::move(found->second);
+        pieces_.erase(found);
+        return &moved;
+    }
+    std::vector<std::uint8_t> decoded;
+    if (spare_.empty()) {
+        decoded.resize(pieceBytes_);
+    } else {
+        decoded = std::move(spare_.back());
+        spare_.pop_back();
+    }
     const auto size = static_cast<tmsize_t>(pieceBytes_);
     const tmsize_t got = tiled_ ? TIFFReadEncodedTile(tif_, index, decoded.data(), size)
                                 : TIFFReadEncodedStrip(tif_, index, decoded.data(), size);
-    if (got < 0) return nullptr;
+    if (got < 0) {
+        spare_.push_back(std::move(decoded));
+        return nullptr;
+    }
     return &(kept[index] = std::move(decoded));
 }
 
@@ -197,28 +242,28 @@ bool TiffWindow::read(const Rect& rect, std::vector<std::uint8_t>& rows, std::ui
     if (!withinLimit(rect)) return false;
     const int bits = storedBits(format);
     stride = paddedStride(rect.width(), bits);
-    rows.assign(static_cast<std::size_t>(stride) * rect.height(), 0);
+    sizeRows(rows, static_cast<std::size_t>(stride) * rect.height(), bits);
     Pieces kept;
     for (std::uint32_t y0 = rect.top / pieceHeight_ * pieceHeight_; y0 < std::uint32_t(rect.bottom); y0 += pieceHeight_)
         for (std::uint32_t x0 = rect.left / pieceWidth_ * pieceWidth_; x0 < std::uint32_t(rect.right); x0 += pieceWidth_) {
             const std::uint32_t index = tiled_ ? TIFFComputeTile(tif_, x0, y0, 0, 0) : TIFFComputeStrip(tif_, y0, 0);
             const std::vector<std::uint8_t>* decoded = piece(index, kept);
             if (!decoded) {
-                pieces_.clear();
+                for (auto& [unused, buffer] : kept) pieces_[unused] = std::move(buffer);
                 return false;
             }
             const int xa = std::max<int>(rect.left, int(x0)), xb = std::min<std::int64_t>(rect.right, x0 + std::int64_t(pieceWidth_));
             const int ya = std::max<int>(rect.top, int(y0)), yb = std::min<std::int64_t>(rect.bottom, y0 + std::int64_t(pieceHeight_));
-            for (int y = ya; y < yb; ++y)
-                copyPixels(decoded->data() + (y - y0) * pieceRowBytes_, xa - int(x0),
-                           rows.data() + static_cast<std::size_t>(y - rect.top) * stride, xa - rect.left, xb - xa, bits);
+            for (int y = ya; y < yb; ++y) {
+                const std::uint8_t* from = decoded->data() + (y - y0) * pieceRowBytes_;
+                std::uint8_t* to = rows.data() + static_cast<std::size_t>(y - rect.top) * stride;
+                if (swapRedBlue_) copySwappingRedBlue(from, xa - int(x0), to, xa - rect.left, xb - xa);
+                else copyPixels(from, xa - int(x0), to, xa - rect.left, xb - xa, bits);
+            }
         }
+    for (auto& [unused, buffer] : pieces_) spare_.push_back(std::move(buffer));
     pieces_ = std::move(kept);
-    if (swapRedBlue_)
-        for (int y = 0; y < rect.height(); ++y) {
-            std::uint8_t* p = rows.data() + static_cast<std::size_t>(y) * stride;
-            for (int x = 0; x < rect.width(); ++x, p += 3) std::swap(p[0], p[2]);
-        }
+    spare_.resize(std::min(spare_.size(), pieces_.size()));
     return true;
 }
 
@@ -309,7 +354,7 @@ bool BmpWindow::describe(const std::vector<std::uint8_t>& head, std::uint64_t fi
 bool BmpWindow::read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
     if (!withinLimit(rect)) return false;
     stride = paddedStride(rect.width(), bits_);
-    rows.assign(static_cast<std::size_t>(stride) * rect.height(), 0);
+    sizeRows(rows, static_cast<std::size_t>(stride) * rect.height(), bits_);
     // Blocks of whole file rows, as many as fit in a few megabytes.
     const int perBlock = static_cast<int>(std::max<std::uint64_t>(1, (std::uint64_t{4} << 20) / rowBytes_));
     for (int first = rect.top; first < rect.bottom; first += perBlock) {
