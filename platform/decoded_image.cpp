@@ -463,6 +463,17 @@ bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     return true;
 }
 
+bool DecodedImage::lockReduced(const Rect& rect, int factor, ImageLock& lock) {
+    WindowedImage* windowed = impl_->windowed.get();
+    if (!windowed || rect.left < 0 || rect.top < 0 || rect.right > windowed->width || rect.bottom > windowed->height ||
+        rect.left >= rect.right || rect.top >= rect.bottom ||
+        !windowed->readReduced(rect, factor, impl_->lockedRows, lock.stride))
+        return false;
+    lock.data = impl_->lockedRows.data();
+    lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+    return true;
+}
+
 bool DecodedImage::scaledRect(const Rect& source, int width, int height, DecodedImage& result) const {
     const QRect area = toQRect(source);
     if (!impl_->wholeOfFile() || width <= 0 || height <= 0 || area.isEmpty() || !impl_->image.rect().contains(area))

@@ -59,6 +59,10 @@ public:
     // Valid until the next lock or load; false for a rectangle outside the image, and for
     // one beyond kImageByteLimit or that cannot be read from a file read windowed.
     bool lock(const Rect& rect, ImageLock& lock);
+    // The rectangle reduced `factor` times, each pixel the mean of those it covers (fewer at
+    // the right and bottom edges), as lock gives rows; false unless the file is read windowed
+    // and its pixels are 8-bit grey or 24-bit colour.
+    bool lockReduced(const Rect& rect, int factor, ImageLock& lock);
     // The rectangle `source` of the image, alone, scaled smoothly to width x height; false
     // when it does not lie inside the image.
     bool scaledRect(const Rect& source, int width, int height, DecodedImage& result) const;

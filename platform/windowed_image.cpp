@@ -387,6 +387,35 @@ std::unique_ptr<WindowedImage> openBmp(const std::string& fileName, std::uint64_
 
 }  // namespace
 
+bool WindowedImage::readReduced(const Rect& rect, int factor, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
+    if ((format != ImagePixelFormat::grey8 && format != ImagePixelFormat::bgr24) || factor < 1) return false;
+    const int channels = format == ImagePixelFormat::bgr24 ? 3 : 1;
+    const int w = (rect.width() + factor - 1) / factor, h = (rect.height() + factor - 1) / factor;
+    if (!withinLimit({0, 0, w, h})) return false;
+    stride = paddedStride(w, 8 * channels);
+    rows.resize(static_cast<std::size_t>(stride) * h);
+    for (int r = 0; r < h; ++r) {
+        const int top = rect.top + r * factor, count = std::min(factor, rect.bottom - top);
+        std::uint32_t bandStride = 0;
+        if (!read({rect.left, top, rect.right, top + count}, band_, bandStride)) return false;
+        sums_.assign(static_cast<std::size_t>(w) * channels, 0);
+        for (int y = 0; y < count; ++y) {
+            const std::uint8_t* p = band_.data() + static_cast<std::size_t>(y) * bandStride;
+            std::uint32_t* sum = sums_.data();
+            for (int x = 0; x < rect.width(); x += factor, sum += channels)
+                for (int k = std::min(factor, rect.width() - x); k > 0; --k)
+                    for (int c = 0; c < channels; ++c) sum[c] += *p++;
+        }
+        std::uint8_t* out = rows.data() + static_cast<std::size_t>(r) * stride;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t pixels = std::uint32_t(std::min(factor, rect.width() - x * factor) * count);
+            for (int c = 0; c < channels; ++c)
+                out[x * channels + c] = static_cast<std::uint8_t>((sums_[std::size_t(x * channels + c)] + pixels / 2) / pixels);
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<WindowedImage> WindowedImage::open(const std::string& fileName, std::string& refusal) {
     refusal.clear();
     std::error_code ec;

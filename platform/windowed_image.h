@@ -34,11 +34,19 @@ public:
     // rectangle's left pixel, each padded to 4 bytes; false when the rectangle is beyond
     // kImageByteLimit or the file cannot be read.
     virtual bool read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) = 0;
+    // The rectangle reduced `factor` times, each pixel the mean of the factor x factor
+    // pixels it covers (fewer at the right and bottom edges), in rows as read gives them;
+    // false for forms other than grey8 and bgr24, and as read.
+    bool readReduced(const Rect& rect, int factor, std::vector<std::uint8_t>& rows, std::uint32_t& stride);
 
     int width = 0, height = 0;
     ImagePixelFormat format = ImagePixelFormat::other;
     std::vector<int> palette;  // Windows colour values of an indexed image
     double dpiX = 0, dpiY = 0;
+
+private:
+    std::vector<std::uint8_t> band_;  // `factor` rows of a reduced read
+    std::vector<std::uint32_t> sums_;
 };
 
 // Bits of one pixel of a stored form; 0 for `other`.

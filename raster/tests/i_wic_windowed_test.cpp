@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/build_paths.h"
 #include "platform/testing/python_with.h"
 #include "raster/i_BitMan.h"
+#include "raster/i_BitTile.h"
 #include "raster/i_wic.h"
 #include "raster_checkers.h"
 #include "raster_fixture.h"
@@ -213,6 +215,54 @@ TEST_F(WindowedImages, FormsNotReadWindowedAreDecodedWholeAndCutFilesRefused) {
     const Tbytes bmp = readFileBytes(fixture("rgb.bmp"));
     EXPECT_FALSE(wic.loadFromFile(save("cut.bmp", bmp.substr(0, bmp.size() - 10))));
     EXPECT_NE(wic.err().find("image data shorter than its header states"), std::string::npos) << wic.err();
+}
+
+// 640 x 480 pixels of 24-bit colour, saved as BMP (read windowed).
+std::string colourBmp(const std::string& file, int (*colour)(int x, int y)) {
+    plat::Bitmap b(640, 480);
+    b.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) b.setPixel(x, y, colour(x, y));
+    TBitmapRead writer;
+    EXPECT_TRUE(writer.saveAs(b, file));
+    return file;
+}
+
+int largestChannelDifference(int a, int b) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs((a >> shift & 255) - (b >> shift & 255)));
+    return most;
+}
+
+TEST_F(WindowedImages, ReducingDrawsTakeTheMeanOfThePixelsEachCovers) {
+    // One-pixel checkers reduced eight times are an even grey, which sampling would miss.
+    Ttile checkers;
+    checkers.setfile(colourBmp(path("checkers.bmp"), [](int x, int y) { return (x + y) % 2 ? 0xFFFFFF : 0; }));
+    plat::Bitmap target(80, 60);
+    target.fill(0xFF);
+    {
+        plat::Canvas canvas(target);
+        ASSERT_TRUE(checkers.Draw(canvas, 0, 0, 80, 60, plat::Rect{0, 0, 640, 480}));
+    }
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) ASSERT_LE(largestChannelDifference(target.pixel(x, y), 0x808080), 1) << x << " " << y;
+    // A smooth gradient comes out as the whole decoding's stretch of it has it.
+    const std::string gradient =
+        colourBmp(path("gradient.bmp"), [](int x, int y) { return x * 255 / 639 | (y * 255 / 479) << 8 | 90 << 16; });
+    Ttile tile;
+    tile.setfile(gradient);
+    TBitmapRead whole;
+    ASSERT_TRUE(whole.loadFromFile(gradient));
+    plat::Bitmap reduced(80, 60), stretched(80, 60);
+    {
+        plat::Canvas canvas(reduced), other(stretched);
+        ASSERT_TRUE(tile.Draw(canvas, 0, 0, 80, 60, plat::Rect{0, 0, 640, 480}));
+        whole.Draw(other, {0, 0, 80, 60}, {0, 0, 640, 480});
+    }
+    int most = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) most = std::max(most, largestChannelDifference(reduced.pixel(x, y), stretched.pixel(x, y)));
+    EXPECT_LE(most, 4);
 }
 
 // A white 1920 x 1080 screen and its view onto the large image, centred on the middle of
