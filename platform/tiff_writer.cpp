@@ -95,9 +95,8 @@ bool TiffStripWriter::writeRows(const Bitmap& band, int rows) {
     const std::size_t bytes = impl.row.size();
     for (int y = 0; y < rows; ++y, ++impl.written) {
         const std::uint8_t* line = band.scanLine(y);
-        std::memcpy(impl.row.data(), line, bytes);
-        if (impl.format == PixelFormat::pf24bit)
-            for (std::size_t at = 0; at + 2 < bytes; at += 3) std::swap(impl.row[at], impl.row[at + 2]);
+        if (impl.format == PixelFormat::pf24bit) copySwappingRedBlue(line, 0, impl.row.data(), 0, impl.width);
+        else std::memcpy(impl.row.data(), line, bytes);
         if (TIFFWriteScanline(impl.tif, impl.row.data(), std::uint32_t(impl.written), 0) < 0) {
             impl.failed = true;
             return false;

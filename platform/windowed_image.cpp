@@ -53,6 +53,28 @@ bool tiffDataPresent(tiff* tif, std::uint64_t size, std::uint32_t height) {
 
 int ignoreTiffMessage(tiff*, void*, const char*, const char*, va_list) { return 1; }
 
+// Four pixels at a time as three little-endian words, (r0 g0 b0 r1)(g1 b1 r2 g2)(b2 r3 g3 b3)
+// to (b0 g0 r0 b1)(g1 r1 b2 g2)(r2 b3 g3 r3), the rest one by one.
+void copySwappingRedBlue(const std::uint8_t* source, int from, std::uint8_t* target, int to, int count) {
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint8_t* s = source + 3 * std::size_t(from);
+    std::uint8_t* t = target + 3 * std::size_t(to);
+    for (; count >= 4; count -= 4, s += 12, t += 12) {
+        std::uint32_t w[3];
+        std::memcpy(w, s, 12);
+        const std::uint32_t o[3] = {
+            (w[0] >> 16 & 0xFF) | (w[0] & 0xFF00) | (w[0] & 0xFF) << 16 | (w[1] >> 8 & 0xFF) << 24,
+            (w[1] & 0xFF) | (w[0] >> 24) << 8 | (w[2] & 0xFF) << 16 | (w[1] & 0xFF000000u),
+            (w[1] >> 16 & 0xFF) | (w[2] >> 24) << 8 | (w[2] & 0xFF0000) | (w[2] >> 8 & 0xFF) << 24};
+        std::memcpy(t, o, 12);
+    }
+    for (int i = 0; i < count; ++i, s += 3, t += 3) {
+        t[0] = s[2];
+        t[1] = s[1];
+        t[2] = s[0];
+    }
+}
+
 namespace {
 
 std::uint32_t paddedStride(int width, int bits) {
@@ -73,29 +95,6 @@ void copyPixels(const std::uint8_t* source, int from, std::uint8_t* target, int 
         const int value = source[s >> 3] >> (8 - bits - (s & 7)) & mask;
         const int shift = 8 - bits - (t & 7);
         target[t >> 3] = static_cast<std::uint8_t>((target[t >> 3] & ~(mask << shift)) | value << shift);
-    }
-}
-
-// `count` pixels of 3 bytes copied with their first and third bytes swapped: four at a time
-// as three little-endian words, (r0 g0 b0 r1)(g1 b1 r2 g2)(b2 r3 g3 b3) to
-// (b0 g0 r0 b1)(g1 r1 b2 g2)(r2 b3 g3 r3), the rest one by one.
-void copySwappingRedBlue(const std::uint8_t* source, int from, std::uint8_t* target, int to, int count) {
-    const std::uint8_t* s = source + 3 * std::size_t(from);
-    std::uint8_t* t = target + 3 * std::size_t(to);
-    static_assert(std::endian::native == std::endian::little);
-    for (; count >= 4; count -= 4, s += 12, t += 12) {
-        std::uint32_t w[3];
-        std::memcpy(w, s, 12);
-        const std::uint32_t o[3] = {
-            (w[0] >> 16 & 0xFF) | (w[0] & 0xFF00) | (w[0] & 0xFF) << 16 | (w[1] >> 8 & 0xFF) << 24,
-            (w[1] & 0xFF) | (w[0] >> 24) << 8 | (w[2] & 0xFF) << 16 | (w[1] & 0xFF000000u),
-            (w[1] >> 16 & 0xFF) | (w[2] >> 24) << 8 | (w[2] & 0xFF0000) | (w[2] >> 8 & 0xFF) << 24};
-        std::memcpy(t, o, 12);
-    }
-    for (int i = 0; i < count; ++i, s += 3, t += 3) {
-        t[0] = s[2];
-        t[1] = s[1];
-        t[2] = s[0];
     }
 }
 
@@ -129,7 +128,7 @@ private:
     void setResolution();
 
     TIFF* tif_;
-    bool tiled_ = false, swapRedBlue_ = false;
+    bool tiled_ = false;
     std::uint32_t pieceWidth_ = 0, pieceHeight_ = 0;  // tile size, or width and rows per strip
     std::uint64_t pieceRowBytes_ = 0, pieceBytes_ = 0;
     Pieces pieces_;  // those of the last read
@@ -171,7 +170,7 @@ bool TiffWindow::describe() {
     });
     if (form == std::end(kForms)) return false;
     format = form->stored;
-    swapRedBlue_ = format == ImagePixelFormat::bgr24;
+    redFirst_ = format == ImagePixelFormat::bgr24;
     if (photometric == PHOTOMETRIC_MINISWHITE) palette = {0xFFFFFF, 0};
     if (photometric == PHOTOMETRIC_PALETTE) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
@@ -257,7 +256,7 @@ bool TiffWindow::read(const Rect& rect, std::vector<std::uint8_t>& rows, std::ui
             for (int y = ya; y < yb; ++y) {
                 const std::uint8_t* from = decoded->data() + (y - y0) * pieceRowBytes_;
                 std::uint8_t* to = rows.data() + static_cast<std::size_t>(y - rect.top) * stride;
-                if (swapRedBlue_) copySwappingRedBlue(from, xa - int(x0), to, xa - rect.left, xb - xa);
+                if (redFirst_ && !keepStoredOrder_) copySwappingRedBlue(from, xa - int(x0), to, xa - rect.left, xb - xa);
                 else copyPixels(from, xa - int(x0), to, xa - rect.left, xb - xa, bits);
             }
         }
@@ -394,17 +393,31 @@ bool WindowedImage::readReduced(const Rect& rect, int factor, std::vector<std::u
     if (!withinLimit({0, 0, w, h})) return false;
     stride = paddedStride(w, 8 * channels);
     rows.resize(static_cast<std::size_t>(stride) * h);
+    // The rows are summed as stored; only the means change order.
+    keepStoredOrder_ = true;
     for (int r = 0; r < h; ++r) {
         const int top = rect.top + r * factor, count = std::min(factor, rect.bottom - top);
         std::uint32_t bandStride = 0;
-        if (!read({rect.left, top, rect.right, top + count}, band_, bandStride)) return false;
+        if (!read({rect.left, top, rect.right, top + count}, band_, bandStride)) {
+            keepStoredOrder_ = false;
+            return false;
+        }
         sums_.assign(static_cast<std::size_t>(w) * channels, 0);
         for (int y = 0; y < count; ++y) {
             const std::uint8_t* p = band_.data() + static_cast<std::size_t>(y) * bandStride;
             std::uint32_t* sum = sums_.data();
-            for (int x = 0; x < rect.width(); x += factor, sum += channels)
-                for (int k = std::min(factor, rect.width() - x); k > 0; --k)
-                    for (int c = 0; c < channels; ++c) sum[c] += *p++;
+            for (int x = 0; x < rect.width(); x += factor, sum += channels) {
+                const int n = std::min(factor, rect.width() - x);
+                if (channels == 3) {
+                    std::uint32_t a = 0, b = 0, c = 0;
+                    for (int k = 0; k < n; ++k, p += 3) a += p[0], b += p[1], c += p[2];
+                    sum[0] += a, sum[1] += b, sum[2] += c;
+                } else {
+                    std::uint32_t a = 0;
+                    for (int k = 0; k < n; ++k) a += *p++;
+                    sum[0] += a;
+                }
+            }
         }
         std::uint8_t* out = rows.data() + static_cast<std::size_t>(r) * stride;
         for (int x = 0; x < w; ++x) {
@@ -412,7 +425,10 @@ bool WindowedImage::readReduced(const Rect& rect, int factor, std::vector<std::u
             for (int c = 0; c < channels; ++c)
                 out[x * channels + c] = static_cast<std::uint8_t>((sums_[std::size_t(x * channels + c)] + pixels / 2) / pixels);
         }
+        if (redFirst_)
+            for (int x = 0; x < w; ++x) std::swap(out[3 * x], out[3 * x + 2]);
     }
+    keepStoredOrder_ = false;
     return true;
 }
 

@@ -44,6 +44,10 @@ public:
     std::vector<int> palette;  // Windows colour values of an indexed image
     double dpiX = 0, dpiY = 0;
 
+protected:
+    bool redFirst_ = false;        // 24-bit pixels stored red, green, blue
+    bool keepStoredOrder_ = false;  // while a reduced read reads: leave them so
+
 private:
     std::vector<std::uint8_t> band_;  // `factor` rows of a reduced read
     std::vector<std::uint32_t> sums_;
@@ -61,6 +65,9 @@ namespace plat {
 // Whether every strip or tile of the TIFF lies within its `size` bytes, and uncompressed ones
 // hold all the bytes of its rows.
 bool tiffDataPresent(tiff* tif, std::uint64_t size, std::uint32_t height);
+// `count` pixels of 3 bytes from pixel `from` of a row to pixel `to` of another, their first
+// and third bytes swapped (red-green-blue to blue-green-red and back).
+void copySwappingRedBlue(const std::uint8_t* source, int from, std::uint8_t* target, int to, int count);
 // A libtiff message handler that drops the message: faults show in the results.
 int ignoreTiffMessage(tiff*, void*, const char*, const char*, va_list);
 
