@@ -5,8 +5,8 @@
 // draw before turning it); and convertFile of a
 // BMP to TIFF beside gdal_translate, and of a TIFF to TIFF beside tiffcp, 10,000 and 5,000
 // pixels square. Aims: 50 ms at 1:1, the reduced view no slower than GDAL, the conversions
-// within 1.5 times GDAL. The same views of a 5,000 x 5,000 TIFF, within the readers' image
-// limit, show the cost of drawing where the large image is refused.
+// within 1.5 times GDAL. The tile reads only the tiles a view covers, so the same views of a
+// 5,000 x 5,000 TIFF should take about as long as those of the large one.
 //   taskset -c 3 build/release/bench/raster_peers_view
 // The inputs are made once (a few GB under the temporary folder) and deleted at the end of
 // the run. Each GDAL run is one child process timed whole (gdal_startup: one run doing

@@ -12,6 +12,7 @@
 #include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
+#include "platform/image_limits.h"
 
 namespace {
 
@@ -192,6 +193,12 @@ bool TBitmapRead::extract(int x, int y, int width, int height) {
     const double exactRow = width * PixelSize;
     const auto rowSize = static_cast<std::size_t>(std::ceil(exactRow));
     if (rowSize == 0) return false;
+    if (const std::string refusal = plat::sizeRefusal(std::uint64_t(std::max(fbm->width(), width)),
+                                                      std::uint64_t(std::max(fbm->height(), height)));
+        !refusal.empty()) {
+        setErr(refusal);
+        return false;
+    }
     if (reverse) buf.resize(rowSize);
     fbm->setSize(std::max(fbm->width(), width), std::max(fbm->height(), height));
     if (!wic->lock({x, y, x + width, y + height}, iLock)) {

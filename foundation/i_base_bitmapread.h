@@ -22,7 +22,9 @@ public:
     void clear();
     // False, with nothing changed, when the file does not exist. An image refused before
     // decoding (beyond plat::kImageByteLimit, or its data shorter than its header states)
-    // gives false and its reason as the error.
+    // gives false and its reason as the error. TIFF and BMP files that the decoded image
+    // reads a rectangle at a time are not held to the limit: each extract (the bitmap as it
+    // grows) is.
     bool loadFromFile(const std::string& filename);
     void loadFromStream(const std::vector<std::uint8_t>* mem);
     // Copies the rectangle, cut to the image, to the top-left of bm.

@@ -18,16 +18,24 @@
 #include <string_view>
 
 #include "platform/qt_private.h"
+#include "platform/windowed_image.h"
 
 namespace plat {
 
 struct DecodedImage::Impl {
+    // A file read a rectangle at a time; `image` is then null until a whole form is needed.
+    std::unique_ptr<WindowedImage> windowed;
+    std::string fileName;
     QImage image;
     // 4-bit images hold one index a byte in `image` and are locked as packed rows.
     bool fourBit = false;
     std::string refusal;  // why the last load refused the data
     QImage locked;
     std::vector<std::uint8_t> lockedRows;
+
+    bool loadWhole(const std::vector<std::uint8_t>& bytes);
+    // Makes `image` the whole image when the file is read windowed; false when it cannot.
+    bool wholeOfFile();
 };
 
 namespace {
@@ -217,28 +225,6 @@ QImage paletteTiffPixels(TIFF* tif) {
     return image;
 }
 
-// Whether every strip (or tile) lies within the data, and uncompressed ones hold all the
-// bytes of the image's rows.
-bool tiffDataPresent(TIFF* tif, std::uint64_t size, std::uint32_t height) {
-    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    std::uint64_t stored = 0;
-    for (std::uint32_t i = 0; i < pieces; ++i) {
-        const std::uint64_t offset = TIFFGetStrileOffset(tif, i), count = TIFFGetStrileByteCount(tif, i);
-        if (offset > size || count > size - offset) return false;
-        stored += count;
-    }
-    if (compression != COMPRESSION_NONE) return true;
-    const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
-    return stored >= static_cast<std::uint64_t>(TIFFScanlineSize64(tif)) * height * planes;
-}
-
-// Faults and unknown tags of a TIFF show in the result, not on standard error.
-int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
 // A TIFF through libtiff: refused when beyond the limit or when its data are not all there;
 // the pixels of a 1- or 4-bit palette TIFF, which Qt's reader expands to full colour; null
 // for the other TIFFs, which Qt's reader decodes.
@@ -304,14 +290,13 @@ void packRgb48(const QImage& image, const QRect& area, std::vector<std::uint8_t>
 DecodedImage::DecodedImage() : impl_(std::make_unique<Impl>()) {}
 DecodedImage::~DecodedImage() = default;
 
-bool DecodedImage::loadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        impl_->image = QImage();
-        impl_->refusal.clear();
-        return false;
-    }
+namespace {
+
+std::vector<std::uint8_t> fileBytes(const std::string& fileName, bool& opened) {
     std::vector<std::uint8_t> bytes;
+    std::ifstream in(fileName, std::ios::binary);
+    opened = static_cast<bool>(in);
+    if (!in) return bytes;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
     if (ec) {  // not a regular file: as far as it reads
@@ -321,16 +306,18 @@ bool DecodedImage::loadFromFile(const std::string& fileName) {
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
-    return loadFromMemory(bytes);
+    return bytes;
 }
 
-bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
-    impl_->locked = QImage();
-    impl_->lockedRows.clear();
-    impl_->fourBit = false;
-    std::string& refusal = impl_->refusal;
+}  // namespace
+
+// The whole image decoded from its bytes.
+bool DecodedImage::Impl::loadWhole(const std::vector<std::uint8_t>& bytes) {
+    windowed.reset();
+    locked = QImage();
+    lockedRows.clear();
+    fourBit = false;
     refusal.clear();
-    QImage& image = impl_->image;
     image = QImage();
     if (startsWith(bytes, "GIF8")) {
         image = decodedGif(bytes, refusal);
@@ -340,7 +327,7 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
         image = decodedTiff(bytes, refusal);
         if (!refusal.empty()) return false;
         if (!image.isNull()) {
-            impl_->fourBit = image.format() == QImage::Format_Indexed8;
+            fourBit = image.format() == QImage::Format_Indexed8;
             return true;
         }
     }
@@ -355,24 +342,61 @@ bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) {
     if (image.isNull()) return false;
     if (startsWith(bytes, "BM")) {
         // Qt widens 4- and 16-bit pixels; the indexes and 5-bit channels come back unchanged.
-        image = storedBmpPixels(image, data.left(kBmpHeaderBytes), impl_->fourBit);
+        image = storedBmpPixels(image, data.left(kBmpHeaderBytes), fourBit);
     } else if (startsWith(bytes, "\x89PNG")) {
-        impl_->fourBit = image.format() == QImage::Format_Indexed8 && pngHas(bytes, 4, kPngPalette);
+        fourBit = image.format() == QImage::Format_Indexed8 && pngHas(bytes, 4, kPngPalette);
         if (pngHas(bytes, 1, kPngGrey)) keepBlackAsZero(image);
     }
     return true;
 }
 
+bool DecodedImage::Impl::wholeOfFile() {
+    if (!windowed) return !image.isNull();
+    bool opened = false;
+    const std::vector<std::uint8_t> bytes = fileBytes(fileName, opened);
+    return opened && loadWhole(bytes);
+}
+
+bool DecodedImage::loadFromFile(const std::string& fileName) {
+    Impl& impl = *impl_;
+    impl.fileName = fileName;
+    impl.windowed = WindowedImage::open(fileName, impl.refusal);
+    if (impl.windowed || !impl.refusal.empty()) {
+        impl.image = impl.locked = QImage();
+        impl.lockedRows.clear();
+        impl.fourBit = false;
+        return impl.windowed != nullptr;
+    }
+    bool opened = false;
+    const std::vector<std::uint8_t> bytes = fileBytes(fileName, opened);
+    if (!opened) {
+        impl.image = QImage();
+        return false;
+    }
+    return impl.loadWhole(bytes);
+}
+
+bool DecodedImage::loadFromMemory(const std::vector<std::uint8_t>& bytes) { return impl_->loadWhole(bytes); }
+
 const std::string& DecodedImage::refusal() const { return impl_->refusal; }
 
-bool DecodedImage::isEmpty() const { return impl_->image.isNull(); }
-int DecodedImage::width() const { return impl_->image.width(); }
-int DecodedImage::height() const { return impl_->image.height(); }
-double DecodedImage::dpiX() const { return impl_->image.dotsPerMeterX() * kInchesPerMetre; }
-double DecodedImage::dpiY() const { return impl_->image.dotsPerMeterY() * kInchesPerMetre; }
-bool DecodedImage::hasAlpha() const { return impl_->image.hasAlphaChannel(); }
+bool DecodedImage::isEmpty() const { return !impl_->windowed && impl_->image.isNull(); }
+bool DecodedImage::isWindowed() const { return impl_->windowed != nullptr; }
+int DecodedImage::width() const { return impl_->windowed ? impl_->windowed->width : impl_->image.width(); }
+int DecodedImage::height() const { return impl_->windowed ? impl_->windowed->height : impl_->image.height(); }
+
+double DecodedImage::dpiX() const {
+    return impl_->windowed ? impl_->windowed->dpiX : impl_->image.dotsPerMeterX() * kInchesPerMetre;
+}
+
+double DecodedImage::dpiY() const {
+    return impl_->windowed ? impl_->windowed->dpiY : impl_->image.dotsPerMeterY() * kInchesPerMetre;
+}
+
+bool DecodedImage::hasAlpha() const { return !impl_->windowed && impl_->image.hasAlphaChannel(); }
 
 ImagePixelFormat DecodedImage::pixelFormat() const {
+    if (impl_->windowed) return impl_->windowed->format;
     switch (impl_->image.format()) {
         case QImage::Format_Mono:
             return blackAndWhite(impl_->image) ? ImagePixelFormat::blackWhite : ImagePixelFormat::indexed1;
@@ -387,9 +411,12 @@ ImagePixelFormat DecodedImage::pixelFormat() const {
     }
 }
 
-std::vector<int> DecodedImage::palette() const { return coloursOf(impl_->image.colorTable()); }
+std::vector<int> DecodedImage::palette() const {
+    return impl_->windowed ? impl_->windowed->palette : coloursOf(impl_->image.colorTable());
+}
 
 bool DecodedImage::convertToBits(int bits) {
+    if (!impl_->wholeOfFile()) return false;
     QImage& image = impl_->image;
     impl_->fourBit = bits == 4;
     switch (bits) {
@@ -404,6 +431,15 @@ bool DecodedImage::convertToBits(int bits) {
 }
 
 bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
+    if (WindowedImage* windowed = impl_->windowed.get()) {
+        if (rect.left < 0 || rect.top < 0 || rect.right > windowed->width || rect.bottom > windowed->height ||
+            rect.left >= rect.right || rect.top >= rect.bottom ||
+            !windowed->read(rect, impl_->lockedRows, lock.stride))
+            return false;
+        lock.data = impl_->lockedRows.data();
+        lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+        return true;
+    }
     const QRect area = toQRect(rect);
     if (area.isEmpty() || !impl_->image.rect().contains(area)) return false;
     if (impl_->fourBit) {
@@ -427,9 +463,22 @@ bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
     return true;
 }
 
+bool DecodedImage::lockReduced(const Rect& rect, int factor, ImageLock& lock) {
+    WindowedImage* windowed = impl_->windowed.get();
+    if (!windowed || rect.left < 0 || rect.top < 0 || rect.right > windowed->width || rect.bottom > windowed->height ||
+        rect.left >= rect.right || rect.top >= rect.bottom ||
+        !windowed->readReduced(rect, factor, impl_->lockedRows, lock.stride))
+        return false;
+    lock.data = impl_->lockedRows.data();
+    lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
+    return true;
+}
+
 bool DecodedImage::scaledRect(const Rect& source, int width, int height, DecodedImage& result) const {
     const QRect area = toQRect(source);
-    if (width <= 0 || height <= 0 || area.isEmpty() || !impl_->image.rect().contains(area)) return false;
+    if (!impl_->wholeOfFile() || width <= 0 || height <= 0 || area.isEmpty() || !impl_->image.rect().contains(area))
+        return false;
+    result.impl_->windowed.reset();
     result.impl_->image = impl_->image.copy(area).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.impl_->fourBit = false;
     result.impl_->locked = QImage();
@@ -437,6 +486,7 @@ bool DecodedImage::scaledRect(const Rect& source, int width, int height, Decoded
 }
 
 void DecodedImage::draw(Canvas& canvas, int x, int y) const {
+    if (!impl_->wholeOfFile()) return;
     Bitmap bm;
     bm.impl().image = impl_->image.convertToFormat(QImage::Format_RGB32);
     canvas.stretchDraw({x, y, x + bm.width(), y + bm.height()}, bm, {0, 0, bm.width(), bm.height()},

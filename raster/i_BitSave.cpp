@@ -9,6 +9,7 @@
 #include "foundation/i_base_savefile.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
+#include "platform/tiff_writer.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_ecw.h"
 #include "raster/i_geotiff.h"
@@ -18,6 +19,9 @@
 namespace {
 
 using plat::PixelFormat;
+
+// Pixels of one band of a conversion.
+constexpr int kBandPixels = 4000000;
 
 bool isWicType(int type) { return type == rasterType::tiff || type == rasterType::jpeg || type == rasterType::png; }
 bool isEcwType(int type) { return type == rasterType::ecw || type == rasterType::jpeg2000; }
@@ -87,7 +91,13 @@ bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filena
     // The outer upper-left corner, as the world file has it.
     const double x1 = centrex - mp * width / 2, y2 = centrey + mp * height / 2;
     if (!saveImage(bm, filename, type, x1, y2 - mp * height, mp)) return false;
+    return georeference(filename, type, width, height, centrex, centrey, mp, rotation, UseQVcalibration);
+}
+
+bool TrasterSaving::georeference(const std::string& filename, int type, int width, int height, double centrex,
+                                 double centrey, double mp, double rotation, bool UseQVcalibration) {
     if (!(mp > 0) || !hasWorldFile(type)) return true;
+    const double x1 = centrex - mp * width / 2, y2 = centrey + mp * height / 2;
     if (UseQVcalibration && type != rasterType::png) return QVcalibrate(filename, width, height, x1, y2, mp);
     bool ok = MakeWorldFile(filename, width, height, centrex, centrey, mp, rotation);
     if (TgeoTiff tags; type == rasterType::tiff && !tags.setcalibration(filename, mp, x1, y2)) ok = refuse(tags.err());
@@ -242,13 +252,55 @@ bool TrasterSaving::GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std
     return loadFromMemory(bm, format, mem, &box);
 }
 
+bool TrasterSaving::writeInBands(Twic& wic, const std::string& target) {
+    TsaveTemporary temporary(target);
+    if (!temporary.claimed()) return refuse("cannot write " + target);
+    const int width = int(wic.fwid), height = int(wic.fhei);
+    plat::TiffStripWriter writer;
+    if (!writer.open(temporary.path(), width, height, wic.format(), wic.fbm->colourTable()))
+        return refuse("cannot write " + target);
+    const int rows = std::max(1, kBandPixels / width);
+    for (int top = 0; top < height; top += rows) {
+        const int count = std::min(rows, height - top);
+        if (!wic.extract(0, top, width, count)) return refuse(wic.err().empty() ? "cannot read a band" : wic.err());
+        if (!writer.writeRows(*wic.fbm, count)) return refuse("cannot write " + target);
+    }
+    if (!writer.close() || !temporary.commit()) return refuse("cannot write " + target);
+    return true;
+}
+
+bool TrasterSaving::convertInBands(const std::string& source, const std::string& target, double& x1, double& y1,
+                                   double& mp, int& width, int& height, bool& done) {
+    done = false;
+    const int from = os->getFileType(source);
+    if (os->getFileType(target) != rasterType::tiff || (from != rasterType::tiff && from != rasterType::bmp)) return true;
+    Twic wic;
+    // BMP files load whole into their own formats; in bands only those Twic keeps alike.
+    if (!wic.loadFromFile(source) || !plat::TiffStripWriter::writes(wic.format()) ||
+        (from == rasterType::bmp && wic.fbits != 0))
+        return true;
+    done = true;
+    double x2 = 0, y2 = 0;
+    if (!calibrated(source, x1, y1, x2, y2, mp)) x1 = 0, y1 = 0, mp = 1;
+    width = int(wic.fwid), height = int(wic.fhei);
+    if (fileMan) fileMan->changed(target);
+    if (!writeInBands(wic, target)) return false;
+    return georeference(target, rasterType::tiff, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0,
+                        false);
+}
+
 bool TrasterSaving::convertFile(const std::string& source, const std::string& target) {
-    plat::Bitmap bm;
     double x1 = 0, y1 = 0, mp = 0;
-    if (!GetAsBmp(bm, source, x1, y1, mp)) return false;
-    bool ok = savetofile(bm, target, x1, y1, mp);
+    int width = 0, height = 0;
+    bool done = false, ok = convertInBands(source, target, x1, y1, mp, width, height, done);
+    if (!done) {
+        plat::Bitmap bm;
+        if (!GetAsBmp(bm, source, x1, y1, mp)) return false;
+        ok = savetofile(bm, target, x1, y1, mp);
+        width = bm.width(), height = bm.height();
+    }
     if (os->getFileType(target) != rasterType::png && os->FileExists(target))
-        ok = QVcalibrate(target, bm.width(), bm.height(), x1, y1 + mp * bm.height(), mp) && ok;
+        ok = QVcalibrate(target, width, height, x1, y1 + mp * height, mp) && ok;
     return ok;
 }
 

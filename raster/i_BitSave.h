@@ -17,6 +17,8 @@
 // - Sizes, magnified sizes and boxes are held to plat::kImageByteLimit before a bitmap is
 //   allocated; beyond it the load is refused with the reason in err().
 // - GetAsBmp leaves bm as it was when it gives false.
+// - convertFile of a TIFF or BMP to a TIFF reads and writes it in bands of rows, so it is
+//   not held to the limit; other conversions go through one whole bitmap.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +27,8 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 #include "raster/i_BitCalibrate.h"
+
+class Twic;
 
 class TrasterSaving : public TrasterCalibration {
 public:
@@ -75,6 +79,14 @@ private:
     bool magnified(plat::Bitmap& bm, const plat::Bitmap& source, double magnify, bool smoothen);
     bool saveImage(const plat::Bitmap& bm, const std::string& filename, int type, double leftx, double bottomy,
                    double mp);
+    // The world file, trailer or GeoTIFF directory of an image saved by savetofile's rules.
+    bool georeference(const std::string& filename, int type, int width, int height, double centrex, double centrey,
+                      double mp, double rotation, bool UseQVcalibration);
+    // A TIFF or BMP converted to a TIFF band by band, never held whole: done false when the
+    // files are not converted so (other types, forms the strip writer does not take).
+    bool convertInBands(const std::string& source, const std::string& target, double& x1, double& y1, double& mp,
+                        int& width, int& height, bool& done);
+    bool writeInBands(Twic& wic, const std::string& target);
     bool refuse(const std::string& why);
 };
 

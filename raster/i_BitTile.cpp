@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "foundation/i_base_bitmapread.h"
@@ -10,6 +11,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_round.h"
+#include "platform/decoded_image.h"
 #include "platform/image_limits.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitMan.h"
@@ -55,6 +57,7 @@ Ttile::~Ttile() { clear(); }
 
 void Ttile::clear() {
     bm.reset();
+    reducedBm.reset();
     monochromeBm.reset();
     ecw.reset();
     sid.reset();
@@ -147,10 +150,36 @@ bool Ttile::Draw(plat::Canvas& canvas, int viewX, int viewY, int viewwidth, int 
 }
 
 bool Ttile::drawImage(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox) {
+    const int factor = tw > 0 && th > 0 ? std::min(sourcebox.width() / tw, sourcebox.height() / th) : 0;
+    bool drawn = false;
+    if (factor >= 2) {
+        const bool ok = drawReduced(canvas, viewX, viewY, tw, th, sourcebox, factor, drawn);
+        if (drawn) return ok;
+    }
     TBitmapRead reader;
     if (!reader.loadFromFile(fname)) return failed("load", reader.err());
     reader.Draw(canvas, {viewX, viewY, viewX + tw, viewY + th}, sourcebox);
     return true;
+}
+
+bool Ttile::drawReduced(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox,
+                        int factor, bool& drawn) {
+    plat::DecodedImage image;
+    plat::ImageLock lock;
+    if (!image.loadFromFile(fname) || !image.isWindowed() || sourcebox.left < 0 || sourcebox.top < 0 ||
+        sourcebox.right > image.width() || sourcebox.bottom > image.height() ||
+        !image.lockReduced(sourcebox, factor, lock))
+        return false;
+    drawn = true;
+    const bool grey = image.pixelFormat() == plat::ImagePixelFormat::grey8;
+    const int w = (sourcebox.width() + factor - 1) / factor, h = (sourcebox.height() + factor - 1) / factor;
+    if (!reducedBm) reducedBm = std::make_unique<plat::Bitmap>();
+    reducedBm->setPixelFormat(grey ? plat::PixelFormat::pf8bit : plat::PixelFormat::pf24bit);
+    if (reducedBm->width() < w || reducedBm->height() < h)
+        reducedBm->setSize(std::max(reducedBm->width(), w), std::max(reducedBm->height(), h));
+    const std::size_t rowBytes = std::size_t(w) * (grey ? 1 : 3);
+    for (int y = 0; y < h; ++y) std::memcpy(reducedBm->scanLine(y), lock.data + std::size_t(lock.stride) * y, rowBytes);
+    return doStretch(canvas, *reducedBm, {0, 0, w, h}, viewX, viewY, tw, th);
 }
 
 bool Ttile::drawMonochrome(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox) {

@@ -3,6 +3,8 @@
 // rectangle at a time. BMP, TIFF, JPEG and PNG files are read through the image reader
 // (only the rectangle is decoded, every draw reopens the file), ECW and JPEG 2000 through
 // the ECW decoder, MrSID through its decoder; 1-bit images are decoded whole once and kept.
+// A draw that reduces two times or more decodes the rectangles of TIFF and BMP files read
+// windowed at a whole fraction of their size, each pixel the mean of those it covers.
 //
 // Rules:
 // - An image without georeference has the box (0, 0, width, height) and mp 1.0. Source
@@ -79,6 +81,11 @@ public:
 
 private:
     bool drawImage(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox);
+    // Reducing two times or more: the source box of a file read windowed, in 8-bit grey or
+    // 24-bit colour, decoded `factor` times smaller (each pixel the mean of those it covers),
+    // then stretched; drawn false, nothing done, for other files.
+    bool drawReduced(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox,
+                     int factor, bool& drawn);
     bool drawMonochrome(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox);
     bool drawEcw(plat::Canvas& canvas, int viewX, int viewY, int tw, int th, const plat::Rect& sourcebox);
     void openEcw();
@@ -92,4 +99,5 @@ private:
     bool failed(const std::string& step, const std::string& reason);
 
     bool reportedFailure = false;
+    std::unique_ptr<plat::Bitmap> reducedBm;  // the source box of a reducing draw; grows only
 };

@@ -8,6 +8,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_savefile.h"
+#include "platform/image_limits.h"
 
 namespace {
 
@@ -181,6 +182,12 @@ bool Twic::extract(int x, int y, int width, int height) {
     height = std::min(height, static_cast<int>(fhei) - y);
     const auto rowSize = static_cast<std::size_t>(std::ceil(width * PixelSize));
     if (rowSize == 0) return false;
+    if (const std::string refusal = plat::sizeRefusal(std::uint64_t(std::max(fbm->width(), width)),
+                                                      std::uint64_t(std::max(fbm->height(), height)));
+        !refusal.empty()) {
+        setErr(refusal);
+        return false;
+    }
     const bool converting = fbits == 16 || fbits == 48;
     if (converting) buf.resize(static_cast<std::size_t>(width) * 3);
     fbm->setSize(std::max(fbm->width(), width), std::max(fbm->height(), height));

@@ -8,7 +8,8 @@
 //   the image's largest sample (maxword, measured on loading); 5-6-5 pixels are widened to
 //   24-bit too. Colour stored without alpha comes out as 24-bit.
 // - Images with alpha are refused; so are images beyond plat::kImageByteLimit, before their
-//   pixels are decoded, with the reason as err().
+//   pixels are decoded, with the reason as err(), except TIFF and BMP files that the decoded
+//   image reads a rectangle at a time: there each extract (fbm as it grows) is held to it.
 // - extract: x and y below 0 count as 0 (the size stays), the rectangle is cut to the
 //   image, and fbm grows, never shrinks.
 // - saveAs encodes straight into the file, which is replaced whole or left unchanged.

@@ -311,11 +311,13 @@ TEST_F(BitmapReadFiles, HostileHeadersAreRefusedWithTheirReason) {
     };
     struct Case {
         std::string name, bytes, refusal;
+        std::string whole = refusal;  // of a BMP loaded whole into a bitmap
     };
     const std::vector<Case> cases = {
-        // a 280-byte 4-bit palette TIFF of 60000 x 60000 pixels: the values of its first two tags
-        {"huge.tif", patched("palette4.tif", {{18, 60000}, {30, 60000}}), tooLarge},
-        {"huge.bmp", patched("rgb.bmp", {{18, 60000}, {22, 60000}}), tooLarge},
+        // a 280-byte 4-bit palette TIFF of 60000 x 60000 pixels: the values of its first two
+        // tags; read windowed, its size is allowed but not its missing rows
+        {"huge.tif", patched("palette4.tif", {{18, 60000}, {30, 60000}}), shorter},
+        {"huge.bmp", patched("rgb.bmp", {{18, 60000}, {22, 60000}}), shorter, tooLarge},
         {"tall.bmp", patched("rgb.bmp", {{22, 200}}), shorter},  // 200 rows promised, 2 stored
         {"cut.tif", cut("palette4.tif", 0.99), shorter},
         {"cut.jpg", cut("rgb.jpg", 0.8), shorter},
@@ -332,7 +334,7 @@ TEST_F(BitmapReadFiles, HostileHeadersAreRefusedWithTheirReason) {
         if (!c.name.ends_with(".bmp")) continue;
         TBitmapRead direct;  // BMP files load straight into a bitmap
         EXPECT_EQ(direct.getAsBMP((root / c.name).string()), nullptr) << c.name;
-        EXPECT_EQ(direct.err(), c.refusal) << c.name;
+        EXPECT_EQ(direct.err(), c.whole) << c.name;
     }
 }
 

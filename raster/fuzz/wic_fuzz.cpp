@@ -1,4 +1,5 @@
-// The codec on any bytes: an image it opens has a supported output form, its largest 16-bit
+// The codec on any bytes, from memory and from a file (which TIFFs and BMPs are read from a
+// rectangle at a time): an image it opens has a supported output form, its largest 16-bit
 // sample is the one measured on loading, and rectangles of any box (taken from the input's
 // last bytes) decode within the bitmap, or are refused when they miss the image.
 #include <cstdint>
@@ -39,6 +40,16 @@ void extractBoxes(Twic& wic, const std::string& bytes) {
     }
 }
 
+void checkLoaded(Twic& wic, bool loaded, const std::string& bytes) {
+    if (!loaded) {
+        fuzzCheck(!wic.fbm && wic.format() == plat::PixelFormat::pf32bit, "a refused image left open");
+        return;
+    }
+    fuzzCheck(wic.format() != plat::PixelFormat::pf32bit && wic.fbm, "an open image without an output form");
+    fuzzCheck(wic.getMaxWord() == wic.maxword, "the largest sample differs from the one measured on loading");
+    extractBoxes(wic, bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,13 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startDesktopServices();
     const std::vector<std::uint8_t> mem(bytes.begin(), bytes.end());
-    Twic wic;
-    if (!wic.loadFromStream(&mem)) {
-        fuzzCheck(!wic.fbm && wic.format() == plat::PixelFormat::pf32bit, "a refused image left open");
-        return 0;
-    }
-    fuzzCheck(wic.format() != plat::PixelFormat::pf32bit && wic.fbm, "an open image without an output form");
-    fuzzCheck(wic.getMaxWord() == wic.maxword, "the largest sample differs from the one measured on loading");
-    extractBoxes(wic, bytes);
+    Twic fromMemory, fromFile;
+    checkLoaded(fromMemory, fromMemory.loadFromStream(&mem), bytes);
+    checkLoaded(fromFile, fromFile.loadFromFile(inputFile("image", bytes)), bytes);
     return 0;
 }

@@ -1,0 +1,117 @@
+#include "platform/tiff_writer.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/windowed_image.h"
+
+namespace plat {
+
+struct TiffStripWriter::Impl {
+    TIFF* tif = nullptr;
+    int width = 0, height = 0, written = 0;
+    PixelFormat format = PixelFormat::pf24bit;
+    bool failed = false;
+    std::vector<std::uint8_t> row;
+};
+
+namespace {
+
+int bitsOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::pf1bit: return 1;
+        case PixelFormat::pf4bit: return 4;
+        case PixelFormat::pf8bit: return 8;
+        default: return 24;
+    }
+}
+
+void setColourMap(TIFF* tif, int bits, const std::vector<int>& colours) {
+    const std::size_t count = std::size_t{1} << bits;
+    std::vector<std::uint16_t> red(count, 0), green(count, 0), blue(count, 0);
+    for (std::size_t i = 0; i < std::min(count, colours.size()); ++i) {
+        red[i] = static_cast<std::uint16_t>((colours[i] & 0xFF) * 257);
+        green[i] = static_cast<std::uint16_t>((colours[i] >> 8 & 0xFF) * 257);
+        blue[i] = static_cast<std::uint16_t>((colours[i] >> 16 & 0xFF) * 257);
+    }
+    TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+}
+
+}  // namespace
+
+TiffStripWriter::TiffStripWriter() : impl_(std::make_unique<Impl>()) {}
+
+TiffStripWriter::~TiffStripWriter() {
+    if (impl_->tif) TIFFClose(impl_->tif);
+}
+
+bool TiffStripWriter::writes(PixelFormat format) {
+    return format == PixelFormat::pf1bit || format == PixelFormat::pf4bit || format == PixelFormat::pf8bit ||
+           format == PixelFormat::pf24bit;
+}
+
+bool TiffStripWriter::open(const std::string& fileName, int width, int height, PixelFormat format,
+                           const std::vector<int>& colours) {
+    if (impl_->tif) TIFFClose(impl_->tif);
+    *impl_ = Impl{};
+    if (!writes(format) || width <= 0 || height <= 0) return false;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    // BigTIFF only when the pixels alone pass what classic offsets reach.
+    const int bits = bitsOf(format);
+    const std::uint64_t bytes = (std::uint64_t(width) * bits + 7) / 8 * std::uint64_t(height);
+    TIFF* tif = TIFFOpenExt(fileName.c_str(), bytes > (std::uint64_t{4000} << 20) ? "w8" : "w", options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) return false;
+    impl_->tif = tif;
+    impl_->width = width;
+    impl_->height = height;
+    impl_->format = format;
+    const bool bilevel = format == PixelFormat::pf1bit && colours == std::vector<int>{0, 0xFFFFFF};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, std::uint16_t(bits == 24 ? 8 : bits));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, std::uint16_t(bits == 24 ? 3 : 1));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 bits == 24 ? PHOTOMETRIC_RGB : bilevel ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
+    if (bits != 24 && !bilevel) setColourMap(tif, bits, colours);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    impl_->row.resize(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
+    return true;
+}
+
+bool TiffStripWriter::writeRows(const Bitmap& band, int rows) {
+    Impl& impl = *impl_;
+    if (!impl.tif || impl.failed || band.pixelFormat() != impl.format || band.width() < impl.width ||
+        rows > band.height() || impl.written + rows > impl.height) {
+        impl.failed = true;
+        return false;
+    }
+    const std::size_t bytes = impl.row.size();
+    for (int y = 0; y < rows; ++y, ++impl.written) {
+        const std::uint8_t* line = band.scanLine(y);
+        if (impl.format == PixelFormat::pf24bit) copySwappingRedBlue(line, 0, impl.row.data(), 0, impl.width);
+        else std::memcpy(impl.row.data(), line, bytes);
+        if (TIFFWriteScanline(impl.tif, impl.row.data(), std::uint32_t(impl.written), 0) < 0) {
+            impl.failed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TiffStripWriter::close() {
+    Impl& impl = *impl_;
+    if (!impl.tif) return false;
+    const bool complete = !impl.failed && impl.written == impl.height && TIFFFlush(impl.tif) == 1;
+    TIFFClose(impl.tif);
+    impl.tif = nullptr;
+    return complete;
+}
+
+}  // namespace plat

@@ -1,0 +1,349 @@
+// TIFF and BMP files read a rectangle at a time: the same pixels as the whole decoding over
+// the layouts GDAL and libtiff write, a 20,000 x 20,000 TIFF drawn into views, and a
+// conversion beyond the image limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "foundation/i_base_bitmapread.h"
+#include "foundation/i_base_report.h"
+#include "foundation/i_base_view.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/testing/build_paths.h"
+#include "platform/testing/python_with.h"
+#include "raster/i_BitMan.h"
+#include "raster/i_BitTile.h"
+#include "raster/i_wic.h"
+#include "raster_checkers.h"
+#include "raster_fixture.h"
+
+namespace {
+
+// The layouts of the bases windowed_fixtures.py writes, each made by one line of the sweep.
+struct Layout {
+    const char* file;
+    const char* line;  // empty for a base as GDAL writes it (strips)
+    // The file whose whole decoding it must match, when that decoding cannot read the layout
+    // itself: its base, or the same pixels uncompressed by gdal_translate.
+    const char* reference = nullptr;
+};
+
+const Layout kLayouts[] = {
+    {"rgb.tif", ""},
+    {"rgb_tiles.tif", "gdal_translate -q -co TILED=YES -co BLOCKXSIZE=64 -co BLOCKYSIZE=32 rgb.tif rgb_tiles.tif"},
+    {"rgb_deflate.tif", "gdal_translate -q -co COMPRESS=DEFLATE -co PREDICTOR=2 -co BLOCKYSIZE=7 rgb.tif rgb_deflate.tif"},
+    {"rgb_lzw_tiles.tif",
+     "gdal_translate -q -co COMPRESS=LZW -co TILED=YES -co BLOCKXSIZE=48 -co BLOCKYSIZE=80 rgb.tif rgb_lzw_tiles.tif"},
+    {"rgb_jpeg.tif",
+     "gdal_translate -q -co COMPRESS=JPEG -co PHOTOMETRIC=RGB -co TILED=YES rgb.tif rgb_jpeg.tif && "
+     "gdal_translate -q rgb_jpeg.tif rgb_jpeg_plain.tif",
+     "rgb_jpeg_plain.tif"},
+    {"rgb_zip_tiles.tif", "tiffcp -c zip -t -w 32 -l 16 rgb.tif rgb_zip_tiles.tif"},
+    {"rgb_bigendian.tif", "tiffcp -B -r 3 rgb.tif rgb_bigendian.tif"},
+    {"rgb_bigtiff.tif", "tiffcp -8 -c packbits rgb.tif rgb_bigtiff.tif"},
+    {"grey8_tiles.tif", "gdal_translate -q -b 1 -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16 rgb.tif grey8_tiles.tif"},
+    {"grey16.tif", ""},
+    {"grey16_bigendian_tiles.tif", "tiffcp -B -t -w 64 -l 64 -c lzw grey16.tif grey16_bigendian_tiles.tif"},
+    {"rgb48.tif", ""},
+    {"rgb48_tiles.tif",
+     "gdal_translate -q -co TILED=YES -co BLOCKXSIZE=32 -co BLOCKYSIZE=32 -co COMPRESS=DEFLATE rgb48.tif rgb48_tiles.tif"},
+    {"pal8.tif", ""},
+    {"pal8_tiles.tif",
+     "gdal_translate -q -co TILED=YES -co BLOCKXSIZE=48 -co BLOCKYSIZE=48 -co COMPRESS=LZW pal8.tif pal8_tiles.tif"},
+    {"pal4.tif", ""},
+    {"pal4_tiles.tif", "tiffcp -t -w 16 -l 16 pal4.tif pal4_tiles.tif", "pal4.tif"},
+    {"pal1.tif", ""},
+    {"pal1_tiles.tif", "tiffcp -t -w 32 -l 32 -c packbits pal1.tif pal1_tiles.tif"},
+    {"bw.tif", ""},
+    {"bw_miniswhite.tif", "gdal_translate -q -co NBITS=1 -co PHOTOMETRIC=MINISWHITE bw.tif bw_miniswhite.tif"},
+    {"bw_g4.tif", "tiffcp -c g4 bw.tif bw_g4.tif"},
+    {"rgb.bmp", "gdal_translate -q -of BMP rgb.tif rgb.bmp"},
+    {"pal8.bmp", "gdal_translate -q -of BMP pal8.tif pal8.bmp"},
+};
+
+constexpr int kLargeSide = 20000, kMarkAt = 10000, kMarkSide = 256;
+constexpr int kFlat = 200 | 100 << 8 | 50 << 16, kMark = 0xFF0000, kWhite = 0xFFFFFF;
+
+// The large TIFF: 20,000 pixels square in deflated 512-pixel tiles of one colour, with a
+// blue square of 256 pixels whose top-left is pixel (10000, 10000).
+const char* const kLargeTiff =
+    " -c \"\n"
+    "from osgeo import gdal\n"
+    "import numpy\n"
+    "gdal.UseExceptions()\n"
+    "d = gdal.GetDriverByName('GTiff').Create('large.tif', 20000, 20000, 3, gdal.GDT_Byte,\n"
+    "    ['TILED=YES', 'BLOCKXSIZE=512', 'BLOCKYSIZE=512', 'COMPRESS=DEFLATE'])\n"
+    "for band, flat, mark in ((1, 200, 0), (2, 100, 0), (3, 50, 255)):\n"
+    "    b = d.GetRasterBand(band)\n"
+    "    b.Fill(flat)\n"
+    "    b.WriteArray(numpy.full((256, 256), mark, dtype=numpy.uint8), 10000, 10000)\n"
+    "d = None\n"
+    "\"";
+
+// An indexed BMP of the bit count (1, 4 or 8), rows top-down when asked, with `colours`
+// entries of a table of its own and indexes running over them.
+Tbytes indexedBmp(int width, int height, int bits, int colours, bool topDown) {
+    const std::size_t rowBytes = (std::size_t(width) * bits + 31) / 32 * 4, table = 4 * std::size_t(colours);
+    Tbytes out = bmpHeader(width, topDown ? -height : height, std::uint16_t(bits));
+    Tbytes field;
+    putNumber(field, 54 + table, 4, false);
+    out.replace(10, 4, field);
+    field.clear();
+    putNumber(field, std::uint32_t(colours), 4, false);
+    out.replace(46, 4, field);
+    for (int i = 0; i < colours; ++i) out += {char(i * 3), char(255 - i), char(i * 29), '\0'};
+    for (int r = 0; r < height; ++r) {
+        const int y = topDown ? r : height - 1 - r;
+        Tbytes row(rowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int index = (x * 3 + y * 5) % colours, bit = x * bits;
+            row[std::size_t(bit / 8)] = char(row[std::size_t(bit / 8)] | index << (8 - bits - bit % 8));
+        }
+        out += row;
+    }
+    return out;
+}
+
+// The sweep's files, made once for a suite: the layouts, or the large TIFF alone.
+class WindowedImages : public RasterTest {
+protected:
+    static void SetUpTestSuite() { makeFixtures(false); }
+    static void makeFixtures(bool large) {
+        const std::string python = plat::testing::pythonWith("osgeo.gdal, numpy");
+        if (python.empty() || !haveRasterTools({"gdal_translate", "tiffcp", "gdalinfo", "gdallocationinfo"})) return;
+        folder = std::filesystem::temp_directory_path() / ("windowed_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::vector<TtoolRun> runs;
+        if (large) {
+            runs.push_back({"large", python + kLargeTiff});
+        } else {
+            runs.push_back({"bases", "export GDAL_PAM_ENABLED=NO; " + python + " '" + plat::testing::testDir() +
+                                         "windowed_fixtures.py' ."});
+            runs.push_back({"rgb_ycbcr.tif", "GDAL_PAM_ENABLED=NO gdal_translate -q -co COMPRESS=JPEG "
+                                             "-co PHOTOMETRIC=YCBCR rgb.tif rgb_ycbcr.tif"});
+            for (const Layout& layout : kLayouts)
+                if (*layout.line) runs.push_back({layout.file, std::string("GDAL_PAM_ENABLED=NO ") + layout.line});
+        }
+        sweep = runTools(folder, runs);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    void SetUp() override {
+        RasterTest::SetUp();
+        if (folder.empty()) GTEST_SKIP() << "python3 with GDAL and numpy, gdal-bin or libtiff-tools is not installed";
+    }
+    void TearDown() override {
+        freeBitman();
+        RasterTest::TearDown();
+    }
+    static std::string fixture(const std::string& name) { return (folder / name).string(); }
+
+    static inline std::filesystem::path folder;
+    static inline std::map<std::string, std::string> sweep;
+};
+
+// Every pixel of a few boxes (the whole image, inner ones across strips and tiles, the
+// corners, one column, one row), read windowed and from the whole decoded image.
+void expectWindowedAsWhole(const std::string& file, const std::string& reference) {
+    SCOPED_TRACE(file);
+    Twic windowed, whole;
+    ASSERT_TRUE(windowed.loadFromFile(file)) << windowed.err();
+    EXPECT_TRUE(windowed.wic->isWindowed());
+    const Tbytes bytes = readFileBytes(reference);
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    ASSERT_TRUE(whole.loadFromStream(&data)) << whole.err();
+    ASSERT_FALSE(whole.wic->isWindowed());
+    ASSERT_EQ(windowed.fwid, whole.fwid);
+    ASSERT_EQ(windowed.fhei, whole.fhei);
+    EXPECT_EQ(windowed.maxword, whole.maxword);
+    EXPECT_EQ(windowed.isGray, whole.isGray);
+    const int w = int(whole.fwid), h = int(whole.fhei);
+    const plat::Rect boxes[] = {{0, 0, w, h},  {13, 7, 63, 40},         {w - 9, h - 5, w, h}, {60, 20, 70, h - 3},
+                                {31, 0, 32, h}, {0, h / 2, w, h / 2 + 1}, {-5, -5, 5, 5}};
+    for (const plat::Rect& box : boxes) {
+        ASSERT_TRUE(windowed.extract(box)) << box.left << " " << box.top << ": " << windowed.err();
+        ASSERT_TRUE(whole.extract(box));
+        int differ = 0;
+        std::string first;
+        const int bw = std::min(box.right, w) - std::max(box.left, 0), bh = std::min(box.bottom, h) - std::max(box.top, 0);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                if (windowed.fbm->pixel(x, y) != whole.fbm->pixel(x, y) && differ++ == 0)
+                    first = std::to_string(x) + ", " + std::to_string(y);
+        EXPECT_EQ(differ, 0) << "box at " << box.left << ", " << box.top << "; first at " << first;
+    }
+}
+
+TEST_F(WindowedImages, StripsAndTilesDecodeAsTheWholeImage) {
+    for (const Layout& layout : kLayouts) {
+        ASSERT_TRUE(std::filesystem::exists(fixture(layout.file))) << layout.file << ": " << sweep[layout.file];
+        expectWindowedAsWhole(fixture(layout.file), fixture(layout.reference ? layout.reference : layout.file));
+    }
+    // BMPs of 1, 4 and 8 bits, bottom-up and top-down, with tables shorter than their bits allow.
+    struct Bmp {
+        int bits, colours;
+        bool topDown;
+    };
+    for (const Bmp& b : {Bmp{1, 2, false}, Bmp{4, 11, false}, Bmp{4, 16, true}, Bmp{8, 200, true}}) {
+        const std::string name = "indexed" + std::to_string(b.bits) + "_" + std::to_string(b.colours) + ".bmp";
+        const std::string file = save(name, indexedBmp(77, 90, b.bits, b.colours, b.topDown));
+        expectWindowedAsWhole(file, file);
+    }
+}
+
+TEST_F(WindowedImages, FormsNotReadWindowedAreDecodedWholeAndCutFilesRefused) {
+    Twic wic;
+    // JPEG-compressed TIFFs in YCbCr are left to the whole decoding.
+    ASSERT_TRUE(std::filesystem::exists(fixture("rgb_ycbcr.tif"))) << sweep["rgb_ycbcr.tif"];
+    ASSERT_TRUE(wic.loadFromFile(fixture("rgb_ycbcr.tif"))) << wic.err();
+    EXPECT_FALSE(wic.wic->isWindowed());
+    EXPECT_EQ(wic.fwid, 203u);
+    // A tiled TIFF cut short: its last tiles lie beyond the end of the file.
+    const Tbytes tiles = readFileBytes(fixture("rgb_tiles.tif"));
+    EXPECT_FALSE(wic.loadFromFile(save("cut.tif", tiles.substr(0, tiles.size() * 3 / 4))));
+    EXPECT_NE(wic.err().find("image data shorter than its header states"), std::string::npos) << wic.err();
+    const Tbytes bmp = readFileBytes(fixture("rgb.bmp"));
+    EXPECT_FALSE(wic.loadFromFile(save("cut.bmp", bmp.substr(0, bmp.size() - 10))));
+    EXPECT_NE(wic.err().find("image data shorter than its header states"), std::string::npos) << wic.err();
+}
+
+// 640 x 480 pixels of 24-bit colour, saved as BMP (read windowed).
+std::string colourBmp(const std::string& file, int (*colour)(int x, int y)) {
+    plat::Bitmap b(640, 480);
+    b.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) b.setPixel(x, y, colour(x, y));
+    TBitmapRead writer;
+    EXPECT_TRUE(writer.saveAs(b, file));
+    return file;
+}
+
+int largestChannelDifference(int a, int b) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs((a >> shift & 255) - (b >> shift & 255)));
+    return most;
+}
+
+TEST_F(WindowedImages, ReducingDrawsTakeTheMeanOfThePixelsEachCovers) {
+    // One-pixel checkers reduced eight times are an even grey, which sampling would miss.
+    Ttile checkers;
+    checkers.setfile(colourBmp(path("checkers.bmp"), [](int x, int y) { return (x + y) % 2 ? 0xFFFFFF : 0; }));
+    plat::Bitmap target(80, 60);
+    target.fill(0xFF);
+    {
+        plat::Canvas canvas(target);
+        ASSERT_TRUE(checkers.Draw(canvas, 0, 0, 80, 60, plat::Rect{0, 0, 640, 480}));
+    }
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) ASSERT_LE(largestChannelDifference(target.pixel(x, y), 0x808080), 1) << x << " " << y;
+    // A smooth gradient comes out as the whole decoding's stretch of it has it.
+    const std::string gradient =
+        colourBmp(path("gradient.bmp"), [](int x, int y) { return x * 255 / 639 | (y * 255 / 479) << 8 | 90 << 16; });
+    Ttile tile;
+    tile.setfile(gradient);
+    TBitmapRead whole;
+    ASSERT_TRUE(whole.loadFromFile(gradient));
+    plat::Bitmap reduced(80, 60), stretched(80, 60);
+    {
+        plat::Canvas canvas(reduced), other(stretched);
+        ASSERT_TRUE(tile.Draw(canvas, 0, 0, 80, 60, plat::Rect{0, 0, 640, 480}));
+        whole.Draw(other, {0, 0, 80, 60}, {0, 0, 640, 480});
+    }
+    int most = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) most = std::max(most, largestChannelDifference(reduced.pixel(x, y), stretched.pixel(x, y)));
+    EXPECT_LE(most, 4);
+}
+
+// A white 1920 x 1080 screen and its view onto the large image, centred on the middle of
+// its blue square.
+struct Screen {
+    Screen(double mp, double rotation) : bitmap(1920, 1080) {
+        bitmap.setPixelFormat(plat::PixelFormat::pf24bit);
+        bitmap.fill(kWhite);
+        canvas = std::make_unique<plat::Canvas>(bitmap);
+        view.canvas = canvas.get();
+        view.box = {0, 0, 1920, 1080};
+        view.centrex = kMarkAt + kMarkSide / 2.0;
+        view.centrey = kLargeSide - kMarkAt - kMarkSide / 2.0;
+        view.rotation = rotation;
+        view.setmp(mp);
+    }
+    int whites() const {
+        int n = 0;
+        for (int y = 0; y < 1080; ++y)
+            for (int x = 0; x < 1920; ++x) n += bitmap.pixel(x, y) == kWhite;
+        return n;
+    }
+    plat::Bitmap bitmap;
+    std::unique_ptr<plat::Canvas> canvas;
+    Tview view;
+};
+
+class WindowedLarge : public WindowedImages {
+protected:
+    static void SetUpTestSuite() { makeFixtures(true); }
+};
+
+TEST_F(WindowedLarge, ALargeTiledTiffIsDrawnAtOneToOneReducedAndTurned) {
+    ASSERT_TRUE(std::filesystem::exists(fixture("large.tif"))) << sweep["large"];
+    TbitMan& man = sharedBitman();
+    Ttile* tile = man.find(man.findOrAdd(fixture("large.tif")));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->width, kLargeSide);
+    struct Case {
+        double mp, rotation;
+        int markHalf;  // half the blue square's side in view pixels
+    };
+    for (const Case& c : {Case{1, 0, 128}, Case{8, 0, 16}, Case{1, 30, 128}}) {
+        SCOPED_TRACE(c.mp);
+        Screen screen(c.mp, c.rotation);
+        man.RenderBitmap(screen.view, *tile, true);
+        EXPECT_EQ(screen.whites(), 0);
+        EXPECT_EQ(screen.bitmap.pixel(960, 540), kMark);
+        // Inside the square near its edge, and outside it, along the view's turned axis.
+        const double along = c.rotation * 3.141592653589793 / 180;
+        const auto at = [&](double d) {
+            return screen.bitmap.pixel(960 + int(std::lround(d * std::cos(along))),
+                                       540 + int(std::lround(d * std::sin(along))));
+        };
+        EXPECT_EQ(at(c.markHalf - 3), kMark);
+        EXPECT_EQ(at(c.markHalf + 3), kFlat);
+        EXPECT_EQ(screen.bitmap.pixel(5, 5), kFlat);
+    }
+}
+
+TEST_F(WindowedImages, ABmpBeyondTheImageLimitIsConvertedToTiffInBands) {
+    // 6,000 x 6,000 8-bit pixels: 36 million, more than a bitmap may hold.
+    constexpr int side = 6000;
+    const std::string source = save("big.bmp", indexedBmp(side, side, 8, 256, false));
+    TbitMan& man = sharedBitman();
+    plat::Bitmap whole;
+    EXPECT_FALSE(man.GetAsBmp(whole, source));
+    EXPECT_NE(man.err().find("too large"), std::string::npos) << man.err();
+    ASSERT_TRUE(man.convertFile(source, path("big.tif"))) << man.err();
+    EXPECT_FALSE(std::filesystem::exists(path("big.tif.saving")));
+    const auto out = runTools(root, {{"info", "gdalinfo big.tif"},
+                                     {"pixels", "for p in '0 0' '5999 0' '1234 4321' '5999 5999'; do "
+                                                "gdallocationinfo -valonly big.tif $p; done"}});
+    EXPECT_NE(out.at("info").find("Size is 6000, 6000"), std::string::npos) << out.at("info");
+    // Index (3x + 5y) mod 256 has the colour (3i, 255 - i, 29i mod 256) of its table entry.
+    std::ostringstream expected;
+    for (const auto& [x, y] : {std::pair{0, 0}, {5999, 0}, {1234, 4321}, {5999, 5999}})
+        expected << (x * 3 + y * 5) % 256 << '\n';
+    EXPECT_EQ(out.at("pixels"), expected.str());
+    // The world file and trailer of an uncalibrated source: its pixel box.
+    EXPECT_TRUE(std::filesystem::exists(path("big.tfw")));
+}
+
+}  // namespace
