@@ -160,10 +160,13 @@ void TosmWrite::writeNode(double lon, double lat, const TStringList* tags) {
 void TosmWrite::writePoint(double lon, double lat, const TStringList* tags) { writeNode(lon, lat, tags); }
 
 void TosmWrite::writeLine(const Txyvalues& xy, const TStringList* tags) {
+    // A closed chain ends on its first node, as closed ways do.
+    const bool closed = xy.size() > 2 && xy.front() == xy.back();
     const std::int64_t firstNode = nodes;
-    for (const xyrec& p : xy) writeNode(p.x, p.y, nullptr);
+    for (std::size_t i = 0; i < xy.size() - (closed ? 1 : 0); ++i) writeNode(xy[i].x, xy[i].y, nullptr);
     list.add("<way id=\"" + std::to_string(ways++) + kElementHead + ">");
     for (std::int64_t id = firstNode; id < nodes; ++id) list.add(" <nd ref=\"" + std::to_string(id) + "\"/>");
+    if (closed) list.add(" <nd ref=\"" + std::to_string(firstNode) + "\"/>");
     writeTags(tags, " ");
     list.add("</way>");
 }

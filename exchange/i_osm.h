@@ -10,7 +10,9 @@
 // in the file are skipped. Relations are not read. Ids are 64-bit.
 //
 // TosmWrite builds an OSM 0.6 file in memory, numbering nodes, ways and relations from 1
-// each; save writes it as UTF-8 through a temporary file. Nothing is written without save.
+// each: every vertex a node of its own, except the last of a closed chain, whose way ends on
+// its first node. save writes it as UTF-8 through a temporary file. Nothing is written
+// without save.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

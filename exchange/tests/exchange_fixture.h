@@ -6,6 +6,14 @@
 #include <vector>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/date_time.h"
+
+// The date-time of the parts.
+inline TDateTime dateTimeOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    TDateTime dt = 0;
+    EXPECT_TRUE(plat::tryEncodeDateTime(year, month, day, hour, minute, second, 0, dt));
+    return dt;
+}
 
 // The lines of a text, each ended by a line feed; a last line without one counts too.
 inline std::vector<std::string> linesOf(const std::string& text) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-TDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    TDateTime dt = 0;
-    EXPECT_TRUE(plat::tryEncodeDateTime(year, month, day, hour, minute, second, 0, dt));
-    return dt;
-}
-
 struct GpxObject {
     int type;
     std::string name, desc, feature;
@@ -72,7 +66,7 @@ TEST_F(GpxTest, ObjectsOfAFile) {
     ASSERT_EQ(objects.size(), 6u);
     EXPECT_EQ(items, 6);
     EXPECT_EQ(gpx.percent(), 100);
-    const TDateTime first = at(2000, 1, 1);
+    const TDateTime first = dateTimeOf(2000, 1, 1);
 
     const GpxObject& mill = objects[0];
     EXPECT_EQ(mill.type, 1);
@@ -81,7 +75,7 @@ TEST_F(GpxTest, ObjectsOfAFile) {
     EXPECT_EQ(mill.feature, "Flag");
     EXPECT_EQ(mill.vertices, (Txyvalues{{-0.1, 51.5}}));
     EXPECT_EQ(mill.elevations, (Tdlist{35.5}));
-    EXPECT_EQ(mill.times, (std::vector<TDateTime>{at(2024, 5, 1, 10, 0, 26)}));  // 26.5 s reads 26
+    EXPECT_EQ(mill.times, (std::vector<TDateTime>{dateTimeOf(2024, 5, 1, 10, 0, 26)}));  // 26.5 s reads 26
 
     const GpxObject& route = objects[1];
     EXPECT_EQ(route.type, 2);
@@ -90,7 +84,7 @@ TEST_F(GpxTest, ObjectsOfAFile) {
     EXPECT_EQ(route.vertices, (Txyvalues{{2, 1}, {2.5, 1.5}, {2.6, 1.6}}));
     EXPECT_EQ(route.elevations, (Tdlist{5, 0, 0}));
     // No time before the first: 1 January 2000; the offset applied; the last takes the one before.
-    EXPECT_EQ(route.times, (std::vector<TDateTime>{first, at(2024, 5, 1, 10), at(2024, 5, 1, 10)}));
+    EXPECT_EQ(route.times, (std::vector<TDateTime>{first, dateTimeOf(2024, 5, 1, 10), dateTimeOf(2024, 5, 1, 10)}));
     EXPECT_EQ(route.pointNames, (std::vector<std::string>{"a", "b", ""}));
 
     EXPECT_EQ(objects[2].name, "3");  // the third object read, routes counting
@@ -107,7 +101,7 @@ TEST_F(GpxTest, ObjectsOfAFile) {
     const GpxObject& still = objects[4];
     EXPECT_EQ(still.name, "5");
     EXPECT_EQ(still.vertices, (Txyvalues{{3, 3}}));  // two points at one place: one vertex
-    EXPECT_EQ(still.times, (std::vector<TDateTime>{at(2024, 5, 1, 12), at(2024, 5, 1, 12, 0, 5)}));
+    EXPECT_EQ(still.times, (std::vector<TDateTime>{dateTimeOf(2024, 5, 1, 12), dateTimeOf(2024, 5, 1, 12, 0, 5)}));
     EXPECT_EQ(still.elevations.size(), 2u);
 
     EXPECT_EQ(objects[5].name, "described");
@@ -119,16 +113,16 @@ TEST_F(GpxTest, TimesAreReadInUniversalTime) {
         TDateTime expected;
     };
     const Case cases[] = {
-        {"2024-05-01T10:00:26.5Z", at(2024, 5, 1, 10, 0, 26)},
-        {"2024-05-01T10:00:59.999Z", at(2024, 5, 1, 10, 0, 59)},
-        {"2024-05-01T11:00:00+01:00", at(2024, 5, 1, 10)},
-        {"2024-05-01T00:30:00-05:30", at(2024, 5, 1, 6)},
-        {"2024-12-31T23:00:00-0200", at(2025, 1, 1, 1)},
-        {"2024-05-01T10:00:00", at(2024, 5, 1, 10)},
-        {" 2024-05-01T10:00:00Z ", at(2024, 5, 1, 10)},
-        {"2024-02-30T10:00:00Z", at(2000, 1, 1)},  // no such day: the running time
-        {"yesterday", at(2000, 1, 1)},
-        {"2024-05-01T10:00:00+25:00", at(2000, 1, 1)},
+        {"2024-05-01T10:00:26.5Z", dateTimeOf(2024, 5, 1, 10, 0, 26)},
+        {"2024-05-01T10:00:59.999Z", dateTimeOf(2024, 5, 1, 10, 0, 59)},
+        {"2024-05-01T11:00:00+01:00", dateTimeOf(2024, 5, 1, 10)},
+        {"2024-05-01T00:30:00-05:30", dateTimeOf(2024, 5, 1, 6)},
+        {"2024-12-31T23:00:00-0200", dateTimeOf(2025, 1, 1, 1)},
+        {"2024-05-01T10:00:00", dateTimeOf(2024, 5, 1, 10)},
+        {" 2024-05-01T10:00:00Z ", dateTimeOf(2024, 5, 1, 10)},
+        {"2024-02-30T10:00:00Z", dateTimeOf(2000, 1, 1)},  // no such day: the running time
+        {"yesterday", dateTimeOf(2000, 1, 1)},
+        {"2024-05-01T10:00:00+25:00", dateTimeOf(2000, 1, 1)},
     };
     std::string text = "<gpx>";
     for (const Case& c : cases) text += std::string("<wpt lat=\"1\" lon=\"2\"><time>") + c.text + "</time></wpt>";
@@ -159,7 +153,7 @@ TEST_F(GpxTest, FilesThatDoNotLoadGiveAnErrorAndNoObjects) {
 TEST_F(GpxTest, WrittenFileLineByLine) {
     const std::string name = path("out.gpx");
     TgpxWrite writer(name);
-    const TDateTime when = at(2024, 5, 1, 9, 8, 7);
+    const TDateTime when = dateTimeOf(2024, 5, 1, 9, 8, 7);
     writer.writeWayPt(-1.5, 52.25, 35.5, "Mill & <pond>", when, "Flag", "a ]]> b");
     const TStringList three = [] {
         TStringList names;
@@ -237,7 +231,7 @@ TEST_F(GpxTest, EmptyWriterBoundsAndNothingWithoutSave) {
 
 TEST_F(GpxTest, WrittenObjectsReadBack) {
     const std::string name = path("round.gpx");
-    const TDateTime when = at(2023, 11, 30, 23, 59, 58);
+    const TDateTime when = dateTimeOf(2023, 11, 30, 23, 59, 58);
     TgpxWrite writer(name);
     writer.writeWayPt(-0.123456, 51.5, 12.25, "Caf\xC3\xA9 & bar", when, "Pin", "x ]]> y <z>");
     TStringList names;

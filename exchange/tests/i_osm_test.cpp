@@ -107,7 +107,7 @@ TEST_F(OsmTest, WrittenFileLineByLine) {
     writer.writePoint(-1, 51.25, &mill);
     const TStringList road = tagList({"highway=residential", "name=A \"B\" & <C>"});
     writer.writeLine({{0, 50}, {0.5, 50.5}, {1, 51}}, &road);
-    writer.writePolygon({{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {{1, 1}, {2, 1}, {1, 1}}}, &mill);
+    writer.writePolygon({{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}}, &mill);
     ASSERT_TRUE(writer.save()) << writer.lastError();
     const std::vector<std::string> expected = {
         R"(<?xml version="1.0" encoding="UTF-8"?>)",
@@ -130,20 +130,20 @@ TEST_F(OsmTest, WrittenFileLineByLine) {
         R"(<node id="5" visible="true" version="1" lon="0.000000" lat="0.0000000"/>)",
         R"(<node id="6" visible="true" version="1" lon="4.000000" lat="0.0000000"/>)",
         R"(<node id="7" visible="true" version="1" lon="4.000000" lat="4.0000000"/>)",
-        R"(<node id="8" visible="true" version="1" lon="0.000000" lat="0.0000000"/>)",
         R"(<way id="2" visible="true" version="1">)",
         R"( <nd ref="5"/>)",
         R"( <nd ref="6"/>)",
         R"( <nd ref="7"/>)",
-        R"( <nd ref="8"/>)",
+        R"( <nd ref="5"/>)",
         R"(</way>)",
-        R"(<node id="9" visible="true" version="1" lon="1.000000" lat="1.0000000"/>)",
-        R"(<node id="10" visible="true" version="1" lon="2.000000" lat="1.0000000"/>)",
-        R"(<node id="11" visible="true" version="1" lon="1.000000" lat="1.0000000"/>)",
+        R"(<node id="8" visible="true" version="1" lon="1.000000" lat="1.0000000"/>)",
+        R"(<node id="9" visible="true" version="1" lon="2.000000" lat="1.0000000"/>)",
+        R"(<node id="10" visible="true" version="1" lon="2.000000" lat="2.0000000"/>)",
         R"(<way id="3" visible="true" version="1">)",
+        R"( <nd ref="8"/>)",
         R"( <nd ref="9"/>)",
         R"( <nd ref="10"/>)",
-        R"( <nd ref="11"/>)",
+        R"( <nd ref="8"/>)",
         R"(</way>)",
         R"(<relation id="1" visible="true" version="1">)",
         R"(  <tag k="type" v="multipolygon"/>)",
@@ -188,6 +188,6 @@ TEST_F(OsmTest, WrittenObjectsReadBack) {
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].features, "name=Fish & Chips\r\ncuisine=<fish>\r\nnote=\"quoted\"\ttab");
     EXPECT_EQ(objects[0].vertices, (Txyvalues{{-1, 51.1234568}}));  // 6 decimals of longitude, 7 of latitude
-    EXPECT_EQ(objects[1].type, 2);  // every vertex a node of its own: the ring's last differs from its first
-    EXPECT_EQ(objects[1].vertices.size(), 4u);
+    EXPECT_EQ(objects[1].type, 6);  // the ring ends on its first node
+    EXPECT_EQ(objects[1].vertices, (Txyvalues{{0, 0}, {1, 0}, {1, 1}, {0, 0}}));
 }
