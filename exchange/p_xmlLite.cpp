@@ -45,11 +45,24 @@ std::string textOf(std::string_view s) {
 
 // The element name in a tag's text: after "<" (or "</"), up to a blank, ">" or "/>".
 std::string_view nameInTag(std::string_view token) {
-    token.remove_prefix(token.size() > 1 && token[1] == '/' ? 2 : 1);
-    std::size_t end = token.find_first_of(" >");
-    const std::size_t slash = token.find("/>");
-    if (slash < end) end = slash;
-    return trimmedView(token.substr(0, end));
+    const std::size_t from = token.size() > 1 && token[1] == '/' ? 2 : 1;
+    std::size_t end = from;
+    for (; end < token.size(); ++end) {
+        const char c = token[end];
+        if (c == ' ' || c == '>' || (c == '/' && end + 1 < token.size() && token[end + 1] == '>')) break;
+    }
+    return trimmedView(token.substr(from, end - from));
+}
+
+// s without its blanks and control characters at both ends, in place.
+void trimInPlace(std::string& s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    std::size_t size = s.size();
+    while (size > 0 && blank(s[size - 1])) --size;
+    s.resize(size);
+    std::size_t from = 0;
+    while (from < size && blank(s[from])) ++from;
+    if (from > 0) s.erase(0, from);
 }
 
 }  // namespace
@@ -106,7 +119,8 @@ bool TxmlLite::refill(std::uint32_t keep) {
 }
 
 int TxmlLite::peek(std::uint32_t offset) {
-    if (size - cnt <= offset && size > 0) refill(size - cnt);
+    if (size - cnt > offset) return buf[cnt + offset];
+    if (size > 0) refill(size - cnt);
     return size - cnt > offset ? buf[cnt + offset] : -1;
 }
 
@@ -140,7 +154,7 @@ bool TxmlLite::gather(std::string& s) {
         if (ch == '<') {
             ++cnt;
             afterCR = false;
-            const bool text = !trimmedView(s).empty();
+            const bool text = !s.empty();  // a token never begins with a blank
             if (peek(0) == '!' && !text) {  // a comment, declaration or CDATA section
                 if (openConstruct(s)) return gatherSection(s);
                 continue;
@@ -158,6 +172,15 @@ bool TxmlLite::gather(std::string& s) {
             s = "<";
             lastchar = 0;
         }
+        if (s.empty() && (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')) {
+            // Blanks and line breaks before a token: dropped.
+            const std::uint8_t* const end = buf.data() + size;
+            const std::uint8_t* run = buf.data() + cnt;
+            while (run + 1 < end && (run[1] == ' ' || run[1] == '\t' || run[1] == '\r' || run[1] == '\n')) ++run;
+            afterCR = *run == '\r';
+            cnt = static_cast<std::uint32_t>(run + 1 - buf.data());
+            continue;
+        }
         if (ch == '\t' || ch == '\r' || ch == '\n') {
             ++cnt;
             // A line break is one blank: the line feed of a CR LF pair adds none.
@@ -167,14 +190,16 @@ bool TxmlLite::gather(std::string& s) {
             continue;
         }
         afterCR = false;
-        if (ch == ' ' && s.empty()) {
-            ++cnt;
-            continue;
-        }
-        const std::uint32_t start = cnt;
-        while (cnt < size && kOrdinary[buf[cnt]]) ++cnt;
-        if (cnt > start) {
-            s.append(reinterpret_cast<const char*>(buf.data()) + start, cnt - start);
+        // A run of ordinary bytes, scanned through locals: the bytes may alias the members.
+        const std::uint8_t* const start = buf.data() + cnt;
+        const std::uint8_t* const end = buf.data() + size;
+        const std::uint8_t* run = start;
+        std::uint8_t seen = 0;
+        while (run < end && kOrdinary[*run]) seen |= *run++;
+        if (run > start) {
+            high = high || (seen & 0x80) != 0;
+            cnt += static_cast<std::uint32_t>(run - start);
+            s.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(run - start));
             if (tooLong(s)) return false;
             continue;
         }
@@ -191,6 +216,7 @@ bool TxmlLite::gatherSection(std::string& s) {
         const auto* gt = static_cast<const std::uint8_t*>(std::memchr(from, '>', size - cnt));
         const std::uint32_t n = gt ? static_cast<std::uint32_t>(gt - from + 1) : size - cnt;
         s.append(reinterpret_cast<const char*>(from), n);
+        high = high || hasHighBytes(std::string_view(s).substr(s.size() - n));
         cnt += n;
         if (gt && s.size() >= kSectionStart.size() + kSectionEnd.size() && s.ends_with(kSectionEnd)) {
             afterCR = false;
@@ -202,7 +228,7 @@ bool TxmlLite::gatherSection(std::string& s) {
 
 bool TxmlLite::readNext(std::string& s) {
     s.clear();
-    fcdata = false;
+    fcdata = high = false;
     const bool result = !stopped && gather(s) && !stopped;
     last = s;
     fxmlType = 0;
@@ -225,22 +251,21 @@ void TxmlLite::endOfFile(const std::string& s) {
 }
 
 void TxmlLite::classify(std::string& s) {
-    const std::string_view t = trimmedView(s);
-    if (t.empty()) {
-        s.clear();
-        return;
-    }
-    if (t[0] != '<') {
+    trimInPlace(s);
+    if (s.empty()) return;
+    if (s[0] != '<') {
         fxmlType = 2;
-        s = xmlDecodeEntities(textOf(t));
+        if (high) s = textOf(s);
+        if (s.find('&') != std::string::npos) s = xmlDecodeEntities(s);
         return;
     }
+    const std::string_view t = s;
     if (t.starts_with("<![")) {  // a CDATA section, as written
         std::string_view content = t.substr(3);
         if (t.starts_with(kSectionStart)) content = t.substr(kSectionStart.size());
         if (content.ends_with(kSectionEnd)) content.remove_suffix(kSectionEnd.size());
         fxmlType = 2;
-        s = textOf(content);
+        s = high ? textOf(content) : std::string(content);
         // The end tag after the section begins at once.
         if (peek(0) == '<' && peek(1) != '!') {
             ++cnt;
@@ -248,19 +273,27 @@ void TxmlLite::classify(std::string& s) {
         }
         return;
     }
-    ftag = ansi(nameInTag(t));
-    if (t.find("/>") != std::string_view::npos) {
+    const std::string_view name = nameInTag(t);
+    if (high)
+        ftag = ansi(name);
+    else
+        ftag.assign(name);
+    // A tag ends at its first ">": a "/>" can only end it.
+    if (t.ends_with("/>")) {
         fxmlType = 4;
-    } else if (t.starts_with("</")) {
+    } else if (t[1] == '/') {
         fxmlType = 3;
         if (!levels.empty()) levels.pop_back();
     } else {
         fxmlType = 1;
         std::string_view inner = t.substr(1);
         if (inner.ends_with('>')) inner.remove_suffix(1);
-        levels.push_back(ansi(inner));
+        if (high)
+            levels.push_back(ansi(inner));
+        else
+            levels.emplace_back(inner);
     }
-    s = ansi(t);
+    if (high) s = ansi(s);
 }
 
 bool TxmlLite::readInteger(int& i) {

@@ -92,4 +92,5 @@ private:
     std::int64_t bytesRead = 0;  // of the file, up to the end of the buffer
     bool stopped = false;        // an error ended the reading
     bool afterCR = false;        // the byte taken before was a carriage return
+    bool high = false;           // the current token holds bytes above 127
 };
