@@ -180,6 +180,13 @@ std::string Txml::data(const TxmlNode& nd) const {
     }
 }
 
+std::string Txml::innerText(const TxmlNode& nd) const {
+    std::string joined;
+    for (pugi::xml_node child = nodeOf(nd).first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) joined += child.value();
+    return Tos::Trim(joined);
+}
+
 std::string Txml::attribute(const TxmlNode& nd, const std::string& name) const {
     return nodeOf(nd).attribute(name.c_str()).value();
 }

@@ -51,6 +51,8 @@ public:
     std::string text(const TxmlNode& nd) const;
     // The same data untrimmed, as stored.
     std::string data(const TxmlNode& nd) const;
+    // The data of every text and CDATA child joined, in order, trimmed.
+    std::string innerText(const TxmlNode& nd) const;
     std::string attribute(const TxmlNode& nd, const std::string& name) const;
     // name=value lines of the node's attributes, in a list the Txml owns and reuses.
     TStringList& attributes(const TxmlNode& nd);

@@ -57,6 +57,14 @@ TEST_F(FoundationTest, XmlTextOfAnElementChildIsEmpty) {
     EXPECT_FALSE(xml.findID(xml.doc, found, "nowhere"));
 }
 
+TEST_F(FoundationTest, XmlInnerTextJoinsTextAndSections) {
+    startOs();
+    Txml xml;
+    xml.settext("<d> a]]<![CDATA[>b & <c>]]><!--note-->tail <e>inner</e></d>");
+    EXPECT_EQ(xml.text(xml.doc), "a]]");
+    EXPECT_EQ(xml.innerText(xml.doc), "a]]>b & <c>tail");
+}
+
 TEST_F(FoundationTest, XmlChildIteration) {
     startOs();
     Txml xml;

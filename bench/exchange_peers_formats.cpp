@@ -1,0 +1,260 @@
+// The exchange formats beside GDAL: a large XML file through TxmlLite's readNext (tokens a
+// second, beside the bare reading of its bytes), and an OpenStreetMap file and a GPX file of
+// a million track points read into objects and written back, beside ogr2ogr -f GPKG of the
+// same files. The files are made here, synthetic but in the forms real files take: nodes
+// with attributes and some tags, ways of ten nodes; tracks with elevations and times.
+// Ours runs in this process (processor time of all its threads, the document wrapper's load
+// included); ogr2ogr runs as a child, timed from its resource use. Best of three; the wall
+// time of the best run beside it. Run on one core:
+//   taskset -c 5 build/release/bench/exchange_peers_formats [XML MB] [OSM MB] [GPX points]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exchange/i_gpx.h"
+#include "exchange/i_osm.h"
+#include "exchange/p_xmlLite.h"
+#include "peers_support.h"
+#include "services_support.h"
+
+namespace {
+
+constexpr int kRuns = 3;
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Trun {
+    double cpu = 1e300, wall = 0, peakMiB = 0;
+    long long count = 0;  // tokens or objects
+};
+
+template <class Task>
+Trun bestRun(Task&& task) {
+    Trun best;
+    for (int i = 0; i < kRuns; ++i) {
+        resetPeakResident();
+        const double cpu = processSeconds(), wall = wallSeconds();
+        const long long count = task();
+        const double used = processSeconds() - cpu;
+        if (used < best.cpu) {
+            best.cpu = used;
+            best.wall = wallSeconds() - wall;
+        }
+        best.peakMiB = std::max(best.peakMiB, peakResidentMiB());
+        best.count = count;
+    }
+    return best;
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// ogr2ogr -f GPKG of the file, run to its end as a child: its processor time and peak memory.
+Trun ogr2ogrBest(const std::string& source, const std::string& target) {
+    Trun best;
+    for (int i = 0; i < kRuns; ++i) {
+        std::filesystem::remove(target);
+        const double wall = wallSeconds();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("ogr2ogr", "ogr2ogr", "-f", "GPKG", target.c_str(), source.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("ogr2ogr failed on %s\n", source.c_str());
+            return best;
+        }
+        const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        if (cpu < best.cpu) {
+            best.cpu = cpu;
+            best.wall = wallSeconds() - wall;
+        }
+        best.peakMiB = std::max(best.peakMiB, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+    return best;
+}
+
+double megabytes(const std::string& file) { return static_cast<double>(std::filesystem::file_size(file)) / 1e6; }
+
+void print(const char* task, const std::string& file, const Trun& r, const char* unit) {
+    const double mb = megabytes(file);
+    std::printf("%-34s %8.3f s cpu %8.3f s wall %8.1f MiB peak | %6.1f MB/s | %lld %s\n", task, r.cpu, r.wall,
+                r.peakMiB, mb / r.cpu, r.count, unit);
+}
+
+// Placemark-like records: nested elements, attributes, texts, a CDATA section, comments.
+void makeXml(const std::string& file, double megabytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml>\n<Document>\n";
+    const auto limit = static_cast<std::uint64_t>(megabytes * 1e6);
+    std::string record;
+    for (std::uint64_t i = 0; static_cast<std::uint64_t>(out.tellp()) < limit; ++i) {
+        record = "\t<Placemark id=\"p" + std::to_string(i) + "\">\n\t\t<name>Place " + std::to_string(i) +
+                 " &amp; more</name>\n\t\t<description><![CDATA[<b>bold</b> text " + std::to_string(i % 977) +
+                 "]]></description>\n\t\t<!-- record -->\n\t\t<Point><coordinates>" + std::to_string(-1.5 + i * 1e-6) +
+                 "," + std::to_string(51.25 + i * 1e-6) + ",0</coordinates></Point>\n\t\t<ExtendedData><Data name=\"kind\">"
+                 "<value>mill</value></Data></ExtendedData>\n\t</Placemark>\n";
+        out << record;
+    }
+    out << "</Document>\n</kml>\n";
+}
+
+long long readTokens(const std::string& file) {
+    TxmlLite reader;
+    reader.onPercent = [](TObject*) {};
+    reader.setFilename(file);
+    long long tokens = 0;
+    for (std::string s; reader.readNext(s);) ++tokens;
+    return tokens;
+}
+
+long long readBytes(const std::string& file) {
+    std::vector<char> buffer(TxmlLite::kBufferSize);
+    const int fd = open(file.c_str(), O_RDONLY);
+    long long total = 0;
+    for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) total += n;
+    close(fd);
+    return total;
+}
+
+// Nodes, one in eight tagged, then ways of ten consecutive nodes with two tags each.
+void makeOsm(const std::string& file, double megabytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" generator=\"bench\">\n"
+           " <bounds minlat=\"51\" minlon=\"-2\" maxlat=\"53\" maxlon=\"0\"/>\n";
+    const auto nodeBytes = static_cast<std::uint64_t>(megabytes * 1e6 * 0.8);
+    long long nodes = 0;
+    char line[320];
+    while (static_cast<std::uint64_t>(out.tellp()) < nodeBytes) {
+        ++nodes;
+        const bool tagged = nodes % 8 == 0;
+        std::snprintf(line, sizeof line,
+                      " <node id=\"%lld\" visible=\"true\" version=\"2\" changeset=\"%lld\" timestamp=\"2020-01-01T00:00:00Z\""
+                      " user=\"mapper\" uid=\"42\" lat=\"%.7f\" lon=\"%.7f\"%s\n",
+                      nodes, nodes / 100, 51.0 + (nodes % 20000) * 1e-4, -2.0 + (nodes / 20000) * 1e-4,
+                      tagged ? ">" : "/>");
+        out << line;
+        if (tagged)
+            out << "  <tag k=\"amenity\" v=\"bench\"/>\n  <tag k=\"name\" v=\"Point " << nodes << "\"/>\n </node>\n";
+    }
+    for (long long way = 1; way * 10 <= nodes; ++way) {
+        out << " <way id=\"" << way << "\" visible=\"true\" version=\"1\">\n";
+        for (long long k = (way - 1) * 10 + 1; k <= way * 10; ++k) out << "  <nd ref=\"" << k << "\"/>\n";
+        out << "  <tag k=\"highway\" v=\"residential\"/>\n  <tag k=\"name\" v=\"Road " << way << "\"/>\n </way>\n";
+    }
+    out << "</osm>\n";
+}
+
+long long osmRoundTrip(const std::string& file, const std::string& copy) {
+    long long objects = 0;
+    Tosm osm(file);
+    TosmWrite writer(copy);
+    TStringList tags;
+    while (osm.getnext()) {
+        ++objects;
+        tags.setText(osm.features);
+        if (osm.obType == 1)
+            writer.writePoint(osm.xy[0][0].x, osm.xy[0][0].y, &tags);
+        else
+            writer.writeLine(osm.xy[0], &tags);
+    }
+    writer.save();
+    return objects;
+}
+
+// Tracks of 10,000 points with elevations and times.
+void makeGpx(const std::string& file, long long points) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"bench\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    constexpr long long kPerTrack = 10'000;
+    char line[200];
+    for (long long i = 0; i < points; ++i) {
+        if (i % kPerTrack == 0) out << " <trk><name>Track " << i / kPerTrack << "</name><trkseg>\n";
+        std::snprintf(line, sizeof line,
+                      "  <trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele><time>2024-05-01T%02lld:%02lld:%02lldZ</time></trkpt>\n",
+                      51.0 + i * 1e-6, -1.0 + (i % 1000) * 1e-5, 100.0 + i % 50, i / 3600 % 24, i / 60 % 60, i % 60);
+        out << line;
+        if (i % kPerTrack == kPerTrack - 1 || i == points - 1) out << " </trkseg></trk>\n";
+    }
+    out << "</gpx>\n";
+}
+
+long long gpxRoundTrip(const std::string& file, const std::string& copy) {
+    long long points = 0;
+    Tgpx gpx(file);
+    TgpxWrite writer(copy);
+    Txyzvalues xyz;
+    while (gpx.getnext()) {
+        points += static_cast<long long>(gpx.zValues.size());
+        xyz.clear();
+        for (std::size_t i = 0; i < gpx.xy[0].size(); ++i) xyz.push_back({gpx.xy[0][i].x, gpx.xy[0][i].y, gpx.zValues[i]});
+        writer.writeRoute(xyz, gpx.obName, nullptr, gpx.timeValues.empty() ? 0 : gpx.timeValues[0], "", gpx.obDesc);
+    }
+    writer.save();
+    return points;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double xmlMb = argc > 1 ? std::stod(argv[1]) : 1000;
+    const double osmMb = argc > 2 ? std::stod(argv[2]) : 200;
+    const long long gpxPoints = argc > 3 ? std::stoll(argv[3]) : 1'000'000;
+    const WidgetFreeScope scope;
+    std::printf("processor seconds, best of %d\n", kRuns);
+
+    const std::string xml = scope.path("big.kml");
+    makeXml(xml, xmlMb);
+    print("bytes read (read(2), 1 MB blocks)", xml, bestRun([&] { return readBytes(xml); }), "bytes");
+    print("TxmlLite readNext", xml, bestRun([&] { return readTokens(xml); }), "tokens");
+    std::filesystem::remove(xml);
+
+    const std::string osm = scope.path("map.osm"), osmCopy = scope.path("copy.osm");
+    makeOsm(osm, osmMb);
+    const Trun osmOurs = bestRun([&] { return osmRoundTrip(osm, osmCopy); });
+    print("Tosm read + TosmWrite written", osm, osmOurs, "objects");
+    const Trun osmRead = bestRun([&] {
+        Tosm reader(osm);
+        long long n = 0;
+        while (reader.getnext()) ++n;
+        return n;
+    });
+    print("Tosm read", osm, osmRead, "objects");
+    const Trun osmGdal = ogr2ogrBest(osm, scope.path("map.gpkg"));
+    print("ogr2ogr -f GPKG", osm, osmGdal, "");
+    std::printf("  ratio ogr2ogr / ours: read %.2f, read and write %.2f\n", osmGdal.cpu / osmRead.cpu,
+                osmGdal.cpu / osmOurs.cpu);
+    std::filesystem::remove(osm);
+    std::filesystem::remove(osmCopy);
+
+    const std::string gpx = scope.path("tracks.gpx"), gpxCopy = scope.path("copy.gpx");
+    makeGpx(gpx, gpxPoints);
+    const Trun gpxOurs = bestRun([&] { return gpxRoundTrip(gpx, gpxCopy); });
+    print("Tgpx read + TgpxWrite written", gpx, gpxOurs, "points");
+    const Trun gpxRead = bestRun([&] {
+        Tgpx reader(gpx);
+        long long n = 0;
+        while (reader.getnext()) n += static_cast<long long>(reader.zValues.size());
+        return n;
+    });
+    print("Tgpx read", gpx, gpxRead, "points");
+    const Trun gpxGdal = ogr2ogrBest(gpx, scope.path("tracks.gpkg"));
+    print("ogr2ogr -f GPKG", gpx, gpxGdal, "");
+    std::printf("  ratio ogr2ogr / ours: read %.2f, read and write %.2f\n", gpxGdal.cpu / gpxRead.cpu,
+                gpxGdal.cpu / gpxOurs.cpu);
+    return 0;
+}

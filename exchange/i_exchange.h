@@ -1,0 +1,64 @@
+#pragma once
+// What the readers and writers of the XML exchange formats share: XML text escaped for the
+// files we write and entities decoded in the text we read, numbers with a point, the loading
+// of a document through the foundation's wrapper with a clear error, and the line list that
+// the writers build in memory and save in one step.
+//
+// The exchange folder, unit by unit:
+// - i_exchange (this unit): the shared helpers above.
+// - p_xmlLite: TxmlLite, a large XML file read front to back as a flat series of tokens
+//   through one fixed buffer, with the stack of open elements and their dotted path.
+// - i_osm: OpenStreetMap files; Tosm reads tagged nodes as points and ways as lines or
+//   polygons, TosmWrite writes points, lines and polygons as nodes, ways and multipolygon
+//   relations.
+// - i_gpx: GPS exchange files; Tgpx reads waypoints as points and routes and tracks as lines
+//   with an elevation and a time per vertex, TgpxWrite writes waypoints and routes.
+//
+// Rules: text is UTF-8 in memory; the writers write UTF-8 through a temporary file renamed
+// over the target (foundation/i_base_savefile.h) when asked to save, never from a
+// destructor; numbers in files use a point whatever the locale. Readers report nothing of
+// their own but keep the reason of a failure in their error text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/i_base_types.h"
+#include "foundation/i_xml.h"
+
+// The text for an attribute value or element content: "&", "<", ">" and '"' as character
+// entities; tab, line feed and carriage return as numeric references (so that attribute
+// values keep them); other control characters, which XML 1.0 cannot hold, are dropped.
+// Bytes that are not UTF-8 are taken as Windows-1252.
+std::string xmlEscape(std::string_view text);
+// A CDATA section holding the text as written; a "]]>" inside it is split across two
+// sections. Control characters that XML cannot hold are dropped, as in xmlEscape.
+std::string xmlCdata(std::string_view text);
+// The five named entities and numeric references (&#38; &#x26;) decoded once; any other
+// "&" stays as written.
+std::string xmlDecodeEntities(std::string_view text);
+
+// The number written with a point; false, and 0 in d, when the text is not one.
+bool readNumberUK(std::string_view text, double& d);
+double numberUK(std::string_view text);
+// The number with exactly decplaces decimals and a point.
+std::string numberText(double d, int decplaces);
+
+// Loads the file into the wrapper (on the worker thread); false with the reason in error
+// when the file is missing, cannot be read or is not well-formed XML. Never throws.
+bool loadXmlDocument(Txml& xml, const std::string& filename, std::string& error);
+
+// The lines of a file written in memory and saved as UTF-8, each followed by a line feed.
+class TxmlLines {
+public:
+    void add(std::string line) { lines.push_back(std::move(line)); }
+    // Moves the other's lines to the end of these.
+    void append(TxmlLines&& other);
+    std::string& operator[](std::size_t index) { return lines[index]; }
+    std::size_t count() const { return lines.size(); }
+    // Writes the lines through a temporary file renamed over the target; false with the
+    // reason in error when that fails, the target then unchanged.
+    bool save(const std::string& filename, std::string& error) const;
+
+private:
+    std::vector<std::string> lines;
+};

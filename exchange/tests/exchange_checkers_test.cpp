@@ -1,0 +1,420 @@
+// Files we write, read by independent readers: GDAL's ogrinfo with its OSM and GPX drivers
+// (counts, coordinates and tags), Python's xml.etree (every file parses, and its texts are
+// what we wrote); and GPX files that ogr2ogr made, read by Tgpx. Each sweep puts all its
+// cases into one file or one batch, so each checker runs once a sweep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/i_gpx.h"
+#include "exchange/i_osm.h"
+#include "exchange_fixture.h"
+#include "platform/date_time.h"
+#include "platform/process.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+
+namespace {
+
+using Tags = std::map<std::string, std::string>;
+
+struct OgrFeature {
+    std::string layer;
+    Tags fields;
+    std::vector<double> coordinates;  // of the geometry, in the order written
+};
+
+std::vector<double> numbersIn(const std::string& text) {
+    std::vector<double> numbers;
+    for (std::size_t at = text.find_first_of("-0123456789"); at != std::string::npos;
+         at = text.find_first_of("-0123456789", at)) {
+        std::size_t used = 0;
+        numbers.push_back(std::stod(text.substr(at), &used));
+        at += used;
+    }
+    return numbers;
+}
+
+// "OGRFeature(layer):n" opens a feature, "  name (Type) = value" is a field, an indented
+// upper-case word a geometry.
+std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
+    std::string output;
+    EXPECT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-q", file}, output)) << output;
+    std::vector<OgrFeature> features;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("OGRFeature(", 0) == 0) {
+            features.push_back({line.substr(11, line.find(')') - 11), {}, {}});
+            continue;
+        }
+        if (features.empty() || line.rfind("  ", 0) != 0) continue;
+        const std::size_t type = line.find(" ("), equals = line.find(") = ");
+        if (type != std::string::npos && equals != std::string::npos)
+            features.back().fields[line.substr(2, type - 2)] = line.substr(equals + 4);
+        else if (line.size() > 2 && std::isupper(static_cast<unsigned char>(line[2])))
+            features.back().coordinates = numbersIn(line.substr(line.find('(')));
+    }
+    return features;
+}
+
+std::vector<OgrFeature> inLayer(const std::vector<OgrFeature>& features, const std::string& layer) {
+    std::vector<OgrFeature> chosen;
+    for (const OgrFeature& f : features)
+        if (f.layer == layer) chosen.push_back(f);
+    return chosen;
+}
+
+// The tags of an OSM feature: its fields but the driver's own, and those packed in
+// other_tags ("k"=>"v","k2"=>"v2", with \" and \\ inside).
+Tags osmTags(const OgrFeature& f) {
+    Tags tags;
+    for (const auto& [name, value] : f.fields)
+        if (name != "osm_id" && name != "osm_way_id" && name != "z_order" && name != "other_tags") tags[name] = value;
+    const auto packed = f.fields.find("other_tags");
+    if (packed == f.fields.end()) return tags;
+    std::vector<std::string> quoted;
+    std::string current;
+    bool inside = false;
+    const std::string& text = packed->second;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inside && text[i] == '\\' && i + 1 < text.size()) {
+            current += text[++i];
+        } else if (text[i] == '"') {
+            if (inside) quoted.push_back(current);
+            current.clear();
+            inside = !inside;
+        } else if (inside) {
+            current += text[i];
+        }
+    }
+    for (std::size_t i = 0; i + 1 < quoted.size(); i += 2) tags[quoted[i]] = quoted[i + 1];
+    return tags;
+}
+
+void expectCoordinates(const std::vector<double>& seen, const std::vector<double>& expected, const std::string& where) {
+    ASSERT_EQ(seen.size(), expected.size()) << where;
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-9) << where << " at " << i;
+}
+
+struct OsmCase {
+    TpolyXyValues xy;  // a point: one chain of one vertex
+    Tags tags;
+    std::string layer;  // where the OSM driver puts it
+    bool point = false;
+};
+
+TStringList tagLines(const Tags& tags) {
+    TStringList lines;
+    for (const auto& [k, v] : tags) lines.add(k + "=" + v);
+    return lines;
+}
+
+std::vector<double> flat(const TpolyXyValues& xy) {
+    std::vector<double> numbers;
+    for (const Txyvalues& chain : xy)
+        for (const xyrec& p : chain) numbers.insert(numbers.end(), {p.x, p.y});
+    return numbers;
+}
+
+// As ogrinfo shows a universal time.
+std::string ogrTime(TDateTime dt) {
+    const std::string gpx = gpxTimeText(dt);  // 2024-05-01T09:08:07Z
+    std::string shown = gpx.substr(0, 19) + "+00";
+    shown[4] = shown[7] = '/';
+    shown[10] = ' ';
+    return shown;
+}
+
+class ExchangeCheckersTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        if (plat::findExecutable("ogrinfo").empty() || plat::findExecutable("ogr2ogr").empty())
+            GTEST_SKIP() << "ogrinfo and ogr2ogr (gdal-bin) are not installed";
+    }
+
+    // Every file parses with xml.etree; prints, per file, its elements' texts and attribute
+    // values that hold any of the marks, so that the test can compare them with what it wrote.
+    std::vector<std::string> etreeTexts(const std::vector<std::string>& files) {
+        const std::string python = plat::testing::pythonWith("xml.etree.ElementTree");
+        if (python.empty()) {
+            ADD_FAILURE() << "no Python with xml.etree";
+            return {};
+        }
+        constexpr const char* kScript = R"(
+import sys, xml.etree.ElementTree as ET
+for name in sys.argv[1:]:
+    root = ET.parse(name).getroot()
+    print("FILE", len(list(root.iter())))
+    for e in root.iter():
+        for v in list(e.attrib.values()) + [e.text or ""]:
+            if "#" in v:
+                print(repr(v))
+)";
+        std::vector<std::string> arguments{"-c", kScript};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        std::string output;
+        EXPECT_TRUE(plat::testing::runChecker(python, arguments, output)) << output;
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurOsmFiles) {
+    const std::vector<OsmCase> cases = {
+        {{{{-1, 51.25}}}, {{"name", "Mill"}, {"amenity", "cafe"}}, "points", true},
+        {{{{0.123456, -33.9}}}, {{"name", "Fish & \"Chips\" <1>"}, {"shop", "bakery"}}, "points", true},
+        {{{{179.5, 89.9}}}, {{"name", "Caf\xC3\xA9 Zo\xC3\xAB"}, {"opening_hours", "a=b"}}, "points", true},
+        {{{{-179.999999, -89.9999999}}}, {{"place", "town"}, {"name", "Edge"}}, "points", true},
+        {{{{0, 50}, {0.5, 50.5}, {1, 51}}}, {{"highway", "residential"}, {"name", "High Street"}}, "lines"},
+        {{{{2, 2}, {3, 3}}}, {{"waterway", "river"}, {"name", "Brook"}}, "lines"},
+        {{{{10, 10}, {11, 10}, {11, 11}, {10, 11}, {10, 10}}}, {{"building", "yes"}, {"name", "Hall"}}, "multipolygons"},
+        // Not at 0, 0, which the driver's node index takes for a missing node.
+        {{{{5, 5}, {9, 5}, {9, 9}, {5, 9}, {5, 5}}, {{6, 6}, {7, 6}, {7, 7}, {6, 7}, {6, 6}}},
+         {{"landuse", "grass"}, {"name", "Green"}},
+         "multipolygons"},
+    };
+    const std::string name = path("sweep.osm");
+    TosmWrite writer(name);
+    for (const OsmCase& c : cases) {
+        const TStringList tags = tagLines(c.tags);
+        if (c.point)
+            writer.writePoint(c.xy[0][0].x, c.xy[0][0].y, &tags);
+        else if (c.layer == "lines")
+            writer.writeLine(c.xy[0], &tags);
+        else
+            writer.writePolygon(c.xy, &tags);
+    }
+    ASSERT_TRUE(writer.save()) << writer.lastError();
+
+    const std::vector<OgrFeature> features = ogrinfoFeatures(name);
+    for (const char* layer : {"points", "lines", "multipolygons"}) {
+        std::vector<const OsmCase*> expected;
+        for (const OsmCase& c : cases)
+            if (c.layer == layer) expected.push_back(&c);
+        const std::vector<OgrFeature> seen = inLayer(features, layer);
+        ASSERT_EQ(seen.size(), expected.size()) << layer;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            // The driver gives relations before closed ways: matched by name.
+            const auto same = std::find_if(expected.begin(), expected.end(), [&](const OsmCase* c) {
+                return c->tags.at("name") == seen[i].fields.at("name");
+            });
+            ASSERT_NE(same, expected.end()) << seen[i].fields.at("name");
+            std::swap(expected[i], *same);
+            const std::string where = std::string(layer) + " " + expected[i]->tags.at("name");
+            Tags tags = expected[i]->tags;
+            if (expected[i]->xy.size() > 1) tags["type"] = "multipolygon";
+            EXPECT_EQ(osmTags(seen[i]), tags) << where;
+            expectCoordinates(seen[i].coordinates, flat(expected[i]->xy), where);
+        }
+    }
+    EXPECT_TRUE(inLayer(features, "multilinestrings").empty());
+    EXPECT_TRUE(inLayer(features, "other_relations").empty());
+}
+
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGpxFiles) {
+    struct Waypoint {
+        double lon, lat, ele;
+        std::string name;
+        TDateTime time;
+        std::string sym, desc;
+    };
+    const Waypoint waypoints[] = {
+        {-1.5, 52.25, 35.5, "Mill & <pond>", dateTimeOf(2024, 5, 1, 9, 8, 7), "Flag", "a ]]> b"},
+        {0.000001, -0.5, -10.25, "Caf\xC3\xA9", dateTimeOf(2000, 1, 1, 0, 0, 0), "", ""},
+        {179.999999, 89.999999, 8848.86, "Top \"peak\"", dateTimeOf(2023, 12, 31, 23, 59, 59), "Summit", "line one"},
+    };
+    struct Route {
+        Txyzvalues xyz;
+        std::string name;
+        std::vector<std::string> pointNames;
+        std::string feature, desc;
+    };
+    const Route routes[] = {
+        {{{1, 2, 3}, {1.5, 2.5, 4}, {2, 3, 5}}, "Ridge", {"start", "middle"}, "Dot", "along the top"},
+        {{{-3, -4, 0}, {-3.5, -4.5, 0}}, "Back", {}, "", ""},
+    };
+    const TDateTime routeTime = dateTimeOf(2022, 6, 30, 12, 0, 0);
+    const std::string name = path("sweep.gpx");
+    TgpxWrite writer(name);
+    for (const Waypoint& w : waypoints) writer.writeWayPt(w.lon, w.lat, w.ele, w.name, w.time, w.sym, w.desc);
+    for (const Route& r : routes) {
+        TStringList names;
+        for (const std::string& n : r.pointNames) names.add(n);
+        writer.writeRoute(r.xyz, r.name, &names, routeTime, r.feature, r.desc);
+    }
+    ASSERT_TRUE(writer.save()) << writer.lastError();
+
+    const std::vector<OgrFeature> features = ogrinfoFeatures(name);
+    const std::vector<OgrFeature> wpts = inLayer(features, "waypoints");
+    ASSERT_EQ(wpts.size(), std::size(waypoints));
+    for (std::size_t i = 0; i < wpts.size(); ++i) {
+        const Waypoint& w = waypoints[i];
+        Tags f = wpts[i].fields;
+        EXPECT_EQ(f["name"], w.name);
+        EXPECT_EQ(f["time"], ogrTime(w.time));
+        EXPECT_DOUBLE_EQ(std::stod(f["ele"]), w.ele);
+        EXPECT_EQ(f.count("desc") ? f["desc"] : "", w.desc);
+        EXPECT_EQ(f.count("sym") ? f["sym"] : "", w.sym);
+        expectCoordinates(wpts[i].coordinates, {w.lon, w.lat}, "waypoint " + w.name);
+    }
+    const std::vector<OgrFeature> rtes = inLayer(features, "routes"), points = inLayer(features, "route_points");
+    ASSERT_EQ(rtes.size(), std::size(routes));
+    std::size_t point = 0;
+    for (std::size_t i = 0; i < rtes.size(); ++i) {
+        const Route& r = routes[i];
+        Tags f = rtes[i].fields;
+        EXPECT_EQ(f["name"], r.name);
+        EXPECT_EQ(f["number"], std::to_string(i + 1));
+        EXPECT_EQ(f.count("desc") ? f["desc"] : "", r.desc);
+        std::vector<double> expected;
+        for (std::size_t k = 0; k < r.xyz.size(); ++k, ++point) {
+            expected.insert(expected.end(), {r.xyz[k].x, r.xyz[k].y});
+            ASSERT_LT(point, points.size());
+            Tags p = points[point].fields;
+            EXPECT_EQ(p["name"], k < r.pointNames.size() ? r.pointNames[k] : r.name);
+            EXPECT_DOUBLE_EQ(std::stod(p["ele"]), r.xyz[k].z);
+            EXPECT_EQ(p["time"], ogrTime(routeTime));
+            EXPECT_EQ(p.count("sym") ? p["sym"] : "", r.feature);
+        }
+        expectCoordinates(rtes[i].coordinates, expected, "route " + r.name);
+    }
+    EXPECT_EQ(point, points.size());
+}
+
+// GPX files as GDAL writes them (GPX 1.1, metadata first, indented, no CDATA) read object by
+// object: waypoints, routes and a track of two segments.
+TEST_F(ExchangeCheckersTest, TgpxReadsFilesOgr2ogrMade) {
+    struct Source {
+        const char* layer;
+        const char* geometryType;
+        std::vector<std::string> features;  // GeoJSON features
+    };
+    const Source sources[] = {
+        {"wpt", "wkbPoint",
+         {R"({"type":"Feature","properties":{"name":"Mill & pond","desc":"old <b>","time":"2024-05-01T10:00:26Z","sym":"Flag","ele":35.5},"geometry":{"type":"Point","coordinates":[-0.1,51.5]}})",
+          R"({"type":"Feature","properties":{"desc":"no name"},"geometry":{"type":"Point","coordinates":[1.25,-2.5]}})",
+          R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[3,4]}})"}},
+        {"rte", "wkbLineString25D",
+         {R"({"type":"Feature","properties":{"name":"Route 1","desc":"r"},"geometry":{"type":"LineString","coordinates":[[2,1,5],[2.5,1.5,6],[2.6,1.6,7]]}})"}},
+        {"trk", "wkbMultiLineString25D",
+         {R"({"type":"Feature","properties":{"name":"Track"},"geometry":{"type":"MultiLineString","coordinates":[[[1,1,1],[1.1,1.1,2],[1.2,1.2,3]],[[2,2,4],[2.1,2.1,5]]]}})"}},
+    };
+    std::string vrt = "<OGRVRTDataSource>";
+    for (const Source& s : sources) {
+        std::string collection = R"({"type":"FeatureCollection","features":[)";
+        for (std::size_t i = 0; i < s.features.size(); ++i) collection += (i ? "," : "") + s.features[i];
+        const std::string json = file(std::string(s.layer) + ".geojson", collection + "]}");
+        vrt += std::string("<OGRVRTLayer name=\"") + s.layer + "\"><SrcDataSource>" + json +
+               "</SrcDataSource><GeometryType>" + s.geometryType + "</GeometryType></OGRVRTLayer>";
+    }
+    const std::string source = file("sources.vrt", vrt + "</OGRVRTDataSource>");
+    const std::string gpxFile = path("gdal.gpx");
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker("ogr2ogr", {"-f", "GPX", gpxFile, source}, output)) << output;
+
+    Tgpx gpx(gpxFile);
+    ASSERT_TRUE(gpx.lastError().empty()) << gpx.lastError();
+    struct Expected {
+        int type;
+        std::string name, desc, feature;
+        Txyvalues vertices;
+        Tdlist elevations;
+    };
+    const Expected expected[] = {
+        {1, "Mill & pond", "old <b>", "Flag", {{-0.1, 51.5}}, {35.5}},
+        {1, "no name", "no name", "", {{1.25, -2.5}}, {0}},
+        {1, "3", "", "", {{3, 4}}, {0}},
+        {2, "Route 1", "r", "", {{2, 1}, {2.5, 1.5}, {2.6, 1.6}}, {5, 6, 7}},
+        {2, "Track", "", "", {{1, 1}, {1.1, 1.1}, {1.2, 1.2}, {2, 2}, {2.1, 2.1}}, {1, 2, 3, 4, 5}},
+    };
+    for (const Expected& e : expected) {
+        ASSERT_TRUE(gpx.getnext()) << e.name;
+        EXPECT_EQ(gpx.obType, e.type) << e.name;
+        EXPECT_EQ(gpx.obName, e.name);
+        EXPECT_EQ(gpx.obDesc, e.desc) << e.name;
+        EXPECT_EQ(gpx.obFeature, e.feature) << e.name;
+        EXPECT_EQ(gpx.xy.at(0), e.vertices) << e.name;
+        EXPECT_EQ(gpx.zValues, e.elevations) << e.name;
+        EXPECT_EQ(gpx.timeValues.size(), e.elevations.size()) << e.name;
+    }
+    EXPECT_EQ(gpx.timeValues.size(), 5u);
+    EXPECT_FALSE(gpx.getnext());
+}
+
+// Every file we write parses with xml.etree, whatever its texts hold, and gives back the texts:
+// marked texts ("#") with entities, control characters, "]]>", bytes that are not UTF-8.
+TEST_F(ExchangeCheckersTest, XmlEtreeParsesEveryFileWeWrite) {
+    const std::vector<std::string> texts = {
+        "#amp & lt < gt > quote \" apos '",
+        "#cdata ]]> twice ]]>]]> end",
+        "#tab\tline\nreturn\r.",
+        "#bell\x07 nul-free \x1F controls",
+        "#caf\xE9 in Windows-1252",
+        "#emoji \xF0\x9F\x97\xBA and \xC3\xA9",
+    };
+    // What XML can hold of each: the control characters it cannot are dropped, bytes that
+    // are not UTF-8 are Windows-1252; a parser turns a carriage return in text into a line feed.
+    const std::vector<std::string> held = {
+        "#amp & lt < gt > quote \" apos '",
+        "#cdata ]]> twice ]]>]]> end",
+        "#tab\tline\nreturn\r.",
+        "#bell nul-free  controls",
+        "#caf\xC3\xA9 in Windows-1252",
+        "#emoji \xF0\x9F\x97\xBA and \xC3\xA9",
+    };
+    std::vector<std::string> files;
+    {
+        TosmWrite empty(path("empty.osm"));
+        ASSERT_TRUE(empty.save());
+        TgpxWrite emptyGpx(path("empty.gpx"));
+        ASSERT_TRUE(emptyGpx.save());
+        TosmWrite osm(path("texts.osm"));
+        TgpxWrite gpx(path("texts.gpx"));
+        for (const std::string& t : texts) {
+            TStringList tags;
+            tags.add("k=" + t);
+            osm.writePoint(1, 2, &tags);
+            gpx.writeWayPt(1, 2, 0, "", 0, "", t);  // a description: a CDATA section
+        }
+        ASSERT_TRUE(osm.save());
+        ASSERT_TRUE(gpx.save());
+        files = {path("empty.osm"), path("empty.gpx"), path("texts.osm"), path("texts.gpx")};
+    }
+    const std::vector<std::string> lines = etreeTexts(files);
+    std::vector<std::string> seen;
+    int parsed = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("FILE ", 0) == 0)
+            ++parsed;
+        else
+            seen.push_back(line);
+    }
+    EXPECT_EQ(parsed, 4) << ::testing::PrintToString(lines);
+    // Python's repr of each text, in the two files' order: the OSM values, then the GPX ones.
+    std::string script = "import sys\nfor t in sys.argv[1:]:\n    print(repr(t.replace('\\r\\n', '\\n')))\n";
+    std::vector<std::string> arguments{"-c", script};
+    for (int round = 0; round < 2; ++round)
+        for (std::string t : held) {
+            if (round == 1) {  // element text: a parser reads CR as LF
+                for (char& c : t)
+                    if (c == '\r') c = '\n';
+            }
+            arguments.push_back(t);
+        }
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("sys"), arguments, output));
+    std::vector<std::string> expected;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    EXPECT_EQ(seen, expected);
+}
