@@ -1,7 +1,10 @@
 // Object slots in blocks, and the allocation of every object with its arena word.
 #include "vector/i_Dra_gobarena.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "vector/i_Dra_gob.h"
@@ -12,7 +15,36 @@ constexpr std::size_t slotSize =
     (TgobArena::headerSize + sizeof(Tgob) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
     alignof(std::max_align_t);
 
-constexpr std::size_t blockSlots = 4096;
+// A full block fills one huge page of the system, mapped apart and asked for as such: the
+// system then makes its memory at one fault instead of one for every 4 KiB.
+constexpr std::size_t hugePage = 2 << 20;
+constexpr std::size_t blockSlots = hugePage / slotSize;
+
+// A huge page's worth of fresh memory at a huge page's boundary.
+std::byte* mapHugePage() {
+    const std::size_t span = 2 * hugePage;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (start + span > aligned + hugePage) munmap(reinterpret_cast<void*>(aligned + hugePage), start + span - aligned - hugePage);
+    madvise(reinterpret_cast<void*>(aligned), hugePage, MADV_HUGEPAGE);  // a hint: without it, small pages
+    return reinterpret_cast<std::byte*>(aligned);
+}
+
+// Blocks of fewer slots come from the heap and reuse what earlier layers freed; none is
+// initialised: slots are filled when used.
+std::byte* newBlock(std::size_t slots) {
+    return slots == blockSlots ? mapHugePage() : static_cast<std::byte*>(::operator new(slots * slotSize));
+}
+
+void freeBlock(std::byte* bytes, std::size_t slots) {
+    if (slots == blockSlots)
+        munmap(bytes, hugePage);
+    else
+        ::operator delete(bytes);
+}
 
 }  // namespace
 
@@ -23,18 +55,18 @@ TgobArena*& TgobArena::arenaOf(void* object) {
 }
 
 TgobArena::~TgobArena() {
-    for (const Tblock& block : blocks) delete[] block.bytes;
+    for (const Tblock& block : blocks) freeBlock(block.bytes, block.slots);
 }
 
 void TgobArena::reserve(std::size_t count) {
-    // Blocks of a bounded size come from the heap and reuse what earlier layers freed.
     blocks.reserve(blocks.size() + (count + blockSlots - 1) / blockSlots);
     for (std::size_t left = count; left > 0;) {
         Tblock block;
-        block.slots = std::min(left, blockSlots);
-        block.bytes = new std::byte[block.slots * slotSize];  // not initialised: slots are filled when used
+        // Whole blocks but for a small remainder, which takes a heap block of its size.
+        block.slots = left < blockSlots / 8 ? left : blockSlots;
+        block.bytes = newBlock(block.slots);
         blocks.push_back(block);
-        left -= block.slots;
+        left -= std::min(left, block.slots);
     }
 }
 

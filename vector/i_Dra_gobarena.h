@@ -21,7 +21,7 @@ public:
 
     // A new arena without room, held by the caller until it calls release.
     static TgobArena* make();
-    // Room for count more objects, in blocks of a few thousand.
+    // Room for count more objects, in blocks of a few thousand (a huge page each).
     void reserve(std::size_t count);
     bool hasRoom() const { return current < blocks.size(); }
     // A new object in the next free slot (hasRoom first); it holds the arena until deleted.
@@ -38,7 +38,7 @@ private:
     TgobArena() = default;
     ~TgobArena();
     struct Tblock {
-        std::byte* bytes = nullptr;  // from new[], not initialised
+        std::byte* bytes = nullptr;  // not initialised
         std::size_t slots = 0;
         std::size_t used = 0;
     };

@@ -30,7 +30,7 @@
 //   i_Dra_predicates (TgobHit: spatial predicates, selection by gesture), i_Dra_extract (TgobExtract),
 //   i_criteria_codes.
 // - Drawing files: i_Dra_format, i_Dra_read with i_Dra_read_records (TreadDra, whole or lazily) and
-//   i_Dra_filebytes (TfileBytes, a whole file's bytes),
+//   i_Dra_records (TdraRecords, the records one by one from memory or a file's windows),
 //   i_Dra_write (TwriteDra), i_Dra_index (the .drx index TdraIndex), i_Dra_real48, i_Dra_styleband (the
 //   band of style numbers of each object type).
 // - dBase tables: i_dbase (TdbfMake, Tdbf) with i_dbase_make, i_dbase_columns (restructuring),

@@ -9,9 +9,9 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
-#include "vector/i_Dra_filebytes.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_index.h"
+#include "vector/i_Dra_records.h"
 #include "vector/i_Dra_write.h"
 
 using dra::get;
@@ -37,8 +37,8 @@ bool isFileHeader(const std::uint8_t* bytes, std::size_t size) {
 
 // The lazy scan reads the record headers a megabyte of the file at a time.
 constexpr std::int64_t windowSize = 1 << 20;
-// and makes its objects in blocks of this many.
-constexpr int scanBlock = 4096;
+// Readers make their objects in blocks of this many.
+constexpr int objectBlock = 4096;
 
 }  // namespace
 
@@ -111,10 +111,14 @@ bool TreadDra::read(TgobArray& g, const std::string& filename) {
     if (fileSize < wholeReadLimit) ReadAtOnce = !forcereadAtOnce;
     bool ok = false;
     if (ReadAtOnce) {
-        TfileBytes bytes;  // goes with the read
-        ok = fileSize >= 0 && bytes.load(handle, static_cast<std::size_t>(fileSize));
+        std::uint8_t header[dra::headerSize] = {};
+        const auto got = fileSize > 0 ? os->FileReadAt(handle, 0, header, dra::headerSize) : 0;
+        if (got == std::min<std::int64_t>(fileSize, dra::headerSize)) {
+            TdraRecords records(handle, fileSize, dra::headerSize);
+            ok = isFileHeader(header, static_cast<std::size_t>(got)) ? load(g, records, fileSize)
+                                                                       : damaged("the file header is missing", 0);
+        }
         closeFile();
-        ok = ok && load(g, bytes.data(), bytes.size());
     } else if (fileSize > INT32_MAX) {
         reportError("TreadDra: " + filename + " is too large to be read in parts");
     } else {
@@ -125,65 +129,69 @@ bool TreadDra::read(TgobArray& g, const std::string& filename) {
     return ok;
 }
 
-bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) { return load(g, mem.data(), mem.size()); }
+bool TreadDra::LoadFromMem(TgobArray& g, const std::vector<std::uint8_t>& mem) {
+    if (!isFileHeader(mem.data(), mem.size())) return damaged("the file header is missing", 0);
+    TdraRecords records(mem.data(), mem.size(), dra::headerSize);
+    return load(g, records, static_cast<std::int64_t>(mem.size()));
+}
 
-bool TreadDra::load(TgobArray& g, const std::uint8_t* bytes, std::size_t size) {
-    if (!isFileHeader(bytes, size)) return damaged("the file header is missing", 0);
+bool TreadDra::load(TgobArray& g, TdraRecords& records, std::int64_t size) {
     if (size == dra::headerSize) return false;  // a layer without objects or settings
-    // The records must tile the image; the read stops at the first that does not.
-    std::size_t end = dra::headerSize;
-    std::size_t geometries = 0;
+    // A file of the older release holds no attribute record; captions are read by the
+    // release, so the first geometry record looks ahead when no attribute record came yet.
     isQV3 = true;
-    while (end < size) {
-        if (size - end < dra::headerSize) {
-            damaged("the last record is cut short", static_cast<std::int64_t>(end));
-            break;
-        }
-        const std::int32_t length = get<std::int32_t>(bytes + end + 2);
-        if (length < dra::headerSize) {
-            damaged("a record is shorter than its header", static_cast<std::int64_t>(end));
-            break;
-        }
-        if (static_cast<std::size_t>(length) > size - end) {
-            damaged("a record passes the end of the file", static_cast<std::int64_t>(end));
-            break;
-        }
-        if (bytes[end + 1] == dra::kind::attributes) isQV3 = false;
-        geometries += dra::isGeometryType(dra::objectTypeOfKind(bytes[end + 1]));
-        end += static_cast<std::size_t>(length);
-    }
-    if (end == dra::headerSize) return false;
-    g.reserveObjects(geometries);
+    bool releaseKnown = false;
+    bool any = false;
+    std::size_t geometries = 0;
     int current = -1;
-    for (std::size_t at = dra::headerSize; at < end;) {
-        const std::int32_t length = get<std::int32_t>(bytes + at + 2);
-        if (!getNext(g, bytes + at, length, current))
-            damaged("a record of kind " + std::to_string(bytes[at + 1]) + " cannot be read", static_cast<std::int64_t>(at));
-        at += static_cast<std::size_t>(length);
+    std::int32_t length = 0;
+    // Each object is folded into the layer's box once its records are read, while they are
+    // at hand; those the layer held before with them.
+    bool boxed = false;
+    const int held = g.getcount();
+    const auto foldCurrent = [&] {
+        if (current >= held) fold(g, *g.getItem(current), boxed);
+    };
+    while (const std::uint8_t* record = records.next(length)) {
+        any = true;
+        if (record[1] == dra::kind::attributes) isQV3 = false, releaseKnown = true;
+        if (dra::isGeometryType(dra::objectTypeOfKind(record[1]))) {
+            foldCurrent();
+            if (!releaseKnown) isQV3 = !records.kindFollows(dra::kind::attributes), releaseKnown = true;
+            // Blocks of the arena, none larger than the records left can fill.
+            if (geometries++ % objectBlock == 0)
+                g.reserveObjects(static_cast<std::size_t>(
+                    std::min<std::int64_t>(objectBlock, (size - records.offset()) / dra::headerSize)));
+        }
+        if (!getNext(g, record, length, current))
+            damaged("a record of kind " + std::to_string(record[1]) + " cannot be read", records.offset());
     }
+    if (records.damage()) damaged(records.damage(), records.offset());
+    if (!any) return false;
+    foldCurrent();
+    for (int i = 0; i < held; ++i) fold(g, *g.getItem(i), boxed);
     finishRead(g);
     return true;
 }
 
-void TreadDra::finishRead(TgobArray& g) {
-    bool first = true;
-    for (int i = 0; i < g.getcount(); ++i) {
-        Tgob& gob = *g.getItem(i);
-        if (!dra::storable(gob)) {
-            gob.state = 64;
-            ++fdropped;
-            continue;
-        }
-        if (first) {
-            g.x1 = gob.x1, g.y1 = gob.y1, g.x2 = gob.x2, g.y2 = gob.y2;
-            first = false;
-        }
-        g.x1 = std::min(g.x1, gob.x1);
-        g.y1 = std::min(g.y1, gob.y1);
-        g.x2 = std::max(g.x2, gob.x2);
-        g.y2 = std::max(g.y2, gob.y2);
-        g.highestDataId = std::max(g.highestDataId, gob.dataid);
+void TreadDra::fold(TgobArray& g, Tgob& gob, bool& boxed) {
+    if (!dra::storable(gob)) {
+        gob.state = 64;
+        ++fdropped;
+        return;
     }
+    if (!boxed) {
+        g.x1 = gob.x1, g.y1 = gob.y1, g.x2 = gob.x2, g.y2 = gob.y2;
+        boxed = true;
+    }
+    g.x1 = std::min(g.x1, gob.x1);
+    g.y1 = std::min(g.y1, gob.y1);
+    g.x2 = std::max(g.x2, gob.x2);
+    g.y2 = std::max(g.y2, gob.y2);
+    g.highestDataId = std::max(g.highestDataId, gob.dataid);
+}
+
+void TreadDra::finishRead(TgobArray& g) {
     if (fdropped > 0) {
         for (int i = g.getcount() - 1; i >= 0; --i)
             if (g.getItem(i)->state == 64) g.Delete(i);
@@ -234,7 +242,7 @@ bool TreadDra::scan(TgobArray& g) {
         const TPoint body{offset + dra::headerSize, h.size - dra::headerSize};
         const int t = dra::objectTypeOfKind(h.kind);
         if (t == 1 || t == 2 || t == 6 || t == 20) {
-            if (g.getcount() % scanBlock == 0) g.reserveObjects(scanBlock);
+            if (g.getcount() % objectBlock == 0) g.reserveObjects(objectBlock);
             current = g.add(-1);
             Tgob& gob = *g.getItem(current);
             auto record = std::make_unique<Tfilerec>();

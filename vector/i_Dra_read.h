@@ -1,7 +1,7 @@
 #pragma once
 // The drawing-file reader (format: i_Dra_format.h), itself the layer that holds what it
-// read. Files below 20 MiB are read whole, straight from the file's bytes (TfileBytes,
-// which go with the read), into objects made in the layer's arena; larger ones, when the
+// read. Files below 20 MiB are read whole in one pass over their records, taken from
+// windows of the file (TdraRecords), into objects made in the layer's arena; larger ones, when the
 // caller clears ReadAtOnce, lazily: the reader scans the record headers (or loads the .drx
 // index), makes one object per geometry record with its box and a file record, keeps the
 // file open and loads an object when onGet is called with it. onGet(nullptr) ends lazy use.
@@ -18,6 +18,7 @@
 #include "vector/i_Dra_layer.h"
 
 class TdraIndex;
+class TdraRecords;
 
 class TreadDra : public TgobArray {
 public:
@@ -71,9 +72,13 @@ private:
     bool scan(TgobArray& g);
     // length bytes at offset of the open file, checked against its size.
     bool readAt(std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& into);
-    // A whole drawing file image into g (see LoadFromMem).
-    bool load(TgobArray& g, const std::uint8_t* bytes, std::size_t size);
+    // The records of a whole drawing of size bytes, past its file header, into g.
+    bool load(TgobArray& g, TdraRecords& records, std::int64_t size);
     void closeFile();
+    // The object into g's box and highest data id, or marked for dropping when g cannot
+    // hold it; boxed tells whether g's box holds an object yet.
+    void fold(TgobArray& g, Tgob& gob, bool& boxed);
+    // Drops the objects marked, then takes the settings' version and highest id.
     void finishRead(TgobArray& g);
     void takeVersionAndHighestId(TgobArray& g);
 
@@ -83,6 +88,7 @@ private:
     std::uint32_t autoDataId = 0;
     std::int32_t iniAddress = 0, iniSize = 0;  // the settings text in the file
     std::vector<std::uint8_t> buffer;          // one record
+    std::string scratch;                       // the text of one attribute record
     int fdropped = 0;
     bool fcomplete = true;
     bool damageReported = false;

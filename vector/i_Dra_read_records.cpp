@@ -91,16 +91,22 @@ public:
         for (std::int32_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(units[2 * i]);
         return true;
     }
-    // The same as the lines of a list (cut at CR LF, LF or CR), each line made straight from
-    // the bytes when every unit is ASCII; nothing for an empty text.
-    bool lines(TStringList& into) {
+    // The same as the lines of a list (cut at CR LF, LF or CR); nothing for an empty text.
+    // An ASCII text is narrowed into scratch in one pass and its lines cut from there, the
+    // list made at its size.
+    bool lines(TStringList& into, std::string& scratch) {
         const std::uint8_t* start = p;
         std::int32_t n = 0;
         if (!take(n) || n < 0 || static_cast<std::int64_t>(n) * 2 > end - p) return false;
         const std::uint8_t* units = p;
-        bool ascii = true;
-        for (std::int32_t i = 0; i < n && ascii; ++i) ascii = units[2 * i] < 0x80 && units[2 * i + 1] == 0;
-        if (!ascii) {
+        scratch.resize(static_cast<std::size_t>(n));
+        unsigned wide = 0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const unsigned unit = units[2 * i] | units[2 * i + 1] << 8;
+            wide |= unit;
+            scratch[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+        }
+        if (wide >= 0x80) {
             p = start;
             std::string text;
             if (!utf8(text)) return false;
@@ -109,15 +115,21 @@ public:
         }
         p += static_cast<std::size_t>(n) * 2;
         if (n == 0) return true;
+        const char* text = scratch.data();
+        const auto lineEnd = [&](std::int32_t at) {
+            while (at < n && text[at] != '\r' && text[at] != '\n') ++at;
+            return at;
+        };
+        const auto nextLine = [&](std::int32_t stop) { return stop + (stop + 1 < n && text[stop] == '\r' && text[stop + 1] == '\n' ? 2 : 1); };
+        int count = 0;
+        for (std::int32_t at = 0; at < n; at = nextLine(lineEnd(at))) ++count;
         into.beginUpdate();
         into.clear();
+        into.reserve(count);
         for (std::int32_t at = 0; at < n;) {
-            std::int32_t stop = at;
-            while (stop < n && units[2 * stop] != '\r' && units[2 * stop] != '\n') ++stop;
-            std::string line(static_cast<std::size_t>(stop - at), '\0');
-            for (std::int32_t i = at; i < stop; ++i) line[static_cast<std::size_t>(i - at)] = static_cast<char>(units[2 * i]);
-            into.add(std::move(line));
-            at = stop + (stop + 1 < n && units[2 * stop] == '\r' && units[2 * stop + 2] == '\n' ? 2 : 1);
+            const std::int32_t stop = lineEnd(at);
+            into.add(std::string(text + at, static_cast<std::size_t>(stop - at)));
+            at = nextLine(stop);
         }
         into.endUpdate();
         return true;
@@ -169,6 +181,7 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
     for (std::int32_t i = 0; i + 1 < count; ++i) parts += (blockAt(i)[12] & dra::morePartsFollow) != 0;
     gob.xy.clear();
     gob.xy.reserve(parts);
+    bool firstVertex = true;
     std::int32_t start = 0;
     do {
         std::int32_t last = start;
@@ -177,13 +190,9 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
         part.reserve(static_cast<std::size_t>(last - start + 2));
         for (std::int32_t i = start; i <= last && i < count; ++i) {
             const std::uint8_t* block = blockAt(i);
-            if (!(block[12] & dra::labelFlag)) part.push_back({fromReal48(block), fromReal48(block + 6)});
-        }
-        start = last + 1;
-    } while (start < count);
-    bool firstVertex = true;
-    for (const Txyvalues& part : gob.xy)
-        for (const xyrec& v : part) {
+            if (block[12] & dra::labelFlag) continue;
+            const xyrec v{fromReal48(block), fromReal48(block + 6)};
+            part.push_back(v);
             if (firstVertex) {
                 gob.x1 = gob.x2 = v.x;
                 gob.y1 = gob.y2 = v.y;
@@ -194,6 +203,8 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
             gob.x2 = std::max(gob.x2, v.x);
             gob.y2 = std::max(gob.y2, v.y);
         }
+        start = last + 1;
+    } while (start < count);
     if (gob.obType() == 6)
         for (Txyvalues& ring : gob.xy) {
             if (ring.empty()) continue;
@@ -318,7 +329,7 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         } else if (code >= 20 && code <= 39) {
             if (!c.take(d)) return false;
         } else if (code == 54) {
-            if (!c.lines(gob.dataList)) return false;
+            if (!c.lines(gob.dataList, scratch)) return false;
             continue;
         } else if (code == 50) {
             if (!c.utf8(words)) return false;

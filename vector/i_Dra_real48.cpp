@@ -1,6 +1,5 @@
 #include "vector/i_Dra_real48.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -36,16 +35,4 @@ bool toReal48(double value, std::uint8_t* bytes) {
     for (int i = 0; i < 5; ++i) bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
     if (value < 0) bytes[5] |= 0x80;
     return true;
-}
-
-double fromReal48(const std::uint8_t* bytes) {
-    if (bytes[0] == 0) return 0;
-    std::uint64_t fraction = 0;
-    for (int i = 4; i >= 0; --i) fraction = (fraction << 8) | bytes[1 + i];
-    // (1 + fraction / 2^39) * 2^(exponent - bias) is always a normal double: its bits are
-    // put together directly.
-    const std::uint64_t sign = fraction >> 39;
-    fraction &= 0x7FFFFFFFFFull;
-    const auto exponent = static_cast<std::uint64_t>(bytes[0] - bias + 1023);
-    return std::bit_cast<double>(sign << 63 | exponent << 52 | fraction << 13);
 }

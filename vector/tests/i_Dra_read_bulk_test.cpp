@@ -80,6 +80,36 @@ TEST_F(DraBulkTest, AWholeReadGivesEveryVertexAndValueBack) {
     EXPECT_EQ(reader.getItem(7)->xy.size(), 2u);
 }
 
+TEST_F(DraBulkTest, AWholeReadTakesRecordsAcrossAndBeyondTheFilesWindows) {
+    // A line of more vertices than a megabyte holds, amid megabytes of other objects.
+    Txyvalues longLine;
+    for (int k = 0; k < 100'000; ++k) longLine.push_back({k * 0.5, k % 7 * 1.0});
+    layer.add(2, longLine);
+    layer.MoveItem(layer.getcount() - 1, kBulkObjects / 2);
+    const std::string bytes = saved(layer);
+    ASSERT_GT(bytes.size(), 2u << 20);
+    {
+        TreadDra reader;
+        reader.readOnly = true;
+        reader.setFilename(dra());
+        EXPECT_TRUE(reader.complete());
+        ASSERT_EQ(reader.getcount(), kBulkObjects + 1);
+        EXPECT_EQ(reader.getItem(kBulkObjects / 2)->xy, TpolyXyValues{longLine});
+        for (int i = 0; i < reader.getcount(); ++i) expectLikeWritten(*reader.getItem(i), i);
+    }
+    // Cut short in its last record, which follows the objects: every object, and the damage
+    // reported once.
+    writeFileBytes(dra(), bytes.substr(0, bytes.size() - 5));
+    TreportRecorder reports;
+    TreadDra reader;
+    reader.readOnly = true;
+    reader.setFilename(dra());
+    EXPECT_FALSE(reader.complete());
+    EXPECT_EQ(reports.reports.size(), 1u);
+    ASSERT_EQ(reader.getcount(), kBulkObjects + 1);
+    expectLikeWritten(*reader.getItem(kBulkObjects), kBulkObjects);
+}
+
 TEST_F(DraBulkTest, TheObjectsOfAWholeReadAreEditedDeletedAndMoved) {
     TreadDra reader;
     reader.readOnly = true;
