@@ -1,7 +1,10 @@
 #include "style/i_style_simpleline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -19,8 +22,21 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kNone = 19, kSolid = 20, kDashed = 21, kDots = 22, kDotDash = 23, kDotDotDash = 24, kSymbol = 25,
               kZigzag = 26;
 
+// The point pos along the segment from a to b of length d, 0 <= pos < d, rounded to the
+// even: both parts at once in a pair of doubles, a vector register of every processor we
+// build for. The parts lie between the ends', far below 2^52, where adding and taking away
+// 2^52 of their sign rounds as roundEven does.
 TPoint along(const TPoint& a, const TPoint& b, double pos, double d) {
-    return {roundEven(a.x + (b.x - a.x) * pos / d), roundEven(a.y + (b.y - a.y) * pos / d)};
+    using Pair = double __attribute__((vector_size(16)));
+    using Bits = std::int64_t __attribute__((vector_size(16)));
+    const Pair from{static_cast<double>(a.x), static_cast<double>(a.y)};
+    const Pair by{static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)};
+    const Pair v = from + by * pos / d;
+    constexpr Pair kWholeFrom{4503599627370496.0, 4503599627370496.0};  // 2^52
+    const Bits sign = std::bit_cast<Bits>(v) & std::numeric_limits<std::int64_t>::min();
+    const Pair shift = std::bit_cast<Pair>(std::bit_cast<Bits>(kWholeFrom) | sign);
+    const Pair rounded = (v + shift) - shift;
+    return {static_cast<int>(rounded[0]), static_cast<int>(rounded[1])};
 }
 
 // The bounding box of the points grown by margin on every side.
@@ -154,7 +170,10 @@ void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     hasdots = dots;
     pathOpen = false;
     streaming = false;
+    direct = false;
+    keep = false;
     pathStart = 0;
+    pathPoints = 0;
     strokes.clear();
     counts.clear();
 }
@@ -185,6 +204,7 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
     // colour, so that the order of the two does not matter.
     const bool dashes = linetype != kSymbol && linetype != kZigzag;
     w.streaming = dashes && canvas.pen().colour == colour && stroker_.begin(canvas);
+    w.direct = w.streaming && stroker_.takesPoints();
     for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
         if (linetype == kSymbol) {
             symbolSegment(xy[k], xy[k + 1], w);
@@ -220,15 +240,44 @@ void TSimplelineDraw::advance(Walk& w, double& pos) const {
 
 void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
     if (!w.pathOpen) return;
-    const bool stroked = !w.hasdots || (w.i == 1 && w.pass == 0) || (w.i > 1 && w.pass == 1);
-    const bool kept = stroked && w.pathSize() >= 2;
+    w.pathOpen = false;
+    if (w.direct) {
+        // A path of fewer than two points draws nothing.
+        if (w.keep) stroker_.endPath();
+        return;
+    }
+    const bool kept = stroked(w, w.i) && w.pathPoints >= 2;
     if (kept && !w.streaming) {
-        w.counts.push_back(static_cast<int>(w.pathSize()));
+        w.counts.push_back(static_cast<int>(w.pathPoints));
     } else {
-        if (kept) stroker_.part(canvas, w.strokes.data() + w.pathStart, w.pathSize());
+        if (kept) stroker_.part(canvas, w.strokes.data() + w.pathStart, w.pathPoints);
         w.strokes.resize(w.pathStart);
     }
-    w.pathOpen = false;
+}
+
+// The gap that ends a drawn step, which the stroke rule asks for, follows it: a path passed
+// point by point is known to be stroked when it opens.
+void TSimplelineDraw::openPath(plat::Canvas& canvas, Walk& w, const TPoint& p) {
+    finishPath(canvas, w);
+    w.pathOpen = true;
+    w.pathPoints = 0;
+    if (w.direct) {
+        const int drawn = w.i + 1 >= steps ? 0 : w.i + 1;
+        w.keep = stroked(w, drawn + 1);
+    } else {
+        w.pathStart = w.strokes.size();
+    }
+    addPathPoint(w, p);
+}
+
+void TSimplelineDraw::addPathPoint(Walk& w, const TPoint& p) {
+    if (!w.direct)
+        w.addPoint(p);
+    else if (w.keep && w.pathPoints == 0)
+        stroker_.moveTo({p.x, p.y});
+    else if (w.keep)
+        stroker_.lineTo({p.x, p.y});
+    ++w.pathPoints;
 }
 
 void TSimplelineDraw::stepPixel(plat::Canvas& canvas, const TPoint& p, const Walk& w) {
@@ -244,18 +293,15 @@ void TSimplelineDraw::dashSegment(plat::Canvas& canvas, const TPoint& a, const T
     while (pos < d) {
         const TPoint p = along(a, b, pos, d);
         if (w.i % 2 != 0) {
-            finishPath(canvas, w);
-            w.pathStart = w.strokes.size();
-            w.addPoint(p);
-            w.pathOpen = true;
-        } else if (pos > 0 || w.pathSize() == 1) {
+            openPath(canvas, w, p);
+        } else if (pos > 0 || w.pathPoints == 1) {
             // A step of no length at the chain's start is a dot too.
-            w.addPoint(p);
+            addPathPoint(w, p);
             stepPixel(canvas, p, w);
         }
         advance(w, pos);
     }
-    if (w.i % 2 == 0) w.addPoint(b);
+    if (w.i % 2 == 0) addPathPoint(w, b);
     w.r = pos - d;
 }
 

@@ -88,14 +88,18 @@ private:
         bool pathOpen = false;
         // Each step goes to the stroker as it ends rather than all at the walk's end.
         bool streaming = false;
+        // Each point of a step goes to the stroker as it is found, without a list; keep says
+        // whether the path being drawn is stroked.
+        bool direct = false;
+        bool keep = false;
         // The finished steps to stroke, one after the other, then the step being drawn
-        // (the path) from pathStart on.
+        // (the path) from pathStart on; pathPoints counts the path's points in either case.
         std::vector<plat::Point> strokes;
         std::size_t pathStart = 0;
+        std::size_t pathPoints = 0;
         std::vector<int> counts;
         // Back to the start of a walk of the pass, its lists keeping their room.
         void restart(int passIndex, bool dots);
-        std::size_t pathSize() const { return strokes.size() - pathStart; }
         void addPoint(const TPoint& p) { strokes.push_back({p.x, p.y}); }
     };
 
@@ -110,6 +114,11 @@ private:
     // Ends the path of the walk and strokes it, or keeps it for stroking, when the stroke rule
     // takes it.
     void finishPath(plat::Canvas& canvas, Walk& w);
+    // Finishes the path before and opens that of the drawn step starting at p.
+    void openPath(plat::Canvas& canvas, Walk& w, const TPoint& p);
+    void addPathPoint(Walk& w, const TPoint& p);
+    // The stroke rule: whether the path of the drawn step before the gap step is stroked.
+    static bool stroked(const Walk& w, int gap) { return !w.hasdots || (gap == 1 && w.pass == 0) || (gap > 1 && w.pass == 1); }
     // The pixel at the end of a drawn step.
     void stepPixel(plat::Canvas& canvas, const TPoint& p, const Walk& w);
     void advance(Walk& w, double& pos) const;

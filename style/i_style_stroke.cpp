@@ -32,10 +32,12 @@ bool TlineStroker::drawn(const plat::Pen& pen, const plat::Point* line, std::siz
 
 bool TlineStroker::begin(plat::Canvas& canvas) {
     const plat::Pen& pen = canvas.pen();
+    takesPoints_ = false;
     plat::Canvas::DirectPixels pixels;
     if (pen.style != plat::PenStyle::Solid || !(isWide(pen) || pen.cosmetic) || !canvas.directPixels(pixels)) return false;
     lines_.prepare({pixels.bits, pixels.stride, pixels.width, pixels.height}, *pixels.clip, pen.width,
                    pen.shape == plat::PenShape::Round, plat::Canvas::pixelOf(pen.colour));
+    takesPoints_ = isWide(pen) && pen.shape != plat::PenShape::Round;
     return true;
 }
 

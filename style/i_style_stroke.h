@@ -31,6 +31,12 @@ public:
     bool begin(plat::Canvas& canvas);
     // One polyline of n points, as polyline draws it.
     void part(plat::Canvas& canvas, const plat::Point* line, std::size_t n);
+    // Whether the pen begun with takes its parts point by point, as TwideLines::moveTo,
+    // lineTo and endPath do: a wide pen without the round dot of a part of no length.
+    bool takesPoints() const { return takesPoints_; }
+    void moveTo(const plat::Point& p) { lines_.moveTo(p); }
+    void lineTo(const plat::Point& p) { lines_.lineTo(p); }
+    void endPath() { lines_.endPath(); }
     // A pixel of the pen's colour anywhere in the image, whatever the clip, as the canvas's
     // setPixel sets it.
     void pixel(const plat::Point& at) { lines_.pixel(at); }
@@ -43,5 +49,6 @@ private:
     bool drawn(const plat::Pen& pen, const plat::Point* line, std::size_t n);
 
     TwideLines lines_;
+    bool takesPoints_ = false;
     std::vector<plat::Point> part_;  // a part passed on to the canvas
 };

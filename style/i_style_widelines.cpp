@@ -195,6 +195,7 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
     solid_ = {pixels, pixel};
     roundEnds_ = roundEnds;
     clip_.set(clip);
+    setInner(width);
     if (width != width_ || !shapes_) {
         shapes_ = &shapesOf(width);
         width_ = width;
@@ -207,6 +208,19 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
         for (Stamp& s : shapes_->stamps) s.storesReady = false;
     }
     fitHeld();
+}
+
+// A stamp's pixels lie within ceil(half + 0.5) of its segment's ends, and one more for the
+// slack its rows take.
+void TwideLines::setInner(int width) {
+    inner_ = {};
+    if (!clip_.oneRect()) return;
+    const long long margin = width / 2 + 3;
+    const long long left = clip_.left() + margin, right = clip_.right() - margin;
+    const long long top = clip_.top() + margin, bottom = clip_.bottom() - margin;
+    if (left > right || top > bottom) return;
+    inner_ = {static_cast<int>(left), static_cast<int>(top), static_cast<unsigned>(right - left + 1),
+              static_cast<unsigned>(bottom - top + 1)};
 }
 
 // Each list takes the most stores of its size of as many stamps as are held at most, and one
@@ -285,33 +299,43 @@ void TwideLines::makeStamp(Stamp& s, int dx, int dy, bool endDisc) {
 
 void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (count < 2) return;
-    const bool stamps = !shapes_->stamps.empty();
-    // The clip's bounds as locals: the held stores are not taken to change them.
-    const bool oneRect = clip_.oneRect();
-    const long long top = clip_.top(), bottom = clip_.bottom(), left = clip_.left(), right = clip_.right();
-    const std::ptrdiff_t stride = pixels_.stride;
+    bool fromInside = inside(points[0]);
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        const plat::Point& a = points[i];
-        const plat::Point& b = points[i + 1];
-        const bool endDisc = roundEnds_ || i + 2 < count;
-        const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
-        if (stamps && std::abs(dx) <= kShort && std::abs(dy) <= kShort) {
-            Stamp& s = stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc);
-            if (oneRect && 0LL + a.y + s.top >= top && 0LL + a.y + s.bottom <= bottom && 0LL + a.x + s.left >= left && 0LL + a.x + s.right <= right) {
-                // Wholly inside the clip, as most segments are: no row or column needs cutting.
-                if (!s.storesReady) makeStores(s);
-                if (s.holdable) {
-                    hold(s, static_cast<std::int32_t>(a.y * stride + a.x));
-                    continue;
-                }
-            }
-            cut(a, s);
-            continue;
-        }
-        band(a, b);
-        if (endDisc) disc(b);
+        const bool toInside = inside(points[i + 1]);
+        segment(points[i], points[i + 1], roundEnds_ || i + 2 < count, fromInside && toInside);
+        fromInside = toInside;
     }
     if (roundEnds_) disc(points[0]);
+}
+
+void TwideLines::endPath() {
+    if (path_.points >= 2) {
+        segment(path_.before, path_.last, roundEnds_, path_.beforeInside && path_.lastInside);
+        if (roundEnds_) disc(path_.first);
+    }
+    path_.points = 0;
+}
+
+void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside) {
+    const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
+    // Unsigned, a part beyond -kShort .. kShort lies beyond 2 kShort.
+    const auto beyondShort = [](long long part) { return static_cast<unsigned long long>(part + kShort) > 2 * kShort; };
+    if (shapes_->stamps.empty() || beyondShort(dx) || beyondShort(dy)) {
+        band(a, b);
+        if (endDisc) disc(b);
+        return;
+    }
+    Stamp& s = stampOf(static_cast<int>(dx), static_cast<int>(dy), endDisc);
+    // Wholly inside the clip, as most segments are, no row or column needs cutting.
+    if (inside || (clip_.oneRect() && 0LL + a.y + s.top >= clip_.top() && 0LL + a.y + s.bottom <= clip_.bottom() &&
+                   0LL + a.x + s.left >= clip_.left() && 0LL + a.x + s.right <= clip_.right())) {
+        if (!s.storesReady) makeStores(s);
+        if (s.holdable) {
+            hold(s, static_cast<std::int32_t>(a.y * pixels_.stride + a.x));
+            return;
+        }
+    }
+    cut(a, s);
 }
 
 // Each size's stores are copied a whole reach at a time, the same count for every stamp of the

@@ -32,6 +32,23 @@ public:
     // Segments wholly inside a one-rectangle clip are held and set together by flush; the
     // others are set at once. All take the pen's colour, so the order does not matter.
     void draw(const plat::Point* points, std::size_t count);
+    // The same polyline passed point by point, as a walk along a chain finds it: moveTo its
+    // first point, lineTo each of the others, endPath once after the last. Each segment is
+    // set as soon as the point after it shows whether it ends in a join.
+    void moveTo(const plat::Point& p) {
+        path_.first = path_.last = p;
+        path_.lastInside = inside(p);
+        path_.points = 1;
+    }
+    void lineTo(const plat::Point& p) {
+        if (path_.points >= 2) segment(path_.before, path_.last, true, path_.beforeInside && path_.lastInside);
+        path_.before = path_.last;
+        path_.beforeInside = path_.lastInside;
+        path_.last = p;
+        path_.lastInside = inside(p);
+        ++path_.points;
+    }
+    void endPath();
     // Sets the pixels that draw holds; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
@@ -109,6 +126,22 @@ private:
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
+    // The polyline being passed point by point: its first point, its last two, whether each
+    // of those lies inside (see inside), and its points so far.
+    struct Path {
+        plat::Point first, before, last;
+        bool beforeInside = false, lastInside = false;
+        std::size_t points = 0;
+    };
+    // Whether a point lies so far inside a one-rectangle clip that every pixel of a stamp from
+    // it to another such point does: then no stamp of the segment needs its own test.
+    bool inside(const plat::Point& p) const {
+        return static_cast<unsigned>(p.x) - static_cast<unsigned>(inner_.left) < inner_.columns &&
+               static_cast<unsigned>(p.y) - static_cast<unsigned>(inner_.top) < inner_.rows;
+    }
+    // Sets the segment from a to b, with the disc at b where endDisc; inside when both ends are.
+    void segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside);
+    void setInner(int width);
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
     void makeStamp(Stamp& s, int dx, int dy, bool endDisc);
@@ -131,6 +164,14 @@ private:
     TsolidSpans solid_;
     bool roundEnds_ = false;
     TspanClip clip_;
+    // The rectangle of points that inside takes: its corner and its columns and rows, none
+    // where the clip is not one rectangle or too small.
+    struct Inner {
+        int left = 0, top = 0;
+        unsigned columns = 0, rows = 0;
+    };
+    Inner inner_;
+    Path path_;
     // The shapes of the pen's width; those of narrow widths are kept for the next pens.
     int width_ = 0;
     Shapes* shapes_ = nullptr;

@@ -433,3 +433,100 @@ TEST(LineStroker, APixelIgnoresTheClipButNotTheImage) {
     EXPECT_EQ(bm.pixel(0, 3), kInkWhite);
     EXPECT_EQ(bm.pixel(19, 3), kInkWhite);
 }
+
+// Short segments that run along a rectangle clip's edges, at every distance from just
+// outside to well inside, set their unclipped pixels inside it and none beyond, for narrow
+// and wide pens: the test that lets a segment skip cutting holds to the last pixel.
+TEST(LineStroker, SegmentsAlongTheClipsEdgesKeepToIt) {
+    TlineStroker stroker;
+    const plat::Rect frame{20, 16, 80, 64};
+    std::vector<std::vector<plat::Point>> lines;
+    for (int d = -4; d <= 14; ++d) {
+        lines.push_back({{frame.left + d, 30}, {frame.left + d + 3, 41}, {frame.left + d, 50}});
+        lines.push_back({{frame.right - 1 - d, 25}, {frame.right - 1 - d, 37}, {frame.right - 4 - d, 46}});
+        lines.push_back({{30, frame.top + d}, {42, frame.top + d + 2}, {54, frame.top + d}});
+        lines.push_back({{35, frame.bottom - 1 - d}, {47, frame.bottom - 1 - d}, {58, frame.bottom - 3 - d}});
+    }
+    for (const plat::Pen& pen : {plat::flatRoundPen(kInkBlack, 2), plat::roundPen(kInkBlack, 3), plat::flatRoundPen(kInkBlack, 4),
+                                 plat::roundPen(kInkBlack, 7), plat::flatRoundPen(kInkBlack, 16)}) {
+        plat::Bitmap whole(100, 80), clipped(100, 80);
+        for (plat::Bitmap* bm : {&whole, &clipped}) {
+            bm->setPixelFormat(plat::PixelFormat::pf32bit);
+            bm->fill(kInkWhite);
+            plat::Canvas canvas(*bm);
+            if (bm == &clipped) canvas.intersectClipRect(frame);
+            canvas.setPen(pen);
+            for (const std::vector<plat::Point>& line : lines) stroker.polyline(canvas, line);
+        }
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in = x >= frame.left && x < frame.right && y >= frame.top && y < frame.bottom;
+                ASSERT_EQ(clipped.pixel(x, y), in ? whole.pixel(x, y) : kInkWhite) << pen.width << " at " << x << "," << y;
+            }
+    }
+}
+
+// A line passed point by point, as the dash walk passes its steps, sets the pixels of the
+// same line passed whole: joins at its inner points, its own ends, short and long segments,
+// in no clip, a rectangle and bands, partly outside the image; a line of one point sets none.
+TEST(LineStroker, ALinePassedPointByPointSetsThePixelsOfTheWholeLine) {
+    std::vector<std::vector<plat::Point>> lines;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::vector<plat::Point> line = strokeWalk(seed, 0);
+        const int k = static_cast<int>(seed % 3) + 1;
+        for (plat::Point& p : line) p = {60 + p.x * k, 45 + p.y * k};
+        lines.push_back(line);
+    }
+    lines.push_back({{-40, 10}, {30, 12}, {31, 12}, {31, 12}, {150, 70}});
+    const plat::Region bands = plat::Region::combined(plat::Region({5, 5, 70, 40}), plat::Region({30, 40, 115, 85}), plat::rgnOr);
+    for (const plat::Pen& pen : {plat::flatRoundPen(kInkBlack, 2), plat::flatRoundPen(kInkBlack, 5), plat::flatRoundPen(kInkBlack, 19)}) {
+        for (int clip = 0; clip < 3; ++clip) {
+            plat::Bitmap whole(120, 90), byPoint(120, 90);
+            for (plat::Bitmap* bm : {&whole, &byPoint}) {
+                bm->setPixelFormat(plat::PixelFormat::pf32bit);
+                bm->fill(kInkWhite);
+                plat::Canvas canvas(*bm);
+                if (clip == 1) canvas.intersectClipRect({12, 9, 101, 77});
+                if (clip == 2) canvas.selectClipRegion(bands, plat::rgnCopy);
+                canvas.setPen(pen);
+                TlineStroker stroker;
+                if (bm == &whole) {
+                    for (const std::vector<plat::Point>& line : lines) stroker.polyline(canvas, line);
+                    continue;
+                }
+                ASSERT_TRUE(stroker.begin(canvas));
+                ASSERT_TRUE(stroker.takesPoints());
+                for (const std::vector<plat::Point>& line : lines) {
+                    stroker.moveTo(line[0]);
+                    for (std::size_t k = 1; k < line.size(); ++k) stroker.lineTo(line[k]);
+                    stroker.endPath();
+                }
+                stroker.moveTo({50, 50});
+                stroker.endPath();
+                stroker.end();
+            }
+            int inked = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    inked += whole.pixel(x, y) == kInkBlack;
+                    ASSERT_EQ(byPoint.pixel(x, y), whole.pixel(x, y)) << pen.width << " clip " << clip << " at " << x << "," << y;
+                }
+            EXPECT_GT(inked, 300) << pen.width << " clip " << clip;
+        }
+    }
+}
+
+// Round pens and hairlines do not take points: a round pen's part of no length is the
+// canvas's dot, and hairlines that are not along an axis are the canvas's to draw.
+TEST(LineStroker, RoundPensAndHairlinesDoNotTakePoints) {
+    TlineStroker stroker;
+    plat::Bitmap bm(20, 20);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    plat::Canvas canvas(bm);
+    for (const plat::Pen& pen : {plat::roundPen(kInkBlack, 4), plat::roundPen(kInkBlack, 1)}) {
+        canvas.setPen(pen);
+        ASSERT_TRUE(stroker.begin(canvas));
+        EXPECT_FALSE(stroker.takesPoints()) << pen.width;
+        stroker.end();
+    }
+}
