@@ -14,23 +14,6 @@ long long floorOf(double v) {
 
 long long ceilOf(double v) { return -floorOf(-v); }
 
-// Sets pixels of the colour at each held index, as many as a store of the size holds, four
-// indices at a time: the list is filled up to a multiple of four with its last index, whose
-// pixels are set again. The list has room past its count for a stamp's reach.
-template <std::size_t Pixels>
-void setHeld(std::uint32_t* image, std::int32_t* at, std::size_t count, std::uint32_t colour) {
-    if (count == 0) return;
-    for (std::size_t k = count; k % 4 != 0; ++k) at[k] = at[count - 1];
-    std::array<std::uint32_t, Pixels> pixels;
-    pixels.fill(colour);
-    for (const std::int32_t* const end = at + count; at < end; at += 4) {
-        std::memcpy(image + at[0], pixels.data(), sizeof pixels);
-        std::memcpy(image + at[1], pixels.data(), sizeof pixels);
-        std::memcpy(image + at[2], pixels.data(), sizeof pixels);
-        std::memcpy(image + at[3], pixels.data(), sizeof pixels);
-    }
-}
-
 // Two rows of a band are worked out at once in a pair of doubles, a vector register of every
 // processor we build for. Each part takes the same steps as the scalar code, so the pixels
 // are the same.
@@ -203,11 +186,9 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
     if (shapes_->storesStride != pixels.stride) {
         // The stores of the stamps were for rows of another length.
         shapes_->stores.clear();
-        shapes_->storesUsed = 0;
         shapes_->storesStride = pixels.stride;
         for (Stamp& s : shapes_->stamps) s.storesReady = false;
     }
-    fitHeld();
 }
 
 // A stamp's pixels lie within ceil(half + 0.5) of its segment's ends, and one more for the
@@ -221,16 +202,6 @@ void TwideLines::setInner(int width) {
     if (left > right || top > bottom) return;
     inner_ = {static_cast<int>(left), static_cast<int>(top), static_cast<unsigned>(right - left + 1),
               static_cast<unsigned>(bottom - top + 1)};
-}
-
-// Each list takes the most stores of its size of as many stamps as are held at most, and one
-// reach more for the copy past the last.
-void TwideLines::fitHeld() {
-    for (int size = 0; size < kHeldSizes; ++size) {
-        Held& held = held_[size];
-        const std::size_t most = (kHeldStamps + 1) * static_cast<std::size_t>(shapes_->reach[size]);
-        if (held.at.size() < most) held.at.resize(most);
-    }
 }
 
 // The disc of every join of a width has the same rows about its centre: they are worked out
@@ -248,7 +219,11 @@ TwideLines::Shapes& TwideLines::shapesOf(int width) {
 
 TwideLines::Stamp& TwideLines::stampOf(int dx, int dy, bool endDisc) {
     Stamp& s = shapes_->stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
-    if (!s.ready) makeStamp(s, dx, dy, endDisc);
+    // Stores are worked out again for another image, runs only once.
+    if (!s.storesReady) {
+        if (!s.ready) makeStamp(s, dx, dy, endDisc);
+        makeStores(s);
+    }
     return s;
 }
 
@@ -329,45 +304,30 @@ void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDis
     // Wholly inside the clip, as most segments are, no row or column needs cutting.
     if (inside || (clip_.oneRect() && 0LL + a.y + s.top >= clip_.top() && 0LL + a.y + s.bottom <= clip_.bottom() &&
                    0LL + a.x + s.left >= clip_.left() && 0LL + a.x + s.right <= clip_.right())) {
-        if (!s.storesReady) makeStores(s);
-        if (s.holdable) {
-            hold(s, static_cast<std::int32_t>(a.y * pixels_.stride + a.x));
-            return;
-        }
+        setStores(s, pixels_.row(a.y) + a.x);
+        return;
     }
     cut(a, s);
 }
 
-// Each size's stores are copied a whole reach at a time, the same count for every stamp of the
-// width, so that no copy's end depends on the stamp; what lies past a stamp's own stores is
-// written over by the next. What lies past may overflow when moved: it is moved unsigned.
-// Single pixels are set at once, kOnes of them.
-void TwideLines::hold(const Stamp& s, std::int32_t start) {
-    // Full lists are set at once, so that a call of many lines holds little.
-    if (heldStamps_ == kHeldStamps) flush();
-    ++heldStamps_;
-    const std::int32_t* from = shapes_->stores.data() + s.storesFrom;
-    const std::array<int, kHeldSizes> reach = shapes_->reach;
-    holdSize(held_[kFour], from, reach[kFour], start);
-    from += s.stores[kFour];
-    held_[kFour].count += s.stores[kFour];
-    holdSize(held_[kTwo], from, reach[kTwo], start);
-    from += s.stores[kTwo];
-    held_[kTwo].count += s.stores[kTwo];
-    std::uint32_t* const image = pixels_.bits + start;
-    for (int k = 0; k < kOnes; ++k) image[from[k]] = solid_.pixel;
-}
-
-void TwideLines::holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start) {
+// As many stores of each size as the stamp has, so that a narrow pen's few pixels take few;
+// two at a time, as makeStores keeps an even count of each.
+void TwideLines::setStores(const Stamp& s, std::uint32_t* image) const {
     using Four = std::uint32_t __attribute__((vector_size(16)));
-    const Four by = Four{} + static_cast<std::uint32_t>(start);
-    std::int32_t* const to = held.at.data() + held.count;
-    for (int k = 0; k < reach; k += 4) {
-        Four four;
-        std::memcpy(&four, from + k, sizeof four);
-        four += by;
-        std::memcpy(to + k, &four, sizeof four);
+    using Two = std::uint32_t __attribute__((vector_size(8)));
+    const std::uint32_t pixel = solid_.pixel;
+    const Four four = Four{} + pixel;
+    const Two two = Two{} + pixel;
+    const std::int32_t* at = shapes_->stores.data() + s.storesFrom;
+    for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 2) {
+        std::memcpy(image + at[0], &four, sizeof four);
+        std::memcpy(image + at[1], &four, sizeof four);
     }
+    for (const std::int32_t* const end = at + s.stores[kTwo]; at != end; at += 2) {
+        std::memcpy(image + at[0], &two, sizeof two);
+        std::memcpy(image + at[1], &two, sizeof two);
+    }
+    for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
 }
 
 void TwideLines::cut(const plat::Point& at, const Stamp& s) {
@@ -380,8 +340,6 @@ void TwideLines::cut(const plat::Point& at, const Stamp& s) {
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
-// A stamp's stores of one are kOnes, its first pixel's again where it has fewer; one with more,
-// or with no pixels, is not held.
 void TwideLines::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
     std::array<std::vector<std::int32_t>, kSizes> bySize;
@@ -402,32 +360,17 @@ void TwideLines::makeStores(Stamp& s) {
         }
     }
     s.storesReady = true;
-    std::vector<std::int32_t>& ones = bySize[kOne];
-    s.holdable = s.count > 0 && ones.size() <= static_cast<std::size_t>(kOnes);
-    if (!s.holdable) return;
-    ones.resize(kOnes, ones.empty() ? static_cast<std::int32_t>(runs->row * shapes.storesStride + runs->first) : ones.front());
-    shapes.stores.resize(shapes.storesUsed);
-    s.storesFrom = static_cast<std::uint32_t>(shapes.storesUsed);
+    s.storesFrom = static_cast<std::uint32_t>(shapes.stores.size());
     for (int size = 0; size < kSizes; ++size) {
-        const std::vector<std::int32_t>& these = bySize[size];
+        std::vector<std::int32_t>& these = bySize[size];
+        // An odd count sets its last store twice.
+        if (these.size() % 2 != 0) these.push_back(these.back());
         shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
         s.stores[size] = static_cast<std::uint16_t>(these.size());
-        if (size < kHeldSizes) shapes.reach[size] = std::max(shapes.reach[size], static_cast<int>(these.size() + 3) / 4 * 4);
     }
-    shapes.storesUsed = shapes.stores.size();
-    shapes.stores.resize(shapes.storesUsed + *std::max_element(shapes.reach.begin(), shapes.reach.end()));
-    fitHeld();
 }
 
-void TwideLines::flush() {
-    std::uint32_t* const image = pixels_.bits;
-    const std::uint32_t pixel = solid_.pixel;
-    setHeld<4>(image, held_[kFour].at.data(), held_[kFour].count, pixel);
-    setHeld<2>(image, held_[kTwo].at.data(), held_[kTwo].count, pixel);
-    for (Held& held : held_) held.count = 0;
-    heldStamps_ = 0;
-    setColumns();
-}
+void TwideLines::flush() { setColumns(); }
 
 bool TwideLines::axisHairline(const plat::Point& a, const plat::Point& b) {
     if ((a.x == b.x) == (a.y == b.y)) return false;

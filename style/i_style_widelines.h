@@ -17,7 +17,8 @@
 // roundEnds, at both ends. Hairlines along an axis set every pixel from end to end. Only
 // pixels inside the clip are set. A segment's pixels are worked out from its start, so a
 // segment sets the same pixels wherever it lies. Hairlines down a column are held and set
-// together by flush, which meets the clip's rectangles once for all of them.
+// together by flush, which meets the clip's rectangles once for all of them; all else is set
+// at once.
 class TwideLines {
 public:
     TwideLines();
@@ -29,8 +30,8 @@ public:
     void prepare(const TpixelRows& pixels, const std::vector<plat::Rect>& clip, int width, bool roundEnds,
                  std::uint32_t pixel);
 
-    // Segments wholly inside a one-rectangle clip are held and set together by flush; the
-    // others are set at once. All take the pen's colour, so the order does not matter.
+    // A short segment wholly inside a one-rectangle clip takes its stamp's stores; the others
+    // are cut to the clip.
     void draw(const plat::Point* points, std::size_t count);
     // The same polyline passed point by point, as a walk along a chain finds it: moveTo its
     // first point, lineTo each of the others, endPath once after the last. Each segment is
@@ -49,7 +50,7 @@ public:
         ++path_.points;
     }
     void endPath();
-    // Sets the pixels that draw holds; before the next prepare.
+    // Sets the hairlines that axisHairline holds; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
     // One down a column is held for flush.
@@ -74,10 +75,7 @@ public:
 
 private:
     // The stores that set a run: of four, two and one pixels.
-    // Those of four and two are held for flush, those of one set at once.
-    enum StoreSize { kFour, kTwo, kOne, kSizes, kHeldSizes = kOne };
-    // The stores of one of a held stamp: few stamps have more.
-    static constexpr int kOnes = 2;
+    enum StoreSize { kFour, kTwo, kOne, kSizes };
     // The runs of a short segment and of the disc at its end, kept once worked out.
     struct Stamp {
         std::int8_t top = 0, bottom = 0, left = 0, right = 0;  // the rows and columns all runs lie in
@@ -85,9 +83,8 @@ private:
         // Its runs as stores of each size from the start's pixel, in pixels, for the rows of
         // Shapes::storesStride; they are worked out again for other images.
         bool storesReady = false;
-        bool holdable = false;  // it has pixels and no more than kOnes stores of one
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
-        std::array<std::uint16_t, kSizes> stores{};  // of each size, one size after the other
+        std::array<std::uint16_t, kSizes> stores{};  // of each size, even, one size after the other
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
         std::uint32_t first = 0;
     };
@@ -101,18 +98,9 @@ private:
         // Segments of up to kShort pixels along each axis, without and with the disc of their end.
         std::vector<Stamp> stamps;
         std::vector<Run> runs;
-        // The stores of the stamps, for rows of storesStride pixels, in storesUsed; reach holds
-        // the most stores of four and of two in a stamp, rounded up to fours, and as many follow the
-        // last stamp's, so that each size can be copied reach at a time.
+        // The stores of the stamps, for rows of storesStride pixels.
         std::vector<std::int32_t> stores;
-        std::size_t storesUsed = 0;
         std::ptrdiff_t storesStride = 0;
-        std::array<int, kHeldSizes> reach{};
-    };
-    // Stores of one size held for flush, in pixels from the image's first.
-    struct Held {
-        std::vector<std::int32_t> at;
-        std::size_t count = 0;
     };
     // A hairline held for flush: its column and its rows within the clip's (inclusive).
     struct Column {
@@ -121,8 +109,6 @@ private:
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
     // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
-    // The stamps held at most.
-    static constexpr std::size_t kHeldStamps = 1024;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
@@ -148,10 +134,8 @@ private:
     // Sets a stamp's pixels that lie inside the clip.
     void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
-    inline void hold(const Stamp& s, std::int32_t start);
-    // Copies a reach of a stamp's stores of one size, moved to the start, past the held ones.
-    static inline void holdSize(Held& held, const std::int32_t* from, int reach, std::int32_t start);
-    void fitHeld();
+    // Sets a stamp's pixels from its stores, image at the start's pixel.
+    inline void setStores(const Stamp& s, std::uint32_t* image) const;
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -177,7 +161,5 @@ private:
     Shapes* shapes_ = nullptr;
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
-    std::array<Held, kHeldSizes> held_;
-    std::size_t heldStamps_ = 0;
     std::vector<Column> columns_;
 };

@@ -4,6 +4,7 @@
 // over each other in order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -251,7 +252,7 @@ TEST(LineStroker, WideLinesOfEachCallLieOverThoseBefore) {
     }
 }
 
-// A line of many segments, far more than are held at once, sets the same pixels as its
+// A line of many segments sets the same pixels as its
 // segments drawn one by one: with round ends they meet in the same discs.
 TEST(LineStroker, ALineOfManySegmentsSetsThePixelsOfItsSegments) {
     TlineStroker stroker;
@@ -278,6 +279,48 @@ TEST(LineStroker, ALineOfManySegmentsSetsThePixelsOfItsSegments) {
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 200; ++x) differing += whole.pixel(x, y) != bySegment.pixel(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// Every short segment of a pen, each in its own cell, set straight from its worked-out stores
+// sets the pixels it sets cut row by row to a clip of bands. Images of two row lengths one
+// after the other, with the same stroker, rework the stores for each; flat-ended pens set a
+// segment alone, round ones with the disc at its end.
+TEST(LineStroker, ShortSegmentsSetFromTheirStoresSetThePixelsCutToTheClip) {
+    TlineStroker stroker;
+    constexpr int kShort = 16;
+    for (const plat::Pen& pen : {plat::flatRoundPen(kInkBlack, 2), plat::roundPen(kInkBlack, 3), plat::flatRoundPen(kInkBlack, 4),
+                                 plat::roundPen(kInkBlack, 7), plat::flatRoundPen(kInkBlack, 16)}) {
+        const int cell = 2 * (kShort + pen.width / 2 + 2), side = (2 * kShort + 1) * cell;
+        for (int extra : {0, 37, 0}) {
+            const int width = side + extra;
+            // The whole image but a pixel in a corner no segment reaches: bands, not one rectangle.
+            const plat::Region bands = plat::Region::combined(plat::Region({0, 0, width, side}), plat::Region({0, 0, 1, 1}), plat::rgnDiff);
+            plat::Bitmap stored(width, side), cut(width, side);
+            for (plat::Bitmap* bm : {&stored, &cut}) {
+                bm->setPixelFormat(plat::PixelFormat::pf32bit);
+                bm->fill(kInkWhite);
+                plat::Canvas canvas(*bm);
+                if (bm == &cut) canvas.selectClipRegion(bands, plat::rgnCopy);
+                canvas.setPen(pen);
+                for (int dy = -kShort; dy <= kShort; ++dy)
+                    for (int dx = -kShort; dx <= kShort; ++dx) {
+                        const plat::Point from{(dx + kShort) * cell + cell / 2, (dy + kShort) * cell + cell / 2};
+                        stroker.polyline(canvas, {from, {from.x + dx, from.y + dy}});
+                    }
+            }
+            int differing = 0, inked = 0;
+            for (int y = 0; y < side; ++y) {
+                const auto* a = reinterpret_cast<const std::uint32_t*>(stored.scanLine(y));
+                const auto* b = reinterpret_cast<const std::uint32_t*>(cut.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    differing += a[x] != b[x];
+                    inked += b[x] != b[0];
+                }
+            }
+            EXPECT_EQ(differing, 0) << pen.width << " in rows of " << width;
+            EXPECT_GT(inked, (2 * kShort + 1) * (2 * kShort + 1) * pen.width) << pen.width;
+        }
+    }
 }
 
 // A clip only takes pixels away: a line set inside a clip of one rectangle or of several
