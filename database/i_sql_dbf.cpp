@@ -109,19 +109,22 @@ int digitsValue(std::string_view digits) {
     return value;
 }
 
-// The SQL time stamp of a date written as YYYYMMDD; empty when it is no date.
-std::string dateStamp(std::string_view text) {
-    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), isDigitByte)) return "";
+// The SQL time stamp of a date written as YYYYMMDD into stamp; empty when it is no date.
+void dateStamp(std::string_view text, std::string& stamp) {
+    stamp.clear();
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), isDigitByte)) return;
     const int year = digitsValue(text.substr(0, 4)), month = digitsValue(text.substr(4, 2)),
               day = digitsValue(text.substr(6, 2));
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 2999 || month < 1 || month > 12) return "";
-    if (day < 1 || day > days[month - 1] + (month == 2 && isLeap(year) ? 1 : 0)) return "";
-    if (text[0] == '0') return TdateMan::SQLtimestamp(year, month, day, 0, 0, 0);
+    if (year < 1 || year > 2999 || month < 1 || month > 12) return;
+    if (day < 1 || day > days[month - 1] + (month == 2 && isLeap(year) ? 1 : 0)) return;
+    if (text[0] == '0') {
+        stamp = TdateMan::SQLtimestamp(year, month, day, 0, 0, 0);
+        return;
+    }
     // A year of four digits: the stamp is the text's own digits.
-    std::string stamp = "0000-00-00 00:00:00";
+    stamp.assign("0000-00-00 00:00:00");
     stamp.replace(0, 4, text.substr(0, 4)).replace(5, 2, text.substr(4, 2)).replace(8, 2, text.substr(6, 2));
-    return stamp;
 }
 
 // A trimmed number cell as Tos::StrToDoubleUK reads it (0 when it is none). A plain decimal
@@ -154,8 +157,9 @@ int wholeNumber(double d) {
     return static_cast<int>(std::clamp<double>(std::round(d), INT_MIN, INT_MAX));
 }
 
-// Binds a cell's bytes by the field's type; empty cells give each type's empty value.
-void bindCell(TrowAppender& append, int col, const Tdbffield& fd, std::string_view bytes) {
+// Binds a cell's bytes by the field's type; empty cells give each type's empty value. A
+// date's stamp is made in scratch.
+void bindCell(TrowAppender& append, int col, const Tdbffield& fd, std::string_view bytes, std::string& scratch) {
     const std::string_view raw = trimmed(bytes);
     switch (fd.fttype) {
         case logicalType:
@@ -163,7 +167,8 @@ void bindCell(TrowAppender& append, int col, const Tdbffield& fd, std::string_vi
                                         ? "no"
                                         : "yes");
         case dateType:
-            return append.text(col, dateStamp(raw));
+            dateStamp(raw, scratch);
+            return append.text(col, scratch);
         case integerType:
             return append.whole(col, wholeNumber(numberOf(raw)));
         case doubleType:
@@ -301,14 +306,15 @@ bool TsqlDBF::readHeader(const std::string& bytes, std::int64_t fileSize, std::s
     return true;
 }
 
-bool TsqlDBF::copyRecord(TrowAppender& append, const char* record) {
+bool TsqlDBF::copyRecord(TrowAppender& append, const char* record, int& rows) {
     if (record[0] != ' ') return true;
     for (std::size_t i = 0; i < field.size(); ++i)
-        bindCell(append, static_cast<int>(i), field[i], std::string_view(record + position[i], field[i].width));
+        bindCell(append, static_cast<int>(i), field[i], std::string_view(record + position[i], field[i].width), stamp);
+    ++rows;
     return append.append();
 }
 
-bool TsqlDBF::copyRecords(int file) {
+bool TsqlDBF::copyRecords(int file, int& rows) {
     const bool ownTransaction = db()->beginUpdate();
     bool ok = true;
     {
@@ -321,7 +327,7 @@ bool TsqlDBF::copyRecords(int file) {
             const std::uint32_t bytes = count * recordsize;
             ok = os->FileReadAt(file, headersize + static_cast<std::int64_t>(recordsize) * n, records.data(), bytes) == bytes;
             for (std::uint32_t i = 0; i < count && ok; ++i)
-                ok = copyRecord(append, records.data() + static_cast<std::size_t>(i) * recordsize);
+                ok = copyRecord(append, records.data() + static_cast<std::size_t>(i) * recordsize, rows);
         }
         ok = ok && append.flush();
     }
@@ -342,9 +348,10 @@ bool TsqlDBF::setname(const std::string& filename) {
     TtempCopy::Tfields fields;
     for (const Tdbffield& fd : field) fields.emplace_back(fd.name, static_cast<int>(fd.fttype));
     if (!copy.makeTable("original", fields)) return refuse('a', "cannot make the copy of " + filename);
-    if (!copyRecords(file.handle)) return refuse('b', "cannot copy the records of " + filename);
+    int rows = 0;
+    if (!copyRecords(file.handle, rows)) return refuse('b', "cannot copy the records of " + filename);
     TliteRead& cursor = *lt();
-    cursor.refreshIDs();
+    cursor.takeInsertedIDs(rows);  // the table was made empty
     for (std::size_t i = 0; i < field.size(); ++i) {
         TLiteColumn& column = cursor.getItem(static_cast<int>(i));
         column.ftType = static_cast<int>(field[i].fttype);

@@ -71,10 +71,11 @@ private:
     // reason of a refusal otherwise.
     bool readHeader(const std::string& bytes, std::int64_t fileSize, std::string& reason);
     // Streams the records of the open file into the copy, a block of whole records at a
-    // time, each cell decoded and bound as it stands; false at a short read or a failed insert.
-    bool copyRecords(int file);
-    // Inserts a valid record; a record marked deleted is skipped.
-    bool copyRecord(TrowAppender& append, const char* record);
+    // time, each cell decoded and bound as it stands, counting the rows inserted; false at a
+    // short read or a failed insert.
+    bool copyRecords(int file, int& rows);
+    // Inserts a valid record and counts it; a record marked deleted is skipped.
+    bool copyRecord(TrowAppender& append, const char* record, int& rows);
 
     std::string fname;
     TiList position;  // byte offset of each field inside a record
@@ -83,5 +84,6 @@ private:
     std::uint16_t recordsize = 0;
     std::vector<Tdbffield> field;
     bool whole = false;  // the copy holds the whole file, so it may be written back
+    std::string stamp;   // a date cell's time stamp while it is bound
     TtempCopy copy;
 };

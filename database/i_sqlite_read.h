@@ -84,6 +84,9 @@ public:
     // --- the row-id list and rows ---
     void refreshIDs() { refreshIDs("", ""); }
     void refreshIDs(const std::string& wherestr, const std::string& orderstr);
+    // The row-id list of a table that was empty before count rows were inserted into it
+    // without ids: 1 to count, which SQLite gives such rows, set without reading them.
+    void takeInsertedIDs(int count);
     bool getRow(int row, bool withBlobs);
     bool getRow(const std::string& wherestr, bool withBlobs);
     bool getRow(const std::string& idcol, const std::string& value);

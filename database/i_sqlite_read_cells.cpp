@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <set>
 
 #include "database/i_sqlite_definitions.h"
@@ -52,6 +53,13 @@ void TliteRead::refreshIDs(const std::string& wherestr, const std::string& order
     sqlite3_stmt* ids = db->start(sql);
     while (db->getnext(ids)) idList.push_back(db->getint(ids, 0));
     db->finish(ids);
+    frowcount = static_cast<int>(idList.size());
+}
+
+void TliteRead::takeInsertedIDs(int count) {
+    dropHeldRow();
+    idList.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::iota(idList.begin(), idList.end(), 1);
     frowcount = static_cast<int>(idList.size());
 }
 

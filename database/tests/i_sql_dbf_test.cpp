@@ -102,6 +102,12 @@ TEST_F(TsqlDbfTest, AFileCutShortGivesItsWholeRecords) {
     writeFileBytes(file("long.dbf"), dbaseFile(fields, {" one", " two", " thr"}, 1));
     ASSERT_TRUE(dbf->setname(file("long.dbf")));
     EXPECT_EQ(copyRows(), "one");
+    // The second file's table replaced the first: its one row is found by its number.
+    TliteRead& cursor = *dbf->lt();
+    ASSERT_EQ(cursor.rows(), 1);
+    ASSERT_TRUE(cursor.getRow(0, false));
+    EXPECT_EQ(cursor.getItem(0).text(u'.'), "one");
+    EXPECT_FALSE(cursor.getRow(1, false));
 }
 
 TEST_F(TsqlDbfTest, AnUnsoundHeaderIsRefusedAndNeverWrittenBack) {
