@@ -1,6 +1,7 @@
 #include "platform/windowed_image.h"
 
 #include <fcntl.h>
+#include <immintrin.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -53,12 +54,30 @@ bool tiffDataPresent(tiff* tif, std::uint64_t size, std::uint32_t height) {
 
 int ignoreTiffMessage(tiff*, void*, const char*, const char*, va_list) { return 1; }
 
-// Four pixels at a time as three little-endian words, (r0 g0 b0 r1)(g1 b1 r2 g2)(b2 r3 g3 b3)
-// to (b0 g0 r0 b1)(g1 r1 b2 g2)(r2 b3 g3 r3), the rest one by one.
+namespace {
+
+// Five pixels a step by one byte shuffle of 16 bytes; the 16th byte written is the next
+// pixel's first, which the next step or the caller's rest writes again. Returns the pixels
+// left.
+__attribute__((target("ssse3"))) int swapFivesAtATime(const std::uint8_t*& s, std::uint8_t*& t, int count) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    for (; count >= 6; count -= 5, s += 15, t += 15)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order));
+    return count;
+}
+
+}  // namespace
+
+// Five pixels at a time where the processor shuffles bytes; else four at a time as three
+// little-endian words, (r0 g0 b0 r1)(g1 b1 r2 g2)(b2 r3 g3 b3) to (b0 g0 r0 b1)(g1 r1 b2 g2)
+// (r2 b3 g3 r3); the rest one by one.
 void copySwappingRedBlue(const std::uint8_t* source, int from, std::uint8_t* target, int to, int count) {
     static_assert(std::endian::native == std::endian::little);
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
     const std::uint8_t* s = source + 3 * std::size_t(from);
     std::uint8_t* t = target + 3 * std::size_t(to);
+    if (shuffles) count = swapFivesAtATime(s, t, count);
     for (; count >= 4; count -= 4, s += 12, t += 12) {
         std::uint32_t w[3];
         std::memcpy(w, s, 12);

@@ -344,6 +344,17 @@ TEST_F(WindowedImages, ABmpBeyondTheImageLimitIsConvertedToTiffInBands) {
     EXPECT_EQ(out.at("pixels"), expected.str());
     // The world file and trailer of an uncalibrated source: its pixel box.
     EXPECT_TRUE(std::filesystem::exists(path("big.tfw")));
+    // 24-bit rows keep their colours both ways, a TIFF of strips and one of tiles alike.
+    for (const char* file : {"rgb.bmp", "rgb_tiles.tif", "rgb_deflate.tif"}) {
+        ASSERT_TRUE(man.convertFile(fixture(file), path("converted.tif"))) << file << man.err();
+        Twic from, to;
+        ASSERT_TRUE(from.loadFromFile(fixture(file)) && from.extract(0, 0, 203, 157)) << file;
+        ASSERT_TRUE(to.loadFromFile(path("converted.tif")) && to.extract(0, 0, 203, 157)) << file;
+        int differ = 0;
+        for (int y = 0; y < 157; ++y)
+            for (int x = 0; x < 203; ++x) differ += from.fbm->pixel(x, y) != to.fbm->pixel(x, y);
+        EXPECT_EQ(differ, 0) << file;
+    }
 }
 
 }  // namespace
