@@ -165,11 +165,11 @@ bool TxmlLite::gather(std::string& s) {
                 return true;
             }
             lastchar = 0;
-            s = "<";
+            s.push_back('<');  // s is empty here
             continue;
         }
-        if (lastchar) {
-            s = "<";
+        if (lastchar) {  // only at a token's start
+            s.assign(1, '<');
             lastchar = 0;
         }
         if (s.empty() && (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')) {
