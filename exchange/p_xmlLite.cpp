@@ -284,6 +284,8 @@ void TxmlLite::classify(std::string& s) {
     } else if (t[1] == '/') {
         fxmlType = 3;
         if (!levels.empty()) levels.pop_back();
+    } else if (t[1] == '!') {  // a comment or document type: no element, nothing to close
+        fxmlType = 1;
     } else {
         fxmlType = 1;
         std::string_view inner = t.substr(1);
