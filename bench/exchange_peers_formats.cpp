@@ -1,5 +1,6 @@
 // The exchange formats beside GDAL: a large XML file through TxmlLite's readNext (tokens a
-// second, beside the bare reading of its bytes), and an OpenStreetMap file and a GPX file of
+// second, beside the bare reading of its bytes), once of small records and once of lines
+// with long coordinate lists, and an OpenStreetMap file and a GPX file of
 // a million track points read into objects and written back, beside ogr2ogr -f GPKG of the
 // same files. The files are made here, synthetic but in the forms real files take: nodes
 // with attributes and some tags, ways of ten nodes; tracks with elevations and times.
@@ -113,6 +114,24 @@ void makeXml(const std::string& file, double megabytes) {
     out << "</Document>\n</kml>\n";
 }
 
+// Lines with long coordinate lists, as large KML files mostly hold.
+void makeLinesXml(const std::string& file, double megabytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml>\n<Document>\n";
+    const auto limit = static_cast<std::uint64_t>(megabytes * 1e6);
+    char point[64];
+    for (std::uint64_t i = 0; static_cast<std::uint64_t>(out.tellp()) < limit; ++i) {
+        out << "\t<Placemark id=\"l" << i << "\">\n\t\t<name>Line " << i
+            << "</name>\n\t\t<LineString><coordinates>";
+        for (int k = 0; k < 100; ++k) {
+            std::snprintf(point, sizeof point, "%.7f,%.7f,0 ", -1.5 + k * 1e-5, 51.25 + i * 1e-6);
+            out << point;
+        }
+        out << "</coordinates></LineString>\n\t</Placemark>\n";
+    }
+    out << "</Document>\n</kml>\n";
+}
+
 long long readTokens(const std::string& file) {
     TxmlLite reader;
     reader.onPercent = [](TObject*) {};
@@ -220,7 +239,10 @@ int main(int argc, char** argv) {
     const std::string xml = scope.path("big.kml");
     makeXml(xml, xmlMb);
     print("bytes read (read(2), 1 MB blocks)", xml, bestRun([&] { return readBytes(xml); }), "bytes");
-    print("TxmlLite readNext", xml, bestRun([&] { return readTokens(xml); }), "tokens");
+    print("TxmlLite readNext, records", xml, bestRun([&] { return readTokens(xml); }), "tokens");
+    std::filesystem::remove(xml);
+    makeLinesXml(xml, xmlMb);
+    print("TxmlLite readNext, long lines", xml, bestRun([&] { return readTokens(xml); }), "tokens");
     std::filesystem::remove(xml);
 
     const std::string osm = scope.path("map.osm"), osmCopy = scope.path("copy.osm");

@@ -165,11 +165,11 @@ bool TxmlLite::gather(std::string& s) {
                 return true;
             }
             lastchar = 0;
-            s = "<";
+            s.push_back('<');  // s is empty here
             continue;
         }
-        if (lastchar) {
-            s = "<";
+        if (lastchar) {  // only at a token's start
+            s.assign(1, '<');
             lastchar = 0;
         }
         if (s.empty() && (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n')) {
@@ -284,6 +284,8 @@ void TxmlLite::classify(std::string& s) {
     } else if (t[1] == '/') {
         fxmlType = 3;
         if (!levels.empty()) levels.pop_back();
+    } else if (t[1] == '!') {  // a comment or document type: no element, nothing to close
+        fxmlType = 1;
     } else {
         fxmlType = 1;
         std::string_view inner = t.substr(1);

@@ -5,7 +5,8 @@
 // namespaces ("gml:pos" is one name).
 //
 // Tokens (xmlType): 0 nothing (an empty token between two tags), 1 a start tag, a
-// declaration "<?" or another "<!" construct such as a comment, 2 text or the content of a
+// declaration "<?" or another "<!" construct such as a comment (start tags and declarations
+// go on the level stack, comments and document types do not), 2 text or the content of a
 // CDATA section, 3 an end tag, 4 an empty-element tag. A start tag directly followed by a tag
 // gives an empty token between them; a tag after an end tag follows it directly. Text comes
 // back on one line, each line break one blank, tabs dropped, its bytes read as UTF-8 (as

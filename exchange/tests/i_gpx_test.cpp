@@ -218,10 +218,18 @@ TEST_F(GpxTest, EmptyWriterBoundsAndNothingWithoutSave) {
         unsaved.writeWayPt(1, 2, 3, "x", 0, "", "");
     }
     EXPECT_FALSE(std::filesystem::exists(name));
+    const auto utcNow = [] {
+        const plat::SystemTime t = plat::systemTimeNow();
+        return "<time>" + gpxTimeText(dateTimeOf(t.year, t.month, t.day, t.hour, t.minute, t.second)) + "</time>";
+    };
+    const std::string before = utcNow();
     TgpxWrite writer(name);
+    const std::string after = utcNow();
     ASSERT_TRUE(writer.save());
     const std::vector<std::string> lines = linesOf(readFileBytes(name));
     ASSERT_EQ(lines.size(), 10u);
+    EXPECT_LE(before, lines[7]);  // the universal time of the making
+    EXPECT_LE(lines[7], after);
     EXPECT_EQ(lines[8], R"(<bounds minlat="90.000000" minlon="180.000000" maxlat="-90.000000" maxlon="-180.000000"/>)");
     EXPECT_EQ(lines[9], "</gpx>");
     TgpxWrite nowhere(path("no such folder/x.gpx"));

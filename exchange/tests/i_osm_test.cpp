@@ -50,6 +50,7 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
  <node id="4" lat="9" lon="9"/>
  <node id="5" lat="51.1" lon="-1.1"/>
  <node id="6" lon="-1.6"><tag k="name" v="no latitude"/></node>
+ <node id="7" lat="52" lon="-1"><tag k="name" v="minus one"/></node>
  <way id="10"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="1"/><tag k="building" v="yes"/></way>
  <way id="11"><nd ref="1"/><nd ref="2"/><nd ref="99"/></way>
  <way id="12"><nd ref="99"/><nd ref="2"/><nd ref="3"/><nd ref="2"/></way>
@@ -63,12 +64,13 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST_F(OsmTest, ObjectsOfAMap) {
     Tosm osm(file("map.osm", kMap));
     EXPECT_TRUE(osm.lastError().empty());
-    EXPECT_EQ(osm.total, 14);
-    EXPECT_EQ(osm.records, 7);  // 5 ways and the usable nodes 3 and 4
+    EXPECT_EQ(osm.total, 15);
+    EXPECT_EQ(osm.records, 8);  // 5 ways and the usable nodes 3, 4 and 7
     const xyrec n1{-1.0, 51.0}, n2{-1.1, 51.1}, n3{-1.2, 51.12345679}, n4{-1.3, 51.3};
     const std::vector<OsmObject> expected = {
         {1, 3, {{-1.2, 51.123456789}}, "amenity=cafe\r\nname=Fish & Chips"},
         {1, 4, {n4}, "name=first"},
+        {1, 7, {{-1, 52}}, "name=minus one"},
         {6, 10, {n1, n2, n3, n1}, "building=yes"},
         {2, 11, {n1, n2}, ""},             // the last reference is missing: a line
         {6, 12, {n2, n3, n2}, ""},         // the first resolved reference closes it

@@ -104,7 +104,7 @@ TEST_F(XmlLiteTest, LevelStackAndDottedPath) {
     EXPECT_EQ(reader.currentLevel(), 1);
     EXPECT_EQ(reader.dotLevel(0), "?xml version=\"1.0\"?");
 
-    ASSERT_TRUE(reader.setFilename(file("u.kml", "<kml><Document><Placemark id=\"7\">")));
+    ASSERT_TRUE(reader.setFilename(file("u.kml", "<kml><!-- made by hand --><Document><!DOCTYPE x><Placemark id=\"7\">")));
     while (reader.readNext(s)) {
     }
     EXPECT_EQ(reader.dotLevel(0), "kml.Document.Placemark id=\"7\"");
