@@ -4,7 +4,7 @@
 // memory, -f Memory, from a GeoTIFF of the grid); and 10 million smooth heights scanned by
 // rows, with the owner calls they cost. Aims: reading no slower than GDAL, contours within
 // 1.5 times gdal_contour, no owner calls inside a loaded window.
-//   taskset -c 3 build/release/bench/raster_peers_terrain
+//   taskset -c 3 build/release/bench/raster_peers_terrain [esri|srtm|smooth|contours]
 // Times are processor seconds, the fastest of the runs: ours of this process, GDAL's of its
 // child processes (with gdal_startup, one run doing nothing). The inputs (about 1 GB) are
 // made once under the temporary folder and deleted at the end.
@@ -95,19 +95,24 @@ Tmeasure peerBestOf(int runs, const std::string& commands) {
 
 class TerrainBench : public WidgetFreeScope {
 public:
-    void run() {
+    // Every case, or only those whose name holds `only`.
+    void run(const std::string& only) {
+        const auto wanted = [&](const char* name) { return only.empty() || std::string(name).find(only) != std::string::npos; };
         const std::string arc = path("big.asc"), tile = path("N46E007.hgt"), contour = path("contour.asc");
         std::printf("making the inputs in %s ...\n", path("").c_str());
-        writeArcGrid(arc, kArcSide);
-        writeTile(tile, kTileSide);
-        writeArcGrid(contour, kContourSide);
         const Tmeasure startup = peerBestOf(5, "gdal_translate --version > /dev/null");
         std::printf("%-44s %8.3f s\n", "gdal_startup", startup.seconds);
-
-        reading<TArcGrid>("ESRI grid 10000 x 10000", arc, 3);
-        reading<THgtGrid>("SRTM tile 3601 x 3601", tile, 5);
-        smoothHeights(tile);
-        contours(contour);
+        if (wanted("esri")) {
+            writeArcGrid(arc, kArcSide);
+            reading<TArcGrid>("ESRI grid 10000 x 10000", arc, 3);
+        }
+        if (wanted("srtm") || wanted("smooth")) writeTile(tile, kTileSide);
+        if (wanted("srtm")) reading<THgtGrid>("SRTM tile 3601 x 3601", tile, 5);
+        if (wanted("smooth")) smoothHeights(tile);
+        if (wanted("contours")) {
+            writeArcGrid(contour, kContourSide);
+            contours(contour);
+        }
     }
 
 private:
@@ -144,9 +149,9 @@ private:
         for (long r = 0; r < rows; ++r)
             for (int k = 0; k < (kTileSide - 1) * perCell; ++k) sum += g.getCurvedZ(double(k) / perCell, r + 0.5);
         const long cells = rows * (kTileSide - 1);
-        std::printf("%-44s ours %8.3f s %7.1f MiB | %ld owner calls for %ld cells (%.1f a cell, %ld a height beyond) %s\n",
+        std::printf("%-44s ours %8.3f s %7.1f MiB | %ld owner calls for %ld cells: %.1f a window, %ld more%s\n",
                     "10M smooth heights by rows", ours.seconds, ours.peakMiB, asked, cells, double(asked) / cells,
-                    asked - cells * 16 - cells * 12, sum == 0 ? "(zero)" : "");
+                    asked - cells * 16, sum == 0 ? " (no heights)" : "");
     }
 
     void contours(const std::string& file) {
@@ -181,8 +186,9 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it is measured
     TerrainBench bench;
-    bench.run();
+    bench.run(argc > 1 ? argv[1] : "");
     return 0;
 }

@@ -17,6 +17,7 @@ class TerrainFileTest : public RasterTest {};
 // --- ESRI ASCII grids ---
 
 TEST_F(TerrainFileTest, ArcGridValuesNullsAndPosition) {
+    setSeparators(u',', u'.');  // the numbers of the file keep their point
     const std::string name = save("nulls.asc",
                                   "NCOLS 3\r\nnrows 2\r\nxllcenter 100\r\nYLLCENTER 200.5\r\ncellsize 10\r\n"
                                   "NODATA_value -9999\r\n1 -9999 3\r\n4 5.5 6e1");
