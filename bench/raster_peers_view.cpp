@@ -30,23 +30,13 @@
 #include "platform/canvas.h"
 #include "platform/process.h"
 #include "raster/i_BitMan.h"
+#include "gdal_shell_support.h"
 #include "services_support.h"
 
 namespace {
 
 constexpr int kViewW = 1920, kViewH = 1080;
-constexpr int kLimitMs = 30 * 60 * 1000;
 constexpr int kWhite = 0xFFFFFF;
-
-// GDAL's programs write no side files (.aux.xml).
-bool runShell(const std::string& commands, std::string& output) {
-    setenv("GDAL_PAM_ENABLED", "NO", 1);
-    return plat::runProgramForOutput("/bin/sh", {"-c", "set -e\n" + commands}, output, kLimitMs);
-}
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The inputs, made once from a 256 x 256 gradient of our own, enlarged by gdal_translate:
 // per view size a tiled TIFF, per conversion size a BMP and a striped TIFF. The reports of
@@ -180,16 +170,6 @@ void OurView(benchmark::State& state, const ViewCase& c) {
     if (screen.bitmap.pixel(kViewW / 2, kViewH / 2) == kWhite)
         return state.SkipWithError(("the view was not drawn: " + tile->err()).c_str());
     made.oursMs[c.name] = total / double(state.iterations());
-}
-
-// Times one child process run of the commands; false with its output when it failed.
-bool timedShell(benchmark::State& state, const std::string& commands, double& ms) {
-    std::string output;
-    const auto start = std::chrono::steady_clock::now();
-    const bool ran = runShell(commands, output);
-    ms = msSince(start);
-    if (!ran) state.SkipWithError(("peer failed: " + output).c_str());
-    return ran;
 }
 
 double gdalStartupMs(benchmark::State& state) {

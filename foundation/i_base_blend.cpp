@@ -71,12 +71,14 @@ plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-// Fills the polygon black on a white mask of the given size.
+// Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
+// of the polygon's pixels.
 void polygonMask(plat::Bitmap& mask, int width, int height, const std::vector<plat::Point>& a,
-                 const std::vector<int>& polys) {
+                 const std::vector<int>& polys, int left = 0, int top = 0) {
     mask.setSize(width, height);
     mask.fill(0xFFFFFF);
     Canvas canvas(mask);
+    if (left != 0 || top != 0) canvas.setWorldTransform({1, 0, 0, 1, -double(left), -double(top)});
     canvas.setBrushColour(0);
     canvas.setPen(plat::solidPen(0));
     Tos::polygon(canvas, a, polys);
@@ -383,11 +385,13 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
                          bool graded, int percent) {
     const plat::Rect t = intersected(boundsOf(a, polys), box);
     if (t.width() <= 0 || t.height() <= 0) return;
-    polygonMask(tempmask, box.right, box.bottom, a, polys);
+    // The mask covers the tinted box alone.
+    polygonMask(tempmask, t.width(), t.height(), a, polys, t.left, t.top);
+    const plat::Rect maskBox{0, 0, t.width(), t.height()};
     const int e = edgewidth / 2;
     const bool transparent = colour < 0;
     if (colour == edgecolour || e < 1) {
-        if (!transparent) Tint(canvas, t, colour, percent, &tempmask, false, &t);
+        if (!transparent) Tint(canvas, t, colour, percent, &tempmask, false, &maskBox);
         return;
     }
     polybm.setSize(t.width(), t.height());
@@ -416,7 +420,7 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
         trans.clear();
     }
     customBM = &polybm;
-    Tint(canvas, t, fill, percent == 100 ? 101 : percent, &tempmask, false, &t);
+    Tint(canvas, t, fill, percent == 100 ? 101 : percent, &tempmask, false, &maskBox);
     customBM = nullptr;
 }
 

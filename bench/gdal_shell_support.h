@@ -1,0 +1,33 @@
+#pragma once
+// What the side-by-side programs that run GDAL's tools share: shell lines run as one child
+// process (GDAL writes no side files such as .aux.xml), timed whole.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/process.h"
+
+constexpr int kShellLimitMs = 30 * 60 * 1000;
+
+// Runs the commands under "set -e"; false with their output when one failed.
+inline bool runShell(const std::string& commands, std::string& output) {
+    setenv("GDAL_PAM_ENABLED", "NO", 1);
+    return plat::runProgramForOutput("/bin/sh", {"-c", "set -e\n" + commands}, output, kShellLimitMs);
+}
+
+inline double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times one child process run of the commands; false, the row failed with their output,
+// when they failed.
+inline bool timedShell(benchmark::State& state, const std::string& commands, double& ms) {
+    std::string output;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = runShell(commands, output);
+    ms = msSince(start);
+    if (!ran) state.SkipWithError(("peer failed: " + output).c_str());
+    return ran;
+}
