@@ -29,8 +29,8 @@
 // The folder, unit by unit (all in `database` but i_sql_man_draw, the one unit of database_gui):
 // - The SQLite floor: i_sqlite_library (SQLite opened by name at run time), i_sqlite_base (the binding
 //   object q, column types, quoting) with i_sqlite_types, i_sqlite_quote and i_sqlite_blob (coordinate
-//   blobs); i_sqlite_db (TliteDB) with i_sqlite_statements, i_sqlite_row, i_sqlite_catalogue and
-//   i_sqlite_values; tables defined, reshaped and copied in i_sqlite_definitions, i_sqlite_tables,
+//   blobs); i_sqlite_db (TliteDB) with i_sqlite_statements, i_sqlite_row, i_sqlite_catalogue,
+//   i_sqlite_values and i_sqlite_held_read (TheldRead); tables defined, reshaped and copied in i_sqlite_definitions, i_sqlite_tables,
 //   i_sqlite_columns and i_sqlite_copy; i_sqlite_ini (TliteIni).
 // - The table cursor: i_sqlite_read (TliteRead) with i_sqlite_column (TLiteColumn), i_sqlite_read_cells,
 //   i_sqlite_read_write, i_sqlite_rows (compound edits), i_sqlite_merge and i_sqlite_csv.

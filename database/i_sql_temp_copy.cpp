@@ -98,6 +98,7 @@ bool TrowAppender::insertHeld() {
 bool TtempCopy::open() {
     if (db && db->valid()) return true;
     db = std::make_unique<TliteDB>();
+    db->setHeldReads(true);
     db->setfile(os->tempfilename("db"));
     return db->valid();
 }

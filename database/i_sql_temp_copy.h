@@ -2,7 +2,8 @@
 // The private copy of a file's table: a SQLite database on a new temporary file of the
 // session and a cursor, with row ids and plain texts, on the copy's table, so that texts
 // are held exactly as the file has them. The file stays in the temporary folder until
-// that folder is cleared.
+// that folder is cleared. The copy's cells are read under a held read (TliteDB's held
+// reads): a writer of another connection waits for it up to 50 ms.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // The life of a database object: opening and preparing a file, closing it, transactions,
 // savepoints and the one way failures are reported.
 #include "database/i_sqlite_db.h"
+#include "database/i_sqlite_held_read.h"
 
 #include <chrono>
 #include <thread>
@@ -101,6 +102,7 @@ void TliteDB::applyPragmas() {
 
 void TliteDB::close() {
     try {
+        fheldRead.reset();
         while (!pending.empty()) finish(pending.back());
         finalizeKept();
         ++fwrites;

@@ -27,8 +27,12 @@
 // - A few statements read again and again are kept prepared (readKept); close finalizes
 //   them too. writeStamp changes whenever a statement may have changed what the file
 //   holds, so that a reader can tell when values it copied may be out of date.
+// - With held reads (the program's private copies), readKept's reads share one read
+//   transaction for TheldRead::kFor at most (i_sqlite_held_read.h) instead of locking the
+//   file once each; every write, statement of transaction control and closing ends it first.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,7 @@
 #include "foundation/i_base_records.h"
 
 class Tnotes;
+class TheldRead;
 
 class TliteDB : public TqvObject {
 public:
@@ -63,6 +68,9 @@ public:
     TStringList& tables() { return ftables; }
     const std::string& fileEncoding() const { return encoding; }
     bool inTransaction() const { return inTrans; }
+    // Whether readKept holds reads (off at first); turning it off ends a read held.
+    bool heldReads() const { return fholdReads; }
+    void setHeldReads(bool value);
 
     // --- public fields ---
     bool debug = false;                  // not used by this class
@@ -115,7 +123,8 @@ public:
     sqlite3_stmt* lastReadStmt() const { return pending.empty() ? nullptr : pending.back(); }
     // Runs a kept statement (prepared on first use) with the whole number id bound to its
     // one parameter and reads its first row with read; the statement is reset at once, so
-    // that it holds no lock. False when there is no row or it cannot be prepared (reported).
+    // that it holds no lock of its own (a held read may hold one). False when there is no row
+    // or it cannot be prepared (reported).
     bool readKept(const std::string& sql, int id, const std::function<void(sqlite3_stmt*)>& read);
     // Changes with every step of a statement that writes or defines, every statement of
     // transaction control, and every closing of the file.
@@ -402,6 +411,11 @@ private:
     int stepOnce(sqlite3_stmt* stmt);
     // The kept statement of sql, prepared and kept when new; nullptr after reporting why not.
     sqlite3_stmt* kept(const std::string& sql);
+    // Takes the held read when there is none (made on first need); the reads take their
+    // own locks when it cannot be made.
+    void holdRead();
+    // Ends the read held, if any.
+    void releaseRead();
     void finalizeKept();
     // Reads the first row with read; false when there is no row or no statement.
     bool firstRow(const std::string& sql, const Tparams& params, const std::function<void(sqlite3_stmt*)>& read);
@@ -449,6 +463,8 @@ private:
     static constexpr std::size_t kKept = 8;
     std::vector<std::pair<std::string, sqlite3_stmt*>> fkept;  // oldest first, kKept at most
     std::uint64_t fwrites = 0;
+    bool fholdReads = false;
+    std::unique_ptr<TheldRead> fheldRead;
     TStringList fcolumns;
     std::string encoding;
     bool inTrans = false;

@@ -2,6 +2,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "database/i_sqlite_blob.h"
 #include "database/i_sqlite_db.h"
@@ -71,7 +72,11 @@ std::string TliteDB::realAsStr(double value) { return os->DoubleToString(value, 
 
 double TliteDB::realAsShown(double value) {
     if (!std::isfinite(value)) return 0;
-    // Rounded as realAsStr's six decimals round it, in the point form whatever the locale.
+    // Rounded as realAsStr's six decimals round it: a whole number of millionths below 2^53
+    // divides to the number nearest its decimal, as that decimal's text reads back.
+    std::uint64_t millionths = 0;
+    if (Tos::fixedUnits(value, 6, millionths)) return std::copysign(static_cast<double>(millionths) / 1e6, value);
+    // Beyond those, through the text in the point form whatever the locale.
     std::array<char, 400> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 6);
     double shown = 0;

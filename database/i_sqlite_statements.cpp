@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "database/i_sqlite_db.h"
+#include "database/i_sqlite_held_read.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_unicode.h"
 
@@ -55,7 +56,10 @@ void TliteDB::finish(sqlite3_stmt*& stmt) {
 }
 
 int TliteDB::stepOnce(sqlite3_stmt* stmt) {
-    if (!q->SQLite3_Stmt_Readonly(stmt)) ++fwrites;
+    if (!q->SQLite3_Stmt_Readonly(stmt)) {
+        releaseRead();
+        ++fwrites;
+    }
     return q->Sqlite3_Step(stmt);
 }
 
@@ -97,6 +101,7 @@ bool TliteDB::readKept(const std::string& sql, int id, const std::function<void(
     try {
         sqlite3_stmt* stmt = kept(sql);
         if (!stmt) return false;
+        if (fholdReads) holdRead();
         const bool found = q->SQLite3_Bind_int(stmt, 1, id) == sqlite::ok && getnext(stmt);
         if (found) read(stmt);
         q->SQLite3_Reset(stmt);
@@ -105,6 +110,34 @@ bool TliteDB::readKept(const std::string& sql, int id, const std::function<void(
         reportError(*this, "sql: " + sql);
         return false;
     }
+}
+
+void TliteDB::setHeldReads(bool value) {
+    fholdReads = value;
+    if (!value) releaseRead();
+}
+
+void TliteDB::holdRead() {
+    if (!fheldRead) {
+        sqlite3_stmt* stmt = nullptr;
+        if (prepareStatement("SELECT count(*) FROM sqlite_master", stmt) != sqlite::ok || !stmt) {
+            if (stmt) q->SQLite3_Finalize(stmt);
+            return;
+        }
+        try {
+            fheldRead = std::make_unique<TheldRead>(stmt);
+        } catch (const std::exception&) {
+            // No memory or no thread for the watchdog: the reads lock the file each.
+            q->SQLite3_Finalize(stmt);
+            fholdReads = false;
+            return;
+        }
+    }
+    fheldRead->hold();
+}
+
+void TliteDB::releaseRead() {
+    if (fheldRead) fheldRead->release();
 }
 
 bool TliteDB::getnext(sqlite3_stmt* stmt) {
@@ -168,6 +201,7 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
     const char* step = "a";
     std::string failureText;  // after step "f ", what SQLite said
     try {
+        releaseRead();  // ATTACH and DETACH count as read-only, yet want no read open
         step = "a1";
         std::optional<Twrite> own;
         if (asUpdate && !own.emplace(*this).ok()) return false;
@@ -195,6 +229,7 @@ bool TliteDB::execute(const std::string& sql, const Tparams& params, bool asUpda
 }
 
 bool TliteDB::control(const std::string& sql) {
+    releaseRead();
     ++fwrites;  // a roll-back changes contents, yet counts as read-only
     Tquery query(*this, sql);
     if (!query.started()) return false;
@@ -213,6 +248,7 @@ bool TliteDB::validSQL(const std::string& sql) {
 
 void TliteDB::RawExecSQL(const std::string& sql) {
     try {
+        releaseRead();
         Tquery query(*this, sql);
         if (query.started()) stepOnce(query.stmt());
     } catch (const std::exception&) {

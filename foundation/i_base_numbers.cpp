@@ -3,9 +3,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -43,6 +47,24 @@ bool parseDecimal(const std::string& s, double& d) {
     return true;
 }
 
+// A number of units of 10^-places in the fixed form, with at least one digit before the separator.
+std::string fixedText(std::uint64_t units, int places, bool negative, char16_t separator) {
+    char digits[24];  // from the last, at most 20
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0 || count <= places);
+    std::string text;
+    if (negative) text += '-';
+    for (int i = count - 1; i >= places; --i) text += digits[i];
+    if (places == 0) return text;
+    if (separator > 0 && separator < 0x80) text += static_cast<char>(separator);
+    else text += utf8OfChar(separator);
+    for (int i = places - 1; i >= 0; --i) text += digits[i];
+    return text;
+}
+
 int roundToInt(double d) {
     const double r = std::nearbyint(d);
     if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
@@ -73,8 +95,46 @@ std::string Tos::LocalCommaText(const TStringList& list) const {
 
 std::string Tos::separatorText(char16_t c) { return utf8OfChar(c); }
 
+bool Tos::fixedUnits(double d, int places, std::uint64_t& units) {
+    constexpr std::uint64_t kExact = std::uint64_t(1) << 53;
+    constexpr std::uint64_t kFraction = (std::uint64_t(1) << 52) - 1;
+    static constexpr std::array<std::uint64_t, 20> kPowers = [] {
+        std::array<std::uint64_t, 20> powers{1};
+        for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    if (!std::isfinite(d) || places < 0 || places > 19) return false;
+    // |d| = mantissa × 2^shift exactly, the mantissa a whole number below 2^53.
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t mantissa = (bits & kFraction) | (biased ? kFraction + 1 : 0);
+    const int shift = (biased ? biased : 1) - 1075;
+    const std::uint64_t power = kPowers[static_cast<std::size_t>(places)];
+    // mantissa × 10^places stays below 2^117.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * power;
+    if (shift >= 0) {  // |d| is 2^52 or more, so is a whole number
+        if (shift > 0 || scaled >= kExact) return false;
+        units = static_cast<std::uint64_t>(scaled);
+        return true;
+    }
+    if (shift <= -128) {  // below half a unit
+        units = 0;
+        return true;
+    }
+    const int drop = -shift;
+    const unsigned __int128 whole = scaled >> drop;
+    const unsigned __int128 rest = scaled - (whole << drop);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+    const bool up = rest > half || (rest == half && (whole & 1) != 0);
+    if (whole + up >= kExact) return false;
+    units = static_cast<std::uint64_t>(whole + up);
+    return true;
+}
+
 std::string Tos::DoubleToStr(double d, int decplaces, char16_t separator) {
     const int places = std::max(decplaces, 0);
+    std::uint64_t units = 0;
+    if (fixedUnits(d, places, units)) return fixedText(units, places, std::signbit(d) && units != 0, separator);
     std::string text(std::size_t(330 + places), '\0');
     const auto written = std::to_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed, places);
     text.resize(static_cast<std::size_t>(written.ptr - text.data()));

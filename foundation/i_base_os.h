@@ -471,12 +471,17 @@ public:
     char16_t GetLocaleChar(LocaleType type, char16_t Default) const;
     std::string LocalCommaText(const TStringList& list) const;
 
+    // d in the fixed form with decplaces decimals (none below 0), halves to even as the
+    // exact binary value gives them; a value that rounds to zero has no sign.
     static std::string DoubleToStr(double d, int decplaces, char16_t separator);
     std::string DoubleToStr(double d, int decplaces) const;
     std::string DoubleToStr(double d) const { return DoubleToStr(d, 6); }
     static std::string DoubleToStr(double d, char16_t separator) { return DoubleToStr(d, 6, separator); }
     static std::string DoubleToStrUK(double d, int decplaces) { return DoubleToStr(d, decplaces, u'.'); }
     static std::string DoubleToStrUK(double d) { return DoubleToStrUK(d, 6); }
+    // |d| rounded to places decimals (0 to 19) exactly as DoubleToStr rounds it, as a whole
+    // number of units of 10^-places; false when d is not finite or that number is 2^53 or more.
+    static bool fixedUnits(double d, int places, std::uint64_t& units);
     static int getdecplaces(double d, int max);
     static int getdecplaces(double d) { return getdecplaces(d, 10); }
     static std::string DoubleToString(double d, int maxdecplaces, char16_t separator);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/i_ado.h"
@@ -82,6 +84,31 @@ TEST_F(TsqlCoreReadTest, DoublesReadWithTheFrontsDecimalsAndTheLocalesSeparator)
     EXPECT_EQ(column(front, 1), "High Street,Mill Lane,Low Road,Back Road");
     for (const auto& [col, row] : {std::pair{0, 4}, {7, 0}, {-1, 0}, {0, -1}})
         EXPECT_EQ(front.getitem(col, row), "n/a") << col << "," << row;
+}
+
+// A CSV source is read from its private copy, its reads sharing a lock held for a while: a
+// write by another connection, even of the same thread, waits no longer than that, then shows
+// at once on another row, and within 50 ms on the row read last.
+TEST_F(TsqlCoreReadTest, AWriteByAnotherConnectionToACsvCopyShowsOnAnotherRowOrAfterFiftyMilliseconds) {
+    std::ofstream(file("roads.csv")) << "name,width\nHigh Street,3.5\nMill Lane,2.25\n";
+    TsqlCore front;
+    front.setname(file("roads.csv"));
+    ASSERT_EQ(front.rows(), 2);
+    EXPECT_EQ(front.getitem(1, 0), "3.50");
+    TliteDB other;
+    ASSERT_NE(front.getLR(), nullptr);
+    other.setfile(front.getLR()->db->database());
+    ASSERT_TRUE(other.ExecSQL("UPDATE original SET name = 'far', width = 4 WHERE ROWID = 1"));
+    EXPECT_EQ(front.getitem(1, 1), "2.25");
+    EXPECT_EQ(front.getitem(0, 0), "far");
+    EXPECT_EQ(front.getitem(1, 0), "4.00");
+    ASSERT_TRUE(other.ExecSQL("UPDATE original SET name = 'later' WHERE ROWID = 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(front.getitem(0, 0), "later");
+    // The front's own writes show at once.
+    front.setitem(0, 0, "own");
+    EXPECT_EQ(front.getitem(0, 0), "own");
+    EXPECT_EQ(other.getstr("SELECT name FROM original WHERE ROWID = 1"), "own");
 }
 
 TEST_F(TsqlCoreReadTest, TheCurrentRowIsReadByNumberAndByName) {

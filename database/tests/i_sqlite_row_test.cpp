@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "database/i_sqlite_base.h"
+#include "foundation/i_base_os.h"
 #include "sqlite_fixture.h"
 
 namespace {
@@ -70,6 +75,23 @@ TEST_F(SqliteRowTest, DisplayTextByStorageKind) {
     EXPECT_EQ(db.getAsStr(stmt, 27, 5), "0.333333");
     os->decimalseparator = u',';
     EXPECT_EQ(db.getAsStr(stmt, 26, 1), "2,5");
+}
+
+// A real as shown is the number its display text reads back as, whatever the value's size.
+TEST_F(SqliteRowTest, ARealAsShownIsItsTextReadBack) {
+    std::mt19937_64 random(6);
+    std::vector<double> values = {0.0, -1e-9, 0.0000005, 0.0000015, 123456.7890625, 9e9, 1e15 + 0.25, 1e300};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                    static_cast<int>(random() % 80) - 40));
+        values.push_back((static_cast<double>(random() % 2000000000) + 0.5) / 1e6);
+    }
+    int differing = 0;
+    for (double value : values)
+        if (TliteDB::realAsShown(value) != Tos::StrToDoubleUK(TliteDB::realAsStr(value)) && ++differing < 10)
+            ADD_FAILURE() << std::hexfloat << value;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(TliteDB::realAsShown(NAN), 0);
 }
 
 TEST_F(SqliteRowTest, Blobs) {

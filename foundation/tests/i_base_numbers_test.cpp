@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/testing/foundation_fixture.h"
 
@@ -45,6 +51,64 @@ TEST_F(NumbersTest, WritingInAPointLocale) {
     EXPECT_EQ(os->DoubleToString(0.125, 6), "0.125");
     EXPECT_EQ(os->DoubleToStr(1e6, 2), "1000000.00");  // never a thousands separator
     EXPECT_EQ(os->DoubleToStr(1.5, -3), "2");
+}
+
+TEST_F(NumbersTest, FixedFormAtItsEdges) {
+    const struct {
+        double d;
+        int places;
+        const char* text;
+    } cases[] = {
+        {0.125, 2, "0.12"},                 // an exact half, to even
+        {0.375, 2, "0.38"},
+        {2.5, 0, "2"},
+        {-2.5, 0, "-2"},
+        {0.1, 20, "0.10000000000000000555"},  // more decimals than whole units can hold
+        {1.005, 2, "1.00"},                 // the binary value lies below the half
+        {-0.0, 3, "0.000"},
+        {-1e-9, 6, "0.000000"},
+        {5e-324, 6, "0.000000"},
+        {9007199254740991.0, 0, "9007199254740991"},
+        {9007199254740993.0, 0, "9007199254740992"},
+        {4503599627370495.5, 0, "4503599627370496"},
+        {1e22, 1, "10000000000000000000000.0"},
+        {-123456.7890625, 6, "-123456.789062"},
+        {0.0000025, 6, "0.000003"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Tos::DoubleToStrUK(c.d, c.places), c.text) << c.d << " " << c.places;
+    std::uint64_t units = 0;
+    EXPECT_TRUE(Tos::fixedUnits(-12.125, 2, units));
+    EXPECT_EQ(units, 1212u);
+    EXPECT_FALSE(Tos::fixedUnits(9007199254740992.0, 0, units));
+    EXPECT_FALSE(Tos::fixedUnits(std::nan(""), 2, units));
+    EXPECT_EQ(Tos::DoubleToStrUK(-INFINITY, 2), "-inf");
+}
+
+// Every value and number of decimals as the standard fixed form writes them, but a value
+// that rounds to zero without its sign.
+TEST_F(NumbersTest, FixedFormAsTheStandardWritesIt) {
+    const auto standard = [](double d, int places) {
+        std::array<char, 400> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed, places).ptr;
+        std::string written(text.data(), end);
+        if (written[0] == '-' && written.find_first_not_of("0.", 1) == std::string::npos) written.erase(0, 1);
+        return written;
+    };
+    std::mt19937_64 random(51);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double fraction = std::uniform_real_distribution<double>(-1, 1)(random);
+        values.push_back(std::ldexp(fraction, static_cast<int>(random() % 120) - 70));
+        const double half = (static_cast<double>(random() % 2000000) - 1e6 + 0.5) / std::pow(10.0, random() % 8);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+    }
+    int differing = 0;
+    for (double d : values)
+        for (int places = 0; places <= 19; ++places)
+            if (Tos::DoubleToStrUK(d, places) != standard(d, places) && ++differing < 10)
+                ADD_FAILURE() << std::hexfloat << d << " to " << places;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(NumbersTest, DecimalPlacesNeeded) {
