@@ -7,6 +7,7 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
+#include "foundation/i_base_unicode.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -18,24 +19,6 @@ bool xmlAllows(unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || 
 std::string asUtf8(std::string_view text) {
     if (plat::isValidUtf8(text)) return std::string(text);
     return plat::win1252ToUtf8(std::string(text));
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The character of a numeric reference's digits ("38", "x26"); 0 when they name none that

@@ -11,5 +11,7 @@ std::string utf8OfChar(char16_t c);
 std::u32string utf8ToCodePoints(const std::string& text);
 // Values that are no characters (beyond U+10FFFF, surrogates) become U+FFFD.
 std::string codePointsToUtf8(const std::u32string& points);
+// Appends one code point as UTF-8 (one that is no character as U+FFFD).
+void appendUtf8(std::string& out, char32_t c);
 // The first count code points of a UTF-8 text.
 std::string firstCodePoints(const std::string& text, std::size_t count);
