@@ -1,4 +1,4 @@
-// Files we write, read by independent readers: GDAL's ogrinfo with its OSM and GPX drivers
+// Files we write, read by independent readers: GDAL's ogrinfo with its OSM, GPX and KML drivers
 // (counts, coordinates and tags), Python's xml.etree (every file parses, and its texts are
 // what we wrote); and GPX files that ogr2ogr made, read by Tgpx. Each sweep puts all its
 // cases into one file or one batch, so each checker runs once a sweep.
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "exchange/i_gpx.h"
+#include "exchange/i_kml.h"
 #include "exchange/i_osm.h"
+#include "exchange/p_Kml.h"
 #include "exchange_fixture.h"
 #include "platform/date_time.h"
 #include "platform/process.h"
@@ -41,7 +43,7 @@ std::vector<double> numbersIn(const std::string& text) {
 }
 
 // "OGRFeature(layer):n" opens a feature, "  name (Type) = value" is a field, an indented
-// upper-case word a geometry.
+// upper-case word with a bracket a geometry.
 std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
     std::string output;
     EXPECT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-q", file}, output)) << output;
@@ -56,7 +58,7 @@ std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
         const std::size_t type = line.find(" ("), equals = line.find(") = ");
         if (type != std::string::npos && equals != std::string::npos)
             features.back().fields[line.substr(2, type - 2)] = line.substr(equals + 4);
-        else if (line.size() > 2 && std::isupper(static_cast<unsigned char>(line[2])))
+        else if (line.size() > 2 && std::isupper(static_cast<unsigned char>(line[2])) && line.find('(') != std::string::npos)
             features.back().coordinates = numbersIn(line.substr(line.find('(')));
     }
     return features;
@@ -417,4 +419,49 @@ TEST_F(ExchangeCheckersTest, XmlEtreeParsesEveryFileWeWrite) {
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) expected.push_back(line);
     EXPECT_EQ(seen, expected);
+}
+
+// Placemarks we write, read by GDAL: names, the geometry's type and coordinates (longitude
+// and latitude; the altitude of each vertex follows them), and our reader agreeing.
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurKmlFiles) {
+    struct Place {
+        int type;
+        std::string name;
+        TpolyXyValues xy;
+        double z;
+    };
+    const std::vector<Place> places = {
+        {1, "Mill & \"pond\" <1>", {{{-1.5, 51.25}}}, 12.5},
+        {1, "Caf\xC3\xA9", {{{179.999999, -89.999999}}}, 0},
+        {2, "Lane", {{{0, 50}, {0.5, 50.5}, {1, 51.000001}}}, 0},
+        {6, "Field", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}}, 0},
+    };
+    const std::string name = path("sweep.kml");
+    TkmlWrite writer(name, "Sweep", "a ]]> b");
+    for (const Place& p : places) {
+        if (p.type == 1)
+            writer.writePoint(p.xy[0][0].x, p.xy[0][0].y, p.z, p.name, "style & \"id\"", "about " + p.name);
+        else if (p.type == 2)
+            writer.writeLine(p.xy[0], p.name, "", "");
+        else
+            writer.writePoly(p.xy, p.name, "", "");
+    }
+    ASSERT_TRUE(writer.save()) << writer.lastError();
+
+    std::vector<OgrFeature> features = ogrinfoFeatures(name);
+    ASSERT_EQ(features.size(), places.size());
+    Tkml ours(name);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Place& p = places[i];
+        Tags f = features[i].fields;
+        EXPECT_EQ(f.count("Name") ? f["Name"] : f["name"], p.name);
+        std::vector<double> expected;
+        for (const Txyvalues& chain : p.xy)
+            for (const xyrec& v : chain) expected.insert(expected.end(), {v.x, v.y, p.z});
+        expectCoordinates(features[i].coordinates, expected, p.name);
+        ASSERT_TRUE(ours.getnext());
+        EXPECT_EQ(ours.obName, p.name);
+        EXPECT_EQ(ours.obType, p.type);
+        EXPECT_EQ(ours.xy, p.xy);
+    }
 }
