@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
 #include "exchange/i_kml.h"
 #include "exchange/i_osm.h"
@@ -18,6 +19,7 @@
 #include "exchange_fixture.h"
 #include "platform/date_time.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 
@@ -463,5 +465,44 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurKmlFiles) {
         EXPECT_EQ(ours.obName, p.name);
         EXPECT_EQ(ours.obType, p.type);
         EXPECT_EQ(ours.xy, p.xy);
+    }
+}
+
+// Our GML fixtures of each dialect, read by GDAL's GML driver and by Tgml: the same number
+// of features, the same vertices (ours with polygons turned clockwise, so compared as
+// sorted pairs), feature codes and texts. GDAL writes its schema guess beside the file, so
+// each fixture is read from a copy.
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
+    const auto sortedPairs = [](const std::vector<double>& numbers) {
+        std::vector<std::pair<double, double>> pairs;
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) pairs.emplace_back(numbers[i], numbers[i + 1]);
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    for (const char* fixture : {"topographic.gml", "openmap.gml", "opennames.gml"}) {
+        const std::string copy = file(fixture, readFileBytes(std::string(plat::testing::testDir()) + "data/" + fixture));
+        std::vector<OgrFeature> theirs = ogrinfoFeatures(copy);
+        Tgml ours(copy);
+        ASSERT_TRUE(ours.lastError().empty()) << ours.lastError();
+        std::size_t read = 0;
+        while (ours.getnext()) {
+            ++read;
+            const std::vector<std::pair<double, double>> vertices = sortedPairs(flat(ours.xy));
+            const auto same = std::find_if(theirs.begin(), theirs.end(), [&](const OgrFeature& f) {
+                return sortedPairs(f.coordinates) == vertices;
+            });
+            ASSERT_NE(same, theirs.end()) << fixture << ": " << ours.caption << " at " << read;
+            Tags f = same->fields;
+            const std::string text = f.count("textString") ? f["textString"]
+                                     : f.count("distinctiveName") ? f["distinctiveName"]
+                                                                  : f["text"];
+            EXPECT_EQ(ours.caption, text) << fixture << " at " << read;
+            EXPECT_EQ(std::to_string(ours.featureCode), f.count("featureCode") ? f["featureCode"] : "0")
+                << fixture << " at " << read;
+            if (f.count("fid")) EXPECT_EQ(ours.fid, f["fid"]) << fixture;
+            theirs.erase(same);
+        }
+        EXPECT_GT(read, 1u) << fixture;
+        EXPECT_TRUE(theirs.empty()) << fixture << ": " << theirs.size() << " more features in GDAL's reading";
     }
 }
