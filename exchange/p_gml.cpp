@@ -21,6 +21,14 @@ TgmlMan* gmlman = nullptr;
 
 namespace {
 
+// The end of the run frees the manager.
+struct TgmlUnitEnd {
+    ~TgmlUnitEnd() {
+        delete gmlman;
+        gmlman = nullptr;
+    }
+} gmlUnitEnd;
+
 constexpr const char* kStyleFileName = "mastermap.QVstyles";
 constexpr const char* kGridDefinition = "UK National Grid";
 constexpr int kBuildingStyle = 21;
