@@ -46,9 +46,11 @@ std::vector<double> numbersIn(const std::string& text) {
 
 // "OGRFeature(layer):n" opens a feature, "  name (Type) = value" is a field, an indented
 // upper-case word with a bracket a geometry.
-std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
+// The options go before the others ("--config GDAL_SKIP LIBKML" to choose the driver).
+std::vector<OgrFeature> ogrinfoFeatures(const std::string& file, std::vector<std::string> options = {}) {
+    options.insert(options.end(), {"-ro", "-al", "-q", file});
     std::string output;
-    EXPECT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-q", file}, output)) << output;
+    EXPECT_TRUE(plat::testing::runChecker("ogrinfo", options, output)) << output;
     std::vector<OgrFeature> features;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
@@ -450,17 +452,23 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurKmlFiles) {
     }
     ASSERT_TRUE(writer.save()) << writer.lastError();
 
-    std::vector<OgrFeature> features = ogrinfoFeatures(name);
-    ASSERT_EQ(features.size(), places.size());
+    // GDAL's two KML drivers: libkml's, which it takes first, and its own.
+    for (const std::vector<std::string>& driver : {std::vector<std::string>{}, {"--config", "GDAL_SKIP", "LIBKML"}}) {
+        const std::vector<OgrFeature> features = ogrinfoFeatures(name, driver);
+        const std::string which = driver.empty() ? "LIBKML" : "KML";
+        ASSERT_EQ(features.size(), places.size()) << which;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const Place& p = places[i];
+            Tags f = features[i].fields;
+            EXPECT_EQ(f.count("Name") ? f["Name"] : f["name"], p.name) << which;
+            std::vector<double> expected;
+            for (const Txyvalues& chain : p.xy)
+                for (const xyrec& v : chain) expected.insert(expected.end(), {v.x, v.y, p.z});
+            expectCoordinates(features[i].coordinates, expected, which + " " + p.name);
+        }
+    }
     Tkml ours(name);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const Place& p = places[i];
-        Tags f = features[i].fields;
-        EXPECT_EQ(f.count("Name") ? f["Name"] : f["name"], p.name);
-        std::vector<double> expected;
-        for (const Txyvalues& chain : p.xy)
-            for (const xyrec& v : chain) expected.insert(expected.end(), {v.x, v.y, p.z});
-        expectCoordinates(features[i].coordinates, expected, p.name);
+    for (const Place& p : places) {
         ASSERT_TRUE(ours.getnext());
         EXPECT_EQ(ours.obName, p.name);
         EXPECT_EQ(ours.obType, p.type);
