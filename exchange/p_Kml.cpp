@@ -95,8 +95,9 @@ bool TkmlImport::doImport(TgobArray& g, const std::string& filename) {
     }
     TkmlObject object;
     TdistinctTexts distinct{features, {}};
+    int reported = -1;  // the reader's percent last reported
     for (std::string s; xml.readNext(s);) {
-        if (onPercent && xml.percent() != percent()) setpercent(xml.percent());
+        if (onPercent && xml.percent() != reported) setpercent(reported = xml.percent());
         const int type = xml.xmlType();
         if (type != 1 && type != 3) continue;
         const std::string tag = xml.name();

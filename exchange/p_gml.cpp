@@ -378,8 +378,9 @@ bool TgmlMan::convert(const std::string& gmlFile, const std::string& csvFile, co
     }
     key = "Importing " + gmlFile;
     TiList groups[std::size(kDrawOrder)];
+    int reported = 1;  // the percent last reported
     while (gml.getnext()) {
-        if (const int pc = static_cast<int>(std::nearbyint(gml.percent())); pc != percent()) setpercent(pc);
+        if (const int pc = static_cast<int>(std::nearbyint(gml.percent())); pc != reported) setpercent(reported = pc);
         const auto group = std::find(std::begin(kDrawOrder), std::end(kDrawOrder), gml.obType);
         if (group == std::end(kDrawOrder)) continue;
         const int index = g.add(gml.obType, gml.xy);

@@ -247,3 +247,17 @@ TEST(GmlHeights, ItemsOneAndEight) {
     EXPECT_EQ(heights.at("d"), 0);
     EXPECT_EQ(heights.count("c"), 0u);
 }
+
+TEST_F(GmlCacheTest, ConversionReportsItsProgress) {
+    const std::string gml = copyOf("topographic.gml");
+    std::vector<std::pair<std::string, int>> seen;
+    man->onPercent = [&](TObject*) { seen.emplace_back(man->key, man->percent()); };
+    ASSERT_TRUE(man->convert(gml, path("tile.dra"))) << man->err();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), std::make_pair("Loading " + gml + "...", 1));
+    EXPECT_EQ(seen.back(), std::make_pair("Importing " + gml, 100));
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, "Importing " + gml);
+        EXPECT_GT(seen[i].second, seen[i - 1].second);  // each percent once
+    }
+}
