@@ -507,7 +507,9 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
             EXPECT_EQ(ours.caption, text) << fixture << " at " << read;
             EXPECT_EQ(std::to_string(ours.featureCode), f.count("featureCode") ? f["featureCode"] : "0")
                 << fixture << " at " << read;
-            if (f.count("fid")) EXPECT_EQ(ours.fid, f["fid"]) << fixture;
+            if (f.count("fid")) {
+                EXPECT_EQ(ours.fid, f["fid"]) << fixture;
+            }
             theirs.erase(same);
         }
         EXPECT_GT(read, 1u) << fixture;
