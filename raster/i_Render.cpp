@@ -109,7 +109,8 @@ void Trender::Draw(Tview& view, int ftype, TliteRead& lt) {
 }
 
 void Trender::Draw(Tview& view, const std::string& filename, const std::string& table) {
-    if (os->getFileType(filename) != kDrawingFileType) return;
+    // Opening a missing file would make an empty database of it.
+    if (os->getFileType(filename) != kDrawingFileType || !os->FileExists(filename)) return;
     TliteDB db;
     db.setfile(filename);
     if (!db.valid()) return;

@@ -55,7 +55,8 @@ public:
     void StartDraw(Tview& vw);
     // Every row of the reader's table whose box meets the view; nothing unless ftype is 101.
     void Draw(Tview& view, int ftype, TliteRead& lt);
-    // Opens the file and its table and draws them; nothing for a file of another type.
+    // Opens the file and its table and draws them; nothing for a file of another type or a
+    // missing one (which is not made).
     void Draw(Tview& view, const std::string& filename, const std::string& table);
     // The reader's current row.
     void DrawCurrentObject(Tview& vw, TliteRead& lt);

@@ -16,6 +16,7 @@
 #include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/decoded_image.h"
 #include "raster/i_Render.h"
 #include "raster/i_Render_symbol.h"
 #include "raster/tests/draw_fixture.h"
@@ -389,6 +390,48 @@ TEST_F(SymbolRenderTest, TheRenderManPlotsTheStyleManagersSymbols) {
     EXPECT_EQ(screen->pixel(105, 105), kRed) << "not the silver disc";
     freeRenderMan();
     EXPECT_FALSE(styleman->onSymbolDraw);
+}
+
+TEST_F(SymbolRenderTest, FailuresOfSymbolsTheStyleModelDrawsGoToTheDrawsSinkOncePerDraw) {
+    Tstylesetrec set;
+    loadSet(set, kSymbolSet);
+    Tsymbol* found = nullptr;
+    styleman->getSymbol(set, "40001", found);
+    Tsymbol cyclic;
+    cyclic.assign(*found);
+    cyclic.ssr = &set;
+    makeRenderMan();
+    TsymbolDraw& drawer = styleman->symbol();
+    drawer.clear();
+    drawer.symb = &cyclic;
+    drawer.size = 100;
+    TreportRecorder recorder;
+    styleman->beginDraw();
+    drawer.Draw(*screen->canvas, 60, 60);
+    drawer.Draw(*screen->canvas, 150, 150);
+    EXPECT_EQ(recorder.reports.size(), 1u) << "one box for the draw";
+    styleman->beginDraw();
+    drawer.Draw(*screen->canvas, 60, 60);
+    EXPECT_EQ(recorder.reports.size(), 2u) << "and one for the next";
+    freeRenderMan();
+}
+
+TEST_F(SymbolRenderTest, BitmapItemsShowTheSetsBitmapAndLeaveTheBoxAloneWithoutOne) {
+    Tstylesetrec set;
+    render.DrawBitmapItem(*screen->canvas, set, path("none.bmp"), {0, 0, 200, 40}, true, kRed);
+    EXPECT_EQ(screen->changed(), 0);
+    plat::Bitmap picture(4, 4);
+    picture.setPixelFormat(plat::PixelFormat::pf24bit);
+    picture.fill(kGreen);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::encodeBitmap(picture, "bmp", 0, 0, bytes));
+    const std::string file = save("tree.bmp", std::string(bytes.begin(), bytes.end()));
+    screen->bitmap.fill(kBlueColour);
+    render.DrawBitmapItem(*screen->canvas, set, file, {0, 0, 200, 40}, true, kRed);
+    EXPECT_EQ(screen->pixel(2, 2), kWhite);
+    EXPECT_EQ(screen->pixel(os->gp(32) / 2, 20), kGreen) << "the bitmap";
+    EXPECT_EQ(screen->pixel(198, 38), os->selColour) << "highlighted right of the bitmap";
+    EXPECT_EQ(screen->pixel(100, 100), kBlueColour) << "below the box";
 }
 
 TEST_F(SymbolRenderTest, APreviewIsAJpegOfTheSymbol) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -225,6 +226,9 @@ TEST_F(RenderLayerTest, AFileOfAnotherTypeDrawsNothing) {
     renderMan->StartDraw(screen.view);
     renderMan->Draw(screen.view, file, "layer");
     EXPECT_EQ(screen.changed(), 0);
+    const std::string missing = path("missing.QVdra");
+    renderMan->Draw(screen.view, missing, "layer");
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing file is not made";
     const std::string drawing = table({point(50, 50)}, "layer", "other.QVdra");
     renderMan->Draw(screen.view, drawing, "layer");
     EXPECT_GT(screen.changed(), 0);
