@@ -11,6 +11,7 @@
 #include "foundation/i_base_round.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "raster/i_Draw_stamp.h"
 #include "raster/i_Render_symbol_util.h"
 #include "style/i_draw_failures.h"
 #include "style/i_style.h"
@@ -107,7 +108,7 @@ void TsymbolRender::plotVector(plat::Canvas& canvas, Tsymbol& symbol, int xi, in
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(colour);
         canvas.setPen(plat::solidPen(colour));
-        ellipse(canvas, {-100, -100, 100, 100});
+        circle(canvas, 0, 0, 100);
         return;
     }
     chain_->push_back(symbol.fname);
@@ -163,11 +164,8 @@ void TsymbolRender::drawCopy(plat::Canvas& canvas, const Telement& element, TCol
     case Telement::kLine:
     case Telement::kPolygon:
         return drawPath(canvas, element);
-    case Telement::kCircle: {
-        const double r = element.width / 2;
-        return ellipse(canvas, {nearest(element.cx - r), -nearest(r + element.cy), nearest(element.cx + r),
-                                -nearest(element.cy - r)});
-    }
+    case Telement::kCircle:
+        return circle(canvas, element.cx, -element.cy, element.width / 2);
     case Telement::kRectangle:
         return boxed(canvas, element, [&](const plat::Rect& box) { canvas.rectangle(box); });
     case Telement::kEllipse:
@@ -227,6 +225,35 @@ void TsymbolRender::drawNested(plat::Canvas& canvas, const Telement& element, TC
     trans.move(canvas, element.cx, -element.cy, std::sin(element.frotation), std::cos(element.frotation), 1);
     turned.pushed();
     child.plot(canvas, symbol, 0, 0, size, 0, colour, false);
+}
+
+void TsymbolRender::circle(plat::Canvas& canvas, double cx, double cy, double r) {
+    if (stampedCircle(canvas, cx, cy, r)) return;
+    ellipse(canvas, {nearest(cx - r), nearest(cy - r), nearest(cx + r), nearest(cy + r)});
+}
+
+bool TsymbolRender::stampedCircle(plat::Canvas& canvas, double cx, double cy, double r) {
+    constexpr int kLargestStamp = 32;  // device pixels of radius
+    const plat::Transform t = canvas.worldTransform();
+    const double s = std::hypot(t.m11, t.m12);
+    const bool similar = s > 0 && std::fabs(t.m11 * t.m21 + t.m12 * t.m22) <= 1e-9 * s * s &&
+                         std::fabs(std::hypot(t.m21, t.m22) - s) <= 1e-9 * s;
+    if (!similar || t == plat::Transform{}) return false;
+    const double x = cx * t.m11 + cy * t.m21 + t.dx, y = cx * t.m12 + cy * t.m22 + t.dy;
+    const int radius = nearest(r * s);
+    if (radius < 1 || radius > kLargestStamp || !(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return false;
+    const plat::Pen kept = canvas.pen();
+    plat::Pen pen = kept;
+    if (!pen.cosmetic) pen = plat::roundPen(pen.colour, std::max(1, nearest(pen.width * s)));
+    if (!stamp_) stamp_ = std::make_unique<TpointStamp>();
+    canvas.setWorldTransform({});
+    canvas.setPen(pen);
+    plat::Canvas::DirectPixels pixels;
+    const bool laid = stamp_->take(canvas, radius) && canvas.directPixels(pixels);
+    if (laid) stamp_->lay(pixels, nearest(x), nearest(y));
+    canvas.setPen(kept);
+    canvas.setWorldTransform(t);
+    return laid;
 }
 
 TsymbolRender& TsymbolRender::childRenderer() {

@@ -22,6 +22,8 @@
 //   the next element is drawn. The failures of one draw are counted and reported once, at
 //   its end: into the draw's failure sink when the style model's drawer plotted the symbol,
 //   else through the reporting seam.
+// - Small circles under a transform that only turns, scales and moves are laid as stamps
+//   of the canvas's own ellipse at their device pixel (i_Draw_stamp.h).
 // - Work bitmaps (symbolBm, tempbm) are made once and reused; bitmap symbols and split
 //   circles are composed at 200 x 200 pixels and scaled once onto the canvas.
 #include <functional>
@@ -34,6 +36,7 @@
 #include "platform/rect.h"
 
 class TdrawFailures;
+class TpointStamp;
 class Telement;
 class TlistBox;
 class Tstylerec;
@@ -148,6 +151,12 @@ private:
     bool drawText(plat::Canvas& canvas, Telement& element, TColor colour);
     void drawImage(plat::Canvas& canvas, Telement& element, const plat::Rect& box);
     void drawNested(plat::Canvas& canvas, const Telement& element, TColor colour, bool direct);
+    // A circle of radius r symbol units round (cx, cy) with the canvas's pen and brush,
+    // laid as a stamp at its device place when the transform only turns, scales and moves
+    // and it is small; false, nothing drawn, otherwise.
+    bool stampedCircle(plat::Canvas& canvas, double cx, double cy, double r);
+    // The circle, stamped or drawn through the transform.
+    void circle(plat::Canvas& canvas, double cx, double cy, double r);
     // The child renderer of nested symbols, one level deeper.
     TsymbolRender& childRenderer();
     void failed(const std::string& what);
@@ -164,6 +173,7 @@ private:
     std::unique_ptr<TwordWrapLite> ww_;
     std::unique_ptr<plat::Bitmap> tempbm_;
     std::unique_ptr<plat::Bitmap> symbolBm_;
+    std::unique_ptr<TpointStamp> stamp_;
     std::unique_ptr<Tsymbol> nested_;  // the copy a child draws
     std::unique_ptr<Tsymbol> held_;    // the copy of a symbol found by name or record
     // A copy of a symbol the style manager lent: its next lookup overwrites the original.

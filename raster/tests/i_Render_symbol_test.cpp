@@ -80,6 +80,27 @@ TEST_F(SymbolRenderTest, ASymbolWithoutElementsOrNameIsADiscOfTheFullSquare) {
     EXPECT_EQ(screen->canvas->worldTransform(), plat::Transform{}) << "the transform stack is balanced";
 }
 
+TEST_F(SymbolRenderTest, SmallCirclesAreLaidWhereTheTransformPlacesThem) {
+    Tsymbol s;
+    for (const double rotation : {0.0, 30.0}) {
+        screen->bitmap.fill(kWhite);
+        render.PlotSymbol(*screen->canvas, s, 50, 60, 21, rotation, kRed);
+        SCOPED_TRACE(rotation);
+        EXPECT_EQ(screen->pixel(50, 60), kRed);
+        EXPECT_TRUE(near(screen->inkBox(), {40, 50, 60, 70}));
+        EXPECT_EQ(screen->canvas->worldTransform(), plat::Transform{});
+    }
+    TtestSymbol t;
+    t.s.fname = "offset";
+    Telement& dot = t.add(Telement::kCircle);
+    dot.cx = 50;
+    dot.width = 40;
+    dot.size = 0;
+    screen->bitmap.fill(kWhite);
+    render.PlotSymbol(*screen->canvas, t.s, 100, 100, 42, 90, kRed);  // a fifth: the dot 10 pixels below
+    EXPECT_TRUE(near(screen->inkBox(), {96, 106, 104, 114}));
+}
+
 TEST_F(SymbolRenderTest, RepeatsTurnCopiesAboutTheOriginAndAreHeldToOneAndThreeSixty) {
     struct Case {
         int repeats, stored;
