@@ -26,6 +26,7 @@
 //   of the canvas's own ellipse at their device pixel (i_Draw_stamp.h).
 // - Work bitmaps (symbolBm, tempbm) are made once and reused; bitmap symbols and split
 //   circles are composed at 200 x 200 pixels and scaled once onto the canvas.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,9 @@ public:
     int DrawitemHeight(plat::Canvas& canvas, Tstylesetrec& ssr, const std::string& name, int width);
     // The owner-draw handler refreshList installs: the list's Tag is the set (none below 1).
     void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // The same for any owner-drawn list or combo box: its Tag, and the item's text and object.
+    void doDrawItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& text, std::intptr_t object,
+                    const plat::Rect& rect, bool selected);
     // The set's symbol records (style number and record), with withbasics holding 2 also
     // each built-in symbol name not listed yet (never "none"), with object 0.
     void refreshList(TStringList& list, Tstylesetrec& ssr, int withbasics = 1);

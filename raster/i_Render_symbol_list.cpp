@@ -155,9 +155,13 @@ int TsymbolRender::DrawitemHeight(plat::Canvas& canvas, Tstylesetrec& ssr, const
 
 void TsymbolRender::doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect,
                                bool selected) {
-    auto* ssr = list.Tag < 1 ? nullptr : reinterpret_cast<Tstylesetrec*>(list.Tag);
-    auto* record = reinterpret_cast<Tstylerec*>(list.itemObject(index));
-    DrawItem(canvas, ssr, record, list.item(index), rect, selected, true);
+    doDrawItem(canvas, list.Tag, list.item(index), list.itemObject(index), rect, selected);
+}
+
+void TsymbolRender::doDrawItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& text, std::intptr_t object,
+                               const plat::Rect& rect, bool selected) {
+    auto* ssr = tag < 1 ? nullptr : reinterpret_cast<Tstylesetrec*>(tag);
+    DrawItem(canvas, ssr, reinterpret_cast<Tstylerec*>(object), text, rect, selected, true);
 }
 
 void TsymbolRender::refreshList(TStringList& list, Tstylesetrec& ssr, int withbasics) {

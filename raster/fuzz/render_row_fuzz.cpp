@@ -2,7 +2,7 @@
 // text before the first zero byte is a symbol definition (read by the style model) drawn at
 // a size and rotation of the bytes; the rest makes one row of a layer table in memory (its
 // kind, point, text height and gap, rotation, justifications, caption and XY blob), drawn
-// row by row on a small canvas. Nothing may crash or hang, whatever numbers come (NaN,
+// row by row on a small canvas. Nested symbols are looked up in a small set of the run. Nothing may crash or hang, whatever numbers come (NaN,
 // huge coordinates, sizes or font heights), and every draw leaves the canvas untransformed.
 #include <cmath>
 #include <cstdint>
@@ -12,12 +12,14 @@
 #include "database/i_sqlite_base.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_read.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
 #include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "raster/i_Render.h"
+#include "style/i_styleset.h"
 #include "style/i_symbol.h"
 
 // Caches that the system's font library keeps for the life of the process are no leaks.
@@ -64,9 +66,27 @@ TliteDB& layerDatabase() {
     return *db;
 }
 
+// A set whose symbols a definition may nest: 40001 nests itself, 40002 nests 40001.
+Tstylesetrec& nestingSet() {
+    static Tstylesetrec* set = [] {
+        TStringList lines;
+        lines.setText("[styles]\r\n40001.type=symbol\r\n40001.name=self\r\n40001.count=1\r\n"
+                      "40001.element.0.type=symbol\r\n40001.element.0.symbol=40001\r\n"
+                      "40002.type=symbol\r\n40002.name=outer\r\n40002.count=2\r\n"
+                      "40002.element.0.type=symbol\r\n40002.element.0.symbol=40001\r\n"
+                      "40002.element.1.type=circle\r\n40002.element.1.radius=50\r\n");
+        TQVini ini(lines);
+        auto* made = new Tstylesetrec();
+        made->loadFromFile(ini);
+        return made;
+    }();
+    return *set;
+}
+
 void drawSymbol(plat::Canvas& canvas, const std::string& definition, Tbytes& in) {
     Tsymbol symbol;
     symbol.setdef(definition);
+    symbol.ssr = &nestingSet();
     symbol.uid = in.take<std::uint8_t>() % 4 == 0 ? Tsymbol::kSplitCircle : 0;
     const double size = in.take<double>(), rotation = in.take<double>();
     renderMan->symbolRender.PlotSymbol(canvas, symbol, 32, 32, size, rotation, 255);
