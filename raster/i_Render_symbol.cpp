@@ -155,7 +155,7 @@ void TsymbolRender::doDraw(plat::Canvas& canvas, TColor colour, Telement& elemen
     }
 }
 
-void TsymbolRender::drawCopy(plat::Canvas& canvas, const Telement& element, TColor colour, bool direct) {
+void TsymbolRender::drawCopy(plat::Canvas& canvas, Telement& element, TColor colour, bool direct) {
     const TelementColours c = elementColours(element, colour, preview);
     setElementPen(canvas, element.size, c.pen);
     canvas.setBrushStyle(element.transparent ? plat::BrushStyle::Clear : plat::BrushStyle::Solid);
@@ -171,7 +171,7 @@ void TsymbolRender::drawCopy(plat::Canvas& canvas, const Telement& element, TCol
     case Telement::kEllipse:
         return boxed(canvas, element, [&](const plat::Rect& box) { ellipse(canvas, box); });
     case Telement::kImage:
-        return boxed(canvas, element, [&](const plat::Rect& box) { drawImage(canvas, const_cast<Telement&>(element), box); });
+        return boxed(canvas, element, [&](const plat::Rect& box) { drawImage(canvas, element, box); });
     case Telement::kSymbol:
         return drawNested(canvas, element, c.nested, direct);
     default:
@@ -279,8 +279,8 @@ void TsymbolRender::reportFailures(TdrawFailures* sink) {
     const Tfailures found = failures_;
     failures_ = {};
     const std::string text = std::to_string(found.count) +
-                             (found.count == 1 ? " symbol element could not be drawn" : " symbol elements could not be drawn") +
-                             "; the first: " + found.first;
+                             (found.count == 1 ? " symbol element" : " symbol elements") +
+                             " could not be drawn; the first: " + found.first;
     if (sink) sink->failed(text);
     else reportError(text);
 }

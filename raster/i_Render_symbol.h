@@ -146,7 +146,7 @@ private:
                     TColor colour);
     // Pushes a placing transform: origin to (x, y), turned by degrees, scaled by scale.
     void place(plat::Canvas& canvas, double x, double y, double degrees, double scale);
-    void drawCopy(plat::Canvas& canvas, const Telement& element, TColor colour, bool direct);
+    void drawCopy(plat::Canvas& canvas, Telement& element, TColor colour, bool direct);
     void shape(plat::Canvas& canvas, const Telement& element, TColor colour, bool direct);
     void drawPath(plat::Canvas& canvas, const Telement& element);
     // The box width x height centred on (cx, -cy), turned by frotation about its centre.

@@ -71,6 +71,12 @@ double textReach(plat::Canvas& canvas, const std::string& text) {
     return std::hypot(extent.cx / 2.0, extent.cy + 15.0);
 }
 
+// The font size from points down in steps of 2 (not below 1) while the text reaches beyond 88.
+void shrinkToFit(plat::Canvas& canvas, const std::string& text, int points) {
+    canvas.setFontSize(points);
+    while (points > 1 && textReach(canvas, text) > 88) canvas.setFontSize(points = std::max(1, points - 2));
+}
+
 }  // namespace
 
 // --- text and image elements ---
@@ -89,9 +95,10 @@ bool TsymbolRender::drawText(plat::Canvas& canvas, Telement& element, TColor col
     }
     if (element.changed) {
         const double a = width / element.fontsize;
-        const double factor = element.height > 0 && element.width / element.height > a ? element.height / element.fontsize
-                                                                                        : element.width / width;
-        if (factor > 0 && std::fabs(element.fontsize * factor) <= kMaxFontUnits && nearest(element.fontsize * factor) >= 1) {
+        const bool byHeight = element.height > 0 && element.width / element.height > a;
+        const double factor = byHeight ? element.height / element.fontsize : element.width / width;
+        const double fitted = element.fontsize * factor;
+        if (factor > 0 && std::fabs(fitted) <= kMaxFontUnits && nearest(fitted) >= 1) {
             element.fontsize *= factor;
             Tos::setTextHeight(canvas, nearest(element.fontsize));
             width = canvas.textWidth(element.text);
@@ -155,7 +162,8 @@ void TsymbolRender::drawImage(plat::Canvas& canvas, Telement& element, const pla
     if (preview) paled(work);
     if (!element.transparent) return canvas.stretchDraw(target, work, {0, 0, dw, dh}, plat::stretchColorOnColor);
     if (element.transparentColour < 0) element.transparentColour = kWhite;
-    const TColor seeThrough = preview ? Tos::FadeColour(element.transparentColour, kWhite, 80) : element.transparentColour;
+    const TColor clear = element.transparentColour;
+    const TColor seeThrough = preview ? Tos::FadeColour(clear, kWhite, 80) : clear;
     canvas.drawTransparent(target.left, target.top, work, seeThrough);
 }
 
@@ -275,12 +283,8 @@ void TsymbolRender::splitHalves(plat::Canvas& canvas, const std::string& name, c
         canvas.setBrushStyle(plat::BrushStyle::Clear);
         ellipse(canvas, circle);
     }
-    const auto shrunk = [&](int points) {
-        canvas.setFontSize(points);
-        while (points > 1 && textReach(canvas, name) > 88) canvas.setFontSize(points = std::max(1, points - 2));
-    };
     setFontStyle(canvas, "Arial", true, false, false);
-    shrunk(45);
+    shrinkToFit(canvas, name, 45);
     trans.saveclip(canvas);
     canvas.selectClipRegion(disc, plat::rgnAnd);
     const plat::Rect lower{circle.left, 100 - w, circle.right, circle.bottom};
@@ -296,8 +300,7 @@ void TsymbolRender::splitHalves(plat::Canvas& canvas, const std::string& name, c
     canvas.polyline({{r - w, 100 - w}, {200 - r - w, 100 - w}});
     fontman->BaseTextOut(canvas, 100 - w, 85 - w, name);
     setFontStyle(canvas, "Arial", false, false, false);
-    canvas.setFontSize(40);
-    for (int points = 40; points > 1 && textReach(canvas, areaStr) > 88;) canvas.setFontSize(points = std::max(1, points - 2));
+    shrinkToFit(canvas, areaStr, 40);
     fontman->TopTextOut(canvas, 100 - w, 115 - w, areaStr);
     trans.unclip();
 }

@@ -2,8 +2,9 @@
 // text before the first zero byte is a symbol definition (read by the style model) drawn at
 // a size and rotation of the bytes; the rest makes one row of a layer table in memory (its
 // kind, point, text height and gap, rotation, justifications, caption and XY blob), drawn
-// row by row on a small canvas. Nested symbols are looked up in a small set of the run. Nothing may crash or hang, whatever numbers come (NaN,
-// huge coordinates, sizes or font heights), and every draw leaves the canvas untransformed.
+// row by row on a small canvas. Nested symbols are looked up in a small set of the run.
+// Nothing may crash or hang, whatever numbers come (NaN, huge coordinates, sizes or font
+// heights), and every draw leaves the canvas untransformed.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -58,7 +58,9 @@ struct Trow {
     std::string caption;
 };
 
-Trow point(double x, double y, const std::string& style = "") { return {"point", x, y, "NULL", style, x, y, x, y, 0, ""}; }
+Trow point(double x, double y, const std::string& style = "") {
+    return {"point", x, y, "NULL", style, x, y, x, y, 0, ""};
+}
 
 class RenderLayerTest : public RasterTest {
 protected:
@@ -82,7 +84,8 @@ protected:
             std::ostringstream v;
             v.precision(17);
             v << "INSERT INTO " << quoted << " (kind, qv_x, qv_y, qv_xy, qv_style, qv_minx, qv_miny, qv_maxx, qv_maxy,"
-              << " qv_labely, qv_labelx, qv_hjustify, qv_vjustify, qv_rotation, qv_caption) VALUES ('" << r.kind << "', "
+              << " qv_labely, qv_labelx, qv_hjustify, qv_vjustify, qv_rotation, qv_caption) VALUES ('" << r.kind
+              << "', "
               << r.x << ", " << r.y << ", " << r.xy << ", '" << r.style << "', " << r.minx << ", " << r.miny << ", "
               << r.maxx << ", " << r.maxy << ", " << r.labely << ", 0, 0, 0, 0, '" << r.caption << "');";
             sql += v.str();
@@ -108,10 +111,11 @@ protected:
         std::int32_t xi = 0, yi = 0;
         screen.view.screenXY(x, y, xi, yi);
         for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (xi + dx >= 0 && yi + dy >= 0 && xi + dx < screen.bitmap.width() && yi + dy < screen.bitmap.height() &&
-                    screen.pixel(xi + dx, yi + dy) != kWhite)
-                    return true;
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = xi + dx, py = yi + dy;
+                const bool inside = px >= 0 && py >= 0 && px < screen.bitmap.width() && py < screen.bitmap.height();
+                if (inside && screen.pixel(px, py) != kWhite) return true;
+            }
         return false;
     }
 };
@@ -122,7 +126,8 @@ TEST_F(RenderLayerTest, TheConditionIsTheViewsExtentWithAtMostSixDecimals) {
         const char* condition;
     };
     for (const Case& c : {Case{50, 20, 0.25, "qv_minx < 62.5 AND qv_miny < 30 AND qv_maxx > 37.5 AND qv_maxy > 10"},
-                          Case{0.1234567, 0, 0.001, "qv_minx < 0.173457 AND qv_miny < 0.04 AND qv_maxx > 0.073457 AND qv_maxy > -0.04"},
+                          Case{0.1234567, 0, 0.001,
+                               "qv_minx < 0.173457 AND qv_miny < 0.04 AND qv_maxx > 0.073457 AND qv_maxy > -0.04"},
                           Case{-1000, 5, 2, "qv_minx < -900 AND qv_miny < 85 AND qv_maxx > -1100 AND qv_maxy > -75"}}) {
         Tscreen screen(100, 80, c.cx, c.cy, c.mp);
         EXPECT_EQ(Trender::viewCondition(screen.view), c.condition);
@@ -138,8 +143,8 @@ TEST_F(RenderLayerTest, OnlyRowsWhoseBoxMeetsTheViewAreReadAsTheShellSelectsThem
     const std::set<int> ids = drawnIds(screen.view, file);
     EXPECT_EQ(ids, (std::set<int>{1, 3, 5}));
     std::string output;
-    ASSERT_TRUE(plat::testing::runChecker(
-        "sqlite3", {"-batch", file, "SELECT id FROM layer WHERE " + Trender::viewCondition(screen.view) + ";"}, output));
+    const std::string select = "SELECT id FROM layer WHERE " + Trender::viewCondition(screen.view) + ";";
+    ASSERT_TRUE(plat::testing::runChecker("sqlite3", {"-batch", file, select}, output));
     EXPECT_EQ(output, "1\n3\n5\n");
     EXPECT_TRUE(inkNear(screen, 50, 50));
 }
@@ -150,7 +155,8 @@ TEST_F(RenderLayerTest, OneFilterValueFiltersNothingAndTwoDrawOnlyTheirRows) {
         std::vector<std::string> values;
         bool a, b, c;
     };
-    for (const Case& c : {Case{{}, true, true, true}, Case{{"b"}, true, true, true}, Case{{"a", "c"}, true, false, true}}) {
+    for (const Case& c :
+         {Case{{}, true, true, true}, Case{{"b"}, true, true, true}, Case{{"a", "c"}, true, false, true}}) {
         Tscreen screen(100, 100, 50, 50, 1);
         renderMan->filter.clear();
         for (const std::string& v : c.values) renderMan->filter.add(v);
@@ -189,7 +195,8 @@ TEST_F(RenderLayerTest, ATextWithAnEmptyBlobStandsAtItsPoint) {
 
 TEST_F(RenderLayerTest, LinesAndPolygonsDrawFromTheirBlobs) {
     Trow line{"line", 0, 0, xyBlob({{{10, 10}, {90, 10}}, {{10, 30}, {90, 30}}}), "", 10, 10, 90, 30, 0, ""};
-    Trow polygon{"polygon", 0, 0, xyBlob({{{20, 60}, {80, 60}, {80, 90}, {20, 90}, {20, 60}}}), "", 20, 60, 80, 90, 0, ""};
+    const TpolyXyValues square{{{20, 60}, {80, 60}, {80, 90}, {20, 90}, {20, 60}}};
+    Trow polygon{"polygon", 0, 0, xyBlob(square), "", 20, 60, 80, 90, 0, ""};
     const std::string file = table({line, polygon});
     Tscreen screen(100, 100, 50, 50, 1);
     drawnIds(screen.view, file);
@@ -200,7 +207,8 @@ TEST_F(RenderLayerTest, LinesAndPolygonsDrawFromTheirBlobs) {
 }
 
 TEST_F(RenderLayerTest, OpacityShowsTheLayerAtItsPercentAndAtAHundredCopiesNothing) {
-    Trow polygon{"polygon", 0, 0, xyBlob({{{10, 10}, {90, 10}, {90, 90}, {10, 90}, {10, 10}}}), "", 10, 10, 90, 90, 0, ""};
+    const TpolyXyValues square{{{10, 10}, {90, 10}, {90, 90}, {10, 90}, {10, 10}}};
+    Trow polygon{"polygon", 0, 0, xyBlob(square), "", 10, 10, 90, 90, 0, ""};
     const std::string file = table({polygon});
     Tscreen opaque(100, 100, 50, 50, 1);
     opaque.bitmap.fill(kBlueColour);
