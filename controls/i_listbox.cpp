@@ -60,7 +60,27 @@ void TlistBox::WndProc(plat::Message& message) {
     setItemHeight(os->gp(16));
 }
 
+void TlistBox::setLines(const TStringList& lines) {
+    std::vector<std::string> texts;
+    objects_.clear();
+    for (int i = 0; i < lines.count(); ++i) {
+        texts.push_back(lines[i]);
+        objects_.push_back(lines.object(i));
+    }
+    plat::ListBox::setItems(texts);
+}
+
+std::intptr_t TlistBox::itemObject(int index) const {
+    // Items set since without objects have none.
+    if (int(objects_.size()) != count() || index < 0 || index >= count()) return 0;
+    return objects_[index];
+}
+
 bool TlistBox::DrawItem(plat::Canvas& canvas, int index, const plat::Rect& rect, bool isSelected) {
+    if (onDrawItem) {
+        onDrawItem(*this, canvas, index, rect, isSelected);
+        return true;
+    }
     if (readonly) isSelected = false;
     plat::Font font = this->font();
     canvas.setFont(font);

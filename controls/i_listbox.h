@@ -4,7 +4,10 @@
 // click clears a ticked item), a read-only mode without selection, blue suffixes after the
 // item texts, the "no data" cross-hatch with a dotted line below the last item when the items
 // do not fill the list, natural sizes, and a pop-up form shown in a page dialog below a
-// control that returns the picked text.
+// control that returns the picked text. Items may carry an object each (setLines), and an
+// owner may draw them itself (onDrawItem), reading its Tag.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,16 @@ public:
     bool PopUp(plat::Control& control, int maxHeight);
     bool PopUp(const plat::Rect& screenRect, int maxHeight);
 
+    // The lines as items, each line's object kept as the item's object.
+    void setLines(const TStringList& lines);
+    // The object of an item; 0 outside the items or for items set without one.
+    std::intptr_t itemObject(int index) const;
+
     TQVdlg* dlg = nullptr;  // while popped up
+    std::intptr_t Tag = 0;  // the owner's
+    // Draws the items in place of the list's own face.
+    std::function<void(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected)>
+        onDrawItem;
     std::string result;
     bool readonly = false;
     TNotifyEvent onScroll;
@@ -50,4 +62,5 @@ private:
     void fillItem(plat::Canvas& canvas, int index, const plat::Rect& rect, bool isSelected);
 
     bool fcheckList = false;
+    std::vector<std::intptr_t> objects_;
 };

@@ -26,6 +26,10 @@
 //   manager bitman and its tile cache).
 // - raster_gui, i_Draw (TdrawFile, with i_Draw_quick and i_Draw_bitmap): layers of vector
 //   objects drawn into views and bitmaps in their styles or quickly, images placed by a corner.
+// - raster_gui, i_Render (Trender, the renderer renderMan: its shared resources, its handler
+//   of the style manager's symbol event, layers of SQLite drawing databases drawn row by row)
+//   and i_Render_symbol (TsymbolRender, point symbols, list items, previews and markers; with
+//   i_Render_symbol_kinds, i_Render_symbol_list and the shared steps of i_Render_symbol_util).
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes

@@ -52,6 +52,8 @@ void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int 
     target.setBrushColour(0);
     target.setBrushStyle(plat::BrushStyle::Solid);
     canvas = &target;
+    ghost = dc.ghost;
+    failures = dc.failures;
     xi = x;
     yi = y;
     const int a = roundEven(size / 2);

@@ -12,6 +12,7 @@
 #include "platform/rect.h"
 
 struct TdrawContext;
+class TdrawFailures;
 class TSymbolData;
 class Tstyledef;
 class Tsymbol;
@@ -51,6 +52,8 @@ public:
     plat::Rect extent;                      // the square the last Draw covered
     int xi = 0, yi = 0;                     // the pixel of the last Draw
     plat::Canvas* canvas = nullptr;         // the canvas of the last Draw, not owned
+    bool ghost = false;                     // the last Draw's context drew greyed out
+    TdrawFailures* failures = nullptr;      // the last Draw's failure sink, not owned
 
 private:
     // The smoothed disc of one size, drawn once over white and once over black: the pair

@@ -1,0 +1,116 @@
+#pragma once
+// The renderer (Trender, global renderMan): the program's one renderer object. It lends the
+// rest of the program its working bitmap baseBM, its gradient painter grad and its
+// point-symbol renderer symbolRender (i_Render_symbol.h), plots every point symbol of the
+// style model (its creation installs the handler of styleman's onSymbolDraw), and draws
+// the layers of SQLite drawing databases (".QVdra", file type 101) row by row.
+//
+// A layer is one table: column 1 the object kind ("point", "symbol", "line", "polygon",
+// "text"), "qv_x" and the column after it a point, "qv_xy" the parts of lines, polygons and
+// texts (an XY blob), "qv_style" the style value, "qv_minx" .. "qv_maxy" the row's box, and
+// for texts "qv_labely" (height in map units), "qv_labelx" (the largest character gap),
+// "qv_hjustify", "qv_vjustify", "qv_rotation" (degrees) and "qv_caption".
+//
+// Rules:
+// - Draw selects only rows whose box meets the view's map extent (viewCondition), in the
+//   order SQLite returns them; the table name is quoted by the reader, backticks doubled.
+// - Rows are drawn in the style manager's current style, which the caller sets; the style
+//   value is only remembered (laststyle) and filters rows.
+// - A filter of two or more values draws only rows whose filter column holds one of them;
+//   one value filters nothing.
+// - Text of 4 pixels or less is not drawn.
+// - Below opacity 100 the view's background is kept at StartDraw and blended back over the
+//   layer at the end, so the layer shows at opacity percent; at 100 nothing is copied.
+// - Calling order: StartDraw, then Draw (which blends itself), or StartDraw, DrawCurrentObject
+//   per row, FinishDraw. A failure drawing one row leaves it undrawn and the draw goes on;
+//   their number and the first reason are reported once, at the end of the draw.
+// - Interface thread only: renderMan and the style manager's current style are shared.
+#include <memory>
+#include <string>
+
+#include "foundation/i_base_blend.h"
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_records.h"
+#include "foundation/i_base_types.h"
+#include "raster/i_Render_symbol.h"
+
+class Tgradient;
+class TliteRead;
+class Tview;
+namespace plat {
+class Bitmap;
+}
+
+class Trender : public TqvObject {
+public:
+    static constexpr int kDrawingFileType = 101;
+
+    // Makes the style manager when missing and routes its point symbols to symbolRender.
+    Trender();
+    ~Trender() override;
+    Trender(const Trender&) = delete;
+    Trender& operator=(const Trender&) = delete;
+
+    // --- layers of drawing databases ---
+    void StartDraw(Tview& vw);
+    // Every row of the reader's table whose box meets the view; nothing unless ftype is 101.
+    void Draw(Tview& view, int ftype, TliteRead& lt);
+    // Opens the file and its table and draws them; nothing for a file of another type or a
+    // missing one (which is not made).
+    void Draw(Tview& view, const std::string& filename, const std::string& table);
+    // The reader's current row.
+    void DrawCurrentObject(Tview& vw, TliteRead& lt);
+    void DrawCurrentCaption(Tview&, TliteRead&) {}
+    void FinishDraw(Tview& vw);
+    // The condition of the rows whose box meets the view's map extent.
+    static std::string viewCondition(const Tview& view);
+
+    // --- shared resources ---
+    plat::Bitmap& baseBM() { return *baseBM_; }
+    Tgradient& grad() { return *grad_; }
+    Tblend& blend() { return b_; }
+    // The background kept by StartDraw below opacity 100; never shrinks.
+    const plat::Bitmap& tempBM() const { return *tempBM_; }
+    TsymbolRender symbolRender;
+
+    // --- the layer draw ---
+    int opacity = 100;           // percent
+    TStringList filter;          // values of the filter column that may be drawn
+    std::string filterColName;   // empty: the style column
+    std::string sortField;       // not used by the draw: rows come in database order
+    bool withCategory = false;   // list items show the style's category
+    std::string laststyle;       // the style value of the last row drawn
+    int filtercol = -1, xcol = -1, xycol = -1, styleCol = -1;
+    int width = 0, height = 0;   // right and bottom of the view's box at StartDraw
+
+private:
+    void lookUpColumns(TliteRead& lt);
+    bool passesFilter(TliteRead& lt);
+    void drawRow(Tview& vw, TliteRead& lt, const std::string& kind);
+    void drawPoint(Tview& vw, TliteRead& lt);
+    void drawParts(Tview& vw, TliteRead& lt, bool polygon);
+    void drawText(Tview& vw, TliteRead& lt);
+    // The row's single point from "qv_x" and the column after it; false without "qv_x".
+    bool singlePoint(TliteRead& lt, double& x, double& y);
+    void blendBack(Tview& vw);
+    void reportFailures();
+
+    std::unique_ptr<plat::Bitmap> tempBM_;
+    std::unique_ptr<plat::Bitmap> baseBM_;
+    std::unique_ptr<Tgradient> grad_;
+    Tblend b_;
+    Tpoints a_;
+    TiList polys_;
+    TpolyXyValues xy_;
+    int failed_ = 0;
+    std::string firstFailure_;
+};
+
+// The renderer, none until a user makes it (makeRenderMan); freed at the end of the run.
+extern Trender* renderMan;
+// Set while a page or map is drawn for printing or export.
+extern bool isPrinting;
+// renderMan, made now when there is none.
+Trender& makeRenderMan();
+// Frees renderMan when there is one.
+void freeRenderMan();
