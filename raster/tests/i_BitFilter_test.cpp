@@ -1,0 +1,181 @@
+// The raster manager's image filters: sampling, resampling, turning about a fixed point,
+// sharpening with a grey image, speck removal, palettes and altitude colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "raster/i_BitFilter.h"
+#include "raster_fixture.h"
+
+namespace {
+
+class BitFilterTest : public RasterTest {};
+
+constexpr int kWhiteColour = 0xFFFFFF;
+
+plat::Bitmap whiteBitmap(int w, int h) {
+    plat::Bitmap bm(w, h);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.fill(kWhiteColour);
+    return bm;
+}
+
+// A black-and-white picture from rows of '#' (black) and '.' (white). Pixels outside count as
+// black next to a pixel, so shapes keep two white pixels from the right and lower edges.
+plat::Bitmap picture(const std::vector<std::string>& rows) {
+    plat::Bitmap bm = whiteBitmap(int(rows[0].size()), int(rows.size()));
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x)
+            if (rows[y][x] == '#') bm.setPixel(x, y, 0);
+    return bm;
+}
+
+int blackCount(const plat::Bitmap& bm) {
+    int n = 0;
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x) n += (bm.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+TEST_F(BitFilterTest, ColoursAtFractionalPositions) {
+    plat::Bitmap bm = whiteBitmap(4, 2);
+    bm.setPixel(0, 0, 0x0000FF);
+    bm.setPixel(2, 0, 0);
+    EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, 2.5, 0), 0x808080) << "half black, half white";
+    EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, 3.5, 0), kWhiteColour) << "the last column repeats";
+    EXPECT_EQ(TrasterFilters::SmoothenTextureColour(&bm, 3.5, 0), 0x8080FF) << "wrapped to the red column 0";
+    EXPECT_EQ(TrasterFilters::doSmoothen(&bm, false, false, 2.9, 0.9), 0);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{-0.1, 0}, {4, 0}, {0, 2}, {0, -1e-9}})
+        EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, x, y), kWhiteColour) << x << " " << y;
+    EXPECT_EQ(TrasterFilters::SmoothenColour(nullptr, 0, 0), kWhiteColour);
+}
+
+TEST_F(BitFilterTest, TurningKeepsTheFixedPointInItsWorldPlace) {
+    TrasterFilters filters;
+    plat::Bitmap bm = whiteBitmap(100, 50);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) bm.setPixel(x, y, 0);  // the top-left corner black
+    double x1 = 1000, y1 = 2000;
+    ASSERT_TRUE(filters.RotateBitmap(bm, 90, 1000 + 100, 2000 + 50, x1, y1, 2)) << filters.err();
+    EXPECT_EQ(bm.width(), 50);
+    EXPECT_EQ(bm.height(), 100);
+    EXPECT_NEAR(x1 + 25 * 2, 1100, 1e-9);
+    EXPECT_NEAR(y1 + 50 * 2, 2050, 1e-9);
+    EXPECT_EQ(bm.pixel(45, 5) & 0xFFFFFF, 0) << "the top-left corner turned to the top right";
+    EXPECT_EQ(bm.pixel(5, 5) & 0xFFFFFF, kWhiteColour);
+
+    // A fixed point at the lower-left corner: after a half turn it is the upper-right one.
+    plat::Bitmap small = whiteBitmap(40, 20);
+    x1 = 0, y1 = 0;
+    ASSERT_TRUE(filters.RotateBitmap(small, 180, 0, 0, x1, y1, 1));
+    EXPECT_NEAR(x1, -40, 1e-9);
+    EXPECT_NEAR(y1, -20, 1e-9);
+    // A turn of a billion degrees is one of 280.
+    plat::Bitmap one = whiteBitmap(1, 1);
+    x1 = 5, y1 = 5;
+    EXPECT_TRUE(filters.RotateBitmap(one, 1e9, 5, 5, x1, y1, 1));
+    plat::Bitmap kept = whiteBitmap(30, 20);
+    x1 = 7, y1 = 8;
+    EXPECT_FALSE(filters.RotateBitmap(kept, NAN, 0, 0, x1, y1, 1));
+    EXPECT_FALSE(filters.RotateBitmap(kept, 10, 0, 0, x1, y1, 0));
+    EXPECT_EQ(kept.width(), 30);
+    EXPECT_EQ(x1, 7);
+}
+
+TEST_F(BitFilterTest, SpecksGoAndShapesStay) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int blackAfter;
+        bool result;
+    } cases[] = {
+        {"a lone pixel", {".....", "..#..", "....."}, 0, false},
+        {"pixels touching at a corner", {"......", ".#....", "..#...", "......"}, 0, false},
+        {"a block of 2 x 2", {"....", ".##.", ".##.", "...."}, 0, true},
+        {"a square of 4 x 4", {"......", ".####.", ".####.", ".####.", ".####.", "......"}, 16, false},
+        {"a line", {"...................", ".################..", "...................", "..................."}, 0,
+         true},
+        {"a column", {"....", ".#..", ".#..", ".#..", ".#..", ".#..", ".#..", "....", "...."}, 0, true},
+        {"a bar with a pixel below", {"..................", ".################.", ".################.",
+                                       ".################.", "........#.........", ".................."},
+         48, false},
+    };
+    for (const auto& c : cases) {
+        TrasterFilters filters;
+        plat::Bitmap bm = picture(c.rows);
+        EXPECT_EQ(filters.removeDots(bm), c.result) << c.name;
+        EXPECT_EQ(blackCount(bm), c.blackAfter) << c.name;
+    }
+}
+
+TEST_F(BitFilterTest, SharpeningMovesTowardsTheGreyLevels) {
+    plat::Bitmap colour = whiteBitmap(4, 1);
+    colour.fill(0x204060);
+    plat::Bitmap greyImage = whiteBitmap(4, 1);
+    for (int x = 0; x < 4; ++x) greyImage.setPixel(x, 0, x == 0 ? 0 : x == 3 ? kWhiteColour : 0x808080);
+    TrasterFilters filters;
+    plat::Bitmap unchanged = colour;
+    ASSERT_TRUE(filters.Sharpen(unchanged, greyImage, "", 0));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(unchanged.pixel(x, 0) & 0xFFFFFF, 0x204060) << x;
+    plat::Bitmap greyed = colour;
+    ASSERT_TRUE(filters.Sharpen(greyed, greyImage, "", 100));
+    EXPECT_EQ(greyed.pixel(0, 0) & 0xFFFFFF, 0x4C4C4C) << "sample 0: grey 76";
+    EXPECT_EQ(greyed.pixel(3, 0) & 0xFFFFFF, kWhiteColour) << "the largest sample: white";
+    // A preview that answers false aborts: the colour image stays.
+    filters.onPreview = [](plat::Bitmap*) { return false; };
+    plat::Bitmap aborted = colour;
+    EXPECT_FALSE(filters.Sharpen(aborted, greyImage, "", 100));
+    EXPECT_EQ(aborted.pixel(0, 0) & 0xFFFFFF, 0x204060);
+    EXPECT_FALSE(filters.abort);
+}
+
+TEST_F(BitFilterTest, ResamplingByAFactor) {
+    TrasterFilters filters;
+    plat::Bitmap bm = whiteBitmap(10, 4);
+    bm.setPixel(0, 0, 0);
+    ASSERT_TRUE(filters.Smoothen(bm, 2.5));
+    EXPECT_EQ(bm.width(), 25);
+    EXPECT_EQ(bm.height(), 10);
+    EXPECT_EQ(bm.pixel(0, 0) & 0xFFFFFF, 0);
+    EXPECT_TRUE(filters.Smoothen(bm, 0.2)) << "a reduction answers true once done";
+    EXPECT_EQ(bm.width(), 5);
+    EXPECT_EQ(bm.height(), 2);
+    for (const double factor : {0.0, -1.0, double(NAN), 1e6}) {
+        EXPECT_FALSE(filters.Smoothen(bm, factor)) << factor;
+        EXPECT_EQ(bm.width(), 5) << factor;
+    }
+}
+
+TEST_F(BitFilterTest, Palettes) {
+    const std::vector<int> greys = TrasterFilters::grayPalette();
+    ASSERT_EQ(greys.size(), 256u);
+    EXPECT_EQ(greys[128], 0x808080);
+    plat::Bitmap mono(8, 8);
+    mono.setPixelFormat(plat::PixelFormat::pf1bit);
+    mono.setColourTable({0x0000FF, kWhiteColour});
+    TrasterFilters::InvertMonoPalette(mono);
+    EXPECT_EQ(mono.colourTable(), (std::vector<int>{kWhiteColour, 0x0000FF}));
+    EXPECT_TRUE(TrasterFilters::modifyPalette(mono, 0x0000FF, 0x00FF00));
+    EXPECT_FALSE(TrasterFilters::modifyPalette(mono, 0x123456, 0));
+    EXPECT_EQ(mono.colourTable()[1], 0x00FF00);
+    plat::Bitmap target = whiteBitmap(3, 3);
+    TrasterFilters::copyPalette(mono, target);
+    EXPECT_EQ(target.pixelFormat(), plat::PixelFormat::pf1bit);
+    EXPECT_EQ(target.colourTable(), mono.colourTable());
+    plat::Bitmap deep = whiteBitmap(2, 2);
+    EXPECT_FALSE(TrasterFilters::modifyPalette(deep, kWhiteColour, 0));
+}
+
+TEST_F(BitFilterTest, AltitudeColours) {
+    const struct {
+        double z;
+        int r, g, b;
+    } cases[] = {{1000, 104, 158, 72}, {-7000, 0, 0, 64}, {0, 0, 128, 0},     {2000, 208, 188, 144},
+                 {4000, 192, 156, 64}, {9000, 216, 208, 255}, {-2000, 128, 128, 255}, {-1000, 184, 186, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TrasterFilters::defaultZcolour(c.z), c.r | c.g << 8 | c.b << 16) << c.z;
+}
+
+}  // namespace
