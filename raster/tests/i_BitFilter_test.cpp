@@ -148,6 +148,43 @@ TEST_F(BitFilterTest, ResamplingByAFactor) {
     }
 }
 
+// An 8-bit grey BMP of w x h samples f(x, y), rows from the top.
+Tbytes greyBmp(int w, int h, int (*f)(int, int)) {
+    const int stride = (w + 3) / 4 * 4;
+    Tbytes out = "BM";
+    putNumber(out, 14 + 40 + 1024 + stride * h, 4, false);
+    putNumber(out, 0, 4, false);
+    putNumber(out, 14 + 40 + 1024, 4, false);
+    for (const auto& [value, size] : std::vector<std::pair<std::uint64_t, int>>{
+             {40, 4}, {std::uint64_t(w), 4}, {std::uint64_t(h), 4}, {1, 2}, {8, 2}, {0, 4}, {0, 4}, {0, 4}, {0, 4},
+             {256, 4}, {0, 4}})
+        putNumber(out, value, size, false);
+    for (int n = 0; n < 256; ++n) putNumber(out, std::uint64_t(n) * 0x010101, 4, false);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < stride; ++x) out += char(x < w ? f(x, y) : 0);
+    return out;
+}
+
+TEST_F(BitFilterTest, BandsMakeAColourImageScaledToTheBlueBand) {
+    const std::string red = save("red.bmp", greyBmp(4, 3, [](int x, int) { return x * 40; }));
+    const std::string green = save("green.bmp", greyBmp(4, 3, [](int, int y) { return y * 50; }));
+    const std::string blue = save("blue.bmp", greyBmp(4, 3, [](int x, int y) { return x == 3 && y == 2 ? 200 : 100; }));
+    const std::string dark = save("dark.bmp", greyBmp(4, 3, [](int, int) { return 0; }));
+    const std::string small = save("small.bmp", greyBmp(3, 3, [](int, int) { return 9; }));
+    TrasterFilters filters;
+    auto bm = filters.multiChannel(red, green, blue);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    // The limit is 0.8 of the blue band's largest sample, 160: 100 gives 159, 200 and 120 give 255.
+    EXPECT_EQ(bm->pixel(1, 1) & 0xFFFFFF, 64 | 80 << 8 | 159 << 16);
+    EXPECT_EQ(bm->pixel(3, 2) & 0xFFFFFF, 191 | 159 << 8 | 255 << 16);
+    auto unscaled = filters.multiChannel(red, green, dark);
+    ASSERT_NE(unscaled, nullptr) << "a blue band of zeros scales by 255";
+    EXPECT_EQ(unscaled->pixel(2, 1) & 0xFFFFFF, 80 | 50 << 8);
+    EXPECT_EQ(filters.multiChannel(red, small, blue), nullptr);
+    EXPECT_NE(filters.err().find("size"), std::string::npos) << filters.err();
+    EXPECT_EQ(filters.multiChannel(red, green, path("missing.bmp")), nullptr);
+}
+
 TEST_F(BitFilterTest, Palettes) {
     const std::vector<int> greys = TrasterFilters::grayPalette();
     ASSERT_EQ(greys.size(), 256u);
