@@ -146,6 +146,9 @@ TEST_F(BitFilterTest, ResamplingByAFactor) {
         EXPECT_FALSE(filters.Smoothen(bm, factor)) << factor;
         EXPECT_EQ(bm.width(), 5) << factor;
     }
+    plat::Bitmap single = whiteBitmap(1, 1);
+    EXPECT_FALSE(filters.Smoothen(single, 0.4)) << "no pixel left";
+    EXPECT_EQ(single.width(), 1);
 }
 
 // An 8-bit grey BMP of w x h samples f(x, y), rows from the top.
