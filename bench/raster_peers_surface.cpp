@@ -67,12 +67,10 @@ public:
         std::ofstream csv(path("points.csv"));
         csv << "x,y,z\n";
         char number[32];
-        for (const xyzrec& p : points) {
-            for (const double v : {p.x, p.y, p.z}) {
-                csv << std::string(number, std::to_chars(number, number + sizeof number, v).ptr);
-                csv << (&v == &p.z ? '\n' : ',');
-            }
-        }
+        const auto text = [&number](double v) {
+            return std::string(number, std::to_chars(number, number + sizeof number, v).ptr);
+        };
+        for (const xyzrec& p : points) csv << text(p.x) << ',' << text(p.y) << ',' << text(p.z) << '\n';
         csv.close();
         std::ofstream(path("points.vrt")) << "<OGRVRTDataSource><OGRVRTLayer name=\"points\"><SrcDataSource>"
                                           << path("points.csv")
