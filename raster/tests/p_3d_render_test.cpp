@@ -7,6 +7,7 @@
 
 #include "raster/i_Geom3D.h"
 #include "raster/p_3d.h"
+#include "raster/p_3d_points.h"
 #include "raster/p_3d_render.h"
 #include "raster/p_3d_tin.h"
 #include "raster/tests/draw_fixture.h"
@@ -135,6 +136,17 @@ TEST_F(RenderTest, TriangulatedSurfacesPaintTheirDataTrianglesOnly) {
     EXPECT_NEAR(screen.pixel(100, 148) & 0xFF, 153, 4) << "the south edge at 60 %";
     EXPECT_NEAR(screen.pixel(100, 52) & 0xFF, 255, 4) << "the north edge white";
     EXPECT_EQ(render.maxz, 10);
+}
+
+TEST_F(RenderTest, PointSetsDrawTheirTriangulatedSurface) {
+    T3dPoints points;
+    points.setXyz({{0, 0, 0}, {100, 0, 0}, {100, 100, 10}, {0, 100, 10}});
+    ASSERT_TRUE(points.GridFromTin(10));
+    Tscreen screen(200, 200, 50, 50, 1);
+    points.Draw(screen.view);
+    EXPECT_NEAR(screen.pixel(100, 148) & 0xFF, 153, 4);
+    EXPECT_EQ(screen.pixel(20, 20), kWhite) << "the context ring is not drawn";
+    EXPECT_EQ(points.render->maxz, 10);
 }
 
 TEST_F(RenderTest, ContoursDrawOnlyLines) {
