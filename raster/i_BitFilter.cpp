@@ -11,6 +11,7 @@
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
+#include "raster/i_BitTile.h"
 
 namespace {
 
@@ -346,6 +347,10 @@ bool TrasterFilters::modifyPalette(plat::Bitmap& bm, int oldColour, int newColou
         if (entry == oldColour) entry = newColour, matched = true;
     if (matched) bm.setColourTable(table);
     return matched;
+}
+
+void TrasterFilters::applyPalette(plat::Bitmap& bm, const Ttile& tile) {
+    if (const plat::Bitmap* image = tile.monochromeBm ? tile.monochromeBm.get() : tile.bm.get()) copyPalette(*image, bm);
 }
 
 int TrasterFilters::defaultZcolour(double z) {

@@ -22,6 +22,8 @@
 #include "platform/bitmap.h"
 #include "raster/i_BitSave.h"
 
+class Ttile;
+
 class TrasterFilters : public TrasterSaving {
 public:
     // --- sampling ---
@@ -62,6 +64,8 @@ public:
     static void copyPalette(const plat::Bitmap& source, plat::Bitmap& target);
     // Every colour-table entry equal to oldColour becomes newColour; whether one was.
     static bool modifyPalette(plat::Bitmap& bm, int oldColour, int newColour);
+    // The palette of the tile's image (its whole 1-bit image, else its rectangle) given to bm.
+    static void applyPalette(plat::Bitmap& bm, const Ttile& tile);
 
     // The colour of an altitude in metres.
     static int defaultZcolour(double z);

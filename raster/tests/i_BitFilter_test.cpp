@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 #include "raster/i_BitFilter.h"
+#include "raster/i_BitTile.h"
 #include "raster_fixture.h"
 
 namespace {
@@ -206,6 +207,13 @@ TEST_F(BitFilterTest, Palettes) {
     EXPECT_EQ(target.colourTable(), mono.colourTable());
     plat::Bitmap deep = whiteBitmap(2, 2);
     EXPECT_FALSE(TrasterFilters::modifyPalette(deep, kWhiteColour, 0));
+    Ttile tile;
+    plat::Bitmap untouched = whiteBitmap(2, 2);
+    TrasterFilters::applyPalette(untouched, tile);
+    EXPECT_EQ(untouched.pixelFormat(), plat::PixelFormat::pf24bit) << "a tile without an image";
+    tile.monochromeBm = std::make_unique<plat::Bitmap>(mono);
+    TrasterFilters::applyPalette(deep, tile);
+    EXPECT_EQ(deep.colourTable(), mono.colourTable());
 }
 
 TEST_F(BitFilterTest, AltitudeColours) {
