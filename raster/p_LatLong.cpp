@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/i_base_units.h"
 #include "geometry/i_LL.h"
 #include "raster/p_3d.h"
 #include "raster/p_3d_files.h"
@@ -14,7 +13,17 @@ TLLter::~TLLter() = default;
 
 double TLLter::neatCell(double width, std::uint32_t cols) {
     if (cols == 0 || !(width > 0) || !std::isfinite(width)) return 0;
-    return Tunits::NeatNumber(width / cols, 12);
+    const double spacing = width / cols;
+    // Down the series from the decade above, to the last value 7 decimals hold.
+    for (int exponent = int(std::floor(std::log10(spacing))) + 1; exponent >= -7; --exponent) {
+        const double decade = exponent >= 0 ? std::pow(10.0, exponent) : 1 / std::pow(10.0, -exponent);
+        for (const double mantissa : {5.0, 2.5, 1.25, 1.0}) {
+            // Values that 7 decimals would change are not in the series.
+            const double value = mantissa * decade, cell = std::nearbyint(value * 1e7) / 1e7;
+            if (cell > 0 && std::fabs(cell - value) <= value * 1e-9 && cell < spacing) return cell;
+        }
+    }
+    return 0;
 }
 
 // A system without a projection passes the coordinates on as they are.

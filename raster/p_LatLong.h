@@ -9,8 +9,8 @@
 //
 // Target points outside the source's extent, or that either system cannot convert, get the
 // null value -999. Refused, with the reason in err() and no target: a source without cells,
-// no edge point that converts, a neat cell of 0 (a target cell below a thousandth), and a
-// target of more than Tgrid::maxCells values.
+// no edge point that converts, a neat cell of 0 (a spacing below 10^-7), and a target of
+// more than Tgrid::maxCells values.
 //
 // The two systems are the caller's and must outlive the converter; a source grid given is the
 // caller's too, a source file is read into a grid of the converter's own.

@@ -47,7 +47,7 @@ TEST_F(LLterTest, NeatCellsLieJustBelowTheSourceSpacing) {
         std::uint32_t cols;
         double cell;
     } cases[] = {{1234, 100, 10}, {1250, 100, 10}, {1251, 100, 12.5}, {0.5, 100, 0.0025},
-                 {0.05, 100, 0}, {100, 0, 0}, {-5, 10, 0}, {NAN, 10, 0}};
+                 {0.05, 100, 0.00025}, {1.234e-3, 1000, 1e-6}, {1e-6, 100, 0}, {100, 0, 0}, {-5, 10, 0}, {NAN, 10, 0}};
     for (const auto& c : cases) EXPECT_EQ(TLLter::neatCell(c.width, c.cols), c.cell) << c.width << " " << c.cols;
 }
 
@@ -111,10 +111,10 @@ TEST_F(LLterTest, EqualSystemsKeepTheSourceLattice) {
 
 TEST_F(LLterTest, SourcesWithoutATargetAreRefused) {
     TLLter ll;
-    auto source = planeGrid(100, 10, 0, 0, 0.0005);
+    auto source = planeGrid(100, 10, 0, 0, 1e-9);
     EXPECT_FALSE(ll.setsource(*source)) << "no systems";
     ll.sLL = plain, ll.tLL = wgs;
-    EXPECT_FALSE(ll.setsource(*source)) << "a cell below the smallest neat one";
+    EXPECT_FALSE(ll.setsource(*source)) << "a spacing below the smallest neat cell";
     EXPECT_NE(ll.err().find("0"), std::string::npos) << ll.err();
     EXPECT_EQ(ll.target(), nullptr);
     EXPECT_FALSE(ll.convert());
