@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kGridSide = 4000, kBitmapSide = 5000;
-constexpr double kX1 = 400000, kY1 = 5600000, kCell = 5;
+constexpr double kX1 = 300000, kY1 = 5400000, kCell = 100;
 constexpr int kLimitMs = 60 * 60 * 1000;
 
 double childSeconds() {
@@ -94,10 +94,9 @@ private:
         });
         TLLter ll;
         ll.sLL = &utm, ll.tLL = &wgs;
-        const Tmeasure ours = bestOf(3, [&] {
-            ll.setsource(source);
-            ll.convert();
-        });
+        bool ok = true;
+        const Tmeasure ours = bestOf(3, [&] { ok = ll.setsource(source) && ll.convert() && ok; });
+        if (!ok) return (void)std::printf("grid not re-projected: %s\n", ll.err().c_str());
         const Tgrid& target = *ll.target();
         const double half = ll.tmp / 2;
         const std::string te = number(ll.tx1 - half) + " " + number(ll.ty1 - half) + " " +
@@ -121,10 +120,9 @@ private:
                       [&](std::ofstream& out, int c, int r) { out.put(char(shade(c, r))); });
         TLLbits ll;
         ll.sLL = &utm, ll.tLL = &wgs;
-        const Tmeasure ours = bestOf(3, [&] {
-            ll.setsource(bm, kX1, kY1, kCell);
-            ll.convert();
-        });
+        bool ok = true;
+        const Tmeasure ours = bestOf(3, [&] { ok = ll.setsource(bm, kX1, kY1, kCell) && ll.convert() && ok; });
+        if (!ok) return (void)std::printf("bitmap not re-projected: %s\n", ll.err().c_str());
         const plat::Bitmap& target = *ll.target();
         const Tmeasure theirs = peerBestOf(
             3, "gdalwarp -q -overwrite -s_srs EPSG:32630 -t_srs EPSG:4326 -r near -et 0 -te " + number(ll.tx1) + " " +

@@ -72,7 +72,7 @@ int TgridRender::pointColour(double z, const TplaneLite* plane) const {
 }
 
 int TgridRender::subCellSize(double d) {
-    const int s = static_cast<int>(std::min(std::trunc(d), 1e6)) + 1;
+    const int s = (d >= 0 ? static_cast<int>(std::min(std::trunc(d), 1e6)) : 0) + 1;
     return s == 1 ? 2 : s;
 }
 
@@ -97,7 +97,7 @@ void TgridRender::Preview(Tview& view, Tgrid& g, bool clipIt) {
     canvas.intersectClipRect(viewClip(view));
     if (clipIt) canvas.intersectClipRect(screenBox(view, g.minx(), g.miny(), g.maxx(), g.maxy(), 1));
 
-    const int res = std::max(1, int(resolution));
+    const int res = std::clamp(int(resolution), 1, Tgrid::maxResolution);
     const double dc = g.cellsize() / res;
     const int s = subCellSize(g.cellsize() / (res * view.mp()));
     const bool fine = s > 3;

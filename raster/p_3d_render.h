@@ -10,11 +10,12 @@
 // (showSlope), and slopes rising towards the north-east by up to directionIntensity percent
 // (showDirection). Percentages are held to 0 .. 100.
 //
-// A grid is sampled resolution times a cell: sub-cells of 4 pixels or more become two gradient
-// triangles, smaller ones plain squares of at least 2 pixels; samples outside the view are
-// skipped before any height is fetched. The previews clip to the view's box (and the surface's
-// extent) and restore the canvas's clip afterwards. Settings are public fields set between
-// previews; minz and maxz keep the height range of the last surface drawn.
+// A grid is sampled resolution times a cell (at most Tgrid::maxResolution): sub-cells of 4
+// pixels or more become two gradient triangles, smaller ones plain squares of at least 2
+// pixels; samples outside the view are skipped before any height is fetched. The previews clip
+// to the view's box (and the surface's extent) and restore the canvas's clip afterwards.
+// Settings are public fields set between previews; minz and maxz keep the height range of the
+// last surface drawn.
 #include <cstdint>
 #include <memory>
 
@@ -63,7 +64,7 @@ public:
     std::int32_t altIntensity = 40;
     std::int32_t slopeIntensity = 40;
     std::int32_t directionIntensity = 7;
-    std::int32_t resolution = 1;  // below 1 counts as 1
+    std::int32_t resolution = 1;  // held to 1 .. Tgrid::maxResolution
     double mincolourZ = 0, maxcolourZ = 0;
 
 private:

@@ -73,7 +73,7 @@ TEST_F(RenderTest, SubCellSizes) {
     const struct {
         double pixels;
         int size;
-    } cases[] = {{3.5, 4}, {2.5, 3}, {0.4, 2}, {0, 2}, {1, 2}, {7.99, 8}};
+    } cases[] = {{3.5, 4}, {2.5, 3}, {0.4, 2}, {0, 2}, {1, 2}, {7.99, 8}, {double(NAN), 2}};
     for (const auto& c : cases) EXPECT_EQ(TgridRender::subCellSize(c.pixels), c.size) << c.pixels;
 }
 
