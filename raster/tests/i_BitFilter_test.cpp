@@ -189,6 +189,21 @@ TEST_F(BitFilterTest, BandsMakeAColourImageScaledToTheBlueBand) {
     EXPECT_EQ(filters.multiChannel(red, green, path("missing.bmp")), nullptr);
 }
 
+TEST_F(BitFilterTest, SharpeningFromAGreyFileTakesItsSize) {
+    const std::string greys = save("greys.bmp", greyBmp(6, 2, [](int x, int) { return x == 0 ? 0 : 255; }));
+    plat::Bitmap colour = whiteBitmap(3, 1);
+    colour.fill(0x204060);
+    TrasterFilters filters;
+    ASSERT_TRUE(filters.Sharpen(colour, greys, 100)) << filters.err();
+    EXPECT_EQ(colour.width(), 6);
+    EXPECT_EQ(colour.height(), 2);
+    EXPECT_EQ(colour.pixel(0, 1) & 0xFFFFFF, 0x4C4C4C);
+    EXPECT_EQ(colour.pixel(5, 0) & 0xFFFFFF, kWhiteColour);
+    plat::Bitmap kept = whiteBitmap(3, 1);
+    EXPECT_FALSE(filters.Sharpen(kept, path("missing.bmp"), 100));
+    EXPECT_EQ(kept.width(), 3);
+}
+
 TEST_F(BitFilterTest, Palettes) {
     const std::vector<int> greys = TrasterFilters::grayPalette();
     ASSERT_EQ(greys.size(), 256u);
