@@ -1,13 +1,17 @@
 // The exchange formats beside GDAL: a large XML file through TxmlLite's readNext (tokens a
 // second, beside the bare reading of its bytes), once of small records and once of lines
 // with long coordinate lists, and an OpenStreetMap file and a GPX file of
-// a million track points read into objects and written back, beside ogr2ogr -f GPKG of the
-// same files. The files are made here, synthetic but in the forms real files take: nodes
-// with attributes and some tags, ways of ten nodes; tracks with elevations and times.
+// a million track points read into objects and written back, a KML file of a million
+// placemarks imported into a layer and a topographic GML file converted into a drawing,
+// beside ogr2ogr -f GPKG of the same files. The files are made here, synthetic but in the
+// forms real files take: nodes with attributes and some tags, ways of ten nodes; tracks
+// with elevations and times; placemarks with names, styles and descriptions; buildings
+// with their outlines, and texts.
 // Ours runs in this process (processor time of all its threads, the document wrapper's load
 // included); ogr2ogr runs as a child, timed from its resource use. Best of three; the wall
 // time of the best run beside it. Run on one core:
 //   taskset -c 5 build/release/bench/exchange_peers_formats [XML MB] [OSM MB] [GPX points]
+//       [KML placemarks] [GML MB]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,7 +26,11 @@
 
 #include "exchange/i_gpx.h"
 #include "exchange/i_osm.h"
+#include "exchange/p_Kml.h"
+#include "exchange/p_gml.h"
 #include "exchange/p_xmlLite.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_read.h"
 #include "peers_support.h"
 #include "services_support.h"
 
@@ -227,12 +235,76 @@ long long gpxRoundTrip(const std::string& file, const std::string& copy) {
     return points;
 }
 
+// Placemarks of a point each, in folders of 10,000, with a name, a style and a description.
+void makeKml(const std::string& file, long long placemarks) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
+    char line[400];
+    for (long long i = 0; i < placemarks; ++i) {
+        if (i % 10'000 == 0) out << "<Folder><name>Folder " << i / 10'000 << "</name>\n";
+        std::snprintf(line, sizeof line,
+                      "\t<Placemark>\n\t\t<name>Place %lld</name>\n\t\t<styleUrl>#style%lld</styleUrl>\n"
+                      "\t\t<description>Point of interest number %lld</description>\n"
+                      "\t\t<Point><coordinates>%.7f,%.7f,0</coordinates></Point>\n\t</Placemark>\n",
+                      i, i % 20, i, -1.5 + (i % 1000) * 1e-4, 51.25 + (i / 1000) * 1e-5);
+        out << line;
+        if (i % 10'000 == 9'999 || i == placemarks - 1) out << "</Folder>\n";
+    }
+    out << "</Document>\n</kml>\n";
+}
+
+long long kmlImport(const std::string& file) {
+    TgobArray g;
+    TkmlImport import;
+    import.onPercent = [](TObject*) {};
+    import.doImport(g, file);
+    return g.getcount();
+}
+
+// Buildings of a square outline each, with their outline lines and a text in every tenth.
+void makeGml(const std::string& file, double megabytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osgb:FeatureCollection "
+           "xmlns:osgb=\"http://www.ordnancesurvey.co.uk/xml/namespaces/osgb\" xmlns:gml=\"http://www.opengis.net/gml\" "
+           "fid=\"bench\">\n<osgb:queryExtent><osgb:Rectangle srsName=\"osgb:BNG\"><gml:coordinates>500000,100000 "
+           "600000,200000</gml:coordinates></osgb:Rectangle></osgb:queryExtent>\n";
+    const auto limit = static_cast<std::uint64_t>(megabytes * 1e6);
+    char ring[400];
+    for (long long i = 0; static_cast<std::uint64_t>(out.tellp()) < limit; ++i) {
+        const double x = 500000 + (i % 1000) * 20.0, y = 100000 + (i / 1000) * 20.0;
+        std::snprintf(ring, sizeof ring, "%.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f", x, y, x + 10, y, x + 10,
+                      y + 10, x, y + 10, x, y);
+        out << "<osgb:topographicMember><osgb:TopographicArea fid=\"osgb" << 1000000000000000 + 3 * i
+            << "\"><osgb:featureCode>10021</osgb:featureCode><osgb:version>1</osgb:version><osgb:theme>Buildings"
+               "</osgb:theme><osgb:descriptiveGroup>Building</osgb:descriptiveGroup><osgb:make>Manmade</osgb:make>"
+               "<osgb:polygon><gml:Polygon srsName=\"osgb:BNG\"><gml:outerBoundaryIs><gml:LinearRing><gml:coordinates>"
+            << ring << "</gml:coordinates></gml:LinearRing></gml:outerBoundaryIs></gml:Polygon></osgb:polygon>"
+               "</osgb:TopographicArea></osgb:topographicMember>\n";
+        out << "<osgb:topographicMember><osgb:TopographicLine fid=\"osgb" << 1000000000000001 + 3 * i
+            << "\"><osgb:featureCode>10019</osgb:featureCode><osgb:theme>Buildings</osgb:theme><osgb:descriptiveGroup>"
+               "Building</osgb:descriptiveGroup><osgb:descriptiveTerm>Outline</osgb:descriptiveTerm><osgb:polyline>"
+               "<gml:LineString srsName=\"osgb:BNG\"><gml:coordinates>"
+            << ring << "</gml:coordinates></gml:LineString></osgb:polyline></osgb:TopographicLine></osgb:topographicMember>\n";
+        if (i % 10 == 0)
+            out << "<osgb:cartographicMember><osgb:CartographicText fid=\"osgb" << 1000000000000002 + 3 * i
+                << "\"><osgb:featureCode>10026</osgb:featureCode><osgb:theme>Buildings</osgb:theme><osgb:textString>"
+                   "House " << i << "</osgb:textString><osgb:textRendering><osgb:anchorPosition>4</osgb:anchorPosition>"
+                   "<osgb:font>2</osgb:font><osgb:height>2.5</osgb:height><osgb:orientation>900</osgb:orientation>"
+                   "</osgb:textRendering><osgb:anchorPoint><gml:Point srsName=\"osgb:BNG\"><gml:coordinates>"
+                << x + 5 << "," << y + 5
+                << "</gml:coordinates></gml:Point></osgb:anchorPoint></osgb:CartographicText></osgb:cartographicMember>\n";
+    }
+    out << "</osgb:FeatureCollection>\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const double xmlMb = argc > 1 ? std::stod(argv[1]) : 1000;
     const double osmMb = argc > 2 ? std::stod(argv[2]) : 200;
     const long long gpxPoints = argc > 3 ? std::stoll(argv[3]) : 1'000'000;
+    const long long kmlPlacemarks = argc > 4 ? std::stoll(argv[4]) : 1'000'000;
+    const double gmlMb = argc > 5 ? std::stod(argv[5]) : 100;
     const WidgetFreeScope scope;
     std::printf("processor seconds, best of %d\n", kRuns);
 
@@ -278,5 +350,29 @@ int main(int argc, char** argv) {
     print("ogr2ogr -f GPKG", gpx, gpxGdal, "");
     std::printf("  ratio ogr2ogr / ours: read %.2f, read and write %.2f\n", gpxGdal.cpu / gpxRead.cpu,
                 gpxGdal.cpu / gpxOurs.cpu);
+    std::filesystem::remove(gpx);
+    std::filesystem::remove(gpxCopy);
+
+    const std::string kml = scope.path("places.kml");
+    makeKml(kml, kmlPlacemarks);
+    const Trun kmlOurs = bestRun([&] { return kmlImport(kml); });
+    print("TkmlImport into a layer", kml, kmlOurs, "objects");
+    const Trun kmlGdal = ogr2ogrBest(kml, scope.path("places.gpkg"));
+    print("ogr2ogr -f GPKG", kml, kmlGdal, "");
+    std::printf("  ratio ogr2ogr / ours: %.2f (aim: at least 1)\n", kmlGdal.cpu / kmlOurs.cpu);
+    std::filesystem::remove(kml);
+
+    const std::string gml = scope.path("tile.gml"), dra = scope.path("tile.dra");
+    makeGml(gml, gmlMb);
+    setenv("XDG_CACHE_HOME", scope.path("cache").c_str(), 1);
+    TgmlMan man;
+    Trun gmlOurs = bestRun([&] { return man.convert(gml, dra) ? 1LL : 0LL; });
+    TgobArray converted;
+    TreadDra().read(converted, dra);
+    gmlOurs.count = converted.getcount();
+    print("gmlman.convert into a drawing", gml, gmlOurs, "objects");
+    const Trun gmlGdal = ogr2ogrBest(gml, scope.path("tile.gpkg"));
+    print("ogr2ogr -f GPKG", gml, gmlGdal, "");
+    std::printf("  ratio ours / ogr2ogr: %.2f (aim: at most 1.5)\n", gmlOurs.cpu / gmlGdal.cpu);
     return 0;
 }

@@ -13,6 +13,13 @@
 //   relations.
 // - i_gpx: GPS exchange files; Tgpx reads waypoints as points and routes and tracks as lines
 //   with an elevation and a time per vertex, TgpxWrite writes waypoints and routes.
+// - i_kml: KML files; Tkml reads placemarks with every coordinate list of their geometry.
+// - p_Kml: TkmlImport streams a KML file of any size into a layer through TxmlLite,
+//   TkmlWrite writes KML 2.1 documents of points, lines, polygons, styles and views.
+// - i_gml: GML files of the national mapping products; Tgml reads topographic, OpenMap and
+//   Open Names features one by one.
+// - p_gml: the GML conversion cache gmlman (TgmlMan), GML files converted once into
+//   drawings, and the topographic style file.
 //
 // Rules: text is UTF-8 in memory; the writers write UTF-8 through a temporary file renamed
 // over the target (foundation/i_base_savefile.h) when asked to save, never from a

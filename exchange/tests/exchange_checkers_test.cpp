@@ -1,4 +1,4 @@
-// Files we write, read by independent readers: GDAL's ogrinfo with its OSM and GPX drivers
+// Files we write, read by independent readers: GDAL's ogrinfo with its OSM, GPX and KML drivers
 // (counts, coordinates and tags), Python's xml.etree (every file parses, and its texts are
 // what we wrote); and GPX files that ogr2ogr made, read by Tgpx. Each sweep puts all its
 // cases into one file or one batch, so each checker runs once a sweep.
@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
+#include "exchange/i_kml.h"
 #include "exchange/i_osm.h"
+#include "exchange/p_Kml.h"
 #include "exchange_fixture.h"
 #include "platform/date_time.h"
 #include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 
@@ -41,10 +45,12 @@ std::vector<double> numbersIn(const std::string& text) {
 }
 
 // "OGRFeature(layer):n" opens a feature, "  name (Type) = value" is a field, an indented
-// upper-case word a geometry.
-std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
+// upper-case word with a bracket a geometry.
+// The options go before the others ("--config GDAL_SKIP LIBKML" to choose the driver).
+std::vector<OgrFeature> ogrinfoFeatures(const std::string& file, std::vector<std::string> options = {}) {
+    options.insert(options.end(), {"-ro", "-al", "-q", file});
     std::string output;
-    EXPECT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-q", file}, output)) << output;
+    EXPECT_TRUE(plat::testing::runChecker("ogrinfo", options, output)) << output;
     std::vector<OgrFeature> features;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
@@ -56,7 +62,7 @@ std::vector<OgrFeature> ogrinfoFeatures(const std::string& file) {
         const std::size_t type = line.find(" ("), equals = line.find(") = ");
         if (type != std::string::npos && equals != std::string::npos)
             features.back().fields[line.substr(2, type - 2)] = line.substr(equals + 4);
-        else if (line.size() > 2 && std::isupper(static_cast<unsigned char>(line[2])))
+        else if (line.size() > 2 && std::isupper(static_cast<unsigned char>(line[2])) && line.find('(') != std::string::npos)
             features.back().coordinates = numbersIn(line.substr(line.find('(')));
     }
     return features;
@@ -417,4 +423,96 @@ TEST_F(ExchangeCheckersTest, XmlEtreeParsesEveryFileWeWrite) {
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) expected.push_back(line);
     EXPECT_EQ(seen, expected);
+}
+
+// Placemarks we write, read by GDAL: names, the geometry's type and coordinates (longitude
+// and latitude; the altitude of each vertex follows them), and our reader agreeing.
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurKmlFiles) {
+    struct Place {
+        int type;
+        std::string name;
+        TpolyXyValues xy;
+        double z;
+    };
+    const std::vector<Place> places = {
+        {1, "Mill & \"pond\" <1>", {{{-1.5, 51.25}}}, 12.5},
+        {1, "Caf\xC3\xA9", {{{179.999999, -89.999999}}}, 0},
+        {2, "Lane", {{{0, 50}, {0.5, 50.5}, {1, 51.000001}}}, 0},
+        {6, "Field", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}}, 0},
+    };
+    const std::string name = path("sweep.kml");
+    TkmlWrite writer(name, "Sweep", "a ]]> b");
+    for (const Place& p : places) {
+        if (p.type == 1)
+            writer.writePoint(p.xy[0][0].x, p.xy[0][0].y, p.z, p.name, "style & \"id\"", "about " + p.name);
+        else if (p.type == 2)
+            writer.writeLine(p.xy[0], p.name, "", "");
+        else
+            writer.writePoly(p.xy, p.name, "", "");
+    }
+    ASSERT_TRUE(writer.save()) << writer.lastError();
+
+    // GDAL's two KML drivers: libkml's, which it takes first, and its own.
+    for (const std::vector<std::string>& driver : {std::vector<std::string>{}, {"--config", "GDAL_SKIP", "LIBKML"}}) {
+        const std::vector<OgrFeature> features = ogrinfoFeatures(name, driver);
+        const std::string which = driver.empty() ? "LIBKML" : "KML";
+        ASSERT_EQ(features.size(), places.size()) << which;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const Place& p = places[i];
+            Tags f = features[i].fields;
+            EXPECT_EQ(f.count("Name") ? f["Name"] : f["name"], p.name) << which;
+            std::vector<double> expected;
+            for (const Txyvalues& chain : p.xy)
+                for (const xyrec& v : chain) expected.insert(expected.end(), {v.x, v.y, p.z});
+            expectCoordinates(features[i].coordinates, expected, which + " " + p.name);
+        }
+    }
+    Tkml ours(name);
+    for (const Place& p : places) {
+        ASSERT_TRUE(ours.getnext());
+        EXPECT_EQ(ours.obName, p.name);
+        EXPECT_EQ(ours.obType, p.type);
+        EXPECT_EQ(ours.xy, p.xy);
+    }
+}
+
+// Our GML fixtures of each dialect, read by GDAL's GML driver and by Tgml: the same number
+// of features, the same vertices (ours with polygons turned clockwise, so compared as
+// sorted pairs), feature codes and texts. GDAL writes its schema guess beside the file, so
+// each fixture is read from a copy.
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
+    const auto sortedPairs = [](const std::vector<double>& numbers) {
+        std::vector<std::pair<double, double>> pairs;
+        for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) pairs.emplace_back(numbers[i], numbers[i + 1]);
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    for (const char* fixture : {"topographic.gml", "openmap.gml", "opennames.gml"}) {
+        const std::string copy = file(fixture, readFileBytes(std::string(plat::testing::testDir()) + "data/" + fixture));
+        std::vector<OgrFeature> theirs = ogrinfoFeatures(copy);
+        Tgml ours(copy);
+        ASSERT_TRUE(ours.lastError().empty()) << ours.lastError();
+        std::size_t read = 0;
+        while (ours.getnext()) {
+            ++read;
+            const std::vector<std::pair<double, double>> vertices = sortedPairs(flat(ours.xy));
+            const auto same = std::find_if(theirs.begin(), theirs.end(), [&](const OgrFeature& f) {
+                return sortedPairs(f.coordinates) == vertices;
+            });
+            ASSERT_NE(same, theirs.end()) << fixture << ": " << ours.caption << " at " << read;
+            Tags f = same->fields;
+            const std::string text = f.count("textString") ? f["textString"]
+                                     : f.count("distinctiveName") ? f["distinctiveName"]
+                                                                  : f["text"];
+            EXPECT_EQ(ours.caption, text) << fixture << " at " << read;
+            EXPECT_EQ(std::to_string(ours.featureCode), f.count("featureCode") ? f["featureCode"] : "0")
+                << fixture << " at " << read;
+            if (f.count("fid")) {
+                EXPECT_EQ(ours.fid, f["fid"]) << fixture;
+            }
+            theirs.erase(same);
+        }
+        EXPECT_GT(read, 1u) << fixture;
+        EXPECT_TRUE(theirs.empty()) << fixture << ": " << theirs.size() << " more features in GDAL's reading";
+    }
 }
