@@ -147,6 +147,15 @@ TEST_F(BitFilterTest, ResamplingByAFactor) {
         EXPECT_FALSE(filters.Smoothen(bm, factor)) << factor;
         EXPECT_EQ(bm.width(), 5) << factor;
     }
+    plat::Bitmap mono(4, 4);
+    mono.setPixelFormat(plat::PixelFormat::pf1bit);
+    mono.setColourTable({0, kWhiteColour});
+    mono.fill(kWhiteColour);
+    mono.setPixel(0, 0, 0);
+    ASSERT_TRUE(filters.Smoothen(mono, 2));
+    EXPECT_EQ(mono.pixelFormat(), plat::PixelFormat::pf8bit) << "a 1-bit image enlarges into greys";
+    EXPECT_EQ(mono.colourTable(), TrasterFilters::grayPalette());
+    EXPECT_EQ(mono.pixel(1, 0) & 0xFFFFFF, 0x808080);
     plat::Bitmap single = whiteBitmap(1, 1);
     EXPECT_FALSE(filters.Smoothen(single, 0.4)) << "no pixel left";
     EXPECT_EQ(single.width(), 1);
