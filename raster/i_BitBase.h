@@ -16,14 +16,19 @@
 // - i_Geom3D: TplaneLite (a plane's height, slope and bearing) and TgridGeom (the smooth
 //   Catmull-Rom surface over a lattice); p_3d: Tgrid, the height grid, with its contours in
 //   p_3d_contour; p_3d_files: TArcGrid, THgtGrid and TTer, the ESRI ASCII grids, SRTM tiles
-//   and .ter files (readers p_3d_arcgrid, p_3d_hgt, p_3d_ter).
+//   and .ter files (readers p_3d_arcgrid, p_3d_hgt, p_3d_ter); p_3d_tin: TTriangles3d, the
+//   triangulated surface of height points; p_LatLong: TLLter, height grids moved between
+//   coordinate systems.
 // - raster_gui: i_ecw (Tecw, views drawn into bitmaps, bitmaps written as files),
 //   i_ecw_compress (TecwCompress), i_sid (Tsid, scenes drawn on canvases), i_stretch
 //   (Tstretch, bitmaps warped triangle by triangle), i_wic (Twic, images decoded and
 //   encoded through the platform's codecs), i_BitSave (TrasterSaving, raster files loaded
 //   into bitmaps and bitmaps saved with their georeference), i_BitTile (Ttile, a raster
 //   file drawn into views; TbitTile in i_BitTile_lite), i_BitMan (TbitMan, the raster
-//   manager bitman and its tile cache).
+//   manager bitman and its tile cache), i_BitFilter (TrasterFilters, its image filters
+//   and palettes).
+// - raster_gui, terrain: p_3d_points (T3dPoints, height points made into surfaces, grids and
+//   contours), p_3d_render (TgridRender, surfaces shaded in views).
 // - raster_gui, i_Draw (TdrawFile, with i_Draw_quick and i_Draw_bitmap): layers of vector
 //   objects drawn into views and bitmaps in their styles or quickly, images placed by a corner.
 // - raster_gui, i_Render (Trender, the renderer renderMan: its shared resources, its handler

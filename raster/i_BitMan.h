@@ -2,7 +2,7 @@
 // The raster manager (global bitman): the cache of raster tiles, the placing of a tile into
 // a map view (turned views too), the final copy with the layer's grey, white-transparency
 // and black options, the drawing of a georeferenced bitmap, and the grey and tint
-// conversions. It carries the calibration entry points of its base.
+// conversions. It carries the calibration, saving and filter entry points of its bases.
 //
 // Rules:
 // - bitman is made by whichever user needs it first (sharedBitman, or testing for none),
@@ -23,6 +23,7 @@
 #include "foundation/i_base_trans.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "raster/i_BitFilter.h"
 #include "raster/i_BitSave.h"
 #include "raster/i_BitTile.h"
 #include "raster/i_stretch.h"
@@ -39,7 +40,7 @@ struct TtilePlacement {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
-class TbitMan : public TrasterSaving {
+class TbitMan : public TrasterFilters {
 public:
     TbitMan();
     ~TbitMan() override;

@@ -1,0 +1,79 @@
+#pragma once
+// Image operations of the raster manager (TbitMan derives from TrasterFilters): colours sampled
+// at fractional positions, resampling by a factor, turning a calibrated bitmap about a fixed
+// world point, lightening a colour image with a grey one, removing specks from black-and-white
+// scans, a colour image composed of three single-band images, palettes, and the default
+// colours of altitudes.
+//
+// Rules:
+// - Colours are colour values, red in the low byte; positions outside a bitmap sample white.
+// - Long operations hand their work bitmap to onPreview every few rows (25 a run, 20 for
+//   speck removal) and nullptr at the end; a false answer sets abort, after which no further
+//   row is worked. Resampling, turning and sharpening change their input only when they end
+//   unaborted; speck removal keeps the rows it changed.
+// - Work bitmaps are held to plat::kImageByteLimit: a larger one, a factor or angle that is
+//   not a finite number, or world units a pixel not above 0, give false with the reason in
+//   err() and the input unchanged.
+// - A band composite whose blue band holds only zeros scales by 255.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "raster/i_BitSave.h"
+
+class Ttile;
+
+class TrasterFilters : public TrasterSaving {
+public:
+    // --- sampling ---
+    // The pixel at the truncated position, or with smoothen the bilinear blend of the four
+    // around it, edges held or with continuous wrapped round.
+    static int doSmoothen(const plat::Bitmap* bm, bool smoothen, bool continuous, double x, double y);
+    static int SmoothenColour(const plat::Bitmap* bm, double x, double y) { return doSmoothen(bm, true, false, x, y); }
+    static int SmoothenTextureColour(const plat::Bitmap* bm, double x, double y) {
+        return doSmoothen(bm, true, true, x, y);
+    }
+
+    // --- whole images ---
+    // Resized by the factor: enlarged by sampling (24-bit, or 8-bit grey for a 1-bit image),
+    // reduced by halftone stretching; false when aborted or refused.
+    bool Smoothen(plat::Bitmap& bm, double magnify);
+    // Turned clockwise by degrees about the world point (fixedx, fixedy); (x1, y1), the world
+    // position of the lower-left corner, moves so that the fixed point keeps its place.
+    bool RotateBitmap(plat::Bitmap& bm, double degrees, double fixedx, double fixedy, double& x1, double& y1,
+                      double mp);
+    // The colour image, at the grey image's size, moved percent of the way towards a grey of
+    // 30 % to 100 % by the grey image's samples; into target (a Windows bitmap file) when
+    // given, else into bm.
+    bool Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent);
+    bool Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const std::string& target, int percent);
+    // Black specks and thin lines of a black-and-white image made white; true when a block of
+    // 2 x 2 pixels was among them and the run was not aborted.
+    bool removeDots(plat::Bitmap& bm);
+    // A 24-bit image of the three bands' samples scaled to the blue band's range; none, with
+    // the reason in err(), when a file does not load or the sizes differ.
+    std::unique_ptr<plat::Bitmap> multiChannel(const std::string& redfile, const std::string& greenfile,
+                                               const std::string& bluefile);
+
+    // --- palettes ---
+    static std::vector<int> grayPalette();
+    // The first two entries of a bitmap's colour table exchanged.
+    static void InvertMonoPalette(plat::Bitmap& bm);
+    // A 1-, 4- or 8-bit source's format and colour table given to the target.
+    static void copyPalette(const plat::Bitmap& source, plat::Bitmap& target);
+    // Every colour-table entry equal to oldColour becomes newColour; whether one was.
+    static bool modifyPalette(plat::Bitmap& bm, int oldColour, int newColour);
+    // The palette of the tile's image (its whole 1-bit image, else its rectangle) given to bm.
+    static void applyPalette(plat::Bitmap& bm, const Ttile& tile);
+
+    // The colour of an altitude in metres.
+    static int defaultZcolour(double z);
+
+    bool abort = false;
+
+private:
+    // Calls onPreview when set; a false answer sets abort.
+    void preview(plat::Bitmap* bm);
+    bool refused(const std::string& why);
+};

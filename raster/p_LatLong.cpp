@@ -1,0 +1,151 @@
+#include "raster/p_LatLong.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/i_LL.h"
+#include "raster/p_3d.h"
+#include "raster/p_3d_files.h"
+
+TLLter::TLLter() = default;
+
+TLLter::~TLLter() = default;
+
+double TLLter::neatCell(double width, std::uint32_t cols) {
+    if (cols == 0 || !(width > 0) || !std::isfinite(width)) return 0;
+    const double spacing = width / cols;
+    // Down the series from the decade above, to the last value 7 decimals hold.
+    for (int exponent = int(std::floor(std::log10(spacing))) + 1; exponent >= -7; --exponent) {
+        const double decade = exponent >= 0 ? std::pow(10.0, exponent) : 1 / std::pow(10.0, -exponent);
+        for (const double mantissa : {5.0, 2.5, 1.25, 1.0}) {
+            // Values that 7 decimals would change are not in the series.
+            const double value = mantissa * decade, cell = std::nearbyint(value * 1e7) / 1e7;
+            if (cell > 0 && std::fabs(cell - value) <= value * 1e-9 && cell < spacing) return cell;
+        }
+    }
+    return 0;
+}
+
+// A system without a projection passes the coordinates on as they are.
+bool TLLter::toTarget(double x, double y, double& tx, double& ty) const {
+    double lon = x, lat = y;
+    sLL->getLL(lon, lat, x, y);
+    if (!sLL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
+    tx = lon, ty = lat;
+    return tLL->getXY(lon, lat, tx, ty) && std::isfinite(tx) && std::isfinite(ty);
+}
+
+bool TLLter::toSource(double tx, double ty, double& x, double& y) const {
+    double lon = tx, lat = ty;
+    tLL->getLL(lon, lat, tx, ty);
+    if (!tLL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
+    x = lon, y = lat;
+    return sLL->getXY(lon, lat, x, y) && std::isfinite(x) && std::isfinite(y);
+}
+
+bool TLLter::sampleEdges() {
+    bool first = true;
+    const int n = std::max(1, int(c));
+    const auto take = [&](double x, double y) {
+        double tx = 0, ty = 0;
+        if (!toTarget(x, y, tx, ty)) return;
+        if (first) tx1 = tx2 = tx, ty1 = ty2 = ty;
+        tx1 = std::min(tx1, tx), tx2 = std::max(tx2, tx);
+        ty1 = std::min(ty1, ty), ty2 = std::max(ty2, ty);
+        first = false;
+    };
+    for (int i = 0; i <= n; ++i) take(sx1, sy1 + (sy2 - sy1) * i / n);
+    for (int i = 0; i <= n; ++i) take(sx2, sy1 + (sy2 - sy1) * i / n);
+    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy1);
+    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy2);
+    return !first;
+}
+
+bool TLLter::makeTarget(std::uint32_t cols, std::uint32_t rows) {
+    auto grid = std::make_unique<Tgrid>(cols, rows, tx1, ty1, tmp);
+    if (grid->cols() == 0) {
+        setErr(grid->err().empty() ? std::string("the target grid has no cells") : grid->err());
+        return false;
+    }
+    tT = std::move(grid);
+    return true;
+}
+
+bool TLLter::setsource(Tgrid& value) {
+    tT.reset();
+    if (ownedSource.get() != &value) ownedSource.reset();
+    sT = &value;
+    sx1 = value.minx(), sy1 = value.miny(), sx2 = value.maxx(), sy2 = value.maxy();
+    smp = value.cellsize();
+    if (!sLL || !tLL || value.cols() == 0 || value.rows() == 0) {
+        setErr("the source grid or a coordinate system is missing");
+        return false;
+    }
+    if (sLL->getdef() == tLL->getdef()) {
+        tx1 = sx1, ty1 = sy1, tx2 = sx2, ty2 = sy2;
+        tmp = smp;
+        return makeTarget(value.cols(), value.rows());
+    }
+    if (!sampleEdges()) {
+        setErr("no point of the source's edges converts into the target system");
+        return false;
+    }
+    tmp = neatCell(tx2 - tx1, value.cols());
+    if (!(tmp > 0)) {
+        setErr("the target cell size would be 0");
+        return false;
+    }
+    // The lattice on multiples of the cell, from at or below the lowest values.
+    tx1 = std::floor(tx1 / tmp) * tmp;
+    tx2 = (std::trunc(tx2 / tmp) + 1) * tmp;
+    ty1 = std::floor(ty1 / tmp) * tmp;
+    ty2 = (std::trunc(ty2 / tmp) + 1) * tmp;
+    const double cols = std::nearbyint((tx2 - tx1) / tmp), rows = std::nearbyint((ty2 - ty1) / tmp);
+    if (!(cols * rows <= double(Tgrid::maxCells))) {
+        setErr("the target grid would hold more than " + std::to_string(Tgrid::maxCells) + " values");
+        return false;
+    }
+    return makeTarget(std::uint32_t(cols), std::uint32_t(rows));
+}
+
+bool TLLter::setsource(const std::string& value) {
+    auto grid = std::make_unique<TTer>();
+    if (!grid->setFilename(value)) {
+        tT.reset();
+        setErr(grid->err());
+        return false;
+    }
+    ownedSource = std::move(grid);
+    return setsource(*ownedSource);
+}
+
+bool TLLter::convert() {
+    if (!tT || !sT) {
+        setErr("there is no target to fill");
+        return false;
+    }
+    Tgrid& target = *tT;
+    for (std::uint32_t r = 0; r < target.rows(); ++r) {
+        setpercent(int(std::lround(r * 100.0 / target.rows())));
+        for (std::uint32_t k = 0; k < target.cols(); ++k) {
+            double x = 0, y = 0, z = target.nullvalue;
+            if (toSource(tx1 + k * tmp, ty1 + r * tmp, x, y) && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 &&
+                !sT->GetZ(x, y, z))
+                z = target.nullvalue;
+            target.setItem(k, r, z);
+        }
+    }
+    setpercent(0);
+    return true;
+}
+
+bool TLLter::saveToFile(const std::string& filename) {
+    if (!tT) {
+        setErr("there is no target to save");
+        return false;
+    }
+    TTer writer;
+    if (writer.saveAs(*tT, filename)) return true;
+    setErr(writer.err());
+    return false;
+}

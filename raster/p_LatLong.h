@@ -1,0 +1,66 @@
+#pragma once
+// TLLter moves a height grid from one coordinate system to another through latitude and
+// longitude (TlatLong, geometry/i_LL.h): the target extent is that of the source's edges
+// taken into the target system, 20 samples an edge, its cell the neat value (1, 1.25, 2.5 or
+// 5 x 10^n, seven decimals) just below the extent's width over the source's columns, its
+// lattice on multiples of that cell; each target value is the source's smooth height (Tgrid,
+// p_3d) where the target point lands, so the resampling is the Catmull-Rom surface. Systems
+// of the same definition keep the source's extent, cell, columns and rows.
+//
+// Target points outside the source's extent, or that either system cannot convert, get the
+// null value -999. Refused, with the reason in err() and no target: a source without cells,
+// no edge point that converts, a neat cell of 0 (a spacing below 10^-7), and a target of
+// more than Tgrid::maxCells values.
+//
+// The two systems are the caller's and must outlive the converter; a source grid given is the
+// caller's too, a source file is read into a grid of the converter's own.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/i_base_object.h"
+
+class TlatLong;
+class Tgrid;
+class TTer;
+
+class TLLter : public TqvObject {
+public:
+    TLLter();
+    ~TLLter() override;
+    TLLter(const TLLter&) = delete;
+    TLLter& operator=(const TLLter&) = delete;
+
+    // Takes the grid as source and makes the empty target; false without a target.
+    bool setsource(Tgrid& value);
+    // Reads a .ter file as source (p_3d_files).
+    bool setsource(const std::string& value);
+    // Fills every target value; false without a target.
+    bool convert();
+    // Writes the target as a .ter file.
+    bool saveToFile(const std::string& filename);
+    Tgrid* target() const { return tT.get(); }
+
+    // The largest neat cell strictly below width / cols; 0 when there is none.
+    static double neatCell(double width, std::uint32_t cols);
+
+    std::int32_t c = 20;  // samples an edge: c + 1 points
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    double smp = 0;
+    double tmp = 0;
+    TlatLong* sLL = nullptr;  // not owned
+    TlatLong* tLL = nullptr;  // not owned
+    double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+
+private:
+    // (x, y) of the source system into the target system; false when a step cannot convert.
+    bool toTarget(double x, double y, double& tx, double& ty) const;
+    bool toSource(double tx, double ty, double& x, double& y) const;
+    // The target extent from the source's four edges; false when no point converts.
+    bool sampleEdges();
+    bool makeTarget(std::uint32_t cols, std::uint32_t rows);
+
+    Tgrid* sT = nullptr;
+    std::unique_ptr<TTer> ownedSource;
+    std::unique_ptr<Tgrid> tT;
+};

@@ -1,0 +1,253 @@
+// The raster manager's image filters: sampling, resampling, turning about a fixed point,
+// sharpening with a grey image, speck removal, palettes and altitude colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "raster/i_BitFilter.h"
+#include "raster/i_BitTile.h"
+#include "raster_fixture.h"
+
+namespace {
+
+class BitFilterTest : public RasterTest {};
+
+constexpr int kWhiteColour = 0xFFFFFF;
+
+plat::Bitmap whiteBitmap(int w, int h) {
+    plat::Bitmap bm(w, h);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.fill(kWhiteColour);
+    return bm;
+}
+
+// A black-and-white picture from rows of '#' (black) and '.' (white). Pixels outside count as
+// black next to a pixel, so shapes keep two white pixels from the right and lower edges.
+plat::Bitmap picture(const std::vector<std::string>& rows) {
+    plat::Bitmap bm = whiteBitmap(int(rows[0].size()), int(rows.size()));
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x)
+            if (rows[y][x] == '#') bm.setPixel(x, y, 0);
+    return bm;
+}
+
+int blackCount(const plat::Bitmap& bm) {
+    int n = 0;
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x) n += (bm.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+TEST_F(BitFilterTest, ColoursAtFractionalPositions) {
+    plat::Bitmap bm = whiteBitmap(4, 2);
+    bm.setPixel(0, 0, 0x0000FF);
+    bm.setPixel(2, 0, 0);
+    EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, 2.5, 0), 0x808080) << "half black, half white";
+    EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, 3.5, 0), kWhiteColour) << "the last column repeats";
+    EXPECT_EQ(TrasterFilters::SmoothenTextureColour(&bm, 3.5, 0), 0x8080FF) << "wrapped to the red column 0";
+    EXPECT_EQ(TrasterFilters::doSmoothen(&bm, false, false, 2.9, 0.9), 0);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{-0.1, 0}, {4, 0}, {0, 2}, {0, -1e-9}})
+        EXPECT_EQ(TrasterFilters::SmoothenColour(&bm, x, y), kWhiteColour) << x << " " << y;
+    EXPECT_EQ(TrasterFilters::SmoothenColour(nullptr, 0, 0), kWhiteColour);
+}
+
+TEST_F(BitFilterTest, TurningKeepsTheFixedPointInItsWorldPlace) {
+    TrasterFilters filters;
+    plat::Bitmap bm = whiteBitmap(100, 50);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) bm.setPixel(x, y, 0);  // the top-left corner black
+    double x1 = 1000, y1 = 2000;
+    ASSERT_TRUE(filters.RotateBitmap(bm, 90, 1000 + 100, 2000 + 50, x1, y1, 2)) << filters.err();
+    EXPECT_EQ(bm.width(), 50);
+    EXPECT_EQ(bm.height(), 100);
+    EXPECT_NEAR(x1 + 25 * 2, 1100, 1e-9);
+    EXPECT_NEAR(y1 + 50 * 2, 2050, 1e-9);
+    EXPECT_EQ(bm.pixel(45, 5) & 0xFFFFFF, 0) << "the top-left corner turned to the top right";
+    EXPECT_EQ(bm.pixel(5, 5) & 0xFFFFFF, kWhiteColour);
+
+    // A fixed point at the lower-left corner: after a half turn it is the upper-right one.
+    plat::Bitmap small = whiteBitmap(40, 20);
+    x1 = 0, y1 = 0;
+    ASSERT_TRUE(filters.RotateBitmap(small, 180, 0, 0, x1, y1, 1));
+    EXPECT_NEAR(x1, -40, 1e-9);
+    EXPECT_NEAR(y1, -20, 1e-9);
+    // A turn of a billion degrees is one of 280.
+    plat::Bitmap one = whiteBitmap(1, 1);
+    x1 = 5, y1 = 5;
+    EXPECT_TRUE(filters.RotateBitmap(one, 1e9, 5, 5, x1, y1, 1));
+    plat::Bitmap kept = whiteBitmap(30, 20);
+    x1 = 7, y1 = 8;
+    EXPECT_FALSE(filters.RotateBitmap(kept, NAN, 0, 0, x1, y1, 1));
+    EXPECT_FALSE(filters.RotateBitmap(kept, 10, 0, 0, x1, y1, 0));
+    EXPECT_EQ(kept.width(), 30);
+    EXPECT_EQ(x1, 7);
+}
+
+TEST_F(BitFilterTest, SpecksGoAndShapesStay) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int blackAfter;
+        bool result;
+    } cases[] = {
+        {"a lone pixel", {".....", "..#..", "....."}, 0, false},
+        {"pixels touching at a corner", {"......", ".#....", "..#...", "......"}, 0, false},
+        {"a block of 2 x 2", {"....", ".##.", ".##.", "...."}, 0, true},
+        {"a square of 4 x 4", {"......", ".####.", ".####.", ".####.", ".####.", "......"}, 16, false},
+        {"a line", {"...................", ".################..", "...................", "..................."}, 0,
+         true},
+        {"a column", {"....", ".#..", ".#..", ".#..", ".#..", ".#..", ".#..", "....", "...."}, 0, true},
+        {"a bar with a pixel below", {"..................", ".################.", ".################.",
+                                       ".################.", "........#.........", ".................."},
+         48, false},
+    };
+    for (const auto& c : cases) {
+        TrasterFilters filters;
+        plat::Bitmap bm = picture(c.rows);
+        EXPECT_EQ(filters.removeDots(bm), c.result) << c.name;
+        EXPECT_EQ(blackCount(bm), c.blackAfter) << c.name;
+    }
+}
+
+TEST_F(BitFilterTest, SharpeningMovesTowardsTheGreyLevels) {
+    plat::Bitmap colour = whiteBitmap(4, 1);
+    colour.fill(0x204060);
+    plat::Bitmap greyImage = whiteBitmap(4, 1);
+    for (int x = 0; x < 4; ++x) greyImage.setPixel(x, 0, x == 0 ? 0 : x == 3 ? kWhiteColour : 0x808080);
+    TrasterFilters filters;
+    plat::Bitmap unchanged = colour;
+    ASSERT_TRUE(filters.Sharpen(unchanged, greyImage, "", 0));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(unchanged.pixel(x, 0) & 0xFFFFFF, 0x204060) << x;
+    plat::Bitmap greyed = colour;
+    ASSERT_TRUE(filters.Sharpen(greyed, greyImage, "", 100));
+    EXPECT_EQ(greyed.pixel(0, 0) & 0xFFFFFF, 0x4C4C4C) << "sample 0: grey 76";
+    EXPECT_EQ(greyed.pixel(3, 0) & 0xFFFFFF, kWhiteColour) << "the largest sample: white";
+    // A preview that answers false aborts: the colour image stays.
+    filters.onPreview = [](plat::Bitmap*) { return false; };
+    plat::Bitmap aborted = colour;
+    EXPECT_FALSE(filters.Sharpen(aborted, greyImage, "", 100));
+    EXPECT_EQ(aborted.pixel(0, 0) & 0xFFFFFF, 0x204060);
+    EXPECT_FALSE(filters.abort);
+}
+
+TEST_F(BitFilterTest, ResamplingByAFactor) {
+    TrasterFilters filters;
+    plat::Bitmap bm = whiteBitmap(10, 4);
+    bm.setPixel(0, 0, 0);
+    ASSERT_TRUE(filters.Smoothen(bm, 2.5));
+    EXPECT_EQ(bm.width(), 25);
+    EXPECT_EQ(bm.height(), 10);
+    EXPECT_EQ(bm.pixel(0, 0) & 0xFFFFFF, 0);
+    EXPECT_TRUE(filters.Smoothen(bm, 0.2)) << "a reduction answers true once done";
+    EXPECT_EQ(bm.width(), 5);
+    EXPECT_EQ(bm.height(), 2);
+    for (const double factor : {0.0, -1.0, double(NAN), 1e6}) {
+        EXPECT_FALSE(filters.Smoothen(bm, factor)) << factor;
+        EXPECT_EQ(bm.width(), 5) << factor;
+    }
+    plat::Bitmap mono(4, 4);
+    mono.setPixelFormat(plat::PixelFormat::pf1bit);
+    mono.setColourTable({0, kWhiteColour});
+    mono.fill(kWhiteColour);
+    mono.setPixel(0, 0, 0);
+    ASSERT_TRUE(filters.Smoothen(mono, 2));
+    EXPECT_EQ(mono.pixelFormat(), plat::PixelFormat::pf8bit) << "a 1-bit image enlarges into greys";
+    EXPECT_EQ(mono.colourTable(), TrasterFilters::grayPalette());
+    EXPECT_EQ(mono.pixel(1, 0) & 0xFFFFFF, 0x808080);
+    plat::Bitmap single = whiteBitmap(1, 1);
+    EXPECT_FALSE(filters.Smoothen(single, 0.4)) << "no pixel left";
+    EXPECT_EQ(single.width(), 1);
+}
+
+// An 8-bit grey BMP of w x h samples f(x, y), rows from the top.
+Tbytes greyBmp(int w, int h, int (*f)(int, int)) {
+    const int stride = (w + 3) / 4 * 4;
+    Tbytes out = "BM";
+    putNumber(out, 14 + 40 + 1024 + stride * h, 4, false);
+    putNumber(out, 0, 4, false);
+    putNumber(out, 14 + 40 + 1024, 4, false);
+    for (const auto& [value, size] : std::vector<std::pair<std::uint64_t, int>>{
+             {40, 4}, {std::uint64_t(w), 4}, {std::uint64_t(h), 4}, {1, 2}, {8, 2}, {0, 4}, {0, 4}, {0, 4}, {0, 4},
+             {256, 4}, {0, 4}})
+        putNumber(out, value, size, false);
+    for (int n = 0; n < 256; ++n) putNumber(out, std::uint64_t(n) * 0x010101, 4, false);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < stride; ++x) out += char(x < w ? f(x, y) : 0);
+    return out;
+}
+
+TEST_F(BitFilterTest, BandsMakeAColourImageScaledToTheBlueBand) {
+    const std::string red = save("red.bmp", greyBmp(4, 3, [](int x, int) { return x * 40; }));
+    const std::string green = save("green.bmp", greyBmp(4, 3, [](int, int y) { return y * 50; }));
+    const std::string blue = save("blue.bmp", greyBmp(4, 3, [](int x, int y) { return x == 3 && y == 2 ? 200 : 100; }));
+    const std::string dark = save("dark.bmp", greyBmp(4, 3, [](int, int) { return 0; }));
+    const std::string small = save("small.bmp", greyBmp(3, 3, [](int, int) { return 9; }));
+    TrasterFilters filters;
+    auto bm = filters.multiChannel(red, green, blue);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    // The limit is 0.8 of the blue band's largest sample, 160: 100 gives 159, 200 and 120 give 255.
+    EXPECT_EQ(bm->pixel(1, 1) & 0xFFFFFF, 64 | 80 << 8 | 159 << 16);
+    EXPECT_EQ(bm->pixel(3, 2) & 0xFFFFFF, 191 | 159 << 8 | 255 << 16);
+    auto unscaled = filters.multiChannel(red, green, dark);
+    ASSERT_NE(unscaled, nullptr) << "a blue band of zeros scales by 255";
+    EXPECT_EQ(unscaled->pixel(2, 1) & 0xFFFFFF, 80 | 50 << 8);
+    EXPECT_EQ(filters.multiChannel(red, small, blue), nullptr);
+    EXPECT_NE(filters.err().find("size"), std::string::npos) << filters.err();
+    EXPECT_EQ(filters.multiChannel(red, green, path("missing.bmp")), nullptr);
+}
+
+TEST_F(BitFilterTest, SharpeningFromAGreyFileTakesItsSize) {
+    const std::string greys = save("greys.bmp", greyBmp(6, 2, [](int x, int) { return x == 0 ? 0 : 255; }));
+    plat::Bitmap colour = whiteBitmap(3, 1);
+    colour.fill(0x204060);
+    TrasterFilters filters;
+    ASSERT_TRUE(filters.Sharpen(colour, greys, 100)) << filters.err();
+    EXPECT_EQ(colour.width(), 6);
+    EXPECT_EQ(colour.height(), 2);
+    EXPECT_EQ(colour.pixel(0, 1) & 0xFFFFFF, 0x4C4C4C);
+    EXPECT_EQ(colour.pixel(5, 0) & 0xFFFFFF, kWhiteColour);
+    plat::Bitmap kept = whiteBitmap(3, 1);
+    EXPECT_FALSE(filters.Sharpen(kept, path("missing.bmp"), 100));
+    EXPECT_EQ(kept.width(), 3);
+}
+
+TEST_F(BitFilterTest, Palettes) {
+    const std::vector<int> greys = TrasterFilters::grayPalette();
+    ASSERT_EQ(greys.size(), 256u);
+    EXPECT_EQ(greys[128], 0x808080);
+    plat::Bitmap mono(8, 8);
+    mono.setPixelFormat(plat::PixelFormat::pf1bit);
+    mono.setColourTable({0x0000FF, kWhiteColour});
+    TrasterFilters::InvertMonoPalette(mono);
+    EXPECT_EQ(mono.colourTable(), (std::vector<int>{kWhiteColour, 0x0000FF}));
+    EXPECT_TRUE(TrasterFilters::modifyPalette(mono, 0x0000FF, 0x00FF00));
+    EXPECT_FALSE(TrasterFilters::modifyPalette(mono, 0x123456, 0));
+    EXPECT_EQ(mono.colourTable()[1], 0x00FF00);
+    plat::Bitmap target = whiteBitmap(3, 3);
+    TrasterFilters::copyPalette(mono, target);
+    EXPECT_EQ(target.pixelFormat(), plat::PixelFormat::pf1bit);
+    EXPECT_EQ(target.colourTable(), mono.colourTable());
+    plat::Bitmap deep = whiteBitmap(2, 2);
+    EXPECT_FALSE(TrasterFilters::modifyPalette(deep, kWhiteColour, 0));
+    Ttile tile;
+    plat::Bitmap untouched = whiteBitmap(2, 2);
+    TrasterFilters::applyPalette(untouched, tile);
+    EXPECT_EQ(untouched.pixelFormat(), plat::PixelFormat::pf24bit) << "a tile without an image";
+    tile.monochromeBm = std::make_unique<plat::Bitmap>(mono);
+    TrasterFilters::applyPalette(deep, tile);
+    EXPECT_EQ(deep.colourTable(), mono.colourTable());
+}
+
+TEST_F(BitFilterTest, AltitudeColours) {
+    const struct {
+        double z;
+        int r, g, b;
+    } cases[] = {{1000, 104, 158, 72}, {-7000, 0, 0, 64}, {0, 0, 128, 0},     {2000, 208, 188, 144},
+                 {4000, 192, 156, 64}, {9000, 216, 208, 255}, {-2000, 128, 128, 255}, {-1000, 184, 186, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TrasterFilters::defaultZcolour(c.z), c.r | c.g << 8 | c.b << 16) << c.z;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Height grids moved between coordinate systems: the neat target cell and lattice, values
+// from the source's smooth surface, the null value outside it, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/i_LL.h"
+#include "raster/p_3d.h"
+#include "raster/p_3d_files.h"
+#include "raster/p_LatLong.h"
+#include "raster_fixture.h"
+
+namespace {
+
+class LLterTest : public RasterTest {
+protected:
+    // Two systems that convert without change under different definitions.
+    void SetUp() override {
+        RasterTest::SetUp();
+        plainSystem = std::make_unique<TlatLong>();
+        wgsSystem = std::make_unique<TlatLong>();
+        plainSystem->setcode(99);
+        wgsSystem->setcode(101);
+        ASSERT_NE(plainSystem->getdef(), wgsSystem->getdef());
+        plain = plainSystem.get(), wgs = wgsSystem.get();
+    }
+    void TearDown() override {
+        plainSystem.reset();
+        wgsSystem.reset();
+        RasterTest::TearDown();
+    }
+    std::unique_ptr<TlatLong> plainSystem, wgsSystem;
+    TlatLong *plain = nullptr, *wgs = nullptr;
+};
+
+// cols x rows values of the plane z = x + 2y, which the smooth surface reproduces exactly.
+std::unique_ptr<Tgrid> planeGrid(std::uint32_t cols, std::uint32_t rows, double minx, double miny, double cell) {
+    auto grid = std::make_unique<Tgrid>(cols, rows, minx, miny, cell);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t k = 0; k < cols; ++k) grid->setItem(k, r, minx + k * cell + 2 * (miny + r * cell));
+    return grid;
+}
+
+TEST_F(LLterTest, NeatCellsLieJustBelowTheSourceSpacing) {
+    const struct {
+        double width;
+        std::uint32_t cols;
+        double cell;
+    } cases[] = {{1234, 100, 10}, {1250, 100, 10}, {1251, 100, 12.5}, {0.5, 100, 0.0025},
+                 {0.05, 100, 0.00025}, {1.234e-3, 1000, 1e-6}, {1e-6, 100, 0}, {100, 0, 0}, {-5, 10, 0}, {NAN, 10, 0}};
+    for (const auto& c : cases) EXPECT_EQ(TLLter::neatCell(c.width, c.cols), c.cell) << c.width << " " << c.cols;
+}
+
+TEST_F(LLterTest, TargetLatticeFallsOnMultiplesOfTheNeatCell) {
+    auto source = planeGrid(100, 10, 0, 0, 1234.0 / 99);
+    TLLter ll;
+    ll.sLL = plain, ll.tLL = wgs;
+    ASSERT_TRUE(ll.setsource(*source)) << ll.err();
+    EXPECT_EQ(ll.tmp, 10);
+    EXPECT_EQ(ll.tx1, 0);
+    EXPECT_EQ(ll.tx2, 1240);
+    const Tgrid& target = *ll.target();
+    EXPECT_EQ(target.cols(), 124u);
+    EXPECT_EQ(target.rows(), 12u);
+    EXPECT_EQ(target.cellsize(), 10);
+    ASSERT_TRUE(ll.convert());
+    EXPECT_NEAR(target.getItem(0, 0), 0, 1e-9);
+    EXPECT_NEAR(target.getItem(17, 5), 170 + 100, 1e-9);
+    EXPECT_NEAR(target.getItem(123, 11), 1230 + 220, 1e-9);
+    EXPECT_EQ(ll.percent(), 0);
+}
+
+TEST_F(LLterTest, ValuesBeyondTheSourceAreNull) {
+    // The source from 7 to 97 and the target lattice from 5: its first row and column lie outside.
+    auto source = planeGrid(10, 10, 7, 7, 10);
+    TLLter ll;
+    ll.sLL = plain, ll.tLL = wgs;
+    ASSERT_TRUE(ll.setsource(*source));
+    ASSERT_EQ(ll.tmp, 5);
+    ASSERT_EQ(ll.tx1, 5);
+    ASSERT_TRUE(ll.convert());
+    const Tgrid& target = *ll.target();
+    EXPECT_NEAR(target.getItem(1, 1), 10 + 20, 1e-9);
+    EXPECT_EQ(target.getItem(0, 2), -999);
+    EXPECT_EQ(target.getItem(3, 0), -999);
+}
+
+TEST_F(LLterTest, EqualSystemsKeepTheSourceLattice) {
+    auto source = planeGrid(7, 5, 1000, 2000, 25);
+    source->setItem(3, 2, 4321);
+    TLLter ll;
+    ll.sLL = plain, ll.tLL = plain;
+    ASSERT_TRUE(ll.setsource(*source));
+    const Tgrid& target = *ll.target();
+    EXPECT_EQ(target.cols(), 7u);
+    EXPECT_EQ(target.rows(), 5u);
+    EXPECT_EQ(target.minx(), 1000);
+    EXPECT_EQ(target.maxy(), 2100);
+    EXPECT_EQ(ll.tmp, 25);
+    ASSERT_TRUE(ll.convert());
+    for (std::uint32_t r = 0; r < 5; ++r)
+        for (std::uint32_t k = 0; k < 7; ++k) EXPECT_NEAR(target.getItem(k, r), source->getItem(k, r), 1e-9);
+    const std::string file = path("moved.ter");
+    ASSERT_TRUE(ll.saveToFile(file)) << ll.err();
+    TLLter again;
+    again.sLL = plain, again.tLL = plain;
+    ASSERT_TRUE(again.setsource(file)) << again.err();
+    ASSERT_TRUE(again.convert());
+    EXPECT_NEAR(again.target()->getItem(3, 2), 4321, 1e-3);
+}
+
+TEST_F(LLterTest, SourcesWithoutATargetAreRefused) {
+    TLLter ll;
+    auto source = planeGrid(100, 10, 0, 0, 1e-9);
+    EXPECT_FALSE(ll.setsource(*source)) << "no systems";
+    ll.sLL = plain, ll.tLL = wgs;
+    EXPECT_FALSE(ll.setsource(*source)) << "a spacing below the smallest neat cell";
+    EXPECT_NE(ll.err().find("0"), std::string::npos) << ll.err();
+    EXPECT_EQ(ll.target(), nullptr);
+    EXPECT_FALSE(ll.convert());
+    Tgrid empty;
+    EXPECT_FALSE(ll.setsource(empty));
+    EXPECT_FALSE(ll.setsource(path("missing.ter")));
+    EXPECT_FALSE(ll.saveToFile(path("out.ter")));
+}
+
+}  // namespace
