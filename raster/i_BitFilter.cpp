@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "controls/i_wait.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_round.h"
@@ -134,6 +135,12 @@ void TrasterFilters::preview(plat::Bitmap* bm) {
     if (onPreview && !onPreview(bm) && bm) abort = true;
 }
 
+void TrasterFilters::progress(double value) {
+    setpercent(int(std::lround(value)));
+    waitMan()->setpercent(value);
+    if (waitMan()->aborted()) abort = true;
+}
+
 bool TrasterFilters::refused(const std::string& why) {
     setErr(why);
     return false;
@@ -150,7 +157,8 @@ bool TrasterFilters::Smoothen(plat::Bitmap& bm, double magnify) {
     if (magnify >= 1) {
         abort = false;
         for (int r = 0; r < out.height() && !abort; ++r) {
-            setpercent(int(r * 100.0 / out.height()));
+            progress(r * 100.0 / out.height());
+            if (abort) break;
             for (int c = 0; c < out.width(); ++c) out.setPixel(c, r, SmoothenColour(&bm, c / magnify, r / magnify));
         }
         setpercent(0);
@@ -235,7 +243,8 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const
     // A grey image's sample is its grey level: the limit is 255.
     const int step = previewStep(work.height(), 25);
     for (int r = 0; r < work.height() && !abort; ++r) {
-        setpercent(int(std::lround(r * 100.0 / work.height())));
+        progress(r * 100.0 / work.height());
+        if (abort) break;
         for (int c = 0; c < work.width(); ++c) {
             const int w = graybm.pixel(c, r) >> 16 & 0xFF;
             const int level = roundEven((0.3 + 0.7 * w / 255) * 255);
@@ -249,6 +258,7 @@ bool TrasterFilters::Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const
     else if (done) bm = work;
     abort = false;
     setpercent(0);
+    waitMan()->clear();
     if (onPreview) onPreview(nullptr);
     return done;
 }
@@ -259,13 +269,15 @@ bool TrasterFilters::removeDots(plat::Bitmap& bm) {
     bool blocks = false;
     const int rows = bm.height(), step = previewStep(rows, 20);
     for (int y = 0; y < rows && !abort; ++y) {
-        setpercent(int(std::lround(y * 50.0 / rows)));
+        progress(y * 50.0 / rows);
+        if (abort) break;
         for (int x = 0; x < bm.width(); ++x)
             if (px.black(x, y, false) && cleanPixel(px, x, y)) blocks = true;
         if (y % step == 0 || y == rows - 1) preview(&bm);
     }
     for (int y = 0; y < rows && !abort; ++y) {
-        setpercent(50 + int(std::lround(y * 50.0 / rows)));
+        progress(50 + y * 50.0 / rows);
+        if (abort) break;
         for (int x = 0; x < bm.width(); ++x)
             if (px.black(x, y, false)) cleanGroup(px, x, y);
     }
@@ -301,7 +313,7 @@ std::unique_ptr<plat::Bitmap> TrasterFilters::multiChannel(const std::string& re
     const int step = previewStep(h, 25);
     int last = -1;
     for (int y = 0; y < h; ++y) {
-        setpercent(int(std::lround(y * 100.0 / h)));
+        progress(y * 100.0 / h);
         if (abort && last >= 0) {
             for (int x = 0; x < w; ++x) out->setPixel(x, y, out->pixel(x, last));
             continue;

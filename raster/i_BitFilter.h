@@ -11,6 +11,8 @@
 //   speck removal) and nullptr at the end; a false answer sets abort, after which no further
 //   row is worked. Resampling, turning and sharpening change their input only when they end
 //   unaborted; speck removal keeps the rows it changed.
+// - Progress goes to the object's percent and to the wait display (waitMan) once a row; the
+//   wait display's abort flag sets abort too.
 // - Work bitmaps are held to plat::kImageByteLimit: a larger one, a factor or angle that is
 //   not a finite number, or world units a pixel not above 0, give false with the reason in
 //   err() and the input unchanged.
@@ -75,5 +77,8 @@ public:
 private:
     // Calls onPreview when set; a false answer sets abort.
     void preview(plat::Bitmap* bm);
+    // The percent of the work done, to the object and the wait display; the wait display's
+    // abort flag sets abort.
+    void progress(double value);
     bool refused(const std::string& why);
 };

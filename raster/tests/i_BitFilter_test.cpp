@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "controls/i_wait.h"
 #include "platform/bitmap.h"
 #include "raster/i_BitFilter.h"
 #include "raster/i_BitTile.h"
@@ -130,6 +131,40 @@ TEST_F(BitFilterTest, SharpeningMovesTowardsTheGreyLevels) {
     EXPECT_FALSE(filters.Sharpen(aborted, greyImage, "", 100));
     EXPECT_EQ(aborted.pixel(0, 0) & 0xFFFFFF, 0x204060);
     EXPECT_FALSE(filters.abort);
+}
+
+// The wait display follows the rows and its abort flag stops the work, the input unchanged;
+// sharpening resets the display when it ends.
+TEST_F(BitFilterTest, TheWaitDisplayShowsProgressAndAborts) {
+    plat::Bitmap colour = whiteBitmap(4, 50);
+    colour.fill(0x204060);
+    const plat::Bitmap greyImage = whiteBitmap(4, 50);
+    TrasterFilters filters;
+    std::vector<double> seen;
+    filters.onPreview = [&seen](plat::Bitmap* bm) {
+        if (bm) seen.push_back(waitMan()->percent());
+        return true;
+    };
+    plat::Bitmap sharpened = colour;
+    ASSERT_TRUE(filters.Sharpen(sharpened, greyImage, "", 100));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_DOUBLE_EQ(seen.back(), 98) << "the last row's percent";
+    EXPECT_EQ(waitMan()->percent(), 0) << "reset at the end";
+
+    waitMan()->faborted = true;
+    plat::Bitmap aborted = colour;
+    EXPECT_FALSE(filters.Sharpen(aborted, greyImage, "", 100));
+    EXPECT_EQ(aborted.pixel(0, 0) & 0xFFFFFF, 0x204060);
+    EXPECT_FALSE(waitMan()->aborted()) << "sharpening clears the flag";
+    waitMan()->faborted = true;
+    plat::Bitmap enlarged = colour;
+    EXPECT_FALSE(filters.Smoothen(enlarged, 2));
+    EXPECT_EQ(enlarged.width(), 4);
+    plat::Bitmap specks = picture({"#...", "....", "....", "...."});
+    EXPECT_FALSE(filters.removeDots(specks));
+    EXPECT_EQ(blackCount(specks), 1) << "no row is worked once aborted";
+    waitMan()->clear();
 }
 
 TEST_F(BitFilterTest, ResamplingByAFactor) {

@@ -70,7 +70,7 @@ const Layout kLayouts[] = {
 };
 
 constexpr int kLargeSide = 20000, kMarkAt = 10000, kMarkSide = 256;
-constexpr int kFlat = 200 | 100 << 8 | 50 << 16, kMark = 0xFF0000, kWhite = 0xFFFFFF;
+constexpr int kFlat = 200 | 100 << 8 | 50 << 16, kMark = 0xFF0000, kPaper = 0xFFFFFF;
 
 // The large TIFF: 20,000 pixels square in deflated 512-pixel tiles of one colour, with a
 // blue square of 256 pixels whose top-left is pixel (10000, 10000).
@@ -270,7 +270,7 @@ TEST_F(WindowedImages, ReducingDrawsTakeTheMeanOfThePixelsEachCovers) {
 struct Screen {
     Screen(double mp, double rotation) : bitmap(1920, 1080) {
         bitmap.setPixelFormat(plat::PixelFormat::pf24bit);
-        bitmap.fill(kWhite);
+        bitmap.fill(kPaper);
         canvas = std::make_unique<plat::Canvas>(bitmap);
         view.canvas = canvas.get();
         view.box = {0, 0, 1920, 1080};
@@ -282,7 +282,7 @@ struct Screen {
     int whites() const {
         int n = 0;
         for (int y = 0; y < 1080; ++y)
-            for (int x = 0; x < 1920; ++x) n += bitmap.pixel(x, y) == kWhite;
+            for (int x = 0; x < 1920; ++x) n += bitmap.pixel(x, y) == kPaper;
         return n;
     }
     plat::Bitmap bitmap;
