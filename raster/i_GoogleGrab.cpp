@@ -15,6 +15,7 @@
 #include "geometry/i_LL.h"
 #include "platform/process.h"
 #include "raster/i_BitCalibrate.h"
+#include "raster/i_BitMan.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ TgoogleOverlay::TgoogleOverlay() : fpresent(isGooglePresent()) {}
 
 bool TgoogleOverlay::overlayBox(double& north, double& south, double& east, double& west) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
-    TrasterCalibration().calibrated(fsource, x1, y1, x2, y2, mp);
+    // The raster manager's calibration, with its decoders, when it is there.
+    TrasterCalibration own;
+    (bitman ? static_cast<TrasterCalibration&>(*bitman) : own).calibrated(fsource, x1, y1, x2, y2, mp);
     if (x2 <= 180 && y2 <= 90 && x1 >= -180 && y1 >= -90) {
         north = y2;
         south = y1;
