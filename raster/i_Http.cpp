@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
@@ -58,9 +60,14 @@ public:
         size_ += size;
         return true;
     }
+    // Renamed over the target without waiting for the disk: a body can be fetched again,
+    // and a wait for a whole download to reach the disk would double its time.
     bool commit() {
-        const int f = std::exchange(f_, -1);
-        return os->fileCommit(f, temp_, target_);
+        const bool closed = os->FileClose(std::exchange(f_, -1));
+        std::error_code failed;
+        if (closed) std::filesystem::rename(temp_, target_, failed);
+        if (!closed || failed) os->deletefile(temp_);
+        return closed && !failed;
     }
     std::uint64_t size() const { return size_; }
 
