@@ -144,6 +144,13 @@ void Txml::settext(const std::string& text) {
     doc = wrap(parse(*xml, text, pugi::encoding_utf8));
 }
 
+void Txml::setbytes(std::string bytes) {
+    fname.clear();
+    release();
+    const pugi::xml_encoding encoding = prepareBytes(bytes);
+    doc = wrap(parse(*xml, bytes, encoding));
+}
+
 void Txml::saveAs(const std::string& filename) const {
     if (!xml->save_file(filename.c_str(), "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8))
         throw std::runtime_error("cannot write " + filename);

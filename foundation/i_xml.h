@@ -38,6 +38,9 @@ public:
     void setname(const std::string& name);
     // Loads the document from text on the calling thread.
     void settext(const std::string& text);
+    // Loads the document from the bytes of a file, decoded as a file load decodes them (by
+    // the declaration's encoding), on the calling thread; the file name is cleared.
+    void setbytes(std::string bytes);
     // Set once a file load has run.
     bool valid() const { return fvalid; }
 

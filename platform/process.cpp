@@ -137,8 +137,10 @@ std::string programOfDesktopFile(const std::string& name) {
 
 }  // namespace
 
-std::string defaultProgramFor(const std::string& fileName) {
-    const std::string desktop = defaultDesktopFile(mimeTypeOfFileName(fileName));
+std::string defaultProgramFor(const std::string& fileName) { return defaultProgramForMimeType(mimeTypeOfFileName(fileName)); }
+
+std::string defaultProgramForMimeType(const std::string& mime) {
+    const std::string desktop = defaultDesktopFile(mime);
     return desktop.empty() ? std::string() : programOfDesktopFile(desktop);
 }
 

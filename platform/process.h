@@ -42,6 +42,8 @@ std::string findExecutable(const std::string& name);
 std::string mimeTypeOfFileName(const std::string& name);
 // The full path of the program the desktop opens the file name with; empty when none.
 std::string defaultProgramFor(const std::string& fileName);
+// The same for a MIME type, such as "application/vnd.google-earth.kml+xml".
+std::string defaultProgramForMimeType(const std::string& mime);
 
 // Plays a sound file to its end at percent of the full volume (the system volume is not
 // changed; a player without volume control, the last resort, plays at full volume); false
