@@ -17,10 +17,11 @@
 #include "raster/i_BitMan.h"
 #include "raster/i_ecw.h"
 #include "raster/i_sid.h"
+#include "raster/i_wms.h"
 
 namespace {
 
-enum : int { kBmp = 3, kTiff = 4, kJpeg = 5, kEcw = 14, kJp2 = 100, kSid = 131, kPng = 140 };
+enum : int { kBmp = 3, kTiff = 4, kJpeg = 5, kEcw = 14, kJp2 = 100, kSid = 131, kPng = 140, kWmsLayer = 179 };
 
 bool readByImageReader(int type) { return type == kBmp || type == kTiff || type == kJpeg || type == kPng; }
 
@@ -146,6 +147,7 @@ bool Ttile::Draw(plat::Canvas& canvas, int viewX, int viewY, int viewwidth, int 
         return drawEcw(canvas, viewX, viewY, tw, th, sourcebox);
     if (fType == kSid && sid && sid->fvalid)
         sid->draw(canvas, {0, 0, tw, th}, centrex, centrey, sceneMp > 0 ? sceneMp : mp);
+    if (fType == kWmsLayer) makeWmsMan();
     return true;
 }
 

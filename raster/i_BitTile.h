@@ -15,7 +15,7 @@
 // - A 1-bit image with a non-zero blackcolour shows its black pixels in that colour.
 // - Work bitmaps are held to plat::kImageByteLimit before they grow; a stretch that fails
 //   makes the draw false and is reported once per file opened, with the file and step.
-// - WMS layer files (type 179) draw nothing.
+// - WMS layer files (type 179) draw nothing; the first one drawn makes the shared WMS client.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

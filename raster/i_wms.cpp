@@ -13,7 +13,14 @@
 #include "platform/decoded_image.h"
 #include "raster/i_Http.h"
 
+Twms* wmsman = nullptr;
+
 namespace {
+
+// Frees the shared client at the end of the run.
+struct TwmsEnd {
+    ~TwmsEnd() { freeWmsMan(); }
+} wmsEnd;
 
 constexpr double kDiagonal = 1.4142136;  // a ScaleHint is the ground diagonal of one pixel
 constexpr const char* kLatitudeFirstCrs = "EPSG:4326";
@@ -332,4 +339,14 @@ void Twms::setCapabilities(const std::string& url, const std::string& str) {
     fversion = xml.attribute(xml.doc, "version");
     TwmsCapabilities(*this).read();
     fvalid = true;
+}
+
+Twms& makeWmsMan() {
+    if (!wmsman) wmsman = new Twms();
+    return *wmsman;
+}
+
+void freeWmsMan() {
+    delete wmsman;
+    wmsman = nullptr;
 }

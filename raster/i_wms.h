@@ -17,6 +17,8 @@
 //   key "<crs>,<name>"); the top layers inherit nothing from the root;
 // - Layer elements nested deeper than kMaxLayerDepth are not read; a document that is not
 //   well-formed leaves the server not valid, without a tree.
+// - wmsman, the program's shared client, is made by the first raster tile of a WMS layer
+//   file that is drawn (makeWmsMan) and freed at the end of the run.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -153,3 +155,10 @@ private:
     std::unique_ptr<TwmsImage> fimage;
     std::unordered_map<std::string, TwmsLayer*> flayerNames;
 };
+
+// The shared client, none until makeWmsMan; freed at the end of the run.
+extern Twms* wmsman;
+// wmsman, made now when there is none.
+Twms& makeWmsMan();
+// Frees wmsman when there is one.
+void freeWmsMan();

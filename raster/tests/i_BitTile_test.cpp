@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "foundation/i_base_view.h"
 #include "raster/i_BitMan.h"
+#include "raster/i_wms.h"
 #include "raster_fixture.h"
 #include "standin_support.h"
 
@@ -50,6 +51,24 @@ protected:
 };
 
 int greyOf(int colour) { return colour & 0xFF; }
+
+// A WMS layer file draws nothing; the first one drawn makes the shared client, later ones
+// keep it.
+TEST_F(BitTileTest, WmsLayerFilesDrawNothingAndMakeTheSharedClient) {
+    freeWmsMan();
+    const std::string site = path("site.QVwms");
+    ASSERT_TRUE(os->WriteTextFile(site, "[wms]\nurl=http://127.0.0.1:9/wms?\n"));
+    Ttile tile;
+    tile.setfile(site, 179);
+    ASSERT_TRUE(draw(tile, 0, 0, 50, 50, {0, 0, 50, 50}));
+    ASSERT_NE(wmsman, nullptr);
+    const Twms* made = wmsman;
+    ASSERT_TRUE(draw(tile, 0, 0, 50, 50, {0, 0, 50, 50}));
+    EXPECT_EQ(wmsman, made);
+    for (int y = 0; y < target.height(); y += 7)
+        for (int x = 0; x < target.width(); x += 7) ASSERT_EQ(target.pixel(x, y) & 0xFFFFFF, kTileWhite) << x << "," << y;
+    freeWmsMan();
+}
 
 TEST_F(BitTileTest, UncalibratedImagesArePlacedInPixels) {
     Ttile tile;
