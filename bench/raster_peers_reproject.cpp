@@ -6,7 +6,6 @@
 //   taskset -c 3 build/release/bench/raster_peers_reproject
 // Times are processor seconds, the fastest of the runs: ours of this process, GDAL's of its
 // child processes. The inputs are made under the temporary folder and deleted at the end.
-#include <sys/resource.h>
 
 #include <charconv>
 #include <cmath>
@@ -29,31 +28,6 @@ namespace {
 
 constexpr int kGridSide = 4000, kBitmapSide = 5000;
 constexpr double kX1 = 300000, kY1 = 5400000, kCell = 100;
-constexpr int kLimitMs = 60 * 60 * 1000;
-
-double childSeconds() {
-    rusage used{};
-    getrusage(RUSAGE_CHILDREN, &used);
-    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
-}
-
-Tmeasure peerBestOf(int runs, const std::string& commands) {
-    Tmeasure best{1e300, 0};
-    setenv("GDAL_PAM_ENABLED", "NO", 1);
-    for (int i = 0; i < runs; ++i) {
-        std::string output;
-        const double start = childSeconds();
-        if (!plat::runProgramForOutput("/bin/sh", {"-c", "set -e\n" + commands}, output, kLimitMs)) {
-            std::printf("peer failed: %s\n%s\n", commands.c_str(), output.c_str());
-            return {0, 0};
-        }
-        best.seconds = std::min(best.seconds, childSeconds() - start);
-    }
-    rusage used{};
-    getrusage(RUSAGE_CHILDREN, &used);
-    best.peakMiB = double(used.ru_maxrss) / 1024;
-    return best;
-}
 
 std::string number(double v) {
     char text[32];

@@ -8,7 +8,6 @@
 // Times are processor seconds, the fastest of the runs: ours of this process, GDAL's of its
 // child processes (with gdal_startup, one run doing nothing). The inputs (about 1 GB) are
 // made once under the temporary folder and deleted at the end.
-#include <sys/resource.h>
 
 #include <charconv>
 #include <cmath>
@@ -62,35 +61,6 @@ void writeTile(const std::string& name, int side) {
             bytes += char(h & 0xFF);
         }
     std::ofstream(name, std::ios::binary) << bytes;
-}
-
-double childSeconds() {
-    rusage used{};
-    getrusage(RUSAGE_CHILDREN, &used);
-    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
-}
-
-double childPeakMiB() {
-    rusage used{};
-    getrusage(RUSAGE_CHILDREN, &used);
-    return double(used.ru_maxrss) / 1024;
-}
-
-// The fastest of runs of the shell commands, by the processor time of the children.
-Tmeasure peerBestOf(int runs, const std::string& commands) {
-    Tmeasure best{1e300, 0};
-    setenv("GDAL_PAM_ENABLED", "NO", 1);
-    for (int i = 0; i < runs; ++i) {
-        std::string output;
-        const double start = childSeconds();
-        if (!plat::runProgramForOutput("/bin/sh", {"-c", "set -e\n" + commands}, output, kLimitMs)) {
-            std::printf("peer failed: %s\n%s\n", commands.c_str(), output.c_str());
-            return {0, 0};
-        }
-        best.seconds = std::min(best.seconds, childSeconds() - start);
-    }
-    best.peakMiB = childPeakMiB();
-    return best;
 }
 
 class TerrainBench : public WidgetFreeScope {

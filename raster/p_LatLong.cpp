@@ -26,38 +26,30 @@ double TLLter::neatCell(double width, std::uint32_t cols) {
     return 0;
 }
 
-// A system without a projection passes the coordinates on as they are.
-bool TLLter::toTarget(double x, double y, double& tx, double& ty) const {
+bool convertBetween(TlatLong& from, TlatLong& to, double x, double y, double& tx, double& ty) {
     double lon = x, lat = y;
-    sLL->getLL(lon, lat, x, y);
-    if (!sLL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
+    from.getLL(lon, lat, x, y);
+    if (!from.validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
     tx = lon, ty = lat;
-    return tLL->getXY(lon, lat, tx, ty) && std::isfinite(tx) && std::isfinite(ty);
+    return to.getXY(lon, lat, tx, ty) && std::isfinite(tx) && std::isfinite(ty);
 }
 
-bool TLLter::toSource(double tx, double ty, double& x, double& y) const {
-    double lon = tx, lat = ty;
-    tLL->getLL(lon, lat, tx, ty);
-    if (!tLL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
-    x = lon, y = lat;
-    return sLL->getXY(lon, lat, x, y) && std::isfinite(x) && std::isfinite(y);
-}
-
-bool TLLter::sampleEdges() {
+bool edgeBox(TlatLong& from, TlatLong& to, double x1, double y1, double x2, double y2, int n, double& tx1,
+             double& ty1, double& tx2, double& ty2) {
+    n = std::max(1, n);
     bool first = true;
-    const int n = std::max(1, int(c));
     const auto take = [&](double x, double y) {
         double tx = 0, ty = 0;
-        if (!toTarget(x, y, tx, ty)) return;
+        if (!convertBetween(from, to, x, y, tx, ty)) return;
         if (first) tx1 = tx2 = tx, ty1 = ty2 = ty;
         tx1 = std::min(tx1, tx), tx2 = std::max(tx2, tx);
         ty1 = std::min(ty1, ty), ty2 = std::max(ty2, ty);
         first = false;
     };
-    for (int i = 0; i <= n; ++i) take(sx1, sy1 + (sy2 - sy1) * i / n);
-    for (int i = 0; i <= n; ++i) take(sx2, sy1 + (sy2 - sy1) * i / n);
-    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy1);
-    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy2);
+    for (int i = 0; i <= n; ++i) take(x1, y1 + (y2 - y1) * i / n);
+    for (int i = 0; i <= n; ++i) take(x2, y1 + (y2 - y1) * i / n);
+    for (int i = 0; i <= n; ++i) take(x1 + (x2 - x1) * i / n, y1);
+    for (int i = 0; i <= n; ++i) take(x1 + (x2 - x1) * i / n, y2);
     return !first;
 }
 
@@ -86,7 +78,7 @@ bool TLLter::setsource(Tgrid& value) {
         tmp = smp;
         return makeTarget(value.cols(), value.rows());
     }
-    if (!sampleEdges()) {
+    if (!edgeBox(*sLL, *tLL, sx1, sy1, sx2, sy2, int(c), tx1, ty1, tx2, ty2)) {
         setErr("no point of the source's edges converts into the target system");
         return false;
     }
@@ -129,7 +121,7 @@ bool TLLter::convert() {
         setpercent(int(std::lround(r * 100.0 / target.rows())));
         for (std::uint32_t k = 0; k < target.cols(); ++k) {
             double x = 0, y = 0, z = target.nullvalue;
-            if (toSource(tx1 + k * tmp, ty1 + r * tmp, x, y) && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 &&
+            if (convertBetween(*tLL, *sLL, tx1 + k * tmp, ty1 + r * tmp, x, y) && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 &&
                 !sT->GetZ(x, y, z))
                 z = target.nullvalue;
             target.setItem(k, r, z);

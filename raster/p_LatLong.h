@@ -24,6 +24,17 @@ class TlatLong;
 class Tgrid;
 class TTer;
 
+// (x, y) of system `from` into system `to` through latitude and longitude, a system without a
+// projection passing the coordinates on as they are; false when a step cannot convert or
+// gives a number that is not finite.
+bool convertBetween(TlatLong& from, TlatLong& to, double x, double y, double& tx, double& ty);
+
+// The box in system `to` of the four edges of the box (x1, y1)-(x2, y2) of system `from`,
+// each edge sampled at n + 1 points (at least 2); points that do not convert are left out.
+// False, the box unchanged, when none converts.
+bool edgeBox(TlatLong& from, TlatLong& to, double x1, double y1, double x2, double y2, int n, double& tx1,
+             double& ty1, double& tx2, double& ty2);
+
 class TLLter : public TqvObject {
 public:
     TLLter();
@@ -53,11 +64,6 @@ public:
     double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
 
 private:
-    // (x, y) of the source system into the target system; false when a step cannot convert.
-    bool toTarget(double x, double y, double& tx, double& ty) const;
-    bool toSource(double tx, double ty, double& x, double& y) const;
-    // The target extent from the source's four edges; false when no point converts.
-    bool sampleEdges();
     bool makeTarget(std::uint32_t cols, std::uint32_t rows);
 
     Tgrid* sT = nullptr;

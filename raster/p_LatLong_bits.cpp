@@ -7,23 +7,15 @@
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
 #include "raster/i_BitMan.h"
+#include "raster/p_LatLong.h"
 
 TLLbits::TLLbits() = default;
 
 TLLbits::~TLLbits() = default;
 
-// A system without a projection passes the coordinates on as they are.
-bool TLLbits::toTarget(double x, double y, double& tx, double& ty) const {
-    double lon = x, lat = y;
-    sLL->getLL(lon, lat, x, y);
-    if (!sLL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
-    tx = lon, ty = lat;
-    return tLL->getXY(lon, lat, tx, ty) && std::isfinite(tx) && std::isfinite(ty);
-}
-
 bool TLLbits::targetPixel(double x, double y, plat::Point& p) const {
     double tx = 0, ty = 0;
-    if (!toTarget(x, y, tx, ty)) return false;
+    if (!convertBetween(*sLL, *tLL, x, y, tx, ty)) return false;
     const double col = (tx - tx1) / tmp, row = (ty2 - ty) / tmp;
     if (!(std::fabs(col) < 1e9 && std::fabs(row) < 1e9)) return false;
     p = {int(std::nearbyint(col)), int(std::nearbyint(row))};
@@ -40,21 +32,7 @@ bool TLLbits::setsource(plat::Bitmap& bm, double x1, double y1, double mp) {
         setErr("the source bitmap, its world units a pixel or a coordinate system is missing");
         return false;
     }
-    bool first = true;
-    const int n = std::max(1, int(c));
-    const auto take = [&](double x, double y) {
-        double tx = 0, ty = 0;
-        if (!toTarget(x, y, tx, ty)) return;
-        if (first) tx1 = tx2 = tx, ty1 = ty2 = ty;
-        tx1 = std::min(tx1, tx), tx2 = std::max(tx2, tx);
-        ty1 = std::min(ty1, ty), ty2 = std::max(ty2, ty);
-        first = false;
-    };
-    for (int i = 0; i <= n; ++i) take(sx1, sy1 + (sy2 - sy1) * i / n);
-    for (int i = 0; i <= n; ++i) take(sx2, sy1 + (sy2 - sy1) * i / n);
-    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy1);
-    for (int i = 0; i <= n; ++i) take(sx1 + (sx2 - sx1) * i / n, sy2);
-    if (first) {
+    if (!edgeBox(*sLL, *tLL, sx1, sy1, sx2, sy2, int(c), tx1, ty1, tx2, ty2)) {
         setErr("no point of the source's edges converts into the target system");
         return false;
     }

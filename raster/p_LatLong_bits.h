@@ -50,7 +50,6 @@ public:
     double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
 
 private:
-    bool toTarget(double x, double y, double& tx, double& ty) const;
     // The target pixel (fractional) of a source world point.
     bool targetPixel(double x, double y, plat::Point& p) const;
     // One quad of the net, n quads an edge.
