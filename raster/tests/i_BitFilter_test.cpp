@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -15,12 +17,21 @@
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 #include "raster/i_BitFilter.h"
+#include "raster/i_BitMan.h"
 #include "raster/i_BitTile.h"
 #include "raster_fixture.h"
+#include "standin_support.h"
 
 namespace {
 
-class BitFilterTest : public RasterTest {};
+// Files are opened as raster tiles, which look their georeference up in the shared manager.
+class BitFilterTest : public RasterTest {
+protected:
+    void TearDown() override {
+        freeBitman();
+        RasterTest::TearDown();
+    }
+};
 
 constexpr int kWhiteColour = 0xFFFFFF;
 
@@ -345,6 +356,40 @@ TEST_F(BitFilterFiles, BandsOfDifferentSizesGiveNone) {
     EXPECT_EQ(filters.multiChannel(fixture("red16.tif"), fixture("green16.tif"), fixture("blue16wide.tif")), nullptr);
     EXPECT_NE(filters.err().find("size"), std::string::npos) << filters.err();
     EXPECT_EQ(filters.multiChannel(fixture("red8.tif"), fixture("green16.tif"), fixture("blue16.tif")), nullptr);
+}
+
+// A one-band stand-in ECW file of two rows of the samples.
+std::string oneBandEcw(const std::filesystem::path& file, const std::vector<std::uint8_t>& samples) {
+    writeStandinImage(file, "ECW", {{"width", std::to_string(samples.size())}, {"height", "2"}, {"originy", "2"},
+                                    {"bands", "1"}});
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << "pixels\n";
+    for (int row = 0; row < 2; ++row)
+        for (std::uint8_t v : samples) out << char(v) << char(v) << char(v);
+    return file.string();
+}
+
+TEST_F(BitFilterTest, DecodedBandsOfOneByteAreSampledLikeImageFiles) {
+    os->addonDir = plat::testing::standinAddonDir();  // the run's decoders are the stand-ins
+    ASSERT_TRUE(ecwDecoderLibrary().present());
+    // The last column is white in all three bands (the whole-file decode may leave it white).
+    const std::string red = oneBandEcw(root / "red.ecw", {60, 40, 20, 255});
+    const std::string green = oneBandEcw(root / "green.ecw", {0, 0, 0, 255});
+    const std::string blue = oneBandEcw(root / "blue.ecw", {255, 100, 50, 255});
+    TrasterFilters filters;
+    auto bm = filters.multiChannel(red, green, blue);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    // The limit is 0.8 of blue's largest, 204.
+    EXPECT_EQ(rowColours(*bm), (std::vector<int>{75 | 255 << 16, 50 | 125 << 16, 25 | 62 << 16, kWhiteColour}));
+
+    // A one-band MrSID stand-in's sample at (x, y) is 3x + 5y: 32 at most, the limit 26.
+    const std::string sid = path("grey.sid");
+    writeStandinImage(sid, "SID", {{"width", "10"}, {"height", "2"}, {"originy", "2"}, {"resolution", "1"},
+                                   {"bands", "1"}});
+    bm = filters.multiChannel(sid, sid, sid);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    EXPECT_EQ(bm->pixel(2, 0) & 0xFFFFFF, 59 * 0x010101);
+    EXPECT_EQ(bm->pixel(9, 1) & 0xFFFFFF, kWhiteColour);
 }
 
 TEST_F(BitFilterTest, Palettes) {
