@@ -16,7 +16,8 @@
 // - Work bitmaps are held to plat::kImageByteLimit: a larger one, a factor or angle that is
 //   not a finite number, or world units a pixel not above 0, give false with the reason in
 //   err() and the input unchanged.
-// - A band composite whose blue band holds only zeros scales by 255.
+// - A band composite whose blue band holds only zeros scales by 255; sharpening with a grey
+//   file whose largest sample is 0 moves towards the grey of 30 % throughout.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 """Writes the filters' test images with GDAL into the folder given as the argument, one row each.
 
-grey16.tif: 16-bit grey 0 4095 1 2048 (largest 4095); grey8.tif: 8-bit grey 0 100 50 25;
+grey16.tif: 16-bit grey 0 4095 1 2048 (largest 4095); grey16zero.tif: 16-bit, 0 0; grey8.tif: 8-bit grey 0 100 50 25;
 rgb24.tif: 8-bit red, green, blue, blue bytes 0 255 51 102 under red 255 0 0 0.
 red16.tif, green16.tif, blue16.tif: 16-bit, 3 x 1: red 1200 700 300, green 0 800 100,
     blue 1000 500 250. blue16wide.tif: 4 x 1.
@@ -33,6 +33,7 @@ def write(name, bands, data_type, options=(), colours=None):
 
 
 write("grey16.tif", [[0, 4095, 1, 2048]], gdal.GDT_UInt16)
+write("grey16zero.tif", [[0, 0]], gdal.GDT_UInt16)
 write("grey8.tif", [[0, 100, 50, 25]], gdal.GDT_Byte)
 write("rgb24.tif", [[255, 0, 0, 0], [0, 0, 0, 0], [0, 255, 51, 102]], gdal.GDT_Byte, ["PHOTOMETRIC=RGB"])
 

@@ -313,6 +313,8 @@ TEST_F(BitFilterFiles, SharpeningReadsTheGreyFileAtItsOwnDepth) {
     } cases[] = {
         // 16 bits: the largest sample, 4095, gives 255; 1 is already above 0's 76.
         {"grey16.tif", greys({76, 255, 77, 166})},
+        // 16 bits, all 0: no limit to divide by, 30 % throughout.
+        {"grey16zero.tif", greys({76, 76})},
         // 8 bits: 255 gives 255 whatever the largest sample.
         {"grey8.tif", greys({76, 146, 112, 94})},
         // 24 bits: the blue byte, red ignored.
