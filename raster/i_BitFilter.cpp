@@ -12,6 +12,7 @@
 #include "foundation/i_base_round.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
+#include "raster/i_BitFilter_rows.h"
 #include "raster/i_BitTile.h"
 
 namespace {
@@ -108,13 +109,25 @@ void cleanGroup(TblackPixels& px, int x, int y) {
     for (const auto& [gx, gy] : group) px.whiten(gx, gy);
 }
 
-// A band's sample at (x, y): the 4-bit value, the byte or the 16-bit value; 0 for other depths.
-int sample(const plat::Bitmap& bm, int x, int y) {
-    const std::uint8_t* row = bm.scanLine(y);
-    switch (TrasterSaving::depthFromFormat(bm.pixelFormat())) {
-        case 4: return x % 2 == 0 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+std::uint16_t wordAt(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// A grey file's sample: the byte, the 16-bit value or the first (blue) byte; 0 for other depths.
+int greySample(const std::uint8_t* row, int depth, int x) {
+    switch (depth) {
         case 8: return row[x];
-        case 16: return row[x * 2] | row[x * 2 + 1] << 8;
+        case 16: return wordAt(row + 2 * std::size_t(x));
+        case 24: return row[3 * std::size_t(x)];
+        default: return 0;
+    }
+}
+
+// A band's sample: the 4-bit value (the left pixel in the high four bits), the byte or the
+// 16-bit value; 0 for other depths.
+int bandSample(const std::uint8_t* row, int depth, int x) {
+    switch (depth) {
+        case 4: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+        case 8: return row[x];
+        case 16: return wordAt(row + 2 * std::size_t(x));
         default: return 0;
     }
 }
@@ -222,38 +235,70 @@ bool TrasterFilters::RotateBitmap(plat::Bitmap& bm, double degrees, double fixed
 }
 
 bool TrasterFilters::Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent) {
-    plat::Bitmap graybm;
-    if (!GetAsBmp(graybm, grayFile)) return false;
-    return Sharpen(bm, graybm, "", percent);
+    TfilterRows grey;
+    if (!grey.open(grayFile, *this)) return refused(grey.err());
+    const int depth = grey.depth();
+    const auto samples = [&grey, depth](int r, std::vector<int>& out) {
+        const std::uint8_t* row = grey.row(r);
+        if (!row) return false;
+        for (int c = 0; c < int(out.size()); ++c) out[c] = greySample(row, depth, c);
+        return true;
+    };
+    // Too large an image is refused before its limit is sought.
+    if (!fits(grey.width(), grey.height())) return Sharpen(bm, grey.width(), grey.height(), samples, 255, "", percent);
+    int limit = 255;
+    if (depth != 8 && depth != 24) {
+        // The largest sample of the whole image; one of only zeros leaves every level at 30 %.
+        std::vector<int> line(static_cast<std::size_t>(grey.width()));
+        limit = 1;
+        for (int r = 0; r < grey.height(); ++r) {
+            if (!samples(r, line)) return refused(grayFile + ": row " + std::to_string(r) + " cannot be read");
+            limit = std::max(limit, *std::max_element(line.begin(), line.end()));
+        }
+    }
+    return Sharpen(bm, grey.width(), grey.height(), samples, limit, "", percent);
 }
 
 bool TrasterFilters::Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const std::string& target, int percent) {
+    const auto samples = [&graybm](int r, std::vector<int>& out) {
+        for (int c = 0; c < int(out.size()); ++c) out[c] = graybm.pixel(c, r) >> 16 & 0xFF;
+        return true;
+    };
+    return Sharpen(bm, graybm.width(), graybm.height(), samples, 255, target, percent);
+}
+
+bool TrasterFilters::Sharpen(plat::Bitmap& bm, int width, int height, const TsampleRows& samples, int limit,
+                             const std::string& target, int percent) {
     abort = false;
-    if (!fits(graybm.width(), graybm.height()) || bm.width() < 1 || bm.height() < 1) {
+    if (!fits(width, height) || bm.width() < 1 || bm.height() < 1) {
         reportError("bitmap too large");
         return refused("bitmap too large");
     }
-    plat::Bitmap work(graybm.width(), graybm.height());
+    plat::Bitmap work(width, height);
     work.setPixelFormat(plat::PixelFormat::pf24bit);
     {
         plat::Canvas canvas(work);
         canvas.setStretchMode(plat::Canvas::smHalftone);
         canvas.copyRect({0, 0, work.width(), work.height()}, bm, {0, 0, bm.width(), bm.height()}, plat::Canvas::srcCopy);
     }
-    // A grey image's sample is its grey level: the limit is 255.
-    const int step = previewStep(work.height(), 25);
-    for (int r = 0; r < work.height() && !abort; ++r) {
-        progress(r * 100.0 / work.height());
+    const int step = previewStep(height, 25);
+    std::vector<int> line(static_cast<std::size_t>(width));
+    bool read = true;
+    for (int r = 0; r < height && !abort; ++r) {
+        progress(r * 100.0 / height);
         if (abort) break;
-        for (int c = 0; c < work.width(); ++c) {
-            const int w = graybm.pixel(c, r) >> 16 & 0xFF;
-            const int level = roundEven((0.3 + 0.7 * w / 255) * 255);
+        if (!(read = samples(r, line))) {
+            refused("row " + std::to_string(r) + " of the grey image cannot be read");
+            break;
+        }
+        for (int c = 0; c < width; ++c) {
+            const int level = roundEven((0.3 + 0.7 * line[c] / limit) * 255);
             work.setPixel(c, r, Tos::FadeColour(work.pixel(c, r) & 0xFFFFFF, grey(level), percent));
         }
         if (r % step == 0 || r == bm.height() - 1) preview(&work);
     }
-    preview(&work);
-    bool done = !abort;
+    if (read) preview(&work);
+    bool done = read && !abort;
     if (done && !target.empty()) done = savetofile(work, target);
     else if (done) bm = work;
     abort = false;
@@ -289,25 +334,34 @@ bool TrasterFilters::removeDots(plat::Bitmap& bm) {
 std::unique_ptr<plat::Bitmap> TrasterFilters::multiChannel(const std::string& redfile, const std::string& greenfile,
                                                            const std::string& bluefile) {
     abort = false;
-    std::array<plat::Bitmap, 3> bands;
+    const auto none = [this](const std::string& why) {
+        refused(why);
+        return std::unique_ptr<plat::Bitmap>();
+    };
+    std::array<TfilterRows, 3> bands;
     const std::array<const std::string*, 3> files = {&redfile, &greenfile, &bluefile};
     for (int i = 0; i < 3; ++i)
-        if (!GetAsBmp(bands[i], *files[i])) return nullptr;
+        if (!bands[i].open(*files[i], *this)) return none(bands[i].err());
     const int w = bands[0].width(), h = bands[0].height();
-    for (const plat::Bitmap& band : bands)
-        if (band.width() != w || band.height() != h) {
-            refused("the three bands differ in size");
-            return nullptr;
-        }
-    if (!fits(w, h)) {
-        refused("bitmap too large");
-        return nullptr;
-    }
+    for (const TfilterRows& band : bands)
+        if (band.width() != w || band.height() != h) return none("the three bands differ in size");
+    if (!fits(w, h)) return none("bitmap too large");
+    std::array<const std::uint8_t*, 3> rows{};
+    const auto readRows = [&](int y) {
+        for (int i = 0; i < 3; ++i)
+            if (!(rows[i] = bands[i].row(y))) return refused(*files[i] + ": row " + std::to_string(y) + " cannot be read");
+        return true;
+    };
     int top = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) top = std::max(top, sample(bands[2], x, y));
-    const int limit = top > 0 ? roundEven(top * 0.8) : 255;
-    const auto scaled = [limit](int v) { return std::min(255, roundEven(v * 255.0 / std::max(1, limit))); };
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = bands[2].row(y);
+        if (!row) return none(bluefile + ": row " + std::to_string(y) + " cannot be read");
+        for (int x = 0; x < w; ++x) top = std::max(top, bandSample(row, bands[2].depth(), x));
+    }
+    const int limit = std::max(1, top > 0 ? roundEven(top * 0.8) : 255);
+    const auto scaled = [&](int band, int x) {
+        return std::min(255, roundEven(bandSample(rows[band], bands[band].depth(), x) * 255.0 / limit));
+    };
     auto out = std::make_unique<plat::Bitmap>(w, h);
     out->setPixelFormat(plat::PixelFormat::pf24bit);
     const int step = previewStep(h, 25);
@@ -318,9 +372,8 @@ std::unique_ptr<plat::Bitmap> TrasterFilters::multiChannel(const std::string& re
             for (int x = 0; x < w; ++x) out->setPixel(x, y, out->pixel(x, last));
             continue;
         }
-        for (int x = 0; x < w; ++x)
-            out->setPixel(x, y, rgb(scaled(sample(bands[0], x, y)), scaled(sample(bands[1], x, y)),
-                                    scaled(sample(bands[2], x, y))));
+        if (!readRows(y)) return nullptr;
+        for (int x = 0; x < w; ++x) out->setPixel(x, y, rgb(scaled(0, x), scaled(1, x), scaled(2, x)));
         last = y;
         if (y % step == 0 || y == h - 1) preview(out.get());
     }

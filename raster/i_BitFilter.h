@@ -16,7 +16,9 @@
 // - Work bitmaps are held to plat::kImageByteLimit: a larger one, a factor or angle that is
 //   not a finite number, or world units a pixel not above 0, give false with the reason in
 //   err() and the input unchanged.
-// - A band composite whose blue band holds only zeros scales by 255.
+// - A band composite whose blue band holds only zeros scales by 255; sharpening with a grey
+//   file whose largest sample is 0 moves towards the grey of 30 % throughout.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,14 +49,19 @@ public:
                       double mp);
     // The colour image, at the grey image's size, moved percent of the way towards a grey of
     // 30 % to 100 % by the grey image's samples; into target (a Windows bitmap file) when
-    // given, else into bm.
+    // given, else into bm. A grey file is read a row at a time at its own depth: the byte
+    // (8 bits), the 16-bit value or the blue byte (24 bits) of a pixel, other depths 0; the
+    // samples reach 100 % at 255 for 8 and 24 bits, else at the image's largest sample. A
+    // grey bitmap's sample is its pixels' blue byte.
     bool Sharpen(plat::Bitmap& bm, const std::string& grayFile, int percent);
     bool Sharpen(plat::Bitmap& bm, const plat::Bitmap& graybm, const std::string& target, int percent);
     // Black specks and thin lines of a black-and-white image made white; true when a block of
     // 2 x 2 pixels was among them and the run was not aborted.
     bool removeDots(plat::Bitmap& bm);
-    // A 24-bit image of the three bands' samples scaled to the blue band's range; none, with
-    // the reason in err(), when a file does not load or the sizes differ.
+    // A 24-bit image of the three bands' samples, each read a row at a time at its file's
+    // depth (the 4-bit value, the byte or the 16-bit value; other depths 0), scaled so that
+    // 0.8 of the blue band's largest sample gives 255; none, with the reason in err(), when
+    // a file does not read or the sizes differ.
     std::unique_ptr<plat::Bitmap> multiChannel(const std::string& redfile, const std::string& greenfile,
                                                const std::string& bluefile);
 
@@ -75,6 +82,11 @@ public:
     bool abort = false;
 
 private:
+    // Fills the row's grey samples (as many as it holds); false when the row cannot be read.
+    using TsampleRows = std::function<bool(int row, std::vector<int>& samples)>;
+    // Both forms of sharpening: the grey source is width x height samples, limit the largest.
+    bool Sharpen(plat::Bitmap& bm, int width, int height, const TsampleRows& samples, int limit,
+                 const std::string& target, int percent);
     // Calls onPreview when set; a false answer sets abort.
     void preview(plat::Bitmap* bm);
     // The percent of the work done, to the object and the wait display; the wait display's

@@ -2,18 +2,36 @@
 // sharpening with a grey image, speck removal, palettes and altitude colours.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <vector>
 
 #include "controls/i_wait.h"
 #include "platform/bitmap.h"
+#include "platform/testing/build_paths.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "raster/i_BitFilter.h"
+#include "raster/i_BitMan.h"
 #include "raster/i_BitTile.h"
 #include "raster_fixture.h"
+#include "standin_support.h"
 
 namespace {
 
-class BitFilterTest : public RasterTest {};
+// Files are opened as raster tiles, which look their georeference up in the shared manager.
+class BitFilterTest : public RasterTest {
+protected:
+    void TearDown() override {
+        freeBitman();
+        RasterTest::TearDown();
+    }
+};
 
 constexpr int kWhiteColour = 0xFFFFFF;
 
@@ -246,6 +264,134 @@ TEST_F(BitFilterTest, SharpeningFromAGreyFileTakesItsSize) {
     plat::Bitmap kept = whiteBitmap(3, 1);
     EXPECT_FALSE(filters.Sharpen(kept, path("missing.bmp"), 100));
     EXPECT_EQ(kept.width(), 3);
+}
+
+// With the images filter_fixtures.py writes (one run for the suite), each one row high.
+class BitFilterFiles : public BitFilterTest {
+protected:
+    static void SetUpTestSuite() {
+        const std::string python = plat::testing::pythonWith("osgeo.gdal, numpy");
+        if (python.empty()) return;
+        folder = std::filesystem::temp_directory_path() / ("filter_fixtures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::string output;
+        written = plat::testing::runChecker(
+            python, {std::string(plat::testing::testDir()) + "filter_fixtures.py", folder.string()}, output);
+        if (!written) std::cerr << output;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    void SetUp() override {
+        BitFilterTest::SetUp();
+        if (folder.empty()) GTEST_SKIP() << "python3 with GDAL and numpy is not installed";
+        ASSERT_TRUE(written) << "filter_fixtures.py failed";
+    }
+    static std::string fixture(const std::string& name) { return (folder / name).string(); }
+
+    static inline std::filesystem::path folder;
+    static inline bool written = false;
+};
+
+std::vector<int> rowColours(const plat::Bitmap& bm) {
+    std::vector<int> colours;
+    for (int x = 0; x < bm.width(); ++x) colours.push_back(bm.pixel(x, 0) & 0xFFFFFF);
+    return colours;
+}
+
+std::vector<int> greys(std::initializer_list<int> levels) {
+    std::vector<int> colours;
+    for (int level : levels) colours.push_back(level * 0x010101);
+    return colours;
+}
+
+TEST_F(BitFilterFiles, SharpeningReadsTheGreyFileAtItsOwnDepth) {
+    const struct {
+        const char* file;
+        std::vector<int> row;  // at 100 %: the grey levels
+    } cases[] = {
+        // 16 bits: the largest sample, 4095, gives 255; 1 is already above 0's 76.
+        {"grey16.tif", greys({76, 255, 77, 166})},
+        // 16 bits, all 0: no limit to divide by, 30 % throughout.
+        {"grey16zero.tif", greys({76, 76})},
+        // 8 bits: 255 gives 255 whatever the largest sample.
+        {"grey8.tif", greys({76, 146, 112, 94})},
+        // 24 bits: the blue byte, red ignored.
+        {"rgb24.tif", greys({76, 255, 112, 148})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        plat::Bitmap colour = whiteBitmap(2, 1);
+        colour.fill(0x204060);
+        TrasterFilters filters;
+        ASSERT_TRUE(filters.Sharpen(colour, fixture(c.file), 100)) << filters.err();
+        EXPECT_EQ(rowColours(colour), c.row);
+    }
+}
+
+TEST_F(BitFilterFiles, BandsKeepTheirBalanceAtTheirOwnDepth) {
+    const struct {
+        const char* red;
+        const char* green;
+        const char* blue;
+        std::vector<int> row;
+    } cases[] = {
+        // The limit is 0.8 of blue's largest, 1000: red brighter than blue stays so, up to 255.
+        {"red16.tif", "green16.tif", "blue16.tif", {255 | 0 << 8 | 255 << 16, 223 | 255 << 8 | 159 << 16, 96 | 32 << 8 | 80 << 16}},
+        {"red8.tif", "green8.tif", "blue8.tif", {32 | 0 << 8 | 255 << 16, 255 | 128 << 8 | 159 << 16}},
+        // 4 bits: the left pixel of a byte is its high four bits; the limit is 12.
+        {"red4.tif", "green4.tif", "blue4.tif",
+         {21 | 255 << 8 | 106 << 16, 42 | 0 << 8 | 212 << 16, 64 | 149 << 8 | 255 << 16, 85 | 170 << 8 | 0 << 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.red);
+        TrasterFilters filters;
+        auto bm = filters.multiChannel(fixture(c.red), fixture(c.green), fixture(c.blue));
+        ASSERT_NE(bm, nullptr) << filters.err();
+        EXPECT_EQ(rowColours(*bm), c.row);
+    }
+}
+
+TEST_F(BitFilterFiles, BandsOfDifferentSizesGiveNone) {
+    TrasterFilters filters;
+    EXPECT_EQ(filters.multiChannel(fixture("red16.tif"), fixture("green16.tif"), fixture("blue16wide.tif")), nullptr);
+    EXPECT_NE(filters.err().find("size"), std::string::npos) << filters.err();
+    EXPECT_EQ(filters.multiChannel(fixture("red8.tif"), fixture("green16.tif"), fixture("blue16.tif")), nullptr);
+}
+
+// A one-band stand-in ECW file of two rows of the samples.
+std::string oneBandEcw(const std::filesystem::path& file, const std::vector<std::uint8_t>& samples) {
+    writeStandinImage(file, "ECW", {{"width", std::to_string(samples.size())}, {"height", "2"}, {"originy", "2"},
+                                    {"bands", "1"}});
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << "pixels\n";
+    for (int row = 0; row < 2; ++row)
+        for (std::uint8_t v : samples) out << char(v) << char(v) << char(v);
+    return file.string();
+}
+
+TEST_F(BitFilterTest, DecodedBandsOfOneByteAreSampledLikeImageFiles) {
+    os->addonDir = plat::testing::standinAddonDir();  // the run's decoders are the stand-ins
+    ASSERT_TRUE(ecwDecoderLibrary().present());
+    // The last column is white in all three bands (the whole-file decode may leave it white).
+    const std::string red = oneBandEcw(root / "red.ecw", {60, 40, 20, 255});
+    const std::string green = oneBandEcw(root / "green.ecw", {0, 0, 0, 255});
+    const std::string blue = oneBandEcw(root / "blue.ecw", {255, 100, 50, 255});
+    TrasterFilters filters;
+    auto bm = filters.multiChannel(red, green, blue);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    // The limit is 0.8 of blue's largest, 204.
+    EXPECT_EQ(rowColours(*bm), (std::vector<int>{75 | 255 << 16, 50 | 125 << 16, 25 | 62 << 16, kWhiteColour}));
+
+    // A one-band MrSID stand-in's sample at (x, y) is 3x + 5y: 32 at most, the limit 26.
+    const std::string sid = path("grey.sid");
+    writeStandinImage(sid, "SID", {{"width", "10"}, {"height", "2"}, {"originy", "2"}, {"resolution", "1"},
+                                   {"bands", "1"}});
+    bm = filters.multiChannel(sid, sid, sid);
+    ASSERT_NE(bm, nullptr) << filters.err();
+    EXPECT_EQ(bm->pixel(2, 0) & 0xFFFFFF, 59 * 0x010101);
+    EXPECT_EQ(bm->pixel(9, 1) & 0xFFFFFF, kWhiteColour);
 }
 
 TEST_F(BitFilterTest, Palettes) {
