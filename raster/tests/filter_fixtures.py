@@ -13,23 +13,17 @@ import sys
 import numpy
 from osgeo import gdal
 
+import gdal_images
+
 gdal.UseExceptions()
 folder = sys.argv[1]
-mem = gdal.GetDriverByName("MEM")
 
 
-def write(name, bands, data_type, options=(), colours=None):
-    arrays = [numpy.array([band], dtype=numpy.uint16 if data_type == gdal.GDT_UInt16 else numpy.uint8)
-              for band in bands]
-    image = mem.Create("", arrays[0].shape[1], 1, len(arrays), data_type)
-    for i, band in enumerate(arrays):
-        image.GetRasterBand(i + 1).WriteArray(band)
-    if colours:
-        table = gdal.ColorTable()
-        for i, colour in enumerate(colours):
-            table.SetColorEntry(i, colour)
-        image.GetRasterBand(1).SetRasterColorTable(table)
-    gdal.GetDriverByName("GTiff").CreateCopy(f"{folder}/{name}", image, options=list(options))
+def write(name, rows, data_type, options=(), colours=None):
+    """Each band one row of samples."""
+    dtype = numpy.uint16 if data_type == gdal.GDT_UInt16 else numpy.uint8
+    bands = [numpy.array([row], dtype=dtype) for row in rows]
+    gdal_images.write(f"{folder}/{name}", bands, data_type, "GTiff", options, colours)
 
 
 write("grey16.tif", [[0, 4095, 1, 2048]], gdal.GDT_UInt16)

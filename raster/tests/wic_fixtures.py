@@ -12,22 +12,14 @@ import sys
 import numpy
 from osgeo import gdal
 
+import gdal_images
+
 gdal.UseExceptions()
 folder = sys.argv[1]
-mem = gdal.GetDriverByName("MEM")
 
 
 def write(name, driver, bands, data_type, options=(), colours=None):
-    height, width = bands[0].shape
-    image = mem.Create("", width, height, len(bands), data_type)
-    for i, band in enumerate(bands):
-        image.GetRasterBand(i + 1).WriteArray(band)
-    if colours:
-        table = gdal.ColorTable()
-        for i, colour in enumerate(colours):
-            table.SetColorEntry(i, colour)
-        image.GetRasterBand(1).SetRasterColorTable(table)
-    gdal.GetDriverByName(driver).CreateCopy(f"{folder}/{name}", image, options=list(options))
+    gdal_images.write(f"{folder}/{name}", bands, data_type, driver, options, colours)
 
 
 grey = numpy.array([[0, 2048, 4095, 1000], [1, 2, 3, 4095]], dtype=numpy.uint16)

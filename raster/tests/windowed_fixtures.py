@@ -11,23 +11,15 @@ import sys
 import numpy
 from osgeo import gdal
 
+import gdal_images
+
 gdal.UseExceptions()
 folder = sys.argv[1]
-mem = gdal.GetDriverByName("MEM")
 ys, xs = numpy.mgrid[0:157, 0:203].astype(numpy.uint32)
 
 
 def write(name, bands, data_type, options=(), colours=None):
-    height, width = bands[0].shape
-    image = mem.Create("", width, height, len(bands), data_type)
-    for i, band in enumerate(bands):
-        image.GetRasterBand(i + 1).WriteArray(band)
-    if colours:
-        table = gdal.ColorTable()
-        for i, colour in enumerate(colours):
-            table.SetColorEntry(i, colour)
-        image.GetRasterBand(1).SetRasterColorTable(table)
-    gdal.GetDriverByName("GTiff").CreateCopy(f"{folder}/{name}", image, options=list(options))
+    gdal_images.write(f"{folder}/{name}", bands, data_type, "GTiff", options, colours)
 
 
 byte = numpy.uint8
