@@ -3,7 +3,8 @@
 // rest of the program its working bitmap baseBM, its gradient painter grad and its
 // point-symbol renderer symbolRender (i_Render_symbol.h), plots every point symbol of the
 // style model (its creation installs the handler of styleman's onSymbolDraw), and draws
-// the layers of SQLite drawing databases (".QVdra", file type 101) row by row.
+// the layers of SQLite drawing databases (".QVdra", file type 101) row by row, and lays out
+// and draws legends (i_Render_legend.h) and the samples of division styles.
 //
 // A layer is one table: column 1 the object kind ("point", "symbol", "line", "polygon",
 // "text"), "qv_x" and the column after it a point, "qv_xy" the parts of lines, polygons and
@@ -35,7 +36,10 @@
 #include "raster/i_Render_symbol.h"
 
 class Tgradient;
+class Tlegend;
 class TliteRead;
+class Tstylerec;
+class Tstylesetrec;
 class Tview;
 namespace plat {
 class Bitmap;
@@ -64,6 +68,23 @@ public:
     void FinishDraw(Tview& vw);
     // The condition of the rows whose box meets the view's map extent.
     static std::string viewCondition(const Tview& view);
+
+    // --- legends and divisions ---
+    static constexpr double kMeasurePpmm = 10;
+    // The legend's size in millimetres, laid out at kMeasurePpmm; an empty legend (fempty)
+    // is 0 high and keeps widthmm. The legend's columns and hidden marks may change.
+    void MeasureLegend(plat::Canvas& canvas, double& widthmm, double& heightmm, Tlegend& legend, Tstylesetrec& ssR);
+    // Draws the legend with its top-left at (leftx, topy); mp as map units per pixel, 0 or
+    // less for each style's own preview scale. The pixel box it covers; the empty rectangle,
+    // nothing drawn, for ppmm 0 or below.
+    plat::Rect DrawLegend(plat::Canvas& canvas, int leftx, int topy, double ppmm, double mp, Tlegend& legend,
+                          Tstylesetrec& ssR);
+    // A division style's sample in box: the fill of its "polygon" style, the outline in its
+    // "level 1" line style, a vertical line through the middle in "level 2", a line from the
+    // centre to the right edge in "level 3" ("none" or unknown names: nothing). Disabled, the
+    // fill is silver and the lines mid gray. Nothing without a record or at ppmm 0 or below.
+    void drawDivisions(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const Tstylerec* sr,
+                       bool enabled);
 
     // --- shared resources ---
     plat::Bitmap& baseBM() { return *baseBM_; }
