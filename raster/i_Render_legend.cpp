@@ -41,12 +41,16 @@ std::vector<std::string> captionParts(const std::string& caption) {
     return parts;
 }
 
-void setFont(plat::Canvas& canvas, const std::string& name, int height, bool bold, bool italic) {
+plat::Font fontOf(const std::string& name, int height, bool bold, bool italic) {
     plat::Font font;
     font.name = fontman->getFontName(name);
     font.height = -std::abs(height);
     font.weight = bold ? 700 : 400;
     font.italic = italic;
+    return font;
+}
+
+void setFont(plat::Canvas& canvas, const plat::Font& font) {
     canvas.setFont(font);
     canvas.setOpaqueText(false);
     canvas.setTextAlign(plat::taLeft | plat::taTop);
@@ -91,6 +95,8 @@ void TlegendLayout::layout() {
     step_ = "b";
     fh = std::abs(fontman->fontHeight(canvas_, legend_.fontname, ppmm_, legend_.fontsize));
     patchHeight = roundEven(fh * 2.5);
+    entryFont_ = fontOf(legend_.fontname, fh, legend_.bold, legend_.italic);
+    descriptionFont_ = fontOf(legend_.fontname, roundEven(fh * 0.75), false, legend_.italic);
     log("doLegend b " + std::to_string(legend_.getcount()) + " " + std::to_string(legend_.columns) + " " +
         st(legend_.fontsize));
     measureItems();
@@ -155,8 +161,7 @@ bool TlegendLayout::withDescription(const std::string& description) const {
 }
 
 void TlegendLayout::entryFont(bool description) const {
-    if (description) setFont(canvas_, legend_.fontname, roundEven(fh * 0.75), false, legend_.italic);
-    else setFont(canvas_, legend_.fontname, fh, legend_.bold, legend_.italic);
+    setFont(canvas_, description ? descriptionFont_ : entryFont_);
 }
 
 void TlegendLayout::wrap(TwordWrapLite& ww, const std::string& text, bool description) const {
@@ -244,12 +249,16 @@ void TlegendLayout::splitAtBreaks() {
     for (const auto& column : columns) height = std::max(height, columnHeight(column));
 }
 
+void TlegendLayout::titleFont() const {
+    setFont(canvas_, fontOf(legend_.titlefontname,
+                            fontman->fontHeight(canvas_, legend_.titlefontname, ppmm_, legend_.titlefontsize),
+                            legend_.titlebold, legend_.titleitalic));
+}
+
 void TlegendLayout::addTitle() {
     if (legend_.title.empty()) return;
     height += legend_.titlefontsize + 2 * gap_;
-    setFont(canvas_, legend_.titlefontname,
-            fontman->fontHeight(canvas_, legend_.titlefontname, ppmm_, legend_.titlefontsize), legend_.titlebold,
-            legend_.titleitalic);
+    titleFont();
     width = std::max(width, canvas_.textWidth(legend_.title) / ppmm_ + 2 * gap_);
 }
 
@@ -278,9 +287,7 @@ void TlegendLayout::draw(int leftx, int topy) {
 
 void TlegendLayout::drawTitle(int ox, int oy, int& y0) {
     if (legend_.title.empty()) return;
-    setFont(canvas_, legend_.titlefontname,
-            fontman->fontHeight(canvas_, legend_.titlefontname, ppmm_, legend_.titlefontsize), legend_.titlebold,
-            legend_.titleitalic);
+    titleFont();
     canvas_.setFontColour(tinted(legend_.titleFontColour, legend_.titlefonttint));
     if (legend_.titleCentre) {
         canvas_.setTextAlign(plat::taCenter | plat::taTop);

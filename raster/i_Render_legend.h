@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/rect.h"
 
 class Tlegend;
@@ -62,6 +63,7 @@ private:
     // Lays a text out in the entry font (scale 1) or the description font.
     void wrap(TwordWrapLite& ww, const std::string& text, bool description) const;
     void entryFont(bool description) const;
+    void titleFont() const;
     double columnHeight(const std::vector<int>& column) const;
     void balance();
     void splitAtBreaks();
@@ -80,5 +82,6 @@ private:
     std::unique_ptr<TwordWrapLite> ww_;
     std::vector<int> textHeights_;   // pixels per item
     std::vector<bool> isBreak_;
+    plat::Font entryFont_, descriptionFont_;
     std::string step_ = "a";
 };

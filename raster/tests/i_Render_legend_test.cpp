@@ -251,6 +251,40 @@ TEST_F(RenderLegendTest, NoPixelsAMillimetreDrawsNothingAndGivesTheEmptyRectangl
     }
 }
 
+TEST_F(RenderLegendTest, HostileLegendsDrawWithoutFailing) {
+    struct Tcase {
+        const char* what;
+        int items;
+        std::string caption;
+        double fontsize, columnWidth, patchwidth, marginWidth;
+        int columns;
+        bool drawn;  // else measured: drawing 10,000 entries takes long under the sanitizers
+    } cases[] = {
+        {"10,000 items", 10000, "", 2, 50, 15, 2, 4, false},
+        {"1,000 items", 1000, "", 2, 50, 15, 2, 4, true},
+        {"10,000 caption lines", 1, std::string(10000, '|'), 2, 50, 15, 2, 1, true},
+        {"negative sizes", 3, "Abc", -2, -50, -15, -2, 2, true},
+        {"no sizes", 3, "Abc", 0, 0, 0, 0, -7, true},
+    };
+    TscopedValue<bool> quiet(logging, false);  // the trace of 10,000 items is long
+    for (const Tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        legend.clearItems();
+        for (int i = 0; i < c.items; ++i) add(i % 2 ? "1" : "5", c.caption);
+        legend.fontsize = c.fontsize;
+        legend.columnWidth = c.columnWidth;
+        legend.patchwidth = c.patchwidth;
+        legend.marginWidth = c.marginWidth;
+        legend.columns = c.columns;
+        TreportRecorder recorder;
+        double w = 0, h = 0;
+        if (c.drawn) renderMan->DrawLegend(*screen().canvas, 0, 0, 4, 0, legend, set());
+        else renderMan->MeasureLegend(*screen().canvas, w, h, legend, set());
+        EXPECT_TRUE(recorder.reports.empty());
+        EXPECT_GE(legend.columns, 1);
+    }
+}
+
 TEST_F(RenderLegendTest, ThePassWritesItsTrace) {
     TscopedValue<bool> on(logging, true);
     TscopedValue<std::string> dir(logdir, root.string() + "/");
