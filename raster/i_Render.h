@@ -28,6 +28,7 @@
 // - Interface thread only: renderMan and the style manager's current style are shared.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_object.h"
@@ -37,12 +38,17 @@
 
 class Tgradient;
 class Tlegend;
+class TlistBox;
+class TliteIni;
 class TliteRead;
+class Tstyledef;
+class TwordWrapLite;
 class Tstylerec;
 class Tstylesetrec;
 class Tview;
 namespace plat {
 class Bitmap;
+class DecodedImage;
 }
 
 class Trender : public TqvObject {
@@ -86,6 +92,40 @@ public:
     void drawDivisions(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const Tstylerec* sr,
                        bool enabled);
 
+    // --- style lists (i_Render_list.cpp) ---
+    // Sizes in px are interface pixels (os.gp). A style item: the sample column of 12 px + w
+    // (w = 60 px) with the style's patch at (6 px, 6 px)-(6 px + w, 34 px), the name at
+    // 20 px + w, 6 px down, the category (withCategory) and an integer key in silver at the
+    // right, the description wrapped below the name. Disabled items are grey on
+    // kDisabledItem whatever their selection; highlit ones white on os.selColour. Items are
+    // composed on one work bitmap that only grows and copied in one step.
+    static constexpr TColor kDisabledItem = 14474460;
+    // The style current and its patch in box, shrunk by 6 pixels with withMargin.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& sd, bool withMargin = true);
+    // One style item at the style's preview scale; the style manager's ppmm and map units
+    // per pixel are restored, its current style stays sd.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& sd, const std::string& name, bool highlit,
+                  bool enabled, bool withDescription);
+    // 40 px, or 20 px + the wrapped description's height when that exceeds 20 px; sets the
+    // style's listheight.
+    int DrawitemHeight(plat::Canvas& canvas, Tstyledef& sd, int width);
+    // The set's styles whose type is in obTypes (key and record), in set order; with none,
+    // polygons, lines, points and texts, group by group. A set without styles leaves items.
+    void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
+    // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
+    void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
+    // A style item of the list's set; an item without a record is its text at the corner.
+    void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+
+    // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
+    // The renderer's own, valid until the next call; none without a decodable blob.
+    const plat::DecodedImage* getPreviewJpeg(TliteIni& header);
+    const plat::Bitmap* getPreview(TliteIni& header);
+    // None for files other than existing ".QVter" files; a read that fails is reported
+    // ("fail 1") by getPreview and passed on by getPreviewJpeg.
+    const plat::DecodedImage* getPreviewJpeg(const std::string& filename);
+    const plat::Bitmap* getPreview(const std::string& filename);
+
     // --- shared resources ---
     plat::Bitmap& baseBM() { return *baseBM_; }
     Tgradient& grad() { return *grad_; }
@@ -115,10 +155,21 @@ private:
     bool singlePoint(TliteRead& lt, double& x, double& y);
     void blendBack(Tview& vw);
     void reportFailures();
+    plat::Bitmap& itemBitmap(int width, int height);
+    void drawSample(plat::Canvas& on, Tstyledef& sd, int ih, bool enabled);
+    void drawItemTexts(plat::Canvas& on, Tstyledef& sd, const std::string& name, int iw, int ih, TColor text,
+                       bool highlit, bool withDescription);
+    // The work style sd1 built from a list item's key and record.
+    void itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstylerec& rec);
+    TwordWrapLite& ww();
 
     std::unique_ptr<plat::Bitmap> tempBM_;
     std::unique_ptr<plat::Bitmap> baseBM_;
     std::unique_ptr<Tgradient> grad_;
+    std::unique_ptr<plat::Bitmap> itembm_, thumb_;
+    std::unique_ptr<plat::DecodedImage> jpeg_;
+    std::unique_ptr<Tstyledef> sd1_;
+    std::unique_ptr<TwordWrapLite> ww_;
     Tblend b_;
     Tpoints a_;
     TiList polys_;
