@@ -14,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/decoded_image.h"
+#include "style/i_colour_range.h"
 #include "style/i_gradient.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"

@@ -36,6 +36,7 @@
 #include "foundation/i_base_types.h"
 #include "raster/i_Render_symbol.h"
 
+class TcolourRange;
 class Tgradient;
 class Tlegend;
 class TlistBox;
@@ -106,6 +107,11 @@ public:
     // per pixel are restored, its current style stays sd.
     void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& sd, const std::string& name, bool highlit,
                   bool enabled, bool withDescription);
+    // A colour-range item: the name at (4 px, 4 px), the bands in the box (24 px, 16 px) to
+    // (width - 4 px, height - 2 px) on white (light grey when disabled), inset by 2 px, and
+    // "Numeric values" or "String values" in silver right-aligned on the box's top line.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const TcolourRange& cr,
+                  const std::string& name, bool highlit, bool enabled);
     // 40 px, or 20 px + the wrapped description's height when that exceeds 20 px; sets the
     // style's listheight.
     int DrawitemHeight(plat::Canvas& canvas, Tstyledef& sd, int width);
@@ -114,7 +120,8 @@ public:
     void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
     // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
     void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
-    // A style item of the list's set; an item without a record is its text at the corner.
+    // A style item of the list's set (a range item for colour ranges); an item without a
+    // record is its text at the corner.
     void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
 
     // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
@@ -156,6 +163,8 @@ private:
     void blendBack(Tview& vw);
     void reportFailures();
     plat::Bitmap& itemBitmap(int width, int height);
+    // The item's colours: disabled, highlit, or the list canvas's own.
+    void itemColours(const plat::Canvas& canvas, bool highlit, bool enabled, TColor& back, TColor& text) const;
     void drawSample(plat::Canvas& on, Tstyledef& sd, int ih, bool enabled);
     void drawItemTexts(plat::Canvas& on, Tstyledef& sd, const std::string& name, int iw, int ih, TColor text,
                        bool highlit, bool withDescription);
@@ -169,6 +178,7 @@ private:
     std::unique_ptr<plat::Bitmap> itembm_, thumb_;
     std::unique_ptr<plat::DecodedImage> jpeg_;
     std::unique_ptr<Tstyledef> sd1_;
+    std::unique_ptr<TcolourRange> range_;
     std::unique_ptr<TwordWrapLite> ww_;
     Tblend b_;
     Tpoints a_;

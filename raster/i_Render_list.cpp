@@ -17,6 +17,7 @@
 #include "platform/decoded_image.h"
 #include "platform/region.h"
 #include "raster/i_Render.h"
+#include "style/i_colour_range.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr TColor kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0x808080, kSilver = 0xC0C0C0;
 constexpr int kSampleWidth = 60;  // px, the sample column's width w
+constexpr int kRangeType = 14;
 constexpr int kSurfaceFileType = 148;  // forms (145) and other files have no thumbnail
 constexpr const char* kThumbnailKey = "qv_thumbnail";
 constexpr const char* kSurfaceHeader = "surface-1-header";
@@ -66,9 +68,8 @@ void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& s
     plat::Bitmap& bm = itemBitmap(iw, ih);
     {
         plat::Canvas on(bm);
-        TColor back = canvas.brushColour(), text = canvas.fontColour();
-        if (!enabled) back = kDisabledItem, text = kGrey;
-        else if (highlit) back = os->selColour, text = kWhite;
+        TColor back, text;
+        itemColours(canvas, highlit, enabled, back, text);
         on.setPen(plat::clearPen());
         on.setBrushStyle(plat::BrushStyle::Solid);
         on.setBrushColour(back);
@@ -79,6 +80,45 @@ void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& s
     canvas.copyRect(box, bm, {0, 0, iw, ih}, plat::Canvas::srcCopy);
     styleman->ppmm = savedPpmm;
     styleman->currentMp = savedMp;
+}
+
+void Trender::itemColours(const plat::Canvas& canvas, bool highlit, bool enabled, TColor& back, TColor& text) const {
+    back = canvas.brushColour(), text = canvas.fontColour();
+    if (!enabled) back = kDisabledItem, text = kGrey;
+    else if (highlit) back = os->selColour, text = kWhite;
+}
+
+void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const TcolourRange& cr,
+                       const std::string& name, bool highlit, bool enabled) {
+    const int iw = box.width(), ih = box.height();
+    if (iw <= 0 || ih <= 0) return;
+    const double screen = os->getppmm();
+    styleman->ppmm = screen;
+    plat::Bitmap& bm = itemBitmap(iw, ih);
+    {
+        plat::Canvas on(bm);
+        TColor back, text;
+        itemColours(canvas, highlit, enabled, back, text);
+        on.setPen(plat::clearPen());
+        on.setBrushStyle(plat::BrushStyle::Solid);
+        on.setBrushColour(back);
+        on.fillRect({0, 0, iw, ih});
+        programFont(on, os->fontsize(9), text);
+        on.textOut(os->gp(4), os->gp(4), name);
+        const plat::Rect bands{os->gp(24), os->gp(16), iw - os->gp(4), ih - os->gp(2)};
+        on.setBrushColour(enabled ? kWhite : kDisabledItem);
+        on.fillRect(bands);
+        programFont(on, os->fontsize(7), kSilver);
+        on.setTextAlign(plat::taRight | plat::taBottom);
+        on.textOut(bands.right, bands.top, os->wd("data", cr.asStrings ? "String values" : "Numeric values"));
+        on.selectClipRegion(plat::Region(bands), plat::rgnCopy);
+        const int m = os->gp(2);
+        styleman->RangePatch(on, {bands.left + m, bands.top + m, bands.right - m, bands.bottom - m}, ssr, cr, screen,
+                             enabled);
+        on.removeClip();
+        styleman->DefaultCanvas(on);
+    }
+    canvas.copyRect(box, bm, {0, 0, iw, ih}, plat::Canvas::srcCopy);
 }
 
 plat::Bitmap& Trender::itemBitmap(int width, int height) {
@@ -203,6 +243,11 @@ void Trender::doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const 
             canvas.fillRect(rect);
             canvas.textOut(rect.left, rect.top, key);
             return;
+        }
+        if (rec->obType == kRangeType) {
+            if (!range_) range_ = std::make_unique<TcolourRange>();
+            range_->setdef(rec->a.text());
+            return DrawItem(canvas, rect, ssr, *range_, range_->name, selected, list.enabled());
         }
         itemStyle(ssr, key, *rec);
         DrawItem(canvas, rect, *sd1_, sd1_->name, selected, list.enabled(), true);

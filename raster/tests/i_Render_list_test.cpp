@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/i_listbox.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_ini.h"
 #include "foundation/i_base_os.h"
@@ -29,7 +30,7 @@ constexpr int kRed = 0x0000FF, kYellow = 0x00FFFF, kSilver = 0xC0C0C0;
 const char* const kStyles =
     "[styles]\r\n"
     "30001.type=text\r\n30001.name=Label\r\n"
-    "50.type=range\r\n50.name=Heights\r\n"
+    "50.type=range\r\n50.name=Heights\r\n50.range type=colour\r\n50.band 0=mincolour=red,maxcolour=red\r\n"
     "20001.type=point\r\n20001.name=Well\r\n"
     "10001.type=line\r\n10001.name=Border\r\n"
     "7.type=polygon\r\n7.name=Woods\r\n7.fill.colour=255\r\n7.fill.opacity=100\r\n"
@@ -179,6 +180,36 @@ TEST_F(RenderListTest, ItemsRestoreTheStyleManagersScale) {
     renderMan->DrawItem(*screen().canvas, {0, 0, 320, 40}, style(7), "Woods", false, true, true);
     EXPECT_EQ(styleman->ppmm, 7);
     EXPECT_EQ(styleman->currentMp, 3);
+}
+
+TEST_F(RenderListTest, ListBoxesDrawStyleAndRangeItems) {
+    TlistBox list(nullptr);
+    renderMan->refreshList(list, setP.get(), {6, 14});
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.Tag, reinterpret_cast<std::intptr_t>(setP.get()));
+    ASSERT_TRUE(list.onDrawItem);
+    const plat::Rect box{0, 0, 320, os->gp(40)};
+    screen().canvas->setBrushColour(kYellow);
+    // "50", the range: its name at the top left, its red band inside the box, the kind of
+    // its values in silver right-aligned above the box.
+    list.onDrawItem(list, *screen().canvas, 0, box, false);
+    EXPECT_GT(inked({os->gp(4), os->gp(4), os->gp(4) + 40, os->gp(16)}, kYellow), 0);
+    EXPECT_EQ(screen().pixel(160, (os->gp(16) + box.bottom - os->gp(2)) / 2), kRed);
+    EXPECT_EQ(screen().pixel(os->gp(12), box.bottom - 1), kYellow);
+    int darkest = 255;
+    EXPECT_GT(inked({box.right - 60, 0, box.right - os->gp(4), os->gp(16)}, kYellow, &darkest), 0);
+    EXPECT_GE(darkest, 0x80);
+    // "7", a polygon: its sample.
+    screen().bitmap.fill(kWhite);
+    list.onDrawItem(list, *screen().canvas, 1, box, false);
+    EXPECT_EQ(screen().pixel(os->gp(6) + w() / 2, os->gp(20)), kRed);
+    // Outside the items, or without a set: nothing.
+    screen().bitmap.fill(kWhite);
+    renderMan->doDrawItem(list, *screen().canvas, -1, box, false);
+    renderMan->doDrawItem(list, *screen().canvas, 3, box, false);
+    list.Tag = 0;
+    renderMan->doDrawItem(list, *screen().canvas, 1, box, false);
+    EXPECT_EQ(screen().changed(), 0);
 }
 
 // --- thumbnails ---
