@@ -360,8 +360,14 @@ TEST_F(RenderDivisionsTest, DisabledFillsAreSilverAndLinesMidGray) {
     EXPECT_EQ(screen().pixel(70, 30), 0x808080);
 }
 
-TEST_F(RenderDivisionsTest, NothingWithoutARecord) {
+TEST_F(RenderDivisionsTest, NothingWithoutARecordABoxOrPixelsAMillimetre) {
+    const auto sr = division("Border");
     renderMan->drawDivisions(*screen().canvas, box, set(), nullptr, true);
+    renderMan->drawDivisions(*screen().canvas, {50, 50, 50, 90}, set(), sr.get(), true);
+    {
+        TscopedValue<double> none(styleman->ppmm, 0);
+        renderMan->drawDivisions(*screen().canvas, box, set(), sr.get(), true);
+    }
     EXPECT_EQ(screen().changed(), 0);
 }
 

@@ -174,6 +174,19 @@ TEST_F(RenderListTest, DisabledItemsAreGreyOnLightGreyWhateverTheSelection) {
     EXPECT_EQ(screen().pixel(box.right - 40, 2), os->selColour);
 }
 
+TEST_F(RenderListTest, TheDescriptionIsWrappedBelowTheNameWhenAskedFor) {
+    screen().canvas->setBrushColour(kYellow);
+    const plat::Rect box{0, 0, 320, 60};
+    const plat::Rect below{os->gp(22) + w(), os->gp(30), box.right - 30, box.bottom};
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        screen().bitmap.fill(kWhite);
+        renderMan->DrawItem(*screen().canvas, box, style(8), "Heath", false, true, asked);
+        EXPECT_EQ(inked(below, kYellow) > 0, asked);
+        EXPECT_EQ(inked({os->gp(12) + w() + 1, os->gp(30), os->gp(22) + w() - 1, box.bottom}, kYellow), 0);
+    }
+}
+
 TEST_F(RenderListTest, ItemsRestoreTheStyleManagersScale) {
     styleman->ppmm = 7;
     styleman->currentMp = 3;
