@@ -278,8 +278,11 @@ const plat::Bitmap* Trender::getPreview(TliteIni& header) {
     return thumb_.get();
 }
 
+namespace {
+
+// The header table of an existing surface database, read by read; none for other files.
 template <typename Tresult, typename Tread>
-static const Tresult* fromSurface(const std::string& filename, Tread read) {
+const Tresult* fromSurface(const std::string& filename, Tread read) {
     if (os->getFileType(filename) != kSurfaceFileType || !os->FileExists(filename)) return nullptr;
     TliteDB db;
     db.setfile(filename);
@@ -287,6 +290,8 @@ static const Tresult* fromSurface(const std::string& filename, Tread read) {
     TliteIni header(&db, kSurfaceHeader);
     return read(header);
 }
+
+}  // namespace
 
 const plat::DecodedImage* Trender::getPreviewJpeg(const std::string& filename) {
     return fromSurface<plat::DecodedImage>(filename, [this](TliteIni& h) { return getPreviewJpeg(h); });
