@@ -201,9 +201,10 @@ double TlegendLayout::columnHeight(const std::vector<int>& column) const {
 // previous column. The tallest column hands its last entry on to the next until the tallest
 // is the last or empty; the layout with the lowest tallest column is kept. Heights are
 // compared in micrometres through sums from the start, so that a step costs one pass over
-// the columns.
+// the columns. The legend's width keeps every column asked for.
 void TlegendLayout::balance() {
-    const int n = legend_.getcount(), cols = legend_.columns;
+    // Columns beyond the entries stay empty in every layout: they are not walked.
+    const int n = legend_.getcount(), cols = std::max(1, std::min(legend_.columns, n));
     std::vector<std::int64_t> upTo(std::size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i) {
         const double h = entryHeights[std::size_t(i)];

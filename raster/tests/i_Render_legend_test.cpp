@@ -265,6 +265,7 @@ TEST_F(RenderLegendTest, HostileLegendsDrawWithoutFailing) {
         {"10,000 caption lines", 1, std::string(10000, '|'), 2, 50, 15, 2, 1, true},
         {"negative sizes", 3, "Abc", -2, -50, -15, -2, 2, true},
         {"no sizes", 3, "Abc", 0, 0, 0, 0, -7, true},
+        {"a million columns", 3, "Abc", 2, 0.001, 15, 2, 1000000, true},
     };
     TscopedValue<bool> quiet(logging, false);  // the trace of 10,000 items is long
     for (const Tcase& c : cases) {
