@@ -4,6 +4,7 @@
 #include <exception>
 #include <numbers>
 
+#include "controls/i_wordwrap.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_os.h"
@@ -12,8 +13,11 @@
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/decoded_image.h"
+#include "style/i_colour_range.h"
 #include "style/i_gradient.h"
 #include "style/i_style.h"
+#include "style/i_styledef.h"
 #include "style/i_symboldraw.h"
 
 Trender* renderMan = nullptr;

@@ -3,7 +3,8 @@
 // rest of the program its working bitmap baseBM, its gradient painter grad and its
 // point-symbol renderer symbolRender (i_Render_symbol.h), plots every point symbol of the
 // style model (its creation installs the handler of styleman's onSymbolDraw), and draws
-// the layers of SQLite drawing databases (".QVdra", file type 101) row by row.
+// the layers of SQLite drawing databases (".QVdra", file type 101) row by row, and lays out
+// and draws legends (i_Render_legend.h) and the samples of division styles.
 //
 // A layer is one table: column 1 the object kind ("point", "symbol", "line", "polygon",
 // "text"), "qv_x" and the column after it a point, "qv_xy" the parts of lines, polygons and
@@ -27,6 +28,7 @@
 // - Interface thread only: renderMan and the style manager's current style are shared.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_object.h"
@@ -34,11 +36,20 @@
 #include "foundation/i_base_types.h"
 #include "raster/i_Render_symbol.h"
 
+class TcolourRange;
 class Tgradient;
+class Tlegend;
+class TlistBox;
+class TliteIni;
 class TliteRead;
+class Tstyledef;
+class TwordWrapLite;
+class Tstylerec;
+class Tstylesetrec;
 class Tview;
 namespace plat {
 class Bitmap;
+class DecodedImage;
 }
 
 class Trender : public TqvObject {
@@ -64,6 +75,63 @@ public:
     void FinishDraw(Tview& vw);
     // The condition of the rows whose box meets the view's map extent.
     static std::string viewCondition(const Tview& view);
+
+    // --- legends and divisions ---
+    static constexpr double kMeasurePpmm = 10;
+    // The legend's size in millimetres, laid out at kMeasurePpmm; an empty legend (fempty)
+    // is 0 high and keeps widthmm. The legend's columns and hidden marks may change.
+    void MeasureLegend(plat::Canvas& canvas, double& widthmm, double& heightmm, Tlegend& legend, Tstylesetrec& ssR);
+    // Draws the legend with its top-left at (leftx, topy); mp as map units per pixel, 0 or
+    // less for each style's own preview scale. The pixel box it covers; the empty rectangle,
+    // nothing drawn, for ppmm 0 or below.
+    plat::Rect DrawLegend(plat::Canvas& canvas, int leftx, int topy, double ppmm, double mp, Tlegend& legend,
+                          Tstylesetrec& ssR);
+    // A division style's sample in box: the fill of its "polygon" style, the outline in its
+    // "level 1" line style, a vertical line through the middle in "level 2", a line from the
+    // centre to the right edge in "level 3" ("none" or unknown names: nothing). Disabled, the
+    // fill is silver and the lines mid gray. Nothing without a record or at ppmm 0 or below.
+    void drawDivisions(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const Tstylerec* sr,
+                       bool enabled);
+
+    // --- style lists (i_Render_list.cpp) ---
+    // Sizes in px are interface pixels (os.gp). A style item: the sample column of 12 px + w
+    // (w = 60 px) with the style's patch at (6 px, 6 px)-(6 px + w, 34 px), the name at
+    // 20 px + w, 6 px down, the category (withCategory) and an integer key in silver at the
+    // right, the description wrapped below the name. Disabled items are grey on
+    // kDisabledItem whatever their selection; highlit ones white on os.selColour. Items are
+    // composed on one work bitmap that only grows and copied in one step.
+    static constexpr TColor kDisabledItem = 14474460;
+    // The style current and its patch in box, shrunk by 6 pixels with withMargin.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& sd, bool withMargin = true);
+    // One style item at the style's preview scale; the style manager's ppmm and map units
+    // per pixel are restored, its current style stays sd.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& sd, const std::string& name, bool highlit,
+                  bool enabled, bool withDescription);
+    // A colour-range item: the name at (4 px, 4 px), the bands in the box (24 px, 16 px) to
+    // (width - 4 px, height - 2 px) on white (light grey when disabled), inset by 2 px, and
+    // "Numeric values" or "String values" in silver right-aligned on the box's top line.
+    void DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const TcolourRange& cr,
+                  const std::string& name, bool highlit, bool enabled);
+    // 40 px, or 20 px + the wrapped description's height when that exceeds 20 px; sets the
+    // style's listheight.
+    int DrawitemHeight(plat::Canvas& canvas, Tstyledef& sd, int width);
+    // The set's styles whose type is in obTypes (key and record), in set order; with none,
+    // polygons, lines, points and texts, group by group. A set without styles leaves items.
+    void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
+    // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
+    void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
+    // A style item of the list's set (a range item for colour ranges); an item without a
+    // record is its text at the corner.
+    void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+
+    // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
+    // The renderer's own, valid until the next call; none without a decodable blob.
+    const plat::DecodedImage* getPreviewJpeg(TliteIni& header);
+    const plat::Bitmap* getPreview(TliteIni& header);
+    // None for files other than existing ".QVter" files; a read that fails is reported
+    // ("fail 1") by getPreview and passed on by getPreviewJpeg.
+    const plat::DecodedImage* getPreviewJpeg(const std::string& filename);
+    const plat::Bitmap* getPreview(const std::string& filename);
 
     // --- shared resources ---
     plat::Bitmap& baseBM() { return *baseBM_; }
@@ -94,10 +162,24 @@ private:
     bool singlePoint(TliteRead& lt, double& x, double& y);
     void blendBack(Tview& vw);
     void reportFailures();
+    plat::Bitmap& itemBitmap(int width, int height);
+    // The item's colours: disabled, highlit, or the list canvas's own.
+    void itemColours(const plat::Canvas& canvas, bool highlit, bool enabled, TColor& back, TColor& text) const;
+    void drawSample(plat::Canvas& on, Tstyledef& sd, int ih, bool enabled);
+    void drawItemTexts(plat::Canvas& on, Tstyledef& sd, const std::string& name, int iw, int ih, TColor text,
+                       bool highlit, bool withDescription);
+    // The work style sd1 built from a list item's key and record.
+    void itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstylerec& rec);
+    TwordWrapLite& ww();
 
     std::unique_ptr<plat::Bitmap> tempBM_;
     std::unique_ptr<plat::Bitmap> baseBM_;
     std::unique_ptr<Tgradient> grad_;
+    std::unique_ptr<plat::Bitmap> itembm_, thumb_;
+    std::unique_ptr<plat::DecodedImage> jpeg_;
+    std::unique_ptr<Tstyledef> sd1_;
+    std::unique_ptr<TcolourRange> range_;
+    std::unique_ptr<TwordWrapLite> ww_;
     Tblend b_;
     Tpoints a_;
     TiList polys_;
