@@ -117,7 +117,8 @@ std::string shpFindRelated(const std::string& filename, const std::string& ext) 
 
 double shpUnitFactor(const std::string& prjText) {
     const std::string text = lowerCase(prjText);
-    if (text.find("unit[\"foot_us") != std::string::npos) return kFootUS;
+    if (text.find("unit[\"foot_us") != std::string::npos || text.find("unit[\"us survey foot") != std::string::npos)
+        return kFootUS;
     if (text.find("unit[\"foot") != std::string::npos) return kFoot;
     return 1.0;
 }

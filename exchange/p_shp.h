@@ -38,8 +38,8 @@ std::string shpRelatedName(const std::string& filename, const std::string& ext);
 // The related file as it exists: in the case of the main file's extension, else in the
 // other case; the first name when neither exists.
 std::string shpFindRelated(const std::string& filename, const std::string& ext);
-// The factor of the unit a .prj text names to metres: 0.3048006096012192 for Foot_US,
-// 0.3048 for Foot (in any case), else 1.
+// The factor of the unit a .prj text names to metres: 0.3048006096012192 for Foot_US (or
+// "US survey foot", as GDAL writes it), 0.3048 for Foot (in any case), else 1.
 double shpUnitFactor(const std::string& prjText);
 
 class TReadShp : public TqvObject {

@@ -150,6 +150,7 @@ TEST_F(ShapefileTest, PrjUnitsScaleOrAreOffered) {
         {R"(PROJCS["x",UNIT["Foot_US",0.3048006096012192]])", 0.3048006096012192},
         {R"(PROJCS["x",UNIT["FOOT_US",0.3048006096012192]])", 0.3048006096012192},
         {R"(PROJCS["x",UNIT["Foot",0.3048]])", 0.3048},
+        {R"(PROJCS["x",UNIT["US survey foot",0.304800609601219]])", 0.3048006096012192},
         {R"(PROJCS["x",UNIT["Metre",1]])", 1.0},
     };
     int n = 0;
