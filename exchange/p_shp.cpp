@@ -96,6 +96,9 @@ double prjFactor(const std::string& shpName) {
     return os->FileExists(prj) ? shpUnitFactor(wholeFile(prj)) : 1.0;
 }
 
+// A polygon to store: its outer ring has a vertex.
+bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
+
 void reportMissing(const std::string& name) {
     os->setpercent(0);
     reportError(os->wd("general", "File missing") + ": \"" + name + "\"");
@@ -310,6 +313,7 @@ bool TReadShp::storeRecord(int shapeType) {
         sharedToolbox().ParentPolys(xy, pxy, false);
         for (TpolyXyValues& polygon : pxy) sharedToolbox().CheckPolygon(polygon);
         trig->equality = saved;
+        std::erase_if(pxy, [](const TpolyXyValues& polygon) { return !hasVertex(polygon); });
         if (pxy.empty()) return true;
         xy = std::move(pxy[0]);
         pcnt = 1;
@@ -328,7 +332,6 @@ bool TReadShp::getnext() {
     if (!open) return false;
     while (pcnt < pxy.size()) {
         const TpolyXyValues& polygon = pxy[pcnt++];
-        if (polygon.empty()) continue;
         const int object = g->add(-1, 6, polygon);
         g->getItem(object)->updateBounds();
         setValues(object);
