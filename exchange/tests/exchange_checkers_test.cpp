@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/i_csv.h"
 #include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
 #include "exchange/i_kml.h"
@@ -25,6 +26,7 @@
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 #include "vector/i_Dra_layer.h"
+#include "vector/i_dbase_codepage.h"
 
 namespace {
 
@@ -620,4 +622,48 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
     EXPECT_EQ(second["KIND"], "stone, old");
     EXPECT_EQ(lines[0].fields.at("CAPTION"), "Lane");
     EXPECT_EQ(polys[0].fields.at("CAPTION"), "Field");
+}
+
+TEST_F(ExchangeCheckersTest, PythonReadsOurCsvAndDbaseTables) {
+    const std::string python = plat::testing::pythonWith("csv, dbfread");
+    if (python.empty()) GTEST_SKIP() << "no Python with csv and dbfread (python3-dbfread)";
+    TgobArray layer;
+    layer.addColumn("note", "", 1);
+    layer.addColumn("count", "", 3);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"Mill", "plain"}, {"say \"hi\"", "a, b"}, {"two\nlines", "caf\xC3\xA9"}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int at = layer.addPoint(100.0 + i, 200.0 + i);
+        layer.getItem(at)->setCaption(rows[i].first);
+        layer.getItem(at)->setcol(0, rows[i].second);
+        layer.getItem(at)->setcol(1, std::to_string(i * 10));
+    }
+    layer.updateBounds();
+    TwriteCsv csv;
+    TStringList wanted;
+    for (const char* name : {"caption", "seed x", "note", "count"}) wanted.add(name);
+    ASSERT_TRUE(csv.write(layer, path("t.csv"), wanted)) << csv.err();
+    TwriteSHP shp;
+    ASSERT_TRUE(shp.Write(layer, path("t.shp"))) << shp.err();
+    constexpr const char* kScript = R"(
+import csv, sys, dbfread
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    for row in csv.reader(f):
+        print("CSV", repr(row))
+for record in dbfread.DBF(sys.argv[2], encoding=sys.argv[3]):
+    print("DBF", repr([record["ID"], record["CAPTION"], record["NOTE"], record["COUNT"]]))
+)";
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {"-c", kScript, path("t.csv"), path("t.dbf"), dbaseCodePage()}, output)) << output;
+    const std::vector<std::string> lines = linesOf(output);
+    const std::vector<std::string> expected = {
+        "CSV ['caption', 'x', 'note', 'count']",
+        "CSV ['Mill', '100.00', 'plain', '0']",
+        "CSV ['say \"hi\"', '101.00', 'a, b', '10']",
+        "CSV ['two|lines', '102.00', 'caf\xC3\xA9', '20']",
+        "DBF [0, 'Mill', 'plain', 0]",
+        "DBF [1, 'say \"hi\"', 'a, b', 10]",
+        "DBF [2, 'two\\nlines', 'caf\xC3\xA9', 20]",
+    };
+    EXPECT_EQ(lines, expected) << output;
 }
