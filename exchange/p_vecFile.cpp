@@ -4,11 +4,13 @@
 #include <set>
 #include <unordered_map>
 
+#include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
 #include "exchange/i_osm.h"
 #include "exchange/p_Kml.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "geometry/i_Geom.h"
 #include "geometry/i_LL.h"
 #include "platform/date_time.h"
 #include "vector/i_Dra_layer.h"
@@ -97,6 +99,62 @@ std::string vecFeature(const std::string& setting, const Tgob& g, bool styleAndC
 }
 
 // --- readers ---
+
+bool TreadGml::doImport() {
+    ferr.clear();
+    g.clear();
+    features.clear();
+    Tgml gml(filename);
+    if (!gml.lastError().empty()) {
+        setErr(gml.lastError());
+        return false;
+    }
+    const bool names = gml.version == 32;
+    const std::vector<const char*> columns =
+        names ? std::vector<const char*>{"feature", "town", "postcode"}
+              : std::vector<const char*>{"feature", "feature code", "descriptiveGroup", "descriptiveTerm", "roadNumber",
+                                         "roadName", "buildingnumber", "locality", "town", "postcode", "theme"};
+    for (const char* name : columns) g.addColumn(name, "", std::string(name) == "feature code" ? 3 : 1);
+    std::set<std::string> seen;
+    int count = 0;
+    const auto store = [&](int type, const TpolyXyValues& xy) {
+        if (count >= g.getcount()) g.setlengthOfArray(g.getcount() + 2000);
+        Tgob& object = *g.getItem(g.add(count++, type, xy));
+        object.setCaption(gml.caption);
+        const std::vector<std::string> values =
+            names ? std::vector<std::string>{gml.feature, gml.town, gml.postcode}
+                  : std::vector<std::string>{gml.feature, std::to_string(gml.featureCode), gml.descriptiveGroup,
+                                             gml.DescriptiveTerm, gml.roadNumber, gml.RoadName, gml.buildingnumber,
+                                             gml.locality, gml.town, gml.postcode, gml.theme};
+        for (std::size_t c = 0; c < values.size(); ++c) object.setcol(static_cast<int>(c), values[c]);
+        if (type == 1) object.textrotation = gml.rotation;
+        if (type == 20) {
+            object.textheight = gml.textheight;
+            object.textrotation = -gml.textrotation;
+            object.hjustify = gml.hJustify;
+            object.vjustify = gml.Vjustify;
+        }
+        object.updateBounds();
+    };
+    while (gml.getnext()) {
+        if (gml.obType >= 50 || gml.xy.empty()) continue;
+        setpercent(static_cast<int>(std::lround(gml.percent())));
+        if (gml.multipart) {
+            TpolyPolyXYvalues polys;
+            sharedToolbox().ParentPolys(gml.xy, polys, false);
+            for (const TpolyXyValues& polygon : polys) store(6, polygon);
+        } else {
+            store(gml.obType, gml.xy);
+        }
+        addDistinct(features, seen, gml.feature);
+    }
+    g.setlengthOfArray(count);
+    g.updateBounds(true);
+    g.projectionDef = "UK National Grid";
+    features.sort();
+    setpercent(0);
+    return true;
+}
 
 bool TreadOsm::doImport() {
     ferr.clear();

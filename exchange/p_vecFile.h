@@ -4,7 +4,7 @@
 // readers and writers over the OpenStreetMap, GPX and KML format classes.
 //
 // Readers empty the target layer (which stays the caller's), add their columns, fill it,
-// recompute its bounds and set "Lat/Long (WGS84)". Writers write one whole file replacing
+// recompute its bounds and set "Lat/Long (WGS84)" (GML: "UK National Grid"). Writers write one whole file replacing
 // any of that name, leave out objects of state -1, write only the first part of a line,
 // and, with an LL, convert every vertex to longitude and latitude first: an object with a
 // vertex that does not convert is left out, and their number is reported as a warning.
@@ -47,6 +47,19 @@ std::string VecOpName(int code);
 // (with styleAndCaption; else those two are column names), otherwise the object's value in
 // the column of that name, ignoring case (empty without one).
 std::string vecFeature(const std::string& setting, const Tgob& g, bool styleAndCaption);
+
+class TreadGml : public TqvObject {
+public:
+    explicit TreadGml(TgobArray& g) : g(g) {}
+    // Features with their columns (names gazetteers: feature, town, postcode), multipart
+    // ones split into polygons; the bounds leave out objects below 0; "UK National Grid".
+    bool doImport();
+    std::string filename;
+    TStringList features;  // distinct, sorted
+
+private:
+    TgobArray& g;
+};
 
 class TreadOsm : public TqvObject {
 public:

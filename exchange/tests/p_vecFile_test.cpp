@@ -83,6 +83,21 @@ TEST_F(VecFileTest, UnreadableFileGivesFalseWithTheReason) {
     EXPECT_FALSE(gpx.err().empty());
 }
 
+TEST_F(VecFileTest, GmlFeaturesWithTheirColumns) {
+    for (const char* fixture : {"topographic.gml", "opennames.gml"}) {
+        TgobArray layer;
+        TreadGml reader(layer);
+        reader.filename = file(fixture, readFileBytes(std::string(plat::testing::testDir()) + "data/" + fixture));
+        ASSERT_TRUE(reader.doImport()) << reader.err();
+        EXPECT_GT(layer.getcount(), 1) << fixture;
+        EXPECT_EQ(layer.projectionDef, "UK National Grid");
+        EXPECT_EQ(layer.getColumns().getName(0), "feature");
+        EXPECT_EQ(layer.getColumns().count(), std::string(fixture) == "opennames.gml" ? 3 : 11) << fixture;
+        EXPECT_GT(reader.features.count(), 0) << fixture;
+        for (int i = 0; i < layer.getcount(); ++i) ASSERT_NE(layer.getItem(i), nullptr) << fixture;
+    }
+}
+
 class VecWriteTest : public VecFileTest {
 protected:
     void SetUp() override {
