@@ -140,6 +140,10 @@ bool TReadShp::setFilename(const std::string& filename) {
     index = -1;
     pxy.clear();
     pcnt = 0;
+    if (!g) {
+        setErr("no layer to read into");
+        return false;
+    }
     const std::string dbfName = shpFindRelated(filename, "dbf"), shxName = shpFindRelated(filename, "shx");
     for (const std::string& needed : {dbfName, shxName})
         if (!os->FileExists(needed)) {
