@@ -26,6 +26,7 @@ constexpr double kFoot = 0.3048;
 constexpr double kFootUS = 0.3048006096012192;
 constexpr double kFarAway = 1e12;
 constexpr std::size_t kHeaderSize = 100;
+constexpr std::int64_t kWindow = 1 << 20;
 const char* const kShapeError = "shape file error: ";
 
 std::uint32_t bigInt(const std::string& b, std::size_t at) {
@@ -162,6 +163,8 @@ bool TReadShp::setFilename(const std::string& filename) {
     }
     f.close();
     f.clear();
+    window.clear();
+    windowStart = 0;
     f.open(filename, std::ios::binary);
     mem.assign(kHeaderSize, '\0');
     if (!f || !f.read(mem.data(), static_cast<std::streamsize>(kHeaderSize))) {
@@ -225,12 +228,19 @@ bool TReadShp::readRecord() {
     nparts = npoints = 0;
     if (row.address < static_cast<std::int64_t>(kHeaderSize) || row.size < 12 || row.address + row.size > shpSize)
         return fail("record past the end of the file", 0);
-    mem.resize(static_cast<std::size_t>(row.size));
-    f.seekg(row.address);
-    if (!f.read(mem.data(), static_cast<std::streamsize>(row.size))) {
+    // Records are read through a window of the file, refilled where a record leaves it.
+    if (row.address < windowStart || row.address + row.size > windowStart + static_cast<std::int64_t>(window.size())) {
+        window.resize(static_cast<std::size_t>(std::min(shpSize - row.address, std::max<std::int64_t>(row.size, kWindow))));
+        windowStart = row.address;
         f.clear();
-        return fail("record cannot be read", 0);
+        f.seekg(row.address);
+        if (!f.read(window.data(), static_cast<std::streamsize>(window.size()))) {
+            window.clear();
+            f.clear();
+            return fail("record cannot be read", 0);
+        }
     }
+    mem.assign(window, static_cast<std::size_t>(row.address - windowStart), static_cast<std::size_t>(row.size));
     return true;
 }
 
@@ -352,7 +362,10 @@ bool TReadShp::getnext() {
     if (pc != percent()) setpercent(pc);
     if (!readRecord()) return false;
     const int shapeType = littleInt(mem, 8);
-    if (index == 0 && shapeType % 10 != 8) g->setlengthOfArray(records);
+    if (index == 0 && shapeType % 10 != 8) {
+        g->setlengthOfArray(records);
+        g->reserveObjects(static_cast<std::size_t>(records));
+    }
     if (!readGeometry(shapeType)) return false;
     if (!storeRecord(shapeType)) {
         finish();

@@ -98,6 +98,8 @@ private:
     std::string mem;  // the current record (the header while opening)
     std::ifstream f;
     std::int64_t shpSize = 0;
+    std::string window;  // bytes of the .shp from windowStart
+    std::int64_t windowStart = 0;
     std::unique_ptr<Tdbf> dbf;
     TpolyPolyXYvalues pxy;
     std::size_t pcnt = 0;
