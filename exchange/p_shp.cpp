@@ -60,7 +60,9 @@ void putLittle(std::string& b, std::int32_t value) {
 void putDouble(std::string& b, double d) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &d, sizeof d);
-    for (int shift = 0; shift <= 56; shift += 8) b.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    b.append(bytes, 8);
 }
 
 void setBig(std::string& b, std::size_t at, std::uint32_t v) {
@@ -434,10 +436,20 @@ void completeHeader(std::string& bytes, int shape, const Tbox& box) {
     bytes.replace(28, tail.size(), tail);
 }
 
-void putBox(std::string& b, const TpolyXyValues& xy) {
+// The rings a record holds: a line's first part, a polygon's rings that have vertices.
+std::vector<const Txyvalues*> recordRings(const Tgob& gob, int shape) {
+    std::vector<const Txyvalues*> rings;
+    for (const Txyvalues& ring : gob.xy) {
+        if (!ring.empty()) rings.push_back(&ring);
+        if (shape == 3) break;
+    }
+    return rings;
+}
+
+void putBox(std::string& b, const std::vector<const Txyvalues*>& rings) {
     double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
-    for (const Txyvalues& chain : xy)
-        for (const xyrec& p : chain) {
+    for (const Txyvalues* chain : rings)
+        for (const xyrec& p : *chain) {
             x1 = std::min(x1, p.x);
             y1 = std::min(y1, p.y);
             x2 = std::max(x2, p.x);
@@ -458,24 +470,19 @@ void putContent(std::string& b, const Tgob& gob) {
         putDouble(b, gob.xy[0][0].y);
         return;
     }
-    TpolyXyValues rings;
-    if (shape == 3)
-        rings.push_back(gob.xy[0]);
-    else
-        for (const Txyvalues& ring : gob.xy)
-            if (!ring.empty()) rings.push_back(ring);
+    const std::vector<const Txyvalues*> rings = recordRings(gob, shape);
     putBox(b, rings);
     std::int32_t points = 0;
-    for (const Txyvalues& ring : rings) points += static_cast<std::int32_t>(ring.size());
+    for (const Txyvalues* ring : rings) points += static_cast<std::int32_t>(ring->size());
     putLittle(b, static_cast<std::int32_t>(rings.size()));
     putLittle(b, points);
     std::int32_t start = 0;
-    for (const Txyvalues& ring : rings) {
+    for (const Txyvalues* ring : rings) {
         putLittle(b, start);
-        start += static_cast<std::int32_t>(ring.size());
+        start += static_cast<std::int32_t>(ring->size());
     }
-    for (const Txyvalues& ring : rings)
-        for (const xyrec& p : ring) {
+    for (const Txyvalues* ring : rings)
+        for (const xyrec& p : *ring) {
             putDouble(b, p.x);
             putDouble(b, p.y);
         }
