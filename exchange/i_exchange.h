@@ -20,6 +20,13 @@
 //   Open Names features one by one.
 // - p_gml: the GML conversion cache gmlman (TgmlMan), GML files converted once into
 //   drawings, and the topographic style file.
+// - p_vecFile: the frame of imports and exports: the vector operation codes and their names
+//   (VecOpName), the feature-field rule, and the thin readers and writers over the OSM, GPX
+//   and KML classes (TreadOsm, TreadGpx, TreadKml, TwriteKml, TwriteGpx, TwriteOsm).
+// - p_shp: shapefiles; TReadShp reads the .shp, .shx, .dbf and .prj unit one record at a
+//   time, TwriteSHP writes points, lines or polygons as the three files.
+// - i_csv: TreadCsv reads CSV tables as points and location text (.loc) blocks as lines and
+//   polygons; TwriteCsv writes the fields of a layer's objects as a CSV table.
 //
 // Rules: text is UTF-8 in memory; the writers write UTF-8 through a temporary file renamed
 // over the target (foundation/i_base_savefile.h) when asked to save, never from a

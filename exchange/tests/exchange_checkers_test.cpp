@@ -6,22 +6,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "exchange/i_csv.h"
 #include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
 #include "exchange/i_kml.h"
 #include "exchange/i_osm.h"
 #include "exchange/p_Kml.h"
+#include "exchange/p_shp.h"
 #include "exchange_fixture.h"
 #include "platform/date_time.h"
 #include "platform/process.h"
 #include "platform/testing/build_paths.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_dbase_codepage.h"
 
 namespace {
 
@@ -515,4 +520,152 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
         EXPECT_GT(read, 1u) << fixture;
         EXPECT_TRUE(theirs.empty()) << fixture << ": " << theirs.size() << " more features in GDAL's reading";
     }
+}
+
+TEST_F(ExchangeCheckersTest, TReadShpReadsShapefilesOgr2ogrMade) {
+    struct Source {
+        const char* layer;
+        const char* geometryType;
+        std::vector<std::string> features;  // GeoJSON features
+    };
+    const Source sources[] = {
+        {"points", "wkbPoint",
+         {R"({"type":"Feature","properties":{"name":"p","n":1},"geometry":{"type":"Point","coordinates":[1.5,2.5]}})",
+          R"({"type":"Feature","properties":{"name":"q","n":2},"geometry":{"type":"Point","coordinates":[3,4]}})"}},
+        {"lines", "wkbMultiLineString",
+         {R"({"type":"Feature","properties":{"name":"l","n":3},"geometry":{"type":"MultiLineString","coordinates":[[[0,0],[1,1],[2,0]],[[5,5],[6,6]]]}})"}},
+        {"polys", "wkbMultiPolygon",
+         {R"({"type":"Feature","properties":{"name":"holed","n":4},"geometry":{"type":"Polygon","coordinates":[[[0,0],[10,0],[10,10],[0,10],[0,0]],[[2,2],[2,4],[4,4],[4,2],[2,2]]]}})",
+          R"({"type":"Feature","properties":{"name":"two","n":5},"geometry":{"type":"MultiPolygon","coordinates":[[[[20,0],[30,0],[30,10],[20,0]]],[[[40,0],[50,0],[50,10],[40,0]]]]}})"}},
+        {"multi", "wkbMultiPoint",
+         {R"({"type":"Feature","properties":{"name":"m","n":6},"geometry":{"type":"MultiPoint","coordinates":[[0,0],[1,1],[2,2]]}})"}},
+    };
+    std::string vrt = "<OGRVRTDataSource>";
+    for (const Source& s : sources) {
+        std::string collection = R"({"type":"FeatureCollection","features":[)";
+        for (std::size_t i = 0; i < s.features.size(); ++i) collection += (i ? "," : "") + s.features[i];
+        const std::string json = file(std::string(s.layer) + ".geojson", collection + "]}");
+        vrt += std::string("<OGRVRTLayer name=\"") + s.layer + "\"><SrcDataSource>" + json +
+               "</SrcDataSource><GeometryType>" + s.geometryType + "</GeometryType></OGRVRTLayer>";
+    }
+    const std::string source = file("sources.vrt", vrt + "</OGRVRTDataSource>");
+    const std::string folder = path("gdal");
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker("ogr2ogr", {"-f", "ESRI Shapefile", "-a_srs", "EPSG:2227", folder, source}, output))
+        << output;
+
+    struct Expected {
+        const char* layer;
+        std::vector<std::string> names;  // of the objects in layer order
+        std::vector<int> types, parts;
+    } const expected[] = {
+        {"points", {"p", "q"}, {1, 1}, {1, 1}},
+        {"lines", {"l"}, {2}, {2}},
+        {"polys", {"holed", "two", "two"}, {6, 6, 6}, {2, 1, 1}},
+        {"multi", {"m", "m", "m"}, {1, 1, 1}, {1, 1, 1}},
+    };
+    for (const Expected& e : expected) {
+        TgobArray layer;
+        TReadShp reader;
+        ASSERT_TRUE(reader.Read(layer, folder + "/" + e.layer + ".shp")) << e.layer << ": " << reader.err();
+        EXPECT_DOUBLE_EQ(reader.originalMultiply, 0.3048006096012192) << e.layer;
+        ASSERT_EQ(layer.getcount(), static_cast<int>(e.names.size())) << e.layer;
+        for (int i = 0; i < layer.getcount(); ++i) {
+            const Tgob& g = *layer.getItem(i);
+            EXPECT_EQ(g.getdata("name"), e.names[static_cast<std::size_t>(i)]) << e.layer << " " << i;
+            EXPECT_EQ(g.obType(), e.types[static_cast<std::size_t>(i)]) << e.layer << " " << i;
+            EXPECT_EQ(g.xy.size(), static_cast<std::size_t>(e.parts[static_cast<std::size_t>(i)])) << e.layer << " " << i;
+        }
+    }
+}
+
+TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
+    const std::string folder = path("ours");
+    std::filesystem::create_directory(folder);
+    TgobArray layer;
+    layer.addColumn("kind", "", 1);
+    layer.addColumn("height", "", 6);
+    const auto add = [&](int type, const TpolyXyValues& xy, const std::string& caption, const std::string& kind) {
+        const int at = layer.add(type, xy);
+        layer.getItem(at)->setCaption(caption);
+        layer.getItem(at)->setcol(0, kind);
+        layer.getItem(at)->setcol(1, "1.25");
+        layer.getItem(at)->styleNumber = 7;
+    };
+    add(1, {{{1.5, 2.5}}}, "Mill", "wood");
+    add(1, {{{3, 4}}}, "", "stone, old");
+    add(2, {{{0, 0}, {1, 1}, {2, 0}}, {{5, 5}, {6, 6}}}, "Lane", "path");
+    add(6, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}}}, "Field", "grass");
+    for (const auto& [type, name] : {std::pair{1, "pts"}, std::pair{2, "lns"}, std::pair{6, "pls"}}) {
+        TwriteSHP writer;
+        ASSERT_TRUE(writer.Write(layer, type, folder + "/" + name + ".shp")) << writer.err();
+    }
+    const std::vector<OgrFeature> features = ogrinfoFeatures(folder);
+    const std::vector<OgrFeature> points = inLayer(features, "pts"), lines = inLayer(features, "lns"),
+                                  polys = inLayer(features, "pls");
+    ASSERT_EQ(points.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(polys.size(), 1u);
+    expectCoordinates(points[0].coordinates, {1.5, 2.5}, "first point");
+    expectCoordinates(points[1].coordinates, {3, 4}, "second point");
+    expectCoordinates(lines[0].coordinates, {0, 0, 1, 1, 2, 0}, "the line's first part");
+    std::vector<double> rings;
+    for (const Txyvalues& ring : layer.getItem(3)->xy)
+        for (const xyrec& p : ring) rings.insert(rings.end(), {p.x, p.y});
+    expectCoordinates(polys[0].coordinates, rings, "polygon with its hole");
+    Tags first = points[0].fields;
+    EXPECT_EQ(first["ID"], "0");
+    EXPECT_EQ(first["CAPTION"], "Mill");
+    EXPECT_EQ(first["STYLE_NUM"], "7");
+    EXPECT_EQ(first["KIND"], "wood");
+    EXPECT_EQ(std::stod(first["HEIGHT"]), 1.25);
+    Tags second = points[1].fields;
+    EXPECT_EQ(second["ID"], "1");
+    EXPECT_EQ(second["KIND"], "stone, old");
+    EXPECT_EQ(lines[0].fields.at("CAPTION"), "Lane");
+    EXPECT_EQ(polys[0].fields.at("CAPTION"), "Field");
+}
+
+TEST_F(ExchangeCheckersTest, PythonReadsOurCsvAndDbaseTables) {
+    const std::string python = plat::testing::pythonWith("csv, dbfread");
+    if (python.empty()) GTEST_SKIP() << "no Python with csv and dbfread (python3-dbfread)";
+    TgobArray layer;
+    layer.addColumn("note", "", 1);
+    layer.addColumn("count", "", 3);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"Mill", "plain"}, {"say \"hi\"", "a, b"}, {"two\nlines", "caf\xC3\xA9"}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int at = layer.addPoint(100.0 + i, 200.0 + i);
+        layer.getItem(at)->setCaption(rows[i].first);
+        layer.getItem(at)->setcol(0, rows[i].second);
+        layer.getItem(at)->setcol(1, std::to_string(i * 10));
+    }
+    layer.updateBounds();
+    TwriteCsv csv;
+    TStringList wanted;
+    for (const char* name : {"caption", "seed x", "note", "count"}) wanted.add(name);
+    ASSERT_TRUE(csv.write(layer, path("t.csv"), wanted)) << csv.err();
+    TwriteSHP shp;
+    ASSERT_TRUE(shp.Write(layer, path("t.shp"))) << shp.err();
+    constexpr const char* kScript = R"(
+import csv, sys, dbfread
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    for row in csv.reader(f):
+        print("CSV", repr(row))
+for record in dbfread.DBF(sys.argv[2], encoding=sys.argv[3]):
+    print("DBF", repr([record["ID"], record["CAPTION"], record["NOTE"], record["COUNT"]]))
+)";
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {"-c", kScript, path("t.csv"), path("t.dbf"), dbaseCodePage()}, output)) << output;
+    const std::vector<std::string> lines = linesOf(output);
+    const std::vector<std::string> expected = {
+        "CSV ['caption', 'x', 'note', 'count']",
+        "CSV ['Mill', '100.00', 'plain', '0']",
+        "CSV ['say \"hi\"', '101.00', 'a, b', '10']",
+        "CSV ['two|lines', '102.00', 'caf\xC3\xA9', '20']",
+        "DBF [0, 'Mill', 'plain', 0]",
+        "DBF [1, 'say \"hi\"', 'a, b', 10]",
+        "DBF [2, 'two\\nlines', 'caf\xC3\xA9', 20]",
+    };
+    EXPECT_EQ(lines, expected) << output;
 }
