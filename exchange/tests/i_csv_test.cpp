@@ -123,7 +123,9 @@ TEST_F(CsvTest, HemispheresAndNumberFormats) {
     for (const Case& c : cases) {
         double value = 0;
         EXPECT_EQ(csvNumber(c.text, c.format, true, value), c.reads) << c.text;
-        if (c.reads) EXPECT_NEAR(value, c.value, 1e-9) << c.text;
+        if (c.reads) {
+            EXPECT_NEAR(value, c.value, 1e-9) << c.text;
+        }
     }
 }
 
