@@ -8,6 +8,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_unicode.h"
+#include "geometry/i_LL.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -133,6 +134,19 @@ double numberUK(std::string_view text) {
 }
 
 std::string numberText(double d, int decplaces) { return Tos::DoubleToStrUK(d, decplaces); }
+
+bool chainsToLatLong(TlatLong* LL, const TpolyXyValues& xy, TpolyXyValues& ll) {
+    ll = xy;
+    if (!LL) return true;
+    for (Txyvalues& part : ll)
+        for (xyrec& p : part) {
+            double lon = p.x, lat = p.y;
+            LL->getLL(lon, lat, p.x, p.y);
+            if (!LL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
+            p = {lon, lat};
+        }
+    return true;
+}
 
 bool loadXmlDocument(Txml& xml, const std::string& filename, std::string& error) {
     error.clear();

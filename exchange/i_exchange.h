@@ -36,8 +36,11 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 #include "foundation/i_xml.h"
+
+class TlatLong;
 
 // The text for an attribute value or element content: "&", "<", ">" and '"' as character
 // entities; tab, line feed and carriage return as numeric references (so that attribute
@@ -56,6 +59,10 @@ bool readNumberUK(std::string_view text, double& d);
 double numberUK(std::string_view text);
 // The number with exactly decplaces decimals and a point.
 std::string numberText(double d, int decplaces);
+
+// A copy of the chains in longitude and latitude through LL (without one, as they are);
+// false when a vertex does not convert.
+bool chainsToLatLong(TlatLong* LL, const TpolyXyValues& xy, TpolyXyValues& ll);
 
 // Loads the file into the wrapper (on the worker thread); false with the reason in error
 // when the file is missing, cannot be read or is not well-formed XML. Never throws.

@@ -289,19 +289,6 @@ void TkmlWrite::writeDrapePoly(const TpolyXyValues& xy, double height, const std
     list.add("</Placemark>");
 }
 
-bool TkmlWrite::toLatLong(const TpolyXyValues& xy, TpolyXyValues& ll) const {
-    ll = xy;
-    for (Txyvalues& part : ll) {
-        for (xyrec& p : part) {
-            double lon = p.x, lat = p.y;
-            LL->getLL(lon, lat, p.x, p.y);
-            if (!LL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
-            p = {lon, lat};
-        }
-    }
-    return true;
-}
-
 void TkmlWrite::write(TgobArray& g, int featurecol, int descCol) {
     TStringList styles;
     TdistinctTexts distinct{styles, {}};
@@ -316,7 +303,7 @@ void TkmlWrite::write(TgobArray& g, int featurecol, int descCol) {
         TpolyXyValues ll;
         const TpolyXyValues* xy = &gob.xy;
         if (LL) {
-            if (!toLatLong(gob.xy, ll)) {
+            if (!chainsToLatLong(LL, gob.xy, ll)) {
                 ++unconverted;
                 continue;
             }

@@ -86,8 +86,6 @@ private:
     void writeStyle(const std::string& id, const std::string& polyColour, int outline);
     std::string vertex(double lon, double lat, double alt) const;
     void ring(const char* boundary, const Txyzvalues& xyz);
-    // Copies of the parts in longitude and latitude; false when a vertex does not convert.
-    bool toLatLong(const TpolyXyValues& xy, TpolyXyValues& ll) const;
 
     bool clampToGround = false;  // for the one call that sets it
     bool complete = false;

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "exchange/i_exchange.h"
 #include "exchange/i_gml.h"
 #include "exchange/i_gpx.h"
 #include "exchange/i_osm.h"
@@ -256,19 +257,6 @@ bool TreadKml::doImport() {
 
 // --- writers ---
 
-bool TvecWriter::convert(const TpolyXyValues& xy, TpolyXyValues& ll) const {
-    ll = xy;
-    if (!LL) return true;
-    for (Txyvalues& part : ll)
-        for (xyrec& p : part) {
-            double lon = p.x, lat = p.y;
-            LL->getLL(lon, lat, p.x, p.y);
-            if (!LL->validLL || !std::isfinite(lon) || !std::isfinite(lat)) return false;
-            p = {lon, lat};
-        }
-    return true;
-}
-
 template <class Write>
 void TvecWriter::eachObject(TgobArray& g, Write write) {
     const int count = g.getcount();
@@ -281,7 +269,7 @@ void TvecWriter::eachObject(TgobArray& g, Write write) {
         if (type != 1 && type != 2 && type != 6) continue;
         setpercent(static_cast<int>(std::lround(i * 100.0 / count)));
         const TpolyXyValues first{object.xy[0]};
-        if (!convert(type == 6 ? object.xy : first, ll)) {
+        if (!chainsToLatLong(LL, type == 6 ? object.xy : first, ll)) {
             ++unconverted;
             continue;
         }

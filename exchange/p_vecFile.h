@@ -108,7 +108,6 @@ protected:
     // part only), relaying the progress; reports the objects that did not convert.
     template <class Write>
     void eachObject(TgobArray& g, Write write);
-    bool convert(const TpolyXyValues& xy, TpolyXyValues& ll) const;
 };
 
 class TwriteKml : public TvecWriter {

@@ -163,8 +163,9 @@ private:
     void blendBack(Tview& vw);
     void reportFailures();
     plat::Bitmap& itemBitmap(int width, int height);
-    // The item's colours: disabled, highlit, or the list canvas's own.
-    void itemColours(const plat::Canvas& canvas, bool highlit, bool enabled, TColor& back, TColor& text) const;
+    // Fills an item's work canvas with the list's colours (grey when disabled, the selection
+    // colour when highlit) and gives the colour of its text.
+    TColor fillItem(plat::Canvas& on, const plat::Canvas& list, bool highlit, bool enabled, int iw, int ih) const;
     void drawSample(plat::Canvas& on, Tstyledef& sd, int ih, bool enabled);
     void drawItemTexts(plat::Canvas& on, Tstyledef& sd, const std::string& name, int iw, int ih, TColor text,
                        bool highlit, bool withDescription);

@@ -68,12 +68,7 @@ void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& s
     plat::Bitmap& bm = itemBitmap(iw, ih);
     {
         plat::Canvas on(bm);
-        TColor back, text;
-        itemColours(canvas, highlit, enabled, back, text);
-        on.setPen(plat::clearPen());
-        on.setBrushStyle(plat::BrushStyle::Solid);
-        on.setBrushColour(back);
-        on.fillRect({0, 0, iw, ih});
+        const TColor text = fillItem(on, canvas, highlit, enabled, iw, ih);
         drawSample(on, sd, ih, enabled);
         drawItemTexts(on, sd, name, iw, ih, text, highlit, withDescription);
     }
@@ -82,10 +77,15 @@ void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstyledef& s
     styleman->currentMp = savedMp;
 }
 
-void Trender::itemColours(const plat::Canvas& canvas, bool highlit, bool enabled, TColor& back, TColor& text) const {
-    back = canvas.brushColour(), text = canvas.fontColour();
+TColor Trender::fillItem(plat::Canvas& on, const plat::Canvas& list, bool highlit, bool enabled, int iw, int ih) const {
+    TColor back = list.brushColour(), text = list.fontColour();
     if (!enabled) back = kDisabledItem, text = kGrey;
     else if (highlit) back = os->selColour, text = kWhite;
+    on.setPen(plat::clearPen());
+    on.setBrushStyle(plat::BrushStyle::Solid);
+    on.setBrushColour(back);
+    on.fillRect({0, 0, iw, ih});
+    return text;
 }
 
 void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const TcolourRange& cr,
@@ -97,12 +97,7 @@ void Trender::DrawItem(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec
     plat::Bitmap& bm = itemBitmap(iw, ih);
     {
         plat::Canvas on(bm);
-        TColor back, text;
-        itemColours(canvas, highlit, enabled, back, text);
-        on.setPen(plat::clearPen());
-        on.setBrushStyle(plat::BrushStyle::Solid);
-        on.setBrushColour(back);
-        on.fillRect({0, 0, iw, ih});
+        const TColor text = fillItem(on, canvas, highlit, enabled, iw, ih);
         programFont(on, os->fontsize(9), text);
         on.textOut(os->gp(4), os->gp(4), name);
         const plat::Rect bands{os->gp(24), os->gp(16), iw - os->gp(4), ih - os->gp(2)};
