@@ -122,16 +122,18 @@ bool TecwView::prepareView(int width, int height, double x1, double y1, double m
     if (Y1 >= fy2) return false;
     const double Y2 = Y1 + mp * height;
     if (Y2 <= fy1) return false;
-    // Its file cells, clamped to the file.
+    // Its file cells, the first and the last inside the window (the decoder's corners are
+    // both cells of the view), clamped to the file.
     const double left = std::max(0.0, nearest((X1 - fx1) / cellX));
     const double top = std::max(0.0, nearest((fy2 - Y2) / cellY));
-    const double right = std::min(double(info.nSizeX) - 1, nearest((X2 - fx1) / cellX));
-    const double bottom = std::min(double(info.nSizeY) - 1, nearest((fy2 - Y1) / cellY));
-    if (left >= right || top >= bottom) return false;
+    const double right = std::min(double(info.nSizeX) - 1, nearest((X2 - fx1) / cellX) - 1);
+    const double bottom = std::min(double(info.nSizeY) - 1, nearest((fy2 - Y1) / cellY) - 1);
+    if (left > right || top > bottom) return false;
+    const double columns = right - left + 1, rows = bottom - top + 1;
     // Enlarging reads the file's own cells, which the caller stretches.
     const bool enlarging = mp < cellX || mp < cellY;
-    const double viewWidth = enlarging ? right - left : nearest(cellX * (right - left) / mp);
-    const double viewHeight = enlarging ? bottom - top : nearest(cellY * (bottom - top) / mp);
+    const double viewWidth = enlarging ? columns : nearest(cellX * columns / mp);
+    const double viewHeight = enlarging ? rows : nearest(cellY * rows / mp);
     if (viewWidth < 1 || viewHeight < 1) return false;
     if (decoder.setview(view, info.nBands, bandList.data(), std::uint32_t(left), std::uint32_t(top),
                         std::uint32_t(right), std::uint32_t(bottom), std::uint32_t(viewWidth),

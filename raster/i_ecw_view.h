@@ -14,7 +14,8 @@
 // - Without the decoder, or for a file it cannot open, nothing is open: size 0, and no
 //   view can be set.
 // - A view reads the rows of a window of file cells at the target's resolution when
-//   reducing, at the file's own when enlarging (the caller stretches).
+//   reducing, at the file's own when enlarging (the caller stretches). The window's first
+//   and last cells are both in it, as the decoder takes its corners.
 #include <cstdint>
 #include <string>
 #include <vector>

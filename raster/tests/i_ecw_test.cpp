@@ -72,10 +72,20 @@ TEST_F(EcwDrawTest, OneToOneLinesGoStraightIntoTheTargetsRows) {
     bm.fill(0x123456);
     ASSERT_TRUE(ecw.DrawToBMP(bm, 50, 50, {10, 20, 60, 70}));
     EXPECT_EQ(bm.pixelFormat(), plat::PixelFormat::pf24bit);
-    EXPECT_EQ(lastStandinView(), (TstandinView{10, 20, 60, 70, 50, 50, 3}));
+    EXPECT_EQ(lastStandinView(), (TstandinView{10, 20, 59, 69, 50, 50, 3}));
     for (const auto& [x, y] : {std::pair{0, 0}, {49, 0}, {3, 7}, {49, 49}})
         EXPECT_EQ(bm.pixel(x, y), ecwDrawColour(10 + x, 20 + y)) << x << ", " << y;
     EXPECT_EQ(bm.pixel(55, 55), 0x123456);  // outside the target rectangle
+}
+
+TEST_F(EcwDrawTest, AWholeFileAtOneToOneKeepsItsLastColumnAndRow) {
+    Tecw ecw;
+    ecw.setname(square(100));
+    plat::Bitmap bm(100, 100);
+    bm.fill(0x123456);
+    ASSERT_TRUE(ecw.DrawToBMP(bm, 100, 100, {0, 0, 100, 100}));
+    for (const auto& [x, y] : {std::pair{0, 0}, {99, 0}, {0, 99}, {99, 99}})
+        EXPECT_EQ(bm.pixel(x, y), ecwDrawColour(x, y)) << x << ", " << y;
 }
 
 TEST_F(EcwDrawTest, ReducingReadsTheViewAtTheTargetsSize) {
@@ -92,7 +102,7 @@ TEST_F(EcwDrawTest, EnlargingReadsTheSourcePixelsOnceAndStretchesThem) {
     ecw.setname(square(1000));
     plat::Bitmap bm(500, 500);
     ASSERT_TRUE(ecw.DrawToBMP(bm, 500, 500, {0, 0, 50, 50}));
-    EXPECT_EQ(lastStandinView(), (TstandinView{0, 0, 50, 50, 50, 50, 3}));
+    EXPECT_EQ(lastStandinView(), (TstandinView{0, 0, 49, 49, 50, 50, 3}));
     EXPECT_EQ(ecw.temp.width(), 50);
     EXPECT_EQ(ecw.temp.height(), 50);
     // Each source pixel covers 10 x 10 target pixels.

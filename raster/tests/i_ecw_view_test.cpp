@@ -98,6 +98,26 @@ TEST_F(EcwViewTest, ReducingReadsAtTheTargetsResolution) {
     EXPECT_EQ(ecw.rowBuf.size(), 500u * 3);
 }
 
+// A view's corner cells are both in it: a whole file at its own resolution asks for its
+// last column and row, and a file one row high can be read.
+TEST_F(EcwViewTest, WholeFilesAskForTheirLastCells) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{100, 100}, Case{50, 1}, Case{1, 40}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        TecwView ecw;
+        ecw.setname(image("whole.ecw", {{"width", std::to_string(c.width)}, {"height", std::to_string(c.height)},
+                                        {"originx", "0"}, {"originy", std::to_string(c.height)},
+                                        {"projection", "EPSG:27700"}}));
+        ASSERT_TRUE(ecw.prepareView(c.width, c.height, 0, 0, 1));
+        EXPECT_EQ(ecw.wid, c.width);
+        EXPECT_EQ(ecw.hei, c.height);
+        EXPECT_EQ(lastStandinView(), (TstandinView{0, 0, std::uint32_t(c.width - 1), std::uint32_t(c.height - 1),
+                                                   std::uint32_t(c.width), std::uint32_t(c.height), 3}));
+    }
+}
+
 TEST_F(EcwViewTest, EnlargingReadsTheFilesOwnCells) {
     TecwView ecw;
     ecw.setname(square(1000));
@@ -105,7 +125,7 @@ TEST_F(EcwViewTest, EnlargingReadsTheFilesOwnCells) {
     ASSERT_TRUE(ecw.prepareView(500, 500, 0, 950, 0.1));
     EXPECT_EQ(ecw.wid, 50);
     EXPECT_EQ(ecw.hei, 50);
-    EXPECT_EQ(lastStandinView(), (TstandinView{0, 0, 50, 50, 50, 50, 3}));
+    EXPECT_EQ(lastStandinView(), (TstandinView{0, 0, 49, 49, 50, 50, 3}));
 }
 
 TEST_F(EcwViewTest, AWindowOffTheFileSetsNoView) {
@@ -115,14 +135,16 @@ TEST_F(EcwViewTest, AWindowOffTheFileSetsNoView) {
         const char* where;
         double x1, y1;
     };
-    const Case cases[] = {{"right", 1000, 0}, {"left", -100, 0}, {"above", 0, 1000}, {"below", 0, -100},
-                          {"the last column alone", 999, 0}};
+    const Case cases[] = {{"right", 1000, 0}, {"left", -100, 0}, {"above", 0, 1000}, {"below", 0, -100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         EXPECT_FALSE(ecw.prepareView(100, 100, c.x1, c.y1, 1));
     }
     EXPECT_FALSE(ecw.prepareView(0, 100, 0, 0, 1));
     EXPECT_FALSE(ecw.prepareView(100, 100, 0, 0, 0));
+    // A window over the last column alone reads that column.
+    ASSERT_TRUE(ecw.prepareView(100, 100, 999, 0, 1));
+    EXPECT_EQ(lastStandinView(), (TstandinView{999, 900, 999, 999, 1, 100, 3}));
 }
 
 TEST_F(EcwViewTest, LinesComeBlueGreenRedWithAFourthByteDropped) {

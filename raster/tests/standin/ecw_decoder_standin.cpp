@@ -1,6 +1,7 @@
 // Stands in for the ECW decoder library over the stand-in image files (raster/tests/standin_file.h).
 // Built a second time without NCSReadViewLineBGRA (QV_STANDIN_LACKING) to stand for a
 // library that lacks an entry point. qvStandinLastView tells the tests the last view set.
+// A view's corner cells are both in it, as the decoder's are.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -30,13 +31,13 @@ std::uint8_t sample(const StandinView& v, std::uint32_t x, std::uint32_t y, int 
 // The file pixel of pixel i of the view's next line; false past the view's last line.
 bool nextLine(StandinView& v, std::uint32_t& y) {
     if (!v.set || v.row >= v.height) return false;
-    y = v.top + std::uint32_t(std::uint64_t(v.row) * (v.bottom - v.top) / v.height);
+    y = v.top + std::uint32_t(std::uint64_t(v.row) * (v.bottom - v.top + 1) / v.height);
     ++v.row;
     return true;
 }
 
 std::uint32_t columnOf(const StandinView& v, std::uint32_t i) {
-    return v.left + std::uint32_t(std::uint64_t(i) * (v.right - v.left) / v.width);
+    return v.left + std::uint32_t(std::uint64_t(i) * (v.right - v.left + 1) / v.width);
 }
 
 }  // namespace
