@@ -26,15 +26,21 @@
 //   into bitmaps and bitmaps saved with their georeference), i_BitTile (Ttile, a raster
 //   file drawn into views; TbitTile in i_BitTile_lite), i_BitMan (TbitMan, the raster
 //   manager bitman and its tile cache), i_BitFilter (TrasterFilters, its image filters
-//   and palettes).
+//   and palettes, reading files at their own depth through i_BitFilter_rows).
 // - raster_gui, terrain: p_3d_points (T3dPoints, height points made into surfaces, grids and
-//   contours), p_3d_render (TgridRender, surfaces shaded in views).
+//   contours), p_3d_render (TgridRender, surfaces shaded in views), p_LatLong_bits (TLLbits,
+//   calibrated bitmaps moved between coordinate systems).
 // - raster_gui, i_Draw (TdrawFile, with i_Draw_quick and i_Draw_bitmap): layers of vector
 //   objects drawn into views and bitmaps in their styles or quickly, images placed by a corner.
 // - raster_gui, i_Render (Trender, the renderer renderMan: its shared resources, its handler
 //   of the style manager's symbol event, layers of SQLite drawing databases drawn row by row)
 //   and i_Render_symbol (TsymbolRender, point symbols, list items, previews and markers; with
-//   i_Render_symbol_kinds, i_Render_symbol_list and the shared steps of i_Render_symbol_util).
+//   i_Render_symbol_kinds, i_Render_symbol_list and the shared steps of i_Render_symbol_util),
+//   i_Render_list (style list items, previews and thumbnails) and i_Render_legend (legends in
+//   balanced columns, division samples).
+// - raster_gui, the web: i_Http (Thttp, ThttpDownload: downloads over the platform's HTTP
+//   client with the wait display), i_wms (Twms, the WMS client, and the shared client
+//   wmsman) and i_GoogleGrab (TgoogleOverlay, the view sent to Google Earth as an overlay).
 //
 // Probes (this unit): each reads the file read-only through os with a TprobeFile, which
 // reads its first bytes once and serves the probe's small reads from memory; none decodes
