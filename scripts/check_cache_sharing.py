@@ -46,15 +46,23 @@ def copy_tree(files, target):
         shutil.copy2(REPOSITORY / name, target / name)
 
 
-def build(clone, target, stats_log):
-    """Configures and builds `target` in `clone`, logging each cache result to `stats_log`."""
+def cache_env(clone, stats_log):
     env = dict(os.environ, CCACHE_BASEDIR=str(clone), CCACHE_STATSLOG=str(stats_log))
     env.pop("CCACHE_DISABLE", None)
-    subprocess.run(["cmake", "-S", ".", "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                    "-DQV_SANITIZE=ON", "-DQV_TESTS=ON"], cwd=clone, env=env, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(BUILD), "--target", target], cwd=clone, env=env, check=True,
-                   stdout=subprocess.DEVNULL)
+    return env
+
+
+def configure(clone, stats_log):
+    """Starts configuring `clone` as test.sh does; the caller waits for it."""
+    return subprocess.Popen(["cmake", "-S", ".", "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
+                             "-DQV_SANITIZE=ON", "-DQV_TESTS=ON"], cwd=clone, env=cache_env(clone, stats_log),
+                            stdout=subprocess.DEVNULL)
+
+
+def build(clone, target, stats_log):
+    """Builds `target` in the configured `clone`, logging each cache result to `stats_log`."""
+    subprocess.run(["cmake", "--build", str(BUILD), "--target", target], cwd=clone,
+                   env=cache_env(clone, stats_log), check=True, stdout=subprocess.DEVNULL)
 
 
 def results(stats_log):
@@ -84,8 +92,16 @@ def main():
         return SKIPPED
     work = Path(tempfile.mkdtemp(prefix="qv-cache-sharing-"))
     try:
-        for clone in ("first", "second"):
+        clones = ("first", "second")
+        for clone in clones:
             copy_tree(files, work / clone)
+        # Configuring compiles nothing through the cache, so both clones configure at once;
+        # the builds go one after the other, the second finding what the first cached.
+        configuring = [configure(work / clone, work / f"{clone}.log") for clone in clones]
+        for process in configuring:
+            if process.wait() != 0:
+                raise subprocess.CalledProcessError(process.returncode, process.args)
+        for clone in clones:
             build(work / clone, args.target, work / f"{clone}.log")
         found = results(work / "second.log")
     finally:
