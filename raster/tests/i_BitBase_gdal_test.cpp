@@ -59,15 +59,13 @@ const std::vector<GdalImage> kImages = {
 TEST_F(GdalProbeTest, SizesAndDepthsAsGdalReadsThem) {
     save("base.bmp", bmpFile(400, 300));
     save("topdown.bmp", bmpFile(40, -30));
-    std::vector<TtoolRun> runs;
-    for (const GdalImage& image : kImages)
-        runs.push_back({image.name, "gdal_translate -q " + image.options + " " + image.source + " " + image.name +
-                                        " && gdalinfo " + image.name});
-    runs.push_back({"base.bmp", "gdalinfo base.bmp"});
-    runs.push_back({"topdown.bmp", "gdalinfo topdown.bmp"});
-    const auto infos = runTools(root, runs);
+    std::vector<TgdalImage> runs;
+    for (const GdalImage& image : kImages) runs.push_back({image.name, image.options, image.source});
+    runs.push_back({"base.bmp", "", ""});
+    runs.push_back({"topdown.bmp", "", ""});
+    const auto infos = gdalInfos(root, runs);
     ASSERT_FALSE(infos.empty()) << "the tools did not run";
-    for (const TtoolRun& run : runs) {
+    for (const TgdalImage& run : runs) {
         const std::string& info = infos.at(run.name);
         const std::vector<double> size = numbersIn(afterKey(info, "Size is "));
         ASSERT_EQ(size.size(), 2u) << run.name << ":\n" << info;

@@ -80,7 +80,7 @@ const char* const kLargeTiff =
     "import numpy\n"
     "gdal.UseExceptions()\n"
     "d = gdal.GetDriverByName('GTiff').Create('large.tif', 20000, 20000, 3, gdal.GDT_Byte,\n"
-    "    ['TILED=YES', 'BLOCKXSIZE=512', 'BLOCKYSIZE=512', 'COMPRESS=DEFLATE'])\n"
+    "    ['TILED=YES', 'BLOCKXSIZE=512', 'BLOCKYSIZE=512', 'COMPRESS=DEFLATE', 'ZLEVEL=1'])\n"
     "for band, flat, mark in ((1, 200, 0), (2, 100, 0), (3, 50, 255)):\n"
     "    b = d.GetRasterBand(band)\n"
     "    b.Fill(flat)\n"
