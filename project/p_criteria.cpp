@@ -1,0 +1,195 @@
+#include "project/p_criteria.h"
+
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "style/i_style_keywords.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_read.h"
+#include "vector/i_criteria_codes.h"
+
+namespace {
+
+constexpr int spatialKind = 2, seedKind = 9, internalSql = 12, externalSql = 13, stylesKind = 17;
+
+struct TkindRow {
+    const char* field;
+    int kind;
+};
+constexpr TkindRow kindTable[] = {
+    {"qv_xy", 2},        {"coordinates", 2},     {"qv_area", 3},     {"area", 3},
+    {"qv_length", 4},    {"length", 4},          {"qv_valid", 5},    {"style number", 6},
+    {"qv_caption", 7},   {"default caption", 7}, {"object type", 8}, {"seed", 9},
+    {"qv_comment", 16},  {"style name", 18},
+};
+
+bool startsWith(const std::string& text, const char* start) { return lowerAscii(text).rfind(start, 0) == 0; }
+
+}  // namespace
+
+Tcriterion::Tcriterion() = default;
+Tcriterion::~Tcriterion() = default;
+
+void Tcriterion::setQueryFile(const std::string& name) {
+    fg.reset();
+    fname = name;
+    if (name.empty()) return;
+    fg = std::make_unique<TgobArray>();
+    readDra(*fg, name);  // a file that cannot be read leaves the drawing empty
+}
+
+std::string Tcriterion::getdef() const {
+    if (dataType == internalSql) return "internal sql=" + value;
+    if (dataType == externalSql) return "external sql=" + value;
+    const std::string op = styleKeywords::opStr(opcode);
+    if (dataType == stylesKind) return "styles:`" + field + "` " + op + " '" + value + "'";
+    if (field.empty() || opcode == -1) return {};
+    if (dataType == spatialKind) {
+        const bool distance = opcode == criterionOp::closerThan || opcode == criterionOp::notCloserThan;
+        return op + " '" + fname + "'" + (distance ? " " + os->DoubleToStr(v) : std::string());
+    }
+    return "`" + field + "` " + op + " '" + value + "'";
+}
+
+void Tcriterion::parse(const std::string& text, std::string& buffer, std::size_t& valueEnd) {
+    for (char c : text) {
+        if (field.empty()) {
+            if (c == '`') {
+                field = lowerAscii(Tos::Trim(buffer));
+                buffer.clear();
+            } else {
+                buffer += c;
+            }
+        } else if (opcode == -1) {
+            if (c == '\'') {
+                opcode = styleKeywords::OpCode(Tos::Trim(buffer));
+                buffer.clear();
+            } else {
+                buffer += c;
+            }
+        } else if (c == '\'') {
+            value = buffer;
+            valueEnd = buffer.size();
+        } else {
+            buffer += c;
+        }
+    }
+}
+
+void Tcriterion::setdef(const std::string& text) {
+    field.clear();
+    value.clear();
+    setQueryFile("");
+    opcode = -1;
+    if (startsWith(text, "internal sql") || startsWith(text, "external sql")) {
+        std::string rest = text;
+        Tos::GetnextEx(rest, '=');
+        value = rest;
+        dataType = startsWith(text, "internal sql") ? internalSql : externalSql;
+        return;
+    }
+    std::string buffer;
+    std::size_t valueEnd = 0;
+    const bool bare = !startsWith(text, "styles:") && (text.empty() || text[0] != '`');
+    if (startsWith(text, "styles:")) {
+        dataType = stylesKind;
+        parse(text.substr(text.find(':') + 1), buffer, valueEnd);
+    } else if (!bare) {
+        parse(text, buffer, valueEnd);
+        for (const TkindRow& row : kindTable)
+            if (field == row.field) dataType = row.kind;
+    } else {
+        dataType = spatialKind;
+        field = "qv_xy";
+        parse(text, buffer, valueEnd);
+    }
+    if (!bare) {
+        v = os->StrToDouble(Tos::Trim(buffer));
+        return;
+    }
+    const std::string drawing = value;
+    value = Tos::Trim(buffer.substr(valueEnd));
+    v = os->StrToDouble(value);
+    setQueryFile(drawing);
+}
+
+Tcriteria::Tcriteria() { log("Tcriteria " + std::to_string(count())); }
+Tcriteria::~Tcriteria() = default;
+
+Tcriterion& Tcriteria::add() {
+    a.push_back(std::make_unique<Tcriterion>());
+    return *a.back();
+}
+
+void Tcriteria::clear() {
+    a.clear();
+    Styleswanted.clear();
+}
+
+void Tcriteria::Delete(int index) {
+    if (index >= 0 && index < count()) a.erase(a.begin() + index);
+}
+
+void Tcriteria::savetoList(TStringList& list) const {
+    for (int i = 0; i < count(); ++i) list.add("criteria " + std::to_string(i + 1) + "=" + a[static_cast<std::size_t>(i)]->getdef());
+}
+
+void Tcriteria::loadFromList(const TStringList* list) {
+    if (!list) return;
+    for (int i = 0; i < list->count(); ++i) {
+        const std::string& line = (*list)[i];
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || !startsWith(line.substr(0, eq), "criteria")) continue;
+        const std::string text = line.substr(eq + 1);
+        if (text == "clear") clear();
+        else add().setdef(text);
+    }
+}
+
+void Tcriteria::loadFromIni(const std::string& group, const TQVini& ini) {
+    clear();
+    loadFromList(ini.getSection(group));
+}
+
+bool Tcriteria::spatialTest(const Tcriterion& c, int obtype, const TpolyXyValues& xy, double minx, double miny,
+                            double maxx, double maxy) {
+    TgobArray& q = *c.g();
+    // Polygons within the distance lie in the box grown by it; "not closer than" holds
+    // where "closer than" does not, objects far from every polygon included.
+    const auto closer = [&] {
+        return hitman.DistanceLessThan(q, xy, c.v, minx - c.v, miny - c.v, maxx + c.v, maxy + c.v, obtype);
+    };
+    switch (c.opcode) {
+        case criterionOp::inside: return hitman.Inside(q, xy, minx, miny, maxx, maxy, obtype);
+        case criterionOp::allInside: return hitman.AllInside(q, xy, minx, miny, maxx, maxy, obtype);
+        case criterionOp::closerThan: return closer();
+        case criterionOp::notCloserThan: return !closer();
+        case criterionOp::intersects: return hitman.Intersects(q, xy, minx, miny, maxx, maxy, obtype);
+        default: return true;
+    }
+}
+
+bool Tcriteria::MeetsCoordCriteria(const Tcriterion& c, const Tgob& gob) {
+    if (c.dataType != spatialKind || !c.g()) return true;
+    return spatialTest(c, gob.obType(), gob.xy, gob.x1, gob.y1, gob.x2, gob.y2);
+}
+
+bool Tcriteria::MeetsSeedCriteria(const Tcriterion& c, Tgob& gob) {
+    if (c.dataType != seedKind || !c.g()) return true;
+    if (gob.g) gob.g->getseed(gob);
+    TgobArray& q = *c.g();
+    switch (c.opcode) {
+        case criterionOp::inside:
+        case criterionOp::allInside: return hitman.Inside(q, gob.seedx, gob.seedy);
+        case criterionOp::closerThan: return hitman.DistanceLessThan(q, gob.seedx, gob.seedy, c.v);
+        case criterionOp::notCloserThan: return !hitman.DistanceLessThan(q, gob.seedx, gob.seedy, c.v);
+        default: return true;
+    }
+}
+
+bool Tcriteria::MeetsSpatialCriteria(int obtype, const TpolyXyValues& xy, double minx, double miny, double maxx,
+                                     double maxy) {
+    for (const auto& c : a)
+        if (c->dataType == spatialKind && c->g() && !spatialTest(*c, obtype, xy, minx, miny, maxx, maxy)) return false;
+    return true;
+}
