@@ -170,7 +170,7 @@ bool Tmarkers::loadTable(const std::string& filename) {
         if (Tos::Trim(lines[i]).empty()) continue;
         const TStringList f = items(lines[i]);
         const auto field = [&](int at, const std::string& fallback) {
-            return at >= 0 && at < f.count() ? f[at] : fallback;
+            return at >= 0 && at < f.count() && !f[at].empty() ? f[at] : fallback;
         };
         double scale = defaultScale;
         if (!Tos::StrToDoubleUK(field(scaleAt, ""), scale)) scale = defaultScale;

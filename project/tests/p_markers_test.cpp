@@ -123,6 +123,7 @@ TEST_F(MarkersTest, CsvColumnsByNameWithDefaultsAndEncodings) {
         {"b.loc", "scale,x,y,colour\nnot,1.5,2.5,blue\n", 1.5, 2.5, "", "blue", "10000"},
         {"c.csv", "\xEF\xBB\xBFx y caption\n3 4 \"Caf\xC3\xA9\"\n", 3, 4, "Caf\xC3\xA9", "yellow:20", "10000"},
         {"d.csv", "x,y,caption\n3,4,Caf\xE9\n", 3, 4, "Caf\xC3\xA9", "yellow:20", "10000"},
+        {"e.csv", "x,y,colour,scale\n1,2,,\n", 1, 2, "", "yellow:20", "10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
