@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
@@ -28,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TgobArray zone;
     zone.add(6, TpolyXyValues{{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}});
     saveDra(zone, folder + "/zone.dra");
+    // Back to the fuzzer's own folder after the input, whose corpus paths are relative.
+    struct Tback {
+        std::filesystem::path to = std::filesystem::current_path();
+        ~Tback() { std::filesystem::current_path(to); }
+    } back_;
     if (chdir(folder.c_str()) != 0) return 0;
     TStringList lines;
     lines.setText(bytes);
