@@ -1,5 +1,8 @@
 #include "project/p_criteria.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -27,10 +30,67 @@ bool startsWith(const std::string& text, const char* start) { return lowerAscii(
 
 }  // namespace
 
+// Square-ish cells over the drawing's box, about one object a cell; an object is placed in
+// every cell its box meets.
+class TqueryGrid {
+public:
+    explicit TqueryGrid(TgobArray& drawing) {
+        drawing.updateBounds();
+        x1 = drawing.x1;
+        y1 = drawing.y1;
+        const int n = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(drawing.getcount()))));
+        columns = rows = std::min(n, 1024);
+        w = std::max((drawing.x2 - x1) / columns, 1e-9);
+        h = std::max((drawing.y2 - y1) / rows, 1e-9);
+        for (int i = 0; i < columns * rows; ++i) cells.push_back(std::make_unique<TgobArray>());
+        for (int i = 0; i < drawing.getcount(); ++i) {
+            Tgob* g = drawing.getItem(i);
+            int c1, r1, c2, r2;
+            if (!range(g->x1, g->y1, g->x2, g->y2, c1, r1, c2, r2)) continue;
+            for (int r = r1; r <= r2; ++r)
+                for (int c = c1; c <= c2; ++c) cell(c, r).place(g);
+        }
+        for (auto& layer : cells) layer->updateBounds();
+    }
+    std::vector<TgobArray*> meeting(double minx, double miny, double maxx, double maxy) {
+        std::vector<TgobArray*> out;
+        int c1, r1, c2, r2;
+        if (!range(minx, miny, maxx, maxy, c1, r1, c2, r2)) return out;
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                if (cell(c, r).getcount() > 0) out.push_back(&cell(c, r));
+        return out;
+    }
+
+private:
+    TgobArray& cell(int c, int r) { return *cells[static_cast<std::size_t>(r) * columns + c]; }
+    // The cells of a box, clamped to the grid; false when the box lies off it.
+    bool range(double minx, double miny, double maxx, double maxy, int& c1, int& r1, int& c2, int& r2) const {
+        const double fc1 = std::floor((minx - x1) / w), fc2 = std::floor((maxx - x1) / w);
+        const double fr1 = std::floor((miny - y1) / h), fr2 = std::floor((maxy - y1) / h);
+        if (!(fc2 >= 0 && fr2 >= 0 && fc1 < columns && fr1 < rows)) return false;
+        c1 = static_cast<int>(std::max(fc1, 0.0));
+        r1 = static_cast<int>(std::max(fr1, 0.0));
+        c2 = static_cast<int>(std::min(fc2, columns - 1.0));
+        r2 = static_cast<int>(std::min(fr2, rows - 1.0));
+        return true;
+    }
+    double x1 = 0, y1 = 0, w = 1, h = 1;
+    int columns = 1, rows = 1;
+    std::vector<std::unique_ptr<TgobArray>> cells;
+};
+
 Tcriterion::Tcriterion() = default;
 Tcriterion::~Tcriterion() = default;
 
+std::vector<TgobArray*> Tcriterion::cellsMeeting(double minx, double miny, double maxx, double maxy) const {
+    if (!fg) return {};
+    if (!grid) grid = std::make_unique<TqueryGrid>(*fg);
+    return grid->meeting(minx, miny, maxx, maxy);
+}
+
 void Tcriterion::setQueryFile(const std::string& name) {
+    grid.reset();
     fg.reset();
     fname = name;
     if (name.empty()) return;
@@ -153,20 +213,31 @@ void Tcriteria::loadFromIni(const std::string& group, const TQVini& ini) {
 
 bool Tcriteria::spatialTest(const Tcriterion& c, int obtype, const TpolyXyValues& xy, double minx, double miny,
                             double maxx, double maxy) {
-    TgobArray& q = *c.g();
     // Polygons within the distance lie in the box grown by it; "not closer than" holds
     // where "closer than" does not, objects far from every polygon included.
-    const auto closer = [&] {
-        return hitman.DistanceLessThan(q, xy, c.v, minx - c.v, miny - c.v, maxx + c.v, maxy + c.v, obtype);
+    const double grow = c.opcode == criterionOp::closerThan || c.opcode == criterionOp::notCloserThan ? c.v : 0;
+    const double bx1 = minx - grow, by1 = miny - grow, bx2 = maxx + grow, by2 = maxy + grow;
+    const auto test = [&](TgobArray& q) {
+        switch (c.opcode) {
+            case criterionOp::inside: return hitman.Inside(q, xy, bx1, by1, bx2, by2, obtype);
+            case criterionOp::allInside: return hitman.AllInside(q, xy, bx1, by1, bx2, by2, obtype);
+            case criterionOp::closerThan:
+            case criterionOp::notCloserThan: return hitman.DistanceLessThan(q, xy, c.v, bx1, by1, bx2, by2, obtype);
+            default: return hitman.Intersects(q, xy, bx1, by1, bx2, by2, obtype);
+        }
     };
     switch (c.opcode) {
-        case criterionOp::inside: return hitman.Inside(q, xy, minx, miny, maxx, maxy, obtype);
-        case criterionOp::allInside: return hitman.AllInside(q, xy, minx, miny, maxx, maxy, obtype);
-        case criterionOp::closerThan: return closer();
-        case criterionOp::notCloserThan: return !closer();
-        case criterionOp::intersects: return hitman.Intersects(q, xy, minx, miny, maxx, maxy, obtype);
+        case criterionOp::inside:
+        case criterionOp::allInside:
+        case criterionOp::closerThan:
+        case criterionOp::notCloserThan:
+        case criterionOp::intersects: break;
         default: return true;
     }
+    bool met = false;  // some object of the drawing answers yes
+    for (TgobArray* cell : c.cellsMeeting(bx1, by1, bx2, by2))
+        if ((met = test(*cell))) break;
+    return c.opcode == criterionOp::notCloserThan ? !met : met;
 }
 
 bool Tcriteria::MeetsCoordCriteria(const Tcriterion& c, const Tgob& gob) {

@@ -16,7 +16,8 @@
 // 13 external SQL, 16 comment, 17 style criterion, 18 style name, 99 placeholder.
 //
 // A criterion owns the query drawing it read from queryFile. A spatial or seed criterion
-// without a query drawing is met by every object.
+// without a query drawing is met by every object. The spatial tests ask only the objects of
+// the grid cells that the tested box meets (each cell a view of the drawing's objects).
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 
 class TgobArray;
 class Tgob;
+class TqueryGrid;
 
 class Tcriterion : public TqvObject {
 public:
@@ -36,6 +38,9 @@ public:
     ~Tcriterion() override;
 
     TgobArray* g() const { return fg.get(); }
+    // The query drawing's polygons and lines by grid cell, made on first use: the layers
+    // that hold every object whose box meets the box given (none: the box misses them all).
+    std::vector<TgobArray*> cellsMeeting(double minx, double miny, double maxx, double maxy) const;
     const std::string& queryFile() const { return fname; }
     // Drops the drawing; a name that is not empty is read into a new drawing of its own.
     void setQueryFile(const std::string& name);
@@ -54,6 +59,7 @@ private:
 
     std::unique_ptr<TgobArray> fg;
     std::string fname;
+    mutable std::unique_ptr<TqueryGrid> grid;
 };
 
 class Tcriteria : public TObject {

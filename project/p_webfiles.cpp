@@ -21,6 +21,15 @@ std::string worldFileExtension(int fileType) {
 
 namespace {
 
+// A name that can be a file of the folder: not "", "." or "..", and no control character
+// (a NUL would cut the path short).
+bool fileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
 // The text up to and including its last ".", then ext.
 std::string withExtension(const std::string& s, const std::string& ext) {
     const std::size_t dot = s.rfind('.');
@@ -57,7 +66,7 @@ std::string Twebman::getFile(const std::string& webfile) {
     TQVini ini(webfile, true);
     const std::string address = ini.readString("settings", "url", "");
     const std::string name = Tos::ExtractFileName(address);
-    if (name.empty() || name == "." || name == "..") {
+    if (!fileName(name)) {
         setErr("getFile " + webfile);
         return {};
     }

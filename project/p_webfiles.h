@@ -7,8 +7,8 @@
 //
 // Rules:
 // - The copy keeps the address's last part as its name, blanks included; blanks go out as
-//   "%20". Addresses ending in the same name share one copy. A name "", "." or ".." is
-//   refused.
+//   "%20". Addresses ending in the same name share one copy. A name "", "." or "..", or
+//   one holding a control character, is refused.
 // - Every fetch goes to a temporary name beside the copy and is renamed over it only when
 //   whole: a failed or killed re-fetch keeps the old copy.
 // - The server's date is asked only when there is a copy; a server that gives none (0) or

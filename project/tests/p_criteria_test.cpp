@@ -10,6 +10,8 @@
 #include "foundation/i_base_os.h"
 #include "project_fixture.h"
 #include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_predicates.h"
+#include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 
 namespace {
@@ -184,6 +186,50 @@ TEST_F(CriteriaTest, SpatialAndSeedTests) {
     }
     seed.opcode = 20;
     EXPECT_TRUE(list.MeetsSeedCriteria(seed, sq));
+}
+
+TEST_F(CriteriaTest, CellsAnswerAsTheWholeDrawing) {
+    // Squares of side 6 every 10 units, one long line across; points and small polygons
+    // scattered over and around them.
+    TgobArray q;
+    for (int i = 0; i < 100; ++i) {
+        const double x = (i % 10) * 10.0, y = (i / 10) * 10.0;
+        q.add(6, TpolyXyValues{{{x, y}, {x, y + 6}, {x + 6, y + 6}, {x + 6, y}, {x, y}}});
+    }
+    q.add(2, Txyvalues{{-5, 47}, {105, 47}});
+    ASSERT_TRUE(saveDra(q, path("squares.dra")));
+    TgobArray whole;
+    ASSERT_TRUE(readDra(whole, path("squares.dra")));
+    TgobArray objects;
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i * 37 % 1200) / 10.0 - 10, y = (i * 53 % 1200) / 10.0 - 10;
+        if (i % 3) objects.addPoint(x, y);
+        else objects.add(6, TpolyXyValues{{{x, y}, {x, y + 3}, {x + 3, y + 3}, {x + 3, y}, {x, y}}});
+    }
+    TgobHit hit;
+    for (const char* op : {"inside", "all inside", "closer than", "not closer than", "intersects"}) {
+        Tcriteria list;
+        Tcriterion& c = list.add();
+        c.setdef(std::string(op) + " '" + path("squares.dra") + "' 2.500000");
+        int met = 0;
+        for (int i = 0; i < objects.getcount(); ++i) {
+            const Tgob& g = *objects.getItem(i);
+            const double d = c.v;
+            bool expected = false;
+            switch (c.opcode) {
+                case 20: expected = hit.Inside(whole, g.xy, g.x1, g.y1, g.x2, g.y2, g.obType()); break;
+                case 21: expected = hit.AllInside(whole, g.xy, g.x1, g.y1, g.x2, g.y2, g.obType()); break;
+                case 24: expected = hit.Intersects(whole, g.xy, g.x1, g.y1, g.x2, g.y2, g.obType()); break;
+                default:
+                    expected = hit.DistanceLessThan(whole, g.xy, d, g.x1 - d, g.y1 - d, g.x2 + d, g.y2 + d, g.obType());
+                    if (c.opcode == 23) expected = !expected;
+            }
+            met += expected;
+            EXPECT_EQ(list.MeetsCoordCriteria(c, g), expected) << op << " " << i;
+        }
+        EXPECT_GT(met, 0) << op;
+        EXPECT_LT(met, objects.getcount()) << op;
+    }
 }
 
 TEST_F(CriteriaTest, MissingQueryDrawingMeetsNothing) {

@@ -102,7 +102,9 @@ TEST_F(WebFilesTest, NewerOnTheServerIsFetchedAgain) {
 
 TEST_F(WebFilesTest, NothingToFetch) {
     EXPECT_EQ(web->getFile(path("missing.QVweb")), "");
-    for (const std::string url : {"", "http://maps.example/", "http://maps.example/..", "http://maps.example/a\\."}) {
+    for (const std::string url : {std::string(), std::string("http://maps.example/"), std::string("http://maps.example/.."),
+                                  std::string("http://maps.example/a\\."), std::string("http://m/a\0b.dra", 16),
+                                  std::string("http://m/a\tb.dra")}) {
         SCOPED_TRACE(url);
         EXPECT_EQ(web->getFile(webFile(url)), "");
     }
