@@ -285,6 +285,17 @@ TEST_F(RulesTest, JoinValuesByType) {
         r.ApplyJoin(g, 0, c.areaA, 1, c.areaB, TStringList());
         EXPECT_EQ(g.getItem(0)->getcol(0), c.expected);
     }
+    // An integer mean rounds halves to even: 3.5 gives 4 without round down.
+    TgobArray g;
+    g.addColumn("v", "", 3);
+    g.addPoint(0, 0);
+    g.addPoint(1, 1);
+    g.getItem(0)->setcol(0, "3");
+    g.getItem(1)->setcol(0, "4");
+    rules.addJoin(def("column=v,type=integer,rule=average,round down=yes"), 0);
+    const_cast<TliveRule&>(rules.JoinRule("v", 3)).roundDown = false;
+    rules.ApplyJoin(g, 0, 1, 1, 1, TStringList());
+    EXPECT_EQ(g.getItem(0)->getcol(0), "4");
 }
 
 TEST_F(RulesTest, JoinCaptionAndStyle) {
