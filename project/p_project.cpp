@@ -28,13 +28,7 @@ std::string metadataValue(const TStringList& metadata, const std::string& name) 
     const int index = Tos::IndexOfKey(&metadata, name);
     if (index < 0) return {};
     const std::string& line = metadata[index];
-    std::string value = line.substr(line.find('=') + 1);
-    std::string out;
-    for (char c : value) {
-        if (c == '|') out += "\r\n";
-        else out += c;
-    }
-    return out;
+    return replaceAll(line.substr(line.find('=') + 1), "|", "\r\n");
 }
 
 }  // namespace

@@ -120,12 +120,6 @@ void TliveRules::clear() {
     for (TcolumnRules* list : {&fcols, &fjcols, &fnPolycols, &fnLinecols, &fnPointCols}) list->clear();
 }
 
-TcolumnRules& TliveRules::newList(int obType) {
-    if (obType == 6) return fnPolycols;
-    if (obType == 2) return fnLinecols;
-    return fnPointCols;
-}
-
 void TliveRules::remove(TcolumnRules& list, const std::string& colname) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if (plat::sameTextNoCase(it->column, colname)) {

@@ -91,10 +91,10 @@ public:
 
     const TcolumnRules& cutcolumns() const { return fcols; }
     const TcolumnRules& joinColumns() const { return fjcols; }
-    const TcolumnRules& newColumns(int obType) const { return const_cast<TliveRules*>(this)->newList(obType); }
+    const TcolumnRules& newColumns(int obType) const { return obType == 6 ? fnPolycols : obType == 2 ? fnLinecols : fnPointCols; }
 
 private:
-    TcolumnRules& newList(int obType);
+    TcolumnRules& newList(int obType) { return obType == 6 ? fnPolycols : obType == 2 ? fnLinecols : fnPointCols; }
     // Defines the column's rule of the list; keep says whether the rule is stored.
     int define(TcolumnRules& list, const TStringList& def, int ftType, bool (*keep)(const TliveRule&));
     static void remove(TcolumnRules& list, const std::string& colname);

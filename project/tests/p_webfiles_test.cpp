@@ -70,7 +70,9 @@ TEST_F(WebFilesTest, FetchedOnceWithTheWorldFileOfImages) {
         std::vector<std::string> expected = {"get " + url};
         if (!c.worldUrl.empty()) expected.push_back("get " + c.worldUrl);
         EXPECT_EQ(fake->asked, expected);
-        if (!c.worldName.empty()) EXPECT_EQ(readFileBytes(web->dir() + c.worldName), "world");
+        if (!c.worldName.empty()) {
+            EXPECT_EQ(readFileBytes(web->dir() + c.worldName), "world");
+        }
 
         // Again, without a newer date on the server: only the date is asked.
         fake->asked.clear();
@@ -102,7 +104,7 @@ TEST_F(WebFilesTest, NewerOnTheServerIsFetchedAgain) {
 
 TEST_F(WebFilesTest, NothingToFetch) {
     EXPECT_EQ(web->getFile(path("missing.QVweb")), "");
-    for (const std::string url : {std::string(), std::string("http://maps.example/"), std::string("http://maps.example/.."),
+    for (const std::string& url : {std::string(), std::string("http://maps.example/"), std::string("http://maps.example/.."),
                                   std::string("http://maps.example/a\\."), std::string("http://m/a\0b.dra", 16),
                                   std::string("http://m/a\tb.dra")}) {
         SCOPED_TRACE(url);
