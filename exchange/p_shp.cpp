@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controls/i_waitstate.h"
 #include "exchange/i_exchange.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -103,7 +104,7 @@ double prjFactor(const std::string& shpName) {
 bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
 
 void reportMissing(const std::string& name) {
-    os->setpercent(0);
+    waitMan()->quit();
     reportError(os->wd("general", "File missing") + ": \"" + name + "\"");
 }
 
