@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "exchange/p_shp.h"
 #include "foundation/i_base_savefile.h"
@@ -216,6 +217,7 @@ private:
         const std::string_view w = word();
         std::uint64_t value = 0;
         const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        if (w.empty()) return fail("the file ends where a count was expected");
         if (ec != std::errc() || end != w.data() + w.size()) return fail("a count was expected");
         const std::size_t left = text.size() - std::min(at, text.size());
         if (value > left || (value > 0 && (value - 1) * bytesEach >= left))
@@ -346,8 +348,9 @@ bool TmifFile::Tparser::geometry(const std::string& keyword, int& type) {
             if (part == "region" || part == "pline" || part == "multipoint") {
                 if (!geometry(part, inner)) return false;
                 ++s;
+            } else {
+                skipLine();  // a style clause between parts
             }
-            skipLine();  // a part's last line, or a style clause between parts
         }
     }
     return true;
@@ -568,10 +571,36 @@ bool TmifFile::finish(std::string& error) {
             error = "The file " + names[k] + " cannot be written.";
             return false;
         }
+    // The files replaced are kept aside until both new ones are in place, and put back when
+    // the second cannot be.
+    namespace fs = std::filesystem;
+    std::string kept[2];
+    std::error_code code;
+    const auto restore = [&](int upTo) {
+        for (int j = 0; j < upTo; ++j)
+            if (kept[j].empty()) fs::remove(names[j], code);
+            else fs::rename(kept[j], names[j], code);
+    };
+    for (int k = 0; k < 2; ++k)
+        if (fs::is_regular_file(names[k], code)) {
+            kept[k] = names[k] + ".previous";
+            fs::remove(kept[k], code);
+            fs::create_hard_link(names[k], kept[k], code);
+            if (code && !fs::copy_file(names[k], kept[k], code)) {
+                error = "The file " + names[k] + " cannot be replaced.";
+                if (k == 1 && !kept[0].empty()) fs::remove(kept[0], code);
+                return false;
+            }
+        }
     for (int k = 0; k < 2; ++k)
         if (!temps[k].commit()) {
             error = "The file " + names[k] + " cannot be written.";
+            restore(k);
+            for (int j = k; j < 2; ++j)
+                if (!kept[j].empty()) fs::remove(kept[j], code);
             return false;
         }
+    for (const std::string& file : kept)
+        if (!file.empty()) fs::remove(file, code);
     return true;
 }

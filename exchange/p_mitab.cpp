@@ -199,7 +199,7 @@ bool TreadMapInfo::open(const std::string& filename) {
     g->getColumns().assign(rt.columns);
     g->setlengthOfArray(rt.records);
     g->reserveObjects(static_cast<std::size_t>(rt.records));
-    while (rt.getnext() && !os->Escape()) {
+    while (!aborted && rt.getnext()) {
         if (rt.records > 0) {
             const int pc = static_cast<int>(static_cast<long long>(obCnt) * 100 / rt.records);
             if (pc != percent()) setpercent(pc);
@@ -207,7 +207,8 @@ bool TreadMapInfo::open(const std::string& filename) {
         const int at = g->add(obCnt, rt.obType, rt.xy);
         if (at < 0) break;
         Tgob& object = *g->getItem(at);
-        for (int c = 0; c < rt.data.count(); ++c) object.setcol(c, rt.data[c]);
+        object.dataList.clear();  // an empty value stays empty, not the column's default
+        for (int c = 0; c < rt.data.count(); ++c) object.dataList.add(storedValue(rt.data[c]));
         object.setCaption(rt.caption);
         if (rt.obType == 20) object.hjustify = rt.hJustify;
         ++obCnt;

@@ -83,12 +83,14 @@ public:
     TreadMapInfo(const TreadMapInfo&) = delete;
     TreadMapInfo& operator=(const TreadMapInfo&) = delete;
 
-    // Reads the file into g with its columns and coordinate system; true when g has objects.
+    // Reads the file into g with its columns and coordinate system, until the end or until
+    // the caller sets aborted (what was read is kept); true when g has objects.
     bool open(const std::string& filename);
     // Writes g as a drawing file.
     bool saveTo(const std::string& filename);
 
     int obCnt = 0;
+    bool aborted = false;  // set by the caller (from its progress handler)
     std::unique_ptr<TlatLong> ll;
     TrawTab rt;
     std::unique_ptr<TgobArray> g;
