@@ -26,6 +26,7 @@ struct TtabField {
 struct TtabFeature {
     int type = tabNoGeometry;
     int justification = 0;  // of a text
+    std::string text;       // the string of a text written (double quotes become single ones)
     TpolyXyValues parts;    // one chain per part
     TStringList values;     // one per field
 };

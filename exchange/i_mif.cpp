@@ -503,6 +503,15 @@ std::string TmifFile::written(const std::string& value, const TtabField& field) 
         }
         default: break;
     }
+    out = "\"";
+    for (char c : bytesOf(value)) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string TmifFile::bytesOf(const std::string& value) {
     std::string text = value;
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
@@ -512,12 +521,7 @@ std::string TmifFile::written(const std::string& value, const TtabField& field) 
         if (plat::utf8ToCodePage(text, "CP1252", bytes, lacking)) text = std::move(bytes);
         missing += lacking;
     }
-    out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return text;
 }
 
 bool TmifFile::write(const TtabFeature& feature, std::string& error) {
@@ -530,7 +534,9 @@ bool TmifFile::write(const TtabFeature& feature, std::string& error) {
             break;
         case tabText: {
             const xyrec& v = feature.parts.front().front();
-            mifText += "Text \"\"\n    ";
+            std::string text = feature.text;
+            std::replace(text.begin(), text.end(), '"', '\'');
+            mifText += "Text \"" + bytesOf(text) + "\"\n    ";
             appendNumber(mifText, v.x);
             mifText += ' ';
             appendNumber(mifText, v.y);

@@ -17,7 +17,8 @@
 // Writing builds both files in memory: "Charset "WindowsLatin1"" (characters the page
 // lacks become "?", counted in missing), field names with every character but letters,
 // digits and "_" turned into "_", character values quoted with inner quotes doubled and
-// line breaks as blanks, numbers with a point. The two files go through temporaries that
+// line breaks as blanks, numbers with a point; a text's string with its double quotes as
+// single ones. The two files go through temporaries that
 // are renamed together at finish.
 #include <cstdint>
 #include <string>
@@ -59,6 +60,8 @@ private:
 
     std::string value(std::string_view raw, const TtabField& field) const;
     std::string written(const std::string& value, const TtabField& field);
+    // Text in Windows-1252 on one line.
+    std::string bytesOf(const std::string& value);
 
     std::string coordText;
     std::vector<TtabField> fieldList;

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "exchange/i_mif.h"
 #include "exchange/p_shp.h"
 
 namespace {
@@ -193,7 +195,7 @@ bool TogrTab::create(const std::string& filename, const std::string& coordSys, c
     if (srs) gdal.SRS_Release(srs);
     for (const TtabField& field : fields) {
         if (!layer) break;
-        void* definition = gdal.Fld_Create(field.name.c_str(), ogrTypeOf(field.type));
+        void* definition = gdal.Fld_Create(mifFieldName(field.name).c_str(), ogrTypeOf(field.type));
         if (field.type == tabChar || field.type == tabLogical) gdal.Fld_SetWidth(definition, field.type == tabLogical ? 1 : field.width);
         const bool added = gdal.L_CreateField(layer, definition, 1) == 0;
         gdal.Fld_Destroy(definition);
@@ -236,7 +238,11 @@ void* TogrTab::geometryOf(const TtabFeature& feature) const {
 bool TogrTab::write(const TtabFeature& feature, std::string& error) {
     void* f = gdal.F_Create(gdal.L_GetLayerDefn(layer));
     if (void* geometry = geometryOf(feature)) gdal.F_SetGeometryDirectly(f, geometry);
-    if (feature.type == tabText) gdal.F_SetStyleString(f, "LABEL(t:\"\")");
+    if (feature.type == tabText) {
+        std::string text = feature.text;
+        std::replace(text.begin(), text.end(), '"', '\'');
+        gdal.F_SetStyleString(f, ("LABEL(t:\"" + text + "\")").c_str());
+    }
     for (int k = 0; k < feature.values.count() && k < static_cast<int>(fieldList.size()); ++k)
         if (!feature.values[k].empty()) gdal.F_SetFieldString(f, k, feature.values[k].c_str());
     const bool stored = gdal.L_CreateFeature(layer, f) == 0;

@@ -140,9 +140,11 @@ bool TrawTab::newFile(const std::string& filename, const std::string& projection
     w = backEndFor(filename);
     if (!w) return false;
     std::vector<TtabField> fields;
+    capcol = -1;
     for (int c = 0; c < columns.count(); ++c) {
         const Tcolumn& column = *columns.getitem(c);
         const int type = fieldTypeOf(column.datatype());
+        if (capcol < 0 && type == tabChar) capcol = c;
         fields.push_back({column.name, type, type == tabChar && column.width == 0 ? 40 : column.width});
     }
     std::string error;
@@ -160,6 +162,7 @@ bool TrawTab::writenext(int type, const TpolyXyValues& parts, const TStringList&
     feature.type = featureTypeOf(type);
     feature.parts = parts;
     if (values.count() == columns.count()) feature.values = values;
+    if (feature.type == tabText && capcol >= 0 && capcol < feature.values.count()) feature.text = feature.values[capcol];
     std::string error;
     if (w && !w->write(feature, error)) {
         setErr(error);

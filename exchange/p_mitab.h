@@ -48,8 +48,9 @@ public:
     bool newFile(const std::string& filename, const std::string& projection, double minx, double miny,
                  double maxx, double maxy);
     // One feature: an object of type obType with its parts and, when data holds one value
-    // per column, its values (a text: its position only). A feature that cannot be written
-    // abandons the file.
+    // per column, its values; a text at its first vertex, its string the value of the first
+    // character column (capcol), as readers other than ours drop a text without one. A
+    // feature that cannot be written abandons the file.
     bool writenext(int obType, const TpolyXyValues& xy, const TStringList& data);
     // Completes the file and puts it in place; false, the target unchanged, when that fails.
     bool writefinish();

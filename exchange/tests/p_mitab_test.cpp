@@ -206,6 +206,12 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
         "  when Date", "  ok Logical", "Data", ""};
     EXPECT_EQ(header, expectedHeader);
     EXPECT_EQ(header[3].rfind("CoordSys ", 0), 0u) << header[3];
+    const std::vector<std::string> body(mif.begin() + 14, mif.end());
+    const std::vector<std::string> expectedBody = {
+        "Point 1.5 -2.25", "Pline Multiple 2", "  2", "0 0", "1 1", "  2", "2 2", "3 3", "Region 2", "  5", "0 0",
+        "0 10", "10 10", "10 0", "0 0", "  4", "2 2", "3 2", "3 3", "2 2", "Text \"a text\"", "    4 5 4 5", "none",
+        "Point 3 3"};
+    EXPECT_EQ(body, expectedBody);
     const std::vector<std::string> mid = linesOf(readFileBytes(path("out.mid")));
     const std::vector<std::string> expectedMid = {
         "\"say \"\"hi\"\"\",11,\"caf\xE9, \"\"x\"\"\",42,2.5,20240131,T",
