@@ -53,8 +53,8 @@ int justificationOf(const std::string& style) {
 
 }  // namespace
 
-TogrLibrary::TogrLibrary() {
-    void* library = loadLibrary(libraryName);
+TogrLibrary::TogrLibrary(const std::string& file) {
+    void* library = loadLibrary(file);
     TlibraryEntry* const entries[] = {
         &AllRegister, &GetDriverByName, &OpenEx, &Close, &Create, &GetLayer, &CreateLayer, &L_GetSpatialRef,
         &L_GetLayerDefn, &L_GetFeatureCount, &L_GetNextFeature, &L_CreateField, &L_CreateFeature,

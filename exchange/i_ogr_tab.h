@@ -24,7 +24,7 @@ class TogrLibrary {
 public:
     static constexpr const char* libraryName = "libgdal.so.32";
 
-    TogrLibrary();
+    explicit TogrLibrary(const std::string& library = libraryName);
     TogrLibrary(const TogrLibrary&) = delete;
     TogrLibrary& operator=(const TogrLibrary&) = delete;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/i_mif.h"
+#include "exchange/i_ogr_tab.h"
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "geometry/i_LL.h"
@@ -162,6 +163,25 @@ TEST_F(MapInfoTest, MidRowsSplitWithDoubledQuotes) {
         ASSERT_EQ(values.count(), static_cast<int>(c.values.size())) << c.row;
         for (int k = 0; k < values.count(); ++k) EXPECT_EQ(values[k], c.values[static_cast<std::size_t>(k)]) << c.row;
     }
+}
+
+TEST_F(MapInfoTest, GdalIsPresentOnlyWithEveryFunctionAndTheDriver) {
+    struct Case {
+        const char* library;
+        bool present;
+    };
+    const Case cases[] = {
+        {"libqv-no-such-library.so", false},
+        {"libz.so.1", false},  // loads, lacks the functions
+        {TogrLibrary::libraryName, std::filesystem::exists("/usr/lib/x86_64-linux-gnu/libgdal.so.32")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TogrLibrary(c.library).present(), c.present) << c.library;
+    // .mif needs no GDAL; an unknown extension is refused
+    readPair("Columns 0\nData\nPoint 1 1\n", "");
+    EXPECT_TRUE(read) << reader->err();
+    TrawTab raw;
+    EXPECT_FALSE(raw.open(file("t.txt", "Data\n")));
+    EXPECT_NE(raw.err().find("neither a MapInfo"), std::string::npos) << raw.err();
 }
 
 class MapInfoWriteTest : public MapInfoTest {
