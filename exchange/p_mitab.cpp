@@ -125,6 +125,8 @@ bool TrawTab::getnext() {
         rawType = feature.type;
         obType = obTypeOf(rawType);
         xy = std::move(feature.parts);
+        std::erase_if(xy, [](const Txyvalues& part) { return part.empty(); });
+        if (xy.empty()) obType = 0;  // no vertex: no geometry
         if (rawType == tabText) hJustify = feature.justification == 0 ? 1 : feature.justification == 1 ? 0 : 2;
         data = std::move(feature.values);
         caption = capcol >= 0 && capcol < data.count() ? data[capcol] : std::string();

@@ -10,7 +10,7 @@
 // (i_mapinfo.h): points, font and custom points read as points (1), texts as texts (20,
 // their string not read), polylines as lines (2), regions as polygons (6, all rings of one
 // region in one object); arcs, rectangles, ellipses, multipoints, collections and features
-// without geometry are skipped. Fields: character as text (1), integer and small integer
+// without geometry (or without a vertex; empty parts are dropped) are skipped. Fields: character as text (1), integer and small integer
 // as integer (3), decimal and float as double (6), date as date and time (11), logical as
 // Boolean (5), others as text; written back: text as character of the column's width
 // (40 for 0), integer 2, double 5, date and time 6, Boolean 7, other columns as character.

@@ -28,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < layer.getcount(); ++i) {
         const Tgob& g = *layer.getItem(i);
         fuzzCheck(g.obType() == 1 || g.obType() == 2 || g.obType() == 6 || g.obType() == 20, "an unknown object type");
-        for (const Txyvalues& part : g.xy)
+        fuzzCheck(!g.xy.empty(), "an object without a part");
+        for (const Txyvalues& part : g.xy) {
+            fuzzCheck(!part.empty(), "an empty part");
             for (const xyrec& p : part) fuzzCheck(std::isfinite(p.x) && std::isfinite(p.y), "a vertex not a number");
+        }
         fuzzCheck(g.dataList.count() <= layer.columns()->count(), "more values than columns");
     }
     return 0;

@@ -95,6 +95,17 @@ TEST_F(MapInfoTest, EllipsesOnlyGiveAnEmptyLayer) {
     EXPECT_FALSE(read);
     EXPECT_EQ(reader->g->getcount(), 0);
     EXPECT_TRUE(reader->err().empty()) << reader->err();
+    // objects without a vertex count as objects without geometry; empty parts are dropped
+    readPair("Columns 1\n  name Char(5)\nData\nRegion 0\nPline Multiple 2\n  0\n  0\nPline Multiple 2\n  0\n  2\n1 1\n2 2\n",
+             "\"a\"\n\"b\"\n\"c\"\n");
+    ASSERT_TRUE(read) << reader->err();
+    ASSERT_EQ(reader->g->getcount(), 1);
+    EXPECT_EQ(reader->g->getItem(0)->xy, (TpolyXyValues{{{1, 1}, {2, 2}}}));
+    EXPECT_EQ(reader->g->getItem(0)->caption(), "c");
+    readPair("Columns 1\n  name Char(5)\nData\nEllipse 0 0 1 1\nEllipse 2 2 3 3\n", "\"a\"\n\"b\"\n");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(reader->g->getcount(), 0);
+    EXPECT_TRUE(reader->err().empty()) << reader->err();
 }
 
 TEST_F(MapInfoTest, CaptionsComeFromTheFirstCharacterFieldAndTheCharsetIsHonoured) {
