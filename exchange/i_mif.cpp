@@ -174,6 +174,11 @@ std::string mifFieldName(const std::string& name) {
     return out;
 }
 
+std::string mifLogical(const std::string& value) {
+    const std::string v = lowerOf(value);
+    return v == "t" || v == "true" || v == "1" || v == "y" || v == "yes" ? "T" : "F";
+}
+
 // --- reading ---
 
 // Walks the .mif text: words and numbers across lines, one clear error for the first fault.
@@ -497,10 +502,7 @@ std::string TmifFile::written(const std::string& value, const TtabField& field) 
             if (readDouble(value, number)) appendNumber(out, number);
             return out;
         case 6: return midDate(value);
-        case 7: {
-            const std::string v = lowerOf(value);
-            return v == "t" || v == "true" || v == "1" || v == "y" || v == "yes" ? "T" : "F";
-        }
+        case 7: return mifLogical(value);
         default: break;
     }
     out = "\"";

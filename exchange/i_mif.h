@@ -30,8 +30,12 @@
 // The values of a .mid row split at the delimiter, a value in double quotes unquoted ("" is
 // one quote); false for an unterminated quote. Without values only checks the row.
 bool splitMidRow(std::string_view row, char delimiter, TStringList* values);
-// The field name as the MapInfo formats allow it: "_" for each other character.
+// The field name as the MapInfo formats allow it: "_" for each character but letters,
+// digits and "_".
 std::string mifFieldName(const std::string& name);
+// A logical value as MapInfo writes it: "T" for "T", "True", "1", "Y" or "Yes" (in any
+// case), else "F".
+std::string mifLogical(const std::string& value);
 
 class TmifFile : public TtabBackEnd {
 public:

@@ -195,7 +195,7 @@ bool TogrTab::create(const std::string& filename, const std::string& coordSys, c
     if (srs) gdal.SRS_Release(srs);
     for (const TtabField& field : fields) {
         if (!layer) break;
-        void* definition = gdal.Fld_Create(mifFieldName(field.name).c_str(), ogrTypeOf(field.type));
+        void* definition = gdal.Fld_Create(field.name.c_str(), ogrTypeOf(field.type));
         if (field.type == tabChar || field.type == tabLogical) gdal.Fld_SetWidth(definition, field.type == tabLogical ? 1 : field.width);
         const bool added = gdal.L_CreateField(layer, definition, 1) == 0;
         gdal.Fld_Destroy(definition);
@@ -243,8 +243,13 @@ bool TogrTab::write(const TtabFeature& feature, std::string& error) {
         std::replace(text.begin(), text.end(), '"', '\'');
         gdal.F_SetStyleString(f, ("LABEL(t:\"" + text + "\")").c_str());
     }
-    for (int k = 0; k < feature.values.count() && k < static_cast<int>(fieldList.size()); ++k)
-        if (!feature.values[k].empty()) gdal.F_SetFieldString(f, k, feature.values[k].c_str());
+    for (int k = 0; k < feature.values.count() && k < static_cast<int>(fieldList.size()); ++k) {
+        const std::string& value = feature.values[k];
+        if (fieldList[static_cast<std::size_t>(k)].type == tabLogical)
+            gdal.F_SetFieldString(f, k, mifLogical(value).c_str());
+        else if (!value.empty())
+            gdal.F_SetFieldString(f, k, value.c_str());
+    }
     const bool stored = gdal.L_CreateFeature(layer, f) == 0;
     gdal.F_Destroy(f);
     if (!stored) error = "A feature cannot be written to the MapInfo table " + target + ".";

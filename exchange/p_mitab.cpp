@@ -1,6 +1,7 @@
 #include "exchange/p_mitab.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "exchange/i_mif.h"
@@ -37,6 +38,12 @@ int fieldTypeOf(int columnType) {
         case 5: return tabLogical;
         default: return tabChar;
     }
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 int obTypeOf(int featureType) {
@@ -147,7 +154,13 @@ bool TrawTab::newFile(const std::string& filename, const std::string& projection
         const Tcolumn& column = *columns.getitem(c);
         const int type = fieldTypeOf(column.datatype());
         if (capcol < 0 && type == tabChar) capcol = c;
-        fields.push_back({column.name, type, type == tabChar && column.width == 0 ? 40 : column.width});
+        // names as the formats allow them, one of each
+        std::string name = mifFieldName(column.name);
+        const auto taken = [&](const std::string& n) {
+            return std::any_of(fields.begin(), fields.end(), [&](const TtabField& f) { return sameName(f.name, n); });
+        };
+        for (int k = 2; taken(name); ++k) name = mifFieldName(column.name) + "_" + std::to_string(k);
+        fields.push_back({name, type, type == tabChar && column.width == 0 ? 40 : column.width});
     }
     std::string error;
     const boxrec box{minx, maxy, maxx, miny};

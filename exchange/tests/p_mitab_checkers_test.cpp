@@ -126,6 +126,7 @@ TEST_F(MapInfoCheckersTest, OgrinfoReadsOurTables) {
     layer.addColumn("label", "", 1);
     layer.addColumn("count", "", 3);
     layer.addColumn("size", "", 6);
+    layer.addColumn("ok", "", 5);
     for (std::size_t k = 0; k < kShapes.size(); ++k) {
         Tgob& object = *layer.getItem(layer.add(kShapes[k].obType, kShapes[k].xy));
         object.setCaption(kShapes[k].caption);
@@ -134,6 +135,7 @@ TEST_F(MapInfoCheckersTest, OgrinfoReadsOurTables) {
         object.setcol(0, "l\xC3\xA9" + std::to_string(k));
         object.setcol(1, std::to_string(k * 3));
         object.setcol(2, std::to_string(k) + ".5");
+        object.setcol(3, k % 2 ? "True" : "False");
     }
     Tgob& text = *layer.getItem(layer.add(20, TpolyXyValues{{{4, 5}}}));
     text.setCaption("a text");
@@ -163,6 +165,7 @@ TEST_F(MapInfoCheckersTest, OgrinfoReadsOurTables) {
             EXPECT_EQ(fields.at("label"), "l\xC3\xA9" + std::to_string(k)) << name;
             EXPECT_EQ(fields.at("count"), std::to_string(k * 3)) << name;
             EXPECT_EQ(fields.at("size"), std::to_string(k) + ".5") << name;
+            EXPECT_EQ(fields.at("ok"), k % 2 ? "T" : "F") << name;
         }
     }
 }

@@ -205,6 +205,7 @@ protected:
         layer.addColumn("size", "", 6);
         layer.addColumn("when", "", 11);
         layer.addColumn("ok", "", 5);
+        layer.addColumn("Caption", "", 3);  // meets the written "caption"
         const auto add = [&](int type, const TpolyXyValues& xy, const std::string& caption, std::vector<std::string> values) {
             Tgob& object = *layer.getItem(layer.add(type, xy));
             object.setCaption(caption);
@@ -230,14 +231,14 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
     TwriteMapInfo writer;
     ASSERT_TRUE(writer.write(layer, path("out.mif"))) << writer.err();
     const std::vector<std::string> mif = linesOf(readFileBytes(path("out.mif")));
-    const std::vector<std::string> header(mif.begin(), mif.begin() + 14);
+    const std::vector<std::string> header(mif.begin(), mif.begin() + 15);
     const std::vector<std::string> expectedHeader = {
-        "Version 300", "Charset \"WindowsLatin1\"", "Delimiter \",\"", header[3], "Columns 7",
+        "Version 300", "Charset \"WindowsLatin1\"", "Delimiter \",\"", header[3], "Columns 8",
         "  caption Char(62)", "  style_number Integer", "  label Char(40)", "  count Integer", "  size Float",
-        "  when Date", "  ok Logical", "Data", ""};
+        "  when Date", "  ok Logical", "  Caption_2 Integer", "Data", ""};
     EXPECT_EQ(header, expectedHeader);
     EXPECT_EQ(header[3].rfind("CoordSys ", 0), 0u) << header[3];
-    const std::vector<std::string> body(mif.begin() + 14, mif.end());
+    const std::vector<std::string> body(mif.begin() + 15, mif.end());
     const std::vector<std::string> expectedBody = {
         "Point 1.5 -2.25", "Pline Multiple 2", "  2", "0 0", "1 1", "  2", "2 2", "3 3", "Region 2", "  5", "0 0",
         "0 10", "10 10", "10 0", "0 0", "  4", "2 2", "3 2", "3 3", "2 2", "Text \"a text\"", "    4 5 4 5", "none",
@@ -245,12 +246,12 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
     EXPECT_EQ(body, expectedBody);
     const std::vector<std::string> mid = linesOf(readFileBytes(path("out.mid")));
     const std::vector<std::string> expectedMid = {
-        "\"say \"\"hi\"\"\",11,\"caf\xE9, \"\"x\"\"\",42,2.5,20240131,T",
-        "\"two parts\",12,\"line break\",-7,1e-07,,F",
-        "\"holed\",13,\"\",,,,F",
-        "\"a text\",14,\"\",,,,F",
-        "\"an arrow\",15,\"\",,,,F",
-        "\"" + std::string(60, 'w') + "?\",17,\"\",,,,F",
+        "\"say \"\"hi\"\"\",11,\"caf\xE9, \"\"x\"\"\",42,2.5,20240131,T,",
+        "\"two parts\",12,\"line break\",-7,1e-07,,F,",
+        "\"holed\",13,\"\",,,,F,",
+        "\"a text\",14,\"\",,,,F,",
+        "\"an arrow\",15,\"\",,,,F,",
+        "\"" + std::string(60, 'w') + "?\",17,\"\",,,,F,",
     };
     EXPECT_EQ(mid, expectedMid);
     ASSERT_EQ(reports.reports.size(), 1u);
