@@ -27,6 +27,12 @@
 //   time, TwriteSHP writes points, lines or polygons as the three files.
 // - i_csv: TreadCsv reads CSV tables as points and location text (.loc) blocks as lines and
 //   polygons; TwriteCsv writes the fields of a layer's objects as a CSV table.
+// - p_mitab: MapInfo files; TrawTab hands out or writes features of a .mif or .tab,
+//   TreadMapInfo reads one into a layer of its own, TwriteMapInfo writes a layer with its
+//   caption and style number first; over the back ends of i_mapinfo (what they share),
+//   i_mif (our own MIF/MID reader and writer) and i_ogr_tab (.tab through GDAL loaded at
+//   run time).
+// - p_postscript: TreadPS reads the path lines of PostScript files as lines.
 //
 // Rules: text is UTF-8 in memory; the writers write UTF-8 through a temporary file renamed
 // over the target (foundation/i_base_savefile.h) when asked to save, never from a
