@@ -12,10 +12,14 @@
 //   arcs have a corner about every two pixels.
 // - A pie or rose whose total or maxValue is 0 or below has no slices or sectors; histograms
 //   with maxValue 0 or below have no bars. Only items with a value above 0 get a slice.
-// - Tables and shop labels need items; without any they draw nothing (a table measures 0). Pixel coordinates and
-//   lengths are kept within +-kMostPixels and fonts within kMostFontPixels, so hostile sizes
-//   clip instead of overflowing; unit lines are drawn at most one a pixel row.
-// - The work point lists only grow: drawing again allocates nothing for the shapes.
+// - Tables and shop labels need items; without any they draw nothing (a table measures 0).
+// - Pixel coordinates and lengths are kept within +-kMostPixels and fonts within
+//   kMostFontPixels, so hostile sizes clip instead of overflowing; unit lines are drawn at
+//   most one a pixel row; split circles wider than their clip allows draw nothing.
+// - Legend boxes: captions stand right-aligned left of the chart (a table's caption2 rows
+//   too, bottom-aligned on the content); leaders run dotted grey from just right of the
+//   caption along its row, then up or down to the anchor, and end in a dot.
+// - The work point lists only grow: drawing again makes them allocate nothing.
 // - Interface thread only (the renderer's state and the transform manager are shared).
 #include <vector>
 
@@ -23,7 +27,6 @@
 #include "platform/rect.h"
 
 class Tchart;
-class TchartItem;
 namespace plat {
 class Canvas;
 }
