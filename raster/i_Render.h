@@ -4,7 +4,8 @@
 // point-symbol renderer symbolRender (i_Render_symbol.h), plots every point symbol of the
 // style model (its creation installs the handler of styleman's onSymbolDraw), and draws
 // the layers of SQLite drawing databases (".QVdra", file type 101) row by row, and lays out
-// and draws legends (i_Render_legend.h) and the samples of division styles.
+// and draws legends (i_Render_legend.h), the samples of division styles and charts
+// (i_Render_chart.h).
 //
 // A layer is one table: column 1 the object kind ("point", "symbol", "line", "polygon",
 // "text"), "qv_x" and the column after it a point, "qv_xy" the parts of lines, polygons and
@@ -36,6 +37,8 @@
 #include "foundation/i_base_types.h"
 #include "raster/i_Render_symbol.h"
 
+class Tchart;
+class TchartPainter;
 class TcolourRange;
 class Tgradient;
 class Tlegend;
@@ -92,6 +95,19 @@ public:
     // fill is silver and the lines mid gray. Nothing without a record or at ppmm 0 or below.
     void drawDivisions(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const Tstylerec* sr,
                        bool enabled);
+
+    // --- charts (i_Render_chart.h) ---
+    // The chart with its reference point at (x, y): a table's outline rectangle, the empty
+    // rectangle for the other kinds and for ppmm 0 or below (nothing drawn).
+    plat::Rect DrawChart(plat::Canvas& canvas, int x, int y, double ppmm, const Tchart& chart);
+    // Sets the chart's size in millimetres; (0, 0, its pixel width, height) at ppmm.
+    plat::Rect MeasureChart(plat::Canvas& canvas, double ppmm, double& widthmm, double& heightmm,
+                            const Tchart& chart);
+    // The chart's legend box with its top-left at (x, y).
+    void DrawChartLegend(plat::Canvas& canvas, int x, int y, double ppmm, const Tchart& chart);
+    // Fills box and draws the chart in it, its missing values filled with samples; a
+    // failure is reported ("PreviewChart").
+    void PreviewChart(plat::Canvas& canvas, const plat::Rect& box, TColor backColour, Tchart& chart);
 
     // --- style lists (i_Render_list.cpp) ---
     // Sizes in px are interface pixels (os.gp). A style item: the sample column of 12 px + w
@@ -181,6 +197,7 @@ private:
     std::unique_ptr<Tstyledef> sd1_;
     std::unique_ptr<TcolourRange> range_;
     std::unique_ptr<TwordWrapLite> ww_;
+    std::unique_ptr<TchartPainter> chart_;
     Tblend b_;
     Tpoints a_;
     TiList polys_;
