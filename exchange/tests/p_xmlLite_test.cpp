@@ -60,6 +60,12 @@ TEST_F(XmlLiteTest, TokensOfSmallDocuments) {
           {3, "</p>"}}},
         {"<a>\n  <b/>\n</a>\n", {{0, ""}, {1, "<a>"}, {0, ""}, {4, "<b/>"}, {0, ""}, {3, "</a>"}}},
         {"<!-- note --><r>", {{1, "<!-- note -->", true}, {0, ""}, {1, "<r>"}}},
+        // Runs longer than a scan step: what ends or shapes a token, and a byte above 127,
+        // first met past their sixteenth byte.
+        {"<t>0123456789abcdefghij\r\nk</t>", {{0, ""}, {1, "<t>"}, {2, "0123456789abcdefghij k"}, {3, "</t>"}}},
+        {"<t>0123456789abcdefghijklmnopq\xE9</t>", {{0, ""}, {1, "<t>"}, {2, "0123456789abcdefghijklmnopq\xC3\xA9"}, {3, "</t>"}}},
+        {"<Placemark0123456789 id=\"\xE9\"><t>0123456789abcdefghij>k</t>",
+         {{0, ""}, {1, "<Placemark0123456789 id=\"\xC3\xA9\">"}, {0, ""}, {1, "<t>"}, {2, "0123456789abcdefghij>"}, {2, "k"}, {3, "</t>"}}},
         // Text before a comment or a section is kept.
         {"<t>abc<!--c--></t>", {{0, ""}, {1, "<t>"}, {2, "abc"}, {1, "<!--c-->", true}, {0, ""}, {3, "</t>"}}},
         {"<t>abc<![CDATA[d]]></t>", {{0, ""}, {1, "<t>"}, {2, "abc"}, {2, "d", true}, {3, "</t>"}}},
