@@ -160,6 +160,9 @@ TEST_F(XmlLiteTest, TokensAcrossRefills) {
         // "<" the buffer's last byte, "!" the next buffer's first.
         {"<t>" + std::string(block - 4, 'y'), "<![CDATA[a]]></t>", {{2, "a", true}, {3, "</t>"}}},
         {"<t>" + text, "abc</t><u v=\"1\"/>", {{2, text + "abc"}, {3, "</t>"}, {4, "<u v=\"1\"/>"}}},
+        // A section's "]]>" split by the refill, after its first or its second "]".
+        {"<t><![CDATA[" + std::string(block - 14, 'c') + "]]", "></t>", {{2, std::string(block - 14, 'c'), true}, {3, "</t>"}}},
+        {"<t><![CDATA[" + std::string(block - 13, 'c') + "]", "]></t>", {{2, std::string(block - 13, 'c'), true}, {3, "</t>"}}},
         // A CR LF pair split by the refill is one blank.
         {"<t>" + std::string(block - 4, 'z'), "\r\nz</t>", {{2, std::string(block - 4, 'z') + " z"}, {3, "</t>"}}},
     };
