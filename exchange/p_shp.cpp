@@ -335,14 +335,11 @@ bool TReadShp::storeRecord(int shapeType) {
         xy = std::move(pxy[0]);
         pcnt = 1;
     }
-    const int object = g->add(index, obType, xy);
+    const xyrec first = xy[0].empty() ? xyrec{} : xy[0][0];
+    const int object = g->add(index, obType, std::move(xy));
     if (object >= 0) g->getItem(object)->updateBounds();
     setValues(object);
-    if (obType == 1) {
-        const xyrec& p = xy[0][0];
-        if (!(std::fabs(p.x) <= kFarAway && std::fabs(p.y) <= kFarAway)) return false;
-    }
-    return true;
+    return obType != 1 || (std::fabs(first.x) <= kFarAway && std::fabs(first.y) <= kFarAway);
 }
 
 bool TReadShp::getnext() {
