@@ -38,6 +38,10 @@
 //   i_Render_symbol_kinds, i_Render_symbol_list and the shared steps of i_Render_symbol_util),
 //   i_Render_list (style list items, previews and thumbnails) and i_Render_legend (legends in
 //   balanced columns, division samples).
+// - raster_gui, pickers: p_styleCtrl (TstyleNum, TpickStyle, TlistStyle, TcomboStyle,
+//   TmenuStyle, the style-picking controls) over p_styleCtrl_state (what they list, choose,
+//   move and renumber); p_LatLong_panel (TprojPanel, the projection chooser) over
+//   p_LatLong_choice (TprojChoice, its record, lists and datum description).
 // - raster_gui, the web: i_Http (Thttp, ThttpDownload: downloads over the platform's HTTP
 //   client with the wait display), i_wms (Twms, the WMS client, and the shared client
 //   wmsman) and i_GoogleGrab (TgoogleOverlay, the view sent to Google Earth as an overlay).

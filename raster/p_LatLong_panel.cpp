@@ -31,12 +31,6 @@ bSet typeSet(int type) {
     return types;
 }
 
-std::vector<std::string> textsOf(const TStringList& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.count(); ++i) texts.push_back(list[i]);
-    return texts;
-}
-
 void place(plat::Control& c, int x, int y, int w, int h) { c.setBounds(x, y, std::max(w, 0), h); }
 
 // The scrolling area of the manual choice: its frame, the captions left of its controls,
