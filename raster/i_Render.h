@@ -119,7 +119,8 @@ public:
     // The set's styles whose type is in obTypes (key and record), in set order; with none,
     // polygons, lines, points and texts, group by group. A set without styles leaves items.
     void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
-    // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
+    // Makes the list drawn by doDrawItem and measured by doMeasureItem (40 px an item at
+    // least), with the set in its Tag, and fills it.
     void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
     // A style item of the list's set (a range item for colour ranges); an item without a
     // record is its text at the corner.
@@ -133,6 +134,8 @@ public:
     // width the control's.
     int doMeasureItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& key, std::intptr_t object,
                       int width);
+    // The same measured on the renderer's work bitmap: the handler refreshList installs.
+    int doMeasureItem(std::intptr_t tag, const std::string& key, std::intptr_t object, int width);
 
     // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
     // The renderer's own, valid until the next call; none without a decodable blob.

@@ -210,6 +210,9 @@ void Trender::refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<i
     list.onDrawItem = [this](TlistBox& l, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
         doDrawItem(l, canvas, index, rect, selected);
     };
+    list.onMeasureItem = [this](TlistBox& l, int index) {
+        return doMeasureItem(l.Tag, l.item(index), l.itemObject(index), l.width());
+    };
     if (!ssr) return;
     TStringList items;
     for (int i = 0; i < list.count(); ++i) items.add(list.item(i), list.itemObject(i));
@@ -222,7 +225,11 @@ void Trender::itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstyler
     Tstyledef& sd = *sd1_;
     sd.clear();
     sd.ssr = &ssr;
+    // The lines only: the record's change handler stays the record's, so that the work style
+    // outlives no record it was built from.
+    TNotifyEvent own = std::move(sd.thisdef.onChange);
     sd.thisdef = rec.a;
+    sd.thisdef.onChange = std::move(own);
     sd.obType = rec.obType;
     sd.uid = key;
     sd.name = Tos::ReadS(&rec.a, "name", "");
@@ -267,8 +274,7 @@ void Trender::refreshList(TcomboBox& combo, Tstylesetrec* ssr, const std::vector
     combo.onDrawItem = [this](TcomboBox& c, plat::Canvas& canvas, int index, const plat::Rect& rect,
                               bool selected) { doDrawItem(c, canvas, index, rect, selected); };
     combo.onMeasureItem = [this](TcomboBox& c, int index) {
-        plat::Canvas canvas(itemBitmap(1, 1));  // measures text only
-        return doMeasureItem(canvas, c.Tag, c.item(index), c.itemObject(index), c.width());
+        return doMeasureItem(c.Tag, c.item(index), c.itemObject(index), c.width());
     };
     if (!ssr) return;
     TStringList items;
@@ -300,6 +306,11 @@ int Trender::doMeasureItem(plat::Canvas& canvas, std::intptr_t tag, const std::s
     if (tag < 1 || !rec || rec->obType == kRangeType) return os->gp(40);
     itemStyle(*reinterpret_cast<Tstylesetrec*>(tag), key, *rec);
     return DrawitemHeight(canvas, *sd1_, width);
+}
+
+int Trender::doMeasureItem(std::intptr_t tag, const std::string& key, std::intptr_t object, int width) {
+    plat::Canvas canvas(itemBitmap(1, 1));  // measures text only
+    return doMeasureItem(canvas, tag, key, object, width);
 }
 
 // --- thumbnails ---

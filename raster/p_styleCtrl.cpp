@@ -313,6 +313,9 @@ TlistStyle::TlistStyle(plat::Control* owner) : TlistBox(owner) {
     setItemHeight(scaled(40));
     setMultiSelect(true);
     onDrawItem = [this](TlistBox&, plat::Canvas& c, int i, const plat::Rect& r, bool s) { drawItem(c, i, r, s); };
+    onMeasureItem = [](TlistBox& l, int index) {
+        return renderMan->doMeasureItem(l.Tag, l.item(index), l.itemObject(index), l.width());
+    };
 }
 
 void TlistStyle::show() { setLines(model.entries); }
@@ -387,10 +390,7 @@ TcomboStyle::TcomboStyle(plat::Control* owner) : TcomboBox(owner) {
     setItemHeight(scaled(40));
     onDrawItem = [this](TcomboBox&, plat::Canvas& c, int i, const plat::Rect& r, bool s) { drawItem(c, i, r, s); };
     onMeasureItem = [](TcomboBox& c, int index) {
-        if (!renderMan) return 0;
-        plat::Bitmap bm(1, 1);
-        plat::Canvas canvas(bm);
-        return renderMan->doMeasureItem(canvas, c.Tag, c.item(index), c.itemObject(index), c.width());
+        return renderMan ? renderMan->doMeasureItem(c.Tag, c.item(index), c.itemObject(index), c.width()) : 0;
     };
     TcomboBox::onClick = [this](TObject*) {
         fselected = recordOf(itemObject(itemIndex()));

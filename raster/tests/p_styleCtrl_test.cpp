@@ -297,6 +297,14 @@ TEST_F(StyleCtrlTest, ListsMoveAndDeleteInTheSetAndFireAfterEach) {
     list.deleteItem(0);
     EXPECT_EQ(set->list.indexOf("10013"), -1);
     EXPECT_EQ(changes, 4);
+    // Items as high as their wrapped descriptions.
+    rec("20050").a.add("description=A spring that rises beside the road and never dries, walled in stone, "
+                       "with a trough below it for the animals of the farm");
+    list.setBounds(0, 0, os->gp(72) + 80, 400);
+    list.setUid("20050");
+    ASSERT_EQ(list.items(), (std::vector<std::string>{"20005", "20050"}));
+    EXPECT_EQ(plat::shownItemRect(list, 0).height(), os->gp(40));
+    EXPECT_GT(plat::shownItemRect(list, 1).height(), os->gp(40));
     // Selected keys and a key that is absent.
     list.selList = {"20050"};
     list.setUid("99");
