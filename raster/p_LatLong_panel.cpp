@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 #include "controls/i_Edit.h"
 #include "controls/i_checkbox.h"

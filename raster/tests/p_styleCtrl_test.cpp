@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_dlg.h"
@@ -247,6 +248,31 @@ TEST_F(StyleCtrlTest, AClickOnAStyleSelectsItsNumberAndChoosesInTheDialog) {
     EXPECT_TRUE(pick.execute({10, 10, 20, 20}));
     EXPECT_EQ(pick.getName(), "Well");
     EXPECT_EQ(pick.naturalHeight(), os->gp(20) + 3 * os->gp(40) + 4 + 24);
+}
+
+TEST_F(StyleCtrlTest, ARightClickOnANumberRenumbersThatStyleInBothLists) {
+    TpickStyle pick(form.get());
+    pick.setBounds(0, 0, 400, 300);
+    pick.setSsr(set.get());
+    pick.state.withOptions = true;
+    pick.setObType(1);
+    ASSERT_TRUE(pick.numList->visible());
+    // The renumbering dialog is the page dialog shown last.
+    whenShown([] {
+        auto* dlg = static_cast<TQVdlg*>(dlgs.back().dlg);
+        for (plat::Control* page : dlg->controls())
+            if (auto* number = dynamic_cast<TstyleNum*>(page)) {
+                number->edit->selectAll();
+                plat::userTypes(*number->edit, "77");
+            }
+        plat::userClick(*dlg->okbut, 3, 3);
+    });
+    const plat::Rect r = plat::shownItemRect(*pick.numList, 1);
+    plat::userRightClick(*pick.numList, r.left + 5, (r.top + r.bottom) / 2);
+    EXPECT_EQ(pick.numList->item(1), "20077");
+    EXPECT_EQ(pick.list->item(1), "20077");
+    EXPECT_EQ(setKeys()[1], "20077");
+    EXPECT_EQ(pick.getNum(), 20077);
 }
 
 TEST_F(StyleCtrlTest, AChooserWithoutStylesSaysWhy) {
