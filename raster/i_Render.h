@@ -40,6 +40,7 @@
 class Tchart;
 class TchartPainter;
 class TcolourRange;
+class TcomboBox;
 class Tgradient;
 class Tlegend;
 class TlistBox;
@@ -134,11 +135,23 @@ public:
     // The set's styles whose type is in obTypes (key and record), in set order; with none,
     // polygons, lines, points and texts, group by group. A set without styles leaves items.
     void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
-    // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
+    // Makes the list drawn by doDrawItem and measured by doMeasureItem (40 px an item at
+    // least), with the set in its Tag, and fills it.
     void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
     // A style item of the list's set (a range item for colour ranges); an item without a
     // record is its text at the corner.
     void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // The same for combo boxes, tag2 (from 0) as the colour of the styles' symbol parts; an
+    // item without a record is its text, vertically centred 8 pixels in (grey on light grey
+    // when the box is disabled). Draw failures leave the item as the box left it.
+    void refreshList(TcomboBox& combo, Tstylesetrec* ssr, const std::vector<int>& obTypes);
+    void doDrawItem(TcomboBox& combo, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // The height of the item of the control's set (Tag), 40 px for items without a record;
+    // width the control's.
+    int doMeasureItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& key, std::intptr_t object,
+                      int width);
+    // The same measured on the renderer's work bitmap: the handler refreshList installs.
+    int doMeasureItem(std::intptr_t tag, const std::string& key, std::intptr_t object, int width);
 
     // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
     // The renderer's own, valid until the next call; none without a decodable blob.
@@ -187,6 +200,9 @@ private:
                        bool highlit, bool withDescription);
     // The work style sd1 built from a list item's key and record.
     void itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstylerec& rec);
+    // A style or range item of a record; symbolColour from 0 replaces the symbol part's.
+    void drawRecord(plat::Canvas& canvas, const plat::Rect& rect, Tstylesetrec& ssr, const std::string& key,
+                    const Tstylerec& rec, bool selected, bool enabled, TColor symbolColour);
     TwordWrapLite& ww();
 
     std::unique_ptr<plat::Bitmap> tempBM_;
