@@ -483,7 +483,11 @@ void TReadDxf::gatherBlocks() {
 void TReadDxf::place(int e, int placing, const std::vector<std::string>* attvalues, int depth, std::vector<int>& chain) {
     const Tentity& en = entity[static_cast<std::size_t>(e)];
     if (en.obType != o_insert) {
-        if (depth > 0 || en.blockNum < 0) a.push_back({e, placing, attvalues});
+        if (depth == 0 && en.blockNum >= 0) return;
+        if (a.size() < maxPlaced)
+            a.push_back({e, placing, attvalues});
+        else
+            ++leftOut;
         return;
     }
     if (depth == 0 && en.blockNum >= 0) return;  // placed only through an insert of its block
@@ -534,6 +538,10 @@ bool TReadDxf::getnext() {
         TpolyXyValues xy{e.xy};
         if (!placing.map.identity())
             for (xyrec& v : xy[0]) v = placing.map.apply(v);
+        if (!std::all_of(xy[0].begin(), xy[0].end(), [](const xyrec& v) { return std::isfinite(v.x) && std::isfinite(v.y); })) {
+            badGroup("DXF: an object of the layer \"" + e.layername + "\" lies beyond the range of numbers");
+            continue;
+        }
         const int bit = kind == o_point ? 1 : kind == o_polyline ? 2 : kind == o_polygon ? 4 : 8;
         const int base = kind == o_point ? 20000 : kind == o_polyline ? 10000 : kind == o_polygon ? 0 : 30000;
         const int style = layerIndex(e.layername, bit) + base;
@@ -581,6 +589,7 @@ bool TReadDxf::doImport() {
     fcnt = 0;
     obCnt = 0;
     badGroups = refusedInserts = 0;
+    leftOut = 0;
     firstBadGroup.clear();
     firstRefusedInsert.clear();
     originx = originy = 0;
@@ -624,6 +633,9 @@ bool TReadDxf::doImport() {
     if (badGroups > 0)
         reportWarning(firstBadGroup + "\n" + std::to_string(badGroups) + (badGroups == 1 ? " group" : " groups") +
                       " of the file could not be read");
+    if (leftOut > 0)
+        reportWarning("DXF: the inserts place more than " + std::to_string(maxPlaced) + " entities; " + std::to_string(leftOut) +
+                      " were left out");
     if (refusedInserts > 0)
         reportWarning("DXF: the block \"" + firstRefusedInsert + "\" inserts itself or nests more than " +
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +

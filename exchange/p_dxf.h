@@ -15,7 +15,9 @@
 // its style number (+20000 points, +10000 lines, +0 polygons, +30000 texts). A circle
 // becomes a polygon of 91 vertices, clockwise from the top. Inserts compose fully (scale,
 // then rotation anticlockwise, then the insertion point) and nest to a depth of 16; a block
-// that inserts itself, directly or not, is not placed again. Paper space is left out.
+// that inserts itself, directly or not, is not placed again; no more than maxPlaced
+// entities are placed. Paper space is left out. An object placed beyond the range of
+// numbers is left out as a bad group.
 //
 // Rules: a binary DXF and a group 90 count beyond the lines left are refused with one
 // error (reported, kept in the error text), the layer then empty; numeric groups that do
@@ -57,6 +59,8 @@ public:
     // found on it as its object: bit 1 points, 2 lines, 4 polygons, 8 texts.
     TStringList layers;
     bool aborted = false;  // set by the caller (its progress handler) to stop between objects
+    // At most this many entities are placed through inserts; the rest are left out (reported).
+    std::size_t maxPlaced = 20000000;
 
     struct Tentity;
     struct Tblock;
@@ -90,6 +94,7 @@ private:
     int lastLayer = -1;  // the index layerIndex gave last, while no name was added
     int refusedInserts = 0;
     std::string firstRefusedInsert;
+    std::size_t leftOut = 0;  // entities past maxPlaced
     int badGroups = 0;
     std::string firstBadGroup;
 };

@@ -214,6 +214,16 @@ TEST_F(DxfTest, InsertsThatNeverEndAreRefusedOnce) {
     }
 }
 
+TEST_F(DxfTest, InsertsPlaceNoMoreThanTheirBound) {
+    TreportRecorder recorder;
+    reader.maxPlaced = 10;
+    ASSERT_TRUE(read(blocksAndEntities("0|BLOCK|2|Four|10|0|20|0|0|POINT|10|0|20|0|0|POINT|10|1|20|0|0|POINT|10|2|20|0|0|POINT|10|3|20|0|0|ENDBLK",
+                                       "0|INSERT|2|Four|10|0|20|0|0|INSERT|2|Four|10|0|20|1|0|INSERT|2|Four|10|0|20|2")));
+    EXPECT_EQ(layer.getcount(), 10);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "DXF: the inserts place more than 10 entities; 2 were left out");
+}
+
 TEST_F(DxfTest, AttributesOfInsertsFillTheirColumns) {
     const std::string blocks =
         "0|BLOCK|8|0|2|Tree|10|0|20|0|0|ATTDEF|8|0|10|0|20|0|40|1|1|oak|3|Kind?|2|KIND|70|0|"
@@ -266,6 +276,12 @@ TEST_F(DxfTest, BadGroupsAreReportedOnceWithTheFirst) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].kind, TreportKind::warning);
     EXPECT_EQ(recorder.reports[0].text, "DXF: one\n10\n0\n0\n1\n3 groups of the file could not be read");
+    recorder.reports.clear();
+    ASSERT_TRUE(read(blocksAndEntities("0|BLOCK|2|Far|10|0|20|0|0|LINE|8|Far|10|0|20|0|11|1e300|21|0|0|ENDBLK",
+                                       "0|INSERT|2|Far|10|0|20|0|41|1e300|0|POINT|8|0|10|1|20|1")));
+    EXPECT_EQ(layer.getcount(), 1) << "the line placed beyond the numbers is left out";
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "DXF: an object of the layer \"Far\" lies beyond the range of numbers\n1 group of the file could not be read");
 }
 
 TEST_F(DxfTest, TextIsReadByMarkVersionOrWindows1252) {
