@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <unistd.h>
 
@@ -459,7 +458,7 @@ bool TReadDxf::parse(const std::string& text) {
     const std::size_t pairs = total / 2;
     for (std::size_t n = 0; n < pairs; ++n) {
         const int pc = static_cast<int>(n * 200 / total);
-        if (pc != lastPercent) os->setpercent(lastPercent = pc);
+        if (pc != lastPercent) setpercent(lastPercent = pc);
         const std::string_view codeText = nextLine();
         const std::string_view value = nextLine();
         int code = -1;
@@ -604,7 +603,7 @@ bool TReadDxf::doImport() {
         clear();
         g.clear();
         os->percentCaption.clear();
-        os->setpercent(0);
+        setpercent(0);
         return false;
     }
     gatherBlocks();
@@ -625,11 +624,11 @@ bool TReadDxf::doImport() {
             break;
         }
         if (!getnext()) break;
-        if (made % step == 0) os->setpercent(static_cast<int>(fcnt * 92 / a.size()));
+        if (made % step == 0) setpercent(static_cast<int>(fcnt * 92 / a.size()));
     }
     g.setlengthOfArray(obCnt);
     g.updateBounds();
-    os->setpercent(95);
+    setpercent(95);
     if (badGroups > 0)
         reportWarning(firstBadGroup + "\n" + std::to_string(badGroups) + (badGroups == 1 ? " group" : " groups") +
                       " of the file could not be read");
@@ -641,7 +640,7 @@ bool TReadDxf::doImport() {
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +
                       (refusedInserts == 1 ? " insert was" : " inserts were") + " not placed");
     clear();
-    os->setpercent(0);
+    setpercent(0);
     os->percentCaption.clear();
     return !stopped;
 }
@@ -698,8 +697,6 @@ std::string fixed(double value, int decplaces) {
     return std::string(buffer, result.ptr);
 }
 
-bool wholeNumber(const std::string& text, int& value) { return readInt(text, value); }
-
 }  // namespace
 
 std::string TwriteDXF::ansi(const std::string& text) {
@@ -746,7 +743,7 @@ int TwriteDXF::colourOf(const std::string& name, int position) const {
     const int alias = layeralias.indexOf(name);
     if (name == "0")
         colour = 7;
-    else if (int number = 0; wholeNumber(name, number))
+    else if (int number = 0; readInt(name, number))
         colour = number;
     else if (alias >= 0)
         colour = static_cast<int>(layeralias.object(alias) % 1000);

@@ -62,13 +62,13 @@ public:
     // At most this many entities are placed through inserts; the rest are left out (reported).
     std::size_t maxPlaced = 20000000;
 
-    struct Tentity;
-    struct Tblock;
-    struct Tplacing;
-    struct Tresolved;
-    struct Tparse;
-
 private:
+    struct Tentity;    // one entity as read
+    struct Tblock;     // one block definition
+    struct Tplacing;   // where entities placed through an insert go
+    struct Tresolved;  // one entity placed in the drawing
+    struct Tparse;     // the state of the reading
+
     // The file's text as UTF-8; false (with the reason) when it cannot be read or is binary.
     bool readText(std::string& text);
     // Reads the pairs into entity and blocks; false when the file is refused.
