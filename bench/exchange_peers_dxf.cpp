@@ -42,7 +42,9 @@ void writeDrawing(const std::string& file, int lines, int polylines) {
     for (int i = 0; i < lines; ++i) {
         const double x = 400000 + (i % 1000) * 10.5, y = 100000 + (i / 1000) * 10.25;
         pair(out, "  0", "LINE");
+        pair(out, "100", "AcDbEntity");
         pair(out, "  8", i % 2 ? "Roads" : "Paths");
+        pair(out, "100", "AcDbLine");
         pair(out, " 10", number(x));
         pair(out, " 20", number(y));
         pair(out, " 30", "0.0");
@@ -53,7 +55,9 @@ void writeDrawing(const std::string& file, int lines, int polylines) {
     for (int i = 0; i < polylines; ++i) {
         const double cx = (i % 300) * 100.0, cy = (i / 300) * 100.0;
         pair(out, "  0", "LWPOLYLINE");
+        pair(out, "100", "AcDbEntity");
         pair(out, "  8", "Fields");
+        pair(out, "100", "AcDbPolyline");
         pair(out, " 90", std::to_string(kPolylineVertices));
         pair(out, " 70", "0");
         for (int v = 0; v < kPolylineVertices; ++v) {

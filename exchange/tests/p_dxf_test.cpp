@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -301,6 +302,21 @@ TEST_F(DxfTest, TextIsReadByMarkVersionOrWindows1252) {
         ASSERT_EQ(layer.getcount(), 1) << c.name;
         EXPECT_EQ(layer.getItem(0)->caption(), "Caf\xC3\xA9") << c.name;
     }
+}
+
+TEST_F(DxfTest, ProgressStaysWithinItsRangeAndEndsAtZero) {
+    std::string pairs;
+    for (int i = 0; i < 300; ++i) pairs += (i ? "|" : "") + std::string("0|POINT|8|0|10|") + std::to_string(i) + "|20|0";
+    std::vector<int> percents;
+    reader.onPercent = [&](TObject*) { percents.push_back(reader.percent()); };
+    ASSERT_TRUE(read(entities(pairs)));
+    EXPECT_EQ(layer.getcount(), 300);
+    ASSERT_GT(percents.size(), 10u);
+    EXPECT_TRUE(std::all_of(percents.begin(), percents.end(), [](int p) { return p >= 0 && p <= 100; }));
+    EXPECT_GE(*std::max_element(percents.begin(), percents.end()), 90);
+    EXPECT_EQ(percents[percents.size() - 2], 95) << "the objects made";
+    EXPECT_EQ(percents.back(), 0);
+    EXPECT_TRUE(os->percentCaption.empty());
 }
 
 TEST_F(DxfTest, MillimetresBecomeMetres) {
