@@ -103,7 +103,7 @@ struct TReadDxf::Tentity {
     double textht = 0;
     double rotation = 0;
     double textrotation = 0;
-    std::string layername;
+    int layer = 0;  // the DXF layer (group 8), its position in layerNames
     std::string caption;
     std::string block;  // the name of the block an insert places
     double xscale = 1, yscale = 1;
@@ -145,6 +145,8 @@ struct TReadDxf::Tparse {
     bool attdef = false, attrib = false, closed = false;
     double bx = 0, by = 0, pendingx = 0, pendingy = 0;
     std::string pendingValue, variable;
+    std::unordered_map<std::string, int> layerNumbers;
+    int lastLayerName = 0;
 
     Tentity* cur() { return current >= 0 ? &dxf.entity[static_cast<std::size_t>(current)] : nullptr; }
     bool is(int kind) { return current >= 0 && dxf.entity[static_cast<std::size_t>(current)].obType == kind; }
@@ -158,6 +160,13 @@ struct TReadDxf::Tparse {
         double d = 0;
         if (!readDouble(value, d)) badNumber(code, value);
         return d;
+    }
+    // Flags and codes: whole numbers of 32 bits, others 0 as bad groups.
+    int integer(int code, std::string_view value) {
+        const double d = number(code, value);
+        if (std::fabs(d) < 2147483648.0) return static_cast<int>(d);
+        badNumber(code, value);
+        return 0;
     }
 
     void reset() {
@@ -204,19 +213,23 @@ struct TReadDxf::Tparse {
         }
     }
 
-    void group0(std::string_view value) {
+    void group0(std::string_view text) {
         block = -1;
-        const bool vertex = sameText(value, "vertex");
-        const bool attributeNow = sameText(value, "attrib") || sameText(value, "attdef");
+        char buffer[16];
+        const std::size_t n = std::min(text.size(), sizeof buffer);
+        std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer, lowerChar);
+        const std::string_view value = text.size() <= sizeof buffer ? std::string_view(buffer, n) : std::string_view();
+        const bool vertex = value == "vertex";
+        const bool attributeNow = value == "attrib" || value == "attdef";
         attdef = attrib = false;
         if (current >= 0 && !vertex) finish();
         static constexpr std::pair<const char*, int> kStarts[] = {{"point", o_point},   {"line", o_simpleLine}, {"polyline", o_polyline},
                                                                   {"lwpolyline", o_lwpolyline}, {"circle", o_polygon}, {"text", o_text},
                                                                   {"insert", o_insert}};
-        if (sameText(value, "block")) {
+        if (value == "block") {
             dxf.blocks.emplace_back();
             block = r = static_cast<int>(dxf.blocks.size()) - 1;
-        } else if (sameText(value, "endblk")) {
+        } else if (value == "endblk") {
             r = -1;
             bx = by = 0;
         } else if (vertex) {
@@ -225,10 +238,10 @@ struct TReadDxf::Tparse {
                 p = static_cast<int>(e->xy.size()) - 1;
             }
         } else if (attributeNow) {
-            (sameText(value, "attdef") ? attdef : attrib) = true;
+            (value == "attdef" ? attdef : attrib) = true;
         } else {
             for (const auto& [name, kind] : kStarts)
-                if (sameText(value, name)) start(kind);
+                if (value == name) start(kind);
         }
     }
 
@@ -253,6 +266,13 @@ struct TReadDxf::Tparse {
             e.xy[static_cast<std::size_t>(i)] = {pendingx - bx + radius * std::sin(angle), pendingy - by + radius * std::cos(angle)};
         }
         finish();
+    }
+
+    int layerNumber(std::string_view name) {
+        if (dxf.layerNames[static_cast<std::size_t>(lastLayerName)] == name) return lastLayerName;
+        const auto [at, added] = layerNumbers.try_emplace(std::string(name), static_cast<int>(dxf.layerNames.size()));
+        if (added) dxf.layerNames.emplace_back(name);
+        return lastLayerName = at->second;
     }
 
     Tblock* curBlock() { return block >= 0 ? &dxf.blocks[static_cast<std::size_t>(block)] : nullptr; }
@@ -282,7 +302,7 @@ struct TReadDxf::Tparse {
                     e->block = value;
                 break;
             case 8:
-                if (e) e->layername = value;
+                if (e) e->layer = layerNumber(value);
                 break;
             case 10:
             case 20: {
@@ -341,14 +361,14 @@ struct TReadDxf::Tparse {
             case 70:
                 // The polyline's own flags; those of its vertices say nothing of the polyline.
                 if (is(o_polyline) && e->xy.empty()) {
-                    const int flags = static_cast<int>(number(code, value));
+                    const int flags = integer(code, value);
                     closed = (flags & 1) != 0;
                     if (flags & 64) drop();
                 }
                 break;
             case 72:
                 if (e) {
-                    const int v = static_cast<int>(number(code, value));
+                    const int v = integer(code, value);
                     if (v == 0) e->Hjustify = 1;
                     if (v == 1) e->Hjustify = 0;
                     if (v == 2) e->Hjustify = 2;
@@ -356,7 +376,7 @@ struct TReadDxf::Tparse {
                 break;
             case 73:
                 if (e) {
-                    const int v = static_cast<int>(number(code, value));
+                    const int v = integer(code, value);
                     if (v == 0 || v == 1) e->Vjustify = 100;
                     if (v == 2) e->Vjustify = 0;
                     if (v == 3) e->Vjustify = 500;
@@ -410,6 +430,7 @@ void TReadDxf::clear() {
     entity.clear();
     blocks.clear();
     blockIndex.clear();
+    layerNames.assign(1, std::string());
     placings.clear();
     a.clear();
 }
@@ -530,39 +551,44 @@ int TReadDxf::layerIndex(const std::string& name, int kindBit) {
 bool TReadDxf::getnext() {
     while (fcnt < a.size()) {
         const Tresolved& r = a[fcnt++];
-        const Tentity& e = entity[static_cast<std::size_t>(r.e)];
+        Tentity& e = entity[static_cast<std::size_t>(r.e)];
         const int kind = e.obType;
         if ((kind != o_point && kind != o_polyline && kind != o_polygon && kind != o_text) || e.xy.empty()) continue;
         const Tplacing& placing = placings[static_cast<std::size_t>(r.placing)];
-        TpolyXyValues xy{e.xy};
-        if (!placing.map.identity())
-            for (xyrec& v : xy[0]) v = placing.map.apply(v);
-        if (!std::all_of(xy[0].begin(), xy[0].end(), [](const xyrec& v) { return std::isfinite(v.x) && std::isfinite(v.y); })) {
-            badGroup("DXF: an object of the layer \"" + e.layername + "\" lies beyond the range of numbers");
+        const std::string& layerName = layerNames[static_cast<std::size_t>(e.layer)];
+        const double rotation = -(e.textrotation + placing.rotation), height = e.textht * placing.heightScale;
+        const bool turnedText = kind == o_text && e.xy.size() == 1 && rotation != 0;
+        const Txyvalues* chain = &e.xy;
+        if (!placing.map.identity() || turnedText) {
+            scratch.resize(e.xy.size());
+            std::transform(e.xy.begin(), e.xy.end(), scratch.begin(), [&](const xyrec& v) { return placing.map.apply(v); });
+            if (turnedText) {
+                const xyrec p = scratch[0];
+                scratch.push_back({p.x + 5 * height * std::cos(rotation * kDegree), p.y - 5 * height * std::sin(rotation * kDegree)});
+            }
+            chain = &scratch;
+        }
+        if (!std::all_of(chain->begin(), chain->end(), [](const xyrec& v) { return std::isfinite(v.x) && std::isfinite(v.y); })) {
+            badGroup("DXF: an object of the layer \"" + layerName + "\" lies beyond the range of numbers");
             continue;
         }
         const int bit = kind == o_point ? 1 : kind == o_polyline ? 2 : kind == o_polygon ? 4 : 8;
         const int base = kind == o_point ? 20000 : kind == o_polyline ? 10000 : kind == o_polygon ? 0 : 30000;
-        const int style = layerIndex(e.layername, bit) + base;
-        if (kind == o_text) {
-            const double h = e.textht * placing.heightScale, rotation = -(e.textrotation + placing.rotation);
-            if (xy[0].size() == 1 && rotation != 0) {
-                const xyrec& p = xy[0][0];
-                xy[0].push_back({p.x + 5 * h * std::cos(rotation * kDegree), p.y - 5 * h * std::sin(rotation * kDegree)});
-            }
-        }
-        Tgob& object = *g.getItem(g.add(obCnt++, kind, xy));
+        const int style = layerIndex(layerName, bit) + base;
+        Tgob& object = *g.getItem(g.add(kind, *chain));
+        ++obCnt;
+        if (e.blockNum < 0) Txyvalues().swap(e.xy);  // placed once: its vertices are the object's now
         object.z = e.z;
         object.styleNumber = style;
-        object.setcol(0, e.layername);
+        object.setcol(0, layerName);
         if (kind == o_text) {
-            object.textheight = e.textht * placing.heightScale;
-            object.textrotation = -(e.textrotation + placing.rotation);
+            object.textheight = height;
+            object.textrotation = rotation;
             object.hjustify = e.Hjustify;
             object.vjustify = e.Vjustify;
             object.setCaption(e.caption);
         } else {
-            object.setCaption(e.layername);
+            object.setCaption(layerName);
         }
         if (r.attvalues && !r.attvalues->empty()) {
             const Tcolumns& columns = g.getColumns();
@@ -614,7 +640,6 @@ bool TReadDxf::doImport() {
     placings.push_back(drawing);
     std::vector<int> chain;
     for (std::size_t e = 0; e < entity.size(); ++e) place(static_cast<int>(e), 0, &entity[e].attvalues, 0, chain);
-    g.setlengthOfArray(static_cast<int>(a.size()));
     g.reserveObjects(a.size());
     const std::size_t step = std::max<std::size_t>(1, a.size() / 100);
     bool stopped = false;
@@ -626,7 +651,6 @@ bool TReadDxf::doImport() {
         if (!getnext()) break;
         if (made % step == 0) setpercent(static_cast<int>(fcnt * 92 / a.size()));
     }
-    g.setlengthOfArray(obCnt);
     g.updateBounds();
     setpercent(95);
     if (badGroups > 0)

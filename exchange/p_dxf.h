@@ -24,6 +24,7 @@
 // not read are counted and reported once per file with the first of them, and reading goes
 // on. The writer writes a temporary file renamed over the target.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,13 +85,15 @@ private:
     void badGroup(const std::string& message);
 
     TgobArray& g;
-    std::vector<Tentity> entity;
+    std::deque<Tentity> entity;
+    std::vector<std::string> layerNames{std::string()};  // the DXF layers of the entities, first ""
     std::vector<Tblock> blocks;
     std::unordered_map<std::string, int> blockIndex;  // lower-case name: the first block of it
     std::vector<Tplacing> placings;
     std::vector<Tresolved> a;
     std::size_t fcnt = 0;
     int obCnt = 0;
+    Txyvalues scratch;  // the placed vertices of the object being made
     int lastLayer = -1;  // the index layerIndex gave last, while no name was added
     int refusedInserts = 0;
     std::string firstRefusedInsert;
