@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "exchange/p_dxf.h"
@@ -87,13 +88,23 @@ int main(int argc, char** argv) {
     std::printf("drawing: %d LINEs, %d LWPOLYLINEs of %d vertices, %.1f MB\n", lines, polylines, kPolylineVertices,
                 static_cast<double>(std::filesystem::file_size(drawing)) / 1e6);
 
-    TgobArray layer;
-    const Tmeasure read = bestOf(kRuns, [&] {
-        TReadDxf reader(layer);
+    // Each run reads into a new layer, the last run's freed outside the timing (as a peer's
+    // process ends without freeing its objects one by one).
+    std::unique_ptr<TgobArray> layerRead;
+    Tmeasure read{1e300, 0};
+    for (int i = 0; i < kRuns; ++i) {
+        auto fresh = std::make_unique<TgobArray>();
+        resetPeakResident();
+        const double start = processSeconds();
+        TReadDxf reader(*fresh);
         reader.filename = drawing;
         reader.useOriginalUnits = true;
         reader.doImport();
-    });
+        read.seconds = std::min(read.seconds, processSeconds() - start);
+        read.peakMiB = std::max(read.peakMiB, peakResidentMiB());
+        layerRead = std::move(fresh);
+    }
+    TgobArray& layer = *layerRead;
     std::printf("objects read: %d\n", layer.getcount());
     const Tmeasure write = bestOf(kRuns, [&] {
         TwriteDXF writer;
