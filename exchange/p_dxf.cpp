@@ -502,15 +502,14 @@ void TReadDxf::gatherBlocks() {
 
 void TReadDxf::place(int e, int placing, const std::vector<std::string>* attvalues, int depth, std::vector<int>& chain) {
     const Tentity& en = entity[static_cast<std::size_t>(e)];
+    if (depth == 0 && en.blockNum >= 0) return;  // placed only through an insert of its block
     if (en.obType != o_insert) {
-        if (depth == 0 && en.blockNum >= 0) return;
         if (a.size() < maxPlaced)
             a.push_back({e, placing, attvalues});
         else
             ++leftOut;
         return;
     }
-    if (depth == 0 && en.blockNum >= 0) return;  // placed only through an insert of its block
     const auto named = blockIndex.find(lower(en.block));
     if (named == blockIndex.end() || en.xy.empty()) return;
     const int b = named->second;
