@@ -648,14 +648,15 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
     table += rowBytes.bytes;
     setpercent(0);
 
-    // The three files through temporaries renamed together.
+    // The three files through temporaries renamed together: all on the disk before the first
+    // rename, so that the renames follow one another at once.
     const std::string names[3] = {filename, shpRelatedName(filename, "shx"), shpRelatedName(filename, "dbf")};
     const std::string* contents[3] = {&mem, &memindex, &table};
     std::unique_ptr<TsaveTemporary> temps[3];
     std::string problem = table.empty() ? "the dBase table cannot be made for " + names[2] : "";
     for (int k = 0; k < 3 && problem.empty(); ++k) {
         temps[k] = std::make_unique<TsaveTemporary>(names[k]);
-        if (!temps[k]->claimed() || !writeAll(temps[k]->handle(), *contents[k]))
+        if (!temps[k]->claimed() || !writeAll(temps[k]->handle(), *contents[k]) || !temps[k]->flush())
             problem = "the file cannot be written: " + names[k];
     }
     for (int k = 0; k < 3 && problem.empty(); ++k)
