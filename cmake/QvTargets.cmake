@@ -2,7 +2,7 @@
 #               [TEST_PATHS function value...])
 #
 # Makes one static library of the folder's units, and a GoogleTest program of its tests with
-# each test registered with CTest on its own, so that tests run apart and in parallel.
+# each suite registered with CTest on its own, so that suites run apart and in parallel.
 #
 # A unit is a base name: <unit>.h and/or <unit>.cpp in the folder. A folder may hold two
 # targets, its widget-free tier and the tier that draws: one names its UNITS and TESTS
@@ -56,13 +56,39 @@ function(qv_add_folder name)
   qv_unity_batches(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gtest)
   qv_add_build_paths(${name}_tests ${ARG_TEST_PATHS})
-  # The tests are listed when the program is linked, beside the rest of the build, rather
-  # than one program after another when CTest starts. A sanitized GUI program can take
-  # longer than CMake's five seconds to list its tests on a loaded machine.
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE POST_BUILD
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  qv_add_test_suites(${name}_tests)
+endfunction()
+
+# qv_add_test_suites(target [ENVIRONMENT name=value...] [PROPERTIES name value...])
+#
+# Registers each GoogleTest suite of the test program with CTest as one test
+# (cmake/QvTestSuites.cmake), run with QT_QPA_PLATFORM=offscreen and the further variables
+# and test properties given. The suites are listed when the program is linked, beside the
+# rest of the build, rather than one program after another when CTest starts.
+function(qv_add_test_suites target)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;PROPERTIES" ${ARGN})
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D CTEST_FILE=${suites}
+            -P ${CMAKE_SOURCE_DIR}/cmake/QvTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  set(properties " ENVIRONMENT [=[${environment}]=]")
+  foreach(item IN LISTS ARG_PROPERTIES)
+    string(APPEND properties " [=[${item}]=]")
+  endforeach()
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [=[${suites}]=])\n"
+    "  include([=[${suites}]=])\n"
+    "  foreach(suite IN LISTS qv_suites)\n"
+    "    set_tests_properties(\"\${suite}\" PROPERTIES${properties})\n"
+    "  endforeach()\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # qv_add_build_paths(target [FUNCTION VALUE]...)

@@ -7,7 +7,6 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
-TwaitMan* fwaitman = nullptr;
 plat::Bitmap* sharedBM = nullptr;
 plat::Canvas* lastCanvas = nullptr;
 TColor varColour = 10537215;
@@ -53,8 +52,7 @@ void finalizeEdit() {
     delete sharedBM;
     sharedBM = nullptr;
     lastCanvas = nullptr;
-    delete fwaitman;
-    fwaitman = nullptr;
+    finalizeWait();
     dlgs.clear();
 }
 

@@ -9,8 +9,8 @@
 // The folder, unit by unit; * marks the widget-free units of `controls`, the rest are controls_gui's:
 // - Bases and hosts: this unit (TownedControl, dlgs, dlgColour, defaultMagnify), i_glyphs* (the glyphs every
 //   control draws its boxes, arrows and marks with: Unicode symbols in DejaVu Sans), i_dlg (TQVdlg,
-//   TQVdlgLite) with i_dlglayout*, i_forms (TqvDialogue, TqvTabPage), i_wait (waitMan, TProgress,
-//   TquitForm), i_pophint (TPopHint).
+//   TQVdlgLite) with i_dlglayout*, i_forms (TqvDialogue, TqvTabPage), i_wait (the wait windows,
+//   TProgress, TquitForm) with i_waitstate* (waitMan), i_pophint (TPopHint).
 // - Controls: i_button (TQVbutton, Tbutton), i_textedit (Tedit, Tmemo), i_editplus (TeditPlus) with
 //   i_charpick (TcharPickLt), i_wordwrap (TwordWrapLite), i_combobox (TcomboBox), i_listbox (TlistBox),
 //   i_checkbox (TcheckBox), i_optionbox (ToptionBox), i_hitlabel (ThitLabel), i_slider (Tslider),
@@ -38,8 +38,6 @@ namespace plat {
 class Bitmap;
 class Canvas;
 }  // namespace plat
-
-class TwaitMan;
 
 // A custom control that its owner parents when the owner is a windowed control.
 class TownedControl : public plat::Control {
@@ -69,7 +67,6 @@ struct TdlgEntry {
     int tag = 0;
 };
 
-extern TwaitMan* fwaitman;
 extern plat::Bitmap* sharedBM;
 extern plat::Canvas* lastCanvas;
 extern TColor varColour;

@@ -116,7 +116,31 @@ void TcomboBox::Resize() {
     downBut->setBounds(width() - s - 4, 1, s + 2, height() - 3);
 }
 
+void TcomboBox::setItems(const std::vector<std::string>& items) {
+    objects_.clear();
+    plat::ComboBox::setItems(items);
+}
+
+void TcomboBox::setLines(const TStringList& lines) {
+    std::vector<std::string> texts;
+    std::vector<std::intptr_t> objects;
+    for (int i = 0; i < lines.count(); ++i) {
+        texts.push_back(lines[i]);
+        objects.push_back(lines.object(i));
+    }
+    plat::ComboBox::setItems(texts);
+    objects_ = std::move(objects);
+}
+
+std::intptr_t TcomboBox::itemObject(int index) const {
+    return index >= 0 && index < static_cast<int>(objects_.size()) ? objects_[index] : 0;
+}
+
 bool TcomboBox::DrawItem(plat::Canvas& canvas, int index, const plat::Rect& rect, bool isSelected) {
+    if (onDrawItem) {
+        onDrawItem(*this, canvas, index, rect, isSelected);
+        return true;
+    }
     plat::Font font = canvas.font();
     font.name = os->fontname();
     canvas.setFont(font);

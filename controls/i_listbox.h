@@ -5,7 +5,8 @@
 // item texts, the "no data" cross-hatch with a dotted line below the last item when the items
 // do not fill the list, natural sizes, and a pop-up form shown in a page dialog below a
 // control that returns the picked text. Items may carry an object each (setLines), and an
-// owner may draw them itself (onDrawItem), reading its Tag.
+// owner may draw them itself (onDrawItem) and give each its height (onMeasureItem), reading
+// its Tag.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     // Draws the items in place of the list's own face.
     std::function<void(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected)>
         onDrawItem;
+    // The height of an item; 0 or less keeps itemHeight.
+    std::function<int(TlistBox& list, int index)> onMeasureItem;
     std::string result;
     bool readonly = false;
     TNotifyEvent onScroll;
@@ -54,6 +57,7 @@ public:
 protected:
     void WndProc(plat::Message& message) override;
     bool DrawItem(plat::Canvas& canvas, int index, const plat::Rect& rect, bool isSelected) override;
+    int MeasureItem(int index) override { return onMeasureItem ? onMeasureItem(*this, index) : 0; }
     void Scrolled() override;
     void MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
 

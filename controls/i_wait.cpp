@@ -49,38 +49,32 @@ void TwaitWnd::Paint(plat::Canvas& canvas) {
     canvas.textOut(width() / 2, height() / 2 - 6, caption());
 }
 
-TwaitMan::~TwaitMan() = default;
-
-TwaitMan* waitMan() {
-    if (!fwaitman) fwaitman = new TwaitMan();
-    return fwaitman;
+void TwaitWindows::show(const std::string* caption) {
+    ww.reset();
+    if (!caption) return;
+    ww = std::make_unique<TwaitWnd>(*caption);
+    ww->show();
+    ww->bringToFront();
+    paintNow();
 }
 
-void TwaitMan::setpercent(double value) {
-    fpercent = value;
-    TqvObject::setpercent(roundEven(value));
-    os->doPercent(this);
+void TwaitWindows::progressed() {
     if (std::chrono::steady_clock::now() - painted >= repaintInterval) paintNow();
 }
 
-void TwaitMan::paintNow() {
+void TwaitWindows::paintNow() {
     plat::Application::paintPending();
     painted = std::chrono::steady_clock::now();
 }
 
-void TwaitMan::clear() {
-    setpercent(0);
-    faborted = false;
-}
-
-void TwaitMan::doShow(TObject* sender) {
-    ww.reset();
-    if (!sender) return;
-    const auto* engine = dynamic_cast<TqvObject*>(sender);
-    ww = std::make_unique<TwaitWnd>(engine ? engine->key : std::string());
-    ww->show();
-    ww->bringToFront();
-    paintNow();
+TwaitWindows& connectWaitWindows() {
+    TwaitMan* man = waitMan();
+    auto* windows = dynamic_cast<TwaitWindows*>(man->display.get());
+    if (!windows) {
+        man->display = std::make_unique<TwaitWindows>();
+        windows = static_cast<TwaitWindows*>(man->display.get());
+    }
+    return *windows;
 }
 
 TProgress::TProgress(TObject* aowner) : TownedControl(aowner) {

@@ -1,12 +1,13 @@
 #pragma once
-// Displays of a busy program: the progress and abort manager (waitMan) with its wait
-// window, the status panel's progress bar, and the panel that asks what to do with an
-// unsaved project when the program closes.
+// Displays of a busy program: the wait windows that show the progress and abort manager
+// (waitMan, controls/i_waitstate.h), the status panel's progress bar, and the panel that asks
+// what to do with an unsaved project when the program closes.
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "controls/i_Edit.h"
+#include "controls/i_waitstate.h"
 #include "foundation/i_base_object.h"
 #include "platform/bitmap.h"
 #include "platform/form.h"
@@ -23,25 +24,16 @@ protected:
     void Paint(plat::Canvas& canvas) override;
 };
 
-class TwaitMan : public TqvObject {
+// The wait display of the desktop: a wait window while work runs, and pending paints (the
+// status bar's progress among them) done as the percent moves, at most every repaintInterval.
+class TwaitWindows : public TwaitDisplay {
 public:
-    ~TwaitMan() override;
-    double percent() const { return fpercent; }
-    // Keeps the value, sets the object's percent to it rounded and relays it to os; what that
-    // changed on screen is painted, at most every repaintInterval.
-    void setpercent(double value);
-    bool aborted() const { return faborted; }
-    void clear();
-    void quit() { clear(); }
-    // With a sender: a wait window showing the sender's key replaces any shown and is painted
-    // before the caller's work goes on; without: the window, if any, goes.
-    void doShow(TObject* sender);
+    void show(const std::string* caption) override;
+    void progressed() override;
 
     static constexpr std::chrono::milliseconds repaintInterval{50};
 
     std::unique_ptr<TwaitWnd> ww;
-    double fpercent = 0;
-    bool faborted = false;
 
 private:
     void paintNow();
@@ -49,8 +41,8 @@ private:
     std::chrono::steady_clock::time_point painted;  // the last paintNow
 };
 
-// The program's progress manager, made on first use.
-TwaitMan* waitMan();
+// Connects the wait windows to waitMan, once; the program calls it at start.
+TwaitWindows& connectWaitWindows();
 
 // The percent as a bar with its text across it; a negative percent is work of unknown
 // length, shown as "PROCESSING...".

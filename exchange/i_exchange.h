@@ -25,13 +25,22 @@
 //   and KML classes (TreadOsm, TreadGpx, TreadKml, TwriteKml, TwriteGpx, TwriteOsm).
 // - p_shp: shapefiles; TReadShp reads the .shp, .shx, .dbf and .prj unit one record at a
 //   time, TwriteSHP writes points, lines or polygons as the three files.
+// - p_dxf: ASCII DXF drawings; TReadDxf reads entities, blocks placed by their inserts and
+//   attribute values into a layer, TwriteDXF writes layers as DXF, convert makes drawings.
 // - i_csv: TreadCsv reads CSV tables as points and location text (.loc) blocks as lines and
 //   polygons; TwriteCsv writes the fields of a layer's objects as a CSV table.
+// - p_mitab: MapInfo files; TrawTab hands out or writes features of a .mif or .tab,
+//   TreadMapInfo reads one into a layer of its own, TwriteMapInfo writes a layer with its
+//   caption and style number first; over the back ends of i_mapinfo (what they share),
+//   i_mif (our own MIF/MID reader and writer) and i_ogr_tab (.tab through GDAL loaded at
+//   run time).
+// - p_postscript: TreadPS reads the path lines of PostScript files as lines.
 //
-// Rules: text is UTF-8 in memory; the writers write UTF-8 through a temporary file renamed
+// Rules: text is UTF-8 in memory; the writers write UTF-8 (DXF: Windows-1252) through a temporary file renamed
 // over the target (foundation/i_base_savefile.h) when asked to save, never from a
-// destructor; numbers in files use a point whatever the locale. Readers report nothing of
-// their own but keep the reason of a failure in their error text.
+// destructor; numbers in files use a point whatever the locale. Readers keep the reason of
+// a failure in their error text and report nothing of their own, but for the shapefile and
+// DXF readers, which report what they refuse or leave out.
 #include <string>
 #include <string_view>
 #include <vector>

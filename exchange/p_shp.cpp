@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controls/i_waitstate.h"
 #include "exchange/i_exchange.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -103,7 +104,7 @@ double prjFactor(const std::string& shpName) {
 bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
 
 void reportMissing(const std::string& name) {
-    os->setpercent(0);
+    waitMan()->quit();
     reportError(os->wd("general", "File missing") + ": \"" + name + "\"");
 }
 
@@ -334,14 +335,11 @@ bool TReadShp::storeRecord(int shapeType) {
         xy = std::move(pxy[0]);
         pcnt = 1;
     }
-    const int object = g->add(index, obType, xy);
+    const xyrec first = xy[0].empty() ? xyrec{} : xy[0][0];
+    const int object = g->add(index, obType, std::move(xy));
     if (object >= 0) g->getItem(object)->updateBounds();
     setValues(object);
-    if (obType == 1) {
-        const xyrec& p = xy[0][0];
-        if (!(std::fabs(p.x) <= kFarAway && std::fabs(p.y) <= kFarAway)) return false;
-    }
-    return true;
+    return obType != 1 || (std::fabs(first.x) <= kFarAway && std::fabs(first.y) <= kFarAway);
 }
 
 bool TReadShp::getnext() {
@@ -650,14 +648,15 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
     table += rowBytes.bytes;
     setpercent(0);
 
-    // The three files through temporaries renamed together.
+    // The three files through temporaries renamed together: all on the disk before the first
+    // rename, so that the renames follow one another at once.
     const std::string names[3] = {filename, shpRelatedName(filename, "shx"), shpRelatedName(filename, "dbf")};
     const std::string* contents[3] = {&mem, &memindex, &table};
     std::unique_ptr<TsaveTemporary> temps[3];
     std::string problem = table.empty() ? "the dBase table cannot be made for " + names[2] : "";
     for (int k = 0; k < 3 && problem.empty(); ++k) {
         temps[k] = std::make_unique<TsaveTemporary>(names[k]);
-        if (!temps[k]->claimed() || !writeAll(temps[k]->handle(), *contents[k]))
+        if (!temps[k]->claimed() || !writeAll(temps[k]->handle(), *contents[k]) || !temps[k]->flush())
             problem = "the file cannot be written: " + names[k];
     }
     for (int k = 0; k < 3 && problem.empty(); ++k)

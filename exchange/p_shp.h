@@ -18,8 +18,8 @@
 // "shape file error: " reported and in the error text; so does a point beyond 1e12, once
 // the closing steps (bounds, table released) are done. A missing .dbf or .shx is reported
 // as "File missing". The writer builds the three files in memory, writes them as temporary
-// files beside the targets and renames them together; a failure removes the temporaries
-// and is reported.
+// files beside the targets and, once all three are on the disk, renames them one right after
+// the other; a failure removes the temporaries and is reported.
 #include <cstdint>
 #include <fstream>
 #include <memory>

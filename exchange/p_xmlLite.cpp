@@ -11,6 +11,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "exchange/i_exchange.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -24,6 +28,42 @@ constexpr std::array<bool, 256> kOrdinary = [] {
     for (int c = 0; c < 256; ++c) table[c] = c != '\t' && c != '\n' && c != '\r' && c != '<' && c != '>';
     return table;
 }();
+
+// Bytes that end an element name in a tag: blank, ">" and the "/" of "/>".
+constexpr std::array<bool, 256> kNameEnd = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table['>'] = table['/'] = true;
+    return table;
+}();
+
+bool blankByte(char c) { return static_cast<unsigned char>(c) < 33; }
+
+// The first byte from p on that is not ordinary, or end; high gathers whether a byte above
+// 127 was passed. Sixteen bytes at a time where SSE2 is at hand.
+const std::uint8_t* scanOrdinary(const std::uint8_t* p, const std::uint8_t* end, bool& high) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
+                                          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                                       _mm_cmpeq_epi8(v, cr)));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        const auto top = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (found != 0) {
+            const int k = __builtin_ctz(found);
+            high = high || (top & ((1u << k) - 1)) != 0;
+            return p + k;
+        }
+        high = high || top != 0;
+    }
+#endif
+    std::uint8_t seen = 0;
+    while (p < end && kOrdinary[*p]) seen |= *p++;
+    high = high || (seen & 0x80) != 0;
+    return p;
+}
 
 constexpr std::string_view kSectionStart = "<![CDATA[";
 constexpr std::string_view kSectionEnd = "]]>";
@@ -44,24 +84,26 @@ std::string textOf(std::string_view s) {
 }
 
 // The element name in a tag's text: after "<" (or "</"), up to a blank, ">" or "/>".
-std::string_view nameInTag(std::string_view token) {
-    const std::size_t from = token.size() > 1 && token[1] == '/' ? 2 : 1;
+inline std::string_view nameInTag(std::string_view token) {
+    const char* const data = token.data();
+    const std::size_t size = token.size();
+    const std::size_t from = size > 1 && data[1] == '/' ? 2 : 1;
     std::size_t end = from;
-    for (; end < token.size(); ++end) {
-        const char c = token[end];
-        if (c == ' ' || c == '>' || (c == '/' && end + 1 < token.size() && token[end + 1] == '>')) break;
+    for (;; ++end) {
+        while (end < size && !kNameEnd[static_cast<unsigned char>(data[end])]) ++end;
+        if (end >= size || data[end] != '/' || (end + 1 < size && data[end + 1] == '>')) break;
     }
-    return trimmedView(token.substr(from, end - from));
+    const std::string_view name(data + from, std::min(end, size) - from);
+    return !name.empty() && (blankByte(name.front()) || blankByte(name.back())) ? trimmedView(name) : name;
 }
 
 // s without its blanks and control characters at both ends, in place.
 void trimInPlace(std::string& s) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) < 33; };
     std::size_t size = s.size();
-    while (size > 0 && blank(s[size - 1])) --size;
+    while (size > 0 && blankByte(s[size - 1])) --size;
     s.resize(size);
     std::size_t from = 0;
-    while (from < size && blank(s[from])) ++from;
+    while (from < size && blankByte(s[from])) ++from;
     if (from > 0) s.erase(0, from);
 }
 
@@ -78,7 +120,8 @@ void TxmlLite::close() {
 
 bool TxmlLite::setFilename(const std::string& path) {
     close();
-    levels.clear();
+    levelText.clear();
+    levelStarts.clear();
     lastchar = 0;
     fxmlType = lastType = 0;
     last.clear();
@@ -124,8 +167,8 @@ int TxmlLite::peek(std::uint32_t offset) {
     return size - cnt > offset ? buf[cnt + offset] : -1;
 }
 
-bool TxmlLite::tooLong(const std::string& s) {
-    if (s.size() <= kMaxToken) return false;
+bool TxmlLite::tooLong(const std::string& s, std::size_t length) {
+    if (length <= kMaxToken) return false;
     setErr("A token of the file is longer than " + std::to_string(kMaxToken) +
            " bytes; the reading stops at it: " + ansi(std::string_view(s).substr(0, 40)) + "...");
     stopped = true;
@@ -136,8 +179,13 @@ bool TxmlLite::openConstruct(std::string& s) {
     fcdata = true;
     lastchar = 0;
     s = "<";
-    for (std::uint32_t i = 1; i < kSectionStart.size(); ++i)
-        if (peek(i - 1) != static_cast<unsigned char>(kSectionStart[i])) return false;
+    const std::string_view rest = kSectionStart.substr(1);
+    if (size - cnt >= rest.size()) {
+        if (std::memcmp(buf.data() + cnt, rest.data(), rest.size()) != 0) return false;
+    } else {
+        for (std::uint32_t i = 0; i < rest.size(); ++i)
+            if (peek(i) != static_cast<unsigned char>(rest[i])) return false;
+    }
     cnt += static_cast<std::uint32_t>(kSectionStart.size() - 1);
     s = kSectionStart;
     return true;
@@ -190,39 +238,53 @@ bool TxmlLite::gather(std::string& s) {
             continue;
         }
         afterCR = false;
-        // A run of ordinary bytes, scanned through locals: the bytes may alias the members.
+        // A run of ordinary bytes with the ">" that closes it, scanned through locals: the
+        // bytes may alias the members.
         const std::uint8_t* const start = buf.data() + cnt;
         const std::uint8_t* const end = buf.data() + size;
-        const std::uint8_t* run = start;
-        std::uint8_t seen = 0;
-        while (run < end && kOrdinary[*run]) seen |= *run++;
-        if (run > start) {
-            high = high || (seen & 0x80) != 0;
-            cnt += static_cast<std::uint32_t>(run - start);
-            s.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(run - start));
-            if (tooLong(s)) return false;
-            continue;
-        }
-        ++cnt;  // ">"
-        s += '>';
-        return true;
+        bool seenHigh = false;
+        const std::uint8_t* run = scanOrdinary(start, end, seenHigh);
+        const bool closes = run < end && *run == '>';
+        run += closes ? 1 : 0;
+        high = high || seenHigh;
+        cnt += static_cast<std::uint32_t>(run - start);
+        s.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(run - start));
+        if (tooLong(s, s.size() - (closes ? 1 : 0))) return false;
+        if (closes) return true;
     }
 }
 
 bool TxmlLite::gatherSection(std::string& s) {
     for (;;) {
         if (cnt >= size && !refill(0)) return false;
-        const std::uint8_t* from = buf.data() + cnt;
-        const auto* gt = static_cast<const std::uint8_t*>(std::memchr(from, '>', size - cnt));
-        const std::uint32_t n = gt ? static_cast<std::uint32_t>(gt - from + 1) : size - cnt;
+        const std::uint8_t* const from = buf.data() + cnt;
+        const std::uint8_t* const end = buf.data() + size;
+        // The first ">" with "]]" before it, those bytes in the buffer or at the end of s.
+        const std::uint8_t* stop = end;
+        bool closed = false;
+        for (const std::uint8_t* p = from; p < end;) {
+            const auto* gt = static_cast<const std::uint8_t*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+            if (!gt) break;
+            const auto before = [&](std::ptrdiff_t back) {
+                const std::ptrdiff_t inBuffer = gt - from;
+                return back <= inBuffer ? static_cast<char>(gt[-back]) : s[s.size() - static_cast<std::size_t>(back - inBuffer)];
+            };
+            if (static_cast<std::size_t>(gt - from) + s.size() >= 2 && before(1) == ']' && before(2) == ']') {
+                stop = gt + 1;
+                closed = true;
+                break;
+            }
+            p = gt + 1;
+        }
+        const auto n = static_cast<std::uint32_t>(stop - from);
         s.append(reinterpret_cast<const char*>(from), n);
-        high = high || hasHighBytes(std::string_view(s).substr(s.size() - n));
+        high = high || hasHighBytes(std::string_view(reinterpret_cast<const char*>(from), n));
         cnt += n;
-        if (gt && s.size() >= kSectionStart.size() + kSectionEnd.size() && s.ends_with(kSectionEnd)) {
+        if (closed) {
             afterCR = false;
             return true;
         }
-        if (tooLong(s)) return false;
+        if (tooLong(s, s.size())) return false;
     }
 }
 
@@ -230,7 +292,6 @@ bool TxmlLite::readNext(std::string& s) {
     s.clear();
     fcdata = high = false;
     const bool result = !stopped && gather(s) && !stopped;
-    last = s;
     fxmlType = 0;
     if (result) {
         classify(s);
@@ -251,7 +312,7 @@ void TxmlLite::endOfFile(const std::string& s) {
 }
 
 void TxmlLite::classify(std::string& s) {
-    trimInPlace(s);
+    if (!s.empty() && (blankByte(s.front()) || blankByte(s.back()))) trimInPlace(s);
     if (s.empty()) return;
     if (s[0] != '<') {
         fxmlType = 2;
@@ -261,11 +322,12 @@ void TxmlLite::classify(std::string& s) {
     }
     const std::string_view t = s;
     if (t.starts_with("<![")) {  // a CDATA section, as written
-        std::string_view content = t.substr(3);
-        if (t.starts_with(kSectionStart)) content = t.substr(kSectionStart.size());
-        if (content.ends_with(kSectionEnd)) content.remove_suffix(kSectionEnd.size());
+        const std::size_t from = t.starts_with(kSectionStart) ? kSectionStart.size() : 3;
+        const std::size_t to = t.substr(from).ends_with(kSectionEnd) ? t.size() - kSectionEnd.size() : t.size();
         fxmlType = 2;
-        s = high ? textOf(content) : std::string(content);
+        s.resize(to);
+        s.erase(0, from);
+        if (high) s = textOf(s);
         // The end tag after the section begins at once.
         if (peek(0) == '<' && peek(1) != '!') {
             ++cnt;
@@ -273,6 +335,7 @@ void TxmlLite::classify(std::string& s) {
         }
         return;
     }
+    last.assign(t);
     const std::string_view name = nameInTag(t);
     if (high)
         ftag = ansi(name);
@@ -283,7 +346,7 @@ void TxmlLite::classify(std::string& s) {
         fxmlType = 4;
     } else if (t[1] == '/') {
         fxmlType = 3;
-        if (!levels.empty()) levels.pop_back();
+        popLevel();
     } else if (t[1] == '!') {  // a comment or document type: no element, nothing to close
         fxmlType = 1;
     } else {
@@ -291,11 +354,22 @@ void TxmlLite::classify(std::string& s) {
         std::string_view inner = t.substr(1);
         if (inner.ends_with('>')) inner.remove_suffix(1);
         if (high)
-            levels.push_back(ansi(inner));
+            pushLevel(ansi(inner));
         else
-            levels.emplace_back(inner);
+            pushLevel(inner);
     }
     if (high) s = ansi(s);
+}
+
+void TxmlLite::pushLevel(std::string_view inner) {
+    levelStarts.push_back(static_cast<std::uint32_t>(levelText.size()));
+    levelText.append(inner);
+}
+
+void TxmlLite::popLevel() {
+    if (levelStarts.empty()) return;
+    levelText.resize(levelStarts.back());
+    levelStarts.pop_back();
 }
 
 bool TxmlLite::readInteger(int& i) {
@@ -318,7 +392,7 @@ bool TxmlLite::readDouble(double& d) {
 TStringList& TxmlLite::attributes() {
     att.clear();
     if (fxmlType != 1 && fxmlType != 4) return att;
-    std::string_view t = trimmedView(last);
+    std::string_view t = last;
     const std::size_t blank = t.find(' ');
     if (blank == std::string_view::npos) return att;
     t.remove_prefix(blank + 1);
@@ -344,14 +418,16 @@ TStringList& TxmlLite::attributes() {
 
 std::string TxmlLite::name() const {
     if (fxmlType != 1 && fxmlType != 3 && fxmlType != 4) return {};
-    return ansi(nameInTag(trimmedView(last)));
+    return ansi(nameInTag(last));
 }
 
 std::string TxmlLite::dotLevel(int top) const {
     std::string path;
-    for (std::size_t i = static_cast<std::size_t>(std::max(top, 0)); i < levels.size(); ++i) {
+    const std::size_t from = static_cast<std::size_t>(std::max(top, 0));
+    for (std::size_t i = from; i < levelStarts.size(); ++i) {
+        const std::uint32_t end = i + 1 < levelStarts.size() ? levelStarts[i + 1] : static_cast<std::uint32_t>(levelText.size());
         if (!path.empty()) path += '.';
-        path += levels[i];
+        path.append(levelText, levelStarts[i], end - levelStarts[i]);
     }
     return path;
 }

@@ -15,11 +15,16 @@
 // and attribute names map each byte through Windows-1252; attribute values too, with their
 // entities decoded once.
 //
+// Speed: a token is scanned in the buffer and copied once into the caller's string; the
+// level stack is one text with the offsets of its entries; entities are decoded only in a
+// token holding "&".
+//
 // Failures: a file that cannot be opened, a token longer than kMaxToken bytes (reading stops
 // there) and a file that ends inside a tag leave their reason in err(); the tokens read
 // before stay read. Nothing throws.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/i_base_object.h"
@@ -51,7 +56,7 @@ public:
     // The level stack's entries from index top (0 the outermost) to the innermost, joined
     // with "."; empty when top is not below its height.
     std::string dotLevel(int top) const;
-    int currentLevel() const { return static_cast<int>(levels.size()); }
+    int currentLevel() const { return static_cast<int>(levelStarts.size()); }
     // Clears the list and adds every remaining token, a line each.
     void saveToList(TStringList& list);
     // Back to the file's start; the level stack, a pending "<" and the previous type stay.
@@ -71,19 +76,24 @@ private:
     // At the "!" after a "<": true when a CDATA section opens, s then holding its start.
     bool openConstruct(std::string& s);
     bool gatherSection(std::string& s);
-    bool tooLong(const std::string& s);
+    // True, with the reading stopped and reported, when the token's first length bytes are
+    // more than kMaxToken.
+    bool tooLong(const std::string& s, std::size_t length);
     void classify(std::string& s);
+    void pushLevel(std::string_view inner);
+    void popLevel();
     void endOfFile(const std::string& s);
     void close();
 
     int mem = -1;  // the open file
     TStringList att;
-    std::vector<std::string> levels;
+    std::string levelText;                   // the entries of the level stack, one after another
+    std::vector<std::uint32_t> levelStarts;  // where each entry begins in levelText
     std::vector<std::uint8_t> buf;
     char lastchar = 0;  // a "<" carried over to begin the next token
     int fxmlType = 0;
     int lastType = 0;
-    std::string last;  // the current token as read, before trimming and decoding
+    std::string last;  // the current tag as read, trimmed, before mapping; stale for other tokens
     std::string ftag;
     bool fcdata = false;
     std::uint32_t cnt = 0;

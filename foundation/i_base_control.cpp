@@ -78,21 +78,13 @@ TqvForm::~TqvForm() {
 }
 
 void TqvForm::takeMouse() { takeMouseOf(*this); }
-// The services object's progress routing stands here, beside the control base whose
-// progress it tells apart from that of other objects.
-void Tos::doPercent(TObject* sender) {
-    if (supressPercent || !onPercent) return;
-    const auto scaled = [this](int p) {
-        return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
-    };
-    if (auto* control = dynamic_cast<TqvControl*>(sender)) {
-        setpercent(scaled(control->percent()));
-        onPercent(this);
-        if (control->onPercent) control->onPercent(this);
-    } else if (auto* object = dynamic_cast<TqvObject*>(sender)) {
-        object->setpercent(scaled(object->percent()));
-        onPercent(sender);
-        if (object->onPercent) object->onPercent(sender);
-    }
+// The progress of a control, routed by os: its percent scaled into os's range, then os's
+// display and the control's own handler told, os the sender.
+void Tos::routeControlPercent(TObject* sender) {
+    auto* control = dynamic_cast<TqvControl*>(sender);
+    if (!control) return;
+    setpercent(scaledPercent(control->percent()));
+    onPercent(this);
+    if (control->onPercent) control->onPercent(this);
 }
 

@@ -53,9 +53,11 @@ void Tos::startDesktop() {
     blend = new Tblend();
     plat::Application::setHintWindow(hintsIn(std::make_shared<TQVhintWindow>()));
     plat::setPopupList(std::make_unique<TPopupListEx>());
+    controlPercent = [this](TObject* sender) { routeControlPercent(sender); };
     Treporter previous = setReporter(showInBoxes);
     closeDesktop = [this, previous = std::move(previous)] {
         setReporter(previous);
+        controlPercent = nullptr;
         unassign(bbm);
         unassign(blend);
         unassign(stripBM);

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -20,6 +18,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The temporaries of saves of one file that may run at once.
+constexpr int kBesideSlots = 8;
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -204,33 +205,32 @@ bool Tos::fileCreateBeside(int& f, const std::string& target, std::string& tempn
     f = -1;
     tempname.clear();
     if (readOnlyFile(target)) return false;
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".~%08x", seed());
-        tempname = target + suffix;
-        f = ::open(tempname.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (f != -1) return true;
-        if (errno != EEXIST) break;
+    // The first free of a few names, each locked while its save runs; what killed saves left
+    // at the others is removed too, so that none stays behind.
+    for (int slot = 0; slot < kBesideSlots; ++slot) {
+        const std::string name = target + ".~" + std::to_string(slot);
+        if (f != -1) {
+            removeStaleTemporary(name);
+        } else if ((f = claimTemporary(name)) != -1) {
+            tempname = name;
+        }
     }
-    tempname.clear();
-    f = -1;
-    return false;
+    return f != -1;
 }
 
 bool Tos::fileCommit(int f, const std::string& tempname, const std::string& target) const {
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) ::fchmod(f, old.st_mode & 07777);
-    bool ok = ::fsync(f) == 0;
-    ok = ::close(f) == 0 && ok;
-    ok = ok && ::rename(tempname.c_str(), target.c_str()) == 0;
+    // Renamed while still locked, so that no other save takes it for a leftover.
+    const bool ok = ::fsync(f) == 0 && ::rename(tempname.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(tempname.c_str());
+    ::close(f);
     return ok;
 }
 
 void Tos::fileDiscard(int f, const std::string& tempname) const {
-    ::close(f);
     ::unlink(tempname.c_str());
+    ::close(f);
 }
 
 bool Tos::FileFacts(const std::string& filename, TfileFacts& facts) const {

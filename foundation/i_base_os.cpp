@@ -162,6 +162,21 @@ void Tos::setstatus(const std::string& value) {
     if (onStatus) onStatus(this);
 }
 
+int Tos::scaledPercent(int p) const {
+    return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
+}
+
+void Tos::doPercent(TObject* sender) {
+    if (supressPercent || !onPercent) return;
+    if (auto* object = dynamic_cast<TqvObject*>(sender)) {
+        object->setpercent(scaledPercent(object->percent()));
+        onPercent(sender);
+        if (object->onPercent) object->onPercent(sender);
+    } else if (controlPercent) {
+        controlPercent(sender);
+    }
+}
+
 std::string unassignDescription(const TObject& ob) {
     std::string description = ob.ClassName();
     if (const auto* list = dynamic_cast<const TStringList*>(&ob))

@@ -12,6 +12,8 @@
 // - trig, util and units: their first use (TonDemand), with or without os.
 // - lineman: the main window, or the first triangulation; the toolbox makes clipper.
 // - datumMan and ostn: the first coordinate system (TlatLong); projMan: the main window.
+// - waitMan (controls): its first use; the program connects its wait windows
+//   (connectWaitWindows), and finalizeEdit frees it.
 // At the end of the run the geometry units free clipper and then lineman, and datumMan,
 // projMan and ostn; the foundation unit (finalizeBase) frees the settings store, then os
 // (its desktop part first: the bitmaps, blend, tranman, fontman and the handlers; then
@@ -176,7 +178,9 @@ public:
     void seterr(const std::string& value) { ferr = value; }
 
     // --- progress ---
-    // Routes the progress of a worker object or control to the progress display.
+    // Routes the progress of a worker object or control to the progress display: the
+    // sender's percent scaled into minPercent..maxPercent. Controls are routed by the desktop
+    // part only.
     void doPercent(TObject* sender);
 
     // --- freeing ---
@@ -556,6 +560,10 @@ private:
     void freeAll();
     // Undoes startDesktop; empty while the desktop part is not started.
     std::function<void()> closeDesktop;
+    // The desktop part's routing of a control's progress; empty without it.
+    std::function<void(TObject*)> controlPercent;
+    void routeControlPercent(TObject* sender);
+    int scaledPercent(int p) const;
     static std::string separatorText(char16_t c);
     // The scratch bitmap stripBM holding g at its own size over the background colour.
     plat::Bitmap& graphicInStrip(const plat::Graphic& g, int background);

@@ -18,9 +18,19 @@ bool stillNamed(int fd, const std::string& path) {
            opened.st_ino == named.st_ino;
 }
 
-// Makes way for a new temporary: one of ours that no running save holds is removed. False
-// when what stands at the name is not ours (a link, a folder, another user's file, a file
-// with other names) or a running save holds it.
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+// What is ours to remove: a regular file of this user with no other names (not a link, a
+// folder, another user's file) that no running save holds.
 bool removeStaleTemporary(const std::string& temp) {
     const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;  // gone meanwhile
@@ -33,7 +43,6 @@ bool removeStaleTemporary(const std::string& temp) {
     return stale;
 }
 
-// Creates and locks the temporary; -1 when it cannot be made.
 int claimTemporary(const std::string& temp) {
     for (int attempt = 0; attempt < kClaimTries; ++attempt) {
         const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -48,17 +57,6 @@ int claimTemporary(const std::string& temp) {
     return -1;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 TsaveTemporary::TsaveTemporary(const std::string& target)
     : target_(target), temp_(target + ".saving"), fd_(claimTemporary(temp_)) {}
 
@@ -67,11 +65,19 @@ TsaveTemporary::~TsaveTemporary() {
     release();
 }
 
+bool TsaveTemporary::flush() {
+    if (fd_ < 0) return false;
+    if (!flushed_) {
+        struct stat old {};
+        if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+        flushed_ = ::fsync(fd_) == 0;
+    }
+    return flushed_;
+}
+
 bool TsaveTemporary::commit() {
     if (fd_ < 0) return false;
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
-    const bool ok = ::fsync(fd_) == 0 && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    const bool ok = flush() && ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok && stillNamed(fd_, temp_)) ::unlink(temp_.c_str());
     release();  // held until now: locked, the temporary is never taken for stale
     return ok;

@@ -13,6 +13,14 @@
 // False when the file could not be written; the target is then unchanged.
 bool saveFileAtomically(const std::string& filename, const std::string& bytes);
 
+// The claim of a temporary at a name of the caller's: made exclusively and locked until its
+// handle is closed, after removing one that a killed save left there; -1 when it cannot be
+// made (what stands there is not ours, or a running save holds it).
+int claimTemporary(const std::string& temp);
+// Removes what a killed save left at the name, as claimTemporary would; true when nothing
+// stands there now.
+bool removeStaleTemporary(const std::string& temp);
+
 // The same save for a writer that fills the temporary itself, through the handle (open for
 // reading and writing) or by its path: claimed when made, then committed over the target;
 // one not committed is removed when this is freed.
@@ -27,8 +35,12 @@ public:
     bool claimed() const { return fd_ >= 0; }
     int handle() const { return fd_; }
     const std::string& path() const { return temp_; }
-    // Flushes the temporary, gives it the target's permission bits and renames it over the
-    // target; false when a step fails, the temporary then removed and the target unchanged.
+    // Gives the temporary the target's permission bits and flushes it to the disk, so that a
+    // commit after it only renames: a writer of several files flushes them all before it
+    // commits the first. False when that fails; the temporary is written no more after it.
+    bool flush();
+    // Flushes the temporary unless that was done, then renames it over the target; false
+    // when a step fails, the temporary then removed and the target unchanged.
     bool commit();
 
 private:
@@ -37,4 +49,5 @@ private:
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    bool flushed_ = false;
 };

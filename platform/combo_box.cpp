@@ -88,6 +88,11 @@ ComboBox::ComboBox(Control* parent) : Control(parent) {
     auto* rows = new OwnerDrawDelegate(box->view(), box, [this](Canvas& canvas, int row, const Rect& r, bool selected) {
         return DrawItem(canvas, row, r, selected);
     });
+    rows->setMeasure([this, box](int row) {
+        int pixels = 0;
+        guardedHandler(box, [&] { pixels = MeasureItem(row); });
+        return pixels;
+    });
     box->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{box, rows});
     setColour(0xFFFFFF);

@@ -1,7 +1,7 @@
 #pragma once
 // A drop-down list to pick one of its items from, without an edit field. A descendant may
 // draw the items and the closed face itself (DrawItem, index -1 for a face without a chosen
-// item), hears the list open and close, and decides whether keys and the wheel reach it.
+// item), give each item of the open list its own height (MeasureItem), hears the list open and close, and decides whether keys and the wheel reach it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +45,8 @@ public:
 protected:
     // Draws the item (or the face) in the rectangle; false leaves it to the toolkit.
     virtual bool DrawItem(Canvas&, int, const Rect&, bool) { return false; }
+    // The height of the item in the open list; 0 or less gives it itemHeight.
+    virtual int MeasureItem(int) { return 0; }
     virtual void DroppedDown() {}
     virtual void ClosedUp() {}
     // Whether the wheel and the keys move the selection as usual.

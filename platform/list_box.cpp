@@ -45,6 +45,11 @@ ListBox::ListBox(Control* parent) : Control(parent) {
     auto* rows = new OwnerDrawDelegate(list, list, [this](Canvas& canvas, int row, const Rect& r, bool selected) {
         return DrawItem(canvas, row, r, selected);
     });
+    rows->setMeasure([this, list](int row) {
+        int pixels = 0;
+        guardedHandler(list, [&] { pixels = MeasureItem(row); });
+        return pixels;
+    });
     list->setItemDelegate(rows);
     native_ = std::make_unique<Native>(Native{list, rows});
     setColour(0xFFFFFF);

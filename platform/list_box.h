@@ -45,6 +45,8 @@ protected:
     // Draws the item in the rectangle (client coordinates of the item area); false leaves it to
     // the toolkit's own face.
     virtual bool DrawItem(Canvas&, int, const Rect&, bool) { return false; }
+    // The height of the item; 0 or less gives it itemHeight.
+    virtual int MeasureItem(int) { return 0; }
     // After every scroll of the items, by the bar, the wheel or in code.
     virtual void Scrolled() {}
 

@@ -16,8 +16,14 @@ void RowHeightDelegate::setRowHeight(int pixels) {
     view_->doItemsLayout();
 }
 
+void RowHeightDelegate::setMeasure(Measure measure) {
+    measure_ = std::move(measure);
+    view_->doItemsLayout();
+}
+
 QSize RowHeightDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight()};
+    const int measured = measure_ ? measure_(index.row()) : 0;
+    return {QStyledItemDelegate::sizeHint(option, index).width(), measured > 0 ? measured : rowHeight()};
 }
 
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

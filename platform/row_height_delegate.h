@@ -19,12 +19,16 @@ public:
     int rowHeight() const;
     // 0 goes back to the height of the font.
     void setRowHeight(int pixels);
+    // The height of one row in pixels; 0 or less gives that row the height of every row.
+    using Measure = std::function<int(int row)>;
+    void setMeasure(Measure measure);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QAbstractItemView* view_;
     int height_ = 0;
+    Measure measure_;
 };
 
 // Hands each item's painting to its owner first; an item the owner does not draw gets the
@@ -36,7 +40,10 @@ public:
     OwnerDrawDelegate(QAbstractItemView* view, QObject* receiver, Draw draw)
         : RowHeightDelegate(view), receiver_(receiver), draw_(std::move(draw)) {}
     // The owner is gone: every item gets the toolkit's face.
-    void detach() { draw_ = nullptr; }
+    void detach() {
+        draw_ = nullptr;
+        setMeasure(nullptr);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

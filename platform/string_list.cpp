@@ -44,6 +44,11 @@ void StringList::set(int index, const std::string& text) {
     changed();
 }
 
+void StringList::set(int index, std::string&& text) {
+    items_.at(index).text = std::move(text);
+    changed();
+}
+
 int StringList::add(const std::string& text, std::intptr_t object) {
     items_.push_back({text, object});
     changed();

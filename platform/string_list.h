@@ -14,6 +14,7 @@ public:
     bool empty() const { return items_.empty(); }
     const std::string& operator[](int index) const { return items_.at(index).text; }
     void set(int index, const std::string& text);
+    void set(int index, std::string&& text);
     std::intptr_t object(int index) const { return items_.at(index).object; }
     void setObject(int index, std::intptr_t value) { items_.at(index).object = value; }
     // Moves the text of a line out, leaving the line empty.

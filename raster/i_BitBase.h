@@ -36,8 +36,13 @@
 //   of the style manager's symbol event, layers of SQLite drawing databases drawn row by row)
 //   and i_Render_symbol (TsymbolRender, point symbols, list items, previews and markers; with
 //   i_Render_symbol_kinds, i_Render_symbol_list and the shared steps of i_Render_symbol_util),
-//   i_Render_list (style list items, previews and thumbnails) and i_Render_legend (legends in
-//   balanced columns, division samples).
+//   i_Render_list (style list items, previews and thumbnails), i_Render_legend (legends in
+//   balanced columns, division samples) and i_Render_chart (TchartPainter: charts of eight
+//   kinds, their legend boxes in i_Render_chart_legend, and previews).
+// - raster_gui, pickers: p_styleCtrl (TstyleNum, TpickStyle, TlistStyle, TcomboStyle,
+//   TmenuStyle, the style-picking controls) over p_styleCtrl_state (what they list, choose,
+//   move and renumber); p_LatLong_panel (TprojPanel, the projection chooser) over
+//   p_LatLong_choice (TprojChoice, its record, lists and datum description).
 // - raster_gui, the web: i_Http (Thttp, ThttpDownload: downloads over the platform's HTTP
 //   client with the wait display), i_wms (Twms, the WMS client, and the shared client
 //   wmsman) and i_GoogleGrab (TgoogleOverlay, the view sent to Google Earth as an overlay).

@@ -14,6 +14,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/decoded_image.h"
+#include "raster/i_Render_chart.h"
 #include "style/i_colour_range.h"
 #include "style/i_gradient.h"
 #include "style/i_style.h"
@@ -50,7 +51,8 @@ void freeRenderMan() {
 Trender::Trender()
     : tempBM_(std::make_unique<plat::Bitmap>()),
       baseBM_(std::make_unique<plat::Bitmap>()),
-      grad_(std::make_unique<Tgradient>()) {
+      grad_(std::make_unique<Tgradient>()),
+      chart_(std::make_unique<TchartPainter>()) {
     tempBM_->setPixelFormat(plat::PixelFormat::pf32bit);
     baseBM_->setPixelFormat(plat::PixelFormat::pf24bit);
     styleman->onSymbolDraw = [this](TsymbolDraw& sender) { symbolRender.plotSender(sender); };

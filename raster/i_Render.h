@@ -4,7 +4,8 @@
 // point-symbol renderer symbolRender (i_Render_symbol.h), plots every point symbol of the
 // style model (its creation installs the handler of styleman's onSymbolDraw), and draws
 // the layers of SQLite drawing databases (".QVdra", file type 101) row by row, and lays out
-// and draws legends (i_Render_legend.h) and the samples of division styles.
+// and draws legends (i_Render_legend.h), the samples of division styles and charts
+// (i_Render_chart.h).
 //
 // A layer is one table: column 1 the object kind ("point", "symbol", "line", "polygon",
 // "text"), "qv_x" and the column after it a point, "qv_xy" the parts of lines, polygons and
@@ -36,7 +37,10 @@
 #include "foundation/i_base_types.h"
 #include "raster/i_Render_symbol.h"
 
+class Tchart;
+class TchartPainter;
 class TcolourRange;
+class TcomboBox;
 class Tgradient;
 class Tlegend;
 class TlistBox;
@@ -93,6 +97,19 @@ public:
     void drawDivisions(plat::Canvas& canvas, const plat::Rect& box, Tstylesetrec& ssr, const Tstylerec* sr,
                        bool enabled);
 
+    // --- charts (i_Render_chart.h) ---
+    // The chart with its reference point at (x, y): a table's outline rectangle, the empty
+    // rectangle for the other kinds and for ppmm 0 or below (nothing drawn).
+    plat::Rect DrawChart(plat::Canvas& canvas, int x, int y, double ppmm, const Tchart& chart);
+    // Sets the chart's size in millimetres; (0, 0, its pixel width, height) at ppmm.
+    plat::Rect MeasureChart(plat::Canvas& canvas, double ppmm, double& widthmm, double& heightmm,
+                            const Tchart& chart);
+    // The chart's legend box with its top-left at (x, y).
+    void DrawChartLegend(plat::Canvas& canvas, int x, int y, double ppmm, const Tchart& chart);
+    // Fills box and draws the chart in it, its missing values filled with samples; a
+    // failure is reported ("PreviewChart").
+    void PreviewChart(plat::Canvas& canvas, const plat::Rect& box, TColor backColour, Tchart& chart);
+
     // --- style lists (i_Render_list.cpp) ---
     // Sizes in px are interface pixels (os.gp). A style item: the sample column of 12 px + w
     // (w = 60 px) with the style's patch at (6 px, 6 px)-(6 px + w, 34 px), the name at
@@ -118,11 +135,23 @@ public:
     // The set's styles whose type is in obTypes (key and record), in set order; with none,
     // polygons, lines, points and texts, group by group. A set without styles leaves items.
     void refreshList(TStringList& items, Tstylesetrec& ssr, const std::vector<int>& obTypes);
-    // Makes the list drawn by doDrawItem at 40 px an item, with the set in its Tag, and fills it.
+    // Makes the list drawn by doDrawItem and measured by doMeasureItem (40 px an item at
+    // least), with the set in its Tag, and fills it.
     void refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<int>& obTypes);
     // A style item of the list's set (a range item for colour ranges); an item without a
     // record is its text at the corner.
     void doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // The same for combo boxes, tag2 (from 0) as the colour of the styles' symbol parts; an
+    // item without a record is its text, vertically centred 8 pixels in (grey on light grey
+    // when the box is disabled). Draw failures leave the item as the box left it.
+    void refreshList(TcomboBox& combo, Tstylesetrec* ssr, const std::vector<int>& obTypes);
+    void doDrawItem(TcomboBox& combo, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // The height of the item of the control's set (Tag), 40 px for items without a record;
+    // width the control's.
+    int doMeasureItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& key, std::intptr_t object,
+                      int width);
+    // The same measured on the renderer's work bitmap: the handler refreshList installs.
+    int doMeasureItem(std::intptr_t tag, const std::string& key, std::intptr_t object, int width);
 
     // --- thumbnails of surface databases: the "qv_thumbnail" blob of "surface-1-header" ---
     // The renderer's own, valid until the next call; none without a decodable blob.
@@ -171,6 +200,9 @@ private:
                        bool highlit, bool withDescription);
     // The work style sd1 built from a list item's key and record.
     void itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstylerec& rec);
+    // A style or range item of a record; symbolColour from 0 replaces the symbol part's.
+    void drawRecord(plat::Canvas& canvas, const plat::Rect& rect, Tstylesetrec& ssr, const std::string& key,
+                    const Tstylerec& rec, bool selected, bool enabled, TColor symbolColour);
     TwordWrapLite& ww();
 
     std::unique_ptr<plat::Bitmap> tempBM_;
@@ -181,6 +213,7 @@ private:
     std::unique_ptr<Tstyledef> sd1_;
     std::unique_ptr<TcolourRange> range_;
     std::unique_ptr<TwordWrapLite> ww_;
+    std::unique_ptr<TchartPainter> chart_;
     Tblend b_;
     Tpoints a_;
     TiList polys_;

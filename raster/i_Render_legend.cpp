@@ -66,6 +66,7 @@ TlegendLayout::~TlegendLayout() = default;
 bool TlegendLayout::run(bool draw, int leftx, int topy) {
     if (!(ppmm_ > 0)) return false;
     try {
+        keepWraps_ = draw;
         layout();
         step_ = "e";
         log(std::string("dolegend e ") + (draw ? "yes" : "no"));
@@ -124,6 +125,7 @@ void TlegendLayout::measureItems() {
     entryHeights.assign(std::size_t(n), 0);
     textHeights_.assign(std::size_t(n), 0);
     isBreak_.assign(std::size_t(n), false);
+    wraps_.assign(keepWraps_ ? std::size_t(n) : 0, {});
     for (int i = 0; i < n; ++i) {
         log("dolegend " + std::to_string(i));
         TlegendItem& item = legend_.getItem(i);
@@ -138,7 +140,7 @@ void TlegendLayout::measureItems() {
             continue;
         }
         log("drawitemheight " + std::to_string(i));
-        const double h = entryHeight(item, textHeights_[std::size_t(i)]);
+        const double h = entryHeight(i, textHeights_[std::size_t(i)]);
         entryHeights[std::size_t(i)] = h;
         log(std::to_string(i) + " " + Tos::DoubleToStrUK(h, 2));
     }
@@ -173,21 +175,36 @@ void TlegendLayout::wrap(TwordWrapLite& ww, const std::string& text, bool descri
     ww.setvalue(text);
 }
 
-double TlegendLayout::entryHeight(const TlegendItem& item, int& textHeight) {
-    const Ttexts texts = textsOf(item);
+double TlegendLayout::entryHeight(int i, int& textHeight) {
+    const Ttexts texts = textsOf(legend_.getItem(i));
     double least = fh * 2.5;
     if (sd_->obType == kPolygon) least *= 1.3;
     const std::vector<std::string> parts = captionParts(texts.caption);
     textHeight = 0;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         wrap(*ww_, parts[k], false);
+        keepWrap(i);
         textHeight += ww_->height() + (k > 0 ? roundEven(fh / 4.0) : 0);
     }
     if (withDescription(texts.description)) {
         wrap(*ww_, texts.description, true);
+        keepWrap(i);
         textHeight += ww_->height();
     }
     return std::max(least, double(textHeight)) / ppmm_;
+}
+
+void TlegendLayout::keepWrap(int item) {
+    if (keepWraps_) wraps_[std::size_t(item)].push_back(*ww_);
+}
+
+const TwordWrapLite& TlegendLayout::laidOut(int item, std::size_t index, const std::string& text, bool description) {
+    if (std::size_t(item) < wraps_.size() && index < wraps_[std::size_t(item)].size()) {
+        entryFont(description);
+        return wraps_[std::size_t(item)][index];
+    }
+    wrap(*ww_, text, description);
+    return *ww_;
 }
 
 double TlegendLayout::columnHeight(const std::vector<int>& column) const {
@@ -329,15 +346,15 @@ void TlegendLayout::drawEntry(int x, int y, int h, int item) {
     const std::vector<std::string> parts = captionParts(texts.caption);
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k > 0) ty += roundEven(fh / 4.0);
-        wrap(*ww_, parts[k], false);
+        const TwordWrapLite& ww = laidOut(item, k, parts[k], false);
         canvas_.setFontColour(colour);
-        ww_->draw(x + patchWidth + fh, ty);
-        ty += ww_->height();
+        ww.draw(x + patchWidth + fh, ty);
+        ty += ww.height();
     }
     if (withDescription(texts.description)) {
-        wrap(*ww_, texts.description, true);
+        const TwordWrapLite& ww = laidOut(item, parts.size(), texts.description, true);
         canvas_.setFontColour(colour);
-        ww_->draw(x + patchWidth + 2 * fh, ty);
+        ww.draw(x + patchWidth + 2 * fh, ty);
     }
 }
 

@@ -57,7 +57,11 @@ private:
     void measureItems();
     // The style of the item's key into sd_; false when the set holds none.
     bool resolve(const TlegendItem& item);
-    double entryHeight(const TlegendItem& item, int& textHeight);
+    double entryHeight(int item, int& textHeight);
+    // A drawing pass keeps each entry's texts as laid out when measured, and draws them so.
+    void keepWrap(int item);
+    // The index-th text of the entry laid out, in its font on the canvas.
+    const TwordWrapLite& laidOut(int item, std::size_t index, const std::string& text, bool description);
     Ttexts textsOf(const TlegendItem& item) const;
     bool withDescription(const std::string& description) const;
     // Lays a text out in the entry font (scale 1) or the description font.
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<TwordWrapLite> ww_;
     std::vector<int> textHeights_;   // pixels per item
     std::vector<bool> isBreak_;
+    bool keepWraps_ = false;
+    std::vector<std::vector<TwordWrapLite>> wraps_;  // per item, with keepWraps_
     plat::Font entryFont_, descriptionFont_;
     std::string step_ = "a";
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
 #include "controls/i_wordwrap.h"
 #include "database/i_sqlite_db.h"
@@ -209,6 +210,9 @@ void Trender::refreshList(TlistBox& list, Tstylesetrec* ssr, const std::vector<i
     list.onDrawItem = [this](TlistBox& l, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
         doDrawItem(l, canvas, index, rect, selected);
     };
+    list.onMeasureItem = [this](TlistBox& l, int index) {
+        return doMeasureItem(l.Tag, l.item(index), l.itemObject(index), l.width());
+    };
     if (!ssr) return;
     TStringList items;
     for (int i = 0; i < list.count(); ++i) items.add(list.item(i), list.itemObject(i));
@@ -221,11 +225,30 @@ void Trender::itemStyle(Tstylesetrec& ssr, const std::string& key, const Tstyler
     Tstyledef& sd = *sd1_;
     sd.clear();
     sd.ssr = &ssr;
+    // The lines only: the record's change handler stays the record's, so that the work style
+    // outlives no record it was built from.
+    TNotifyEvent own = std::move(sd.thisdef.onChange);
     sd.thisdef = rec.a;
+    sd.thisdef.onChange = std::move(own);
     sd.obType = rec.obType;
     sd.uid = key;
     sd.name = Tos::ReadS(&rec.a, "name", "");
     sd.refresh();
+}
+
+void Trender::drawRecord(plat::Canvas& canvas, const plat::Rect& rect, Tstylesetrec& ssr, const std::string& key,
+                         const Tstylerec& rec, bool selected, bool enabled, TColor symbolColour) {
+    if (rec.obType == kRangeType) {
+        if (!range_) range_ = std::make_unique<TcolourRange>();
+        range_->setdef(rec.a.text());
+        return DrawItem(canvas, rect, ssr, *range_, range_->name, selected, enabled);
+    }
+    itemStyle(ssr, key, rec);
+    if (symbolColour >= 0 && sd1_->Symbol) {
+        sd1_->Symbol->colour = symbolColour;
+        sd1_->Symbol->tint = 100;
+    }
+    DrawItem(canvas, rect, *sd1_, sd1_->name, selected, enabled, true);
 }
 
 void Trender::doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
@@ -239,16 +262,55 @@ void Trender::doDrawItem(TlistBox& list, plat::Canvas& canvas, int index, const 
             canvas.textOut(rect.left, rect.top, key);
             return;
         }
-        if (rec->obType == kRangeType) {
-            if (!range_) range_ = std::make_unique<TcolourRange>();
-            range_->setdef(rec->a.text());
-            return DrawItem(canvas, rect, ssr, *range_, range_->name, selected, list.enabled());
-        }
-        itemStyle(ssr, key, *rec);
-        DrawItem(canvas, rect, *sd1_, sd1_->name, selected, list.enabled(), true);
+        drawRecord(canvas, rect, ssr, key, *rec, selected, list.enabled(), -1);
     } catch (const std::exception& e) {
         log("doDrawItem " + key + " " + e.what());  // the item stays as the list left it
     }
+}
+
+void Trender::refreshList(TcomboBox& combo, Tstylesetrec* ssr, const std::vector<int>& obTypes) {
+    combo.Tag = ssr ? reinterpret_cast<std::intptr_t>(ssr) : 0;
+    combo.setItemHeight(os->gp(40));
+    combo.onDrawItem = [this](TcomboBox& c, plat::Canvas& canvas, int index, const plat::Rect& rect,
+                              bool selected) { doDrawItem(c, canvas, index, rect, selected); };
+    combo.onMeasureItem = [this](TcomboBox& c, int index) {
+        return doMeasureItem(c.Tag, c.item(index), c.itemObject(index), c.width());
+    };
+    if (!ssr) return;
+    TStringList items;
+    for (int i = 0; i < combo.count(); ++i) items.add(combo.item(i), combo.itemObject(i));
+    refreshList(items, *ssr, obTypes);
+    combo.setLines(items);
+}
+
+void Trender::doDrawItem(TcomboBox& combo, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
+    if (combo.Tag < 1 || index < 0 || index >= combo.count()) return;
+    auto& ssr = *reinterpret_cast<Tstylesetrec*>(combo.Tag);
+    const std::string key = combo.item(index);
+    auto* rec = reinterpret_cast<const Tstylerec*>(combo.itemObject(index));
+    try {
+        if (rec) return drawRecord(canvas, rect, ssr, key, *rec, selected, combo.getEnabled(), combo.tag2);
+        programFont(canvas, os->fontsize(9), combo.getEnabled() ? canvas.fontColour() : kGrey);
+        if (!combo.getEnabled()) canvas.setBrushColour(kDisabledItem);
+        canvas.fillRect(rect);
+        canvas.setOpaqueText(false);
+        fontman->VCentredText(canvas, rect.left + 8, (rect.top + rect.bottom) / 2, key);
+    } catch (const std::exception& e) {
+        log("doDrawItem " + key + " " + e.what());  // the item stays as the box left it
+    }
+}
+
+int Trender::doMeasureItem(plat::Canvas& canvas, std::intptr_t tag, const std::string& key, std::intptr_t object,
+                           int width) {
+    auto* rec = reinterpret_cast<const Tstylerec*>(object);
+    if (tag < 1 || !rec || rec->obType == kRangeType) return os->gp(40);
+    itemStyle(*reinterpret_cast<Tstylesetrec*>(tag), key, *rec);
+    return DrawitemHeight(canvas, *sd1_, width);
+}
+
+int Trender::doMeasureItem(std::intptr_t tag, const std::string& key, std::intptr_t object, int width) {
+    plat::Canvas canvas(itemBitmap(1, 1));  // measures text only
+    return doMeasureItem(canvas, tag, key, object, width);
 }
 
 // --- thumbnails ---

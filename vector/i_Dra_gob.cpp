@@ -21,6 +21,10 @@ std::string storedValue(const std::string& s) {
     return s.find(',') == std::string::npos ? s : "\"" + s + "\"";
 }
 
+std::string storedValue(std::string&& s) {
+    return s.find(',') == std::string::npos ? std::move(s) : "\"" + s + "\"";
+}
+
 std::string typeWord(int obType) {
     switch (obType) {
         case 1: return "point";
@@ -49,10 +53,12 @@ std::string Tgob::getcol(int value) const {
     return s;
 }
 
-void Tgob::setcol(int value, const std::string& s) {
+void Tgob::setcol(int value, const std::string& s) { setcol(value, std::string(s)); }
+
+void Tgob::setcol(int value, std::string&& s) {
     if (value < 0) return;
     while (dataList.count() <= value) dataList.add("");
-    if (!s.empty()) dataList.set(value, storedValue(s));
+    if (!s.empty()) dataList.set(value, storedValue(std::move(s)));
 }
 
 std::string Tgob::getdata(const std::string& value) const {

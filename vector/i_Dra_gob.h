@@ -97,6 +97,7 @@ public:
     // Pads the values with empty ones up to column value, then stores s there unless it is
     // empty (an empty text never overwrites a value).
     void setcol(int value, const std::string& s);
+    void setcol(int value, std::string&& s);
     // The same by column name, ignoring case; nothing without such a column of the layer.
     std::string getdata(const std::string& value) const;
     void setdata(const std::string& value, const std::string& s);
@@ -153,6 +154,7 @@ private:
 
 // A value as dataList stores it: in double quotes when it holds a comma.
 std::string storedValue(const std::string& s);
+std::string storedValue(std::string&& s);
 
 // The word of an object type: "point", "line", "polygon" or "text"; "unknown" for others.
 std::string typeWord(int obType);

@@ -119,12 +119,14 @@ int TgobArray::add(int obType, const Txyvalues& xy) {
     return added(g);
 }
 
-int TgobArray::add(int index, int obType, const TpolyXyValues& xy) {
+int TgobArray::add(int index, int obType, const TpolyXyValues& xy) { return add(index, obType, TpolyXyValues(xy)); }
+
+int TgobArray::add(int index, int obType, TpolyXyValues&& xy) {
     Tgob* g = doAdd(index);
     if (!g) return -1;
     g->setType(obType);
-    g->xy = xy;
-    sharedToolbox().bounds(g->x1, g->y1, g->x2, g->y2, xy);
+    g->xy = std::move(xy);
+    sharedToolbox().bounds(g->x1, g->y1, g->x2, g->y2, g->xy);
     return added(g);
 }
 

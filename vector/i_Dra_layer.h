@@ -95,6 +95,7 @@ public:
     int add(int obType, const Txyvalues& xy);
     int add(int obType, const TpolyXyValues& xy) { return add(-1, obType, xy); }
     int add(int index, int obType, const TpolyXyValues& xy);
+    int add(int index, int obType, TpolyXyValues&& xy);
     int addPoint(double x, double y);
     // Takes the caller's object itself at the end; the layer stops owning its objects.
     int add(Tgob* g);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
 #include "platform/text.h"
 #include "vector/i_dbase_cells.h"
@@ -227,7 +228,7 @@ void Tdbf::unlockWriting() {
 // ---------------------------------------------------------------- reading cells
 
 std::string Tdbf::cellText(int col, std::string_view bytes) const {
-    const std::string text = trimmedCell(bytes);
+    const std::string_view text = trimmedView(bytes);  // the padding trimmedCell drops
     if (!text.empty()) return fromDbaseBytes(text);
     switch (ColumnType(col)) {
         case 3: return "0";

@@ -10,7 +10,7 @@ namespace {
 const char* const kAnsi = "WINDOWS-1252";
 
 // Both pages hold ASCII as it is, the common case that needs no converter.
-bool isAscii(const std::string& s) {
+bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
@@ -28,9 +28,10 @@ int toDbaseBytes(const std::string& text, std::string& bytes) {
     return missing;
 }
 
-std::string fromDbaseBytes(const std::string& bytes) {
-    if (isAscii(bytes)) return bytes;
+std::string fromDbaseBytes(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
+    const std::string raw(bytes);
     std::string text;
-    if (plat::codePageToUtf8(bytes, dbaseCodePage(), text)) return text;
-    return plat::win1252ToUtf8(bytes);
+    if (plat::codePageToUtf8(raw, dbaseCodePage(), text)) return text;
+    return plat::win1252ToUtf8(raw);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A services object for each test, the library's shared state freed after it, and the
-// helpers that answer message boxes and drive modal shows from inside their loops.
+// helpers that answer message boxes and drive modal shows from inside their loops
+// (platform/testing/dialog_answers.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,10 +9,8 @@
 
 #include "controls/i_Edit.h"
 #include "foundation/testing/foundation_fixture.h"
-#include "platform/file_dialog.h"
 #include "platform/form.h"
-#include "platform/message_box.h"
-#include "platform/timer.h"
+#include "platform/testing/dialog_answers.h"
 
 class ControlsTest : public FoundationTest {
 protected:
@@ -45,37 +44,3 @@ protected:
 using ControlsFormTest = SizedFormTest<400, 300>;
 using FormTest = SizedFormTest<700, 400>;
 
-// Answers every message box with OK and keeps the texts asked.
-class BoxAnswers {
-public:
-    BoxAnswers()
-        : previous_(plat::setMessageBoxHook([this](const plat::MessageBoxRequest& r) {
-              texts.push_back(r.text);
-              return plat::MsgResult::Ok;
-          })) {}
-    ~BoxAnswers() { plat::setMessageBoxHook(previous_); }
-    std::vector<std::string> texts;
-
-private:
-    plat::MessageBoxHook previous_;
-};
-
-// Runs the action from the event loop once the modal show about to start is running.
-inline void whenShown(std::function<void()> action) { plat::Timer::singleShot(30, std::move(action)); }
-
-// Answers the desktop's file dialogs with these files, counts the requests and keeps the last.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::vector<std::string> files)
-        : previous_(plat::setFileDialogHook([this, files](const plat::FileDialogRequest& r) {
-              request = r;
-              ++asked;
-              return files;
-          })) {}
-    ~DialogAnswer() { plat::setFileDialogHook(previous_); }
-    plat::FileDialogRequest request;
-    int asked = 0;
-
-private:
-    plat::FileDialogHook previous_;
-};

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/i_Edit.h"
+#include "controls/i_waitstate.h"
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_base_os.h"
 #include "platform/form.h"

@@ -9,6 +9,8 @@
 #include "controls/tests/controls_fixture.h"
 #include "foundation/i_base_os.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/testing/native_probe.h"
 
 namespace {
@@ -101,6 +103,39 @@ TEST_F(ComboBoxTest, TheRescaleMessageSetsTheHeights) {
     combo->Perform(TcomboBox::rescaleMessage, 0, 0);
     EXPECT_EQ(combo->itemHeight(), os->gp(16));
     EXPECT_EQ(combo->height(), os->gp(16) + 4);
+}
+
+TEST_F(ComboBoxTest, AnOwnerDrawsTheItemsAndTheFaceAndMeasuresTheRows) {
+    int first = 1, second = 2;
+    TStringList lines;
+    lines.add("first", reinterpret_cast<std::intptr_t>(&first));
+    lines.add("second", reinterpret_cast<std::intptr_t>(&second));
+    lines.add("plain");
+    combo->setLines(lines);
+    EXPECT_EQ(combo->itemIndex(), -1);
+    EXPECT_EQ(combo->itemObject(1), reinterpret_cast<std::intptr_t>(&second));
+    EXPECT_EQ(combo->itemObject(2), 0);
+    EXPECT_EQ(combo->itemObject(3), 0);
+    combo->Tag = 77;
+    std::vector<int> drawn;
+    combo->onDrawItem = [&](TcomboBox& box, plat::Canvas& canvas, int index, const plat::Rect& rect, bool) {
+        EXPECT_EQ(box.Tag, 77);
+        drawn.push_back(index);
+        canvas.setBrushColour(0x0000FF);
+        canvas.fillRect(rect);
+    };
+    combo->onMeasureItem = [](TcomboBox&, int index) { return index == 0 ? 37 : 0; };
+    EXPECT_EQ(plat::shownItemHeight(*combo), 37);
+    combo->settext("second");
+    plat::Bitmap bm(combo->width(), combo->height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    combo->renderTo(bm, true);
+    EXPECT_EQ(bm.pixel(4, combo->height() / 2) & 0xFFFFFF, 0x0000FFu);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), 1);
+    // Items set plainly carry no objects any more.
+    combo->setItems({"a", "b"});
+    EXPECT_EQ(combo->itemObject(0), 0);
 }
 
 }  // namespace

@@ -125,4 +125,13 @@ TEST_F(ListBoxTest, NaturalSizesFollowTheItems) {
     EXPECT_GT(list->NaturalWidth(), os->gp(8) + 4);
 }
 
+TEST_F(ListBoxTest, AnOwnerGivesEachItemItsHeight) {
+    list->onMeasureItem = [](TlistBox&, int index) { return index == 1 ? 50 : 0; };
+    list->setItems({"a", "b", "c"});
+    plat::Application::processEvents(20);
+    EXPECT_EQ(plat::shownItemRect(*list, 0).height(), list->itemHeight());
+    EXPECT_EQ(plat::shownItemRect(*list, 1).height(), 50);
+    EXPECT_EQ(plat::shownItemRect(*list, 2).top, plat::shownItemRect(*list, 1).bottom);
+}
+
 }  // namespace

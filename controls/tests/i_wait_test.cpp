@@ -1,4 +1,4 @@
-// The progress manager and its wait window, the progress bar and the quit panel.
+// The wait windows of the progress manager, the progress bar and the quit panel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,43 +103,30 @@ TEST_F(ProgressTest, ACustomDrawReplacesTheBar) {
 
 using WaitManTest = ControlsTest;
 
-TEST_F(WaitManTest, OneManagerRelaysItsPercent) {
-    TwaitMan* man = waitMan();
-    EXPECT_EQ(waitMan(), man);
-    TObject* relayed = nullptr;
-    os->onPercent = [&](TObject* sender) { relayed = sender; };
-    man->setpercent(42.6);
-    EXPECT_EQ(man->percent(), 42.6);
-    EXPECT_EQ(man->TqvObject::percent(), 43);
-    EXPECT_EQ(relayed, man);
-    man->faborted = true;
-    man->clear();
-    EXPECT_EQ(man->percent(), 0);
-    EXPECT_FALSE(man->aborted());
-    os->onPercent = nullptr;
-}
-
 TEST_F(WaitManTest, ASecondShowReplacesTheWaitWindowAndNoSenderHidesIt) {
+    TwaitWindows& windows = connectWaitWindows();
+    EXPECT_EQ(&connectWaitWindows(), &windows);
     TqvObject first, second;
     first.key = "Reading";
     second.key = "Converting the features";
     waitMan()->doShow(&first);
-    ASSERT_NE(waitMan()->ww, nullptr);
-    EXPECT_EQ(waitMan()->ww->caption(), "Reading");
-    const int narrow = waitMan()->ww->width();
+    ASSERT_NE(windows.ww, nullptr);
+    EXPECT_EQ(windows.ww->caption(), "Reading");
+    const int narrow = windows.ww->width();
     waitMan()->doShow(&second);
-    ASSERT_NE(waitMan()->ww, nullptr);
-    EXPECT_EQ(waitMan()->ww->caption(), "Converting the features");
-    EXPECT_GT(waitMan()->ww->width(), narrow);
-    EXPECT_EQ(waitMan()->ww->height(), 50);
-    EXPECT_TRUE(waitMan()->ww->visible());
+    ASSERT_NE(windows.ww, nullptr);
+    EXPECT_EQ(windows.ww->caption(), "Converting the features");
+    EXPECT_GT(windows.ww->width(), narrow);
+    EXPECT_EQ(windows.ww->height(), 50);
+    EXPECT_TRUE(windows.ww->visible());
     waitMan()->doShow(nullptr);
-    EXPECT_EQ(waitMan()->ww, nullptr);
+    EXPECT_EQ(windows.ww, nullptr);
     waitMan()->doShow(nullptr);
-    EXPECT_EQ(waitMan()->ww, nullptr);
+    EXPECT_EQ(windows.ww, nullptr);
 }
 
 TEST_F(WaitManTest, TheWaitWindowIsPaintedBeforeTheWorkAndTheBarAsTheProgressMoves) {
+    TwaitWindows& windows = connectWaitWindows();
     const plat::PaintWatch watch;
     plat::Form panel;
     panel.setBounds(0, 0, 220, 30);
@@ -150,8 +137,8 @@ TEST_F(WaitManTest, TheWaitWindowIsPaintedBeforeTheWorkAndTheBarAsTheProgressMov
     TqvObject task;
     task.key = "Reading";
     waitMan()->doShow(&task);
-    ASSERT_NE(waitMan()->ww, nullptr);
-    EXPECT_FALSE(watch.paintsOf(*waitMan()->ww).empty());
+    ASSERT_NE(windows.ww, nullptr);
+    EXPECT_FALSE(watch.paintsOf(*windows.ww).empty());
     // The work: 400 ms on this thread, the progress moving every millisecond.
     const auto start = std::chrono::steady_clock::now();
     for (int ms = 1; ms <= 400; ++ms) {

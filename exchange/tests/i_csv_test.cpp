@@ -190,6 +190,22 @@ TEST_F(CsvWriteTest, CellsAndDecimals) {
     EXPECT_NE(readFileBytes(path("m.csv")).find(",512345.68,"), std::string::npos);
 }
 
+TEST_F(CsvWriteTest, TheUnitsPreferencesSetTheDecimalsWhateverTheBox) {
+    TgobArray g;
+    g.add(6, Txyvalues{{0, 0}, {0, 1.5}, {1.25, 1.5}, {1.25, 0}, {0, 0}});
+    g.updateBounds();
+    TunitsRec prefs;
+    prefs.LinearDecPlaces = 3;
+    prefs.areaDecPlaces = 1;
+    TwriteCsv writer;
+    writer.units = &prefs;
+    TStringList wanted;
+    for (const char* name : {"length", "area"}) wanted.add(name);
+    ASSERT_TRUE(writer.write(g, path("units.csv"), wanted)) << writer.err();
+    const std::string text = readFileBytes(path("units.csv"));
+    EXPECT_NE(text.find("\r\n5.500,1.9\r\n"), std::string::npos) << text;
+}
+
 TEST_F(CsvWriteTest, WrittenTableReadsBack) {
     TgobArray g;
     g.addColumn("kind", "", 1);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/i_waitstate.h"
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "vector/i_Dra_layer.h"
@@ -184,15 +185,20 @@ TEST_F(ShapefileTest, RelatedFilesFollowTheExtensionCaseAndAreFoundInEither) {
     EXPECT_EQ(layer.getcount(), 1);
 }
 
-TEST_F(ShapefileTest, MissingTableIsReported) {
+TEST_F(ShapefileTest, MissingTableIsReportedAndTheWaitStateReset) {
     const std::string base = path("lonely");
     writeTrio(base, {pointContent(1, 2)}, {"p"});
     std::filesystem::remove(base + ".dbf");
+    waitMan()->setpercent(30);
+    waitMan()->faborted = true;
     TreportRecorder recorder;
     TgobArray layer;
     EXPECT_FALSE(readInto(base + ".shp", layer));
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].text, "File missing: \"" + base + ".dbf\"");
+    EXPECT_EQ(waitMan()->percent(), 0);
+    EXPECT_FALSE(waitMan()->aborted());
+    finalizeWait();
 }
 
 TEST_F(ShapefileTest, RecordsThatDoNotFitAreRefused) {

@@ -60,6 +60,12 @@ TEST_F(XmlLiteTest, TokensOfSmallDocuments) {
           {3, "</p>"}}},
         {"<a>\n  <b/>\n</a>\n", {{0, ""}, {1, "<a>"}, {0, ""}, {4, "<b/>"}, {0, ""}, {3, "</a>"}}},
         {"<!-- note --><r>", {{1, "<!-- note -->", true}, {0, ""}, {1, "<r>"}}},
+        // Runs longer than a scan step: what ends or shapes a token, and a byte above 127,
+        // first met past their sixteenth byte.
+        {"<t>0123456789abcdefghij\r\nk</t>", {{0, ""}, {1, "<t>"}, {2, "0123456789abcdefghij k"}, {3, "</t>"}}},
+        {"<t>0123456789abcdefghijklmnopq\xE9</t>", {{0, ""}, {1, "<t>"}, {2, "0123456789abcdefghijklmnopq\xC3\xA9"}, {3, "</t>"}}},
+        {"<Placemark0123456789 id=\"\xE9\"><t>0123456789abcdefghij>k</t>",
+         {{0, ""}, {1, "<Placemark0123456789 id=\"\xC3\xA9\">"}, {0, ""}, {1, "<t>"}, {2, "0123456789abcdefghij>"}, {2, "k"}, {3, "</t>"}}},
         // Text before a comment or a section is kept.
         {"<t>abc<!--c--></t>", {{0, ""}, {1, "<t>"}, {2, "abc"}, {1, "<!--c-->", true}, {0, ""}, {3, "</t>"}}},
         {"<t>abc<![CDATA[d]]></t>", {{0, ""}, {1, "<t>"}, {2, "abc"}, {2, "d", true}, {3, "</t>"}}},
@@ -154,6 +160,9 @@ TEST_F(XmlLiteTest, TokensAcrossRefills) {
         // "<" the buffer's last byte, "!" the next buffer's first.
         {"<t>" + std::string(block - 4, 'y'), "<![CDATA[a]]></t>", {{2, "a", true}, {3, "</t>"}}},
         {"<t>" + text, "abc</t><u v=\"1\"/>", {{2, text + "abc"}, {3, "</t>"}, {4, "<u v=\"1\"/>"}}},
+        // A section's "]]>" split by the refill, after its first or its second "]".
+        {"<t><![CDATA[" + std::string(block - 14, 'c') + "]]", "></t>", {{2, std::string(block - 14, 'c'), true}, {3, "</t>"}}},
+        {"<t><![CDATA[" + std::string(block - 13, 'c') + "]", "]></t>", {{2, std::string(block - 13, 'c'), true}, {3, "</t>"}}},
         // A CR LF pair split by the refill is one blank.
         {"<t>" + std::string(block - 4, 'z'), "\r\nz</t>", {{2, std::string(block - 4, 'z') + " z"}, {3, "</t>"}}},
     };

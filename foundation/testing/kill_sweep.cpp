@@ -61,7 +61,13 @@ int runSave(const TkillSweep& sweep, long fileLimit, std::chrono::microseconds k
     return status;
 }
 
-// Copies the target and its companions that exist to `to` (and `to` + each suffix).
+// The companion of the file named by the suffix.
+fs::path companion(const fs::path& file, const std::string& suffix) {
+    if (suffix.rfind('.', 0) == 0) return fs::path(file).replace_extension(suffix);
+    return file.string() + suffix;
+}
+
+// Copies the target and its companions that exist to `to` (and its companions).
 void keepState(const TkillSweep& sweep, const fs::path& to) {
     const auto copy = [](const fs::path& from, const fs::path& into) {
         std::error_code ignored;
@@ -69,8 +75,7 @@ void keepState(const TkillSweep& sweep, const fs::path& to) {
         if (fs::exists(from)) fs::copy_file(from, into, fs::copy_options::overwrite_existing);
     };
     copy(sweep.target, to);
-    for (const std::string& suffix : sweep.companions)
-        copy(sweep.target.string() + suffix, to.string() + suffix);
+    for (const std::string& suffix : sweep.companions) copy(companion(sweep.target, suffix), companion(to, suffix));
 }
 
 // Removes what the folder holds beyond `keep`, then puts the old content in place.
@@ -78,19 +83,12 @@ void restoreOld(const TkillSweep& sweep, const std::set<std::string>& keep) {
     const fs::path folder = sweep.target.parent_path();
     for (const std::string& name : namesIn(folder))
         if (!keep.count(name)) fs::remove_all(folder / name);
-    for (const std::string& suffix : sweep.companions) fs::remove(sweep.target.string() + suffix);
+    for (const std::string& suffix : sweep.companions) fs::remove(companion(sweep.target, suffix));
     sweep.putOld();
 }
 
-}  // namespace
-
-std::string TkillFigures::line(const std::string& writer) const {
-    return writer + ": kills tried " + std::to_string(tried) + ", files cut " + std::to_string(cut) +
-           ", temporaries left " + std::to_string(left);
-}
-
-TkillFigures runKillSweep(const TkillSweep& sweep, const TstateReader& read) {
-    TkillFigures figures;
+// Runs the sweep's kills; the states kept, the old content's first and the new's second.
+std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures) {
     const fs::path folder = sweep.target.parent_path(), states = folder.string() + ".states";
     const std::string extension = sweep.target.extension().string();
     fs::create_directories(states);
@@ -130,21 +128,52 @@ TkillFigures runKillSweep(const TkillSweep& sweep, const TstateReader& read) {
         for (const std::string& name : namesIn(folder)) figures.left += clean.count(name) ? 0 : 1;
     }
     restoreOld(sweep, before);
+    return kept;
+}
 
-    const std::vector<std::string> readings = read(kept);
-    if (readings.size() != kept.size()) {
-        ADD_FAILURE() << sweep.writer << ": " << readings.size() << " readings of " << kept.size() << " files";
+// Counts the states whose reading (from `first` on) is neither the old content's nor the new's.
+void judgeStates(const TkillSweep& sweep, const std::vector<fs::path>& kept, const std::vector<std::string>& readings,
+                 std::size_t first, TkillFigures& figures) {
+    EXPECT_NE(readings[first], readings[first + 1]) << sweep.writer << ": the save changes nothing a reader sees";
+    for (std::size_t i = 2; i < kept.size(); ++i) {
+        const std::string& reading = readings[first + i];
+        if (reading != readings[first] && reading != readings[first + 1]) {
+            ++figures.cut;
+            figures.cutReadings.push_back(kept[i].filename().string() + ": " + reading);
+        }
+    }
+    std::cout << figures.line(sweep.writer) << std::endl;
+}
+
+}  // namespace
+
+std::string TkillFigures::line(const std::string& writer) const {
+    return writer + ": kills tried " + std::to_string(tried) + ", files cut " + std::to_string(cut) +
+           ", temporaries left " + std::to_string(left);
+}
+
+std::vector<TkillFigures> runKillSweeps(const std::vector<TkillSweep>& sweeps, const TstateReader& read) {
+    std::vector<TkillFigures> figures(sweeps.size());
+    std::vector<std::vector<fs::path>> kept;
+    std::vector<fs::path> all;
+    for (std::size_t s = 0; s < sweeps.size(); ++s) {
+        kept.push_back(killStates(sweeps[s], figures[s]));
+        all.insert(all.end(), kept.back().begin(), kept.back().end());
+    }
+    const std::vector<std::string> readings = read(all);
+    if (readings.size() != all.size()) {
+        ADD_FAILURE() << readings.size() << " readings of " << all.size() << " files";
         return figures;
     }
-    EXPECT_NE(readings[0], readings[1]) << sweep.writer << ": the save changes nothing a reader sees";
-    for (std::size_t i = 2; i < readings.size(); ++i)
-        if (readings[i] != readings[0] && readings[i] != readings[1]) {
-            ++figures.cut;
-            figures.cutReadings.push_back(kept[i].filename().string() + ": " + readings[i]);
-        }
-    std::cout << figures.line(sweep.writer) << std::endl;
+    std::size_t first = 0;
+    for (std::size_t s = 0; s < sweeps.size(); ++s) {
+        judgeStates(sweeps[s], kept[s], readings, first, figures[s]);
+        first += kept[s].size();
+    }
     return figures;
 }
+
+TkillFigures runKillSweep(const TkillSweep& sweep, const TstateReader& read) { return runKillSweeps({sweep}, read)[0]; }
 
 std::vector<std::string> pythonReadings(const std::string& script, const std::vector<fs::path>& files) {
     std::vector<std::string> arguments = {"-c", script};

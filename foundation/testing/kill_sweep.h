@@ -7,8 +7,8 @@
 // folder beyond what a clean save leaves counts as temporaries left.
 //
 // All kept states, with the target's old and new content, are then read in one batch
-// (one run of an independent checker a sweep, or our own reader): a state whose reading
-// is neither the old content's nor the new's is cut.
+// (one run of an independent checker for one sweep or for several, or our own reader): a
+// state whose reading is neither the old content's nor the new's is cut.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,7 +29,9 @@ struct TkillSweep {
     std::function<void()> putOld;   // puts the old content in place; runs in this process
     std::function<bool()> save;     // the save that is killed, true when it succeeded; runs in
                                     // the children, and once more after each kill here
-    std::vector<std::string> companions;  // suffixes of files kept with the target's state
+    // Suffixes of files kept with the target's state: added to its name ("-journal"), or in
+    // place of its extension when they start with a point (a shapefile's ".dbf").
+    std::vector<std::string> companions;
     int delayKills = 12;            // kills after a random delay
     int sizeKills = 10;             // kills by a file size limit, for saves that write bytes
     unsigned seed = 52;
@@ -40,6 +42,9 @@ using TstateReader = std::function<std::vector<std::string>(const std::vector<st
 
 // Runs the sweep and prints its figures' line to stdout.
 TkillFigures runKillSweep(const TkillSweep& sweep, const TstateReader& read);
+// Runs the sweeps (each target in a folder of its own), then reads the states of all in one
+// batch; the figures in the sweeps' order, each line printed.
+std::vector<TkillFigures> runKillSweeps(const std::vector<TkillSweep>& sweeps, const TstateReader& read);
 
 // The lines a Python script (run by the system's interpreter with the files as its
 // arguments) prints, one a file; fewer when the interpreter or a module it needs is missing.

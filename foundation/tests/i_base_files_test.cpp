@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <utility>
 
 #include "foundation/i_base_log.h"
@@ -463,6 +464,36 @@ TEST_F(FoundationTest, SavingBesideTheTargetReplacesItOnlyOnCommit) {
     EXPECT_EQ(f, -1);
     EXPECT_FALSE(os->fileCreateBeside(f, (root / "no" / "such" / "x.dbf").string(), temp));
     EXPECT_TRUE(temp.empty());
+}
+
+TEST_F(FoundationTest, SavingBesideTheTargetRemovesWhatKilledSavesLeft) {
+    startOs();
+    const fs::path dir = root / "beside", target = dir / "heights.ter";
+    fs::create_directories(dir);
+    writeFileBytes(target, "old");
+    // Three saves at once; the first and the third die, their handles closed by the end of
+    // their process, the second still runs.
+    int first = -1, running = -1, third = -1;
+    std::string firstName, runningName, thirdName;
+    ASSERT_TRUE(os->fileCreateBeside(first, target.string(), firstName));
+    ASSERT_TRUE(os->fileCreateBeside(running, target.string(), runningName));
+    ASSERT_TRUE(os->fileCreateBeside(third, target.string(), thirdName));
+    ::close(first);
+    ::close(third);
+    // Something at a temporary's name that is not a file of ours stays.
+    fs::create_directories(target.string() + ".~7");
+
+    int f = -1;
+    std::string temp;
+    ASSERT_TRUE(os->fileCreateBeside(f, target.string(), temp));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().string());
+    EXPECT_EQ(names, (std::set<std::string>{target.string(), runningName, temp, target.string() + ".~7"}));
+    EXPECT_TRUE(os->FileWrite(f, "new", 3));
+    EXPECT_TRUE(os->fileCommit(f, temp, target.string()));
+    EXPECT_EQ(readFileBytes(target), "new");
+    os->fileDiscard(running, runningName);
+    EXPECT_FALSE(fs::exists(runningName));
 }
 
 TEST_F(FoundationTest, ATemporaryFilledThroughItsHandleReplacesTheTargetOnlyOnCommit) {

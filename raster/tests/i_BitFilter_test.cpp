@@ -27,6 +27,11 @@ namespace {
 // Files are opened as raster tiles, which look their georeference up in the shared manager.
 class BitFilterTest : public RasterTest {
 protected:
+    // The run's decoders are the stand-ins, loaded by whichever test comes first.
+    void SetUp() override {
+        RasterTest::SetUp();
+        os->addonDir = plat::testing::standinAddonDir();
+    }
     void TearDown() override {
         freeBitman();
         RasterTest::TearDown();
@@ -372,7 +377,6 @@ std::string oneBandEcw(const std::filesystem::path& file, const std::vector<std:
 }
 
 TEST_F(BitFilterTest, DecodedBandsOfOneByteAreSampledLikeImageFiles) {
-    os->addonDir = plat::testing::standinAddonDir();  // the run's decoders are the stand-ins
     ASSERT_TRUE(ecwDecoderLibrary().present());
     // The last column is white in all three bands (the whole-file decode may leave it white).
     const std::string red = oneBandEcw(root / "red.ecw", {60, 40, 20, 255});

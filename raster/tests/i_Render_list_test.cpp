@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
 #include "database/i_sqlite_db.h"
 #include "database/i_sqlite_ini.h"
@@ -222,6 +223,40 @@ TEST_F(RenderListTest, ListBoxesDrawStyleAndRangeItems) {
     renderMan->doDrawItem(list, *screen().canvas, 3, box, false);
     list.Tag = 0;
     renderMan->doDrawItem(list, *screen().canvas, 1, box, false);
+    EXPECT_EQ(screen().changed(), 0);
+}
+
+TEST_F(RenderListTest, ComboBoxesDrawAndMeasureStyleItemsAndPlainTexts) {
+    TcomboBox combo(nullptr);
+    combo.setBounds(0, 0, 320, 24);
+    renderMan->refreshList(combo, setP.get(), {6});
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.Tag, reinterpret_cast<std::intptr_t>(setP.get()));
+    ASSERT_TRUE(combo.onDrawItem && combo.onMeasureItem);
+    EXPECT_EQ(combo.itemHeight(), os->gp(40));
+    // "7" at 40 px, "8" taller by its description wrapped to the box's width.
+    combo.setBounds(0, 0, os->gp(72) + 80, 24);
+    EXPECT_EQ(combo.onMeasureItem(combo, 0), os->gp(40));
+    EXPECT_GT(combo.onMeasureItem(combo, 1), os->gp(40));
+    combo.setBounds(0, 0, 320, 24);
+    const plat::Rect box{0, 0, 320, os->gp(40)};
+    combo.onDrawItem(combo, *screen().canvas, 0, box, false);
+    EXPECT_EQ(screen().pixel(os->gp(6) + w() / 2, os->gp(20)), kRed);
+    // An entry without a record, the box disabled: its text on light grey.
+    TStringList lines;
+    lines.add("none");
+    combo.setLines(lines);
+    combo.setEnabled(false);
+    screen().bitmap.fill(kWhite);
+    screen().canvas->setBrushColour(kYellow);
+    combo.onDrawItem(combo, *screen().canvas, 0, box, false);
+    EXPECT_EQ(screen().pixel(box.right - 2, 2), Trender::kDisabledItem);
+    EXPECT_GT(count({8, 0, 60, box.bottom}, 0x808080) + inked({8, 0, 60, box.bottom}, Trender::kDisabledItem), 0);
+    // Outside the items, or without a set: nothing.
+    screen().bitmap.fill(kWhite);
+    renderMan->doDrawItem(combo, *screen().canvas, 1, box, false);
+    combo.Tag = 0;
+    renderMan->doDrawItem(combo, *screen().canvas, 0, box, false);
     EXPECT_EQ(screen().changed(), 0);
 }
 

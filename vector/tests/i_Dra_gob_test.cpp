@@ -52,6 +52,10 @@ TEST_F(GobTest, ValuesAreStoredByColumnWithCommasInQuotes) {
     g.setcol(2, "a,b");
     EXPECT_EQ(g.dataList[2], "\"a,b\"");
     EXPECT_EQ(g.getcol(2), "a,b");
+    const std::string kept = "c,d";  // a value taken by copy stays the caller's
+    g.setcol(0, kept);
+    EXPECT_EQ(kept, "c,d");
+    EXPECT_EQ(g.dataList[0], "\"c,d\"");
     g.setcol(3, "\"typed\"");  // quotes typed by the user are taken off on reading too
     EXPECT_EQ(g.getcol(3), "typed");
     g.setcol(4, "\"");

@@ -59,6 +59,11 @@ TEST_F(LayerTest, SlotsLeftEmptyAreDroppedByUpdateBounds) {
     EXPECT_EQ(layer.add(4), 4);  // past the end the array grows to the slot
     EXPECT_EQ(layer.getcount(), 5);
     EXPECT_EQ(layer.getItem(3), nullptr);
+    TpolyXyValues rings{square(10, 20, 2)};
+    EXPECT_EQ(layer.add(6, 6, std::move(rings)), 6);  // the rings taken over, the box from them
+    EXPECT_EQ(layer.getItem(6)->xy.size(), 1u);
+    EXPECT_EQ(layer.getItem(6)->x1, 10);
+    EXPECT_EQ(layer.getItem(6)->y2, 22);
 }
 
 TEST_F(LayerTest, AnOccupiedSlotIsRefused) {

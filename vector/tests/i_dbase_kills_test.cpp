@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "dbase_fixture.h"
 #include "foundation/testing/kill_sweep.h"
@@ -62,19 +63,19 @@ protected:
                      (i % 2 ? "Y" : "N") + paddedCell(std::to_string(i) + ".50", 16, true);
         return bytes;
     }
-    // Sweeps kills of the edit of the table, which starts each time from the old table.
-    TkillFigures sweepEdit(const std::string& writer, const std::function<bool(Tdbf&)>& edit) {
+    // A sweep of kills of the edit of the table, which starts each time from the old table.
+    TkillSweep editSweep(const std::string& writer, const std::function<bool(Tdbf&)>& edit) {
         const fs::path file = root / writer / "table.dbf";
         fs::create_directories(file.parent_path());
         TkillSweep sweep;
         sweep.writer = "dBase " + writer;
         sweep.target = file;
-        sweep.putOld = [&] { writeFileBytes(file, oldBytes); };
-        sweep.save = [&] {
+        sweep.putOld = [this, file] { writeFileBytes(file, oldBytes); };
+        sweep.save = [file, edit] {
             Tdbf own;
             return own.setFilename(file.string()) && edit(own);
         };
-        return runKillSweep(sweep, [](const std::vector<fs::path>& files) { return pythonReadings(kDbfReadings, files); });
+        return sweep;
     }
     std::string oldBytes;
 };
@@ -96,10 +97,14 @@ TEST_F(DbaseKillsTest, KilledRowEditsLeaveTheOldRowsOrTheNew) {
         {"Swaprows", [](Tdbf& t) { return t.Swaprows(10, kKilledTableRows - 10); }},
         {"swapColumns", [](Tdbf& t) { return t.swapColumns(0, 2); }},
     };
-    for (const auto& edit : edits) {
-        const TkillFigures figures = sweepEdit(edit.writer, edit.edit);
-        EXPECT_GT(figures.tried, 0) << edit.writer;
-        EXPECT_EQ(figures.cut, 0) << edit.writer << ": " << testing::PrintToString(figures.cutReadings);
-        EXPECT_EQ(figures.left, 0) << edit.writer;
+    std::vector<TkillSweep> sweeps;
+    for (const auto& edit : edits) sweeps.push_back(editSweep(edit.writer, edit.edit));
+    // One dbfread run reads the states of all the edits.
+    const std::vector<TkillFigures> figures =
+        runKillSweeps(sweeps, [](const std::vector<fs::path>& files) { return pythonReadings(kDbfReadings, files); });
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_GT(figures[i].tried, 0) << edits[i].writer;
+        EXPECT_EQ(figures[i].cut, 0) << edits[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+        EXPECT_EQ(figures[i].left, 0) << edits[i].writer;
     }
 }

@@ -1,0 +1,193 @@
+// Exchange writers killed part-way through a save: GDAL's readers read the old file (or
+// shapefile trio) or the new one, never a part, and the next save leaves no temporary behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/i_csv.h"
+#include "exchange/i_gpx.h"
+#include "exchange/i_osm.h"
+#include "exchange/p_Kml.h"
+#include "exchange/p_shp.h"
+#include "exchange/tests/exchange_fixture.h"
+#include "foundation/i_base_types.h"
+#include "foundation/testing/kill_sweep.h"
+#include "platform/testing/python_with.h"
+#include "vector/i_Dra_layer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kObjects = 300;
+
+// Per file: its features as GDAL's vector drivers read them, layer by layer, as a count and
+// a digest of each feature's layer number, geometry and fields (a shapefile's layer is named
+// after its file).
+const char* const kOgrReadings = R"(
+import hashlib, sys
+from osgeo import gdal, ogr
+gdal.UseExceptions()
+gdal.PushErrorHandler("CPLQuietErrorHandler")
+for name in sys.argv[1:]:
+    try:
+        source = ogr.Open(name)
+        rows = []
+        for index, layer in enumerate(source):
+            for feature in layer:
+                shape = feature.GetGeometryRef()
+                fields = [str(feature.GetField(i)) for i in range(feature.GetFieldCount())]
+                rows.append("|".join([str(index), shape.ExportToWkt() if shape else ""] + fields))
+        print(f"{len(rows)} features {hashlib.sha1(chr(10).join(rows).encode()).hexdigest()}")
+    except Exception as e:
+        print("unreadable:", type(e).__name__, str(e).replace(chr(10), " "))
+)";
+
+std::vector<std::string> ogrReadings(const std::vector<fs::path>& files) { return pythonReadings(kOgrReadings, files); }
+
+// Longitude and latitude of object i, moved by the word's length so that old and new differ
+// in place as well as in name.
+double lonOf(int i, const std::string& word) { return -2 + i * 0.001 + word.size() * 0.0001; }
+double latOf(int i) { return 51 + (i % 100) * 0.001; }
+
+// A layer of kObjects objects of the type (1 point, 2 line, 6 polygon) captioned with the word.
+void fillLayer(TgobArray& g, int type, const std::string& word) {
+    g.addColumn("note", "", 1);
+    for (int i = 0; i < kObjects; ++i) {
+        const double x = lonOf(i, word), y = latOf(i);
+        const int at = type == 1   ? g.addPoint(x, y)
+                       : type == 2 ? g.add(2, Txyvalues{{x, y}, {x + 0.0005, y + 0.0005}, {x + 0.001, y}})
+                                   : g.add(6, TpolyXyValues{{{x, y}, {x + 0.0005, y}, {x + 0.0005, y + 0.0005}, {x, y}}});
+        Tgob& gob = *g.getItem(at);
+        gob.setCaption(word + " " + std::to_string(i));
+        gob.setcol(0, word + " note " + std::to_string(i));
+        gob.styleNumber = i % 7;
+    }
+    g.updateBounds();
+}
+
+class ExchangeKillsTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        if (plat::testing::pythonWith("osgeo.ogr").empty()) GTEST_SKIP() << "no Python with GDAL (python3-gdal)";
+    }
+    // A sweep of the save into `name` in a folder of the writer's own, whose old content the
+    // same save with the word "old" makes.
+    TkillSweep sweepOf(const std::string& writer, const std::string& name,
+                       const std::function<bool(const std::string& file, const std::string& word)>& save) {
+        const fs::path folder = root / writer, file = folder / name;
+        fs::create_directories(folder);
+        TkillSweep sweep;
+        sweep.writer = writer;
+        sweep.target = file;
+        sweep.putOld = [file, save] { EXPECT_TRUE(save(file.string(), "old")) << file; };
+        sweep.save = [file, save] { return save(file.string(), "a new name"); };
+        return sweep;
+    }
+    static void expectWhole(const std::vector<TkillFigures>& figures, const std::vector<TkillSweep>& sweeps) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+            EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+            EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+        }
+    }
+};
+
+// One suite a family, so that they run side by side.
+class ShapefileKillsTest : public ExchangeKillsTest {};
+class XmlKillsTest : public ExchangeKillsTest {};
+class CsvKillsTest : public ExchangeKillsTest {};
+
+}  // namespace
+
+// Each of a shapefile's three files is left whole, old or new. Three files cannot be renamed
+// at once: a kill between the renames, which follow one another once all three are on the
+// disk, leaves the new .shp beside the old .dbf; GDAL reads such a state as neither layer.
+TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveEachFileOldOrNew) {
+    const struct {
+        const char* folder;
+        int type;
+    } layers[] = {{"points", 1}, {"lines", 2}, {"polygons", 6}};
+    std::vector<TkillSweep> sweeps;
+    for (const auto& layer : layers) {
+        TkillSweep sweep = sweepOf(std::string("shapefile ") + layer.folder, "layer.shp",
+                                   [type = layer.type](const std::string& file, const std::string& word) {
+                                       TgobArray g;
+                                       fillLayer(g, type, word);
+                                       TwriteSHP writer;
+                                       return writer.Write(g, file);
+                                   });
+        sweep.companions = {".shx", ".dbf"};
+        sweeps.push_back(sweep);
+    }
+    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, ogrReadings);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+        EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+        const fs::path states = sweeps[i].target.parent_path().string() + ".states";
+        int mixed = 0;
+        for (const auto& entry : fs::directory_iterator(states)) {
+            const fs::path state = entry.path();
+            if (state.extension() != ".shp" || state.stem() == "old" || state.stem() == "new") continue;
+            bool someOld = false, someNew = false;  // files of only the one content or the other
+            for (const char* extension : {".shp", ".shx", ".dbf"}) {
+                const std::string bytes = readFileBytes(fs::path(state).replace_extension(extension));
+                const bool isNew = bytes == readFileBytes(states / (std::string("new") + extension));
+                const bool isOld = bytes == readFileBytes(states / (std::string("old") + extension));
+                EXPECT_TRUE(isNew || isOld) << sweeps[i].writer << ": " << state.stem() << extension << " is cut";
+                someOld = someOld || (isOld && !isNew);
+                someNew = someNew || (isNew && !isOld);
+            }
+            mixed += someOld && someNew;
+        }
+        // GDAL reads whole trios as the old layer or the new.
+        EXPECT_EQ(figures[i].cut, mixed) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+    }
+}
+
+TEST_F(XmlKillsTest, KilledXmlSavesLeaveTheOldFileOrTheNew) {
+    const TDateTime time = dateTimeOf(2024, 5, 1, 9, 8, 7);
+    const std::vector<TkillSweep> sweeps = {
+        sweepOf("KML (TkmlWrite)", "places.kml",
+                [](const std::string& file, const std::string& word) {
+                    TkmlWrite writer(file);
+                    for (int i = 0; i < kObjects; ++i)
+                        writer.writePoint(lonOf(i, word), latOf(i), i, word + " " + std::to_string(i), "", "");
+                    return writer.save();
+                }),
+        sweepOf("GPX (TgpxWrite)", "places.gpx",
+                [time](const std::string& file, const std::string& word) {
+                    TgpxWrite writer(file);
+                    for (int i = 0; i < kObjects; ++i)
+                        writer.writeWayPt(lonOf(i, word), latOf(i), i, word + " " + std::to_string(i), time, "", "");
+                    return writer.save();
+                }),
+        sweepOf("OSM (TosmWrite)", "places.osm",
+                [](const std::string& file, const std::string& word) {
+                    TosmWrite writer(file);
+                    for (int i = 0; i < kObjects; ++i) {
+                        TStringList tags;
+                        tags.add("name=" + word + " " + std::to_string(i));
+                        writer.writePoint(lonOf(i, word), latOf(i), &tags);
+                    }
+                    return writer.save();
+                }),
+    };
+    expectWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+}
+
+TEST_F(CsvKillsTest, KilledCsvSavesLeaveTheOldTableOrTheNew) {
+    const std::vector<TkillSweep> sweeps = {
+        sweepOf("CSV (TwriteCsv)", "table.csv", [](const std::string& file, const std::string& word) {
+            TgobArray g;
+            fillLayer(g, 1, word);
+            TwriteCsv writer;
+            return writer.write(g, file);
+        }),
+    };
+    expectWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+}
