@@ -12,7 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "raster/i_Render.h"
-#include "services_support.h"
+#include "renderer_support.h"
 #include "style/i_chart.h"
 
 namespace {
@@ -21,14 +21,9 @@ std::atomic<long> allocations{0};
 
 constexpr int kPies = 10000, kColumns = 100;
 
-class BenchInputs : public OsScope {
+class BenchInputs : public RendererScope {
 public:
     BenchInputs() {
-        formerReporter = setReporter([this](const Treport&) {
-            ++reports;
-            return false;
-        });
-        makeRenderMan();
         chart.fcode = Tchart::kPie;
         chart.size = 5;
         chart.asPercent = true;
@@ -39,13 +34,7 @@ public:
             chart.items.back().value = i + 1;
         }
     }
-    ~BenchInputs() {
-        freeRenderMan();
-        setReporter(formerReporter);
-    }
     Tchart chart;
-    int reports = 0;
-    Treporter formerReporter;
 };
 
 BenchInputs& inputs() {
@@ -71,12 +60,16 @@ void BM_pies(benchmark::State& state) {
     }
     state.counters["allocations a pie"] = double(counted) / double(state.iterations()) / kPies;
     state.SetItemsProcessed(state.iterations() * kPies);
-    if (in.reports) state.SkipWithError("reports");
+    if (!in.reports.empty()) state.SkipWithError(in.firstReport().c_str());
 }
 BENCHMARK(BM_pies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The replacement operators pair new with malloc and delete with free; GCC's mismatch check
+// sees only the operator names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -84,3 +77,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop

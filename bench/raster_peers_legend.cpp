@@ -18,21 +18,16 @@
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
-#include "services_support.h"
+#include "renderer_support.h"
 
 namespace {
 
 constexpr int kItems = 2000, kEntries = 1000;
 
-class BenchInputs : public OsScope {
+class BenchInputs : public RendererScope {
 public:
     BenchInputs() {
-        formerReporter = setReporter([this](const Treport&) {
-            ++reports;
-            return false;
-        });
         logging = false;
-        makeRenderMan();
         std::string text = "[styles]\r\n";
         for (int i = 1; i <= kItems; ++i) {
             const std::string n = std::to_string(i);
@@ -49,14 +44,8 @@ public:
         legend.columns = 4;
         for (int i = 1; i <= kEntries; ++i) legend.getItem(legend.add()).uid = std::to_string(i);
     }
-    ~BenchInputs() {
-        freeRenderMan();
-        setReporter(formerReporter);
-    }
     Tstylesetrec set;
     Tlegend legend;
-    int reports = 0;
-    Treporter formerReporter;
 };
 
 BenchInputs& inputs() {
@@ -78,7 +67,7 @@ void BM_styleItems(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kItems);
-    if (in.reports) state.SkipWithError("reports");
+    if (!in.reports.empty()) state.SkipWithError(in.firstReport().c_str());
 }
 BENCHMARK(BM_styleItems)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +81,7 @@ void BM_legend(benchmark::State& state) {
         renderMan->MeasureLegend(canvas, w, h, in.legend, in.set);
         renderMan->DrawLegend(canvas, 0, 0, 2, 0, in.legend, in.set);
     }
-    if (in.reports) state.SkipWithError("reports");
+    if (!in.reports.empty()) state.SkipWithError(in.firstReport().c_str());
 }
 BENCHMARK(BM_legend)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,7 @@
 #include "style/i_symbol.h"
 #include "style/i_symbol_element.h"
 #include "gdal_shell_support.h"
-#include "services_support.h"
+#include "renderer_support.h"
 
 namespace {
 
@@ -37,14 +37,9 @@ constexpr int kViewW = 1920, kViewH = 1080, kSymbols = 100000, kPoints = 1000000
 constexpr int kColumns = 400, kRows = 250, kVertices = 20;
 constexpr double kMp = 10;
 
-class BenchInputs : public OsScope {
+class BenchInputs : public RendererScope {
 public:
     BenchInputs() {
-        formerReporter = setReporter([this](const Treport& r) {
-            reports.push_back(r.text);
-            return false;
-        });
-        makeRenderMan();
         file = path("points.QVdra");
         const std::string sql =
             "CREATE TABLE points (id INTEGER PRIMARY KEY, kind TEXT, qv_x REAL, qv_y REAL, qv_xy BLOB, qv_style TEXT,"
@@ -55,14 +50,9 @@ public:
             " (i * 104729 % 10800) + 0.5 AS y FROM n);";
         ok = runShell("sqlite3 -batch '" + file + "' \"" + sql + "\"", error) && makePolygons();
     }
-    ~BenchInputs() {
-        freeRenderMan();
-        setReporter(formerReporter);
-    }
 
     bool ok = false;
     std::string file, error;
-    std::vector<std::string> reports;
     std::map<std::string, double> oursMs;  // by table
 
 private:
@@ -96,7 +86,6 @@ private:
         return db.endUpdate();
     }
 
-    Treporter formerReporter;
 };
 
 BenchInputs& inputs() {
@@ -152,7 +141,7 @@ void Symbols(benchmark::State& state) {
                               k % 360, 255);
         state.SetIterationTime(msSince(start) / 1000);
     }
-    if (!made.reports.empty()) state.SkipWithError(("reported: " + made.reports.front()).c_str());
+    if (!made.reports.empty()) state.SkipWithError(made.firstReport().c_str());
 }
 
 void Table(benchmark::State& state, const std::string& table) {
@@ -168,7 +157,7 @@ void Table(benchmark::State& state, const std::string& table) {
         state.SetIterationTime(ms / 1000);
         total += ms;
     }
-    if (!made.reports.empty()) return state.SkipWithError(("reported: " + made.reports.front()).c_str());
+    if (!made.reports.empty()) return state.SkipWithError(made.firstReport().c_str());
     made.oursMs[table] = total / double(state.iterations());
 }
 

@@ -17,21 +17,16 @@
 #include "raster/i_Render.h"
 #include "raster/p_styleCtrl.h"
 #include "style/i_styleset.h"
-#include "services_support.h"
+#include "renderer_support.h"
 
 namespace {
 
 constexpr int kStyles = 2000;
 
-class BenchInputs : public OsScope {
+class BenchInputs : public RendererScope {
 public:
     BenchInputs() {
-        formerReporter = setReporter([this](const Treport&) {
-            ++reports;
-            return false;
-        });
         logging = false;
-        makeRenderMan();
         std::string text = "[styles]\r\n";
         for (int i = 1; i <= kStyles; ++i) {
             const std::string n = std::to_string(20000 + i);
@@ -50,16 +45,10 @@ public:
         pick->setSsr(&set);
         pick->setObType(1);
     }
-    ~BenchInputs() {
-        form.reset();
-        freeRenderMan();
-        setReporter(formerReporter);
-    }
+    ~BenchInputs() { form.reset(); }
     Tstylesetrec set;
     std::unique_ptr<plat::Form> form;
     TpickStyle* pick = nullptr;
-    int reports = 0;
-    Treporter formerReporter;
 };
 
 BenchInputs& inputs() {
@@ -88,7 +77,7 @@ void BM_filterKeyPress(benchmark::State& state) {
     }
     // Seconds a press.
     state.counters["press"] = benchmark::Counter(presses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (in.reports) state.SkipWithError("reports");
+    if (!in.reports.empty()) state.SkipWithError(in.firstReport().c_str());
 }
 BENCHMARK(BM_filterKeyPress)->Unit(benchmark::kMillisecond);
 

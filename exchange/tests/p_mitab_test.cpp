@@ -290,8 +290,11 @@ TEST_F(MapInfoWriteTest, ThePairIsReplacedTogetherOrNotAtAll) {
     EXPECT_FALSE(writer.write(layer, path("kept.mif")));
     EXPECT_NE(writer.err().find("kept.mid"), std::string::npos) << writer.err();
     EXPECT_EQ(readFileBytes(path("kept.mif")), "kept mif");
-    for (const auto& entry : std::filesystem::directory_iterator(root))
-        if (entry.is_regular_file()) EXPECT_TRUE(entry.path().extension() == ".mif" || entry.path().extension() == ".mid") << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(entry.path().extension() == ".mif" || entry.path().extension() == ".mid") << entry.path();
+        }
+    }
 }
 
 }  // namespace

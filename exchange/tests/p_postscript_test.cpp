@@ -40,7 +40,9 @@ TEST_F(PostScriptTest, PathLinesBecomeLines) {
             EXPECT_EQ(g.getItem(i)->obType(), 2) << c.name;
             EXPECT_EQ(g.getItem(i)->xy, TpolyXyValues{c.lines[static_cast<std::size_t>(i)]}) << c.name << " line " << i;
         }
-        if (g.getcount() > 0) EXPECT_LE(g.x1, g.x2) << c.name;
+        if (g.getcount() > 0) {
+            EXPECT_LE(g.x1, g.x2) << c.name;
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST_F(StyleCtrlTest, ANewNumberIsTakenIntoTheBandOfItsKind) {
                           Case{"50", false, 0}, Case{"-5", false, 0}, Case{"", false, 0}, Case{"1e2", false, 0},
                           Case{"5", true, 20005}}) {
         EXPECT_EQ(n.check(c.text), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(n.newNumber, c.number) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(n.newNumber, c.number) << c.text;
+        }
     }
     // The old number again renumbers nothing.
     EXPECT_FALSE(n.apply());
