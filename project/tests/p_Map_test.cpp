@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
 #include "platform/testing/dialog_answers.h"
+#include "project/p_webfiles.h"
 #include "project_fixture.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_BitTile.h"
@@ -206,6 +209,48 @@ TEST_F(LayerFileTest, FilesHoldingNothingHaveExtentZero) {
         EXPECT_EQ(f.ftile, nullptr) << name;
         EXPECT_EQ(extent(f), (std::vector<double>{0, 0, 0, 0})) << name;
     }
+}
+
+// Serves the files it holds by address; any other address fails.
+class FileFetch : public TwebFetch {
+public:
+    explicit FileFetch(std::map<std::string, std::string> files) : files(std::move(files)) {}
+    TDateTime URLdate(const std::string&) override { return 0; }
+    bool getfile(const std::string& url, const std::string& target) override {
+        const auto it = files.find(url);
+        return it != files.end() && std::filesystem::copy_file(it->second, target);
+    }
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(LayerFileTest, WebFileLoadsItsFetchedCopyByTheCopysType) {
+    const std::string roads = drawing("served.dra", {{5, 6}, {7, 9}});
+    const std::string picture = file("served.png", "\x89PNG\r\n\x1a\n");
+    std::unique_ptr<Twebman> manager = std::make_unique<Twebman>(std::make_unique<FileFetch>(
+        std::map<std::string, std::string>{{"http://maps.test/roads.dra", roads}, {"http://maps.test/view.png", picture}}));
+    webman = manager.get();
+    struct Case {
+        std::string url;
+        int ftype2;
+        int objects;  // -1: no drawing
+        std::vector<double> box;
+    } cases[] = {
+        {"http://maps.test/roads.dra", 1, 2, {5, 6, 7, 9}},
+        {"http://maps.test/view.png", 140, -1, {0, 0, 0, 0}},
+        {"http://maps.test/gone.dra", 0, -1, {0, 0, 0, 0}},  // the fetch fails
+    };
+    for (const Case& c : cases) {
+        const std::string web = file("layer.QVweb", "[settings]\nurl=" + c.url + "\n");
+        Tfile f;
+        f.load(web);
+        EXPECT_EQ(f.fname, web) << c.url;
+        EXPECT_EQ(f.ftype, 186) << c.url;
+        EXPECT_EQ(f.ftype2, c.ftype2) << c.url;
+        EXPECT_EQ(f.dra ? f.dra->getcount() : -1, c.objects) << c.url;
+        EXPECT_EQ(f.ftile, nullptr) << c.url;
+        EXPECT_EQ(extent(f), c.box) << c.url;
+    }
+    webman = nullptr;
 }
 
 }  // namespace
