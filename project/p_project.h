@@ -9,6 +9,9 @@
 // - p_rules: TliveRules, what a cut, a join or a new object does to attribute values.
 // - p_criteria: Tcriterion and Tcriteria, the text form of selection criteria and the
 //   spatial tests against a query drawing.
+// - p_webfiles: Twebman, the local copies of web layer files.
+// - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
+//   tile) and p_markers_draw (the markers drawn on a view).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
