@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exchange_fixture.h"
+#include "foundation/i_base_units.h"
 #include "foundation/testing/report_recorder.h"
 #include "vector/i_Dra_layer.h"
 
