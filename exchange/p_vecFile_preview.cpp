@@ -5,7 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "exchange/i_csv.h"
+#include "exchange/p_dxf.h"
+#include "exchange/p_mitab.h"
+#include "exchange/p_shp.h"
+#include "exchange/p_vecFile.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "vector/i_Data_columns.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_read.h"
 
 namespace {
 
@@ -26,7 +35,67 @@ bSet makeFormats() {
 
 std::string fixed(double v, int decimals) { return Tos::DoubleToStrUK(v, decimals); }
 
+// The XML exchange readers share their form: a layer, a file name, doImport.
+template <class Reader>
+bool importInto(TgobArray& layer, const std::string& filename) {
+    Reader reader(layer);
+    reader.filename = filename;
+    return reader.doImport();
+}
+
+bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
+    switch (ftype) {
+        case 2: {
+            TreadCsv reader(layer);
+            return reader.setFilename(filename) && reader.doImport();
+        }
+        case 6: {
+            TReadShp reader;
+            return reader.Read(layer, filename);
+        }
+        case 7: {
+            TReadDxf reader(layer);
+            reader.filename = filename;
+            return reader.doImport();
+        }
+        case 73: return importInto<TreadGml>(layer, filename);
+        case 125: return importInto<TreadKml>(layer, filename);
+        case 146: return importInto<TreadGpx>(layer, filename);
+        case 182: return importInto<TreadOsm>(layer, filename);
+        default: return false;
+    }
+}
+
 }  // namespace
+
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype) {
+    if (ftype == 1) {
+        auto dra = std::make_unique<TreadDra>();
+        if (!dra->read(*dra, filename) || dra->getcount() == 0) return nullptr;
+        return dra;
+    }
+    if (ftype == 8 || ftype == 187) {
+        TreadMapInfo reader;
+        if (!reader.open(filename) || !reader.g || reader.g->getcount() == 0) return nullptr;
+        return std::move(reader.g);
+    }
+    auto layer = std::make_unique<TgobArray>();
+    if (!readInto(*layer, filename, ftype) || layer->getcount() == 0) return nullptr;
+    return layer;
+}
+
+std::vector<TattrEntry> layerAttributes(const TgobArray& layer) {
+    std::vector<TattrEntry> columns;
+    if (const Tcolumns* c = layer.columns())
+        for (int i = 0; i < c->count(); ++i) columns.push_back({c->getName(i), c->getitem(i)->datatype()});
+    return layerBlock(layer.getcount(), columns);
+}
+
+std::vector<std::string> layerExtent(const TgobArray& layer) {
+    return extentLines(layer.x1, layer.y1, layer.x2, layer.y2);
+}
+
+bool layerHasStyles(const TgobArray& layer) { return layer.ini() && layer.ini()->sectionExists("styles"); }
 
 const bSet& previewFormats() {
     static const bSet formats = makeFormats();

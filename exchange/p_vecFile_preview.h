@@ -5,10 +5,13 @@
 // lines of the attribute, extent and calibration lists with the box an image is fitted into.
 // Every word comes from the interface texts (group "general", the data words from "data").
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_records.h"
+
+class TgobArray;
 
 // How a file type previews. Documents and metafiles show "No preview available" here: there
 // is no player for them.
@@ -85,3 +88,11 @@ TfitBox fitImage(int bmW, int bmH, int tabH, int imgW, int imgH);
 
 // Map units per pixel that show a grid of the given world size whole on the bitmap.
 double gridPreviewScale(double gridWidth, double gridHeight, int bmW, int bmH);
+
+// A file of a layer-preview type read by its reader into a new layer; a drawing comes back as
+// its drawing reader, which keeps the file's settings. None when the reader fails.
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype);
+// The attribute entries, the extent lines and whether the settings hold a "styles" section.
+std::vector<TattrEntry> layerAttributes(const TgobArray& layer);
+std::vector<std::string> layerExtent(const TgobArray& layer);
+bool layerHasStyles(const TgobArray& layer);

@@ -1,14 +1,25 @@
 // The preview panel's decisions: the message for what it does not open, the picker's mode
-// from its allowed types, OK after a preview, the failure text and the list lines.
+// from its allowed types, OK after a preview, the failure text and the list lines; layers
+// read for a preview, and the truncated and garbage files a click may open.
 #include "exchange/p_vecFile_preview.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "exchange/p_dxf.h"
+#include "exchange/p_shp.h"
+#include "exchange/p_vecFile.h"
 #include "exchange_fixture.h"
+#include "foundation/testing/report_recorder.h"
+#include "vector/i_Data_columns.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+#include "vector/i_dbase.h"
 
 namespace {
 
@@ -154,6 +165,99 @@ TEST_F(PreviewPlanTest, ImagesFittedAndCentred) {
     for (const Case& c : cases) EXPECT_EQ(fitImage(c.bmW, c.bmH, c.tabH, c.imgW, c.imgH), c.box) << c.imgW << "x" << c.imgH;
     EXPECT_DOUBLE_EQ(gridPreviewScale(1000, 400, 108, 108), 10.0);
     EXPECT_DOUBLE_EQ(gridPreviewScale(100, 400, 108, 108), 4.0);
+}
+
+class PreviewLayerTest : public ExchangeTest {
+protected:
+    // A shapefile of three points whose table holds the columns NAME (text) and AREA (number).
+    std::string twoColumnShapefile() {
+        TgobArray layer;
+        for (int i = 0; i < 3; ++i) layer.addPoint(i, 10 + i);
+        layer.updateBounds();
+        TwriteSHP writer;
+        EXPECT_TRUE(writer.Write(layer, path("two.shp"))) << writer.err();
+        TdbfMake make;
+        make.add("NAME", 'C', 10, 0);
+        make.add("AREA", 'N', 10, 2);
+        EXPECT_TRUE(make.save(path("two.dbf")));
+        Tdbf table;
+        EXPECT_TRUE(table.setFilename(path("two.dbf")));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(table.setStringValue(0, table.addrow(), "n" + std::to_string(i)));
+        return path("two.shp");
+    }
+};
+
+TEST_F(PreviewLayerTest, ShapefileAttributesAndExtent) {
+    const auto layer = readPreviewLayer(twoColumnShapefile(), 6);
+    ASSERT_TRUE(layer);
+    const std::vector<TattrEntry> lines = layerAttributes(*layer);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text, "records: 3");
+    EXPECT_EQ(lines[1].text, "   fields");
+    EXPECT_EQ(lines[2], (TattrEntry{"style number", 3}));
+    EXPECT_EQ(lines[3], (TattrEntry{"caption", 1}));
+    EXPECT_EQ(lines[4].text, "NAME");
+    EXPECT_EQ(lines[5].text, "AREA");
+    EXPECT_GT(lines[5].type, 0);
+    EXPECT_EQ(layerExtent(*layer),
+              (std::vector<std::string>{"minimum X: 0.00", "minimum Y: 10.00", "maximum X: 2.00", "maximum Y: 12.00"}));
+    EXPECT_FALSE(layerHasStyles(*layer));
+}
+
+// A small layer of points and a line, the source of the valid files.
+void fill(TgobArray& layer) {
+    layer.getColumns().Add(1)->name = "NAME";
+    for (int i = 0; i < 20; ++i) layer.addPoint(-1.0 + i * 0.01, 51.0 + i * 0.01);
+    layer.updateBounds();
+}
+
+std::string bytesOf(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PreviewLayerTest, DrawingWithoutStylesHasNone) {
+    TgobArray layer;
+    fill(layer);
+    TwriteDra writer;
+    ASSERT_TRUE(writer.write(layer, path("plain.dra")));
+    const auto read = readPreviewLayer(path("plain.dra"), 1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getcount(), 20);
+    EXPECT_FALSE(layerHasStyles(*read));
+}
+
+// Whatever is clicked is opened: a truncated and a garbage copy of each layer type read
+// without a crash, and neither passes for a valid file.
+TEST_F(PreviewLayerTest, TruncatedAndGarbageFilesRefused) {
+    TreportRecorder reports;  // the readers' own complaints
+    TgobArray layer;
+    fill(layer);
+    std::vector<std::pair<std::string, int>> valid;
+    auto wrote = [&](bool ok, const std::string& name, int ftype) {
+        ASSERT_TRUE(ok) << name;
+        valid.push_back({name, ftype});
+    };
+    { TwriteDra w; wrote(w.write(layer, path("v.dra")), "v.dra", 1); }
+    { TwriteSHP w; wrote(w.Write(layer, path("v.shp")), "v.shp", 6); }
+    { TwriteDXF w; wrote(w.write(layer, path("v.dxf")), "v.dxf", 7); }
+    { TwriteKml w; wrote(w.write(layer, path("v.kml")), "v.kml", 125); }
+    { TwriteGpx w; wrote(w.write(layer, path("v.gpx")), "v.gpx", 146); }
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+    for (const auto& [name, ftype] : valid) {
+        ASSERT_TRUE(readPreviewLayer(path(name), ftype)) << name;
+        const std::string whole = bytesOf(path(name));
+        const std::string ext = name.substr(name.find('.'));
+        const std::string cut = file("cut" + ext, whole.substr(0, whole.size() / 2));
+        const std::string junk = file("junk" + ext, garbage);
+        const auto part = readPreviewLayer(cut, ftype);  // readers keep what they read
+        EXPECT_TRUE(!part || part->getcount() < layer.getcount()) << "truncated " << name;
+        EXPECT_FALSE(readPreviewLayer(junk, ftype)) << "garbage " << name;
+    }
+    for (const auto& [name, ftype] : std::vector<std::pair<std::string, int>>{
+             {"junk.gml", 73}, {"junk.osm", 182}, {"junk.mif", 8}, {"junk.tab", 187}, {"junk.loc", 2}})
+        EXPECT_FALSE(readPreviewLayer(file(name, garbage), ftype)) << name;
 }
 
 }  // namespace
