@@ -96,3 +96,17 @@ std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int fty
 std::vector<TattrEntry> layerAttributes(const TgobArray& layer);
 std::vector<std::string> layerExtent(const TgobArray& layer);
 bool layerHasStyles(const TgobArray& layer);
+
+// The preview due a moment after a pick: it runs only when neither another pick nor the end
+// of the dialog came first, so a late preview never reaches a cleared panel.
+class TpendingPreview {
+public:
+    // The ticket of the pick just made; the tickets of earlier picks go stale.
+    int pick() { return ++generation_; }
+    // The dialog ended: every ticket goes stale.
+    void finish() { ++generation_; }
+    bool current(int ticket) const { return ticket == generation_; }
+
+private:
+    int generation_ = 0;
+};

@@ -112,6 +112,17 @@ TEST_F(PreviewPlanTest, OkAfterPreview) {
         EXPECT_EQ(previewOkEnabled(c.pickmode, c.named, c.withPreview, c.valid), c.ok) << c.pickmode << c.named;
 }
 
+TEST_F(PreviewPlanTest, LatePreviewCancelledByNextPickOrEnd) {
+    TpendingPreview pending;
+    const int first = pending.pick();
+    const int second = pending.pick();
+    EXPECT_FALSE(pending.current(first));
+    EXPECT_TRUE(pending.current(second));
+    pending.finish();
+    EXPECT_FALSE(pending.current(second));
+    EXPECT_TRUE(pending.current(pending.pick()));
+}
+
 TEST_F(PreviewPlanTest, FailureText) {
     EXPECT_EQ(invalidText(fileTypeStep(7)), "Invalid file(error=filetype: dxf)");
     EXPECT_EQ(invalidText("draw 1"), "Invalid file(error=draw 1)");
