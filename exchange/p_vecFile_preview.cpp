@@ -12,6 +12,8 @@
 #include "exchange/p_vecFile.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "raster/i_BitBase.h"
+#include "raster/i_BitCalibrate.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
@@ -207,6 +209,20 @@ std::vector<std::string> calibrationLines(const TcalibrationView& c) {
     lines.push_back(general("width") + ": " + std::to_string(c.width) + pixels);
     lines.push_back(general("height") + ": " + std::to_string(c.height) + pixels);
     return lines;
+}
+
+bool rasterCalibrationView(const std::string& filename, TrasterCalibration& calibration, TcalibrationView& view) {
+    view = TcalibrationView{};
+    std::int32_t width = 0, height = 0;
+    if (!getWidthHeight(filename, width, height)) return false;
+    view.width = width;
+    view.height = height;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
+    if (calibration.calibrated(filename, x1, y1, x2, y2, mp)) {
+        view.kind = calibration.calibType;
+        view.x1 = x1, view.y1 = y1, view.x2 = x2, view.y2 = y2, view.mp = mp;
+    }
+    return true;
 }
 
 TfitBox fitImage(int bmW, int bmH, int tabH, int imgW, int imgH) {

@@ -76,6 +76,10 @@ struct TcalibrationView {
 };
 // "not calibrated" or the type, box and metres per pixel; then width and height in pixels.
 std::vector<std::string> calibrationLines(const TcalibrationView& c);
+// The calibration the raster calibration finds for an image file, with its size in pixels;
+// false when the size cannot be read.
+class TrasterCalibration;
+bool rasterCalibrationView(const std::string& filename, TrasterCalibration& calibration, TcalibrationView& view);
 
 // The box an image of imgW by imgH is drawn into on a bitmap of bmW by bmH below a tab strip
 // tabH high: fitted into the space less 8 pixels keeping its aspect and centred. Empty (all

@@ -16,6 +16,7 @@
 #include "exchange/p_vecFile.h"
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
+#include "raster/i_BitCalibrate.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -160,6 +161,42 @@ TEST_F(PreviewPlanTest, ExtentAndCalibrationLines) {
         const std::string first = calibrationLines(c).front();
         EXPECT_NE(first.find(k.text), std::string::npos) << k.kind << ": " << first;
     }
+}
+
+// An 8-bit grey TIFF of width by height in one strip, without any georeference.
+std::string plainTiff(std::uint16_t width, std::uint16_t height) {
+    std::string b = std::string("II*\0", 4);
+    auto put = [&b](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(8, 4);
+    const std::uint32_t entries = 9, data = 8 + 2 + entries * 12 + 4;
+    put(entries, 2);
+    const std::uint32_t tags[][3] = {{256, 3, width}, {257, 3, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                     {273, 4, data}, {277, 3, 1}, {278, 3, height}, {279, 4, 1u * width * height}};
+    for (const auto& t : tags) {
+        put(t[0], 2);
+        put(t[1], 2);
+        put(1, 4);
+        put(t[2], 4);
+    }
+    put(0, 4);
+    return b + std::string(static_cast<std::size_t>(width) * height, '\x80');
+}
+
+TEST_F(PreviewPlanTest, UncalibratedTiffGivesItsSize) {
+    TrasterCalibration calibration;
+    TcalibrationView view;
+    ASSERT_TRUE(rasterCalibrationView(file("plain.tif", plainTiff(37, 21)), calibration, view));
+    EXPECT_EQ(calibrationLines(view),
+              (std::vector<std::string>{"not calibrated", "width: 37 pixels", "height: 21 pixels"}));
+    file("placed.tfw", "2\n0\n0\n-2\n101\n299\n");
+    ASSERT_TRUE(rasterCalibrationView(file("placed.tif", plainTiff(37, 21)), calibration, view));
+    EXPECT_EQ(calibrationLines(view),
+              (std::vector<std::string>{"calibration type: world file", "minimum X: 101.00", "minimum Y: 257.00",
+                                        "maximum X: 175.00", "maximum Y: 299.00", "metres per pixel: 2.00000",
+                                        "width: 37 pixels", "height: 21 pixels"}));
+    EXPECT_FALSE(rasterCalibrationView(file("junk.tif", "not an image"), calibration, view));
 }
 
 TEST_F(PreviewPlanTest, ImagesFittedAndCentred) {
