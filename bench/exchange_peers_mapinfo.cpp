@@ -10,24 +10,13 @@
 
 #include "exchange/p_mitab.h"
 #include "peers_support.h"
+#include "points_support.h"
 #include "services_support.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
 
 constexpr int kRuns = 3;
-
-void makePoints(TgobArray& g, int count) {
-    g.addColumn("name", "", 1);
-    g.addColumn("height", "", 6);
-    for (int i = 0; i < count; ++i) {
-        Tgob& p = *g.getItem(g.addPoint(400000 + (i % 1000) * 10.5, 100000 + (i / 1000) * 10.25));
-        p.setCaption("pt" + std::to_string(i));
-        p.setcol(0, "name " + std::to_string(i % 977));
-        p.setcol(1, std::to_string((i % 5000) * 0.5));
-    }
-    g.updateBounds();
-}
 
 }  // namespace
 

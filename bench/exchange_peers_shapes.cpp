@@ -21,6 +21,7 @@
 #include "exchange/p_shp.h"
 #include "vector/i_Dra_layer.h"
 #include "peers_support.h"
+#include "points_support.h"
 #include "services_support.h"
 
 namespace {
@@ -69,18 +70,6 @@ double ogr2ogrBest(const std::vector<std::string>& arguments, const std::string&
 
 void print(const char* task, double ours, double gdal, const char* aim) {
     std::printf("%-36s ours %8.3f s  ogr2ogr %8.3f s  ratio ogr2ogr/ours %.2f (%s)\n", task, ours, gdal, gdal / ours, aim);
-}
-
-void makePoints(TgobArray& g, int count) {
-    g.addColumn("name", "", 1);
-    g.addColumn("height", "", 6);
-    for (int i = 0; i < count; ++i) {
-        Tgob& p = *g.getItem(g.addPoint(400000 + (i % 1000) * 10.5, 100000 + (i / 1000) * 10.25));
-        p.setCaption("pt" + std::to_string(i));
-        p.setcol(0, "name " + std::to_string(i % 977));
-        p.setcol(1, std::to_string((i % 5000) * 0.5));
-    }
-    g.updateBounds();
 }
 
 void makePolygons(TgobArray& g, int count) {

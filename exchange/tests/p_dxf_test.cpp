@@ -11,24 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "exchange/testing/dxf_text.h"
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
 
 namespace {
-
-// DXF text of pairs given as "code|value|code|value…", lines ended by CR LF.
-std::string dxfText(const std::string& pairs) {
-    std::string text;
-    std::size_t from = 0;
-    while (from <= pairs.size()) {
-        const std::size_t bar = std::min(pairs.find('|', from), pairs.size());
-        text += pairs.substr(from, bar - from) + "\r\n";
-        from = bar + 1;
-    }
-    return text;
-}
 
 std::string entities(const std::string& pairs) { return dxfText("0|SECTION|2|ENTITIES|" + pairs + "|0|ENDSEC|0|EOF"); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/testing/dxf_text.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_os.h"
 #include "platform/bitmap.h"
@@ -51,18 +52,6 @@ protected:
     }
     static std::vector<double> extent(Tfile& f) { return {f.getx1(), f.gety1(), f.getx2(), f.gety2()}; }
 };
-
-// DXF text of pairs "code|value|…", lines ended by CR LF.
-std::string dxfText(const std::string& pairs) {
-    std::string text;
-    std::size_t from = 0;
-    while (from <= pairs.size()) {
-        const std::size_t bar = std::min(pairs.find('|', from), pairs.size());
-        text += pairs.substr(from, bar - from) + "\r\n";
-        from = bar + 1;
-    }
-    return text;
-}
 
 TEST_F(LayerFileTest, DxfLoadsItsDrawingTwinUnconvertedOrMakesItOnce) {
     const std::string line = dxfText("0|SECTION|2|ENTITIES|0|LINE|8|0|10|1|20|1|11|2|21|3|0|ENDSEC|0|EOF");
