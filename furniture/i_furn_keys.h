@@ -98,10 +98,12 @@ void load(const std::vector<Row<T>>& rows, T& item, const TStringList& list,
     }
 }
 
-// Appends the lines of the table in its order, leaving out those at their omission text.
+// Appends the lines of the table in its order, leaving out those at their omission text
+// and the rows without a writer.
 template <class T>
 void save(const std::vector<Row<T>>& rows, const T& item, TStringList& list) {
     for (const Row<T>& row : rows) {
+        if (!row.write) continue;  // an older key, read only
         const std::string value = row.write(item);
         if (!row.omitted || value != row.omitted()) list.add(row.key + "=" + value);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "furniture/tests/key_lines.h"
 #include "furniture/i_Collar.h"
 
 namespace {
@@ -12,18 +13,6 @@ protected:
         startOs();
     }
 };
-
-TStringList lines(std::initializer_list<const char*> items) {
-    TStringList list;
-    for (const char* item : items) list.add(item);
-    return list;
-}
-
-std::vector<std::string> texts(const TStringList& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i) out.push_back(list[i]);
-    return out;
-}
 
 TEST_F(CollarTest, FreshCollarSavesTypeAndTheNumbersNeverLeftOut) {
     TcollarData collar;
