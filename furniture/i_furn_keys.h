@@ -27,6 +27,8 @@ struct Row {
     std::function<void(T&, const std::string&)> read;
     // The value text at which the line is left out; empty: always written.
     std::function<std::string()> omitted;
+    // Whether the item writes the line at all; empty: it does.
+    std::function<bool(const T&)> writtenFor = {};
 };
 
 // Omission texts.
@@ -99,11 +101,12 @@ void load(const std::vector<Row<T>>& rows, T& item, const TStringList& list,
 }
 
 // Appends the lines of the table in its order, leaving out those at their omission text
-// and the rows without a writer.
+// and the rows without a writer or not written for the item.
 template <class T>
 void save(const std::vector<Row<T>>& rows, const T& item, TStringList& list) {
     for (const Row<T>& row : rows) {
         if (!row.write) continue;  // an older key, read only
+        if (row.writtenFor && !row.writtenFor(item)) continue;
         const std::string value = row.write(item);
         if (!row.omitted || value != row.omitted()) list.add(row.key + "=" + value);
     }
