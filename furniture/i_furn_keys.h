@@ -11,6 +11,7 @@
 //   no omission text is always written;
 // - "short" numbers have at most two decimals, trailing zeros dropped; "two-decimal"
 //   numbers always carry two decimals.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,7 +44,11 @@ inline std::function<std::string()> whenProgramFont() {
 
 inline std::string shortNumber(double d) { return Tos::DoubleToStringUK(d, 2); }
 inline std::string twoDecimals(double d) { return Tos::DoubleToStrUK(d, 2); }
-inline double number(const std::string& s) { return Tos::StrToDoubleUK(s); }
+// A number beyond the range of doubles reads as 0, as text that is no number does.
+inline double number(const std::string& s) {
+    const double d = Tos::StrToDoubleUK(s);
+    return std::isfinite(d) ? d : 0;
+}
 inline int integer(const std::string& s) {
     double d = 0;
     return Tos::StrToDoubleUK(s, d) && d > -2147483648.0 && d < 2147483648.0 ? static_cast<int>(d) : 0;
