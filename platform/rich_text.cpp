@@ -114,8 +114,13 @@ void RtfReader::read() {
                 ++end;
             std::string run = in.substr(at, end - at);
             at = end;
+            // Raw bytes beyond ASCII are UTF-8 when they form it (text put in by our own
+            // substitutions), else bytes of the code page.
             std::string utf8;
-            if (!codePageToUtf8(run, codePage, utf8)) utf8 = win1252ToUtf8(run);
+            if (isValidUtf8(run))
+                utf8 = std::move(run);
+            else if (!codePageToUtf8(run, codePage, utf8))
+                utf8 = win1252ToUtf8(run);
             text(QString::fromStdString(utf8));
         }
     }

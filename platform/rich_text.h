@@ -4,9 +4,10 @@
 //
 // The subset: the font and colour tables, fonts, sizes, colours, bold, italic, underline,
 // alignment, paragraph spacing, \par, \line, \tab, \'hh by the document's \ansicpg and \u
-// (with \uc); other control words and the destinations marked \* are skipped. The writer
-// writes the same subset, every character kept (\u beyond ASCII). Bytes that do not start
-// as RTF ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252.
+// (with \uc); raw bytes beyond ASCII are UTF-8 when they form it, else bytes of the code
+// page; other control words and the destinations marked \* are skipped. The writer writes
+// the same subset, every character kept (\u beyond ASCII). Bytes that do not start as RTF
+// ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252.
 #include <memory>
 #include <string>
 
