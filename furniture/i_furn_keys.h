@@ -97,7 +97,7 @@ void load(const std::vector<Row<T>>& rows, T& item, const TStringList& list,
         bool known = false;
         for (const Row<T>& row : rows)
             if (row.key == key) {
-                row.read(item, value);
+                if (row.read) row.read(item, value);
                 known = true;
                 break;
             }

@@ -13,6 +13,8 @@ namespace {
 using namespace furnKeys;
 using S = Tscalebar;
 
+constexpr int kNoUnit = -1000;  // what unitNameToCode gives for a name it does not know
+
 const std::vector<Row<S>>& scalebarRows() {
     static const std::vector<Row<S>> rows = {
         intRow<S>("scale type", &S::scaleType, never()),
@@ -26,7 +28,11 @@ const std::vector<Row<S>>& scalebarRows() {
         boolRow<S>("with numeric", &S::showNumericScale, when("yes")),
         textRow<S>("sizing mode", &S::sizingmode, when("automatic")),
         {"imposed unit type", [](const S& s) { return lowerAscii(units->LongUnitsName(s.imposedUnit)); },
-         [](S& s, const std::string& v) { s.imposedUnit = units->unitNameToCode(v); }, when("kilometres")},
+         [](S& s, const std::string& v) {
+             // A name that is no unit leaves the unit as it was.
+             if (const int code = units->unitNameToCode(v); code != kNoUnit) s.imposedUnit = code;
+         },
+         when("kilometres")},
         twoDecimalRow<S>("fixed step", &S::fixedstep, when("5.00")),
         // The older design choice, converted at the next draw.
         {"scale choice", {}, [](S& s, const std::string& v) { s.scaleType = integer(v) + 100; }, {}},

@@ -370,23 +370,30 @@ std::string RichText::rtf() const {
         else if (a & Qt::AlignJustify) body += "\\qj";
         if (f.topMargin() > 0) body += "\\sb" + std::to_string(std::lround(f.topMargin() * 20));
         if (f.bottomMargin() > 0) body += "\\sa" + std::to_string(std::lround(f.bottomMargin() * 20));
+        // Fragments whose formats write alike go into one group, as they read back.
+        std::string open;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
             const QTextCharFormat c = fragment.charFormat();
-            body += "{\\plain";
+            std::string prefix = "{\\plain";
             const QStringList families = c.fontFamilies().toStringList();
-            if (!families.isEmpty()) body += "\\f" + std::to_string(fontNumber(families.front()));
+            if (!families.isEmpty()) prefix += "\\f" + std::to_string(fontNumber(families.front()));
             if (c.hasProperty(QTextFormat::FontPointSize))
-                body += "\\fs" + std::to_string(std::lround(c.fontPointSize() * 2));
-            if (c.hasProperty(QTextFormat::ForegroundBrush)) body += "\\cf" + std::to_string(colourNumber(c.foreground().color()));
-            if (c.fontWeight() >= QFont::Bold) body += "\\b";
-            if (c.fontItalic()) body += "\\i";
-            if (c.fontUnderline()) body += "\\ul";
-            body += ' ';
+                prefix += "\\fs" + std::to_string(std::lround(c.fontPointSize() * 2));
+            if (c.hasProperty(QTextFormat::ForegroundBrush))
+                prefix += "\\cf" + std::to_string(colourNumber(c.foreground().color()));
+            if (c.fontWeight() >= QFont::Bold) prefix += "\\b";
+            if (c.fontItalic()) prefix += "\\i";
+            if (c.fontUnderline()) prefix += "\\ul";
+            if (prefix != open) {
+                if (!open.empty()) body += '}';
+                body += prefix + ' ';
+                open = prefix;
+            }
             writeEscaped(body, fragment.text());
-            body += '}';
         }
+        if (!open.empty()) body += '}';
         if (b.next().isValid()) body += "\\par";
         body += "\r\n";
     }

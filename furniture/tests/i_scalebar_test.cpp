@@ -158,8 +158,12 @@ TEST_F(ScalebarTest, KeyLinesSaveOnlyWhatDiffersAndReadBack) {
 
     TStringList older;
     older.add("scale choice=2");
+    older.add("imposed unit type=furlongs and more");  // no unit: left as it was
+    older.add("fixed step=1e400");                     // beyond range: 0
     back.loadfromList(older);
     EXPECT_EQ(back.scaleType, 102);
+    EXPECT_EQ(back.imposedUnit, Tscalebar::miles);
+    EXPECT_DOUBLE_EQ(back.fixedstep, 0);
 }
 
 }  // namespace
