@@ -215,7 +215,21 @@ void RtfReader::controlSymbol(char c) {
 void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
     Group& g = groups.back();
     const bool on = !hasParam || param != 0;
-    if (word == "fonttbl") {
+    if (word == "u" && hasParam) {
+        const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+        if (QChar::isHighSurrogate(unit)) {
+            highSurrogate = unit;  // joined with the low half that follows
+        } else {
+            QString s;
+            if (highSurrogate && QChar::isLowSurrogate(unit)) s += QChar(highSurrogate);
+            s += QChar(unit);
+            highSurrogate = 0;
+            text(s);
+        }
+        skipAfterUnicode();
+    } else if (word == "uc" && hasParam) {
+        g.uc = std::clamp(param, 0, 10);
+    } else if (word == "fonttbl") {
         g.kind = Group::fontTable;
     } else if (word == "colortbl") {
         g.kind = Group::colourTable;
@@ -233,20 +247,6 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
         if (word == "blue") nextColour.setBlue(v), colourSet = true;
     } else if (word == "ansicpg" && hasParam) {
         codePage = "CP" + std::to_string(param);
-    } else if (word == "u" && hasParam) {
-        const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
-        if (QChar::isHighSurrogate(unit)) {
-            highSurrogate = unit;  // joined with the low half that follows
-        } else {
-            QString s;
-            if (highSurrogate && QChar::isLowSurrogate(unit)) s += QChar(highSurrogate);
-            s += QChar(unit);
-            highSurrogate = 0;
-            text(s);
-        }
-        skipAfterUnicode();
-    } else if (word == "uc" && hasParam) {
-        g.uc = std::clamp(param, 0, 10);
     } else if (word == "par") {
         newParagraph();
     } else if (word == "line") {
