@@ -73,6 +73,8 @@ private:
 void RtfReader::read() {
     doc.clear();
     cursor = QTextCursor(&doc);
+    // One edit: the document is laid out once, when it is read.
+    cursor.beginEditBlock();
     while (at < in.size()) {
         const char c = in[at];
         if (c == '{') {
@@ -125,6 +127,7 @@ void RtfReader::read() {
         }
     }
     flushBytes();
+    cursor.endEditBlock();
 }
 
 void RtfReader::flushBytes() {
@@ -317,6 +320,7 @@ struct RichText::Impl {
     Impl() : device(layoutDevice()) {
         doc.documentLayout()->setPaintDevice(&device);
         doc.setDocumentMargin(0);
+        doc.setUndoRedoEnabled(false);
     }
     void layOut(double widthTwips) {
         QTextOption option = doc.defaultTextOption();
