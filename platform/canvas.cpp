@@ -145,6 +145,8 @@ Canvas::~Canvas() {
     image = convertedImage(impl_->paintedCopy, image.format(), image.colorTable());
 }
 
+Canvas::Impl& Canvas::impl() const { return *impl_; }
+
 int Canvas::pixelsPerInch() const { return impl_->painter->device()->logicalDpiY(); }
 
 const Font& Canvas::font() const { return impl_->font; }

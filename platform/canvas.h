@@ -142,6 +142,8 @@ public:
 
     struct Impl;
     explicit Canvas(std::unique_ptr<Impl> impl);
+    // For platform sources that paint through the canvas's painter.
+    Impl& impl() const;
 
 private:
     std::unique_ptr<Impl> impl_;

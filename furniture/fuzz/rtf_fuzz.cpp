@@ -1,0 +1,54 @@
+// Rich text as other programs write it: the RTF (or plain text) is read, written, and the
+// written RTF reads back to the same text and writes the same RTF again; the text is laid
+// out at a width and measured. The same bytes as key lines of the rich-text and text items,
+// their hexadecimal data included, read and written back the same.
+#include <cstdint>
+#include <string>
+
+#include "foundation/testing/desktop_fuzz.h"
+#include "foundation/testing/fuzz_support.h"
+#include "furniture/i_rtfdata.h"
+#include "platform/rich_text.h"
+
+// Caches that the system's font library keeps for the life of the process are no leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+constexpr std::size_t kMaxInput = 64 * 1024;
+
+template <class Item>
+std::string rewritten(const std::string& text) {
+    TStringList in, out;
+    in.setText(text);
+    Item item;
+    item.loadfromList(in);
+    item.SaveToList(out);
+    return out.text();
+}
+
+template <class Item>
+void checkItem(const std::string& text, const char* what) {
+    const std::string once = rewritten<Item>(text);
+    fuzzCheck(rewritten<Item>(once) == once, what);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string bytes;
+    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
+    startDesktopServices();
+    plat::RichText first;
+    first.load(bytes);
+    const std::string written = first.rtf();
+    plat::RichText second;
+    second.load(written);
+    fuzzCheck(second.plainText() == first.plainText(), "the written RTF does not read back to the same text");
+    fuzzCheck(second.rtf() == written, "the written RTF does not write back the same");
+    first.lineCount(2880);
+    first.idealSize(600);
+    checkItem<TrtfData>(bytes, "the rich-text item's lines do not read back as they were");
+    checkItem<TtextData>(bytes, "the text item's lines do not read back as they were");
+    return 0;
+}

@@ -1,0 +1,445 @@
+#include "platform/rich_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/qt_private.h"
+#include "platform/text_encoding.h"
+
+namespace plat {
+
+namespace {
+
+// The layout's units are points: a device of 72 dots an inch.
+constexpr double kLayoutDpi = 72;
+constexpr int kMostDepth = 512;  // groups nested deeper are read as text of the outer group
+
+QImage layoutDevice() {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(std::lround(kLayoutDpi / 0.0254));
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    return device;
+}
+
+struct Group {
+    QTextCharFormat chars;
+    int uc = 1;
+    bool skip = false;
+    enum Kind { text, fontTable, colourTable, other } kind = text;
+};
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+class RtfReader {
+public:
+    RtfReader(QTextDocument& doc, const std::string& bytes) : doc(doc), in(bytes), cursor(&doc) {}
+    void read();
+
+private:
+    void controlWord(const std::string& word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void text(const QString& s);
+    void flushBytes();
+    void newParagraph();
+    void skipAfterUnicode();
+
+    QTextDocument& doc;
+    const std::string& in;
+    std::size_t at = 0;
+    QTextCursor cursor;
+    std::vector<Group> groups{Group{}};
+    QTextBlockFormat block;
+    std::map<int, QString> fonts;
+    std::vector<QColor> colours;
+    QColor nextColour;
+    bool colourSet = false;
+    int fontIndex = -1;
+    QString fontName;
+    std::string codePage = "CP1252";
+    std::string pendingBytes;  // \'hh bytes waiting to be decoded together
+    char16_t highSurrogate = 0;
+    bool firstBlock = true;
+};
+
+void RtfReader::read() {
+    doc.clear();
+    cursor = QTextCursor(&doc);
+    // One edit: the document is laid out once, when it is read.
+    cursor.beginEditBlock();
+    while (at < in.size()) {
+        const char c = in[at];
+        if (c == '{') {
+            flushBytes();
+            if (groups.size() < kMostDepth) groups.push_back(groups.back());
+            if (groups.back().kind != Group::text) groups.back().kind = Group::other;
+            ++at;
+        } else if (c == '}') {
+            flushBytes();
+            if (groups.size() > 1) groups.pop_back();
+            ++at;
+        } else if (c == '\\') {
+            ++at;
+            if (at >= in.size()) break;
+            if (isLetter(in[at])) {
+                std::string word;
+                while (at < in.size() && isLetter(in[at]) && word.size() < 32) word += in[at++];
+                bool negative = false, hasParam = false;
+                long long value = 0;
+                if (at < in.size() && in[at] == '-') negative = true, ++at;
+                while (at < in.size() && isDigit(in[at])) {
+                    hasParam = true;
+                    value = std::min<long long>(value * 10 + (in[at++] - '0'), 1LL << 40);
+                }
+                if (at < in.size() && in[at] == ' ') ++at;
+                const long long clamped = std::clamp<long long>(negative ? -value : value, INT32_MIN, INT32_MAX);
+                if (word != "'") flushBytes();
+                controlWord(word, hasParam, static_cast<int>(clamped));
+            } else {
+                controlSymbol(in[at++]);
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++at;
+        } else {
+            flushBytes();
+            std::size_t end = at;
+            while (end < in.size() && in[end] != '\\' && in[end] != '{' && in[end] != '}' && in[end] != '\r' &&
+                   in[end] != '\n')
+                ++end;
+            std::string run = in.substr(at, end - at);
+            at = end;
+            // Raw bytes beyond ASCII are UTF-8 when they form it (text put in by our own
+            // substitutions), else bytes of the code page.
+            std::string utf8;
+            if (isValidUtf8(run))
+                utf8 = std::move(run);
+            else if (!codePageToUtf8(run, codePage, utf8))
+                utf8 = win1252ToUtf8(run);
+            text(QString::fromStdString(utf8));
+        }
+    }
+    flushBytes();
+    cursor.endEditBlock();
+}
+
+void RtfReader::flushBytes() {
+    if (pendingBytes.empty()) return;
+    std::string utf8;
+    if (!codePageToUtf8(pendingBytes, codePage, utf8)) utf8 = win1252ToUtf8(pendingBytes);
+    pendingBytes.clear();
+    text(QString::fromStdString(utf8));
+}
+
+void RtfReader::text(const QString& s) {
+    Group& g = groups.back();
+    if (g.skip || s.isEmpty()) return;
+    if (g.kind == Group::fontTable) {
+        fontName += s;
+        if (fontName.endsWith(';')) {
+            fontName.chop(1);
+            if (fontIndex >= 0) fonts[fontIndex] = fontName.trimmed();
+            fontName.clear();
+        }
+        return;
+    }
+    if (g.kind == Group::colourTable) {
+        for (const QChar ch : s)
+            if (ch == ';') {
+                colours.push_back(colourSet ? nextColour : QColor());
+                nextColour = QColor(0, 0, 0);
+                colourSet = false;
+            }
+        return;
+    }
+    if (g.kind != Group::text) return;
+    if (firstBlock) {
+        cursor.setBlockFormat(block);
+        firstBlock = false;
+    }
+    cursor.insertText(s, g.chars);
+}
+
+void RtfReader::newParagraph() {
+    if (firstBlock) cursor.setBlockFormat(block);
+    firstBlock = false;
+    cursor.insertBlock(block, groups.back().chars);
+}
+
+void RtfReader::skipAfterUnicode() {
+    for (int n = groups.back().uc; n > 0 && at < in.size(); --n) {
+        if (in[at] == '\\' && at + 1 < in.size() && in[at + 1] == '\'') {
+            at = std::min(in.size(), at + 4);  // a byte \'hh
+        } else if (in[at] == '{' || in[at] == '}') {
+            break;
+        } else if (in[at] == '\\') {
+            // a control word counts as one character
+            ++at;
+            while (at < in.size() && isLetter(in[at])) ++at;
+            while (at < in.size() && (isDigit(in[at]) || in[at] == '-')) ++at;
+            if (at < in.size() && in[at] == ' ') ++at;
+        } else {
+            ++at;
+        }
+    }
+}
+
+void RtfReader::controlSymbol(char c) {
+    Group& g = groups.back();
+    switch (c) {
+        case '\\':
+        case '{':
+        case '}': flushBytes(); text(QString(QChar(c))); break;
+        case '~': flushBytes(); text(QString(QChar(0xA0))); break;
+        case '*': g.skip = true; break;
+        case '\'': {
+            if (at + 2 <= in.size()) {
+                const std::string hex = in.substr(at, 2);
+                char* end = nullptr;
+                const long byte = std::strtol(hex.c_str(), &end, 16);
+                if (end == hex.c_str() + 2) pendingBytes += static_cast<char>(byte);
+                at += 2;
+            }
+            break;
+        }
+        case '\r':
+        case '\n': flushBytes(); newParagraph(); break;
+        default: break;
+    }
+}
+
+void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
+    Group& g = groups.back();
+    const bool on = !hasParam || param != 0;
+    if (word == "u" && hasParam) {
+        const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+        if (QChar::isHighSurrogate(unit)) {
+            highSurrogate = unit;  // joined with the low half that follows
+        } else {
+            QString s;
+            if (highSurrogate && QChar::isLowSurrogate(unit)) s += QChar(highSurrogate);
+            s += QChar(unit);
+            highSurrogate = 0;
+            text(s);
+        }
+        skipAfterUnicode();
+    } else if (word == "uc" && hasParam) {
+        g.uc = std::clamp(param, 0, 10);
+    } else if (word == "fonttbl") {
+        g.kind = Group::fontTable;
+    } else if (word == "colortbl") {
+        g.kind = Group::colourTable;
+    } else if (word == "stylesheet" || word == "info" || word == "pict" || word == "header" || word == "footer" ||
+               word == "object") {
+        g.skip = true;
+    } else if (g.kind == Group::fontTable || (g.kind == Group::other && groups.size() > 2 &&
+                                               groups[groups.size() - 2].kind == Group::fontTable)) {
+        if (word == "f" && hasParam) fontIndex = param;
+        g.kind = Group::fontTable;
+    } else if (g.kind == Group::colourTable) {
+        const int v = std::clamp(param, 0, 255);
+        if (word == "red") nextColour.setRed(v), colourSet = true;
+        if (word == "green") nextColour.setGreen(v), colourSet = true;
+        if (word == "blue") nextColour.setBlue(v), colourSet = true;
+    } else if (word == "ansicpg" && hasParam) {
+        codePage = "CP" + std::to_string(param);
+    } else if (word == "par") {
+        newParagraph();
+    } else if (word == "line") {
+        text(QString(QChar(QChar::LineSeparator)));
+    } else if (word == "tab") {
+        text(QStringLiteral("\t"));
+    } else if (word == "pard") {
+        block = QTextBlockFormat();
+        if (!firstBlock) cursor.setBlockFormat(block);
+    } else if (word == "plain") {
+        g.chars = QTextCharFormat();
+    } else if (word == "f" && hasParam) {
+        const auto font = fonts.find(param);
+        if (font != fonts.end()) g.chars.setFontFamilies({font->second});
+    } else if (word == "fs" && hasParam && param > 0) {
+        g.chars.setFontPointSize(std::min(param, 3200) / 2.0);
+    } else if (word == "cf" && hasParam) {
+        if (param >= 0 && param < static_cast<int>(colours.size()) && colours[param].isValid())
+            g.chars.setForeground(colours[param]);
+        else
+            g.chars.clearForeground();
+    } else if (word == "b") {
+        g.chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    } else if (word == "i") {
+        g.chars.setFontItalic(on);
+    } else if (word == "ul") {
+        g.chars.setFontUnderline(on);
+    } else if (word == "ulnone") {
+        g.chars.setFontUnderline(false);
+    } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
+        const Qt::Alignment a = word == "qc" ? Qt::AlignHCenter : word == "qr" ? Qt::AlignRight
+                                : word == "qj"                  ? Qt::AlignJustify
+                                                                : Qt::AlignLeft;
+        block.setAlignment(a);
+        if (!firstBlock) cursor.setBlockFormat(block);
+    } else if (word == "sb" || word == "sa") {
+        const double points = std::clamp(param, 0, 31680) / 20.0;
+        if (word == "sb") block.setTopMargin(points); else block.setBottomMargin(points);
+        if (!firstBlock) cursor.setBlockFormat(block);
+    }
+}
+
+// --- the writer ---
+
+std::string colourKey(const QColor& c) { return std::to_string(c.rgb() & 0xFFFFFF); }
+
+void writeEscaped(std::string& out, const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == QChar::LineSeparator || u == '\n') {
+            out += "\\line ";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else {
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+        }
+    }
+}
+
+}  // namespace
+
+struct RichText::Impl {
+    Impl() : device(layoutDevice()) {
+        doc.documentLayout()->setPaintDevice(&device);
+        doc.setDocumentMargin(0);
+        doc.setUndoRedoEnabled(false);
+    }
+    void layOut(double widthTwips) {
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(widthTwips > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        doc.setDefaultTextOption(option);
+        doc.setTextWidth(widthTwips > 0 ? widthTwips / 20 : -1);
+    }
+    QImage device;
+    QTextDocument doc;
+};
+
+RichText::RichText() : impl(std::make_unique<Impl>()) {}
+RichText::~RichText() = default;
+
+void RichText::load(const std::string& bytes) {
+    if (bytes.rfind("{\\rtf", 0) == 0) {
+        RtfReader(impl->doc, bytes).read();
+        return;
+    }
+    setPlainText(isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes));
+}
+
+void RichText::setPlainText(const std::string& text) { impl->doc.setPlainText(QString::fromStdString(text)); }
+
+std::string RichText::plainText() const { return impl->doc.toPlainText().toStdString(); }
+
+bool RichText::isEmpty() const { return impl->doc.isEmpty(); }
+
+std::string RichText::rtf() const {
+    std::vector<QString> fontList;
+    std::vector<QColor> colourList;
+    const auto fontNumber = [&](const QString& name) {
+        const auto it = std::find(fontList.begin(), fontList.end(), name);
+        if (it != fontList.end()) return static_cast<int>(it - fontList.begin());
+        fontList.push_back(name);
+        return static_cast<int>(fontList.size() - 1);
+    };
+    const auto colourNumber = [&](const QColor& c) {
+        for (std::size_t i = 0; i < colourList.size(); ++i)
+            if (colourKey(colourList[i]) == colourKey(c)) return static_cast<int>(i + 1);
+        colourList.push_back(c);
+        return static_cast<int>(colourList.size());
+    };
+    std::string body;
+    for (QTextBlock b = impl->doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        body += "\\pard";
+        const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+        if (a & Qt::AlignHCenter) body += "\\qc";
+        else if (a & Qt::AlignRight) body += "\\qr";
+        else if (a & Qt::AlignJustify) body += "\\qj";
+        if (f.topMargin() > 0) body += "\\sb" + std::to_string(std::lround(f.topMargin() * 20));
+        if (f.bottomMargin() > 0) body += "\\sa" + std::to_string(std::lround(f.bottomMargin() * 20));
+        // Fragments whose formats write alike go into one group, as they read back.
+        std::string open;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat c = fragment.charFormat();
+            std::string prefix = "{\\plain";
+            const QStringList families = c.fontFamilies().toStringList();
+            if (!families.isEmpty()) prefix += "\\f" + std::to_string(fontNumber(families.front()));
+            if (c.hasProperty(QTextFormat::FontPointSize))
+                prefix += "\\fs" + std::to_string(std::lround(c.fontPointSize() * 2));
+            if (c.hasProperty(QTextFormat::ForegroundBrush))
+                prefix += "\\cf" + std::to_string(colourNumber(c.foreground().color()));
+            if (c.fontWeight() >= QFont::Bold) prefix += "\\b";
+            if (c.fontItalic()) prefix += "\\i";
+            if (c.fontUnderline()) prefix += "\\ul";
+            if (prefix != open) {
+                if (!open.empty()) body += '}';
+                body += prefix + ' ';
+                open = prefix;
+            }
+            writeEscaped(body, fragment.text());
+        }
+        if (!open.empty()) body += '}';
+        if (b.next().isValid()) body += "\\par";
+        body += "\r\n";
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (std::size_t i = 0; i < fontList.size(); ++i) {
+        out += "{\\f" + std::to_string(i) + " ";
+        writeEscaped(out, fontList[i]);
+        out += ";}";
+    }
+    out += "}{\\colortbl;";
+    for (const QColor& c : colourList)
+        out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+               std::to_string(c.blue()) + ";";
+    out += "}\r\n" + body + "}";
+    return out;
+}
+
+SizeF RichText::idealSize(double dpi) const {
+    impl->layOut(0);
+    const QSizeF size = impl->doc.size();
+    return {size.width() * dpi / kLayoutDpi, size.height() * dpi / kLayoutDpi};
+}
+
+int RichText::lineCount(double widthTwips) const {
+    impl->layOut(widthTwips);
+    int lines = 0;
+    for (QTextBlock b = impl->doc.begin(); b.isValid(); b = b.next())
+        lines += b.layout() ? b.layout()->lineCount() : 0;
+    return lines;
+}
+
+void RichText::draw(Canvas& canvas, PointF origin, double zoom, double widthTwips, double heightTwips,
+                    double dpi) const {
+    QPainter* painter = canvas.impl().painter;
+    if (!painter || !(zoom > 0) || !(dpi > 0)) return;
+    impl->layOut(widthTwips);
+    painter->save();
+    painter->translate(origin.x, origin.y);
+    const double scale = zoom * dpi / kLayoutDpi;
+    painter->scale(scale, scale);
+    impl->doc.drawContents(painter, QRectF(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20));
+    painter->restore();
+}
+
+}  // namespace plat

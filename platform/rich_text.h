@@ -1,0 +1,52 @@
+#pragma once
+// Rich text (RichText) as the page items hold it: a document read from and written as RTF of
+// one subset, measured, and drawn laid out at a width onto a canvas.
+//
+// The subset: the font and colour tables, fonts, sizes, colours, bold, italic, underline,
+// alignment, paragraph spacing, \par, \line, \tab, \'hh by the document's \ansicpg and \u
+// (with \uc); raw bytes beyond ASCII are UTF-8 when they form it, else bytes of the code
+// page; other control words and the destinations marked \* are skipped. The writer writes
+// the same subset, every character kept (\u beyond ASCII). Bytes that do not start as RTF
+// ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252.
+#include <memory>
+#include <string>
+
+#include "platform/rect.h"
+
+namespace plat {
+
+class Canvas;
+
+struct SizeF {
+    double width = 0, height = 0;
+};
+
+class RichText {
+public:
+    RichText();
+    ~RichText();
+    RichText(const RichText&) = delete;
+    RichText& operator=(const RichText&) = delete;
+
+    // Reads RTF, or plain text when the bytes are no RTF.
+    void load(const std::string& bytes);
+    void setPlainText(const std::string& text);
+    std::string rtf() const;
+    std::string plainText() const;
+    bool isEmpty() const;
+
+    // The size the content needs without wrapping, in pixels at dpi.
+    SizeF idealSize(double dpi) const;
+    // The text laid out at width twips and drawn at dpi, scaled by zoom, with its top left at
+    // origin; nothing past height twips is drawn.
+    void draw(Canvas& canvas, PointF origin, double zoom, double widthTwips, double heightTwips, double dpi) const;
+    // The lines of a layout at width twips.
+    int lineCount(double widthTwips) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace plat

@@ -1,0 +1,99 @@
+// Rich text read from RTF and written back: the subset's formats, characters by code page and
+// \u, plain text, layouts at a width and sizes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/rich_text.h"
+
+namespace {
+
+std::string rewritten(const std::string& bytes) {
+    plat::RichText text;
+    text.load(bytes);
+    return text.rtf();
+}
+
+TEST(RichText, ReadsTheSubsetAndWritesWhatReadsBackEqual) {
+    const std::string samples[] = {
+        R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}{\f1 DejaVu Serif;}}{\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+        "\r\n"
+        R"(\pard\qc\sb120\sa240\f1\fs36\b Title\b0\par)"
+        "\r\n"
+        R"(\pard\f0\fs20 plain {\i italic} {\ul under}\ulnone , {\cf1 red} {\cf2\b blue bold}\tab tab\line next\par)"
+        "\r\n"
+        R"(\pard\qr caf\'e9 \u8364? \u-10179?\u-8704? \{braces\} back\\slash})",
+        "{\\rtf1 one line}",
+        "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'c1}",
+        "{\\rtf1{\\*\\generator other;}{\\info{\\title skipped}}kept}",
+    };
+    for (const std::string& sample : samples) {
+        const std::string once = rewritten(sample);
+        EXPECT_EQ(rewritten(once), once) << sample;
+    }
+    plat::RichText text;
+    text.load(samples[0]);
+    EXPECT_EQ(text.plainText(), "Title\nplain italic under, red blue bold\ttab\nnext\ncafé € 😀 {braces} back\\slash");
+    const std::string rtf = text.rtf();
+    for (const char* part : {"\\qc", "\\sb120", "\\sa240", "\\fs36", "\\b", "\\i", "\\ul", "\\qr", "\\red255\\green0\\blue0",
+                             "DejaVu Serif;", "\\u8364?", "\\u-10179?\\u-8704?"})
+        EXPECT_NE(rtf.find(part), std::string::npos) << part;
+
+    plat::RichText cyrillic;
+    cyrillic.load(samples[2]);
+    EXPECT_EQ(cyrillic.plainText(), "АБ");
+    plat::RichText skipped;
+    skipped.load(samples[3]);
+    EXPECT_EQ(skipped.plainText(), "kept");
+}
+
+TEST(RichText, TextThatIsNoRtfIsPlainTextEveryCharacterKept) {
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {{"Hello {world}", "Hello {world}"}, {"Zürich – 東京", "Zürich – 東京"}, {"caf\xe9", "café"}};
+    for (const Case& c : cases) {
+        plat::RichText text;
+        text.load(c.bytes);
+        EXPECT_EQ(text.plainText(), c.text);
+        plat::RichText back;
+        back.load(text.rtf());
+        EXPECT_EQ(back.plainText(), c.text);
+    }
+}
+
+TEST(RichText, LayoutAtAWidthAndTheUnwrappedSize) {
+    plat::RichText text;
+    text.load("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs24 one two three four five six seven eight nine ten}");
+    EXPECT_EQ(text.lineCount(0), 1);
+    EXPECT_GT(text.lineCount(1440), 1);  // an inch
+    const plat::SizeF at96 = text.idealSize(96), at600 = text.idealSize(600);
+    EXPECT_NEAR(at600.width / at96.width, 600.0 / 96, 1e-9);
+    EXPECT_GT(at96.width, 4 * at96.height);
+
+    plat::Bitmap bm(400, 100);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.fill(0xFFFFFF);
+    {
+        plat::Canvas canvas(bm);
+        text.draw(canvas, {10, 10}, 1, 0, 1440, 96);
+    }
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x) ink += bm.pixel(x, y) != 0xFFFFFF;
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+}
+
+TEST(RichText, MalformedRtfReadsWithoutHarm) {
+    const std::string deep = std::string("{\\rtf1") + std::string(5000, '{');
+    for (const std::string& bytes : std::initializer_list<std::string>{"{\\rtf1", "{\\rtf1}}}}}", "{\\rtf1\\'", "{\\rtf1\\'zz\\u", "{\\rtf1\\u99999999999 x}",
+                                    "{\\rtf1\\fs-5\\cf99\\f7 x\\uc-3\\u65 y}", deep}) {
+        plat::RichText text;
+        text.load(bytes);
+        EXPECT_EQ(rewritten(text.rtf()), text.rtf());
+    }
+}
+
+}  // namespace
