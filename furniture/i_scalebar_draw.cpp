@@ -148,25 +148,10 @@ void TscalebarDraw::flipFill(const Tscalebar& bar, plat::Canvas& canvas, double 
 void TscalebarDraw::drawDivisions(const Tscalebar& bar, plat::Canvas& canvas, double x1, int rowTop, int rowBottom) {
     const int divisions = std::max(1, bar.minorsteps);
     const double width = stepPx / divisions;
-    const bool miles = bar.unittype == Tscalebar::miles;
-    for (int d = 0; d < divisions; ++d) {
-        const double x = x1 + d * width;
-        switch (bar.scaleType) {
-            case 0: line(canvas, x, bottom, x, d % 5 == 0 || miles ? top : bottom - pixels(0.7 * th)); break;
-            case 1: {
-                const int from = topLevel ? top : bottom;
-                topLevel = !topLevel;
-                const int to = topLevel ? top : bottom;
-                line(canvas, x, from, x, to);
-                line(canvas, x, to, x + width, to);
-                break;
-            }
-            default: flipFill(bar, canvas, x, x + width, rowTop, rowBottom);
-        }
-    }
+    for (int d = 0; d < divisions; ++d) drawStep(bar, canvas, d, x1 + d * width, width, rowTop, rowBottom);
 }
 
-void TscalebarDraw::drawStep(const Tscalebar& bar, plat::Canvas& canvas, int step, double x1, int rowTop,
+void TscalebarDraw::drawStep(const Tscalebar& bar, plat::Canvas& canvas, int step, double x1, double width, int rowTop,
                              int rowBottom) {
     switch (bar.scaleType) {
         case 0: {
@@ -179,10 +164,10 @@ void TscalebarDraw::drawStep(const Tscalebar& bar, plat::Canvas& canvas, int ste
             topLevel = !topLevel;
             const int to = topLevel ? top : bottom;
             line(canvas, x1, from, x1, to);
-            line(canvas, x1, to, x1 + stepPx, to);
+            line(canvas, x1, to, x1 + width, to);
             break;
         }
-        default: flipFill(bar, canvas, x1, x1 + stepPx, rowTop, rowBottom);
+        default: flipFill(bar, canvas, x1, x1 + width, rowTop, rowBottom);
     }
 }
 
@@ -206,7 +191,7 @@ void TscalebarDraw::drawSteps(const Tscalebar& bar, plat::Canvas& canvas, int co
         if (step == -1)
             drawDivisions(bar, canvas, x1, top, bottom);
         else
-            drawStep(bar, canvas, step, x1, rowTop, bottom);
+            drawStep(bar, canvas, step, x1, stepPx, rowTop, bottom);
         drawLabel(bar, canvas, step, x1);
     }
 }

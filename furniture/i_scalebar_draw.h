@@ -24,8 +24,8 @@ private:
     // The number of steps for this draw, bar.laststeps when repeating a print's steps.
     int stepCount(Tscalebar& bar, plat::Canvas& canvas, const plat::Rect& box, bool repeat);
     void drawSteps(const Tscalebar& bar, plat::Canvas& canvas, int count);
-    // One step from x1 to x2, or its divisions when subdivided.
-    void drawStep(const Tscalebar& bar, plat::Canvas& canvas, int step, double x1, int rowTop, int rowBottom);
+    // One step or division of the width from x1: its tick, its level line or its filled box.
+    void drawStep(const Tscalebar& bar, plat::Canvas& canvas, int step, double x1, double width, int rowTop, int rowBottom);
     void drawDivisions(const Tscalebar& bar, plat::Canvas& canvas, double x1, int rowTop, int rowBottom);
     void flipFill(const Tscalebar& bar, plat::Canvas& canvas, double x1, double x2, int rowTop, int rowBottom);
     void drawEnd(const Tscalebar& bar, plat::Canvas& canvas, int count);

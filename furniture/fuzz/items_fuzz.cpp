@@ -8,26 +8,11 @@
 #include "furniture/i_Collar.h"
 #include "furniture/i_North.h"
 #include "furniture/i_scalebar.h"
+#include "furniture/fuzz/key_lines_round_trip.h"
 
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
-
-template <class Item>
-std::string rewritten(const std::string& text) {
-    TStringList in, out;
-    in.setText(text);
-    Item item;
-    item.loadfromList(in);
-    item.SaveToList(out);
-    return out.text();
-}
-
-template <class Item>
-void checkRoundTrip(const std::string& text, const char* what) {
-    const std::string once = rewritten<Item>(text);
-    fuzzCheck(rewritten<Item>(once) == once, what);
-}
 
 void chooseSteps(const std::string& text) {
     TStringList in;

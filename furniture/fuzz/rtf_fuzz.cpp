@@ -9,6 +9,7 @@
 #include "foundation/testing/fuzz_support.h"
 #include "furniture/i_rtfdata.h"
 #include "platform/rich_text.h"
+#include "furniture/fuzz/key_lines_round_trip.h"
 
 // Caches that the system's font library keeps for the life of the process are no leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -16,22 +17,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
-
-template <class Item>
-std::string rewritten(const std::string& text) {
-    TStringList in, out;
-    in.setText(text);
-    Item item;
-    item.loadfromList(in);
-    item.SaveToList(out);
-    return out.text();
-}
-
-template <class Item>
-void checkItem(const std::string& text, const char* what) {
-    const std::string once = rewritten<Item>(text);
-    fuzzCheck(rewritten<Item>(once) == once, what);
-}
 
 }  // namespace
 
@@ -48,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(second.rtf() == written, "the written RTF does not write back the same");
     first.lineCount(2880);
     first.idealSize(600);
-    checkItem<TrtfData>(bytes, "the rich-text item's lines do not read back as they were");
-    checkItem<TtextData>(bytes, "the text item's lines do not read back as they were");
+    checkRoundTrip<TrtfData>(bytes, "the rich-text item's lines do not read back as they were");
+    checkRoundTrip<TtextData>(bytes, "the text item's lines do not read back as they were");
     return 0;
 }
