@@ -4,6 +4,8 @@
 // buttons; user input through real events.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,11 +36,18 @@ namespace fs = std::filesystem;
 
 class ProjPanelTest : public RasterTest {
 protected:
+    // The EPSG table's user folder, shared by the suite: the first test writes its key files,
+    // the others find them up to date.
+    static const fs::path& userDir() {
+        static const fs::path dir = fs::temp_directory_path() / ("qv-projpanel-" + std::to_string(::getpid()));
+        return dir;
+    }
+    static void TearDownTestSuite() { fs::remove_all(userDir()); }
     void SetUp() override {
         RasterTest::SetUp();
-        fs::create_directories(root / "user");
+        fs::create_directories(userDir());
         if (!projMan) projMan = new TprojMan();
-        projMan->epsg = std::make_unique<Tepsg>(plat::testing::dataDir(), (root / "user").string() + "/");
+        projMan->epsg = std::make_unique<Tepsg>(plat::testing::dataDir(), userDir().string() + "/");
         form = std::make_unique<plat::Form>();
         form->setBounds(0, 0, 420, 600);
         form->show();
