@@ -48,6 +48,9 @@ class Tstyledef;
 class Tstylesetrec;
 class Tview;
 
+// The file of a data link's table; empty for none (part of the seam).
+std::string dataLinkFile(const TdataLink* link);
+
 class TstyleLink : public TqvObject {
 public:
     // Style options.

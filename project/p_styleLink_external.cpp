@@ -16,3 +16,5 @@ std::string TstyleLink::externalLinkValue(Tgob&) const { return {}; }
 void TstyleLink::prepareExternal() {}
 
 void TstyleLink::refreshExternalCaptions(TStringList& list, const std::string&) { list.clear(); }
+
+std::string dataLinkFile(const TdataLink*) { return {}; }
