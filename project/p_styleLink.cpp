@@ -134,8 +134,7 @@ void TstyleLink::indexIdStyles() {
 
 int TstyleLink::getStyleNumber(Tgob& g) { return bareStyleNumber(g, false) % 10000 + bandOf(g.obType()); }
 
-std::string TstyleLink::getStyleName(Tgob& g) {
-    const int n = getStyleNumber(g);
+std::string TstyleLink::styleNameOf(int n) const {
     const std::string name = stylename(n);
     return name.empty() ? unknownStr + " (" + std::to_string(n) + ")" : name;
 }

@@ -7,6 +7,8 @@
 
 int TstyleLink::externalField(const std::string&) const { return -1; }
 
+bool TstyleLink::externalRow(Tgob&) { return false; }
+
 std::string TstyleLink::externalRowValue(Tgob&, int) { return {}; }
 
 int TstyleLink::externalIndexRow(Tgob&) const { return -1; }
