@@ -14,6 +14,7 @@
 #include "geometry/i_LL.h"
 #include "platform/pointer.h"
 #include "project/p_backup.h"
+#include "project/p_captions.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
@@ -40,7 +41,8 @@ std::string_view separatorOf(const std::string& word) {
 }  // namespace
 
 Tlivelayer::Tlivelayer()
-    : internalSSR(std::make_unique<Tstylesetrec>(getIni(), true)), markers(std::make_unique<Tmarkers>()),
+    : internalSSR(std::make_unique<Tstylesetrec>(getIni(), true)), captions(std::make_unique<Tcaptions>()),
+      markers(std::make_unique<Tmarkers>()),
       backUp(std::make_unique<TbackUp>()), rules(std::make_unique<TliveRules>()),
       styleLink(std::make_unique<TstyleLink>()) {
     styleLink->livelayer = this;
@@ -63,6 +65,7 @@ void Tlivelayer::clear() {
         markers->clear();
         hittest = 0;
         hits().clear();
+        captions->clear();
         clickOption = 1;
         lastFileLoaded.clear();
         for (int i = 0; i < kept.count(); ++i) getColumns().Add(kept[i]);

@@ -113,6 +113,7 @@ public:
     TStringList* prefer = nullptr;  // the project's preferences, not owned
     Tview* fview = nullptr;         // the view of the last draw, not owned
     double lasttextmp = 0, lastTextHt = 0, pendingTextRotation = 0;
+    std::unique_ptr<Tcaptions> captions;
     std::unique_ptr<Tmarkers> markers;
     std::unique_ptr<TbackUp> backUp;
     std::unique_ptr<TliveRules> rules;
