@@ -21,6 +21,7 @@
 //
 // Units: this header with p_livelayer.cpp (the model), p_livelayer_draw.cpp (drawing, hits,
 // overlaps) and p_livelayer_select.cpp (selection by condition or criteria, the summary).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class Tview;
 namespace plat {
 class Canvas;
 }
+
+// The smart boundaries of a layer drawn in a view: their edges by level (first pass) or
+// their labels (second); false when there are none to draw.
+bool drawSmartBoundaries(Tboundaries* boundaries, Tview& view, bool second);
 
 // One counter of the summary: objects and their summed area or length.
 struct Tcnt {
@@ -150,8 +155,28 @@ private:
     // A drawing marked read-only is read only when the user agrees.
     bool mayEdit(const std::string& filename) const;
     void takeTextHeight(Tgob& g);
+
+    // --- drawing (p_livelayer_draw.cpp); the pass's state lives in a Tpass ---
+    struct Tpass;
+    bool drawPass(Tpass& pass);
+    void prepareSurface(Tpass& pass);
+    void drawObject(Tpass& pass, Tgob& g, int index);
+    void drawStyled(Tpass& pass, Tgob& g, int index);
+    void drawEdited(Tpass& pass, Tgob& g);
+    void drawText(Tview& view, Tgob& g);
+    // Paints the pixels that draw makes black into the index bitmap in the colour of the
+    // index; draw is given a view onto a scratch of the box alone, whose (0, 0) is the box's
+    // top-left (left, top) in the pass's pixels.
+    void paintIndex(Tpass& pass, int index, const plat::Rect& box,
+                    const std::function<void(Tview& on, int left, int top)>& draw);
+    void drawLabels(Tpass& pass);
+    void drawBlueDots(Tpass& pass);
+    void drawSelectionBox(Tpass& pass);
     // The default style number of a kind in the style set in force (0 without one).
     int defaultStyle(std::string Tstylesetrec::*id) const;
 
     bool holdBackUp_ = false;  // a new object is being made: one copy when it is whole
+    std::unique_ptr<plat::Canvas> liveCanvas_;  // on livebm
+    std::unique_ptr<Tstyledef> passStyle_;      // the resolved style of a pass
+    std::unique_ptr<Tstyledef> ghostStyle_;
 };
