@@ -152,16 +152,15 @@ void Tlivelayer::prepareSurface(Tpass& pass) {
         const int w = basebm->width(), h = basebm->height();
         if (livebm.width() != w || livebm.height() != h || !liveCanvas_) {
             liveCanvas_.reset();
-            livebm.setPixelFormat(plat::PixelFormat::pf24bit);
+            livebm.setPixelFormat(plat::PixelFormat::pf32bit);  // the drawers' own pixels
             livebm.setSize(w, h);
             liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
         }
-        uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
-        uidBm.setSize(w, h);
+        if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
+            uidBm = plat::Bitmap(w, h);
+            uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
+        }
         uidBm.fill(kWhite);
-        uidbmMono = plat::Bitmap(w, h);
-        uidbmMono.setPixelFormat(plat::PixelFormat::pf1bit);
-        uidbmMono.fill(kWhite);
         view.box = {0, 0, w, h};
         liveCanvas_->removeClip();
     } else {

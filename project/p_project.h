@@ -61,3 +61,5 @@ extern bool printing;
 extern bool preserveData;
 // The live layer's crash copy, set by the main window; nothing is written while empty.
 extern std::string liveLayerFileName;
+// The crash copy's name for a session: "live layer <session>.dra" in the per-user data folder.
+std::string liveLayerCopyName(int session);

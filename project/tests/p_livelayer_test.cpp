@@ -14,6 +14,7 @@
 #include "geometry/i_Geom.h"
 #include "map_fixture.h"
 #include "platform/bitmap.h"
+#include "platform/system.h"
 #include "project/p_styleLink.h"
 #include "style/i_styleset.h"
 #include "vector/i_Data_columns.h"
@@ -272,6 +273,11 @@ TEST_F(LiveLayerTest, NoCrashCopyIsWrittenWhileItHasNoName) {
     EXPECT_FALSE(live->changed()) << "the change was taken";
     for (const auto& entry : fs::recursive_directory_iterator(root))
         EXPECT_NE(entry.path().extension(), ".dra") << entry.path();
+}
+
+TEST_F(LiveLayerTest, TheCrashCopyOfASessionLiesInTheUsersDataFolder) {
+    EXPECT_EQ(liveLayerCopyName(42), os->appDataDir() + "live layer 42.dra");
+    EXPECT_EQ(os->appDataDir().rfind(plat::dataHomeDir(), 0), 0u);
 }
 
 TEST_F(LiveLayerTest, AKilledCrashCopyLeavesTheLastCopyWhole) {
