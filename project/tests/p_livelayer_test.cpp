@@ -180,6 +180,9 @@ TEST_F(LiveLayerTest, TheStyleSetInForceFollowsTheChoice) {
     EXPECT_EQ(live->getSSR(), map->ssr.get());
     live->setstylefile("self");
     EXPECT_EQ(live->getSSR(), live->internalSSR.get());
+    TStringList none;
+    live->getFileList(none);
+    EXPECT_EQ(none.count(), 0) << "the own set is no file";
     live->setstylefile(path("missing.QVstyles"));
     EXPECT_EQ(live->fstylefile, "");
     EXPECT_EQ(live->getSSR(), map->ssr.get());
@@ -191,7 +194,9 @@ TEST_F(LiveLayerTest, TheStyleSetInForceFollowsTheChoice) {
     EXPECT_EQ(live->getSSR()->getname(0), "own");
     TStringList files;
     live->getFileList(files);
-    EXPECT_EQ(files.count(), 1);
+    live->getFileList(files);
+    ASSERT_EQ(files.count(), 1) << "each file once";
+    EXPECT_EQ(files[0], path("own.QVstyles"));
 }
 
 TEST_F(LiveLayerTest, LoadingReplacesTheContentAndTellsLatitudeAndLongitude) {
