@@ -10,10 +10,13 @@
 #include "exchange/p_mitab.h"
 #include "exchange/p_shp.h"
 #include "exchange/p_vecFile.h"
+#include "database/i_sql_core.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate.h"
+#include "style/i_styleset.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
@@ -68,9 +71,21 @@ bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
     }
 }
 
-}  // namespace
+// A set of the store's styles, empty without them, that never saves itself back.
+std::unique_ptr<Tstylesetrec> stylesOf(TQVini& ini) {
+    auto set = std::make_unique<Tstylesetrec>(ini, true);
+    set->changed = false;
+    return set;
+}
 
-std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype) {
+std::vector<TattrEntry> fieldsOf(const TsqlCore& source) {
+    std::vector<TattrEntry> fields;
+    const TStringList& names = source.fields();
+    for (int c = 0; c < names.count(); ++c) fields.push_back({names[c], source.getFieldType(c)});
+    return fields;
+}
+
+std::unique_ptr<TgobArray> readLayer(const std::string& filename, int ftype) {
     if (ftype == 1) {
         auto dra = std::make_unique<TreadDra>();
         if (!dra->read(*dra, filename) || dra->getcount() == 0) return nullptr;
@@ -86,6 +101,24 @@ std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int fty
     return layer;
 }
 
+}  // namespace
+
+TpreviewReports::TpreviewReports(const std::string& filename)
+    : previous(setReporter([this, filename](const Treport& r) {
+          log("preview of " + filename + ": " + r.text);
+          if (r.kind == TreportKind::error && firstError.empty()) firstError = r.text.empty() ? "error" : r.text;
+          return false;
+      })) {}
+
+TpreviewReports::~TpreviewReports() { setReporter(previous); }
+
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype) {
+    TpreviewReports reports(filename);
+    std::unique_ptr<TgobArray> layer = readLayer(filename, ftype);
+    if (reports.failed()) return nullptr;
+    return layer;
+}
+
 std::vector<TattrEntry> layerAttributes(const TgobArray& layer) {
     std::vector<TattrEntry> columns;
     if (const Tcolumns* c = layer.columns())
@@ -98,6 +131,40 @@ std::vector<std::string> layerExtent(const TgobArray& layer) {
 }
 
 bool layerHasStyles(const TgobArray& layer) { return layer.ini() && layer.ini()->sectionExists("styles"); }
+
+std::unique_ptr<Tstylesetrec> layerStyles(const TgobArray& layer) {
+    return layerHasStyles(layer) ? stylesOf(*layer.ini()) : nullptr;
+}
+
+std::unique_ptr<Tstylesetrec> fileStyles(const std::string& filename, int ftype) {
+    if (!os->FileExists(filename)) return nullptr;
+    if (ftype == 1) {
+        if (!DRAhasStyles(filename)) return nullptr;
+        TreadDraIni settings;
+        settings.setFilename(filename);
+        return settings.ini() ? stylesOf(*settings.ini()) : nullptr;
+    }
+    TQVini ini(filename, true);
+    return ini.sectionExists("styles") ? stylesOf(ini) : nullptr;
+}
+
+bool fileAttributes(TsqlCore& source, const std::string& filename, int ftype, std::vector<TattrEntry>& lines) {
+    lines.clear();
+    TpreviewReports reports(filename);
+    source.setname(filename);
+    if (!source.valid() || reports.failed()) return false;
+    if (ftype == 1 || ftype == dbaseType || ftype == csvType) {
+        lines = dataBlock("", source.rows(), fieldsOf(source));
+        return true;
+    }
+    const TStringList tables = source.tables();
+    for (int t = 0; t < tables.count(); ++t) {
+        source.settable(tables[t]);
+        const std::vector<TattrEntry> block = dataBlock(tables[t], source.rows(), fieldsOf(source));
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    return tables.count() > 0 && !reports.failed();
+}
 
 const bSet& previewFormats() {
     static const bSet formats = makeFormats();
@@ -116,6 +183,8 @@ TpreviewKind previewKind(int ftype) {
             return TpreviewKind::grid;
         case 20: case 27:
             return TpreviewKind::lines;
+        case 19:
+            return TpreviewKind::document;
         default:
             return TpreviewKind::none;
     }
@@ -125,18 +194,21 @@ TpreviewDecision decidePreview(const std::string& filename, std::uintmax_t limit
     TpreviewDecision d;
     if (filename.empty()) {
         d.message = general("No file selected");
+        d.missing = true;
         return d;
     }
     std::error_code ec;
     const std::filesystem::path path(filename);
     if (!std::filesystem::is_regular_file(path, ec)) {
         d.message = general("File does not exist");
+        d.missing = true;
         return d;
     }
     const int ftype = os->getFileType(filename);
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
         d.message = general("File does not exist");
+        d.missing = true;
         return d;
     }
     if (size > limit && ftype != ecwType) {

@@ -62,17 +62,22 @@ TEST_F(PreviewPlanTest, MessagesForFilesNotPreviewed) {
         {"a.docx", 100, TpreviewKind::none, "No preview available"},
         {"a.emf", 100, TpreviewKind::none, "No preview available"},
         {"a.wmf", 100, TpreviewKind::none, "No preview available"},
+        {"a.rtf", 100, TpreviewKind::document, ""},
     };
     for (const Case& c : cases) {
         const TpreviewDecision d = decidePreview(sized(c.name, c.size), previewLimit);
         EXPECT_EQ(d.kind, c.kind) << c.name;
         EXPECT_EQ(d.message, c.message) << c.name;
+        EXPECT_FALSE(d.missing) << c.name;
     }
     EXPECT_EQ(decidePreview("", previewLimit).message, "No file selected");
     const std::string gone = sized("gone.shp", 10);
     std::filesystem::remove(gone);
-    EXPECT_EQ(decidePreview(gone, previewLimit).message, "File does not exist");
-    EXPECT_EQ(decidePreview(root.string(), previewLimit).message, "File does not exist");
+    for (const std::string& absent : {std::string(), gone, root.string()}) {
+        const TpreviewDecision d = decidePreview(absent, previewLimit);
+        EXPECT_EQ(d.message, absent.empty() ? "No file selected" : "File does not exist") << absent;
+        EXPECT_TRUE(d.missing) << absent;
+    }
 }
 
 TEST_F(PreviewPlanTest, ModeFromAllowedTypes) {
