@@ -113,6 +113,7 @@ void TfilePreview::render() {
             ok = false;
         }
         if (!ok) {
+            logFailure(fstep, "the file does not read as its type");
             centreText(canvas, invalidText(fstep), maroon);
             fvalid = false;
         }
@@ -315,6 +316,7 @@ void TfilePreview::showFileData() {
 
 void TfilePreview::invalidInView() {
     fstep = fileTypeStep(ftype);
+    logFailure(fstep, "the file does not read as its type");
     if (ls) ls->setVisible(false);
     if (ld) ld->setVisible(false);
     if (bm.width() != width() || bm.height() != height()) bm.setSize(std::max(width(), 1), std::max(height(), 1));

@@ -18,6 +18,7 @@
 #include "exchange/p_mitab.h"
 #include "exchange/p_vecFile.h"
 #include "exchange/tests/preview_fixture.h"
+#include "foundation/i_base_log.h"
 #include "platform/application.h"
 #include "platform/testing/native_probe.h"
 #include "raster/i_ecw_library.h"
@@ -171,6 +172,16 @@ TEST_F(PanelTest, ADxfThatFailsShowsItsStepInMaroon) {
         }
     EXPECT_GT(reddish, 20);
     EXPECT_FALSE(panel->tabs->visible());
+}
+
+TEST_F(PanelTest, FailuresAreLoggedWithTheFileAndStepAndNeverShown) {
+    TscopedValue<bool> logOn(logging, true);
+    TscopedValue<std::string> logFolder(logdir, root.string() + "/");
+    const std::string name = file("broken.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "binary groups");
+    panel->setFilename(name);  // the reader's error box would fail the test
+    const std::string logged = readFileBytes(root / "log.txt");
+    EXPECT_NE(logged.find("preview of " + name + ": DXF: " + name + " is a binary DXF file"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("** preview of " + name + " failed at filetype: dxf"), std::string::npos) << logged;
 }
 
 TEST_F(PanelTest, UncalibratedTiffShowsItsSizeAndImage) {

@@ -170,6 +170,21 @@ TEST_F(PickerPlusTest, OnlyTheLastPickIsPreviewedAndNoneAfterTheEnd) {
     EXPECT_EQ(previews, atEnd);
 }
 
+TEST_F(PickerPlusTest, AFileRemovedBetweenPickAndPreviewIsSaidToBeGone) {
+    picker->setF(setOf({7}));
+    picker->setDef(7);
+    std::string message;
+    whenShown([&] {
+        clickListed("plan.dxf");
+        fs::remove(maps + "plan.dxf");  // within the delay
+        previewOf(maps + "plan.dxf");
+        message = picker->fp->message();
+        picker->dlg->cancel();
+    });
+    picker->open();
+    EXPECT_EQ(message, "File does not exist");
+}
+
 TEST_F(PickerPlusTest, AResizeOfThePickerDrawsThePreviewAgain) {
     picker->setF(setOf({6}));
     picker->setDef(6);
