@@ -1,6 +1,8 @@
 #include "exchange/p_vecFile_panel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "controls/i_Edit.h"
@@ -16,6 +18,7 @@
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/decoded_image.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_ecw.h"
 #include "raster/p_3d_files.h"
@@ -51,6 +54,32 @@ public:
 private:
     bool& flag_;
 };
+
+// A windowed image (TIFF, uncompressed BMP) at least twice the box's size each way is read
+// reduced, each pixel the mean of those it covers, and stretched into the box: every tile is
+// decoded once and no band of full resolution is made. False when the image is not read so.
+bool drawReduced(plat::Canvas& canvas, const plat::Rect& box, const std::string& filename) {
+    plat::DecodedImage image;
+    if (box.width() <= 0 || box.height() <= 0 || !image.loadFromFile(filename) || !image.isWindowed()) return false;
+    const int factor = std::min(image.width() / box.width(), image.height() / box.height());
+    plat::ImageLock lock;
+    if (factor < 2 || !image.lockReduced({0, 0, image.width(), image.height()}, factor, lock)) return false;
+    const bool grey = image.pixelFormat() == plat::ImagePixelFormat::grey8;
+    const int w = (image.width() + factor - 1) / factor, h = (image.height() + factor - 1) / factor;
+    plat::Bitmap reduced(w, h);
+    reduced.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* from = lock.data + std::size_t(lock.stride) * y;
+        std::uint8_t* to = reduced.scanLine(y);
+        if (!grey) {
+            std::memcpy(to, from, std::size_t(w) * 3);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) to[3 * x] = to[3 * x + 1] = to[3 * x + 2] = from[x];
+    }
+    canvas.stretchDraw(box, reduced, {0, 0, w, h}, plat::stretchHalftone);
+    return true;
+}
 
 }  // namespace
 
@@ -228,7 +257,7 @@ bool TfilePreview::rasterPreview(plat::Canvas& canvas) {
         plat::Bitmap whole;
         if (!raster.GetAsBmp(whole, fname)) return false;
         Tos::BitmapToBox(canvas, whole, box);
-    } else {
+    } else if (!drawReduced(canvas, box, fname)) {
         reader.Draw(canvas, box, {0, 0, static_cast<int>(reader.width()), static_cast<int>(reader.height())});
     }
     TcalibrationView view;

@@ -192,6 +192,12 @@ TEST_F(PanelTest, UncalibratedTiffShowsItsSizeAndImage) {
     EXPECT_GT(count(0x404040), 300 * 100) << "fitted to the panel's width";
     clickTab(panel->extentT);
     EXPECT_EQ(items(*panel->ex), (std::vector<std::string>{"not calibrated", "width: 37 pixels", "height: 21 pixels"}));
+
+    // Four times the panel's size: read reduced, the same grey.
+    panel->setFilename(file("large.tif", plainTiff(1600, 1200, '\x40')));
+    EXPECT_TRUE(panel->valid());
+    EXPECT_GT(count(0x404040), 380 * 250);
+    EXPECT_EQ(items(*panel->ex).back(), "height: 1200 pixels");
 }
 
 TEST_F(PanelTest, HundredMebibyteEcwIsPreviewedThroughTheDecoder) {
@@ -216,10 +222,7 @@ TEST_F(PanelTest, GridIsShadedWithoutTabs) {
     EXPECT_TRUE(panel->valid());
     EXPECT_FALSE(panel->tabs->visible());
     EXPECT_GT(ink({0, 0, 400, 300}), 200 * 150);
-    TTer ter;
-    TArcGrid arc;
-    ASSERT_TRUE(arc.setFilename(path("hill.asc")));
-    ASSERT_TRUE(ter.saveAs(arc, path("hill.ter")));
+    ASSERT_TRUE(terFromAscii(path("hill.asc"), path("hill.ter")));
     panel->setFilename(path("hill.ter"));
     EXPECT_TRUE(panel->valid());
     EXPECT_GT(ink({0, 0, 400, 300}), 200 * 150);
@@ -338,13 +341,8 @@ TEST_F(PanelTest, TruncatedAndGarbageFilesOfEveryTypeAreInvalid) {
     sources.push_back({"asc", asciiGrid()});
     sources.push_back({"rtf", rtfText("text")});
     sources.push_back({"QVstyles", "[styles]\n20001.type=point\n20001.name=well\n10002.type=line\n", true, false, true});
-    {
-        TTer ter;
-        TArcGrid arc;
-        ASSERT_TRUE(arc.setFilename(file("g.asc", asciiGrid())));
-        ASSERT_TRUE(ter.saveAs(arc, path("whole.ter")));
-        sources.push_back({"ter", readFileBytes(root / "whole.ter")});
-    }
+    ASSERT_TRUE(terFromAscii(file("g.asc", asciiGrid()), path("whole.ter")));
+    sources.push_back({"ter", readFileBytes(root / "whole.ter")});
     std::string garbage;
     for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
     // The stand-in decoder's files are no ECW files: only garbage is theirs to refuse.

@@ -194,8 +194,7 @@ TEST_F(PickerPlusTest, AResizeOfThePickerDrawsThePreviewAgain) {
         clickListed("roads.shp");
         previewOf(maps + "roads.shp");
         widthBefore = picker->fp->bm.width();
-        picker->setBounds(0, 0, picker->width() - 100, picker->height());
-        plat::Application::processEvents(20);
+        picker->setBounds(0, 0, picker->width() - 100, picker->height());  // drawn again at once
         widthAfter = picker->fp->bm.width();
         kept = picker->fp->filename();
         picker->dlg->cancel();
