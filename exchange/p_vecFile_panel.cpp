@@ -14,6 +14,7 @@
 #include "foundation/i_Font.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_log.h"
+#include "foundation/i_base_object.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
@@ -209,7 +210,9 @@ void TfilePreview::drawFrame(plat::Canvas& canvas) {
 // --- layers ---
 
 bool TfilePreview::layerPreview(plat::Canvas& canvas) {
-    std::unique_ptr<TgobArray> layer = readPreviewLayer(fname, ftype);
+    std::unique_ptr<TgobArray> layer = readPreviewLayer(fname, ftype, [this](TObject* reader) {
+        setPercent(static_cast<const TqvObject*>(reader)->percent());
+    });
     if (!layer) return false;
     tabs->setVisible(true);
     try {

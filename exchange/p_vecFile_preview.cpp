@@ -42,13 +42,14 @@ std::string fixed(double v, int decimals) { return Tos::DoubleToStrUK(v, decimal
 
 // The XML exchange readers share their form: a layer, a file name, doImport.
 template <class Reader>
-bool importInto(TgobArray& layer, const std::string& filename) {
+bool importInto(TgobArray& layer, const std::string& filename, const TNotifyEvent& onPercent = {}) {
     Reader reader(layer);
     reader.filename = filename;
+    reader.onPercent = onPercent;
     return reader.doImport();
 }
 
-bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
+bool readInto(TgobArray& layer, const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
     switch (ftype) {
         case 2: {
             TreadCsv reader(layer);
@@ -63,7 +64,7 @@ bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
             reader.filename = filename;
             return reader.doImport();
         }
-        case 73: return importInto<TreadGml>(layer, filename);
+        case 73: return importInto<TreadGml>(layer, filename, onPercent);
         case 125: return importInto<TreadKml>(layer, filename);
         case 146: return importInto<TreadGpx>(layer, filename);
         case 182: return importInto<TreadOsm>(layer, filename);
@@ -85,7 +86,7 @@ std::vector<TattrEntry> fieldsOf(const TsqlCore& source) {
     return fields;
 }
 
-std::unique_ptr<TgobArray> readLayer(const std::string& filename, int ftype) {
+std::unique_ptr<TgobArray> readLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
     if (ftype == 1) {
         auto dra = std::make_unique<TreadDra>();
         if (!dra->read(*dra, filename) || dra->getcount() == 0) return nullptr;
@@ -97,7 +98,7 @@ std::unique_ptr<TgobArray> readLayer(const std::string& filename, int ftype) {
         return std::move(reader.g);
     }
     auto layer = std::make_unique<TgobArray>();
-    if (!readInto(*layer, filename, ftype) || layer->getcount() == 0) return nullptr;
+    if (!readInto(*layer, filename, ftype, onPercent) || layer->getcount() == 0) return nullptr;
     return layer;
 }
 
@@ -112,9 +113,9 @@ TpreviewReports::TpreviewReports(const std::string& filename)
 
 TpreviewReports::~TpreviewReports() { setReporter(previous); }
 
-std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype) {
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
     TpreviewReports reports(filename);
-    std::unique_ptr<TgobArray> layer = readLayer(filename, ftype);
+    std::unique_ptr<TgobArray> layer = readLayer(filename, ftype, onPercent);
     if (reports.failed()) return nullptr;
     return layer;
 }

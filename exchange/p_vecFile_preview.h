@@ -13,6 +13,7 @@
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_report.h"
+#include "foundation/i_base_types.h"
 
 class TgobArray;
 class TsqlCore;
@@ -116,8 +117,9 @@ private:
 
 // A file of a layer-preview type read by its reader into a new layer; a drawing comes back as
 // its drawing reader, which keeps the file's settings. None when the reader fails, reports an
-// error (a file cut short) or reads no object.
-std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype);
+// error (a file cut short) or reads no object. The GML reader reports its progress to
+// onPercent (sender: the reader).
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent = {});
 // The attribute entries, the extent lines and whether the settings hold a "styles" section.
 std::vector<TattrEntry> layerAttributes(const TgobArray& layer);
 std::vector<std::string> layerExtent(const TgobArray& layer);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "exchange/tests/preview_fixture.h"
 #include "foundation/i_base_log.h"
 #include "platform/application.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/native_probe.h"
 #include "raster/i_ecw_library.h"
 #include "raster/p_3d_files.h"
@@ -141,6 +143,17 @@ TEST_F(PanelTest, ShapefileListsRecordsFieldsAndExtentUnderItsTabs) {
                                                            "maximum Y: 12.00"}));
     clickTab(panel->previewT);
     EXPECT_FALSE(panel->ex->visible());
+}
+
+TEST_F(PanelTest, GmlReportsItsProgressThroughThePanel) {
+    std::filesystem::copy_file(std::string(plat::testing::testDir()) + "data/topographic.gml", path("topo.gml"));
+    std::vector<int> percents;
+    panel->onPercent = [&](TObject*) { percents.push_back(panel->percent()); };
+    panel->setFilename(path("topo.gml"));
+    EXPECT_TRUE(panel->valid()) << panel->message();
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_GT(*std::max_element(percents.begin(), percents.end()), 0);
+    EXPECT_EQ(percents.back(), 0) << "reset at the end";
 }
 
 TEST_F(PanelTest, DrawingStylesShowUnderStylesOnlyWhenItHasThem) {
