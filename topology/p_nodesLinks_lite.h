@@ -173,12 +173,13 @@ public:
     TNotifyEvent onNeedCaption;  // sender a face, state the level, dataid the side's source
     TNotifyEvent onNeedNodes;    // sender the topology, before MakeFromLines(g) makes links
 
-private:
     // What a face walk records of each link it passes.
     struct Tpassage {
         TlinkLite* link;
         bool forward;
     };
+
+private:
     // A traced ring with the passages round it.
     struct Tring {
         Txyvalues xy;

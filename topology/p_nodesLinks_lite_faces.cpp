@@ -127,10 +127,26 @@ TlinksLite::Tring TlinksLite::trace(TlinkLite* start, bool rightSide, int level)
     return ring;
 }
 
+namespace {
+
+// A ring that passes each of its links both ways (round a tree of links) encloses nothing,
+// though its summed area may keep a rounding error.
+bool enclosesNothing(const std::vector<TlinksLite::Tpassage>& passages) {
+    std::vector<std::pair<const TlinkLite*, bool>> sorted;
+    sorted.reserve(passages.size());
+    for (const auto& p : passages) sorted.emplace_back(p.link, p.forward);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& p : sorted)
+        if (!std::binary_search(sorted.begin(), sorted.end(), std::make_pair(p.first, !p.second))) return false;
+    return true;
+}
+
+}  // namespace
+
 void TlinksLite::keepRing(Tring ring, std::int32_t id, TgobArray& target, TgobArray& scratch) {
     TlineMan& man = sharedToolbox();
     man.closeLoop(ring.xy);  // a walk cut short
-    const double area = man.area(ring.xy);
+    const double area = enclosesNothing(ring.passages) ? 0 : man.area(ring.xy);
     if (area == 0) return;
     if (area < 0) std::reverse(ring.xy.begin(), ring.xy.end());
     TgobArray& into = area > 0 ? target : scratch;
