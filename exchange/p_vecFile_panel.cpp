@@ -35,6 +35,7 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kHatch = 0xFFF0E1;  // the null pattern's hatch, left as the solid brush
 constexpr int kBmpType = 3;
 constexpr int kTerType = 11;
+constexpr const char* kUnread = "the file does not read as its type";
 
 std::string general(const std::string& term) { return os->wd("general", term); }
 
@@ -127,23 +128,22 @@ void TfilePreview::render() {
     if (!absent && asStyles) return showFileStyles();
     if (!absent && asData) return showFileData();
 
-    if (bm.width() != width() || bm.height() != height()) bm.setSize(std::max(width(), 1), std::max(height(), 1));
+    sizeBitmap();
     plat::Canvas canvas(bm);
     if (!prepareBitmap(canvas)) return;
     if (absent) {
         centreText(canvas, decision.message, kBlack);
     } else {
         fstep = fileTypeStep(ftype);
-        bool ok = true;
+        std::string failure;
         try {
             if (!decision.message.empty()) centreText(canvas, decision.message, kBlack);
-            else ok = renderKind(canvas, decision.kind);
+            else if (!renderKind(canvas, decision.kind)) failure = kUnread;
         } catch (const std::exception& e) {
-            logFailure(fstep, e.what());
-            ok = false;
+            failure = e.what();
         }
-        if (!ok) {
-            logFailure(fstep, "the file does not read as its type");
+        if (!failure.empty()) {
+            logFailure(fstep, failure);
             centreText(canvas, invalidText(fstep), maroon);
             fvalid = false;
         }
@@ -153,7 +153,12 @@ void TfilePreview::render() {
         tabs->redrawtabs();
     }
     setPercent(0);
+    os->doPercent(this);  // the program's progress display back to 0 too
     invalidate();
+}
+
+void TfilePreview::sizeBitmap() {
+    if (bm.width() != width() || bm.height() != height()) bm.setSize(std::max(width(), 1), std::max(height(), 1));
 }
 
 bool TfilePreview::prepareBitmap(plat::Canvas& canvas) {
@@ -348,10 +353,10 @@ void TfilePreview::showFileData() {
 
 void TfilePreview::invalidInView() {
     fstep = fileTypeStep(ftype);
-    logFailure(fstep, "the file does not read as its type");
+    logFailure(fstep, kUnread);
     if (ls) ls->setVisible(false);
     if (ld) ld->setVisible(false);
-    if (bm.width() != width() || bm.height() != height()) bm.setSize(std::max(width(), 1), std::max(height(), 1));
+    sizeBitmap();
     plat::Canvas canvas(bm);
     if (prepareBitmap(canvas)) centreText(canvas, invalidText(fstep), maroon);
     fvalid = false;

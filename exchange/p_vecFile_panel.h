@@ -81,7 +81,9 @@ protected:
 private:
     // The preview of the named file into bm and the lists.
     void render();
-    // The bitmap sized, framed and hatched, with the canvas ready for centred text.
+    // bm made the panel's size.
+    void sizeBitmap();
+    // The bitmap framed and hatched, with the canvas ready for centred text.
     bool prepareBitmap(plat::Canvas& canvas);
     // The preview of the kind; false when the file does not read as its type.
     bool renderKind(plat::Canvas& canvas, TpreviewKind kind);
