@@ -21,8 +21,10 @@
 #include "exchange/tests/preview_fixture.h"
 #include "foundation/i_base_log.h"
 #include "platform/application.h"
+#include "platform/process.h"
 #include "platform/testing/build_paths.h"
 #include "platform/testing/native_probe.h"
+#include "platform/testing/python_with.h"
 #include "raster/i_ecw_library.h"
 #include "raster/p_3d_files.h"
 #include "raster/p_styleCtrl.h"
@@ -324,6 +326,31 @@ TEST_F(PanelTest, DataViewListsTheTablesOfAFile) {
 
     panel->setFilename(file("junk.mdb", std::string(4096, 'x')));
     expectInvalid("mdb");
+}
+
+TEST_F(PanelTest, DataViewListsTheSheetsOfALegacyWorkbook) {
+    const std::string python = plat::testing::pythonWith("xlwt");
+    if (python.empty()) GTEST_SKIP() << "python3-xlwt is not installed";
+    const std::string book = path("old.xls");
+    std::string output;
+    ASSERT_TRUE(plat::runProgramForOutput(
+        python, {"-c", "import sys, xlwt\nb = xlwt.Workbook()\nfor name, rows in (('wells', 2), ('pumps', 1)):\n"
+                       "    s = b.add_sheet(name)\n    s.write(0, 0, 'id')\n    s.write(0, 1, 'depth')\n"
+                       "    for r in range(rows): s.write(r + 1, 0, r); s.write(r + 1, 1, 2.5)\nb.save(sys.argv[1])\n",
+                 book},
+        output))
+        << output;
+    panel->asData = true;
+    panel->setFilename(book);
+    EXPECT_TRUE(panel->valid()) << panel->message();
+    const std::vector<std::string> lines = items(*panel->ld);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "table: wells");
+    EXPECT_EQ(lines[1], "   records: 2");
+    EXPECT_EQ(lines[3], "id");
+    EXPECT_EQ(lines[4], "depth");
+    EXPECT_EQ(lines[5], "table: pumps");
+    EXPECT_EQ(lines[6], "   records: 1");
 }
 
 // Whatever is clicked is opened: a copy cut in half and a file of garbage of every type the
