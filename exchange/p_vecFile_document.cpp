@@ -52,7 +52,7 @@ bool drawDocumentPage(plat::Canvas& target, int width, int height, const std::st
     document.load(bytes);
     // The page fitted as an image of its millimetres, everything three times over.
     const TfitBox fit = fitImage(width, height, 0, kPageWidthMm, kPageHeightMm);
-    if (fit == TfitBox{}) return false;
+    if (fit == TfitBox{}) return true;  // no room to draw in
     plat::Bitmap work(width * kScale, height * kScale);
     work.setPixelFormat(plat::PixelFormat::pf24bit);
     work.fill(background);

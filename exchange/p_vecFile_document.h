@@ -10,9 +10,9 @@ namespace plat {
 class Canvas;
 }
 
-// Onto the canvas of a bitmap of width x height. False, nothing drawn, when the file cannot be
-// read or is not a whole RTF document (it does not start as RTF, or its outer group is not
-// closed at its end).
+// Onto the canvas of a bitmap of width x height (nothing on one too small for a page). False,
+// nothing drawn, when the file cannot be read or is not a whole RTF document (it does not
+// start as RTF, or its outer group is not closed at its end).
 bool drawDocumentPage(plat::Canvas& target, int width, int height, const std::string& filename, TColor background);
 
 // The bytes start as RTF and the group they open closes at their end (blanks may follow).

@@ -256,22 +256,25 @@ bool TfilePreview::rasterPreview(plat::Canvas& canvas) {
     TbitMan& raster = sharedBitman();
     drawFrame(canvas);
     TBitmapRead reader;
-    if (!reader.loadFromFile(fname)) return false;
+    if (!reader.loadFromFile(fname) || reader.width() == 0 || reader.height() == 0) return false;
     const TfitBox fit = fitImage(bm.width(), bm.height(), tabHeight(), static_cast<int>(reader.width()),
                                  static_cast<int>(reader.height()));
-    if (fit == TfitBox{}) return false;
-    const plat::Rect box{fit.left, fit.top, fit.right, fit.bottom};
-    if (ftype == kBmpType && reader.depth() == 1) {
-        plat::Bitmap whole;
-        if (!raster.GetAsBmp(whole, fname)) return false;
-        Tos::BitmapToBox(canvas, whole, box);
-    } else if (!drawReduced(canvas, box, fname)) {
-        reader.Draw(canvas, box, {0, 0, static_cast<int>(reader.width()), static_cast<int>(reader.height())});
-    }
+    if (!(fit == TfitBox{}) && !drawImage(canvas, reader, {fit.left, fit.top, fit.right, fit.bottom})) return false;
     TcalibrationView view;
     if (!rasterCalibrationView(fname, raster, view)) return false;
     fillExtent(calibrationLines(view));
     tabs->setVisible(true);
+    return true;
+}
+
+bool TfilePreview::drawImage(plat::Canvas& canvas, TBitmapRead& reader, const plat::Rect& box) {
+    if (ftype == kBmpType && reader.depth() == 1) {
+        plat::Bitmap whole;
+        if (!sharedBitman().GetAsBmp(whole, fname)) return false;
+        Tos::BitmapToBox(canvas, whole, box);
+    } else if (!drawReduced(canvas, box, fname)) {
+        reader.Draw(canvas, box, {0, 0, static_cast<int>(reader.width()), static_cast<int>(reader.height())});
+    }
     return true;
 }
 
@@ -283,13 +286,13 @@ bool TfilePreview::ecwPreview(plat::Canvas& canvas) {
         return true;
     }
     ecw.setname(fname);
-    if (ecw.fname.empty()) return false;
+    if (ecw.fname.empty() || ecw.fwidth <= 0 || ecw.fheight <= 0) return false;
     const TfitBox fit = fitImage(bm.width(), bm.height(), tabHeight(), ecw.fwidth, ecw.fheight);
-    if (fit == TfitBox{}) return false;
-    plat::Bitmap image(fit.right - fit.left, fit.bottom - fit.top);
-    if (!ecw.DrawToBMP(image, image.width(), image.height(), {0, 0, ecw.fwidth, ecw.fheight}))
-        return false;
-    image.draw(canvas, fit.left, fit.top);
+    if (!(fit == TfitBox{})) {  // else no room to draw in
+        plat::Bitmap image(fit.right - fit.left, fit.bottom - fit.top);
+        if (!ecw.DrawToBMP(image, image.width(), image.height(), {0, 0, ecw.fwidth, ecw.fheight})) return false;
+        image.draw(canvas, fit.left, fit.top);
+    }
     TcalibrationView view;
     view.width = ecw.fwidth;
     view.height = ecw.fheight;

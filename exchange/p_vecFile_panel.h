@@ -24,6 +24,7 @@
 #include "platform/bitmap.h"
 #include "raster/i_Draw.h"
 
+class TBitmapRead;
 class TgobArray;
 class TgridRender;
 class TlistBox;
@@ -90,6 +91,8 @@ private:
     bool layerPreview(plat::Canvas& canvas);
     void drawLayer(plat::Canvas& canvas, TgobArray& layer);
     bool rasterPreview(plat::Canvas& canvas);
+    // The image fitted into the box; false when a 1-bit BMP does not load whole.
+    bool drawImage(plat::Canvas& canvas, TBitmapRead& reader, const plat::Rect& box);
     bool ecwPreview(plat::Canvas& canvas);
     bool gridPreview(plat::Canvas& canvas);
     bool documentPreview(plat::Canvas& canvas);

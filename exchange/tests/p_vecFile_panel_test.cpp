@@ -271,6 +271,18 @@ TEST_F(PanelTest, AResizeRendersAgainAtTheNewSize) {
     EXPECT_EQ(panel->ld->boundsRect().right, 260);
 }
 
+// A picker on a narrow screen leaves the panel no room: what it shows is still judged valid.
+TEST_F(PanelTest, APanelWithoutRoomJudgesTheFileAllTheSame) {
+    panel->setBounds(0, 0, 6, 6);
+    for (const std::string& name : {file("plain.tif", plainTiff(37, 21)), file("flat.ecw", standinEcw(64, 48)),
+                                    file("note.rtf", rtfText("note")), twoColumnShapefile()}) {
+        panel->setFilename(name);
+        EXPECT_TRUE(panel->valid()) << name << ": " << panel->message();
+    }
+    panel->setFilename(file("junk.tif", "not an image"));
+    EXPECT_FALSE(panel->valid());
+}
+
 TEST_F(PanelTest, StylesViewListsAStyleSetFile) {
     panel->asStyles = true;
     panel->setFilename(file("set.QVstyles", "[styles]\n20001.type=point\n20001.name=well\n10002.type=line\n10002.name=path\n"));
