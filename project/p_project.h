@@ -10,6 +10,8 @@
 // - p_criteria: Tcriterion and Tcriteria, the text form of selection criteria and the
 //   spatial tests against a query drawing.
 // - p_webfiles: Twebman, the local copies of web layer files.
+// - p_dataLink: TdataLink, a layer's objects joined to the rows of an external table, with
+//   delayed write-back; p_dataLink_export, its attribute export with external columns.
 // - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
 //   tile) and p_markers_draw (the markers drawn on a view).
 //
