@@ -94,11 +94,10 @@ TdataLink::~TdataLink() {
 
 std::string TdataLink::defaultIntField() { return showQV3id ? "qv_id" : "link id"; }
 
+// The front binds files that exist and server databases (".myd", ".mdf") by name.
 void TdataLink::open(const std::string& filename) {
-    if (os->FileExists(filename)) {
-        sc->xlMode = isWorkbook(os->getFileType(filename));
-        sc->setname(filename);
-    }
+    sc->xlMode = isWorkbook(os->getFileType(filename));
+    sc->setname(filename);
     valid = sc->valid();
 }
 

@@ -92,7 +92,7 @@ public:
     bool saveAttributes(const std::string& csvfile, const TStringList* options, bool selectedOnly);
 
     std::unique_ptr<TsqlCore> sc;  // the external table
-    bool valid = false;            // the file exists and holds the table named
+    bool valid = false;            // the file (or server database) is there and holds the table named
     TgobArray* fg = nullptr;
     std::string extLinkField;      // the link column, as the table writes it
     std::string intLinkField;      // "caption", "style number", "object type", "qv_id", "z" or a column
@@ -112,7 +112,7 @@ public:
 private:
     // The default of intLinkField.
     static std::string defaultIntField();
-    // Opens the table on a file that exists; workbooks as sheets.
+    // Opens the table on a file, or a server database by name; workbooks as sheets.
     void open(const std::string& filename);
     // An empty link column, or one the table no longer holds, becomes its first field.
     void validateLinkField();
