@@ -84,6 +84,10 @@ TdataLink::~TdataLink() {
     const char* step = "commit";
     try {
         commitChange();
+        step = "write back";
+        // A drawing the front read by name keeps its changes only when written back.
+        if (sc->kind() == TsourceKind::drawing && !sc->updateoriginal())
+            reportError("TdataLink destroy: " + std::string(step) + "\r" + sc->database());
         step = "free";
         sc.reset();
     } catch (const std::exception&) {

@@ -9,6 +9,8 @@
 #include "project/p_project.h"
 #include "project/tests/data_link_fixture.h"
 #include "platform/testing/checker_run.h"
+#include "vector/i_Dra_read.h"
+#include "vector/i_Dra_write.h"
 
 namespace {
 
@@ -125,6 +127,36 @@ TEST_F(DataLinkTest, ThePendingValueIsWrittenWhenTheLinkGoes) {
         ASSERT_TRUE(link.setValue(places::peopleCol, "33"));
     }
     EXPECT_EQ(os->ReadTextFile(path("places.csv")), "code,name,people\r\nA1,Ayr,10\r\nB2,Bude,20\r\nC3,Cove,33\r\n");
+}
+
+TEST_F(DataLinkTest, ALinkedDrawingIsEditedInItsCellsAndWrittenBackWhenTheLinkGoes) {
+    {
+        TgobArray table;
+        table.addColumn("code", "", 1);
+        table.addColumn("name", "", 1);
+        for (const places::Trow& row : places::rows()) {
+            Tgob& g = *table.getItem(table.addPoint(row.people, 0));
+            g.setcol(0, row.code);
+            g.setcol(1, row.name);
+        }
+        ASSERT_TRUE(saveDra(table, path("places.dra")));
+    }
+    constexpr int nameCol = 4;  // after the object's type, style number and caption
+    {
+        TgobArray layer;
+        addPoints(layer, {"C3", "A1"});
+        TdataLink link(&layer);
+        link.setdef(linkDef("file=" + path("places.dra")));
+        ASSERT_TRUE(link.getRow(layer.getItem(0)));
+        EXPECT_EQ(link.getValue(nameCol), "Cove");
+        ASSERT_TRUE(link.setValue(nameCol, "Cove's"));
+        ASSERT_TRUE(link.getRow(layer.getItem(1)));
+        EXPECT_EQ(link.getValue(nameCol), "Ayr");
+    }
+    TgobArray back;
+    ASSERT_TRUE(readDra(back, path("places.dra")));
+    ASSERT_EQ(back.getcount(), 3);
+    EXPECT_EQ(back.getItem(2)->getcol(1), "Cove's");
 }
 
 TEST_F(DataLinkTest, AFailedWriteReportsItsColumnConditionAndValue) {
