@@ -85,7 +85,9 @@ void BM_boundariesRemakeAndDraw(benchmark::State& state) {
     Tboundaries b(&scene.layer);
     b.sk = &scene.link;
     for (auto _ : state) {
-        scene.screen.fill(0xFFFFFF);
+        scene.canvas->setBrushStyle(plat::BrushStyle::Solid);
+        scene.canvas->setBrushColour(0xFFFFFF);
+        scene.canvas->fillRect({0, 0, 1000, 1000});
         b.Remake();
         b.Draw(scene.view, 0);
         b.Draw(scene.view, 1);

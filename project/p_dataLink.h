@@ -21,7 +21,8 @@
 //   workbooks and drawings into the cell of the current row. Indexed columns (Access, SQL
 //   Server, MySQL) are never written. A failed write is reported with its column, condition
 //   and value, and the pending value dropped.
-// - The link owns its table front; the layer (fg) and its labels (captions) are borrowed.
+// - The link owns its table front and its icon; the layer (fg) and its labels (captions)
+//   are borrowed.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,9 @@
 
 class Tcaptions;
 class Tgob;
+namespace plat {
+class Bitmap;
+}
 class TgobArray;
 class TsqlCore;
 
@@ -107,6 +111,9 @@ public:
     int pendingCol = -1;
     std::string pendingValue;
     plat::DelayTimer timer{2000};
+    // The icon of the table's file, cached by getic (p_dataLink_icon, drawing tier).
+    std::shared_ptr<plat::Bitmap> fic;
+    bool ficFetched = false;
     Tcaptions* captions = nullptr;  // the layer's labels, set by them
 
 private:
