@@ -19,9 +19,10 @@
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
-//   in p_styleLink_external.cpp); p_boundaries (Tboundaries, coded polygons drawn as smart
-//   boundaries through the light topology, drawn in p_boundaries_draw); p_dataLink_icon (the
-//   icon of a data link's table).
+//   in p_styleLink_external.cpp), p_livelayer (Tlivelayer, the editable layer, with
+//   p_livelayer_draw and p_livelayer_select) and p_captions (Tcaptions, a layer's labels);
+//   p_boundaries (Tboundaries, coded polygons drawn as smart boundaries through the light
+//   topology, drawn in p_boundaries_draw); p_dataLink_icon (the icon of a data link's table).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
