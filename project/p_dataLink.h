@@ -92,7 +92,8 @@ public:
     int FindFromDataValue(const std::string& key, const std::string& value);
     // The attributes of the layer's objects (only the selected ones) with the pseudo-columns
     // and external columns the options ask for, as CSV; without options the layer's own
-    // export. False when the file could not be written.
+    // export. Captions and style names as the layer's labels give them. False when the file
+    // could not be written. (p_dataLink_export, drawing tier.)
     bool saveAttributes(const std::string& csvfile, const TStringList* options, bool selectedOnly);
 
     std::unique_ptr<TsqlCore> sc;  // the external table

@@ -1,10 +1,13 @@
-// TdataLink: the attribute export with pseudo-columns and external columns.
+// TdataLink: the attribute export with pseudo-columns and external columns, its captions and
+// style names as the layer's labels (Tcaptions) and style link give them.
 #include <functional>
 #include <vector>
 
 #include "database/i_sql_core.h"
 #include "foundation/i_base_os.h"
+#include "project/p_captions.h"
 #include "project/p_dataLink.h"
+#include "project/p_styleLink.h"
 #include "style/i_style_keywords.h"
 #include "vector/i_Dra_layer.h"
 
@@ -23,25 +26,34 @@ std::string twoDecimals(double value) { return Tos::DoubleToStrUK(value, 2); }
 struct TpseudoColumn {
     std::vector<const char*> options;
     const char* header;
-    std::function<std::string(TgobArray& layer, Tgob& g)> value;
+    std::function<std::string(TdataLink& link, Tgob& g)> value;
 };
+
+// The label text, without labels the caption.
+std::string labelText(TdataLink& link, Tgob& g) { return link.captions ? link.captions->getCaption(g) : g.caption(); }
+
+// The style's name as the layer's style link gives it; empty without one.
+std::string styleName(TdataLink& link, Tgob& g) {
+    TstyleLink* styles = link.captions ? link.captions->styleLink : nullptr;
+    return styles ? styles->getStyleName(g) : std::string();
+}
 
 const std::vector<TpseudoColumn>& pseudoColumns() {
     static const std::vector<TpseudoColumn> table = {
-        {{"qv_id"}, "qv_id", [](TgobArray&, Tgob& g) { return g.id(); }},
-        {{"object type"}, "object type", [](TgobArray&, Tgob& g) { return styleKeywords::ObjectName(g.obType()); }},
-        {{"caption"}, "caption", [](TgobArray&, Tgob& g) { return quoted(g.caption()); }},
-        {{"stylename", "style name"}, "style", [](TgobArray&, Tgob& g) { return quoted(g.lastStyleName); }},
-        {{"style"}, "style number", [](TgobArray&, Tgob& g) { return std::to_string(g.styleNumber); }},
-        {{"area"}, "area", [](TgobArray&, Tgob& g) { return twoDecimals(g.area()); }},
-        {{"hectares"}, "hectares", [](TgobArray&, Tgob& g) { return twoDecimals(g.area() / 10000); }},
-        {{"length"}, "length", [](TgobArray&, Tgob& g) { return twoDecimals(g.lineLength()); }},
+        {{"qv_id"}, "qv_id", [](TdataLink&, Tgob& g) { return g.id(); }},
+        {{"object type"}, "object type", [](TdataLink&, Tgob& g) { return styleKeywords::ObjectName(g.obType()); }},
+        {{"caption"}, "caption", [](TdataLink& link, Tgob& g) { return quoted(labelText(link, g)); }},
+        {{"stylename", "style name"}, "style", [](TdataLink& link, Tgob& g) { return quoted(styleName(link, g)); }},
+        {{"style"}, "style number", [](TdataLink&, Tgob& g) { return std::to_string(g.styleNumber); }},
+        {{"area"}, "area", [](TdataLink&, Tgob& g) { return twoDecimals(g.area()); }},
+        {{"hectares"}, "hectares", [](TdataLink&, Tgob& g) { return twoDecimals(g.area() / 10000); }},
+        {{"length"}, "length", [](TdataLink&, Tgob& g) { return twoDecimals(g.lineLength()); }},
         {{"seed", "xy"}, "x,y",
-         [](TgobArray& layer, Tgob& g) {
-             layer.getseed(g);
+         [](TdataLink& link, Tgob& g) {
+             link.fg->getseed(g);
              return twoDecimals(g.seedx) + "," + twoDecimals(g.seedy);
          }},
-        {{"z"}, "z", [](TgobArray&, Tgob& g) { return twoDecimals(g.z); }},
+        {{"z"}, "z", [](TdataLink&, Tgob& g) { return twoDecimals(g.z); }},
     };
     return table;
 }
@@ -92,7 +104,7 @@ bool TdataLink::saveAttributes(const std::string& csvfile, const TStringList* op
         Tgob& g = *fg->getItem(i);
         if (selectedOnly && g.state != 3) continue;
         std::vector<std::string> values;
-        for (const TpseudoColumn* column : pseudo) values.push_back(column->value(*fg, g));
+        for (const TpseudoColumn* column : pseudo) values.push_back(column->value(*this, g));
         for (const int col : attributes) {
             const bool text = fg->columns()->getitem(col)->datatype() == 1;
             values.push_back(text ? quoted(g.getcol(col)) : g.getcol(col));

@@ -119,6 +119,11 @@ protected:
         const bool tables = kind == "db" || kind == "xlsx" || kind == "ado";
         return "file=" + name + (tables ? ",table=places" : "");
     }
+    // A definition of the table's file through its link column and the objects' link values.
+    static std::string linkDef(const std::string& file, const std::string& ext = "code",
+                               const std::string& internal = "caption") {
+        return file + ",ext field=" + ext + ",int field=" + internal;
+    }
     // A point a code, captioned with it; no attribute columns.
     static void addPoints(TgobArray& layer, const std::vector<std::string>& captions) {
         double x = 0;

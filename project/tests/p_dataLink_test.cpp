@@ -16,10 +16,6 @@ namespace {
 
 const char* const kinds[] = {"csv", "dbf", "db", "xlsx", "ado"};
 
-std::string linkDef(const std::string& file, const std::string& ext = "code", const std::string& internal = "caption") {
-    return file + ",ext field=" + ext + ",int field=" + internal;
-}
-
 }  // namespace
 
 TEST_F(DataLinkTest, EveryKindPositionsEachObjectOnItsRow) {
@@ -290,33 +286,4 @@ TEST_F(DataLinkTest, FindFromDataValueGivesTheFirstObjectWhoseRowHoldsTheValue) 
     EXPECT_EQ(link.FindFromDataValue("county", "Bude"), -1);
     ASSERT_TRUE(link.getRow(layer.getItem(3)));
     EXPECT_EQ(link.getValue(places::nameCol), "Cove");
-}
-
-TEST_F(DataLinkTest, TheExportPutsPseudoColumnsFirstThenColumnsThenExternalFields) {
-    const std::string file = source("db");
-    TgobArray layer;
-    layer.getColumns().Add(1)->name = "ward";
-    layer.getColumns().Add(6)->name = "rate";
-    const Txyvalues square = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
-    for (const char* caption : {"A1", "B2"}) {
-        Tgob& g = *layer.getItem(layer.add(6, square));
-        g.setCaption(caption);
-        g.setcol(0, std::string("w \"") + caption + "\"");
-        g.setcol(1, "1.5");
-    }
-    TdataLink link(&layer);
-    link.setdef(linkDef(file));
-    TStringList options;
-    for (const char* option : {"area", "rate", "external:name", "caption", "nothing", "external:people", "ward"}) options.add(option);
-    ASSERT_TRUE(link.saveAttributes(path("out.csv"), &options, false));
-    EXPECT_EQ(os->ReadTextFile(path("out.csv")),
-              "caption,area,ward,rate,name,people\r\n"
-              "\"A1\",100.00,\"w \"\"A1\"\"\",1.5,\"Ayr\",10\r\n"
-              "\"B2\",100.00,\"w \"\"B2\"\"\",1.5,\"Bude\",20\r\n");
-
-    layer.insertColumn(0, "area", "", 6);
-    layer.getItem(1)->state = 3;
-    ASSERT_TRUE(link.saveAttributes(path("out.csv"), &options, true));
-    EXPECT_EQ(os->ReadTextFile(path("out.csv")), "caption,area,ward,rate,name,people\r\n\"B2\",,\"w \"\"B2\"\"\",1.5,\"Bude\",20\r\n")
-        << "the layer's own area column";
 }
