@@ -116,6 +116,7 @@ void Tboundaries::drawCaptions(Tview& view) {
         view.screenXY(c->x, c->y, xi, yi);
         if (def.capDef.rfind("circle", 0) == 0) {
             const TcircleCaption circle = circleOf(def.capDef);
+            if (circle.diameter <= 0) continue;  // a circle of no size is not drawn
             makeRenderMan().symbolRender.SplitCircleDraw(*view.canvas, c->caption, units->areaStr(c->area, false),
                                                          circle.top, circle.bottom, circle.opacity, xi, yi,
                                                          circle.diameter * view.ppmm(), 0);

@@ -254,6 +254,15 @@ TEST_F(BoundariesTest, FillsAndCaptionsDrawFromTheRecord) {
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x) blue += screen.pixel(x, y) == kBlue;
     EXPECT_GT(blue, 100) << "two split circles of 40 pixels, blue at the top";
+
+    map->ssr->setProperty("70001.level 1 caption", "circle,-2,blue,white");
+    b->Remake();
+    canvas->setBrushStyle(plat::BrushStyle::Solid);
+    canvas->setBrushColour(kWhite);
+    canvas->fillRect({0, 0, 300, 300});
+    b->Draw(*view, 1);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) ASSERT_NE(screen.pixel(x, y), kBlue) << "a circle of no size draws nothing";
 }
 
 }  // namespace boundaries_test
