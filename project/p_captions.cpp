@@ -14,6 +14,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
 #include "platform/canvas.h"
+#include "project/p_dataLink.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -63,12 +64,14 @@ void Tcaptions::setlay(Tlayer* layer) {
     g = nullptr;
     styleLink = layer ? layer->styleLink.get() : nullptr;
     externalData = layer ? layer->externalData : nullptr;
+    if (externalData) externalData->captions = this;
 }
 
 void Tcaptions::setlive(Tlivelayer* live) {
     g = live;
     styleLink = live ? live->styleLink.get() : nullptr;
     externalData = live ? live->externalData : nullptr;
+    if (externalData) externalData->captions = this;
 }
 
 void Tcaptions::clear() {

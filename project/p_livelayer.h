@@ -47,8 +47,9 @@ namespace plat {
 class Canvas;
 }
 
-// The smart boundaries of a layer drawn in a view: their edges by level (first pass) or
-// their labels (second); false when there are none to draw.
+// The smart boundaries of a layer drawn in a view: their fills and edge bands, remade first
+// (the first pass, before the objects), or their edges and captions (the second, after
+// them); false when there are none to draw.
 bool drawSmartBoundaries(Tboundaries* boundaries, Tview& view, bool second);
 
 // One counter of the summary: objects and their summed area or length.

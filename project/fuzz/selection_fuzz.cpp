@@ -6,7 +6,6 @@
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
-#include "project/fuzz/input_folder.h"
 #include "project/p_criteria.h"
 #include "project/p_livelayer.h"
 #include "vector/i_criteria_codes.h"
@@ -33,9 +32,10 @@ void fill(Tlivelayer& live) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
+    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const TinputFolder folder(bytes);
+    const TfuzzWorkFolder folder(freshFuzzFolder());
     if (!folder.entered()) return 0;
 
     Tlivelayer live;
