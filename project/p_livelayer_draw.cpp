@@ -106,7 +106,8 @@ struct Tlivelayer::Tpass {
 
 bool Tlivelayer::Draw(Tview& view, bool erase, const TiList* list) {
     fview = &view;
-    if (!basebm && !printCv) return false;
+    // On screen the live drawing takes the base bitmap's size; a print canvas serves printing.
+    if (!basebm && !(printCv && printing)) return false;
     Tpass pass{view, erase, list, view.box};
     pass.savedCanvas = view.canvas;
     bool result = false;
