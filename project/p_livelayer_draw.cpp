@@ -279,7 +279,7 @@ void Tlivelayer::drawStyled(Tpass& pass, Tgob& g, int index) {
     switch (g.obType()) {
         case 1: {
             std::int32_t xi = 0, yi = 0;
-            if (!view.screenXY(g.xy, xi, yi)) break;
+            if (!view.screenXY(g.xy, xi, yi) || !isPlacedPixel(xi, yi)) break;
             const double ppmm = view.ppmm();
             if (!styleman->Point(view, xi, yi)) {
                 g.farea = -1;
@@ -328,6 +328,7 @@ void Tlivelayer::drawText(Tview& view, Tgob& g) {
     for (const xyrec& p : g.xy[0]) {
         TPoint pixel;
         view.screenXY(p.x, p.y, pixel.x, pixel.y);
+        if (!isPlacedPixel(pixel.x, pixel.y)) return;  // a text anchored far off the screen shows nothing
         at.push_back(pixel);
     }
     const double height = g.textheight / view.mp();
@@ -376,7 +377,7 @@ void Tlivelayer::grayObject(Tview& view, Tgob& g) {
     styleman->setStyleDef(&sd);
     if (g.obType() == 1) {
         std::int32_t xi = 0, yi = 0;
-        if (view.screenXY(g.xy, xi, yi)) {
+        if (view.screenXY(g.xy, xi, yi) && isPlacedPixel(xi, yi)) {
             g.seedx = Tgob::noSeed;
             sd.setProperty("symbol.rotation", Tos::DoubleToStrUK(g.textrotation, 2));
             if (g.textheight != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(g.textheight, 2));
