@@ -39,8 +39,6 @@ TpolyCut::~TpolyCut() = default;
 bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, bool limitToLocal, double snap) {
     addMode = addmode;
     nl.clear();
-    if (cutter.size() < 2 || !finite(cutter)) return false;
-    if (addmode == join) return Join(g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
     subdivisions.clear();
     temp.clearObjects();
     near.clear();
@@ -49,6 +47,8 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
     cutIndices.clear();
     newPolys.clear();
     newIslandIndex = -1;
+    if (cutter.size() < 2 || !finite(cutter)) return false;
+    if (addmode == join) return Join(g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
     std::int32_t local = -2;
     TlineMan& man = sharedToolbox();
     const bool closed = man.closed(cutter, snap);
@@ -86,10 +86,10 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
     const Tshape shape{std::move(cutter), closed};
     if (!breakAtCrossings(shape.xy, parts)) {
         result = noCrossing(g, shape, limitToLocal, local);
+        releaseNear();
         nl.setpercent(0);
         if (mode == cut) cutReport();
         newObjectsReport();
-        releaseNear();
         return result;
     }
     nl.clear();
@@ -103,11 +103,11 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
         default: result = applyNewOrErase(g, shape, limitToLocal, local);
     }
     if (mode == newPolygon || mode == newInFreeSpace) result = !newPolys.empty() || !subdivisions.empty();
+    releaseNear();
     nl.setpercent(0);
     if (mode == cut && result && onOperation) cutReport();
     cutLines(g, shape.xy);
     newObjectsReport();
-    releaseNear();
     return result;
 }
 
@@ -230,6 +230,24 @@ void TpolyCut::rebuildPieces() {
 void TpolyCut::labelPieces(const TgobArray& g, const Tshape& cutter) {
     TgobArray& faces = pieces();
     TlineMan& man = sharedToolbox();
+    // For an open cutter: the polygons of g whose boxes meet the pieces, the only ones that
+    // can hold a piece's seed.
+    std::vector<const Tgob*> polygons;
+    if (!cutter.closed && faces.getcount() > 0) {
+        double fx1 = faces.getItem(0)->x1, fy1 = faces.getItem(0)->y1, fx2 = fx1, fy2 = fy1;
+        for (int i = 0; i < faces.getcount(); ++i) {
+            const Tgob& f = *faces.getItem(i);
+            fx1 = std::min(fx1, f.x1);
+            fy1 = std::min(fy1, f.y1);
+            fx2 = std::max(fx2, f.x2);
+            fy2 = std::max(fy2, f.y2);
+        }
+        for (int k = 0; k < g.getcount(); ++k) {
+            const Tgob& ob = *g.getItem(k);
+            if (ob.obType() == 6 && !ob.xy.empty() && boxesMeet(ob.x1, ob.y1, ob.x2, ob.y2, fx1, fy1, fx2, fy2, 0))
+                polygons.push_back(&ob);
+        }
+    }
     for (int i = 0; i < faces.getcount(); ++i) {
         Tgob& piece = *faces.getItem(i);
         faces.getseed(piece);
@@ -245,13 +263,9 @@ void TpolyCut::labelPieces(const TgobArray& g, const Tshape& cutter) {
             inside = man.inLoop(x, y, cutter.xy);
             if (inside && piece.styleNumber == -1) piece.styleNumber = -2;
         } else {
-            inside = true;
-            for (int k = 0; k < g.getcount() && inside; ++k) {
-                const Tgob& ob = *g.getItem(k);
-                if (ob.obType() == 6 && !ob.xy.empty() && trig->inBox(x, y, ob.x1, ob.y1, ob.x2, ob.y2) &&
-                    man.inLoop(x, y, ob.xy[0]))
-                    inside = false;
-            }
+            inside = std::none_of(polygons.begin(), polygons.end(), [&](const Tgob* ob) {
+                return trig->inBox(x, y, ob->x1, ob->y1, ob->x2, ob->y2) && man.inLoop(x, y, ob->xy[0]);
+            });
         }
         piece.dataid = inside ? 1 : 0;
     }
@@ -408,7 +422,6 @@ void TpolyCut::releaseNear() {
         if (n.marked) n.ob->state = n.state;
     near.clear();
     temp.clearObjects();
-    lines.clear();
 }
 
 // --- lines and reports ---
@@ -416,6 +429,7 @@ void TpolyCut::releaseNear() {
 bool TpolyCut::cutLines(TgobArray& g, const Txyvalues& cutter) {
     bool any = false;
     for (const std::int32_t i : lines) {
+        if (i >= g.getcount() || g.getItem(i)->obType() != 2) continue;  // changed by a report's handler
         Tgob& line = *g.getItem(i);
         if (line.xy.empty() || line.xy[0].size() < 2 || !pi.intersects(line.xy[0], cutter)) continue;
         Tdlist along;

@@ -115,7 +115,8 @@ private:
     bool cutLines(TgobArray& g, const Txyvalues& cutter);
     void cutReport();
     void newObjectsReport();
-    // Gives the near polygons that kept their mark their states back and forgets them.
+    // Gives the near polygons that kept their mark their states back and forgets them, before
+    // the reports, whose handlers may change the array.
     void releaseNear();
 
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the cutter's bounds

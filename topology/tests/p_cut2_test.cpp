@@ -125,6 +125,24 @@ TEST_F(PolyCutTest, NearNoPolygonTheCutterCutsLinesOrIsAdded) {
     EXPECT_EQ(g.getcount(), 3);
 }
 
+TEST_F(PolyCutTest, ACutThatEnclosesFreeSpaceMakesAPlainPolygonUnlessItIsALine) {
+    for (const bool asLine : {false, true}) {
+        SCOPED_TRACE(asLine);
+        g.clear();
+        row(1);
+        cutter.cutterAsLine = asLine;
+        EXPECT_TRUE(cutter.makeCut(g, {{5, 5}, {15, 5}, {15, 8}, {5, 8}}, TpolyCut::cut, false, 0.01));
+        EXPECT_DOUBLE_EQ(area(0), 100);
+        ASSERT_EQ(g.getcount(), asLine ? 1 : 2);
+        if (asLine) continue;
+        const Tgob& made = *g.getItem(1);
+        EXPECT_DOUBLE_EQ(ringArea(made.xy[0]), 15);
+        EXPECT_EQ(made.styleNumber, 0);
+        EXPECT_TRUE(made.caption().empty());
+        EXPECT_EQ(cutter.newPolys, TiList{1});
+    }
+}
+
 TEST_F(PolyCutTest, AClosedCutterNearPolygonsCrossingNoneChangesNothing) {
     row(1);
     EXPECT_TRUE(cutter.makeCut(g, ringCutter(10.001, 2, 3), TpolyCut::cut, false, 0.01));
@@ -205,6 +223,10 @@ TEST_F(PolyCutTest, JoinMergesNeighboursOrFillsAHole) {
         countAtReport = g.getcount();
         EXPECT_EQ(cutter.operation, TpolyCut::joined);
     };
+    EXPECT_TRUE(cutter.makeCut(g, ringCutter(2, 2, 1), TpolyCut::erase, false, 0.01));
+    g.getItem(0)->xy.pop_back();
+    g.getItem(0)->updateBounds();
+    EXPECT_FALSE(cutter.subdivisions.empty());
     EXPECT_FALSE(cutter.makeCut(g, {{2, 2}, {3, 3}}, TpolyCut::join, false, 0.01));  // one polygon
     EXPECT_FALSE(cutter.makeCut(g, {{-2, 2}, {-3, 3}}, TpolyCut::join, false, 0.01));
     EXPECT_TRUE(cutter.makeCut(g, {{2, 2}, {15, 5}}, TpolyCut::join, false, 0.01));
@@ -213,6 +235,7 @@ TEST_F(PolyCutTest, JoinMergesNeighboursOrFillsAHole) {
     EXPECT_EQ(reports, (std::vector<TiList>{{0, 1}}));
     EXPECT_DOUBLE_EQ(cutter.oldArea, 100);
     EXPECT_DOUBLE_EQ(area(0), 200);
+    EXPECT_TRUE(cutter.subdivisions.empty());  // what the cut before it recorded is gone
 
     g.getItem(0)->xy.push_back(reversed(square(2, 2, 3)));
     g.getItem(0)->updateBounds();
