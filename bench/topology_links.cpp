@@ -50,7 +50,8 @@ struct Coverage {
         for (int k = 0; k < kEdgeVertices; ++k) {
             const double t = static_cast<double>(k) / (kEdgeVertices - 1);
             const double bend = (k % 2 ? 0.5 : -0.5) * (k > 0 && k + 1 < kEdgeVertices);
-            xy.push_back({a.x + (b.x - a.x) * t - (b.y - a.y) / kCell * bend, a.y + (b.y - a.y) * t + (b.x - a.x) / kCell * bend});
+            xy.push_back({a.x + (b.x - a.x) * t - (b.y - a.y) / kCell * bend,
+                          a.y + (b.y - a.y) * t + (b.x - a.x) / kCell * bend});
         }
         return xy;
     }
@@ -89,8 +90,8 @@ void BM_coverageUnionGeos(benchmark::State& state) {
         GEOSGeometry* p = geos.polygon(ring);
         polygons.push_back(GEOSGeom_clone_r(geos.handle, p));
     }
-    GEOSGeometry* collection = geos.keep(GEOSGeom_createCollection_r(
-        geos.handle, GEOS_MULTIPOLYGON, polygons.data(), static_cast<unsigned>(polygons.size())));
+    GEOSGeometry* collection = geos.keep(GEOSGeom_createCollection_r(geos.handle, GEOS_MULTIPOLYGON, polygons.data(),
+                                                                     static_cast<unsigned>(polygons.size())));
     int parts = 0;
     for (auto _ : state) {
         GEOSGeometry* result = GEOSCoverageUnion_r(geos.handle, collection);
@@ -138,7 +139,11 @@ void BM_cutAcrossTenOfAHundredThousand(benchmark::State& state) {
     TgobArray g;
     for (int i = 0; i < kColumns; ++i)
         for (int j = 0; j < kRows; ++j)
-            g.add(6, TpolyXyValues{{{1.0 * i, 1.0 * j}, {1.0 * i, j + 1.0}, {i + 1.0, j + 1.0}, {i + 1.0, 1.0 * j}, {1.0 * i, 1.0 * j}}});
+            g.add(6, TpolyXyValues{{{1.0 * i, 1.0 * j},
+                                    {1.0 * i, j + 1.0},
+                                    {i + 1.0, j + 1.0},
+                                    {i + 1.0, 1.0 * j},
+                                    {1.0 * i, 1.0 * j}}});
     TpolyCut cutter;
     int run = 0;
     for (auto _ : state) {

@@ -97,10 +97,17 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
     nl.MakeFromLines(parts);
     reform(g, shape);
     switch (mode) {
-        case cut: result = applyCut(g); break;
-        case modify: result = applyModify(g, shape, local); break;
-        case newInFreeSpace: applyFreeSpace(g, shape); break;
-        default: result = applyNewOrErase(g, shape, limitToLocal, local);
+        case cut:
+            result = applyCut(g);
+            break;
+        case modify:
+            result = applyModify(g, shape, local);
+            break;
+        case newInFreeSpace:
+            applyFreeSpace(g, shape);
+            break;
+        default:
+            result = applyNewOrErase(g, shape, limitToLocal, local);
     }
     if (mode == newPolygon || mode == newInFreeSpace) result = !newPolys.empty() || !subdivisions.empty();
     releaseNear();
@@ -325,9 +332,7 @@ bool TpolyCut::applyModify(TgobArray& g, const Tshape& cutter, std::int32_t loca
 }
 
 void TpolyCut::applyFreeSpace(TgobArray& g, const Tshape& cutter) {
-    dissolve([](const Tgob* right, const Tgob* left) {
-        return right && left && parentOf(*right) == parentOf(*left);
-    });
+    dissolve([](const Tgob* right, const Tgob* left) { return right && left && parentOf(*right) == parentOf(*left); });
     reform(g, cutter);
     TgobArray& faces = pieces();
     for (int i = 0; i < faces.getcount(); ++i) {
@@ -347,7 +352,8 @@ bool TpolyCut::applyNewOrErase(TgobArray& g, const Tshape& cutter, bool limitToL
         });
     } else {
         dissolve([local](const Tgob* right, const Tgob* left) {
-            if (right && left) return parentOf(*right) == parentOf(*left) && parentOf(*right) >= 0 && parentOf(*right) != local;
+            if (right && left)
+                return parentOf(*right) == parentOf(*left) && parentOf(*right) >= 0 && parentOf(*right) != local;
             const Tgob* only = right ? right : left;
             return only && insideCutter(*only);
         });
@@ -415,7 +421,9 @@ void TpolyCut::writeInto(TgobArray& g, const Tgob& piece, std::int32_t parent) {
     subdivisions.push_back({parent, made});
 }
 
-void TpolyCut::recordCutParent(TgobArray& g, std::int32_t parent) { cutParents.push_back({parent, g.getItem(parent)->area()}); }
+void TpolyCut::recordCutParent(TgobArray& g, std::int32_t parent) {
+    cutParents.push_back({parent, g.getItem(parent)->area()});
+}
 
 void TpolyCut::releaseNear() {
     for (const Tnear& n : near)

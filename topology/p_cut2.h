@@ -55,9 +55,9 @@ public:
     TNotifyEvent onOperation;    // sender the cutter
     // Cut: the parent's index, then the objects made from it; join: the kept and the absorbed.
     TiList cutIndices;
-    double oldArea = 0;  // cut: the parent's area before; join: the kept polygon's before
-    TiList newPolys;     // objects added as new polygons or lines
-    Tpoints subdivisions;  // (parent, resulting object) pairs; a parent keeping a piece is its own
+    double oldArea = 0;                // cut: the parent's area before; join: the kept polygon's before
+    TiList newPolys;                   // objects added as new polygons or lines
+    Tpoints subdivisions;              // (parent, resulting object) pairs; a parent keeping a piece is its own
     std::int32_t newIslandIndex = -1;  // the island made by a cut wholly inside a polygon
     std::int32_t addMode = 0;          // the mode of the last makeCut, once adjusted
     bool cutterAsLine = false;         // cut mode: regions enclosed outside every polygon stay open
@@ -124,6 +124,6 @@ private:
     TpolyIntersect pi;
     TgobArray temp;  // the near polygons, not owned
     std::vector<Tnear> near;
-    TiList lines;  // the lines near the cutter
+    TiList lines;                                             // the lines near the cutter
     std::vector<std::pair<std::int32_t, double>> cutParents;  // (parent, area before the cut)
 };

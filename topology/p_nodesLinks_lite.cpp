@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <new>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -82,14 +82,15 @@ void TnodeLite::add(TlinkLite* link, bool goingForward) {
     const std::size_t n = xy.size();
     double bearing = bearingOf({}, {});
     if (n >= 2) bearing = goingForward ? bearingOf(xy[0], xy[1]) : bearingOf(xy[n - 1], xy[n - 2]);
-    const auto at = std::find_if(spokes.begin(), spokes.end(),
-                                 [bearing](const TspokeLite& s) { return s.bearing >= bearing; });
+    const auto at =
+        std::find_if(spokes.begin(), spokes.end(), [bearing](const TspokeLite& s) { return s.bearing >= bearing; });
     spokes.insert(at, {link, bearing, goingForward});
 }
 
 int TnodeLite::spokeOf(const TlinkLite* link, bool goingForward) const {
     for (int k = static_cast<int>(spokes.size()); k-- > 0;)
-        if (spokes[static_cast<std::size_t>(k)].link == link && spokes[static_cast<std::size_t>(k)].goingForward == goingForward)
+        if (spokes[static_cast<std::size_t>(k)].link == link &&
+            spokes[static_cast<std::size_t>(k)].goingForward == goingForward)
             return k;
     return -1;
 }
@@ -295,7 +296,8 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
     std::vector<TpolyIlist> ids(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Tgob& ob = *g.getItem(i);
-        for (const Txyvalues& part : ob.xy) ids[static_cast<std::size_t>(i)].emplace_back(part.empty() ? 0 : part.size() - 1, -1);
+        for (const Txyvalues& part : ob.xy)
+            ids[static_cast<std::size_t>(i)].emplace_back(part.empty() ? 0 : part.size() - 1, -1);
         indices.push_back(i);
         if (!ob.caption().empty()) {
             g.getseed(ob);
@@ -333,10 +335,13 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
                 // can be shared.
                 const double bx1 = std::max(Q.x1, V.x1) - tol, by1 = std::max(Q.y1, V.y1) - tol;
                 const double bx2 = std::min(Q.x2, V.x2) + tol, by2 = std::min(Q.y2, V.y2) + tol;
-                const auto inBoth = [&](const xyrec& p) { return p.x >= bx1 && p.x <= bx2 && p.y >= by1 && p.y <= by2; };
+                const auto inBoth = [&](const xyrec& p) {
+                    return p.x >= bx1 && p.x <= bx2 && p.y >= by1 && p.y <= by2;
+                };
                 qSegments.clear();
                 for (std::size_t s = 0; s < aIds.size(); ++s)
-                    if (aIds[s] == -1 && inBoth(a[s]) && inBoth(a[s + 1])) qSegments.push_back(static_cast<std::int32_t>(s));
+                    if (aIds[s] == -1 && inBoth(a[s]) && inBoth(a[s + 1]))
+                        qSegments.push_back(static_cast<std::int32_t>(s));
                 if (qSegments.empty()) continue;
                 for (std::size_t vp = 0; vp < V.xy.size(); ++vp) {
                     const Txyvalues& b = V.xy[vp];
@@ -420,8 +425,8 @@ void TlinksLite::makeCoverageLinks(const TgobArray& g, const std::vector<TpolyIl
 void TlinksLite::deleteLink(TlinkLite* link) {
     const auto at = std::find_if(links.begin(), links.end(), [link](const auto& l) { return l.get() == link; });
     if (at == links.end()) return;
-    const std::string where = std::to_string(links.size()) + " " + std::to_string(at - links.begin()) + " " +
-                              std::to_string(link->xy.size());
+    const std::string where =
+        std::to_string(links.size()) + " " + std::to_string(at - links.begin()) + " " + std::to_string(link->xy.size());
     char stage = 'a';
     try {
         if (link->start) link->start->Delete(link, true);
@@ -447,22 +452,25 @@ void TlinksLite::DeleteRedundantNodes() {
         TlinkLite* a = s0.goingForward ? s1.link : s0.link;  // ends here
         TlinkLite* b = s0.goingForward ? s0.link : s1.link;  // starts here
         TnodeLite* far = b->finish;
-        int farSpoke = -1;
-        try {
-            farSpoke = far ? far->spokeOf(b, false) : -1;
-            if (farSpoke < 0) throw std::runtime_error("no spoke");
-            a->xy.insert(a->xy.end(), b->xy.begin() + 1, b->xy.end());
-            a->updateBounds();
-            a->finish = far;
-            far->spokes[static_cast<std::size_t>(farSpoke)].link = a;
-            b->start = b->finish = nullptr;
-            goneLinks.push_back(b);
-            goneNodes.push_back(&node);
-            node.spokes.clear();
-        } catch (const std::exception&) {
+        const int farSpoke = far ? far->spokeOf(b, false) : -1;
+        bool joined = farSpoke >= 0;
+        if (joined) try {
+                a->xy.insert(a->xy.end(), b->xy.begin() + 1, b->xy.end());
+            } catch (const std::bad_alloc&) {
+                joined = false;
+            }
+        if (!joined) {
             reportWarning(numbersText("", {static_cast<double>(i), 0, static_cast<double>(farSpoke),
                                            far ? static_cast<double>(far->spokes.size()) : 0.0}));
+            continue;
         }
+        a->updateBounds();
+        a->finish = far;
+        far->spokes[static_cast<std::size_t>(farSpoke)].link = a;
+        b->start = b->finish = nullptr;
+        goneLinks.push_back(b);
+        goneNodes.push_back(&node);
+        node.spokes.clear();
     }
     compactLinks(goneLinks);
     compactNodes(goneNodes);

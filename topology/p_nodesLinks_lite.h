@@ -40,7 +40,7 @@ class TnodeGrid;
 // One link end at a node.
 struct TspokeLite {
     TlinkLite* link = nullptr;
-    double bearing = 0;  // radians 0..2pi, clockwise from +y, the way the link leaves the node
+    double bearing = 0;         // radians 0..2pi, clockwise from +y, the way the link leaves the node
     bool goingForward = false;  // the link starts here
 };
 
@@ -67,8 +67,8 @@ public:
     void setxy(Txyvalues points);
     void updateBounds();
 
-    TnodeLite* start = nullptr;   // the node at the first point; none when detached
-    TnodeLite* finish = nullptr;  // the node at the last point
+    TnodeLite* start = nullptr;                    // the node at the first point; none when detached
+    TnodeLite* finish = nullptr;                   // the node at the last point
     std::int32_t leftid = -1, rightid = -1;        // source polygons on either side, -1 none
     std::int32_t rightIndex = -1, leftIndex = -1;  // faces of the last pass on either side
     std::int32_t index = 0;                        // position in links, set by each face pass

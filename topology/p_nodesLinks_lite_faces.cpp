@@ -45,7 +45,9 @@ TboxTree ringTree(const TgobArray& rings) {
 }  // namespace
 
 void TlinksLite::progress(std::size_t done, std::size_t count) {
-    const int pc = count == 0 ? 0 : static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(count)));
+    const int pc =
+        count == 0 ? 0
+                   : static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(count)));
     if (pc == lastPercent) return;
     lastPercent = pc;
     setpercent(pc);
@@ -225,7 +227,8 @@ void TlinksLite::attachHoles(TgobArray& target, TgobArray& scratch) {
             bool forward = false;
             const int l = passageLink(ring.dataList[e], forward);
             if (l < 0 || static_cast<std::size_t>(l) >= links.size()) continue;
-            (forward ? links[static_cast<std::size_t>(l)]->rightIndex : links[static_cast<std::size_t>(l)]->leftIndex) = parent;
+            (forward ? links[static_cast<std::size_t>(l)]->rightIndex : links[static_cast<std::size_t>(l)]->leftIndex) =
+                parent;
         }
     }
 }

@@ -19,7 +19,8 @@ void checkLayer(const TgobArray& g, const TpolyCut& cutter) {
         const Tgob& ob = *g.getItem(i);
         fuzzCheck(ob.state != 2, "an object kept the cutter's mark");
         if (ob.obType() != 6) continue;
-        for (const Txyvalues& ring : ob.xy) fuzzCheck(!ring.empty() && ring.front() == ring.back(), "a polygon ring left open");
+        for (const Txyvalues& ring : ob.xy)
+            fuzzCheck(!ring.empty() && ring.front() == ring.back(), "a polygon ring left open");
     }
     for (const std::int32_t i : cutter.newPolys) fuzzCheck(i >= 0 && i < g.getcount(), "a new object out of range");
     for (const TPoint& s : cutter.subdivisions)
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cutter.cutterAsLine = choice & 16;
     cutter.islandsAsPolygons = choice & 32;
     cutter.onOperation = [&](TObject*) {
-        for (const std::int32_t i : cutter.cutIndices) fuzzCheck(i >= 0 && i < g.getcount(), "a reported object out of range");
+        for (const std::int32_t i : cutter.cutIndices)
+            fuzzCheck(i >= 0 && i < g.getcount(), "a reported object out of range");
     };
     cutter.makeCut(g, cutterXy, 1 + (choice & 7) % 6, choice & 8, snap);
     fuzzCheck(trig->equality == before, "the tolerance was left changed");

@@ -41,7 +41,9 @@ void build(TlinksLite& nl, int builder, TpolyXyValues chains) {
     const bool finite = finiteChains(chains);
     TgobArray g;
     switch (builder) {
-        case 0: nl.MakeFromLines(chains); break;
+        case 0:
+            nl.MakeFromLines(chains);
+            break;
         case 1:
             for (const Txyvalues& xy : chains) g.add(2, xy);
             nl.MakeFromLines(g);

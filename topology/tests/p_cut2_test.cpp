@@ -1,8 +1,9 @@
+#include "topology/p_cut2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "topology/p_cut2.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {

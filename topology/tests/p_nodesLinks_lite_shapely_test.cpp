@@ -76,7 +76,8 @@ TpolyXyValues lineSet(Draw& draw) {
             if (i < grid.size && draw.chance(keep)) add(grid.at(i, j), grid.at(i + 1, j));
             if (j < grid.size && draw.chance(keep)) add(grid.at(i, j), grid.at(i, j + 1));
             if (i < grid.size && j < grid.size && draw.chance(0.2))
-                draw.chance(0.5) ? add(grid.at(i, j), grid.at(i + 1, j + 1)) : add(grid.at(i + 1, j), grid.at(i, j + 1));
+                draw.chance(0.5) ? add(grid.at(i, j), grid.at(i + 1, j + 1))
+                                 : add(grid.at(i + 1, j), grid.at(i, j + 1));
         }
     std::shuffle(lines.begin(), lines.end(), std::mt19937(static_cast<unsigned>(draw.integer(0, 1 << 30))));
     return lines;
@@ -89,8 +90,10 @@ std::vector<TpolyXyValues> coverage(Draw& draw) {
     std::vector<Txyvalues> across(static_cast<std::size_t>(size * (size + 1))), up(across.size());
     for (int i = 0; i < size; ++i)
         for (int j = 0; j <= size; ++j) {
-            across[static_cast<std::size_t>(i * (size + 1) + j)] = edge(draw, grid.at(i, j), grid.at(i + 1, j), draw.integer(0, 3), 0.03);
-            up[static_cast<std::size_t>(i * (size + 1) + j)] = edge(draw, grid.at(j, i), grid.at(j, i + 1), draw.integer(0, 3), 0.03);
+            across[static_cast<std::size_t>(i * (size + 1) + j)] =
+                edge(draw, grid.at(i, j), grid.at(i + 1, j), draw.integer(0, 3), 0.03);
+            up[static_cast<std::size_t>(i * (size + 1) + j)] =
+                edge(draw, grid.at(j, i), grid.at(j, i + 1), draw.integer(0, 3), 0.03);
         }
     std::vector<TpolyXyValues> cells;
     for (int i = 0; i < size; ++i)

@@ -1,3 +1,5 @@
+#include "topology/p_nodesLinks_lite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "foundation/testing/failing_allocation.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_styleset.h"
-#include "topology/p_nodesLinks_lite.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {
@@ -324,7 +325,8 @@ TEST_F(LinksLiteTest, RemakeWithoutALevelHandlerMakesNothing) {
 
 TEST_F(LinksLiteTest, BoundariesByTheirFacesOnEitherSide) {
     TlinksLite nl;
-    buildFromLines(nl, {{{10, 0}, {0, 0}, {0, 10}, {10, 10}}, {{10, 10}, {10, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
+    buildFromLines(nl,
+                   {{{10, 0}, {0, 0}, {0, 10}, {10, 10}}, {{10, 10}, {10, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     nl.allPolys();
     TgobArray out;
     nl.SaveInternalBoundaries2(out);
