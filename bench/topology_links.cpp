@@ -68,52 +68,51 @@ const Coverage& coverage() {
     return c;
 }
 
+// Times run, which makes the faces and gives their number, a cell an item.
+template <class Run>
+void measureFaces(benchmark::State& state, Run run) {
+    int faces = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(faces = run());
+    state.counters["faces"] = faces;
+    state.SetItemsProcessed(state.iterations() * kCells * kCells);
+}
+
+// The number of parts of a GEOS result, which is freed.
+int partsOf(GeosContext& geos, GEOSGeometry* result) {
+    const int parts = GEOSGetNumGeometries_r(geos.handle, result);
+    geos.discard(result);
+    return parts;
+}
+
 void BM_coverageUnionLinksLite(benchmark::State& state) {
     TgobArray g;
     for (const Txyvalues& ring : coverage().cells) g.add(6, TpolyXyValues{ring});
-    int faces = 0;
-    for (auto _ : state) {
+    measureFaces(state, [&] {
         TlinksLite nl;
         nl.MakeFromPolys2(g);
-        faces = nl.levelPolys(0)->getcount();
-        benchmark::DoNotOptimize(faces);
-    }
-    state.counters["faces"] = faces;
-    state.SetItemsProcessed(state.iterations() * kCells * kCells);
+        return nl.levelPolys(0)->getcount();
+    });
 }
 BENCHMARK(BM_coverageUnionLinksLite)->Unit(benchmark::kMillisecond);
 
 void BM_coverageUnionGeos(benchmark::State& state) {
     GeosContext geos;
     std::vector<GEOSGeometry*> polygons;
-    for (const Txyvalues& ring : coverage().cells) {
-        GEOSGeometry* p = geos.polygon(ring);
-        polygons.push_back(GEOSGeom_clone_r(geos.handle, p));
-    }
+    for (const Txyvalues& ring : coverage().cells)
+        polygons.push_back(GEOSGeom_clone_r(geos.handle, geos.polygon(ring)));
     GEOSGeometry* collection = geos.keep(GEOSGeom_createCollection_r(geos.handle, GEOS_MULTIPOLYGON, polygons.data(),
                                                                      static_cast<unsigned>(polygons.size())));
-    int parts = 0;
-    for (auto _ : state) {
-        GEOSGeometry* result = GEOSCoverageUnion_r(geos.handle, collection);
-        parts = GEOSGetNumGeometries_r(geos.handle, result);
-        geos.discard(result);
-    }
-    state.counters["faces"] = parts;
-    state.SetItemsProcessed(state.iterations() * kCells * kCells);
+    measureFaces(state, [&] { return partsOf(geos, GEOSCoverageUnion_r(geos.handle, collection)); });
 }
 BENCHMARK(BM_coverageUnionGeos)->Unit(benchmark::kMillisecond);
 
 void BM_linesToFacesLinksLite(benchmark::State& state) {
-    int faces = 0;
-    for (auto _ : state) {
+    measureFaces(state, [] {
         TpolyXyValues lines = coverage().edges;
         TlinksLite nl;
         nl.MakeFromLines(lines);
-        faces = nl.allPolys().getcount();
-        benchmark::DoNotOptimize(faces);
-    }
-    state.counters["faces"] = faces;
-    state.SetItemsProcessed(state.iterations() * kCells * kCells);
+        return nl.allPolys().getcount();
+    });
 }
 BENCHMARK(BM_linesToFacesLinksLite)->Unit(benchmark::kMillisecond);
 
@@ -121,14 +120,9 @@ void BM_linesToFacesGeos(benchmark::State& state) {
     GeosContext geos;
     std::vector<const GEOSGeometry*> lines;
     for (const Txyvalues& xy : coverage().edges) lines.push_back(geos.lineString(xy));
-    int faces = 0;
-    for (auto _ : state) {
-        GEOSGeometry* result = GEOSPolygonize_r(geos.handle, lines.data(), static_cast<unsigned>(lines.size()));
-        faces = GEOSGetNumGeometries_r(geos.handle, result);
-        geos.discard(result);
-    }
-    state.counters["faces"] = faces;
-    state.SetItemsProcessed(state.iterations() * kCells * kCells);
+    measureFaces(state, [&] {
+        return partsOf(geos, GEOSPolygonize_r(geos.handle, lines.data(), static_cast<unsigned>(lines.size())));
+    });
 }
 BENCHMARK(BM_linesToFacesGeos)->Unit(benchmark::kMillisecond);
 

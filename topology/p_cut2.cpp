@@ -279,31 +279,38 @@ void TpolyCut::labelPieces(const TgobArray& g, const Tshape& cutter) {
 }
 
 template <class Dissolve>
-void TpolyCut::dissolve(Dissolve&& test) {
+void TpolyCut::dissolve(const TgobArray& g, const Tshape& cutter, Dissolve&& test) {
     TgobArray& faces = pieces();
     for (const auto& link : nl.links) {
         const Tgob* right = link->rightIndex >= 0 ? faces.getItem(link->rightIndex) : nullptr;
         const Tgob* left = link->leftIndex >= 0 ? faces.getItem(link->leftIndex) : nullptr;
         if (test(right, left)) link->enabled = false;
     }
+    reform(g, cutter);
+}
+
+template <class Visit>
+void TpolyCut::eachPiece(Visit&& visit) {
+    TgobArray& faces = pieces();
+    for (int i = 0; i < faces.getcount(); ++i) {
+        const Tgob& piece = *faces.getItem(i);
+        visit(piece, parentOf(piece));
+    }
 }
 
 bool TpolyCut::applyCut(TgobArray& g) {
     bool result = false;
-    TgobArray& faces = pieces();
-    for (int i = 0; i < faces.getcount(); ++i) {
-        const Tgob& piece = *faces.getItem(i);
-        const std::int32_t parent = parentOf(piece);
+    eachPiece([&](const Tgob& piece, std::int32_t parent) {
         if (parent < 0) {
-            if (!insideCutter(piece)) continue;
+            if (!insideCutter(piece)) return;
             if (!cutterAsLine) newPolys.push_back(addPlain(g, 6, piece.xy));
             result = true;
-            continue;
+            return;
         }
         if (const Tnear* n = nearOf(parent); n && n->marked) recordCutParent(g, parent);
         writeInto(g, piece, parent);
         result = true;
-    }
+    });
     return result;
 }
 
@@ -311,15 +318,11 @@ bool TpolyCut::applyModify(TgobArray& g, const Tshape& cutter, std::int32_t loca
     const auto grows = [local](const Tgob* piece) {
         return piece && (parentOf(*piece) == local || insideCutter(*piece));
     };
-    dissolve([&](const Tgob* right, const Tgob* left) { return grows(right) && grows(left); });
-    reform(g, cutter);
+    dissolve(g, cutter, [&](const Tgob* right, const Tgob* left) { return grows(right) && grows(left); });
     bool result = false;
-    TgobArray& faces = pieces();
-    for (int i = 0; i < faces.getcount(); ++i) {
-        const Tgob& piece = *faces.getItem(i);
-        const std::int32_t parent = parentOf(piece);
+    eachPiece([&](const Tgob& piece, std::int32_t parent) {
         if (grows(&piece)) {
-            if (local < 0) continue;
+            if (local < 0) return;
             replaceRings(*g.getItem(local), piece);
             if (Tnear* n = nearOf(local)) clearMark(*n);
             result = true;
@@ -327,56 +330,51 @@ bool TpolyCut::applyModify(TgobArray& g, const Tshape& cutter, std::int32_t loca
             writeInto(g, piece, parent);
             result = true;
         }
-    }
+    });
     return result;
 }
 
 void TpolyCut::applyFreeSpace(TgobArray& g, const Tshape& cutter) {
-    dissolve([](const Tgob* right, const Tgob* left) { return right && left && parentOf(*right) == parentOf(*left); });
-    reform(g, cutter);
-    TgobArray& faces = pieces();
-    for (int i = 0; i < faces.getcount(); ++i) {
-        const Tgob& piece = *faces.getItem(i);
-        const std::int32_t parent = parentOf(piece);
+    dissolve(g, cutter,
+             [](const Tgob* right, const Tgob* left) { return right && left && parentOf(*right) == parentOf(*left); });
+    eachPiece([&](const Tgob& piece, std::int32_t parent) {
         if (parent < 0 && insideCutter(piece))
             newPolys.push_back(addPlain(g, 6, piece.xy));
         else if (parent >= 0)
             replaceOuter(*g.getItem(parent), piece);
-    }
+    });
 }
 
 bool TpolyCut::applyNewOrErase(TgobArray& g, const Tshape& cutter, bool limitToLocal, std::int32_t local) {
     if (local < 0) {
-        dissolve([](const Tgob* right, const Tgob* left) {
+        dissolve(g, cutter, [](const Tgob* right, const Tgob* left) {
             return right && left && insideCutter(*right) && insideCutter(*left);
         });
     } else {
-        dissolve([local](const Tgob* right, const Tgob* left) {
+        dissolve(g, cutter, [local](const Tgob* right, const Tgob* left) {
             if (right && left)
                 return parentOf(*right) == parentOf(*left) && parentOf(*right) >= 0 && parentOf(*right) != local;
             const Tgob* only = right ? right : left;
             return only && insideCutter(*only);
         });
     }
-    reform(g, cutter);
     bool result = false;
-    TgobArray& faces = pieces();
-    for (int i = 0; i < faces.getcount(); ++i) {
-        const Tgob& piece = *faces.getItem(i);
-        const std::int32_t parent = parentOf(piece);
+    eachPiece([&](const Tgob& piece, std::int32_t parent) {
         if ((addMode == erase || !limitToLocal) && insideCutter(piece) && (local < 0 || parent == local)) {
             if (addMode == newPolygon) newPolys.push_back(addPlain(g, 6, piece.xy));
             if (addMode == erase) result = true;
-        } else if (parent < 0) {
-            continue;
-        } else if (const Tnear* n = nearOf(parent); n && n->marked && local >= 0 && parent != local) {
+            return;
+        }
+        if (parent < 0) return;
+        Tnear* n = nearOf(parent);
+        if (n && n->marked && local >= 0 && parent != local) {
             replaceOuter(*g.getItem(parent), piece);
-            clearMark(*nearOf(parent));
+            clearMark(*n);
             subdivisions.push_back({parent, parent});
         } else {
             writeInto(g, piece, parent);
         }
-    }
+    });
     return result;
 }
 

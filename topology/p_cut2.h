@@ -94,9 +94,13 @@ private:
     // Each piece's parent (styleNumber) and whether it lies inside the cutter (dataid).
     void labelPieces(const TgobArray& g, const Tshape& cutter);
     TgobArray& pieces() { return *nl.levelPolys(0); }
-    // Disables the links whose pieces the test pairs (a piece index or -1 for no piece).
+    // Disables the links whose pieces on either side (none for no piece) the test names, and
+    // re-forms the pieces.
     template <class Dissolve>
-    void dissolve(Dissolve&& test);
+    void dissolve(const TgobArray& g, const Tshape& cutter, Dissolve&& test);
+    // Calls visit(piece, parent) for each piece in the network's order.
+    template <class Visit>
+    void eachPiece(Visit&& visit);
     bool applyCut(TgobArray& g);
     bool applyModify(TgobArray& g, const Tshape& cutter, std::int32_t local);
     void applyFreeSpace(TgobArray& g, const Tshape& cutter);

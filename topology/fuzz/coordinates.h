@@ -18,6 +18,15 @@
 #include "geometry/i_Geom.h"
 #include "vector/i_Dra_layer.h"
 
+// The input's bytes, with the run's services started and reports dropped; false for an input
+// longer than maxSize, which the target skips.
+inline bool startInput(const std::uint8_t* data, std::size_t size, std::size_t maxSize, std::string& bytes) {
+    if (!fuzzInput(data, size, maxSize, bytes)) return false;
+    startFuzzServices();
+    dropReports();
+    return true;
+}
+
 class TfuzzBytes {
 public:
     explicit TfuzzBytes(const std::string& bytes) : bytes(bytes) {}

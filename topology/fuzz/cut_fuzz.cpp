@@ -31,9 +31,7 @@ void checkLayer(const TgobArray& g, const TpolyCut& cutter) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
-    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    startFuzzServices();
-    dropReports();
+    if (!startInput(data, size, kMaxInput, bytes)) return 0;
     TfuzzBytes in(bytes);
     const std::uint8_t choice = in.byte();
     const double snap = (in.byte() % 16) * 0.25;

@@ -66,9 +66,7 @@ void build(TlinksLite& nl, int builder, TpolyXyValues chains) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
-    if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    startFuzzServices();
-    dropReports();
+    if (!startInput(data, size, kMaxInput, bytes)) return 0;
     TfuzzBytes in(bytes);
     const std::uint8_t choice = in.byte();
     TpolyXyValues chains;
