@@ -84,7 +84,7 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
     const TequalityGuard networkTolerance(nl.tolerance());
     TpolyXyValues parts;
     const Tshape shape{std::move(cutter), closed};
-    if (!breakAtCrossings(shape.xy, parts)) {
+    if (!breakAtCrossings(shape, parts)) {
         result = noCrossing(g, shape, limitToLocal, local);
         releaseNear();
         nl.setpercent(0);
@@ -157,23 +157,39 @@ void TpolyCut::collectNear(TgobArray& g, double snap) {
     }
 }
 
-bool TpolyCut::breakAtCrossings(const Txyvalues& cutter, TpolyXyValues& parts) {
-    Tdlist along;  // crossing positions along the cutter
+bool TpolyCut::breakAtCrossings(const Tshape& cutter, TpolyXyValues& parts) {
+    TlineMan& man = sharedToolbox();
+    // Both sides are broken at the crossing points themselves, so that their pieces end on
+    // the same point even where a crossing snapped onto a vertex of one side.
+    Txyzvalues along;  // crossing points with their positions along the cutter
     for (const auto& link : nl.links) {
         if (!boxesMeet(link->minx, link->miny, link->maxx, link->maxy, x1, y1, x2, y2, kLinkMargin) ||
-            !pi.intersects(link->xy, cutter)) {
+            !pi.intersects(link->xy, cutter.xy)) {
             parts.push_back(link->xy);
             continue;
         }
+        Txyzvalues cuts;
+        for (std::size_t k = 0; k < pi.results.size(); ++k) {
+            const xyrec& p = pi.resultsXY[k];
+            cuts.push_back({p.x, p.y, pi.results[k].x});
+            along.push_back({p.x, p.y, pi.results[k].y});
+        }
         TpolyXyValues broken;
-        pi.breakLine(link->xy, broken);
+        man.splitchain(link->xy, broken, cuts);
         parts.insert(parts.end(), broken.begin(), broken.end());
-        for (const xyzrec& r : pi.results) along.push_back(r.y);
     }
     if (along.empty()) return false;
-    std::sort(along.begin(), along.end());
+    std::stable_sort(along.begin(), along.end(), [](const xyzrec& a, const xyzrec& b) { return a.z < b.z; });
+    // A crossing at an end of the cutter becomes that end.
+    Txyvalues xy = cutter.xy;
+    const double last = static_cast<double>(xy.size()) - 1;
+    for (const xyzrec& c : along)
+        if (c.z == 0 || c.z == last) {
+            if (c.z == 0 || cutter.closed) xy.front() = {c.x, c.y};
+            if (c.z == last || cutter.closed) xy.back() = {c.x, c.y};
+        }
     TpolyXyValues pieces;
-    sharedToolbox().splitchain(cutter, pieces, along);
+    man.splitchain(xy, pieces, along);
     parts.insert(parts.end(), pieces.begin(), pieces.end());
     return true;
 }

@@ -84,7 +84,7 @@ private:
     void collectNear(TgobArray& g, double snap);
     // The network's links broken at the cutter, and the cutter's own parts; false when the
     // cutter crosses no link.
-    bool breakAtCrossings(const Txyvalues& cutter, TpolyXyValues& parts);
+    bool breakAtCrossings(const Tshape& cutter, TpolyXyValues& parts);
     bool noCrossing(TgobArray& g, const Tshape& cutter, bool limitToLocal, std::int32_t local);
     // Rebuilds the pieces from the network's enabled links and labels them.
     void reform(const TgobArray& g, const Tshape& cutter);
