@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <set>
 
 #include "foundation/i_base_trig.h"
@@ -81,6 +80,10 @@ bool TpolyCut::makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, boo
     }
 
     nl.MakeFromPolys2(temp);
+    if (nl.links.empty()) {  // the build was stopped by the Escape key
+        releaseNear();
+        return false;
+    }
     const TequalityGuard networkTolerance(nl.tolerance());
     TpolyXyValues parts;
     const Tshape shape{std::move(cutter), closed};

@@ -45,7 +45,8 @@ public:
 
     // Applies the cutter to g by mode; true when something changed. snap (map units) closes
     // the cutter and finds the polygon it starts in; with limitToLocal only the polygon in
-    // which the cutter starts is worked on (new polygon, erase).
+    // which the cutter starts is worked on (new polygon, erase). Stopped by the Escape key
+    // while the network is built, it changes nothing and gives false.
     bool makeCut(TgobArray& g, Txyvalues cutter, std::int32_t addmode, bool limitToLocal, double snap);
     // Merges the polygons at the two points, or fills the hole of the polygon at one point
     // that holds the other; false when nothing changed.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/i_base_log.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {
@@ -260,6 +261,18 @@ TEST_F(PolyCutTest, TwoCandidatesThatCannotBeToldApartChangeNothing) {
     // Running into the right square tells them apart.
     EXPECT_TRUE(cutter.makeCut(g, {{10, 2}, {14, 2}, {14, 6}, {10, 6}, {10, 2}}, TpolyCut::newPolygon, true, 0.01));
     EXPECT_DOUBLE_EQ(area(0), 100);
+}
+
+TEST_F(PolyCutTest, EscapeDuringTheNetworkBuildChangesNothing) {
+    row(2);
+    g.getItem(1)->state = 3;
+    os->EscapeFlag = tickCount();
+    EXPECT_FALSE(cutter.makeCut(g, {{-1, 5}, {21, 5}}, TpolyCut::cut, false, 0.01));
+    os->EscapeFlag = 0;
+    EXPECT_EQ(g.getcount(), 2);
+    EXPECT_DOUBLE_EQ(area(0), 100);
+    EXPECT_EQ(g.getItem(0)->state, 0);
+    EXPECT_EQ(g.getItem(1)->state, 3);
 }
 
 TEST_F(PolyCutTest, TheCallersToleranceIsBackAfterACut) {
