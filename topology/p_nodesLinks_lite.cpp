@@ -283,6 +283,7 @@ void TlinksLite::MakeFromPolys(TgobArray& g) {
             closeRun(from, n - 1, ids[n - 2]);
         }
     }
+    splitAtTouchingCorners();
     endBuild();
 }
 
@@ -374,6 +375,7 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
         objectExtent(g, x1, y1, x2, y2);
         startBuild(x1, y1, x2, y2, pointCount(g) / 4 + 1);
         makeCoverageLinks(g, ids);
+        splitAtTouchingCorners();
         endBuild();
         DeleteRedundantNodes();
         fmaxLevel = 1;
@@ -418,6 +420,68 @@ void TlinksLite::makeCoverageLinks(const TgobArray& g, const std::vector<TpolyIl
             if (!part.empty()) close(part.back());
         }
     }
+}
+
+void TlinksLite::splitAtTouchingCorners() {
+    // The inner vertices of the links along no neighbour; those equal to a node or to another
+    // such vertex are where the links are split.
+    struct Tvertex {
+        double x, y;
+        std::size_t link, k;
+        bool split;
+    };
+    std::vector<Tvertex> inner;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const TlinkLite& link = *links[i];
+        if (link.leftid >= 0) continue;  // a shared boundary passes no other polygon's corner
+        for (std::size_t k = 1; k + 1 < link.xy.size(); ++k)
+            inner.push_back({link.xy[k].x, link.xy[k].y, i, k, grid->find(link.xy[k]) != nullptr});
+    }
+    std::sort(inner.begin(), inner.end(), [](const Tvertex& a, const Tvertex& b) { return a.x < b.x; });
+    for (std::size_t a = 0; a < inner.size(); ++a)
+        for (std::size_t b = a + 1; b < inner.size() && inner[b].x - inner[a].x <= ftolerance; ++b)
+            if (std::fabs(inner[b].y - inner[a].y) <= ftolerance) inner[a].split = inner[b].split = true;
+    std::vector<TiList> at(links.size());
+    for (const Tvertex& v : inner)
+        if (v.split) at[v.link].push_back(static_cast<std::int32_t>(v.k));
+    std::vector<std::unique_ptr<TlinkLite>> split;
+    split.reserve(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        TlinkLite* link = links[i].get();
+        split.push_back(std::move(links[i]));
+        std::sort(at[i].begin(), at[i].end());
+        std::size_t done = 0;  // vertices of the original link already cut off
+        for (const std::int32_t k : at[i]) {
+            const std::size_t here = static_cast<std::size_t>(k) - done;
+            if (trig->equal(link->xy[here], link->xy.front()) || trig->equal(link->xy[here], link->xy.back()))
+                continue;  // a piece of no length
+            split.push_back(splitLink(*link, here));
+            link = split.back().get();
+            done = static_cast<std::size_t>(k);
+        }
+    }
+    links = std::move(split);
+}
+
+std::unique_ptr<TlinkLite> TlinksLite::splitLink(TlinkLite& link, std::size_t k) {
+    auto rest = std::make_unique<TlinkLite>();
+    rest->rightid = link.rightid;
+    rest->leftid = link.leftid;
+    rest->level = link.level;
+    rest->xy.assign(link.xy.begin() + static_cast<std::ptrdiff_t>(k), link.xy.end());
+    link.xy.resize(k + 1);
+    TnodeLite* node = FindNode(link.xy[k]);
+    rest->xy[0] = link.xy[k];
+    TnodeLite* finish = link.finish;
+    finish->spokes[static_cast<std::size_t>(finish->spokeOf(&link, false))].link = rest.get();
+    rest->finish = finish;
+    link.finish = node;
+    node->add(&link, false);
+    rest->start = node;
+    node->add(rest.get(), true);
+    link.updateBounds();
+    rest->updateBounds();
+    return rest;
 }
 
 // --- editing ---

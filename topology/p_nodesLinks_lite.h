@@ -200,6 +200,13 @@ private:
     void setToleranceFor(const TgobArray& g, double divisor);
     // The link ends of MakeFromPolys2: runs of equal neighbour id along each part.
     void makeCoverageLinks(const TgobArray& g, const std::vector<TpolyIlist>& ids);
+    // A run along no neighbour may pass a corner where another polygon touches: the links
+    // of the polygon builders are split at every inner vertex that is a node or that another
+    // such link passes too.
+    void splitAtTouchingCorners();
+    // Cuts the link at its inner vertex k, which becomes a node: the link keeps the points up
+    // to it, the new link returned (with the same ids and level) the rest.
+    std::unique_ptr<TlinkLite> splitLink(TlinkLite& link, std::size_t k);
 
     TgobArray& levelArray(int level);
     // The faces of one level; -2: level 0 with the side flags the caller prepared.

@@ -1,6 +1,7 @@
 // Cross-checks the faces of the light link topology against GEOS (through Debian's
 // python3-shapely, shapely_topology.py): the faces of random noded line sets against
-// polygonize, and the level-0 faces of random coverages against their union. The line sets
+// polygonize, the level-0 faces of random coverages against their union, and the faces of
+// polygons whose sides lie on each other against polygonize of their noded boundaries. The line sets
 // are edges of jittered grids, some cells cut by a diagonal, with dangles and islands; the
 // coverages are the cells of jittered grids whose edges carry extra vertices, shared by
 // both cells, with cells left out.
@@ -46,6 +47,18 @@ TEST_F(LinksLiteShapelyTest, FacesAgreeWithPolygonizeAndTheUnionOfGeos) {
         TlinksLite nl;
         nl.MakeFromPolys2(g);
         writeFaces(out, *nl.levelPolys(0));
+    }
+    for (int k = 0; k < 60; ++k, ++cases) {
+        const std::vector<TpolyXyValues> cells = unsharedCells(draw);
+        TgobArray g;
+        out << "polygons " << cells.size() << '\n';
+        for (const TpolyXyValues& cell : cells) {
+            writePolygon(out, cell);
+            g.add(6, cell);
+        }
+        TlinksLite nl;
+        nl.MakeFromPolys(g);
+        writeFaces(out, nl.allPolys());
     }
     std::vector<std::string> answers;
     ASSERT_TRUE(askShapely(python, out.str(), root, answers));

@@ -116,6 +116,27 @@ inline std::vector<TpolyXyValues> coverage(Draw& draw, double leaveOut = 0.25) {
     return cells;
 }
 
+// The cells of a jittered grid with straight sides, each cell with extra vertices of its own
+// along them: neighbours' sides lie on each other without sharing those vertices.
+inline std::vector<TpolyXyValues> unsharedCells(Draw& draw) {
+    const int size = draw.integer(2, 5);
+    const Grid grid(draw, size);
+    std::vector<TpolyXyValues> cells;
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
+            if (draw.chance(0.2)) continue;
+            const xyrec corners[] = {grid.at(i, j), grid.at(i, j + 1), grid.at(i + 1, j + 1), grid.at(i + 1, j),
+                                     grid.at(i, j)};
+            Txyvalues ring{corners[0]};
+            for (int side = 0; side < 4; ++side) {
+                const Txyvalues xy = edge(draw, corners[side], corners[side + 1], draw.integer(0, 2), 0);
+                ring.insert(ring.end(), xy.begin() + 1, xy.end());
+            }
+            cells.push_back({ring});
+        }
+    return cells;
+}
+
 inline std::string number(double v) {
     char text[32];
     return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);

@@ -4,6 +4,7 @@ Input, one record a line, numbers as x y pairs:
     lines <n>            starts a case of noded lines, n "line x y ..." records follow
     coverage <n>         starts a case of a clean coverage, n polygons follow, each a
                          "polygon <rings>" record and its "ring x y ..." records
+    polygons <n>         the same for polygons whose boundaries lie on each other
     faces <m>            after either: the topology's faces, each a "polygon <rings>" record
                          and its rings
     cut <mode> <closed> <local>
@@ -13,8 +14,9 @@ Input, one record a line, numbers as x y pairs:
                          after, and the new ones the cutter lists
 Output, one line a case:
     ok <m>               the faces agree: for lines, with GEOS's polygonize (as many, each
-                         face equal to one polygonize polygon); for a coverage, with the
-                         polygons of the union of the coverage; for a cut, the polygons after
+                         face equal to one polygonize polygon); for polygons, with polygonize
+                         of their noded boundaries; for a coverage, with the polygons of the
+                         union of the coverage; for a cut, the polygons after
                          are valid and overlap nowhere, and their union is that before (cut,
                          mode 2, with the new polygons of what the cutter encloses outside
                          them; no polygon's inside meets the cutter), with the cutter's ring
@@ -23,8 +25,9 @@ Output, one line a case:
                          polygon it starts in (or fills the free space of the ring when it
                          starts in none) and an eraser erases from that polygon alone.
                          Polygons that the ring of a new polygon or of an eraser covers whole
-                         keep their shape, and are left out. A piece may touch itself at a
-                         node; it must cross itself nowhere.
+                         keep their shape, and are left out; a ring that crosses no polygon and
+                         starts in none changes nothing. A piece may touch itself at a node; it
+                         must cross itself nowhere.
     bad <reason>         otherwise
 Faces agree when the area of their symmetric difference is below 1e-9 of the area. A face
 that walks out and back along a dangle is compared as GEOS cleans it (buffer(0)); its outer
@@ -120,9 +123,12 @@ def cut_answer(source, result):
     polygons = [Polygon(p[0], p[1:]) for p in before]
     # The polygon the cutter starts in, for the local limit.
     home = next((p for p in polygons if p.contains(Point(cutter[0]))), None)
+    # A ring that crosses no polygon and starts in none changes nothing but by the local limit.
+    untouched = (ring is not None and home is None and not local and
+                 not any(ring.exterior.intersects(p.boundary) for p in polygons))
     # Parents that get no piece keep their shape: those that the ring of a new polygon or of
     # an eraser covers whole, with the local limit only an eraser's home polygon.
-    if ring is not None and mode in (1, 3):
+    if ring is not None and mode in (1, 3) and not untouched:
         kept = polygons if not local else [home] if mode == 3 and home is not None else []
         whole = ring.buffer(tol)
         shapes = [p for p in shapes if not (whole.contains(p) and any(p.equals(q) for q in kept))]
@@ -136,7 +142,11 @@ def cut_answer(source, result):
     line = LineString(cutter)
     near = max(tol, 2e-4 * max(LineString(pair).length for pair in zip(cutter, cutter[1:])))
     slack = near * line.length
-    if mode == 2:
+    if untouched and mode in (1, 3):
+        expected = was
+        if not made.is_empty:
+            return "bad: new polygons from a ring that crosses none"
+    elif mode == 2:
         # What the cutter encloses outside every polygon becomes new polygons.
         expected = unary_union(polygons + made_polygons)
         if ring is not None and not made.is_empty and not ring.buffer(near).contains(made):
@@ -176,9 +186,14 @@ def answer(kind, source, faces):
     ours = [Polygon(f[0], f[1:]).buffer(0) for f in faces]
     if kind == "lines":
         theirs = list(polygonize([LineString(line) for line in source]))
+    elif kind == "polygons":
+        # Noding sides that lie on each other leaves slivers of no area between them.
+        theirs = list(polygonize(unary_union([Polygon(p[0], p[1:]).boundary for p in source])))
+        largest = max((t.area for t in theirs), default=0)
+        theirs = [t for t in theirs if t.area > RELATIVE * largest]
     else:
         union = unary_union([Polygon(p[0], p[1:]) for p in source])
-        theirs = list(union.geoms) if isinstance(union, MultiPolygon) else [union]
+        theirs = list(union.geoms) if isinstance(union, MultiPolygon) else [union] if not union.is_empty else []
     reason = compare_faces(ours, theirs)
     return "bad " + reason if reason else "ok %d" % len(faces)
 
