@@ -23,6 +23,8 @@
 //   edits leave them stale until the next. Face arrays are handed out by reference and
 //   refilled by later passes of their level.
 //
+// The polygon builders also end links where outlines touch at a vertex without sharing a
+// side (polygons meeting corner to corner beside a gap), so that the faces there close.
 // Coordinates that are not finite are refused: a builder given one clears the topology,
 // sets err and makes nothing.
 #include <cstdint>
