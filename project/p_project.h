@@ -11,7 +11,8 @@
 //   spatial tests against a query drawing.
 // - p_webfiles: Twebman, the local copies of web layer files.
 // - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
-//   tile) and p_markers_draw (the markers drawn on a view).
+//   tile), p_markers_draw (the markers drawn on a view) and p_mask (Tmask, a layer faded,
+//   greyed or hidden inside or outside the polygons of another drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
