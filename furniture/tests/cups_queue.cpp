@@ -1,0 +1,159 @@
+#include "cups_queue.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/testing/checker_run.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+
+bool socketAnswers(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// The PDF printer's PPD, its jobs turned into PDF rather than PostScript (the scheduler's
+// file device then writes the PDF the queue's filters make), its copies made by the filters.
+bool writePpd(const std::string& path) {
+    std::ifstream in(kPpd);
+    std::stringstream ppd;
+    ppd << in.rdbuf();
+    if (!in) return false;
+    std::string text = ppd.str();
+    const std::size_t at = text.find("*ModelName:");
+    if (at == std::string::npos) return false;
+    text.insert(at, "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n*cupsManualCopies: True\n");
+    return writeText(path, text);
+}
+
+}  // namespace
+
+CupsQueue& CupsQueue::shared() {
+    static CupsQueue queue;
+    static const bool begun = (queue.start(), true);
+    (void)begun;
+    return queue;
+}
+
+CupsQueue::~CupsQueue() { stop(); }
+
+void CupsQueue::start() {
+    std::string name = (fs::temp_directory_path() / "qv-cups-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+        failure = "no folder";
+        return;
+    }
+    folder = name;
+    socket = folder + "/cups.sock";
+    // The scheduler run by root hands the spool to its own user, who must reach it.
+    ::chmod(folder.c_str(), 0755);
+    for (const char* sub : {"root", "spool", "spool/tmp", "cache", "state", "log", "out"})
+        fs::create_directories(folder + "/" + sub);
+    const std::string root = folder + "/root";
+    const bool written =
+        writeText(root + "/cupsd.conf",
+                  "Listen " + socket + "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                  "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                  "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n") &&
+        writeText(root + "/cups-files.conf",
+                  "ServerRoot " + root + "\nRequestRoot " + folder + "/spool\nTempDir " + folder +
+                      "/spool/tmp\nCacheDir " + folder + "/cache\nStateDir " + folder + "/state\nAccessLog " +
+                      folder + "/log/access_log\nErrorLog " + folder + "/log/error_log\nPageLog " + folder +
+                      "/log/page_log\nPrintcap " + folder + "/printcap\nFileDevice Yes\n") &&
+        writePpd(root + "/queue.ppd");
+    if (!written) {
+        failure = "the configuration could not be written (is printer-driver-cups-pdf installed?)";
+        return;
+    }
+    // Every client of this process, and the administration programs it runs, asks this
+    // scheduler; no client settings of the machine or default of the environment apply.
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    setenv("CUPS_SERVERROOT", root.c_str(), 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+
+    const std::string cupsd = "/usr/sbin/cupsd";
+    std::vector<std::string> arguments = {cupsd, "-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string log = folder + "/log/stdout";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, cupsd.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) {
+        failure = "cupsd could not be started (is cups installed?)";
+        return;
+    }
+    pid = child;
+    for (int wait = 0; wait < 600 && !socketAnswers(socket); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!socketAnswers(socket) || !addQueue()) {
+        failure = "the scheduler did not take the queue: see " + folder + "/log";
+        stop();
+    }
+}
+
+void CupsQueue::stop() {
+    if (pid > 0 && kill(pid, SIGTERM) == 0) {
+        for (int wait = 0; wait < 600 && waitpid(pid, nullptr, WNOHANG) != pid; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    pid = 0;
+    if (!folder.empty() && failure.empty()) fs::remove_all(folder);
+}
+
+bool CupsQueue::admin(const std::vector<std::string>& arguments) const {
+    std::string output;
+    return plat::testing::runChecker("/usr/sbin/lpadmin", arguments, output);
+}
+
+bool CupsQueue::addQueue() {
+    return admin({"-p", kQueue, "-E", "-v", "file://" + output(), "-P", folder + "/root/queue.ppd"}) &&
+           admin({"-d", kQueue});
+}
+
+bool CupsQueue::removeQueue() { return admin({"-x", kQueue}); }
+
+bool CupsQueue::waitForJobs() const {
+    for (int wait = 0; wait < 600; ++wait) {
+        std::string jobs;
+        if (plat::testing::runChecker("/usr/bin/lpstat", {"-o"}, jobs) && jobs.empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
