@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <thread>
 
 #include "platform/testing/checker_run.h"
+#include "platform/testing/socket_answers.h"
 
 extern char** environ;
 
@@ -25,16 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-
-bool socketAnswers(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return answers;
-}
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path);
@@ -120,9 +109,9 @@ void CupsQueue::start() {
         return;
     }
     pid = child;
-    for (int wait = 0; wait < 600 && !socketAnswers(socket); ++wait)
+    for (int wait = 0; wait < 600 && !plat::testing::socketAnswers(socket); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!socketAnswers(socket) || !addQueue()) {
+    if (!plat::testing::socketAnswers(socket) || !addQueue()) {
         failure = "the scheduler did not take the queue: see " + folder + "/log";
         stop();
     }
