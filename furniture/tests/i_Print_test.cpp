@@ -195,6 +195,24 @@ TEST_F(PrintTest, PageBitmapPrintsOverTheWholePaper) {
     EXPECT_EQ(p.bm->width(), 200);
 }
 
+TEST_F(PrintTest, PageBitmapKeepsToTheResolutionAndByteLimits) {
+    TPrint p;  // 1200 dpi, lowered to MaxDPI 600
+    ASSERT_NE(p.StartBM(210, 297), nullptr);
+    EXPECT_EQ(p.bm->width(), 4961);
+    EXPECT_EQ(p.bm->height(), 7016);
+    // A0 at 600 dpi passes the 200 MiB: about 212 dpi.
+    ASSERT_NE(p.StartBM(841, 1189), nullptr);
+    EXPECT_EQ(p.bm->width(), 7032);
+    EXPECT_EQ(p.bm->height(), 9941);
+    EXPECT_NEAR(p.printdpmm, 8.3611, 5e-5);
+    EXPECT_EQ(p.bm->pixel(7031, 9940), 0xFFFFFF);
+    p.dotsPermm = 150 / 25.4;
+    ASSERT_NE(p.StartBM(841, 1189), nullptr);
+    EXPECT_DOUBLE_EQ(p.printdpmm, 150 / 25.4);
+    // No bitmap for a page of no size.
+    EXPECT_EQ(p.StartBM(0, 100), nullptr);
+}
+
 TEST_F(PrintTest, QuickPrintOfALandscapePage) {
     TPrint p;
     p.setlandscape(true);
