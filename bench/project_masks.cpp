@@ -1,6 +1,6 @@
 // A layer mask applied to a 3840 x 2160 view, beside a plain copy of the same bytes (aim:
 // 15 ms, at most 4 times the copy): inside faded and outside hidden, everything greyed and
-// blended at 40 %, and a vector layer that painted two thirds of the pixels.
+// blended at 40 %, and a vector layer that painted two thirds of the pixels, in blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -35,10 +35,11 @@ struct MaskScene {
                              {kWidth / 2, 600}, {kWidth / 2 + 400, kHeight / 2}, {kWidth / 2, kHeight - 600},
                              {kWidth / 2 - 400, kHeight / 2}},
                             {4, 4});
-        // Every third column white: the vector layer painted the other two thirds.
+        // White squares of 64 pixels, one in three: the vector layer painted the rest.
         for (int y = 0; y < kHeight; ++y) {
             std::uint8_t* row = source.scanLine(y);
-            for (int x = 0; x < kWidth; x += 3) row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = 255;
+            for (int x = 0; x < kWidth; ++x)
+                if ((x / 64 + y / 64) % 3 == 0) row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] = 255;
         }
     }
 };

@@ -1,12 +1,14 @@
 #include "project/p_mask.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
 #include "foundation/i_base_report.h"
-#include "foundation/i_base_round.h"
 #include "foundation/i_base_view.h"
 #include "project/p_Map.h"
 #include "raster/i_Render.h"
@@ -17,81 +19,125 @@ namespace {
 
 constexpr int kPolygon = 6;
 
-// One channel of a pixel inside or outside the mask, from the source's s and the target's t,
-// in the order of the blend rule, before rounding.
-using TchannelRule = double (*)(double tint, double layer, int s, int t);
+// A side's channels are held exactly, as 10,000 times their value, for tints and opacities in
+// whole percent: a s + b t + c of the source's channel s and the target's t. Inside, the tint
+// T fades s toward white, (T s + (100 - T) 255) / 100; outside toward the target,
+// (T s + (100 - T) t) / 100. Then the opacity O blends toward the target,
+// (O x + (100 - O) t) / 100. Tints and opacities are taken within 0 .. 100, so that a, b and c
+// are at least 0 and a channel at most 2,550,000.
+constexpr int kOne = 10000;
 
-double insideChannel(double tint, double layer, int s, int t) {
-    double c = 255;
-    if (tint > 0) {
-        c = s;
-        if (tint < 1) c = c + (1 - tint) * (255 - c);
-    }
-    if (layer < 1) c = c + (1 - layer) * (t - c);
-    return c;
+struct Tlinear {
+    int a = kOne, b = 0, c = 0;
+    int at(int s, int t) const { return a * s + b * t + c; }
+};
+
+Tlinear insideRule(int tint, int opacity) {
+    const int T = std::clamp(tint, 0, 100), O = std::clamp(opacity, 0, 100);
+    return {O * T, (100 - O) * 100, O * (100 - T) * 255};
 }
 
-double outsideChannel(double tint, double layer, int s, int t) {
-    double c = t;
-    if (tint > 0) {
-        c = s;
-        if (tint < 1) c = c + (1 - tint) * (t - c);
-    }
-    if (layer < 1) c = c + (1 - layer) * (t - c);
-    return c;
+Tlinear outsideRule(int tint, int opacity) {
+    const int T = std::clamp(tint, 0, 100), O = std::clamp(opacity, 0, 100);
+    return {O * T, O * (100 - T) + (100 - O) * 100, 0};
 }
 
-std::uint8_t toByte(double c) { return static_cast<std::uint8_t>(std::clamp(roundEven(c), 0, 255)); }
+// n / D rounded, halves to the even neighbour, at most 255.
+template <int D>
+std::uint8_t roundedQuotient(std::uint32_t n) {
+    constexpr std::uint32_t d = D;
+    std::uint32_t quotient = n / d;
+    const std::uint32_t twice = 2 * (n - quotient * d);
+    quotient += twice > d || (twice == d && (quotient & 1));
+    return std::uint8_t(std::min<std::uint32_t>(quotient, 255));
+}
 
-// How the pixels of one side of the mask are written, decided once per apply: the channel
-// rule tabled over the inputs it reads (the source's channel, the target's, or both), as
-// bytes, or as unrounded values when the side is greyed.
+#if defined(__SSE2__)
+// The channels a s + b t + c of sixteen bytes of source and target, in four vectors of four.
+struct TsixteenChannels {
+    __m128i x[4];
+};
+
+TsixteenChannels channelsOf(const std::uint8_t* s, const std::uint8_t* t, const Tlinear& rule) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
+    const __m128i offset = _mm_set1_epi32(rule.c);
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
+    const __m128i t0 = _mm_unpacklo_epi8(tv, zero), t1 = _mm_unpackhi_epi8(tv, zero);
+    // (s, t) pairs of 16-bit lanes, each multiplied by (a, b) and summed.
+    auto four = [&](__m128i pairs) { return _mm_add_epi32(_mm_madd_epi16(pairs, weights), offset); };
+    return {{four(_mm_unpacklo_epi16(s0, t0)), four(_mm_unpackhi_epi16(s0, t0)), four(_mm_unpacklo_epi16(s1, t1)),
+             four(_mm_unpackhi_epi16(s1, t1))}};
+}
+
+// Four channels x (0 .. 2,560,000) divided by 10,000 and rounded, halves to even: turned into
+// floats (exact below 2^24), multiplied by a ten-thousandth and rounded to the nearest, halves
+// to even, as the processor rounds by default. The product's error (below 2e-5) neither
+// crosses a half nor moves one, which lies 1e-4 from its nearest other value: the result is
+// exact, as a sweep of every x in the range shows.
+__m128i tenThousandths(__m128i x) {
+    return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(1e-4f)));
+}
+
+#endif
+
+// t[i] = (a s[i] + b t[i] + c) / 10,000 rounded for n bytes, sixteen at a time where SSE2 is
+// there.
+void linearBytes(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int n, const Tlinear& rule) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const TsixteenChannels c = channelsOf(s + i, t + i, rule);
+        const __m128i low = _mm_packs_epi32(tenThousandths(c.x[0]), tenThousandths(c.x[1]));
+        const __m128i high = _mm_packs_epi32(tenThousandths(c.x[2]), tenThousandths(c.x[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i) t[i] = roundedQuotient<kOne>(std::uint32_t(rule.at(s[i], t[i])));
+}
+
+// The grey of count pixels: the three channels' sum, a S + b T + 3 c of the sums S and T of the
+// source's and the target's channels, divided by 30,000 and rounded, halves to even.
+void greyPixels(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int count, const Tlinear& rule) {
+    for (int i = 0; i < count * 3; i += 3) {
+        const int sum = rule.a * (s[i] + s[i + 1] + s[i + 2]) + rule.b * (t[i] + t[i + 1] + t[i + 2]) + 3 * rule.c;
+        t[i] = t[i + 1] = t[i + 2] = roundedQuotient<3 * kOne>(std::uint32_t(sum));
+    }
+}
+
+// How the pixels of one side of the mask are written, decided once per apply: a side that
+// gives back the pixel it reads copies the source or keeps the target; other sides compute
+// each channel, and a greyed side the three channels' exact sum divided by three.
 class TmaskSide {
 public:
-    TmaskSide(TchannelRule rule, double tint, double layer, bool grey, bool readsSource, bool readsTarget)
-        : grey_(grey), readsSource_(readsSource), readsTarget_(readsTarget) {
-        const int sources = readsSource ? 256 : 1, targets = readsTarget ? 256 : 1;
-        values_.resize(std::size_t(sources) * targets);
-        bytes_.resize(values_.size());
-        bool identity = true;
-        for (int s = 0; s < sources; ++s)
-            for (int t = 0; t < targets; ++t) {
-                const double c = rule(tint, layer, s, t);
-                const std::size_t i = std::size_t(s) * targets + t;
-                values_[i] = c;
-                bytes_[i] = toByte(c);
-                identity = identity && bytes_[i] == (readsTarget ? t : s);
-            }
-        // A side that gives back the pixel it reads: the source copied, or the target kept.
-        copies_ = identity && !grey && readsSource != readsTarget;
+    TmaskSide(const Tlinear& rule, bool grey) : rule_(rule) {
+        if (grey)
+            kind_ = Kind::grey;
+        else if (rule.a == kOne && rule.b == 0 && rule.c == 0)
+            kind_ = Kind::copy;
+        else if (rule.a == 0 && rule.b == kOne && rule.c == 0)
+            kind_ = Kind::keep;
+        else
+            kind_ = Kind::blend;
     }
 
-    // Writes count pixels from source over target.
-    void run(const std::uint8_t* s, std::uint8_t* t, int count) const {
-        if (copies_) {
-            if (readsSource_) std::memcpy(t, s, std::size_t(count) * 3);
-            return;
+    // Writes count pixels from source over target (which do not overlap).
+    void run(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int count) const {
+        const int n = count * 3;
+        switch (kind_) {
+        case Kind::keep: return;
+        case Kind::copy: std::memcpy(t, s, std::size_t(n)); return;
+        case Kind::blend: linearBytes(s, t, n, rule_); return;
+        case Kind::grey: greyPixels(s, t, count, rule_); return;
         }
-        if (grey_) {
-            for (int i = 0; i < count * 3; i += 3) {
-                const double c = (value(s[i], t[i]) + value(s[i + 1], t[i + 1]) + value(s[i + 2], t[i + 2])) / 3;
-                t[i] = t[i + 1] = t[i + 2] = toByte(c);
-            }
-            return;
-        }
-        for (int i = 0; i < count * 3; ++i) t[i] = bytes_[index(s[i], t[i])];
     }
 
 private:
-    std::size_t index(int s, int t) const {
-        return readsSource_ ? (readsTarget_ ? std::size_t(s) << 8 | t : s) : (readsTarget_ ? t : 0);
-    }
-    double value(int s, int t) const { return values_[index(s, t)]; }
-
-    bool grey_, readsSource_, readsTarget_;
-    bool copies_ = false;
-    std::vector<double> values_;
-    std::vector<std::uint8_t> bytes_;
+    enum class Kind { keep, copy, blend, grey };
+    Kind kind_ = Kind::keep;
+    Tlinear rule_;
 };
 
 // What each pixel of a row is: left alone, inside the mask or outside it.
@@ -105,41 +151,54 @@ struct Trun {
 // Bit x of a one-bit row, most significant bit first.
 bool bitAt(const std::uint8_t* row, int x) { return row[x >> 3] & (0x80 >> (x & 7)); }
 
+// The first column from x up to limit whose bit is not bit, in a one-bit row: whole bytes,
+// and eight of them at a time, passed over where they are all alike.
+int sameBitsUntil(const std::uint8_t* row, int x, int limit, bool bit) {
+    const std::uint8_t whole = bit ? 0xFF : 0x00;
+    const std::uint64_t wholeWord = bit ? ~std::uint64_t{0} : 0;
+    for (; x < limit && (x & 7); ++x)
+        if (bitAt(row, x) != bit) return x;
+    for (std::uint64_t word; x + 64 <= limit; x += 64) {
+        std::memcpy(&word, row + (x >> 3), 8);
+        if (word != wholeWord) break;
+    }
+    for (; x + 8 <= limit && row[x >> 3] == whole; x += 8) {
+    }
+    for (; x < limit && bitAt(row, x) == bit; ++x) {
+    }
+    return x;
+}
+
 // The runs of one row over columns c0..c1: insideRow the mask raster's row (none outside its
 // box) with its columns insideFrom..insideTo, paintedRow the vector layer's (none: every
 // pixel painted) with its width.
 void rowRuns(int c0, int c1, const std::uint8_t* insideRow, int insideFrom, int insideTo,
              const std::uint8_t* paintedRow, int paintedWidth, std::vector<Trun>& runs) {
     runs.clear();
-    auto classAt = [&](int x) {
-        if (paintedRow && (x >= paintedWidth || !bitAt(paintedRow, x))) return Tclass::unpainted;
-        return insideRow && x >= insideFrom && x < insideTo && bitAt(insideRow, x) ? Tclass::inside
-                                                                                 : Tclass::outside;
-    };
-    auto add = [&](Tclass kind, int from, int to) {
-        if (!runs.empty() && runs.back().kind == kind && runs.back().end == from)
-            runs.back().end = to;
-        else
-            runs.push_back({kind, from, to});
-    };
-    int x = c0;
-    while (x < c1) {
-        // Eight pixels of one byte alike in both maps at once.
-        if ((x & 7) == 0 && x + 8 <= c1) {
-            const int b = x >> 3;
-            const bool painted = !paintedRow || (x + 8 <= paintedWidth && paintedRow[b] == 0xFF);
-            const bool unpainted = paintedRow && (x >= paintedWidth || paintedRow[b] == 0);
-            const bool wholeBox = insideRow && x >= insideFrom && x + 8 <= insideTo;
-            const bool noneInside = !insideRow || x >= insideTo || x + 8 <= insideFrom || (wholeBox && insideRow[b] == 0);
-            const bool allInside = wholeBox && insideRow[b] == 0xFF;
-            if (unpainted || (painted && (noneInside || allInside))) {
-                add(unpainted ? Tclass::unpainted : allInside ? Tclass::inside : Tclass::outside, x, x + 8);
-                x += 8;
-                continue;
-            }
+    for (int x = c0; x < c1;) {
+        Tclass kind = Tclass::outside;
+        int end = c1;
+        if (insideRow && x < insideFrom) {
+            end = std::min(insideFrom, c1);
+        } else if (insideRow && x < insideTo) {
+            const bool in = bitAt(insideRow, x);
+            kind = in ? Tclass::inside : Tclass::outside;
+            end = sameBitsUntil(insideRow, x, std::min(insideTo, c1), in);
         }
-        add(classAt(x), x, x + 1);
-        ++x;
+        if (paintedRow && x >= paintedWidth) {
+            kind = Tclass::unpainted;
+            end = c1;
+        } else if (paintedRow) {
+            const bool painted = bitAt(paintedRow, x);
+            const int paintedEnd = sameBitsUntil(paintedRow, x, std::min(paintedWidth, c1), painted);
+            if (!painted) kind = Tclass::unpainted;
+            end = painted ? std::min(end, paintedEnd) : paintedEnd;
+        }
+        if (!runs.empty() && runs.back().kind == kind)
+            runs.back().end = end;
+        else
+            runs.push_back({kind, x, end});
+        x = end;
     }
 }
 
@@ -211,10 +270,8 @@ void Tmask::apply(const plat::Bitmap* source, plat::Bitmap* target, int targetx,
         reportWarning("mask target missing");
         return;
     }
-    const double insidef = insideTint / 100.0, outsidef = outsideTint / 100.0, layerf = opacity / 100.0;
-    const TmaskSide inside(insideChannel, insidef, layerf, insideGrayscale, insidef > 0, layerf < 1);
-    const TmaskSide outside(outsideChannel, outsidef, layerf, outsideGrayscale, outsidef > 0,
-                            outsidef < 1 || layerf < 1);
+    const TmaskSide inside(insideRule(insideTint, opacity), insideGrayscale);
+    const TmaskSide outside(outsideRule(outsideTint, opacity), outsideGrayscale);
 
     const int c0 = std::max(0, -targetx), r0 = std::max(0, -targety);
     const int c1 = std::min({width, source->width(), target->width() - targetx});

@@ -19,7 +19,8 @@
 //   its one-bit map count as unpainted and are left alone.
 // - Inside: the tint fades the layer toward white (0 paints white); outside: toward the target
 //   (0 leaves it). Then the layer's opacity blends toward the target, then grey (the mean of
-//   the three channels) when asked; each channel is rounded last, halves to even.
+//   the three channels) when asked. Tints and opacity are whole percents taken within
+//   0 .. 100; each channel is computed exactly and rounded once, halves to even.
 // - A missing source or target (or one of another pixel format) is reported through the
 //   reporting seam ("mask source missing", "mask target missing") and nothing is drawn.
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,61 @@ TEST_F(MaskTest, BlendsInsideAndOutsideByTintOpacityAndGrey) {
         const auto [inside, outside] = blended(c.source, c.target, c.opacity);
         EXPECT_EQ(inside, c.inside);
         EXPECT_EQ(outside, c.outside);
+    }
+}
+
+// n / d rounded, halves to even, in whole numbers.
+int roundedExactly(long n, long d) {
+    long q = n / d, twice = 2 * (n - q * d);
+    if (twice > d || (twice == d && q % 2 == 1)) ++q;
+    return int(std::min(q, 255L));
+}
+
+// Every pair of source and target channels, inside and outside, against the rule in exact
+// whole numbers: channels 10,000 times their value, tints and opacity in percent.
+TEST_F(MaskTest, EveryChannelPairBlendsExactly) {
+    struct Case {
+        int tint, opacity;
+        bool grey;
+    };
+    const Case cases[] = {{50, 100, false}, {30, 100, false}, {73, 41, false}, {0, 40, false},
+                          {100, 1, false},  {70, 30, true},   {0, 100, true},  {99, 99, true}};
+    // Pixel x, y of 256 x 256: source (x, y, x ^ y), target (y, 255 - x, x).
+    plat::Bitmap source = filled(256, 256, {0, 0, 0});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) source.setPixel(x, y, colourOf({x, y, x ^ y}));
+    plat::Bitmap start = filled(256, 256, {0, 0, 0});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) start.setPixel(x, y, colourOf({y, 255 - x, x}));
+    mask.width = mask.height = 256;
+    for (const bool inside : {true, false}) {
+        mask.maskRaster.startMask(256, 256);
+        if (inside) mask.maskRaster.add({{0, 0}, {256, 0}, {256, 256}, {0, 256}}, {});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(inside ? "inside" : "outside") + " tint " + std::to_string(c.tint) + " opacity " +
+                         std::to_string(c.opacity) + (c.grey ? " grey" : ""));
+            mask.insideTint = mask.outsideTint = c.tint;
+            mask.insideGrayscale = mask.outsideGrayscale = c.grey;
+            plat::Bitmap target = start;
+            mask.apply(&source, &target, 0, 0, c.opacity);
+            const long T = c.tint, O = c.opacity;
+            auto exact = [&](int s, int t) {
+                const long faded = inside ? T * s + (100 - T) * 255 : T * s + (100 - T) * t;
+                return O * faded + (100 - O) * 100 * t;
+            };
+            int wrong = 0;
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) {
+                    const Rgb s = rgbOf(source.pixel(x, y)), t = rgbOf(start.pixel(x, y));
+                    const long r = exact(s.r, t.r), g = exact(s.g, t.g), b = exact(s.b, t.b);
+                    const Rgb expected = c.grey ? Rgb{roundedExactly(r + g + b, 30000), roundedExactly(r + g + b, 30000),
+                                                      roundedExactly(r + g + b, 30000)}
+                                                : Rgb{roundedExactly(r, 10000), roundedExactly(g, 10000),
+                                                      roundedExactly(b, 10000)};
+                    wrong += rgbOf(target.pixel(x, y)) != expected;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 
