@@ -100,13 +100,13 @@ struct TPDF::Image {
     int fd = -1;
     std::size_t size = 0;
 
-    bool store(const std::string& bytes) {
+    bool store(const std::string& head, const char* data, std::size_t length) {
         std::string name = os->getTempDir() + "pdf-image-XXXXXX";
         fd = ::mkstemp(name.data());
         if (fd < 0) return false;
         ::unlink(name.c_str());
-        size = bytes.size();
-        return writeAll(fd, bytes.data(), bytes.size());
+        size = head.size() + length;
+        return writeAll(fd, head.data(), head.size()) && writeAll(fd, data, length);
     }
     bool load(std::string& bytes) const {
         bytes.resize(size);
@@ -160,19 +160,32 @@ void TPDF::object(const std::vector<std::string>& lines) {
     endObject();
 }
 
-bool TPDF::streamData(const std::string& raw, std::string& data) {
-    if (!Compress) {
-        data = raw;
-        return true;
+// A stream's data: the raw bytes themselves, or compressed into a buffer of zlib's bound of
+// which only what zlib writes is touched.
+class TPDF::Stream {
+public:
+    Stream(const std::string& raw, bool compress) : raw_(raw) {
+        if (!compress) return;
+        size_ = compressBound(uLong(raw.size()));
+        packed_.reset(new Bytef[size_]);
+        if (compress2(packed_.get(), &size_, reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+                      Z_DEFAULT_COMPRESSION) != Z_OK) {
+            packed_.reset();
+            size_ = 0;
+        }
+        compressed_ = true;
     }
-    uLongf size = compressBound(uLong(raw.size()));
-    data.resize(size);
-    if (compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        return fail("compression failed");
-    data.resize(size);
-    return true;
-}
+    // False when compression failed.
+    bool made() const { return !compressed_ || packed_; }
+    const char* data() const { return compressed_ ? reinterpret_cast<const char*>(packed_.get()) : raw_.data(); }
+    std::size_t size() const { return compressed_ ? std::size_t(size_) : raw_.size(); }
+
+private:
+    const std::string& raw_;
+    bool compressed_ = false;
+    std::unique_ptr<Bytef[]> packed_;
+    uLongf size_ = 0;
+};
 
 void TPDF::BeginDoc() {
     file_.clear();
@@ -199,41 +212,39 @@ bool TPDF::DrawBitmap(int X, int Y, const plat::Bitmap& ABitmap, double dpi) {
     content_ += "q\r\n" + num(w) + " 0 0 " + num(h) + " " + num(X) + " " + num(PageHeight - Y - h) + " cm\r\n";
     content_ += "/Im" + num(number) + " Do\r\nQ\r\n";
 
-    std::string data;
-    {
-        // The rows top to bottom as red, green, blue; the bitmap holds blue, green, red.
-        std::string rows(std::size_t(width) * 3 * std::size_t(height), '\0');
-        char* out = rows.data();
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* p = ABitmap.scanLine(y);
-            for (int x = 0; x < width; ++x, p += 3, out += 3) {
-                out[0] = char(p[2]);
-                out[1] = char(p[1]);
-                out[2] = char(p[0]);
-            }
+    // The rows top to bottom as red, green, blue; the bitmap holds blue, green, red.
+    std::string rows(std::size_t(width) * 3 * std::size_t(height), '\0');
+    char* out = rows.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = ABitmap.scanLine(y);
+        for (int x = 0; x < width; ++x, p += 3, out += 3) {
+            out[0] = char(p[2]);
+            out[1] = char(p[1]);
+            out[2] = char(p[0]);
         }
-        if (!streamData(rows, data)) return false;
     }
+    const Stream data(rows, Compress);
+    if (!data.made()) return fail("compression failed");
     std::string head = "<< /Type /XObject\r\n/Subtype /Image\r\n/Width " + num(width) + "\r\n/Height " +
                        num(height) + "\r\n/ColorSpace /DeviceRGB\r\n/BitsPerComponent 8\r\n/Length " +
                        num(std::int64_t(data.size())) + "\r\n/Name /Im" + num(number) + "\r\n";
     if (Compress) head += "/Filter [/FlateDecode]\r\n";
     head += ">>\r\nstream\r\n";
     auto image = std::make_unique<Image>();
-    const bool stored = image->store(head + data);
+    const bool stored = image->store(head, data.data(), data.size());
     images_.push_back(std::move(image));
     return stored || fail("the image could not be kept in the temporary folder");
 }
 
 void TPDF::writeContent() {
-    std::string data;
-    streamData(content_, data);
+    const Stream data(content_, Compress);
+    if (!data.made()) fail("compression failed");
     beginObject();
     line("<< /Length " + num(lastObject_ + 1) + " 0 R");
     if (Compress) line("/Filter [/FlateDecode]");
     line(" >>");
     line("stream");
-    file_ += data;
+    if (data.made()) file_.append(data.data(), data.size());
     line("endstream");
     endObject();
     object({num(std::int64_t(data.size()))});

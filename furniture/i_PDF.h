@@ -76,6 +76,7 @@ public:
 
 private:
     struct Image;
+    class Stream;
     void line(const std::string& text);
     void beginObject();
     void endObject();
@@ -84,8 +85,6 @@ private:
     void writeContent();
     void writeImage(Image& image);
     void writeCrossReference();
-    // The stream of data, compressed when Compress is on; false when zlib fails.
-    bool streamData(const std::string& raw, std::string& data);
     bool fail(const std::string& reason);
 
     std::string file_;     // the file being built
