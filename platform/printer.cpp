@@ -31,6 +31,25 @@ PrintSetupHook& setupHook() {
 std::string toStd(const QString& text) { return text.toStdString(); }
 QString toQ(const std::string& text) { return QString::fromStdString(text); }
 
+// The resolution the printer's queue prints at by default, in dots per inch; 0 when it names
+// none.
+int defaultResolution(const QString& printer) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(), nullptr);
+    if (!dest) return 0;
+    int dpi = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t* attribute = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            ipp_res_t units = IPP_RES_PER_INCH;
+            int y = 0;
+            const int x = ippGetResolution(attribute, 0, &y, &units);
+            dpi = units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return dpi;
+}
+
 int paperCodeOf(const QPageSize& size) {
     const int code = size.windowsId();
     return code >= 256 ? 0 : code;
@@ -77,6 +96,7 @@ bool Printer::select(const std::string& name) {
     const QString wanted = toQ(name);
     if (wanted.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(wanted)) return false;
     impl_->printer.setPrinterName(wanted);
+    if (const int dpi = defaultResolution(wanted); dpi > 0) impl_->printer.setResolution(dpi);
     impl_->name = wanted;
     return true;
 }
@@ -178,6 +198,8 @@ Canvas* Printer::beginJob(const std::string& title, int copies, double unitsPerM
     job->pdf.setFullPage(true);
     job->pdf.setDocName(toQ(title));
     if (!job->painter.begin(&job->pdf)) return nullptr;
+    // Pictures go to the printer as they are, not as JPEG.
+    job->painter.setRenderHint(QPainter::LosslessImageRendering);
     // A million device pixels hold this many logical units.
     const double perMillion = unitsPerMm * 1e6 * 25.4 / printer.resolution();
     const int extent = int(std::lround(perMillion));

@@ -5,7 +5,8 @@
 // units onto the paper.
 //
 // Rules:
-// - A Printer is on one installed printer or on none; select takes installed names only.
+// - A Printer is on one installed printer or on none; select takes installed names only, at
+//   the resolution its queue prints at by default.
 // - Sizes in millimetres are in portrait order; device pixels are as the paper is turned.
 // - Paper codes are the Windows paper numbers of the sizes (9 A4, 11 A5 …); sizes without
 //   one give 0, and so does a code of 256 or more.

@@ -30,7 +30,7 @@ namespace {
 struct Printed {
     int pages = 0;
     std::string pageSize;              // "595 x 842"
-    std::vector<std::string> images;  // "420x594 51"
+    std::vector<std::string> images;  // "420x594 51 image": size, x-ppi and encoding
 };
 
 Printed readPrinted(const std::string& file) {
@@ -38,7 +38,7 @@ Printed readPrinted(const std::string& file) {
     plat::testing::runChecker("/bin/sh",
                               {"-c",
                                "pdfinfo \"$1\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'; "
-                               "pdfimages -list \"$1\" | tail -n +3 | awk '{print $4 \"x\" $5 \" \" $13}'",
+                               "pdfimages -list \"$1\" | tail -n +3 | awk '{print $4 \"x\" $5 \" \" $13 \" \" $9}'",
                                "sh", file},
                               output);
     Printed p;
@@ -73,8 +73,8 @@ TEST_F(PrintTest, ReadsTheQueuesPrinterAndRemembersIt) {
     EXPECT_EQ(p.printername(), CupsQueue::kQueue);
     EXPECT_EQ(p.name, CupsQueue::kQueue);
     EXPECT_EQ(settings()->readString("settings", "current printer", ""), CupsQueue::kQueue);
-    EXPECT_EQ(p.dpi, 1200);  // the print support's high resolution
-    EXPECT_DOUBLE_EQ(p.dotsPermm, 1200 / 25.4);
+    EXPECT_EQ(p.dpi, 300);  // the driver's default resolution
+    EXPECT_DOUBLE_EQ(p.dotsPermm, 300 / 25.4);
     EXPECT_EQ(p.PaperSizeCode, 9);  // A4
     EXPECT_NEAR(p.paperWidthMm, 210, 0.15);
     EXPECT_NEAR(p.paperHeightMm, 297, 0.15);
@@ -186,7 +186,7 @@ TEST_F(PrintTest, PageBitmapPrintsOverTheWholePaper) {
     EXPECT_EQ(out.pages, 2);  // two copies
     EXPECT_EQ(out.pageSize, "595 x 842");
     ASSERT_FALSE(out.images.empty());
-    EXPECT_EQ(out.images[0], "420x594 51");  // the whole A4 page at 50.8 dpi
+    EXPECT_EQ(out.images[0], "420x594 51 image");  // the whole A4 page at 50.8 dpi, not as JPEG
 
     // The bitmap stays and is resized for the next page.
     const plat::Bitmap* kept = p.bm.get();
@@ -196,7 +196,8 @@ TEST_F(PrintTest, PageBitmapPrintsOverTheWholePaper) {
 }
 
 TEST_F(PrintTest, PageBitmapKeepsToTheResolutionAndByteLimits) {
-    TPrint p;  // 1200 dpi, lowered to MaxDPI 600
+    TPrint p;
+    p.dotsPermm = 1200 / 25.4;  // lowered to MaxDPI 600
     ASSERT_NE(p.StartBM(210, 297), nullptr);
     EXPECT_EQ(p.bm->width(), 4961);
     EXPECT_EQ(p.bm->height(), 7016);
@@ -229,7 +230,7 @@ TEST_F(PrintTest, QuickPrintOfALandscapePage) {
     // The paper goes through portrait, the landscape page turned onto it whole.
     EXPECT_EQ(out.pageSize, "595 x 842");
     ASSERT_FALSE(out.images.empty());
-    EXPECT_EQ(out.images[0], "594x420 51");
+    EXPECT_EQ(out.images[0], "594x420 51 image");
 }
 
 TEST_F(PrintTest, AnAbortedJobPrintsNothing) {
