@@ -94,6 +94,10 @@ TEST_F(PrintTest, ReadsTheQueuesPrinterAndRemembersIt) {
     EXPECT_EQ(paper->windowsCode, 11);
     EXPECT_NEAR(paper->width, 148, 0.5);
     EXPECT_NEAR(paper->Height, 210, 0.5);
+    // A0 has no paper code of its own (256, for a user's size): 0.
+    const int a0 = names.indexOf("A0");
+    ASSERT_GE(a0, 0);
+    EXPECT_EQ(reinterpret_cast<const Tpaper*>(names.object(a0))->windowsCode, 0);
     EXPECT_EQ(p.currentPrinterPaperName(), "A4");
     EXPECT_EQ(p.papername(), "A4 (portrait)");
 
@@ -134,6 +138,16 @@ TEST_F(PrintTest, KeptSettingsApplyWhenThePrinterIsChosen) {
     EXPECT_EQ(p.PaperSizeCode, 11);
     settings()->EraseValue("printers", CupsQueue::kQueue);
     EXPECT_FALSE(p.getStoredPrinter());
+
+    // A size of the user's own: code 0, the size as defined.
+    plat::PrinterSettings custom;
+    custom.paperWidthMm = 100;
+    custom.paperHeightMm = 150;
+    settings()->writeBinaryStream("printers", CupsQueue::kQueue, TprinterRecord::write(custom));
+    TPrint own;
+    EXPECT_EQ(own.PaperSizeCode, 0);
+    EXPECT_DOUBLE_EQ(own.paperWidthMm, 100);
+    EXPECT_DOUBLE_EQ(own.paperHeightMm, 150);
 }
 
 TEST_F(PrintTest, AnUninstalledNameChangesNothingAndWritesNothing) {
