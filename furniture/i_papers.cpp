@@ -133,9 +133,11 @@ std::optional<plat::PrinterSettings> TprinterRecord::read(const std::vector<std:
     std::size_t at = 0;
     if (get(bytes, at, 2) != kVersion || get(bytes, at, 2) != kSize) return std::nullopt;
     plat::PrinterSettings s;
-    s.paperCode = int(get(bytes, at, 2));
-    s.paperWidthMm = std::int32_t(get(bytes, at, 4)) / 10.0;
-    s.paperHeightMm = std::int32_t(get(bytes, at, 4)) / 10.0;
+    // A code beyond 255 stands for no code; a size below 0 for none.
+    const int code = int(get(bytes, at, 2));
+    s.paperCode = code > 255 ? 0 : code;
+    s.paperWidthMm = std::max(std::int32_t(get(bytes, at, 4)), 0) / 10.0;
+    s.paperHeightMm = std::max(std::int32_t(get(bytes, at, 4)), 0) / 10.0;
     s.landscape = get(bytes, at, 1) == 2;
     const std::uint32_t duplex = get(bytes, at, 1);
     s.duplex = duplex == 2 ? plat::PrinterSettings::longSide

@@ -15,7 +15,8 @@
 // code (2), the paper's portrait width and height in tenths of a millimetre (4 each), the
 // orientation (1: 1 portrait, 2 landscape), the duplex mode (1: 1 simplex, 2 long side, 3
 // short side), the resolution in dots per inch (2) and the copies (2). A record of another
-// length or version is not read.
+// length or version is not read; a paper code above 255 reads as 0, a size below 0 as 0 and
+// copies below 1 as 1.
 #include <cstdint>
 #include <functional>
 #include <memory>
