@@ -57,7 +57,10 @@ CupsQueue& CupsQueue::shared() {
 CupsQueue::~CupsQueue() { stop(); }
 
 void CupsQueue::start() {
-    std::string name = (fs::temp_directory_path() / "qv-cups-XXXXXX").string();
+    // A local socket's path holds at most 107 bytes: a long temporary folder gives way to /tmp.
+    fs::path base = fs::temp_directory_path();
+    if (base.string().size() > 64) base = "/tmp";
+    std::string name = (base / "qv-cups-XXXXXX").string();
     if (!::mkdtemp(name.data())) {
         failure = "no folder";
         return;
