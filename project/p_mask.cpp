@@ -85,7 +85,7 @@ __m128i tenThousandths(__m128i x) {
 
 // t[i] = (a s[i] + b t[i] + c) / 10,000 rounded for n bytes, sixteen at a time where SSE2 is
 // there.
-void linearBytes(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int n, const Tlinear& rule) {
+void linearBytes(const std::uint8_t* s, std::uint8_t* t, int n, const Tlinear& rule) {
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 16 <= n; i += 16) {
@@ -100,7 +100,7 @@ void linearBytes(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, i
 
 // The grey of count pixels: the three channels' sum, a S + b T + 3 c of the sums S and T of the
 // source's and the target's channels, divided by 30,000 and rounded, halves to even.
-void greyPixels(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int count, const Tlinear& rule) {
+void greyPixels(const std::uint8_t* s, std::uint8_t* t, int count, const Tlinear& rule) {
     for (int i = 0; i < count * 3; i += 3) {
         const int sum = rule.a * (s[i] + s[i + 1] + s[i + 2]) + rule.b * (t[i] + t[i + 1] + t[i + 2]) + 3 * rule.c;
         t[i] = t[i + 1] = t[i + 2] = roundedQuotient<3 * kOne>(std::uint32_t(sum));
@@ -123,8 +123,8 @@ public:
             kind_ = Kind::blend;
     }
 
-    // Writes count pixels from source over target (which do not overlap).
-    void run(const std::uint8_t* __restrict s, std::uint8_t* __restrict t, int count) const {
+    // Writes count pixels from source over target.
+    void run(const std::uint8_t* s, std::uint8_t* t, int count) const {
         const int n = count * 3;
         switch (kind_) {
         case Kind::keep: return;
