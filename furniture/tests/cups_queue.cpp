@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,20 +95,32 @@ void CupsQueue::start() {
     unsetenv("LPDEST");
 
     const std::string cupsd = "/usr/sbin/cupsd";
+    if (access(cupsd.c_str(), X_OK) != 0) {
+        failure = "there is no " + cupsd + " (is cups installed?)";
+        return;
+    }
     std::vector<std::string> arguments = {cupsd, "-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"};
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string log = folder + "/log/stdout";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, cupsd.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failed) {
-        failure = "cupsd could not be started (is cups installed?)";
+    // The scheduler ends with the test program even when that is killed or crashes: the
+    // kernel signals it when the thread that started it ends.
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execve(cupsd.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+    if (child < 0) {
+        failure = "cupsd could not be started";
         return;
     }
     pid = child;

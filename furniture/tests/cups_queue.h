@@ -1,7 +1,7 @@
 #pragma once
 // A CUPS scheduler of the tests' own: cupsd on a private socket, with its configuration,
 // spool, logs and output in a fresh folder, started once per test program and stopped by its
-// pid at the end. Its one queue, the default, drives the virtual PDF printer of
+// pid at the end (or signalled by the kernel when the program dies). Its one queue, the default, drives the virtual PDF printer of
 // printer-driver-cups-pdf (its PPD: papers, resolutions) and writes each job as a PDF file
 // through the scheduler's file device. The test process's CUPS_SERVER names the socket (and
 // CUPS_SERVERROOT the private folder), so every client in it, the toolkit's print support
