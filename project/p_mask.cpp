@@ -288,10 +288,11 @@ void Tmask::apply(const plat::Bitmap* source, plat::Bitmap* target, int targetx,
         const std::uint8_t* paintedRow = !isVector ? nullptr : paintedMap ? vecMask.scanLine(row) : &kNoPixels;
         rowRuns(c0, c1, insideRow, box.left, insideTo, paintedRow, paintedMap ? vecMask.width() : 0, runs);
         const std::uint8_t* s = source->scanLine(row);
-        std::uint8_t* t = target->scanLine(row + targety) + std::ptrdiff_t(targetx) * 3;
+        std::uint8_t* t = target->scanLine(row + targety);
         for (const Trun& r : runs) {
             if (r.kind == Tclass::unpainted) continue;
-            (r.kind == Tclass::inside ? inside : outside).run(s + r.start * 3, t + r.start * 3, r.end - r.start);
+            (r.kind == Tclass::inside ? inside : outside)
+                .run(s + r.start * 3, t + std::ptrdiff_t(r.start + targetx) * 3, r.end - r.start);
         }
     }
 }
