@@ -108,9 +108,13 @@ struct TPDF::Image {
         size = head.size() + length;
         return writeAll(fd, head.data(), head.size()) && writeAll(fd, data, length);
     }
-    bool load(std::string& bytes) const {
-        bytes.resize(size);
-        return size == 0 || readAll(fd, bytes.data(), size);
+    // Appends the head and data to bytes; false when they cannot be read back.
+    bool appendTo(std::string& bytes) const {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + size);
+        if (size == 0 || readAll(fd, bytes.data() + at, size)) return true;
+        bytes.resize(at);
+        return false;
     }
 };
 
@@ -252,9 +256,7 @@ void TPDF::writeContent() {
 
 void TPDF::writeImage(Image& image) {
     beginObject();
-    std::string stored;
-    if (!image.load(stored)) fail("the image could not be read back from the temporary folder");
-    file_ += stored;
+    if (!image.appendTo(file_)) fail("the image could not be read back from the temporary folder");
     line("");
     line("endstream");
     endObject();
