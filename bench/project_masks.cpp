@@ -1,6 +1,7 @@
 // A layer mask applied to a 3840 x 2160 view, beside a plain copy of the same bytes (aim:
-// 15 ms, at most 4 times the copy): inside faded and outside hidden, everything greyed and
-// blended at 40 %, and a vector layer that painted two thirds of the pixels, in blocks.
+// 15 ms, at most 4 times the copy): inside faded and outside hidden, both sides faded, the
+// outside greyed, everything greyed and blended at 40 %, and a vector layer that painted two
+// thirds of the pixels, in blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -74,6 +75,17 @@ BENCHMARK(BM_maskFadeInsideHideOutside)->Unit(benchmark::kMillisecond);
 
 void BM_maskFadeBothSides(benchmark::State& state) { applyWith(state, 50, 30, false, 100, false); }
 BENCHMARK(BM_maskFadeBothSides)->Unit(benchmark::kMillisecond);
+
+void BM_maskGreyOutside(benchmark::State& state) {
+    MaskScene& s = scene();
+    s.mask.insideTint = s.mask.outsideTint = 100;
+    s.mask.insideGrayscale = false;
+    s.mask.outsideGrayscale = true;
+    s.mask.isVector = false;
+    for (auto _ : state) s.mask.apply(&s.source, &s.target, 0, 0, 100);
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
+}
+BENCHMARK(BM_maskGreyOutside)->Unit(benchmark::kMillisecond);
 
 void BM_maskGreyAtOpacity40(benchmark::State& state) { applyWith(state, 70, 30, true, 40, false); }
 BENCHMARK(BM_maskGreyAtOpacity40)->Unit(benchmark::kMillisecond);

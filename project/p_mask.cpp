@@ -107,14 +107,26 @@ void greyPixels(const std::uint8_t* s, std::uint8_t* t, int count, const Tlinear
     }
 }
 
+// The greys of a side that reads the source alone, by the sum of its three channels.
+struct TgreyBySource {
+    explicit TgreyBySource(const Tlinear& rule) {
+        for (int sum = 0; sum <= 765; ++sum) grey[sum] = roundedQuotient<3 * kOne>(std::uint32_t(rule.a * sum + 3 * rule.c));
+    }
+    void run(const std::uint8_t* s, std::uint8_t* t, int count) const {
+        for (int i = 0; i < count * 3; i += 3) t[i] = t[i + 1] = t[i + 2] = grey[s[i] + s[i + 1] + s[i + 2]];
+    }
+    std::uint8_t grey[766];
+};
+
 // How the pixels of one side of the mask are written, decided once per apply: a side that
 // gives back the pixel it reads copies the source or keeps the target; other sides compute
-// each channel, and a greyed side the three channels' exact sum divided by three.
+// each channel, and a greyed side the three channels' exact sum divided by three (by a table
+// of the source's sums where the target takes no part).
 class TmaskSide {
 public:
-    TmaskSide(const Tlinear& rule, bool grey) : rule_(rule) {
+    TmaskSide(const Tlinear& rule, bool grey) : rule_(rule), bySource_(rule) {
         if (grey)
-            kind_ = Kind::grey;
+            kind_ = rule.b == 0 ? Kind::greyBySource : Kind::grey;
         else if (rule.a == kOne && rule.b == 0 && rule.c == 0)
             kind_ = Kind::copy;
         else if (rule.a == 0 && rule.b == kOne && rule.c == 0)
@@ -131,13 +143,15 @@ public:
         case Kind::copy: std::memcpy(t, s, std::size_t(n)); return;
         case Kind::blend: linearBytes(s, t, n, rule_); return;
         case Kind::grey: greyPixels(s, t, count, rule_); return;
+        case Kind::greyBySource: bySource_.run(s, t, count); return;
         }
     }
 
 private:
-    enum class Kind { keep, copy, blend, grey };
+    enum class Kind { keep, copy, blend, grey, greyBySource };
     Kind kind_ = Kind::keep;
     Tlinear rule_;
+    TgreyBySource bySource_;
 };
 
 // What each pixel of a row is: left alone, inside the mask or outside it.

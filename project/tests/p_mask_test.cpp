@@ -111,7 +111,8 @@ TEST_F(MaskTest, EveryChannelPairBlendsExactly) {
         bool grey;
     };
     const Case cases[] = {{50, 100, false}, {30, 100, false}, {73, 41, false}, {0, 40, false},
-                          {100, 1, false},  {70, 30, true},   {0, 100, true},  {99, 99, true}};
+                          {100, 1, false},  {70, 30, true},   {0, 100, true},  {99, 99, true},
+                          {100, 100, true}, {40, 100, true}};
     // Pixel x, y of 256 x 256: source (x, y, x ^ y), target (y, 255 - x, x).
     plat::Bitmap source = filled(256, 256, {0, 0, 0});
     for (int y = 0; y < 256; ++y)
