@@ -10,7 +10,7 @@
 
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"

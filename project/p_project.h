@@ -13,7 +13,7 @@
 // - p_criteria: Tcriterion and Tcriteria, the text form of selection criteria and the
 //   spatial tests against a query drawing.
 // - p_webfiles: Twebman, the local copies of web layer files.
-// - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
+// - In project_gui: p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam

@@ -7,7 +7,7 @@
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"

@@ -9,7 +9,7 @@
 #include "foundation/i_base_view.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "project_fixture.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_read.h"
