@@ -17,7 +17,8 @@
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
-//   in p_styleLink_external.cpp).
+//   in p_styleLink_external.cpp), p_mask (Tmask, a layer faded, greyed or hidden inside or
+//   outside the polygons of another drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
