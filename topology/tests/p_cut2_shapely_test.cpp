@@ -93,11 +93,7 @@ TEST_F(PolyCutShapelyTest, CutsKeepACoverageWithTheUnionGeosExpects) {
         writeFaces(out, after);
         writeFaces(out, made);
     }
-    std::vector<std::string> answers;
-    ASSERT_TRUE(askShapely(python, out.str(), root, answers));
-    ASSERT_EQ(answers.size(), static_cast<std::size_t>(cases));
-    for (std::size_t k = 0; k < answers.size(); ++k)
-        EXPECT_EQ(answers[k].substr(0, 3), "ok ") << "case " << k << ": " << answers[k];
+    expectShapelyAgrees(python, out.str(), cases, root);
 }
 
 }  // namespace

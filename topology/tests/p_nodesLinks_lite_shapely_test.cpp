@@ -36,35 +36,29 @@ TEST_F(LinksLiteShapelyTest, FacesAgreeWithPolygonizeAndTheUnionOfGeos) {
             ++cases;
         }
     }
-    for (int k = 0; k < 100; ++k, ++cases) {
-        const std::vector<TpolyXyValues> cells = coverage(draw);
+    // Polygons written as a case of the kind, then the faces the builder and the pass make.
+    const auto polygonCase = [&](const char* kind, const std::vector<TpolyXyValues>& cells, auto&& faces) {
         TgobArray g;
-        out << "coverage " << cells.size() << '\n';
+        out << kind << ' ' << cells.size() << '\n';
         for (const TpolyXyValues& cell : cells) {
             writePolygon(out, cell);
             g.add(6, cell);
         }
         TlinksLite nl;
-        nl.MakeFromPolys2(g);
-        writeFaces(out, *nl.levelPolys(0));
-    }
-    for (int k = 0; k < 60; ++k, ++cases) {
-        const std::vector<TpolyXyValues> cells = unsharedCells(draw);
-        TgobArray g;
-        out << "polygons " << cells.size() << '\n';
-        for (const TpolyXyValues& cell : cells) {
-            writePolygon(out, cell);
-            g.add(6, cell);
-        }
-        TlinksLite nl;
-        nl.MakeFromPolys(g);
-        writeFaces(out, nl.allPolys());
-    }
-    std::vector<std::string> answers;
-    ASSERT_TRUE(askShapely(python, out.str(), root, answers));
-    ASSERT_EQ(answers.size(), static_cast<std::size_t>(cases));
-    for (std::size_t k = 0; k < answers.size(); ++k)
-        EXPECT_EQ(answers[k].substr(0, 3), "ok ") << "case " << k << ": " << answers[k];
+        writeFaces(out, faces(nl, g));
+        ++cases;
+    };
+    for (int k = 0; k < 100; ++k)
+        polygonCase("coverage", coverage(draw), [](TlinksLite& nl, TgobArray& g) -> TgobArray& {
+            nl.MakeFromPolys2(g);
+            return *nl.levelPolys(0);
+        });
+    for (int k = 0; k < 60; ++k)
+        polygonCase("polygons", unsharedCells(draw), [](TlinksLite& nl, TgobArray& g) -> TgobArray& {
+            nl.MakeFromPolys(g);
+            return nl.allPolys();
+        });
+    expectShapelyAgrees(python, out.str(), cases, root);
 }
 
 }  // namespace

@@ -158,16 +158,18 @@ inline void writeFaces(std::ostringstream& out, const TgobArray& faces) {
     for (int i = 0; i < faces.getcount(); ++i) writePolygon(out, faces.getItem(i)->xy);
 }
 
-// Runs shapely_topology.py over the cases written to the folder; false when it did not run.
-// One answer a line.
-inline bool askShapely(const std::string& python, const std::string& cases, const std::filesystem::path& folder,
-                       std::vector<std::string>& answers) {
+// Runs shapely_topology.py over the cases written to the folder and expects "ok" for each
+// of them.
+inline void expectShapelyAgrees(const std::string& python, const std::string& cases, int count,
+                                const std::filesystem::path& folder) {
     const std::filesystem::path input = folder / "cases.txt";
     writeFileBytes(input, cases);
     const std::filesystem::path script = std::filesystem::path(plat::testing::testDir()) / "shapely_topology.py";
     std::string output;
-    if (!plat::testing::runChecker(python, {script.string(), input.string()}, output)) return false;
+    ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), input.string()}, output));
     std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) answers.push_back(line);
-    return true;
+    int k = 0;
+    for (std::string line; std::getline(lines, line); ++k)
+        EXPECT_EQ(line.substr(0, 3), "ok ") << "case " << k << ": " << line;
+    EXPECT_EQ(k, count) << output.substr(0, 2000);
 }
