@@ -2,7 +2,10 @@
 // written and read again: the list form is a fixed point after one round. Query drawings
 // are looked for in the input's own folder, which holds one small drawing "zone.dra";
 // inputs naming other folders are skipped.
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
@@ -26,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TgobArray zone;
     zone.add(6, TpolyXyValues{{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}});
     saveDra(zone, folder + "/zone.dra");
-    const TfuzzWorkFolder inFolder(folder);
-    if (!inFolder.entered()) return 0;
+    // Back to the fuzzer's own folder after the input, whose corpus paths are relative.
+    struct Tback {
+        std::filesystem::path to = std::filesystem::current_path();
+        ~Tback() { std::filesystem::current_path(to); }
+    } back_;
+    if (chdir(folder.c_str()) != 0) return 0;
     TStringList lines;
     lines.setText(bytes);
     Tcriteria list;

@@ -2,7 +2,10 @@
 // file and a SQLite database of the table "places"), written and read again: what it writes
 // is a fixed point after one round. Then a few objects are positioned and edited through the
 // link. Inputs naming other folders are skipped.
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "database/i_sql_core.h"
@@ -34,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dropReports();
     const std::string folder = freshFuzzFolder().string();
     writeTables(folder);
-    const TfuzzWorkFolder inFolder(folder);
-    if (!inFolder.entered()) return 0;
+    struct Tback {
+        std::filesystem::path to = std::filesystem::current_path();
+        ~Tback() { std::filesystem::current_path(to); }
+    } back_;
+    if (chdir(folder.c_str()) != 0) return 0;
     {
         TgobArray layer;
         for (const char* caption : {"A1", "", "C3", "b2"}) layer.getItem(layer.addPoint(1, 2))->setCaption(caption);
