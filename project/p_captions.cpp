@@ -244,6 +244,10 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
     getLabelXY(ob, rec.capx, rec.capy);
     int xi = 0, yi = 0;
     on.screenXY(rec.capx, rec.capy, xi, yi);
+    if (!isPlacedPixel(xi, yi)) {
+        captions.pop_back();
+        return false;
+    }
     OffsetLabel(xi, yi);
     if (styleLink && styleLink->labelStyleOption == TstyleLink::labelCircles) {
         drawCircle(on, text, units->areaStr(ob.area(), false), styleLink->labelCircleColour2, rec.capx, rec.capy,
@@ -256,7 +260,7 @@ bool Tcaptions::draw(Tview& on, Tgob& ob, bool editMode) {
     if (hasTip(ob)) {
         int tx = 0, ty = 0;
         on.screenXY(rec.capx + ob.tipx, rec.capy + ob.tipy, tx, ty);
-        rec.tipBox = around(tx, ty);
+        if (isPlacedPixel(tx, ty)) rec.tipBox = around(tx, ty);
     }
     plat::Canvas& canvas = *on.canvas;
     canvas.setFontColour(kBlack);
@@ -355,6 +359,7 @@ void Tcaptions::drawCircle(Tview& on, const std::string& name, const std::string
     if (size <= 0 || !on.canvas) return;
     int xi = 0, yi = 0;
     on.screenXY(x, y, xi, yi);
+    if (!isPlacedPixel(xi, yi)) return;
     OffsetLabel(xi, yi);
     makeRenderMan().symbolRender.SplitCircleDraw(*on.canvas, name, area, styleLink->labelCircleColour, bottom,
                                                  styleLink->labelCircleopacity, xi, yi, size, rotation);
@@ -379,20 +384,20 @@ void Tcaptions::addCircle(Tview& on, Tgob& ob) {
     double x = 0, y = 0;
     getLabelXY(ob, x, y);
     group.xy.push_back({x, y});
-    if (!isNew) return;
+    int xi = 0, yi = 0;
+    on.screenXY(x, y, xi, yi);
+    if (!isNew || !isPlacedPixel(xi, yi)) return;
     captions.emplace_back();
     TcaptionRec& rec = captions.back();
     rec.capx = x;
     rec.capy = y;
-    int xi = 0, yi = 0;
-    on.screenXY(x, y, xi, yi);
     const int half = roundEven(((styleLink ? styleLink->labelDiameter : 10) * on.ppmm() / 2));
     rec.box = {xi - half, yi - half, xi + half, yi + half};
     styleman->LastCaptionBox = rec.box;
     if (hasTip(ob)) {
         int tx = 0, ty = 0;
         on.screenXY(x + ob.tipx, y + ob.tipy, tx, ty);
-        rec.tipBox = around(tx, ty);
+        if (isPlacedPixel(tx, ty)) rec.tipBox = around(tx, ty);
     }
     initCaption(rec, ob, true);
 }

@@ -42,6 +42,13 @@ namespace plat {
 class Canvas;
 }
 
+// A pixel near enough the screen for the boxes round it (2^24 pixels each way); labels and
+// marks of points beyond it are not drawn.
+inline bool isPlacedPixel(int x, int y) {
+    constexpr int kFar = 1 << 24;
+    return x > -kFar && x < kFar && y > -kFar && y < kFar;
+}
+
 // One label on the screen.
 struct TcaptionRec {
     plat::Rect box;     // the label's own, unrotated

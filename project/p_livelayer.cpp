@@ -235,7 +235,8 @@ void Tlivelayer::load(const std::string& filename) {
 }
 
 void Tlivelayer::getFileList(TStringList& list) const {
-    for (const std::string& file : {dataLinkFile(externalData), fstylefile})
+    // "self" names the layer's own set, kept in the layer: no file.
+    for (const std::string& file : {dataLinkFile(externalData), fstylefile == "self" ? std::string() : fstylefile})
         if (!file.empty() && list.indexOf(file) < 0) list.add(file);
 }
 

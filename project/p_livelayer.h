@@ -142,7 +142,7 @@ public:
     plat::Bitmap livebm;
     plat::Canvas* printCv = nullptr;  // while printing, not owned
     plat::Bitmap uidBm;               // 24 bits: white, or an object index as the colour
-    plat::Bitmap uidbmMono;           // scratch, 1 bit
+    plat::Bitmap uidbmMono;           // scratch, 1 bit, of one object's box
     plat::Bitmap overlapBm;           // 1 bit
     TiList inView;                    // the objects of the last pass, in drawing order
 

@@ -152,16 +152,15 @@ void Tlivelayer::prepareSurface(Tpass& pass) {
         const int w = basebm->width(), h = basebm->height();
         if (livebm.width() != w || livebm.height() != h || !liveCanvas_) {
             liveCanvas_.reset();
-            livebm.setPixelFormat(plat::PixelFormat::pf24bit);
+            livebm.setPixelFormat(plat::PixelFormat::pf32bit);  // the drawers' own pixels
             livebm.setSize(w, h);
             liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
         }
-        uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
-        uidBm.setSize(w, h);
+        if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
+            uidBm = plat::Bitmap(w, h);
+            uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
+        }
         uidBm.fill(kWhite);
-        uidbmMono = plat::Bitmap(w, h);
-        uidbmMono.setPixelFormat(plat::PixelFormat::pf1bit);
-        uidbmMono.fill(kWhite);
         view.box = {0, 0, w, h};
         liveCanvas_->removeClip();
     } else {
@@ -348,7 +347,8 @@ void Tlivelayer::drawEdited(Tpass& pass, Tgob& g) {
         canvas.polyline(points);
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(kRed);
-        for (const plat::Point& p : points) canvas.fillRect({p.x - 1, p.y - 1, p.x + 2, p.y + 2});
+        for (const plat::Point& p : points)
+            if (isPlacedPixel(p.x, p.y)) canvas.fillRect({p.x - 1, p.y - 1, p.x + 2, p.y + 2});
     };
     switch (g.obType()) {
         case 1: grayObject(view, g); break;
@@ -437,7 +437,7 @@ void Tlivelayer::drawBlueDots(Tpass& pass) {
             std::int32_t xi = 0, yi = 0;
             view.screenXY(g.seedx, g.seedy, xi, yi);
             if (g.transitory && (g.obType() == 1 || g.obType() == 6)) yi += 10;
-            canvas.rectangle({xi - 3, yi - 3, xi + 4, yi + 4});
+            if (isPlacedPixel(xi, yi)) canvas.rectangle({xi - 3, yi - 3, xi + 4, yi + 4});
         }
         g.transitory = nullptr;
     }
@@ -450,8 +450,12 @@ void Tlivelayer::drawSelectionBox(Tpass& pass) {
     std::int32_t left = 0, bottom = 0, right = 0, top = 0;
     view.screenXY(pass.sx1, pass.sy1, left, bottom);
     view.screenXY(pass.sx2, pass.sy2, right, top);
-    const plat::Rect box{std::min(left, right) - 4, std::min(top, bottom) - 4, std::max(left, right) + 4,
-                         std::max(top, bottom) + 4};
+    // Held to a margin round the view: a selection reaching far out shows its edges in view.
+    const plat::Rect& v = view.box;
+    const auto held = [](int value, int low, int high) { return std::clamp(value, low - 8, high + 8); };
+    const plat::Rect box{held(std::min(left, right), v.left, v.right) - 4, held(std::min(top, bottom), v.top, v.bottom) - 4,
+                         held(std::max(left, right), v.left, v.right) + 4,
+                         held(std::max(top, bottom), v.top, v.bottom) + 4};
     canvas.setPen(Tos::dottedpen(kBlue));
     canvas.setBrushStyle(plat::BrushStyle::Clear);
     canvas.rectangle(box);

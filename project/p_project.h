@@ -15,7 +15,7 @@
 // - p_webfiles: Twebman, the local copies of web layer files.
 // - p_dataLink: TdataLink, a layer's objects joined to the rows of an external table, with
 //   delayed write-back.
-// - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
+// - In project_gui: p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
@@ -66,3 +66,5 @@ extern bool printing;
 extern bool preserveData;
 // The live layer's crash copy, set by the main window; nothing is written while empty.
 extern std::string liveLayerFileName;
+// The crash copy's name for a session: "live layer <session>.dra" in the per-user data folder.
+std::string liveLayerCopyName(int session);

@@ -7,7 +7,7 @@
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -335,7 +335,8 @@ void TstyleLink::setLabelStyle(const std::string& value) {
     lines.setText(Tos::deBarText(value));
     for (int i = 0; i < lines.count(); ++i) {
         const std::size_t eq = lines[i].find('=');
-        if (eq != std::string::npos) labelSd->setProperty(lines[i].substr(0, eq), lines[i].substr(eq + 1));
+        if (eq != std::string::npos)
+            labelSd->setProperty(Tos::Trim(lines[i].substr(0, eq)), Tos::Trim(lines[i].substr(eq + 1)));
     }
 }
 

@@ -2,13 +2,11 @@
 // input as the value of a style-number list and of a style-name list, tested over a small
 // live layer of every kind. Query drawings are looked for in the input's own, empty folder;
 // inputs naming other folders are skipped.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_criteria.h"
 #include "project/p_livelayer.h"
 #include "vector/i_criteria_codes.h"
@@ -35,15 +33,10 @@ void fill(Tlivelayer& live) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const std::string folder = freshFuzzFolder().string();
-    struct Tback {
-        std::filesystem::path to = std::filesystem::current_path();
-        ~Tback() { std::filesystem::current_path(to); }
-    } back_;
-    if (chdir(folder.c_str()) != 0) return 0;
+    const TinputFolder folder(bytes);
+    if (!folder.entered()) return 0;
 
     Tlivelayer live;
     fill(live);

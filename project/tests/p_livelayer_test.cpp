@@ -14,6 +14,7 @@
 #include "geometry/i_Geom.h"
 #include "map_fixture.h"
 #include "platform/bitmap.h"
+#include "platform/system.h"
 #include "project/p_styleLink.h"
 #include "style/i_styleset.h"
 #include "vector/i_Data_columns.h"
@@ -179,6 +180,9 @@ TEST_F(LiveLayerTest, TheStyleSetInForceFollowsTheChoice) {
     EXPECT_EQ(live->getSSR(), map->ssr.get());
     live->setstylefile("self");
     EXPECT_EQ(live->getSSR(), live->internalSSR.get());
+    TStringList none;
+    live->getFileList(none);
+    EXPECT_EQ(none.count(), 0) << "the own set is no file";
     live->setstylefile(path("missing.QVstyles"));
     EXPECT_EQ(live->fstylefile, "");
     EXPECT_EQ(live->getSSR(), map->ssr.get());
@@ -190,7 +194,9 @@ TEST_F(LiveLayerTest, TheStyleSetInForceFollowsTheChoice) {
     EXPECT_EQ(live->getSSR()->getname(0), "own");
     TStringList files;
     live->getFileList(files);
-    EXPECT_EQ(files.count(), 1);
+    live->getFileList(files);
+    ASSERT_EQ(files.count(), 1) << "each file once";
+    EXPECT_EQ(files[0], path("own.QVstyles"));
 }
 
 TEST_F(LiveLayerTest, LoadingReplacesTheContentAndTellsLatitudeAndLongitude) {
@@ -272,6 +278,11 @@ TEST_F(LiveLayerTest, NoCrashCopyIsWrittenWhileItHasNoName) {
     EXPECT_FALSE(live->changed()) << "the change was taken";
     for (const auto& entry : fs::recursive_directory_iterator(root))
         EXPECT_NE(entry.path().extension(), ".dra") << entry.path();
+}
+
+TEST_F(LiveLayerTest, TheCrashCopyOfASessionLiesInTheUsersDataFolder) {
+    EXPECT_EQ(liveLayerCopyName(42), os->appDataDir() + "live layer 42.dra");
+    EXPECT_EQ(os->appDataDir().rfind(plat::dataHomeDir(), 0), 0u);
 }
 
 TEST_F(LiveLayerTest, AKilledCrashCopyLeavesTheLastCopyWhole) {
