@@ -2,15 +2,13 @@
 // file and a SQLite database of the table "places"), written and read again: what it writes
 // is a fixed point after one round. Then a few objects are positioned and edited through the
 // link. Inputs naming other folders are skipped.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_db.h"
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_dataLink.h"
 #include "vector/i_Dra_layer.h"
 
@@ -32,16 +30,11 @@ void writeTables(const std::string& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const std::string folder = freshFuzzFolder().string();
-    writeTables(folder);
-    struct Tback {
-        std::filesystem::path to = std::filesystem::current_path();
-        ~Tback() { std::filesystem::current_path(to); }
-    } back_;
-    if (chdir(folder.c_str()) != 0) return 0;
+    const TinputFolder folder(bytes);
+    if (!folder.entered()) return 0;
+    writeTables(folder.folder());
     {
         TgobArray layer;
         for (const char* caption : {"A1", "", "C3", "b2"}) layer.getItem(layer.addPoint(1, 2))->setCaption(caption);
