@@ -1,4 +1,4 @@
-#include "database/tests/mariadb_server.h"
+#include "database/testing/mariadb_server.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
