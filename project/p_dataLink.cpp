@@ -183,13 +183,16 @@ void TdataLink::validateLinkField() {
 
 // --- positioning ---
 
+void TdataLink::restoreRows() {
+    if (!narrowed) return;
+    sc->setFilter(sc->getFilter());
+    narrowed = false;
+}
+
 bool TdataLink::positionOn(const std::string& value) {
     currentRow = -1;
-    if (narrowed) {
-        sc->setFilter(sc->getFilter());
-        narrowed = false;
-    }
-    if (indexList.count() != sc->rows() || lastExtLinkField != extLinkField) refreshIndex();
+    restoreRows();
+    if (lastExtLinkField != extLinkField) refreshIndex();
     const int row = indexList.rowOf(value);
     if (row >= 0 && sc->GoToRow(row)) {
         currentRow = row;
@@ -202,6 +205,8 @@ bool TdataLink::positionOn(const std::string& value) {
 bool TdataLink::addRow(const std::string& value) {
     if (!sc->NewRow(extLinkField, value)) return false;
     narrowed = true;
+    restoreRows();
+    refreshIndex();
     return true;
 }
 
@@ -213,8 +218,11 @@ bool TdataLink::getRow(Tgob* g) {
     fcurrentID = g ? getID(*g) : std::string();
     bool reached = false;
     if (!fcurrentID.empty()) {
-        if (!lastG) sc->refresh();
         validateLinkField();
+        if (!lastG) {
+            sc->refresh();
+            if (indexList.count() != sc->rows()) refreshIndex();
+        }
         reached = positionOn(fcurrentID);
         if (!reached && allownew && addRow(fcurrentID)) validRecord = reached = positionOn(fcurrentID);
     }

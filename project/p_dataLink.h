@@ -128,6 +128,8 @@ private:
     bool positionOn(const std::string& value);
     // A new row holding the value in the link column, the index rebuilt with it.
     bool addRow(const std::string& value);
+    // The table's rows as its filter selects them again, after a lookup left fewer.
+    void restoreRows();
     // The pending value into the current row; false when the back end failed.
     bool writePending();
     bool writesCells() const;

@@ -23,7 +23,8 @@
 //   p_livelayer_draw and p_livelayer_select) and p_captions (Tcaptions, a layer's labels);
 //   p_boundaries (Tboundaries, coded polygons drawn as smart boundaries through the light
 //   topology, drawn in p_boundaries_draw); p_dataLink_icon (the icon of a data link's table)
-//   and p_dataLink_export (its attribute export, with the layer's labels).
+//   and p_dataLink_export (its attribute export, with the layer's labels); p_mask (Tmask, a
+//   layer faded, greyed or hidden inside or outside the polygons of another drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is

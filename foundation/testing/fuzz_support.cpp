@@ -64,17 +64,6 @@ void writeFuzzFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-TfuzzWorkFolder::TfuzzWorkFolder(const fs::path& folder) : back_(fs::current_path()) {
-    std::error_code failed;
-    fs::current_path(folder, failed);
-    entered_ = !failed;
-}
-
-TfuzzWorkFolder::~TfuzzWorkFolder() {
-    std::error_code failed;
-    fs::current_path(back_, failed);
-}
-
 std::string inputFile(const std::string& name, const std::string& bytes) {
     const fs::path file = freshFuzzFolder() / name;
     writeFuzzFile(file, bytes);

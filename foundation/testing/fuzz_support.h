@@ -23,21 +23,6 @@ const std::filesystem::path& fuzzRoot();
 // <root>/input/, empty: the folder of one input.
 std::filesystem::path freshFuzzFolder();
 void writeFuzzFile(const std::filesystem::path& file, const std::string& bytes);
-// Works in a folder while it lives, then goes back to the folder it found (the fuzzer's
-// own, against which its corpus paths are relative); entered() is false when the folder
-// could not be entered.
-class TfuzzWorkFolder {
-public:
-    explicit TfuzzWorkFolder(const std::filesystem::path& folder);
-    ~TfuzzWorkFolder();
-    TfuzzWorkFolder(const TfuzzWorkFolder&) = delete;
-    TfuzzWorkFolder& operator=(const TfuzzWorkFolder&) = delete;
-    bool entered() const { return entered_; }
-
-private:
-    std::filesystem::path back_;
-    bool entered_ = false;
-};
 // <root>/input/<name> holding the bytes, the only file of a fresh input folder.
 std::string inputFile(const std::string& name, const std::string& bytes);
 // The lines of a text, split at line feeds, without their carriage returns.

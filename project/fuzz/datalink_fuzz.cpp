@@ -8,6 +8,7 @@
 #include "database/i_sql_core.h"
 #include "database/i_sqlite_db.h"
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_dataLink.h"
 #include "vector/i_Dra_layer.h"
 
@@ -29,13 +30,11 @@ void writeTables(const std::string& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const std::string folder = freshFuzzFolder().string();
-    writeTables(folder);
-    const TfuzzWorkFolder inFolder(folder);
-    if (!inFolder.entered()) return 0;
+    const TinputFolder folder(bytes);
+    if (!folder.entered()) return 0;
+    writeTables(folder.folder());
     {
         TgobArray layer;
         for (const char* caption : {"A1", "", "C3", "b2"}) layer.getItem(layer.addPoint(1, 2))->setCaption(caption);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_criteria.h"
 #include "project/p_livelayer.h"
 #include "vector/i_criteria_codes.h"
@@ -32,10 +33,9 @@ void fill(Tlivelayer& live) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const TfuzzWorkFolder folder(freshFuzzFolder());
+    const TinputFolder folder(bytes);
     if (!folder.entered()) return 0;
 
     Tlivelayer live;

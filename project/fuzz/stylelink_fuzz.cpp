@@ -8,6 +8,7 @@
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_styleLink.h"
 
 namespace {
@@ -27,10 +28,9 @@ TQVini store(const std::string& text) { return TQVini(std::vector<std::uint8_t>(
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const TfuzzWorkFolder folder(freshFuzzFolder());
+    const TinputFolder folder(bytes);
     if (!folder.entered()) return 0;
 
     TstyleLink link;

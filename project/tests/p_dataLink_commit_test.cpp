@@ -8,6 +8,9 @@
 #include "project/p_dataLink.h"
 #include "project/tests/data_link_fixture.h"
 
+// A suite name of its own beside the widget-free data-link suite.
+class DataLinkCommitTest : public DataLinkTest {};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -34,7 +37,7 @@ std::string loggedWrites(const std::string& file) {
 
 }  // namespace
 
-TEST_F(DataLinkTest, ThreeEditsWithinThePauseAreWrittenOnceTwoSecondsAfterTheLast) {
+TEST_F(DataLinkCommitTest, ThreeEditsWithinThePauseAreWrittenOnceTwoSecondsAfterTheLast) {
     const std::string file = path("places.db");
     ASSERT_TRUE(places::writeSqlite(file, {"CREATE TABLE log (name TEXT)",
                                            "CREATE TRIGGER logged AFTER UPDATE OF name ON places "

@@ -9,7 +9,10 @@
 #include "project/p_styleLink.h"
 #include "project/tests/data_link_fixture.h"
 
-TEST_F(DataLinkTest, TheExportPutsPseudoColumnsFirstThenColumnsThenExternalFields) {
+// A suite name of its own beside the widget-free data-link suite.
+class DataLinkExportTest : public DataLinkTest {};
+
+TEST_F(DataLinkExportTest, TheExportPutsPseudoColumnsFirstThenColumnsThenExternalFields) {
     const std::string file = source("db");
     TgobArray layer;
     layer.getColumns().Add(1)->name = "ward";
@@ -38,7 +41,7 @@ TEST_F(DataLinkTest, TheExportPutsPseudoColumnsFirstThenColumnsThenExternalField
         << "the layer's own area column";
 }
 
-TEST_F(DataLinkTest, TheExportTakesCaptionsAndStyleNamesFromTheLayersLabels) {
+TEST_F(DataLinkExportTest, TheExportTakesCaptionsAndStyleNamesFromTheLayersLabels) {
     const std::string file = source("db");
     TgobArray objects;
     objects.addColumn("ward", "", 1);

@@ -6,7 +6,10 @@
 #include "platform/bitmap.h"
 #include "project/tests/data_link_fixture.h"
 
-TEST_F(DataLinkTest, TheIconIsTheDesktopsForTheFileTypeAndIsFetchedOnce) {
+// A suite name of its own beside the widget-free data-link suite.
+class DataLinkIconTest : public DataLinkTest {};
+
+TEST_F(DataLinkIconTest, TheIconIsTheDesktopsForTheFileTypeAndIsFetchedOnce) {
     TgobArray layer;
     TdataLink link(&layer);
     link.setdef(source("csv"));
