@@ -322,10 +322,15 @@ void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
         PercentBlend(canvas, box.left, box.top, box.width(), box.height(), custom, 0, 0, box.width(), box.height(),
                      percent);
     } else {
+        // Laid a tile at a time at the tile's own size: a single colour needs no stretching,
+        // and no copy of the box's size is made.
         tiny.fill(colour);
         const Canvas flat(tiny);
-        PercentBlend(canvas, box.left, box.top, box.width(), box.height(), flat, 0, 0, tiny.width(), tiny.height(),
-                     percent);
+        for (int y = box.top; y < box.bottom; y += tiny.height())
+            for (int x = box.left; x < box.right; x += tiny.width()) {
+                const int w = std::min(tiny.width(), box.right - x), h = std::min(tiny.height(), box.bottom - y);
+                PercentBlend(canvas, x, y, w, h, flat, 0, 0, w, h, percent);
+            }
     }
 }
 
