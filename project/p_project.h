@@ -18,6 +18,8 @@
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
 //   in p_styleLink_external.cpp).
+// - In project_gui too: p_pageItem (TpageItem, the page-item tree, its items' furniture and
+//   their drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
