@@ -44,6 +44,14 @@ protected:
         view->centrey = cy;
         view->canvas = canvas.get();
     }
+    // The collar on UTM zone 31 (central meridian 3 degrees east), and the grid position of
+    // the longitude and latitude.
+    void onUtm31(double lon, double lat, double& x, double& y) {
+        ll = std::make_unique<TlatLong>();
+        ll->setcode(31);
+        ASSERT_TRUE(ll->getXY(lon, lat, x, y));
+        collar->LL = ll.get();
+    }
     // The caller protocol: the map's size inside the frame, then the frame.
     plat::Rect drawCollar() {
         collar->ppmm = view->ppmm();
@@ -85,6 +93,7 @@ protected:
 
     std::unique_ptr<Tcollar> collar;  // made once os is
     std::unique_ptr<Tview> view;
+    std::unique_ptr<TlatLong> ll;
     plat::Bitmap bm;
     std::unique_ptr<plat::Canvas> canvas;
 };
@@ -213,12 +222,9 @@ TEST_F(CollarTest, TrueNorthOnlyForProjectedGrids) {
 }
 
 TEST_F(CollarTest, ConvergenceIsNoneOnTheCentralMeridian) {
-    TlatLong ll;
-    ll.setcode(31);  // UTM zone 31, central meridian 3 degrees east
     double x = 0, y = 0;
-    ASSERT_TRUE(ll.getXY(3, 52, x, y));
+    onUtm31(3, 52, x, y);
     makeView(400, 400, 50000, x, y);
-    collar->LL = &ll;
     double g = 1;
     plat::PointF north;
     ASSERT_TRUE(collar->convergence(*view, 200, 200, g, north));
@@ -226,7 +232,7 @@ TEST_F(CollarTest, ConvergenceIsNoneOnTheCentralMeridian) {
     EXPECT_NEAR(north.x, 200, 1e-6);  // the true-north line lies on the grid-north line
     EXPECT_LT(north.y, 200);
     // East of it true north turns west of grid north, by about sin(latitude) x the longitude difference.
-    ASSERT_TRUE(ll.getXY(5, 52, x, y));
+    ASSERT_TRUE(ll->getXY(5, 52, x, y));
     view->centrex = x;
     view->centrey = y;
     ASSERT_TRUE(collar->convergence(*view, 200, 200, g, north));
@@ -300,11 +306,8 @@ TEST_F(CollarTest, BorderTextsPassThroughTheTokenHandler) {
 }
 
 TEST_F(CollarTest, FullCollarWithGraticuleOnAProjectedGrid) {
-    TlatLong ll;
-    ll.setcode(31);
     double x = 0, y = 0;
-    ASSERT_TRUE(ll.getXY(3.4, 51.9, x, y));
-    collar->LL = &ll;
+    onUtm31(3.4, 51.9, x, y);
     collar->withLLgrid = true;
     makeView(1000, 800, 100000, x, y);
     const plat::Rect inner = drawCollar();
@@ -322,18 +325,15 @@ TEST_F(CollarTest, FullCollarWithGraticuleOnAProjectedGrid) {
 
     // Coordinate systems in latitude and longitude get no graticule labels nor marks.
     collar->withTrueNorth = true;
-    ll.setcode(101);
+    ll->setcode(101);
     makeView(1000, 800, 100000, 3.4, 51.9);
     drawCollar();
     EXPECT_EQ(countTinted(1, view->box), 0);
 }
 
 TEST_F(CollarTest, TurnedViewsStayInsideTheirBox) {
-    TlatLong ll;
-    ll.setcode(31);
     double x = 0, y = 0;
-    ASSERT_TRUE(ll.getXY(3.4, 51.9, x, y));
-    collar->LL = &ll;
+    onUtm31(3.4, 51.9, x, y);
     for (int type : {0, 1, 2, 3, 4, 5}) {
         collar->collarType = type;
         collar->withgrid = true;
@@ -348,11 +348,8 @@ TEST_F(CollarTest, TurnedViewsStayInsideTheirBox) {
 }
 
 TEST_F(CollarTest, PreviewGraticuleCrossesTheWholeView) {
-    TlatLong ll;
-    ll.setcode(31);
     double x = 0, y = 0;
-    ASSERT_TRUE(ll.getXY(3.4, 51.9, x, y));
-    collar->LL = &ll;
+    onUtm31(3.4, 51.9, x, y);
     makeView(600, 600, 100000, x, y);
     collar->DrawGrid(*view, false, true);
     EXPECT_GT(count(kLLColour, {0, 0, 300, 300}), 20);
