@@ -11,7 +11,6 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
-#include "foundation/i_base_round.h"
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
@@ -135,10 +134,12 @@ std::vector<double> Tcollar::gridValues(double lo, double hi, double step, int l
     if (!(step > 0) || !std::isfinite(step) || !std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return {};
     const double first = std::floor(lo / step) + 1, last = std::ceil(hi / step) - 1;
     if (!std::isfinite(first) || !std::isfinite(last) || last - first + 1 > limit) return {};
+    // Counted, not stepped: far from 0 a step of 1 may not change the multiple.
     std::vector<double> values;
-    for (double k = first; k <= last; ++k) {
-        const double v = k * step;
+    for (int i = 0; first + i <= last; ++i) {
+        const double v = (first + i) * step;
         if (v > lo && v < hi) values.push_back(v);
+        if (i >= limit) break;
     }
     return values;
 }

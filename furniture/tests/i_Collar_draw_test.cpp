@@ -166,6 +166,7 @@ TEST_F(CollarTest, GridValuesAreTheMultiplesInside) {
     EXPECT_TRUE(Tcollar::gridValues(std::nan(""), 1000, 10).empty());
     EXPECT_TRUE(Tcollar::gridValues(0, INFINITY, 10).empty());
     EXPECT_TRUE(Tcollar::gridValues(0, 1e9, 1).empty());  // far more lines than a page can show
+    EXPECT_LE(Tcollar::gridValues(1e17, 1e17 + 1000, 1).size(), std::size_t(Tcollar::maxGridLines) + 1);
 }
 
 TEST_F(CollarTest, GridNumbersSplitIntoThreeSizes) {
