@@ -191,10 +191,12 @@ void Tcollar::unturnedLabels(Tview& vw, const Graticule& g, const plat::Rect& ou
         double x = 0, y = 0;
         return LL->getXY(lon, lat, x, y) && worldPixel(vw, x, y, p);
     };
+    // The meridians' two points, short of the poles.
+    const double south = std::max(g.ls, -90.0), north = std::min(g.ln, 90.0);
     for (double lon : g.lons) {
         plat::PointF a, b;
         double at = 0;
-        if (!pixelOf(lon, g.ls, a) || !pixelOf(lon, g.ln, b) || a.y == b.y) continue;
+        if (!pixelOf(lon, south, a) || !pixelOf(lon, north, b) || a.y == b.y) continue;
         // The straight line through the two points, extended to the outer edges.
         at = a.x + (outer.top - a.y) * (b.x - a.x) / (b.y - a.y);
         if (at >= inner.left && at <= inner.right) top.push_back({at, lon});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "foundation/i_base_os.h"
@@ -153,12 +154,13 @@ int TpageItem::getIndex(const TpageItem* item) const {
 
 int TpageItem::getid() const {
     if (!parent) return -1;
-    long long sum = 0, factor = 1;
+    // In 32-bit arithmetic that wraps, as the files' ids of very deep items were written.
+    std::uint32_t sum = 0, factor = 1;
     for (const TpageItem* ancestor = parent; ancestor; ancestor = ancestor->parent) {
-        sum += factor * ancestor->getIndex(this);
+        sum += factor * static_cast<std::uint32_t>(ancestor->getIndex(this));
         factor *= 100;
     }
-    return static_cast<int>(sum);
+    return static_cast<std::int32_t>(sum);
 }
 
 void TpageItem::Delete(TpageItem*& item) {

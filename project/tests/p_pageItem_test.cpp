@@ -123,6 +123,10 @@ TEST_F(PageItemTest, IdsAsThePageLayoutFilesStoreThem) {
     first.add();
     EXPECT_EQ(child(first, first.add()).getid(), -10099);
     EXPECT_EQ(child(*root, 0).getid(), 0);
+    // Far down the ids wrap as 32-bit numbers do.
+    TpageItem* deep = &child(*root, 0);
+    for (int level = 0; level < 12; ++level) deep = &child(*deep, deep->add());
+    EXPECT_EQ(deep->getid(), -212172468);  // -(100 + 100^2 + ... + 100^12) modulo 2^32
 }
 
 TEST_F(PageItemTest, Restacking) {
