@@ -1,6 +1,6 @@
 #include "project/p_layer.h"
 
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "project/p_styleLink.h"
 
 Tlayer::Tlayer() : styleLink(std::make_unique<TstyleLink>()) { styleLink->layer = this; }
