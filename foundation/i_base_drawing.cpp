@@ -7,6 +7,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/desktop.h"
+#include "platform/metafile.h"
 
 namespace {
 
@@ -296,6 +297,12 @@ plat::Bitmap& Tos::graphicInStrip(const plat::Graphic& g, int background) {
     plat::Canvas strip(*stripBM);
     g.draw(strip, 0, 0);
     return *stripBM;
+}
+
+void Tos::MetafileToBox(plat::Canvas& canvas, const plat::Metafile& emf, const plat::Rect& box, bool transparent) {
+    const plat::Rect used = fitted(box, emf.widthHundredthsMm(), emf.heightHundredthsMm());
+    if (!transparent) fillMargins(canvas, box, used);
+    if (used.width() > 0 && used.height() > 0) emf.play(canvas, used);
 }
 
 void Tos::GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box, int transparentColour) {

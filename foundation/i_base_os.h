@@ -56,6 +56,7 @@ class Bitmap;
 class Canvas;
 class Control;
 class Graphic;
+class Metafile;
 struct MessageInfo;
 struct Pen;
 }  // namespace plat
@@ -448,6 +449,10 @@ public:
     static void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box);
     // Fitted without margins; pixels of transparentColour stay see-through.
     void BitmapToBox(plat::Canvas& canvas, const plat::Bitmap& bm, const plat::Rect& box, int transparentColour);
+    // The metafile played into the box keeping the shape of its frame, centred; margins are
+    // filled with the brush unless transparent.
+    static void MetafileToBox(plat::Canvas& canvas, const plat::Metafile& emf, const plat::Rect& box,
+                              bool transparent);
     // The graphic drawn at its own size into the scratch bitmap, then fitted as a bitmap:
     // see-through where it leaves transparentColour, else with filled margins.
     void GraphicToBox(plat::Canvas& canvas, const plat::Graphic& g, const plat::Rect& box, int transparentColour);

@@ -5,6 +5,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_unicode.h"
 #include "furniture/i_furn_keys.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ std::string word(const std::string& term) { return os ? os->wd("general", term) 
 
 const std::vector<Row<N>>& northRows() {
     const auto symbolOnly = [](const N& n) { return n.northType == N::symbolDesign; };
-    const auto pictureOnly = [](const N& n) {
-        return n.northType == N::bitmapDesign || n.northType == N::metafileDesign;
-    };
+    const auto pictureOnly = [](const N& n) { return n.isPictureDesign(); };
     static const std::vector<Row<N>> rows = {
         intRow<N>("north type", &N::northType, never()),
         {"font", [](const N& n) { return n.fontname; },
@@ -27,10 +26,7 @@ const std::vector<Row<N>>& northRows() {
         {"symbol", [](const N& n) { return std::to_string(n.ch()); },
          [](N& n, const std::string& v) { n.setch(integer(v)); }, when("71"), symbolOnly},
         {"filename", [](const N& n) { return n.filename; },
-         [](N& n, const std::string& v) {
-             const std::string path = os->detoken(n.rootDir, v);
-             if (os->FileExists(path)) n.filename = path;
-         },
+         [](N& n, const std::string& v) { n.loadPicture(os->detoken(n.rootDir, v)); },
          when(""), pictureOnly},
         boolRow<N>("bold", &N::bold, when("no")),
         boolRow<N>("italic", &N::italic, when("no")),
@@ -53,3 +49,11 @@ Tnorth::Tnorth() : fontname(os ? os->fontname() : std::string()), northstring(wo
 void Tnorth::loadfromList(const TStringList& list) { load(northRows(), *this, list); }
 
 void Tnorth::SaveToList(TStringList& list) const { save(northRows(), *this, list); }
+
+bool Tnorth::loadPicture(const std::string& path) {
+    if (path.empty() || !os->FileExists(path)) return false;
+    filename = path;
+    std::string bytes;
+    if (isPictureDesign() && plat::readFileBytes(path, bytes)) picture.assign(bytes.begin(), bytes.end());
+    return true;
+}

@@ -10,8 +10,12 @@
 //   15, 16    a bitmap or metafile image file
 //   100+      older designs, older choice northType - 100
 // Lines for the symbol are written for design 14 only, the file name for 15 and 16 only.
-// A "filename" line is expanded against rootDir and taken only when that file exists.
+// A "filename" line is expanded against rootDir and taken only when that file exists; for
+// a picture design read so far, the file's bytes become the picture (a bitmap file for 15,
+// a metafile for 16), which the drawer decodes.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_types.h"
 
@@ -24,6 +28,11 @@ public:
     void loadfromList(const TStringList& list);
     void SaveToList(TStringList& list) const;
 
+    // Takes the file when it exists: its path, and its bytes as the picture of a picture
+    // design; false, nothing changed, when it does not.
+    bool loadPicture(const std::string& path);
+    bool isPictureDesign() const { return northType == bitmapDesign || northType == metafileDesign; }
+
     int ch() const { return fch; }
     void setch(int value) { fch = value; }
 
@@ -35,6 +44,7 @@ public:
     std::string northstring;
     std::string NESWstring;
     std::string filename;
+    std::vector<std::uint8_t> picture;  // the bytes of the picture file of designs 15 and 16
     double latitude = 0;  // degrees, for the sun path; not stored
     double ppmm = 0;      // of the last draw
     std::string rootDir, parentDir;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "foundation/i_Font.h"
+#include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_unicode.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/metafile.h"
 #include "platform/pen.h"
 #include "style/i_style.h"
 
@@ -88,7 +91,7 @@ void TnorthDraw::Draw(Tnorth& north, plat::Canvas& canvas, const plat::Rect& box
     else if (type == Tnorth::symbolDesign)
         NorthFont(north, canvas, box, north.symbolFont, north.ch());
     else if (type == Tnorth::bitmapDesign || type == Tnorth::metafileDesign)
-        picture(canvas, box);
+        picture(north, canvas, box);
     else if (type >= Tnorth::olderDesigns)
         older(north, canvas, box, type - Tnorth::olderDesigns);
     styleman->DefaultCanvas(canvas);
@@ -239,7 +242,16 @@ void TnorthDraw::sunPath(const Tnorth& north, plat::Canvas& canvas, const plat::
     arrowSymbol(canvas, 225, roundI(cx), roundI(cy - h / 2.0), size, north.colour);
 }
 
-void TnorthDraw::picture(plat::Canvas& canvas, const plat::Rect& box) {
+void TnorthDraw::picture(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box) {
+    if (north.northType == Tnorth::bitmapDesign) {
+        TBitmapRead reader;
+        reader.loadFromStream(&north.picture);
+        plat::Bitmap bm;
+        if (!north.picture.empty() && reader.getAsBMP(bm)) return os->BitmapToBox(canvas, bm, box, kWhite);
+    } else {
+        plat::Metafile meta;
+        if (meta.load(north.picture)) return Tos::MetafileToBox(canvas, meta, box, true);
+    }
     canvas.setPen(Tos::solidpen(kSilver));
     canvas.setBrushColour(kWhite);
     canvas.rectangle(box);

@@ -6,7 +6,9 @@
 // The symbol font's arrows (codes 217, 225, 233 and 241) are drawn as vector shapes of the
 // same form; design 14 draws its character from the font, a symbol-font code taken as the
 // Unicode symbol of the same form. A sun path has no sector beyond the polar circles.
-// Pictures of designs 15 and 16 are not loaded yet: they show as a white box outlined in silver.
+// Design 15 fits its bitmap into the box, white see-through; design 16 its metafile, the
+// margins untouched. A picture that is missing or cannot be read shows as a white box
+// outlined in silver.
 #include <string>
 
 #include "furniture/i_North.h"
@@ -35,7 +37,7 @@ private:
     void symbolWithLabel(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box, int code, double factor);
     void letterWithArrow(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box);
     void sunPath(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box);
-    void picture(plat::Canvas& canvas, const plat::Rect& box);
+    void picture(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box);
     void older(const Tnorth& north, plat::Canvas& canvas, const plat::Rect& box, int choice);
     // The symbol-font arrow of code in a square cell of side size, top centre at (x, y).
     void arrowSymbol(plat::Canvas& canvas, int code, int x, int y, int size, TColor colour);

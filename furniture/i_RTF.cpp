@@ -4,6 +4,7 @@
 
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
+#include "platform/metafile_canvas.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -46,7 +47,7 @@ void TRtfRender::load(std::string bytes) {
     w = size.width;
     h = size.height;
     aspect = h > 0 ? w / h : 1;
-    if (canvas && box.width() > 0 && box.height() > 0) Draw(*canvas, box);
+    if (!recording && canvas && box.width() > 0 && box.height() > 0) Draw(*canvas, box);
 }
 
 bool TRtfRender::loadFromFile(const std::string& filename) {
@@ -84,4 +85,21 @@ void TRtfRender::Draw(plat::Canvas& target, const plat::Rect& targetBox) {
                  widthTwips, heightTwips, resolution);
     }
     w = 0;
+}
+
+int TRtfRender::emfHeightHundredthsMm(double aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1;
+    return std::max(1, static_cast<int>(std::lround(300 / aspect * 100)));
+}
+
+plat::Metafile TRtfRender::RTFtoEMF(const std::string& filename) {
+    recording = true;
+    const bool loaded = loadFromFile(filename);
+    recording = false;
+    if (!loaded) return {};
+    const double d = os->getdpi();
+    const int heightHmm = emfHeightHundredthsMm(aspect);
+    plat::MetafileCanvas emf(kEmfWidthHundredthsMm, heightHmm, d);
+    Draw(emf.canvas(), {0, 0, emf.width(), emf.height()});
+    return emf.finish();
 }

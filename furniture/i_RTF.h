@@ -13,10 +13,14 @@
 // the content needs unwrapped (w, h, aspect, screen pixels) and draws at once onto the
 // stored canvas and box when both are set. The next Draw then fits that size into its box;
 // every Draw clears w. A load from memory turns requests off for good.
+//
+// RTFtoEMF turns a file into a metafile 300 mm wide whose height keeps the proportions of
+// the text's requested size, the text drawn at the screen's resolution to fill it.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/metafile.h"
 #include "platform/rect.h"
 #include "platform/rich_text.h"
 
@@ -32,6 +36,12 @@ public:
     void loadFromMem(const std::string& bytes);
     void setText(const std::string& s);
     void Draw(plat::Canvas& target, const plat::Rect& targetBox);
+    // The file's text as a metafile; an empty one when the file cannot be read.
+    plat::Metafile RTFtoEMF(const std::string& filename);
+    // The height of that metafile in hundredths of a millimetre for a text of the aspect
+    // (width over height): 300 mm over the aspect.
+    static int emfHeightHundredthsMm(double aspect);
+    static constexpr int kEmfWidthHundredthsMm = 30000;
 
     bool hasTokens() const { return fhasTokens; }
     const plat::RichText& document() const { return doc; }
@@ -55,5 +65,6 @@ private:
     plat::RichText doc;
     bool fhasTokens = false;
     bool requests = true;
+    bool recording = false;  // RTFtoEMF: size requests only record the size
     double resolution = 0;
 };

@@ -6,9 +6,13 @@
 #include <cmath>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/i_base_bitmapread.h"
 #include "furniture/i_North_draw.h"
+#include "furniture/tests/key_lines.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/metafile.h"
+#include "platform/metafile_writer.h"
 #include "platform/testing/colours.h"
 
 namespace {
@@ -105,6 +109,44 @@ TEST_F(NorthDrawTest, RoseChoiceSevenHasTheNarrowerWaist) {
     north.northType = 12;  // choice 7
     draw(north);
     EXPECT_LT(count(kBlue), broad);
+}
+
+TEST_F(NorthDrawTest, PictureDesignsFitTheirFilesAndShowAnOutlinedBoxWithout) {
+    // A bitmap half red, half white (see-through), 40 x 20: fitted, 200 x 100 in the middle.
+    plat::Bitmap arrow(40, 20);
+    arrow.setPixelFormat(plat::PixelFormat::pf24bit);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) arrow.setPixel(x, y, x < 20 ? kRed : kWhite);
+    const std::string bmp = (root / "arrow.bmp").string();
+    ASSERT_TRUE(TBitmapRead().saveAs(arrow, bmp));
+    plat::MetafileWriter writer(2000, 2000, 96);
+    writer.selectObject(writer.createBrush(plat::emf::bsSolid, kBlue));
+    writer.ellipse({0, 0, 76, 76});
+    plat::Metafile emf;
+    ASSERT_TRUE(emf.load(writer.finish()));
+    const std::string meta = (root / "arrow.emf").string();
+    ASSERT_TRUE(emf.saveToFile(meta));
+
+    Tnorth bitmap;
+    bitmap.loadfromList(lines({"north type=15", ("filename=" + bmp).c_str()}));
+    draw(bitmap);
+    EXPECT_NEAR(count(kRed), 100 * 100, 400);
+    EXPECT_EQ(bm.pixel(170, 120), kUntouched);  // white is see-through
+    EXPECT_EQ(bm.pixel(30, 30), kUntouched);
+    Tnorth metafile;
+    metafile.loadfromList(lines({"north type=16", ("filename=" + meta).c_str()}));
+    draw(metafile);
+    EXPECT_EQ(bm.pixel(120, 120), kBlue);
+    EXPECT_EQ(bm.pixel(22, 22), kUntouched);
+    // The wrong kind of file, or none: the box outlined in silver and filled white.
+    for (const std::string& file : {meta, std::string()}) {
+        Tnorth none;
+        none.northType = 15;
+        none.loadPicture(file);
+        draw(none);
+        EXPECT_EQ(bm.pixel(20, 120), kSilver) << file;
+        EXPECT_EQ(bm.pixel(120, 120), kWhite) << file;
+    }
 }
 
 TEST_F(NorthDrawTest, SymbolCodesMapToTheirUnicodeForms) {

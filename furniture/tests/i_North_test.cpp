@@ -96,6 +96,17 @@ TEST_F(NorthTest, FileNameIsTakenOnlyWhenTheFileExists) {
     EXPECT_EQ(north.filename, "");
     north.loadfromList(lines({("filename=" + path).c_str()}));
     EXPECT_EQ(north.filename, path);
+    EXPECT_EQ(north.picture, (std::vector<std::uint8_t>{'B', 'M'}));
+    // A later file replaces the picture; a missing one leaves it; other designs read none.
+    const std::string other = (root / "other.emf").string();
+    std::ofstream(other) << "EMF";
+    north.loadfromList(lines({("filename=" + other).c_str(), "filename=/no/such/file.emf"}));
+    EXPECT_EQ(north.filename, other);
+    EXPECT_EQ(north.picture.size(), 3u);
+    Tnorth letter;
+    letter.loadfromList(lines({"north type=4", ("filename=" + other).c_str()}));
+    EXPECT_EQ(letter.filename, other);
+    EXPECT_TRUE(letter.picture.empty());
 }
 
 }  // namespace

@@ -115,6 +115,40 @@ TEST_F(RtfRenderTest, TokensAreSubstitutedInMemory) {
     EXPECT_EQ(before(), filesBefore);  // no temporary file
 }
 
+TEST_F(RtfRenderTest, MetafilesOfRtfFilesAreThreeHundredMillimetresWideInTheTextsProportions) {
+    EXPECT_EQ(TRtfRender::emfHeightHundredthsMm(2), 15000);
+    EXPECT_EQ(TRtfRender::emfHeightHundredthsMm(0.5), 60000);
+    EXPECT_EQ(TRtfRender::emfHeightHundredthsMm(0), 30000);
+    const std::string file = (root / "wide.rtf").string();
+    std::ofstream(file) << kWords;
+    TRtfRender render;
+    plat::Bitmap bm(10, 10);
+    plat::Canvas canvas(bm);
+    render.canvas = &canvas;  // a size request records the size only
+    render.box = {0, 0, 10, 10};
+    const plat::Metafile meta = render.RTFtoEMF(file);
+    ASSERT_FALSE(meta.isEmpty());
+    EXPECT_GT(render.aspect, 5);
+    EXPECT_EQ(meta.widthHundredthsMm(), 30000);
+    EXPECT_EQ(meta.heightHundredthsMm(), TRtfRender::emfHeightHundredthsMm(render.aspect));
+    EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+    // The text fills the picture's width.
+    plat::Bitmap page(600, 100);
+    page.setPixelFormat(plat::PixelFormat::pf32bit);
+    page.fill(0xFFFFFF);
+    {
+        plat::Canvas target(page);
+        meta.play(target, {0, 0, 600, static_cast<int>(600 / render.aspect)});
+    }
+    int left = 600, right = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (page.pixel(x, y) != 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_LT(left, 20);
+    EXPECT_GT(right, 570);
+    EXPECT_TRUE(render.RTFtoEMF((root / "missing.rtf").string()).isEmpty());
+}
+
 TEST_F(RtfRenderTest, TextThatIsNoRtfKeepsEveryCharacter) {
     TRtfRender render;
     render.setText("Zürich – 東京");
