@@ -526,11 +526,21 @@ void Control::setWindowStyle(bool frameless, bool stayOnTop) {
     widget.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
 }
 
+namespace {
+
+int modalShows = 0;
+
+}  // namespace
+
+int modalShowsRunning() { return modalShows; }
+
 void Control::runModal() {
     QWidget& widget = *impl_->widget;
+    ++modalShows;
     widget.setWindowModality(Qt::ApplicationModal);
     widget.show();
     while (widget.isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --modalShows;
     widget.setWindowModality(Qt::NonModal);
 }
 

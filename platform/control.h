@@ -160,4 +160,7 @@ private:
 // the control is freed first. False, and nothing queued, when no such control exists.
 bool postMessage(Control* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
 
+// How many controls are being shown modally at the moment (runModal nests).
+int modalShowsRunning();
+
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "platform/testing/native_probe.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -225,7 +226,8 @@ TEST_F(DlgTest, AnExceptionInAnyEventStillEndsTheShowCleanly) {
                           Case{"onResult", &TQVdlg::onResult}}) {
         TQVdlg host(page.get());
         host.*c.handler = [](TObject*) { throw std::runtime_error("page failed"); };
-        whenShown([&] {
+        // A press due while the show would run; it finds none.
+        plat::Timer::singleShot(30, [&] {
             if (host.visible()) press(*host.okbut);
         });
         EXPECT_THROW(host.showModal(page.get()), std::runtime_error) << c.event;

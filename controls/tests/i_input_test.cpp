@@ -10,6 +10,7 @@
 #include "controls/tests/controls_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/testing/native_probe.h"
+#include "platform/timer.h"
 
 namespace {
 

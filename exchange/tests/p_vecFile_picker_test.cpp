@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,24 +68,28 @@ protected:
 
     static void clickListed(TfilePicker& shown, const std::string& caption) {
         // The list lays out its rows from the event loop, and the folder shown is applied again
-        // 10 ms after the show: a click before that would be picked again as no file.
-        plat::Application::processEvents(100);
-        for (int i = 0; i < shown.dl->count(); ++i) {
-            if (shown.dl->caption(i) != caption) continue;
-            const plat::Rect r = shown.dl->itemRect(i);
-            plat::userClick(*shown.dl, r.left + 10, (r.top + r.bottom) / 2);
-            return;
+        // 10 ms after the show: a click before that is picked again as no file, so the user
+        // clicks again until the pick holds (a loaded machine runs that timer late).
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            plat::Application::processEvents(100);
+            int row = -1;
+            for (int i = 0; i < shown.dl->count() && row < 0; ++i)
+                if (shown.dl->caption(i) == caption) row = i;
+            if (row < 0) continue;
+            const plat::Rect r = shown.dl->itemRect(row);
+            plat::userClick(*shown.dl, r.left + 10, (r.top + r.bottom) / 2);  // picks at once
+            if (Tos::ExtractFileName(shown.filename()) == caption) return;
         }
-        ADD_FAILURE() << caption << " not listed";
+        ADD_FAILURE() << caption << " not listed, or not picked";
     }
     void clickListed(const std::string& caption) { clickListed(*picker, caption); }
     // Long enough for a delayed preview that is due.
     static void settle() { plat::Application::processEvents(80); }
-    // Until the panel previewed the file, at most two seconds (a loaded machine runs timers late).
+    // Until the panel previewed the file (a loaded machine runs timers late).
     void previewOf(const std::string& name, TfilePicker* shown = nullptr) {
         TFilePickerPlus& p = shown ? static_cast<TFilePickerPlus&>(*shown) : *picker;
-        for (int waited = 0; waited < 2000 && p.fp->filename() != name; waited += 10)
-            plat::Application::processEvents(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (p.fp->filename() != name && std::chrono::steady_clock::now() < until) plat::Application::processEvents(10);
     }
     bool okEnabled() const { return picker->dlg->okbut->enabled(); }
 

@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/timer.h"
 
 namespace {
 

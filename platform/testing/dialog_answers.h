@@ -7,7 +7,6 @@
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/timer.h"
 
 // Answers every message box with OK and keeps the texts asked.
 class BoxAnswers {
@@ -24,8 +23,10 @@ private:
     plat::MessageBoxHook previous_;
 };
 
-// Runs the action from the event loop once the modal show about to start is running.
-inline void whenShown(std::function<void()> action) { plat::Timer::singleShot(30, std::move(action)); }
+// Runs the action from the event loop once the modal show or pop-up about to start is
+// running: 30 ms after a window shows modally, or pops up, that was not on top when this was
+// asked, however long its show takes to start; after three seconds without one, it runs anyway.
+void whenShown(std::function<void()> action);
 
 // Answers the desktop's file dialogs with these files, counts the requests and keeps the last.
 class DialogAnswer {

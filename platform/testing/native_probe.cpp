@@ -1,4 +1,5 @@
 #include "platform/testing/native_probe.h"
+#include "platform/testing/dialog_answers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,9 +19,11 @@
 #include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -364,3 +367,37 @@ std::vector<double> PaintWatch::paintsOf(const Control& control) const {
 }
 
 }  // namespace plat
+
+namespace {
+
+// What is shown on top: the pop-up, the window shown modally and the modal shows running.
+struct TshownOnTop {
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* modal = QApplication::activeModalWidget();
+    int shows = plat::modalShowsRunning();
+    // A show or pop-up that `before` did not have.
+    bool newer(const TshownOnTop& before) const {
+        return shows > before.shows || (popup && popup != before.popup) || (modal && modal != before.modal);
+    }
+};
+
+// Once the show runs, the action waits 30 ms more: the timers the show started for its
+// first milliseconds fall due before it, however late a loaded machine runs them.
+void runWhenShown(TshownOnTop before, std::shared_ptr<std::function<void()>> action, QElapsedTimer started) {
+    if (TshownOnTop().newer(before) || started.elapsed() > 3000) {
+        QTimer::singleShot(30, [action] { (*action)(); });
+        return;
+    }
+    QTimer::singleShot(5, [=] { runWhenShown(before, action, started); });
+}
+
+}  // namespace
+
+void whenShown(std::function<void()> action) {
+    QElapsedTimer started;
+    started.start();
+    const TshownOnTop before;
+    QTimer::singleShot(5, [=, shared = std::make_shared<std::function<void()>>(std::move(action))] {
+        runWhenShown(before, shared, started);
+    });
+}
