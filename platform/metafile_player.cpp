@@ -154,6 +154,12 @@ private:
     QTransform frame;  // reference device to the box
     QTransform full;   // logical units to the canvas's pixels
     bool fullValid = false;
+    bool painterFull = false;  // the painter holds full
+    double scale = 1;          // of full, for pen widths
+    // Whether the painter holds the state's pen, and which brush (-1 unknown, 0 none, 1 the state's).
+    bool penSet = false;
+    int brushSet = -1;
+    QPolygonF work;  // the points of a record
     double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4;
     DcState dc;
     std::vector<DcState> saved;
@@ -229,20 +235,34 @@ void Player::prepare(bool fill) {
     if (!fullValid) {
         full = dc.world * mapping() * frame * base;
         fullValid = true;
+        scale = std::sqrt(std::abs(full.determinant()));
+        painterFull = false;
+        penSet = false;
     }
-    painter.setTransform(full);
-    QPen pen(dc.pen.style);
-    pen.setColor(dc.pen.colour);
-    pen.setCapStyle(dc.pen.cap);
-    pen.setJoinStyle(dc.pen.join);
-    if (dc.pen.cosmetic || dc.pen.width <= 0) {
-        pen.setCosmetic(true);
-        pen.setWidthF(1);
-    } else {
-        pen.setWidthF(dc.pen.width);
+    if (!painterFull) {
+        painter.setTransform(full);
+        painterFull = true;
     }
-    painter.setPen(pen);
-    painter.setBrush(fill ? QBrush(dc.brush.colour, dc.brush.style) : QBrush());
+    // A pen no wider than a pixel on the target draws as one pixel wide, as GDI draws it.
+    if (!penSet) {
+        QPen pen(dc.pen.style);
+        pen.setColor(dc.pen.colour);
+        pen.setCapStyle(dc.pen.cap);
+        pen.setJoinStyle(dc.pen.join);
+        if (dc.pen.cosmetic || dc.pen.width * scale < 1.5) {
+            pen.setCosmetic(true);
+            pen.setWidthF(1);
+        } else {
+            pen.setWidthF(dc.pen.width);
+        }
+        painter.setPen(pen);
+        penSet = true;
+    }
+    const int brush = fill ? 1 : 0;
+    if (brush != brushSet) {
+        painter.setBrush(fill ? QBrush(dc.brush.colour, dc.brush.style) : QBrush());
+        brushSet = brush;
+    }
 }
 
 void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) {
@@ -340,6 +360,8 @@ void Player::restore(int relative) {
     dc = saved[static_cast<std::size_t>(keep)];
     saved.resize(static_cast<std::size_t>(keep));
     fullValid = false;
+    penSet = false;
+    brushSet = -1;
 }
 
 void Player::createObject(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) {
@@ -398,8 +420,8 @@ void Player::selectObject(std::uint32_t handle) {
         o = objects[handle];
     if (!o) return;
     switch (o->kind) {
-        case Object::pen: dc.pen = o->penValue; break;
-        case Object::brush: dc.brush = o->brushValue; break;
+        case Object::pen: dc.pen = o->penValue, penSet = false; break;
+        case Object::brush: dc.brush = o->brushValue, brushSet = -1; break;
         case Object::font: dc.font = o->fontValue; break;
         default: break;
     }
@@ -411,7 +433,8 @@ void Player::points(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
     if (n < 28) return;
     const std::uint32_t count = u32(r + 24);
     if (count == 0 || count > (n - 28) / size) return;
-    QPolygonF pts;
+    QPolygonF& pts = work;
+    pts.clear();
     const bool fromCurrent = type == polyBezierTo || type == polylineTo || type == polyBezierTo16 ||
                              type == polylineTo16;
     if (fromCurrent) pts.append(dc.current);
@@ -504,6 +527,7 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
     if (vertical == taTop) y = metrics.ascent();
     if (vertical == taBottom) y = -metrics.descent();
 
+    painterFull = false;
     painter.setTransform(base);
     painter.translate(origin);
     if (angle != 0) painter.rotate(angle);
@@ -511,6 +535,7 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
         painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.ascent() + metrics.descent()), dc.bkColour);
     painter.setFont(qfont);
     painter.setPen(dc.textColour);
+    penSet = false;
     if (withDx) {
         for (qsizetype i = 0; i < s.size(); ++i) {
             const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();

@@ -2,6 +2,7 @@
 // \u, plain text, layouts at a width and sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -84,6 +85,40 @@ TEST(RichText, LayoutAtAWidthAndTheUnwrappedSize) {
         for (int x = 0; x < 400; ++x) ink += bm.pixel(x, y) != 0xFFFFFF;
     EXPECT_GT(ink, 100);
     EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+}
+
+TEST(RichText, AFirstPageDrawnBeforeTheRestIsMadeIsTheWholeDocumentsFirstPage) {
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}";
+    for (int i = 0; i < 400; ++i)
+        rtf += "\\pard\\qc\\sa60\\f0\\fs20 Paragraph " + std::to_string(i) + " with {\\b bold} and {\\cf1 red}\\par\r\n";
+    rtf += "}";
+    const auto firstPage = [](plat::RichText& text) {
+        plat::Bitmap bm(300, 400);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(0xFFFFFF);
+        {
+            plat::Canvas canvas(bm);
+            text.draw(canvas, {0, 0}, 1, 4000, 5700, 96);
+        }
+        std::vector<int> pixels;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 300; ++x) pixels.push_back(bm.pixel(x, y));
+        return pixels;
+    };
+    plat::RichText partly, whole;
+    partly.load(rtf);
+    whole.load(rtf);
+    EXPECT_FALSE(partly.isEmpty());
+    EXPECT_EQ(whole.lineCount(4000), 401);  // made whole: each paragraph a line, and the empty last one
+    const std::vector<int> drawn = firstPage(partly);
+    EXPECT_EQ(drawn, firstPage(whole));
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFFFFFF), static_cast<long>(drawn.size()));
+    EXPECT_EQ(partly.rtf(), whole.rtf());
+    EXPECT_EQ(firstPage(partly), drawn);
+
+    plat::RichText formatsOnly;
+    formatsOnly.load("{\\rtf1\\qc\\sb100}");
+    EXPECT_TRUE(formatsOnly.isEmpty());
 }
 
 TEST(RichText, MalformedRtfReadsWithoutHarm) {
