@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"

@@ -88,6 +88,7 @@ TfilePicker::TfilePicker(plat::Control* aowner) : TqvControl(aowner) {
 TfilePicker::~TfilePicker() {
     log("TfilePicker destroying");
     if (dlg && dlg->fwin == this) dlg->fwin = nullptr;
+    if (dlg && parent() == dlg.get()) setParent(nullptr);  // the dialog keeps its page: not to be freed twice
     dlg.reset();
     log("TfilePicker destroyed");
 }

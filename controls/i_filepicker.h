@@ -48,6 +48,8 @@ public:
     void setPath(const std::string& value);
     bool validPath() const { return fvalid; }
     int defaultExt() const { return st.fdef; }
+    // 0 open, 1 save, 2 and 3 folder choice, 4 open or new.
+    int pickMode() const { return st.pickmode; }
     void setDef(int value);
     const bSet& filter() const { return st.filter; }
     void setF(const bSet& value);

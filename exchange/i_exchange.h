@@ -35,6 +35,10 @@
 //   i_mif (our own MIF/MID reader and writer) and i_ogr_tab (.tab through GDAL loaded at
 //   run time).
 // - p_postscript: TreadPS reads the path lines of PostScript files as lines.
+// - p_vecFile_preview: what the file picker's preview decides and reads, without drawing.
+// - In exchange_gui: p_vecFile_panel, the preview panel TfilePreview; p_vecFile_document, the
+//   RTF page it draws; p_vecFile_picker, the picker with the preview TFilePickerPlus, the
+//   shared picker fileLinks and the browse buttons TvecOpenFileButton and TvecSaveFileButton.
 //
 // Rules: text is UTF-8 in memory; the writers write UTF-8 (DXF: Windows-1252) through a temporary file renamed
 // over the target (foundation/i_base_savefile.h) when asked to save, never from a

@@ -1,5 +1,6 @@
 #include "exchange/i_ogr_tab.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "exchange/i_mif.h"
 #include "exchange/p_shp.h"
+#include "foundation/i_base_savefile.h"
 
 namespace {
 
@@ -74,10 +76,15 @@ TogrLibrary::TogrLibrary(const std::string& file) {
 }
 
 TogrTab::~TogrTab() {
-    const bool writing = dataset && !target.empty();
     close();
-    if (writing)  // abandoned before finish
-        for (const char* ext : kTableFiles) std::remove(tempName(ext).c_str());
+    dropTemporaries();  // a save abandoned before finish
+}
+
+void TogrTab::dropTemporaries() {
+    if (claim < 0) return;
+    for (const char* ext : kTableFiles) std::remove(tempName(ext).c_str());
+    ::close(claim);
+    claim = -1;
 }
 
 void TogrTab::close() {
@@ -166,17 +173,39 @@ bool TogrTab::next(TtabFeature& feature) {
 
 // --- writing ---
 
+// GDAL names a table's files after its .tab file, so the temporaries share one stem.
 std::string TogrTab::tempName(const std::string& ext) const {
     const std::filesystem::path path(target);
-    return (path.parent_path() / (path.stem().string() + ".saving" + std::to_string(::getpid()) + "." + ext)).string();
+    return (path.parent_path() / (path.stem().string() + ".saving." + ext)).string();
 }
+
+namespace {
+
+// Flushes a file GDAL wrote and closed, so that its rename is all that is left to do.
+bool flushWritten(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return flushed;
+}
+
+}  // namespace
 
 bool TogrTab::create(const std::string& filename, const std::string& coordSys, const boxrec& box,
                      const std::vector<TtabField>& fields, std::string& error) {
     close();
+    dropTemporaries();
     target = filename;
     fieldList = fields;
-    for (const char* ext : kTableFiles) std::remove(tempName(ext).c_str());
+    // The claimed .tab temporary locks the set: what a killed save left of the others is
+    // removed, and a running save of the same table makes this one fail.
+    claim = claimTemporary(tempName("tab"));
+    if (claim < 0) {
+        error = "The MapInfo table " + filename + " cannot be created.";
+        return false;
+    }
+    for (const char* ext : kTableFiles)
+        if (tempName(ext) != tempName("tab")) removeStaleTemporary(tempName(ext));
     char encoding[] = "ENCODING=CP1252";
     char* datasetOptions[] = {encoding, nullptr};
     dataset = gdal.Create(gdal.driver, tempName("tab").c_str(), 0, 0, 0, 0, datasetOptions);
@@ -203,7 +232,7 @@ bool TogrTab::create(const std::string& filename, const std::string& coordSys, c
     }
     if (!layer) {
         close();
-        for (const char* ext : kTableFiles) std::remove(tempName(ext).c_str());
+        dropTemporaries();
         error = "The MapInfo table " + filename + " cannot be created.";
         return false;
     }
@@ -259,6 +288,12 @@ bool TogrTab::write(const TtabFeature& feature, std::string& error) {
 bool TogrTab::finish(std::string& error) {
     close();
     std::error_code code;
+    for (const char* ext : kTableFiles)
+        if (std::filesystem::exists(tempName(ext), code) && !flushWritten(tempName(ext))) {
+            error = "The file " + shpRelatedName(target, ext) + " cannot be written.";
+            dropTemporaries();
+            return false;
+        }
     for (const char* ext : kTableFiles) {
         const std::string from = tempName(ext), to = shpRelatedName(target, ext);
         if (std::filesystem::exists(from, code))
@@ -267,9 +302,11 @@ bool TogrTab::finish(std::string& error) {
             std::filesystem::remove(to, code);
         if (code) {
             error = "The file " + to + " cannot be written.";
-            for (const char* left : kTableFiles) std::remove(tempName(left).c_str());
+            dropTemporaries();
             return false;
         }
     }
+    ::close(claim);
+    claim = -1;
     return true;
 }

@@ -101,6 +101,8 @@ public:
 
 private:
     void close();
+    // The temporaries of a save: removed, and the set's claim released.
+    void dropTemporaries();
     void readGeometry(void* geometry, TtabFeature& feature) const;
     void appendPoints(void* geometry, TtabFeature& feature) const;
     void* geometryOf(const TtabFeature& feature) const;
@@ -113,4 +115,6 @@ private:
     std::vector<TtabField> fieldList;
     int records = 0;
     std::string target;
+    // While a save runs: the claim of its .tab temporary, which stands for the whole set.
+    int claim = -1;
 };

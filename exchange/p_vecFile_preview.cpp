@@ -10,10 +10,13 @@
 #include "exchange/p_mitab.h"
 #include "exchange/p_shp.h"
 #include "exchange/p_vecFile.h"
+#include "database/i_sql_core.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate.h"
+#include "style/i_styleset.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
@@ -39,13 +42,14 @@ std::string fixed(double v, int decimals) { return Tos::DoubleToStrUK(v, decimal
 
 // The XML exchange readers share their form: a layer, a file name, doImport.
 template <class Reader>
-bool importInto(TgobArray& layer, const std::string& filename) {
+bool importInto(TgobArray& layer, const std::string& filename, const TNotifyEvent& onPercent = {}) {
     Reader reader(layer);
     reader.filename = filename;
+    reader.onPercent = onPercent;
     return reader.doImport();
 }
 
-bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
+bool readInto(TgobArray& layer, const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
     switch (ftype) {
         case 2: {
             TreadCsv reader(layer);
@@ -60,7 +64,7 @@ bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
             reader.filename = filename;
             return reader.doImport();
         }
-        case 73: return importInto<TreadGml>(layer, filename);
+        case 73: return importInto<TreadGml>(layer, filename, onPercent);
         case 125: return importInto<TreadKml>(layer, filename);
         case 146: return importInto<TreadGpx>(layer, filename);
         case 182: return importInto<TreadOsm>(layer, filename);
@@ -68,9 +72,21 @@ bool readInto(TgobArray& layer, const std::string& filename, int ftype) {
     }
 }
 
-}  // namespace
+// A set of the store's styles, empty without them, that never saves itself back.
+std::unique_ptr<Tstylesetrec> stylesOf(TQVini& ini) {
+    auto set = std::make_unique<Tstylesetrec>(ini, true);
+    set->changed = false;
+    return set;
+}
 
-std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype) {
+std::vector<TattrEntry> fieldsOf(const TsqlCore& source) {
+    std::vector<TattrEntry> fields;
+    const TStringList& names = source.fields();
+    for (int c = 0; c < names.count(); ++c) fields.push_back({names[c], source.getFieldType(c)});
+    return fields;
+}
+
+std::unique_ptr<TgobArray> readLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
     if (ftype == 1) {
         auto dra = std::make_unique<TreadDra>();
         if (!dra->read(*dra, filename) || dra->getcount() == 0) return nullptr;
@@ -82,7 +98,25 @@ std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int fty
         return std::move(reader.g);
     }
     auto layer = std::make_unique<TgobArray>();
-    if (!readInto(*layer, filename, ftype) || layer->getcount() == 0) return nullptr;
+    if (!readInto(*layer, filename, ftype, onPercent) || layer->getcount() == 0) return nullptr;
+    return layer;
+}
+
+}  // namespace
+
+TpreviewReports::TpreviewReports(const std::string& filename)
+    : previous(setReporter([this, filename](const Treport& r) {
+          log("preview of " + filename + ": " + r.text);
+          if (r.kind == TreportKind::error && firstError.empty()) firstError = r.text.empty() ? "error" : r.text;
+          return false;
+      })) {}
+
+TpreviewReports::~TpreviewReports() { setReporter(previous); }
+
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent) {
+    TpreviewReports reports(filename);
+    std::unique_ptr<TgobArray> layer = readLayer(filename, ftype, onPercent);
+    if (reports.failed()) return nullptr;
     return layer;
 }
 
@@ -98,6 +132,40 @@ std::vector<std::string> layerExtent(const TgobArray& layer) {
 }
 
 bool layerHasStyles(const TgobArray& layer) { return layer.ini() && layer.ini()->sectionExists("styles"); }
+
+std::unique_ptr<Tstylesetrec> layerStyles(const TgobArray& layer) {
+    return layerHasStyles(layer) ? stylesOf(*layer.ini()) : nullptr;
+}
+
+std::unique_ptr<Tstylesetrec> fileStyles(const std::string& filename, int ftype) {
+    if (!os->FileExists(filename)) return nullptr;
+    if (ftype == 1) {
+        if (!DRAhasStyles(filename)) return nullptr;
+        TreadDraIni settings;
+        settings.setFilename(filename);
+        return settings.ini() ? stylesOf(*settings.ini()) : nullptr;
+    }
+    TQVini ini(filename, true);
+    return ini.sectionExists("styles") ? stylesOf(ini) : nullptr;
+}
+
+bool fileAttributes(TsqlCore& source, const std::string& filename, int ftype, std::vector<TattrEntry>& lines) {
+    lines.clear();
+    TpreviewReports reports(filename);
+    source.setname(filename);
+    if (!source.valid() || reports.failed()) return false;
+    if (ftype == 1 || ftype == dbaseType || ftype == csvType) {
+        lines = dataBlock("", source.rows(), fieldsOf(source));
+        return true;
+    }
+    const TStringList tables = source.tables();
+    for (int t = 0; t < tables.count(); ++t) {
+        source.settable(tables[t]);
+        const std::vector<TattrEntry> block = dataBlock(tables[t], source.rows(), fieldsOf(source));
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    return tables.count() > 0 && !reports.failed();
+}
 
 const bSet& previewFormats() {
     static const bSet formats = makeFormats();
@@ -116,6 +184,8 @@ TpreviewKind previewKind(int ftype) {
             return TpreviewKind::grid;
         case 20: case 27:
             return TpreviewKind::lines;
+        case 19:
+            return TpreviewKind::document;
         default:
             return TpreviewKind::none;
     }
@@ -125,18 +195,21 @@ TpreviewDecision decidePreview(const std::string& filename, std::uintmax_t limit
     TpreviewDecision d;
     if (filename.empty()) {
         d.message = general("No file selected");
+        d.missing = true;
         return d;
     }
     std::error_code ec;
     const std::filesystem::path path(filename);
     if (!std::filesystem::is_regular_file(path, ec)) {
         d.message = general("File does not exist");
+        d.missing = true;
         return d;
     }
     const int ftype = os->getFileType(filename);
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
         d.message = general("File does not exist");
+        d.missing = true;
         return d;
     }
     if (size > limit && ftype != ecwType) {

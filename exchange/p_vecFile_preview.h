@@ -2,20 +2,26 @@
 // What the file picker's preview panel decides without drawing: the file types it shows and
 // how each of them previews, the message for a file it does not open, the picker's preview
 // mode from its allowed types, the OK button after a preview, the failure text, and the
-// lines of the attribute, extent and calibration lists with the box an image is fitted into.
-// Every word comes from the interface texts (group "general", the data words from "data").
+// lines of the attribute, extent and calibration lists with the box an image is fitted into;
+// the layers, attribute listings and style sets read for a preview. Every word comes from the
+// interface texts (group "general", the data words from "data"). What the readers report
+// while a preview reads a file is logged with the file, never shown (TpreviewReports).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_records.h"
+#include "foundation/i_base_report.h"
+#include "foundation/i_base_types.h"
 
 class TgobArray;
+class TsqlCore;
+class Tstylesetrec;
 
-// How a file type previews. Documents and metafiles show "No preview available" here: there
-// is no player for them.
-enum class TpreviewKind { none, layer, raster, ecw, grid, lines };
+// How a file type previews. RTF documents are laid out as a page; word-processor documents
+// and metafiles show "No preview available": there is no player for them.
+enum class TpreviewKind { none, layer, raster, ecw, grid, lines, document };
 
 // The file types the panel shows.
 const bSet& previewFormats();
@@ -27,6 +33,7 @@ constexpr std::uintmax_t previewLimit = 83886080;
 struct TpreviewDecision {
     TpreviewKind kind = TpreviewKind::none;
     std::string message;  // shown centred instead of a preview when not empty
+    bool missing = false;  // no name, or no such file
 };
 
 // For an empty name "No file selected", a missing file "File does not exist", a file above
@@ -93,13 +100,41 @@ TfitBox fitImage(int bmW, int bmH, int tabH, int imgW, int imgH);
 // Map units per pixel that show a grid of the given world size whole on the bitmap.
 double gridPreviewScale(double gridWidth, double gridHeight, int bmW, int bmH);
 
+// While it lives, reports go to the log as "preview of <file>: <text>" instead of the user,
+// questions answered no; the first error is kept. Scopes nest.
+class TpreviewReports {
+public:
+    explicit TpreviewReports(const std::string& filename);
+    ~TpreviewReports();
+    TpreviewReports(const TpreviewReports&) = delete;
+    TpreviewReports& operator=(const TpreviewReports&) = delete;
+    bool failed() const { return !firstError.empty(); }
+    std::string firstError;
+
+private:
+    Treporter previous;
+};
+
 // A file of a layer-preview type read by its reader into a new layer; a drawing comes back as
-// its drawing reader, which keeps the file's settings. None when the reader fails.
-std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype);
+// its drawing reader, which keeps the file's settings. None when the reader fails, reports an
+// error (a file cut short) or reads no object. The GML reader reports its progress to
+// onPercent (sender: the reader).
+std::unique_ptr<TgobArray> readPreviewLayer(const std::string& filename, int ftype, const TNotifyEvent& onPercent = {});
 // The attribute entries, the extent lines and whether the settings hold a "styles" section.
 std::vector<TattrEntry> layerAttributes(const TgobArray& layer);
 std::vector<std::string> layerExtent(const TgobArray& layer);
 bool layerHasStyles(const TgobArray& layer);
+
+// The style set of a layer's settings, or of a file: a drawing's settings or a style-set
+// file. None for a missing file, a drawing without styles or a file without a "styles"
+// section. The set is never saved back.
+std::unique_ptr<Tstylesetrec> layerStyles(const TgobArray& layer);
+std::unique_ptr<Tstylesetrec> fileStyles(const std::string& filename, int ftype);
+
+// The attribute list of a data file opened by the table front: one block for the one-table
+// types (drawings, dBase, CSV), one block a table for the others. False when the file does
+// not open as a source, the source reports an error, or a source of tables holds none.
+bool fileAttributes(TsqlCore& source, const std::string& filename, int ftype, std::vector<TattrEntry>& lines);
 
 // The preview due a moment after a pick: it runs only when neither another pick nor the end
 // of the dialog came first, so a late preview never reaches a cleared panel.

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kEscapeKey = 27;
+
 // The program's own fonts, registered for this process when found in the resource folder.
 constexpr const char* kResourceFonts[] = {
     "OpenSans-Regular.ttf",   "OpenSans-Bold.ttf",           "OpenSans-Italic.ttf",
@@ -54,10 +56,12 @@ void Tos::startDesktop() {
     plat::Application::setHintWindow(hintsIn(std::make_shared<TQVhintWindow>()));
     plat::setPopupList(std::make_unique<TPopupListEx>());
     controlPercent = [this](TObject* sender) { routeControlPercent(sender); };
+    escapeKeyDown = [this] { return isKeyDown(kEscapeKey); };
     Treporter previous = setReporter(showInBoxes);
     closeDesktop = [this, previous = std::move(previous)] {
         setReporter(previous);
         controlPercent = nullptr;
+        escapeKeyDown = nullptr;
         unassign(bbm);
         unassign(blend);
         unassign(stripBM);

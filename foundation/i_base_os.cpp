@@ -1,5 +1,6 @@
 #include "foundation/i_base_os.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -164,6 +165,19 @@ void Tos::setstatus(const std::string& value) {
 
 int Tos::scaledPercent(int p) const {
     return static_cast<int>(std::nearbyint(minPercent + p * (maxPercent - minPercent) / 100.0));
+}
+
+bool Tos::Escape() {
+    constexpr std::uint32_t kEscapeHold = 2000;  // milliseconds a press counts
+    const std::uint32_t now = tickCount();
+    if (EscapeFlag != 0) {
+        if (now - EscapeFlag < kEscapeHold) return true;
+        EscapeFlag = 0;
+        return false;
+    }
+    const bool down = escapeKeyDown && escapeKeyDown();
+    EscapeFlag = down ? std::max<std::uint32_t>(now, 1) : 0;
+    return down;
 }
 
 void Tos::doPercent(TObject* sender) {

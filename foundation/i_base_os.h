@@ -325,7 +325,8 @@ public:
     bool isShiftKeyDown() const;
     bool isControlKeyDown() const;
     bool isKeyDown(int VKcode) const;
-    // True for two seconds after Escape was seen down.
+    // True for two seconds after Escape was seen down. Widget-free code may poll it: the key
+    // is watched once the desktop part has started, and never down before.
     bool Escape();
     // True when more than 200 milliseconds passed since the previous call.
     bool checkmenu();
@@ -565,6 +566,8 @@ private:
     void freeAll();
     // Undoes startDesktop; empty while the desktop part is not started.
     std::function<void()> closeDesktop;
+    // Whether the Escape key is down now; empty without the desktop part.
+    std::function<bool()> escapeKeyDown;
     // The desktop part's routing of a control's progress; empty without it.
     std::function<void(TObject*)> controlPercent;
     void routeControlPercent(TObject* sender);

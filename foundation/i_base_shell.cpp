@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kEscapeKey = 27;
-constexpr std::uint32_t kEscapeHold = 2000;
-
 const char* soundName(int choice) {
     switch (choice) {
         case 1: return "sound_snap";
@@ -197,15 +194,4 @@ bool Tos::isShiftKeyDown() const { return plat::isShiftKeyDown(); }
 bool Tos::isControlKeyDown() const { return plat::isControlKeyDown(); }
 bool Tos::isKeyDown(int VKcode) const { return plat::isKeyDown(VKcode); }
 
-bool Tos::Escape() {
-    const std::uint32_t now = tickCount();
-    if (EscapeFlag != 0) {
-        if (now - EscapeFlag < kEscapeHold) return true;
-        EscapeFlag = 0;
-        return false;
-    }
-    const bool down = isKeyDown(kEscapeKey);
-    EscapeFlag = down ? std::max<std::uint32_t>(now, 1) : 0;
-    return down;
-}
 

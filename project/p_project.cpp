@@ -7,6 +7,9 @@
 #include "foundation/i_date.h"
 
 Tproject* project = nullptr;
+bool printing = false;
+bool preserveData = true;
+std::string liveLayerFileName;
 
 namespace {
 

@@ -1,6 +1,9 @@
 #pragma once
 // The project (Tproject, global project): what the project model's units use of it so far,
-// the project file's name, its metadata and the expansion of text tokens.
+// the project file's name and folders, its metadata, its preferences, its map (made for it
+// in project_gui, p_map) and the expansion of text tokens; and the unit's globals: the
+// printing flag, the live layer's crash-copy path and whether clearing the live layer keeps
+// its columns.
 //
 // The project folder, unit by unit:
 // - p_project (this unit): Tproject with ProcessTokens.
@@ -10,8 +13,11 @@
 // - p_criteria: Tcriterion and Tcriteria, the text form of selection criteria and the
 //   spatial tests against a query drawing.
 // - p_webfiles: Twebman, the local copies of web layer files.
-// - In project_gui: p_Map (Tfile, one file of a map layer, loaded as a drawing or a raster
-//   tile) and p_markers_draw (the markers drawn on a view).
+// - In project_gui: p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
+//   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
+//   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
+//   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
+//   in p_styleLink_external.cpp).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
@@ -20,6 +26,8 @@
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
+
+class Tmap;
 
 class Tproject : public TqvObject {
 public:
@@ -31,8 +39,13 @@ public:
         return ProcessTokens(s, found, x, y);
     }
 
-    std::string fname;     // the project file; empty for an unnamed project
-    TStringList metadata;  // lines name=value
+    std::string fname;       // the project file; empty for an unnamed project
+    std::string fdir;        // the project file's folder, with a trailing separator
+    std::string fparentdir;  // the folder that holds fdir
+    TStringList metadata;    // lines name=value
+    TStringList prefer;      // the project's preferences, lines name=value
+    bool qv3mode = false;    // while a version-3 project file is read
+    Tmap* fmap = nullptr;    // the map made for the project, not owned here
 
 private:
     // The value of one token as typed (without its brackets); empty when it has none.
@@ -41,3 +54,9 @@ private:
 
 // The program's one project, made by the main window; none in the model's own tests.
 extern Tproject* project;
+// Raised while a page or map is drawn for printing or image export.
+extern bool printing;
+// Clearing the live layer keeps its column definitions (a preference, true at start).
+extern bool preserveData;
+// The live layer's crash copy, set by the main window; nothing is written while empty.
+extern std::string liveLayerFileName;

@@ -273,3 +273,12 @@ TEST_F(FilePickerTest, ChoosingAFolderToSaveIntoCanMakeOneAndNameItInPlace) {
     EXPECT_TRUE(fs::is_directory(maps + "tiles"));
     EXPECT_EQ(picker->path(), maps + "tiles/");
 }
+
+TEST_F(FilePickerTest, APickerFreedAfterItsDialogShowedGoesOnce) {
+    whenShown([&] { picker->dlg->cancel(); });
+    EXPECT_FALSE(picker->open());
+    TQVdlg* host = picker->dlg.get();
+    EXPECT_EQ(picker->parent(), host) << "the dialog keeps its page";
+    delete picker;  // frees its dialog, which must not free the picker again
+    picker = nullptr;
+}

@@ -11,6 +11,8 @@
 #include "exchange/i_gpx.h"
 #include "exchange/i_osm.h"
 #include "exchange/p_Kml.h"
+#include "exchange/p_dxf.h"
+#include "exchange/p_mitab.h"
 #include "exchange/p_shp.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "foundation/i_base_types.h"
@@ -95,18 +97,52 @@ protected:
             EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
         }
     }
+    // For writers of several files, which cannot be renamed at once: a kill between the
+    // renames, which follow one another once all the files are on the disk, leaves new files
+    // beside old ones, which GDAL reads as neither layer. Every kept file is whole, old or
+    // new, and only such mixed sets read as cut.
+    static void expectEachFileWhole(const std::vector<TkillFigures>& figures, const std::vector<TkillSweep>& sweeps) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+            EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+            EXPECT_EQ(figures[i].cut, mixedStates(sweeps[i]))
+                << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+        }
+    }
+    static int mixedStates(const TkillSweep& sweep) {
+        std::vector<std::string> extensions = {sweep.target.extension().string()};
+        extensions.insert(extensions.end(), sweep.companions.begin(), sweep.companions.end());
+        const fs::path states = sweep.target.parent_path().string() + ".states";
+        int mixed = 0;
+        for (const auto& entry : fs::directory_iterator(states)) {
+            const fs::path state = entry.path();
+            if (state.extension() != extensions.front() || state.stem() == "old" || state.stem() == "new") continue;
+            bool someOld = false, someNew = false;  // files of only the one content or the other
+            for (const std::string& extension : extensions) {
+                const fs::path file = fs::path(state).replace_extension(extension);
+                if (!fs::exists(file) && !fs::exists(states / ("new" + extension))) continue;
+                const std::string bytes = readFileBytes(file);
+                const bool isNew = bytes == readFileBytes(states / ("new" + extension));
+                const bool isOld = bytes == readFileBytes(states / ("old" + extension));
+                EXPECT_TRUE(isNew || isOld) << sweep.writer << ": " << state.stem() << extension << " is cut";
+                someOld = someOld || (isOld && !isNew);
+                someNew = someNew || (isNew && !isOld);
+            }
+            mixed += someOld && someNew;
+        }
+        return mixed;
+    }
 };
 
 // One suite a family, so that they run side by side.
 class ShapefileKillsTest : public ExchangeKillsTest {};
 class XmlKillsTest : public ExchangeKillsTest {};
 class CsvKillsTest : public ExchangeKillsTest {};
+class CadKillsTest : public ExchangeKillsTest {};
 
 }  // namespace
 
-// Each of a shapefile's three files is left whole, old or new. Three files cannot be renamed
-// at once: a kill between the renames, which follow one another once all three are on the
-// disk, leaves the new .shp beside the old .dbf; GDAL reads such a state as neither layer.
+// Each of a shapefile's three files is left whole, old or new.
 TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveEachFileOldOrNew) {
     const struct {
         const char* folder;
@@ -124,29 +160,7 @@ TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveEachFileOldOrNew) {
         sweep.companions = {".shx", ".dbf"};
         sweeps.push_back(sweep);
     }
-    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, ogrReadings);
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
-        EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
-        const fs::path states = sweeps[i].target.parent_path().string() + ".states";
-        int mixed = 0;
-        for (const auto& entry : fs::directory_iterator(states)) {
-            const fs::path state = entry.path();
-            if (state.extension() != ".shp" || state.stem() == "old" || state.stem() == "new") continue;
-            bool someOld = false, someNew = false;  // files of only the one content or the other
-            for (const char* extension : {".shp", ".shx", ".dbf"}) {
-                const std::string bytes = readFileBytes(fs::path(state).replace_extension(extension));
-                const bool isNew = bytes == readFileBytes(states / (std::string("new") + extension));
-                const bool isOld = bytes == readFileBytes(states / (std::string("old") + extension));
-                EXPECT_TRUE(isNew || isOld) << sweeps[i].writer << ": " << state.stem() << extension << " is cut";
-                someOld = someOld || (isOld && !isNew);
-                someNew = someNew || (isNew && !isOld);
-            }
-            mixed += someOld && someNew;
-        }
-        // GDAL reads whole trios as the old layer or the new.
-        EXPECT_EQ(figures[i].cut, mixed) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
-    }
+    expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
 }
 
 TEST_F(XmlKillsTest, KilledXmlSavesLeaveTheOldFileOrTheNew) {
@@ -190,4 +204,36 @@ TEST_F(CsvKillsTest, KilledCsvSavesLeaveTheOldTableOrTheNew) {
         }),
     };
     expectWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+}
+
+// DXF drawings and MapInfo files, the interchange pair and the .tab set (through GDAL, so
+// only where GDAL's library loads).
+TEST_F(CadKillsTest, KilledDxfAndMapInfoSavesLeaveTheOldFilesOrTheNew) {
+    const auto lines = [](const std::string& word) {
+        auto g = std::make_unique<TgobArray>();
+        fillLayer(*g, 2, word);
+        return g;
+    };
+    std::vector<TkillSweep> sweeps = {
+        sweepOf("DXF (TwriteDXF)", "drawing.dxf",
+                [lines](const std::string& file, const std::string& word) {
+                    TwriteDXF writer;
+                    return writer.write(*lines(word), file);
+                }),
+        sweepOf("MIF/MID (TwriteMapInfo)", "layer.mif",
+                [lines](const std::string& file, const std::string& word) {
+                    TwriteMapInfo writer;
+                    return writer.write(*lines(word), file);
+                }),
+    };
+    sweeps.back().companions = {".mid"};
+    if (TrawTab().present()) {  // the .tab set through GDAL
+        sweeps.push_back(sweepOf("TAB (TwriteMapInfo)", "layer.tab",
+                                 [lines](const std::string& file, const std::string& word) {
+                                     TwriteMapInfo writer;
+                                     return writer.write(*lines(word), file);
+                                 }));
+        sweeps.back().companions = {".dat", ".map", ".id"};
+    }
+    expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
 }

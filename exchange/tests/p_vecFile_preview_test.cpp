@@ -14,6 +14,7 @@
 #include "exchange/p_dxf.h"
 #include "exchange/p_shp.h"
 #include "exchange/p_vecFile.h"
+#include "exchange/testing/preview_files.h"
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "raster/i_BitCalibrate.h"
@@ -62,17 +63,22 @@ TEST_F(PreviewPlanTest, MessagesForFilesNotPreviewed) {
         {"a.docx", 100, TpreviewKind::none, "No preview available"},
         {"a.emf", 100, TpreviewKind::none, "No preview available"},
         {"a.wmf", 100, TpreviewKind::none, "No preview available"},
+        {"a.rtf", 100, TpreviewKind::document, ""},
     };
     for (const Case& c : cases) {
         const TpreviewDecision d = decidePreview(sized(c.name, c.size), previewLimit);
         EXPECT_EQ(d.kind, c.kind) << c.name;
         EXPECT_EQ(d.message, c.message) << c.name;
+        EXPECT_FALSE(d.missing) << c.name;
     }
     EXPECT_EQ(decidePreview("", previewLimit).message, "No file selected");
     const std::string gone = sized("gone.shp", 10);
     std::filesystem::remove(gone);
-    EXPECT_EQ(decidePreview(gone, previewLimit).message, "File does not exist");
-    EXPECT_EQ(decidePreview(root.string(), previewLimit).message, "File does not exist");
+    for (const std::string& absent : {std::string(), gone, root.string()}) {
+        const TpreviewDecision d = decidePreview(absent, previewLimit);
+        EXPECT_EQ(d.message, absent.empty() ? "No file selected" : "File does not exist") << absent;
+        EXPECT_TRUE(d.missing) << absent;
+    }
 }
 
 TEST_F(PreviewPlanTest, ModeFromAllowedTypes) {
@@ -163,27 +169,6 @@ TEST_F(PreviewPlanTest, ExtentAndCalibrationLines) {
     }
 }
 
-// An 8-bit grey TIFF of width by height in one strip, without any georeference.
-std::string plainTiff(std::uint16_t width, std::uint16_t height) {
-    std::string b = std::string("II*\0", 4);
-    auto put = [&b](std::uint32_t v, int size) {
-        for (int i = 0; i < size; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    put(8, 4);
-    const std::uint32_t entries = 9, data = 8 + 2 + entries * 12 + 4;
-    put(entries, 2);
-    const std::uint32_t tags[][3] = {{256, 3, width}, {257, 3, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
-                                     {273, 4, data}, {277, 3, 1}, {278, 3, height}, {279, 4, 1u * width * height}};
-    for (const auto& t : tags) {
-        put(t[0], 2);
-        put(t[1], 2);
-        put(1, 4);
-        put(t[2], 4);
-    }
-    put(0, 4);
-    return b + std::string(static_cast<std::size_t>(width) * height, '\x80');
-}
-
 TEST_F(PreviewPlanTest, UncalibratedTiffGivesItsSize) {
     TrasterCalibration calibration;
     TcalibrationView view;
@@ -217,22 +202,7 @@ TEST_F(PreviewPlanTest, ImagesFittedAndCentred) {
 
 class PreviewLayerTest : public ExchangeTest {
 protected:
-    // A shapefile of three points whose table holds the columns NAME (text) and AREA (number).
-    std::string twoColumnShapefile() {
-        TgobArray layer;
-        for (int i = 0; i < 3; ++i) layer.addPoint(i, 10 + i);
-        layer.updateBounds();
-        TwriteSHP writer;
-        EXPECT_TRUE(writer.Write(layer, path("two.shp"))) << writer.err();
-        TdbfMake make;
-        make.add("NAME", 'C', 10, 0);
-        make.add("AREA", 'N', 10, 2);
-        EXPECT_TRUE(make.save(path("two.dbf")));
-        Tdbf table;
-        EXPECT_TRUE(table.setFilename(path("two.dbf")));
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(table.setStringValue(0, table.addrow(), "n" + std::to_string(i)));
-        return path("two.shp");
-    }
+    std::string twoColumnShapefile() { return ::twoColumnShapefile(path("two")); }
 };
 
 TEST_F(PreviewLayerTest, ShapefileAttributesAndExtent) {

@@ -1,4 +1,4 @@
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 
 #include <filesystem>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "project/p_Map.h"
+#include "project/p_layerFile.h"
 
 #include <gtest/gtest.h>
 

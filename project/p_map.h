@@ -1,0 +1,28 @@
+#pragma once
+// The project's one map (Tmap): so far the members the live layer, the labels and the style
+// links call: the map's view (neat scales on), the project style set (empty at creation),
+// the map's coordinate system and its measurement units. Made for a
+// project, it is that project's map (Tproject::fmap) until it goes.
+#include <memory>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_units.h"
+
+class TlatLong;
+class Tproject;
+class Tstylesetrec;
+class Tview;
+
+class Tmap : public TqvObject {
+public:
+    explicit Tmap(Tproject* owner = nullptr);
+    ~Tmap() override;
+    Tmap(const Tmap&) = delete;
+    Tmap& operator=(const Tmap&) = delete;
+
+    Tproject* project = nullptr;  // the owner, not owned
+    TunitsRec units;
+    std::unique_ptr<Tview> view;
+    std::unique_ptr<Tstylesetrec> ssr;
+    std::unique_ptr<TlatLong> LL;
+};

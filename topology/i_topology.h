@@ -1,0 +1,19 @@
+#pragma once
+// Topology and vector processing: networks of links, nodes and faces built from line work
+// and polygons, and the engines that work through them on a caller's object array
+// (TgobArray). Each engine is made by its caller for one operation (the polygon cutter for
+// as long as an editing controller lives); the objects it adds belong to that array, and it
+// reports through result lists, events, err or a false result.
+//
+// Conventions of the folder: bearings are radians clockwise from grid north (+y), 0..2pi;
+// faces are polygons whose ring 0 runs clockwise (positive TlineMan::area) and whose holes
+// run anticlockwise. An engine that compares coordinates keeps its own tolerance and sets
+// trig.equality to it only for the length of each of its calls (TequalityGuard), so the
+// process-wide value is the caller's again when a call returns.
+//
+// The folder, unit by unit:
+// - The light link topology TlinksLite: p_nodesLinks_lite (links, nodes, spokes, building, editing),
+//   p_nodesLinks_lite_faces (face tracing by level, holes, outer boundaries, captions),
+//   p_nodesLinks_lite_save (links and faces written into object arrays, level line styles);
+//   p_nodesLinks_grid (the grid index of nodes while a network is built).
+#include "topology/p_nodesLinks_lite.h"
