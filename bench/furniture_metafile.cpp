@@ -1,4 +1,4 @@
-// A metafile of 100,000 records played onto an A4 page at 150 dpi: line work as a map
+// A metafile of 100,000 records played onto an A4 page at 96 and 150 dpi: line work as a map
 // exported as a metafile holds it (pens and brushes made, selected and deleted, polygons,
 // polylines, rectangles and now and then a label).
 #include <benchmark/benchmark.h>
@@ -59,7 +59,8 @@ plat::Metafile mapLike() {
 void BM_metafilePlay(benchmark::State& state) {
     const OsScope services;
     const plat::Metafile meta = mapLike();
-    plat::Bitmap bm(1240, 1754);  // A4 at 150 dpi
+    const double dpi = static_cast<double>(state.range(0));
+    plat::Bitmap bm(static_cast<int>(210 / 25.4 * dpi), static_cast<int>(297 / 25.4 * dpi));  // A4
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
     plat::Canvas canvas(bm);
     for (auto _ : state) {
@@ -68,6 +69,6 @@ void BM_metafilePlay(benchmark::State& state) {
     }
     state.counters["records"] = static_cast<double>(meta.recordCount());
 }
-BENCHMARK(BM_metafilePlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_metafilePlay)->Arg(96)->Arg(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt_private.h"
+#include "platform/rich_text_glyphs.h"
 #include "platform/text_encoding.h"
 
 namespace plat {
@@ -97,7 +98,9 @@ public:
 private:
     void controlWord(const std::string& word, bool hasParam, int param);
     void controlSymbol(char c);
-    void text(const QString& s);
+    // Text of the document, or of a table; in the font table only a literal ";" (not an
+    // escaped one) ends a name.
+    void text(const QString& s, bool literal = false);
     void flushBytes();
     void newParagraph();
     void skipAfterUnicode();
@@ -225,7 +228,7 @@ void RtfReader::read() {
             // Raw bytes beyond ASCII are UTF-8 when they form it (text put in by our own
             // substitutions), else bytes of the code page.
             if (ascii) {
-                text(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())));
+                text(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())), true);
                 continue;
             }
             std::string utf8(run);
@@ -233,7 +236,7 @@ void RtfReader::read() {
                 std::string decoded;
                 utf8 = codePageToUtf8(utf8, codePage, decoded) ? decoded : win1252ToUtf8(utf8);
             }
-            text(QString::fromStdString(utf8));
+            text(QString::fromStdString(utf8), true);
         }
     }
     flushBytes();
@@ -247,13 +250,15 @@ void RtfReader::flushBytes() {
     text(QString::fromStdString(utf8));
 }
 
-void RtfReader::text(const QString& s) {
+void RtfReader::text(const QString& s, bool literal) {
     Group& g = groups.back();
     if (g.skip || s.isEmpty()) return;
     if (g.kind == Group::fontTable) {
-        fontName += s;
-        if (fontName.endsWith(';')) {
-            fontName.chop(1);
+        for (const QChar ch : s) {
+            if (!literal || ch != ';') {
+                fontName += ch;
+                continue;
+            }
             if (fontIndex >= 0) fonts[fontIndex] = fontName.trimmed();
             fontName.clear();
         }
@@ -261,7 +266,7 @@ void RtfReader::text(const QString& s) {
     }
     if (g.kind == Group::colourTable) {
         for (const QChar ch : s)
-            if (ch == ';') {
+            if (literal && ch == ';') {
                 colours.push_back(colourSet ? std::optional<QRgb>(nextColour.rgb()) : std::nullopt);
                 nextColour = QColor(0, 0, 0);
                 colourSet = false;
@@ -415,10 +420,13 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
 
 std::string colourKey(const QColor& c) { return std::to_string(c.rgb() & 0xFFFFFF); }
 
-void writeEscaped(std::string& out, const QString& s) {
+// Text as RTF; in a table's entry its ";" is escaped too, as it would end the entry.
+void writeEscaped(std::string& out, const QString& s, bool tableEntry = false) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s[i].unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+        if (tableEntry && u == ';') {
+            out += "\\u59?";
+        } else if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += static_cast<char>(u);
         } else if (u == '\t') {
@@ -493,8 +501,16 @@ struct RichText::Impl {
             buildParagraphs(paragraphs + step);
         }
     }
+    // The largest font size of the text made, in points (the layout's pixels).
+    double largestPoints() const {
+        double largest = doc.defaultFont().pointSizeF();
+        for (const QTextFormat& f : doc.allFormats())
+            if (f.isCharFormat()) largest = std::max(largest, f.toCharFormat().fontPointSize());
+        return largest;
+    }
     QImage device;
     QTextDocument doc;
+    DocumentGlyphs glyphs;
     RichTextBuild build;
     QTextCursor cursor;
     std::size_t paragraphs = 0;  // made
@@ -582,7 +598,7 @@ std::string RichText::rtf() const {
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fontList.size(); ++i) {
         out += "{\\f" + std::to_string(i) + " ";
-        writeEscaped(out, fontList[i]);
+        writeEscaped(out, fontList[i], true);
         out += ";}";
     }
     out += "}{\\colortbl;";
@@ -620,7 +636,10 @@ void RichText::draw(Canvas& canvas, PointF origin, double zoom, double widthTwip
     painter->translate(origin.x, origin.y);
     const double scale = zoom * dpi / kLayoutDpi;
     painter->scale(scale, scale);
-    impl->doc.drawContents(painter, QRectF(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20));
+    const QRectF clip(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20);
+    if (impl->largestPoints() * scale < DocumentGlyphs::kToolkitCachedPixels ||
+        !impl->glyphs.draw(*painter, impl->doc, clip))
+        impl->doc.drawContents(painter, clip);
     painter->restore();
 }
 

@@ -12,7 +12,8 @@
 // Reading records the document's edits; they are made in the toolkit's text document only
 // as far as a call needs: drawing makes the paragraphs that reach the height drawn, and
 // writing, measuring and the plain text make them all. A layout in place is kept until the
-// width or the wrapping changes.
+// width or the wrapping changes. Glyphs drawn larger than the toolkit's glyph cache takes
+// are drawn from pictures of their own (rich_text_glyphs.h).
 #include <memory>
 #include <string>
 
