@@ -300,6 +300,10 @@ bool Tado::setColumnValue(const std::string& colName, const std::string& wherest
         setErr(connect.error());
         return false;
     }
+    // The rows held show the change, the current row staying where it was.
+    const int at = current;
+    requery();
+    if (at < RecordCount()) current = at;
     return true;
 }
 

@@ -136,6 +136,8 @@ private:
     bool requery();
     // The condition and values that find row of the current rows.
     std::string rowCondition(int row, std::vector<TadoValue>& values) const;
+    // The values of a query of one column, or key=value lines of two, read apart from the
+    // current rows.
     void columnQuery(const std::string& sql, int fields, TStringList& lines);
     double aggregate(const std::string& function, int col);
     std::string storedValue(int fttype, const std::string& text) const;

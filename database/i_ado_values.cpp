@@ -74,17 +74,25 @@ bool Tado::setAsString(int col, int row, const std::string& value) {
 }
 
 void Tado::columnQuery(const std::string& sql, int fields, TStringList& lines) {
-    const std::string savedFilter = ffilter;
-    const bool savedFiltered = ffiltered;
     lines.clear();
-    if (SqlQuery(sql) > 0)
-        for (int row = 0; row < RecordCount(); ++row) {
-            std::string line = strRep(odbc::fieldType(rows.columns[0]), rows.cell(0, row));
-            if (fields == 2) line += "=" + strRep(odbc::fieldType(rows.columns[1]), rows.cell(1, row));
-            lines.add(line);
-        }
-    ffilter = savedFilter;
-    ffiltered = savedFiltered;
+    if (!fpresent) return;
+    if (workbook()) {
+        unavailable("SQL on a workbook");
+        return;
+    }
+    // A result of its own: the current rows, and the current row, stay as they are.
+    TodbcRows values;
+    const bool done = connect.query(sql, values);
+    fconnected = connect.connected();
+    if (!done) {
+        reportWarning("d " + sql + "\r" + connect.error());
+        return;
+    }
+    for (int row = 0; row < values.rowCount(); ++row) {
+        std::string line = strRep(odbc::fieldType(values.columns[0]), values.cell(0, row));
+        if (fields == 2) line += "=" + strRep(odbc::fieldType(values.columns[1]), values.cell(1, row));
+        lines.add(line);
+    }
 }
 
 std::string Tado::getColumnValues(int col) {

@@ -216,7 +216,12 @@ public:
     // --- many rows of one column ---
     void setValuesTo(int col, const std::string& value);
     void setValuesTo(int col, const TiList& rowList, const std::string& value);
-    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
+    // False when the source takes no statements or the back end failed.
+    bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
+    // The condition that the column holds the value, in the back end's own quoting, for the
+    // lookups and statements above; empty when there is no such column or the value cannot
+    // be one of it.
+    std::string matchCondition(const std::string& colName, const std::string& value) const;
 
     // --- columns ---
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType);

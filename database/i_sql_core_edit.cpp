@@ -109,8 +109,19 @@ TsqlSource::TupdateOf TsqlCore::updateOf() {
     };
 }
 
-void TsqlCore::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
-    if (!caps().sql) return;
-    source->setColumnValue(colName, wherestr, value);
+bool TsqlCore::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
+    if (!caps().sql) return false;
+    const bool done = source->setColumnValue(colName, wherestr, value);
     recountAfterWrite();
+    return done;
+}
+
+// Names in conditions go in backticks, which every back end reads (ODBC turns them into its
+// driver's quotes).
+std::string TsqlCore::matchCondition(const std::string& colName, const std::string& value) const {
+    const int col = fields().indexOf(colName);
+    if (col < 0) return {};
+    const std::string literal = literalOf(col, value);
+    if (literal.empty() || literal == "NULL") return {};
+    return TsqlBase::quoteName(fields()[col]) + " = " + literal;
 }

@@ -156,7 +156,8 @@ public:
     // Sets col to value over the rows of the filter.
     virtual void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) = 0;
     virtual void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) = 0;
-    virtual void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) = 0;
+    // Sets the named column to value in the rows of the condition; false when the back end failed.
+    virtual bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) = 0;
 
     // --- columns ---
     // The columns read again after one was added, dropped or moved; false when there were none to read.

@@ -211,11 +211,12 @@ void TsqlCursorSource::setValues(int col, const TiList& rows, const std::string&
     if (!sql.empty()) runUpdate(sql);
 }
 
-void TsqlCursorSource::setColumnValue(const std::string& colName, const std::string& wherestr,
+bool TsqlCursorSource::setColumnValue(const std::string& colName, const std::string& wherestr,
                                       const std::string& value) {
-    if (!cursor()) return;
-    cursor()->setColumnValue(colName, wherestr, value);
+    if (!cursor()) return false;
+    const bool done = cursor()->setColumnValue(colName, wherestr, value);
     markChanged();
+    return done;
 }
 
 void TsqlCursorSource::runUpdate(const std::string& sql) { execSQL(sql, true); }

@@ -47,7 +47,7 @@ public:
     bool swapRows(int rowA, int rowB) override;
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
-    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
+    bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
 
     bool rereadColumns() override;
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;

@@ -144,9 +144,11 @@ void TsqlDrawingSource::minMax(int col, double& min, double& max) {
 
 // --- lookups ---
 
+// The rows become those holding the value; the current row, the first of them.
 bool TsqlDrawingSource::findRow(const std::string& idcol, const std::string& value) {
     TStringList one;
     one.add(value);
+    gobrow = 0;
     return gob->selectRows(columns.filterIndex(idcol), one);
 }
 

@@ -88,7 +88,7 @@ public:
     bool swapRows(int rowA, int rowB) override;
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int, const TiList&, const std::string&, const TupdateOf&) override {}
-    void setColumnValue(const std::string&, const std::string&, const std::string&) override {}
+    bool setColumnValue(const std::string&, const std::string&, const std::string&) override { return false; }
 
     bool rereadColumns() override;
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;

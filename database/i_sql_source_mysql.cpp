@@ -161,10 +161,11 @@ void TsqlMysqlSource::setValues(int col, const TiList& rows, const std::string& 
     reselect();
 }
 
-void TsqlMysqlSource::setColumnValue(const std::string& colName, const std::string& wherestr,
+bool TsqlMysqlSource::setColumnValue(const std::string& colName, const std::string& wherestr,
                                      const std::string& value) {
-    mysql->setColumnValue(colName, wherestr, value);
+    const bool done = mysql->setColumnValue(colName, wherestr, value);
     reselect();
+    return done;
 }
 
 void TsqlMysqlSource::runUpdate(const std::string& sql) {

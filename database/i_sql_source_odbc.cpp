@@ -162,9 +162,9 @@ void TsqlOdbcSource::setValues(int col, const TiList& rows, const std::string& v
     for (const std::int32_t row : rows) ado()->setAsString(col, row, exported(col, value));
 }
 
-void TsqlOdbcSource::setColumnValue(const std::string& colName, const std::string& wherestr,
+bool TsqlOdbcSource::setColumnValue(const std::string& colName, const std::string& wherestr,
                                     const std::string& value) {
-    ado()->setColumnValue(colName, wherestr, value);
+    return ado()->setColumnValue(colName, wherestr, value);
 }
 
 void TsqlOdbcSource::runUpdate(const std::string& sql) { runChange(sql); }

@@ -53,7 +53,7 @@ public:
     bool deleteRow(int row, int rows) override;
     void setAll(int col, const std::string& value, const std::string& filter, const TupdateOf& updateOf) override;
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
-    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
+    bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) override;
 
     bool rereadColumns() override;
     bool addColumn(const std::string& name, const std::string& Default, int ftType) override;

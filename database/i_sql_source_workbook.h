@@ -59,7 +59,7 @@ public:
     bool swapRows(int rowA, int rowB) override;
     void setAll(int, const std::string&, const std::string&, const TupdateOf&) override {}
     void setValues(int col, const TiList& rows, const std::string& value, const TupdateOf& updateOf) override;
-    void setColumnValue(const std::string&, const std::string&, const std::string&) override {}
+    bool setColumnValue(const std::string&, const std::string&, const std::string&) override { return false; }
 
     bool rereadColumns() override { return true; }
     bool insertColumn(int index, const std::string& name, const std::string& Default, int ftType) override;

@@ -129,7 +129,7 @@ public:
     int GetRowCount(const std::string& wherestr = "");
     int count(const std::string& wherestr = "");
     std::string getColumnValue(const std::string& colName, const std::string& wherestr);
-    void setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
+    bool setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value);
     int getRowID(const std::string& wherestr) { return db->getRowID(fname, wherestr); }
     const TmemStream* getColumnMem(const std::string& colName, const std::string& wherestr);
     void getColumnValues(const std::string& column, const std::string& wherestr, TStringList& list);

@@ -88,8 +88,8 @@ std::string TliteRead::getColumnValue(const std::string& colName, const std::str
     return columnIndex(colName) < 0 ? "" : db->getColumnValue(fname, colName, wherestr);
 }
 
-void TliteRead::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
-    if (columnIndex(colName) >= 0) db->setColumnValue(fname, colName, wherestr, value);
+bool TliteRead::setColumnValue(const std::string& colName, const std::string& wherestr, const std::string& value) {
+    return columnIndex(colName) >= 0 && db->setColumnValue(fname, colName, wherestr, value);
 }
 
 const TmemStream* TliteRead::getColumnMem(const std::string& colName, const std::string& wherestr) {

@@ -98,9 +98,9 @@ std::string Tos::GetnextEx(std::string& s, char ch, bool removeQuotes) {
     } else {
         result = s.substr(0, m);
         rest = m + 1;
-        if (result.find("=\"") != std::string::npos) {
-            // key="value": separators inside the quotes stay in the item
-            const std::size_t quote = s.find('"', m - 1);
+        if (const std::size_t open = result.find("=\""); open != std::string::npos) {
+            // key="value": separators inside the quotes stay in the item, a first one too
+            const std::size_t quote = s.find('"', open + 2);
             if (quote != std::string::npos) {
                 result = s.substr(0, quote + 1);
                 rest = quote + 2;

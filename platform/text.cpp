@@ -30,4 +30,11 @@ int compareTextNoCase(const std::string& a, const std::string& b) {
 
 bool sameTextNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) == 0; }
 
+std::string foldCase(const std::string& s) {
+    if (!isAscii(s)) return QString::fromStdString(s).toCaseFolded().toStdString();
+    std::string folded = s;
+    for (char& c : folded) c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 }  // namespace plat

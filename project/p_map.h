@@ -1,7 +1,8 @@
 #pragma once
 // The project's one map (Tmap): so far the members the live layer, the labels and the style
 // links call: the map's view (neat scales on), the project style set (empty at creation),
-// the map's coordinate system and its measurement units. Made for a
+// the map's coordinate system, its measurement units and the live layer it owns (reading
+// the project's preferences). Made for a
 // project, it is that project's map (Tproject::fmap) until it goes.
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "foundation/i_base_units.h"
 
 class TlatLong;
+class Tlivelayer;
 class Tproject;
 class Tstylesetrec;
 class Tview;
@@ -25,4 +27,5 @@ public:
     std::unique_ptr<Tview> view;
     std::unique_ptr<Tstylesetrec> ssr;
     std::unique_ptr<TlatLong> LL;
+    std::unique_ptr<Tlivelayer> liveLayer;
 };

@@ -1,6 +1,7 @@
 #include "project/p_modRec.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "project/p_styleLink.h"
@@ -21,7 +22,11 @@ std::string item(const std::string& value) {
     return value.find(',') == std::string::npos ? value : "\"" + value + "\"";
 }
 
-double readNumber(const std::string& s) { return Tos::StrToDoubleUK(s); }
+// A number with a point, commas ignored; 0 for text that is no finite number.
+double readNumber(const std::string& s) {
+    const double v = Tos::StrToDoubleUK(s);
+    return std::isfinite(v) ? v : 0;
+}
 
 }  // namespace
 

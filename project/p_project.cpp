@@ -36,6 +36,10 @@ std::string metadataValue(const TStringList& metadata, const std::string& name) 
 
 }  // namespace
 
+std::string liveLayerCopyName(int session) {
+    return os->appDataDir() + "live layer " + std::to_string(session) + ".dra";
+}
+
 std::string Tproject::tokenValue(const std::string& token, double x, double y) const {
     const std::string t = lowerAscii(token);
     char axis = 0;

@@ -13,11 +13,18 @@
 // - p_criteria: Tcriterion and Tcriteria, the text form of selection criteria and the
 //   spatial tests against a query drawing.
 // - p_webfiles: Twebman, the local copies of web layer files.
+// - p_dataLink: TdataLink, a layer's objects joined to the rows of an external table, with
+//   delayed write-back.
 // - In project_gui: p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
-//   in p_styleLink_external.cpp).
+//   in p_styleLink_external.cpp), p_livelayer (Tlivelayer, the editable layer, with
+//   p_livelayer_draw and p_livelayer_select) and p_captions (Tcaptions, a layer's labels);
+//   p_boundaries (Tboundaries, coded polygons drawn as smart boundaries through the light
+//   topology, drawn in p_boundaries_draw); p_dataLink_icon (the icon of a data link's table)
+//   and p_dataLink_export (its attribute export, with the layer's labels); p_mask (Tmask, a
+//   layer faded, greyed or hidden inside or outside the polygons of another drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is
@@ -60,3 +67,5 @@ extern bool printing;
 extern bool preserveData;
 // The live layer's crash copy, set by the main window; nothing is written while empty.
 extern std::string liveLayerFileName;
+// The crash copy's name for a session: "live layer <session>.dra" in the per-user data folder.
+std::string liveLayerCopyName(int session);

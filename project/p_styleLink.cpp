@@ -134,8 +134,7 @@ void TstyleLink::indexIdStyles() {
 
 int TstyleLink::getStyleNumber(Tgob& g) { return bareStyleNumber(g, false) % 10000 + bandOf(g.obType()); }
 
-std::string TstyleLink::getStyleName(Tgob& g) {
-    const int n = getStyleNumber(g);
+std::string TstyleLink::styleNameOf(int n) const {
     const std::string name = stylename(n);
     return name.empty() ? unknownStr + " (" + std::to_string(n) + ")" : name;
 }
@@ -316,7 +315,7 @@ void TstyleLink::setLabelStyle(const std::string& value) {
             if (eq == std::string::npos) continue;
             const std::string key = Tos::Trim(entry.substr(0, eq)), v = Tos::Trim(entry.substr(eq + 1));
             if (key == "diameter") {
-                if (!Tos::StrToDoubleUK(v, labelDiameter)) labelDiameter = 10;
+                if (!Tos::StrToDoubleUK(v, labelDiameter) || !std::isfinite(labelDiameter)) labelDiameter = 10;
             } else if (key == "colour") {
                 labelCircleColour = labelCircleColour2 = styleman->colourFromName(v);
             } else if (key == "bottom colour") {
@@ -336,7 +335,8 @@ void TstyleLink::setLabelStyle(const std::string& value) {
     lines.setText(Tos::deBarText(value));
     for (int i = 0; i < lines.count(); ++i) {
         const std::size_t eq = lines[i].find('=');
-        if (eq != std::string::npos) labelSd->setProperty(lines[i].substr(0, eq), lines[i].substr(eq + 1));
+        if (eq != std::string::npos)
+            labelSd->setProperty(Tos::Trim(lines[i].substr(0, eq)), Tos::Trim(lines[i].substr(eq + 1)));
     }
 }
 
@@ -356,7 +356,10 @@ void TstyleLink::setModifier(int slot, const std::string& value) {
 }
 
 void TstyleLink::setProperty(const std::string& key, const std::string& value) {
-    const auto number = [&] { return Tos::StrToDoubleUK(value); };
+    const auto number = [&] {
+        const double v = Tos::StrToDoubleUK(value);
+        return std::isfinite(v) ? v : 0.0;  // unreadable numbers become 0
+    };
     if (key == "style option") setStyleOption(value);
     else if (key == "smart boundary") boundaryDef = value.empty() ? std::string() : "smart boundary=" + value;
     else if (key == "label drop in") labeldropin = number();

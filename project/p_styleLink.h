@@ -48,6 +48,9 @@ class Tstyledef;
 class Tstylesetrec;
 class Tview;
 
+// The file of a data link's table; empty for none (part of the seam).
+std::string dataLinkFile(const TdataLink* link);
+
 class TstyleLink : public TqvObject {
 public:
     // Style options.
@@ -74,7 +77,8 @@ public:
     std::string stylename(int id) const;
     int getStyleNumber(Tgob& g);
     // The style's name, or the unknown-style text and the number in brackets.
-    std::string getStyleName(Tgob& g);
+    std::string getStyleName(Tgob& g) { return styleNameOf(getStyleNumber(g)); }
+    std::string styleNameOf(int n) const;
     // The distinct styles of the owner's objects with their numbers as objects and their
     // counts in styleCnt.
     void getStyleNames(TStringList& list, bool selectedOnly);
@@ -93,8 +97,10 @@ public:
     // --- what the modifiers and the labels read of the external table (the seam) ---
     // The index of a field of the external table; -1 without one.
     int externalField(const std::string& name) const;
-    // The value of column col in the object's external row, positioned once per applyStyle
-    // (externalFound); empty without a row.
+    // Positions the object's external row, once per applyStyle (externalFound: the row was
+    // reached in this call); false without one.
+    bool externalRow(Tgob& g);
+    // The value of column col in the object's external row; empty without a row.
     std::string externalRowValue(Tgob& g, int col);
     // The object's position in the data link's index of link values; -1 without one.
     int externalIndexRow(Tgob& g) const;

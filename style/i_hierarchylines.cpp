@@ -25,8 +25,9 @@ const Tproperties kBuiltIn[] = {
 };
 const Tproperties kDeeper = {{"line.colour", "gray"}};
 
-// Items "key=value" split at commas; items trimmed and unquoted, each cut at its first "=".
-void applyDefinition(std::string definition, Tstyledef& sd) {
+}  // namespace
+
+void applyStyleItems(std::string definition, Tstyledef& sd) {
     while (!definition.empty()) {
         const std::string item = Tos::getnext(definition);
         const std::size_t equals = item.find('=');
@@ -35,14 +36,12 @@ void applyDefinition(std::string definition, Tstyledef& sd) {
     }
 }
 
-}  // namespace
-
 void ThierarchyLines::levelStyle(int level, Tstyledef& sd) const {
     sd.clear();
     sd.obType = 2;
     level = std::max(level, 0);
     if (level < flist.count()) {
-        applyDefinition(flist[level], sd);
+        applyStyleItems(flist[level], sd);
         return;
     }
     const Tproperties& builtIn = level < int(std::size(kBuiltIn)) ? kBuiltIn[level] : kDeeper;

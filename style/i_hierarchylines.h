@@ -8,6 +8,10 @@
 
 class Tview;
 
+// Sets the items of a definition on sd: comma-separated "key=value", each trimmed and
+// unquoted and cut at its first "="; items without one are skipped.
+void applyStyleItems(std::string definition, Tstyledef& sd);
+
 class ThierarchyLines : public TObject {
 public:
     void loadDefs(const TStringList& list) { flist = list; }
@@ -17,11 +21,9 @@ public:
     // ring. Leaves the style manager's current style on the level's style and its pixels per
     // millimetre at the view's.
     void DrawHierarchicalLine(Tview& vw, int level, const Txyvalues& xy);
+    // Clears sd to a line style and sets the properties of level.
+    void levelStyle(int level, Tstyledef& sd) const;
 
     TStringList flist;   // the definition of each level, from 0
     Tstyledef styledef;  // the style of the line drawn last
-
-private:
-    // Clears sd to a line style and sets the properties of level.
-    void levelStyle(int level, Tstyledef& sd) const;
 };

@@ -186,7 +186,8 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
                              int vjustify, double rotation, const std::string& value, const plat::Rect* pbox,
                              double maxgap, bool justExtent) {
     // Two points turn the text along them; coinciding ones have no direction.
-    if (a.size() >= 2 && a[1] != a[0]) rotation = trig->arcTan(a[1].y - a[0].y, a[1].x - a[0].x);
+    if (a.size() >= 2 && a[1] != a[0])
+        rotation = trig->arcTan(double(a[1].y) - a[0].y, double(a[1].x) - a[0].x);  // far pixels do not overflow
     if (!isTextObject) opacity = 100;
     setFont(c, -100, 0);
     if (outline || outlinePixelwidth > 0) {

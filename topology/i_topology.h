@@ -16,4 +16,7 @@
 //   p_nodesLinks_lite_faces (face tracing by level, holes, outer boundaries, captions),
 //   p_nodesLinks_lite_save (links and faces written into object arrays, level line styles);
 //   p_nodesLinks_grid (the grid index of nodes while a network is built).
+// - Polygon cutting for the live layer's editing tools: p_cut2 (TpolyCut: new polygons, cuts, erasing,
+//   growing, joining and filling holes through a light link topology).
+#include "topology/p_cut2.h"
 #include "topology/p_nodesLinks_lite.h"

@@ -33,8 +33,7 @@ std::int64_t TnodeGrid::row(double y) const {
 }
 
 std::uint64_t TnodeGrid::key(std::int64_t column, std::int64_t row) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) |
-           static_cast<std::uint32_t>(row);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
 }
 
 void TnodeGrid::add(TnodeLite& node) { cells[key(column(node.x), row(node.y))].push_back({added++, &node}); }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <new>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -82,14 +82,15 @@ void TnodeLite::add(TlinkLite* link, bool goingForward) {
     const std::size_t n = xy.size();
     double bearing = bearingOf({}, {});
     if (n >= 2) bearing = goingForward ? bearingOf(xy[0], xy[1]) : bearingOf(xy[n - 1], xy[n - 2]);
-    const auto at = std::find_if(spokes.begin(), spokes.end(),
-                                 [bearing](const TspokeLite& s) { return s.bearing >= bearing; });
+    const auto at =
+        std::find_if(spokes.begin(), spokes.end(), [bearing](const TspokeLite& s) { return s.bearing >= bearing; });
     spokes.insert(at, {link, bearing, goingForward});
 }
 
 int TnodeLite::spokeOf(const TlinkLite* link, bool goingForward) const {
     for (int k = static_cast<int>(spokes.size()); k-- > 0;)
-        if (spokes[static_cast<std::size_t>(k)].link == link && spokes[static_cast<std::size_t>(k)].goingForward == goingForward)
+        if (spokes[static_cast<std::size_t>(k)].link == link &&
+            spokes[static_cast<std::size_t>(k)].goingForward == goingForward)
             return k;
     return -1;
 }
@@ -282,6 +283,7 @@ void TlinksLite::MakeFromPolys(TgobArray& g) {
             closeRun(from, n - 1, ids[n - 2]);
         }
     }
+    splitAtTouchingCorners();
     endBuild();
 }
 
@@ -295,7 +297,8 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
     std::vector<TpolyIlist> ids(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Tgob& ob = *g.getItem(i);
-        for (const Txyvalues& part : ob.xy) ids[static_cast<std::size_t>(i)].emplace_back(part.empty() ? 0 : part.size() - 1, -1);
+        for (const Txyvalues& part : ob.xy)
+            ids[static_cast<std::size_t>(i)].emplace_back(part.empty() ? 0 : part.size() - 1, -1);
         indices.push_back(i);
         if (!ob.caption().empty()) {
             g.getseed(ob);
@@ -333,10 +336,13 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
                 // can be shared.
                 const double bx1 = std::max(Q.x1, V.x1) - tol, by1 = std::max(Q.y1, V.y1) - tol;
                 const double bx2 = std::min(Q.x2, V.x2) + tol, by2 = std::min(Q.y2, V.y2) + tol;
-                const auto inBoth = [&](const xyrec& p) { return p.x >= bx1 && p.x <= bx2 && p.y >= by1 && p.y <= by2; };
+                const auto inBoth = [&](const xyrec& p) {
+                    return p.x >= bx1 && p.x <= bx2 && p.y >= by1 && p.y <= by2;
+                };
                 qSegments.clear();
                 for (std::size_t s = 0; s < aIds.size(); ++s)
-                    if (aIds[s] == -1 && inBoth(a[s]) && inBoth(a[s + 1])) qSegments.push_back(static_cast<std::int32_t>(s));
+                    if (aIds[s] == -1 && inBoth(a[s]) && inBoth(a[s + 1]))
+                        qSegments.push_back(static_cast<std::int32_t>(s));
                 if (qSegments.empty()) continue;
                 for (std::size_t vp = 0; vp < V.xy.size(); ++vp) {
                     const Txyvalues& b = V.xy[vp];
@@ -369,6 +375,7 @@ void TlinksLite::MakeFromPolys2(TgobArray& g) {
         objectExtent(g, x1, y1, x2, y2);
         startBuild(x1, y1, x2, y2, pointCount(g) / 4 + 1);
         makeCoverageLinks(g, ids);
+        splitAtTouchingCorners();
         endBuild();
         DeleteRedundantNodes();
         fmaxLevel = 1;
@@ -415,13 +422,75 @@ void TlinksLite::makeCoverageLinks(const TgobArray& g, const std::vector<TpolyIl
     }
 }
 
+void TlinksLite::splitAtTouchingCorners() {
+    // The inner vertices of the links along no neighbour; those equal to a node or to another
+    // such vertex are where the links are split.
+    struct Tvertex {
+        double x, y;
+        std::size_t link, k;
+        bool split;
+    };
+    std::vector<Tvertex> inner;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const TlinkLite& link = *links[i];
+        if (link.leftid >= 0) continue;  // a shared boundary passes no other polygon's corner
+        for (std::size_t k = 1; k + 1 < link.xy.size(); ++k)
+            inner.push_back({link.xy[k].x, link.xy[k].y, i, k, grid->find(link.xy[k]) != nullptr});
+    }
+    std::sort(inner.begin(), inner.end(), [](const Tvertex& a, const Tvertex& b) { return a.x < b.x; });
+    for (std::size_t a = 0; a < inner.size(); ++a)
+        for (std::size_t b = a + 1; b < inner.size() && inner[b].x - inner[a].x <= ftolerance; ++b)
+            if (std::fabs(inner[b].y - inner[a].y) <= ftolerance) inner[a].split = inner[b].split = true;
+    std::vector<TiList> at(links.size());
+    for (const Tvertex& v : inner)
+        if (v.split) at[v.link].push_back(static_cast<std::int32_t>(v.k));
+    std::vector<std::unique_ptr<TlinkLite>> split;
+    split.reserve(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        TlinkLite* link = links[i].get();
+        split.push_back(std::move(links[i]));
+        std::sort(at[i].begin(), at[i].end());
+        std::size_t done = 0;  // vertices of the original link already cut off
+        for (const std::int32_t k : at[i]) {
+            const std::size_t here = static_cast<std::size_t>(k) - done;
+            if (trig->equal(link->xy[here], link->xy.front()) || trig->equal(link->xy[here], link->xy.back()))
+                continue;  // a piece of no length
+            split.push_back(splitLink(*link, here));
+            link = split.back().get();
+            done = static_cast<std::size_t>(k);
+        }
+    }
+    links = std::move(split);
+}
+
+std::unique_ptr<TlinkLite> TlinksLite::splitLink(TlinkLite& link, std::size_t k) {
+    auto rest = std::make_unique<TlinkLite>();
+    rest->rightid = link.rightid;
+    rest->leftid = link.leftid;
+    rest->level = link.level;
+    rest->xy.assign(link.xy.begin() + static_cast<std::ptrdiff_t>(k), link.xy.end());
+    link.xy.resize(k + 1);
+    TnodeLite* node = FindNode(link.xy[k]);
+    rest->xy[0] = link.xy[k];
+    TnodeLite* finish = link.finish;
+    finish->spokes[static_cast<std::size_t>(finish->spokeOf(&link, false))].link = rest.get();
+    rest->finish = finish;
+    link.finish = node;
+    node->add(&link, false);
+    rest->start = node;
+    node->add(rest.get(), true);
+    link.updateBounds();
+    rest->updateBounds();
+    return rest;
+}
+
 // --- editing ---
 
 void TlinksLite::deleteLink(TlinkLite* link) {
     const auto at = std::find_if(links.begin(), links.end(), [link](const auto& l) { return l.get() == link; });
     if (at == links.end()) return;
-    const std::string where = std::to_string(links.size()) + " " + std::to_string(at - links.begin()) + " " +
-                              std::to_string(link->xy.size());
+    const std::string where =
+        std::to_string(links.size()) + " " + std::to_string(at - links.begin()) + " " + std::to_string(link->xy.size());
     char stage = 'a';
     try {
         if (link->start) link->start->Delete(link, true);
@@ -447,22 +516,25 @@ void TlinksLite::DeleteRedundantNodes() {
         TlinkLite* a = s0.goingForward ? s1.link : s0.link;  // ends here
         TlinkLite* b = s0.goingForward ? s0.link : s1.link;  // starts here
         TnodeLite* far = b->finish;
-        int farSpoke = -1;
-        try {
-            farSpoke = far ? far->spokeOf(b, false) : -1;
-            if (farSpoke < 0) throw std::runtime_error("no spoke");
-            a->xy.insert(a->xy.end(), b->xy.begin() + 1, b->xy.end());
-            a->updateBounds();
-            a->finish = far;
-            far->spokes[static_cast<std::size_t>(farSpoke)].link = a;
-            b->start = b->finish = nullptr;
-            goneLinks.push_back(b);
-            goneNodes.push_back(&node);
-            node.spokes.clear();
-        } catch (const std::exception&) {
+        const int farSpoke = far ? far->spokeOf(b, false) : -1;
+        bool joined = farSpoke >= 0;
+        if (joined) try {
+                a->xy.insert(a->xy.end(), b->xy.begin() + 1, b->xy.end());
+            } catch (const std::bad_alloc&) {
+                joined = false;
+            }
+        if (!joined) {
             reportWarning(numbersText("", {static_cast<double>(i), 0, static_cast<double>(farSpoke),
                                            far ? static_cast<double>(far->spokes.size()) : 0.0}));
+            continue;
         }
+        a->updateBounds();
+        a->finish = far;
+        far->spokes[static_cast<std::size_t>(farSpoke)].link = a;
+        b->start = b->finish = nullptr;
+        goneLinks.push_back(b);
+        goneNodes.push_back(&node);
+        node.spokes.clear();
     }
     compactLinks(goneLinks);
     compactNodes(goneNodes);

@@ -23,6 +23,8 @@
 //   edits leave them stale until the next. Face arrays are handed out by reference and
 //   refilled by later passes of their level.
 //
+// The polygon builders also end links where outlines touch at a vertex without sharing a
+// side (polygons meeting corner to corner beside a gap), so that the faces there close.
 // Coordinates that are not finite are refused: a builder given one clears the topology,
 // sets err and makes nothing.
 #include <cstdint>
@@ -40,7 +42,7 @@ class TnodeGrid;
 // One link end at a node.
 struct TspokeLite {
     TlinkLite* link = nullptr;
-    double bearing = 0;  // radians 0..2pi, clockwise from +y, the way the link leaves the node
+    double bearing = 0;         // radians 0..2pi, clockwise from +y, the way the link leaves the node
     bool goingForward = false;  // the link starts here
 };
 
@@ -67,8 +69,8 @@ public:
     void setxy(Txyvalues points);
     void updateBounds();
 
-    TnodeLite* start = nullptr;   // the node at the first point; none when detached
-    TnodeLite* finish = nullptr;  // the node at the last point
+    TnodeLite* start = nullptr;                    // the node at the first point; none when detached
+    TnodeLite* finish = nullptr;                   // the node at the last point
     std::int32_t leftid = -1, rightid = -1;        // source polygons on either side, -1 none
     std::int32_t rightIndex = -1, leftIndex = -1;  // faces of the last pass on either side
     std::int32_t index = 0;                        // position in links, set by each face pass
@@ -200,6 +202,13 @@ private:
     void setToleranceFor(const TgobArray& g, double divisor);
     // The link ends of MakeFromPolys2: runs of equal neighbour id along each part.
     void makeCoverageLinks(const TgobArray& g, const std::vector<TpolyIlist>& ids);
+    // A run along no neighbour may pass a corner where another polygon touches: the links
+    // of the polygon builders are split at every inner vertex that is a node or that another
+    // such link passes too.
+    void splitAtTouchingCorners();
+    // Cuts the link at its inner vertex k, which becomes a node: the link keeps the points up
+    // to it, the new link returned (with the same ids and level) the rest.
+    std::unique_ptr<TlinkLite> splitLink(TlinkLite& link, std::size_t k);
 
     TgobArray& levelArray(int level);
     // The faces of one level; -2: level 0 with the side flags the caller prepared.

@@ -45,7 +45,9 @@ TboxTree ringTree(const TgobArray& rings) {
 }  // namespace
 
 void TlinksLite::progress(std::size_t done, std::size_t count) {
-    const int pc = count == 0 ? 0 : static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(count)));
+    const int pc =
+        count == 0 ? 0
+                   : static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / static_cast<double>(count)));
     if (pc == lastPercent) return;
     lastPercent = pc;
     setpercent(pc);
@@ -145,10 +147,14 @@ bool enclosesNothing(const std::vector<TlinksLite::Tpassage>& passages) {
 
 void TlinksLite::keepRing(Tring ring, std::int32_t id, TgobArray& target, TgobArray& scratch) {
     TlineMan& man = sharedToolbox();
-    man.closeLoop(ring.xy);  // a walk cut short
+    if (!ring.xy.empty() && !(ring.xy.back() == ring.xy.front())) ring.xy.push_back(ring.xy.front());  // cut short
     const double area = enclosesNothing(ring.passages) ? 0 : man.area(ring.xy);
     if (area == 0) return;
-    if (area < 0) std::reverse(ring.xy.begin(), ring.xy.end());
+    if (area < 0) {
+        std::reverse(ring.xy.begin(), ring.xy.end());
+        // Summed the other way round, a ring of next to no area may not turn at all.
+        if (man.area(ring.xy) <= 0) return;
+    }
     TgobArray& into = area > 0 ? target : scratch;
     const int at = into.add(6, ring.xy);
     Tgob& face = *into.getItem(at);
@@ -221,12 +227,14 @@ void TlinksLite::attachHoles(TgobArray& target, TgobArray& scratch) {
             bool forward = false;
             const int l = passageLink(ring.dataList[e], forward);
             if (l < 0 || static_cast<std::size_t>(l) >= links.size()) continue;
-            (forward ? links[static_cast<std::size_t>(l)]->rightIndex : links[static_cast<std::size_t>(l)]->leftIndex) = parent;
+            (forward ? links[static_cast<std::size_t>(l)]->rightIndex : links[static_cast<std::size_t>(l)]->leftIndex) =
+                parent;
         }
     }
 }
 
 void TlinksLite::collectCaptions(TgobArray& target, int level) {
+    TlineMan& man = sharedToolbox();
     std::set<std::pair<double, double>> seen;
     for (const TcaptionLite& c : captions) seen.insert({c.x, c.y});
     for (int i = 0; i < target.getcount(); ++i) {
@@ -237,7 +245,9 @@ void TlinksLite::collectCaptions(TgobArray& target, int level) {
         if (onNeedCaption) onNeedCaption(&face);
         face.state = 0;
         if (face.caption().empty() || !seen.insert({face.seedx, face.seedy}).second) continue;
-        captions.push_back({face.seedx, face.seedy, face.area(), level, face.caption()});
+        double area = 0;  // outer ring less holes, the rings left as traced
+        for (const Txyvalues& ring : face.xy) area += man.area(ring);
+        captions.push_back({face.seedx, face.seedy, area, level, face.caption()});
     }
 }
 

@@ -124,7 +124,8 @@ void TlinksLite::SaveLineStyles(TgobArray& g) {
     for (int level = 0; level <= fmaxLevel; ++level) {
         Tstylerec* rec = ssr.add(2);
         rec->a.add("name=" + word + " " + std::to_string(level));
-        const auto& lines = kLevelStyleLines[std::min<std::size_t>(static_cast<std::size_t>(level), kLevelStyleLines.size() - 1)];
+        const auto& lines =
+            kLevelStyleLines[std::min<std::size_t>(static_cast<std::size_t>(level), kLevelStyleLines.size() - 1)];
         for (const char* line : lines) rec->a.add(line);
     }
     ssr.savetofile(ini);

@@ -85,6 +85,27 @@ TEST_F(SqlCoreEditAdoTest, CellsRowsAndColumnsAreWrittenThroughTheDriver) {
     EXPECT_FALSE(front.AddTable("fresh"));
 }
 
+TEST_F(SqlCoreEditAdoTest, AValueSetByConditionShowsInTheRowsHeldAndColumnListsKeepThem) {
+    TsqlCore front;
+    open(front);
+    ASSERT_TRUE(front.GoToRow(1));
+    TStringList names;
+    front.getColumnValues(1, names);
+    EXPECT_EQ(names.commaText(), "Ayr,Bude,Cove");
+    EXPECT_EQ(front.getcol(1), "Bude") << "the current row stays";
+    const std::string condition = front.matchCondition("NAME", "Bude");
+    EXPECT_EQ(condition, "`name` = 'Bude'");
+    EXPECT_TRUE(front.setColumnValue("name", condition, "Bude's"));
+    EXPECT_EQ(front.getcol(1), "Bude's");
+    EXPECT_EQ(front.rows(), 3);
+    EXPECT_EQ(shell("SELECT name FROM city WHERE ID = 2;"), "Bude's\n");
+    {
+        const TreportRecorder recorder;
+        EXPECT_FALSE(front.setColumnValue("nothing", condition, "x"));
+    }
+    EXPECT_EQ(front.matchCondition("nothing", "x"), "");
+}
+
 TEST_F(SqlCoreEditAdoTest, ANewTableOnAServerDatabaseIsMadeWithTheDriversQuotes) {
     os->options()->add("mssql=" + connection());
     TsqlCore front;

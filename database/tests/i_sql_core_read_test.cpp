@@ -152,6 +152,17 @@ TEST_F(TsqlCoreReadTest, LookupsLeaveTheRowsTheBackEndHolds) {
     EXPECT_EQ(column(front, 1), "High Street,Low Road,Back Road");
 }
 
+TEST_F(TsqlCoreReadTest, ADrawingLookupLeavesTheFirstRowFoundCurrent) {
+    const TdrawingColumnsGuard columns(false, false);
+    TgobArray layer;
+    for (const char* caption : {"a", "b", "c"}) layer.getItem(layer.addPoint(1, 1))->setCaption(caption);
+    TsqlCore front(&layer);
+    ASSERT_TRUE(front.GoToRow(2));
+    ASSERT_TRUE(front.getRow("caption", "b"));
+    EXPECT_EQ(front.rows(), 1);
+    EXPECT_EQ(front.getCol("caption"), "b");
+}
+
 TEST_F(TsqlCoreReadTest, WholeColumnsTotalsAndDistinctValues) {
     TsqlCore front;
     openSqlite(front);

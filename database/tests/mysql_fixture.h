@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/i_mysql.h"
-#include "database/tests/mariadb_server.h"
+#include "database/testing/mariadb_server.h"
 #include "database/tests/sqlite_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "platform/protected_store.h"

@@ -70,6 +70,7 @@ TEST(Tokenizers, CutTheFirstItem) {
         {"  lone  ", ',', "lone", ""},
         {"a.b.c", '.', "a", "b.c"},
         {"k=\"\",x", ',', "k=", "x"},
+        {"k=\",a\",b", ',', "k=,a", "b"},  // a quoted value may begin with the separator
         {"a,", ',', "a", ""},
         {"", ',', "", ""},
     };

@@ -257,7 +257,9 @@ void userPick(ComboBox& box, int index) {
     auto& native = nativeOf<QComboBox>(box);
     native.showPopup();
     QAbstractItemView& view = *native.view();
-    sendLeftPressAndRelease(view.viewport(), view.visualRect(native.model()->index(index, 0)).center());
+    const QModelIndex item = native.model()->index(index, 0);
+    view.scrollTo(item);  // as the user scrolls an entry of a long list into sight
+    sendLeftPressAndRelease(view.viewport(), view.visualRect(item).center());
 }
 
 void userMovesMouseTo(int x, int y) {

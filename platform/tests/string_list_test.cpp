@@ -1,8 +1,10 @@
 #include "platform/string_list.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,14 @@ TEST(StringList, CaseRulesCoverLettersBeyondAscii) {
     StringList list;
     list.add("Straße Ü");
     EXPECT_EQ(list.indexOf("straße ü"), 0);
+}
+
+TEST(StringList, FoldedTextsAreEqualWhereTheCaseRulesFindThemEqual) {
+    for (const auto& [a, b] : {std::pair{"Straße Ü", "STRASSE ü"}, std::pair{"Zoë", "ZOË"}, std::pair{"Bo \"B\"", "bo \"b\""}}) {
+        EXPECT_EQ(plat::sameTextNoCase(a, b), plat::foldCase(a) == plat::foldCase(b)) << a << " | " << b;
+    }
+    EXPECT_NE(plat::foldCase("Zoe"), plat::foldCase("Zoë"));
+    EXPECT_EQ(plat::foldCase("ABC def"), "abc def");
 }
 
 TEST(StringList, CommaTextQuotesWhatWouldSplitAndReadsBlanksAsSeparators) {

@@ -2,13 +2,11 @@
 // written and read again: the list form is a fixed point after one round. Query drawings
 // are looked for in the input's own folder, which holds one small drawing "zone.dra";
 // inputs naming other folders are skipped.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_criteria.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -22,19 +20,13 @@ constexpr std::size_t kMaxInput = 64 * 1024;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const std::string folder = freshFuzzFolder().string();
+    const TinputFolder folder(bytes);
+    if (!folder.entered()) return 0;
     TgobArray zone;
     zone.add(6, TpolyXyValues{{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}});
-    saveDra(zone, folder + "/zone.dra");
-    // Back to the fuzzer's own folder after the input, whose corpus paths are relative.
-    struct Tback {
-        std::filesystem::path to = std::filesystem::current_path();
-        ~Tback() { std::filesystem::current_path(to); }
-    } back_;
-    if (chdir(folder.c_str()) != 0) return 0;
+    saveDra(zone, folder.folder() + "/zone.dra");
     TStringList lines;
     lines.setText(bytes);
     Tcriteria list;

@@ -2,15 +2,13 @@
 // loadFromIni and through setProperties, written, and read again: what it writes is a fixed
 // point after one round, and both ways of reading give the same lines. Criteria naming query
 // drawings look in the input's own, empty folder; inputs naming other folders are skipped.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/fuzz_support.h"
+#include "project/fuzz/input_folder.h"
 #include "project/p_styleLink.h"
 
 namespace {
@@ -30,15 +28,10 @@ TQVini store(const std::string& text) { return TQVini(std::vector<std::uint8_t>(
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes;
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
-    if (bytes.find('/') != std::string::npos || bytes.find('\\') != std::string::npos) return 0;
     startFuzzServices();
     dropReports();
-    const std::string folder = freshFuzzFolder().string();
-    struct Tback {
-        std::filesystem::path to = std::filesystem::current_path();
-        ~Tback() { std::filesystem::current_path(to); }
-    } back_;
-    if (chdir(folder.c_str()) != 0) return 0;
+    const TinputFolder folder(bytes);
+    if (!folder.entered()) return 0;
 
     TstyleLink link;
     link.loadFromIni("layer", store("[layer]\r\n" + bytes));

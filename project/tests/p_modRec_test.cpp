@@ -71,6 +71,7 @@ TEST_F(ModifierTest, DefinitionsWriteAtMostTwoDecimalsWithoutTrailingZeros) {
              Case{0, "range,style=heights", "range,style=heights,data="},
              Case{2, "fixed,colour=\"200,10,10\"", "fixed,colour=\"200,10,10\""},
              Case{5, "hide edge", "hide edge"},
+             Case{3, "simple,min size=-1e666,max size=1e999,max data=1", "simple,min size=0,min data=0,max size=0,max data=1"},
              Case{5, "bigger", ""},
              Case{5, "", ""},
          }) {

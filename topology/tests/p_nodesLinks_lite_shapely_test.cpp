@@ -1,138 +1,21 @@
 // Cross-checks the faces of the light link topology against GEOS (through Debian's
 // python3-shapely, shapely_topology.py): the faces of random noded line sets against
-// polygonize, and the level-0 faces of random coverages against their union. The line sets
+// polygonize, the level-0 faces of random coverages against their union, and the faces of
+// polygons whose sides lie on each other against polygonize of their noded boundaries. The line sets
 // are edges of jittered grids, some cells cut by a diagonal, with dangles and islands; the
 // coverages are the cells of jittered grids whose edges carry extra vertices, shared by
 // both cells, with cells left out.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/testing/build_paths.h"
-#include "platform/testing/python_with.h"
 #include "topology/p_nodesLinks_lite.h"
+#include "topology/tests/random_shapes.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {
-
-class Draw {
-public:
-    explicit Draw(std::uint64_t seed) : rng(seed) {}
-    double real(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(rng() >> 11) * 0x1p-53; }
-    int integer(int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<std::uint64_t>(hi - lo + 1)); }
-    bool chance(double p) { return real(0, 1) < p; }
-
-private:
-    std::mt19937_64 rng;
-};
-
-// Grid vertices moved by up to a fifth of a cell, at a far-off origin now and then.
-class Grid {
-public:
-    Grid(Draw& draw, int size) : size(size) {
-        const double cell = draw.real(0.5, 500);
-        const bool far = draw.chance(0.3);
-        const double x0 = far ? draw.real(4e5, 5e5) : draw.real(-100, 100);
-        const double y0 = far ? draw.real(5e6, 6e6) : draw.real(-100, 100);
-        for (int i = 0; i <= size; ++i)
-            for (int j = 0; j <= size; ++j)
-                points.push_back({x0 + (i + draw.real(-0.2, 0.2)) * cell, y0 + (j + draw.real(-0.2, 0.2)) * cell});
-    }
-    const xyrec& at(int i, int j) const { return points[static_cast<std::size_t>(i * (size + 1) + j)]; }
-    const int size;
-
-private:
-    Txyvalues points;
-};
-
-// The points from a to b with extra vertices between them, moved a little off the line.
-Txyvalues edge(Draw& draw, const xyrec& a, const xyrec& b, int extra, double bend) {
-    Txyvalues xy{a};
-    for (int k = 1; k <= extra; ++k) {
-        const double t = static_cast<double>(k) / (extra + 1);
-        const double off = draw.real(-bend, bend);
-        xy.push_back({a.x + (b.x - a.x) * t - (b.y - a.y) * off, a.y + (b.y - a.y) * t + (b.x - a.x) * off});
-    }
-    xy.push_back(b);
-    return xy;
-}
-
-TpolyXyValues lineSet(Draw& draw) {
-    const Grid grid(draw, draw.integer(2, 7));
-    const double keep = draw.real(0.5, 0.95);
-    TpolyXyValues lines;
-    const auto add = [&](const xyrec& a, const xyrec& b) {
-        Txyvalues xy = edge(draw, a, b, draw.integer(0, 2), 0.05);
-        if (draw.chance(0.5)) xy = reversed(xy);
-        lines.push_back(std::move(xy));
-    };
-    for (int i = 0; i <= grid.size; ++i)
-        for (int j = 0; j <= grid.size; ++j) {
-            if (i < grid.size && draw.chance(keep)) add(grid.at(i, j), grid.at(i + 1, j));
-            if (j < grid.size && draw.chance(keep)) add(grid.at(i, j), grid.at(i, j + 1));
-            if (i < grid.size && j < grid.size && draw.chance(0.2))
-                draw.chance(0.5) ? add(grid.at(i, j), grid.at(i + 1, j + 1)) : add(grid.at(i + 1, j), grid.at(i, j + 1));
-        }
-    std::shuffle(lines.begin(), lines.end(), std::mt19937(static_cast<unsigned>(draw.integer(0, 1 << 30))));
-    return lines;
-}
-
-std::vector<TpolyXyValues> coverage(Draw& draw) {
-    const int size = draw.integer(2, 6);
-    const Grid grid(draw, size);
-    // The shared vertices of each grid edge, horizontal and vertical.
-    std::vector<Txyvalues> across(static_cast<std::size_t>(size * (size + 1))), up(across.size());
-    for (int i = 0; i < size; ++i)
-        for (int j = 0; j <= size; ++j) {
-            across[static_cast<std::size_t>(i * (size + 1) + j)] = edge(draw, grid.at(i, j), grid.at(i + 1, j), draw.integer(0, 3), 0.03);
-            up[static_cast<std::size_t>(i * (size + 1) + j)] = edge(draw, grid.at(j, i), grid.at(j, i + 1), draw.integer(0, 3), 0.03);
-        }
-    std::vector<TpolyXyValues> cells;
-    for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) {
-            if (!draw.chance(0.75)) continue;
-            // Clockwise: up the left side, along the top, down the right, back along the bottom.
-            Txyvalues ring = up[static_cast<std::size_t>(j * (size + 1) + i)];
-            const auto append = [&ring](const Txyvalues& xy, bool backwards) {
-                Txyvalues part = backwards ? reversed(xy) : xy;
-                ring.insert(ring.end(), part.begin() + 1, part.end());
-            };
-            append(across[static_cast<std::size_t>(i * (size + 1) + j + 1)], false);
-            append(up[static_cast<std::size_t>(j * (size + 1) + i + 1)], true);
-            append(across[static_cast<std::size_t>(i * (size + 1) + j)], true);
-            const std::size_t start = static_cast<std::size_t>(draw.integer(0, static_cast<int>(ring.size()) - 2));
-            Txyvalues turned(ring.begin() + static_cast<std::ptrdiff_t>(start), ring.end() - 1);
-            turned.insert(turned.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(start) + 1);
-            cells.push_back({turned});
-        }
-    return cells;
-}
-
-std::string number(double v) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
-void writeChain(std::ostringstream& out, const char* name, const Txyvalues& xy) {
-    out << name;
-    for (const xyrec& p : xy) out << ' ' << number(p.x) << ' ' << number(p.y);
-    out << '\n';
-}
-
-void writePolygon(std::ostringstream& out, const TpolyXyValues& rings) {
-    out << "polygon " << rings.size() << '\n';
-    for (const Txyvalues& ring : rings) writeChain(out, "ring", ring);
-}
-
-void writeFaces(std::ostringstream& out, const TgobArray& faces) {
-    out << "faces " << faces.getcount() << '\n';
-    for (int i = 0; i < faces.getcount(); ++i) writePolygon(out, faces.getItem(i)->xy);
-}
 
 class LinksLiteShapelyTest : public TopologyTest {};
 
@@ -142,7 +25,7 @@ TEST_F(LinksLiteShapelyTest, FacesAgreeWithPolygonizeAndTheUnionOfGeos) {
     Draw draw(20261217);
     std::ostringstream out;
     int cases = 0;
-    for (int k = 0; k < 60; ++k) {
+    for (int k = 0; k < 100; ++k) {
         TpolyXyValues lines = lineSet(draw);
         TlinksLite nl;
         nl.MakeFromLines(lines);
@@ -153,28 +36,29 @@ TEST_F(LinksLiteShapelyTest, FacesAgreeWithPolygonizeAndTheUnionOfGeos) {
             ++cases;
         }
     }
-    for (int k = 0; k < 40; ++k, ++cases) {
-        const std::vector<TpolyXyValues> cells = coverage(draw);
+    // Polygons written as a case of the kind, then the faces the builder and the pass make.
+    const auto polygonCase = [&](const char* kind, const std::vector<TpolyXyValues>& cells, auto&& faces) {
         TgobArray g;
-        out << "coverage " << cells.size() << '\n';
+        out << kind << ' ' << cells.size() << '\n';
         for (const TpolyXyValues& cell : cells) {
             writePolygon(out, cell);
             g.add(6, cell);
         }
         TlinksLite nl;
-        nl.MakeFromPolys2(g);
-        writeFaces(out, *nl.levelPolys(0));
-    }
-    const std::filesystem::path input = root / "faces.txt";
-    writeFileBytes(input, out.str());
-    const std::filesystem::path script = std::filesystem::path(plat::testing::testDir()) / "shapely_topology.py";
-    std::string output;
-    ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), input.string()}, output)) << output;
-    std::istringstream answers(output);
-    std::string line;
-    int k = 0;
-    for (; std::getline(answers, line); ++k) EXPECT_EQ(line.substr(0, 3), "ok ") << "case " << k << ": " << line;
-    EXPECT_EQ(k, cases) << output.substr(0, 2000);
+        writeFaces(out, faces(nl, g));
+        ++cases;
+    };
+    for (int k = 0; k < 100; ++k)
+        polygonCase("coverage", coverage(draw), [](TlinksLite& nl, TgobArray& g) -> TgobArray& {
+            nl.MakeFromPolys2(g);
+            return *nl.levelPolys(0);
+        });
+    for (int k = 0; k < 60; ++k)
+        polygonCase("polygons", unsharedCells(draw), [](TlinksLite& nl, TgobArray& g) -> TgobArray& {
+            nl.MakeFromPolys(g);
+            return nl.allPolys();
+        });
+    expectShapelyAgrees(python, out.str(), cases, root);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "topology/p_nodesLinks_lite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "foundation/testing/failing_allocation.h"
 #include "foundation/testing/report_recorder.h"
 #include "style/i_styleset.h"
-#include "topology/p_nodesLinks_lite.h"
 #include "topology/tests/topology_fixture.h"
 
 namespace {
@@ -187,6 +188,36 @@ TEST_F(LinksLiteTest, AHoleGoesToTheSmallestFaceThatHoldsIt) {
     EXPECT_EQ(holes, (std::vector<double>{400, 100, 0}));
 }
 
+TEST_F(LinksLiteTest, PolygonsTouchingAtACornerAreNodedThere) {
+    // Four by four unit cells without (1, 2) and (2, 1): the cells (1, 1) and (2, 2) touch at
+    // (2, 2), which the outline of each passes without a neighbour on either side, the rings
+    // starting at their lower left corners (one of them then ends a link there) or at their
+    // upper right ones (neither does). The two holes are faces of their own.
+    for (const int start : {0, 2})
+        for (const bool coverage : {false, true}) {
+            SCOPED_TRACE(coverage * 10 + start);
+            TgobArray g;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    if ((i == 1 && j == 2) || (i == 2 && j == 1)) continue;
+                    const Txyvalues ring = square(i, j, 1);
+                    Txyvalues turned(ring.begin() + start, ring.end() - 1);
+                    turned.insert(turned.end(), ring.begin(), ring.begin() + start + 1);
+                    addPolygon(g, {turned});
+                }
+            TlinksLite nl;
+            coverage ? nl.MakeFromPolys2(g) : nl.MakeFromPolys(g);
+            TgobArray& faces = nl.allPolys();
+            ASSERT_EQ(faces.getcount(), 16);
+            for (int i = 0; i < faces.getcount(); ++i) {
+                EXPECT_EQ(faces.getItem(i)->xy.size(), 1u);
+                EXPECT_DOUBLE_EQ(ringArea(faces.getItem(i)->xy[0]), 1);
+            }
+            ASSERT_EQ(nl.outer.getcount(), 1);
+            EXPECT_DOUBLE_EQ(ringArea(nl.outer.getItem(0)->xy[0]), 16);
+        }
+}
+
 TEST_F(LinksLiteTest, PolygonToleranceFollowsTheExtentAndTheCallerKeepsItsOwn) {
     struct Case {
         double size;
@@ -324,7 +355,8 @@ TEST_F(LinksLiteTest, RemakeWithoutALevelHandlerMakesNothing) {
 
 TEST_F(LinksLiteTest, BoundariesByTheirFacesOnEitherSide) {
     TlinksLite nl;
-    buildFromLines(nl, {{{10, 0}, {0, 0}, {0, 10}, {10, 10}}, {{10, 10}, {10, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
+    buildFromLines(nl,
+                   {{{10, 0}, {0, 0}, {0, 10}, {10, 10}}, {{10, 10}, {10, 0}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}});
     nl.allPolys();
     TgobArray out;
     nl.SaveInternalBoundaries2(out);

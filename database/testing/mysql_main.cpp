@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "database/tests/mariadb_server.h"
+#include "database/testing/mariadb_server.h"
 #include "foundation/testing/report_recorder.h"
 
 namespace {

@@ -1,11 +1,10 @@
-#include "database/tests/mariadb_server.h"
+#include "database/testing/mariadb_server.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "platform/process.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/socket_answers.h"
 
 extern char** environ;
 
@@ -38,16 +38,6 @@ int freePort() {
         port = ntohs(address.sin_port);
     close(fd);
     return port;
-}
-
-bool socketAnswers(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return answers;
 }
 
 std::string generatedPassword() {
@@ -107,13 +97,13 @@ MariadbServer MariadbServer::start(const std::string& folder) {
                "--innodb-buffer-pool-size=32M", "--innodb-flush-log-at-trx-commit=0", "--pid-file=" + server.folder + "/pid",
                "--log-error=" + log},
               log);
-    for (int wait = 0; pid > 0 && wait < 600 && !socketAnswers(server.socket); ++wait)
+    for (int wait = 0; pid > 0 && wait < 600 && !plat::testing::socketAnswers(server.socket); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     server.pid = pid;
     server.ownChild = true;
     server.password = generatedPassword();
     std::string ignored;
-    if (!socketAnswers(server.socket) ||
+    if (!plat::testing::socketAnswers(server.socket) ||
         !server.query("CREATE USER 'qvtest'@'%' IDENTIFIED BY " + sqlText(server.password) +
                           "; GRANT ALL PRIVILEGES ON *.* TO 'qvtest'@'%';",
                       ignored) ||
