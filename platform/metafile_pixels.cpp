@@ -84,8 +84,8 @@ void PixelPainter::fillRings(const QPointF* points, const int* counts, int rings
             inside += winding ? crossings[i].direction : 1;
             if (winding ? inside == 0 : inside % 2 == 0) continue;
             // Pixels whose centres lie from this crossing to the next.
-            const double from = std::max(crossings[i].x, double(bounds.left)) - 0.5;
-            const double to = std::min(crossings[i + 1].x, double(bounds.right)) - 0.5;
+            const double from = std::clamp(crossings[i].x, double(bounds.left), double(bounds.right)) - 0.5;
+            const double to = std::clamp(crossings[i + 1].x, double(bounds.left), double(bounds.right)) - 0.5;
             const int x0 = static_cast<int>(std::ceil(from)), x1 = static_cast<int>(std::ceil(to));
             if (x0 >= x1) continue;
             if (clip.size() == 1)

@@ -660,10 +660,28 @@ void Player::bitmap(const std::uint8_t* r, std::uint32_t n) {
             line[x - left] = value;
         }
     }
-    prepare(false);
-    const QRectF target(xDest, yDest, cxDest, cyDest);
-    const bool mirrorX = cxDest < 0, mirrorY = cyDest < 0;
-    painter.drawImage(target.normalized(), mirrorX || mirrorY ? image.mirrored(mirrorX, mirrorY) : image);
+    ensureFull();
+    const QRectF target = QRectF(xDest, yDest, cxDest, cyDest).normalized();
+    // Only the part on the box is drawn, in device pixels: the toolkit fails on pictures
+    // stretched far beyond the surface.
+    const QRectF device = full.mapRect(target), shownBox = base.mapRect(QRectF(box));
+    const QRectF visible = device & shownBox.adjusted(-1, -1, 1, 1);
+    if (visible.isEmpty() || !std::isfinite(device.width()) || !std::isfinite(device.height())) return;
+    if (full.m12() != 0 || full.m21() != 0) {
+        if (device.width() > 1e5 || device.height() > 1e5) return;  // turned and far larger than any page
+        prepare(false);
+        painter.drawImage(target, image.mirrored(cxDest < 0, cyDest < 0));
+        return;
+    }
+    // A picture whose box runs against the device's axes is mirrored.
+    const bool mirrorX = cxDest * full.m11() < 0, mirrorY = cyDest * full.m22() < 0;
+    const QImage shown = mirrorX || mirrorY ? image.mirrored(mirrorX, mirrorY) : image;
+    const double sx = shown.width() / device.width(), sy = shown.height() / device.height();
+    const QRectF source((visible.left() - device.left()) * sx, (visible.top() - device.top()) * sy,
+                        visible.width() * sx, visible.height() * sy);
+    painterFull = false;
+    painter.resetTransform();
+    painter.drawImage(visible, shown, source);
 }
 
 }  // namespace

@@ -420,12 +420,14 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
 
 std::string colourKey(const QColor& c) { return std::to_string(c.rgb() & 0xFFFFFF); }
 
-// Text as RTF; in a table's entry its ";" is escaped too, as it would end the entry.
+// Text as RTF; in a table's entry its ";" (which would end the entry) and its control
+// characters (whose control words a table does not read) are written by their numbers.
 void writeEscaped(std::string& out, const QString& s, bool tableEntry = false) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s[i].unicode();
-        if (tableEntry && u == ';') {
-            out += "\\u59?";
+        if (tableEntry && (u == ';' || u < 0x20 || u == QChar::LineSeparator)) {
+            // in a table, control words of text are not read: the character by its number
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
         } else if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += static_cast<char>(u);

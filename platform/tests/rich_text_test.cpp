@@ -121,11 +121,11 @@ TEST(RichText, AFirstPageDrawnBeforeTheRestIsMadeIsTheWholeDocumentsFirstPage) {
     EXPECT_TRUE(formatsOnly.isEmpty());
 }
 
-TEST(RichText, AnEscapedSemicolonStaysInAFontNameWrittenAndReadAgain) {
+TEST(RichText, AnEscapedSemicolonOrTabStaysInAFontNameWrittenAndReadAgain) {
     plat::RichText text;
-    text.load("{\\rtf1{\\fonttbl{\\f0 Odd\\'3bName;}{\\f1 Plain;}}\\f0 x\\f1 y}");
+    text.load("{\\rtf1{\\fonttbl{\\f0 Odd\\'3bName\\'09X;}{\\f1 Plain;}}\\f0 x\\f1 y}");
     const std::string rtf = text.rtf();
-    EXPECT_NE(rtf.find("{\\f0 Odd\\u59?Name;}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\f0 Odd\\u59?Name\\u9?X;}"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("{\\f1 Plain;}"), std::string::npos) << rtf;
     EXPECT_EQ(rewritten(rtf), rtf);
 }
