@@ -15,7 +15,7 @@ namespace plat {
 
 namespace {
 
-constexpr std::size_t kMostPictures = 4096;  // the cache starts again beyond it
+constexpr std::size_t kMostPictureBytes = 64 << 20;  // the cache starts again beyond it
 
 }  // namespace
 
@@ -30,7 +30,10 @@ const DocumentGlyphs::Picture& DocumentGlyphs::picture(const Key& key, const QRa
                                                        double scale) {
     const auto found = pictures.find(key);
     if (found != pictures.end()) return found->second;
-    if (pictures.size() >= kMostPictures) pictures.clear();
+    if (pictureBytes >= kMostPictureBytes) {
+        pictures.clear();
+        pictureBytes = 0;
+    }
     Picture& made = pictures[key];
     const QPainterPath outline = QTransform::fromScale(scale, scale).map(font.pathForGlyph(glyph));
     const QRect box = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -38,6 +41,7 @@ const DocumentGlyphs::Picture& DocumentGlyphs::picture(const Key& key, const QRa
     made.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
     made.image.fill(Qt::transparent);
     made.offset = box.topLeft();
+    pictureBytes += static_cast<std::size_t>(made.image.sizeInBytes());
     QPainter fill(&made.image);
     fill.setRenderHint(QPainter::Antialiasing);
     fill.translate(-box.topLeft());
@@ -64,7 +68,8 @@ bool DocumentGlyphs::draw(QPainter& painter, const QTextDocument& doc, const QRe
                                                                                     : QColor(Qt::black);
             for (const QGlyphRun& run : fragment.glyphRuns()) {
                 const QRawFont font = run.rawFont();
-                if (font.pixelSize() * scale < kToolkitCachedPixels) {
+                const double pixels = font.pixelSize() * scale;
+                if (pixels < kToolkitCachedPixels || pixels > kMostPicturePixels) {
                     painter.setTransform(toTarget);
                     painter.setPen(colour);
                     painter.drawGlyphRun(at, run);

@@ -3,7 +3,8 @@
 // the toolkit's glyph cache takes (it fills larger glyphs as outlines at every draw, which
 // makes a page of text at 600 dpi take half a second): each glyph's outline is filled once
 // at its drawn size and colour, antialiased, and its picture drawn at the glyph's pixel.
-// Smaller glyphs, and drawings under a transform that turns or shears, go to the toolkit.
+// Smaller glyphs, glyphs larger than a page's text (kMostPicturePixels), and drawings under
+// a transform that turns or shears go to the toolkit. The pictures take at most 64 MB.
 // Platform sources only.
 #include <QColor>
 #include <QImage>
@@ -24,6 +25,8 @@ class DocumentGlyphs {
 public:
     // Pixels of the largest glyph the toolkit draws from its own cache.
     static constexpr double kToolkitCachedPixels = 64;
+    // Pixels of the largest glyph drawn from a picture; larger ones are filled as outlines.
+    static constexpr double kMostPicturePixels = 512;
 
     // The document's paragraphs within clip (layout units) drawn through the painter, whose
     // transform maps layout units to the target, as drawContents draws them; false, nothing
@@ -48,6 +51,7 @@ private:
     const Picture& picture(const Key& key, const QRawFont& font, std::uint32_t glyph, double scale);
 
     std::unordered_map<Key, Picture, KeyHash> pictures;
+    std::size_t pictureBytes = 0;
 };
 
 }  // namespace plat
