@@ -639,7 +639,9 @@ void RichText::draw(Canvas& canvas, PointF origin, double zoom, double widthTwip
     const double scale = zoom * dpi / kLayoutDpi;
     painter->scale(scale, scale);
     const QRectF clip(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20);
-    if (impl->largestPoints() * scale < DocumentGlyphs::kToolkitCachedPixels ||
+    // Glyph pictures serve bitmaps only: other surfaces (metafiles) keep the text as text.
+    const bool bitmap = painter->device() && painter->device()->devType() == QInternal::Image;
+    if (!bitmap || impl->largestPoints() * scale < DocumentGlyphs::kToolkitCachedPixels ||
         !impl->glyphs.draw(*painter, impl->doc, clip))
         impl->doc.drawContents(painter, clip);
     painter->restore();
