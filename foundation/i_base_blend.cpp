@@ -324,8 +324,19 @@ void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
     } else {
         tiny.fill(colour);
         const Canvas flat(tiny);
-        PercentBlend(canvas, box.left, box.top, box.width(), box.height(), flat, 0, 0, tiny.width(), tiny.height(),
-                     percent);
+        const plat::Transform t = canvas.worldTransform();
+        if (t.m11 != 1 || t.m12 != 0 || t.m21 != 0 || t.m22 != 1) {
+            PercentBlend(canvas, box.left, box.top, box.width(), box.height(), flat, 0, 0, tiny.width(),
+                         tiny.height(), percent);
+            return;
+        }
+        // Unturned and unscaled, laid a tile at a time at the tile's own size: a single colour
+        // needs no stretching, and no copy of the box's size is made.
+        for (int y = box.top; y < box.bottom; y += tiny.height())
+            for (int x = box.left; x < box.right; x += tiny.width()) {
+                const int w = std::min(tiny.width(), box.right - x), h = std::min(tiny.height(), box.bottom - y);
+                PercentBlend(canvas, x, y, w, h, flat, 0, 0, w, h, percent);
+            }
     }
 }
 

@@ -27,8 +27,8 @@ public:
     Tfile& attachFile(const std::string& filename);
 
     std::string name;
-    std::vector<std::string> fileNames;  // in step with files
-    std::vector<std::unique_ptr<Tfile>> files;
+    std::vector<std::string> fileNames;        // the files' full names
+    std::vector<std::unique_ptr<Tfile>> files;  // in step with fileNames
     int fileclass = 0;
     std::unique_ptr<TstyleLink> styleLink;
     TdataLink* externalData = nullptr;  // the data link, owned by the layer once it exists

@@ -12,12 +12,14 @@
 // on the ground, only when the view's metres per pixel changed), and its automatic caption
 // from the project's preferences: prefix, separator, number, separator, suffix, keyed by the
 // type word ("polygon caption prefix", "polygon caption numbers", ...). The suffix follows
-// only a number. Polygons are stored clockwise.
+// the number after its own separator, or without a number the prefix's separator, so that
+// no caption ends in a separator. Polygons are stored clockwise.
 //
 // The crash copy: from the first draw of a layer with objects on, every change rewrites the
-// whole layer to liveLayerFileName (nothing while the name is empty or dontBackUp is set),
-// through the drawing writer's temporary file renamed over the last copy, so that a kill in
-// the middle leaves the last copy whole.
+// whole layer, objects of every state, to liveLayerFileName (nothing while the name is empty
+// or dontBackUp is set), through the drawing writer's temporary file renamed over the last
+// copy, so that a kill in the middle leaves the last copy whole; a new object is copied once,
+// when its style and caption are set.
 //
 // Units: this header with p_livelayer.cpp (the model), p_livelayer_draw.cpp (drawing, hits,
 // overlaps) and p_livelayer_select.cpp (selection by condition or criteria, the summary).

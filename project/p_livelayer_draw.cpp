@@ -22,6 +22,7 @@
 #include "foundation/i_base_trig.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_clip.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "platform/region_polygon.h"
@@ -106,7 +107,8 @@ struct Tlivelayer::Tpass {
 
 bool Tlivelayer::Draw(Tview& view, bool erase, const TiList* list) {
     fview = &view;
-    if (!basebm && !printCv) return false;
+    // On screen the live drawing takes the base bitmap's size; a print canvas serves printing.
+    if (!basebm && !(printCv && printing)) return false;
     Tpass pass{view, erase, list, view.box};
     pass.savedCanvas = view.canvas;
     bool result = false;
@@ -278,7 +280,7 @@ void Tlivelayer::drawStyled(Tpass& pass, Tgob& g, int index) {
     switch (g.obType()) {
         case 1: {
             std::int32_t xi = 0, yi = 0;
-            if (!view.screenXY(g.xy, xi, yi)) break;
+            if (!view.screenXY(g.xy, xi, yi) || !isPlacedPixel(xi, yi)) break;
             const double ppmm = view.ppmm();
             if (!styleman->Point(view, xi, yi)) {
                 g.farea = -1;
@@ -327,6 +329,7 @@ void Tlivelayer::drawText(Tview& view, Tgob& g) {
     for (const xyrec& p : g.xy[0]) {
         TPoint pixel;
         view.screenXY(p.x, p.y, pixel.x, pixel.y);
+        if (!isPlacedPixel(pixel.x, pixel.y)) return;  // a text anchored far off the screen shows nothing
         at.push_back(pixel);
     }
     const double height = g.textheight / view.mp();
@@ -375,7 +378,7 @@ void Tlivelayer::grayObject(Tview& view, Tgob& g) {
     styleman->setStyleDef(&sd);
     if (g.obType() == 1) {
         std::int32_t xi = 0, yi = 0;
-        if (view.screenXY(g.xy, xi, yi)) {
+        if (view.screenXY(g.xy, xi, yi) && isPlacedPixel(xi, yi)) {
             g.seedx = Tgob::noSeed;
             sd.setProperty("symbol.rotation", Tos::DoubleToStrUK(g.textrotation, 2));
             if (g.textheight != 0) sd.setProperty("symbol.size", Tos::DoubleToStrUK(g.textheight, 2));
@@ -487,15 +490,33 @@ void Tlivelayer::findOverlap() {
         std::unique_ptr<plat::Region> earlier;
         Tpoints a;
         TiList polys;
+        sharedToolbox();  // makes the clipper
         for (int i = 0; i < getcount(); ++i) {
             Tgob& g = *getItem(i);
             if (g.obType() != 6 || (g.state != 0 && g.state != 3)) continue;
             if (!trig->ExtentsIntersect(g.x1, g.y1, g.x2, g.y2, x1, y1, x2, y2)) continue;
-            if (!view.screenXY(g.xy, a, polys)) continue;
+            // The polygon as far as the view shows it, so that its region holds no more rows
+            // than the view has.
+            const int code = clipper->clip(view, g.xy, 6, 2);
+            if (code == 2) continue;
+            std::vector<const TpolyXyValues*> parts;
+            if (code == 1 || code == 3)
+                for (const TpolyXyValues& piece : clipper->results) parts.push_back(&piece);
+            else
+                parts.push_back(&g.xy);
+            plat::Region region;
             std::vector<plat::Point> points;
-            for (const TPoint& p : a) points.push_back({p.x - view.box.left, p.y - view.box.top});
-            const std::vector<int> counts(polys.begin(), polys.end());
-            const plat::Region region = plat::polygonRegion(points, counts);
+            std::vector<int> counts;
+            for (const TpolyXyValues* part : parts) {
+                if (!view.screenXY(*part, a, polys)) continue;
+                const std::size_t first = points.size();
+                for (const TPoint& p : a) points.push_back({p.x - view.box.left, p.y - view.box.top});
+                const std::vector<plat::Point> own(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+                region = plat::Region::combined(region, plat::polygonRegion(own, std::vector<int>(polys.begin(), polys.end())),
+                                                plat::rgnOr);
+                counts.insert(counts.end(), polys.begin(), polys.end());
+            }
+            if (points.empty()) continue;
             if (earlier) {
                 mask.selectClipRegion(*earlier, plat::rgnCopy);
                 mask.polyPolygon(points, counts);

@@ -9,6 +9,7 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_units.h"
 
+class Tcollar;
 class TlatLong;
 class Tlivelayer;
 class Tproject;
@@ -24,6 +25,9 @@ public:
 
     Tproject* project = nullptr;  // the owner, not owned
     TunitsRec units;
+    // The map's collar, on the map's coordinate system; its border texts' tokens expand
+    // through the project.
+    std::unique_ptr<Tcollar> collar;
     std::unique_ptr<Tview> view;
     std::unique_ptr<Tstylesetrec> ssr;
     std::unique_ptr<TlatLong> LL;

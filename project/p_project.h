@@ -25,6 +25,8 @@
 //   topology, drawn in p_boundaries_draw); p_dataLink_icon (the icon of a data link's table)
 //   and p_dataLink_export (its attribute export, with the layer's labels); p_mask (Tmask, a
 //   layer faded, greyed or hidden inside or outside the polygons of another drawing).
+// - In project_gui too: p_pageItem (TpageItem, the page-item tree, its items' furniture and
+//   their drawing).
 //
 // Tokens: a word between "<" and ">". The map's tokens (scale, centre, grid reference,
 // projection) give nothing until the project has its map; a token without a value is

@@ -103,7 +103,11 @@ std::string TstyleLink::stylename(int id) const {
 std::string TstyleLink::styleData(Tgob& g, bool viaRow) {
     if (!styleExternal) return g.getcol(styleValue);
     if (viaRow) return externalRowValue(g, styleValue);
-    const auto found = idStyles_.find(lowerAscii(Tos::Trim(externalLinkValue(g))));
+    // The key made in one text kept from object to object.
+    const std::string value = externalLinkValue(g);
+    idKey_.assign(trimmedView(value));
+    for (char& c : idKey_) c = lowerAscii(c);
+    const auto found = idStyles_.find(idKey_);
     return found == idStyles_.end() ? std::string() : found->second;
 }
 
@@ -123,6 +127,7 @@ int TstyleLink::bareStyleNumber(Tgob& g, bool listing) {
 
 void TstyleLink::indexIdStyles() {
     idStyles_.clear();
+    indexedIdStyles_ = IdStyleList.count();
     for (int i = 0; i < IdStyleList.count(); ++i) {
         const std::string& line = IdStyleList[i];
         const std::size_t eq = line.find('=');
@@ -182,9 +187,9 @@ void TstyleLink::prepareToDraw(TgobArray& g) {
         styleExternal = styleField.starts_with(kExternalPrefix);
         if (!styleExternal || !externalData) styleValue = g.columns() ? g.columns()->indexOf(styleField) : -1;
     }
-    prepareExternal();
+    // The list changes only by being emptied and made again.
+    if (prepareExternal() || IdStyleList.count() != indexedIdStyles_) indexIdStyles();
     if (byData) styleValue = std::max(styleValue, 0);
-    indexIdStyles();
     usesMods = false;
     for (auto& mod : fmods)
         if (mod && mod->option != TmodRec::none) {

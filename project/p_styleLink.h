@@ -173,11 +173,14 @@ private:
     void setModifier(int slot, const std::string& value);
     std::string labelOptionText() const;
     std::string labelStyleText() const;
-    // Step 3 and 5 of prepareToDraw for the external table: the index and the style cache.
-    void prepareExternal();
+    // Step 3 and 5 of prepareToDraw for the external table: the index and the style cache;
+    // true when the id-to-style list was made again.
+    bool prepareExternal();
     std::string externalLinkValue(Tgob& g) const;
 
     std::unordered_set<int> used_;  // the numbers in stylesUsed
     int lastUsed_ = -1;             // the number last noted
     std::unordered_map<std::string, std::string> idStyles_;
+    int indexedIdStyles_ = 0;  // the lines of IdStyleList that idStyles_ was made from
+    std::string idKey_;        // the look-up key of the object being styled
 };

@@ -32,12 +32,13 @@ std::string TstyleLink::externalLinkValue(Tgob& g) const { return externalData ?
 
 // The row index rebuilt when its link column or the table's row count changed; for a style
 // read from the table, the id-to-style list made again when its columns changed or it is empty.
-void TstyleLink::prepareExternal() {
-    if (!externalData) return;
+// True when the list was made again.
+bool TstyleLink::prepareExternal() {
+    if (!externalData) return false;
     TdataLink& link = *externalData;
     if (link.extLinkField != link.lastExtLinkField || link.indexList.count() != link.sc->rows()) link.indexList.clear();
     if (link.indexList.empty()) link.refreshIndex();
-    if ((styleOption != numberByData && styleOption != nameByData) || !styleExternal) return;
+    if ((styleOption != numberByData && styleOption != nameByData) || !styleExternal) return false;
     const int style = externalField(styleField.substr(styleField.find(':') + 1));
     if (style != styleValue) {
         styleValue = style;
@@ -48,7 +49,9 @@ void TstyleLink::prepareExternal() {
         idcol = id;
         IdStyleList.clear();
     }
-    if (IdStyleList.empty() && idcol >= 0 && styleValue >= 0) link.sc->getKeyValues(idcol, styleValue, IdStyleList);
+    if (!IdStyleList.empty() || idcol < 0 || styleValue < 0) return false;
+    link.sc->getKeyValues(idcol, styleValue, IdStyleList);
+    return true;
 }
 
 void TstyleLink::refreshExternalCaptions(TStringList& list, const std::string& labelField) {

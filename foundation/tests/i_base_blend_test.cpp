@@ -37,6 +37,26 @@ TEST_F(Blend, ATintMixesTheColourByThePercent) {
     EXPECT_EQ(bitmap.pixel(3, 3), 0x999999);
 }
 
+TEST_F(Blend, ATintLargerThanItsTileIsEvenEverywhere) {
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        plat::Bitmap large(460, 330);
+        large.setPixelFormat(format);
+        large.fill(kWhite);
+        plat::Canvas surface(large);
+        blend.Tint(surface, plat::Rect{5, 7, 455, 325}, kBlack, 40);
+        const int first = large.pixel(5, 7);
+        EXPECT_EQ(first & 0xFF, first >> 16);
+        EXPECT_NEAR(first & 0xFF, 0x99, 1);  // the surface's own rounding
+        int even = 0;
+        for (int y = 7; y < 325; ++y)
+            for (int x = 5; x < 455; ++x) even += large.pixel(x, y) == first;
+        EXPECT_EQ(even, 450 * 318);
+        EXPECT_EQ(large.pixel(4, 100), kWhite);
+        EXPECT_EQ(large.pixel(455, 100), kWhite);
+        EXPECT_EQ(large.pixel(100, 325), kWhite);
+    }
+}
+
 TEST_F(Blend, TheGreyFadeKeepsWhiteAndRoundsHalvesToEven) {
     bitmap.fill(kWhite);
     bitmap.setPixel(2, 2, kBlack);

@@ -94,6 +94,11 @@ TEST_F(LiveDrawTest, APassWithoutSurfaceOrObjectsDrawsNothing) {
     live->basebm = nullptr;
     square(20, 20, 60, 2);
     EXPECT_FALSE(live->Draw(*view));
+    plat::Bitmap page(10, 10);
+    plat::Canvas pageCanvas(page);
+    live->printCv = &pageCanvas;
+    EXPECT_FALSE(live->Draw(*view)) << "a print canvas serves printing alone";
+    live->printCv = nullptr;
     live->basebm = &base;
     live->clear();
     EXPECT_FALSE(live->Draw(*view));

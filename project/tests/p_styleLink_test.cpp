@@ -12,10 +12,12 @@
 #include "foundation/i_base_view.h"
 #include "map_fixture.h"
 #include "project/p_layer.h"
+#include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 #include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
 
 namespace {
 
@@ -154,6 +156,31 @@ TEST_F(StyleLinkTest, StyleNamesOfALayersDrawingsAreCountedByNumber) {
     link.getStyleNames(names, true);
     ASSERT_EQ(names.count(), 1);
     EXPECT_EQ(link.styleCnt, (std::vector<int>{1}));
+}
+
+TEST_F(StyleLinkTest, AVectorLayersStylesAreCountedOverItsFilesInOrder) {
+    const auto drawing = [&](const std::string& name, std::vector<int> styles) {
+        TgobArray d;
+        for (int n : styles) d.getItem(d.addPoint(1, 1))->styleNumber = n;
+        EXPECT_TRUE(TwriteDra().write(d, path(name)));
+        return path(name);
+    };
+    Tlayer layer;
+    layer.styleLink->ssr = map->ssr.get();
+    layer.attachFile(drawing("a.dra", {20005, 20007}));
+    layer.attachFile(drawing("b.dra", {20005}));
+    ASSERT_EQ(layer.getcount(), 2);
+    EXPECT_TRUE(layer.getitem(0)->isFirst);
+    EXPECT_FALSE(layer.getitem(1)->isFirst);
+    TStringList names;
+    layer.styleLink->getStyleNames(names, false);
+    EXPECT_EQ(names.count(), 0) << "not a vector layer";
+    layer.fileclass = 1;
+    layer.styleLink->getStyleNames(names, false);
+    ASSERT_EQ(names.count(), 2);
+    EXPECT_EQ(names[0], "well");
+    EXPECT_EQ(names[1], "spring");
+    EXPECT_EQ(layer.styleLink->styleCnt, (std::vector<int>{2, 1}));
 }
 
 TEST_F(StyleLinkTest, LabelsShowFromTheirDropInUpToButNotAtTheirDropOut) {
