@@ -1,5 +1,6 @@
 // A rich text of about 1 MB: read from RTF by our reader, beside the toolkit's HTML reader
-// reading the same text and formats; and drawn at 600 dpi into an A4 page.
+// reading the same text and formats; built whole; and drawn at 600 dpi into an A4 page, at
+// once after reading and again.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -55,7 +56,36 @@ void BM_htmlReadPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_htmlReadPeer)->Unit(benchmark::kMillisecond);
 
-// The first page's worth drawn: an A4 page at 600 dpi, the text laid out at its width.
+// Read and built into the toolkit's text document whole, as measuring and writing need it.
+void BM_rtfReadWhole(benchmark::State& state) {
+    const OsScope services;
+    const std::string rtf = rtfText();
+    for (auto _ : state) {
+        plat::RichText text;
+        text.load(rtf);
+        benchmark::DoNotOptimize(text.lineCount(0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(rtf.size()));
+}
+BENCHMARK(BM_rtfReadWhole)->Unit(benchmark::kMillisecond);
+
+// Read, and its first page drawn at once: an A4 page at 600 dpi.
+void BM_rtfReadAndDrawA4(benchmark::State& state) {
+    const OsScope services;
+    const std::string rtf = rtfText();
+    plat::Bitmap bm(4961, 7016);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    plat::Canvas canvas(bm);
+    const double widthTwips = 210 / 25.4 * 1440, heightTwips = 297 / 25.4 * 1440;
+    for (auto _ : state) {
+        plat::RichText text;
+        text.load(rtf);
+        text.draw(canvas, {0, 0}, 1, widthTwips, heightTwips, 600);
+    }
+}
+BENCHMARK(BM_rtfReadAndDrawA4)->Unit(benchmark::kMillisecond);
+
+// The first page's worth drawn again: an A4 page at 600 dpi, the text laid out at its width.
 void BM_rtfDrawA4(benchmark::State& state) {
     const OsScope services;
     plat::RichText text;

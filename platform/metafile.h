@@ -35,9 +35,9 @@ public:
     bool isEmpty() const { return data.empty(); }
     const std::vector<std::uint8_t>& bytes() const { return data; }
     const emf::Header& header() const { return head; }
-    // The frame's size.
-    int widthHundredthsMm() const { return head.frame.right - head.frame.left; }
-    int heightHundredthsMm() const { return head.frame.bottom - head.frame.top; }
+    // The frame's size; 0 for a frame of no size, turned over or too large.
+    int widthHundredthsMm() const { return span(head.frame.left, head.frame.right); }
+    int heightHundredthsMm() const { return span(head.frame.top, head.frame.bottom); }
 
     // Draws the picture stretched into the box (the canvas's logical pixels).
     void play(Canvas& canvas, const Rect& box) const;
@@ -45,6 +45,11 @@ public:
     std::size_t recordCount() const;
 
 private:
+    static int span(std::int32_t from, std::int32_t to) {
+        const std::int64_t d = std::int64_t(to) - from;
+        return d > 0 && d <= INT32_MAX ? static_cast<int>(d) : 0;
+    }
+
     std::vector<std::uint8_t> data;
     emf::Header head;
 };

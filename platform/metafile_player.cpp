@@ -10,6 +10,7 @@
 
 #include "platform/image_limits.h"
 #include "platform/metafile.h"
+#include "platform/metafile_pixels.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -121,9 +122,10 @@ std::optional<Object> stockObject(std::uint32_t number) {
 
 class Player {
 public:
-    Player(const Metafile& meta, QPainter& painter, const QRect& box)
+    Player(const Metafile& meta, Canvas& canvas, QPainter& painter, const QRect& box)
         : head(meta.header()), data(meta.bytes()), painter(painter), box(box), base(painter.transform()) {
         objects.resize(std::max<std::size_t>(head.handles, 1));
+        direct = !painter.testRenderHint(QPainter::Antialiasing) && pixels.begin(canvas, fromQRect(box));
     }
     void run();
 
@@ -140,8 +142,12 @@ private:
     void restore(int relative);
 
     QTransform mapping() const;
+    void ensureFull();
     // Sets the painter's transform, pen, brush and fill rule for geometry.
     void prepare(bool fill);
+    // Draws rings of logical points straight into the pixels when the pen is solid and a
+    // pixel wide (or none) and the brush solid (or none); false, nothing drawn, otherwise.
+    bool plainDraw(const QPolygonF& logical, const int* counts, int rings, bool fill, bool closed);
     QPointF at(const std::uint8_t* p, bool small) const {
         return small ? QPointF(i16(p), i16(p + 2)) : QPointF(i32(p), i32(p + 4));
     }
@@ -154,6 +160,16 @@ private:
     QTransform frame;  // reference device to the box
     QTransform full;   // logical units to the canvas's pixels
     bool fullValid = false;
+    bool painterFull = false;  // the painter holds full
+    double scale = 1;          // of full, for pen widths
+    // Whether the painter holds the state's pen, and which brush (-1 unknown, 0 none, 1 the state's).
+    bool penSet = false;
+    int brushSet = -1;
+    QPolygonF work;  // the points of a record
+    QPolygonF device;  // and in the canvas's pixels
+    std::vector<int> ringCounts;
+    PixelPainter pixels;
+    bool direct = false;  // the canvas lends its pixels
     double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4;
     DcState dc;
     std::vector<DcState> saved;
@@ -225,24 +241,58 @@ QTransform Player::mapping() const {
                       dc.viewportOrg.y() - dc.windowOrg.y() * sy);
 }
 
+void Player::ensureFull() {
+    if (fullValid) return;
+    full = dc.world * mapping() * frame * base;
+    fullValid = true;
+    scale = std::sqrt(std::abs(full.determinant()));
+    painterFull = false;
+    penSet = false;
+}
+
+bool Player::plainDraw(const QPolygonF& logical, const int* counts, int rings, bool fill, bool closed) {
+    constexpr qsizetype kMostPlainPoints = 256;  // larger shapes go to the toolkit's edge tables
+    if (!direct || logical.size() > kMostPlainPoints) return false;
+    ensureFull();
+    const bool stroke = dc.pen.style != Qt::NoPen;
+    if (stroke && (dc.pen.style != Qt::SolidLine || !(dc.pen.cosmetic || dc.pen.width * scale < 1.5))) return false;
+    fill = fill && dc.brush.style != Qt::NoBrush;
+    if (fill && dc.brush.style != Qt::SolidPattern) return false;
+    device.resize(logical.size());
+    for (qsizetype i = 0; i < logical.size(); ++i) device[i] = full.map(logical[i]);
+    if (fill) pixels.fillRings(device.data(), counts, rings, dc.fillMode == fillWinding, dc.brush.colour.rgb());
+    if (stroke)
+        for (int ring = 0, first = 0; ring < rings; first += counts[ring++])
+            pixels.polyline(device.data() + first, counts[ring], closed, dc.pen.colour.rgb());
+    return true;
+}
+
 void Player::prepare(bool fill) {
-    if (!fullValid) {
-        full = dc.world * mapping() * frame * base;
-        fullValid = true;
+    ensureFull();
+    if (!painterFull) {
+        painter.setTransform(full);
+        painterFull = true;
     }
-    painter.setTransform(full);
-    QPen pen(dc.pen.style);
-    pen.setColor(dc.pen.colour);
-    pen.setCapStyle(dc.pen.cap);
-    pen.setJoinStyle(dc.pen.join);
-    if (dc.pen.cosmetic || dc.pen.width <= 0) {
-        pen.setCosmetic(true);
-        pen.setWidthF(1);
-    } else {
-        pen.setWidthF(dc.pen.width);
+    // A pen no wider than a pixel on the target draws as one pixel wide, as GDI draws it.
+    if (!penSet) {
+        QPen pen(dc.pen.style);
+        pen.setColor(dc.pen.colour);
+        pen.setCapStyle(dc.pen.cap);
+        pen.setJoinStyle(dc.pen.join);
+        if (dc.pen.cosmetic || dc.pen.width * scale < 1.5) {
+            pen.setCosmetic(true);
+            pen.setWidthF(1);
+        } else {
+            pen.setWidthF(dc.pen.width);
+        }
+        painter.setPen(pen);
+        penSet = true;
     }
-    painter.setPen(pen);
-    painter.setBrush(fill ? QBrush(dc.brush.colour, dc.brush.style) : QBrush());
+    const int brush = fill ? 1 : 0;
+    if (brush != brushSet) {
+        painter.setBrush(fill ? QBrush(dc.brush.colour, dc.brush.style) : QBrush());
+        brushSet = brush;
+    }
 }
 
 void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) {
@@ -275,8 +325,12 @@ void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
         case lineTo:
             if (n >= 16) {
                 const QPointF to(i32(r + 8), i32(r + 12));
-                prepare(false);
-                painter.drawLine(dc.current, to);
+                work = {dc.current, to};
+                const int two = 2;
+                if (!plainDraw(work, &two, 1, false, false)) {
+                    prepare(false);
+                    painter.drawLine(dc.current, to);
+                }
                 dc.current = to;
             }
             break;
@@ -305,8 +359,15 @@ void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
         case rectangle:
         case ellipse:
             if (n >= 24) {
+                const QRectF rect = rectOf();
+                if (type == rectangle) {
+                    ensureFull();
+                    work = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+                    const int four = 4;
+                    if (full.m12() == 0 && full.m21() == 0 && plainDraw(work, &four, 1, true, true)) break;
+                }
                 prepare(true);
-                type == rectangle ? painter.drawRect(rectOf()) : painter.drawEllipse(rectOf());
+                type == rectangle ? painter.drawRect(rect) : painter.drawEllipse(rect);
             }
             break;
         case polygon: case polyline: case polyBezier: case polyBezierTo: case polylineTo:
@@ -340,6 +401,8 @@ void Player::restore(int relative) {
     dc = saved[static_cast<std::size_t>(keep)];
     saved.resize(static_cast<std::size_t>(keep));
     fullValid = false;
+    penSet = false;
+    brushSet = -1;
 }
 
 void Player::createObject(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) {
@@ -398,8 +461,8 @@ void Player::selectObject(std::uint32_t handle) {
         o = objects[handle];
     if (!o) return;
     switch (o->kind) {
-        case Object::pen: dc.pen = o->penValue; break;
-        case Object::brush: dc.brush = o->brushValue; break;
+        case Object::pen: dc.pen = o->penValue, penSet = false; break;
+        case Object::brush: dc.brush = o->brushValue, brushSet = -1; break;
         case Object::font: dc.font = o->fontValue; break;
         default: break;
     }
@@ -411,13 +474,21 @@ void Player::points(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
     if (n < 28) return;
     const std::uint32_t count = u32(r + 24);
     if (count == 0 || count > (n - 28) / size) return;
-    QPolygonF pts;
+    QPolygonF& pts = work;
+    pts.clear();
     const bool fromCurrent = type == polyBezierTo || type == polylineTo || type == polyBezierTo16 ||
                              type == polylineTo16;
     if (fromCurrent) pts.append(dc.current);
     for (std::uint32_t i = 0; i < count; ++i) pts.append(at(r + 28 + i * size, small));
     const bool bezier = type == polyBezier || type == polyBezierTo || type == polyBezier16 || type == polyBezierTo16;
     const bool filled = type == polygon || type == polygon16;
+    if (!bezier) {
+        const int all = static_cast<int>(pts.size());
+        if (plainDraw(pts, &all, 1, filled, filled)) {
+            if (fromCurrent) dc.current = pts.back();
+            return;
+        }
+    }
     prepare(filled);
     if (bezier) {
         QPainterPath path(pts[0]);
@@ -442,22 +513,27 @@ void Player::polyPoints(std::uint32_t type, const std::uint8_t* r, std::uint32_t
     const std::size_t pointsAt = 32 + std::size_t(parts) * 4;
     if (count > (n - pointsAt) / size) return;
     const bool filled = type == polyPolygon || type == polyPolygon16;
+    QPolygonF& pts = work;
+    pts.clear();
+    ringCounts.clear();
+    for (std::uint32_t part = 0; part < parts; ++part) {
+        const std::uint32_t inPart = u32(r + 32 + part * 4);
+        if (inPart > count - static_cast<std::uint32_t>(pts.size())) break;
+        for (std::uint32_t i = 0; i < inPart; ++i) pts.append(at(r + pointsAt + (pts.size()) * size, small));
+        if (inPart) ringCounts.push_back(static_cast<int>(inPart));
+    }
+    if (ringCounts.empty()) return;
+    if (plainDraw(pts, ringCounts.data(), static_cast<int>(ringCounts.size()), filled, filled)) return;
     prepare(filled);
     QPainterPath path;
     path.setFillRule(dc.fillMode == fillWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    std::size_t next = 0;
-    for (std::uint32_t part = 0; part < parts; ++part) {
-        const std::uint32_t inPart = u32(r + 32 + part * 4);
-        if (inPart > count - next) break;
-        QPolygonF pts;
-        for (std::uint32_t i = 0; i < inPart; ++i) pts.append(at(r + pointsAt + (next + i) * size, small));
-        next += inPart;
-        if (pts.isEmpty()) continue;
+    for (std::size_t ring = 0, first = 0; ring < ringCounts.size(); first += std::size_t(ringCounts[ring++])) {
+        const QPolygonF part = pts.mid(static_cast<qsizetype>(first), ringCounts[ring]);
         if (filled) {
-            path.addPolygon(pts);
+            path.addPolygon(part);
             path.closeSubpath();
         } else {
-            painter.drawPolyline(pts);
+            painter.drawPolyline(part);
         }
     }
     if (filled) painter.drawPath(path);
@@ -475,7 +551,7 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
         s += QChar(static_cast<char16_t>(r[stringAt + 2 * i] | r[stringAt + 2 * i + 1] << 8));
     const bool withDx = dxAt != 0 && dxAt <= n && count <= (n - dxAt) / 4;
 
-    if (!fullValid) prepare(false);
+    ensureFull();
     const double along = std::hypot(full.m11(), full.m12()), across = std::hypot(full.m21(), full.m22());
     const double largest = 2.0 * std::max(box.width(), box.height()) + 16;
     // Heights in logical units, negative for the em, positive for the cell; none: 12 pixels.
@@ -504,6 +580,7 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
     if (vertical == taTop) y = metrics.ascent();
     if (vertical == taBottom) y = -metrics.descent();
 
+    painterFull = false;
     painter.setTransform(base);
     painter.translate(origin);
     if (angle != 0) painter.rotate(angle);
@@ -511,6 +588,7 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
         painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.ascent() + metrics.descent()), dc.bkColour);
     painter.setFont(qfont);
     painter.setPen(dc.textColour);
+    penSet = false;
     if (withDx) {
         for (qsizetype i = 0; i < s.size(); ++i) {
             const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
@@ -582,10 +660,28 @@ void Player::bitmap(const std::uint8_t* r, std::uint32_t n) {
             line[x - left] = value;
         }
     }
-    prepare(false);
-    const QRectF target(xDest, yDest, cxDest, cyDest);
-    const bool mirrorX = cxDest < 0, mirrorY = cyDest < 0;
-    painter.drawImage(target.normalized(), mirrorX || mirrorY ? image.mirrored(mirrorX, mirrorY) : image);
+    ensureFull();
+    const QRectF target = QRectF(xDest, yDest, cxDest, cyDest).normalized();
+    // Only the part on the box is drawn, in device pixels: the toolkit fails on pictures
+    // stretched far beyond the surface.
+    const QRectF device = full.mapRect(target), shownBox = base.mapRect(QRectF(box));
+    const QRectF visible = device & shownBox.adjusted(-1, -1, 1, 1);
+    if (visible.isEmpty() || !std::isfinite(device.width()) || !std::isfinite(device.height())) return;
+    if (full.m12() != 0 || full.m21() != 0) {
+        if (device.width() > 1e5 || device.height() > 1e5) return;  // turned and far larger than any page
+        prepare(false);
+        painter.drawImage(target, image.mirrored(cxDest < 0, cyDest < 0));
+        return;
+    }
+    // A picture whose box runs against the device's axes is mirrored.
+    const bool mirrorX = cxDest * full.m11() < 0, mirrorY = cyDest * full.m22() < 0;
+    const QImage shown = mirrorX || mirrorY ? image.mirrored(mirrorX, mirrorY) : image;
+    const double sx = shown.width() / device.width(), sy = shown.height() / device.height();
+    const QRectF source((visible.left() - device.left()) * sx, (visible.top() - device.top()) * sy,
+                        visible.width() * sx, visible.height() * sy);
+    painterFull = false;
+    painter.resetTransform();
+    painter.drawImage(visible, shown, source);
 }
 
 }  // namespace
@@ -593,7 +689,7 @@ void Player::bitmap(const std::uint8_t* r, std::uint32_t n) {
 void Metafile::play(Canvas& canvas, const Rect& box) const {
     QPainter* painter = canvas.impl().painter;
     if (!painter || data.empty()) return;
-    Player(*this, *painter, toQRect(box)).run();
+    Player(*this, canvas, *painter, toQRect(box)).run();
 }
 
 }  // namespace plat

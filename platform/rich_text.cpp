@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/qt_private.h"
+#include "platform/rich_text_glyphs.h"
 #include "platform/text_encoding.h"
 
 namespace plat {
@@ -29,8 +32,34 @@ QImage layoutDevice() {
     return device;
 }
 
+// A character format as the reader builds it: each property unset until a control word
+// sets it, so that equal states are one format of the document.
+struct CharState {
+    int family = -1;      // in the reader's family names
+    int halfPoints = 0;   // 0: unset
+    bool hasColour = false;
+    QRgb colour = 0;
+    std::int8_t bold = -1, italic = -1, underline = -1;  // -1: unset
+    bool operator==(const CharState&) const = default;
+};
+
+struct CharStateHash {
+    std::size_t operator()(const CharState& c) const {
+        std::size_t h = std::hash<int>()(c.family) * 31 + std::hash<int>()(c.halfPoints);
+        h = h * 31 + (c.hasColour ? c.colour : 0x1000000u);
+        return h * 31 + std::size_t((c.bold + 1) | (c.italic + 1) << 2 | (c.underline + 1) << 4);
+    }
+};
+
+// A paragraph format likewise.
+struct BlockState {
+    int alignment = 0;  // 0: unset
+    double top = -1, bottom = -1;  // points; negative: unset
+    bool operator==(const BlockState&) const = default;
+};
+
 struct Group {
-    QTextCharFormat chars;
+    CharState chars;
     int uc = 1;
     bool skip = false;
     enum Kind { text, fontTable, colourTable, other } kind = text;
@@ -39,27 +68,57 @@ struct Group {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
+// What the reader made of the RTF: the document's edits in their order, replayed into the
+// text document only as far as a caller needs it (a page draws its first paragraphs only).
+struct RichTextBuild {
+    enum Kind : std::uint8_t { insertText, insertBlock, setBlockFormat };
+    struct Edit {
+        Kind kind;
+        int charFormat = 0, blockFormat = 0;
+        qsizetype at = 0, length = 0;  // of text
+    };
+    QString text;
+    std::vector<Edit> edits;
+    std::vector<QTextCharFormat> charFormats;
+    std::vector<QTextBlockFormat> blockFormats;
+    std::size_t next = 0;  // the first edit not yet made
+    bool complete() const { return next == edits.size(); }
+    bool content = false;  // any text or paragraph among the edits
+};
+
+namespace {
+
 class RtfReader {
 public:
-    RtfReader(QTextDocument& doc, const std::string& bytes) : doc(doc), in(bytes), cursor(&doc) {}
+    RtfReader(RichTextBuild& build, const std::string& bytes) : build(build), in(bytes) {}
     void read();
 
 private:
     void controlWord(const std::string& word, bool hasParam, int param);
     void controlSymbol(char c);
-    void text(const QString& s);
+    // Text of the document, or of a table; in the font table only a literal ";" (not an
+    // escaped one) ends a name.
+    void text(const QString& s, bool literal = false);
     void flushBytes();
     void newParagraph();
     void skipAfterUnicode();
+    void blockChanged();
+    int charFormat(const CharState& state);
+    int blockFormat();
+    void edit(RichTextBuild::Kind kind, int charId, int blockId, qsizetype at = 0, qsizetype length = 0);
 
-    QTextDocument& doc;
+    RichTextBuild& build;
     const std::string& in;
     std::size_t at = 0;
-    QTextCursor cursor;
     std::vector<Group> groups{Group{}};
-    QTextBlockFormat block;
+    BlockState block;
     std::map<int, QString> fonts;
-    std::vector<QColor> colours;
+    std::vector<QString> families;  // of the character formats
+    std::vector<std::optional<QRgb>> colours;
+    std::unordered_map<CharState, int, CharStateHash> charIds;
+    std::vector<BlockState> blockStates;
     QColor nextColour;
     bool colourSet = false;
     int fontIndex = -1;
@@ -70,11 +129,58 @@ private:
     bool firstBlock = true;
 };
 
+int RtfReader::charFormat(const CharState& state) {
+    const auto found = charIds.find(state);
+    if (found != charIds.end()) return found->second;
+    QTextCharFormat f;
+    if (state.family >= 0) f.setFontFamilies({families[static_cast<std::size_t>(state.family)]});
+    if (state.halfPoints > 0) f.setFontPointSize(state.halfPoints / 2.0);
+    if (state.hasColour) f.setForeground(QColor::fromRgb(state.colour));
+    if (state.bold >= 0) f.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
+    if (state.italic >= 0) f.setFontItalic(state.italic != 0);
+    if (state.underline >= 0) f.setFontUnderline(state.underline != 0);
+    build.charFormats.push_back(f);
+    const int id = static_cast<int>(build.charFormats.size() - 1);
+    charIds.emplace(state, id);
+    return id;
+}
+
+int RtfReader::blockFormat() {
+    for (std::size_t i = 0; i < blockStates.size(); ++i)
+        if (blockStates[i] == block) return static_cast<int>(i);
+    QTextBlockFormat f;
+    if (block.alignment) f.setAlignment(Qt::Alignment(block.alignment));
+    if (block.top >= 0) f.setTopMargin(block.top);
+    if (block.bottom >= 0) f.setBottomMargin(block.bottom);
+    blockStates.push_back(block);
+    build.blockFormats.push_back(f);
+    return static_cast<int>(blockStates.size() - 1);
+}
+
+// Appends an edit; text of one format after text of the same format joins it, and a block
+// format set again replaces the one just set.
+void RtfReader::edit(RichTextBuild::Kind kind, int charId, int blockId, qsizetype textAt, qsizetype length) {
+    std::vector<RichTextBuild::Edit>& edits = build.edits;
+    if (!edits.empty()) {
+        RichTextBuild::Edit& last = edits.back();
+        if (kind == RichTextBuild::insertText && last.kind == kind && last.charFormat == charId &&
+            last.at + last.length == textAt) {
+            last.length += length;
+            return;
+        }
+        if (kind == RichTextBuild::setBlockFormat && last.kind == kind) {
+            last.blockFormat = blockId;
+            return;
+        }
+    }
+    edits.push_back({kind, charId, blockId, textAt, length});
+    if (kind != RichTextBuild::setBlockFormat) build.content = true;
+}
+
 void RtfReader::read() {
-    doc.clear();
-    cursor = QTextCursor(&doc);
-    // One edit: the document is laid out once, when it is read.
-    cursor.beginEditBlock();
+    // Paragraph formats with no property set: the document's own.
+    blockStates.push_back(BlockState{});
+    build.blockFormats.push_back(QTextBlockFormat());
     while (at < in.size()) {
         const char c = in[at];
         if (c == '{') {
@@ -111,23 +217,29 @@ void RtfReader::read() {
         } else {
             flushBytes();
             std::size_t end = at;
+            bool ascii = true;
             while (end < in.size() && in[end] != '\\' && in[end] != '{' && in[end] != '}' && in[end] != '\r' &&
-                   in[end] != '\n')
+                   in[end] != '\n') {
+                if (static_cast<unsigned char>(in[end]) >= 0x80) ascii = false;
                 ++end;
-            std::string run = in.substr(at, end - at);
+            }
+            const std::string_view run(in.data() + at, end - at);
             at = end;
             // Raw bytes beyond ASCII are UTF-8 when they form it (text put in by our own
             // substitutions), else bytes of the code page.
-            std::string utf8;
-            if (isValidUtf8(run))
-                utf8 = std::move(run);
-            else if (!codePageToUtf8(run, codePage, utf8))
-                utf8 = win1252ToUtf8(run);
-            text(QString::fromStdString(utf8));
+            if (ascii) {
+                text(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())), true);
+                continue;
+            }
+            std::string utf8(run);
+            if (!isValidUtf8(utf8)) {
+                std::string decoded;
+                utf8 = codePageToUtf8(utf8, codePage, decoded) ? decoded : win1252ToUtf8(utf8);
+            }
+            text(QString::fromStdString(utf8), true);
         }
     }
     flushBytes();
-    cursor.endEditBlock();
 }
 
 void RtfReader::flushBytes() {
@@ -138,13 +250,15 @@ void RtfReader::flushBytes() {
     text(QString::fromStdString(utf8));
 }
 
-void RtfReader::text(const QString& s) {
+void RtfReader::text(const QString& s, bool literal) {
     Group& g = groups.back();
     if (g.skip || s.isEmpty()) return;
     if (g.kind == Group::fontTable) {
-        fontName += s;
-        if (fontName.endsWith(';')) {
-            fontName.chop(1);
+        for (const QChar ch : s) {
+            if (!literal || ch != ';') {
+                fontName += ch;
+                continue;
+            }
             if (fontIndex >= 0) fonts[fontIndex] = fontName.trimmed();
             fontName.clear();
         }
@@ -152,8 +266,8 @@ void RtfReader::text(const QString& s) {
     }
     if (g.kind == Group::colourTable) {
         for (const QChar ch : s)
-            if (ch == ';') {
-                colours.push_back(colourSet ? nextColour : QColor());
+            if (literal && ch == ';') {
+                colours.push_back(colourSet ? std::optional<QRgb>(nextColour.rgb()) : std::nullopt);
                 nextColour = QColor(0, 0, 0);
                 colourSet = false;
             }
@@ -161,16 +275,23 @@ void RtfReader::text(const QString& s) {
     }
     if (g.kind != Group::text) return;
     if (firstBlock) {
-        cursor.setBlockFormat(block);
+        edit(RichTextBuild::setBlockFormat, 0, blockFormat());
         firstBlock = false;
     }
-    cursor.insertText(s, g.chars);
+    const qsizetype textAt = build.text.size();
+    build.text += s;
+    edit(RichTextBuild::insertText, charFormat(g.chars), 0, textAt, s.size());
 }
 
 void RtfReader::newParagraph() {
-    if (firstBlock) cursor.setBlockFormat(block);
+    const int blockId = blockFormat();
+    if (firstBlock) edit(RichTextBuild::setBlockFormat, 0, blockId);
     firstBlock = false;
-    cursor.insertBlock(block, groups.back().chars);
+    edit(RichTextBuild::insertBlock, charFormat(groups.back().chars), blockId);
+}
+
+void RtfReader::blockChanged() {
+    if (!firstBlock) edit(RichTextBuild::setBlockFormat, 0, blockFormat());
 }
 
 void RtfReader::skipAfterUnicode() {
@@ -257,38 +378,41 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
     } else if (word == "tab") {
         text(QStringLiteral("\t"));
     } else if (word == "pard") {
-        block = QTextBlockFormat();
-        if (!firstBlock) cursor.setBlockFormat(block);
+        block = BlockState{};
+        blockChanged();
     } else if (word == "plain") {
-        g.chars = QTextCharFormat();
+        g.chars = CharState{};
     } else if (word == "f" && hasParam) {
         const auto font = fonts.find(param);
-        if (font != fonts.end()) g.chars.setFontFamilies({font->second});
+        if (font != fonts.end()) {
+            const auto known = std::find(families.begin(), families.end(), font->second);
+            g.chars.family = static_cast<int>(known - families.begin());
+            if (known == families.end()) families.push_back(font->second);
+        }
     } else if (word == "fs" && hasParam && param > 0) {
-        g.chars.setFontPointSize(std::min(param, 3200) / 2.0);
+        g.chars.halfPoints = std::min(param, 3200);
     } else if (word == "cf" && hasParam) {
-        if (param >= 0 && param < static_cast<int>(colours.size()) && colours[param].isValid())
-            g.chars.setForeground(colours[param]);
-        else
-            g.chars.clearForeground();
+        const bool valid = param >= 0 && param < static_cast<int>(colours.size()) && colours[param];
+        g.chars.hasColour = valid;
+        g.chars.colour = valid ? *colours[param] : 0;
     } else if (word == "b") {
-        g.chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        g.chars.bold = on;
     } else if (word == "i") {
-        g.chars.setFontItalic(on);
+        g.chars.italic = on;
     } else if (word == "ul") {
-        g.chars.setFontUnderline(on);
+        g.chars.underline = on;
     } else if (word == "ulnone") {
-        g.chars.setFontUnderline(false);
+        g.chars.underline = 0;
     } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
         const Qt::Alignment a = word == "qc" ? Qt::AlignHCenter : word == "qr" ? Qt::AlignRight
                                 : word == "qj"                  ? Qt::AlignJustify
                                                                 : Qt::AlignLeft;
-        block.setAlignment(a);
-        if (!firstBlock) cursor.setBlockFormat(block);
+        block.alignment = static_cast<int>(a);
+        blockChanged();
     } else if (word == "sb" || word == "sa") {
         const double points = std::clamp(param, 0, 31680) / 20.0;
-        if (word == "sb") block.setTopMargin(points); else block.setBottomMargin(points);
-        if (!firstBlock) cursor.setBlockFormat(block);
+        (word == "sb" ? block.top : block.bottom) = points;
+        blockChanged();
     }
 }
 
@@ -296,10 +420,15 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
 
 std::string colourKey(const QColor& c) { return std::to_string(c.rgb() & 0xFFFFFF); }
 
-void writeEscaped(std::string& out, const QString& s) {
+// Text as RTF; in a table's entry its ";" (which would end the entry) and its control
+// characters (whose control words a table does not read) are written by their numbers.
+void writeEscaped(std::string& out, const QString& s, bool tableEntry = false) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s[i].unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+        if (tableEntry && (u == ';' || u < 0x20 || u == QChar::LineSeparator)) {
+            // in a table, control words of text are not read: the character by its number
+            out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+        } else if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += static_cast<char>(u);
         } else if (u == '\t') {
@@ -322,14 +451,71 @@ struct RichText::Impl {
         doc.setDocumentMargin(0);
         doc.setUndoRedoEnabled(false);
     }
+    // The layout at the width, or unwrapped; a layout in place is kept.
     void layOut(double widthTwips) {
+        const QTextOption::WrapMode mode =
+            widthTwips > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
         QTextOption option = doc.defaultTextOption();
-        option.setWrapMode(widthTwips > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        doc.setDefaultTextOption(option);
-        doc.setTextWidth(widthTwips > 0 ? widthTwips / 20 : -1);
+        if (option.wrapMode() != mode) {
+            option.setWrapMode(mode);
+            doc.setDefaultTextOption(option);
+        }
+        const double width = widthTwips > 0 ? widthTwips / 20 : -1;
+        if (doc.textWidth() != width) doc.setTextWidth(width);
+    }
+    // A document of the reader's edits, none made yet.
+    void start(RichTextBuild read) {
+        build = std::move(read);
+        doc.clear();
+        cursor = QTextCursor(&doc);
+        paragraphs = 0;
+    }
+    // Makes the edits up to the paragraph of that number (all with SIZE_MAX), in one edit.
+    void buildParagraphs(std::size_t upTo) {
+        if (build.complete()) return;
+        cursor.beginEditBlock();
+        while (!build.complete() && paragraphs < upTo) {
+            const RichTextBuild::Edit& e = build.edits[build.next++];
+            switch (e.kind) {
+                case RichTextBuild::insertText:
+                    cursor.insertText(build.text.mid(e.at, e.length), build.charFormats[std::size_t(e.charFormat)]);
+                    break;
+                case RichTextBuild::insertBlock:
+                    cursor.insertBlock(build.blockFormats[std::size_t(e.blockFormat)],
+                                       build.charFormats[std::size_t(e.charFormat)]);
+                    ++paragraphs;
+                    break;
+                case RichTextBuild::setBlockFormat:
+                    cursor.setBlockFormat(build.blockFormats[std::size_t(e.blockFormat)]);
+                    break;
+            }
+        }
+        cursor.endEditBlock();
+        if (build.complete()) build = RichTextBuild{};
+    }
+    void buildAll() { buildParagraphs(SIZE_MAX); }
+    // Makes paragraphs until those complete reach the height (points) in the layout in
+    // place: every paragraph but the last is complete while edits are left.
+    void buildTo(double height) {
+        for (std::size_t step = 32; !build.complete(); step *= 2) {
+            const QTextBlock last = doc.lastBlock();
+            if (doc.documentLayout()->blockBoundingRect(last).top() >= height) return;
+            buildParagraphs(paragraphs + step);
+        }
+    }
+    // The largest font size of the text made, in points (the layout's pixels).
+    double largestPoints() const {
+        double largest = doc.defaultFont().pointSizeF();
+        for (const QTextFormat& f : doc.allFormats())
+            if (f.isCharFormat()) largest = std::max(largest, f.toCharFormat().fontPointSize());
+        return largest;
     }
     QImage device;
     QTextDocument doc;
+    DocumentGlyphs glyphs;
+    RichTextBuild build;
+    QTextCursor cursor;
+    std::size_t paragraphs = 0;  // made
 };
 
 RichText::RichText() : impl(std::make_unique<Impl>()) {}
@@ -337,19 +523,29 @@ RichText::~RichText() = default;
 
 void RichText::load(const std::string& bytes) {
     if (bytes.rfind("{\\rtf", 0) == 0) {
-        RtfReader(impl->doc, bytes).read();
+        RichTextBuild build;
+        RtfReader(build, bytes).read();
+        impl->start(std::move(build));
         return;
     }
     setPlainText(isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes));
 }
 
-void RichText::setPlainText(const std::string& text) { impl->doc.setPlainText(QString::fromStdString(text)); }
+void RichText::setPlainText(const std::string& text) {
+    impl->start(RichTextBuild{});
+    impl->doc.setPlainText(QString::fromStdString(text));
+}
 
-std::string RichText::plainText() const { return impl->doc.toPlainText().toStdString(); }
+std::string RichText::plainText() const {
+    impl->buildAll();
+    return impl->doc.toPlainText().toStdString();
+}
 
-bool RichText::isEmpty() const { return impl->doc.isEmpty(); }
+// Edits left to make hold text, or the document does.
+bool RichText::isEmpty() const { return !impl->build.content && impl->doc.isEmpty(); }
 
 std::string RichText::rtf() const {
+    impl->buildAll();
     std::vector<QString> fontList;
     std::vector<QColor> colourList;
     const auto fontNumber = [&](const QString& name) {
@@ -404,7 +600,7 @@ std::string RichText::rtf() const {
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fontList.size(); ++i) {
         out += "{\\f" + std::to_string(i) + " ";
-        writeEscaped(out, fontList[i]);
+        writeEscaped(out, fontList[i], true);
         out += ";}";
     }
     out += "}{\\colortbl;";
@@ -416,13 +612,16 @@ std::string RichText::rtf() const {
 }
 
 SizeF RichText::idealSize(double dpi) const {
+    impl->buildAll();
     impl->layOut(0);
     const QSizeF size = impl->doc.size();
     return {size.width() * dpi / kLayoutDpi, size.height() * dpi / kLayoutDpi};
 }
 
 int RichText::lineCount(double widthTwips) const {
+    impl->buildAll();
     impl->layOut(widthTwips);
+    impl->doc.size();  // the layout of every paragraph, which the toolkit makes lazily
     int lines = 0;
     for (QTextBlock b = impl->doc.begin(); b.isValid(); b = b.next())
         lines += b.layout() ? b.layout()->lineCount() : 0;
@@ -434,11 +633,17 @@ void RichText::draw(Canvas& canvas, PointF origin, double zoom, double widthTwip
     QPainter* painter = canvas.impl().painter;
     if (!painter || !(zoom > 0) || !(dpi > 0)) return;
     impl->layOut(widthTwips);
+    impl->buildTo(heightTwips / 20);
     painter->save();
     painter->translate(origin.x, origin.y);
     const double scale = zoom * dpi / kLayoutDpi;
     painter->scale(scale, scale);
-    impl->doc.drawContents(painter, QRectF(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20));
+    const QRectF clip(0, 0, widthTwips > 0 ? widthTwips / 20 : 1e9, heightTwips / 20);
+    // Glyph pictures serve bitmaps only: other surfaces (metafiles) keep the text as text.
+    const bool bitmap = painter->device() && painter->device()->devType() == QInternal::Image;
+    if (!bitmap || impl->largestPoints() * scale < DocumentGlyphs::kToolkitCachedPixels ||
+        !impl->glyphs.draw(*painter, impl->doc, clip))
+        impl->doc.drawContents(painter, clip);
     painter->restore();
 }
 

@@ -8,6 +8,12 @@
 // page; other control words and the destinations marked \* are skipped. The writer writes
 // the same subset, every character kept (\u beyond ASCII). Bytes that do not start as RTF
 // ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252.
+//
+// Reading records the document's edits; they are made in the toolkit's text document only
+// as far as a call needs: drawing makes the paragraphs that reach the height drawn, and
+// writing, measuring and the plain text make them all. A layout in place is kept until the
+// width or the wrapping changes. Glyphs drawn larger than the toolkit's glyph cache takes
+// are drawn from pictures of their own (rich_text_glyphs.h).
 #include <memory>
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "foundation/testing/foundation_fixture.h"
 #include "furniture/i_RTF.h"
@@ -132,6 +133,19 @@ TEST_F(RtfRenderTest, MetafilesOfRtfFilesAreThreeHundredMillimetresWideInTheText
     EXPECT_EQ(meta.widthHundredthsMm(), 30000);
     EXPECT_EQ(meta.heightHundredthsMm(), TRtfRender::emfHeightHundredthsMm(render.aspect));
     EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+    // A short text fills the width in glyphs of some hundred pixels, kept as text.
+    const std::string shortText = (root / "short.rtf").string();
+    std::ofstream(shortText) << "{\\rtf1 Hi}";
+    const plat::Metafile large = TRtfRender().RTFtoEMF(shortText);
+    std::map<std::uint32_t, int> records;
+    for (std::size_t at = 0; at + 8 <= large.bytes().size();) {
+        const std::uint8_t* record = large.bytes().data() + at;
+        ++records[plat::emf::u32(record)];
+        if (plat::emf::u32(record + 4) < 8) break;
+        at += plat::emf::u32(record + 4);
+    }
+    EXPECT_GT(records[plat::emf::extTextOutW], 0);
+    EXPECT_EQ(records[plat::emf::stretchDIBits], 0);
     // The text fills the picture's width.
     plat::Bitmap page(600, 100);
     page.setPixelFormat(plat::PixelFormat::pf32bit);

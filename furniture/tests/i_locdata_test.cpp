@@ -133,6 +133,13 @@ TEST_F(LocationMapTest, FixedScaleSetsThePixelsAndAThinLineStillDrawsOnePixel) {
     loc.linewidth = 1;
     draw(loc, 200, 200, 4, 250);
     EXPECT_EQ(inRow(100, kRed), 8);
+    // An option of no known name draws at the fixed scale.
+    loc.scaleStr = "quadruple";
+    draw(loc, 200, 200, 4, 250);
+    EXPECT_EQ(inRow(100, kRed), 8);
+    rows = 0;
+    for (int y = 0; y < 200; ++y) rows += inRow(y, kRed) > 0;
+    EXPECT_NEAR(rows, 104, 2);
 }
 
 TEST_F(LocationMapTest, GreyAndPaleChangeOnlyTheLandOutsideTheFootprint) {

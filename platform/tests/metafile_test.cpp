@@ -139,6 +139,43 @@ TEST(Metafile, ShapesPensAndFillModesDraw) {
     EXPECT_EQ(bm.pixel(15, 72), kGreen);
 }
 
+TEST(Metafile, PlainShapesWrittenIntoThePixelsDrawAsTheToolkitDrawsThem) {
+    // Drawn straight into the bitmap, and through the toolkit on a canvas moved by a world
+    // transform (which lends no pixels): the same shapes but for pixels along their edges.
+    Picture p;
+    MetafileWriter& w = p.writer;
+    w.selectObject(w.createPen(emf::psSolid, 0, kBlue));
+    w.selectObject(w.createBrush(emf::bsSolid, kRed));
+    w.polygon({{1000, 1000}, {9000, 2000}, {5000, 9000}});
+    w.polyPolygon({{500, 6000}, {3000, 6000}, {3000, 8500}, {500, 8500}, {1000, 6500}, {2000, 6500}, {2000, 7500},
+                   {1000, 7500}},
+                  {4, 4});
+    w.polyline({{100, 9500}, {9900, 9000}, {9900, 100}});
+    w.rectangle({6000, 6000, 9000, 8000});
+    w.moveTo(0, 0);
+    w.lineTo(9999, 9999);
+    const Metafile meta = p.done();
+    const Bitmap direct = played(meta, 120);
+    Bitmap moved(140, 120);
+    moved.setPixelFormat(PixelFormat::pf32bit);
+    moved.fill(kWhite);
+    {
+        Canvas canvas(moved);
+        canvas.setWorldTransform({1, 0, 0, 1, 20, 0});
+        meta.play(canvas, {0, 0, 120, 120});
+    }
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            differ += direct.pixel(x, y) != moved.pixel(x + 20, y);
+            drawn += direct.pixel(x, y) != kWhite;
+        }
+    EXPECT_GT(drawn, 3000);
+    EXPECT_LT(differ, drawn / 10);
+    EXPECT_EQ(direct.pixel(18, 84), kWhite);  // the hole of the odd-even rings
+    EXPECT_EQ(direct.pixel(9, 75), kRed);
+}
+
 TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     Picture p;
     MetafileWriter& w = p.writer;
@@ -188,6 +225,13 @@ TEST(Metafile, OtherRecordsAreSteppedOverAndTheBytesKept) {
     Metafile broken;
     ASSERT_TRUE(broken.load(cut));
     EXPECT_EQ(count(played(broken), kRed), 0);
+    // A frame turned over or beyond the range of sizes has no size.
+    std::vector<std::uint8_t> turned = bytes;
+    emf::set32(turned, 24, 0x80000000u);
+    Metafile overturned;
+    ASSERT_TRUE(overturned.load(turned));
+    EXPECT_EQ(overturned.widthHundredthsMm(), 0);
+    EXPECT_EQ(overturned.heightHundredthsMm(), 10000);
     for (const std::vector<std::uint8_t>& refused :
          {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 40),
           std::vector<std::uint8_t>(200, 0)}) {

@@ -2,6 +2,7 @@
 // \u, plain text, layouts at a width and sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -84,6 +85,86 @@ TEST(RichText, LayoutAtAWidthAndTheUnwrappedSize) {
         for (int x = 0; x < 400; ++x) ink += bm.pixel(x, y) != 0xFFFFFF;
     EXPECT_GT(ink, 100);
     EXPECT_EQ(bm.pixel(5, 5), 0xFFFFFF);
+}
+
+TEST(RichText, AFirstPageDrawnBeforeTheRestIsMadeIsTheWholeDocumentsFirstPage) {
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}";
+    for (int i = 0; i < 400; ++i)
+        rtf += "\\pard\\qc\\sa60\\f0\\fs20 Paragraph " + std::to_string(i) + " with {\\b bold} and {\\cf1 red}\\par\r\n";
+    rtf += "}";
+    const auto firstPage = [](plat::RichText& text) {
+        plat::Bitmap bm(300, 400);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(0xFFFFFF);
+        {
+            plat::Canvas canvas(bm);
+            text.draw(canvas, {0, 0}, 1, 4000, 5700, 96);
+        }
+        std::vector<int> pixels;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 300; ++x) pixels.push_back(bm.pixel(x, y));
+        return pixels;
+    };
+    plat::RichText partly, whole;
+    partly.load(rtf);
+    whole.load(rtf);
+    EXPECT_FALSE(partly.isEmpty());
+    EXPECT_EQ(whole.lineCount(4000), 401);  // made whole: each paragraph a line, and the empty last one
+    const std::vector<int> drawn = firstPage(partly);
+    EXPECT_EQ(drawn, firstPage(whole));
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFFFFFF), static_cast<long>(drawn.size()));
+    EXPECT_EQ(partly.rtf(), whole.rtf());
+    EXPECT_EQ(firstPage(partly), drawn);
+
+    plat::RichText formatsOnly;
+    formatsOnly.load("{\\rtf1\\qc\\sb100}");
+    EXPECT_TRUE(formatsOnly.isEmpty());
+}
+
+TEST(RichText, AnEscapedSemicolonOrTabStaysInAFontNameWrittenAndReadAgain) {
+    plat::RichText text;
+    text.load("{\\rtf1{\\fonttbl{\\f0 Odd\\'3bName\\'09X;}{\\f1 Plain;}}\\f0 x\\f1 y}");
+    const std::string rtf = text.rtf();
+    EXPECT_NE(rtf.find("{\\f0 Odd\\u59?Name\\u9?X;}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\f1 Plain;}"), std::string::npos) << rtf;
+    EXPECT_EQ(rewritten(rtf), rtf);
+}
+
+TEST(RichText, GlyphsTooLargeForTheToolkitsCacheDrawAsItsOutlinesWould) {
+    // 10 points at 96 dpi drawn 62 pixels high by the toolkit, 66 from pictures of our own:
+    // the ink grows with the square of the size, its box with the size.
+    plat::RichText text;
+    text.load("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 Wm{\\ul ag}{\\cf1 Ko}}");
+    struct Ink {
+        int count = 0, left = 10000, right = -1, top = 10000, bottom = -1, red = 0;
+    };
+    const auto inked = [&](double pixels) {
+        plat::Bitmap bm(600, 200);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(0xFFFFFF);
+        {
+            plat::Canvas canvas(bm);
+            const double zoom = pixels / 10 * 72 / 96;
+            text.draw(canvas, {0, 0}, zoom, 0, 1440 * 2, 96);
+        }
+        Ink ink;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const int p = bm.pixel(x, y);
+                if (p == 0xFFFFFF) continue;
+                ++ink.count;
+                ink.red += (p & 0xFF) > 0xC0 && (p & 0xFFFF00) < 0x404000;
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+        return ink;
+    };
+    const Ink toolkit = inked(62), own = inked(66);
+    const double ratio = 66.0 / 62;
+    EXPECT_NEAR(double(own.count) / toolkit.count, ratio * ratio, 0.1 * ratio * ratio);
+    EXPECT_NEAR(double(own.right - own.left) / (toolkit.right - toolkit.left), ratio, 0.03);
+    EXPECT_NEAR(double(own.bottom - own.top) / (toolkit.bottom - toolkit.top), ratio, 0.05);
+    EXPECT_NEAR(double(own.red) / toolkit.red, ratio * ratio, 0.15 * ratio * ratio);
 }
 
 TEST(RichText, MalformedRtfReadsWithoutHarm) {
