@@ -68,6 +68,30 @@ inline bool finiteChain(const Txyvalues& xy) {
     return true;
 }
 
+// The editing targets' coverage: nine squares of side 10 round the origin.
+inline void addNineSquares(TgobArray& g) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double x = 10.0 * i - 15, y = 10.0 * j - 15;
+            g.add(6, TpolyXyValues{{{x, y}, {x, y + 10}, {x + 10, y + 10}, {x + 10, y}, {x, y}}});
+        }
+}
+
+// The rest of the chains into g: those of an odd number of points above two closed as
+// polygons, the others lines; chains with coordinates that are not finite left out.
+inline void addChains(TfuzzBytes& in, TgobArray& g) {
+    while (!in.empty()) {
+        Txyvalues xy = in.chain();
+        if (!finiteChain(xy) || xy.empty()) continue;
+        if (xy.size() > 2 && (xy.size() % 2)) {
+            xy.push_back(xy.front());
+            g.add(6, TpolyXyValues{xy});
+        } else {
+            g.add(2, xy);
+        }
+    }
+}
+
 // Every face closed, its outer ring clockwise and its holes anticlockwise.
 inline void checkFaces(const TgobArray& faces) {
     TlineMan& man = sharedToolbox();

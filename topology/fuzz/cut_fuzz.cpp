@@ -36,22 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = in.byte();
     const double snap = (in.byte() % 16) * 0.25;
     TgobArray g;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const double x = 10.0 * i - 15, y = 10.0 * j - 15;
-            g.add(6, TpolyXyValues{{{x, y}, {x, y + 10}, {x + 10, y + 10}, {x + 10, y}, {x, y}}});
-        }
+    addNineSquares(g);
     const Txyvalues cutterXy = in.chain();
-    while (!in.empty()) {
-        Txyvalues xy = in.chain();
-        if (!finiteChain(xy) || xy.empty()) continue;
-        if (xy.size() > 2 && (xy.size() % 2)) {
-            xy.push_back(xy.front());
-            g.add(6, TpolyXyValues{xy});
-        } else {
-            g.add(2, xy);
-        }
-    }
+    addChains(in, g);
     const double before = trig->equality;
     TpolyCut cutter;
     cutter.cutterAsLine = choice & 16;

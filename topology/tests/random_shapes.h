@@ -158,13 +158,13 @@ inline void writeFaces(std::ostringstream& out, const TgobArray& faces) {
     for (int i = 0; i < faces.getcount(); ++i) writePolygon(out, faces.getItem(i)->xy);
 }
 
-// Runs shapely_topology.py over the cases written to the folder and expects "ok" for each
-// of them.
+// Runs the checker script (shapely_topology.py unless named) over the cases written to the
+// folder and expects "ok" for each of them.
 inline void expectShapelyAgrees(const std::string& python, const std::string& cases, int count,
-                                const std::filesystem::path& folder) {
+                                const std::filesystem::path& folder, const char* checker = "shapely_topology.py") {
     const std::filesystem::path input = folder / "cases.txt";
     writeFileBytes(input, cases);
-    const std::filesystem::path script = std::filesystem::path(plat::testing::testDir()) / "shapely_topology.py";
+    const std::filesystem::path script = std::filesystem::path(plat::testing::testDir()) / checker;
     std::string output;
     ASSERT_TRUE(plat::testing::runChecker(python, {script.string(), input.string()}, output));
     std::istringstream lines(output);

@@ -1,0 +1,310 @@
+// The vertex tidier's node and link tables, the splitting of crossing links, and the
+// boundary chains and polygons made from them.
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+#include "foundation/i_base_log.h"
+#include "geometry/i_Geom.h"
+#include "geometry/i_Geom_boxtree.h"
+#include "geometry/i_Geom_intersect.h"
+#include "geometry/i_Geom_prepared.h"
+#include "topology/p_VecTidy.h"
+#include "topology/p_VecTidy_grid.h"
+#include "topology/p_nodesLinks_lite.h"
+
+namespace {
+
+// The room the tables start with.
+constexpr std::size_t kTableRoom = 100000;
+// A node's count when it holds a crossing made here.
+constexpr std::int32_t kCrossingCount = 4;
+// Passes over the links while chains are assembled.
+constexpr int kMaxPasses = 10;
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+// 0 and -0 are one coordinate, so they hash alike.
+std::uint64_t pointHash(double x, double y) {
+    return mixBits(std::bit_cast<std::uint64_t>(x + 0.0)) ^ mixBits(std::bit_cast<std::uint64_t>(y + 0.0) + 1);
+}
+
+bool extentsMeet(const Tlnk& p, const Tlnk& r) {
+    return p.minx <= r.maxx && r.minx <= p.maxx && p.miny <= r.maxy && r.miny <= p.maxy;
+}
+
+}  // namespace
+
+// --- the tables ---
+
+std::uint32_t TvertexTidy::nodeAt(double x, double y) {
+    const std::uint64_t hash = pointHash(x, y);
+    const std::uint32_t found = nodeHash.find(hash, [&](std::uint32_t n) { return xyi[n].x == x && xyi[n].y == y; });
+    if (found != TindexTable::none) return found;
+    const auto n = static_cast<std::uint32_t>(xyi.size());
+    xyi.push_back({x, y, 0, 0, 0});
+    nodeHash.insert(hash, n);
+    return n;
+}
+
+void TvertexTidy::setExtent(Tlnk& link) const {
+    const Txyi& a = xyi[link.a];
+    const Txyi& b = xyi[link.b];
+    link.minx = std::min(a.x, b.x);
+    link.miny = std::min(a.y, b.y);
+    link.maxx = std::max(a.x, b.x);
+    link.maxy = std::max(a.y, b.y);
+}
+
+std::uint32_t TvertexTidy::linkBetween(std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t key = pairKey(a, b);
+    const std::uint32_t found =
+        linkHash.find(mixBits(key), [&](std::uint32_t k) { return pairKey(lnk[k].a, lnk[k].b) == key; });
+    if (found != TindexTable::none) return found;
+    const auto k = static_cast<std::uint32_t>(lnk.size());
+    Tlnk link;
+    link.a = a;
+    link.b = b;
+    setExtent(link);
+    lnk.push_back(link);
+    linkHash.insert(mixBits(key), k);
+    ++xyi[a].i;
+    ++xyi[b].i;
+    return k;
+}
+
+// Only pairs that more than one link joins keep a list; the table holds each pair's first.
+void TvertexTidy::forgetLink(std::uint32_t k) {
+    const std::uint64_t key = pairKey(lnk[k].a, lnk[k].b);
+    const auto same = [&](std::uint32_t e) { return pairKey(lnk[e].a, lnk[e].b) == key; };
+    const auto shared = sharedPairs.find(key);
+    if (shared == sharedPairs.end()) {
+        linkHash.erase(mixBits(key), same);
+        return;
+    }
+    std::erase(shared->second, k);
+    linkHash.replace(mixBits(key), same, shared->second.front());
+    if (shared->second.size() == 1) sharedPairs.erase(shared);
+}
+
+void TvertexTidy::rememberLink(std::uint32_t k) {
+    const std::uint64_t key = pairKey(lnk[k].a, lnk[k].b);
+    const auto same = [&](std::uint32_t e) { return pairKey(lnk[e].a, lnk[e].b) == key; };
+    const std::uint32_t first = linkHash.find(mixBits(key), same);
+    if (first == TindexTable::none) {
+        linkHash.insert(mixBits(key), k);
+        return;
+    }
+    std::vector<std::uint32_t>& links = sharedPairs[key];
+    if (links.empty()) links.push_back(first);
+    links.insert(std::lower_bound(links.begin(), links.end(), k), k);
+    linkHash.replace(mixBits(key), same, links.front());
+}
+
+void TvertexTidy::initLinks() {
+    phase("Finding intersections");
+    xyi.clear();
+    lnk.clear();
+    sharedPairs.clear();
+    std::size_t vertices = 0;
+    for (int i = 0; fg && i < fg->getcount(); ++i)
+        for (const Txyvalues& ring : fg->getItem(i)->xy) vertices += ring.size();
+    nodeHash.clear(vertices);
+    linkHash.clear(vertices);
+    xyi.reserve(std::max(kTableRoom, vertices));
+    lnk.reserve(std::max(kTableRoom, vertices));
+    built = true;
+    const int n = fg && finite ? fg->getcount() : 0;
+    for (int i = 0; i < n; ++i) {
+        progress(i, n, 0, 20);
+        for (const Txyvalues& ring : fg->getItem(i)->xy) {
+            if (ring.size() < 2) continue;
+            std::uint32_t from = nodeAt(ring[0].x, ring[0].y);
+            for (std::size_t s = 1; s < ring.size(); ++s) {
+                const std::uint32_t to = nodeAt(ring[s].x, ring[s].y);
+                if (to != from) linkBetween(from, to);
+                from = to;
+            }
+        }
+    }
+    splitCrossings();
+    endPhase();
+}
+
+// Every link is tested against each later link present when its turn begins. The
+// candidates come from a grid over the links of the table's first state: a link made on
+// the way is a piece of one of them and lies within its extent.
+void TvertexTidy::splitCrossings() {
+    if (lnk.empty()) return;
+    const std::size_t firstCount = lnk.size();
+    TboxGrid tree;
+    // By link: the link of the first state it is a piece of; by such link: its pieces.
+    std::vector<std::uint32_t> origin(firstCount);
+    std::vector<std::vector<std::uint32_t>> pieces(firstCount);
+    for (std::uint32_t k = 0; k < firstCount; ++k) {
+        tree.add(lnk[k].minx, lnk[k].miny, lnk[k].maxx, lnk[k].maxy);
+        pieces[k].push_back(k);
+        origin[k] = k;
+    }
+    tree.finish();
+    TlinesIntersect li;
+    TiList originals;
+    std::vector<std::uint32_t> candidates;
+    for (std::uint32_t p = 0; p < lnk.size(); ++p) {
+        progress(p, static_cast<double>(lnk.size()), 20, 100);
+        const auto present = static_cast<std::uint32_t>(lnk.size());
+        tree.search(lnk[p].minx, lnk[p].miny, lnk[p].maxx, lnk[p].maxy, originals);
+        candidates.clear();
+        for (const std::int32_t o : originals)
+            for (const std::uint32_t r : pieces[static_cast<std::size_t>(o)])
+                if (r > p && r < present) candidates.push_back(r);
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::uint32_t r : candidates) {
+            const Tlnk& lp = lnk[p];
+            const Tlnk& lr = lnk[r];
+            if (lp.a == lr.a || lp.a == lr.b || lp.b == lr.a || lp.b == lr.b || !extentsMeet(lp, lr)) continue;
+            li.setx1(xyi[lp.a].x);
+            li.sety1(xyi[lp.a].y);
+            li.setx2(xyi[lp.b].x);
+            li.sety2(xyi[lp.b].y);
+            li.setx3(xyi[lr.a].x);
+            li.sety3(xyi[lr.a].y);
+            li.setx4(xyi[lr.b].x);
+            li.sety4(xyi[lr.b].y);
+            if (!li.intersects() || li.endtoend()) continue;
+            const std::uint32_t node = nodeAt(li.x0(), li.y0());
+            bool split = false;
+            for (const std::uint32_t k : {p, r}) {
+                const std::size_t before = lnk.size();
+                if (!splitAt(k, node)) continue;
+                split = true;
+                if (lnk.size() > before) {
+                    const std::uint32_t from = origin[k];
+                    origin.push_back(from);
+                    pieces[from].push_back(static_cast<std::uint32_t>(before));
+                }
+            }
+            if (split) xyi[node].i = kCrossingCount;
+        }
+    }
+}
+
+bool TvertexTidy::splitAt(std::uint32_t k, std::uint32_t n) {
+    if (lnk[k].a == n || lnk[k].b == n) return false;
+    const std::uint32_t oldEnd = lnk[k].b;
+    forgetLink(k);
+    lnk[k].b = n;
+    setExtent(lnk[k]);
+    rememberLink(k);
+    linkBetween(n, oldEnd);
+    --xyi[oldEnd].i;
+    return true;
+}
+
+// --- chains ---
+
+void TvertexTidy::SaveAsLines(TpolyXyValues& lines) {
+    if (!built) initLinks();
+    lines.clear();
+    phase("Assembling boundaries");
+    // The links at each node, in table order.
+    std::vector<std::uint32_t> firstAt(xyi.size() + 1), linksAt(2 * lnk.size());
+    for (const Tlnk& link : lnk) {
+        ++firstAt[link.a + 1];
+        ++firstAt[link.b + 1];
+    }
+    for (std::size_t i = 1; i < firstAt.size(); ++i) firstAt[i] += firstAt[i - 1];
+    std::vector<std::uint32_t> fill(firstAt.begin(), firstAt.end() - 1);
+    for (std::uint32_t k = 0; k < lnk.size(); ++k) {
+        lnk[k].used = false;
+        linksAt[fill[lnk[k].a]++] = k;
+        linksAt[fill[lnk[k].b]++] = k;
+    }
+    int passes = 0;
+    bool started = false;
+    while (passes < kMaxPasses && (passes < 2 || started)) {
+        started = false;
+        for (std::uint32_t k = 0; k < lnk.size(); ++k) {
+            progress(k, static_cast<double>(lnk.size()), 0, 100);
+            if (lnk[k].used) continue;
+            const Tlnk& link = lnk[k];
+            if (passes > 0 || xyi[link.a].i != 2)
+                lines.push_back(chainFrom(k, link.a, link.b, firstAt, linksAt));
+            else if (xyi[link.b].i != 2)
+                lines.push_back(chainFrom(k, link.b, link.a, firstAt, linksAt));
+            else
+                continue;
+            started = true;
+        }
+        ++passes;
+    }
+    setpercent(100);
+    endPhase();
+    log("TvertexTidy saveAsLines finished " + std::to_string(passes));
+}
+
+Txyvalues TvertexTidy::chainFrom(std::uint32_t link, std::uint32_t start, std::uint32_t next,
+                                 const std::vector<std::uint32_t>& firstAt, const std::vector<std::uint32_t>& linksAt) {
+    lnk[link].used = true;
+    Txyvalues xy{{xyi[start].x, xyi[start].y}, {xyi[next].x, xyi[next].y}};
+    std::uint32_t from = start, at = next;
+    while (xyi[at].i == 2) {
+        const auto first = linksAt.begin() + firstAt[at], last = linksAt.begin() + firstAt[at + 1];
+        const auto onward = std::find_if(first, last, [&](std::uint32_t k) {
+            const std::uint32_t other = lnk[k].a == at ? lnk[k].b : lnk[k].a;
+            return other != from;
+        });
+        if (onward == last || lnk[*onward].used) break;
+        Tlnk& l = lnk[*onward];
+        const std::uint32_t other = l.a == at ? l.b : l.a;
+        l.used = true;
+        xy.push_back({xyi[other].x, xyi[other].y});
+        from = at;
+        at = other;
+    }
+    return xy;
+}
+
+// --- polygons ---
+
+void TvertexTidy::SaveAsPolygons(TgobArray& out, bool deleteIfNotInOriginal) {
+    // The polygons of the tidied array, taken before out (which may be that array) is cleared.
+    std::vector<std::unique_ptr<TpreparedPolygon>> originals;
+    TboxTree boxes;
+    if (deleteIfNotInOriginal && fg)
+        for (int i = 0; i < fg->getcount(); ++i) {
+            const Tgob& ob = *fg->getItem(i);
+            if (ob.obType() != 6 || ob.xy.empty() || ob.xy[0].empty()) continue;
+            double x1 = ob.xy[0][0].x, y1 = ob.xy[0][0].y, x2 = x1, y2 = y1;
+            sharedToolbox().bounds(x1, y1, x2, y2, ob.xy);
+            originals.push_back(std::make_unique<TpreparedPolygon>(ob.xy));
+            boxes.add(x1, y1, x2, y2);
+        }
+    boxes.finish();
+    TpolyXyValues chains;
+    SaveAsLines(chains);
+    out.clear();
+    phase("Assembling polygons");
+    {
+        TlinksLite net;
+        net.onPercent = onPercent;
+        net.MakeFromLines(chains);
+        const TgobArray& faces = net.allPolys();
+        for (int i = 0; i < faces.getcount(); ++i) out.add(6, faces.getItem(i)->xy);
+    }
+    if (deleteIfNotInOriginal) {
+        TiList near;
+        for (int i = out.getcount(); i-- > 0;) {
+            Tgob& ob = *out.getItem(i);
+            out.getseed(ob);
+            boxes.search(ob.seedx, ob.seedy, ob.seedx, ob.seedy, near);
+            const bool kept = std::any_of(near.begin(), near.end(), [&](std::int32_t k) {
+                return originals[static_cast<std::size_t>(k)]->contains(ob.seedx, ob.seedy);
+            });
+            if (!kept) out.Delete(i);
+        }
+    }
+    endPhase();
+}
