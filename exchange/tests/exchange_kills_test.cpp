@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,21 @@ protected:
 class ShapefileKillsTest : public ExchangeKillsTest {};
 class XmlKillsTest : public ExchangeKillsTest {};
 class CsvKillsTest : public ExchangeKillsTest {};
-class CadKillsTest : public ExchangeKillsTest {};
+class CadKillsTest : public ExchangeKillsTest {
+protected:
+    static std::unique_ptr<TgobArray> lines(const std::string& word) {
+        auto g = std::make_unique<TgobArray>();
+        fillLayer(*g, 2, word);
+        return g;
+    }
+    TkillSweep mapInfoSweep(const std::string& writer, const std::string& name) {
+        return sweepOf(writer, name, [](const std::string& file, const std::string& word) {
+            TwriteMapInfo mapInfo;
+            return mapInfo.write(*lines(word), file);
+        });
+    }
+};
+class TabKillsTest : public CadKillsTest {};
 
 }  // namespace
 
@@ -206,34 +221,24 @@ TEST_F(CsvKillsTest, KilledCsvSavesLeaveTheOldTableOrTheNew) {
     expectWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
 }
 
-// DXF drawings and MapInfo files, the interchange pair and the .tab set (through GDAL, so
-// only where GDAL's library loads).
-TEST_F(CadKillsTest, KilledDxfAndMapInfoSavesLeaveTheOldFilesOrTheNew) {
-    const auto lines = [](const std::string& word) {
-        auto g = std::make_unique<TgobArray>();
-        fillLayer(*g, 2, word);
-        return g;
-    };
+// DXF drawings and MapInfo's interchange pair.
+TEST_F(CadKillsTest, KilledDxfAndMifSavesLeaveTheOldFilesOrTheNew) {
     std::vector<TkillSweep> sweeps = {
         sweepOf("DXF (TwriteDXF)", "drawing.dxf",
-                [lines](const std::string& file, const std::string& word) {
+                [](const std::string& file, const std::string& word) {
                     TwriteDXF writer;
                     return writer.write(*lines(word), file);
                 }),
-        sweepOf("MIF/MID (TwriteMapInfo)", "layer.mif",
-                [lines](const std::string& file, const std::string& word) {
-                    TwriteMapInfo writer;
-                    return writer.write(*lines(word), file);
-                }),
+        mapInfoSweep("MIF/MID (TwriteMapInfo)", "layer.mif"),
     };
     sweeps.back().companions = {".mid"};
-    if (TrawTab().present()) {  // the .tab set through GDAL
-        sweeps.push_back(sweepOf("TAB (TwriteMapInfo)", "layer.tab",
-                                 [lines](const std::string& file, const std::string& word) {
-                                     TwriteMapInfo writer;
-                                     return writer.write(*lines(word), file);
-                                 }));
-        sweeps.back().companions = {".dat", ".map", ".id"};
-    }
+    expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+}
+
+// The .tab set, written through GDAL: a suite of its own, so that it runs beside the others.
+TEST_F(TabKillsTest, KilledTabSavesLeaveEachFileOldOrNew) {
+    if (!TrawTab().present()) GTEST_SKIP() << "GDAL's library does not load";
+    std::vector<TkillSweep> sweeps = {mapInfoSweep("TAB (TwriteMapInfo)", "layer.tab")};
+    sweeps.back().companions = {".dat", ".map", ".id"};
     expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
 }
