@@ -328,6 +328,42 @@ void Canvas::modifyWorldTransform(const Transform& transform) {
     impl_->painter->setWorldTransform(toQTransform(transform) * impl_->painter->worldTransform());
 }
 
+namespace {
+
+// A solid rectangle written straight into the pixels of a 32-bit or 24-bit image, within the
+// clip, where the painter would only copy the colour (shifted, plainly composed, opaque): the
+// painter converts every span of a 24-bit image to and fro. False where it would do more.
+bool fillInPlace(Canvas::Impl& impl, const QRect& rect, int colour) {
+    QImage* device = imageOf(impl);
+    const QPainter& painter = *impl.painter;
+    const QImage::Format format = device ? device->format() : QImage::Format_Invalid;
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_BGR888) ||
+        painter.worldTransform().type() > QTransform::TxTranslate ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+        return false;
+    const QTransform& shift = painter.worldTransform();
+    const QRect area = rect.translated(qRound(shift.dx()), qRound(shift.dy())).intersected(device->rect());
+    const QRegion inside = painter.hasClipping() ? impl.clip.intersected(area) : QRegion(area);
+    const QRgb pixel = toQColor(colour).rgb();
+    const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+                                 static_cast<std::uint8_t>(qRed(pixel))};
+    std::uint8_t* const bits = device->bits();
+    const qsizetype stride = device->bytesPerLine();
+    for (const QRect& part : inside)
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::uint8_t* row = bits + y * stride;
+            if (format == QImage::Format_RGB32) {
+                std::fill_n(reinterpret_cast<QRgb*>(row) + part.left(), part.width(), pixel);
+                continue;
+            }
+            for (std::uint8_t *d = row + 3 * part.left(), *end = d + 3 * part.width(); d < end; d += 3)
+                d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
+        }
+    return true;
+}
+
+}  // namespace
+
 void Canvas::fillRect(const Rect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     QPainter& painter = *impl_->painter;
@@ -337,7 +373,10 @@ void Canvas::fillRect(const Rect& rect) {
             painter.fillRect(toQRect(rect), toQColor(impl_->hatchBackground));
             painter.fillRect(toQRect(rect), QBrush(toQColor(impl_->brushColour), Qt::CrossPattern));
             break;
-        case BrushStyle::Solid: painter.fillRect(toQRect(rect), toQColor(impl_->brushColour)); break;
+        case BrushStyle::Solid:
+            if (!fillInPlace(*impl_, toQRect(rect), impl_->brushColour))
+                painter.fillRect(toQRect(rect), toQColor(impl_->brushColour));
+            break;
     }
 }
 
@@ -736,39 +775,41 @@ inline std::uint8_t mixedPremultiplied(int s, int d, int sourceAlpha, int alpha)
 // A premultiplied source pixel that covers nothing.
 inline bool emptyPixel(const std::uint8_t* s) { return (s[0] | s[1] | s[2] | s[3]) == 0; }
 
+// A row of 32-bit source pixels mixed over `pixels` target pixels of `Bytes` bytes each
+// (4: 32-bit, 3: 24-bit, whose blue, green and red lie as in a 32-bit pixel).
+template <int Bytes>
 void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, bool perPixel) {
-    const int bytes = 4 * pixels;
     if (!perPixel) {
         const auto a = static_cast<std::uint16_t>(alpha);
-        for (int i = 0; i < bytes; ++i) d[i] = mixed(s[i], d[i], a);
+        if constexpr (Bytes == 4) {
+            for (int i = 0; i < 4 * pixels; ++i) d[i] = mixed(s[i], d[i], a);
+        } else {
+            for (int i = 0; i < pixels; ++i)
+                for (int c = 0; c < 3; ++c) d[3 * i + c] = mixed(s[4 * i + c], d[3 * i + c], a);
+        }
         return;
     }
-    for (int i = 0; i < bytes; i += 4) {
-        const int sourceAlpha = s[i + 3];
+    for (int i = 0; i < pixels; ++i, d += Bytes, s += 4) {
+        const int sourceAlpha = s[3];
         // Shortcuts that give what the mix gives: an empty pixel keeps the target, a full one replaces it.
-        if (emptyPixel(s + i)) {
-            d[i + 3] = 255;
-            continue;
-        }
-        if (sourceAlpha == 255 && alpha == 255) {
-            d[i] = s[i], d[i + 1] = s[i + 1], d[i + 2] = s[i + 2], d[i + 3] = 255;
-            continue;
-        }
-        if (alpha == 255) {
+        if (emptyPixel(s)) {
+        } else if (sourceAlpha == 255 && alpha == 255) {
+            d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        } else if (alpha == 255) {
             // At full alpha the mix is the source plus what its alpha leaves of the target, exactly.
             const int leave = 255 - sourceAlpha;
-            for (int c = 0; c < 3; ++c) d[i + c] = static_cast<std::uint8_t>(std::min(255, s[i + c] + by255(d[i + c] * leave)));
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::min(255, s[c] + by255(d[c] * leave)));
         } else {
-            for (int c = 0; c < 3; ++c) d[i + c] = mixedPremultiplied(s[i + c], d[i + c], sourceAlpha, alpha);
+            for (int c = 0; c < 3; ++c) d[c] = mixedPremultiplied(s[c], d[c], sourceAlpha, alpha);
         }
-        d[i + 3] = 255;
+        if constexpr (Bytes == 4) d[3] = 255;
     }
 }
 
 // Shifted only: the source rows mixed row by row over the pixel memory.
-template <class SourceRow>
-void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow, int alpha,
-                  bool perPixelAlpha) {
+template <int Bytes, class SourceRow>
+void blendShiftedInto(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow,
+                      int alpha, bool perPixelAlpha) {
     QImage* device = imageOf(impl);
     const bool clipping = impl.painter->hasClipping();
     const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
@@ -780,8 +821,8 @@ void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& tran
     const qsizetype stride = device->bytesPerLine();
     // The target rows lie far apart: asking for all of them first lets their fetches overlap.
     for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-        __builtin_prefetch(bits + ty * stride + 4 * area.left(), 1);
-        __builtin_prefetch(bits + ty * stride + 4 * area.right(), 1);
+        __builtin_prefetch(bits + ty * stride + Bytes * area.left(), 1);
+        __builtin_prefetch(bits + ty * stride + Bytes * area.right(), 1);
     }
     for (int ty = area.top(); ty <= area.bottom(); ++ty) {
         std::uint8_t* d = bits + ty * stride;
@@ -794,13 +835,23 @@ void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& tran
             if (from > to) continue;
         }
         if (wholeAreaDrawn) {
-            blendRow(d + 4 * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
+            blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
             continue;
         }
         for (int tx = from; tx <= to; ++tx)
             if (impl.clip.contains(QPoint(tx, ty)))
-                blendRow(d + 4 * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
+                blendRow<Bytes>(d + Bytes * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
     }
+}
+
+// Shifted only, onto a 32-bit or 24-bit device.
+template <class SourceRow>
+void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow, int alpha,
+                  bool perPixelAlpha) {
+    if (imageOf(impl)->format() == QImage::Format_BGR888)
+        blendShiftedInto<3>(impl, target, transform, sourceRow, alpha, perPixelAlpha);
+    else
+        blendShiftedInto<4>(impl, target, transform, sourceRow, alpha, perPixelAlpha);
 }
 
 }  // namespace
@@ -813,7 +864,8 @@ bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& so
     alpha = std::clamp(alpha, 0, 255);
     const QTransform transform = impl_->painter->worldTransform();
     const bool shiftedOnly = transform.type() <= QTransform::TxTranslate && target.width() > 0 &&
-                             target.height() > 0 && device->format() == QImage::Format_RGB32;
+                             target.height() > 0 &&
+                             (device->format() == QImage::Format_RGB32 || device->format() == QImage::Format_BGR888);
     const QRect from = toQRect(sourceRect);
     // A 32-bit source of the target's size is read in place, without a copy.
     if (shiftedOnly && image->format() == QImage::Format_RGB32 && image->rect().contains(from) &&

@@ -173,6 +173,44 @@ TEST(CanvasAlphaBlend, FullAlphaRoundsAndSaturatesThePremultipliedMix) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(target.pixel(i, 0) & 0xFF, cases[i].expected) << i;
 }
 
+// A 24-bit target takes the same mix as a 32-bit one: constant and per-pixel alpha, shifted
+// by the transform, whole or clipped, from a source piece away from its corner.
+TEST(CanvasAlphaBlend, TwentyFourBitTargetsMixAsThirtyTwoBitOnes) {
+    struct Case {
+        int alpha;
+        bool perPixel, clipped;
+    };
+    const Case cases[] = {{51, false, false}, {200, false, true}, {255, true, false}, {128, true, true}};
+    plat::Bitmap sprite(12, 9);
+    sprite.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x) {
+            std::uint8_t* p = sprite.scanLine(y) + 4 * x;
+            const auto a = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);
+            p[3] = a;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(a * ((x + c * y) % 7) / 6);  // premultiplied
+        }
+    const plat::Canvas source(sprite);
+    for (const Case& c : cases) {
+        std::vector<int> drawn[2];
+        for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+            plat::Bitmap target(16, 12);
+            target.setPixelFormat(format);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) target.setPixel(x, y, (x * 16) << 16 | (y * 20) << 8 | (x * y) % 256);
+            plat::Canvas canvas(target);
+            canvas.setWorldTransform({1, 0, 0, 1, 3, 2});
+            if (c.clipped) canvas.intersectClipRect({0, 0, 9, 7});
+            EXPECT_TRUE(canvas.alphaBlend({0, 0, 10, 8}, source, {1, 1, 10, 8}, c.alpha, c.perPixel));
+            auto& pixels = drawn[format == plat::PixelFormat::pf24bit];
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) pixels.push_back(target.pixel(x, y) & 0xFFFFFF);
+        }
+        EXPECT_EQ(drawn[1], drawn[0]) << "alpha " << c.alpha << (c.perPixel ? " per pixel" : "")
+                                      << (c.clipped ? " clipped" : "");
+    }
+}
+
 TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     plat::Bitmap mask(2, 1);
     mask.setPixel(0, 0, kWhite);
