@@ -211,6 +211,45 @@ TEST(CanvasAlphaBlend, TwentyFourBitTargetsMixAsThirtyTwoBitOnes) {
     }
 }
 
+// A solid rectangle, shifted by the transform, lands on the pixels inside the clip alone, on
+// 32-bit and 24-bit images alike; a turned transform still fills (through the painter).
+TEST(CanvasFillRect, SolidRectanglesFillThePixelsInsideTheClip) {
+    struct Case {
+        plat::PixelFormat format;
+        bool clipped;
+    };
+    const Case cases[] = {{plat::PixelFormat::pf32bit, false}, {plat::PixelFormat::pf32bit, true},
+                          {plat::PixelFormat::pf24bit, false}, {plat::PixelFormat::pf24bit, true}};
+    for (const Case& c : cases) {
+        plat::Bitmap target(12, 10);
+        target.setPixelFormat(c.format);
+        target.fill(kWhite);
+        plat::Canvas canvas(target);
+        canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
+        if (c.clipped) canvas.excludeClipRect({4, 3, 6, 5});  // device pixels
+        canvas.setBrushStyle(plat::BrushStyle::Solid);
+        canvas.setBrushColour(0x123456);
+        canvas.fillRect({1, 1, 6, 5});  // device (3, 2) to (8, 6)
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inRect = x >= 3 && x < 8 && y >= 2 && y < 6;
+                const bool excluded = c.clipped && x >= 4 && x < 6 && y >= 3 && y < 5;
+                EXPECT_EQ(target.pixel(x, y) & 0xFFFFFF, inRect && !excluded ? 0x123456 : kWhite)
+                    << x << "," << y << (c.format == plat::PixelFormat::pf24bit ? " 24-bit" : " 32-bit")
+                    << (c.clipped ? " clipped" : "");
+            }
+    }
+    plat::Bitmap turned(10, 10);
+    turned.setPixelFormat(plat::PixelFormat::pf24bit);
+    turned.fill(kWhite);
+    plat::Canvas canvas(turned);
+    canvas.setWorldTransform({0, 1, -1, 0, 10, 0});  // a quarter turn
+    canvas.setBrushColour(0x123456);
+    canvas.fillRect({0, 0, 4, 2});
+    EXPECT_EQ(turned.pixel(9, 1) & 0xFFFFFF, 0x123456);
+    EXPECT_EQ(turned.pixel(1, 1) & 0xFFFFFF, kWhite);
+}
+
 TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     plat::Bitmap mask(2, 1);
     mask.setPixel(0, 0, kWhite);
