@@ -208,6 +208,7 @@ void Tr2v::progress(const std::string& caption, double fraction) {
     lastP = pc;
     if (os) os->ClearNull();
     setpercent(pc);
+    if (onPercent && os) os->setpercent(pc);
 }
 
 bool Tr2v::tooLarge(int width, int height) {
