@@ -20,6 +20,14 @@ Runs intersected(const Runs& a, const Runs& b) {
     return out;
 }
 
+// Each run without its first and last pixel.
+Runs eroded(const Runs& runs) {
+    Runs out;
+    for (const auto& [left, right] : runs)
+        if (right - left > 2) out.push_back({left + 1, right - 1});
+    return out;
+}
+
 void setSpan(std::uint8_t* row, int left, int right, bool on) {
     for (int x = left; x < right; ++x) {
         const auto bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
@@ -96,11 +104,9 @@ void MonoRegion::frame(Bitmap& bitmap, int index) const {
         if (y < 0 || y >= bitmap.height() || rows[i].empty()) continue;
         const Runs* above = runsAt(y - 1);
         const Runs* below = runsAt(y + 1);
-        // Inside the frame: a run's pixels but its ends, with pixels above and below.
-        Runs shrunk;
-        for (const auto& [left, right] : rows[i])
-            if (right - left > 2) shrunk.push_back({left + 1, right - 1});
-        const Runs inner = intersected(intersected(shrunk, above ? *above : none), below ? *below : none);
+        // Inside the frame: pixels whose eight neighbours all belong to the region.
+        const Runs inner = intersected(intersected(eroded(rows[i]), eroded(above ? *above : none)),
+                                       eroded(below ? *below : none));
         std::uint8_t* row = bitmap.scanLine(y);
         std::size_t k = 0;
         for (const auto& [left, right] : rows[i]) {

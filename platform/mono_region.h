@@ -2,7 +2,8 @@
 // A region over 1-bit images, exact to the pixel: per row, the sorted runs of pixels it holds
 // (left inclusive, right exclusive). It stands in for GDI regions where an engine depends on
 // every pixel: rectangles unioned in, the bounding box, and the frame of width 1 and height 1
-// (the region's pixels with a neighbour left, right, above or below outside it).
+// (the region's pixels with one of their eight neighbours outside it, so that the frame of a
+// hole or of a slanting edge is connected side to side).
 #include <utility>
 #include <vector>
 

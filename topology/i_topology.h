@@ -26,7 +26,8 @@
 // - Buffers: p_buffer (TPolyOutline: outlines of merged polygons; Tbuffer2: offsets with arcs, corner
 //   resolution) with p_buffer_zones (Tbuffer2::execute: nested zones of a layer).
 // - In topology_gui, on bitmaps: p_geomBits (Tr2v, TpolyPts: 1-bit images thinned and traced into lines
-//   or polygons).
+//   or polygons); i_Flood (Tflood: the polygon enclosed by lines under a click, TcutLines: crossings
+//   inserted as vertices).
 #include "topology/p_cut2.h"
 #include "topology/p_cut2_precise.h"
 #include "topology/p_VecTidy.h"

@@ -50,14 +50,26 @@ TEST(MonoRegion, RectanglesUnionIntoRunsWithTheirBox) {
             EXPECT_EQ(region.contains(x, y), y < 4 && x >= 0 && x < 8 && expected[y][x] == '#') << x << ' ' << y;
 }
 
-TEST(MonoRegion, TheFrameIsThePixelsWithANeighbourOutside) {
+TEST(MonoRegion, TheFrameIsThePixelsWithOneOfTheirEightNeighboursOutside) {
     plat::MonoRegion region;
     region.addRect({1, 1, 7, 5});
     region.addRect({3, 5, 5, 7});
     plat::Bitmap bm = picture(std::vector<std::string>(8, std::string(9, '.')));
     region.frame(bm, 1);
     EXPECT_EQ(rowsOf(bm), (std::vector<std::string>{".........", ".######..", ".#....#..", ".#....#..",
-                                                     ".##..##..", "...##....", "...##....", "........."}));
+                                                     ".######..", "...##....", "...##....", "........."}));
+    plat::MonoRegion holed;  // a hole's frame closes round its corners
+    holed.addRect({0, 0, 6, 1});
+    holed.addRect({0, 5, 6, 6});
+    holed.addRect({0, 1, 1, 5});
+    holed.addRect({5, 1, 6, 5});
+    holed.addRect({1, 1, 5, 2});
+    holed.addRect({1, 4, 5, 5});
+    holed.addRect({1, 2, 2, 4});
+    holed.addRect({4, 2, 5, 4});
+    plat::Bitmap ring = picture(std::vector<std::string>(6, std::string(6, '.')));
+    holed.frame(ring, 1);
+    EXPECT_EQ(rowsOf(ring), (std::vector<std::string>{"######", "######", "##..##", "##..##", "######", "######"}));
     plat::Bitmap edge = picture(std::vector<std::string>(3, std::string(3, '#')));
     plat::MonoRegion beyond;
     beyond.addRect({-2, -2, 2, 2});  // clipped to the bitmap
