@@ -291,6 +291,29 @@ TEST_F(TraceTest, ASmallPolygonMergesIntoItsLargestNeighbour) {
     EXPECT_NEAR(areas[1], 35 * 25, 60);
 }
 
+TEST_F(TraceTest, TemporaryLinesAreBurntInAndTheBorderBecomesALine) {
+    plat::Bitmap bm = mono(40, 30);
+    TgobArray temp;
+    const double leftx = 100, topy = 300, mp = 1;
+    temp.add(2, Txyvalues{{leftx + 5.5, topy - 10.5}, {leftx + 30.5, topy - 10.5}});
+    r2v.tempLines = &temp;
+    r2v.tidyLines = false;
+    r2v.deleteDangles = false;
+    ASSERT_TRUE(r2v.convert(bm, leftx, topy, mp, g));
+    ASSERT_EQ(g.getcount(), 1);
+    for (const xyrec& q : g.getItem(0)->xy[0]) EXPECT_NEAR(q.y, topy - 10.5, 1.0);
+    EXPECT_NEAR(sharedToolbox().linelength(g.getItem(0)->xy[0]), 25, 1.5);
+
+    Tr2v framed;
+    framed.withBounds = true;
+    framed.asPolys = true;
+    plat::Bitmap blank = mono(40, 30);
+    TgobArray polys;
+    ASSERT_TRUE(framed.convert(blank, leftx, topy, mp, polys)) << framed.error;
+    ASSERT_EQ(polys.getcount(), 1);
+    EXPECT_NEAR(polys.getItem(0)->area(), 39 * 29, 40);
+}
+
 TEST_F(TraceTest, AnImageOfMoreThan65536PixelsOnASideIsRefused) {
     plat::Bitmap bm = mono(65537, 2);
     EXPECT_FALSE(r2v.convert(bm, 0, 0, 1, g));
