@@ -25,9 +25,10 @@ bool borderFill(Bitmap& bitmap, int x, int y, int border, int fill) {
     for (int r = 0; r < height; ++r) rows.push_back(bitmap.scanLine(r));
     border = border != 0, fill = fill != 0;
     if (bitAt(rows[y], x) == border) return false;
-    std::vector<bool> done(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Filling with the border index closes each pixel it fills; another index needs a record.
+    std::vector<bool> done(fill == border ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto open = [&](int px, int py) {
-        return bitAt(rows[py], px) != border && !done[static_cast<std::size_t>(py) * width + px];
+        return bitAt(rows[py], px) != border && (done.empty() || !done[static_cast<std::size_t>(py) * width + px]);
     };
     std::vector<std::pair<int, int>> seeds{{x, y}};
     while (!seeds.empty()) {
@@ -38,7 +39,7 @@ bool borderFill(Bitmap& bitmap, int x, int y, int border, int fill) {
         while (left > 0 && open(left - 1, sy)) --left;
         while (right + 1 < width && open(right + 1, sy)) ++right;
         for (int px = left; px <= right; ++px) {
-            done[static_cast<std::size_t>(sy) * width + px] = true;
+            if (!done.empty()) done[static_cast<std::size_t>(sy) * width + px] = true;
             setBit(rows[sy], px, fill);
         }
         for (const int ny : {sy - 1, sy + 1}) {

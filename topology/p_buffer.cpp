@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
@@ -171,13 +172,45 @@ xyrec Tbuffer2::midpoint(const Txyvalues& chain) {
 }
 
 void Tbuffer2::makeBoxes() {
+    constexpr std::size_t kGridFrom = 32;   // fewer chains are tested one by one
+    constexpr double kMostCells = 1 << 20;  // the grid's cells at most
     boxes.clear();
     for (const Txyvalues& chain : original) boxes.push_back(boxOf(chain));
     fboxesMade = true;
+    gridCnt = cnt;
+    gridCells.clear();
+    if (original.size() < kGridFrom) return;
+    double widest = bufwidth;
+    for (const double w : buffers) widest = std::max(widest, w);
+    const double reach = std::max(cnt * widest * ftolerance, 0.0);
+    gridBox = boxes[0];
+    for (const boxrec& b : boxes)
+        gridBox = {std::min(gridBox.left, b.left), std::max(gridBox.top, b.top), std::max(gridBox.right, b.right),
+                   std::min(gridBox.bottom, b.bottom)};
+    gridBox = {gridBox.left - reach, gridBox.top + reach, gridBox.right + reach, gridBox.bottom - reach};
+    const double w = gridBox.right - gridBox.left, h = gridBox.top - gridBox.bottom;
+    if (!std::isfinite(w) || !std::isfinite(h)) return;
+    gridCell = std::max({2 * reach, std::sqrt(w * h / kMostCells), w / 4096, h / 4096});
+    if (!(gridCell > 0)) return;
+    gridCols = static_cast<int>(w / gridCell) + 1;
+    gridRows = static_cast<int>(h / gridCell) + 1;
+    gridCells.assign(static_cast<std::size_t>(gridCols) * static_cast<std::size_t>(gridRows), {});
+    for (std::size_t c = 0; c < boxes.size(); ++c) {
+        const boxrec& b = boxes[c];
+        // A chain with a coordinate that is no number is near no point.
+        if (!std::isfinite(b.left + b.right + b.top + b.bottom)) continue;
+        const int i1 = static_cast<int>((b.left - reach - gridBox.left) / gridCell);
+        const int i2 = std::min(gridCols - 1, static_cast<int>((b.right + reach - gridBox.left) / gridCell));
+        const int j1 = static_cast<int>((b.bottom - reach - gridBox.bottom) / gridCell);
+        const int j2 = std::min(gridRows - 1, static_cast<int>((b.top + reach - gridBox.bottom) / gridCell));
+        for (int j = std::max(j1, 0); j <= j2; ++j)
+            for (int i = std::max(i1, 0); i <= i2; ++i)
+                gridCells[static_cast<std::size_t>(j) * gridCols + i].push_back(static_cast<int>(c));
+    }
 }
 
 bool Tbuffer2::validcorner(double x, double y) {
-    if (!fboxesMade || boxes.size() != original.size()) makeBoxes();
+    if (!fboxesMade || boxes.size() != original.size() || gridCnt != cnt) makeBoxes();
     TlineMan& tools = sharedToolbox();
     const auto farFrom = [&](std::size_t c) {
         const double width = c < buffers.size() ? buffers[c] : bufwidth;
@@ -187,6 +220,14 @@ bool Tbuffer2::validcorner(double x, double y) {
         return !tools.DistanceLessThan(x, y, original[c], d);
     };
     if (loopcnt >= 0) return static_cast<std::size_t>(loopcnt) >= original.size() || farFrom(static_cast<std::size_t>(loopcnt));
+    if (!gridCells.empty()) {
+        if (!(x >= gridBox.left && x <= gridBox.right && y >= gridBox.bottom && y <= gridBox.top)) return true;
+        const int i = std::min(gridCols - 1, static_cast<int>((x - gridBox.left) / gridCell));
+        const int j = std::min(gridRows - 1, static_cast<int>((y - gridBox.bottom) / gridCell));
+        for (const int c : gridCells[static_cast<std::size_t>(j) * gridCols + i])
+            if (!farFrom(static_cast<std::size_t>(c))) return false;
+        return true;
+    }
     for (std::size_t c = 0; c < original.size(); ++c)
         if (!farFrom(c)) return false;
     return true;
@@ -396,6 +437,24 @@ void Tbuffer2::splitAtCorners(const std::vector<cornerRec>& corners) {
 std::vector<Tbuffer2::linkRec> Tbuffer2::linkEnds() const {
     TlineMan& tools = sharedToolbox();
     std::vector<linkRec> links(lines.size());
+    // The lines whose ends lie in each cell of the snap size; ends that meet share a cell or
+    // lie in neighbouring ones.
+    const double cell = snap > 0 ? snap : 1e-9;
+    const auto cellOf = [cell](double v) {
+        const double c = std::floor(v / cell);
+        return static_cast<long long>(std::clamp(c, -4e15, 4e15));
+    };
+    const auto key = [](long long i, long long j) {
+        return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(j);
+    };
+    std::unordered_map<std::uint64_t, std::vector<int>> ends;
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        if (!lines[j].empty())
+            for (const xyrec& q : {lines[j].front(), lines[j].back()}) {
+                std::vector<int>& at = ends[key(cellOf(q.x), cellOf(q.y))];
+                if (at.empty() || at.back() != static_cast<int>(j)) at.push_back(static_cast<int>(j));
+            }
+    std::vector<int> candidates;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Txyvalues& line = lines[i];
         if (line.empty()) continue;
@@ -403,10 +462,22 @@ std::vector<Tbuffer2::linkRec> Tbuffer2::linkEnds() const {
             links[i].start = links[i].finish = static_cast<int>(i);
             continue;
         }
-        for (std::size_t j = i + 1; j < lines.size() && (links[i].start < 0 || links[i].finish < 0); ++j) {
+        candidates.clear();
+        for (const xyrec& q : {line.front(), line.back()})
+            for (long long a = cellOf(q.x) - 1; a <= cellOf(q.x) + 1; ++a)
+                for (long long b = cellOf(q.y) - 1; b <= cellOf(q.y) + 1; ++b) {
+                    const auto it = ends.find(key(a, b));
+                    if (it == ends.end()) continue;
+                    for (const int j : it->second)
+                        if (j > static_cast<int>(i)) candidates.push_back(j);
+                }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const int nj : candidates) {
+            if (links[i].start >= 0 && links[i].finish >= 0) break;
+            const std::size_t j = static_cast<std::size_t>(nj);
             const Txyvalues& lj = lines[j];
-            if (lj.empty()) continue;
-            const int ni = static_cast<int>(i), nj = static_cast<int>(j);
+            const int ni = static_cast<int>(i);
             if (links[i].start < 0) {
                 if (endsMeet(line.front(), lj.front(), snap))
                     links[i].start = nj, links[j].start = ni;
@@ -430,7 +501,7 @@ bool Tbuffer2::kept(const Txyvalues& line, const linkRec& link, int cornerMode) 
     if (cornerMode == 2 && static_cast<std::size_t>(k) < po->results.size() &&
         sharedToolbox().inPolygon(m.x, m.y, po->results[static_cast<std::size_t>(k)]))
         return false;
-    if (cornerMode >= 1 && (bufferType == 1 || bufferType == 3) && mergeBuffers && fg &&
+    if (cornerMode >= 1 && (bufferType == 1 || bufferType == 3) && mergeBuffers && fg && fgHasPolygons &&
         fg->hitPoly(m.x, m.y) >= 0)
         return false;
     return validcorner(m.x, m.y);

@@ -143,7 +143,13 @@ private:
     int dataColumn = -1;
     TlinesIntersect li;
     std::unique_ptr<TpolyIntersect> pit;
-    // Boxes of the chains of original, grown by their zone distance.
+    // The boxes of the chains of original and, for many chains, a grid of cells listing the
+    // chains whose box grown by the zone distance meets each cell (made for zone gridCnt).
     std::vector<boxrec> boxes;
     bool fboxesMade = false;
+    boxrec gridBox;
+    double gridCell = 0;
+    int gridCols = 0, gridRows = 0, gridCnt = -1;
+    std::vector<std::vector<int>> gridCells;
+    bool fgHasPolygons = false;  // the source layer holds a polygon
 };

@@ -50,6 +50,8 @@ bool Tbuffer2::execute(TgobArray* g, int NumberOfBuffers) {
     if (!g || !g1 || g->getcount() == 0) return false;
     g1->clearObjects();
     fg = g;
+    fgHasPolygons = false;
+    for (int i = 0; i < g->getcount() && !fgHasPolygons; ++i) fgHasPolygons = g->getItem(i)->obType() == 6;
     dataColumn = dataField.empty() || !g->columns() ? -1 : g->columns()->indexOf(dataField);
     const int zones = std::max(NumberOfBuffers, 0);
     if (isInternal(bufferType)) {
@@ -207,7 +209,7 @@ void Tbuffer2::separateOutlineZones(int zones) {
             TpolyXyValues outside;
             for (Txyvalues& line : lines) {
                 const xyrec m = midpoint(line);
-                if (fg->hitPoly(m.x, m.y) < 0) outside.push_back(std::move(line));
+                if (!fgHasPolygons || fg->hitPoly(m.x, m.y) < 0) outside.push_back(std::move(line));
             }
             tools.StitchLines(outside);
             append(work, outside);
@@ -224,8 +226,13 @@ void Tbuffer2::resolveLines(TpolyXyValues& list, const Tgob* current, int zones)
         return;
     }
     TlineMan& tools = sharedToolbox();
+    // Only closed chains are rings; a stray piece (of a crossing where several offsets meet)
+    // would otherwise be closed into a sliver.
+    TpolyXyValues rings;
+    for (Txyvalues& chain : list)
+        if (tools.closed(chain, snap)) rings.push_back(std::move(chain));
     TpolyPolyXYvalues polys;
-    tools.ParentPolys(list, polys, true);
+    tools.ParentPolys(rings, polys, true);
     cnt = zones;
     for (const TpolyXyValues& polygon : polys) {
         double x = 0, y = 0;
@@ -236,7 +243,7 @@ void Tbuffer2::resolveLines(TpolyXyValues& list, const Tgob* current, int zones)
             const bool inside = polygon.size() > 1 || (current && tools.inPolygon(x, y, current->xy));
             add = bufferType == 0 ? bufwidth != 0 && inside && near : bufwidth == 0 || (inside && !near);
         } else {
-            add = fg->hitPoly(x, y) < 0 && near;
+            add = (!fgHasPolygons || fg->hitPoly(x, y) < 0) && near;
         }
         if (add) g1->add(6, polygon);
     }

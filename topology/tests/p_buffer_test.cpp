@@ -294,6 +294,42 @@ TEST_F(BufferTest, TwoPointsNearerThanTwiceTheWidthMergeIntoOneZone) {
     EXPECT_NEAR(polygonArea(zone.xy), expected, expected * 2e-3);
 }
 
+TEST_F(BufferTest, ZonesOfADenseClusterAreMadeOfClosedRingsOnly) {
+    // Where many offsets cross, pieces that join no ring are left out of the polygons.
+    for (int i = 0; i < 40; ++i) source.addPoint(std::fmod(i * 37.3, 60), std::fmod(i * 91.7, 50));
+    buffer.bufferType = 1;
+    buffer.bufwidth = 9;
+    buffer.asPolygons = true;
+    buffer.mergeBuffers = true;
+    ASSERT_TRUE(buffer.execute(&source, 2));
+    for (int i = 0; i < zones.getcount(); ++i)
+        for (const Txyvalues& ring : zones.getItem(i)->xy) {
+            EXPECT_GE(ring.size(), 4u);
+            EXPECT_TRUE(sharedToolbox().closed(ring, 1e-6));
+            EXPECT_GT(std::fabs(ringArea(ring)), 1);
+        }
+}
+
+TEST_F(BufferTest, ManySourcesAreSearchedThroughAGridWithTheSameAnswers) {
+    std::vector<xyrec> points;
+    for (int i = 0; i < 40; ++i) points.push_back({std::fmod(i * 37.3, 500), std::fmod(i * 91.7, 300)});
+    TpolyXyValues chains;
+    for (const xyrec& q : points) chains.push_back({q, {q.x + 20, q.y + 5}});
+    buffer.original = chains;
+    buffer.buffers.assign(chains.size(), 7);
+    buffer.cnt = 2;
+    int near = 0;
+    for (double x = -30; x < 550; x += 3.7)
+        for (double y = -30; y < 350; y += 4.1) {
+            bool far = true;
+            for (const Txyvalues& chain : chains)
+                far = far && !sharedToolbox().DistanceLessThan(x, y, chain, 2 * 7 * buffer.tolerance());
+            ASSERT_EQ(buffer.validcorner(x, y), far) << x << ' ' << y;
+            near += !far;
+        }
+    EXPECT_GT(near, 100);
+}
+
 TEST_F(BufferTest, AnEmptyOrZeroDataValueTakesAThousandth) {
     source.addColumn("width", "", 6);
     for (const char* value : {"", "0", "-3", "5"}) {

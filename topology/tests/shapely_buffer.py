@@ -10,7 +10,7 @@ Output, one line a case:
                  the sources) has the area of GEOS's buffer at k x width less that at
                  (k - 1) x width, outside (or inside, for inside zones) the sources, within
                  0.1 %; every vertex lies k widths from the sources for a whole k, on the arc
-                 within 0.1 % or on a chord between arc points 4 degrees apart
+                 within 0.1 % or where chords between arc points 4 degrees apart cross
     bad <reason> otherwise
 """
 import math
@@ -21,7 +21,9 @@ from shapely.ops import unary_union
 
 RELATIVE = 1e-3
 QUAD_SEGS = 22  # 4 degree arcs
-CHORD = math.cos(math.radians(2))  # the least distance of a chord between 4 degree arc points
+# The least distance a vertex may lie at, in widths: where offsets cross on chords between arc
+# points, what the zones count as far enough (cos 4 degrees x 0.9999).
+CHORD = math.cos(math.radians(4)) * 0.9999
 
 
 def points(line):
