@@ -240,6 +240,8 @@ void Tbuffer2::clearWork() {
 }
 
 void Tbuffer2::doadd(double x, double y, bool valid) {
+    // A point beyond the range of numbers (offsets of coordinates near it) is no point.
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     if (!p.empty() && p.back() == xyrec{x, y}) return;
     vi.push_back(p.empty() ? 0 : valid ? 1 : 0);
     p.push_back({x, y});
@@ -288,7 +290,7 @@ void Tbuffer2::doLine(int cornerMode) {
                     li.setx3(v.x + offx), li.sety3(v.y + offy), li.setx4(w.x + offx), li.sety4(w.y + offy);
                     met = li.intersects();
                 }
-                if (met)
+                if (met && std::isfinite(li.x0()) && std::isfinite(li.y0()))
                     p.back() = {li.x0(), li.y0()};
                 else
                     doadd(v.x + offx, v.y + offy, false);
