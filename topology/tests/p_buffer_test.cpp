@@ -27,7 +27,7 @@ double distanceToSegment(const xyrec& q, const xyrec& a, const xyrec& b) {
     return trig->DistanceTo(q.x, q.y, a.x, a.y, b.x, b.y);
 }
 
-class BufferTest : public TopologyTest {
+class BufferZonesTest : public TopologyTest {
 protected:
     TgobArray source, zones;
     Tbuffer2 buffer;
@@ -45,7 +45,7 @@ protected:
 
 // --- outlines ---
 
-TEST_F(BufferTest, TwoSquaresSharingASideGiveOneRectangleWithPiecesFromBoth) {
+TEST_F(BufferZonesTest, TwoSquaresSharingASideGiveOneRectangleWithPiecesFromBoth) {
     addPolygon(source, {square(0, 0, 10)});
     addPolygon(source, {square(10, 0, 10)});
     addPolygon(source, {square(50, 50, 5)});  // touches nothing: its whole ring is a piece
@@ -78,7 +78,7 @@ TEST_F(BufferTest, TwoSquaresSharingASideGiveOneRectangleWithPiecesFromBoth) {
 
 // --- the kernel ---
 
-TEST_F(BufferTest, APointGivesAClosedRingOf91PointsAtTheWidth) {
+TEST_F(BufferZonesTest, APointGivesAClosedRingOf91PointsAtTheWidth) {
     buffer.bufwidth = 10;
     buffer.cnt = 1;
     buffer.makePoint(5, 7);
@@ -109,7 +109,7 @@ Txyvalues stadium(Tbuffer2& buffer, const Txyvalues& line) {
     return buffer.lines.size() == 1 ? buffer.lines[0] : Txyvalues{};
 }
 
-TEST_F(BufferTest, ATwoPointLineGivesAStadiumWithArcVerticesOnWholeMultiplesOfTheStep) {
+TEST_F(BufferZonesTest, ATwoPointLineGivesAStadiumWithArcVerticesOnWholeMultiplesOfTheStep) {
     const Txyvalues outline = stadium(buffer, {{0, 0}, {100, 0}});
     ASSERT_GE(outline.size(), 4u);
     EXPECT_TRUE(sharedToolbox().closed(outline, 1e-6));
@@ -129,7 +129,7 @@ TEST_F(BufferTest, ATwoPointLineGivesAStadiumWithArcVerticesOnWholeMultiplesOfTh
     EXPECT_GE(below, 2);
 }
 
-TEST_F(BufferTest, AStepOfTwoDegreesDoublesTheArcVerticesAndRaisesTheTolerance) {
+TEST_F(BufferZonesTest, AStepOfTwoDegreesDoublesTheArcVerticesAndRaisesTheTolerance) {
     const std::size_t atFour = arcVertices(stadium(buffer, {{0, 0}, {100, 0}})).size();
     EXPECT_DOUBLE_EQ(buffer.tolerance(), std::cos(4 * kDegree) * 0.9999);
     buffer.setMinStep(2 * kDegree);
@@ -141,7 +141,7 @@ TEST_F(BufferTest, AStepOfTwoDegreesDoublesTheArcVerticesAndRaisesTheTolerance) 
     EXPECT_EQ(buffer.lines.at(0).size(), 181u);
 }
 
-TEST_F(BufferTest, AStepNotAboveZeroIsRefused) {
+TEST_F(BufferZonesTest, AStepNotAboveZeroIsRefused) {
     for (const double step : {0.0, -0.1, std::nan("")}) {
         buffer.setMinStep(step);
         EXPECT_DOUBLE_EQ(buffer.minStep(), 4 * kDegree);
@@ -149,7 +149,7 @@ TEST_F(BufferTest, AStepNotAboveZeroIsRefused) {
     }
 }
 
-TEST_F(BufferTest, ARepeatedVertexIsSkippedAndGivesTheSameOffset) {
+TEST_F(BufferZonesTest, ARepeatedVertexIsSkippedAndGivesTheSameOffset) {
     const Txyvalues plain = stadium(buffer, {{0, 0}, {50, 0}, {100, 20}});
     const Txyvalues repeated = stadium(buffer, {{0, 0}, {0, 0}, {50, 0}, {50, 0}, {100, 20}});
     ASSERT_FALSE(plain.empty());
@@ -162,7 +162,7 @@ TEST_F(BufferTest, ARepeatedVertexIsSkippedAndGivesTheSameOffset) {
     EXPECT_TRUE(stadium(buffer, {{3, 3}, {3, 3}}).empty());  // no length, no direction: nothing
 }
 
-TEST_F(BufferTest, AnInwardCornerSharperThanTheOffsetsCanMeetLeavesAClosedOutline) {
+TEST_F(BufferZonesTest, AnInwardCornerSharperThanTheOffsetsCanMeetLeavesAClosedOutline) {
     // A thin wedge: inside, the offsets of its two long sides cross before they reach the tip.
     const Txyvalues wedge{{0, 0}, {10, 100}, {20, 0}, {0, 0}};
     buffer.bufferType = 0;
@@ -178,7 +178,7 @@ TEST_F(BufferTest, AnInwardCornerSharperThanTheOffsetsCanMeetLeavesAClosedOutlin
     EXPECT_GT(ringArea(inner), 0);
 }
 
-TEST_F(BufferTest, WithoutACrossingOrAValidClosedStartNoOffsetSurvives) {
+TEST_F(BufferZonesTest, WithoutACrossingOrAValidClosedStartNoOffsetSurvives) {
     // An open piece whose ends meet nothing.
     buffer.bufwidth = 1;
     buffer.original = {{{0, 0}, {10, 0}}};
@@ -190,7 +190,7 @@ TEST_F(BufferTest, WithoutACrossingOrAValidClosedStartNoOffsetSurvives) {
 
 // --- zones ---
 
-TEST_F(BufferTest, APointGivesADiscAndTwoRingsOutside) {
+TEST_F(BufferZonesTest, APointGivesADiscAndTwoRingsOutside) {
     source.addPoint(0, 0);
     buffer.bufferType = 1;
     buffer.bufwidth = 10;
@@ -213,7 +213,7 @@ TEST_F(BufferTest, APointGivesADiscAndTwoRingsOutside) {
     EXPECT_EQ(source.getcount(), 1);
 }
 
-TEST_F(BufferTest, ASquareGivesTwoInsideFramesAndItsResidueTheInnerSquare) {
+TEST_F(BufferZonesTest, ASquareGivesTwoInsideFramesAndItsResidueTheInnerSquare) {
     addPolygon(source, {square(0, 0, 100)});
     buffer.bufferType = 0;
     buffer.bufwidth = 10;
@@ -240,7 +240,7 @@ TEST_F(BufferTest, ASquareGivesTwoInsideFramesAndItsResidueTheInnerSquare) {
     EXPECT_NEAR(polygonArea(residue.xy), 3600, 1e-6);
 }
 
-TEST_F(BufferTest, InsideZonesAsLinesComeWithTheSourceRings) {
+TEST_F(BufferZonesTest, InsideZonesAsLinesComeWithTheSourceRings) {
     addPolygon(source, {square(0, 0, 100)});
     buffer.bufferType = 0;
     buffer.bufwidth = 10;
@@ -257,7 +257,7 @@ TEST_F(BufferTest, InsideZonesAsLinesComeWithTheSourceRings) {
     EXPECT_NEAR(areas[2], 10000, 1e-6);
 }
 
-TEST_F(BufferTest, KindThreeAddsTheMergedSourcePolygonsAfterTheZones) {
+TEST_F(BufferZonesTest, KindThreeAddsTheMergedSourcePolygonsAfterTheZones) {
     addPolygon(source, {square(0, 0, 10)});
     addPolygon(source, {square(10, 0, 10)});
     buffer.bufferType = 3;
@@ -274,7 +274,7 @@ TEST_F(BufferTest, KindThreeAddsTheMergedSourcePolygonsAfterTheZones) {
     EXPECT_NEAR(polygonArea(zone.xy), band, band * 1e-3);
 }
 
-TEST_F(BufferTest, TwoPointsNearerThanTwiceTheWidthMergeIntoOneZone) {
+TEST_F(BufferZonesTest, TwoPointsNearerThanTwiceTheWidthMergeIntoOneZone) {
     source.addPoint(0, 0);
     source.addPoint(15, 0);
     buffer.bufferType = 1;
@@ -294,7 +294,7 @@ TEST_F(BufferTest, TwoPointsNearerThanTwiceTheWidthMergeIntoOneZone) {
     EXPECT_NEAR(polygonArea(zone.xy), expected, expected * 2e-3);
 }
 
-TEST_F(BufferTest, ZonesOfADenseClusterAreMadeOfClosedRingsOnly) {
+TEST_F(BufferZonesTest, ZonesOfADenseClusterAreMadeOfClosedRingsOnly) {
     // Where many offsets cross, pieces that join no ring are left out of the polygons.
     for (int i = 0; i < 40; ++i) source.addPoint(std::fmod(i * 37.3, 60), std::fmod(i * 91.7, 50));
     buffer.bufferType = 1;
@@ -310,7 +310,7 @@ TEST_F(BufferTest, ZonesOfADenseClusterAreMadeOfClosedRingsOnly) {
         }
 }
 
-TEST_F(BufferTest, ManySourcesAreSearchedThroughAGridWithTheSameAnswers) {
+TEST_F(BufferZonesTest, ManySourcesAreSearchedThroughAGridWithTheSameAnswers) {
     std::vector<xyrec> points;
     for (int i = 0; i < 40; ++i) points.push_back({std::fmod(i * 37.3, 500), std::fmod(i * 91.7, 300)});
     TpolyXyValues chains;
@@ -330,7 +330,7 @@ TEST_F(BufferTest, ManySourcesAreSearchedThroughAGridWithTheSameAnswers) {
     EXPECT_GT(near, 100);
 }
 
-TEST_F(BufferTest, AnEmptyOrZeroDataValueTakesAThousandth) {
+TEST_F(BufferZonesTest, AnEmptyOrZeroDataValueTakesAThousandth) {
     source.addColumn("width", "", 6);
     for (const char* value : {"", "0", "-3", "5"}) {
         const int i = source.addPoint(100.0 * source.getcount(), 0);
@@ -350,7 +350,7 @@ TEST_F(BufferTest, AnEmptyOrZeroDataValueTakesAThousandth) {
     }
 }
 
-TEST_F(BufferTest, KindsTwoFiveAndSixBuildNothing) {
+TEST_F(BufferZonesTest, KindsTwoFiveAndSixBuildNothing) {
     source.addPoint(0, 0);
     addObject(source, 2, {{0, 0}, {10, 0}});
     addPolygon(source, {square(0, 0, 10)});
@@ -363,7 +363,7 @@ TEST_F(BufferTest, KindsTwoFiveAndSixBuildNothing) {
     }
 }
 
-TEST_F(BufferTest, NoLayersOrAnEmptyLayerChangeNothing) {
+TEST_F(BufferZonesTest, NoLayersOrAnEmptyLayerChangeNothing) {
     zones.addPoint(1, 1);
     EXPECT_FALSE(buffer.execute(nullptr, 1));
     EXPECT_FALSE(buffer.execute(&source, 1));

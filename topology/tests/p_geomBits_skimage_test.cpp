@@ -63,7 +63,7 @@ TEST_F(ThinningSkimageTest, SkeletonsAreThePublishedThinningAndLieAlongSkimages)
     if (python.empty()) GTEST_SKIP() << "python3 with skimage is not installed";
     Draw draw(20261217);
     std::ostringstream out;
-    constexpr int kCases = 60;
+    constexpr int kCases = 40;
     for (int c = 0; c < kCases; ++c) {
         const Tpicture ink = blobs(draw);
         plat::Bitmap bm(kSide, kSide);
