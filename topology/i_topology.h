@@ -23,9 +23,15 @@
 //   and its hash tables), p_VecTidy_two (TTwoPolys: two shapes overlaid, regions
 //   in A, B or both), p_VecTidy_add (TAddPoly: merge, cut and trim one polygon at a time for the live
 //   layer); p_cut2_precise (TpreciseIntersection: a crossing written into both neighbours, points on lines).
+// - Buffers: p_buffer (TPolyOutline: outlines of merged polygons; Tbuffer2: offsets with arcs, corner
+//   resolution) with p_buffer_zones (Tbuffer2::execute: nested zones of a layer).
+// - In topology_gui, on bitmaps: p_geomBits (Tr2v, TpolyPts: 1-bit images thinned and traced into lines
+//   or polygons); i_Flood (Tflood: the polygon enclosed by lines under a click, TcutLines: crossings
+//   inserted as vertices).
 #include "topology/p_cut2.h"
 #include "topology/p_cut2_precise.h"
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_add.h"
 #include "topology/p_VecTidy_two.h"
 #include "topology/p_nodesLinks_lite.h"
+#include "topology/p_buffer.h"

@@ -1,0 +1,89 @@
+// Cross-checks buffer zones against GEOS's buffers (through python3-shapely, shapely_buffer.py)
+// at 4 degree arcs: single points, lines and star-shaped polygons outside, the same polygons
+// inside, and clusters of points merged; one to three zones each.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "topology/p_buffer.h"
+#include "topology/tests/random_shapes.h"
+#include "topology/tests/topology_fixture.h"
+
+namespace {
+
+Txyvalues starRing(Draw& draw, double cx, double cy, double radius) {
+    const int n = draw.integer(5, 16);
+    Txyvalues xy;
+    for (int k = n; k-- > 0;) {
+        const double a = 2 * std::numbers::pi * (k + draw.real(0, 0.6)) / n, r = radius * draw.real(0.6, 1);
+        xy.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    xy.push_back(xy.front());
+    return xy;
+}
+
+Txyvalues polyline(Draw& draw, double cx, double cy, double size) {
+    Txyvalues xy;
+    const int n = draw.integer(2, 6);
+    double x = cx, y = cy, heading = draw.real(0, 2 * std::numbers::pi);
+    for (int k = 0; k < n; ++k) {
+        xy.push_back({x, y});
+        heading += draw.real(-1.2, 1.2);
+        const double step = size * draw.real(0.3, 1);
+        x += step * std::sin(heading), y += step * std::cos(heading);
+    }
+    return xy;
+}
+
+void writeSource(std::ostringstream& out, const Tgob& ob) {
+    if (ob.obType() == 1) writeChain(out, "point", ob.xy[0]);
+    if (ob.obType() == 2) writeChain(out, "line", ob.xy[0]);
+    if (ob.obType() == 6) writePolygon(out, ob.xy);
+}
+
+class BufferShapelyTest : public TopologyTest {};
+
+TEST_F(BufferShapelyTest, ZonesHaveTheAreasAndDistancesOfGeosBuffers) {
+    const std::string python = plat::testing::pythonWith("shapely.geometry");
+    if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
+    Draw draw(20261217);
+    std::ostringstream out;
+    constexpr int kCases = 80;
+    for (int c = 0; c < kCases; ++c) {
+        const int kind = c % 4;
+        const double x0 = draw.real(-1000, 1000), y0 = draw.real(-1000, 1000), size = draw.real(5, 200);
+        TgobArray source, zones;
+        Tbuffer2 buffer;
+        buffer.g1 = &zones;
+        buffer.asPolygons = true;
+        buffer.bufferType = kind == 2 ? 0 : 1;
+        buffer.bufwidth = size * (kind == 2 ? draw.real(0.03, 0.12) : draw.real(0.05, 0.6));
+        switch (kind) {
+            case 0: source.addPoint(x0, y0); break;
+            case 1: source.add(2, polyline(draw, x0, y0, size)); break;
+            case 2:
+            case 3:
+                if (kind == 2 || draw.chance(0.5)) {
+                    source.add(6, starRing(draw, x0, y0, size));
+                } else {
+                    buffer.mergeBuffers = true;
+                    for (int n = draw.integer(2, 6); n-- > 0;)
+                        source.addPoint(x0 + draw.real(-2, 2) * size, y0 + draw.real(-2, 2) * size);
+                    buffer.bufwidth = size * draw.real(0.4, 1.2);
+                }
+        }
+        const int count = draw.integer(1, 3);
+        buffer.execute(&source, count);
+        out << "case " << (buffer.bufferType == 0) << ' ' << count << ' ' << number(buffer.bufwidth) << '\n';
+        out << "sources " << source.getcount() << '\n';
+        for (int i = 0; i < source.getcount(); ++i) writeSource(out, *source.getItem(i));
+        out << "zones " << zones.getcount() << '\n';
+        for (int i = 0; i < zones.getcount(); ++i) writePolygon(out, zones.getItem(i)->xy);
+    }
+    expectShapelyAgrees(python, out.str(), kCases, root, "shapely_buffer.py");
+}
+
+}  // namespace
