@@ -23,9 +23,12 @@
 //   and its hash tables), p_VecTidy_two (TTwoPolys: two shapes overlaid, regions
 //   in A, B or both), p_VecTidy_add (TAddPoly: merge, cut and trim one polygon at a time for the live
 //   layer); p_cut2_precise (TpreciseIntersection: a crossing written into both neighbours, points on lines).
+// - Text to outlines: i_FontPath_place (rings split from path points and placed in map units); in the
+//   drawing tier topology_gui, i_FontPath (TtextPath: captions drawn into a text path and read back).
 #include "topology/p_cut2.h"
 #include "topology/p_cut2_precise.h"
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_add.h"
 #include "topology/p_VecTidy_two.h"
 #include "topology/p_nodesLinks_lite.h"
+#include "topology/i_FontPath_place.h"
