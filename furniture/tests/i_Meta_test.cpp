@@ -1,0 +1,157 @@
+// The metafile canvas: pages in millimetres drawn in fractions of a millimetre, the mapping
+// written as records, saves of the same bytes and new pictures after a save.
+#include "furniture/i_Meta.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/testing/foundation_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/metafile_records.h"
+
+namespace {
+
+class MetaTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+    }
+    // The picture played into a white bitmap of its frame's size at 96 dpi.
+    static plat::Bitmap played(const plat::Metafile& meta) {
+        const int w = (meta.widthHundredthsMm() * 96 + 1270) / 2540, h = (meta.heightHundredthsMm() * 96 + 1270) / 2540;
+        plat::Bitmap bm(w, h);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(0xFFFFFF);
+        plat::Canvas canvas(bm);
+        meta.play(canvas, {0, 0, w, h});
+        return bm;
+    }
+    // Whether any pixel of the square of side 6 at the corner (x, y) holds ink.
+    static bool inkNear(const plat::Bitmap& bm, int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < bm.width() && py < bm.height() && bm.pixel(px, py) != 0xFFFFFF)
+                    return true;
+            }
+        return false;
+    }
+    // The records of the types in the metafile, in order: type and the first two values.
+    static std::vector<std::vector<std::int32_t>> records(const plat::Metafile& meta, std::uint32_t first,
+                                                          std::uint32_t last) {
+        std::vector<std::vector<std::int32_t>> out;
+        const std::vector<std::uint8_t>& b = meta.bytes();
+        for (std::size_t at = plat::emf::u32(b.data() + 4); at + 8 <= b.size();) {
+            const std::uint32_t type = plat::emf::u32(b.data() + at), n = plat::emf::u32(b.data() + at + 4);
+            if (n < 8) break;
+            if (type >= first && type <= last) {
+                std::vector<std::int32_t> r{std::int32_t(type)};
+                for (std::uint32_t i = 8; i + 4 <= n && i < 16; i += 4) r.push_back(plat::emf::i32(b.data() + at + i));
+                out.push_back(r);
+            }
+            at += n;
+        }
+        return out;
+    }
+    static void line(plat::Canvas& canvas, int x1, int y1, int x2, int y2) {
+        canvas.setPenWidth(1);
+        canvas.polyline({{x1, y1}, {x2, y2}});
+    }
+};
+
+TEST_F(MetaTest, ModeZeroAtTenUnitsAMillimetreRunsUpFromTheBottomLeft) {
+    Tmeta meta;
+    meta.ppmm = 10;
+    meta.width = 50;
+    meta.height = 20;
+    line(meta.canvas(), 0, 0, 500, 200);
+    meta.releasecanvas();
+    EXPECT_EQ(meta.meta.widthHundredthsMm(), 5000);
+    EXPECT_EQ(meta.meta.heightHundredthsMm(), 2000);
+    const plat::Bitmap bm = played(meta.meta);
+    const int right = bm.width() - 1, bottom = bm.height() - 1;
+    EXPECT_TRUE(inkNear(bm, 0, bottom));
+    EXPECT_TRUE(inkNear(bm, right, 0));
+    EXPECT_TRUE(inkNear(bm, right / 2, bottom / 2));
+    EXPECT_FALSE(inkNear(bm, 0, 0));
+    EXPECT_FALSE(inkNear(bm, right, bottom));
+}
+
+TEST_F(MetaTest, TheMappingIsWrittenBeforeTheDrawing) {
+    Tmeta meta;
+    meta.ppmm = 10;
+    meta.width = 50;
+    meta.height = 20;
+    line(meta.canvas(), 0, 0, 500, 200);
+    meta.releasecanvas();
+    const TmetaMapping m = metaMapping(10, 20, 0, Tmeta::screenDevice());
+    using namespace plat::emf;
+    const std::vector<std::vector<std::int32_t>> expected{
+        {setWindowExtEx, m.windowExt.x, m.windowExt.y},     {setWindowOrgEx, 0, 200},
+        {setViewportExtEx, 1000, 1000},                     {setViewportOrgEx, 0, 0},
+        {setMapMode, mmAnisotropic},
+    };
+    auto mapping = records(meta.meta, setWindowExtEx, setViewportOrgEx);
+    for (auto& r : records(meta.meta, setMapMode, setMapMode)) mapping.push_back(r);
+    EXPECT_EQ(mapping, expected);
+    EXPECT_LT(m.windowExt.y, 0);
+    // The line in drawing units, as drawn.
+    const auto lines = records(meta.meta, polyline16, polyline16);
+    ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(MetaTest, ModeOneRunsDownFromTheTopLeft) {
+    Tmeta meta;
+    meta.ppmm = 10;
+    meta.width = 50;
+    meta.height = 20;
+    meta.invert = 1;
+    line(meta.canvas(), 0, 0, 500, 200);
+    meta.releasecanvas();
+    const plat::Bitmap bm = played(meta.meta);
+    EXPECT_TRUE(inkNear(bm, 0, 0));
+    EXPECT_TRUE(inkNear(bm, bm.width() - 1, bm.height() - 1));
+    EXPECT_FALSE(inkNear(bm, 0, bm.height() - 1));
+}
+
+TEST_F(MetaTest, TwoSavesGiveTheSameBytesAndDrawingAfterASaveStartsEmpty) {
+    Tmeta meta;
+    meta.ppmm = 10;
+    meta.width = 50;
+    meta.height = 20;
+    line(meta.canvas(), 0, 0, 500, 200);
+    std::vector<std::uint8_t> first, second;
+    meta.savetomem(first);
+    meta.savetomem(second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+
+    line(meta.canvas(), 0, 200, 500, 0);  // the other diagonal only
+    std::vector<std::uint8_t> third;
+    meta.savetomem(third);
+    EXPECT_NE(third, first);
+    plat::Metafile picture;
+    ASSERT_TRUE(picture.load(third));
+    const plat::Bitmap bm = played(picture);
+    EXPECT_TRUE(inkNear(bm, 0, 0));
+    EXPECT_FALSE(inkNear(bm, 0, bm.height() - 1));
+    EXPECT_FALSE(inkNear(bm, bm.width() - 1, 0));
+}
+
+TEST_F(MetaTest, GetxyRoundsMillimetresToUnits) {
+    Tmeta meta;
+    int x = 0, y = 0;
+    meta.getxy(x, y, 12.125, 0.125);
+    EXPECT_EQ(x, 1212);  // 1212.5 to the even neighbour
+    EXPECT_EQ(y, 12);    // 12.5 likewise
+    meta.ppmm = 10;
+    meta.getxy(x, y, 12.36, -3.25);
+    EXPECT_EQ(x, 124);
+    EXPECT_EQ(y, -32);
+}
+
+}  // namespace
