@@ -17,6 +17,8 @@
 #include "platform/rich_text_glyphs.h"
 #include "platform/text_encoding.h"
 
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 namespace plat {
 
 namespace {
@@ -158,7 +160,7 @@ int RtfReader::blockFormat() {
     if (block.top >= 0) f.setTopMargin(block.top * unitsPerPoint);
     if (block.bottom >= 0) f.setBottomMargin(block.bottom * unitsPerPoint);
     if (block.line != 0)
-        f.setLineHeight(std::abs(block.line) * unitsPerPoint,
+        f.setLineHeight(std::abs(block.line) * lineUnitsPerPoint(),
                         block.line < 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::MinimumHeight);
     blockStates.push_back(block);
     build.blockFormats.push_back(f);
@@ -586,8 +588,9 @@ std::string rtfOfDocument(const QTextDocument& doc, double unitsPerPoint) {
         const auto twips = [unitsPerPoint](double units) { return std::to_string(std::lround(units / unitsPerPoint * 20)); };
         if (f.topMargin() > 0) body += "\\sb" + twips(f.topMargin());
         if (f.bottomMargin() > 0) body += "\\sa" + twips(f.bottomMargin());
-        if (f.lineHeightType() == QTextBlockFormat::FixedHeight) body += "\\sl-" + twips(f.lineHeight()) + "\\slmult0";
-        if (f.lineHeightType() == QTextBlockFormat::MinimumHeight) body += "\\sl" + twips(f.lineHeight()) + "\\slmult0";
+        const std::string line = std::to_string(std::lround(f.lineHeight() / lineUnitsPerPoint() * 20));
+        if (f.lineHeightType() == QTextBlockFormat::FixedHeight) body += "\\sl-" + line + "\\slmult0";
+        if (f.lineHeightType() == QTextBlockFormat::MinimumHeight) body += "\\sl" + line + "\\slmult0";
         // Fragments whose formats write alike go into one group, as they read back.
         std::string open;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -628,6 +631,9 @@ std::string rtfOfDocument(const QTextDocument& doc, double unitsPerPoint) {
     out += "}\r\n" + body + "}";
     return out;
 }
+
+// The text layout scales line heights by the layout's resolution over the default one.
+double lineUnitsPerPoint() { return qt_defaultDpiY() / 72.0; }
 
 std::string RichText::rtf() const {
     impl->buildAll();

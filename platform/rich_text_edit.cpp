@@ -12,8 +12,6 @@
 #include "platform/qt_private.h"
 #include "platform/rich_text_document.h"
 
-Q_GUI_EXPORT int qt_defaultDpiY();
-
 namespace plat {
 
 namespace {
@@ -53,7 +51,7 @@ struct RichTextEdit::Native {
     // Layout units (pixels of the document's layout) a point.
     double unitsPerPoint() const {
         const QPaintDevice* device = field->document()->documentLayout()->paintDevice();
-        return (device ? device->logicalDpiY() : qt_defaultDpiY()) / 72.0;
+        return device ? device->logicalDpiY() / 72.0 : lineUnitsPerPoint();
     }
     // Onto the selection, or for what is typed next at the caret.
     void mergeChars(const QTextCharFormat& format) { field->mergeCurrentCharFormat(format); }
@@ -188,7 +186,7 @@ void RichTextEdit::setParagraphSpacing(const ParagraphSpacing& spacing) {
     const double units = native_->unitsPerPoint() / 20;
     QTextBlockFormat f;
     if (spacing.lineTwips > 0)
-        f.setLineHeight(spacing.lineTwips * units, QTextBlockFormat::FixedHeight);
+        f.setLineHeight(spacing.lineTwips * lineUnitsPerPoint() / 20, QTextBlockFormat::FixedHeight);
     else
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
     f.setTopMargin(spacing.beforeTwips * units);
@@ -200,7 +198,8 @@ ParagraphSpacing RichTextEdit::paragraphSpacing() const {
     const QTextBlockFormat f = native_->field->textCursor().blockFormat();
     const double units = native_->unitsPerPoint() / 20;
     const auto twips = [units](double v) { return static_cast<int>(std::lround(v / units)); };
-    return {f.lineHeightType() == QTextBlockFormat::FixedHeight ? twips(f.lineHeight()) : 0, twips(f.topMargin()),
+    const bool exact = f.lineHeightType() == QTextBlockFormat::FixedHeight;
+    return {exact ? static_cast<int>(std::lround(f.lineHeight() / lineUnitsPerPoint() * 20)) : 0, twips(f.topMargin()),
             twips(f.bottomMargin())};
 }
 

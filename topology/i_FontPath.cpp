@@ -25,9 +25,14 @@ void TtextPath::makePath(const std::string& caption) {
     cv->beginPath();
     fontman->TopTextOut(*cv, 0, 0, caption);
     cv->endPath();
+    const std::vector<std::vector<plat::PointF>> figures = cv->flattenedPath();
+    std::size_t count = 0;
+    for (const std::vector<plat::PointF>& figure : figures) count += figure.size();
     a.clear();
     b.clear();
-    for (const std::vector<plat::PointF>& figure : cv->flattenedPath()) {
+    a.reserve(count);
+    b.reserve(count);
+    for (const std::vector<plat::PointF>& figure : figures) {
         for (std::size_t i = 0; i < figure.size(); ++i) {
             a.push_back({roundEven(figure[i].x), roundEven(figure[i].y)});
             b.push_back(i == 0 ? ptMoveTo : ptLineTo);

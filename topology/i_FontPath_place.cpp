@@ -9,8 +9,18 @@
 TpolyPoints ringsOfPath(const Tpoints& points, const TbList& types) {
     TpolyPoints rings;
     const std::size_t n = std::min(points.size(), types.size());
+    // The rings' sizes first, so that each is made at its size.
+    std::vector<std::size_t> sizes;
     for (std::size_t i = 0; i < n; ++i) {
-        if ((types[i] & ptMoveTo) == ptMoveTo || rings.empty()) rings.emplace_back();
+        if ((types[i] & ptMoveTo) == ptMoveTo || sizes.empty()) sizes.push_back(0);
+        sizes.back() += (types[i] & ptCloseFigure) ? 2 : 1;
+    }
+    rings.reserve(sizes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((types[i] & ptMoveTo) == ptMoveTo || rings.empty()) {
+            const std::size_t size = sizes[rings.size()];
+            rings.emplace_back().reserve(size);
+        }
         Tpoints& ring = rings.back();
         ring.push_back(points[i]);
         if (types[i] & ptCloseFigure) ring.push_back(ring.front());
