@@ -104,18 +104,28 @@ TEST_F(MetaTest, TheMappingIsWrittenBeforeTheDrawing) {
     ASSERT_EQ(lines.size(), 1u);
 }
 
-TEST_F(MetaTest, ModeOneRunsDownFromTheTopLeft) {
-    Tmeta meta;
-    meta.ppmm = 10;
-    meta.width = 50;
-    meta.height = 20;
-    meta.invert = 1;
-    line(meta.canvas(), 0, 0, 500, 200);
-    meta.releasecanvas();
-    const plat::Bitmap bm = played(meta.meta);
-    EXPECT_TRUE(inkNear(bm, 0, 0));
-    EXPECT_TRUE(inkNear(bm, bm.width() - 1, bm.height() - 1));
-    EXPECT_FALSE(inkNear(bm, 0, bm.height() - 1));
+TEST_F(MetaTest, EachModeRunsTheDiagonalItsWay) {
+    struct Case {
+        int invert;
+        double ppmm;
+        bool upward;  // the line from the origin runs from the bottom left up
+    };
+    const Case cases[] = {{0, 10, true}, {-1, 10, true}, {1, 10, false}, {10, 10, false}, {2, 10, true}, {3, 100, false}};
+    for (const Case& c : cases) {
+        Tmeta meta;
+        meta.ppmm = c.ppmm;
+        meta.width = 50;
+        meta.height = 20;
+        meta.invert = c.invert;
+        line(meta.canvas(), 0, 0, static_cast<int>(50 * c.ppmm), static_cast<int>(20 * c.ppmm));
+        meta.releasecanvas();
+        const plat::Bitmap bm = played(meta.meta);
+        const int right = bm.width() - 1, bottom = bm.height() - 1;
+        EXPECT_EQ(inkNear(bm, 0, bottom), c.upward) << c.invert;
+        EXPECT_EQ(inkNear(bm, right, 0), c.upward) << c.invert;
+        EXPECT_EQ(inkNear(bm, 0, 0), !c.upward) << c.invert;
+        EXPECT_EQ(inkNear(bm, right, bottom), !c.upward) << c.invert;
+    }
 }
 
 TEST_F(MetaTest, TwoSavesGiveTheSameBytesAndDrawingAfterASaveStartsEmpty) {
