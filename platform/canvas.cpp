@@ -12,6 +12,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/metafile_device.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -254,14 +255,19 @@ void Canvas::textOut(int x, int y, const std::string& text) {
             impl_->path.addPath(outline);
         return;
     }
+    // Where logical y runs up the surface (a metafile's page) the text still hangs from its
+    // top and stands on its bottom as the surface shows it: the baseline goes the other way.
+    const bool upward = paintsUpward(painter.device());
+    const QPointF at(origin.x(), upward ? -origin.y() : origin.y());
     painter.save();
     painter.setWorldTransform(place * painter.worldTransform());
     if (impl_->opaqueText)
-        painter.fillRect(QRectF(origin.x(), origin.y() - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+        painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
+                                metrics.ascent() + metrics.descent()),
                          toQColor(impl_->brushColour));
     painter.setFont(font);
     painter.setPen(toQColor(impl_->fontColour));
-    painter.drawText(origin, s);
+    painter.drawText(at, s);
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile_device.h"
 #include "platform/metafile_writer.h"
 #include "platform/qt_private.h"
 
@@ -347,12 +348,18 @@ public:
         }
     }
     QPaintEngine* engine = nullptr;
+    bool upward = false;  // logical y runs up the picture
 
 private:
     int w, h;
     double widthMm, heightMm;
     QPointF dpi;
 };
+
+bool paintsUpward(const QPaintDevice* device) {
+    const auto* page = dynamic_cast<const MetafileDevice*>(device);
+    return page && page->upward;
+}
 
 namespace {
 
@@ -406,6 +413,7 @@ struct MetafileCanvas::Impl {
                         static_cast<int>(std::ceil(d.right())), static_cast<int>(std::ceil(d.bottom()))};
         };
         device.engine = &engine;
+        device.upward = toDevice.m22() < 0;
         painter.begin(&device);
         auto lent = std::make_unique<Canvas::Impl>();
         lent->painter = &painter;

@@ -13,8 +13,8 @@
 // records come first (SETMAPMODE unless the mode is 0, then the window's extent and origin and
 // the viewport's extent and origin) and take them onto the reference device's pixels, which
 // cover the frame at the resolution. Its font sizes in points convert at the resolution of
-// the logical units. Text keeps its alignment in the logical direction of y: with y upward,
-// place it by its baseline.
+// the logical units. With y upward, text aligned by its top hangs below the point and text
+// aligned by its bottom stands above it, as the picture shows them.
 #include <memory>
 
 #include "platform/metafile.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/testing/foundation_fixture.h"
@@ -125,6 +126,53 @@ TEST_F(MetaTest, EachModeRunsTheDiagonalItsWay) {
         EXPECT_EQ(inkNear(bm, right, 0), c.upward) << c.invert;
         EXPECT_EQ(inkNear(bm, 0, 0), !c.upward) << c.invert;
         EXPECT_EQ(inkNear(bm, right, bottom), !c.upward) << c.invert;
+    }
+}
+
+// The first and last rows holding ink; -1 for none.
+std::pair<int, int> inkRows(const plat::Bitmap& bm) {
+    int first = -1, last = -1;
+    for (int y = 0; y < bm.height(); ++y)
+        for (int x = 0; x < bm.width(); ++x)
+            if (bm.pixel(x, y) != 0xFFFFFF) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(MetaTest, WithYUpwardTextHangsFromItsTopAndStandsOnItsBottom) {
+    struct Case {
+        int align, y;  // logical y: 150 is 5 mm below the top edge, 50 is 5 mm above the bottom
+        bool below;    // the text lies below the point on the picture
+    };
+    const Case cases[] = {{plat::taTop, 150, true}, {plat::taBottom, 50, false}, {plat::taBaseline, 50, false}};
+    for (const Case& c : cases) {
+        Tmeta meta;
+        meta.ppmm = 10;
+        meta.width = 50;
+        meta.height = 20;
+        plat::Canvas& canvas = meta.canvas();
+        plat::Font font = canvas.font();
+        font.name = "DejaVu Sans";
+        font.height = -40;  // 4 mm
+        canvas.setFont(font);
+        canvas.setOpaqueText(false);
+        canvas.setTextAlign(c.align);
+        canvas.textOut(50, c.y, "HHH");
+        meta.releasecanvas();
+        const plat::Bitmap bm = played(meta.meta);
+        const double pointRow = (200 - c.y) * bm.height() / 200.0;
+        const auto [first, last] = inkRows(bm);
+        ASSERT_GE(first, 0) << c.align;
+        if (c.below) {
+            EXPECT_GE(first, pointRow - 1) << c.align;
+            EXPECT_LT(last, pointRow + 20) << c.align;
+        } else {
+            EXPECT_LE(last, pointRow + 1) << c.align;
+            EXPECT_GT(first, pointRow - 20) << c.align;
+        }
     }
 }
 
