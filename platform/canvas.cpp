@@ -12,6 +12,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/metafile_device.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -238,19 +239,35 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     place.rotate(-impl_->font.escapement / 10.0);
     QPainter& painter = *impl_->painter;
     if (impl_->recordingPath) {
+        // Outlines moved only are made in place, and the first text of a path becomes it:
+        // captions turned into outlines in bulk copy no path.
+        const QTransform t = place * painter.worldTransform();
         QPainterPath outline;
-        outline.addText(origin, font, s);
-        impl_->path.addPath((place * painter.worldTransform()).map(outline));
+        if (t.type() <= QTransform::TxTranslate) {
+            outline.addText(origin + QPointF(t.dx(), t.dy()), font, s);
+        } else {
+            outline.addText(origin, font, s);
+            outline = t.map(outline);
+        }
+        if (impl_->path.elementCount() == 0)
+            impl_->path = std::move(outline);
+        else
+            impl_->path.addPath(outline);
         return;
     }
+    // Where logical y runs up the surface (a metafile's page) the text still hangs from its
+    // top and stands on its bottom as the surface shows it: the baseline goes the other way.
+    const bool upward = paintsUpward(painter.device());
+    const QPointF at(origin.x(), upward ? -origin.y() : origin.y());
     painter.save();
     painter.setWorldTransform(place * painter.worldTransform());
     if (impl_->opaqueText)
-        painter.fillRect(QRectF(origin.x(), origin.y() - metrics.ascent(), width, metrics.ascent() + metrics.descent()),
+        painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
+                                metrics.ascent() + metrics.descent()),
                          toQColor(impl_->brushColour));
     painter.setFont(font);
     painter.setPen(toQColor(impl_->fontColour));
-    painter.drawText(origin, s);
+    painter.drawText(at, s);
     painter.restore();
 }
 
@@ -303,15 +320,57 @@ std::optional<Rect> Canvas::pathToRegionBox() {
     return box;
 }
 
+namespace {
+
+// Appends the cubic Bézier from the figure's last point through c1 and c2 to end, as lines of
+// equal parameter steps, as many as keep them within half a pixel of the curve (Wang's bound),
+// as close as the toolkit's own flattening keeps them.
+void flattenCubic(std::vector<PointF>& figure, QPointF c1, QPointF c2, QPointF end) {
+    constexpr double kFlatness = 0.5;
+    constexpr int kMostSteps = 1000;
+    const QPointF start(figure.back().x, figure.back().y);
+    const QPointF d1 = start - 2 * c1 + c2, d2 = c1 - 2 * c2 + end;
+    const double m = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+    const double steps = std::ceil(std::sqrt(0.75 * m / kFlatness));
+    const int n = steps >= 1 && steps <= kMostSteps ? static_cast<int>(steps) : steps > kMostSteps ? kMostSteps : 1;
+    for (int i = 1; i < n; ++i) {
+        const double t = double(i) / n, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        figure.push_back({a * start.x() + b * c1.x() + c * c2.x() + d * end.x(),
+                          a * start.y() + b * c1.y() + c * c2.y() + d * end.y()});
+    }
+    figure.push_back({end.x(), end.y()});
+}
+
+}  // namespace
+
 std::vector<std::vector<PointF>> Canvas::flattenedPath() const {
     std::vector<std::vector<PointF>> figures;
     if (!impl_->hasPath) return figures;
-    for (const QPolygonF& polygon : impl_->path.toSubpathPolygons()) {
-        std::vector<PointF> figure;
-        for (const QPointF& p : polygon) figure.push_back({p.x(), p.y()});
-        if (figure.size() > 1 && figure.front() == figure.back()) figure.pop_back();
-        if (!figure.empty()) figures.push_back(std::move(figure));
+    const QPainterPath& path = impl_->path;
+    const auto close = [&figures] {
+        if (figures.empty()) return;
+        std::vector<PointF>& figure = figures.back();
+        if (figure.size() < 2)
+            figures.pop_back();  // a move without a line draws nothing
+        else if (figure.front() == figure.back())
+            figure.pop_back();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo() || figures.empty()) {
+            close();
+            figures.emplace_back().push_back({e.x, e.y});
+        } else if (e.isLineTo()) {
+            figures.back().push_back({e.x, e.y});
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element& c2 = path.elementAt(i + 1);
+            const QPainterPath::Element& end = path.elementAt(i + 2);
+            flattenCubic(figures.back(), QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y));
+            i += 2;
+        }
     }
+    close();
     return figures;
 }
 

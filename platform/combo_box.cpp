@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QWheelEvent>
 
@@ -157,5 +158,24 @@ std::string ComboBox::text() const { return native_->box->currentText().toStdStr
 int ComboBox::itemHeight() const { return native_->rows->rowHeight(); }
 
 void ComboBox::setItemHeight(int pixels) { native_->rows->setRowHeight(pixels); }
+
+bool ComboBox::editable() const { return native_->box->isEditable(); }
+
+void ComboBox::setEditable(bool value) {
+    HookedCombo* box = native_->box;
+    if (value == box->isEditable()) return;
+    box->setEditable(value);
+    if (!value) return;
+    box->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this, box] {
+        if (onEditChange) guardedHandler(box, [this] { onEditChange(this); });
+    });
+}
+
+std::string ComboBox::editText() const { return native_->box->currentText().toStdString(); }
+
+void ComboBox::setEditText(const std::string& text) {
+    if (native_->box->isEditable()) native_->box->setEditText(QString::fromStdString(text));
+}
 
 }  // namespace plat

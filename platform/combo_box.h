@@ -39,8 +39,17 @@ public:
     int listTopIndex() const;
     void setListTopIndex(int index);
 
+    // An editable box has an edit field on its face: the user may type any text there.
+    bool editable() const;
+    void setEditable(bool value);
+    // The edit field's text (the chosen item's when the box is not editable).
+    std::string editText() const;
+    void setEditText(const std::string& text);
+
     // Fires when the user picks an item.
     NotifyEvent onChange;
+    // Fires at every change the user types into the edit field.
+    NotifyEvent onEditChange;
 
 protected:
     // Draws the item (or the face) in the rectangle; false leaves it to the toolkit.

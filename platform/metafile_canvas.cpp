@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile_device.h"
 #include "platform/metafile_writer.h"
 #include "platform/qt_private.h"
 
@@ -326,7 +327,7 @@ void EmfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
 
 class MetafileDevice : public QPaintDevice {
 public:
-    MetafileDevice(int w, int h, double widthMm, double heightMm, double dpi)
+    MetafileDevice(int w, int h, double widthMm, double heightMm, QPointF dpi)
         : w(w), h(h), widthMm(widthMm), heightMm(heightMm), dpi(dpi) {}
     QPaintEngine* paintEngine() const override { return engine; }
     int metric(PaintDeviceMetric m) const override {
@@ -338,42 +339,87 @@ public:
             case PdmNumColors: return INT_MAX;
             case PdmDepth: return 32;
             case PdmDpiX:
+            case PdmPhysicalDpiX: return std::max(1, static_cast<int>(std::lround(dpi.x())));
             case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return static_cast<int>(std::lround(dpi));
+            case PdmPhysicalDpiY: return std::max(1, static_cast<int>(std::lround(dpi.y())));
             case PdmDevicePixelRatio: return 1;
             case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
             default: return 0;
         }
     }
     QPaintEngine* engine = nullptr;
+    bool upward = false;  // logical y runs up the picture
 
 private:
     int w, h;
-    double widthMm, heightMm, dpi;
+    double widthMm, heightMm;
+    QPointF dpi;
 };
 
+bool paintsUpward(const QPaintDevice* device) {
+    const auto* page = dynamic_cast<const MetafileDevice*>(device);
+    return page && page->upward;
+}
+
+namespace {
+
+// Logical units to device pixels by the mapping (GDI's text, isotropic and anisotropic modes).
+QTransform deviceMapping(const MetafileMapping& m) {
+    double sx = 1, sy = 1;
+    if ((m.mapMode == mmIsotropic || m.mapMode == mmAnisotropic) && m.windowExt.x != 0 && m.windowExt.y != 0) {
+        sx = double(m.viewportExt.x) / m.windowExt.x;
+        sy = double(m.viewportExt.y) / m.windowExt.y;
+        if (m.mapMode == mmIsotropic) {
+            const double least = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(least, sx);
+            sy = std::copysign(least, sy);
+        }
+    }
+    if (sx == 0 || sy == 0) sx = sy = 1;
+    return QTransform(sx, 0, 0, sy, m.viewportOrg.x - m.windowOrg.x * sx, m.viewportOrg.y - m.windowOrg.y * sy);
+}
+
+// The default mapping: hundredths of a millimetre over the frame's pixels.
+MetafileMapping frameMapping(int widthHmm, int heightHmm, int w, int h) {
+    return {mmAnisotropic, {widthHmm, heightHmm}, {}, {w, h}, {}};
+}
+
+}  // namespace
+
 struct MetafileCanvas::Impl {
-    Impl(int widthHmm, int heightHmm, double dpi)
+    // Canvas coordinates are device pixels without a mapping of the caller's, else its logical units.
+    Impl(int widthHmm, int heightHmm, double dpi, const MetafileMapping* logical)
         : widthHmm(std::max(widthHmm, 1)), heightHmm(std::max(heightHmm, 1)),
           w(std::max(1, static_cast<int>(std::lround(this->widthHmm * dpi / 2540)))),
           h(std::max(1, static_cast<int>(std::lround(this->heightHmm * dpi / 2540)))),
-          writer(this->widthHmm, this->heightHmm, dpi), engine(writer, double(this->widthHmm) / w, double(this->heightHmm) / h),
-          device(w, h, this->widthHmm / 100.0, this->heightHmm / 100.0, dpi) {
-        writer.setMapMode(mmAnisotropic);
-        writer.setWindowExt(this->widthHmm, this->heightHmm);
-        writer.setViewportExt(w, h);
+          mapping(logical ? *logical : frameMapping(this->widthHmm, this->heightHmm, w, h)),
+          toDevice(deviceMapping(mapping)), writer(this->widthHmm, this->heightHmm, dpi),
+          engine(writer, logical ? 1 : double(this->widthHmm) / w, logical ? 1 : double(this->heightHmm) / h),
+          device(w, h, this->widthHmm / 100.0, this->heightHmm / 100.0,
+                 logical ? QPointF(dpi / std::abs(toDevice.m11()), dpi / std::abs(toDevice.m22())) : QPointF(dpi, dpi)) {
+        if (mapping.mapMode) writer.setMapMode(mapping.mapMode);
+        writer.setWindowExt(mapping.windowExt.x, mapping.windowExt.y);
+        if (logical) writer.setWindowOrg(mapping.windowOrg.x, mapping.windowOrg.y);
+        writer.setViewportExt(mapping.viewportExt.x, mapping.viewportExt.y);
+        if (logical) writer.setViewportOrg(mapping.viewportOrg.x, mapping.viewportOrg.y);
         writer.setBkMode(bkTransparent);
         writer.setTextAlign(taBaseline);
-        writer.toDevice = [kx = double(w) / this->widthHmm, ky = double(h) / this->heightHmm](const Rect& r) {
-            return Rect{static_cast<int>(std::floor(r.left * kx)), static_cast<int>(std::floor(r.top * ky)),
-                        static_cast<int>(std::ceil(r.right * kx)), static_cast<int>(std::ceil(r.bottom * ky))};
+        // Record bounds: the logical box's corners mapped, in whole pixels round them.
+        const QTransform pixels = logical ? toDevice : QTransform::fromScale(double(w) / this->widthHmm,
+                                                                               double(h) / this->heightHmm);
+        writer.toDevice = [pixels](const Rect& r) {
+            const QRectF d = pixels.mapRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)));
+            return Rect{static_cast<int>(std::floor(d.left())), static_cast<int>(std::floor(d.top())),
+                        static_cast<int>(std::ceil(d.right())), static_cast<int>(std::ceil(d.bottom()))};
         };
         device.engine = &engine;
+        device.upward = toDevice.m22() < 0;
         painter.begin(&device);
         auto lent = std::make_unique<Canvas::Impl>();
         lent->painter = &painter;
-        lent->clip = QRegion(0, 0, w, h);
+        // The clip: the page, in canvas coordinates.
+        const QRectF page = logical ? toDevice.inverted().mapRect(QRectF(0, 0, w, h)) : QRectF(0, 0, w, h);
+        lent->clip = QRegion(page.toAlignedRect());
         canvas = std::make_unique<Canvas>(std::move(lent));
     }
     ~Impl() {
@@ -382,6 +428,8 @@ struct MetafileCanvas::Impl {
     }
 
     int widthHmm, heightHmm, w, h;
+    MetafileMapping mapping;
+    QTransform toDevice;
     MetafileWriter writer;
     EmfEngine engine;
     MetafileDevice device;
@@ -390,7 +438,11 @@ struct MetafileCanvas::Impl {
 };
 
 MetafileCanvas::MetafileCanvas(int widthHundredthsMm, int heightHundredthsMm, double dpi)
-    : impl(std::make_unique<Impl>(widthHundredthsMm, heightHundredthsMm, dpi > 0 ? dpi : 96)) {}
+    : impl(std::make_unique<Impl>(widthHundredthsMm, heightHundredthsMm, dpi > 0 ? dpi : 96, nullptr)) {}
+
+MetafileCanvas::MetafileCanvas(int widthHundredthsMm, int heightHundredthsMm, double dpi,
+                               const MetafileMapping& mapping)
+    : impl(std::make_unique<Impl>(widthHundredthsMm, heightHundredthsMm, dpi > 0 ? dpi : 96, &mapping)) {}
 
 MetafileCanvas::~MetafileCanvas() = default;
 

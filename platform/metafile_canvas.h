@@ -8,24 +8,41 @@
 // font and the advance of each character, pictures as 24-bit bitmaps (see-through pixels
 // over white). Gradients and patterns other than hatches are written as their colour, and
 // clipping is not recorded.
+//
+// A canvas made with a mapping instead draws in logical units, written as drawn: the mapping
+// records come first (SETMAPMODE unless the mode is 0, then the window's extent and origin and
+// the viewport's extent and origin) and take them onto the reference device's pixels, which
+// cover the frame at the resolution. Its font sizes in points convert at the resolution of
+// the logical units. With y upward, text aligned by its top hangs below the point and text
+// aligned by its bottom stands above it, as the picture shows them.
 #include <memory>
 
 #include "platform/metafile.h"
+#include "platform/rect.h"
 
 namespace plat {
 
 class Canvas;
 
+// Logical units onto device pixels as GDI maps them, in the text, isotropic and anisotropic
+// modes; mode 0 records no mode and keeps the device's own (text).
+struct MetafileMapping {
+    int mapMode = 0;
+    Point windowExt{1, 1}, windowOrg;
+    Point viewportExt{1, 1}, viewportOrg;
+};
+
 class MetafileCanvas {
 public:
     MetafileCanvas(int widthHundredthsMm, int heightHundredthsMm, double dpi);
+    MetafileCanvas(int widthHundredthsMm, int heightHundredthsMm, double dpi, const MetafileMapping& mapping);
     ~MetafileCanvas();
     MetafileCanvas(const MetafileCanvas&) = delete;
     MetafileCanvas& operator=(const MetafileCanvas&) = delete;
 
     // The canvas, until finish.
     Canvas& canvas();
-    // Its size in pixels.
+    // Its size in device pixels.
     int width() const;
     int height() const;
     // Ends the drawing; the picture made. The canvas is gone: a second call gives an empty picture.

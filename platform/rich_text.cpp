@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "platform/qt_private.h"
+#include "platform/rich_text_document.h"
 #include "platform/rich_text_glyphs.h"
 #include "platform/text_encoding.h"
+
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace plat {
 
@@ -55,6 +58,7 @@ struct CharStateHash {
 struct BlockState {
     int alignment = 0;  // 0: unset
     double top = -1, bottom = -1;  // points; negative: unset
+    double line = 0;  // points between baselines: negative exactly, positive at least, 0 unset
     bool operator==(const BlockState&) const = default;
 };
 
@@ -92,7 +96,9 @@ namespace {
 
 class RtfReader {
 public:
-    RtfReader(RichTextBuild& build, const std::string& bytes) : build(build), in(bytes) {}
+    // Spacing goes into the document in units of unitsPerPoint a point.
+    RtfReader(RichTextBuild& build, const std::string& bytes, double unitsPerPoint)
+        : build(build), in(bytes), unitsPerPoint(unitsPerPoint) {}
     void read();
 
 private:
@@ -111,6 +117,7 @@ private:
 
     RichTextBuild& build;
     const std::string& in;
+    double unitsPerPoint;
     std::size_t at = 0;
     std::vector<Group> groups{Group{}};
     BlockState block;
@@ -150,8 +157,11 @@ int RtfReader::blockFormat() {
         if (blockStates[i] == block) return static_cast<int>(i);
     QTextBlockFormat f;
     if (block.alignment) f.setAlignment(Qt::Alignment(block.alignment));
-    if (block.top >= 0) f.setTopMargin(block.top);
-    if (block.bottom >= 0) f.setBottomMargin(block.bottom);
+    if (block.top >= 0) f.setTopMargin(block.top * unitsPerPoint);
+    if (block.bottom >= 0) f.setBottomMargin(block.bottom * unitsPerPoint);
+    if (block.line != 0)
+        f.setLineHeight(std::abs(block.line) * lineUnitsPerPoint(),
+                        block.line < 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::MinimumHeight);
     blockStates.push_back(block);
     build.blockFormats.push_back(f);
     return static_cast<int>(blockStates.size() - 1);
@@ -413,6 +423,29 @@ void RtfReader::controlWord(const std::string& word, bool hasParam, int param) {
         const double points = std::clamp(param, 0, 31680) / 20.0;
         (word == "sb" ? block.top : block.bottom) = points;
         blockChanged();
+    } else if (word == "sl") {
+        block.line = std::clamp(hasParam ? param : 0, -31680, 31680) / 20.0;
+        blockChanged();
+    }
+}
+
+// Makes the build's edits through the cursor until upTo paragraphs are made, counting them.
+void makeEdits(QTextCursor& cursor, RichTextBuild& build, std::size_t& paragraphs, std::size_t upTo) {
+    while (!build.complete() && paragraphs < upTo) {
+        const RichTextBuild::Edit& e = build.edits[build.next++];
+        switch (e.kind) {
+            case RichTextBuild::insertText:
+                cursor.insertText(build.text.mid(e.at, e.length), build.charFormats[std::size_t(e.charFormat)]);
+                break;
+            case RichTextBuild::insertBlock:
+                cursor.insertBlock(build.blockFormats[std::size_t(e.blockFormat)],
+                                   build.charFormats[std::size_t(e.charFormat)]);
+                ++paragraphs;
+                break;
+            case RichTextBuild::setBlockFormat:
+                cursor.setBlockFormat(build.blockFormats[std::size_t(e.blockFormat)]);
+                break;
+        }
     }
 }
 
@@ -474,22 +507,7 @@ struct RichText::Impl {
     void buildParagraphs(std::size_t upTo) {
         if (build.complete()) return;
         cursor.beginEditBlock();
-        while (!build.complete() && paragraphs < upTo) {
-            const RichTextBuild::Edit& e = build.edits[build.next++];
-            switch (e.kind) {
-                case RichTextBuild::insertText:
-                    cursor.insertText(build.text.mid(e.at, e.length), build.charFormats[std::size_t(e.charFormat)]);
-                    break;
-                case RichTextBuild::insertBlock:
-                    cursor.insertBlock(build.blockFormats[std::size_t(e.blockFormat)],
-                                       build.charFormats[std::size_t(e.charFormat)]);
-                    ++paragraphs;
-                    break;
-                case RichTextBuild::setBlockFormat:
-                    cursor.setBlockFormat(build.blockFormats[std::size_t(e.blockFormat)]);
-                    break;
-            }
-        }
+        makeEdits(cursor, build, paragraphs, upTo);
         cursor.endEditBlock();
         if (build.complete()) build = RichTextBuild{};
     }
@@ -524,7 +542,7 @@ RichText::~RichText() = default;
 void RichText::load(const std::string& bytes) {
     if (bytes.rfind("{\\rtf", 0) == 0) {
         RichTextBuild build;
-        RtfReader(build, bytes).read();
+        RtfReader(build, bytes, 1).read();
         impl->start(std::move(build));
         return;
     }
@@ -544,8 +562,7 @@ std::string RichText::plainText() const {
 // Edits left to make hold text, or the document does.
 bool RichText::isEmpty() const { return !impl->build.content && impl->doc.isEmpty(); }
 
-std::string RichText::rtf() const {
-    impl->buildAll();
+std::string rtfOfDocument(const QTextDocument& doc, double unitsPerPoint) {
     std::vector<QString> fontList;
     std::vector<QColor> colourList;
     const auto fontNumber = [&](const QString& name) {
@@ -561,15 +578,19 @@ std::string RichText::rtf() const {
         return static_cast<int>(colourList.size());
     };
     std::string body;
-    for (QTextBlock b = impl->doc.begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
         body += "\\pard";
         const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
         if (a & Qt::AlignHCenter) body += "\\qc";
         else if (a & Qt::AlignRight) body += "\\qr";
         else if (a & Qt::AlignJustify) body += "\\qj";
-        if (f.topMargin() > 0) body += "\\sb" + std::to_string(std::lround(f.topMargin() * 20));
-        if (f.bottomMargin() > 0) body += "\\sa" + std::to_string(std::lround(f.bottomMargin() * 20));
+        const auto twips = [unitsPerPoint](double units) { return std::to_string(std::lround(units / unitsPerPoint * 20)); };
+        if (f.topMargin() > 0) body += "\\sb" + twips(f.topMargin());
+        if (f.bottomMargin() > 0) body += "\\sa" + twips(f.bottomMargin());
+        const std::string line = std::to_string(std::lround(f.lineHeight() / lineUnitsPerPoint() * 20));
+        if (f.lineHeightType() == QTextBlockFormat::FixedHeight) body += "\\sl-" + line + "\\slmult0";
+        if (f.lineHeightType() == QTextBlockFormat::MinimumHeight) body += "\\sl" + line + "\\slmult0";
         // Fragments whose formats write alike go into one group, as they read back.
         std::string open;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -609,6 +630,29 @@ std::string RichText::rtf() const {
                std::to_string(c.blue()) + ";";
     out += "}\r\n" + body + "}";
     return out;
+}
+
+// The text layout scales line heights by the layout's resolution over the default one.
+double lineUnitsPerPoint() { return qt_defaultDpiY() / 72.0; }
+
+std::string RichText::rtf() const {
+    impl->buildAll();
+    return rtfOfDocument(impl->doc, 1);
+}
+
+void readRtfInto(QTextDocument& doc, const std::string& bytes, double unitsPerPoint) {
+    doc.clear();
+    if (bytes.rfind("{\\rtf", 0) != 0) {
+        doc.setPlainText(QString::fromStdString(isValidUtf8(bytes) ? bytes : win1252ToUtf8(bytes)));
+        return;
+    }
+    RichTextBuild build;
+    RtfReader(build, bytes, unitsPerPoint).read();
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    std::size_t paragraphs = 0;
+    makeEdits(cursor, build, paragraphs, SIZE_MAX);
+    cursor.endEditBlock();
 }
 
 SizeF RichText::idealSize(double dpi) const {

@@ -28,6 +28,8 @@
 // - In topology_gui, on bitmaps: p_geomBits (Tr2v, TpolyPts: 1-bit images thinned and traced into lines
 //   or polygons); i_Flood (Tflood: the polygon enclosed by lines under a click, TcutLines: crossings
 //   inserted as vertices).
+// - Text to outlines: i_FontPath_place (rings split from path points and placed in map units); in the
+//   drawing tier topology_gui, i_FontPath (TtextPath: captions drawn into a text path and read back).
 #include "topology/p_cut2.h"
 #include "topology/p_cut2_precise.h"
 #include "topology/p_VecTidy.h"
@@ -35,3 +37,4 @@
 #include "topology/p_VecTidy_two.h"
 #include "topology/p_nodesLinks_lite.h"
 #include "topology/p_buffer.h"
+#include "topology/i_FontPath_place.h"

@@ -223,6 +223,7 @@ void userTypes(Control& control, const std::string& text) {
     if (qobject_cast<QAbstractItemView*>(target))
         for (QLineEdit* editor : target->findChildren<QLineEdit*>())
             if (editor->isVisible()) target = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit()) target = combo->lineEdit();
     for (const char32_t ch : QString::fromStdString(text).toUcs4()) {
         const QString typed = QString::fromUcs4(&ch, 1);
         const int key = ch == U'\r'   ? Qt::Key_Return

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
 
@@ -71,6 +72,23 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
         for (int x = box.left() / pitch * pitch; x <= box.right(); x += pitch) painter.drawLine(x, box.top(), x, box.bottom());
         for (int y = box.top() / pitch * pitch; y <= box.bottom(); y += pitch) painter.drawLine(box.left(), y, box.right(), y);
     }
+}
+
+std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,
+                                bool flatten) {
+    QFont font(QString::fromStdString(family));
+    font.setPixelSize(emPixels);
+    std::size_t made = 0;
+    for (const std::string& caption : captions) {
+        QPainterPath path;
+        path.addText(QPointF(0, 0), font, QString::fromStdString(caption));
+        if (!flatten) {
+            made += static_cast<std::size_t>(path.elementCount());
+            continue;
+        }
+        for (const QPolygonF& polygon : path.toSubpathPolygons()) made += static_cast<std::size_t>(polygon.size());
+    }
+    return made;
 }
 
 }  // namespace plat::testing

@@ -1,7 +1,9 @@
 #pragma once
 // The toolkit's painter drawing the benchmark scenes beside our own drawing, for comparison
 // only (bench/style_peers.cpp): smoothing off, pictures in plain 32-bit pixels.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/rect.h"
@@ -30,5 +32,11 @@ void painterLines(PeerPicture& picture, const std::vector<std::vector<Point>>& c
 // columns and rows that are multiples of pitch, onto a white picture.
 void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>& rings, int pitch,
                     std::uint32_t colour);
+
+// The outline of each caption (UTF-8) in the family at the em height in pixels, made by the
+// toolkit's QPainterPath::addText, and with flatten also read back as flattened polygons
+// (bench/topology_peers_outlines.cpp). Returns the path elements, or points, made.
+std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,
+                                bool flatten);
 
 }  // namespace plat::testing

@@ -164,6 +164,48 @@ TEST_F(CanvasText, AFlattenedPathGivesEachFigureAsLinesWithinTheInk) {
     EXPECT_NEAR(maxx, ink->right, 1);
 }
 
+// The distance from p to the nearest segment of the closed figures.
+double distanceTo(const plat::PointF& p, const std::vector<std::vector<plat::PointF>>& figures) {
+    double best = 1e300;
+    for (const auto& figure : figures)
+        for (std::size_t i = 0; i < figure.size(); ++i) {
+            const plat::PointF a = figure[i], b = figure[(i + 1) % figure.size()];
+            const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+            const double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+            best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+        }
+    return best;
+}
+
+TEST_F(CanvasText, FlattenedCurvesStayWithinHalfAPixelOfTheOutline) {
+    canvas.setFont(openSans(-400));
+    canvas.setTextAlign(plat::taLeft | plat::taTop);
+    const auto flattened = [&](double scale) {
+        canvas.setWorldTransform({scale, 0, 0, scale, 0, 0});
+        canvas.beginPath();
+        canvas.textOut(10, 10, "Sg&@");
+        canvas.endPath();
+        auto figures = canvas.flattenedPath();
+        for (auto& figure : figures)
+            for (plat::PointF& p : figure) p = {p.x / scale, p.y / scale};
+        return figures;
+    };
+    // The same outlines flattened eight times as finely.
+    const auto fine = flattened(8);
+    const auto figures = flattened(1);
+    ASSERT_EQ(figures.size(), fine.size());
+    std::size_t points = 0;
+    double worst = 0, farthest = 0;
+    for (const auto& figure : figures)
+        for (const plat::PointF& p : figure) worst = std::max(worst, distanceTo(p, fine)), ++points;
+    for (const auto& figure : fine)
+        for (const plat::PointF& p : figure) farthest = std::max(farthest, distanceTo(p, figures));
+    EXPECT_LT(worst, 0.1);     // the points lie on the curves
+    EXPECT_LT(farthest, 0.55);  // and the curves within half a pixel of the lines
+    EXPECT_GT(points, 200u);
+    EXPECT_LT(points, 2000u);
+}
+
 TEST_F(CanvasText, TextIsDrawnInTheFontColour) {
     canvas.setFont(openSans(-60));
     canvas.setFontColour(kRed);

@@ -50,6 +50,21 @@ TEST(RichText, ReadsTheSubsetAndWritesWhatReadsBackEqual) {
     EXPECT_EQ(skipped.plainText(), "kept");
 }
 
+TEST(RichText, LineSpacingIsReadAndWrittenExactlyOrAtLeast) {
+    plat::RichText text;
+    text.load("{\\rtf1\\pard\\sl-480\\slmult0\\sb120 exactly\\par\\pard\\sl300\\slmult1 at least\\par\\pard plain}");
+    const std::string rtf = text.rtf();
+    for (const char* part : {"\\sb120\\sl-480\\slmult0", "\\sl300\\slmult0"}) EXPECT_NE(rtf.find(part), std::string::npos) << rtf;
+    EXPECT_EQ(rewritten(rtf), rtf);
+    // Two lines exactly 24 points high; at least 5 points leaves the font's own.
+    plat::RichText exact, least, own;
+    exact.load("{\\rtf1\\pard\\sl-480\\slmult0 one\\par two}");
+    least.load("{\\rtf1\\pard\\sl100\\slmult0 one\\par two}");
+    own.load("{\\rtf1 one\\par two}");
+    EXPECT_NEAR(exact.idealSize(72).height, 48, 0.5);
+    EXPECT_NEAR(least.idealSize(72).height, own.idealSize(72).height, 0.5);
+}
+
 TEST(RichText, TextThatIsNoRtfIsPlainTextEveryCharacterKept) {
     struct Case {
         std::string bytes, text;

@@ -216,6 +216,30 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
     EXPECT_EQ(changes, std::vector<int>({3}));
 }
 
+TEST(ComboBox, AnEditableBoxTakesTypedTextAndTellsEachChangeTyped) {
+    plat::Form form;
+    plat::ComboBox box(&form);
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    EXPECT_FALSE(box.editable());
+    box.setEditText("ignored");  // a box without an edit field keeps its choice
+    EXPECT_EQ(box.editText(), "");
+    box.setEditable(true);
+    int typed = 0;
+    box.onEditChange = [&](plat::Object* sender) {
+        EXPECT_EQ(sender, &box);
+        ++typed;
+    };
+    box.setEditText("Ely");
+    EXPECT_EQ(typed, 0);
+    plat::userTypes(box, "s");
+    EXPECT_EQ(box.editText(), "Elys");
+    EXPECT_EQ(typed, 1);
+    plat::userPick(box, 2);
+    EXPECT_EQ(box.editText(), "Cork");
+    EXPECT_EQ(box.count(), 4);  // typed text goes into no item
+}
+
 TEST(ComboBox, TheOwnerDrawsTheClosedFace) {
     plat::Form form;
     OwnerDrawn<plat::ComboBox> box(&form, [](int) { return true; });
