@@ -10,8 +10,8 @@
 #include "foundation/i_base_ini.h"
 #include "project/i_QV3_stl.h"
 #include "project/i_QV3_syb.h"
-#include "project/tests/stl_fixture.h"
-#include "project/tests/syb_fixture.h"
+#include "project/testing/stl_file.h"
+#include "project/testing/syb_file.h"
 #include "services_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/testing/report_recorder.h"
 #include "project_fixture.h"
-#include "stl_fixture.h"
+#include "project/testing/stl_file.h"
 #include "style/i_styleset.h"
 
 namespace {

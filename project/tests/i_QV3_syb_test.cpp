@@ -11,7 +11,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/testing/report_recorder.h"
 #include "project_fixture.h"
-#include "syb_fixture.h"
+#include "project/testing/syb_file.h"
 
 namespace {
 
