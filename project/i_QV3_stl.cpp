@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint8_t kSignature = 0xED, kObType = 0x3C;
 constexpr int kNameAt = 6, kNameChars = 13, kFontAt = 77, kFontChars = 24;
 constexpr TColor kWhite = 0xFFFFFF;
+constexpr int kLinesPerStyle = 16;  // about the most a style has: room made once
 
 // The 180 bytes of a record, those past the end of the file as 0.
 class TrecordBytes {
@@ -158,10 +159,16 @@ using Trecord = Tstl::Trecord;
 // Collects the lines of one style.
 class TstyleWriter {
 public:
-    TstyleWriter(const Trecord& r, TStringList& out, const TfontFactor& fontFactor)
-        : r(r), out(out), fontFactor(fontFactor) {}
+    // Lines "<head><key>=<value>" into out.
+    TstyleWriter(const Trecord& r, const std::string& head, TStringList& out, const TfontFactor& fontFactor)
+        : r(r), head(head), out(out), fontFactor(fontFactor) {}
 
-    void line(const std::string& key, const std::string& value) { out.add(key + "=" + value); }
+    void line(const std::string& key, const std::string& value) {
+        std::string text;
+        text.reserve(head.size() + key.size() + 1 + value.size());
+        text.append(head).append(key).append(1, '=').append(value);
+        out.add(std::move(text));
+    }
 
     void symbol(const std::string& p) {
         line(p + ".size", fixed6(std::fabs(r.Ssize)));
@@ -291,6 +298,7 @@ private:
     }
 
     const Trecord& r;
+    const std::string& head;
     TStringList& out;
     const TfontFactor& fontFactor;
 };
@@ -363,9 +371,11 @@ Tstl::Trecord Tstl::getStyle(int i) const {
     return Trecord(TrecordBytes(mem, start), fnames[i]);
 }
 
-void Tstl::styleLines(int i, int t, TStringList& lines) const {
+void Tstl::styleLines(int i, int t, TStringList& lines) const { writeStyle(i, t, "", lines); }
+
+void Tstl::writeStyle(int i, int t, const std::string& head, TStringList& lines) const {
     const Trecord r = getStyle(i);
-    TstyleWriter w(r, lines, fontFactor);
+    TstyleWriter w(r, head, lines, fontFactor);
     w.line("name", r.name);
     static const char* const kTypeWords[] = {"polygon", "line", "point", "text"};
     w.line("type", kTypeWords[t == 6 ? 0 : t == 2 ? 1 : t == 1 ? 2 : 3]);
@@ -390,12 +400,8 @@ void Tstl::styleLines(int i, int t, TStringList& lines) const {
 }
 
 void Tstl::appendStyles(int t, TStringList& lines, bool emptyLineAfterEach) const {
-    TStringList one;
     for (int i = 0; i < fcount; ++i) {
-        one.clear();
-        styleLines(i, t, one);
-        const std::string head = std::to_string(styleNumber(i, t)) + ".";
-        for (int k = 0; k < one.count(); ++k) lines.add(head + one[k]);
+        writeStyle(i, t, std::to_string(styleNumber(i, t)) + ".", lines);
         if (emptyLineAfterEach) lines.add("");
     }
 }
@@ -407,6 +413,9 @@ bool Tstl::save(TQVini& ini, const bSet& obType) {
     ini.EraseSection("styles");
     TStringList& section = *ini.getOrCreateSection("styles");
     section.beginUpdate();
+    int types = 0;
+    for (const TtypeBand& band : kTypes) types += obType.test(band.type);
+    section.reserve(types * fcount * kLinesPerStyle);
     for (const TtypeBand& band : kTypes) {
         log(band.word);
         if (obType.test(band.type)) appendStyles(band.type, section, false);
@@ -439,6 +448,7 @@ bool Tstl::save(Tstylesetrec& ssr, const bSet& obType) {
 bool Tstl::save(const std::string& filename) {
     if (fnames.empty()) return false;
     TStringList lines;
+    lines.reserve(4 * fcount * (kLinesPerStyle + 1) + 6);
     for (const char* head : {"[styles]", ";0-9999 = polygons", ";10000-19999 = lines", ";20000-29999 = points",
                              ";30000-39999 = text", ""})
         lines.add(head);

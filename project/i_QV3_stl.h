@@ -72,6 +72,8 @@ public:
 
 private:
     Trecord getStyle(int i) const;
+    // Appends the lines of record i as a style of type t, each after head.
+    void writeStyle(int i, int t, const std::string& head, TStringList& lines) const;
     // Appends "<n>.<L>" for every record as a style of type t.
     void appendStyles(int t, TStringList& lines, bool emptyLineAfterEach) const;
     bool refuse();
