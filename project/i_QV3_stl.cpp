@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t kSignature = 0xED, kObType = 0x3C;
 constexpr int kNameAt = 6, kNameChars = 13, kFontAt = 77, kFontChars = 24;
 constexpr TColor kWhite = 0xFFFFFF;
-constexpr int kLinesPerStyle = 16;  // about the most a style has: room made once
+constexpr int kLinesPerStyle = 16, kBytesPerStyle = 420;  // about the most a style has: room made once
 
 // The 180 bytes of a record, those past the end of the file as 0.
 class TrecordBytes {
@@ -152,6 +152,24 @@ struct Tstl::Trecord {
     }
 };
 
+// Where the lines of styles go: a list, or the text of a file (lines ended by CR LF).
+class TlineSink {
+public:
+    explicit TlineSink(TStringList& list) : list(&list) {}
+    explicit TlineSink(std::string& text) : text(&text) {}
+    void add(std::string&& line) {
+        if (list) {
+            list->add(std::move(line));
+        } else {
+            text->append(line).append("\r\n");
+        }
+    }
+
+private:
+    TStringList* list = nullptr;
+    std::string* text = nullptr;
+};
+
 namespace {
 
 using Trecord = Tstl::Trecord;
@@ -160,7 +178,7 @@ using Trecord = Tstl::Trecord;
 class TstyleWriter {
 public:
     // Lines "<head><key>=<value>" into out.
-    TstyleWriter(const Trecord& r, const std::string& head, TStringList& out, const TfontFactor& fontFactor)
+    TstyleWriter(const Trecord& r, const std::string& head, TlineSink& out, const TfontFactor& fontFactor)
         : r(r), head(head), out(out), fontFactor(fontFactor) {}
 
     void line(const std::string& key, const std::string& value) {
@@ -299,7 +317,7 @@ private:
 
     const Trecord& r;
     const std::string& head;
-    TStringList& out;
+    TlineSink& out;
     const TfontFactor& fontFactor;
 };
 
@@ -371,9 +389,12 @@ Tstl::Trecord Tstl::getStyle(int i) const {
     return Trecord(TrecordBytes(mem, start), fnames[i]);
 }
 
-void Tstl::styleLines(int i, int t, TStringList& lines) const { writeStyle(i, t, "", lines); }
+void Tstl::styleLines(int i, int t, TStringList& lines) const {
+    TlineSink sink(lines);
+    writeStyle(i, t, "", sink);
+}
 
-void Tstl::writeStyle(int i, int t, const std::string& head, TStringList& lines) const {
+void Tstl::writeStyle(int i, int t, const std::string& head, TlineSink& lines) const {
     const Trecord r = getStyle(i);
     TstyleWriter w(r, head, lines, fontFactor);
     w.line("name", r.name);
@@ -399,10 +420,10 @@ void Tstl::writeStyle(int i, int t, const std::string& head, TStringList& lines)
     }
 }
 
-void Tstl::appendStyles(int t, TStringList& lines, bool emptyLineAfterEach) const {
+void Tstl::appendStyles(int t, TlineSink& lines, bool emptyLineAfterEach) const {
     for (int i = 0; i < fcount; ++i) {
         writeStyle(i, t, std::to_string(styleNumber(i, t)) + ".", lines);
-        if (emptyLineAfterEach) lines.add("");
+        if (emptyLineAfterEach) lines.add({});
     }
 }
 
@@ -416,9 +437,10 @@ bool Tstl::save(TQVini& ini, const bSet& obType) {
     int types = 0;
     for (const TtypeBand& band : kTypes) types += obType.test(band.type);
     section.reserve(types * fcount * kLinesPerStyle);
+    TlineSink sink(section);
     for (const TtypeBand& band : kTypes) {
         log(band.word);
-        if (obType.test(band.type)) appendStyles(band.type, section, false);
+        if (obType.test(band.type)) appendStyles(band.type, sink, false);
     }
     section.endUpdate();
     log("end");
@@ -447,13 +469,12 @@ bool Tstl::save(Tstylesetrec& ssr, const bSet& obType) {
 
 bool Tstl::save(const std::string& filename) {
     if (fnames.empty()) return false;
-    TStringList lines;
-    lines.reserve(4 * fcount * (kLinesPerStyle + 1) + 6);
-    for (const char* head : {"[styles]", ";0-9999 = polygons", ";10000-19999 = lines", ";20000-29999 = points",
-                             ";30000-39999 = text", ""})
-        lines.add(head);
-    for (const TtypeBand& band : kTypes) appendStyles(band.type, lines, true);
-    if (saveFileAtomically(filename, lines.text())) return true;
+    std::string text = "[styles]\r\n;0-9999 = polygons\r\n;10000-19999 = lines\r\n;20000-29999 = points\r\n"
+                       ";30000-39999 = text\r\n\r\n";
+    text.reserve(static_cast<std::size_t>(fcount) * 4 * kBytesPerStyle);
+    TlineSink sink(text);
+    for (const TtypeBand& band : kTypes) appendStyles(band.type, sink, true);
+    if (saveFileAtomically(filename, text)) return true;
     reportError(filename + " could not be written");
     return false;
 }

@@ -29,6 +29,7 @@
 #include "foundation/i_base_types.h"
 
 class TQVini;
+class TlineSink;
 class Tstylesetrec;
 
 // The font factor of a font name (TfontMan::fontfactor): capital height of Arial over the
@@ -73,9 +74,9 @@ public:
 private:
     Trecord getStyle(int i) const;
     // Appends the lines of record i as a style of type t, each after head.
-    void writeStyle(int i, int t, const std::string& head, TStringList& lines) const;
+    void writeStyle(int i, int t, const std::string& head, TlineSink& lines) const;
     // Appends "<n>.<L>" for every record as a style of type t.
-    void appendStyles(int t, TStringList& lines, bool emptyLineAfterEach) const;
+    void appendStyles(int t, TlineSink& lines, bool emptyLineAfterEach) const;
     bool refuse();
 
     TfontFactor fontFactor;
