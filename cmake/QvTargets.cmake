@@ -1,5 +1,5 @@
 # qv_add_folder(target [UNITS unit...] [TESTS test...] [LINKS ...] [PRIVATE_LINKS ...] [TEST_LINKS ...]
-#               [TEST_PATHS function value...])
+#               [TEST_PATHS function value...] [TEST_ENVIRONMENT name=value...])
 #
 # Makes one static library of the folder's units, and a GoogleTest program of its tests with
 # each suite registered with CTest on its own, so that suites run apart and in parallel.
@@ -11,9 +11,10 @@
 # LINKS names the folders' targets (and packages) the library may use; scripts/check_includes.py
 # holds every #include to them. TEST_LINKS adds test support, among it the test main;
 # TEST_PATHS, further paths the tests find through platform/testing/build_paths.h
-# (qv_add_build_paths).
+# (qv_add_build_paths); TEST_ENVIRONMENT, variables the tests run with besides the offscreen
+# platform.
 function(qv_add_folder name)
-  cmake_parse_arguments(ARG "" "" "UNITS;TESTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_PATHS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "UNITS;TESTS;LINKS;PRIVATE_LINKS;TEST_LINKS;TEST_PATHS;TEST_ENVIRONMENT" ${ARGN})
   get_property(claimedUnits DIRECTORY PROPERTY QV_CLAIMED_UNITS)
   get_property(claimedTests DIRECTORY PROPERTY QV_CLAIMED_TESTS)
 
@@ -56,7 +57,7 @@ function(qv_add_folder name)
   qv_unity_batches(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_LINKS} GTest::gtest)
   qv_add_build_paths(${name}_tests ${ARG_TEST_PATHS})
-  qv_add_test_suites(${name}_tests)
+  qv_add_test_suites(${name}_tests ENVIRONMENT ${ARG_TEST_ENVIRONMENT})
 endfunction()
 
 # qv_add_test_suites(target [ENVIRONMENT name=value...] [PROPERTIES name value...])

@@ -15,6 +15,12 @@
 // - p_webfiles: Twebman, the local copies of web layer files.
 // - p_dataLink: TdataLink, a layer's objects joined to the rows of an external table, with
 //   delayed write-back.
+// - p_gaz: Tgaz, the map's gazetteers of named places. p_buttonPanelState: TbuttonPanelState,
+//   the button panel's section, place, layout and click rules.
+// - i_QV3_stl (Tstl) and i_QV3_syb (TsymbSet): older style files and symbol sets converted
+//   into style definitions.
+// - In project_web (on the web engine): p_buttonPanel (TbuttonPanel, the panel over the map
+//   view) and p_WebLink (TlinkPage, its hosted web page).
 // - In project_gui: p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
 //   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
 //   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink

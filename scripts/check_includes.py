@@ -30,7 +30,7 @@ FUZZ = "fuzz"
 TEST_SUPPORT = ("tests", "testing", FUZZ)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 QT_HEADER = re.compile(r"Q[A-Za-z]")  # <QWidget>, <QtCore/QString>
-SECTIONS = ("UNITS", "TESTS", "LINKS", "PRIVATE_LINKS", "TEST_LINKS")
+SECTIONS = ("UNITS", "TESTS", "LINKS", "PRIVATE_LINKS", "TEST_LINKS", "TEST_PATHS", "TEST_ENVIRONMENT")
 CMAKE_TOKEN = re.compile(r'''
     \#\[(?P<comment_eq>=*)\[.*?\](?P=comment_eq)\]        # bracket comment
   | \#[^\n]*                                              # line comment
