@@ -117,9 +117,10 @@ void Tspag::absorbSlithers(double maxarea) {
         if (!slither) continue;
         const auto farSide = [&loop](const Tlink& link) { return link.right == &loop ? link.left : link.right; };
         if (loop.tag > 1) {
+            // Only faces count as sides: an island's fid is no owner.
+            const auto sameOwner = [&loop](const Tloop* side) { return side && side->area > 0 && side->fid == loop.fid; };
             for (const linkrec& e : loop.links)
-                if (e.link->left && e.link->right && e.link->left->fid == loop.fid && e.link->right->fid == loop.fid)
-                    e.link->enabled = false;
+                if (sameOwner(e.link->left) && sameOwner(e.link->right)) e.link->enabled = false;
             continue;
         }
         const Tloop* neighbour = nullptr;

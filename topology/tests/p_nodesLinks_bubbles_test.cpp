@@ -75,7 +75,7 @@ TEST_F(BubblesTest, DifferentRadiiMeetOnTheRatioCircle) {
     // The large bubble is its circle with that region cut away.
     ASSERT_FALSE(large.empty());
     for (const xyrec& p : large[0]) {
-        EXPECT_LE(distance(p, {0, 0}), 2 * distance(p, {12, 0}) + 1e-6);
+        EXPECT_LE(distance(p, {0, 0}), 2 * distance(p, {12, 0}) + 1e-3);  // chords of 1 degree
         EXPECT_LE(distance(p, {0, 0}), 10 + 1e-9);
     }
     EXPECT_GT(largestX(large), 9);  // where the two circles cross, x = 9.125

@@ -117,6 +117,8 @@ TEST_F(SpagTest, AThinOverlapIsAbsorbedAndARoundOneOfTheSameAreaKept) {
         Txyvalues second;
         std::size_t faces;
     } cases[] = {
+        // On the outer boundary, owned by polygon 0: the outside island's fid is 0 too, and
+        // is no owner to merge with.
         {"thin strip of 3", rectangle(9.7, 0, 20, 10), 2},
         {"round disc of 3", disc(5, 5, std::sqrt(3 / std::numbers::pi)), 2},
     };
