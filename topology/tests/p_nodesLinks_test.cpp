@@ -90,6 +90,31 @@ TEST_F(NodesLinksTest, EndCheckInsertsAVertexOrMovesTheEndOntoOne) {
     }
 }
 
+TEST_F(NodesLinksTest, TheEndCheckTakesTheOtherChainsInOrder) {
+    // The end lies near a vertex of chain 0 and near chain 1, which passes out of reach of
+    // that vertex: moved onto the vertex first, it no longer touches chain 1.
+    TpolyXyValues lines{{{0, 0}, {10, 0}, {20, 0}}, {{5, 0.14}, {15, 0.14}}, {{2, 8}, {10, 0.05}}};
+    TnodesAndLinks nl;
+    nl.checkends = nl.wantDangles = true;
+    nl.endSnap = 0.1;
+    nl.make(lines);
+    EXPECT_EQ(lines[2].back(), (xyrec{10, 0}));
+    EXPECT_EQ(lines[1].size(), 2u);
+}
+
+TEST_F(NodesLinksTest, AnEndMeetsTheFirstNodeWithinReachNotTheNearest) {
+    // Built from the last chain: the node at (0, 0) comes before the one at (1.5, 0), and the
+    // end at (0.8, 0), nearer the second, meets the first.
+    TpolyXyValues lines{{{0.8, 0}, {0.8, 9}}, {{1.5, 0}, {1.5, -9}}, {{0, 0}, {-9, 0}}};
+    TnodesAndLinks nl;
+    nl.wantDangles = nl.wantRedundantNodes = true;
+    nl.endSnap = 1;
+    nl.make(lines);
+    ASSERT_EQ(nl.links.size(), 3u);
+    EXPECT_EQ(nl.links[0]->xy.front(), (xyrec{0, 0}));
+    EXPECT_EQ(nl.links[0]->start, nl.links[2]->start);
+}
+
 TEST_F(NodesLinksTest, EndsMeetInASquareWindowAndOnlyExactlyWithoutSnap) {
     struct Case {
         xyrec end;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
 #include "foundation/i_base_trig.h"
 #include "foundation/testing/report_recorder.h"
 #include "topology/p_nodesLinks_tidy.h"
@@ -165,6 +167,21 @@ TEST_F(TidyLinesTest, PolygonsSharingASideAreCutIntoTheirFaces) {
     TgobArray& faces = tidy.polygons();
     ASSERT_EQ(faces.getcount(), 2);
     EXPECT_NEAR(totalLength(tidy.LinksLite()), 70, 1e-9);
+}
+
+TEST_F(TidyLinesTest, TheAbortKeyKeepsThePreviousNetwork) {
+    TgobArray g, h;
+    addObject(g, 2, {{0, 0}, {10, 10}});
+    addObject(g, 2, {{0, 10}, {10, 0}});
+    addObject(h, 2, {{0, 0}, {10, 0}});
+    TTidyLines tidy;
+    tidy.load(&g, nullptr);
+    ASSERT_EQ(tidy.LinksLite().links.size(), 4u);
+    os->EscapeFlag = tickCount();
+    tidy.load(&h, nullptr);
+    os->EscapeFlag = 0;
+    EXPECT_EQ(tidy.LinksLite().links.size(), 4u);
+    EXPECT_EQ(tidy.work().getcount(), 1);
 }
 
 }  // namespace
