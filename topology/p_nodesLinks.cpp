@@ -49,6 +49,23 @@ bool extentOf(const TpolyXyValues& lines, double& x1, double& y1, double& x2, do
     return any;
 }
 
+// The chain intersector tests only segments whose boxes come within this of each other.
+constexpr double kNearSegments = 0.1;
+// Chains of more segment pairs than this go to the intersector untested.
+constexpr std::size_t kMostPairsTested = 64;
+
+// Whether two short chains have segments near enough for the intersector to find a crossing.
+bool mayCross(const Txyvalues& a, const Txyvalues& b) {
+    if ((a.size() - 1) * (b.size() - 1) > kMostPairsTested) return true;
+    const Ttrig& tr = *trig;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i)
+        for (std::size_t j = 0; j + 1 < b.size(); ++j)
+            if (tr.ExtentsIntersect(a[i].x, a[i].y, a[i + 1].x, a[i + 1].y, b[j].x, b[j].y, b[j + 1].x, b[j + 1].y,
+                                    kNearSegments))
+                return true;
+    return false;
+}
+
 // Removes the link's entries from the node.
 void dropEntries(Tnode* nd, const Tlink* link) {
     if (!nd) return;
@@ -258,7 +275,7 @@ void TnodesAndLinks::doCuts() {
                                    lr.miny, lr.maxx, lr.maxy))
                 continue;
             try {
-                if (!crossings.intersects(lp.xy, lr.xy)) continue;
+                if (!mayCross(lp.xy, lr.xy) || !crossings.intersects(lp.xy, lr.xy)) continue;
                 alongP.clear();
                 alongR.clear();
                 for (const xyzrec& c : crossings.results) {
@@ -339,6 +356,10 @@ void TnodesAndLinks::remakeNodes() {
     nodeIndex.reset();
     compact(links, gone);
     deleteDangles();
+    // Nodes whose only link was refused.
+    std::vector<char> empty(nodes.size(), 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i) empty[i] = nodes[i]->links.empty();
+    compact(nodes, empty);
 }
 
 void TnodesAndLinks::deleteLink(Tlink* lk) {

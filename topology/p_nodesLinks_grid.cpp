@@ -11,7 +11,7 @@ constexpr double kLastCell = 0x1p31 - 1;
 // An item over more cells than this is listed once, for every query.
 constexpr double kWideCells = 256;
 
-double cellCount(std::int64_t c0, std::int64_t r0, std::int64_t c1, std::int64_t r1) {
+double spanCells(std::int64_t c0, std::int64_t r0, std::int64_t c1, std::int64_t r1) {
     return static_cast<double>(c1 - c0 + 1) * static_cast<double>(r1 - r0 + 1);
 }
 
@@ -26,6 +26,11 @@ TgridCells::TgridCells(double x1, double y1, double x2, double y2, std::size_t e
     if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
     if (!std::isfinite(x0)) x0 = 0;
     if (!std::isfinite(y0)) y0 = 0;
+    // At most about twice the side the number of items asks for (an extent whose size is no
+    // number has cells of 1, many more than that: the far ones are the border's).
+    const auto side = static_cast<std::int64_t>(2 * std::sqrt(static_cast<double>(std::max<std::size_t>(expected, 1)))) + 2;
+    columns = std::clamp<std::int64_t>(column(std::max(x1, x2)) + 1, 1, side);
+    rows = std::clamp<std::int64_t>(row(std::max(y1, y2)) + 1, 1, side);
 }
 
 std::int64_t TgridCells::column(double x) const {
@@ -38,11 +43,13 @@ std::int64_t TgridCells::row(double y) const {
     return static_cast<std::int64_t>(std::isnan(r) ? 0 : std::clamp(r, -kLastCell, kLastCell));
 }
 
-std::uint64_t TgridCells::key(std::int64_t column, std::int64_t row) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+std::size_t TgridCells::index(std::int64_t column, std::int64_t row) const {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, rows - 1) * columns +
+                                    std::clamp<std::int64_t>(column, 0, columns - 1));
 }
 
-void TboxGrid::list(std::int32_t id, std::int64_t c, std::int64_t r) { cells[key(c, r)].push_back(id); }
+TboxGrid::TboxGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
+    : TgridCells(x1, y1, x2, y2, expected, tolerance), cells(cellCount()) {}
 
 void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) {
     if (static_cast<std::size_t>(id) >= spans.size()) spans.resize(static_cast<std::size_t>(id) + 1);
@@ -53,14 +60,14 @@ void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) 
     const bool first = span.c1 < span.c0;
     const std::int64_t nc0 = first ? c0 : std::min(c0, span.c0), nc1 = first ? c1 : std::max(c1, span.c1);
     const std::int64_t nr0 = first ? r0 : std::min(r0, span.r0), nr1 = first ? r1 : std::max(r1, span.r1);
-    if (cellCount(nc0, nr0, nc1, nr1) > kWideCells) {
+    if (spanCells(nc0, nr0, nc1, nr1) > kWideCells) {
         span.wide = true;
         wide.push_back(id);
         return;
     }
     for (std::int64_t c = nc0; c <= nc1; ++c)
         for (std::int64_t r = nr0; r <= nr1; ++r)
-            if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) list(id, c, r);
+            if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) cells[index(c, r)].push_back(id);
     span = {nc0, nr0, nc1, nr1, false};
 }
 
@@ -78,22 +85,13 @@ void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) 
         found.push_back(id);
     };
     for (const std::int32_t id : wide) take(id);
-    const std::int64_t c0 = column(std::min(x1, x2)), c1 = column(std::max(x1, x2));
-    const std::int64_t r0 = row(std::min(y1, y2)), r1 = row(std::max(y1, y2));
-    if (cellCount(c0, r0, c1, r1) > static_cast<double>(cells.size())) {
-        // A query wider than the listed cells: every cell.
-        for (const auto& [k, ids] : cells) {
-            const std::int64_t c = static_cast<std::int32_t>(k >> 32), r = static_cast<std::int32_t>(k & 0xFFFFFFFFu);
-            if (c >= c0 && c <= c1 && r >= r0 && r <= r1)
-                for (const std::int32_t id : ids) take(id);
-        }
-    } else {
+    // Cells beyond the border are the border's.
+    const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
+    const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
+    const std::int64_t r0 = std::clamp<std::int64_t>(row(std::min(y1, y2)), 0, rows - 1);
+    const std::int64_t r1 = std::clamp<std::int64_t>(row(std::max(y1, y2)), 0, rows - 1);
+    for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
-            for (std::int64_t r = r0; r <= r1; ++r) {
-                const auto at = cells.find(key(c, r));
-                if (at != cells.end())
-                    for (const std::int32_t id : at->second) take(id);
-            }
-    }
+            for (const std::int32_t id : cells[index(c, r)]) take(id);
     std::sort(found.begin(), found.end());
 }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kMaxInput = 512;
-constexpr std::size_t kMaxPoints = 24;
+constexpr std::size_t kMaxPoints = 12;
 
 }  // namespace
 

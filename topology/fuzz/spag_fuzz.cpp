@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxInput = 2048;
+constexpr std::size_t kMaxInput = 1024;
 
 }  // namespace
 
