@@ -16,7 +16,10 @@
 //
 // Comparisons run with trig.equality as the caller has it; endSnap 0 means that value.
 // The end check, the node search and the cutting pass find their candidates through grids,
-// and take them in the order the plain scans of every chain or node would.
+// and take them in the order the plain scans of every chain or node would. Coordinates that
+// are not finite are refused: make then builds nothing and sets err. A loop walk that does
+// not close within twice the number of links is counted and reported ("Nodes and links
+// error"), the loop keeping what it walked.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,7 +1,10 @@
 // Spaghetti clean-up over polygons and lines read from bytes (coordinates.h): the first byte
 // chooses minarea. Every face of the result must be a closed polygon, clockwise with
 // anticlockwise holes, with its owner and overlap in its two values; saving keeps only the
-// faces that have an owner; the caller's tolerance is back.
+// faces that have an owner; the caller's tolerance is back. Objects beyond a million units
+// are left out: their extent makes the default snap swallow the layer, and every pair of
+// links is then cut against each other (the node-link target takes such coordinates).
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +15,16 @@
 namespace {
 
 constexpr std::size_t kMaxInput = 1024;
+constexpr double kFarthest = 1e6;
+
+void dropFarObjects(TgobArray& g) {
+    for (int i = g.getcount(); i-- > 0;) {
+        const Tgob& ob = *g.getItem(i);
+        if (std::fabs(ob.x1) > kFarthest || std::fabs(ob.y1) > kFarthest || std::fabs(ob.x2) > kFarthest ||
+            std::fabs(ob.y2) > kFarthest)
+            g.Delete(i);
+    }
+}
 
 }  // namespace
 
@@ -22,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = in.byte();
     TgobArray g;
     addChains(in, g);
+    dropFarObjects(g);
     const double before = trig->equality;
     Tspag spag;
     spag.minarea = (choice % 4) * 2.0;

@@ -78,6 +78,21 @@ TEST_F(SpagTest, TwoOverlappingSquaresMakeThreeFacesOwnedByTheSmallerWhereTheyOv
     EXPECT_EQ(small, 2);
 }
 
+TEST_F(SpagTest, ASideCrossedAtItsMiddleIsNotTakenAsShared) {
+    // The rectangle's bottom crosses the square's right side at that side's middle.
+    TgobArray g;
+    addObject(g, 6, rectangle(8, 5, 12, 8));
+    addObject(g, 6, square(0, 0, 10));
+    Tspag spag;
+    spag.setG(&g);
+    const std::vector<Face> faces = facesOf(spag);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_NEAR(faces[0].area, 6, 1e-9);  // the rectangle only and both, in either order
+    EXPECT_NEAR(faces[1].area, 6, 1e-9);
+    EXPECT_EQ(faces[0].overlap + faces[1].overlap, 3);
+    EXPECT_NEAR(faces[2].area, 94, 1e-9);
+}
+
 TEST_F(SpagTest, AnUncoveredHoleIsLeftOutOrMergedIntoItsLargestNeighbour) {
     // A frame of four rectangles round the hole (1,1)-(2,2); the left one is the largest.
     const auto frame = [](TgobArray& g) {
