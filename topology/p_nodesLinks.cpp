@@ -51,18 +51,33 @@ bool extentOf(const TpolyXyValues& lines, double& x1, double& y1, double& x2, do
 
 // The chain intersector tests only segments whose boxes come within this of each other.
 constexpr double kNearSegments = 0.1;
-// Chains of more segment pairs than this go to the intersector untested.
-constexpr std::size_t kMostPairsTested = 64;
+// Chains of more segment pairs than this are not tested pair by pair.
+constexpr std::size_t kMostPairsTested = 1024;
 
-// Whether two short chains have segments near enough for the intersector to find a crossing.
-bool mayCross(const Txyvalues& a, const Txyvalues& b) {
-    if ((a.size() - 1) * (b.size() - 1) > kMostPairsTested) return true;
-    const Ttrig& tr = *trig;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i)
-        for (std::size_t j = 0; j + 1 < b.size(); ++j)
-            if (tr.ExtentsIntersect(a[i].x, a[i].y, a[i + 1].x, a[i + 1].y, b[j].x, b[j].y, b[j + 1].x, b[j + 1].y,
-                                    kNearSegments))
+bool segmentNear(const xyrec& p, const xyrec& q, double x1, double y1, double x2, double y2) {
+    return std::max(p.x, q.x) + kNearSegments >= x1 && std::min(p.x, q.x) - kNearSegments <= x2 &&
+           std::max(p.y, q.y) + kNearSegments >= y1 && std::min(p.y, q.y) - kNearSegments <= y2;
+}
+
+// A segment of the chain comes near the box.
+bool nearBox(const Txyvalues& xy, const Tlink& box) {
+    for (std::size_t i = 0; i + 1 < xy.size(); ++i)
+        if (segmentNear(xy[i], xy[i + 1], box.minx, box.miny, box.maxx, box.maxy)) return true;
+    return false;
+}
+
+// Whether two links have segments near enough for the intersector to find a crossing.
+bool mayCross(const Tlink& a, const Tlink& b) {
+    if (!nearBox(a.xy, b) || !nearBox(b.xy, a)) return false;
+    if ((a.xy.size() - 1) * (b.xy.size() - 1) > kMostPairsTested) return true;
+    for (std::size_t i = 0; i + 1 < a.xy.size(); ++i) {
+        const xyrec& p = a.xy[i];
+        const xyrec& q = a.xy[i + 1];
+        for (std::size_t j = 0; j + 1 < b.xy.size(); ++j)
+            if (segmentNear(p, q, std::min(b.xy[j].x, b.xy[j + 1].x), std::min(b.xy[j].y, b.xy[j + 1].y),
+                            std::max(b.xy[j].x, b.xy[j + 1].x), std::max(b.xy[j].y, b.xy[j + 1].y)))
                 return true;
+    }
     return false;
 }
 
@@ -204,8 +219,13 @@ void TnodesAndLinks::docheckEnds(TpolyXyValues& lines) {
 
 void TnodesAndLinks::splitLink(std::size_t index, const Tdlist& positions) {
     Tlink& link = *links[index];
+    // Nearly parallel segments may give crossings far off the chain: those cut nothing.
+    const double last = static_cast<double>(link.xy.size()) - 1;
+    Tdlist inside;
+    for (const double u : positions)
+        if (u > 0 && u < last) inside.push_back(u);
     TpolyXyValues pieces;
-    if (!sharedToolbox().splitchain(link.xy, pieces, positions) || pieces.empty()) return;
+    if (inside.empty() || !sharedToolbox().splitchain(link.xy, pieces, inside) || pieces.empty()) return;
     link.xy = std::move(pieces[0]);
     link.updateBounds();
     for (std::size_t k = 1; k < pieces.size(); ++k) {
@@ -275,7 +295,7 @@ void TnodesAndLinks::doCuts() {
                                    lr.miny, lr.maxx, lr.maxy))
                 continue;
             try {
-                if (!mayCross(lp.xy, lr.xy) || !crossings.intersects(lp.xy, lr.xy)) continue;
+                if (!mayCross(lp, lr) || !crossings.intersects(lp.xy, lr.xy)) continue;
                 alongP.clear();
                 alongR.clear();
                 for (const xyzrec& c : crossings.results) {

@@ -81,6 +81,7 @@ void Tspag::remakePolys() {
     fresult.clear();
     fresult.addColumn("original polygon", "", kIntegerColumn);
     fresult.addColumn("overlap", "", kIntegerColumn);
+    fresult.reserveObjects(nd.loops.size());
     TpolyXyValues rings;
     for (std::size_t i = 0; i < nd.loops.size(); ++i) {
         Tloop& loop = *nd.loops[i];

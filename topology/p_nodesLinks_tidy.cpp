@@ -27,7 +27,10 @@ void reportPercent(double pc) {
     if (os) os->setpercent(static_cast<int>(std::nearbyint(pc)));
 }
 
-void addCut(Tlinerec& rec, double position) { util->addSorted(rec.u, position, true, true); }
+// Nearly parallel segments may give crossings far off the chain: those cut nothing.
+void addCut(Tlinerec& rec, const Txyvalues& chain, double position) {
+    if (position > 0 && position < static_cast<double>(chain.size()) - 1) util->addSorted(rec.u, position, true, true);
+}
 
 // The link of a face's data entry ("+12", "-3"); -1 for another text.
 int entryLink(const std::string& entry) {
@@ -58,14 +61,14 @@ bool TTidyLines::collectCuts(std::vector<Tlinerec>& cuts) {
         const std::size_t first = ob.dataid;
         for (std::size_t k = 0; k < ob.xy.size(); ++k)
             if (intersector.selfCuts(ob.xy[k]))
-                for (const xyzrec& r : intersector.results) addCut(cuts[first + k], r.x);
+                for (const xyzrec& r : intersector.results) addCut(cuts[first + k], ob.xy[k], r.x);
         if (ob.xy.size() < 2) continue;
         for (std::size_t k = 0; k < ob.xy.size(); ++k)
             for (std::size_t l = 0; l < ob.xy.size(); ++l) {
                 if (k == l || !intersector.intersects(ob.xy[k], ob.xy[l])) continue;
                 for (const xyzrec& r : intersector.results) {
-                    addCut(cuts[first + k], r.x);
-                    addCut(cuts[first + l], r.y);
+                    addCut(cuts[first + k], ob.xy[k], r.x);
+                    addCut(cuts[first + l], ob.xy[l], r.y);
                 }
             }
     }
@@ -91,8 +94,8 @@ bool TTidyLines::collectCuts(std::vector<Tlinerec>& cuts) {
                 for (std::size_t l = 0; l < Q.xy.size(); ++l) {
                     if (!intersector.intersects(P.xy[k], Q.xy[l])) continue;
                     for (const xyzrec& r : intersector.results) {
-                        addCut(cuts[P.dataid + k], r.x);
-                        addCut(cuts[Q.dataid + l], r.y);
+                        addCut(cuts[P.dataid + k], P.xy[k], r.x);
+                        addCut(cuts[Q.dataid + l], Q.xy[l], r.y);
                     }
                 }
         }
