@@ -272,6 +272,13 @@ void TnodesAndLinks::doCuts() {
         }
     };
     listNew();
+    // S segments cross at most S (S - 1) / 2 times, so they make no more than S * S pieces;
+    // splitting beyond that chases rounding errors (at coordinates far larger than their
+    // differences) and is stopped, reported as a failed pair.
+    double segments = 0;
+    for (const auto& link : links) segments += static_cast<double>(link->xy.size() - 1);
+    const double mostPieces = segments * segments + 2;
+    bool stopped = false;
     TpolyIntersect& crossings = *man.polyIntersect;
     crossings.excludeends = true;
     const Ttrig& tr = *trig;
@@ -296,6 +303,11 @@ void TnodesAndLinks::doCuts() {
                 continue;
             try {
                 if (!mayCross(lp, lr) || !crossings.intersects(lp.xy, lr.xy)) continue;
+                if (static_cast<double>(links.size() + 2 * crossings.results.size()) > mostPieces) {
+                    if (!stopped) reportWarning(numbersText("", {static_cast<double>(p), static_cast<double>(r)}));
+                    stopped = true;
+                    continue;
+                }
                 alongP.clear();
                 alongR.clear();
                 for (const xyzrec& c : crossings.results) {

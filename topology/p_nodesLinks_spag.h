@@ -5,6 +5,9 @@
 // source polygon covering it, -1 for none) and how many source polygons cover it
 // ("overlap"); slithers up to minarea may be absorbed into neighbours.
 //
+// Slithers are faces, never the outside of a group of faces (an island); an overlap slither
+// joins its neighbours across sides whose faces on both hands have its owner.
+//
 // Setting the source builds everything; the source must outlive saveTo. The build runs with
 // trig.equality at the tolerance the light topology takes from the source's extent, and
 // gives the caller's value back when it returns.

@@ -40,7 +40,8 @@ public:
     void absorbSlivers(double minarea);
     // Extends the dangling link at the node by up to range to the nearest crossing, else to
     // the nearest link within range; (x, y) gets the point reached. False, with nothing
-    // changed, for a node that is not a dangling end or nothing within reach.
+    // changed, for a node that is not a dangling end, nothing within reach, or a point
+    // reached that is the end itself.
     bool closeGap(int node, double range, double& x, double& y);
 
     TlinksLite& LinksLite() { return links; }
