@@ -15,7 +15,13 @@
 // - The light link topology TlinksLite: p_nodesLinks_lite (links, nodes, spokes, building, editing),
 //   p_nodesLinks_lite_faces (face tracing by level, holes, outer boundaries, captions),
 //   p_nodesLinks_lite_save (links and faces written into object arrays, level line styles);
-//   p_nodesLinks_grid (the grid index of nodes while a network is built).
+//   p_nodesLinks_grid (the grid indexes of nodes and boxes while a network is built).
+// - The node-link topology TnodesAndLinks: p_nodesLinks (nodes, links, building: the end check,
+//   cutting, nodes, dangles, redundant nodes), p_nodesLinks_loops (loops, islands, rings).
+// - On the two topologies: p_nodesLinks_spag (Tspag: overlapping polygons and loose lines cleaned
+//   into a coverage), p_nodesLinks_bubbles (Tbubbles: outlines round points cut back against their
+//   neighbours), p_nodesLinks_tidy (TTidyLines: line work cut into a network, gaps closed, slivers
+//   absorbed).
 // - Polygon cutting for the live layer's editing tools: p_cut2 (TpolyCut: new polygons, cuts, erasing,
 //   growing, joining and filling holes through a light link topology).
 // - Overlays: p_VecTidy with p_VecTidy_links (TvertexTidy: vertices snapped and shared, boundaries
@@ -35,6 +41,10 @@
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_add.h"
 #include "topology/p_VecTidy_two.h"
+#include "topology/p_nodesLinks.h"
+#include "topology/p_nodesLinks_bubbles.h"
 #include "topology/p_nodesLinks_lite.h"
 #include "topology/p_buffer.h"
 #include "topology/i_FontPath_place.h"
+#include "topology/p_nodesLinks_spag.h"
+#include "topology/p_nodesLinks_tidy.h"

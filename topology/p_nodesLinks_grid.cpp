@@ -1,9 +1,6 @@
 #include "topology/p_nodesLinks_grid.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "topology/p_nodesLinks_lite.h"
 
 namespace {
 
@@ -11,44 +8,90 @@ namespace {
 // coordinate magnitude.
 constexpr double kCellOfMagnitude = 0x1p-28;
 constexpr double kLastCell = 0x1p31 - 1;
+// An item over more cells than this is listed once, for every query.
+constexpr double kWideCells = 256;
+
+double spanCells(std::int64_t c0, std::int64_t r0, std::int64_t c1, std::int64_t r1) {
+    return static_cast<double>(c1 - c0 + 1) * static_cast<double>(r1 - r0 + 1);
+}
 
 }  // namespace
 
-TnodeGrid::TnodeGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
-    : x0(std::min(x1, x2)), y0(std::min(y1, y2)), tolerance(tolerance) {
+TgridCells::TgridCells(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
+    : x0(std::min(x1, x2)), y0(std::min(y1, y2)) {
     const double width = std::fabs(x2 - x1), height = std::fabs(y2 - y1);
     const double magnitude = std::max({std::fabs(x1), std::fabs(x2), std::fabs(y1), std::fabs(y2)});
     const double spacing = std::max(width, height) / std::sqrt(static_cast<double>(std::max<std::size_t>(expected, 1)));
     cell = std::max({2 * tolerance, spacing, magnitude * kCellOfMagnitude});
     if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
-    cells.reserve(expected);
+    if (!std::isfinite(x0)) x0 = 0;
+    if (!std::isfinite(y0)) y0 = 0;
+    // At most about twice the side the number of items asks for (an extent whose size is no
+    // number has cells of 1, many more than that: the far ones are the border's).
+    const auto side = static_cast<std::int64_t>(2 * std::sqrt(static_cast<double>(std::max<std::size_t>(expected, 1)))) + 2;
+    columns = std::clamp<std::int64_t>(column(std::max(x1, x2)) + 1, 1, side);
+    rows = std::clamp<std::int64_t>(row(std::max(y1, y2)) + 1, 1, side);
 }
 
-std::int64_t TnodeGrid::column(double x) const {
-    return static_cast<std::int64_t>(std::clamp(std::floor((x - x0) / cell), -kLastCell, kLastCell));
+std::int64_t TgridCells::column(double x) const {
+    const double c = std::floor((x - x0) / cell);
+    return static_cast<std::int64_t>(std::isnan(c) ? 0 : std::clamp(c, -kLastCell, kLastCell));
 }
 
-std::int64_t TnodeGrid::row(double y) const {
-    return static_cast<std::int64_t>(std::clamp(std::floor((y - y0) / cell), -kLastCell, kLastCell));
+std::int64_t TgridCells::row(double y) const {
+    const double r = std::floor((y - y0) / cell);
+    return static_cast<std::int64_t>(std::isnan(r) ? 0 : std::clamp(r, -kLastCell, kLastCell));
 }
 
-std::uint64_t TnodeGrid::key(std::int64_t column, std::int64_t row) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+std::size_t TgridCells::index(std::int64_t column, std::int64_t row) const {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, rows - 1) * columns +
+                                    std::clamp<std::int64_t>(column, 0, columns - 1));
 }
 
-void TnodeGrid::add(TnodeLite& node) { cells[key(column(node.x), row(node.y))].push_back({added++, &node}); }
+TboxGrid::TboxGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
+    : TgridCells(x1, y1, x2, y2, expected, tolerance), cells(cellCount()) {}
 
-TnodeLite* TnodeGrid::find(const xyrec& p) const {
-    const std::int64_t c = column(p.x), r = row(p.y);
-    const Tentry* best = nullptr;
-    for (std::int64_t i = c - 1; i <= c + 1; ++i)
-        for (std::int64_t j = r - 1; j <= r + 1; ++j) {
-            const auto found = cells.find(key(i, j));
-            if (found == cells.end()) continue;
-            for (const Tentry& e : found->second) {
-                if (best && e.order > best->order) break;  // entries of a cell ascend
-                if (std::fabs(e.node->x - p.x) <= tolerance && std::fabs(e.node->y - p.y) <= tolerance) best = &e;
-            }
-        }
-    return best ? best->node : nullptr;
+void TboxGrid::add(std::int32_t id, double x1, double y1, double x2, double y2) {
+    if (static_cast<std::size_t>(id) >= spans.size()) spans.resize(static_cast<std::size_t>(id) + 1);
+    Tspan& span = spans[static_cast<std::size_t>(id)];
+    if (span.wide) return;
+    const std::int64_t c0 = column(std::min(x1, x2)), c1 = column(std::max(x1, x2));
+    const std::int64_t r0 = row(std::min(y1, y2)), r1 = row(std::max(y1, y2));
+    const bool first = span.c1 < span.c0;
+    const std::int64_t nc0 = first ? c0 : std::min(c0, span.c0), nc1 = first ? c1 : std::max(c1, span.c1);
+    const std::int64_t nr0 = first ? r0 : std::min(r0, span.r0), nr1 = first ? r1 : std::max(r1, span.r1);
+    if (spanCells(nc0, nr0, nc1, nr1) > kWideCells) {
+        span.wide = true;
+        wide.push_back(id);
+        return;
+    }
+    for (std::int64_t c = nc0; c <= nc1; ++c)
+        for (std::int64_t r = nr0; r <= nr1; ++r)
+            if (first || c < span.c0 || c > span.c1 || r < span.r0 || r > span.r1) cells[index(c, r)].push_back(id);
+    span = {nc0, nr0, nc1, nr1, false};
+}
+
+void TboxGrid::query(double x1, double y1, double x2, double y2, TiList& found) const {
+    found.clear();
+    if (seen.size() < spans.size()) seen.resize(spans.size(), 0);
+    if (++mark == 0) {
+        std::fill(seen.begin(), seen.end(), 0);
+        mark = 1;
+    }
+    const auto take = [&](std::int32_t id) {
+        std::uint32_t& m = seen[static_cast<std::size_t>(id)];
+        if (m == mark) return;
+        m = mark;
+        found.push_back(id);
+    };
+    for (const std::int32_t id : wide) take(id);
+    // Cells beyond the border are the border's.
+    const std::int64_t c0 = std::clamp<std::int64_t>(column(std::min(x1, x2)), 0, columns - 1);
+    const std::int64_t c1 = std::clamp<std::int64_t>(column(std::max(x1, x2)), 0, columns - 1);
+    const std::int64_t r0 = std::clamp<std::int64_t>(row(std::min(y1, y2)), 0, rows - 1);
+    const std::int64_t r1 = std::clamp<std::int64_t>(row(std::max(y1, y2)), 0, rows - 1);
+    for (std::int64_t r = r0; r <= r1; ++r)
+        for (std::int64_t c = c0; c <= c1; ++c)
+            for (const std::int32_t id : cells[index(c, r)]) take(id);
+    std::sort(found.begin(), found.end());
 }

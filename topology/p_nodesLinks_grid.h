@@ -1,41 +1,108 @@
 #pragma once
-// A grid index over the nodes of a topology while it is built, so that finding the node
-// equal to a point does not scan every node. Points are equal when both coordinates differ
-// by at most the tolerance; of several nodes equal to a point the index gives the one added
-// first, as a scan of the node list in order would.
+// Grid indexes of the topologies while they are built, so that finding the node equal to a
+// point, or the chains and links near a box, does not scan every one of them.
 //
-// Cells are at least twice the tolerance wide, so a node equal to a point lies in the
-// point's cell or one of its eight neighbours; they are also sized to the extent and the
-// number of nodes expected, and never so small against the coordinates that cell numbers
-// lose precision. Points outside the extent go to the border cells.
+// TgridCells: square cells over an extent, at least twice the tolerance wide (a point
+// equal to another within the tolerance lies in its cell or one of the eight round it),
+// sized to the extent and the number of items expected, and never so small against the
+// coordinates that cell numbers lose precision. Places outside the extent go to the border
+// cells.
+//
+// TpointGrid: nodes by their place. Points are equal when both coordinates differ by at most
+// the tolerance; of several nodes equal to a point it gives the one added first, as a scan
+// of the node list in order would. TnodeGrid is the one of the light link topology.
+//
+// TboxGrid: items (chains, links) by their box, in the cells over the extent (places beyond
+// it in the border cells). An item is listed in every cell its box meets, and may grow (its box only widening); an item over too many cells is kept in a list
+// that every query returns. A query gives every item whose box may meet the query box,
+// ascending and once each: a superset that the caller tests exactly, in the order of a
+// plain scan.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/i_base_records.h"
 
 class TnodeLite;
 
-class TnodeGrid {
+class TgridCells {
 public:
-    TnodeGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance);
+    TgridCells(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance);
+
+    std::int64_t column(double x) const;
+    std::int64_t row(double y) const;
+    // The position of a cell in a row-by-row array; cells beyond the extent are its border's.
+    std::size_t index(std::int64_t column, std::int64_t row) const;
+    std::size_t cellCount() const { return static_cast<std::size_t>(columns * rows); }
+
+protected:
+    double x0 = 0, y0 = 0, cell = 1;
+    std::int64_t columns = 1, rows = 1;
+};
+
+template <class Node>
+class TpointGrid : public TgridCells {
+public:
+    TpointGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance)
+        : TgridCells(x1, y1, x2, y2, expected, tolerance), tolerance(tolerance), cells(cellCount()) {}
 
     // Nodes are found in the order they were added.
-    void add(TnodeLite& node);
+    void add(Node& node) { cells[index(column(node.x), row(node.y))].push_back({added++, &node}); }
+
     // The first node added that equals the point; none when there is none.
-    TnodeLite* find(const xyrec& p) const;
+    Node* find(const xyrec& p) const {
+        const std::int64_t c = column(p.x), r = row(p.y);
+        const Tentry* best = nullptr;
+        std::size_t seen[9];
+        int looked = 0;
+        for (std::int64_t i = c - 1; i <= c + 1; ++i)
+            for (std::int64_t j = r - 1; j <= r + 1; ++j) {
+                const std::size_t at = index(i, j);
+                bool again = false;  // a border cell met before
+                for (int k = 0; k < looked; ++k) again = again || seen[k] == at;
+                if (again) continue;
+                seen[looked++] = at;
+                for (const Tentry& e : cells[at]) {
+                    if (best && e.order > best->order) break;  // entries of a cell ascend
+                    if (std::fabs(e.node->x - p.x) <= tolerance && std::fabs(e.node->y - p.y) <= tolerance) best = &e;
+                }
+            }
+        return best ? best->node : nullptr;
+    }
 
 private:
     struct Tentry {
         std::size_t order;
-        TnodeLite* node;
+        Node* node;
     };
-    std::int64_t column(double x) const;
-    std::int64_t row(double y) const;
-    static std::uint64_t key(std::int64_t column, std::int64_t row);
-
-    double x0 = 0, y0 = 0, cell = 1, tolerance = 0;
+    double tolerance = 0;
     std::size_t added = 0;
-    std::unordered_map<std::uint64_t, std::vector<Tentry>> cells;
+    std::vector<std::vector<Tentry>> cells;
+};
+
+class TnodeGrid final : public TpointGrid<TnodeLite> {
+public:
+    using TpointGrid::TpointGrid;
+};
+
+class TboxGrid : public TgridCells {
+public:
+    TboxGrid(double x1, double y1, double x2, double y2, std::size_t expected, double tolerance);
+
+    // Lists item id (ids count up from 0) under its box; a second add of an id widens it.
+    void add(std::int32_t id, double x1, double y1, double x2, double y2);
+    // The items whose box may meet the box, ascending.
+    void query(double x1, double y1, double x2, double y2, TiList& found) const;
+
+private:
+    struct Tspan {
+        std::int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;  // no cells yet
+        bool wide = false;
+    };
+    std::vector<Tspan> spans;
+    TiList wide;  // items over too many cells
+    std::vector<TiList> cells;
+    mutable std::vector<std::uint32_t> seen;  // query marks, by id
+    mutable std::uint32_t mark = 0;
 };

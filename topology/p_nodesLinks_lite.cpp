@@ -258,8 +258,14 @@ void TlinksLite::MakeFromPolys(TgobArray& g) {
                         continue;
                     int vertex = 0;
                     double u = 0;
+                    // Along the other boundary: its middle and both its ends lie on it (a
+                    // segment crossing it at the middle is not shared).
+                    const auto on = [&](const Txyvalues& otherPart, double x, double y) {
+                        return man.PointOnLine(x, y, otherPart, vertex, u);
+                    };
                     for (const Txyvalues& otherPart : other.xy)
-                        if (man.PointOnLine(mx, my, otherPart, vertex, u)) {
+                        if (on(otherPart, mx, my) && on(otherPart, part[k].x, part[k].y) &&
+                            on(otherPart, part[k + 1].x, part[k + 1].y)) {
                             ids[k] = b;
                             break;
                         }

@@ -17,24 +17,6 @@
 
 namespace {
 
-// A star-shaped ring about the centre, clockwise and closed.
-Txyvalues star(Draw& draw, double cx, double cy, double radius, double inner) {
-    const int n = draw.integer(5, 30);
-    Txyvalues xy;
-    for (int k = n; k-- > 0;) {
-        const double a = 2 * std::numbers::pi * (k + draw.real(0, 0.7)) / n, r = radius * draw.real(inner, 1);
-        xy.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    xy.push_back(xy.front());
-    return xy;
-}
-
-TpolyXyValues starPolygon(Draw& draw, double cx, double cy, double radius) {
-    TpolyXyValues rings{star(draw, cx, cy, radius, 0.5)};
-    if (draw.chance(0.3)) rings.push_back(reversed(star(draw, cx, cy, radius * 0.3, 0.6)));
-    return rings;
-}
-
 // The pair of a case by its kind.
 std::pair<TpolyXyValues, TpolyXyValues> pairOf(Draw& draw, int kind) {
     const double x0 = draw.real(-5000, 5000), y0 = draw.real(-5000, 5000), r = draw.real(100, 1000);

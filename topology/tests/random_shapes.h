@@ -1,10 +1,13 @@
 #pragma once
 // Random shapes for the tests that ask GEOS: a fixed-seed number source, jittered grids, noded
-// line sets and clean coverages made of their cells, and the records the checker scripts read.
+// line sets and clean coverages made of their cells, star-shaped polygons, and the records the
+// checker scripts read.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -135,6 +138,24 @@ inline std::vector<TpolyXyValues> unsharedCells(Draw& draw) {
             cells.push_back({ring});
         }
     return cells;
+}
+
+// A star-shaped ring about the centre, clockwise and closed.
+inline Txyvalues star(Draw& draw, double cx, double cy, double radius, double inner) {
+    const int n = draw.integer(5, 30);
+    Txyvalues xy;
+    for (int k = n; k-- > 0;) {
+        const double a = 2 * std::numbers::pi * (k + draw.real(0, 0.7)) / n, r = radius * draw.real(inner, 1);
+        xy.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    xy.push_back(xy.front());
+    return xy;
+}
+
+inline TpolyXyValues starPolygon(Draw& draw, double cx, double cy, double radius) {
+    TpolyXyValues rings{star(draw, cx, cy, radius, 0.5)};
+    if (draw.chance(0.3)) rings.push_back(reversed(star(draw, cx, cy, radius * 0.3, 0.6)));
+    return rings;
 }
 
 inline std::string number(double v) {

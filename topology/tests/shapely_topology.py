@@ -7,6 +7,10 @@ Input, one record a line, numbers as x y pairs:
     polygons <n>         the same for polygons whose boundaries lie on each other
     faces <m>            after either: the topology's faces, each a "polygon <rings>" record
                          and its rings
+    spaghetti <n>        starts a case of the spaghetti clean-up: n sources, each a "polygon"
+                         record with its rings or a "line x y ..." record, then a "faces"
+                         record with the result, then "owners o c ..." with each face's
+                         owner and overlap count
     cut <mode> <closed> <local>
                          starts a case of a cut (local: with the local limit): a "coverage"
                          record with the polygons
@@ -28,6 +32,10 @@ Output, one line a case:
                          keep their shape, and are left out; a ring that crosses no polygon and
                          starts in none changes nothing. A piece may touch itself at a node; it
                          must cross itself nowhere.
+                         For the spaghetti clean-up, the faces with an owner tile the union
+                         of the source polygons, those without one lie outside it, and at a
+                         point inside each face the source polygons round it are as many as
+                         its overlap count, its owner the smallest of them.
     bad <reason>         otherwise
 Faces agree when the area of their symmetric difference is below 1e-9 of the area. A face
 that walks out and back along a dangle is compared as GEOS cleans it (buffer(0)); its outer
@@ -66,6 +74,16 @@ def cases(path):
             after = read_polygons(next(lines), lines)
             new = read_polygons(next(lines), lines)
             yield kind, (n, head.split()[2] == "1", head.split()[3] == "1", before, cutter), (after, new)
+            continue
+        if kind == "spaghetti":
+            source = []
+            for _ in range(n):
+                record = next(lines)
+                source.append(points(record) if record.startswith("line") else read_polygon(record, lines))
+            m = int(next(lines).split()[1])
+            faces = [read_polygon(next(lines), lines) for _ in range(m)]
+            owners = [int(t) for t in next(lines).split()[1:]]
+            yield kind, source, (faces, list(zip(owners[0::2], owners[1::2])))
             continue
         if kind == "lines":
             source = [points(next(lines)) for _ in range(n)]
@@ -177,9 +195,48 @@ def cut_answer(source, result):
     return "ok %d" % len(after)
 
 
+def spaghetti_answer(source, result):
+    faces, owners = result
+    for k, f in enumerate(faces):
+        if not oriented(f):
+            return "bad orientation of face %d" % k
+    polygons = {i: Polygon(p[0], p[1:]) for i, p in enumerate(source) if isinstance(p[0], list)}
+    union = unary_union(list(polygons.values()))
+    shapes = [Polygon(f[0], f[1:]) for f in faces]
+    if not all(p.is_valid or abs(p.buffer(0).area - p.area) <= RELATIVE * p.area for p in shapes):
+        return "bad: a face that crosses itself"
+    shapes = [p if p.is_valid else p.buffer(0) for p in shapes]
+    owned = [s for s, (o, _) in zip(shapes, owners) if o >= 0]
+    tiled = unary_union(owned)
+    if abs(sum(p.area for p in owned) - tiled.area) > RELATIVE * max(tiled.area, 1e-300):
+        return "bad: faces overlap"
+    # Boundaries snap within the topologies' tolerances, which may move a face by as much.
+    x1, y1, x2, y2 = union.bounds if not union.is_empty else (0, 0, 0, 0)
+    slack = 2 * min(max(x2 - x1, y2 - y1) / 10000, 0.01) * sum(p.length for p in polygons.values())
+    if not same(tiled, union, slack):
+        return "bad: the faces' union is %r, not %r" % (tiled.area, union.area)
+    for k, (shape, (owner, overlap)) in enumerate(zip(shapes, owners)):
+        inside = shape.representative_point()
+        around = [i for i, p in polygons.items() if p.contains(inside)]
+        if owner < 0:
+            if around or overlap != 0:
+                return "bad: face %d without owner lies in %r" % (k, around)
+            if shape.intersection(union).area > RELATIVE * union.area + slack:
+                return "bad: face %d without owner overlaps the union" % k
+            continue
+        if len(around) != overlap:
+            return "bad: face %d overlap %d, not %d" % (k, overlap, len(around))
+        least = min(polygons[i].area for i in around) if around else None
+        if owner not in around or polygons[owner].area > least + 1e-5:
+            return "bad: face %d owner %d, not the smallest of %r" % (k, owner, around)
+    return "ok %d" % len(faces)
+
+
 def answer(kind, source, faces):
     if kind == "cut":
         return cut_answer(source, faces)
+    if kind == "spaghetti":
+        return spaghetti_answer(source, faces)
     for k, f in enumerate(faces):
         if not oriented(f):
             return "bad orientation of face %d: %s" % (k, " ".join("%r/%d" % (ring_area(r), len(r)) for r in f))
