@@ -18,9 +18,14 @@ Tmap::Tmap(Tproject* owner)
     };
     if (!project) return;
     project->fmap = this;
+    project->mapView = view.get();
+    project->mapLL = LL.get();
     liveLayer->prefer = &project->prefer;
 }
 
 Tmap::~Tmap() {
-    if (project && project->fmap == this) project->fmap = nullptr;
+    if (!project || project->fmap != this) return;
+    project->fmap = nullptr;
+    project->mapView = nullptr;
+    project->mapLL = nullptr;
 }
