@@ -55,6 +55,9 @@ public:
     TStringList prefer;      // the project's preferences, lines name=value
     bool qv3mode = false;    // while a version-3 project file is read
     Tmap* fmap = nullptr;    // the map made for the project, not owned here
+    // Fired by the map: a redraw before its hidden layers are read (onRedraw, also after a
+    // style file changed), after attributes were reloaded, and before each map draw.
+    TNotifyEvent onRedraw, onAttributesChanged, onNeedFurniture;
 
 private:
     // The value of one token as typed (without its brackets); empty when it has none.
