@@ -15,9 +15,10 @@
 // - The draw loop shows no box: the files that failed to draw are reported once a draw,
 //   "DrawLayer failed: " with their names; Escape stops it between layers, files and
 //   objects and leaves what was drawn.
-// - Project file: the project writer calls saveMapSection, saveLiveSections and
-//   saveLayerSections in the file's order; the project reader calls loadfromIni with the
-//   file open, then attachLinks for each "links:" section.
+// - Project file: the project writer calls saveMapSection and saveLayerSections in the
+//   file's order and writes "[live]" itself; the project reader calls loadfromIni with the
+//   file open (the map group, style set, layers, units), reads "[live]" itself, and attaches
+//   the link sections (attachLinks, or addDataLink on a layer's dataLinks).
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,14 +99,12 @@ public:
     bool loadfromIni(TQVini& ini);
     // Sets the project's folders from the file and reads it; false when it does not exist.
     bool loadfromFile(const std::string& filename);
-    // Attaches a link section ("links:" + layer part + ":" + link name) to the live layer
-    // or to every layer of that name; false when it names none.
+    // Attaches a link section ("links:" + layer part + ":" + link name) to every layer of
+    // that name (the live layer's are the project reader's); false when it names none.
     bool attachLinks(const std::string& section, const TStringList& lines);
     // "[map 1]" with its keys and an empty line; boxes, width and height come from the page
     // layout (its items below the root, the map box's inner box in pixels).
     void saveMapSection(TStringList& list, int boxes, int width, int height) const;
-    // "[live]", the live layer's link sections and its rules section.
-    void saveLiveSections(TStringList& list) const;
     // Every "[layer N]" with its link sections, reporting index x 100 / count percent.
     void saveLayerSections(TStringList& list);
     // A click action from its text ("internal", "exe:field", ...); section holds the
@@ -150,7 +149,6 @@ private:
     void fillLayer(Tlayer& lay, const TStringList& files);
     // Reading one layer's group into layer k.
     void readLayer(TQVini& ini, const std::string& group, int k);
-    void readLive(TQVini& ini);
     struct Tdraw;
     void drawLayer(Tdraw& d, Tlayer& lay, int index);
     void drawLayerInto(Tdraw& d, Tlayer& lay, plat::Canvas& canvas, const plat::Rect& box);
