@@ -142,9 +142,13 @@ public:
     Tview* mapView = nullptr;     // the map's view, set by the map
     TlatLong* mapLL = nullptr;    // the map's coordinate system, set by the map
 
-    TNotifyEvent onNeedFurniture;                          // load the page layout from ini
-    std::function<void(TStringList& list)> onSaveFurniture;  // append the page layout's sections
-    TNotifyEvent onAttributesChanged, onRedraw, onRedrawLiveLayer;
+    // Load the page layout from ini while the file is read (also fired by each map draw).
+    TNotifyEvent onNeedFurniture;
+    // Append the page layout's sections to the text being written.
+    std::function<void(TStringList& list)> onSaveFurniture;
+    // Fired by the map: a redraw before its hidden layers are read (also after a style file
+    // changed), after attributes were reloaded; the live layer's redraw, by other parts.
+    TNotifyEvent onRedraw, onAttributesChanged, onRedrawLiveLayer;
 
     // A random id below 2147483647, never 0.
     static std::int32_t randomId();
