@@ -153,7 +153,7 @@ void Tproject::readLive(TQVini& store, const std::string& filename) {
         live.boundaries = liveBoundaries_.get();
     }
     live.rules->Load(store);
-    if (live.styleLink->criteria.getcount() > 0) live.selectByCriteria(live.styleLink->criteria);
+    if (live.styleLink->criteria.count() > 0) live.selectByCriteria(live.styleLink->criteria);
     if (live.getcount() > 0 || fmap->getcount() == 0 || fmap->clickLayer()) return;
     for (int i = fmap->getcount() - 1; i >= 0; --i)
         if (fmap->getitem(i)->fileType == 1) {
