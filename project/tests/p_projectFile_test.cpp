@@ -326,4 +326,128 @@ TEST_F(ProjectFileTest, MarkersAndUnitsTravel) {
     EXPECT_EQ(map->units.LinearDecPlaces, 4);
 }
 
+// The file's forms of values: white for no background, scale limits only when set, no
+// image for an empty live layer, blanks of an "exe:" prefix as "~".
+TEST_F(ProjectFileTest, FormsOfTheValues) {
+    ASSERT_TRUE(load(""));
+    Tlayer& roads = *map->addLayer("Roads", drawing("roads.dra"));
+    Tlayer& rivers = *map->addLayer("rivers", drawing("rivers.dra"));
+    rivers.dropout = 10000;
+    Tlivelayer& live = *map->liveLayer;
+    live.clickOption = 5;
+    live.clickField = "name";
+    live.urlPrefix = "run this tool";
+    std::vector<std::string> lines = saved("forms.geo");
+    EXPECT_TRUE(has(lines, "background colour=16777215"));
+    EXPECT_TRUE(has(lines, "drop out=10000.00"));
+    EXPECT_EQ(countOf(lines, "drop out=10000.00"), 1);
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("drop in=")) << line;
+        EXPECT_FALSE(line.starts_with("data=")) << line;  // the empty live layer's image is 32 bytes at most
+    }
+    EXPECT_TRUE(has(lines, "on click=exe:name"));
+    EXPECT_TRUE(has(lines, "url prefix=run~this~tool"));
+    EXPECT_DOUBLE_EQ(roads.dropout, 10000000);
+
+    live.add(2, Txyvalues{{1, 1}, {5, 5}, {9, 1}});
+    live.getItem(0)->setCaption("lane");
+    live.getItem(0)->state = 3;
+    lines = saved("forms.geo");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("data="); }), 1);
+    ASSERT_TRUE(load(path("forms.geo")));
+    EXPECT_EQ(map->backgroundColour, 16777215);
+    ASSERT_EQ(map->getcount(), 2);
+    EXPECT_DOUBLE_EQ(map->getitem(1)->dropout, 10000);
+    EXPECT_DOUBLE_EQ(map->getitem(0)->dropin, 0);
+    EXPECT_EQ(map->liveLayer->clickOption, 5);
+    EXPECT_EQ(map->liveLayer->clickField, "name");
+    EXPECT_EQ(map->liveLayer->urlPrefix, "run this tool");
+    ASSERT_EQ(map->liveLayer->getcount(), 1);
+    EXPECT_EQ(map->liveLayer->getItem(0)->caption(), "lane");
+    EXPECT_EQ(map->liveLayer->getItem(0)->state, 0);
+}
+
+// The click actions of the live layer as written and read, by option.
+TEST_F(ProjectFileTest, LiveClickActions) {
+    const struct {
+        int option;
+        const char* prefix;
+        const char* written;  // "" for no "on click"
+        int read;
+    } cases[] = {
+        {1, "", "on click=internal", 1}, {2, "", "", 1},          {3, "", "on click=internal", 1},
+        {4, "", "on click=internal", 1}, {6, "a b", "on click=url:f", 6}, {7, "", "on click=file:f", 7},
+        {0, "", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(load(""));
+        map->liveLayer->clickOption = c.option;
+        map->liveLayer->clickField = "f";
+        map->liveLayer->urlPrefix = c.prefix;
+        const std::vector<std::string> lines = saved("click.geo");
+        const auto onClick = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("on click="); });
+        EXPECT_EQ(onClick == lines.end() ? std::string() : *onClick, c.written);
+        if (c.option == 6) EXPECT_TRUE(has(lines, "url prefix=a b"));
+        ASSERT_TRUE(load(path("click.geo")));
+        EXPECT_EQ(map->liveLayer->clickOption, c.read);
+    }
+}
+
+// Link sections: every layer of the name takes the lines (names compared in lower case),
+// the live layer its own; a section naming no layer is not written again.
+TEST_F(ProjectFileTest, LinkSectionsAttachToEveryLayerOfTheirName) {
+    drawing("a.dra");
+    drawing("b.dra");
+    const std::string text =
+        "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\nlayers=2\r\n\r\n"
+        "[layer 1]\r\nname=Roads\r\ndirectory=<root>\r\nfiles=1\r\nfile 1=a.dra\r\n\r\n"
+        "[layer 2]\r\nname=roads\r\ndirectory=<root>\r\nfiles=1\r\nfile 1=b.dra\r\n\r\n"
+        "[links:ROADS:kind]\r\nA=alpha\r\n\r\n[links:Live Layer:owner]\r\n7=Ann\r\n\r\n"
+        "[links:nowhere:kind]\r\nB=beta\r\n";
+    ASSERT_TRUE(load(file("links.geo", text)));
+    ASSERT_EQ(map->getcount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TStringList* lines = findDataLink(map->getitem(i)->dataLinks, "kind");
+        ASSERT_NE(lines, nullptr) << i;
+        EXPECT_EQ(lines->text(), "A=alpha\r\n");
+    }
+    ASSERT_EQ(map->liveLayer->dataLinks.count(), 1);
+    EXPECT_EQ(map->liveLayer->dataLinks[0], "owner");
+    EXPECT_TRUE(p().linkIni->sectionExists("links:nowhere:kind"));
+    const std::vector<std::string> lines = saved("links.geo");
+    EXPECT_TRUE(has(lines, "[links:live layer:owner]"));
+    EXPECT_TRUE(has(lines, "7=Ann"));
+    EXPECT_FALSE(has(lines, "B=beta"));
+    EXPECT_EQ(countOf(lines, "A=alpha"), 2);
+    ASSERT_TRUE(load(path("links.geo")));
+    EXPECT_EQ(map->liveLayer->dataLinks.count(), 1);
+}
+
+// Projects made on Windows: a folder written with backslashes after its token is found.
+TEST_F(ProjectFileTest, BackslashesOfWindowsPathsReadAsSlashes) {
+    fs::create_directories(path("sub/deeper"));
+    drawing("sub/deeper/a.dra");
+    const std::string text = "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\nlayers=1\r\n\r\n"
+                             "[layer 1]\r\nname=a\r\ndirectory=<root>sub\\deeper\\\r\nfiles=1\r\nfile 1=a.dra\r\n";
+    ASSERT_TRUE(load(file("windows.geo", text)));
+    ASSERT_EQ(map->getcount(), 1);
+    ASSERT_EQ(map->getitem(0)->getcount(), 1);
+    EXPECT_EQ(map->getitem(0)->fileNames[0], path("sub/deeper/a.dra"));
+}
+
+// The mend: an embedded live layer that cannot be read is reported as the file loads,
+// before anything can be saved over it.
+TEST_F(ProjectFileTest, AnUnreadableLiveLayerIsReported) {
+    for (const char* data : {"ABC", "ZZ00", "00112233445566778899"}) {
+        SCOPED_TRACE(data);
+        const std::string text = std::string("[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\n\r\n[live]\r\ndata=") + data + "\r\n";
+        TreportRecorder recorder;
+        ASSERT_TRUE(load(file("broken.geo", text)));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_NE(recorder.reports[0].text.find("broken.geo"), std::string::npos);
+        EXPECT_EQ(map->liveLayer->getcount(), 0);
+    }
+}
+
 }  // namespace
