@@ -77,6 +77,8 @@ public:
     void refreshBounds();
     bool getvis() const;
     Tmask& getMask();
+    // The mask when one was made; none else.
+    Tmask* mask() const { return fmask.get(); }
     // The colour of a monochrome image's black, for the layer and every file's tile.
     void setColour(int colour);
     // Chooses the style set: the map's (empty name), a style file's, or a drawing's own.

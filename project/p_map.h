@@ -30,6 +30,7 @@
 #include "platform/rect.h"
 
 class TQVini;
+class Tfile;
 class Tcaptions;
 class Tcollar;
 class Tgob;
@@ -43,6 +44,10 @@ class Tview;
 namespace plat {
 class Canvas;
 }
+
+// The length in pixels of the shadow of a building z high (0 read as 5) under a sun that
+// high (degrees; a tangent of 0 read as 0.001) at mp world units a pixel.
+double shadowPixels(double z, double sunelevation, double mp);
 
 class Tmap : public TqvObject {
 public:
@@ -154,5 +159,11 @@ private:
     void drawLayerInto(Tdraw& d, Tlayer& lay, plat::Canvas& canvas, const plat::Rect& box);
     void drawVectorFile(Tdraw& d, Tlayer& lay, int file);
     void drawRasterFile(Tdraw& d, Tlayer& lay, int file);
+    void drawText(Tview& into, Tgob& g);
+    // A lat/long file's copy in the map's coordinate system (gXY) made again.
+    void projectFile(Tfile& file);
+    void startShadows(Tdraw& d);
+    void castShadow(Tdraw& d, Tgob& g);
+    void endShadows(Tdraw& d);
     void drawLabels(Tdraw& d, Tlayer& lay);
 };

@@ -1,0 +1,180 @@
+// The map's draw loop: real pixels of layers straight, blended and masked, the click layer
+// after screen and print draws, objects too small to draw, shadows and failures.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_view.h"
+#include "foundation/testing/report_recorder.h"
+#include "map_layer_fixture.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "project/p_captions.h"
+#include "project/p_layer.h"
+#include "project/p_mask.h"
+#include "project/p_map.h"
+#include "project/p_project.h"
+#include "raster/i_Render.h"
+#include "style/i_style.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF, kBlack = 0;
+
+// A 100 x 100 view, one world unit a pixel, world (0..100, 0..100); style 5 fills black,
+// style 6 red, neither outlined.
+class MapDrawTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        loadMapStyles({"5.type=polygon", "5.fill.type=solid", "5.fill.colour=0", "5.fill.opacity=100",
+                       "5.line.type=none", "6.type=polygon", "6.fill.type=solid", "6.fill.colour=255",
+                       "6.fill.opacity=100", "6.line.type=none"});
+        screen = plat::Bitmap(100, 100);
+        screen.setPixelFormat(plat::PixelFormat::pf24bit);
+        screen.fill(kWhite);
+        canvas = std::make_unique<plat::Canvas>(screen);
+        Tview& view = *map->view;
+        view.box = {0, 0, 100, 100};
+        view.canvas = canvas.get();
+        view.bm = &screen;
+        view.setppmm(4);
+        view.setmp(1);
+        view.centrex = view.centrey = 50;
+    }
+    void TearDown() override {
+        map->view->canvas = nullptr;
+        canvas.reset();
+        freeRenderMan();
+        LayerTest::TearDown();
+    }
+    // A layer of one square over the whole view.
+    Tlayer& cover(const std::string& name, int style = 5) {
+        return *map->addLayer("", drawing(name, {{-10, -10, 120, style}}));
+    }
+    int at(int x, int y) const { return screen.pixel(x, y); }
+    plat::Bitmap screen;
+    std::unique_ptr<plat::Canvas> canvas;
+};
+
+TEST_F(MapDrawTest, AnOpaqueLayerDrawsStraightAndALessOpaqueOneBlends) {
+    Tlayer& lay = cover("a.dra");
+    map->Draw();
+    EXPECT_EQ(at(50, 50), kBlack);
+    lay.opacity = 99;
+    map->Draw();
+    const int red = at(50, 50) & 255;
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, 8);
+    lay.opacity = 0;
+    map->Draw();
+    EXPECT_EQ(at(50, 50), kWhite);
+}
+
+TEST_F(MapDrawTest, LayersDrawBottomFirstOnTheBackground) {
+    map->backgroundColour = 0x00FF00;
+    map->addLayer("", drawing("left.dra", {{0, 0, 50, 6}}));
+    map->addLayer("", drawing("over.dra", {{25, 0, 50, 5}}));
+    map->Draw();
+    EXPECT_EQ(at(10, 50), 255);
+    EXPECT_EQ(at(40, 50), kBlack);
+    EXPECT_EQ(at(90, 50), 0x00FF00);
+}
+
+TEST_F(MapDrawTest, AMaskOfFullTintsWithoutGreyIsNotUsed) {
+    Tlayer& lay = cover("a.dra");
+    const std::string left = drawing("left.dra", {{0, 0, 50}});
+    Tmask& mask = lay.getMask();
+    mask.setname(left);
+    map->Draw();
+    EXPECT_EQ(at(25, 50), kBlack);
+    EXPECT_EQ(at(75, 50), kBlack);
+    mask.insideTint = 0;  // inside (world x below 50) goes white
+    screen.fill(kWhite);
+    map->Draw();
+    EXPECT_EQ(at(25, 50), kWhite);
+    EXPECT_EQ(at(75, 50), kBlack);
+}
+
+TEST_F(MapDrawTest, AHiddenClickLayerIsDroppedAfterAScreenDrawOnly) {
+    Tlayer& lay = cover("a.dra");
+    lay.hidden = true;
+    map->setClickLayer(&lay);
+    int changed = 0;
+    map->onClickLayerChanged = [&](TObject*) { ++changed; };
+    map->Draw(*map->view);
+    EXPECT_EQ(map->clickLayer(), &lay);
+    EXPECT_EQ(changed, 0);
+    map->Draw();
+    EXPECT_EQ(map->clickLayer(), nullptr);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(at(50, 50), kWhite);
+}
+
+TEST_F(MapDrawTest, APolygonOfThreeScreenPointsIsNeitherDrawnNorLabelled) {
+    // A sliver 0.2 pixels wide: its corners fall on three pixels, one repeated.
+    TgobArray g;
+    g.getItem(g.add(6, ring(10, 10, 20)))->setCaption("big");
+    Tgob& sliver = *g.getItem(g.add(6, Txyvalues{{40, 40}, {40, 50}, {40.2, 50}, {40.2, 40}, {40, 40}}));
+    sliver.setCaption("sliver");
+    for (int i = 0; i < g.getcount(); ++i) g.getItem(i)->styleNumber = 5;
+    ASSERT_TRUE(TwriteDra().write(g, path("thin.dra")));
+    Tlayer& lay = *map->addLayer("", path("thin.dra"));
+    map->Draw();
+    ASSERT_EQ(map->visiblepolys.size(), 1u);
+    EXPECT_EQ(map->visiblepolys.front(), lay.getitem(0)->dra->getItem(0));
+    for (const TcaptionRec& label : map->captions->captions) EXPECT_EQ(label.index, 0);
+    EXPECT_EQ(at(40, 55), kWhite);
+}
+
+TEST_F(MapDrawTest, AGroundHeightBuildingOfTwoMetresAPixelCastsTooShortAShadow) {
+    EXPECT_DOUBLE_EQ(shadowPixels(0, 45, 2), 2.5);
+    EXPECT_LT(shadowPixels(0, 45, 2), 4);
+    EXPECT_DOUBLE_EQ(shadowPixels(10, 45, 1), 10);
+    EXPECT_NEAR(shadowPixels(1, 0, 1), 1000, 1e-6);
+}
+
+TEST_F(MapDrawTest, APartialRedrawRepaintsItsBoxOnly) {
+    Tlayer& lay = cover("a.dra");
+    map->Draw();
+    lay.getitem(0)->dra->getItem(0)->styleNumber = 6;
+    const plat::Rect redrawn = map->Draw(*map->view, 0, 0, 20, 20);
+    map->Draw();  // the whole map again
+    EXPECT_EQ(redrawn, (plat::Rect{0, 80, 20, 100}));
+}
+
+TEST_F(MapDrawTest, LayersOutsideTheViewOrTheirScalesAreNotTouched) {
+    Tlayer& far = *map->addLayer("", drawing("far.dra", {{500, 500, 10}}));
+    Tlayer& small = cover("a.dra");
+    small.dropout = 500;
+    map->view->setscale(1000);
+    map->view->setmp(1);
+    map->Draw();
+    EXPECT_TRUE(map->visiblepolys.empty());
+    EXPECT_EQ(far.getcount(), 1);
+    EXPECT_EQ(at(50, 50), kWhite);
+}
+
+TEST_F(MapDrawTest, FailedFilesAreReportedOnceADrawByName) {
+    loadMapStyles({"20001.type=point", "20001.symbol.size=2"});
+    for (const char* name : {"a.dra", "b.dra"}) {
+        TgobArray g;
+        g.getItem(g.addPoint(12, 12))->styleNumber = 20001;
+        ASSERT_TRUE(TwriteDra().write(g, path(name)));
+        map->addLayer("", path(name));
+    }
+    auto former = styleman->onSymbolDraw;
+    styleman->onSymbolDraw = [](TsymbolDraw&) { throw std::runtime_error("symbol"); };
+    TreportRecorder reports;
+    map->Draw();
+    styleman->onSymbolDraw = former;
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(reports.reports[0].text, "DrawLayer failed: " + path("a.dra") + ", " + path("b.dra"));
+    EXPECT_EQ(map->lastDrawFailures.size(), 2u);
+}
+
+}  // namespace
