@@ -102,7 +102,8 @@ void BM_liveImageReadFromHex(benchmark::State& state) {
     Tlivelayer back;
     back.dontBackUp = true;
     for (auto _ : state)
-        if (!loadLiveImage(back, hex) || back.getcount() != kLiveObjects) state.SkipWithError("the image did not read");
+        std::string why;
+        if (!loadLiveImage(back, hex, why) || back.getcount() != kLiveObjects) state.SkipWithError("the image did not read");
     state.counters["MB"] = static_cast<double>(hex.size() / 2) / 1e6;
 }
 BENCHMARK(BM_liveImageReadFromHex)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -165,6 +165,16 @@ void readPageSize(TQVini& store, const std::string& group, TpageItem& root) {
     }
 }
 
+// The first map box of the page-layout tree, depth first; none without one.
+TpageItem* firstMapBox(TpageItem& item) {
+    for (int i = 0; i < item.getcount(); ++i) {
+        TpageItem& child = *item.getItem(i);
+        if (child.fType == TpageItem::mapBox) return &child;
+        if (TpageItem* below = firstMapBox(child)) return below;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // Every "links:" section into the link store, then onto the live layer or the layers its
@@ -218,6 +228,7 @@ bool Tproject::loadFromFile(TpageItem* root, const std::string& filename, bool a
         return true;
     }
     setpercent(5);
+    mapBox = nullptr;
     root->clear();
     root->setType(TpageItem::page);
     fname = isTemporaryProject(filename) || asTemplate ? std::string() : filename;
@@ -240,6 +251,7 @@ bool Tproject::loadFromFile(TpageItem* root, const std::string& filename, bool a
     attachLinkSections(store);
     fmap->liveLayer->withBlueDots = Tos::ReadS(&prefer, "Highlight objects with blue dots", "yes") == "yes";
     fmap->liveLayer->showvertices = Tos::ReadS(&prefer, "Highlight vertices", "no") == "yes";
+    mapBox = firstMapBox(*root);
     setpercent(100);
     qv3mode = false;
     return true;

@@ -71,9 +71,29 @@ TclickAction actionOf(const Tlivelayer& live) {
 
 bool validExternal(const Tlivelayer& live) { return live.externalData && live.externalData->valid; }
 
+// Keeps the texts of the reports made while it lives, to be told in one report.
+class TheldReports {
+public:
+    TheldReports()
+        : previous_(setReporter([this](const Treport& report) {
+              texts += (texts.empty() ? "" : "; ") + report.text;
+              return false;
+          })) {}
+    ~TheldReports() { setReporter(previous_); }
+    TheldReports(const TheldReports&) = delete;
+    TheldReports& operator=(const TheldReports&) = delete;
+
+    std::string texts;
+
+private:
+    Treporter previous_;
+};
+
 }  // namespace
 
 std::string liveImageHex(Tlivelayer& live) {
+    // Without objects the image holds only settings, unless they carry the layer's own styles.
+    if (live.getcount() == 0 && live.fstylefile != "self") return {};
     for (int i = 0; i < live.getcount(); ++i)
         if (live.getItem(i)->state == 1 || live.getItem(i)->state == 3) live.getItem(i)->state = 0;
     live.internalSSR->savetofile(live.getIni());
@@ -84,18 +104,30 @@ std::string liveImageHex(Tlivelayer& live) {
     return hexOfBytes(image);
 }
 
-bool loadLiveImage(Tlivelayer& live, const std::string& hex) {
+bool loadLiveImage(Tlivelayer& live, const std::string& hex, std::string& why) {
     std::vector<std::uint8_t> image;
+    if (!bytesOfHex(hex, image)) {
+        live.clear();
+        why = "no hexadecimal text";
+        return false;
+    }
     TreadDra reader;
     reader.withPercent = false;
-    if (!bytesOfHex(hex, image) || !reader.LoadFromMem(live, image)) {
+    bool read = false;
+    {
+        TheldReports held;
+        read = reader.LoadFromMem(live, image);
+        why = held.texts;
+    }
+    if (!read) {
         live.clear();
+        if (why.empty()) why = "no drawing";
         return false;
     }
     live.updateBounds();
     live.internalSSR->clear();
     if (reader.ini()) live.internalSSR->loadFromFile(*reader.ini());
-    return true;
+    return why.empty();
 }
 
 void Tproject::saveLive(TStringList& list) {
@@ -122,9 +154,11 @@ void Tproject::saveLive(TStringList& list) {
 void Tproject::readLive(TQVini& store, const std::string& filename) {
     Tlivelayer& live = *fmap->liveLayer;
     const std::string data = store.readString(kLive, "data", "");
-    if (!data.empty() && !loadLiveImage(live, data))
-        reportError(os->wd("project", "The live layer of the project could not be read; it stays empty") + ": " +
-                    filename);
+    std::string why;
+    if (!data.empty() && !loadLiveImage(live, data, why))
+        reportError(os->wd("project", live.getcount() ? "The live layer of the project was read in part"
+                                                      : "The live layer of the project could not be read") +
+                    ": " + filename + " (" + why + ")");
     live.backUp->clear();
     const std::string style = store.readString(kLive, "styles", "");
     if (style == "self") live.setstylefile(style);

@@ -8,8 +8,10 @@
 
 class Tlivelayer;
 
-// The hexadecimal image; empty for an image of 32 bytes or less (no objects).
+// The hexadecimal image; empty for an image of 32 bytes or less, and for a layer without
+// objects whose styles are not its own (an image of nothing but settings).
 std::string liveImageHex(Tlivelayer& live);
-// Replaces the layer's objects by those of the image; false, the layer emptied, when the
-// text is no image of a drawing.
-bool loadLiveImage(Tlivelayer& live, const std::string& hex);
+// Replaces the layer's objects by those of the image. False, with why, when the text is no
+// image of a drawing (the layer then empty) or a damaged one (the part read stays); the
+// drawing reader's own reports go into why, to be told once.
+bool loadLiveImage(Tlivelayer& live, const std::string& hex, std::string& why);

@@ -13,6 +13,7 @@
 #include "map_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_pageItem.h"
+#include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
 
 namespace fs = std::filesystem;
