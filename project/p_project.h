@@ -158,8 +158,9 @@ private:
     // A new project: one map item inside the margin of the page.
     void newProject(double margin);
     // The whole text written through a temporary file; title is the metadata's title when it
-    // has none. Reported and false when nothing was written.
-    bool writeProject(const std::string& filename, const std::string& title);
+    // has none; the map's changed flags are cleared after it when it savesTheWork (not for a
+    // copy). Reported and false when nothing was written.
+    bool writeProject(const std::string& filename, const std::string& title, bool savesTheWork);
     void buildText(TStringList& list);
     void attachLinkSections(const TQVini& store);
     // "[live]", the live layer's link sections and its rules (p_projectLive).

@@ -59,7 +59,7 @@ bool Tproject::saveToZip(const std::string& zipfile, bool withPaths) {
     {
         TscopedValue<std::string> tokenPath(os->entokenPath, withPaths ? "<other>" : kRoot);
         TscopedValue<std::string> tokenDir(os->entokenDir, withPaths ? root : std::string());
-        written = !copy.path().empty() && writeProject(copy.path(), title);
+        written = !copy.path().empty() && writeProject(copy.path(), title, false);
     }
     fname = keptName;
     fdir = keptDir;

@@ -298,10 +298,10 @@ bool Tproject::saveToFile(const std::string& filename) {
         reportWarning(os->wd("project", "This project is set to \"read only\", you should use \"Save project as\""));
         return false;
     }
-    return writeProject(filename, Tos::ExtractFilePrefix(filename));
+    return writeProject(filename, Tos::ExtractFilePrefix(filename), true);
 }
 
-bool Tproject::writeProject(const std::string& filename, const std::string& title) {
+bool Tproject::writeProject(const std::string& filename, const std::string& title, bool savesTheWork) {
     if (filename.empty()) {
         setErr("no file name");
         return false;
@@ -325,10 +325,13 @@ bool Tproject::writeProject(const std::string& filename, const std::string& titl
         reportError(os->wd("project", "The project could not be saved") + ": " + filename);
         return false;
     }
-    // Only now that the file is whole: a failed write keeps the work marked unsaved.
-    fmap->setChanged(false);
-    fmap->lastingChanged = false;
-    log("save project finished");
+    // Only now that the file is whole: a failed write keeps the work marked unsaved. A copy
+    // (the archive's) saves nothing of the work.
+    if (savesTheWork) {
+        fmap->setChanged(false);
+        fmap->lastingChanged = false;
+        log("save project finished");
+    }
     setpercent(0);
     os->percentCaption.clear();
     return true;

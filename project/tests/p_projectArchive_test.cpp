@@ -20,15 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each archive's entries, sorted, joined by "|".
+// Each archive's entries as "unzip -l" lists them, sorted, joined by "|".
 const char* const kZipEntries = R"(
-import sys, zipfile
+import subprocess, sys
 for name in sys.argv[1:]:
-    try:
-        with zipfile.ZipFile(name) as z:
-            print("|".join(sorted(z.namelist())))
-    except Exception as e:
-        print("unreadable:", type(e).__name__)
+    run = subprocess.run(["unzip", "-l", name], capture_output=True, text=True)
+    lines = run.stdout.splitlines()
+    dashes = [i for i, line in enumerate(lines) if line.startswith("---------")]
+    if run.returncode != 0 or len(dashes) < 2:
+        print("unreadable:", run.returncode)
+        continue
+    entries = [line.split(None, 3)[3] for line in lines[dashes[0] + 1:dashes[1]]]
+    print("|".join(sorted(entries)))
 )";
 
 class ProjectArchiveTest : public MapTest {
@@ -78,7 +81,9 @@ TEST_F(ProjectArchiveTest, ATopFolderOnlyForFilesOfTheParentFolder) {
     ASSERT_TRUE(ownProject->saveToZip(archives[0].string(), true));
     map->addLayer("rivers", drawing("maps/rivers.dra"));
     ASSERT_TRUE(ownProject->saveToZip(archives[1].string(), true));
+    map->setChanged(true);
     ASSERT_TRUE(ownProject->saveToZip(archives[2].string(), false));
+    EXPECT_TRUE(map->lastingChanged);  // a copy in an archive saves nothing of the work
     EXPECT_EQ(ownProject->fname, path("maps/site/harbour.geo"));
     EXPECT_EQ(ownProject->fdir, path("maps/site/"));
     EXPECT_EQ(geoFilesInTemp(), 0);
@@ -87,7 +92,7 @@ TEST_F(ProjectArchiveTest, ATopFolderOnlyForFilesOfTheParentFolder) {
     map->addLayer("roads", path("maps/site/roads.dra"));
     ASSERT_TRUE(ownProject->saveToZip(archives[3].string(), true));  // no name: no paths
     const std::vector<std::string> entries = pythonReadings(kZipEntries, archives);
-    if (entries.size() < archives.size()) GTEST_SKIP() << "no Python";
+    if (entries.size() < archives.size()) GTEST_SKIP() << "no Python or no unzip";
     EXPECT_EQ(entries[0], "harbour.geo|roads.dra");
     EXPECT_EQ(entries[1], "rivers.dra|site/harbour.geo|site/roads.dra");
     EXPECT_EQ(entries[2], "harbour.geo|rivers.dra|roads.dra");

@@ -16,10 +16,12 @@
 #include "geometry/i_LL.h"
 #include "map_fixture.h"
 #include "project/p_layer.h"
+#include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
 #include "project/p_markers.h"
 #include "project/p_pageItem.h"
 #include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 
 namespace fs = std::filesystem;
@@ -324,6 +326,33 @@ TEST_F(ProjectFileTest, MarkersAndUnitsTravel) {
     ASSERT_TRUE(load(path("marks.geo")));
     EXPECT_EQ(map->liveLayer->markers->getcount(), 1);
     EXPECT_EQ(map->units.LinearDecPlaces, 4);
+}
+
+// Cancelling the changes clears the map's flags and those of the .dra layers' drawings;
+// clearing empties the project but for its preferences.
+TEST_F(ProjectFileTest, CancelAndClear) {
+    ASSERT_TRUE(load(""));
+    Tlayer& roads = *map->addLayer("roads", drawing("roads.dra"));
+    ASSERT_EQ(roads.fileType, 1);
+    roads.getitem(0)->dra->setChanged(true);
+    map->setChanged(true);
+    EXPECT_FALSE(p().isEmpty());
+    p().cancelChanges();
+    EXPECT_FALSE(roads.getitem(0)->dra->changed());
+    EXPECT_FALSE(map->fchanged);
+    EXPECT_TRUE(map->lastingChanged);  // only saving clears it
+    p().metadata.add("title=x");
+    p().tokenList.add("a=b");
+    p().prefer.add("kept=yes");
+    p().UseRelativePaths = false;
+    p().linkIni->addSection("links:roads:kind", TStringList());
+    p().clear();
+    EXPECT_TRUE(p().isEmpty());
+    EXPECT_TRUE(p().metadata.empty());
+    EXPECT_TRUE(p().tokenList.empty());
+    EXPECT_FALSE(p().linkIni->sectionExists("links:roads:kind"));
+    EXPECT_TRUE(p().UseRelativePaths);
+    EXPECT_EQ(p().prefer.count(), 1);
 }
 
 // The file's forms of values: white for no background, scale limits only when set, no
