@@ -160,6 +160,49 @@ TEST_F(MapDrawTest, AGroundHeightBuildingOfTwoMetresAPixelCastsTooShortAShadow) 
     EXPECT_NEAR(shadowPixels(1, 0, 1), 1000, 1e-6);
 }
 
+TEST_F(MapDrawTest, GmlBuildingsCastShadowsOfFourPixelsOrMore) {
+    loadMapStyles({"21.type=polygon", "21.fill.type=solid", "21.fill.colour=16777215", "21.fill.opacity=100",
+                   "21.line.type=none"});
+    Tlayer& lay = *map->addLayer("", drawing("houses.dra", {{40, 40, 10, 21}}));
+    lay.fileType = 73;  // as a GML layer
+    map->withGMLshadows = true;
+    Tgob& house = *lay.getitem(0)->dra->getItem(0);
+    house.z = 20;  // 20 pixels long at one unit a pixel, toward the top right
+    map->Draw();
+    const int grey = at(50, 45) & 255;
+    EXPECT_GT(grey, 150);
+    EXPECT_LT(grey, 230);
+    EXPECT_EQ(at(45, 55), kMapWhite);  // the footprint itself
+    EXPECT_EQ(at(30, 70), kMapWhite);
+    house.z = 0;  // 5 units: 2.5 pixels at 2 units a pixel
+    map->view->setmp(2);
+    map->Draw();
+    for (int x = 40; x < 60; ++x)
+        for (int y = 40; y < 60; ++y) ASSERT_EQ(at(x, y), kMapWhite) << x << ", " << y;
+}
+
+TEST_F(MapDrawTest, ATextOfAnOddVerticalJustificationIsDrawnAndKeptWithZero) {
+    loadMapStyles({"30001.type=text", "30001.text.colour=black"});
+    TgobArray g;
+    for (double y : {1010, 1040, 1070}) {
+        Tgob& text = *g.getItem(g.add(20, Txyvalues{{1010, y}}));
+        text.styleNumber = 30001;
+        text.setCaption("Mill");
+        text.textheight = 8;
+    }
+    ASSERT_TRUE(TwriteDra().write(g, path("texts.dra")));
+    Tlayer& lay = *map->addLayer("", path("texts.dra"));
+    TgobArray& drawn = *lay.getitem(0)->dra;  // the drawing file keeps no vertical justification
+    for (int i = 0; i < 3; ++i) drawn.getItem(i)->vjustify = std::vector<int>{300, 100, 500}[i];
+    map->Draw();
+    EXPECT_EQ((std::vector<int>{drawn.getItem(0)->vjustify, drawn.getItem(1)->vjustify, drawn.getItem(2)->vjustify}),
+              (std::vector<int>{0, 100, 500}));
+    int inked = 0;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y) inked += at(x, y) != kMapWhite;
+    EXPECT_GT(inked, 0);
+}
+
 TEST_F(MapDrawTest, APartialRedrawRepaintsItsBoxOnly) {
     Tlayer& lay = cover("a.dra");
     map->Draw();
