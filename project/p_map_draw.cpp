@@ -120,6 +120,7 @@ plat::Rect Tmap::Draw(Tview& into) {
 plat::Rect Tmap::Draw(Tview& into, double vx1, double vy1, double vx2, double vy2) {
     if (!into.canvas) return {};
     makeRenderMan();
+    styleman->beginDraw();  // the drawers' own failures: one box a draw
     Tdraw d{into};
     if (os) {
         os->percentCaption = os->wd("general", "Drawing");
@@ -242,8 +243,10 @@ void Tmap::drawLayer(Tdraw& d, Tlayer& lay, int index) {
         mask->isVector = lay.fileclass == 1;
         if (mask->isVector) {
             base.fill(kWhite);
-            plat::Canvas on(base);
-            drawLayerInto(d, lay, on, d.renderBox);
+            {
+                plat::Canvas on(base);
+                drawLayerInto(d, lay, on, d.renderBox);
+            }
             mask->makeVecMask(base);
         }
         d.baseCanvas->copyTo(d.baseBox, base);
@@ -284,17 +287,13 @@ void Tmap::drawLayerInto(Tdraw& d, Tlayer& lay, plat::Canvas& canvas, const plat
             break;
         }
         Tfile& file = *lay.getitem(f);
-        bool inView = false;
-        if (!lay.isLL) {
-            inView = d.meets(file.getx1(), file.gety1(), file.getx2(), file.gety2());
-        } else if (d.meets(lay.x1a, lay.y1a, lay.x2a, lay.y2a)) {
-            inView = true;
-            if (file.dra) projectFile(file);
-        }
+        const bool inView = lay.isLL ? d.meets(lay.x1a, lay.y1a, lay.x2a, lay.y2a)
+                                     : d.meets(file.getx1(), file.gety1(), file.getx2(), file.gety2());
         if (!inView) continue;
-        log("file " + std::to_string(f) + " b " + Tos::getEXT(file.ftype));
         const int type = lay.trueFileType();
         try {
+            if (lay.isLL && file.dra) projectFile(file);
+            log("file " + std::to_string(f) + " b " + Tos::getEXT(file.ftype));
             if (isVectorType(type)) drawVectorFile(d, lay, f);
             else if (isLayerRaster(type)) drawRasterFile(d, lay, f);
         } catch (const std::exception&) {

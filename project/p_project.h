@@ -25,10 +25,12 @@
 // - p_dataLink: TdataLink, a layer's objects joined to the rows of an external table, with
 //   delayed write-back.
 // - In project_gui: p_projectFile (the project file read and written: clear, loadFromFile,
-//   saveToFile, cancelChanges, isEmpty, Draw) and p_projectArchive (getFileList, saveToZip);
+//   saveToFile, cancelChanges, isEmpty, Draw), p_projectLive (the live layer's section) and
+//   p_projectArchive (getFileList, saveToZip);
 //   p_layerFile (Tfile, one file of a map layer, loaded as a drawing or a raster
-//   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map) and
-//   p_layer (Tlayer, one layer), p_modRec (TmodRec, property modifiers) and p_styleLink
+//   tile), p_markers_draw (the markers drawn on a view), p_map (Tmap, the project's map, with
+//   p_map_settings and p_map_draw) and p_layer (Tlayer, one layer), p_modRec (TmodRec,
+//   property modifiers) and p_styleLink
 //   (TstyleLink, how a layer's objects find their styles and labels; its external-table seam
 //   in p_styleLink_external.cpp), p_livelayer (Tlivelayer, the editable layer, with
 //   p_livelayer_draw and p_livelayer_select) and p_captions (Tcaptions, a layer's labels);

@@ -25,13 +25,14 @@ protected:
     static Txyvalues ring(double x, double y, double side) {
         return {{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}, {x, y}};
     }
-    // A drawing of the squares with the columns named, written as name in the test's folder.
+    // A drawing of the squares (moved by shift) with the columns named, written as name in
+    // the test's folder.
     std::string drawing(const std::string& name, const std::vector<Tsquare>& squares,
                         const std::vector<std::string>& columns = {}) {
         TgobArray g;
         for (const std::string& column : columns) g.addColumn(column, "", 1);
         for (const Tsquare& s : squares) {
-            Tgob& ob = *g.getItem(g.add(6, ring(s.x, s.y, s.side)));
+            Tgob& ob = *g.getItem(g.add(6, ring(s.x + shift, s.y + shift, s.side)));
             ob.styleNumber = s.style;
             ob.setCaption(s.caption);
             if (!s.id.empty()) ob.setId(s.id);
@@ -40,6 +41,8 @@ protected:
         EXPECT_TRUE(TwriteDra().write(g, path(name)));
         return path(name);
     }
+    double shift = 0;  // added to every square's corner
+
     static TStringList listOf(const std::vector<std::string>& lines) {
         TStringList list;
         for (const std::string& line : lines) list.add(line);

@@ -8,6 +8,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "geometry/i_LL.h"
 #include "map_layer_fixture.h"
 #include "project/p_dataLink.h"
 #include "project/p_layer.h"
