@@ -13,17 +13,29 @@
 #include "project/p_project.h"
 #include "project/p_projectLive.h"
 #include "renderer_support.h"
+#include "vector_support.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_write.h"
 
 namespace {
 
 constexpr int kLayers = 1000;
-constexpr int kLiveObjects = 600'000;
+constexpr int kLiveObjects = 180'000;
+
+// Memory kept by the heap once touched, as the other benchmarks do with QV_BENCH_PREFAULT_GB,
+// so that a virtual machine's first touch of fresh pages is not what is measured.
+void prefaultOnce() {
+    static const bool done = [] {
+        if (const char* gigabytes = std::getenv("QV_BENCH_PREFAULT_GB")) prefaultHeap(std::strtoul(gigabytes, nullptr, 10));
+        return true;
+    }();
+    (void)done;
+}
 
 class ProjectScope : public RendererScope {
 public:
     ProjectScope() : map(&own), root(&own) {
+        prefaultOnce();
         project = &own;
         root.widthmm = 297;
         root.heightmm = 210;
@@ -90,7 +102,7 @@ void BM_liveImageWrittenAsHex(benchmark::State& state) {
     ProjectScope scope;
     fillLive(*scope.map.liveLayer);
     std::size_t bytes = 0;
-    for (auto _ : state) bytes = liveImageHex(*scope.map.liveLayer).size() / 2;
+    for (auto _ : state) bytes = (liveImageLine(*scope.map.liveLayer).size() - 5) / 2;
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_liveImageWrittenAsHex)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -98,12 +110,15 @@ BENCHMARK(BM_liveImageWrittenAsHex)->Unit(benchmark::kMillisecond)->Iterations(5
 void BM_liveImageReadFromHex(benchmark::State& state) {
     ProjectScope scope;
     fillLive(*scope.map.liveLayer);
-    const std::string hex = liveImageHex(*scope.map.liveLayer);
+    const std::string hex = liveImageLine(*scope.map.liveLayer).substr(5);
     Tlivelayer back;
     back.dontBackUp = true;
+    std::string why;
     for (auto _ : state)
-        std::string why;
-        if (!loadLiveImage(back, hex, why) || back.getcount() != kLiveObjects) state.SkipWithError("the image did not read");
+        if (!loadLiveImage(back, hex, why) || back.getcount() != kLiveObjects) {
+            state.SkipWithError(("the image did not read: " + why + " " + std::to_string(back.getcount())).c_str());
+            break;
+        }
     state.counters["MB"] = static_cast<double>(hex.size() / 2) / 1e6;
 }
 BENCHMARK(BM_liveImageReadFromHex)->Unit(benchmark::kMillisecond)->Iterations(5);

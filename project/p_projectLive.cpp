@@ -2,6 +2,12 @@
 // action, style-link keys and its drawing as hexadecimal text, then its link sections and
 // its rules. An embedded drawing that cannot be read (odd or non-hexadecimal text, or no
 // drawing) leaves the live layer empty and is reported, before anything can be saved over it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,6 +26,7 @@
 #include "project/p_projectLive.h"
 #include "project/p_rules.h"
 #include "project/p_styleLink.h"
+#include "project/p_tempFile.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
@@ -50,14 +57,36 @@ bool bytesOfHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
-std::string hexOfBytes(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(bytes.size() * 2, '0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[2 * i] = kDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+// Appends two upper-case hexadecimal digits a byte of the file to text; false when it
+// cannot be read whole.
+bool appendHexOfFile(const std::string& file, std::string& text) {
+    // The two digits of every byte value, so that a byte is one copy of two characters.
+    static const std::array<char[2], 256> kPairs = [] {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        std::array<char[2], 256> pairs{};
+        for (int b = 0; b < 256; ++b) {
+            pairs[b][0] = kDigits[b >> 4];
+            pairs[b][1] = kDigits[b & 0x0F];
+        }
+        return pairs;
+    }();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<unsigned char> buffer(1 << 20);
+    bool whole = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        const std::size_t at = text.size();
+        text.resize(at + 2 * static_cast<std::size_t>(got));
+        char* out = text.data() + at;
+        for (ssize_t i = 0; i < got; ++i, out += 2) std::memcpy(out, kPairs[buffer[i]], 2);
     }
-    return text;
+    ::close(fd);
+    return whole;
 }
 
 TclickAction actionOf(const Tlivelayer& live) {
@@ -91,17 +120,23 @@ private:
 
 }  // namespace
 
-std::string liveImageHex(Tlivelayer& live) {
+std::string liveImageLine(Tlivelayer& live) {
     // Without objects the image holds only settings, unless they carry the layer's own styles.
     if (live.getcount() == 0 && live.fstylefile != "self") return {};
     for (int i = 0; i < live.getcount(); ++i)
         if (live.getItem(i)->state == 1 || live.getItem(i)->state == 3) live.getItem(i)->state = 0;
     live.internalSSR->savetofile(live.getIni());
-    std::vector<std::uint8_t> image;
+    // The image goes through a file of the instance's own, read back straight into the text.
+    const TtempFile image("dra");
     TwriteDra writer;
     writer.withPercent = false;
-    if (!writer.saveToMem(live, image) || image.size() <= kEmptyImage) return {};
-    return hexOfBytes(image);
+    std::error_code error;
+    if (image.path().empty() || !writer.write(live, image.path())) return {};
+    const std::uintmax_t size = std::filesystem::file_size(image.path(), error);
+    if (error || size <= kEmptyImage) return {};
+    std::string line = "data=";
+    line.reserve(line.size() + 2 * size);
+    return appendHexOfFile(image.path(), line) ? line : std::string();
 }
 
 bool loadLiveImage(Tlivelayer& live, const std::string& hex, std::string& why) {
@@ -111,6 +146,7 @@ bool loadLiveImage(Tlivelayer& live, const std::string& hex, std::string& why) {
         why = "no hexadecimal text";
         return false;
     }
+    live.clear();
     TreadDra reader;
     reader.withPercent = false;
     bool read = false;
@@ -138,8 +174,7 @@ void Tproject::saveLive(TStringList& list) {
     if (live.externalData) list.add("external data=" + live.externalData->getdef());
     writeClickKeys(list, actionOf(live), live.externalData != nullptr);
     live.styleLink->saveToIni(list);
-    const std::string hex = liveImageHex(live);
-    if (!hex.empty()) list.add("data=" + hex);
+    if (std::string data = liveImageLine(live); !data.empty()) list.add(std::move(data));
     list.add("");
     for (int i = 0; i < live.dataLinks.count(); ++i) {
         const auto* lines = reinterpret_cast<const TStringList*>(live.dataLinks.object(i));

@@ -8,9 +8,9 @@
 
 class Tlivelayer;
 
-// The hexadecimal image; empty for an image of 32 bytes or less, and for a layer without
-// objects whose styles are not its own (an image of nothing but settings).
-std::string liveImageHex(Tlivelayer& live);
+// "data=" and the hexadecimal image; empty for an image of 32 bytes or less, and for a
+// layer without objects whose styles are not its own (an image of nothing but settings).
+std::string liveImageLine(Tlivelayer& live);
 // Replaces the layer's objects by those of the image. False, with why, when the text is no
 // image of a drawing (the layer then empty) or a damaged one (the part read stays); the
 // drawing reader's own reports go into why, to be told once.

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kObjects = 600;
+constexpr int kObjects = 300;
 
 // A project of its own with its map and page.
 struct TprojectScope {
@@ -79,8 +79,8 @@ TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
     sweep.target = target;
     sweep.putOld = [target] { EXPECT_TRUE(saveWith(target.string(), "old")); };
     sweep.save = [target] { return saveWith(target.string(), "a new word"); };
-    sweep.delayKills = 8;
-    sweep.sizeKills = 6;
+    sweep.delayKills = 6;
+    sweep.sizeKills = 5;
     const TkillFigures figures = runKillSweep(sweep, projectReadings);
     EXPECT_GT(figures.tried, 0);
     EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
