@@ -31,11 +31,12 @@ constexpr int kWidth = 3840, kHeight = 2160, kPolygons = 100'000, kVertices = 20
 // unlabelled, drawn at one world unit a pixel.
 class MapScope : public RendererScope {
 public:
-    MapScope() : map(&own) {
+    // outlined: the polygons have a black line too.
+    explicit MapScope(bool outlined = true) : map(&own) {
         project = &own;
         const std::string text =
             "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
-            "5.fill.opacity=100\r\n5.line.colour=0\r\n";
+            "5.fill.opacity=100\r\n" + std::string(outlined ? "5.line.colour=0\r\n" : "5.line.type=none\r\n");
         TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
         map.ssr->loadFromFile(ini);
         const int columns = static_cast<int>(std::ceil(std::sqrt(kPolygons * double(kWidth) / kHeight)));
@@ -83,14 +84,17 @@ public:
     std::unique_ptr<plat::Canvas> canvas;
 };
 
+// Arguments: 0 filled and outlined, 1 filled only, 2 nothing drawn (labels only, of
+// which there are none): the loop's own share.
 void BM_mapDraw100kPolygons(benchmark::State& state) {
-    MapScope scope;
+    MapScope scope(state.range(0) != 1);
+    scope.map.getitem(0)->hiddenObs = state.range(0) == 2;
     for (auto _ : state) scope.map.Draw();
-    if (scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
+    if (state.range(0) < 2 && scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
     if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
     state.SetItemsProcessed(state.iterations() * kPolygons);
 }
-BENCHMARK(BM_mapDraw100kPolygons)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_mapDraw100kPolygons)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A tenth of the width and height: 1 % of the polygons, drawn ten times larger.
 void BM_mapDrawOnePercent(benchmark::State& state) {

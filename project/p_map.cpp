@@ -296,8 +296,10 @@ bool Tmap::getBounds(const std::string& layername, const std::string& key, const
     while (!rest.empty()) {
         const std::string value = Tos::GetnextEx(rest, ';');
         if (live) {
-            const int i = external ? (liveLayer->externalData ? liveLayer->externalData->FindFromDataValue(column, value) : -1)
-                                   : liveLayer->FindFromDataValue(key, value);
+            TdataLink* link = liveLayer->externalData;
+            const int i = !external ? liveLayer->FindFromDataValue(key, value)
+                          : link    ? link->FindFromDataValue(column, value)
+                                    : -1;
             if (i >= 0 && i < liveLayer->getcount()) found.push_back(liveLayer->getItem(i));
         } else if (vector && external) {
             TgobArray* g = lay->getcount() > 0 ? lay->getitem(0)->dra.get() : nullptr;
