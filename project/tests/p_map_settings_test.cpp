@@ -262,6 +262,18 @@ TEST_F(MapSettingsTest, GoToIdPrefersAnIdToACaption) {
     EXPECT_FALSE(map->gotoID("none"));
 }
 
+TEST_F(MapSettingsTest, GoToIdCentresAnObjectWithoutPartsOnItsBox) {
+    Tlivelayer& live = *map->liveLayer;
+    Tgob& empty = *live.getItem(live.add());
+    empty.setId("E");
+    empty.x1 = 10;
+    empty.x2 = 30;
+    empty.y1 = empty.y2 = 40;
+    ASSERT_TRUE(map->gotoID("E"));
+    EXPECT_DOUBLE_EQ(map->view->centrex, 20);
+    EXPECT_DOUBLE_EQ(map->view->centrey, 40);
+}
+
 TEST_F(MapSettingsTest, LinkSectionsAttachToLayersByName) {
     map->addlayer("Roads");
     map->addlayer("rivers");

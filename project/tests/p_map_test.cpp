@@ -194,4 +194,21 @@ TEST_F(MapLayersTest, ExtentsJoinEveryLayerAndAnEmptyMapHasADefault) {
     EXPECT_EQ((std::vector<double>{x1, y1, x2, y2}), (std::vector<double>{-5, 20, 20, 105}));
 }
 
+TEST_F(MapLayersTest, OutsideChangesReloadTheLayersThatListTheFile) {
+    const std::string file = drawing("a.dra", {{0, 0}});
+    Tlayer& lay = *map->addLayer("", file);
+    drawing("a.dra", {{0, 0}, {20, 0}});
+    int fired = 0;
+    project->onAttributesChanged = [&](TObject*) { ++fired; };
+    map->refreshAttributes(path("other.dra"));
+    EXPECT_EQ(fired, 0);
+    map->refreshAttributes(file);
+    EXPECT_EQ(fired, 1);
+    project->onAttributesChanged = nullptr;
+    EXPECT_EQ(lay.getitem(0)->dra->getcount(), 2);
+    EXPECT_TRUE(map->refreshLayerFile(file));
+    EXPECT_FALSE(map->refreshLayerFile(path("other.dra")));
+    EXPECT_EQ(lay.getitem(0)->dra->getcount(), 2);
+}
+
 }  // namespace
