@@ -396,6 +396,22 @@ TEST_F(ProjectFileTest, FormsOfTheValues) {
     EXPECT_EQ(map->liveLayer->getItem(0)->state, 0);
 }
 
+// The live layer's own styles travel inside its image, even without objects.
+TEST_F(ProjectFileTest, OwnStylesOfAnEmptyLiveLayerTravel) {
+    ASSERT_TRUE(load(""));
+    Tlivelayer& live = *map->liveLayer;
+    loadStyles(*live.internalSSR, {"polygon style=5", "5.type=polygon", "5.name=own fields"});
+    live.setstylefile("self");
+    const std::vector<std::string> lines = saved("own.geo");
+    EXPECT_TRUE(has(lines, "styles=self"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("data="); }), 1);
+    live.internalSSR->clear();
+    ASSERT_TRUE(load(path("own.geo")));
+    EXPECT_EQ(map->liveLayer->fstylefile, "self");
+    EXPECT_EQ(map->liveLayer->internalSSR->getcount(), 1);
+    EXPECT_EQ(map->liveLayer->getcount(), 0);
+}
+
 // The click actions of the live layer as written and read, by option.
 TEST_F(ProjectFileTest, LiveClickActions) {
     const struct {
