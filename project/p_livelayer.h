@@ -53,6 +53,9 @@ class Canvas;
 // (the first pass, before the objects), or their edges and captions (the second, after
 // them); false when there are none to draw.
 bool drawSmartBoundaries(Tboundaries* boundaries, Tview& view, bool second);
+// A text object in the current style at its anchor points, its height in pixels from the
+// view; nothing for one anchored far off the screen.
+void drawTextObject(Tview& view, Tgob& g);
 
 // One counter of the summary: objects and their summed area or length.
 struct Tcnt {

@@ -323,7 +323,9 @@ void Tlivelayer::drawStyled(Tpass& pass, Tgob& g, int index) {
     styleman->showvertices = 0;
 }
 
-void Tlivelayer::drawText(Tview& view, Tgob& g) {
+void Tlivelayer::drawText(Tview& view, Tgob& g) { drawTextObject(view, g); }
+
+void drawTextObject(Tview& view, Tgob& g) {
     if (g.xy.empty() || g.xy[0].empty() || !(view.mp() > 0)) return;
     Tpoints at;
     for (const xyrec& p : g.xy[0]) {

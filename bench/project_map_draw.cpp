@@ -1,0 +1,147 @@
+// The map's draw loop: one layer of 100,000 styled polygons of 20 vertices drawn into a
+// 3840 x 2160 view (aim: 200 ms on one core), and a view showing 1 % of them (aim: 10 ms);
+// beside them cairo filling and outlining the same screen polygons.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_view.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "project/p_layer.h"
+#include "project/p_map.h"
+#include "project/p_project.h"
+#include "project/p_styleLink.h"
+#include "renderer_support.h"
+#include "style/i_styleset.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+constexpr int kWidth = 3840, kHeight = 2160, kPolygons = 100'000, kVertices = 20;
+
+// A map of one layer of polygons in a grid over the view, filled green and outlined black,
+// unlabelled, drawn at one world unit a pixel.
+class MapScope : public RendererScope {
+public:
+    // outlined: the polygons have a black line too.
+    explicit MapScope(bool outlined = true) : map(&own) {
+        project = &own;
+        const std::string text =
+            "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
+            "5.fill.opacity=100\r\n" + std::string(outlined ? "5.line.colour=0\r\n" : "5.line.type=none\r\n");
+        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+        map.ssr->loadFromFile(ini);
+        const int columns = static_cast<int>(std::ceil(std::sqrt(kPolygons * double(kWidth) / kHeight)));
+        const double cell = double(kWidth) / columns;
+        TgobArray g;
+        g.reserveObjects(kPolygons);
+        for (int i = 0; i < kPolygons; ++i) {
+            const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
+            Txyvalues ring;
+            for (int k = kVertices - 1; k >= 0; --k) {
+                const double a = 2 * std::numbers::pi * k / (kVertices - 1);
+                ring.push_back({cx + 0.4 * cell * std::cos(a), cy + 0.4 * cell * std::sin(a)});
+            }
+            ring.back() = ring.front();
+            g.getItem(g.add(6, ring))->styleNumber = 5;
+        }
+        TwriteDra().write(g, path("fields.dra"));
+        Tlayer& lay = *map.addLayer("fields", path("fields.dra"));
+        lay.styleLink->setProperty("label option", "none");
+        screen = plat::Bitmap(kWidth, kHeight);
+        screen.setPixelFormat(plat::PixelFormat::pf24bit);
+        canvas = std::make_unique<plat::Canvas>(screen);
+        Tview& view = *map.view;
+        view.neatScale = false;
+        view.box = {0, 0, kWidth, kHeight};
+        view.canvas = canvas.get();
+        view.bm = &screen;
+        view.setppmm(4);
+        show(1);
+    }
+    ~MapScope() {
+        map.view->canvas = nullptr;
+        project = nullptr;
+    }
+    // The view over the lower-left corner of the grid at this many world units a pixel.
+    void show(double mp) {
+        Tview& view = *map.view;
+        view.setmp(mp);
+        view.centrex = kWidth * mp / 2;
+        view.centrey = kHeight * mp / 2;
+    }
+    Tproject own;
+    Tmap map;
+    plat::Bitmap screen;
+    std::unique_ptr<plat::Canvas> canvas;
+};
+
+// Arguments: 0 filled and outlined, 1 filled only, 2 nothing drawn (labels only, of
+// which there are none): the loop's own share.
+void BM_mapDraw100kPolygons(benchmark::State& state) {
+    MapScope scope(state.range(0) != 1);
+    scope.map.getitem(0)->hiddenObs = state.range(0) == 2;
+    for (auto _ : state) scope.map.Draw();
+    if (state.range(0) < 2 && scope.map.visiblepolys.size() != kPolygons) state.SkipWithError("not every polygon drawn");
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+    state.SetItemsProcessed(state.iterations() * kPolygons);
+}
+BENCHMARK(BM_mapDraw100kPolygons)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A tenth of the width and height: 1 % of the polygons, drawn ten times larger.
+void BM_mapDrawOnePercent(benchmark::State& state) {
+    MapScope scope;
+    scope.show(0.1);
+    for (auto _ : state) scope.map.Draw();
+    state.counters["drawn"] = static_cast<double>(scope.map.visiblepolys.size());
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+}
+BENCHMARK(BM_mapDrawOnePercent)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// cairo filling and outlining the screen polygons of the full view, without antialiasing.
+void BM_cairo100kPolygons(benchmark::State& state) {
+    MapScope scope;
+    Tview& view = *scope.map.view;
+    TgobArray& g = *scope.map.getitem(0)->drawingOf(0);
+    std::vector<Tpoints> screens;
+    screens.reserve(kPolygons);
+    TiList polys;
+    for (int i = 0; i < g.getcount(); ++i) {
+        screens.emplace_back();
+        view.screenXY(g.getItem(i)->xy, screens.back(), polys);
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (const Tpoints& a : screens) {
+            cairo_move_to(cr, a[0].x + 0.5, a[0].y + 0.5);
+            for (std::size_t k = 1; k < a.size(); ++k) cairo_line_to(cr, a[k].x + 0.5, a[k].y + 0.5);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, 0, 1, 0);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * kPolygons);
+}
+BENCHMARK(BM_cairo100kPolygons)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
