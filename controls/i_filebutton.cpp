@@ -89,7 +89,10 @@ void TopenFileButton::clicked() {
     buildMenu();
     const plat::Point at = clientToScreen({0, height()});
     files.processed = false;
-    menu->onClose = [this](TObject*) { closed(); };
+    // The menu tells of its closing a moment later: the button may be gone by then.
+    menu->onClose = [this, alive = std::weak_ptr<bool>(alive_)](TObject*) {
+        if (alive.lock()) closed();
+    };
     menu->Popup(at.x, at.y);
 }
 

@@ -53,6 +53,7 @@ private:
                    bool selected) const;
 
     std::vector<TfileEntry> fentries;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // ends with the button
 };
 
 class TsaveFileButton : public TopenFileButton {

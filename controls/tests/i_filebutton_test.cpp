@@ -133,6 +133,23 @@ TEST_F(FileButtonTest, GivingUpInTheDropDownFiresOnAbort) {
     EXPECT_TRUE(results.empty());
 }
 
+// The drop-down tells of its closing 50 ms later: a button freed in that moment hears nothing.
+TEST_F(FileButtonTest, AButtonFreedAsItsDropDownClosesHearsNothingOfIt) {
+    button->files.withclear = true;
+    bool closed = false;
+    whenShown([&] {
+        plat::userPressesEscapeInShownMenu();
+        closed = true;
+    });
+    plat::userMouse(*button, plat::UserMouse::Press, 5, 5);
+    plat::userMouse(*button, plat::UserMouse::Release, 5, 5);
+    for (int wait = 0; !closed && wait < 400; ++wait) plat::Application::processEvents(5);
+    ASSERT_TRUE(closed);
+    delete button;
+    button = nullptr;
+    plat::Application::processEvents(150);
+}
+
 TEST_F(FileButtonTest, TheLiveLayerEntryIsGreyedWithoutALiveLayerAndGivesThePseudoName) {
     button->files.withlive = true;
     button->files.withclear = true;
