@@ -26,6 +26,8 @@ public:
     void clear() { gazetteers.clear(); }
     // The number of gazetteers, the default one made first when there is none.
     int getCount();
+    // The number of gazetteers as they stand.
+    int size() const { return static_cast<int>(gazetteers.size()); }
     // The entry list of a gazetteer, and its name; the index must be below getCount().
     TStringList* getgaz(int index) const { return gazetteers.at(index).entries.get(); }
     const std::string& getname(int index) const { return gazetteers.at(index).name; }

@@ -1,7 +1,7 @@
 #pragma once
 // The project's one map (Tmap): the ordered layers (index 0 at the bottom, drawn first),
 // the view they are drawn through (neat scales on), the live layer, the project style set
-// (empty at creation), the map's coordinate system, collar and measurement units; the
+// (empty at creation), the map's coordinate system, collar, gazetteers and measurement units; the
 // extents, zooms, click layer, change flags, searches by data value and refreshes after
 // outside changes (p_map.cpp); its sections of the project file, the click actions, the
 // changes made by macro and go-to-id (p_map_settings.cpp); and the draw loop that paints the
@@ -17,7 +17,7 @@
 //   objects and leaves what was drawn.
 // - Project file: the project writer calls saveMapSection and saveLayerSections in the
 //   file's order and writes "[live]" itself; the project reader calls loadfromIni with the
-//   file open (the map group, style set, layers, units), reads "[live]" itself, and attaches
+//   file open (the map group, style set, layers, units, gazetteers), reads "[live]" itself, and attaches
 //   the link sections (attachLinks, or addDataLink on a layer's dataLinks).
 #include <memory>
 #include <string>
@@ -28,6 +28,7 @@
 #include "foundation/i_base_units.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "project/p_gaz.h"
 
 class TQVini;
 class Tfile;
@@ -131,6 +132,7 @@ public:
     std::vector<std::unique_ptr<Tlayer>> layer;
     Tlayer* fclickLayer = nullptr;
     TunitsRec units;
+    Tgaz gaz;  // the gazetteers: their count and the last used in the map group, each its own section
     // The map's collar, on the map's coordinate system; its border texts' tokens expand
     // through the project.
     std::unique_ptr<Tcollar> collar;

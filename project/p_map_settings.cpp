@@ -199,6 +199,7 @@ bool Tmap::loadfromIni(TQVini& ini) {
             if (!getitem(k)->getvis()) readLayer(ini, grp, k);
     }
     units.loadFromIni(ini, "measurement units");
+    gaz.loadfromIni(g, ini);
     return true;
 }
 
@@ -317,6 +318,10 @@ void Tmap::saveMapSection(TStringList& list, int boxes, int width, int height) c
     if (Tos::StrEqual(Tos::getnext(items), "epsg") && projMan && projMan->epsg) {
         const std::string wkt = projMan->epsg->getWKT(Tos::getnext(items));
         if (!wkt.empty()) list.add("epsg=" + wkt);
+    }
+    if (gaz.size() > 0) {
+        list.add("gazetteers=" + std::to_string(gaz.size()));
+        list.add("last gazetteer=" + gaz.lastGaz);
     }
     list.add("");
 }

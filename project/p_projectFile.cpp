@@ -364,6 +364,7 @@ void Tproject::buildText(TStringList& list) {
         list.add("");
     }
     fmap->ssr->savetolist(list);
+    fmap->gaz.savetoList(list);
     fmap->liveLayer->markers->saveTo(list);
     fmap->units.saveToList(list, "measurement units");
     if (!legacy) return;

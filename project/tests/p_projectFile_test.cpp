@@ -328,6 +328,34 @@ TEST_F(ProjectFileTest, MarkersAndUnitsTravel) {
     EXPECT_EQ(map->units.LinearDecPlaces, 4);
 }
 
+// The gazetteers travel: their count and the last used in the map group, before the markers
+// each gazetteer a section of its own; a map without any writes none of it.
+TEST_F(ProjectFileTest, GazetteersTravelInTheMapGroupAndTheirOwnSections) {
+    ASSERT_TRUE(load(""));
+    map->gaz.clear();
+    const std::vector<std::string> none = saved("none.geo");
+    EXPECT_FALSE(std::any_of(none.begin(), none.end(), [](const std::string& l) { return l.rfind("gazetteer", 0) == 0; }));
+    EXPECT_FALSE(std::any_of(none.begin(), none.end(), [](const std::string& l) { return l.rfind("[gazetteer:", 0) == 0; }));
+
+    map->gaz.add("Towns", "Castle", 512.678, 168, 2500);
+    map->gaz.lastGaz = "Towns";
+    map->liveLayer->markers->add(10, 20, 5000);
+    const std::vector<std::string> lines = saved("gaz.geo");
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("[map 1]"), at("gazetteers=1"));
+    EXPECT_EQ(at("last gazetteer=Towns"), at("gazetteers=1") + 1);
+    EXPECT_LT(at("[gazetteer:Towns]"), at("[markers]"));
+    EXPECT_EQ(at("Castle=512.68,168.00,2500"), at("[gazetteer:Towns]") + 1);
+
+    map->gaz.clear();
+    ASSERT_TRUE(load(path("gaz.geo")));
+    double x = 0, y = 0, scale = 0;
+    EXPECT_TRUE(map->gaz.find("towns", "castle", x, y, scale));
+    EXPECT_DOUBLE_EQ(x, 512.68);
+    EXPECT_DOUBLE_EQ(scale, 2500);
+    EXPECT_EQ(map->gaz.lastGaz, "Towns");
+}
+
 // Cancelling the changes clears the map's flags and those of the .dra layers' drawings;
 // clearing empties the project but for its preferences.
 TEST_F(ProjectFileTest, CancelAndClear) {
