@@ -169,6 +169,8 @@ void Tmap::clear() {
         layer.clear();
         step = "b";
         backgroundColour = -1;
+        gaz.clear();
+        buttonPanel.clear();
         step = "c";
         liveLayer->clear();
         delete liveLayer->externalData;

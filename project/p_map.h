@@ -17,7 +17,7 @@
 //   objects and leaves what was drawn.
 // - Project file: the project writer calls saveMapSection and saveLayerSections in the
 //   file's order and writes "[live]" itself; the project reader calls loadfromIni with the
-//   file open (the map group, style set, layers, units, gazetteers), reads "[live]" itself, and attaches
+//   file open (the map group, style set, layers, units, gazetteers, button panel), reads "[live]" itself, and attaches
 //   the link sections (attachLinks, or addDataLink on a layer's dataLinks).
 #include <memory>
 #include <string>
@@ -28,6 +28,7 @@
 #include "foundation/i_base_units.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
+#include "project/p_buttonPanelState.h"
 #include "project/p_gaz.h"
 
 class TQVini;
@@ -133,6 +134,7 @@ public:
     Tlayer* fclickLayer = nullptr;
     TunitsRec units;
     Tgaz gaz;  // the gazetteers: their count and the last used in the map group, each its own section
+    TbuttonPanelState buttonPanel;  // the button panel's section, kept for the panel over the map view
     // The map's collar, on the map's coordinate system; its border texts' tokens expand
     // through the project.
     std::unique_ptr<Tcollar> collar;

@@ -200,6 +200,7 @@ bool Tmap::loadfromIni(TQVini& ini) {
     }
     units.loadFromIni(ini, "measurement units");
     gaz.loadfromIni(g, ini);
+    if (!qv3) buttonPanel.load(ini, projectFolder(project));
     return true;
 }
 

@@ -359,6 +359,7 @@ void Tproject::buildText(TStringList& list) {
     saveLive(list);
     if (onSaveFurniture) onSaveFurniture(list);
     fmap->saveLayerSections(list);
+    fmap->buttonPanel.saveToList(list, fdir);
     if (!prefer.empty()) {
         addSection(list, "preferences", prefer);
         list.add("");

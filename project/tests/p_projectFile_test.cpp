@@ -356,6 +356,27 @@ TEST_F(ProjectFileTest, GazetteersTravelInTheMapGroupAndTheirOwnSections) {
     EXPECT_EQ(map->gaz.lastGaz, "Towns");
 }
 
+// The button panel's section is read with the map and written after the layers, so a project
+// saved again keeps its panel; a new project has none.
+TEST_F(ProjectFileTest, TheButtonPanelSectionTravelsAfterTheLayers) {
+    ASSERT_TRUE(load(file("panel.geo", "[version 4 project]\r\ntype=map\r\n\r\n[map 1]\r\nlayers=0\r\n\r\n"
+                                       "[button panel]\r\nalign=top left\r\ntitle=Tour\r\n"
+                                       "button 1=Zoom|command=zoom,scale=1000\r\n")));
+    EXPECT_EQ(map->buttonPanel.title, "Tour");
+    const std::vector<std::string> lines = saved("again.geo");
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    ASSERT_LT(at("[button panel]"), static_cast<long>(lines.size()));
+    EXPECT_LT(at("[map 1]"), at("[button panel]"));
+    EXPECT_TRUE(has(lines, "button 1=Zoom|command=zoom,scale=1000"));
+    ASSERT_TRUE(load(path("again.geo")));
+    ASSERT_EQ(map->buttonPanel.buttons.size(), 1U);
+    EXPECT_EQ(map->buttonPanel.buttons[0].command, "command=zoom,scale=1000");
+
+    ASSERT_TRUE(load(""));
+    EXPECT_TRUE(map->buttonPanel.buttons.empty());
+    EXPECT_FALSE(has(saved("plain.geo"), "[button panel]"));
+}
+
 // Cancelling the changes clears the map's flags and those of the .dra layers' drawings;
 // clearing empties the project but for its preferences.
 TEST_F(ProjectFileTest, CancelAndClear) {
