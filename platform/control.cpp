@@ -398,6 +398,7 @@ int Control::height() const { return impl_->widget->height(); }
 
 bool Control::visible() const { return !impl_->widget->isHidden(); }
 void Control::setVisible(bool value) { impl_->widget->setVisible(value); }
+void Control::bringToFront() { impl_->widget->raise(); }
 bool Control::showing() const { return impl_->widget->isVisible(); }
 bool Control::enabled() const { return impl_->widget->isEnabled(); }
 void Control::setEnabled(bool value) { impl_->widget->setEnabled(value); }

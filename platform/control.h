@@ -59,6 +59,8 @@ public:
 
     bool visible() const;  // the control's own flag
     void setVisible(bool value);
+    // Puts the control above its siblings, where it is neither moved nor sized.
+    void bringToFront();
     bool showing() const;  // it and all its parents are visible
     bool enabled() const;  // false too when a parent is disabled
     void setEnabled(bool value);

@@ -122,6 +122,7 @@ void TbuttonPanel::update(int wid, int hei, bool withscroll) {
         updatePage(wid, hei, withscroll);
     else
         updateButtons();
+    bringToFront();  // above the map view's other children
 }
 
 void TbuttonPanel::updatePage(int wid, int hei, bool withscroll) {

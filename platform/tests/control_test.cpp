@@ -39,6 +39,16 @@ protected:
     }
 };
 
+// Counts the clicks it receives.
+class Clicked : public plat::Control {
+public:
+    using plat::Control::Control;
+    int clicks = 0;
+
+protected:
+    void Click() override { ++clicks; }
+};
+
 }  // namespace
 
 TEST(Control, PerformAnswersAtOncePostArrivesFromTheEventLoop) {
@@ -269,4 +279,22 @@ TEST(Form, AnEllipticMaskKeepsTheDiscAlone) {
     EXPECT_LE(box.top, 1);
     EXPECT_EQ(box.right, 200);
     EXPECT_EQ(box.bottom, 200);
+}
+
+// Of two overlapping siblings the later lies above; brought to the front, the earlier takes
+// the click where they overlap, keeping its place and size.
+TEST(Control, BroughtToTheFrontAControlTakesTheClicksWhereItOverlaps) {
+    plat::Form form;
+    form.setBounds(0, 0, 200, 200);
+    Clicked below(&form), above(&form);
+    below.setBounds(10, 10, 50, 50);
+    above.setBounds(30, 30, 50, 50);
+    form.show();
+    plat::userClick(form, 40, 40);
+    EXPECT_EQ(above.clicks, 1);
+    EXPECT_EQ(below.clicks, 0);
+    below.bringToFront();
+    plat::userClick(form, 40, 40);
+    EXPECT_EQ(below.clicks, 1);
+    EXPECT_EQ(below.boundsRect(), (plat::Rect{10, 10, 60, 60}));
 }

@@ -16,6 +16,7 @@
 #include "platform/event_loop.h"
 #include "platform/form.h"
 #include "platform/process.h"
+#include "platform/testing/native_probe.h"
 #include "project/p_WebLink.h"
 #include "project/p_project.h"
 #include "project_fixture.h"
@@ -101,6 +102,19 @@ TEST_F(ButtonPanelTest, ATitleWidensAndLowersTheButtons) {
     EXPECT_GT(panel->getitem(0)->boundsRect().width(), 10);
     EXPECT_EQ(panel->boundsRect().left, 8);
     EXPECT_EQ(panel->boundsRect().top, 8);
+}
+
+// Laid out, the panel lies above the map view's children made after it: a click on a button
+// there reaches the button.
+TEST_F(ButtonPanelTest, ALaidOutPanelLiesAboveTheMapViewsOtherChildren) {
+    addButtons({"command=zoom,scale=1000"});
+    auto* later = new plat::Control(mapView);  // owned by the map view
+    later->setBounds(0, 0, 1000, 800);
+    later->setVisible(true);
+    panel->update();
+    const plat::Rect r = panel->boundsRect(), b = panel->getitem(0)->boundsRect();
+    plat::userClick(*mapView, r.left + b.left + b.width() / 2, r.top + b.top + b.height() / 2);
+    ASSERT_TRUE(handleUntil([&] { return macros.size() == 1; }));
 }
 
 TEST_F(ButtonPanelTest, ClicksReachTheirEvents) {
