@@ -16,10 +16,12 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_Font.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "geometry/i_LL_epsg.h"
 #include "geometry/i_LL_projman.h"
+#include "project/i_QV3_stl.h"
 #include "project/p_boundaries.h"
 #include "project/p_dataLink.h"
 #include "project/p_layer.h"
@@ -56,6 +58,17 @@ std::string projectFolder(const Tproject* project) { return project ? project->f
 // A path of the store or of a macro list, tokens expanded against the project's folder.
 std::string expanded(const Tproject* project, const std::string& value) {
     return slashed(os->detoken(projectFolder(project), value));
+}
+
+// Converts the older style file named after the project, in its folder, into the store;
+// false when there is none or it holds no styles.
+bool olderStylesInto(TQVini& ini, const Tproject* project) {
+    if (!project || project->fname.empty()) return false;
+    const std::string file = project->fdir + Tos::ExtractFilePrefix(project->fname) + ".stl";
+    if (!os->FileExists(file)) return false;
+    Tstl converter([](const std::string& font) { return fontman->fontfactor(font); });
+    converter.setSource(file);
+    return converter.save(ini);
 }
 
 std::string withSeparator(std::string folder) {
@@ -161,8 +174,9 @@ bool Tmap::loadfromIni(TQVini& ini) {
     LL->setdef(def);
     view->projection = def;
     setpercent(11);
-    // The style set: the store's, else the default set written into it.
-    if (!ini.sectionExists("styles")) styleman->SaveDefaultStyles(ini);
+    // The style set: the store's, else the project's older style file converted into it, else
+    // the default set written into it.
+    if (!ini.sectionExists("styles") && !olderStylesInto(ini, project)) styleman->SaveDefaultStyles(ini);
     setpercent(15);
     ssr->loadFromFile(ini);
     setpercent(30);

@@ -20,6 +20,7 @@
 #include "project/p_livelayer.h"
 #include "project/p_markers.h"
 #include "project/p_pageItem.h"
+#include "project/testing/stl_file.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
@@ -375,6 +376,22 @@ TEST_F(ProjectFileTest, TheButtonPanelSectionTravelsAfterTheLayers) {
     ASSERT_TRUE(load(""));
     EXPECT_TRUE(map->buttonPanel.buttons.empty());
     EXPECT_FALSE(has(saved("plain.geo"), "[button panel]"));
+}
+
+// A project without a style set takes the older style file of its name in its folder,
+// converted; without one, the default set. A template loads unnamed and takes the default.
+TEST_F(ProjectFileTest, AProjectWithoutStylesTakesTheOlderStyleFileOfItsName) {
+    std::vector<TstlRecord> records(2);
+    records[1].text(stl::name, "second");
+    writeFileBytes(path("old.stl"), stlFile(records));
+    const std::string text = "[version 4 project]\r\ntype=map\r\n\r\n[map 1]\r\nlayers=0\r\n";
+    ASSERT_TRUE(load(file("old.geo", text)));
+    EXPECT_EQ(map->ssr->IndexOf(6, "second"), 1);  // the polygons first, as the file has them
+    EXPECT_GE(map->ssr->IndexOf(1, "second"), 0);  // and every other kind
+    ASSERT_TRUE(load(path("old.geo"), true));
+    EXPECT_LT(map->ssr->IndexOf(6, "second"), 0);
+    ASSERT_TRUE(load(file("other.geo", text)));
+    EXPECT_LT(map->ssr->IndexOf(6, "second"), 0);
 }
 
 // Cancelling the changes clears the map's flags and those of the .dra layers' drawings;
