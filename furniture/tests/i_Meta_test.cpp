@@ -62,13 +62,17 @@ protected:
         canvas.setPenWidth(1);
         canvas.polyline({{x1, y1}, {x2, y2}});
     }
+    // The page of the cases below: 50 x 20 mm at 10 units a millimetre.
+    static void pageOf50By20(Tmeta& meta) {
+        meta.ppmm = 10;
+        meta.width = 50;
+        meta.height = 20;
+    }
 };
 
 TEST_F(MetaTest, ModeZeroAtTenUnitsAMillimetreRunsUpFromTheBottomLeft) {
     Tmeta meta;
-    meta.ppmm = 10;
-    meta.width = 50;
-    meta.height = 20;
+    pageOf50By20(meta);
     line(meta.canvas(), 0, 0, 500, 200);
     meta.releasecanvas();
     EXPECT_EQ(meta.meta.widthHundredthsMm(), 5000);
@@ -84,9 +88,7 @@ TEST_F(MetaTest, ModeZeroAtTenUnitsAMillimetreRunsUpFromTheBottomLeft) {
 
 TEST_F(MetaTest, TheMappingIsWrittenBeforeTheDrawing) {
     Tmeta meta;
-    meta.ppmm = 10;
-    meta.width = 50;
-    meta.height = 20;
+    pageOf50By20(meta);
     line(meta.canvas(), 0, 0, 500, 200);
     meta.releasecanvas();
     const TmetaMapping m = metaMapping(10, 20, 0, Tmeta::screenDevice());
@@ -150,9 +152,7 @@ TEST_F(MetaTest, WithYUpwardTextHangsFromItsTopAndStandsOnItsBottom) {
     const Case cases[] = {{plat::taTop, 150, true}, {plat::taBottom, 50, false}, {plat::taBaseline, 50, false}};
     for (const Case& c : cases) {
         Tmeta meta;
-        meta.ppmm = 10;
-        meta.width = 50;
-        meta.height = 20;
+        pageOf50By20(meta);
         plat::Canvas& canvas = meta.canvas();
         plat::Font font = canvas.font();
         font.name = "DejaVu Sans";
@@ -178,9 +178,7 @@ TEST_F(MetaTest, WithYUpwardTextHangsFromItsTopAndStandsOnItsBottom) {
 
 TEST_F(MetaTest, TwoSavesGiveTheSameBytesAndDrawingAfterASaveStartsEmpty) {
     Tmeta meta;
-    meta.ppmm = 10;
-    meta.width = 50;
-    meta.height = 20;
+    pageOf50By20(meta);
     line(meta.canvas(), 0, 0, 500, 200);
     std::vector<std::uint8_t> first, second;
     meta.savetomem(first);
