@@ -13,6 +13,9 @@ namespace {
 
 class ServerEnvironment : public testing::Environment {
 public:
+    // Before the first test: a server of the program's own lies outside every test's
+    // temporary folder, which its test removes.
+    void SetUp() override { MariadbServer::shared(); }
     void TearDown() override {
         MariadbServer& server = MariadbServer::shared();
         if (server.started() && !std::getenv("QV_MARIADB_STATE")) server.stop();
