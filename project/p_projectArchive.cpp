@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_zip.h"
@@ -54,7 +55,10 @@ bool Tproject::saveToZip(const std::string& zipfile, bool withPaths) {
     withPaths = withPaths && !fname.empty();
     const std::string title = Tos::ExtractFilePrefix(fname.empty() ? zipfile : fname);
     TtempFile copy("geo");
+    // The copy is written as a save would write it; the project itself stays as it was.
     const std::string keptName = fname, keptDir = fdir, keptParent = fparentdir;
+    const int keptId = id;
+    const TStringList keptMetadata = metadata;
     bool written = false;
     {
         TscopedValue<std::string> tokenPath(os->entokenPath, withPaths ? "<other>" : kRoot);
@@ -64,6 +68,8 @@ bool Tproject::saveToZip(const std::string& zipfile, bool withPaths) {
     fname = keptName;
     fdir = keptDir;
     fparentdir = keptParent;
+    id = keptId;
+    metadata = keptMetadata;
     if (!written) return false;
 
     TStringList files;
@@ -104,10 +110,18 @@ bool Tproject::saveToZip(const std::string& zipfile, bool withPaths) {
         }
         zip.add(file, entries[static_cast<std::size_t>(i)]);
     }
-    try {
-        zip.zip(zipfile);
-    } catch (const std::exception& e) {
-        reportError(os->wd("project", "The archive could not be written") + ": " + zipfile + " (" + e.what() + ")");
+    // Zipped into a temporary beside the archive and renamed over it when whole: a failure
+    // leaves an earlier archive as it was.
+    TsaveTemporary temporary(zipfile);
+    std::string failure = temporary.claimed() ? std::string() : "no temporary file";
+    if (failure.empty()) try {
+            zip.zip(temporary.path());
+            if (!temporary.commit()) failure = "not renamed";
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    if (!failure.empty()) {
+        reportError(os->wd("project", "The archive could not be written") + ": " + zipfile + " (" + failure + ")");
         return false;
     }
     if (!missing.empty()) reportWarning(os->wd("project", "These files are not in the archive:") + missing);

@@ -293,11 +293,11 @@ bool readOnlyProject(const TStringList& metadata, const std::string& filename) {
 
 bool Tproject::saveToFile(const std::string& filename) {
     const bool exists = !filename.empty() && os->FileExists(filename);
-    if (exists) makeBackUp(filename);
     if (exists && readOnlyProject(metadata, filename)) {
         reportWarning(os->wd("project", "This project is set to \"read only\", you should use \"Save project as\""));
         return false;
     }
+    if (exists) makeBackUp(filename);
     return writeProject(filename, Tos::ExtractFilePrefix(filename), true);
 }
 

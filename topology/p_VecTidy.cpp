@@ -22,8 +22,8 @@ bool allFinite(const TgobArray& g) {
     return true;
 }
 
-TboxGrid gridOf(const std::vector<xyrec>& points) {
-    TboxGrid grid;
+TfixedBoxGrid gridOf(const std::vector<xyrec>& points) {
+    TfixedBoxGrid grid;
     for (const xyrec& p : points) grid.addPoint(p.x, p.y);
     grid.finish();
     return grid;
@@ -91,10 +91,7 @@ private:
 
 TvertexTidy::TvertexTidy() = default;
 
-TvertexTidy::~TvertexTidy() {
-    log("Tvertextidy " + std::to_string(xyi.capacity()) + " " + std::to_string(lnk.capacity()));
-    log("TvertexTidy destroyed");
-}
+TvertexTidy::~TvertexTidy() = default;
 
 void TvertexTidy::setg(TgobArray& value) {
     log("TvertexTidy setg");
@@ -154,7 +151,7 @@ void TvertexTidy::snapInto(int p, TobjectBoxes& boxes, std::vector<bool>& moved)
     if (candidates.empty()) return;
     std::vector<xyrec> vertices;
     for (const Txyvalues& ring : fg->getItem(p)->xy) vertices.insert(vertices.end(), ring.begin(), ring.end());
-    const TboxGrid index = gridOf(vertices);
+    const TfixedBoxGrid index = gridOf(vertices);
     TiList near;
     for (const Txyi& c : candidates) {
         double x = c.x, y = c.y;
@@ -195,7 +192,7 @@ void TvertexTidy::insertInto(int p, TobjectBoxes& boxes) {
     std::vector<xyrec> points;
     points.reserve(candidates.size());
     for (const Txyi& c : candidates) points.push_back({c.x, c.y});
-    const TboxGrid index = gridOf(points);
+    const TfixedBoxGrid index = gridOf(points);
     TlineMan& man = sharedToolbox();
     Tgob& ob = *fg->getItem(p);
     bool changed = false;

@@ -12,11 +12,11 @@ constexpr std::size_t kWideCells = 16;
 
 }  // namespace
 
-void TboxGrid::add(double x1, double y1, double x2, double y2) {
+void TfixedBoxGrid::add(double x1, double y1, double x2, double y2) {
     boxes.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
 }
 
-void TboxGrid::finish() {
+void TfixedBoxGrid::finish() {
     const std::size_t n = boxes.size();
     if (n < kScanBelow) return;
     x0 = xn = boxes[0].x1;
@@ -64,20 +64,20 @@ void TboxGrid::finish() {
     seen.assign(n, 0);
 }
 
-std::size_t TboxGrid::column(double x) const {
+std::size_t TfixedBoxGrid::column(double x) const {
     return static_cast<std::size_t>(std::clamp(std::floor((x - x0) / cell), 0.0, static_cast<double>(columns - 1)));
 }
 
-std::size_t TboxGrid::row(double y) const {
+std::size_t TfixedBoxGrid::row(double y) const {
     return static_cast<std::size_t>(std::clamp(std::floor((y - y0) / cell), 0.0, static_cast<double>(rows - 1)));
 }
 
-void TboxGrid::scan(double x1, double y1, double x2, double y2, TiList& found) const {
+void TfixedBoxGrid::scan(double x1, double y1, double x2, double y2, TiList& found) const {
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (meets(boxes[i], x1, y1, x2, y2)) found.push_back(static_cast<std::int32_t>(i));
 }
 
-void TboxGrid::search(double x1, double y1, double x2, double y2, TiList& found) const {
+void TfixedBoxGrid::search(double x1, double y1, double x2, double y2, TiList& found) const {
     found.clear();
     if (columns == 0) return scan(x1, y1, x2, y2, found);
     if (x2 < x0 || x1 > xn || y2 < y0 || y1 > yn) return;

@@ -10,7 +10,7 @@
 
 #include "foundation/i_base_records.h"
 
-class TboxGrid {
+class TfixedBoxGrid {
 public:
     void add(double x1, double y1, double x2, double y2);
     void addPoint(double x, double y) { add(x, y, x, y); }

@@ -139,7 +139,7 @@ void TvertexTidy::initLinks() {
 void TvertexTidy::splitCrossings() {
     if (lnk.empty()) return;
     const std::size_t firstCount = lnk.size();
-    TboxGrid tree;
+    TfixedBoxGrid tree;
     // By link: the link of the first state it is a piece of; by such link: its pieces.
     std::vector<std::uint32_t> origin(firstCount);
     std::vector<std::vector<std::uint32_t>> pieces(firstCount);

@@ -10,6 +10,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_zip.h"
 #include "foundation/testing/kill_sweep.h"
+#include "foundation/testing/report_recorder.h"
 #include "map_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_pageItem.h"
@@ -87,6 +88,28 @@ TEST_F(ProjectArchiveTest, ATopFolderOnlyForFilesOfTheParentFolder) {
     EXPECT_EQ(ownProject->fname, path("maps/site/harbour.geo"));
     EXPECT_EQ(ownProject->fdir, path("maps/site/"));
     EXPECT_EQ(geoFilesInTemp(), 0);
+
+    // The copy takes its own name, not the project's id or metadata; an archive that cannot
+    // be written leaves the one before it whole.
+    const int id = ownProject->id;
+    ownProject->metadata.clear();
+    ownProject->metadata.add("creator=me");
+    ASSERT_TRUE(ownProject->saveToZip(archives[2].string(), false));
+    EXPECT_EQ(ownProject->id, id);
+    EXPECT_EQ(ownProject->metadata.count(), 1);
+    const std::string before = readFileBytes(archives[2].string());
+    fs::create_directory(path("blocked.zip"));  // a folder: the rename over it fails
+    {
+        TreportRecorder recorder;
+        EXPECT_FALSE(ownProject->saveToZip(path("blocked.zip"), false));
+        EXPECT_EQ(recorder.reports.size(), 1U);
+    }
+    EXPECT_TRUE(fs::is_directory(path("blocked.zip")));
+    EXPECT_EQ(readFileBytes(archives[2].string()), before);
+    int blocked = 0;  // the folder, and no temporary of the failed archive
+    for (const auto& entry : fs::directory_iterator(path("")))
+        blocked += entry.path().filename().string().find("blocked") != std::string::npos;
+    EXPECT_EQ(blocked, 1);
 
     ASSERT_TRUE(ownProject->loadFromFile(root.get(), ""));
     map->addLayer("roads", path("maps/site/roads.dra"));
