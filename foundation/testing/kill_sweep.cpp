@@ -87,6 +87,22 @@ void restoreOld(const TkillSweep& sweep, const std::set<std::string>& keep) {
     sweep.putOld();
 }
 
+// The folder made as the old content left it: what it holds beyond the snapshot removed, the
+// snapshot's files copied over. Each kill starts from this copy rather than from another save.
+void restoreSnapshot(const fs::path& folder, const fs::path& snapshot) {
+    const std::set<std::string> kept = namesIn(snapshot);
+    for (const std::string& name : namesIn(folder))
+        if (!kept.count(name)) fs::remove_all(folder / name);
+    for (const std::string& name : kept)
+        fs::copy(snapshot / name, folder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void takeSnapshot(const fs::path& folder, const fs::path& snapshot) {
+    fs::remove_all(snapshot);
+    fs::create_directories(snapshot);
+    for (const std::string& name : namesIn(folder)) fs::copy(folder / name, snapshot / name, fs::copy_options::recursive);
+}
+
 // Runs the sweep's kills; the states kept, the old content's first and the new's second.
 std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures) {
     const fs::path folder = sweep.target.parent_path(), states = folder.string() + ".states";
@@ -95,7 +111,8 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
     std::vector<fs::path> kept = {states / ("old" + extension), states / ("new" + extension)};
 
     restoreOld(sweep, namesIn(folder));
-    const std::set<std::string> before = namesIn(folder);
+    const fs::path snapshot = folder.string() + ".old";
+    takeSnapshot(folder, snapshot);
     keepState(sweep, kept[0]);
     std::chrono::microseconds length{};
     const int status = runSave(sweep, -1, std::chrono::microseconds(-1), length);
@@ -116,7 +133,7 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
     std::uniform_int_distribution<long> delay(0, std::max<long>(1, length.count()));
     const int kills = sweep.delayKills + sweep.sizeKills;
     for (int i = 0; i < kills; ++i) {
-        restoreOld(sweep, before);
+        restoreSnapshot(folder, snapshot);
         const bool bySize = i >= sweep.delayKills;
         const long limit = bySize ? sizeLimit(i - sweep.delayKills) : -1;
         const auto after = bySize ? std::chrono::microseconds(-1) : std::chrono::microseconds(delay(random));
@@ -127,7 +144,8 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
         EXPECT_TRUE(sweep.save()) << sweep.writer << ": the save after kill " << i << " failed";
         for (const std::string& name : namesIn(folder)) figures.left += clean.count(name) ? 0 : 1;
     }
-    restoreOld(sweep, before);
+    restoreSnapshot(folder, snapshot);
+    fs::remove_all(snapshot);
     return kept;
 }
 
