@@ -221,8 +221,10 @@ TEST_F(ProjectFileTest, VersionThreeFilesKeepTheirSectionsOnceAtTheEnd) {
         return l.starts_with("[") && l != "[map 1]" && !l.starts_with("[version");
     });
     for (auto at = header + 1; at != lines.end(); ++at)
-        if (at->starts_with("[")) EXPECT_TRUE(*at == "[Map]" || at->starts_with("[Map-") || *at == "[Project]" ||
-                                              *at == "[Navigate]") << *at;
+        if (at->starts_with("[")) {
+            EXPECT_TRUE(*at == "[Map]" || at->starts_with("[Map-") || *at == "[Project]" || *at == "[Navigate]")
+                << *at;
+        }
     EXPECT_TRUE(firstSection != lines.end());
     EXPECT_EQ(p().id, 77);  // saved under its own name each time
 }
@@ -499,7 +501,9 @@ TEST_F(ProjectFileTest, LiveClickActions) {
         const std::vector<std::string> lines = saved("click.geo");
         const auto onClick = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("on click="); });
         EXPECT_EQ(onClick == lines.end() ? std::string() : *onClick, c.written);
-        if (c.option == 6) EXPECT_TRUE(has(lines, "url prefix=a b"));
+        if (c.option == 6) {
+            EXPECT_TRUE(has(lines, "url prefix=a b"));
+        }
         ASSERT_TRUE(load(path("click.geo")));
         EXPECT_EQ(map->liveLayer->clickOption, c.read);
     }
