@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kDefaultStep = 4 * std::numbers::pi / 180;
-constexpr double kUTurn = 0.999 * std::numbers::pi;  // turns above this are treated as reversals
+constexpr double kUTurn = (1 - 1e-12) * std::numbers::pi;  // turns above this are treated as reversals
 constexpr double kInwardTurn = 1e-5;
 
 boxrec boxOf(const Txyvalues& xy) {
@@ -42,9 +42,59 @@ Txyvalues outAndBack(const Txyvalues& xy) {
     return path;
 }
 
+// The point of points nearest q within reach; q itself when there is none.
+xyrec nearestOf(const Txyvalues& points, const xyrec& q, double reach) {
+    xyrec best = q;
+    double least = reach * reach;
+    for (const xyrec& p : points) {
+        const double d = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+        if (d <= least) least = d, best = p;
+    }
+    return best;
+}
+
 bool endsMeet(const xyrec& a, const xyrec& b, double snap) {
     return std::fabs(a.x - b.x) < snap && std::fabs(a.y - b.y) < snap;
 }
+
+// Two chains between the same two ends, either way round.
+bool joinSame(const Txyvalues& l, const Txyvalues& m, double snap) {
+    return (endsMeet(l.front(), m.front(), snap) && endsMeet(l.back(), m.back(), snap)) ||
+           (endsMeet(l.front(), m.back(), snap) && endsMeet(l.back(), m.front(), snap));
+}
+
+// The chains whose ends lie in each cell of the snap size: ends that meet share a cell or lie in
+// neighbouring ones.
+class EndIndex {
+public:
+    EndIndex(const TpolyXyValues& chains, double snap) : cell(snap > 0 ? snap : 1e-9) {
+        for (std::size_t j = 0; j < chains.size(); ++j)
+            if (!chains[j].empty())
+                for (const xyrec& q : {chains[j].front(), chains[j].back()}) {
+                    std::vector<std::size_t>& at = ends[key(cellOf(q.x), cellOf(q.y))];
+                    if (at.empty() || at.back() != j) at.push_back(j);
+                }
+    }
+    // Calls f with every chain with an end in q's cell or a neighbouring one.
+    template <typename F>
+    void eachNear(const xyrec q, F&& f) const {  // q by value: f may change the chain it came from
+        const long long x = cellOf(q.x), y = cellOf(q.y);
+        for (long long a = x - 1; a <= x + 1; ++a)
+            for (long long b = y - 1; b <= y + 1; ++b) {
+                const auto it = ends.find(key(a, b));
+                if (it != ends.end())
+                    for (const std::size_t j : it->second) f(j);
+            }
+    }
+
+private:
+    long long cellOf(double v) const { return static_cast<long long>(std::clamp(std::floor(v / cell), -4e15, 4e15)); }
+    static std::uint64_t key(long long i, long long j) {
+        return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(j);
+    }
+    double cell;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> ends;
+};
 
 }  // namespace
 
@@ -402,9 +452,12 @@ void Tbuffer2::findCrossings(std::vector<cornerRec>& corners) {
             corners.push_back({n, n, 0, static_cast<double>(line.size() - 1), line[0].x, line[0].y});
         if (pit->selfCuts(line))
             for (const xyzrec& cut : pit->results) {
+                // Both positions of a crossing take its one point (the point at a position snapped
+                // to a vertex lies apart from it).
                 double x = 0, y = 0;
                 tools.getCut(line, cut.x, x, y);
-                if (validcorner(x, y)) corners.push_back({n, n, cut.x, cut.x, x, y});
+                const xyrec at = nearestOf(pit->resultsXY, {x, y}, 1e-3 * bufwidth * cnt);
+                if (validcorner(at.x, at.y)) corners.push_back({n, n, cut.x, cut.x, at.x, at.y});
             }
         std::sort(later[i].begin(), later[i].end());
         for (const int j : later[i]) {
@@ -420,14 +473,21 @@ void Tbuffer2::findCrossings(std::vector<cornerRec>& corners) {
 void Tbuffer2::splitAtCorners(const std::vector<cornerRec>& corners) {
     TlineMan& tools = sharedToolbox();
     for (std::size_t i = lines.size(); i-- > 0;) {
-        Tdlist cuts;
+        // Each cut at its corner's point, so that the pieces of both lines through a corner end
+        // at the same point (the positions on the two lines can give points apart).
+        Txyzvalues cuts;
         for (const cornerRec& c : corners) {
-            if (c.n1 == static_cast<int>(i)) cuts.push_back(c.u1);
-            if (c.n2 == static_cast<int>(i)) cuts.push_back(c.u2);
+            if (c.n1 == static_cast<int>(i)) cuts.push_back({c.x, c.y, c.u1});
+            if (c.n2 == static_cast<int>(i)) cuts.push_back({c.x, c.y, c.u2});
         }
         if (cuts.empty()) continue;
-        std::sort(cuts.begin(), cuts.end());
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::sort(cuts.begin(), cuts.end(), [](const xyzrec& l, const xyzrec& r) { return l.z < r.z; });
+        // A corner at an end of the line (where lines only touch) moves that end onto it.
+        const double last = static_cast<double>(lines[i].size()) - 1;
+        for (const xyzrec& c : cuts) {
+            if (c.z <= 0) lines[i].front() = {c.x, c.y};
+            if (c.z >= last) lines[i].back() = {c.x, c.y};
+        }
         TpolyXyValues pieces;
         tools.splitchain(lines[i], pieces, cuts);
         lines[i].clear();
@@ -436,69 +496,94 @@ void Tbuffer2::splitAtCorners(const std::vector<cornerRec>& corners) {
     }
 }
 
-std::vector<Tbuffer2::linkRec> Tbuffer2::linkEnds() const {
-    TlineMan& tools = sharedToolbox();
-    std::vector<linkRec> links(lines.size());
-    // The lines whose ends lie in each cell of the snap size; ends that meet share a cell or
-    // lie in neighbouring ones.
-    const double cell = snap > 0 ? snap : 1e-9;
-    const auto cellOf = [cell](double v) {
-        const double c = std::floor(v / cell);
-        return static_cast<long long>(std::clamp(c, -4e15, 4e15));
-    };
-    const auto key = [](long long i, long long j) {
-        return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(j);
-    };
-    std::unordered_map<std::uint64_t, std::vector<int>> ends;
-    for (std::size_t j = 0; j < lines.size(); ++j)
-        if (!lines[j].empty())
-            for (const xyrec& q : {lines[j].front(), lines[j].back()}) {
-                std::vector<int>& at = ends[key(cellOf(q.x), cellOf(q.y))];
-                if (at.empty() || at.back() != static_cast<int>(j)) at.push_back(static_cast<int>(j));
-            }
-    std::vector<int> candidates;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Txyvalues& line = lines[i];
-        if (line.empty()) continue;
-        if (tools.closed(line, snap)) {
-            links[i].start = links[i].finish = static_cast<int>(i);
-            continue;
-        }
-        candidates.clear();
-        for (const xyrec& q : {line.front(), line.back()})
-            for (long long a = cellOf(q.x) - 1; a <= cellOf(q.x) + 1; ++a)
-                for (long long b = cellOf(q.y) - 1; b <= cellOf(q.y) + 1; ++b) {
-                    const auto it = ends.find(key(a, b));
-                    if (it == ends.end()) continue;
-                    for (const int j : it->second)
-                        if (j > static_cast<int>(i)) candidates.push_back(j);
-                }
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        for (const int nj : candidates) {
-            if (links[i].start >= 0 && links[i].finish >= 0) break;
-            const std::size_t j = static_cast<std::size_t>(nj);
-            const Txyvalues& lj = lines[j];
-            const int ni = static_cast<int>(i);
-            if (links[i].start < 0) {
-                if (endsMeet(line.front(), lj.front(), snap))
-                    links[i].start = nj, links[j].start = ni;
-                else if (endsMeet(line.front(), lj.back(), snap))
-                    links[i].start = nj, links[j].finish = ni;
-            }
-            if (links[i].finish < 0) {
-                if (endsMeet(line.back(), lj.front(), snap))
-                    links[i].finish = nj, links[j].start = ni;
-                else if (endsMeet(line.back(), lj.back(), snap))
-                    links[i].finish = nj, links[j].finish = ni;
-            }
-        }
-    }
-    return links;
+void Tbuffer2::joinInto(Txyvalues& chain, Txyvalues other) const {
+    if (!endsMeet(chain.back(), other.front(), snap)) std::reverse(other.begin(), other.end());
+    chain.insert(chain.end(), other.begin() + 1, other.end());
+    chain.back() = chain.front();
 }
 
-bool Tbuffer2::kept(const Txyvalues& line, const linkRec& link, int cornerMode) {
-    if (link.start < 0 || link.finish < 0) return false;
+std::vector<bool> Tbuffer2::linkedPieces() {
+    TlineMan& tools = sharedToolbox();
+    const EndIndex index(lines, snap);
+    std::vector<bool> linked(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) linked[i] = !lines[i].empty();
+    // The end q of line i meets an end of another line still linked.
+    const auto meets = [&](std::size_t i, const xyrec& q) {
+        bool found = false;
+        index.eachNear(q, [&](std::size_t other) {
+            found = found || (other != i && linked[other] &&
+                              (endsMeet(q, lines[other].front(), snap) || endsMeet(q, lines[other].back(), snap)));
+        });
+        return found;
+    };
+    // Dangling lines go, and with them the ends they offered, until every line left is closed or
+    // meets others at both ends; a line dropped has its neighbours looked at again.
+    std::vector<std::size_t> work(lines.size());
+    for (std::size_t i = 0; i < work.size(); ++i) work[i] = work.size() - 1 - i;
+    while (!work.empty()) {
+        const std::size_t i = work.back();
+        work.pop_back();
+        if (!linked[i] || tools.closed(lines[i], snap)) continue;
+        if (meets(i, lines[i].front()) && meets(i, lines[i].back())) continue;
+        linked[i] = false;
+        for (const xyrec& q : {lines[i].front(), lines[i].back()})
+            index.eachNear(q, [&](std::size_t j) {
+                if (linked[j]) work.push_back(j);
+            });
+    }
+    // Two open lines between the same two ends where further lines end: a sliver where two arcs
+    // overlap. Where three lines meet at each end, the shorter goes and the other carries the
+    // outline on; where four meet, the two are a loop of their own beside it, closed into one ring.
+    const auto endsAt = [&](const xyrec& q) {
+        int count = 0;
+        index.eachNear(q, [&](std::size_t j) {
+            if (linked[j]) count += endsMeet(q, lines[j].front(), snap) + endsMeet(q, lines[j].back(), snap);
+        });
+        return count;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!linked[i] || tools.closed(lines[i], snap)) continue;
+        index.eachNear(lines[i].front(), [&](std::size_t j) {
+            if (j <= i || !linked[i] || !linked[j] || tools.closed(lines[i], snap) || !joinSame(lines[i], lines[j], snap))
+                return;
+            const int first = endsAt(lines[i].front()), last = endsAt(lines[i].back());
+            if (first <= 2 || last <= 2) return;
+            if (first % 2 == 0 && last % 2 == 0) {
+                joinInto(lines[i], lines[j]);
+                linked[j] = false;
+            } else {
+                linked[tools.linelength(lines[i]) < tools.linelength(lines[j]) ? i : j] = false;
+            }
+        });
+    }
+    return linked;
+}
+
+void Tbuffer2::closeTwins(TpolyXyValues& chains) const {
+    TlineMan& tools = sharedToolbox();
+    const EndIndex index(chains, snap);
+    std::vector<bool> open(chains.size());
+    for (std::size_t i = 0; i < chains.size(); ++i) open[i] = !chains[i].empty() && !tools.closed(chains[i], snap);
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        if (!open[i]) continue;
+        Txyvalues& chain = chains[i];
+        // The longest twin: of a sliver's two sides and the rest of a ring, the ring's rest.
+        std::size_t twin = chains.size();
+        double longest = -1;
+        index.eachNear(chain.back(), [&](std::size_t j) {
+            if (j == i || !open[j] || !joinSame(chain, chains[j], snap)) return;
+            const double length = tools.linelength(chains[j]);
+            if (length > longest) longest = length, twin = j;
+        });
+        if (twin == chains.size()) continue;
+        joinInto(chain, chains[twin]);
+        chains[twin].clear();
+        open[i] = open[twin] = false;
+    }
+    std::erase_if(chains, [](const Txyvalues& chain) { return chain.empty(); });
+}
+
+bool Tbuffer2::farEnough(const Txyvalues& line, int cornerMode) {
     const xyrec m = midpoint(line);
     if (cornerMode == 2 && static_cast<std::size_t>(k) < po->results.size() &&
         sharedToolbox().inPolygon(m.x, m.y, po->results[static_cast<std::size_t>(k)]))
@@ -512,15 +597,19 @@ bool Tbuffer2::kept(const Txyvalues& line, const linkRec& link, int cornerMode) 
 void Tbuffer2::findcorners(int cornerMode) {
     std::vector<cornerRec> corners;
     findCrossings(corners);
-    if (corners.empty()) {
-        lines.clear();
-        return;
-    }
     splitAtCorners(corners);
-    const std::vector<linkRec> links = linkEnds();
+    // Pieces too near a source go first, so that the ends of those kept link only to each other
+    // (where two offsets overlap, an end may meet a kept and a dropped piece).
+    TpolyXyValues outside;
+    for (Txyvalues& line : lines)
+        if (!line.empty() && farEnough(line, cornerMode)) outside.push_back(std::move(line));
+    lines = std::move(outside);
+    const std::vector<bool> linked = linkedPieces();
     TpolyXyValues keep;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (kept(lines[i], links[i], cornerMode)) keep.push_back(std::move(lines[i]));
+        if (linked[i]) keep.push_back(std::move(lines[i]));
     lines = std::move(keep);
-    if (cornerMode >= 1) sharedToolbox().StitchLines(lines, snap);
+    if (cornerMode < 1) return;
+    sharedToolbox().StitchLines(lines, snap);
+    closeTwins(lines);
 }

@@ -101,9 +101,6 @@ private:
         std::int32_t n1 = 0, n2 = 0;
         double u1 = 0, u2 = 0, x = 0, y = 0;
     };
-    struct linkRec {
-        std::int32_t start = -1, finish = -1;
-    };
 
     // Offsets the closed path a into lines, then resolves the corners in the mode.
     void doLine(int cornerMode);
@@ -116,8 +113,17 @@ private:
     void ringOffsets(const TpolyXyValues& rings, bool reverseRings, bool internal);
     void findCrossings(std::vector<cornerRec>& corners);
     void splitAtCorners(const std::vector<cornerRec>& corners);
-    std::vector<linkRec> linkEnds() const;
-    bool kept(const Txyvalues& line, const linkRec& link, int cornerMode);
+    // Per line: closed, or both its ends meet ends of other lines so linked; twin lines between
+    // the same two ends settled (one dropped, or both closed into a ring).
+    std::vector<bool> linkedPieces();
+    // chain, between the ends of other, closed with other into a ring.
+    void joinInto(Txyvalues& chain, Txyvalues other) const;
+    // Where more than two chains end at a point (a sliver where offsets overlap) joining stops
+    // there: each open chain is closed with an open chain between the same two ends.
+    void closeTwins(TpolyXyValues& chains) const;
+    // The piece's midpoint lies outside the zone's sources (and, in modes 1 and 2, outside the
+    // polygons the mode excludes).
+    bool farEnough(const Txyvalues& line, int cornerMode);
     // original changed: its boxes are made again before the next validity test.
     void originalChanged() { fboxesMade = false; }
     void makeBoxes();

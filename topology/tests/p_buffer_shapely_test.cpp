@@ -1,6 +1,8 @@
 // Cross-checks buffer zones against GEOS's buffers (through python3-shapely, shapely_buffer.py)
 // at 4 degree arcs: single points, lines and star-shaped polygons outside, the same polygons
-// inside, and clusters of points merged; one to three zones each.
+// inside, and clusters of points merged; then lines with a spike (a vertex where the line turns
+// back by nearly 180 degrees) and dense clusters of dozens of points merged; one to three zones
+// each.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +40,18 @@ Txyvalues polyline(Draw& draw, double cx, double cy, double size) {
     return xy;
 }
 
+// A line that turns back on itself at one vertex by nearly 180 degrees, to either side.
+Txyvalues spikyLine(Draw& draw, double cx, double cy, double size) {
+    Txyvalues xy = polyline(draw, cx, cy, size);
+    const xyrec& a = xy[xy.size() - 2];
+    const xyrec& b = xy.back();
+    const double back = std::atan2(a.x - b.x, a.y - b.y) + (draw.chance(0.5) ? 1 : -1) * draw.real(1e-4, 0.06);
+    const double step = size * draw.real(0.3, 1);
+    xy.push_back({b.x + step * std::sin(back), b.y + step * std::cos(back)});
+    if (draw.chance(0.5)) xy.push_back({xy.back().x + size * draw.real(-0.5, 0.5), xy.back().y + size * draw.real(-0.5, 0.5)});
+    return xy;
+}
+
 void writeSource(std::ostringstream& out, const Tgob& ob) {
     if (ob.obType() == 1) writeChain(out, "point", ob.xy[0]);
     if (ob.obType() == 2) writeChain(out, "line", ob.xy[0]);
@@ -51,7 +65,16 @@ TEST_F(BufferShapelyTest, ZonesHaveTheAreasAndDistancesOfGeosBuffers) {
     if (python.empty()) GTEST_SKIP() << "python3 with shapely is not installed";
     Draw draw(20261217);
     std::ostringstream out;
-    constexpr int kCases = 80;
+    constexpr int kCases = 80, kSpikes = 40, kClusters = 12;
+    const auto run = [&](TgobArray& source, Tbuffer2& buffer) {
+        const int count = draw.integer(1, 3);
+        buffer.execute(&source, count);
+        out << "case " << (buffer.bufferType == 0) << ' ' << count << ' ' << number(buffer.bufwidth) << '\n';
+        out << "sources " << source.getcount() << '\n';
+        for (int i = 0; i < source.getcount(); ++i) writeSource(out, *source.getItem(i));
+        out << "zones " << buffer.g1->getcount() << '\n';
+        for (int i = 0; i < buffer.g1->getcount(); ++i) writePolygon(out, buffer.g1->getItem(i)->xy);
+    };
     for (int c = 0; c < kCases; ++c) {
         const int kind = c % 4;
         const double x0 = draw.real(-1000, 1000), y0 = draw.real(-1000, 1000), size = draw.real(5, 200);
@@ -75,15 +98,33 @@ TEST_F(BufferShapelyTest, ZonesHaveTheAreasAndDistancesOfGeosBuffers) {
                     buffer.bufwidth = size * draw.real(0.4, 1.2);
                 }
         }
-        const int count = draw.integer(1, 3);
-        buffer.execute(&source, count);
-        out << "case " << (buffer.bufferType == 0) << ' ' << count << ' ' << number(buffer.bufwidth) << '\n';
-        out << "sources " << source.getcount() << '\n';
-        for (int i = 0; i < source.getcount(); ++i) writeSource(out, *source.getItem(i));
-        out << "zones " << zones.getcount() << '\n';
-        for (int i = 0; i < zones.getcount(); ++i) writePolygon(out, zones.getItem(i)->xy);
+        run(source, buffer);
     }
-    expectShapelyAgrees(python, out.str(), kCases, root, "shapely_buffer.py");
+    for (int c = 0; c < kSpikes; ++c) {
+        const double size = draw.real(5, 200);
+        TgobArray source, zones;
+        Tbuffer2 buffer;
+        buffer.g1 = &zones;
+        buffer.asPolygons = true;
+        buffer.bufferType = 1;
+        buffer.bufwidth = size * draw.real(0.05, 0.6);
+        source.add(2, spikyLine(draw, draw.real(-1000, 1000), draw.real(-1000, 1000), size));
+        run(source, buffer);
+    }
+    for (int c = 0; c < kClusters; ++c) {
+        const double x0 = draw.real(-1000, 1000), y0 = draw.real(-1000, 1000), size = draw.real(5, 200);
+        TgobArray source, zones;
+        Tbuffer2 buffer;
+        buffer.g1 = &zones;
+        buffer.asPolygons = true;
+        buffer.bufferType = 1;
+        buffer.mergeBuffers = true;
+        buffer.bufwidth = size * draw.real(0.4, 1.2);
+        for (int n = draw.integer(20, 40); n-- > 0;)
+            source.addPoint(x0 + draw.real(-2, 2) * size, y0 + draw.real(-2, 2) * size);
+        run(source, buffer);
+    }
+    expectShapelyAgrees(python, out.str(), kCases + kSpikes + kClusters, root, "shapely_buffer.py");
 }
 
 }  // namespace

@@ -188,6 +188,32 @@ TEST_F(BufferZonesTest, WithoutACrossingOrAValidClosedStartNoOffsetSurvives) {
     EXPECT_TRUE(buffer.lines.empty());
 }
 
+TEST_F(BufferZonesTest, LinesTurningBackNearlyOnThemselvesKeepOneZone) {
+    // Each turns back by nearly 180 degrees at a vertex, so that its offsets overlap in slivers
+    // (ends shared by three or four pieces, crossings at a vertex and at a piece's end).
+    const std::vector<Txyvalues> lines{
+        {{0, 0}, {100, 0}, {0, 1}},
+        {{11312.143, 62408.023}, {11411.960, 62427.372}, {11165.058, 62380.287}, {11086.053, 62592.060}, {11319.765, 62557.100}},
+        {{9088.142, 97518.577}, {8931.874, 97278.026}, {9056.886, 97478.365}, {9204.760, 97667.531}, {9121.526, 97916.765}},
+        {{98813.987, 26386.310}, {99097.265, 26144.102}, {99135.524, 26203.107}, {98898.489, 26132.107}, {99062.845, 25927.188}},
+        {{66977.988, 6681.479}, {67027.726, 6729.162}, {66730.213, 6443.401}, {66971.690, 6419.311}, {66972.367, 6337.958}},
+        {{23566.987, 76957.793}, {23584.901, 77131.085}, {23780.267, 77354.537}, {24015.055, 77613.530}, {23772.270, 77345.496}},
+        {{15379.549, 17349.081}, {15170.225, 17559.674}, {15098.911, 17688.373}, {15234.028, 17912.207}, {15306.294, 17726.575}},
+    };
+    for (const Txyvalues& line : lines) {
+        TgobArray one;
+        one.add(2, line);
+        buffer.bufferType = 1;
+        buffer.bufwidth = 100;
+        buffer.asPolygons = true;
+        ASSERT_TRUE(buffer.execute(&one, 1)) << line[0].x;
+        ASSERT_EQ(zones.getcount(), 1) << line[0].x;
+        const TpolyXyValues& zone = zones.getItem(0)->xy;
+        for (const xyrec& q : line) EXPECT_TRUE(sharedToolbox().inPolygon(q.x, q.y, zone)) << line[0].x;
+        for (const xyrec& q : zone[0]) EXPECT_GE(sharedToolbox().DistanceTo(q.x, q.y, line), 99) << line[0].x;
+    }
+}
+
 // --- zones ---
 
 TEST_F(BufferZonesTest, APointGivesADiscAndTwoRingsOutside) {
