@@ -12,16 +12,12 @@
 
 namespace {
 
-// The next serial for a new object: past the engine's last one and every data id the array
-// has given, so that a new object never repeats an id.
-std::uint32_t nextSerial(TbrushShared& brush, TgobArray& g) {
-    brush.serial = std::max(brush.serial, g.highestDataId) + 1;
-    return brush.serial;
-}
-
-void giveSerial(TbrushShared& brush, TgobArray& g, Tgob& ob) {
-    ob.dataid = nextSerial(brush, g);
-    g.highestDataId = ob.dataid;
+// The data id of a new object: the engine's next serial, also past every data id the array
+// had given before the object was made, so that no id is given twice.
+void giveSerial(TbrushShared& brush, TgobArray& g, Tgob& ob, std::uint32_t highestBefore) {
+    brush.serial = std::max(brush.serial, highestBefore) + 1;
+    ob.dataid = brush.serial;
+    g.highestDataId = std::max(g.highestDataId, brush.serial);
     if (ob.caption() == "#") ob.setCaption(std::to_string(ob.dataid));
 }
 
@@ -50,9 +46,10 @@ void TrgnUI::newObject() {
     } else if (onNewObject) {
         onNewObject(this);
     } else if (ftool == toolPoint && g && !cutter.empty()) {
+        const std::uint32_t highest = g->highestDataId;
         Tgob& ob = *g->getItem(g->add(1, Txyvalues{cutter.front()}));
         ob.styleNumber = brush.newStyle % 20000 + 20000;
-        giveSerial(brush, *g, ob);
+        giveSerial(brush, *g, ob, highest);
     }
     emptyCutter();
 }
@@ -64,6 +61,7 @@ void TrgnUI::newPolygon() {
         return;
     }
     oldCount = g->getcount();
+    const std::uint32_t highest = g->highestDataId;
     if (g->getcount() == 0) {
         // Only a new polygon is added to an empty array; an eraser or modifier finds nothing.
         newIndex = addMode == 1 ? g->add(6, cutter) : -1;
@@ -89,7 +87,7 @@ void TrgnUI::newPolygon() {
                                      "see Polygon tool options"));
     }
     if (addMode == 1 && newIndex >= 0) {
-        giveSerial(brush, *g, *g->getItem(newIndex));
+        giveSerial(brush, *g, *g->getItem(newIndex), highest);
         newObject();
     }
 }

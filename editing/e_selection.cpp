@@ -164,7 +164,7 @@ void Tselection::setRotate(bool value) {
     if (frotation < -kPi) frotation = 0;
     if (getcount() == 1 && a[0]->obType() == 1) {
         a[0]->textrotation += frotation * 180.0 / kPi;
-    } else {
+    } else if (frotation != 0) {
         for (Tgob* g : a) {
             for (Txyvalues& ring : g->xy)
                 for (xyrec& p : ring) p = rotated(p);
