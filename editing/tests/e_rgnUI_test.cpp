@@ -339,11 +339,14 @@ TEST_F(PressTest, JoinMergesThePolygonsUnderTwoPointsOrBeeps) {
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(liveRedraws, 0);
     EXPECT_TRUE(ctl.cutter.empty());
+    ctl.selection.add(g.getItem(1));  // the absorbed polygon leaves the selection with the array
+    g.getItem(1)->state = 3;
     pressAt(150, 150);
     pressAt(250, 150);
     ASSERT_EQ(g.getcount(), 1);
     EXPECT_NEAR(g.getItem(0)->area(), 20000, 1e-6);
     EXPECT_EQ(liveRedraws, 1);
+    EXPECT_EQ(ctl.selection.getcount(), 0);
 }
 
 TEST_F(PressTest, TheMetresOfABrushInAViewWithoutScaleAreNotTurnedIntoPixels) {
