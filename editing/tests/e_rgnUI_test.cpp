@@ -288,6 +288,22 @@ TEST_F(PressTest, LeavingTheSnapAndJoinToolsClearsTheCutterAndTheBrushToolsSetTh
     }
 }
 
+TEST_F(PressTest, AReleaseOfTheSelectToolMidLassoKeepsTheLassoGoing) {
+    addSquare(100, 100, 100);
+    ctl.setTool(TrgnUI::toolSelect);
+    for (const int gesture : {3, 4}) {
+        ctl.hitChoice = gesture;
+        ctl.cutter = {{150, 150}};
+        ctl.cutterPts = {pixel(150, 150)};
+        ctl.dragging = true;
+        EXPECT_TRUE(release(pixel(150, 150).x, pixel(150, 150).y));
+        EXPECT_EQ(ctl.hitChoice, gesture);
+        EXPECT_EQ(ctl.cutter.size(), 1u);
+        EXPECT_EQ(selects, 0);
+        EXPECT_EQ(g.getItem(0)->state, 0);
+    }
+}
+
 TEST_F(PressTest, TheLineToolFinishesOnItsStartPoint) {
     ctl.setTool(TrgnUI::toolLine);
     press(100, 100);
