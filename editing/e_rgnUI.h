@@ -324,6 +324,8 @@ private:
     // Map units as whole pixels, 0 for a view of no metres per pixel.
     int pixels(double world) const;
     plat::Rect cursorBoxAtCursor() const;
+    // The pixel of a world point as a box.
+    plat::Rect pixelBox(const xyrec& p) const;
     void addRepaint(const plat::Rect& box);
 
     // e_rgnUI_keys.cpp
@@ -339,7 +341,6 @@ private:
     bool deleteHole();
     void deleteHitVertex(ThitList& hits, std::size_t at);
     void deleteRing(ThitList& hits, std::size_t at);
-    plat::Rect pixelBox(const xyrec& p) const;
     static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
     // C: a line divided at an inner vertex, or a polygon opened there.
     bool divide();

@@ -261,12 +261,6 @@ void TrgnUI::deleteRing(ThitList& hits, std::size_t at) {
     o.updateBounds(o.obType() != 6);
 }
 
-plat::Rect TrgnUI::pixelBox(const xyrec& p) const {
-    int x = 0, y = 0;
-    fview->screenXY(p.x, p.y, x, y);
-    return {x, y, x + 1, y + 1};
-}
-
 plat::Rect TrgnUI::clipped(const plat::Rect& r, const plat::Rect& to) {
     return {std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
             std::min(r.bottom, to.bottom)};
