@@ -343,6 +343,8 @@ private:
     bool deleteHole();
     void deleteHitVertex(ThitList& hits, std::size_t at);
     void deleteRing(ThitList& hits, std::size_t at);
+    // The object out of the selection, then out of g.
+    void deleteObject(int index);
     static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
     // C: a line divided at an inner vertex, or a polygon opened there.
     bool divide();

@@ -79,8 +79,13 @@ plat::Rect united(const plat::Rect& a, const plat::Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-bool withinSquare(const TPoint& a, const TPoint& b, int half) {
-    return std::abs(static_cast<long long>(a.x) - b.x) <= half && std::abs(static_cast<long long>(a.y) - b.y) <= half;
+// Two world points lie within half pixels of each other on both screen axes. The pixels are
+// taken unrounded and unclamped, so that points far off the view never meet at its limits.
+bool withinPixels(const Tview& view, const xyrec& a, const xyrec& b, int half) {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    view.screenXYd(a.x, a.y, ax, ay);
+    view.screenXYd(b.x, b.y, bx, by);
+    return std::fabs(ax - bx) <= half && std::fabs(ay - by) <= half;
 }
 
 bool buttonHeld(plat::ShiftState shift) { return (shift & (plat::ssLeft | plat::ssRight | plat::ssMiddle)) != 0; }
@@ -389,7 +394,7 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
             }
             cutter.push_back({x, y});
             cutterPts.push_back({fview->cursorx, fview->cursory});
-            if (cutter.size() >= 4 && withinSquare(cutterPts.back(), cutterPts[0], kPencilClose)) {
+            if (cutter.size() >= 4 && withinPixels(*fview, cutter.back(), cutter[0], kPencilClose)) {
                 cutter.back() = cutter[0];
                 cutterPts.back() = cutterPts[0];
                 finishLine();
@@ -401,7 +406,8 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
     y = cursor.y;
     fview->cursorx = pixel.x;
     fview->cursory = pixel.y;
-    if (finished || cutter.size() < 3 || cutterPts.empty() || !withinSquare(pixel, cutterPts[0], kPencilClose)) return;
+    if (finished || cutter.size() < 3 || cutterPts.empty() || !withinPixels(*fview, cursor, cutter[0], kPencilClose))
+        return;
     cutter.push_back(cutter[0]);
     cutterPts.push_back(cutterPts[0]);
     finishLine();

@@ -15,8 +15,8 @@ protected:
     void hover(double wx, double wy) {
         const TPoint p = pixel(wx, wy);
         at(p.x, p.y);
-        view.worldx = wx;
-        view.worldy = wy;
+        view->worldx = wx;
+        view->worldy = wy;
         ctl.MouseMove(nullptr, 0, p.x, p.y);
     }
     bool key(int code, plat::ShiftState shift = 0) { return ctl.KeyDown(code, shift); }
@@ -45,7 +45,7 @@ TEST_F(KeysTest, BackspaceDeleteAndEscapeOnAOnePointLassoEmptyItAndGoBackToThePr
         EXPECT_TRUE(ctl.cutterPts.empty());
         EXPECT_EQ(ctl.hitChoice, 0);
         EXPECT_EQ(ctl.tool(), TrgnUI::toolLine);
-        EXPECT_EQ(ctl.repaintbox, view.box);
+        EXPECT_EQ(ctl.repaintbox, view->box);
         EXPECT_EQ(paints, before + 1);
     }
 }
@@ -157,7 +157,7 @@ TEST_F(KeysTest, DeleteOnALinesVertexShortensItOrDeletesATwoPointLine) {
     hover(100, 1);
     EXPECT_TRUE(key(kDelete));
     EXPECT_EQ(ringOf(0), (Txyvalues{{0, 0}, {200, 0}}));
-    EXPECT_EQ(ctl.repaintbox, view.box);
+    EXPECT_EQ(ctl.repaintbox, view->box);
     hover(100, 301);
     EXPECT_TRUE(key(kDelete));
     EXPECT_EQ(g.getcount(), 1);

@@ -21,16 +21,16 @@ protected:
     void moveWorld(double wx, double wy, plat::ShiftState shift = 0) {
         const TPoint p = pixel(wx, wy);
         at(p.x, p.y);
-        view.worldx = wx;
-        view.worldy = wy;
+        view->worldx = wx;
+        view->worldy = wy;
         ctl.MouseMove(nullptr, shift, p.x, p.y);
     }
     // A press and a release where the last move left the cursor: the host sets the world
     // cursor on moves only, so a press keeps what the move snapped to.
     void pressHere(plat::MouseButton button = plat::MouseButton::Left, plat::ShiftState shift = 0) {
-        ctl.MouseDown(nullptr, button, shift, view.cursorx, view.cursory);
+        ctl.MouseDown(nullptr, button, shift, view->cursorx, view->cursory);
     }
-    void releaseHere() { ctl.MouseUp(nullptr, plat::MouseButton::Left, 0, view.cursorx, view.cursory); }
+    void releaseHere() { ctl.MouseUp(nullptr, plat::MouseButton::Left, 0, view->cursorx, view->cursory); }
     // The cutter as presses at these world points leave it.
     void setCutter(std::initializer_list<xyrec> points) {
         ctl.emptyCutter();
@@ -44,8 +44,8 @@ protected:
     void recordGuide() {
         const xyrec a = ctl.cutter[ctl.cutter.size() - 2], b = ctl.cutter.back();
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        ctl.guideX = (b.x - a.x) / length * 2000 * view.mp();
-        ctl.guideY = (b.y - a.y) / length * 2000 * view.mp();
+        ctl.guideX = (b.x - a.x) / length * 2000 * view->mp();
+        ctl.guideY = (b.y - a.y) / length * 2000 * view->mp();
         ctl.guideX0 = b.x;
         ctl.guideY0 = b.y;
     }
@@ -92,12 +92,12 @@ TEST_F(MoveTest, ACursorWithinThreePixelsOfAGuideLandsOnIt) {
         moveWorld(c.cursor.x, c.cursor.y);
         EXPECT_EQ(ctl.snappedToGuide, c.snaps);
         EXPECT_EQ(ctl.snapped, c.snaps);
-        EXPECT_DOUBLE_EQ(view.worldx, c.onto.x);
-        EXPECT_DOUBLE_EQ(view.worldy, c.onto.y);
+        EXPECT_DOUBLE_EQ(view->worldx, c.onto.x);
+        EXPECT_DOUBLE_EQ(view->worldy, c.onto.y);
         if (c.snaps) {
             const TPoint p = pixel(c.onto.x, c.onto.y);
-            EXPECT_EQ(view.cursorx, p.x);
-            EXPECT_EQ(view.cursory, p.y);
+            EXPECT_EQ(view->cursorx, p.x);
+            EXPECT_EQ(view->cursory, p.y);
         }
     }
 }
@@ -110,13 +110,13 @@ TEST_F(MoveTest, WithAltHeldNothingSnapsNeitherGuideNorEdge) {
     moveWorld(302, 200, plat::ssAlt);
     EXPECT_FALSE(ctl.snapped);
     EXPECT_FALSE(ctl.snappedToGuide);
-    EXPECT_DOUBLE_EQ(view.worldx, 302);
-    EXPECT_DOUBLE_EQ(view.worldy, 200);
+    EXPECT_DOUBLE_EQ(view->worldx, 302);
+    EXPECT_DOUBLE_EQ(view->worldy, 200);
     EXPECT_EQ(g.hits().count(), 0);
 
     moveWorld(302, 200);  // without Alt the edge nearer than the guide takes the cursor
     EXPECT_TRUE(ctl.snapped);
-    EXPECT_DOUBLE_EQ(view.worldx, 303);
+    EXPECT_DOUBLE_EQ(view->worldx, 303);
 }
 
 TEST_F(MoveTest, GuidesSnapOnlyWithBothOptionsOfTheToolAndTwoPoints) {
@@ -145,7 +145,7 @@ TEST_F(MoveTest, GuidesSnapOnlyWithBothOptionsOfTheToolAndTwoPoints) {
         if (c.points == 1) setCutter({{300, 100}});
         moveWorld(302, 200);
         EXPECT_EQ(ctl.snappedToGuide, c.snaps);
-        EXPECT_DOUBLE_EQ(view.worldx, c.snaps ? 300 : 302);
+        EXPECT_DOUBLE_EQ(view->worldx, c.snaps ? 300 : 302);
     }
 }
 
@@ -160,8 +160,8 @@ TEST_F(MoveTest, AGuideSnapOfThePolygonToolAlignsTheCursorWithAnEarlierVertex) {
     EXPECT_TRUE(ctl.snappedToGuide);
     EXPECT_EQ(ctl.snappedToVertex, 0);
     EXPECT_TRUE(ctl.snappedToStart);
-    EXPECT_NEAR(view.worldx, 250, 1e-9);
-    EXPECT_NEAR(view.worldy, 150, 1e-9);
+    EXPECT_NEAR(view->worldx, 250, 1e-9);
+    EXPECT_NEAR(view->worldy, 150, 1e-9);
 
     moveWorld(251.5, 150, plat::ssAlt);
     EXPECT_EQ(ctl.snappedToVertex, -1);
@@ -178,8 +178,8 @@ TEST_F(MoveTest, AGuideOfNoLengthHoldsNoPoint) {
     ctl.guideY0 = 100;
     moveWorld(300.5, 100.5);
     EXPECT_FALSE(ctl.snappedToGuide);
-    EXPECT_DOUBLE_EQ(view.worldx, 300.5);
-    EXPECT_DOUBLE_EQ(view.worldy, 100.5);
+    EXPECT_DOUBLE_EQ(view->worldx, 300.5);
+    EXPECT_DOUBLE_EQ(view->worldy, 100.5);
 }
 
 TEST_F(MoveTest, AViewOfNoMetresPerPixelSnapsOnlyExactlyAndStepsNoPencil) {
@@ -192,12 +192,12 @@ TEST_F(MoveTest, AViewOfNoMetresPerPixelSnapsOnlyExactlyAndStepsNoPencil) {
     addSquare(0, 0, 100);
     setCutter({{100, 100}, {300, 100}});
     recordGuide();
-    view.fmp = 0;  // what no setter makes: metres per pixel 0
+    view->fmp = 0;  // what no setter makes: metres per pixel 0
     ctl.asPencil = true;
     moveWorld(302, 200);
     EXPECT_FALSE(ctl.snappedToGuide);
     EXPECT_EQ(ctl.cutter.size(), 2u);  // the pencil took no step
-    EXPECT_TRUE(std::isfinite(view.worldx) && std::isfinite(view.worldy));
+    EXPECT_TRUE(std::isfinite(view->worldx) && std::isfinite(view->worldy));
     ctl.asPencil = false;
     moveWorld(0, 100);  // exactly on the square's corner
     EXPECT_TRUE(ctl.snapped);
@@ -215,20 +215,20 @@ TEST_F(MoveTest, TheCursorSnapsToTheStartPointThenToEdges) {
     setCutter({{100, 100}, {200, 100}, {200, 200}});
     moveWorld(102, 98);
     EXPECT_TRUE(ctl.overStart);
-    EXPECT_DOUBLE_EQ(view.worldx, 100);
-    EXPECT_DOUBLE_EQ(view.worldy, 100);
-    EXPECT_EQ(view.cursorx, ctl.cutterPts[0].x);
-    EXPECT_EQ(view.cursory, ctl.cutterPts[0].y);
+    EXPECT_DOUBLE_EQ(view->worldx, 100);
+    EXPECT_DOUBLE_EQ(view->worldy, 100);
+    EXPECT_EQ(view->cursorx, ctl.cutterPts[0].x);
+    EXPECT_EQ(view->cursory, ctl.cutterPts[0].y);
 
     moveWorld(502, 250);
     EXPECT_FALSE(ctl.overStart);
     EXPECT_TRUE(ctl.snapped);
-    EXPECT_DOUBLE_EQ(view.worldx, 500);
+    EXPECT_DOUBLE_EQ(view->worldx, 500);
     ASSERT_EQ(g.hits().count(), 1);
 
     moveWorld(505, 250);
     EXPECT_FALSE(ctl.snapped);
-    EXPECT_DOUBLE_EQ(view.worldx, 505);
+    EXPECT_DOUBLE_EQ(view->worldx, 505);
 }
 
 TEST_F(MoveTest, ShiftTracingAddsASkippedVertexWithinFivePixels) {
@@ -318,7 +318,7 @@ TEST_F(MoveTest, ShiftOnAnotherLayersVertexAppendsItOnce) {
     moveWorld(401, 401, plat::ssShift);
     moveWorld(402, 401, plat::ssShift);
     EXPECT_EQ(ctl.cutter, (Txyvalues{{100, 100}, {400, 400}}));
-    EXPECT_EQ(view.tag, 0);  // the view's own tag is given back
+    EXPECT_EQ(view->tag, 0);  // the view's own tag is given back
 
     ctl.onGetSnap = [this](Tview& v) {
         v.tag = 2;
@@ -403,7 +403,7 @@ TEST_F(MoveTest, ThePencilStepsOnlyWithoutTheButtonAndSnapsEachStep) {
     // Steps at 112, 124, 136 (on the line: snapped), 148, 160.
     ASSERT_EQ(ctl.cutter.size(), 6u);
     EXPECT_EQ(ctl.cutter[3], (xyrec{136, 100}));
-    EXPECT_DOUBLE_EQ(view.worldx, 160);  // the cursor is given back
+    EXPECT_DOUBLE_EQ(view->worldx, 160);  // the cursor is given back
     EXPECT_EQ(ctl.cutterPts.size(), ctl.cutter.size());
 }
 
@@ -414,7 +414,7 @@ TEST_F(MoveTest, APencilMoveOfHugeLengthTakesBoundedSteps) {
     moveWorld(100, 100);
     EXPECT_LE(ctl.cutter.size(), 10001u);
     EXPECT_GE(ctl.cutter.size(), 10000u);
-    EXPECT_DOUBLE_EQ(view.worldx, 100);
+    EXPECT_DOUBLE_EQ(view->worldx, 100);
 }
 
 // ---------------------------------------------------------------- the moved test
@@ -433,7 +433,7 @@ TEST_F(MoveTest, ADragOfFourPixelsHasNotMovedAndOfFourPointOneHas) {
         EXPECT_EQ(ctl.brush.moved, c.moved);
         moveWorld(300, 300, plat::ssLeft);  // once moved, it stays so until the next press
         EXPECT_EQ(ctl.brush.moved, c.moved);
-        release(view.cursorx, view.cursory);
+        release(view->cursorx, view->cursory);
     }
 }
 
@@ -496,7 +496,7 @@ TEST_F(MoveTest, ARotationTakesItsFirstAngleThenTurnsByTheBearingInQuarterDegree
     moveWorld(100 + 100 * std::sin(bearing), 100 + 100 * std::cos(bearing));
     EXPECT_NEAR(ctl.selection.rotation() * 180 / std::numbers::pi, 30, 1e-9);
     EXPECT_EQ(updates, 2);
-    EXPECT_EQ(ctl.repaintbox, view.box);
+    EXPECT_EQ(ctl.repaintbox, view->box);
 }
 
 TEST_F(MoveTest, AMoveOfTheSelectionFollowsTheCursor) {
@@ -541,12 +541,12 @@ TEST_F(MoveTest, MovesInTheBorderSetThePanCursorAndCentreAndInsideDropThem) {
     ctl.withPanFrame = true;
     ctl.panBox = {30, 30, 770, 570};
     move(15, 300);
-    EXPECT_EQ(view.cursor, 1);
+    EXPECT_EQ(view->cursor, 1);
     EXPECT_NEAR(ctl.panX, 15, 1e-9);
     move(400, 300);
-    EXPECT_EQ(view.cursor, 0);
+    EXPECT_EQ(view->cursor, 0);
     EXPECT_EQ(ctl.panX, 0);
-    EXPECT_EQ(ctl.repaintbox, view.box);
+    EXPECT_EQ(ctl.repaintbox, view->box);
 }
 
 TEST_F(MoveTest, TheMovesOfAPanPressReachNoTool) {
@@ -579,7 +579,7 @@ TEST_F(MoveTest, LeavingTheViewDropsTheDragAndPendingCentreAndPaintsWithoutTheBu
     EXPECT_TRUE(ctl.mouseLeft);
     EXPECT_FALSE(ctl.dragging);
     EXPECT_EQ(ctl.panX, 0);
-    EXPECT_EQ(view.cursor, 0);
+    EXPECT_EQ(view->cursor, 0);
     EXPECT_EQ(bufferWhilePainting, std::vector<bool>{false});
     EXPECT_TRUE(ctl.withcursorBuffer);
     move(400, 300);
