@@ -302,8 +302,61 @@ private:
     int islandOfCut(const std::vector<Tgob*>& made) const;
 
     // e_rgnUI_move.cpp
+    // The start of every move (flags, cursor, moved flag) and its end (cursor buffer, paint).
+    void beginMove(int X, int Y);
+    void endMove();
+    void moveDrawing(plat::ShiftState shift);
+    // The guide options of the current tool both on.
+    bool guidesSnap() const;
+    // The world cursor onto a guide line, then aligned with a cutter vertex; false: no guide.
+    bool snapToGuide();
+    void alignToVertex();
+    // The edge snap itself (checkSnap keeps the view round it).
+    void snapToEdges(plat::ShiftState shift);
+    const Thitrec* nearestVertexHit(const xyrec& cursor) const;
+    // Shift tracing: the skipped near vertices, then the vertex, appended.
+    void traceTo(const Thitrec* vertex);
+    void infill(const xyrec& from, const xyrec& to);
+    // onGetSnap with the view's tag as its answer; otherXYU holds the point it snapped to.
+    void snapToOtherLayers();
+    // The world point and its pixel appended to the cutter.
+    void appendWorld(const xyrec& p);
+    void addNear(const xyrec& p);
+    void moveEdit(plat::ShiftState shift);
+    void trackRotation();
+    // The drag of the hover hits; false when the move ends there.
+    bool dragHits();
+    void dragHit(const Thitrec& h);
+    void trackPanFrame(int X, int Y);
+    // Map units as whole pixels, 0 for a view of no metres per pixel.
+    int pixels(double world) const;
+    plat::Rect cursorBoxAtCursor() const;
+    void addRepaint(const plat::Rect& box);
 
     // e_rgnUI_keys.cpp
+    // Backspace, and Delete with a cutter: its last point off.
+    bool shortenCutter();
+    bool escape();
+    // After a cancel: a gesture left empty goes back to the prior tool; then the repaint.
+    void afterCancel(bool cutterChanged);
+    // The live layer redrawn, or the map when no live-layer redraw is set.
+    void redrawLiveOrMap();
+    bool deleteByTool();
+    // The hole of the one selected polygon under the cursor removed.
+    bool deleteHole();
+    void deleteHitVertex(ThitList& hits, std::size_t at);
+    void deleteRing(ThitList& hits, std::size_t at);
+    plat::Rect pixelBox(const xyrec& p) const;
+    static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
+    // C: a line divided at an inner vertex, or a polygon opened there.
+    bool divide();
+    bool divideLine(Tgob& o, const Thitrec& h);
+    void openPolygon(Tgob& o, const Thitrec& h);
+    // J and U: a line closed into a polygon, or two lines joined end to end.
+    bool join();
+    bool closeLine(const Thitrec& h);
+    bool lineEnd(const Thitrec& h) const;
+    bool joinLines(const Thitrec& ha, const Thitrec& hb);
 
     // e_rgnUI_hits.cpp
     // The world cursor more than 4 pixels (in x or y) from the press point.
