@@ -69,10 +69,10 @@ void ToverlayPainter::paintDrawingTool(Paint& p) {
                       (tool == TrgnUI::toolTape && ui.withRtAngleGuidesTape);
     const bool star = tool == TrgnUI::toolTape && ui.withStarTape;
     const int n = static_cast<int>(std::min(ui.cutter.size(), ui.cutterPts.size()));
-    const plat::Point last = ui.cutterPts[static_cast<std::size_t>(n - 1)];
+    const plat::Point last = pixel(ui.cutterPts[static_cast<std::size_t>(n - 1)]);
     if (star) {
         for (int i = 0; i < n; ++i) {
-            const plat::Point q = ui.cutterPts[static_cast<std::size_t>(i)];
+            const plat::Point q = pixel(ui.cutterPts[static_cast<std::size_t>(i)]);
             if (q == p.cursor()) continue;
             drawLine(p.c, q.x, q.y, p.view.cursorx, p.view.cursory, plat::solidPen(editColour::red));
             starLabel(p, i);
@@ -83,9 +83,9 @@ void ToverlayPainter::paintDrawingTool(Paint& p) {
     } else {
         cutterLine(p, true);
         if (ui.hitChoice > 0) withGuides = false;  // a selection gesture is active
-        if (withGuides) guides(p, ui.cutterPts[static_cast<std::size_t>(n - 2)], last, true);
+        if (withGuides) guides(p, pixel(ui.cutterPts[static_cast<std::size_t>(n - 2)]), last, true);
         if (tool == TrgnUI::toolTape && ui.withAngleLabel)
-            for (int i = 0; i + 1 < n; ++i) lengthLabel(p, i, ui.cutterPts[i], true, ui.cutterPts[i + 1]);
+            for (int i = 0; i + 1 < n; ++i) lengthLabel(p, i, pixel(ui.cutterPts[i]), true, pixel(ui.cutterPts[i + 1]));
     }
     if (withGuides) guides(p, last, p.cursor(), false);
     if (tool == TrgnUI::toolCutter) snapCandidates(p, false);

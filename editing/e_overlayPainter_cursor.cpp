@@ -1,4 +1,6 @@
 // The brush cursor (its outline, region and the patch saved under it) and the snap flash.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "editing/e_brushShape.h"
@@ -13,13 +15,6 @@ constexpr int kSnapHalf = 10;  // the snap flash's square, 20 x 20
 bool isBrushTool(int tool) {
     return tool == TrgnUI::toolBrush || tool == TrgnUI::toolAdd || tool == TrgnUI::toolErase ||
            tool == TrgnUI::toolModify;
-}
-
-std::vector<plat::Point> offset(const Tpoints& pts, int dx, int dy) {
-    std::vector<plat::Point> out;
-    out.reserve(pts.size());
-    for (const TPoint& q : pts) out.push_back({q.x + dx, q.y + dy});
-    return out;
 }
 
 bool inView(const Tview& view) {
@@ -41,7 +36,7 @@ void ToverlayPainter::makeCursor(TrgnUI& ui, int choice, int size) {
         if (pointCursor) {
             cursorrgn = plat::Region(plat::Rect{0, 0, 1, 1});
         } else {
-            const std::vector<plat::Point> ring = offset(outline.pts, 0, 0);
+            const std::vector<plat::Point> ring = pixels(outline.pts);
             cursorrgn = plat::polygonRegion(ring, {static_cast<int>(ring.size())});
         }
     } else {
@@ -53,7 +48,7 @@ void ToverlayPainter::makeCursor(TrgnUI& ui, int choice, int size) {
 }
 
 void ToverlayPainter::drawCursor(plat::Canvas& canvas, const plat::Rect& box, int choice, double angle) {
-    const std::vector<plat::Point> figure = offset(brushFigure(choice, box, angle), 0, 0);
+    const std::vector<plat::Point> figure = pixels(brushFigure(choice, box, angle));
     if (canvas.brushStyle() == plat::BrushStyle::Clear || choice == 6) {
         canvas.polyline(figure);
         return;
@@ -83,7 +78,7 @@ void ToverlayPainter::showCursor(TrgnUI& ui) {
             const double pixels = ui.sizeAsMetres && mp > 0 ? std::round(ui.size / mp) : ui.size;
             makeCursor(ui, ui.shape, static_cast<int>(std::clamp(pixels, 0.0, 10000.0)));
         }
-        drawPolyline(c, offset(ui.cursorPts, view.cursorx, view.cursory), plat::alternatePen(editColour::blue));
+        drawPolyline(c, pixels(ui.cursorPts, view.cursorx, view.cursory), plat::alternatePen(editColour::blue));
     } else {
         c.setPen(plat::solidPen(editColour::black));
     }

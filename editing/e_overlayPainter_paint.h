@@ -2,12 +2,21 @@
 // The state of one overlay paint, shared by the painter's units (included by them only).
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "editing/e_overlayPainter.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
+
+inline plat::Point pixel(const TPoint& p) { return {p.x, p.y}; }
+inline std::vector<plat::Point> pixels(const Tpoints& pts, int dx = 0, int dy = 0) {
+    std::vector<plat::Point> out;
+    out.reserve(pts.size());
+    for (const TPoint& q : pts) out.push_back({q.x + dx, q.y + dy});
+    return out;
+}
 
 struct ToverlayPainter::Paint {
     TrgnUI& ui;

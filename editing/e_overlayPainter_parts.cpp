@@ -72,8 +72,7 @@ void ToverlayPainter::newCentreMark(Paint& p) {
 // ---------------------------------------------------------------- the cutter and its labels
 
 void ToverlayPainter::cutterLine(Paint& p, bool marks) {
-    const Tpoints& pts = p.ui.cutterPts;
-    std::vector<plat::Point> line(pts.begin(), pts.end());
+    const std::vector<plat::Point> line = pixels(p.ui.cutterPts);
     drawPolyline(p.c, line, plat::roundPen(editColour::red, 2));
     if (marks)
         for (const plat::Point& q : line) drawVertexMark(p.c, q.x, q.y);
@@ -122,7 +121,7 @@ void ToverlayPainter::lengthLabel(Paint& p, int index, const plat::Point& from, 
 void ToverlayPainter::starLabel(Paint& p, int n) {
     const TrgnUI& ui = p.ui;
     const xyrec& a = ui.cutter[static_cast<std::size_t>(n)];
-    const plat::Point at = ui.cutterPts[static_cast<std::size_t>(n)], c = p.cursor();
+    const plat::Point at = pixel(ui.cutterPts[static_cast<std::size_t>(n)]), c = p.cursor();
     const double length = distance(at, c);
     if (length <= 0) return;
     Tunits& u = p.units();
@@ -155,7 +154,7 @@ void ToverlayPainter::tapeTotal(Paint& p) {
     p.c.textOut(x, y - 20, ui.ftapestr);
     p.repaint(tint);
     if (ui.withAngleLabel && !ui.cutterPts.empty())
-        lengthLabel(p, static_cast<int>(ui.cutter.size()) - 1, ui.cutterPts.back(), true, p.cursor());
+        lengthLabel(p, static_cast<int>(ui.cutter.size()) - 1, pixel(ui.cutterPts.back()), true, p.cursor());
 }
 
 // ---------------------------------------------------------------- hits and near vertices
@@ -310,7 +309,7 @@ void ToverlayPainter::hitChoice(Paint& p) {
         }
         case 3:
         case 4: {
-            std::vector<plat::Point> line(ui.cutterPts.begin(), ui.cutterPts.end());
+            std::vector<plat::Point> line = pixels(ui.cutterPts);
             line.push_back(c);
             p.c.polyline(line);
             break;
