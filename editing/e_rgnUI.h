@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,12 @@ public:
     void emptyCutter();
     // Drops from the selection the objects an edit took out of g.
     void pruneSelection();
+    // e_rgnUI_hits.cpp
+    // The command text of onMacro.
+    std::string key;
+    // Whether a key (virtual-key code) is held now; the host sets it (the Down arrow, 40, picks
+    // the second of two hits of a click with oneObjectOnly). Unset: none is held.
+    std::function<bool(int)> keyHeld;
 
 private:
     // e_rgnUI.cpp: the press by tool (true: a cutter finished on its start point), the
@@ -357,6 +364,23 @@ private:
     bool joinLines(const Thitrec& ha, const Thitrec& hb);
 
     // e_rgnUI_hits.cpp
+    // The world cursor more than 4 pixels (in x or y) from the press point.
+    bool movedFromPress() const;
+    // Ends a lasso or line selection: the selection is made from the cutter.
+    void finishGesture();
+    // The click selection with the pointer at rest; selectOne for a single hit with onSelect.
+    void clickSelect();
+    void selectOne(int index);
+    // The objects of the hit list, by index, in range.
+    std::set<int> hitObjects() const;
+    // States after a gesture: hit objects selected, others not; with hitAdds toggled against
+    // the objects selected before it.
+    void settleStates(const std::set<int>& hit, const std::set<int>& before);
+    // The selection rebuilt from the states in array order (renumbering the objects).
+    void listSelected();
+    void selectAll();
+    void buildEditMenu();
+    void runMacro(const std::string& text);
 };
 
 // The controller of the map view; its constructor sets it, its destructor clears it.
