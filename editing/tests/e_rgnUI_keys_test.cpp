@@ -213,12 +213,13 @@ TEST_F(KeysTest, DeleteWithoutHitsDeletesTheSelectionForTheDataAndEditTools) {
         ctl.selection.add(g.getItem(1));
         ctl.selection.add(g.getItem(3));
         hover(400, 500);
+        const int before = selects;
         EXPECT_TRUE(key(kDelete));
         ASSERT_EQ(g.getcount(), 2);
         EXPECT_EQ(ringOf(0)[0].y, 0);
         EXPECT_EQ(ringOf(1)[0].y, 200);
         EXPECT_EQ(ctl.selection.getcount(), 0);
-        EXPECT_EQ(ctl.hitChoice, -1);
+        EXPECT_EQ(selects, before + 1);  // the selection made again and told
         EXPECT_FALSE(key(kDelete));  // nothing selected: nothing deleted
     }
     ctl.setTool(TrgnUI::toolLine);

@@ -445,6 +445,8 @@ TEST_F(MoveTest, DraggingAPolygonsFirstVertexMovesItsClosingVertexToo) {
     moveWorld(101, 101);
     ASSERT_EQ(g.hits().count(), 1);
     pressHere();
+    // A drag's first step is short, so that the selection gesture leaves it to the vertex.
+    moveWorld(98, 98, plat::ssLeft);
     moveWorld(90, 80, plat::ssLeft);
     const Txyvalues& ring = g.getItem(0)->xy[0];
     EXPECT_EQ(ring.front(), (xyrec{90, 80}));
@@ -459,6 +461,7 @@ TEST_F(MoveTest, AShiftDragMovesTheWholeObjectStepByStep) {
     moveWorld(150, 101);
     pressHere(plat::MouseButton::Left, plat::ssShift);
     // The press puts the world cursor on the hit's vertex; the drag counts from the press.
+    moveWorld(152, 102, plat::ssLeft);
     moveWorld(160, 106, plat::ssLeft);
     moveWorld(180, 116, plat::ssLeft);
     EXPECT_EQ(g.getItem(0)->xy[0], (Txyvalues{{130, 115}, {230, 115}}));
@@ -473,6 +476,7 @@ TEST_F(MoveTest, DraggingAPointMovesItsLabelSeedByTheSameOffset) {
     g.getItem(p)->seedy = 90;
     g.hitEdge(g.hits(), 100, 100, 3, obTypeSet({1}));  // as a host's hit leaves it
     pressAt(100, 100);
+    moveWorld(101, 102, plat::ssLeft);
     moveWorld(120, 130, plat::ssLeft);
     EXPECT_EQ(g.getItem(p)->xy[0][0], (xyrec{120, 130}));
     EXPECT_DOUBLE_EQ(g.getItem(p)->seedx, 130);
