@@ -267,6 +267,8 @@ public:
     void redrawLiveLayer();
     // Empties the cutter and its screen points without a repaint.
     void emptyCutter();
+    // Drops from the selection the objects an edit took out of g.
+    void pruneSelection();
     // e_rgnUI_hits.cpp
     // The command text of onMacro.
     std::string key;

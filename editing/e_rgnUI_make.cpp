@@ -12,16 +12,12 @@
 
 namespace {
 
-// The next serial for a new object: past the engine's last one and every data id the array
-// has given, so that a new object never repeats an id.
-std::uint32_t nextSerial(TbrushShared& brush, TgobArray& g) {
-    brush.serial = std::max(brush.serial, g.highestDataId) + 1;
-    return brush.serial;
-}
-
-void giveSerial(TbrushShared& brush, TgobArray& g, Tgob& ob) {
-    ob.dataid = nextSerial(brush, g);
-    g.highestDataId = ob.dataid;
+// The data id of a new object: the engine's next serial, also past every data id the array
+// had given before the object was made, so that no id is given twice.
+void giveSerial(TbrushShared& brush, TgobArray& g, Tgob& ob, std::uint32_t highestBefore) {
+    brush.serial = std::max(brush.serial, highestBefore) + 1;
+    ob.dataid = brush.serial;
+    g.highestDataId = std::max(g.highestDataId, brush.serial);
     if (ob.caption() == "#") ob.setCaption(std::to_string(ob.dataid));
 }
 
@@ -50,9 +46,10 @@ void TrgnUI::newObject() {
     } else if (onNewObject) {
         onNewObject(this);
     } else if (ftool == toolPoint && g && !cutter.empty()) {
+        const std::uint32_t highest = g->highestDataId;
         Tgob& ob = *g->getItem(g->add(1, Txyvalues{cutter.front()}));
         ob.styleNumber = brush.newStyle % 20000 + 20000;
-        giveSerial(brush, *g, ob);
+        giveSerial(brush, *g, ob, highest);
     }
     emptyCutter();
 }
@@ -64,10 +61,12 @@ void TrgnUI::newPolygon() {
         return;
     }
     oldCount = g->getcount();
+    const std::uint32_t highest = g->highestDataId;
     if (g->getcount() == 0) {
         // Only a new polygon is added to an empty array; an eraser or modifier finds nothing.
         newIndex = addMode == 1 ? g->add(6, cutter) : -1;
     } else if (pc->makeCut(*g, cutter, addMode, brush.limitToLocal, metres(3))) {
+        pruneSelection();
         if (!pc->newPolys.empty())
             newIndex = pc->newPolys.front();
         else if (addMode == 1)
@@ -89,7 +88,7 @@ void TrgnUI::newPolygon() {
                                      "see Polygon tool options"));
     }
     if (addMode == 1 && newIndex >= 0) {
-        giveSerial(brush, *g, *g->getItem(newIndex));
+        giveSerial(brush, *g, *g->getItem(newIndex), highest);
         newObject();
     }
 }
@@ -100,6 +99,7 @@ bool TrgnUI::newcut() {
     editor.g = g;
     const bool cut = editor.cut(cutter, islandChoice != 1);
     pc->newIslandIndex = cut ? islandOfCut(editor.newPolys) : -1;
+    pruneSelection();
     return cut;
 }
 
@@ -140,7 +140,9 @@ bool TrgnUI::JoinPolys(TgobArray& array, double x1, double y1, double x2, double
     if (a < 0 || b < 0) return false;
     TAddPoly editor;
     editor.g = &array;
-    return editor.merge(a, b);
+    const bool merged = editor.merge(a, b);
+    if (merged) pruneSelection();
+    return merged;
 }
 
 void TrgnUI::command(int y) {
@@ -164,7 +166,10 @@ void TrgnUI::cutWithLine(bool fromSelection) {
     backUp();
     pc->islandsAsPolygons = islandChoice != 1;
     pc->cutterAsLine = true;
-    if (pc->makeCut(*g, cutter, TpolyCut::cut, false, metres(3))) newIsland();
+    if (pc->makeCut(*g, cutter, TpolyCut::cut, false, metres(3))) {
+        pruneSelection();
+        newIsland();
+    }
     pc->cutterAsLine = false;
     emptyCutter();
     redrawLiveLayer();
