@@ -333,6 +333,8 @@ private:
     // Map units as whole pixels, 0 for a view of no metres per pixel.
     int pixels(double world) const;
     plat::Rect cursorBoxAtCursor() const;
+    // The pixel of a world point as a box.
+    plat::Rect pixelBox(const xyrec& p) const;
     void addRepaint(const plat::Rect& box);
 
     // e_rgnUI_keys.cpp
@@ -348,7 +350,8 @@ private:
     bool deleteHole();
     void deleteHitVertex(ThitList& hits, std::size_t at);
     void deleteRing(ThitList& hits, std::size_t at);
-    plat::Rect pixelBox(const xyrec& p) const;
+    // The object out of the selection, then out of g.
+    void deleteObject(int index);
     static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
     // C: a line divided at an inner vertex, or a polygon opened there.
     bool divide();

@@ -161,9 +161,7 @@ bool TrgnUI::deleteSelection() {
     for (int i = g->getcount() - 1; i >= 0; --i) {
         Tgob* o = g->getItem(i);
         if (!o || o->state != 3) continue;
-        // The selection lets go of the object before it is freed.
-        std::erase(selection.a, o);
-        g->Delete(i);
+        deleteObject(i);
         any = true;
     }
     if (!any) return false;
@@ -242,7 +240,7 @@ void TrgnUI::deleteHitVertex(ThitList& hits, std::size_t at) {
         removeVertex(vertex);
         o.updateBounds(false);
     } else if (type == 1) {
-        g->Delete(h.index);
+        deleteObject(h.index);
         objectDeleted(hits, at, h.index);
     }
 }
@@ -252,7 +250,7 @@ void TrgnUI::deleteRing(ThitList& hits, std::size_t at) {
     Tgob& o = *g->getItem(h.index);
     const bool outer = o.obType() == 6 && h.loop == 0;
     if (outer || o.xy.size() <= 1) {
-        g->Delete(h.index);
+        deleteObject(h.index);
         objectDeleted(hits, at, h.index);
         return;
     }
@@ -261,10 +259,10 @@ void TrgnUI::deleteRing(ThitList& hits, std::size_t at) {
     o.updateBounds(o.obType() != 6);
 }
 
-plat::Rect TrgnUI::pixelBox(const xyrec& p) const {
-    int x = 0, y = 0;
-    fview->screenXY(p.x, p.y, x, y);
-    return {x, y, x + 1, y + 1};
+void TrgnUI::deleteObject(int index) {
+    // The selection lets go of the object before it is freed.
+    std::erase(selection.a, g->getItem(index));
+    g->Delete(index);
 }
 
 plat::Rect TrgnUI::clipped(const plat::Rect& r, const plat::Rect& to) {
@@ -393,7 +391,7 @@ bool TrgnUI::joinLines(const Thitrec& ha, const Thitrec& hb) {
         gone = ha.index;
     }
     kept->updateBounds(true);
-    g->Delete(gone);
+    deleteObject(gone);
     g->hits().clear();
     sound(TeditSound::snap, 50);
     repaintbox = fview->box;

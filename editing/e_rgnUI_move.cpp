@@ -49,9 +49,29 @@ bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.to
 
 bool contains(const plat::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-plat::Rect squareAt(int x, int y, int half) { return {x - half, y - half, x + half, y + half}; }
+// Repaint boxes are held well inside the integer range, whatever pixels far off the view give.
+int held(long long v) {
+    constexpr long long limit = 1 << 28;
+    return static_cast<int>(std::clamp(v, -limit, limit));
+}
 
-plat::Rect grown(const plat::Rect& r, int dx, int dy) { return {r.left - dx, r.top - dy, r.right + dx, r.bottom + dy}; }
+plat::Rect rectOf(long long left, long long top, long long right, long long bottom) {
+    return {held(left), held(top), held(right), held(bottom)};
+}
+
+plat::Rect squareAt(int x, int y, int half) {
+    return rectOf(static_cast<long long>(x) - half, static_cast<long long>(y) - half, static_cast<long long>(x) + half,
+                  static_cast<long long>(y) + half);
+}
+
+plat::Rect pixelAt(int x, int y) {
+    return rectOf(x, y, static_cast<long long>(x) + 1, static_cast<long long>(y) + 1);
+}
+
+plat::Rect grown(const plat::Rect& r, int dx, int dy) {
+    return rectOf(static_cast<long long>(r.left) - dx, static_cast<long long>(r.top) - dy,
+                  static_cast<long long>(r.right) + dx, static_cast<long long>(r.bottom) + dy);
+}
 
 plat::Rect united(const plat::Rect& a, const plat::Rect& b) {
     if (isEmpty(a)) return b;
@@ -59,8 +79,13 @@ plat::Rect united(const plat::Rect& a, const plat::Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-bool withinSquare(const TPoint& a, const TPoint& b, int half) {
-    return std::abs(static_cast<long long>(a.x) - b.x) <= half && std::abs(static_cast<long long>(a.y) - b.y) <= half;
+// Two world points lie within half pixels of each other on both screen axes. The pixels are
+// taken unrounded and unclamped, so that points far off the view never meet at its limits.
+bool withinPixels(const Tview& view, const xyrec& a, const xyrec& b, int half) {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    view.screenXYd(a.x, a.y, ax, ay);
+    view.screenXYd(b.x, b.y, bx, by);
+    return std::fabs(ax - bx) <= half && std::fabs(ay - by) <= half;
 }
 
 bool buttonHeld(plat::ShiftState shift) { return (shift & (plat::ssLeft | plat::ssRight | plat::ssMiddle)) != 0; }
@@ -369,7 +394,7 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
             }
             cutter.push_back({x, y});
             cutterPts.push_back({fview->cursorx, fview->cursory});
-            if (cutter.size() >= 4 && withinSquare(cutterPts.back(), cutterPts[0], kPencilClose)) {
+            if (cutter.size() >= 4 && withinPixels(*fview, cutter.back(), cutter[0], kPencilClose)) {
                 cutter.back() = cutter[0];
                 cutterPts.back() = cutterPts[0];
                 finishLine();
@@ -381,7 +406,8 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
     y = cursor.y;
     fview->cursorx = pixel.x;
     fview->cursory = pixel.y;
-    if (finished || cutter.size() < 3 || cutterPts.empty() || !withinSquare(pixel, cutterPts[0], kPencilClose)) return;
+    if (finished || cutter.size() < 3 || cutterPts.empty() || !withinPixels(*fview, cursor, cutter[0], kPencilClose))
+        return;
     cutter.push_back(cutter[0]);
     cutterPts.push_back(cutterPts[0]);
     finishLine();
@@ -419,8 +445,8 @@ void TrgnUI::doCutter() {
         g->hit(x, y, metres(kSnapPixels));
         return;
     }
-    plat::Rect box{fview->cursorx, fview->cursory, fview->cursorx + 1, fview->cursory + 1};
-    for (const TPoint& p : cutterPts) box = united(box, {p.x, p.y, p.x + 1, p.y + 1});
+    plat::Rect box = pixelAt(fview->cursorx, fview->cursory);
+    for (const TPoint& p : cutterPts) box = united(box, pixelAt(p.x, p.y));
     box = grown(box, 2, 2);
     repaintbox = united(repaintbox, grown(box, 40, 20));
     if (ftool == toolJoin) g->hit(x, y, metres(kSnapPixels));
@@ -594,8 +620,14 @@ int TrgnUI::pixels(double world) const {
 }
 
 plat::Rect TrgnUI::cursorBoxAtCursor() const {
-    return {fview->cursorx + cursorbox.left, fview->cursory + cursorbox.top, fview->cursorx + cursorbox.right,
-            fview->cursory + cursorbox.bottom};
+    const long long x = fview->cursorx, y = fview->cursory;
+    return rectOf(x + cursorbox.left, y + cursorbox.top, x + cursorbox.right, y + cursorbox.bottom);
+}
+
+plat::Rect TrgnUI::pixelBox(const xyrec& p) const {
+    int x = 0, y = 0;
+    fview->screenXY(p.x, p.y, x, y);
+    return pixelAt(x, y);
 }
 
 void TrgnUI::addRepaint(const plat::Rect& box) { repaintbox = united(repaintbox, box); }

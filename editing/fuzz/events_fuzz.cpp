@@ -1,7 +1,8 @@
 // Event sequences read from bytes played on the editing controller over a seeded layer (a
 // coverage of nine squares, a polygon with a hole, a line and a point): presses, releases,
 // tool changes, the -999 commands, hover hits as a move leaves them, selections, snap targets,
-// huge coordinates and repeated points. The first byte sets the options; then each event is
+// huge coordinates and repeated points; moves with any buttons and keys held, the editing keys,
+// leaving the view, and the move options with guides of any length, zero among them. The first byte sets the options; then each event is
 // four bytes: its kind and three arguments. After every event each polygon ring is closed,
 // every dragged vertex names an object of the array, every selected object is an object of
 // the array, and the cutter's world and screen points are in step.
@@ -19,6 +20,7 @@ namespace {
 constexpr std::size_t kMaxInput = 2048;
 constexpr int kTools[] = {0, 1, 3, 6, 7, 8, 11, 12, 15, 16, 18, 21, 55, 56, 61, 62, 63};
 constexpr int kCommands[] = {0, 20, 21};
+constexpr int kKeys[] = {8, 13, 16, 27, 46, 67, 74, 85, 40};
 
 Txyvalues square(double x0, double y0, double size) {
     return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             view.cursorx = x;
             view.cursory = y;
         };
-        switch (kind % 9) {
+        switch (kind % 13) {
             case 0: place(); ui.MouseDown(nullptr, button, shift, x, y); break;
             case 1: place(); ui.MouseUp(nullptr, button, shift, x, y); break;
             case 2: ui.setTool(kTools[a % std::size(kTools)]); break;
@@ -138,6 +140,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ui.brush.moved = a & 1;
                 ui.overStart = b & 1;
                 ui.snapped = b & 2;
+                break;
+            case 9: place(); ui.MouseMove(nullptr, shift, x, y); break;
+            case 10: {
+                int key = kKeys[a % std::size(kKeys)];
+                if (b & 1)
+                    ui.KeyUp(key, shift);
+                else
+                    ui.KeyDown(key, shift);
+                break;
+            }
+            case 11: ui.MouseLeave(nullptr); break;
+            case 12:  // the move's options, and a guide at the cursor of any length (0 among them)
+                ui.asPencil = a & 1;
+                ui.withRtAngleGuidesPoly = ui.snapToGuidesPoly = ui.withRtAngleGuidesLine = ui.snapToGuidesLine = a & 2;
+                ui.withRtAngleGuidesTape = ui.snapToGuidesTape = a & 2;
+                ui.withProximity = a & 4;
+                ui.withcursorBuffer = a & 8;
+                ui.cursorBuffer = b;
+                ui.withDragObjects = a & 16;
+                ui.shiftDown = a & 32;
+                ui.guideX = (b - 128) * 16 * view.mp();
+                ui.guideY = (c - 128) * 16 * view.mp();
+                ui.guideX0 = view.worldx;
+                ui.guideY0 = view.worldy;
                 break;
         }
         check(ui, g);
