@@ -112,7 +112,8 @@ void ToverlayPainter::flashSnap(TrgnUI& ui, int x, int y) {
     c->copyTo({snapAt.x, snapAt.y, snapAt.x + 2 * kSnapHalf, snapAt.y + 2 * kSnapHalf}, snapbm);
     drawCircle(*c, x, y, 6, plat::solidPen(editColour::green), editColour::lime);
     const plat::Pen green = plat::solidPen(editColour::green);
-    const int l = x - kSnapHalf, t = y - kSnapHalf, r = x + kSnapHalf, b = y + kSnapHalf;
+    // The square's last row and column are the patch's.
+    const int l = x - kSnapHalf, t = y - kSnapHalf, r = x + kSnapHalf - 1, b = y + kSnapHalf - 1;
     drawLine(*c, l, t, r, b, green);
     drawLine(*c, r, t, l, b, green);
     drawLine(*c, l, y, r, y, green);
