@@ -75,6 +75,11 @@ TEST_F(KeysTest, EnterFinishesAPolygonOnlyWhenSnappedToItsStart) {
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ctl.cutter.size(), 3u);
     ctl.snappedToStart = true;
+    at(-999, 0);  // a cursor off the view: a press there would be the cut command
+    EXPECT_FALSE(key(kEnter));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(backups, 0);
+    at(150, 450);
     EXPECT_FALSE(key(kEnter));  // finished, yet not reported as handled
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(ctl.cutter.empty());
@@ -161,6 +166,17 @@ TEST_F(KeysTest, DeleteOnALinesVertexShortensItOrDeletesATwoPointLine) {
     hover(100, 301);
     EXPECT_TRUE(key(kDelete));
     EXPECT_EQ(g.getcount(), 1);
+}
+
+TEST_F(KeysTest, DeleteOnATwoPointPartOfALineRemovesThatPartOnly) {
+    ctl.setTool(TrgnUI::toolEdit);
+    g.add(2, TpolyXyValues{{{0, 0}, {100, 0}, {200, 0}}, {{0, 300}, {100, 300}}});
+    hover(100, 301);
+    ASSERT_EQ(g.hits().count(), 1);
+    EXPECT_TRUE(key(kDelete));
+    ASSERT_EQ(g.getcount(), 1);
+    EXPECT_EQ(g.getItem(0)->xy, (TpolyXyValues{{{0, 0}, {100, 0}, {200, 0}}}));
+    EXPECT_DOUBLE_EQ(g.getItem(0)->y2, 0);
 }
 
 TEST_F(KeysTest, DeleteOnAVertexSharedByTwoPolygonsRemovesItFromBoth) {
