@@ -342,9 +342,14 @@ void TrgnUI::getNearBy() {
     const double boxHalf = withProximity ? 2 * reach : reach;
     const double proximity = metres(kProximityPixels);
     const ThitList& hits = g->hits();
-    for (int i = 0; i < g->getcount(); ++i) {
+    constexpr int ahead = 128;  // objects whose box is fetched ahead of the test
+    const int count = g->getcount();
+    for (int i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            if (const Tgob* next = g->getItem(i + ahead)) __builtin_prefetch(&next->x1);
         const Tgob* o = g->getItem(i);
-        if (!o || o->state == -1 || !meetsSquare(*o, x, y, boxHalf) || hits.inList(i)) continue;
+        // The box first: it turns most objects away, from one cache line.
+        if (!o || !meetsSquare(*o, x, y, boxHalf) || o->state == -1 || hits.inList(i)) continue;
         const bool polygon = o->obType() == 6;
         for (const Txyvalues& ring : o->xy) {
             if (withProximity && o->obType() != 20) {
