@@ -392,6 +392,19 @@ TEST_F(MoveTest, APencilLineBackWithinFourPixelsClosesAndMakesThePolygon) {
     }
 }
 
+TEST_F(MoveTest, ATapePencilLineBackToItsStartMeasuresItsArea) {
+    ctl.setTool(TrgnUI::toolTape);
+    int areas = 0;
+    ctl.onArea = [&](TObject*) { ++areas; };
+    setCutter({{100, 100}, {100, 200}, {200, 200}, {200, 100}});
+    ctl.asPencil = true;
+    moveWorld(101, 101);
+    EXPECT_EQ(areas, 1);
+    EXPECT_NEAR(ctl.polyArea, 10000, 100);
+    EXPECT_TRUE(ctl.cutter.empty());
+    EXPECT_FALSE(ctl.asPencil);
+}
+
 TEST_F(MoveTest, ThePencilStepsOnlyWithoutTheButtonAndSnapsEachStep) {
     ctl.setTool(TrgnUI::toolLine);
     g.add(2, Txyvalues{{136, 0}, {136, 500}});
@@ -415,6 +428,74 @@ TEST_F(MoveTest, APencilMoveOfHugeLengthTakesBoundedSteps) {
     EXPECT_LE(ctl.cutter.size(), 10001u);
     EXPECT_GE(ctl.cutter.size(), 10000u);
     EXPECT_DOUBLE_EQ(view->worldx, 100);
+}
+
+// ---------------------------------------------------------------- other tools
+
+TEST_F(MoveTest, ThePointToolRecordsAnotherLayersSnapAndRepaintsAroundTheCursor) {
+    ctl.setTool(TrgnUI::toolPoint);
+    view->tag = 7;
+    ctl.onGetSnap = [this](Tview& v) {
+        EXPECT_EQ(v.tag, -1);
+        v.worldx = 300;
+        v.worldy = 300;
+        v.tag = 0;
+        ctl.otherU = 0.25;
+    };
+    ctl.repaintbox = {};
+    moveWorld(302, 301);
+    EXPECT_TRUE(ctl.snappedToOther);
+    EXPECT_EQ(ctl.otherXYU, (Txyzvalues{{300, 300, 0.25}}));
+    EXPECT_EQ(view->tag, 7);
+    const TPoint p = pixel(302, 301);
+    EXPECT_LE(ctl.repaintbox.left, p.x - 50);
+    EXPECT_GE(ctl.repaintbox.right, p.x + 50);
+
+    ctl.onGetSnap = [](Tview&) {};  // nothing to snap to
+    moveWorld(302, 301);
+    EXPECT_FALSE(ctl.snappedToOther);
+    EXPECT_TRUE(ctl.otherXYU.empty());
+}
+
+TEST_F(MoveTest, TheCutterToolTakesTheEdgesUnderItsEndOnlyWithPoints) {
+    ctl.setTool(TrgnUI::toolCutter);
+    g.add(2, Txyvalues{{300, 0}, {300, 500}});
+    std::vector<bool> whole;
+    ctl.onNeedPaint = [&](TObject*) { whole.push_back(ctl.repaintbox == view->box); };
+    moveWorld(301, 200);
+    EXPECT_EQ(ctl.hits2.count(), 0);
+    setCutter({{100, 200}});
+    moveWorld(301, 200);
+    EXPECT_EQ(ctl.hits2.count(), 1);
+    EXPECT_TRUE(ctl.snapped);
+    EXPECT_DOUBLE_EQ(view->worldx, 300);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(whole.back());
+    moveWorld(350, 200);
+    EXPECT_EQ(ctl.hits2.count(), 0);
+}
+
+TEST_F(MoveTest, DraggingAPolygonsInsideRepaintsTheViewAndMovesNoVertex) {
+    ctl.setTool(TrgnUI::toolEdit);
+    addSquare(100, 100, 100);
+    ctl.polyHit = 0;
+    pressAt(150, 150);
+    moveWorld(152, 152, plat::ssLeft);
+    moveWorld(170, 160, plat::ssLeft);
+    EXPECT_EQ(ctl.repaintbox, view->box);
+    EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
+}
+
+TEST_F(MoveTest, WithProximityAnEdgeFoundWidensTheEditToolsRepaint) {
+    ctl.setTool(TrgnUI::toolEdit);
+    addSquare(100, 100, 100);
+    ctl.withProximity = true;
+    ctl.repaintbox = {};
+    moveWorld(150, 220);  // 20 px above the square's top edge
+    EXPECT_NEAR(ctl.nearMin, 20, 1e-9);
+    const TPoint p = pixel(150, 220);
+    EXPECT_LE(ctl.repaintbox.left, p.x - 100);
+    EXPECT_GE(ctl.repaintbox.bottom, p.y + 100);
 }
 
 // ---------------------------------------------------------------- the moved test
