@@ -397,8 +397,11 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
                 finished = true;
                 break;
             }
-            cutter.push_back({x, y});
-            cutterPts.push_back({fview->cursorx, fview->cursory});
+            // A traced vertex or another layer's point the snap appended is this step's point.
+            if (!(cutter.back() == xyrec{x, y})) {
+                cutter.push_back({x, y});
+                cutterPts.push_back({fview->cursorx, fview->cursory});
+            }
             if (cutter.size() >= 4 && withinPixels(*fview, cutter.back(), cutter[0], kPencilClose)) {
                 cutter.back() = cutter[0];
                 cutterPts.back() = cutterPts[0];

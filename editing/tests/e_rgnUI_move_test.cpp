@@ -420,6 +420,16 @@ TEST_F(MoveTest, ThePencilStepsOnlyWithoutTheButtonAndSnapsEachStep) {
     EXPECT_EQ(ctl.cutterPts.size(), ctl.cutter.size());
 }
 
+TEST_F(MoveTest, APencilStepThatTracesAVertexWithShiftAddsItOnce) {
+    ctl.setTool(TrgnUI::toolLine);
+    g.add(2, Txyvalues{{136, 0}, {136, 100}});
+    setCutter({{100, 100}});
+    ctl.asPencil = true;
+    moveWorld(160, 100, plat::ssShift);
+    EXPECT_EQ(ctl.cutter, (Txyvalues{{100, 100}, {112, 100}, {124, 100}, {136, 100}, {148, 100}, {160, 100}}));
+    EXPECT_TRUE(noRepeatedPoints(ctl.cutter));
+}
+
 TEST_F(MoveTest, APencilMoveOfHugeLengthTakesBoundedSteps) {
     ctl.setTool(TrgnUI::toolLine);
     setCutter({{-1e12, -1e12}});
