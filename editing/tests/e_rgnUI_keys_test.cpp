@@ -200,6 +200,32 @@ TEST_F(KeysTest, TheHostMayTakeAVertexDeletion) {
     EXPECT_EQ(liveRedraws, 0);
 }
 
+TEST_F(KeysTest, AnObjectAKeyDeletesLeavesTheSelectionFirst) {
+    struct Case {
+        const char* name;
+        int code;
+        Txyvalues a, b;
+        xyrec at;
+    } const cases[] = {
+        {"Delete on a two-point line", kDelete, {{0, 0}, {100, 0}}, {{0, 300}, {100, 300}}, {100, 301}},
+        {"J joining the second line onto the first", kJ, {{0, 0}, {100, 0}}, {{100, 0}, {200, 0}}, {100, 1}},
+    };
+    ctl.setTool(TrgnUI::toolEdit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.clearObjects();
+        ctl.selection.a.clear();
+        g.add(2, c.a);
+        const int b = g.add(2, c.b);
+        g.getItem(b)->state = 3;
+        ctl.selection.add(g.getItem(b));
+        hover(c.at.x, c.at.y);
+        EXPECT_TRUE(key(c.code));
+        EXPECT_EQ(g.getcount(), 1);
+        EXPECT_EQ(ctl.selection.getcount(), 0);
+    }
+}
+
 // ---------------------------------------------------------------- Delete without hits
 
 TEST_F(KeysTest, DeleteInsideAHoleOfTheOneSelectedPolygonRemovesThatHole) {
