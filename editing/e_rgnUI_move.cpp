@@ -29,6 +29,9 @@ constexpr int kProximityPixels = 100;
 constexpr int kPencilStep = 12;
 constexpr int kPencilClose = 4;
 constexpr int kInfillPixels = 5;
+constexpr int kRepaintSquare = 100;  // the side of the square repainted about the cursor
+constexpr int kProximitySquare = 200;  // the same when proximity found an edge
+constexpr int kBufferMargin = 100;     // beyond the cursor buffer's radius
 constexpr int kPanCursor = 1;  // the cursor table's "TOOL_PAN"
 // One move steps the pencil at most this often; a longer segment takes longer steps.
 constexpr int kMaxPencilSteps = 10000;
@@ -125,7 +128,7 @@ void TrgnUI::MouseMove(TObject*, plat::ShiftState shift, int X, int Y) {
         case toolTape: moveDrawing(shift); break;
         case toolPoint:
             snapToOtherLayers();
-            addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels / 2));
+            addRepaint(squareAt(fview->cursorx, fview->cursory, kRepaintSquare / 2));
             break;
         case toolEdit: moveEdit(shift); break;
         case toolCutter:
@@ -164,7 +167,7 @@ void TrgnUI::beginMove(int X, int Y) {
 void TrgnUI::endMove() {
     if (withcursorBuffer) {
         const int a = pixels(cursorBuffer);
-        addRepaint(squareAt(fview->cursorx, fview->cursory, a + kProximityPixels));
+        addRepaint(squareAt(fview->cursorx, fview->cursory, a + kBufferMargin));
     }
     if (onNeedPaint) onNeedPaint(this);
 }
@@ -483,7 +486,8 @@ void TrgnUI::moveEdit(plat::ShiftState shift) {
         getNearBy();
     }
     addRepaint(cursorBoxAtCursor());
-    if (withProximity && nearMin < noValue) addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels));
+    if (withProximity && nearMin < noValue)
+        addRepaint(squareAt(fview->cursorx, fview->cursory, kProximitySquare / 2));
 }
 
 void TrgnUI::trackRotation() {
@@ -545,7 +549,7 @@ void TrgnUI::dragHit(const Thitrec& h) {
     if (o.obType() == 20) repaintbox = fview->box;
     if (o.obType() == 1) {
         if (o.seedx != Tgob::noSeed) o.seedx += dx, o.seedy += dy;
-        addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels / 2));
+        addRepaint(squareAt(fview->cursorx, fview->cursory, kRepaintSquare / 2));
     }
 }
 
