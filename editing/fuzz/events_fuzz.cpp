@@ -5,8 +5,10 @@
 // leaving the view, and the move options with guides of any length, zero among them. The first byte sets the options; then each event is
 // four bytes: its kind and three arguments. After every event each polygon ring is closed,
 // every dragged vertex names an object of the array, every selected object is an object of
-// the array, and the cutter's world and screen points are in step.
+// the array, the cutter's world and screen points are in step, and neither the cutter nor the
+// world cursor holds a NaN.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -35,7 +37,7 @@ void seed(TgobArray& g) {
     g.addPoint(450, 250);
 }
 
-void check(TrgnUI& ui, TgobArray& g) {
+void check(TrgnUI& ui, TgobArray& g, const Tview& view) {
     const int count = g.getcount();
     for (int i = 0; i < count; ++i) {
         const Tgob& ob = *g.getItem(i);
@@ -46,6 +48,8 @@ void check(TrgnUI& ui, TgobArray& g) {
     for (const Tgob* ob : ui.selection.a) fuzzCheck(g.IndexOf(ob) >= 0, "a selected object not in the array");
     for (const vertexRec& v : ui.dragVertex) fuzzCheck(v.object >= 0 && v.object < count, "a dragged vertex's object out of range");
     fuzzCheck(ui.cutter.size() == ui.cutterPts.size(), "the cutter's world and screen points apart");
+    for (const xyrec& p : ui.cutter) fuzzCheck(!std::isnan(p.x) && !std::isnan(p.y), "a cutter point NaN");
+    fuzzCheck(!std::isnan(view.worldx) && !std::isnan(view.worldy), "the world cursor NaN");
 }
 
 class Tplayer {
@@ -166,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ui.guideY0 = view.worldy;
                 break;
         }
-        check(ui, g);
+        check(ui, g, view);
     }
     return 0;
 }
