@@ -101,6 +101,8 @@ bool TrgnUI::selectionMove(plat::ShiftState shift) {
         return true;
     }
     if (!dragging) return false;
+    // A press of the edit tool on hits drags them, however fast the first move goes.
+    if (ftool == toolEdit && g && g->hits().count() > 0 && hitChoice <= 0) return false;
     if (hitChoice == 0 && movedFromPress()) hitChoice = (shift & plat::ssRight) ? 2 : 1;
     if (hitChoice != 1 && hitChoice != 2) return false;
     repaintAll();
