@@ -380,6 +380,8 @@ void TrgnUI::doClick(int tag) {
     case 4:
         backUp();
         selection.Delete();
+        dragVertex.clear();  // no drag runs under a menu; its vertices may name deleted objects
+        if (g) g->hits().clear();
         hitChoice = -1;  // rebuilt empty, not from a click at the menu point
         doSelect(this);
         break;

@@ -417,8 +417,10 @@ TEST_F(EditMenuTest, DeleteEmptiesTheSelection) {
     int backups = 0;
     ui->onWantBackup = [&backups](TgobArray&) { ++backups; };
     click(40, 40);
+    ui->dragVertex.push_back({0, 0, 0, 1, 0, 0, 100, 20});  // left by an earlier drag
     ui->doClick(4);
     EXPECT_EQ(layer.getcount(), 1);
+    EXPECT_TRUE(ui->dragVertex.empty()) << "no dragged vertex names a deleted object";
     EXPECT_GE(backups, 1);
     EXPECT_TRUE(ui->selection.a.empty());
     EXPECT_TRUE(selectedStates().empty());
