@@ -1,7 +1,9 @@
 // The editing overlays' marks and labels.
 #include "editing/e_overlayMarks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/i_base_blend.h"
@@ -33,16 +35,25 @@ int textHeight(const plat::Canvas& canvas) {
 
 }  // namespace
 
+int clampPixel(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+plat::Rect boxAround(double x, double y, double half) {
+    return {clampPixel(x - half), clampPixel(y - half), clampPixel(x + half), clampPixel(y + half)};
+}
+
 void drawCircle(plat::Canvas& canvas, int x, int y, int r, const plat::Pen& pen, int fill) {
     canvas.setPen(pen);
     setFill(canvas, fill);
-    canvas.ellipse({x - r, y - r, x + r, y + r});
+    canvas.ellipse(boxAround(x, y, r));
 }
 
 void drawSquare(plat::Canvas& canvas, int x, int y, int half, const plat::Pen& pen, int fill) {
     canvas.setPen(pen);
     setFill(canvas, fill);
-    canvas.rectangle({x - half, y - half, x + half, y + half});
+    canvas.rectangle(boxAround(x, y, half));
 }
 
 void drawVertexMark(plat::Canvas& canvas, int x, int y) {
@@ -99,8 +110,7 @@ TturnedLabel drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double 
     const double ax = std::cos(a), ay = -std::sin(a);  // along the text
     const double ux = -std::sin(a), uy = -std::cos(a);  // up the text
     auto corner = [&](double along, double up) {
-        return plat::Point{static_cast<int>(std::lround(cx + along * ax + up * ux)),
-                           static_cast<int>(std::lround(cy + along * ay + up * uy))};
+        return plat::Point{clampPixel(std::round(cx + along * ax + up * ux)), clampPixel(std::round(cy + along * ay + up * uy))};
     };
     const double w = label.halfWidth, h = label.halfHeight;
     const std::vector<plat::Point> tint{corner(-w, h), corner(w, h), corner(w, -h), corner(-w, -h)};
@@ -110,8 +120,7 @@ TturnedLabel drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double 
     const double half = textHeight(canvas) / 2.0;
     canvas.setOpaqueText(false);
     canvas.setTextAlign(plat::taCenter | plat::taTop);
-    canvas.textOut(static_cast<int>(std::lround(cx + half * ux)), static_cast<int>(std::lround(cy + half * uy)),
-                   text);
+    canvas.textOut(clampPixel(std::round(cx + half * ux)), clampPixel(std::round(cy + half * uy)), text);
     font.escapement = 0;
     canvas.setFont(font);
     canvas.setFontSize(8);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editing/e_overlayMarks.h"
 #include "editing/e_overlayPainter.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_units.h"
@@ -41,7 +42,5 @@ struct ToverlayPainter::Paint {
         box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
                std::max(box.bottom, r.bottom)};
     }
-    void repaintAround(const plat::Point& p, int half) const {
-        repaint({p.x - half, p.y - half, p.x + half, p.y + half});
-    }
+    void repaintAround(const plat::Point& p, int half) const { repaint(boxAround(p.x, p.y, half)); }
 };

@@ -16,7 +16,7 @@ namespace {
 constexpr double kNotSet = TrgnUI::noValue;
 constexpr int kGuideLength = 400;
 
-double distance(const plat::Point& a, const plat::Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double distance(const plat::Point& a, const plat::Point& b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
 // The bearing from a to b in degrees, 0 to 360, clockwise from the +y axis.
 double bearing(double ax, double ay, double bx, double by) {
@@ -26,7 +26,7 @@ double bearing(double ax, double ay, double bx, double by) {
 }
 
 plat::Point along(const plat::Point& from, double ux, double uy, double length) {
-    return {static_cast<int>(std::lround(from.x + ux * length)), static_cast<int>(std::lround(from.y + uy * length))};
+    return {clampPixel(std::round(from.x + ux * length)), clampPixel(std::round(from.y + uy * length))};
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void ToverlayPainter::cursorBuffer(Paint& p) {
     Tunits& u = p.units();
     p.c.setFontSize(8);
     p.c.setFontColour(editColour::black);
-    drawCentredText(p.c, c.x - a / 2, c.y - 10,
+    drawCentredText(p.c, clampPixel(c.x - a / 2.0), c.y - 10,
                     u.LengthStrEx(ui.cursorBuffer, u.appropriateDecPlaces(p.view.scale()), true), editColour::yellow);
 }
 
@@ -60,13 +60,15 @@ void ToverlayPainter::newCentreMark(Paint& p) {
     const int w = p.view.width(), h = p.view.height();
     p.c.setPen(plat::alternatePen(editColour::lightRed));
     p.c.setBrushStyle(plat::BrushStyle::Clear);
-    p.c.rectangle({c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h});
+    p.c.rectangle({clampPixel(double(c.x) - w / 2), clampPixel(double(c.y) - h / 2), clampPixel(double(c.x) - w / 2 + w),
+                   clampPixel(double(c.y) - h / 2 + h)});
     drawCircle(p.c, c.x, c.y, 8, plat::solidPen(editColour::red), kNoFill);
-    drawLine(p.c, c.x - 16, c.y, c.x + 16, c.y, plat::solidPen(editColour::red));
-    drawLine(p.c, c.x, c.y - 16, c.x, c.y + 16, plat::solidPen(editColour::red));
+    const plat::Rect cross = boxAround(c.x, c.y, 16);
+    drawLine(p.c, cross.left, c.y, cross.right, c.y, plat::solidPen(editColour::red));
+    drawLine(p.c, c.x, cross.top, c.x, cross.bottom, plat::solidPen(editColour::red));
     p.c.setFontSize(os->fontsize());
     p.c.setFontColour(editColour::red);
-    drawTextAt(p.c, c.x + 24, c.y, plat::taLeft, os->wd("navigate", "New centre"), editColour::white);
+    drawTextAt(p.c, clampPixel(c.x + 24.0), c.y, plat::taLeft, os->wd("navigate", "New centre"), editColour::white);
 }
 
 // ---------------------------------------------------------------- the cutter and its labels
@@ -83,7 +85,7 @@ void ToverlayPainter::guides(Paint& p, const plat::Point& from, const plat::Poin
     const double length = distance(from, to);
     if (length <= 4 || ui.cutter.empty()) return;
     p.repaintAround(to, kGuideLength / 2);
-    const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
+    const double ux = (double(to.x) - from.x) / length, uy = (double(to.y) - from.y) / length;
     if (record) {
         // The guide along the last segment, 2000 pixels long in world units (y up).
         const double mp = p.view.mp();
@@ -115,7 +117,7 @@ void ToverlayPainter::lengthLabel(Paint& p, int index, const plat::Point& from, 
         text = u.LengthStrEx(pixels * p.view.mp(), u.appropriateDecPlaces(p.view.scale()) + 1, true);
     }
     const plat::PointF mid = labelAbove(from.x, from.y, to.x, to.y, 10);
-    drawTurnedLabel(p.c, mid.x, mid.y, readableAngle(to.x - from.x, to.y - from.y), text);
+    drawTurnedLabel(p.c, mid.x, mid.y, readableAngle(double(to.x) - from.x, double(to.y) - from.y), text);
 }
 
 void ToverlayPainter::starLabel(Paint& p, int n) {
@@ -129,8 +131,8 @@ void ToverlayPainter::starLabel(Paint& p, int n) {
                                      u.appropriateDecPlaces(p.view.scale()), true);
     if (ui.withAngleLabel) text += "  " + u.angleStr(bearing(a.x, a.y, p.view.worldx, p.view.worldy), 1, true);
     // 10 pixels beyond the point, away from the cursor.
-    const double ux = (at.x - c.x) / length, uy = (at.y - c.y) / length;
-    drawTurnedLabel(p.c, at.x + 10 * ux, at.y + 10 * uy, readableAngle(c.x - at.x, c.y - at.y), text);
+    const double dx = double(c.x) - at.x, dy = double(c.y) - at.y;
+    drawTurnedLabel(p.c, at.x - 10 * dx / length, at.y - 10 * dy / length, readableAngle(dx, dy), text);
 }
 
 void ToverlayPainter::tapeTotal(Paint& p) {
@@ -222,7 +224,7 @@ void ToverlayPainter::nearVertices(Paint& p) {
         drawLine(p.c, n.x, n.y, c.x, c.y, plat::alternatePen(editColour::red));
         const double length = distance(n, c);
         if (length > 0) {
-            const plat::Point at = along(c, (c.x - n.x) / length, (c.y - n.y) / length, 30);
+            const plat::Point at = along(c, (double(c.x) - n.x) / length, (double(c.y) - n.y) / length, 30);
             p.c.setFontSize(8);
             p.c.setFontColour(editColour::black);
             drawCentredText(p.c, at.x, at.y, p.units().LengthStrEx(ui.nearMin, 2, true), editColour::yellow);
@@ -287,7 +289,7 @@ void ToverlayPainter::textFrame(Paint& p, int object) {
     p.c.setPen(plat::solidPen(editColour::red));
     p.c.setBrushStyle(plat::BrushStyle::Solid);
     p.c.setBrushColour(editColour::red);
-    for (const plat::Point& q : line) p.c.fillRect({q.x - 2, q.y - 2, q.x + 2, q.y + 2});
+    for (const plat::Point& q : line) p.c.fillRect(boxAround(q.x, q.y, 2));
 }
 
 // ---------------------------------------------------------------- the selection gesture
@@ -302,11 +304,7 @@ void ToverlayPainter::hitChoice(Paint& p) {
         case 1:
             p.c.rectangle({std::min(down.x, c.x), std::min(down.y, c.y), std::max(down.x, c.x), std::max(down.y, c.y)});
             break;
-        case 2: {
-            const int r = static_cast<int>(std::lround(distance(down, c)));
-            p.c.ellipse({down.x - r, down.y - r, down.x + r, down.y + r});
-            break;
-        }
+        case 2: p.c.ellipse(boxAround(down.x, down.y, std::round(distance(down, c)))); break;
         case 3:
         case 4: {
             std::vector<plat::Point> line = pixels(ui.cutterPts);
@@ -403,7 +401,7 @@ void ToverlayPainter::drawSelectionRings(const Tselection& s, Tview& view, bool 
                 view.screenXY(w.x, w.y, xi, yi);
                 line.push_back({xi, yi});
             }
-            if (line.size() == 1) c.ellipse({line[0].x - 8, line[0].y - 8, line[0].x + 8, line[0].y + 8});
+            if (line.size() == 1) c.ellipse(boxAround(line[0].x, line[0].y, 8));
             else if (line.size() > 1) c.polyline(line);
         }
 }

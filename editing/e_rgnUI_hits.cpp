@@ -8,6 +8,7 @@
 // without a way to paste it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -18,6 +19,11 @@
 namespace {
 
 constexpr int kDownKey = 40;
+
+// A pixel held inside the integer range.
+int pixelOf(double v) {
+    return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 
 bool isPolygonEdgeOrVertex(const Thitrec& h) { return h.obType == 6 && (h.hittype & 6) != 0; }
 
@@ -101,6 +107,8 @@ bool TrgnUI::selectionMove(plat::ShiftState shift) {
         return true;
     }
     if (!dragging) return false;
+    // A press of the edit tool on hits drags them, however fast the first move goes.
+    if (ftool == toolEdit && g && g->hits().count() > 0 && hitChoice <= 0) return false;
     if (hitChoice == 0 && movedFromPress()) hitChoice = (shift & plat::ssRight) ? 2 : 1;
     if (hitChoice != 1 && hitChoice != 2) return false;
     repaintAll();
@@ -183,8 +191,8 @@ void TrgnUI::doSelect(TObject*) {
     if (hitChoice == 1) {
         lastHitRect = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     } else if (hitChoice == 2) {
-        const int r = static_cast<int>(std::lround(std::hypot(x2 - x1, y2 - y1)));
-        lastHitRect = {x1 - r, y1 - r, x1 + r, y1 + r};
+        const double r = std::round(std::hypot(double(x2) - x1, double(y2) - y1));
+        lastHitRect = {pixelOf(x1 - r), pixelOf(y1 - r), pixelOf(x1 + r), pixelOf(y1 + r)};
     } else {
         lastHitRect = {};
     }
@@ -372,6 +380,8 @@ void TrgnUI::doClick(int tag) {
     case 4:
         backUp();
         selection.Delete();
+        dragVertex.clear();  // no drag runs under a menu; its vertices may name deleted objects
+        if (g) g->hits().clear();
         hitChoice = -1;  // rebuilt empty, not from a click at the menu point
         doSelect(this);
         break;

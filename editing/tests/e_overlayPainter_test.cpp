@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "editing/e_overlayMarks.h"
@@ -353,6 +354,161 @@ TEST_F(OverlayTest, MenuShownAndItsPickRunsTheCommand) {
     });
     click(40, 40, MouseButton::Right);
     EXPECT_EQ(ui->selection.mode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, GuidesAlongTheLastSegmentAreRecordedForTheSnap) {
+    ui->setTool(TrgnUI::toolPolygon);
+    ui->withRtAngleGuidesPoly = true;
+    addCutterPoint(100, 150);
+    addCutterPoint(200, 150);
+    cursorAt(260, 100);
+    ui->doRepaint();
+    EXPECT_DOUBLE_EQ(ui->guideX, 2000);
+    EXPECT_NEAR(ui->guideY, 0, 1e-9);
+    EXPECT_EQ((xyrec{ui->guideX0, ui->guideY0}), world(200, 150));
+    const auto silverNear = [&](int x, int y) {
+        return count({x - 1, y - 1, x + 2, y + 2}, [](int, int, int c) { return c == editColour::silver; }) > 0;
+    };
+    EXPECT_TRUE(silverNear(350, 150)) << "along the segment";
+    EXPECT_TRUE(silverNear(200, 20)) << "one perpendicular";
+    EXPECT_TRUE(silverNear(200, 280)) << "the other";
+}
+
+TEST_F(OverlayTest, NoGuideOfASegmentOfFourPixelsOrLess) {
+    ui->setTool(TrgnUI::toolPolygon);
+    ui->withRtAngleGuidesPoly = true;
+    ui->guideX = ui->guideY = 7;
+    addCutterPoint(100, 150);
+    addCutterPoint(104, 150);
+    cursorAt(104, 150);  // the rubber band has no length either
+    ui->doRepaint();
+    EXPECT_EQ(ui->guideX, 7);
+    EXPECT_EQ(ui->guideY, 7);
+    EXPECT_EQ(count([](int, int, int c) { return c == editColour::silver; }), 0);
+}
+
+TEST_F(OverlayTest, SnapCandidatesOnOtherObjectsGiveTheSnapTarget) {
+    addSquare(50, 50, 50);
+    addSquare(200, 50, 50);
+    ui->setTool(TrgnUI::toolEdit);
+    ui->dragging = true;
+    cursorAt(150, 150);
+    Thitrec& dragged = *layer.hits().getitem(layer.hits().add());
+    dragged.index = 0;
+    dragged.obType = 6;
+    dragged.hittype = 6;
+    const auto candidate = [&](int index, int x, int y) {
+        Thitrec& h = *ui->hits2.getitem(ui->hits2.add());
+        h.index = index;
+        h.obType = 6;
+        h.hittype = 2;
+        h.x = world(x, y).x;
+        h.y = world(x, y).y;
+    };
+    candidate(0, 75, 50);  // the dragged object's own edge: not a target
+    ui->doRepaint();
+    EXPECT_EQ(ui->snapX, TrgnUI::noValue);
+    candidate(1, 225, 50);
+    ui->doRepaint();
+    EXPECT_EQ((xyrec{ui->snapX, ui->snapY}), world(225, 50));
+    EXPECT_TRUE(count({215, 40, 236, 61}, [](int, int, int c) { return c == editColour::green; }) > 0);
+    layer.hits().clear();
+}
+
+TEST_F(OverlayTest, DraggedVertexZeroShowsBothItsEdges) {
+    addSquare(100, 100, 100);  // vertex 0 at (100, 100), then (200, 100), (200, 200), (100, 200)
+    ui->setTool(TrgnUI::toolEdit);
+    ui->dragging = true;
+    ui->dragVertex.push_back({0, 0, 0, 0, 0, 0, 100, 100});
+    cursorAt(100, 100);
+    ui->doRepaint();
+    const auto redAt = [&](int x, int y) { return pixel(x, y) == editColour::red; };
+    EXPECT_TRUE(redAt(150, 100)) << "to the next vertex";
+    EXPECT_TRUE(redAt(100, 150)) << "from the vertex before the closing one";
+    EXPECT_FALSE(redAt(200, 150)) << "edges away from the vertex are not drawn";
+}
+
+TEST_F(OverlayTest, NearVerticesFilledBySharing) {
+    ui->setTool(TrgnUI::toolPoint);
+    ui->nearBy = {{world(100, 100).x, world(100, 100).y, 0}, {world(200, 100).x, world(200, 100).y, 1}};
+    cursorAt(150, 200);
+    ui->doRepaint();
+    EXPECT_EQ(pixel(100, 100), editColour::yellow);
+    EXPECT_EQ(pixel(200, 100), editColour::lightOrange);
+}
+
+TEST_F(OverlayTest, TextObjectUnderTheCursorIsFramedAndRecorded) {
+    const int text = layer.add(20, TpolyXyValues{{world(100, 100), world(200, 100), world(200, 120), world(100, 120), world(100, 100)}});
+    ui->setTool(TrgnUI::toolEdit);
+    int greyed = -1;
+    ui->onWantGrayObject = [&](Tgob& g) { greyed = layer.IndexOf(&g); };
+    Thitrec& h = *layer.hits().getitem(layer.hits().add());
+    h.index = text;
+    h.obType = 20;
+    h.hittype = 64 | 2;
+    h.x = world(150, 100).x;
+    h.y = world(150, 100).y;
+    cursorAt(150, 100);
+    ui->doRepaint();
+    EXPECT_EQ(ui->textHit, text);
+    EXPECT_EQ(greyed, text);
+    EXPECT_EQ(pixel(200, 120), editColour::red) << "a square at each point";
+    layer.hits().clear();
+    ui->doRepaint();
+    EXPECT_EQ(ui->textHit, -1);
+}
+
+TEST_F(OverlayTest, NewCentreMarkOnceThePanTimerHasRun) {
+    ui->setTool(TrgnUI::toolData);
+    ui->panX = world(300, 100).x;
+    ui->panY = world(300, 100).y;
+    ui->panTimer.start();
+    ui->doRepaint();
+    EXPECT_EQ(count([](int, int, int c) { return c == editColour::red; }), 0) << "the pointer has not rested yet";
+    ui->panTimer.stop();
+    ui->doRepaint();
+    EXPECT_EQ(pixel(300 + 12, 100), editColour::red) << "the cross";
+    EXPECT_GT(count({324, 85, 400, 115}, [](int, int, int c) { return red(c) > 150 && green(c) < 100; }), 0)
+        << "the text";
+}
+
+TEST_F(OverlayTest, RotationPictureTurnsTheSelectionOnceAnAngleIsTaken) {
+    addSquare(100, 100, 50);
+    layer.getItem(0)->state = 3;
+    ui->selection.add(layer.getItem(0));
+    ui->selection.copyx = world(100, 100).x;  // the rotation centre: the square's top left
+    ui->selection.copyy = world(100, 100).y;
+    ui->selection.setRotate(true);
+    ui->setTool(TrgnUI::toolEdit);
+    cursorAt(300, 250);
+    const auto ringAt = [&](int x, int y) {
+        return count({x - 2, y - 2, x + 3, y + 3}, [](int, int, int c) { return c == editColour::red; }) > 0;
+    };
+    ui->selection.setRotation(-99);  // no angle yet: drawn where it is
+    ui->doRepaint();
+    EXPECT_TRUE(ringAt(125, 100));
+    clear(kWhite);
+    ui->selection.setRotation(std::numbers::pi / 2);  // a quarter turn clockwise about the top left
+    ui->doRepaint();
+    EXPECT_TRUE(ringAt(100, 125));
+    EXPECT_FALSE(ringAt(125, 150));
+    ui->selection.setRotate(false);
+}
+
+TEST_F(OverlayTest, TapeTotalIsTheCutterAndTheRubberBand) {
+    ui->setTool(TrgnUI::toolTape);
+    addCutterPoint(100, 150);
+    addCutterPoint(200, 150);
+    cursorAt(200, 250);
+    ui->repaintbox = {};
+    ui->doRepaint();
+    EXPECT_EQ(ui->ftapestr.rfind("200", 0), 0u) << ui->ftapestr;
+    EXPECT_GT(count({150, 225, 250, 250}, [](int, int, int c) { return isInk(c); }), 0);
+    EXPECT_LE(ui->repaintbox.top, 228) << "the label's box is repainted";
 }
 
 }  // namespace

@@ -204,6 +204,25 @@ TEST_F(HitChoiceTest, DownWithOneObjectOnlyTakesTheLowerListedHit) {
     }
 }
 
+TEST_F(HitChoiceTest, EditToolDragsItsHitsHoweverFastTheFirstMove) {
+    addSquare(100, 100, 100);
+    ui->setTool(TrgnUI::toolEdit);
+    moveTo(100, 100);  // over the corner: a hover hit
+    ASSERT_GT(layer.hits().count(), 0);
+    press(100, 100);
+    moveTo(130, 120, plat::ssLeft);  // 30 pixels at once
+    EXPECT_NE(ui->hitChoice, 1) << "no box from a press on a hit";
+    release(130, 120);
+    EXPECT_EQ(layer.getItem(0)->xy[0].front(), world(130, 120));
+    EXPECT_EQ(layer.getItem(0)->xy[0].back(), world(130, 120));
+    // Off the hits the same move is a box.
+    moveTo(300, 250);
+    ASSERT_EQ(layer.hits().count(), 0);
+    press(300, 250);
+    moveTo(330, 270, plat::ssLeft);
+    EXPECT_EQ(ui->hitChoice, 1);
+}
+
 TEST_F(HitChoiceTest, ClickOnASelectedObjectDeselectsItAndKeepsTheOthers) {
     const int a = addSquare(20, 20, 20), b = addSquare(60, 20, 20);
     ui->allowMultipleHits = true;
@@ -398,8 +417,10 @@ TEST_F(EditMenuTest, DeleteEmptiesTheSelection) {
     int backups = 0;
     ui->onWantBackup = [&backups](TgobArray&) { ++backups; };
     click(40, 40);
+    ui->dragVertex.push_back({0, 0, 0, 1, 0, 0, 100, 20});  // left by an earlier drag
     ui->doClick(4);
     EXPECT_EQ(layer.getcount(), 1);
+    EXPECT_TRUE(ui->dragVertex.empty()) << "no dragged vertex names a deleted object";
     EXPECT_GE(backups, 1);
     EXPECT_TRUE(ui->selection.a.empty());
     EXPECT_TRUE(selectedStates().empty());
