@@ -4,10 +4,10 @@
 // huge coordinates and repeated points; moves with any buttons and keys held, the editing keys,
 // leaving the view, and the move options with guides of any length, zero among them; the
 // selection's options and gestures of any code, the context menu built and its commands. The
-// first byte sets the options; then each event is four bytes: its kind and three arguments. After every event each polygon ring is closed,
-// every dragged vertex names an object of the array, every selected object is an object of
-// the array, the cutter's world and screen points are in step, and neither the cutter nor the
-// world cursor holds a NaN.
+// first byte sets the options; then each event is four bytes: its kind and three arguments.
+// After every event each polygon ring is closed, every dragged vertex names an object of the
+// array, every selected object is an object of the array, the cutter's world and screen points
+// are in step, and neither the cutter nor the world cursor holds a NaN.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
