@@ -50,6 +50,19 @@ TEST_F(KeysTest, BackspaceDeleteAndEscapeOnAOnePointLassoEmptyItAndGoBackToThePr
     }
 }
 
+TEST_F(KeysTest, BackspaceEndsACtrlLassoStartedByAPress) {
+    ctl.setTool(TrgnUI::toolLine);
+    ctl.setTool(TrgnUI::toolData);
+    press(100, 100, plat::MouseButton::Left, plat::ssCtrl);
+    release(100, 100);
+    ASSERT_EQ(ctl.hitChoice, 3);
+    ASSERT_EQ(ctl.cutter.size(), 1u);
+    EXPECT_TRUE(key(kBackspace));
+    EXPECT_TRUE(ctl.cutter.empty());
+    EXPECT_EQ(ctl.hitChoice, 0);
+    EXPECT_EQ(ctl.tool(), TrgnUI::toolLine);
+}
+
 TEST_F(KeysTest, BackspaceTakesTheLastPointOffALongerCutterAndKeepsTheTool) {
     ctl.setTool(TrgnUI::toolLine);
     setCutter({{100, 100}, {200, 100}, {200, 200}});
