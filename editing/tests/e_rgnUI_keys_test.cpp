@@ -239,6 +239,19 @@ TEST_F(KeysTest, AnObjectAKeyDeletesLeavesTheSelectionFirst) {
     }
 }
 
+TEST_F(KeysTest, ADeleteDuringADragDropsTheDraggedVertices) {
+    ctl.setTool(TrgnUI::toolEdit);
+    g.add(2, Txyvalues{{0, 0}, {100, 0}});
+    hover(100, 1);
+    ctl.MouseDown(nullptr, plat::MouseButton::Left, 0, view->cursorx, view->cursory);
+    ASSERT_EQ(ctl.dragVertex.size(), 1u);
+    EXPECT_TRUE(key(kDelete));
+    EXPECT_EQ(g.getcount(), 0);
+    EXPECT_TRUE(ctl.dragVertex.empty());
+    hover(50, 50);  // the drag goes on over nothing
+    EXPECT_EQ(g.getcount(), 0);
+}
+
 // ---------------------------------------------------------------- Delete without hits
 
 TEST_F(KeysTest, DeleteInsideAHoleOfTheOneSelectedPolygonRemovesThatHole) {
