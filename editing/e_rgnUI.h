@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,12 @@ public:
     void emptyCutter();
     // Drops from the selection the objects an edit took out of g.
     void pruneSelection();
+    // e_rgnUI_hits.cpp
+    // The command text of onMacro.
+    std::string key;
+    // Whether a key (virtual-key code) is held now; the host sets it (the Down arrow, 40, picks
+    // the second of two hits of a click with oneObjectOnly). Unset: none is held.
+    std::function<bool(int)> keyHeld;
 
 private:
     // e_rgnUI.cpp: the press by tool (true: a cutter finished on its start point), the
@@ -297,10 +304,85 @@ private:
     int islandOfCut(const std::vector<Tgob*>& made) const;
 
     // e_rgnUI_move.cpp
+    // The start of every move (flags, cursor, moved flag) and its end (cursor buffer, paint).
+    void beginMove(int X, int Y);
+    void endMove();
+    void moveDrawing(plat::ShiftState shift);
+    // The guide options of the current tool both on.
+    bool guidesSnap() const;
+    // The world cursor onto a guide line, then aligned with a cutter vertex; false: no guide.
+    bool snapToGuide();
+    void alignToVertex();
+    // The edge snap itself (checkSnap keeps the view round it).
+    void snapToEdges(plat::ShiftState shift);
+    const Thitrec* nearestVertexHit(const xyrec& cursor) const;
+    // Shift tracing: the skipped near vertices, then the vertex, appended.
+    void traceTo(const Thitrec* vertex);
+    void infill(const xyrec& from, const xyrec& to);
+    // onGetSnap with the view's tag as its answer; otherXYU holds the point it snapped to.
+    void snapToOtherLayers();
+    // The world point and its pixel appended to the cutter.
+    void appendWorld(const xyrec& p);
+    void addNear(const xyrec& p);
+    void moveEdit(plat::ShiftState shift);
+    void trackRotation();
+    // The drag of the hover hits; false when the move ends there.
+    bool dragHits();
+    void dragHit(const Thitrec& h);
+    void trackPanFrame(int X, int Y);
+    // Map units as whole pixels, 0 for a view of no metres per pixel.
+    int pixels(double world) const;
+    plat::Rect cursorBoxAtCursor() const;
+    // The pixel of a world point as a box.
+    plat::Rect pixelBox(const xyrec& p) const;
+    void addRepaint(const plat::Rect& box);
 
     // e_rgnUI_keys.cpp
+    // Backspace, and Delete with a cutter: its last point off.
+    bool shortenCutter();
+    bool escape();
+    // After a cancel: a gesture left empty goes back to the prior tool; then the repaint.
+    void afterCancel(bool cutterChanged);
+    // The live layer redrawn, or the map when no live-layer redraw is set.
+    void redrawLiveOrMap();
+    bool deleteByTool();
+    // The hole of the one selected polygon under the cursor removed.
+    bool deleteHole();
+    void deleteHitVertex(ThitList& hits, std::size_t at);
+    void deleteRing(ThitList& hits, std::size_t at);
+    // The object out of the selection, then out of g.
+    void deleteObject(int index);
+    // The hover hits and dragged vertices dropped: an edit may have renumbered what they name.
+    void dropHits();
+    static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
+    // C: a line divided at an inner vertex, or a polygon opened there.
+    bool divide();
+    bool divideLine(Tgob& o, const Thitrec& h);
+    void openPolygon(Tgob& o, const Thitrec& h);
+    // J and U: a line closed into a polygon, or two lines joined end to end.
+    bool join();
+    bool closeLine(const Thitrec& h);
+    bool lineEnd(const Thitrec& h) const;
+    bool joinLines(const Thitrec& ha, const Thitrec& hb);
 
     // e_rgnUI_hits.cpp
+    // The world cursor more than 4 pixels (in x or y) from the press point.
+    bool movedFromPress() const;
+    // Ends a lasso or line selection: the selection is made from the cutter.
+    void finishGesture();
+    // The click selection with the pointer at rest; selectOne for a single hit with onSelect.
+    void clickSelect();
+    void selectOne(int index);
+    // The objects of the hit list, by index, in range.
+    std::set<int> hitObjects() const;
+    // States after a gesture: hit objects selected, others not; with hitAdds toggled against
+    // the objects selected before it.
+    void settleStates(const std::set<int>& hit, const std::set<int>& before);
+    // The selection rebuilt from the states in array order (renumbering the objects).
+    void listSelected();
+    void selectAll();
+    void buildEditMenu();
+    void runMacro(const std::string& text);
 };
 
 // The controller of the map view; its constructor sets it, its destructor clears it.

@@ -10,7 +10,10 @@
 //   e_rgnUI_keys (keys) and e_rgnUI_hits (hit choice, selection gestures, the context menu);
 // - e_selection (Tselection: the selection, clipboard, rotation and move);
 // - e_editPainter (TeditPainter: the painter seam, and the context menu's model); e_sounds
-//   (the sounds of editing, through the reporting seam).
+//   (the sounds of editing, through the reporting seam); e_brushShape (the brush cursor's
+//   outlines on their grid).
+// - editing_gui: e_overlayPainter (ToverlayPainter: the painter on a canvas, with its parts,
+//   cursor and menu units) over e_overlayMarks (the marks, labels and colours of the overlays).
 #include "editing/e_editPainter.h"
 #include "editing/e_rgnUI.h"
 #include "editing/e_selection.h"

@@ -1,11 +1,15 @@
 // Event sequences read from bytes played on the editing controller over a seeded layer (a
 // coverage of nine squares, a polygon with a hole, a line and a point): presses, releases,
 // tool changes, the -999 commands, hover hits as a move leaves them, selections, snap targets,
-// huge coordinates and repeated points. The first byte sets the options; then each event is
-// four bytes: its kind and three arguments. After every event each polygon ring is closed,
-// every dragged vertex names an object of the array, every selected object is an object of
-// the array, and the cutter's world and screen points are in step.
+// huge coordinates and repeated points; moves with any buttons and keys held, the editing keys,
+// leaving the view, and the move options with guides of any length, zero among them; the
+// selection's options and gestures of any code, the context menu built and its commands. The
+// first byte sets the options; then each event is four bytes: its kind and three arguments.
+// After every event each polygon ring is closed, every dragged vertex names an object of the
+// array, every selected object is an object of the array, the cutter's world and screen points
+// are in step, and neither the cutter nor the world cursor holds a NaN.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,6 +23,8 @@ namespace {
 constexpr std::size_t kMaxInput = 2048;
 constexpr int kTools[] = {0, 1, 3, 6, 7, 8, 11, 12, 15, 16, 18, 21, 55, 56, 61, 62, 63};
 constexpr int kCommands[] = {0, 20, 21};
+constexpr int kKeys[] = {8, 13, 16, 27, 46, 67, 74, 85, 40};
+constexpr int kMenuTags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
 Txyvalues square(double x0, double y0, double size) {
     return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
@@ -33,7 +39,7 @@ void seed(TgobArray& g) {
     g.addPoint(450, 250);
 }
 
-void check(TrgnUI& ui, TgobArray& g) {
+void check(TrgnUI& ui, TgobArray& g, const Tview& view) {
     const int count = g.getcount();
     for (int i = 0; i < count; ++i) {
         const Tgob& ob = *g.getItem(i);
@@ -44,6 +50,10 @@ void check(TrgnUI& ui, TgobArray& g) {
     for (const Tgob* ob : ui.selection.a) fuzzCheck(g.IndexOf(ob) >= 0, "a selected object not in the array");
     for (const vertexRec& v : ui.dragVertex) fuzzCheck(v.object >= 0 && v.object < count, "a dragged vertex's object out of range");
     fuzzCheck(ui.cutter.size() == ui.cutterPts.size(), "the cutter's world and screen points apart");
+    for (const xyrec& p : ui.cutter) fuzzCheck(!std::isnan(p.x) && !std::isnan(p.y), "a cutter point NaN");
+    fuzzCheck(!std::isnan(view.worldx) && !std::isnan(view.worldy), "the world cursor NaN");
+    fuzzCheck(ui.hitChoice >= -1 && ui.hitChoice <= 5, "a gesture code out of range");
+    for (const TeditMenuItem& item : ui.m) fuzzCheck(!item.caption.empty(), "a menu item without a caption");
 }
 
 class Tplayer {
@@ -93,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui.withSounds = options & 16;
     ui.uiMode = (options & 32) ? 1 : 0;
     ui.addMode = (options & 128) ? 3 : 1;
+    bool downHeld = false;
+    ui.keyHeld = [&downHeld](int key) { return key == 40 && downHeld; };
     int x = 0, y = 0;
     while (!in.empty()) {
         const std::uint8_t kind = in.byte();
@@ -106,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             view.cursorx = x;
             view.cursory = y;
         };
-        switch (kind % 9) {
+        switch (kind % 16) {
             case 0: place(); ui.MouseDown(nullptr, button, shift, x, y); break;
             case 1: place(); ui.MouseUp(nullptr, button, shift, x, y); break;
             case 2: ui.setTool(kTools[a % std::size(kTools)]); break;
@@ -139,8 +151,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ui.overStart = b & 1;
                 ui.snapped = b & 2;
                 break;
+            case 9: place(); ui.MouseMove(nullptr, shift, x, y); break;
+            case 10: {
+                int key = kKeys[a % std::size(kKeys)];
+                if (b & 1)
+                    ui.KeyUp(key, shift);
+                else
+                    ui.KeyDown(key, shift);
+                break;
+            }
+            case 11: ui.MouseLeave(nullptr); break;
+            case 12:  // the move's options, and a guide at the cursor of any length (0 among them)
+                ui.asPencil = a & 1;
+                ui.withRtAngleGuidesPoly = ui.snapToGuidesPoly = ui.withRtAngleGuidesLine = ui.snapToGuidesLine = a & 2;
+                ui.withRtAngleGuidesTape = ui.snapToGuidesTape = a & 2;
+                ui.withProximity = a & 4;
+                ui.withcursorBuffer = a & 8;
+                ui.cursorBuffer = b;
+                ui.withDragObjects = a & 16;
+                ui.shiftDown = a & 32;
+                ui.guideX = (b - 128) * 16 * view.mp();
+                ui.guideY = (c - 128) * 16 * view.mp();
+                ui.guideX0 = view.worldx;
+                ui.guideY0 = view.worldy;
+                break;
+            case 13:  // the selection's options, the Down key held, what the map view finds under the cursor
+                ui.oneObjectOnly = a & 1;
+                ui.allowMultipleHits = a & 2;
+                downHeld = a & 4;
+                ui.fseedIndex = (b & 1) ? b % (g.getcount() + 2) - 1 : -1;
+                ui.polyHit = (b & 2) ? c % (g.getcount() + 2) - 1 : -1;
+                ui.textHit = (b & 4) ? c % (g.getcount() + 2) - 1 : -1;
+                break;
+            case 14:  // a command of the context menu
+                ui.doClick(kMenuTags[a % std::size(kMenuTags)]);
+                break;
+            case 15:  // the context menu built at the pixel, or a selection made from any gesture
+                place();
+                if (c & 1) {
+                    ui.RightUp(nullptr, shift, x, y);
+                } else if (c & 2) {
+                    ui.clearSelection();
+                } else {
+                    ui.hitChoice = a % 7 - 1;
+                    ui.doSelect(nullptr);
+                }
+                break;
         }
-        check(ui, g);
+        check(ui, g, view);
     }
     return 0;
 }
