@@ -446,6 +446,8 @@ bool TrgnUI::MouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState
             if (hitChoice >= 0 && hitChoice <= 2) doSelect(sender);
             break;
         case toolSelect:
+            // A lasso or line drawn point by point goes on, as with the edit tool.
+            if ((hitChoice == 3 || hitChoice == 4) && !cutter.empty()) break;
             if (hitChoice == 2 && !brush.moved) hitChoice = 0;
             if (hitChoice != 0)
                 doSelect(sender);
