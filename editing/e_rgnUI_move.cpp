@@ -29,6 +29,9 @@ constexpr int kProximityPixels = 100;
 constexpr int kPencilStep = 12;
 constexpr int kPencilClose = 4;
 constexpr int kInfillPixels = 5;
+constexpr int kRepaintSquare = 100;  // the side of the square repainted about the cursor
+constexpr int kProximitySquare = 200;  // the same when proximity found an edge
+constexpr int kBufferMargin = 100;     // beyond the cursor buffer's radius
 constexpr int kPanCursor = 1;  // the cursor table's "TOOL_PAN"
 // One move steps the pencil at most this often; a longer segment takes longer steps.
 constexpr int kMaxPencilSteps = 10000;
@@ -125,7 +128,7 @@ void TrgnUI::MouseMove(TObject*, plat::ShiftState shift, int X, int Y) {
         case toolTape: moveDrawing(shift); break;
         case toolPoint:
             snapToOtherLayers();
-            addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels / 2));
+            addRepaint(squareAt(fview->cursorx, fview->cursory, kRepaintSquare / 2));
             break;
         case toolEdit: moveEdit(shift); break;
         case toolCutter:
@@ -164,7 +167,7 @@ void TrgnUI::beginMove(int X, int Y) {
 void TrgnUI::endMove() {
     if (withcursorBuffer) {
         const int a = pixels(cursorBuffer);
-        addRepaint(squareAt(fview->cursorx, fview->cursory, a + kProximityPixels));
+        addRepaint(squareAt(fview->cursorx, fview->cursory, a + kBufferMargin));
     }
     if (onNeedPaint) onNeedPaint(this);
 }
@@ -342,9 +345,14 @@ void TrgnUI::getNearBy() {
     const double boxHalf = withProximity ? 2 * reach : reach;
     const double proximity = metres(kProximityPixels);
     const ThitList& hits = g->hits();
-    for (int i = 0; i < g->getcount(); ++i) {
+    constexpr int ahead = 128;  // objects whose box is fetched ahead of the test
+    const int count = g->getcount();
+    for (int i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            if (const Tgob* next = g->getItem(i + ahead)) __builtin_prefetch(&next->x1);
         const Tgob* o = g->getItem(i);
-        if (!o || o->state == -1 || !meetsSquare(*o, x, y, boxHalf) || hits.inList(i)) continue;
+        // The box first: it turns most objects away, from one cache line.
+        if (!o || !meetsSquare(*o, x, y, boxHalf) || o->state == -1 || hits.inList(i)) continue;
         const bool polygon = o->obType() == 6;
         for (const Txyvalues& ring : o->xy) {
             if (withProximity && o->obType() != 20) {
@@ -392,8 +400,11 @@ void TrgnUI::doPencil(plat::ShiftState shift) {
                 finished = true;
                 break;
             }
-            cutter.push_back({x, y});
-            cutterPts.push_back({fview->cursorx, fview->cursory});
+            // A traced vertex or another layer's point the snap appended is this step's point.
+            if (!(cutter.back() == xyrec{x, y})) {
+                cutter.push_back({x, y});
+                cutterPts.push_back({fview->cursorx, fview->cursory});
+            }
             if (cutter.size() >= 4 && withinPixels(*fview, cutter.back(), cutter[0], kPencilClose)) {
                 cutter.back() = cutter[0];
                 cutterPts.back() = cutterPts[0];
@@ -475,7 +486,8 @@ void TrgnUI::moveEdit(plat::ShiftState shift) {
         getNearBy();
     }
     addRepaint(cursorBoxAtCursor());
-    if (withProximity && nearMin < noValue) addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels));
+    if (withProximity && nearMin < noValue)
+        addRepaint(squareAt(fview->cursorx, fview->cursory, kProximitySquare / 2));
 }
 
 void TrgnUI::trackRotation() {
@@ -537,7 +549,7 @@ void TrgnUI::dragHit(const Thitrec& h) {
     if (o.obType() == 20) repaintbox = fview->box;
     if (o.obType() == 1) {
         if (o.seedx != Tgob::noSeed) o.seedx += dx, o.seedy += dy;
-        addRepaint(squareAt(fview->cursorx, fview->cursory, kProximityPixels / 2));
+        addRepaint(squareAt(fview->cursorx, fview->cursory, kRepaintSquare / 2));
     }
 }
 

@@ -4,11 +4,12 @@
 // huge coordinates and repeated points; moves with any buttons and keys held, the editing keys,
 // leaving the view, and the move options with guides of any length, zero among them; the
 // selection's options and gestures of any code, the context menu built and its commands. The
-// first byte sets the options; then each event is
-// four bytes: its kind and three arguments. After every event each polygon ring is closed,
-// every dragged vertex names an object of the array, every selected object is an object of
-// the array, and the cutter's world and screen points are in step.
+// first byte sets the options; then each event is four bytes: its kind and three arguments.
+// After every event each polygon ring is closed, every dragged vertex names an object of the
+// array, every selected object is an object of the array, the cutter's world and screen points
+// are in step, and neither the cutter nor the world cursor holds a NaN.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -38,7 +39,7 @@ void seed(TgobArray& g) {
     g.addPoint(450, 250);
 }
 
-void check(TrgnUI& ui, TgobArray& g) {
+void check(TrgnUI& ui, TgobArray& g, const Tview& view) {
     const int count = g.getcount();
     for (int i = 0; i < count; ++i) {
         const Tgob& ob = *g.getItem(i);
@@ -49,6 +50,8 @@ void check(TrgnUI& ui, TgobArray& g) {
     for (const Tgob* ob : ui.selection.a) fuzzCheck(g.IndexOf(ob) >= 0, "a selected object not in the array");
     for (const vertexRec& v : ui.dragVertex) fuzzCheck(v.object >= 0 && v.object < count, "a dragged vertex's object out of range");
     fuzzCheck(ui.cutter.size() == ui.cutterPts.size(), "the cutter's world and screen points apart");
+    for (const xyrec& p : ui.cutter) fuzzCheck(!std::isnan(p.x) && !std::isnan(p.y), "a cutter point NaN");
+    fuzzCheck(!std::isnan(view.worldx) && !std::isnan(view.worldy), "the world cursor NaN");
     fuzzCheck(ui.hitChoice >= -1 && ui.hitChoice <= 5, "a gesture code out of range");
     for (const TeditMenuItem& item : ui.m) fuzzCheck(!item.caption.empty(), "a menu item without a caption");
 }
@@ -195,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
         }
-        check(ui, g);
+        check(ui, g, view);
     }
     return 0;
 }

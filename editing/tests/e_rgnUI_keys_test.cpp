@@ -75,6 +75,11 @@ TEST_F(KeysTest, EnterFinishesAPolygonOnlyWhenSnappedToItsStart) {
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ctl.cutter.size(), 3u);
     ctl.snappedToStart = true;
+    at(-999, 0);  // a cursor off the view: a press there would be the cut command
+    EXPECT_FALSE(key(kEnter));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(backups, 0);
+    at(150, 450);
     EXPECT_FALSE(key(kEnter));  // finished, yet not reported as handled
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(ctl.cutter.empty());
@@ -163,6 +168,17 @@ TEST_F(KeysTest, DeleteOnALinesVertexShortensItOrDeletesATwoPointLine) {
     EXPECT_EQ(g.getcount(), 1);
 }
 
+TEST_F(KeysTest, DeleteOnATwoPointPartOfALineRemovesThatPartOnly) {
+    ctl.setTool(TrgnUI::toolEdit);
+    g.add(2, TpolyXyValues{{{0, 0}, {100, 0}, {200, 0}}, {{0, 300}, {100, 300}}});
+    hover(100, 301);
+    ASSERT_EQ(g.hits().count(), 1);
+    EXPECT_TRUE(key(kDelete));
+    ASSERT_EQ(g.getcount(), 1);
+    EXPECT_EQ(g.getItem(0)->xy, (TpolyXyValues{{{0, 0}, {100, 0}, {200, 0}}}));
+    EXPECT_DOUBLE_EQ(g.getItem(0)->y2, 0);
+}
+
 TEST_F(KeysTest, DeleteOnAVertexSharedByTwoPolygonsRemovesItFromBoth) {
     ctl.setTool(TrgnUI::toolEdit);
     g.add(6, Txyvalues{{0, 0}, {0, 100}, {100, 100}, {150, 50}, {100, 0}, {0, 0}});
@@ -182,6 +198,32 @@ TEST_F(KeysTest, TheHostMayTakeAVertexDeletion) {
     EXPECT_TRUE(key(kDelete));
     EXPECT_EQ(ringOf(0), square(0, 0, 100));
     EXPECT_EQ(liveRedraws, 0);
+}
+
+TEST_F(KeysTest, AnObjectAKeyDeletesLeavesTheSelectionFirst) {
+    struct Case {
+        const char* name;
+        int code;
+        Txyvalues a, b;
+        xyrec at;
+    } const cases[] = {
+        {"Delete on a two-point line", kDelete, {{0, 0}, {100, 0}}, {{0, 300}, {100, 300}}, {100, 301}},
+        {"J joining the second line onto the first", kJ, {{0, 0}, {100, 0}}, {{100, 0}, {200, 0}}, {100, 1}},
+    };
+    ctl.setTool(TrgnUI::toolEdit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.clearObjects();
+        ctl.selection.a.clear();
+        g.add(2, c.a);
+        const int b = g.add(2, c.b);
+        g.getItem(b)->state = 3;
+        ctl.selection.add(g.getItem(b));
+        hover(c.at.x, c.at.y);
+        EXPECT_TRUE(key(c.code));
+        EXPECT_EQ(g.getcount(), 1);
+        EXPECT_EQ(ctl.selection.getcount(), 0);
+    }
 }
 
 // ---------------------------------------------------------------- Delete without hits
@@ -213,12 +255,13 @@ TEST_F(KeysTest, DeleteWithoutHitsDeletesTheSelectionForTheDataAndEditTools) {
         ctl.selection.add(g.getItem(1));
         ctl.selection.add(g.getItem(3));
         hover(400, 500);
+        const int before = selects;
         EXPECT_TRUE(key(kDelete));
         ASSERT_EQ(g.getcount(), 2);
         EXPECT_EQ(ringOf(0)[0].y, 0);
         EXPECT_EQ(ringOf(1)[0].y, 200);
         EXPECT_EQ(ctl.selection.getcount(), 0);
-        EXPECT_EQ(ctl.hitChoice, -1);
+        EXPECT_EQ(selects, before + 1);  // the selection made again and told
         EXPECT_FALSE(key(kDelete));  // nothing selected: nothing deleted
     }
     ctl.setTool(TrgnUI::toolLine);

@@ -392,6 +392,19 @@ TEST_F(MoveTest, APencilLineBackWithinFourPixelsClosesAndMakesThePolygon) {
     }
 }
 
+TEST_F(MoveTest, ATapePencilLineBackToItsStartMeasuresItsArea) {
+    ctl.setTool(TrgnUI::toolTape);
+    int areas = 0;
+    ctl.onArea = [&](TObject*) { ++areas; };
+    setCutter({{100, 100}, {100, 200}, {200, 200}, {200, 100}});
+    ctl.asPencil = true;
+    moveWorld(101, 101);
+    EXPECT_EQ(areas, 1);
+    EXPECT_NEAR(ctl.polyArea, 10000, 100);
+    EXPECT_TRUE(ctl.cutter.empty());
+    EXPECT_FALSE(ctl.asPencil);
+}
+
 TEST_F(MoveTest, ThePencilStepsOnlyWithoutTheButtonAndSnapsEachStep) {
     ctl.setTool(TrgnUI::toolLine);
     g.add(2, Txyvalues{{136, 0}, {136, 500}});
@@ -407,6 +420,16 @@ TEST_F(MoveTest, ThePencilStepsOnlyWithoutTheButtonAndSnapsEachStep) {
     EXPECT_EQ(ctl.cutterPts.size(), ctl.cutter.size());
 }
 
+TEST_F(MoveTest, APencilStepThatTracesAVertexWithShiftAddsItOnce) {
+    ctl.setTool(TrgnUI::toolLine);
+    g.add(2, Txyvalues{{136, 0}, {136, 100}});
+    setCutter({{100, 100}});
+    ctl.asPencil = true;
+    moveWorld(160, 100, plat::ssShift);
+    EXPECT_EQ(ctl.cutter, (Txyvalues{{100, 100}, {112, 100}, {124, 100}, {136, 100}, {148, 100}, {160, 100}}));
+    EXPECT_TRUE(noRepeatedPoints(ctl.cutter));
+}
+
 TEST_F(MoveTest, APencilMoveOfHugeLengthTakesBoundedSteps) {
     ctl.setTool(TrgnUI::toolLine);
     setCutter({{-1e12, -1e12}});
@@ -415,6 +438,74 @@ TEST_F(MoveTest, APencilMoveOfHugeLengthTakesBoundedSteps) {
     EXPECT_LE(ctl.cutter.size(), 10001u);
     EXPECT_GE(ctl.cutter.size(), 10000u);
     EXPECT_DOUBLE_EQ(view->worldx, 100);
+}
+
+// ---------------------------------------------------------------- other tools
+
+TEST_F(MoveTest, ThePointToolRecordsAnotherLayersSnapAndRepaintsAroundTheCursor) {
+    ctl.setTool(TrgnUI::toolPoint);
+    view->tag = 7;
+    ctl.onGetSnap = [this](Tview& v) {
+        EXPECT_EQ(v.tag, -1);
+        v.worldx = 300;
+        v.worldy = 300;
+        v.tag = 0;
+        ctl.otherU = 0.25;
+    };
+    ctl.repaintbox = {};
+    moveWorld(302, 301);
+    EXPECT_TRUE(ctl.snappedToOther);
+    EXPECT_EQ(ctl.otherXYU, (Txyzvalues{{300, 300, 0.25}}));
+    EXPECT_EQ(view->tag, 7);
+    const TPoint p = pixel(302, 301);
+    EXPECT_LE(ctl.repaintbox.left, p.x - 50);
+    EXPECT_GE(ctl.repaintbox.right, p.x + 50);
+
+    ctl.onGetSnap = [](Tview&) {};  // nothing to snap to
+    moveWorld(302, 301);
+    EXPECT_FALSE(ctl.snappedToOther);
+    EXPECT_TRUE(ctl.otherXYU.empty());
+}
+
+TEST_F(MoveTest, TheCutterToolTakesTheEdgesUnderItsEndOnlyWithPoints) {
+    ctl.setTool(TrgnUI::toolCutter);
+    g.add(2, Txyvalues{{300, 0}, {300, 500}});
+    std::vector<bool> whole;
+    ctl.onNeedPaint = [&](TObject*) { whole.push_back(ctl.repaintbox == view->box); };
+    moveWorld(301, 200);
+    EXPECT_EQ(ctl.hits2.count(), 0);
+    setCutter({{100, 200}});
+    moveWorld(301, 200);
+    EXPECT_EQ(ctl.hits2.count(), 1);
+    EXPECT_TRUE(ctl.snapped);
+    EXPECT_DOUBLE_EQ(view->worldx, 300);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(whole.back());
+    moveWorld(350, 200);
+    EXPECT_EQ(ctl.hits2.count(), 0);
+}
+
+TEST_F(MoveTest, DraggingAPolygonsInsideRepaintsTheViewAndMovesNoVertex) {
+    ctl.setTool(TrgnUI::toolEdit);
+    addSquare(100, 100, 100);
+    ctl.polyHit = 0;
+    pressAt(150, 150);
+    moveWorld(152, 152, plat::ssLeft);
+    moveWorld(170, 160, plat::ssLeft);
+    EXPECT_EQ(ctl.repaintbox, view->box);
+    EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
+}
+
+TEST_F(MoveTest, WithProximityAnEdgeFoundWidensTheEditToolsRepaint) {
+    ctl.setTool(TrgnUI::toolEdit);
+    addSquare(100, 100, 100);
+    ctl.withProximity = true;
+    ctl.repaintbox = {};
+    moveWorld(150, 220);  // 20 px above the square's top edge
+    EXPECT_NEAR(ctl.nearMin, 20, 1e-9);
+    const TPoint p = pixel(150, 220);
+    EXPECT_LE(ctl.repaintbox.left, p.x - 100);
+    EXPECT_GE(ctl.repaintbox.bottom, p.y + 100);
 }
 
 // ---------------------------------------------------------------- the moved test
@@ -445,6 +536,8 @@ TEST_F(MoveTest, DraggingAPolygonsFirstVertexMovesItsClosingVertexToo) {
     moveWorld(101, 101);
     ASSERT_EQ(g.hits().count(), 1);
     pressHere();
+    // A drag's first step is short, so that the selection gesture leaves it to the vertex.
+    moveWorld(98, 98, plat::ssLeft);
     moveWorld(90, 80, plat::ssLeft);
     const Txyvalues& ring = g.getItem(0)->xy[0];
     EXPECT_EQ(ring.front(), (xyrec{90, 80}));
@@ -459,6 +552,7 @@ TEST_F(MoveTest, AShiftDragMovesTheWholeObjectStepByStep) {
     moveWorld(150, 101);
     pressHere(plat::MouseButton::Left, plat::ssShift);
     // The press puts the world cursor on the hit's vertex; the drag counts from the press.
+    moveWorld(152, 102, plat::ssLeft);
     moveWorld(160, 106, plat::ssLeft);
     moveWorld(180, 116, plat::ssLeft);
     EXPECT_EQ(g.getItem(0)->xy[0], (Txyvalues{{130, 115}, {230, 115}}));
@@ -473,6 +567,7 @@ TEST_F(MoveTest, DraggingAPointMovesItsLabelSeedByTheSameOffset) {
     g.getItem(p)->seedy = 90;
     g.hitEdge(g.hits(), 100, 100, 3, obTypeSet({1}));  // as a host's hit leaves it
     pressAt(100, 100);
+    moveWorld(101, 102, plat::ssLeft);
     moveWorld(120, 130, plat::ssLeft);
     EXPECT_EQ(g.getItem(p)->xy[0][0], (xyrec{120, 130}));
     EXPECT_DOUBLE_EQ(g.getItem(p)->seedx, 130);
