@@ -270,8 +270,6 @@ public:
     // Drops from the selection the objects an edit took out of g.
     void pruneSelection();
     // e_rgnUI_hits.cpp
-    // The command text of onMacro.
-    std::string key;
     // Whether a key (virtual-key code) is held now; the host sets it (the Down arrow, 40, picks
     // the second of two hits of a click with oneObjectOnly). Unset: none is held.
     std::function<bool(int)> keyHeld;

@@ -8,6 +8,7 @@
 // without a way to paste it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -68,15 +69,13 @@ bool TrgnUI::selectionPress(plat::MouseButton button, plat::ShiftState shift) {
         }
         return false;
     }
-    if (hitChoice == 0) {
-        emptyCutter();
-    }
+    if (hitChoice == 0) emptyCutter();
     selection.downShift = shift;
     if (drawing) {
         appendCursor();
         const TPoint first = cutterPts.front(), last = cutterPts.back();
-        if (hitChoice == 3 && cutterPts.size() > 3 && std::abs(last.x - first.x) <= 3 &&
-            std::abs(last.y - first.y) <= 3) {
+        if (hitChoice == 3 && cutterPts.size() > 3 && std::abs(std::int64_t{last.x} - first.x) <= 3 &&
+            std::abs(std::int64_t{last.y} - first.y) <= 3) {
             cutter.back() = cutter.front();
             cutterPts.back() = first;
             dragging = false;
@@ -98,12 +97,11 @@ bool TrgnUI::selectionPress(plat::MouseButton button, plat::ShiftState shift) {
 bool TrgnUI::selectionMove(plat::ShiftState shift) {
     if ((hitChoice == 3 || hitChoice == 4) && !cutter.empty()) {
         doCutter();
-        repaintbox = fview->box;
-        const int x = fview->cursorx, y = fview->cursory;
-        repaintbox.left = std::min(repaintbox.left, x - 50);
-        repaintbox.top = std::min(repaintbox.top, y - 50);
-        repaintbox.right = std::max(repaintbox.right, x + 50);
-        repaintbox.bottom = std::max(repaintbox.bottom, y + 50);
+        // The whole view and the 100-pixel square round the cursor.
+        const double x = fview->cursorx, y = fview->cursory;
+        const plat::Rect& view = fview->box;
+        repaintbox = {std::min(view.left, pixelOf(x - 50)), std::min(view.top, pixelOf(y - 50)),
+                      std::max(view.right, pixelOf(x + 50)), std::max(view.bottom, pixelOf(y + 50))};
         return true;
     }
     if (!dragging) return false;
@@ -124,8 +122,9 @@ void TrgnUI::doHit() {
     } else if ((selection.downShift & plat::ssShift) && polyHit >= 0 && polyHit < g->getcount()) {
         backUp();
         Tgob& poly = *g->getItem(polyHit);
-        const double dx = (fview->cursorx - fview->downx) * fview->mp();
-        const double dy = -(fview->cursory - fview->downy) * fview->mp();
+        // Screen y grows downwards.
+        const double dx = (double(fview->cursorx) - fview->downx) * fview->mp();
+        const double dy = -(double(fview->cursory) - fview->downy) * fview->mp();
         for (Txyvalues& ring : poly.xy)
             for (xyrec& p : ring) {
                 p.x += dx;

@@ -238,6 +238,26 @@ TEST_F(HitChoiceTest, ClickOnASelectedObjectDeselectsItAndKeepsTheOthers) {
     EXPECT_EQ(listed(), (std::vector<int>{a}));
 }
 
+TEST_F(HitChoiceTest, ShiftMovedClickMovesThePolygonUnderThePress) {
+    const int square = addSquare(20, 20, 20);
+    int redraws = 0, backups = 0;
+    ui->onNeedRedrawLiveLayer = [&redraws](TObject*) { ++redraws; };
+    ui->onWantBackup = [&backups](TgobArray&) { ++backups; };
+    ui->setTool(TrgnUI::toolSelect);
+    press(30, 30, MouseButton::Left, plat::ssShift);
+    ui->polyHit = square;  // the map view found its interior under the press
+    at(40, 25);
+    view_->cursorx = 40;
+    view_->cursory = 25;
+    ui->doHit();
+    EXPECT_EQ(layer.getItem(square)->xy[0].front(), world(30, 15));
+    EXPECT_EQ(layer.getItem(square)->x1, 30);
+    EXPECT_EQ(layer.getItem(square)->seedx, Tgob::noSeed);
+    EXPECT_EQ(ui->polyHit, -1);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(backups, 1);
+}
+
 TEST_F(HitChoiceTest, ClickOffTheObjectsClearsTheSelection) {
     addSquare(20, 20, 20);
     ui->setTool(TrgnUI::toolSelect);
