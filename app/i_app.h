@@ -1,0 +1,9 @@
+#pragma once
+// The main program's shell: start-up, session, macros and the main window's parts.
+//
+// Widget-free tier `app`:
+// - p_log: the start-up log `Tlog` (global `startLog`) and the keeping of the previous program log.
+//
+// Drawing tier `app_gui`:
+// - p_splash: the splash window `Tsplash` (global `splash`).
+#include "app/p_log.h"
