@@ -373,7 +373,7 @@ bool readDraWhole(TreadDra& reader, TgobArray& g, const std::string& filename) {
     const bool empty = !read && reader.complete() && os->FileExists(filename) &&
                        os->getfilesize(filename) == static_cast<std::uint32_t>(dra::headerSize);
     if (!(read || empty) || !reader.complete()) return false;
-    g.copy(scratch);
+    g.take(scratch);
     return true;
 }
 

@@ -15,6 +15,7 @@ class PreferencesTest : public ProjectTest {
 protected:
     void SetUp() override {
         ProjectTest::SetUp();
+        settingsFile = path("Quorvale4.ini");
         open();
     }
     // The store on the settings file, read anew.
@@ -33,7 +34,7 @@ protected:
         return other.valueExists("preferences", key) ? other.readString("preferences", key, "") : "<missing>";
     }
 
-    std::string settingsFile = path("Quorvale4.ini");
+    std::string settingsFile;
     std::unique_ptr<TQVini> store;
     std::unique_ptr<Tpreferences> prefs;
     int changes = 0;
