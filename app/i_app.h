@@ -12,6 +12,7 @@
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
 // - p_instanceChannel: the instance's owner-only channel and the session's link over it.
+// - p_main: the main block and main routine round the main window.
 #include "app/p_fileLock.h"
 #include "app/p_log.h"
 #include "app/p_macro.h"
