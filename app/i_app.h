@@ -7,6 +7,7 @@
 // - p_session: the session `Tsession` (global `session`): folders, roll-back copies, the
 //   language file, the command line and the single-instance rule over `session.ini`.
 // - p_macroMessage: the macro message's frame (data word, UTF-16LE text) and its answer.
+// - p_macroCommands: the macro command table, `getMacroCommand` and the runner of each code.
 // - p_macro: the macro processor `TMapMacro` and macro scripts.
 //
 // Drawing tier `app_gui`:
@@ -16,5 +17,6 @@
 #include "app/p_fileLock.h"
 #include "app/p_log.h"
 #include "app/p_macro.h"
+#include "app/p_macroCommands.h"
 #include "app/p_macroMessage.h"
 #include "app/p_session.h"

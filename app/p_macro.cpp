@@ -1,25 +1,11 @@
 #include "app/p_macro.h"
 
-#include <algorithm>
-
+#include "app/p_macroCommands.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_text.h"
 
 namespace {
-
-// The codes of the command table the processor acts on.
-enum : int {
-    cExit = 11, cTool = 15, cLoadProject = 16, cScript = 20, cBringToFront = 26, cAddLayer = 27,
-    cRemoveLayer = 28, cSaveProject = 29, cMoveLayerToLive = 30, cMoveLayerUp = 32, cMoveLayerDown = 33,
-    cHideLayer = 34, cPrint = 35, cSaveScreen = 39, cInheritAttributes = 44, cModifyLayer = 48,
-    cGoogleEarth = 60,
-};
-
-// Passed with the list to the utilities manager.
-constexpr int utilityCodes[] = {22, 38, 44, 46, 55, 56, 57};
-
-bool isUtility(int code) { return std::find(std::begin(utilityCodes), std::end(utilityCodes), code) != std::end(utilityCodes); }
 
 std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 
@@ -84,17 +70,17 @@ void TMapMacro::processMacro(const std::string& text) {
 }
 
 void TMapMacro::run(int code) {
-    if (isUtility(code)) {
+    if (macroCommandRunner(code) == TmacroRunner::utilities) {
         host_.runUtility(code, list);
-        if (code == cInheritAttributes && !hasKey("filename") && onLiveRedraw) onLiveRedraw();
+        if (code == mcInheritAttributes && !hasKey("filename") && onLiveRedraw) onLiveRedraw();
         return;
     }
     switch (code) {
-        case cExit: host_.closeMainWindow(); return;
-        case cTool:
+        case mcExit: host_.closeMainWindow(); return;
+        case mcTool:
             if (const int tool = Tos::toolcode(value("tool")); tool != 0) host_.selectTool(tool);
             return;
-        case cLoadProject: {
+        case mcLoadProject: {
             const std::string file = value("filename");
             if (file.empty())
                 host_.clearProject();
@@ -102,26 +88,26 @@ void TMapMacro::run(int code) {
                 host_.loadProject(file);
             return;
         }
-        case cScript:
+        case mcScript:
             if (const std::string file = value("filename"); !file.empty() && os->FileExists(file)) doScript(file);
             return;
-        case cBringToFront: host_.bringToFront(); return;
-        case cAddLayer: addLayer(); return;
-        case cSaveProject: {
+        case mcBringToFront: host_.bringToFront(); return;
+        case mcAddLayer: addLayer(); return;
+        case mcSaveProject: {
             const std::string file = hasKey("filename") ? value("filename") : host_.projectFileName();
             if (!file.empty()) host_.saveProject(file);
             return;
         }
-        case cRemoveLayer: case cMoveLayerToLive: case cMoveLayerUp: case cMoveLayerDown: case cHideLayer:
-        case cModifyLayer:
+        case mcRemoveLayer: case mcMoveLayerToLiveLayer: case mcMoveLayerUp: case mcMoveLayerDown: case mcHideLayer:
+        case mcModifyLayer:
             layerCommand(code);
             return;
-        case cPrint: print(); return;
-        case cSaveScreen:
+        case mcPrint: print(); return;
+        case mcSaveScreen:
             if (const std::string file = value("filename"); !file.empty())
                 host_.saveViewImage(file, Tos::StrEqual(value("resolution"), "high") ? 3 : 1);
             return;
-        case cGoogleEarth: googleEarth(); return;
+        case mcGoogleEarth: googleEarth(); return;
         default:
             if (onMapViewMacro) onMapViewMacro(code, list);
     }
@@ -152,22 +138,22 @@ void TMapMacro::layerCommand(int code) {
     const int layer = host_.findLayer(value("name"));
     if (layer < 0) return;
     switch (code) {
-        case cRemoveLayer: host_.deleteLayer(layer); break;
-        case cMoveLayerToLive:
+        case mcRemoveLayer: host_.deleteLayer(layer); break;
+        case mcMoveLayerToLiveLayer:
             if (!host_.holdsVectorFiles(layer)) return;
             host_.appendFilesToLiveLayer(layer);
             host_.deleteLayer(layer);
             break;
-        case cMoveLayerUp:
+        case mcMoveLayerUp:
             if (layer + 1 >= host_.layerCount()) return;
             host_.swapLayers(layer, layer + 1);
             break;
-        case cMoveLayerDown:
+        case mcMoveLayerDown:
             if (layer == 0) return;
             host_.swapLayers(layer, layer - 1);
             break;
-        case cHideLayer: host_.toggleHidden(layer); break;
-        case cModifyLayer: host_.applyLayerSettings(layer, list); break;
+        case mcHideLayer: host_.toggleHidden(layer); break;
+        case mcModifyLayer: host_.applyLayerSettings(layer, list); break;
         default: return;
     }
     host_.updateLayerPage();

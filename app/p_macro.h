@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/p_macroCommands.h"
 #include "foundation/i_base_types.h"
 
 // What the main window does for the processor's own commands.
@@ -59,7 +60,8 @@ class TMapMacro : public TObject {
 public:
     using Lookup = std::function<int(const std::string& name)>;
 
-    TMapMacro(TmacroHost& host, Lookup commandCode);
+    // The command table's getMacroCommand unless another lookup is given.
+    explicit TMapMacro(TmacroHost& host, Lookup commandCode = getMacroCommand);
 
     // The items of the macro being run (of the last one once it ran), name=value a line.
     TStringList list;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -84,25 +83,12 @@ public:
     void runUtility(int code, const TStringList&) override { say("utility " + std::to_string(code)); }
 };
 
-// A stand-in of the command table for the names these tests use.
-int lookup(const std::string& name) {
-    static const std::map<std::string, int> codes = {
-        {"goto", 0}, {"zoom relative", 3}, {"exit", 11}, {"clear live", 12}, {"redraw", 13}, {"refresh", 14},
-        {"tool", 15}, {"load project", 16}, {"script", 20}, {"edit styles", 22}, {"bring to front", 26},
-        {"add layer", 27}, {"remove layer", 28}, {"save project", 29}, {"move layer to live layer", 30},
-        {"move layer up", 32}, {"move layer down", 33}, {"hide layer", 34}, {"print", 35},
-        {"save screen", 39}, {"inherit attributes", 44}, {"modify layer", 48}, {"google earth", 60},
-    };
-    const auto it = codes.find(name);
-    return it == codes.end() ? -1 : it->second;
-}
-
 class MacroTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         startOs();
-        macro = std::make_unique<TMapMacro>(host, lookup);
+        macro = std::make_unique<TMapMacro>(host);
         macro->onMapViewMacro = [this](int code, const TStringList& list) {
             host.say("map " + std::to_string(code) + " " + list[0]);
         };
@@ -169,6 +155,8 @@ TEST_F(MacroTest, CodesGoToTheirRunners) {
         {"command=", {}},
         {"zoom relative", {}},
         {"command=clear live", {"map 12 command=clear live"}},
+        {"command=vector action tidy", {"map 120 command=vector action tidy"}},  // no runner: the map view drops it
+        {"command=track", {"map 4 command=track"}},
         {"command=edit styles", {"utility 22"}},
         {"command=inherit attributes", {"utility 44", "live redraw"}},
         {"command=inherit attributes,filename=a.csv", {"utility 44"}},
