@@ -31,7 +31,7 @@ std::string slashed(std::string dir) {
 
 std::string trimmed(const std::string& s) { return Tos::Trim(s); }
 
-// The "name = value" lines of directories.txt; a missing key gives the default.
+// The value of a "name = value" line; a missing key or an empty value gives the default.
 std::string directoriesValue(const TStringList& lines, const std::string& key, const std::string& fallback) {
     for (int i = 0; i < lines.count(); ++i) {
         const std::string& line = lines[i];
@@ -54,6 +54,17 @@ bool isSwitch(const std::string& arg) {
 }
 
 }  // namespace
+
+void readDirectories(const TStringList& lines, std::string& config, std::string& temp) {
+    temp = directoriesValue(lines, "temporary", temp);
+    config = directoriesValue(lines, "configuration", config);
+}
+
+std::string dataDirectoryOption(const TStringList& options) {
+    for (int i = 0; i < options.count(); ++i)
+        if (Tos::StrEqual(nameOfLine(options[i]), "data directory")) return options[i].substr(options[i].find('=') + 1);
+    return {};
+}
 
 std::string instanceHandle(long pid, const std::string& channel) { return std::to_string(pid) + " " + channel; }
 
@@ -97,8 +108,7 @@ void Tsession::readOverrides(std::string& config, std::string& temp) const {
     if (os->FileExists(directories)) {
         TStringList lines;
         lines.loadFromFile(directories);
-        temp = directoriesValue(lines, "temporary", temp);
-        config = directoriesValue(lines, "configuration", config);
+        readDirectories(lines, config, temp);
         log("directories.txt");
         return;
     }
@@ -131,9 +141,7 @@ void Tsession::setFolders(const std::string& appname) {
 void Tsession::setDataFolder() {
     std::string dir;
     if (TStringList* options = os->options()) {
-        for (int i = 0; i < options->count() && dir.empty(); ++i)
-            if (Tos::StrEqual(nameOfLine((*options)[i]), "data directory"))
-                dir = (*options)[i].substr((*options)[i].find('=') + 1);
+        dir = dataDirectoryOption(*options);
         if (dir.empty()) {
             dir = plat::documentsDir() + os->wd("general", "My Maps") + "/";
             options->add("data directory=" + dir);

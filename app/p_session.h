@@ -35,6 +35,12 @@ public:
     virtual void bringForward(const std::string& handle) = 0;
 };
 
+// The folders that the lines of directories.txt name (keys `configuration` and `temporary`,
+// blanks trimmed); a missing key or an empty value keeps the folder given.
+void readDirectories(const TStringList& lines, std::string& config, std::string& temp);
+// The first "data directory" of the interface options; empty when none.
+std::string dataDirectoryOption(const TStringList& options);
+
 // A `handle` text: the process id, a blank, the channel's name.
 std::string instanceHandle(long pid, const std::string& channel);
 // False for a text of another form, or a channel name that would leave the channels' folder.
