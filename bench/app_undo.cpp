@@ -1,6 +1,7 @@
-// Undo copies of a live layer of 100,000 polygons of 10 vertices with captions: one copy
-// written (aim: 50 ms) and one read back into the layer (aim: 100 ms), beside the floor of
-// the same bytes written (flushed and renamed) and read by plain file calls.
+// Undo copies of a live layer of 100,000 captioned objects, polygons of 10 vertices (argument 6)
+// or points (1): one copy written (aim: 50 ms) and one read back into the layer (aim: 100 ms),
+// beside the floor of the polygons' copy written (flushed and renamed) and read by plain file
+// calls.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,22 +19,25 @@ namespace {
 
 constexpr int kObjects = 100'000;
 
-TgobArray& bigLayer() {
-    static TgobArray* layer = [] {
+// The layer of kObjects objects of the type (6 polygons, 1 points).
+TgobArray& bigLayer(int type) {
+    static TgobArray* layers[7] = {};
+    TgobArray*& layer = layers[type];
+    if (!layer) {
         benchFolder();
-        auto* g = new TgobArray;
+        layer = new TgobArray;
         for (int i = 0; i < kObjects; ++i) {
-            Tgob& gob = *g->getItem(g->add(6, TpolyXyValues{benchRing(i % 1000 * 25.0, i / 1000 * 25.0, 10)}));
-            gob.setCaption("field " + std::to_string(i));
+            const double x = i % 1000 * 25.0, y = i / 1000 * 25.0;
+            const int at = type == 6 ? layer->add(6, TpolyXyValues{benchRing(x, y, 10)}) : layer->addPoint(x, y);
+            layer->getItem(at)->setCaption("field " + std::to_string(i));
         }
-        g->updateBounds();
-        return g;
-    }();
+        layer->updateBounds();
+    }
     return *layer;
 }
 
 void BM_undoCopyWrite(benchmark::State& state) {
-    TgobArray& layer = bigLayer();
+    TgobArray& layer = bigLayer(static_cast<int>(state.range(0)));
     TundoBackUp undo;
     for (auto _ : state) {
         undo.dt = 0;  // due whatever the clock says
@@ -42,10 +46,10 @@ void BM_undoCopyWrite(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(undo.copyName(undo.cnt)));
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_undoCopyWrite)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_undoCopyWrite)->Arg(6)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_undoCopyRead(benchmark::State& state) {
-    TgobArray& source = bigLayer();
+    TgobArray& source = bigLayer(static_cast<int>(state.range(0)));
     TgobArray live;
     TundoBackUp undo;
     undo.g = &live;
@@ -58,12 +62,12 @@ void BM_undoCopyRead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_undoCopyRead)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_undoCopyRead)->Arg(6)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor: the copy's bytes written to a temporary, flushed and renamed, then read whole.
 std::string copyBytes() {
     TundoBackUp undo;
-    undo.doMakeBackup(&bigLayer());
+    undo.doMakeBackup(&bigLayer(6));
     std::string bytes;
     plat::readFileBytes(undo.copyName(1), bytes);
     return bytes;

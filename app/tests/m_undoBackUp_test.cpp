@@ -114,6 +114,38 @@ TEST_F(UndoBackUpTest, ACopyHoldsOnlyObjectsInTheNormalState) {
     EXPECT_EQ(layer.getItem(1)->x1, 3);
 }
 
+TEST_F(UndoBackUpTest, UndoGivesBackEverythingTheObjectsCarried) {
+    const std::string note = (root / "note.txt").string();
+    writeFileBytes(note, "attached");
+    layer.addColumn("name", "", 1);
+    Tgob& point = *layer.getItem(layer.addPoint(100.5, 200.25));
+    point.setCaption("Straße Ω");
+    point.setId("seven");
+    point.setcol(0, "a, b");
+    point.styleNumber = 20017;
+    layer.FindOrAddFile(0, note, false);
+    layer.add(6, TpolyXyValues{{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}});
+    TundoBackUp undo;
+    undo.g = &layer;
+    undo.doMakeBackup(&layer);
+    layer.Delete(0);
+    layer.getItem(0)->xy.clear();
+    ASSERT_TRUE(undo.retreive());
+    ASSERT_EQ(layer.getcount(), 2);
+    const Tgob& back = *layer.getItem(0);
+    EXPECT_EQ(back.g, &layer);
+    EXPECT_EQ(back.x1, 100.5);
+    EXPECT_EQ(back.caption(), "Straße Ω");
+    EXPECT_EQ(back.id(), "seven");
+    EXPECT_EQ(back.getcol(0), "a, b");
+    EXPECT_EQ(back.styleNumber, 20017);
+    ASSERT_NE(back.attachments, nullptr);
+    EXPECT_EQ(readFileBytes((*back.attachments)[0]), "attached");
+    EXPECT_EQ(layer.getColumns().getName(0), "name");
+    ASSERT_EQ(layer.getItem(1)->xy.size(), 1u);
+    EXPECT_EQ(layer.getItem(1)->xy[0].size(), 5u);
+}
+
 TEST_F(UndoBackUpTest, ACopyOfAnEmptyLayerEmptiesIt) {
     TundoBackUp undo;
     undo.g = &layer;
