@@ -169,6 +169,10 @@ public:
     void copy(const TgobArray& source, bool selectionOnly);
     // The same for the objects at the positions listed, in source order.
     void copy(const TgobArray& source, const TiList& idList);
+    // This layer takes source's objects themselves (states and attachments as they are), a
+    // copy of its columns, its box, definition, highestDataId and version; source keeps no
+    // objects. A source that does not own its objects is copied instead.
+    void take(TgobArray& source);
     // Adds copies of source's objects (the selected ones only), each with a new data id and
     // its values moved to this layer's columns of the same names; with appendData the
     // columns this layer lacks are added first.

@@ -50,6 +50,21 @@ void TgobArray::copy(const TgobArray& source, const TiList& idList) {
     version = source.version;
 }
 
+void TgobArray::take(TgobArray& source) {
+    if (&source == this) return;
+    if (!source.owned) return copy(source);
+    clear();
+    if (source.fcolumns) getColumns().assign(*source.fcolumns);
+    a.swap(source.a);
+    arena = std::move(source.arena);
+    for (Tgob* g : a)
+        if (g) g->g = this;
+    takeBox(source);
+    projectionDef = source.projectionDef;
+    highestDataId = source.highestDataId;
+    version = source.version;
+}
+
 void TgobArray::append(const TgobArray& source, bool appendData, bool selectionOnly) {
     const Tcolumns* from = source.fcolumns.get();
     if (appendData && from && from != fcolumns.get())

@@ -64,6 +64,58 @@ TEST_F(LayerCopyTest, CopyTakesObjectsColumnsBoxAndTheThreeFields) {
     EXPECT_FALSE(layer.getIni().sectionExists("t"));
 }
 
+TEST_F(LayerCopyTest, TakeMovesTheObjectsThemselves) {
+    layer.addPoint(99, 99);
+    layer.metadata.add("mine");
+    const Tgob* polygonBefore = source.getItem(1);
+    layer.take(source);
+    ASSERT_EQ(layer.getcount(), 3);
+    EXPECT_EQ(source.getcount(), 0);
+    EXPECT_EQ(&item(1), polygonBefore);  // not a copy
+    EXPECT_EQ(indexes(), (std::vector<std::uint32_t>{0, 1, 2}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(item(i).g, &layer) << i;
+    EXPECT_EQ(item(1).state, 3);
+    EXPECT_NE(item(1).attachments, nullptr);
+    EXPECT_EQ(item(2).getcol(1), "20");
+    ASSERT_EQ(layer.getColumns().count(), 2);
+    EXPECT_EQ(layer.getColumns().getName(0), "Name");
+    EXPECT_EQ(source.getColumns().getName(0), "Name");  // the columns are copied
+    EXPECT_EQ(layer.x1, -1);
+    EXPECT_EQ(layer.y2, 9);
+    EXPECT_EQ(layer.projectionDef, "utm 30");
+    EXPECT_EQ(layer.version, 3.5);
+    EXPECT_EQ(layer.highestDataId, 50u);
+    EXPECT_EQ(layer.metadata[0], "mine");
+    layer.take(layer);
+    EXPECT_EQ(layer.getcount(), 3);
+}
+
+TEST_F(LayerCopyTest, ObjectsTakenFromAnArenaLayerOutliveIt) {
+    {
+        TgobArray arenaLayer;
+        arenaLayer.reserveObjects(2);
+        arenaLayer.addPoint(1, 2);
+        arenaLayer.addPoint(3, 4);
+        layer.take(arenaLayer);
+    }
+    ASSERT_EQ(layer.getcount(), 2);
+    EXPECT_EQ(item(1).x1, 3);
+    layer.addPoint(5, 6);
+    layer.Delete(0);
+    EXPECT_EQ(item(0).x1, 3);
+}
+
+TEST_F(LayerCopyTest, TakeFromALayerThatDoesNotOwnItsObjectsCopies) {
+    TgobArray view;
+    view.place(source.getItem(0));
+    ASSERT_FALSE(view.owned);
+    layer.take(view);
+    ASSERT_EQ(layer.getcount(), 1);
+    EXPECT_NE(&item(0), source.getItem(0));
+    EXPECT_EQ(view.getcount(), 1);
+    EXPECT_EQ(source.getItem(0)->g, &source);
+}
+
 TEST_F(LayerCopyTest, CopyOfTheSelectionMakesItsOwnBox) {
     layer.copy(source, true);
     ASSERT_EQ(layer.getcount(), 1);
