@@ -17,7 +17,8 @@ bool preferenceYes(const TStringList& prefer, const std::string& key) {
 }  // namespace
 
 bool TmapViewState::resize(int width, int height) {
-    if (width < minClient || height < minClient) return false;
+    fits_ = width >= minClient && height >= minClient;
+    if (!fits_) return false;
     clientWidth = width;
     clientHeight = height;
     return true;

@@ -48,8 +48,10 @@ public:
     bool withCentreCross = false;
 
     // --- redraws ---
-    bool drawable() const { return clientWidth >= minClient && clientHeight >= minClient; }
-    // Takes a new client size; false, and nothing taken, below the minimum.
+    // The client is large enough to draw into, as its last resize found it.
+    bool drawable() const { return fits_ && clientWidth >= minClient && clientHeight >= minClient; }
+    // Takes a new client size; false, and nothing taken but that it is too small, below the
+    // minimum.
     bool resize(int width, int height);
     // Whether a redraw of that level may run now; viewExists: the map and its view are set.
     bool allows(TredrawLevel level, bool viewExists) const;
@@ -100,6 +102,9 @@ public:
     // --- arrows ---
     // The centre after an arrow key: a third of the view's width or height that way.
     static void arrowMove(Tview& view, int dxThirds, int dyThirds);
+
+private:
+    bool fits_ = false;
 };
 
 // The texts of a full redraw's steps, in order: its failure names the last one reached.

@@ -39,8 +39,10 @@ TEST_F(MapViewStateTest, ClientUnder100PixelsNeitherResizesNorDraws) {
     }
     TmapViewState s;
     s.resize(640, 480);
-    s.resize(99, 480);  // refused: the last size stays
+    s.resize(99, 480);  // refused: the last size stays, but nothing draws
     EXPECT_EQ(s.clientWidth, 640);
+    EXPECT_FALSE(s.drawable());
+    EXPECT_FALSE(s.allows(TredrawLevel::full, true));
 }
 
 TEST_F(MapViewStateTest, SuppressedRedrawsAndMissingViewAllowOnlyTheLightOnes) {
