@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
@@ -15,11 +16,15 @@
 #include "platform/timer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_markers.h"
+#include "project/p_markers_draw.h"
 #include "project/p_project.h"
+#include "vector/i_Dra_gob.h"
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kNavy = 0x800000;
+constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, kNavy = 0x800000, kAqua = 0xFFFF00,
+              kYellow = 0x00FFFF;
 constexpr int kRedrawMilliseconds = 400;
 constexpr int kCrossArm = 50;
 
@@ -64,16 +69,20 @@ void paleTint(plat::Bitmap& bm, plat::Rect rect, int percent) {
 
 }  // namespace
 
-TMapPanel2::TMapPanel2(plat::Control* owner) : TqvControl(owner), redrawtimer(std::make_unique<plat::Timer>()) {
+TMapPanel2::TMapPanel2(plat::Control* owner)
+    : TqvControl(owner), redrawtimer(std::make_unique<plat::Timer>()), ui(std::make_unique<TrgnUI>()) {
     redrawtimer->setInterval(kRedrawMilliseconds);
     redrawtimer->setEnabled(false);
     redrawtimer->onTimer = [this](plat::Object*) { doRedraw(redrawtimer.get()); };
+    ui->uiMode = 1;
     bindEvents();
+    bindController();
 }
 
 TMapPanel2::~TMapPanel2() {
     freeWheelTimer();
     redrawtimer.reset();
+    ui.reset();
     if (map_ && map_->liveLayer && map_->liveLayer->basebm == &basebm) map_->liveLayer->basebm = nullptr;
 }
 
@@ -90,7 +99,10 @@ void TMapPanel2::setMap(Tmap* value) {
 
 Tview* TMapPanel2::getView() const { return map_ ? map_->view.get() : nullptr; }
 
-void TMapPanel2::setTool(int code) { tool_ = code; }
+void TMapPanel2::setTool(int code) {
+    tool_ = code;
+    ui->setTool(code);
+}
 
 void TMapPanel2::Resize() {
     TqvControl::Resize();
@@ -126,6 +138,8 @@ void TMapPanel2::doResize(TObject*) {
         doRedraw(this);
         view->box = st.clientRect();
     }
+    ui->setView(view);
+    ui->setTool(tool_);
 }
 
 void TMapPanel2::doRedraw(TObject*) {
@@ -146,6 +160,7 @@ void TMapPanel2::doRedraw(TObject*) {
         steps.reach(TredrawSteps::layers);
         map_->Draw();
         steps.reach("4");
+        ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);
         steps.reach("6");
@@ -163,9 +178,10 @@ void TMapPanel2::doRedrawLivelayer(TObject* sender) {
     Tview* view = getView();
     if (!st.allows(TredrawLevel::liveLayer, view != nullptr) || !map_->liveLayer || !topCanvas_) return;
     TredrawScope scope(reports_);
-    const bool fromController = false;  // the editing controller rebuilds only the visible part
-    (void)sender;
-    rebuildLive(fromController);
+    rebuildLive(sender == ui.get());
+    ui->g = map_->liveLayer.get();
+    ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
+    ui->repaintbox = st.clientRect();
     doRePaint(sender);
 }
 
@@ -199,6 +215,7 @@ void TMapPanel2::rebuildLive(bool visibleOnly) {
             const plat::Rect whole{0, 0, livebm->width(), livebm->height()};
             baseToLive(whole);
             view.box = whole;
+            live.selectedShowVertices = ui->showVertices;
             live.Draw(view);
         }
     } catch (const std::exception& e) {
@@ -247,10 +264,65 @@ void TMapPanel2::doRePaint(TObject*) {
     TredrawScope scope(reports_);
     cursorBox_ = {};
     composeTop();
-    if (Tview* view = getView()) view->box = st.clientRect();
+    Tview* view = getView();
+    if (view) {
+        view->box = st.clientRect();
+        if (ui->withPanFrame) {
+            ViewRec saved;
+            view->saveView(saved);
+            view->canvas = topCanvas_.get();
+            view->centrex -= st.dragx * view->mp();
+            view->centrey += st.dragy * view->mp();
+            ui->DrawPanFrame(*view);
+            view->restoreView(saved);
+        }
+    }
     if (st.withCentreCross) drawCentreCross();
-    drawToolOverlay();
+    if (view && ui->dragging && markerHit >= 0 && markerHit < map_->liveLayer->markers->getcount()) {
+        plat::Canvas* canvas = view->canvas;
+        view->canvas = topCanvas_.get();
+        drawMarker(*map_->liveLayer->markers, *view, markerHit);
+        view->canvas = canvas;
+    } else {
+        drawToolOverlay();
+    }
     toScreen();
+}
+
+void TMapPanel2::drawTemporaryLine() {
+    const Tpoints& pts = ui->cutterPts;
+    if (pts.empty()) return;
+    plat::Canvas& c = *topCanvas_;
+    std::vector<plat::Point> line;
+    for (const TPoint& p : pts) line.push_back({p.x, p.y});
+    if (line.size() > 1) {
+        c.setPen(plat::Pen{false, 2, kRed});
+        c.polyline(line);
+    }
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(kAqua);
+    for (const plat::Point& p : line) {
+        const plat::Rect dot{p.x - 3, p.y - 3, p.x + 3, p.y + 3};
+        c.setPen(plat::Pen{false, 2, kRed});
+        c.ellipse(dot);
+        c.setPen(plat::solidPen(kBlack));
+        c.ellipse(dot);
+    }
+}
+
+void TMapPanel2::drawSeed(plat::Canvas& c, int grow) {
+    Tlivelayer& live = *map_->liveLayer;
+    if (ui->fseedIndex < 0 || ui->fseedIndex >= live.getcount()) return;
+    const Tgob& g = *live.getItem(ui->fseedIndex);
+    int x = 0, y = 0;
+    getView()->screenXY(g.seedx, g.seedy, x, y);
+    x += st.dragx;
+    y += st.dragy;
+    const plat::Rect square = grown(plat::Rect{x - 3, y - 3, x + 4, y + 4}, grow);
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(grow ? kAqua : kYellow);
+    c.setPen(grow ? plat::Pen{false, 2, kRed} : plat::solidPen(kBlue));
+    c.rectangle(square);
 }
 
 void TMapPanel2::drawCentreCross() {
@@ -263,8 +335,11 @@ void TMapPanel2::drawCentreCross() {
 
 void TMapPanel2::drawToolOverlay() {
     Tview* view = getView();
-    if (!view || !dragging_) return;
+    if (!view) return;
     plat::Canvas& c = *topCanvas_;
+    if (tool_ == mapTool::pan || tool_ == mapTool::zoom) drawTemporaryLine();
+    if (tool_ == mapTool::edit) drawSeed(c, 0);
+    if (!ui->dragging) return;
     const plat::Rect band{std::min(view->downx, view->cursorx), std::min(view->downy, view->cursory),
                           std::max(view->downx, view->cursorx), std::max(view->downy, view->cursory)};
     switch (tool_) {
@@ -324,10 +399,24 @@ void TMapPanel2::drawZoomBox() {
 }
 
 void TMapPanel2::doCursorPaint(TObject*) {
-    if (!topCanvas_ || isEmpty(cursorBox_)) return;
-    const plat::Rect box = intersect(grown(cursorBox_, 8), st.clientRect());
+    Tview* view = getView();
+    if (!view || !cursorCanvas_ || isEmpty(ui->repaintbox)) return;
+    plat::Rect box = intersect(grown(ui->repaintbox, 8), st.clientRect());
     copyPixels(topbm, box, cursorbm, {box.left, box.top});
-    toScreen(box);
+    try {
+        plat::Canvas* canvas = view->canvas;
+        view->canvas = cursorCanvas_.get();
+        ui->doRepaint();
+        if (ui->fseedIndex >= 0) {
+            drawSeed(*cursorCanvas_, 2);
+            box = grown(box, 1);
+        }
+        view->canvas = canvas;
+    } catch (const std::exception& e) {
+        log(std::string("doCursorPaint (") + e.what() + ")");  // the next repaint puts it right
+    }
+    cursorBox_ = intersect(box, st.clientRect());
+    toScreen(cursorBox_);
 }
 
 void TMapPanel2::ZoomPaint(double zoomscale) {
@@ -344,7 +433,22 @@ void TMapPanel2::ZoomPaint(double zoomscale) {
     toScreen();
 }
 
-void TMapPanel2::doDrawNewObject(TObject*) {}
+void TMapPanel2::doDrawNewObject(TObject* sender) {
+    Tview* view = getView();
+    if (sender != ui.get() || !view || !livebm || ui->newIndex < 0) return;
+    view->box = st.clientRect();
+    double cx = 0, cy = 0;
+    view->worldXY(cx, cy, st.clientWidth / 2.0, st.clientHeight / 2.0);
+    ViewRec saved;
+    view->saveView(saved);
+    view->box = st.visibleInBase();
+    view->centrex = cx;
+    view->centrey = cy;
+    const TiList only{ui->newIndex};
+    map_->liveLayer->Draw(*view, false, &only);
+    view->restoreView(saved);
+    takeMouse();
+}
 
 void TMapPanel2::toScreen() { invalidate(); }
 

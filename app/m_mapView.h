@@ -35,6 +35,7 @@
 #include "platform/rect.h"
 
 class Tmap;
+class TrgnUI;
 class Tview;
 namespace plat {
 class Canvas;
@@ -102,6 +103,7 @@ public:
     bool tidyManager = true;
     std::unique_ptr<plat::Timer> redrawtimer;  // 400 ms, fires doRedraw once
     std::unique_ptr<plat::Timer> wheeltimer;   // exists during a wheel gesture only
+    std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
 
 protected:
     void Paint(plat::Canvas& canvas) override;
@@ -124,8 +126,13 @@ private:
     void toScreen(const plat::Rect& rect);
 
     // --- input ---
-    // The view's own mouse, key and wheel events.
+    // The view's own mouse, key and wheel events, and the controller's.
     void bindEvents();
+    void bindController();
+    // The temporary line of the pan and zoom tools: the controller's screen points.
+    void drawTemporaryLine();
+    // The seed square of the controller's seed object, grown (a cursor paint) or not.
+    void drawSeed(plat::Canvas& canvas, int grow);
     void endPan(plat::ShiftState shift, int x, int y);
     void endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y);
     void endShape(int x, int y);
@@ -134,7 +141,6 @@ private:
 
     Tmap* map_ = nullptr;
     int tool_ = 0;
-    bool dragging_ = false;  // a press of the view's own gestures is held (until ui drives it)
     plat::MouseButton pressButton_ = plat::MouseButton::Left;
     std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
     plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/m_mapView.h"
+#include "editing/e_rgnUI.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
@@ -52,15 +53,33 @@ void TMapPanel2::bindEvents() {
     };
 }
 
-void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftState, int x, int y) {
+void TMapPanel2::bindController() {
+    ui->onNeedRedraw = [this](TObject* s) { doRedraw(s); };
+    ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
+    ui->onNeedPaint = [this](TObject* s) { doCursorPaint(s); };
+    ui->onDrawNewObject = [this](TObject* s) { doDrawNewObject(s); };
+    ui->onNeedLiveMove = [this](Tview& v) {
+        if (map_) map_->liveLayer->doMove(v.worldx, v.worldy, v.cursorx, v.cursory);
+    };
+    ui->onWantGrayObject = [this](Tgob& g) {
+        if (Tview* v = getView()) map_->liveLayer->grayObject(*v, g);
+    };
+}
+
+void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view) return;
     pressButton_ = button;
+    view->box = st.clientRect();
+    view->cursorx = x;
+    view->cursory = y;
+    view->worldXY(view->worldx, view->worldy, x, y);
     if (button == plat::MouseButton::Left && markerHit >= 0) {
         if (tool_ == mapTool::edit) {
-            dragging_ = true;
+            ui->dragging = true;
             view->downx = x;
             view->downy = y;
+            map_->liveLayer->hits().clear();
             return;
         }
         const Tmarkers& markers = *map_->liveLayer->markers;
@@ -77,20 +96,21 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         setMouseCapture(true);
         return;
     }
+    if (tool_ == mapTool::data) ui->allowMultipleHits = true;
     if (tool_ == mapTool::zoom) st.zoomscale = 0;
-    view->downx = x;
-    view->downy = y;
-    dragging_ = true;
+    ui->MouseDown(this, button, shift, x, y);
 }
 
-void TMapPanel2::doMouseMove(TObject*, plat::ShiftState, int x, int y) {
+void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view || printing) return;
     view->box = st.clientRect();
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
-    if (dragging_) {
+    ui->setView(view);
+    ui->MouseMove(this, shift, x, y);
+    if (ui->dragging) {
         if (markerHit >= 0 && tool_ == mapTool::edit) {
             if (markerHit < map_->liveLayer->markers->getcount())
                 map_->liveLayer->markers->getItem(markerHit)->xy[0][0] = {view->worldx, view->worldy};
@@ -100,12 +120,25 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState, int x, int y) {
         switch (tool_) {
             case mapTool::pan:
                 st.drag(x - view->downx, y - view->downy);
+                ui->updateCutter(st.dragx, st.dragy);
                 doRePaint(this);
                 return;
             case mapTool::zoom:
             case mapTool::rectangle:
             case mapTool::circle:
             case mapTool::makeExtract: doRePaint(this); return;
+            case mapTool::data:
+            case mapTool::select:
+                ui->repaintbox = st.clientRect();
+                doCursorPaint(this);
+                return;
+            case mapTool::edit:
+                if (down(shift, plat::ssShift)) ui->repaintbox = st.clientRect();
+                if (ui->polyHit >= 0)
+                    doRePaint(this);
+                else
+                    doCursorPaint(this);
+                return;
             default: return;
         }
     }
@@ -117,18 +150,20 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState, int x, int y) {
 void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view) return;
-    const bool wasDragging = dragging_;
-    dragging_ = false;
+    const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
+        ui->dragging = false;
         markerHit = -1;
         doRedrawLivelayer(this);
         return;
     }
-    st.endDrag();
-    if (!wasDragging) return;
+    view->box = st.clientRect();
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
+    const bool handled = ui->MouseUp(this, button, shift, x, y);
+    st.endDrag();
+    if (!handled || !wasDragging) return;
     switch (tool_) {
         case mapTool::pan: endPan(shift, x, y); break;
         case mapTool::zoom: endZoom(button, shift, x, y); break;
@@ -171,7 +206,10 @@ void TMapPanel2::endShape(int x, int y) {
         if (!TmapViewState::circleLargeEnough(radius, view.mp())) return snapSound();
         ring = TmapViewState::circleRing(downWx, downWy, radius);
     }
-    map_->liveLayer->newObject(mapTool::polygon, ring);
+    ui->backUp();
+    ui->cutter = ring;
+    map_->liveLayer->newObject(mapTool::polygon, ui->cutter);
+    ui->emptyCutter();
     doRedrawLivelayer(this);
 }
 
@@ -186,6 +224,7 @@ bool TMapPanel2::doKeyDown(int key, plat::ShiftState shift) {
         markerHit = -1;
         return true;
     }
+    if (ui->KeyDown(key, shift)) return true;
     if (key != vkBack) return false;
     if (down(shift, plat::ssShift)) {
         view->GoToPriorView();
@@ -198,9 +237,15 @@ bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
     if (plat::Application::focusInTextEditor()) return false;
     Tview* view = getView();
     if (!view) return false;
+    if (ui->KeyUp(key, shift)) return true;
     const bool ctrl = down(shift, plat::ssCtrl);
     switch (key) {
-        case vkEscape: return true;
+        case vkEscape:
+            if (tool_ == mapTool::edit && ui->selection.getcount() > 0) {
+                ui->selection.clear();
+                doRedrawLivelayer(this);
+            }
+            return true;
         case vkSpace: return true;
         case vkLeft:
         case vkRight:
@@ -290,7 +335,13 @@ void TMapPanel2::ZoomPreview(double scale) {
 
 void TMapPanel2::doMouseEnter(TObject*) {
     setCursorIndex(tool_);
+    ui->setTool(tool_);
     cursorInMap = true;
+    if (Tview* view = getView()) view->projection.clear();
 }
 
-void TMapPanel2::doMouseLeave(TObject*) { cursorInMap = false; }
+void TMapPanel2::doMouseLeave(TObject* sender) {
+    cursorInMap = false;
+    ui->MouseLeave(sender);
+    if (tool_ == mapTool::colourMeasurer) toScreen();
+}
