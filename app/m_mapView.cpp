@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/m_undoBackUp.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -18,6 +19,7 @@
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_markers_draw.h"
+#include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "vector/i_Dra_gob.h"
 
@@ -70,11 +72,24 @@ void paleTint(plat::Bitmap& bm, plat::Rect rect, int percent) {
 }  // namespace
 
 TMapPanel2::TMapPanel2(plat::Control* owner)
-    : TqvControl(owner), redrawtimer(std::make_unique<plat::Timer>()), ui(std::make_unique<TrgnUI>()) {
+    : TqvControl(owner),
+      redrawtimer(std::make_unique<plat::Timer>()),
+      ui(std::make_unique<TrgnUI>()),
+      backUp(std::make_unique<TundoBackUp>()) {
     redrawtimer->setInterval(kRedrawMilliseconds);
     redrawtimer->setEnabled(false);
     redrawtimer->onTimer = [this](plat::Object*) { doRedraw(redrawtimer.get()); };
+    backUp->onRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
     ui->uiMode = 1;
+    if (preferences) {
+        ui->withSounds = preferences->readB("Make sounds on cut, snap, and delete", true);
+        ui->withAngleLabel = preferences->readB("show angles", false);
+        ui->withStarTape = preferences->readB("star tape", false);
+        ui->withLengthLabel = preferences->readB("show length", false);
+        ui->withRtAngleGuidesPoly = preferences->readB("right angle guides for polygons", false);
+        ui->withRtAngleGuidesLine = preferences->readB("right angle guides for lines", false);
+        ui->withRtAngleGuidesTape = preferences->readB("right angle guides for tape", false);
+    }
     bindEvents();
     bindController();
 }
@@ -83,6 +98,7 @@ TMapPanel2::~TMapPanel2() {
     freeWheelTimer();
     redrawtimer.reset();
     ui.reset();
+    backUp.reset();
     if (map_ && map_->liveLayer && map_->liveLayer->basebm == &basebm) map_->liveLayer->basebm = nullptr;
 }
 
@@ -160,6 +176,7 @@ void TMapPanel2::doRedraw(TObject*) {
         steps.reach(TredrawSteps::layers);
         map_->Draw();
         steps.reach("4");
+        backUp->g = map_->liveLayer.get();
         ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);

@@ -36,6 +36,7 @@
 
 class Tmap;
 class TrgnUI;
+class TundoBackUp;
 class Tview;
 namespace plat {
 class Canvas;
@@ -104,6 +105,7 @@ public:
     std::unique_ptr<plat::Timer> redrawtimer;  // 400 ms, fires doRedraw once
     std::unique_ptr<plat::Timer> wheeltimer;   // exists during a wheel gesture only
     std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
+    std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
 
 protected:
     void Paint(plat::Canvas& canvas) override;
@@ -136,6 +138,12 @@ private:
     void endPan(plat::ShiftState shift, int x, int y);
     void endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y);
     void endShape(int x, int y);
+    // The wheel preview's scale text in its white box, centred.
+    void drawScaleBox(double s);
+    // With Ctrl held, the line tool's vertices every 12 pixels towards the cursor.
+    void addStraightVertices();
+    // The edit tool's hover over the live layer: the hand over points, texts and polygons.
+    void hoverEdit();
     void startWheelTimer();
     void freeWheelTimer();
 

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/timer.h"
+#include "geometry/i_LL.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -61,6 +64,7 @@ void TMapPanel2::bindController() {
     ui->onNeedLiveMove = [this](Tview& v) {
         if (map_) map_->liveLayer->doMove(v.worldx, v.worldy, v.cursorx, v.cursory);
     };
+    ui->onWantBackup = [this](TgobArray& g) { backUp->doMakeBackup(&g); };
     ui->onWantGrayObject = [this](Tgob& g) {
         if (Tview* v = getView()) map_->liveLayer->grayObject(*v, g);
     };
@@ -97,6 +101,7 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         return;
     }
     if (tool_ == mapTool::data) ui->allowMultipleHits = true;
+    if (tool_ == mapTool::pan || tool_ == mapTool::zoom) backUp->addView(*view);
     if (tool_ == mapTool::zoom) st.zoomscale = 0;
     ui->MouseDown(this, button, shift, x, y);
 }
@@ -143,8 +148,51 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
         }
     }
     markerHit = map_->liveLayer->markers->hitOne(view->worldx, view->worldy, 3 * view->mp());
-    setCursorIndex(markerHit >= 0 ? 0 : tool_);
-    if (markerHit >= 0) setCursor(plat::Cursor::HandPoint);
+    if (markerHit >= 0) return setCursor(plat::Cursor::HandPoint);
+    setCursorIndex(tool_);
+    if (tool_ == mapTool::line && down(shift, plat::ssCtrl) && !ui->cutter.empty()) {
+        addStraightVertices();
+        ui->repaintbox = view->box;
+        doCursorPaint(this);
+    } else if (tool_ == mapTool::edit) {
+        hoverEdit();
+    }
+}
+
+void TMapPanel2::addStraightVertices() {
+    Tview& view = *getView();
+    const xyrec from = ui->cutter.back();
+    const double step = TmapViewState::straightStepPixels * view.mp();
+    const double distance = std::hypot(view.worldx - from.x, view.worldy - from.y);
+    if (!(step > 0) || distance <= step) return;
+    for (double f = step / distance; f < 1; f += step / distance) {
+        const xyrec p{from.x + (view.worldx - from.x) * f, from.y + (view.worldy - from.y) * f};
+        ui->cutter.push_back(p);
+        TPoint pixel;
+        view.screenXY(p.x, p.y, pixel.x, pixel.y);
+        ui->cutterPts.push_back(pixel);
+    }
+}
+
+void TMapPanel2::hoverEdit() {
+    Tview& view = *getView();
+    Tlivelayer& live = *map_->liveLayer;
+    ui->polyHit = -1;
+    live.doMove(view.worldx, view.worldy, view.cursorx, view.cursory);
+    if (live.hits().count() == 0) {
+        const int poly = live.hitPoly(view.worldx, view.worldy);
+        if (poly >= 0) {
+            ui->polyHit = poly;
+            setCursor(plat::Cursor::HandPoint);
+        }
+    } else {
+        const int type = live.hits().getitem(0)->obType;
+        if (type == 1 || type == 20)
+            setCursor(plat::Cursor::HandPoint);
+        else
+            setCursorIndex(mapTool::editHit);
+    }
+    doCursorPaint(this);
 }
 
 void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
@@ -227,9 +275,12 @@ bool TMapPanel2::doKeyDown(int key, plat::ShiftState shift) {
     if (ui->KeyDown(key, shift)) return true;
     if (key != vkBack) return false;
     if (down(shift, plat::ssShift)) {
-        view->GoToPriorView();
-        doRedraw(this);
+        if (backUp->restoreView(*view)) doRedraw(this);
+        return true;
     }
+    backUp->g = map_->liveLayer.get();
+    backUp->retreive();
+    if (ui->selection.getcount() > 0) ui->selection.clear();
     return true;
 }
 
@@ -329,15 +380,34 @@ void TMapPanel2::ZoomPreview(double scale) {
         c.fillRect(st.clientRect());
     }
     Tos::BitmapToBox(c, liveEmpty ? basebm : *livebm, rect);
+    if (!(map_->LL && map_->LL->isLatLong())) drawScaleBox(s);
     cursorBox_ = {};
     toScreen();
+}
+
+void TMapPanel2::drawScaleBox(double s) {
+    Tview& view = *getView();
+    plat::Canvas& c = *topCanvas_;
+    const std::string text = view.units ? view.units->scalestr(s) : "1: " + std::to_string(std::lround(s));
+    c.setFontSize(12);
+    const int w = c.textWidth(text), h = c.textMetrics().ascent + c.textMetrics().descent;
+    const int pad = os ? os->gp(8) : 8;
+    const int x = (st.clientWidth - w) / 2, y = (st.clientHeight - h) / 2;
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(0xFFFFFF);
+    c.setPen(plat::solidPen(0));
+    c.rectangle({x - pad, y - pad, x + w + pad, y + h + pad});
+    c.setFontColour(0);
+    c.setOpaqueText(false);
+    c.setTextAlign(plat::taLeft | plat::taTop);
+    c.textOut(x, y, text);
 }
 
 void TMapPanel2::doMouseEnter(TObject*) {
     setCursorIndex(tool_);
     ui->setTool(tool_);
     cursorInMap = true;
-    if (Tview* view = getView()) view->projection.clear();
+    if (Tview* view = getView()) view->projection = map_->LL && map_->LL->isUK() ? "UK" : "";
 }
 
 void TMapPanel2::doMouseLeave(TObject* sender) {

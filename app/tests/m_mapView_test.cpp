@@ -2,6 +2,8 @@
 // the 99-pixel rule, the pan strip, the zoom box, the pale tint, redraw failures, the wheel,
 // pan and zoom releases, the shape tools, keys in a panel's edit and the timers' ends.
 #include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
+#include "editing/e_rgnUI.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kNavy = 0x800000;
+constexpr int kWhite = 0xFFFFFF, kBlack = 0, kNavy = 0x800000, kRed = 0x0000FF;
 constexpr int kHatchLines = 0xFFF0E1, kHatchBack = 0xFFFAF0;
 constexpr int kPale = 0xB3B3B3;  // black under white at 70 percent
 constexpr int kWidth = 400, kHeight = 300, kMargin = 120;
@@ -426,6 +428,51 @@ TEST_F(MapViewTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
         EXPECT_EQ(mapDraws, 1);
     }
     EXPECT_FALSE(view->doKeyUp('Q', 0));
+}
+
+TEST_F(MapViewTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
+    view->setTool(mapTool::line);
+    EXPECT_EQ(view->ui->tool(), mapTool::line);
+    plat::sendMouseMove(*view, 100, 100);
+    click(100, 100);
+    plat::sendMouseMove(*view, 300, 120);
+    click(300, 120);
+    ASSERT_EQ(view->ui->cutter.size(), 2u);
+    EXPECT_EQ(view->ui->cutter[0], (xyrec{900, 1050}));
+    EXPECT_EQ(view->ui->cutter[1], (xyrec{1100, 1030}));
+    EXPECT_EQ(view->ui->fview, &mapView());
+    view->setTool(mapTool::pan);  // the pan tool shows the line being drawn
+    view->doRePaint(nullptr);
+    EXPECT_GT(countOf(kRed, {100, 95, 300, 125}), 100) << "the red temporary line";
+    press(200, 200);
+    dragTo(210, 200);
+    EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "the line's screen points follow the drag";
+    release(210, 200);
+    EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "and stay with the map after the pan";
+}
+
+TEST_F(MapViewTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePreviousView) {
+    view->setTool(mapTool::rectangle);
+    press(100, 100);
+    dragTo(140, 140);
+    release(140, 140);
+    ASSERT_EQ(live().getcount(), 1);
+    EXPECT_EQ(view->backUp->cnt, 1) << "a copy before the edit";
+    EXPECT_TRUE(view->doKeyDown(8, 0));
+    EXPECT_EQ(live().getcount(), 0) << "the copy before the rectangle restored";
+    EXPECT_TRUE(view->doKeyDown(8, 0)) << "no copy left: handled, nothing restored";
+
+    view->setTool(mapTool::pan);
+    double centres[3];
+    for (int i = 0; i < 3; ++i) {
+        centres[i] = mapView().centrex;
+        press(200, 150);
+        dragTo(250, 150);
+        release(250, 150);
+    }
+    EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
+    EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
+    EXPECT_DOUBLE_EQ(mapView().centrex, centres[1]) << "two previous views: before the second pan";
 }
 
 }  // namespace
