@@ -14,6 +14,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
+#include "foundation/testing/failing_allocation.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/application.h"
@@ -23,6 +24,7 @@
 #include "platform/timer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_markers.h"
 #include "project/p_project.h"
 #include "raster/i_Render.h"
 #include "style/i_styleset.h"
@@ -473,6 +475,25 @@ TEST_F(MapViewTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePrevious
     EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
     EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
     EXPECT_DOUBLE_EQ(mapView().centrex, centres[1]) << "two previous views: before the second pan";
+}
+
+TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
+    live().markers->add(1000, 1000, 4000);  // the empty live layer draws its markers
+    TreportRecorder recorder;
+    int failing = -1;
+    for (int n = 0; n < 400 && recorder.reports.empty(); ++n) {
+        view->topbm.fill(0x00FF00);
+        TfailingAllocation fail(n);
+        view->doRedrawLivelayer(nullptr);
+        if (fail.failed()) failing = n;
+    }
+    ASSERT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::warning, "Tmap doRedrawlivelayer"}}));
+    EXPECT_EQ(top(200, 150), kBlack) << "the repaint after the failure composed the top bitmap";
+    for (int i = 0; i < 2; ++i) {
+        TfailingAllocation fail(failing);
+        view->doRedrawLivelayer(nullptr);
+    }
+    EXPECT_EQ(recorder.reports.size(), 1u) << "repeats go to the log";
 }
 
 }  // namespace
