@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/pen.h"
 #include "platform/timer.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -327,6 +328,17 @@ void TMapPanel2::drawTemporaryLine() {
     }
 }
 
+void TMapPanel2::highlightLabel(plat::Canvas& c) {
+    if (captionHit < 0) return;
+    try {
+        c.setWorldTransform({1, 0, 0, 1, double(-st.margin), double(-st.margin)});
+        map_->liveLayer->captions->Highlight(c, captionHit);
+    } catch (const std::exception& e) {
+        log(std::string("doRePaint: label highlight (") + e.what() + ")");  // the label shows unmarked
+    }
+    c.setWorldTransform({});
+}
+
 void TMapPanel2::drawSeed(plat::Canvas& c, int grow) {
     Tlivelayer& live = *map_->liveLayer;
     if (ui->fseedIndex < 0 || ui->fseedIndex >= live.getcount()) return;
@@ -355,7 +367,10 @@ void TMapPanel2::drawToolOverlay() {
     if (!view) return;
     plat::Canvas& c = *topCanvas_;
     if (tool_ == mapTool::pan || tool_ == mapTool::zoom) drawTemporaryLine();
-    if (tool_ == mapTool::edit) drawSeed(c, 0);
+    if (tool_ == mapTool::edit) {
+        drawSeed(c, 0);
+        highlightLabel(c);
+    }
     if (!ui->dragging) return;
     const plat::Rect band{std::min(view->downx, view->cursorx), std::min(view->downy, view->cursory),
                           std::max(view->downx, view->cursorx), std::max(view->downy, view->cursory)};
@@ -427,6 +442,13 @@ void TMapPanel2::doCursorPaint(TObject*) {
         if (ui->fseedIndex >= 0) {
             drawSeed(*cursorCanvas_, 2);
             box = grown(box, 1);
+        }
+        if (captionHit >= 0) {
+            view->cursorx += st.margin;
+            view->cursory += st.margin;
+            highlightLabel(*cursorCanvas_);
+            view->cursorx -= st.margin;
+            view->cursory -= st.margin;
         }
         view->canvas = canvas;
     } catch (const std::exception& e) {

@@ -135,6 +135,8 @@ private:
     void drawTemporaryLine();
     // The seed square of the controller's seed object, grown (a cursor paint) or not.
     void drawSeed(plat::Canvas& canvas, int grow);
+    // The label under the edit tool (captionHit) marked, drawn through minus the margin.
+    void highlightLabel(plat::Canvas& canvas);
     void endPan(plat::ShiftState shift, int x, int y);
     void endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y);
     void endShape(int x, int y);

@@ -1,5 +1,6 @@
 // The map view's input: presses, moves and releases sorted out by tool (pan, zoom, the
 // shape tools, markers), keys, and the wheel zoom with its preview.
+#include <algorithm>
 #include <cmath>
 
 #include "app/m_mapView.h"
@@ -12,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/timer.h"
 #include "geometry/i_LL.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -26,6 +28,11 @@ constexpr int vkBack = 8, vkEscape = 27, vkSpace = 32, vkLeft = 37, vkUp = 38, v
 constexpr int kSnapSound = 1;
 
 bool down(plat::ShiftState shift, unsigned bit) { return (shift & bit) != 0; }
+
+plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
+    if (a.right <= a.left || a.bottom <= a.top) return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 void snapSound() {
     if (os) os->sound(kSnapSound);
@@ -100,6 +107,13 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         setMouseCapture(true);
         return;
     }
+    if (captionHit >= 0 && tool_ == mapTool::edit) {
+        view->downx = x + st.margin;
+        view->downy = y + st.margin;
+        map_->liveLayer->captions->startx = view->downx;
+        map_->liveLayer->captions->starty = view->downy;
+        return;
+    }
     if (tool_ == mapTool::data) ui->allowMultipleHits = true;
     if (tool_ == mapTool::pan || tool_ == mapTool::zoom) backUp->addView(*view);
     if (tool_ == mapTool::zoom) st.zoomscale = 0;
@@ -113,6 +127,15 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
+    if (tool_ == mapTool::edit && down(shift, plat::ssLeft) && captionHit >= 0) {
+        view->cursorx += st.margin;
+        view->cursory += st.margin;
+        map_->liveLayer->captions->drag(*view);
+        view->cursorx = x;
+        view->cursory = y;
+        doRePaint(this);
+        return;
+    }
     ui->setView(view);
     ui->MouseMove(this, shift, x, y);
     if (ui->dragging) {
@@ -178,6 +201,16 @@ void TMapPanel2::hoverEdit() {
     Tview& view = *getView();
     Tlivelayer& live = *map_->liveLayer;
     ui->polyHit = -1;
+    captionHit = ui->fseedIndex < 0 ? live.captions->hit(view.cursorx + st.margin, view.cursory + st.margin) : -1;
+    if (captionHit >= 0 || ui->fseedIndex >= 0) {
+        setCursor(plat::Cursor::HandPoint);
+        ui->nearBy.clear();
+        if (captionHit >= 0 && captionHit < static_cast<int>(live.captions->captions.size())) {
+            const plat::Rect box = st.onScreen(live.captions->captions[static_cast<std::size_t>(captionHit)].maxBox);
+            ui->repaintbox = unite(ui->repaintbox, box);
+        }
+        return doCursorPaint(this);
+    }
     live.doMove(view.worldx, view.worldy, view.cursorx, view.cursory);
     if (live.hits().count() == 0) {
         const int poly = live.hitPoly(view.worldx, view.worldy);
@@ -202,6 +235,12 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
         ui->dragging = false;
         markerHit = -1;
+        doRedrawLivelayer(this);
+        return;
+    }
+    if (captionHit >= 0 && tool_ == mapTool::edit) {
+        map_->liveLayer->captions->enddrag();
+        captionHit = -1;
         doRedrawLivelayer(this);
         return;
     }

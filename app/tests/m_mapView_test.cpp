@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/text_field.h"
 #include "platform/timer.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -494,6 +495,25 @@ TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
         view->doRedrawLivelayer(nullptr);
     }
     EXPECT_EQ(recorder.reports.size(), 1u) << "repeats go to the log";
+}
+
+TEST_F(MapViewTest, TheEditToolDragsALabelOfTheLiveLayer) {
+    Tgob& ob = *live().getItem(live().add(6, {{1060, 1060}, {1060, 1100}, {1100, 1100}, {1100, 1060}, {1060, 1060}}));
+    ob.styleNumber = 5;
+    ob.setCaption("Field");
+    view->doRedraw(nullptr);
+    ASSERT_FALSE(live().captions->captions.empty()) << "the live layer's label was drawn";
+    const plat::Rect box = live().captions->captions[0].box;
+    const int x = (box.left + box.right) / 2 - kMargin, y = (box.top + box.bottom) / 2 - kMargin;
+    view->setTool(mapTool::edit);
+    plat::sendMouseMove(*view, x, y);
+    ASSERT_EQ(view->captionHit, 0);
+    const double labelx = ob.labelx;
+    press(x, y);
+    dragTo(x + 20, y);
+    release(x + 20, y);
+    EXPECT_EQ(view->captionHit, -1);
+    EXPECT_NEAR(ob.labelx - labelx, 20 * mapView().mp(), 1.01 * mapView().mp()) << "moved 20 pixels right";
 }
 
 }  // namespace
