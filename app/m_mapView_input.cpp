@@ -18,6 +18,9 @@
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
+#include "controls/i_messages.h"
+#include "foundation/i_Font.h"
+#include "style/i_style.h"
 #include "vector/i_Dra_gob.h"
 
 namespace {
@@ -28,6 +31,10 @@ constexpr int vkBack = 8, vkEscape = 27, vkSpace = 32, vkLeft = 37, vkUp = 38, v
 constexpr int kSnapSound = 1;
 
 bool down(plat::ShiftState shift, unsigned bit) { return (shift & bit) != 0; }
+
+plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
 
 plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
     if (a.right <= a.left || a.bottom <= a.top) return b;
@@ -173,6 +180,7 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     markerHit = map_->liveLayer->markers->hitOne(view->worldx, view->worldy, 3 * view->mp());
     if (markerHit >= 0) return setCursor(plat::Cursor::HandPoint);
     setCursorIndex(tool_);
+    if (tool_ == mapTool::colourMeasurer) return measureColour(x, y);
     if (tool_ == mapTool::line && down(shift, plat::ssCtrl) && !ui->cutter.empty()) {
         addStraightVertices();
         ui->repaintbox = view->box;
@@ -180,6 +188,28 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     } else if (tool_ == mapTool::edit) {
         hoverEdit();
     }
+}
+
+void TMapPanel2::measureColour(int x, int y) {
+    if (!cursorCanvas_ || x < 0 || y < 0 || x >= topbm.width() || y >= topbm.height()) return;
+    const int colour = topbm.pixel(x, y);
+    const plat::Rect label{x, y - 4, x + 200, y + 40};
+    const plat::Rect box = intersect(unite(cursorBox_, label), st.clientRect());
+    copyTopToCursor(box);
+    const auto word = [](const char* term) { return os ? os->wd("general", term) : std::string(term); };
+    const std::string text = word("red") + "=" + std::to_string(colour & 0xFF) + ", " + word("green") + "=" +
+                             std::to_string(colour >> 8 & 0xFF) + ", " + word("blue") + "=" +
+                             std::to_string(colour >> 16 & 0xFF);
+    plat::Canvas& c = *cursorCanvas_;
+    c.setFontColour(0);
+    c.setOpaqueText(false);
+    if (fontman) fontman->TopTextOut(c, x + 8, y, text, TmapViewState::haloColour);
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(colour);
+    c.setPen(plat::solidPen(0));
+    c.ellipse({x + 8, y + 12, x + 28, y + 32});
+    cursorBox_ = intersect(label, st.clientRect());
+    toScreen(box);
 }
 
 void TMapPanel2::addStraightVertices() {
@@ -238,6 +268,16 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
         doRedrawLivelayer(this);
         return;
     }
+    if (tool_ == mapTool::colourMeasurer) {
+        setMouseCapture(false);
+        const bool inside = x >= 0 && y >= 0 && x < topbm.width() && y < topbm.height();
+        const int colour = inside ? topbm.pixel(x, y) : -1;
+        if (colour >= 0) {
+            styleman->lastcolour = colour;
+            done(colour);
+        }
+        return;
+    }
     if (captionHit >= 0 && tool_ == mapTool::edit) {
         map_->liveLayer->captions->enddrag();
         captionHit = -1;
@@ -256,7 +296,6 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
         case mapTool::zoom: endZoom(button, shift, x, y); break;
         case mapTool::rectangle:
         case mapTool::circle: endShape(x, y); break;
-        case mapTool::colourMeasurer: setMouseCapture(false); break;
         default: break;
     }
 }
@@ -452,5 +491,8 @@ void TMapPanel2::doMouseEnter(TObject*) {
 void TMapPanel2::doMouseLeave(TObject* sender) {
     cursorInMap = false;
     ui->MouseLeave(sender);
-    if (tool_ == mapTool::colourMeasurer) toScreen();
+    if (tool_ == mapTool::colourMeasurer) {
+        cursorBox_ = {};
+        toScreen();
+    }
 }
