@@ -86,6 +86,15 @@ std::string channelMessage(std::string_view frame) {
     return std::string(count.constData(), 4) + std::string(frame);
 }
 
+bool channelAccepts(const std::string& name, int milliseconds) {
+    Application::ensure();
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(name));
+    const bool connected = socket.waitForConnected(milliseconds);
+    socket.abort();
+    return connected;
+}
+
 std::optional<std::int32_t> sendToChannel(const std::string& name, const std::string& bytes, int milliseconds) {
     Application::ensure();
     QLocalSocket socket;

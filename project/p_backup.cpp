@@ -32,13 +32,9 @@ bool TbackUp::backUp(TgobArray& g, bool withsound) {
 
 bool TbackUp::readCopy(TgobArray& g, int index) {
     if (index < 0 || index >= cnt) return false;
-    TgobArray scratch;
-    if (!rdra.read(scratch, tempName(index)) || !rdra.complete()) {
-        setErr("restore " + tempName(index));
-        return false;
-    }
-    g.copy(scratch);
-    return true;
+    if (readDraWhole(rdra, g, tempName(index))) return true;
+    setErr("restore " + tempName(index));
+    return false;
 }
 
 bool TbackUp::restore(TgobArray& g, int index) {

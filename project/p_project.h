@@ -28,6 +28,8 @@
 //   the button panel's section, place, layout and click rules.
 // - i_QV3_stl (Tstl) and i_QV3_syb (TsymbSet): older style files and symbol sets converted
 //   into style definitions.
+// - p_preferences: Tpreferences (global preferences), the keys of section "preferences" of
+//   the settings file.
 // - In project_web (on the web engine): p_buttonPanel (TbuttonPanel, the panel over the map
 //   view) and p_WebLink (TlinkPage, its hosted web page).
 // - In project_gui: p_projectFile (the project file read and written: clear, loadFromFile,

@@ -365,6 +365,18 @@ bool readDra(TgobArray& g, const std::string& filename) {
     return g.getcount() > 0;
 }
 
+bool readDraWhole(TreadDra& reader, TgobArray& g, const std::string& filename) {
+    reader.ReadAtOnce = true;
+    TgobArray scratch;
+    const bool read = reader.read(scratch, filename);
+    // A file of its header alone is a drawing without objects or settings.
+    const bool empty = !read && reader.complete() && os->FileExists(filename) &&
+                       os->getfilesize(filename) == static_cast<std::uint32_t>(dra::headerSize);
+    if (!(read || empty) || !reader.complete()) return false;
+    g.copy(scratch);
+    return true;
+}
+
 bool DRAhasStyles(const std::string& filename) {
     TreadDraIni reader;
     reader.setFilename(filename);

@@ -108,6 +108,10 @@ private:
 // The file into g through a read-only reader; false when it does not exist or g holds no
 // object afterwards.
 bool readDra(TgobArray& g, const std::string& filename);
+// The file read at once by reader into a scratch layer, whose objects and columns replace g's
+// only when it read whole (a drawing of no objects empties g). False, g untouched, for a file
+// that cannot be opened, is no drawing or is damaged (the reader reports those).
+bool readDraWhole(TreadDra& reader, TgobArray& g, const std::string& filename);
 // The file's settings hold a section [styles] with at least one key.
 bool DRAhasStyles(const std::string& filename);
 // Flips the file's "read only" setting, writing the file back in place, and returns the new

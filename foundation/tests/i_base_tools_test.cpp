@@ -1,30 +1,68 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/input.h"
 
-TEST(Tools, EveryNameAndCodeConvertsBothWays) {
-    const std::pair<int, const char*> named[] = {
-        {0, "none"},         {1, "pan"},           {2, "zoom"},          {3, "data"},        {5, "rectangle"},
-        {6, "polygon"},      {7, "line"},          {8, "point"},         {9, "circle"},      {10, "ellipse"},
-        {11, "text"},        {12, "edit"},         {14, "rotate"},       {15, "tape"},       {16, "cutter"},
-        {18, "paintbrush"},  {21, "select"},       {22, "reparent"},     {33, "image"},      {47, "vertical line"},
-        {48, "horizontal line"}, {52, "edit hit"}, {53, "edit drag"},    {54, "no cutter"},  {55, "snap"},
-        {56, "join"},        {57, "hit cutter"},   {61, "add"},          {62, "erase"},      {63, "modify"},
-    };
-    for (const auto& [code, name] : named) {
-        EXPECT_EQ(Tos::toolname(code), name) << code;
-        EXPECT_EQ(Tos::toolcode(name), code) << name;
+namespace {
+
+// The tool table: code, the name toolname gives, whether toolcode takes that name back, and
+// the cursor picture the code is registered with ("" for none: the default cursor).
+struct ToolCase {
+    int code;
+    const char* name;
+    bool takenBack;
+    const char* picture;
+};
+
+constexpr ToolCase kToolTable[] = {
+    {0, "none", true, "none"},           {1, "pan", true, "pan"},
+    {2, "zoom", true, "zoom"},           {3, "data", true, "select"},
+    {5, "rectangle", true, "rect"},      {6, "polygon", true, "polygon2"},
+    {7, "line", true, "line2"},          {8, "point", true, "point"},
+    {9, "circle", true, "circle"},       {10, "ellipse", true, "ellipse"},
+    {11, "text", true, "text"},          {12, "edit", true, "edit"},
+    {14, "rotate", true, "rotate"},      {15, "tape", true, "tape2"},
+    {16, "cutter", true, "cutter2"},     {18, "paintbrush", true, "brush"},
+    {19, "none", false, "dropper"},      {21, "select", true, "select"},
+    {22, "reparent", true, "reparent"},  {28, "none", false, "tape"},
+    {33, "image", true, "image"},        {47, "vertical line", true, "vline"},
+    {48, "horizontal line", true, "hline"}, {50, "reference point", false, "edit"},
+    {52, "edit hit", true, "edit hit"},  {53, "edit drag", true, "edit drag"},
+    {54, "no cutter", true, "cutter no"}, {55, "snap", true, "snap"},
+    {56, "join", true, "join"},          {57, "hit cutter", true, "cutter hit"},
+    {58, "none", false, "edit hit vertex"}, {59, "none", false, "rect"},
+    {60, "none", false, ""},             {61, "add", true, "brush"},
+    {62, "erase", true, "eraser"},       {63, "modify", true, "modify"},
+    {70, "none", false, ""},
+};
+
+}  // namespace
+
+TEST(Tools, EveryRowOfTheTable) {
+    for (const ToolCase& row : kToolTable) {
+        EXPECT_EQ(Tos::toolname(row.code), row.name) << row.code;
+        if (row.takenBack) {
+            EXPECT_EQ(Tos::toolcode(row.name), row.code) << row.name;
+        }
     }
 }
 
-TEST(Tools, WordsWithoutTheirOwnCode) {
-    EXPECT_EQ(Tos::toolcode("DaTa QuErY"), 3);
-    EXPECT_EQ(Tos::toolcode("PAN"), 1);
-    EXPECT_EQ(Tos::toolcode(" pan"), 0);
-    EXPECT_EQ(Tos::toolcode("reference point"), 0);
-    EXPECT_EQ(Tos::toolname(50), "reference point");
-    for (int code : {19, 28, 58, 59, 4, 13, 60, 64, -1}) EXPECT_EQ(Tos::toolname(code), "none") << code;
+TEST(Tools, NamesToCodes) {
+    const std::pair<const char*, int> cases[] = {
+        {"DATA QUERY", 3}, {"data query", 3}, {"DaTa QuErY", 3}, {"Data", 3},
+        {"reference point", 0}, {"Reference Point", 0}, {"snap", 55}, {"SNAP", 55},
+        {"PAN", 1}, {"Vertical Line", 47},
+        {"", 0}, {" pan", 0}, {"pan ", 0}, {"vertical  line", 0}, {"data  query", 0},
+        {"star tape", 0}, {"picker", 0}, {"data|data query", 0}, {"|", 0}, {"data query|", 0},
+    };
+    for (const auto& [text, code] : cases) EXPECT_EQ(Tos::toolcode(text), code) << '"' << text << '"';
+}
+
+TEST(Tools, CodesWithoutANameGiveNone) {
+    for (int code : {4, 13, 17, 19, 28, 58, 59, 60, 64, 70, 100, -1}) EXPECT_EQ(Tos::toolname(code), "none") << code;
 }
 
 TEST_F(FoundationTest, ToolCursorsAreLoadedUnlessSuppressed) {
@@ -41,4 +79,21 @@ TEST_F(FoundationTest, ToolCursorsAreLoadedUnlessSuppressed) {
     EXPECT_EQ(plat::cursorTableEntry(1), plat::Cursor::OpenHand);
     EXPECT_EQ(plat::cursorTableEntry(11), plat::Cursor::IBeam);
     EXPECT_EQ(plat::cursorTableEntry(4), plat::Cursor::Default);  // not a tool
+}
+
+TEST_F(FoundationTest, ToolsOfOnePictureShareTheirCursorAndToolsWithoutOneHaveTheDefault) {
+    startOs();
+    std::map<std::string, plat::Cursor> byPicture;
+    for (const ToolCase& row : kToolTable) {
+        const plat::Cursor cursor = plat::cursorTableEntry(row.code);
+        if (*row.picture == '\0') {
+            EXPECT_EQ(cursor, plat::Cursor::Default) << row.code;
+            continue;
+        }
+        const auto [first, fresh] = byPicture.emplace(row.picture, cursor);
+        if (!fresh) {
+            EXPECT_EQ(cursor, first->second) << row.code << " " << row.picture;
+        }
+    }
+    for (int code : {1, 11, 12, 53, 54}) EXPECT_NE(plat::cursorTableEntry(code), plat::Cursor::Default) << code;
 }

@@ -75,6 +75,14 @@ TEST_F(BackUpTest, MissingOrDamagedCopyLeavesTheLayer) {
     EXPECT_EQ(recorder.reports.size(), 2u);
 }
 
+TEST_F(BackUpTest, ACopyOfAnEmptyLayerRestoresItEmpty) {
+    TbackUp backup;
+    ASSERT_TRUE(backup.backUp(layer, false));  // no objects, no columns: the file header alone
+    fill(layer, 3);
+    ASSERT_TRUE(backup.restore(layer, 0));
+    EXPECT_EQ(layer.getcount(), 0);
+}
+
 TEST_F(BackUpTest, FailedCopyIsReportedAndNotCounted) {
     TbackUp backup;
     layer.addPoint(1e12, 1e12);  // beyond what a drawing file holds

@@ -1,0 +1,22 @@
+#pragma once
+// The main program's shell: start-up, session, macros and the main window's parts.
+//
+// Widget-free tier `app`:
+// - p_log: the start-up log `Tlog` (global `startLog`) and the keeping of the previous program log.
+// - p_fileLock: files several instances change, under a lock file and written whole.
+// - p_session: the session `Tsession` (global `session`): folders, roll-back copies, the
+//   language file, the command line and the single-instance rule over `session.ini`.
+// - p_macroMessage: the macro message's frame (data word, UTF-16LE text) and its answer.
+// - p_macroCommands: the macro command table, `getMacroCommand` and the runner of each code.
+// - p_macro: the macro processor `TMapMacro` and macro scripts.
+//
+// Drawing tier `app_gui`:
+// - p_splash: the splash window `Tsplash` (global `splash`).
+// - p_instanceChannel: the instance's owner-only channel and the session's link over it.
+// - p_main: the main block and main routine round the main window.
+#include "app/p_fileLock.h"
+#include "app/p_log.h"
+#include "app/p_macro.h"
+#include "app/p_macroCommands.h"
+#include "app/p_macroMessage.h"
+#include "app/p_session.h"

@@ -1,0 +1,27 @@
+#include "project/p_preferences.h"
+
+#include "foundation/i_base_ini.h"
+
+Tpreferences* preferences = nullptr;
+
+namespace {
+constexpr const char* kSection = "preferences";
+}  // namespace
+
+Tpreferences::Tpreferences(TQVini& store) : store_(store) {}
+
+std::string Tpreferences::read(const std::string& key, const std::string& Default) {
+    if (!store_.valueExists(kSection, key)) {
+        store_.writestring(kSection, key, Default);
+        return Default;
+    }
+    return store_.readString(kSection, key, Default);
+}
+
+bool Tpreferences::readB(const std::string& key, bool Default) { return read(key, Default ? "yes" : "no") == "yes"; }
+
+void Tpreferences::write(const std::string& key, const std::string& value) {
+    const bool changes = !store_.valueExists(kSection, key) || store_.readString(kSection, key, value) != value;
+    store_.writestring(kSection, key, value);
+    if (changes && onChange) onChange(this);
+}
