@@ -9,14 +9,20 @@
 // - p_macroMessage: the macro message's frame (data word, UTF-16LE text) and its answer.
 // - p_macroCommands: the macro command table, `getMacroCommand` and the runner of each code.
 // - p_macro: the macro processor `TMapMacro` and macro scripts.
+// - m_undoBackUp: the map view's undo copies of the live layer and its view history `TundoBackUp`.
+// - m_mapViewState, m_mapViewWheel, m_mapViewReports: the map view's redraw, pan, zoom and
+//   wheel decisions (`TmapViewState`, `TwheelZoom`) and its redraw failures (`TredrawReports`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
 // - p_instanceChannel: the instance's owner-only channel and the session's link over it.
 // - p_main: the main block and main routine round the main window.
+// - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
+//   (m_mapView_input.cpp).
 #include "app/p_fileLock.h"
 #include "app/p_log.h"
 #include "app/p_macro.h"
+#include "app/m_undoBackUp.h"
 #include "app/p_macroCommands.h"
 #include "app/p_macroMessage.h"
 #include "app/p_session.h"

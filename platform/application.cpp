@@ -4,8 +4,11 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QWidget>
 #include <QThread>
@@ -227,6 +230,13 @@ Control* Application::activeForm() {
     if ((!window || window->windowType() == Qt::Popup) && lastActiveWindow && lastActiveWindow->isVisible())
         window = lastActiveWindow;
     return dynamic_cast<Control*>(controlOfWidget(window));
+}
+
+bool Application::focusInTextEditor() {
+    ensure();
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+           qobject_cast<QPlainTextEdit*>(focus);
 }
 
 }  // namespace plat

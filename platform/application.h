@@ -35,6 +35,9 @@ public:
     static Control* mainForm();
     // The form that has the keyboard focus; none when no form of the program is active.
     static Control* activeForm();
+    // Whether the keyboard focus is in a text editor: an edit, a memo or a grid's in-place
+    // editor, where keys are the editor's own.
+    static bool focusInTextEditor();
     // The hints of all windows go to the hook instead of the platform's tip window; an
     // empty hook gives them back to the platform. Once the program has ended it does
     // nothing: the hook and its window go with the process.

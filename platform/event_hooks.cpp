@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <chrono>
@@ -112,6 +113,22 @@ std::pair<int, Qt::KeyboardModifiers> qtKeyOf(int virtualKey) {
 }
 
 // Where the window system delivers a control's input: its native widget when it hosts one.
+Qt::KeyboardModifiers modifiersOf(ShiftState shift) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (shift & ssShift) m |= Qt::ShiftModifier;
+    if (shift & ssCtrl) m |= Qt::ControlModifier;
+    if (shift & ssAlt) m |= Qt::AltModifier;
+    return m;
+}
+
+Qt::MouseButtons buttonsOf(ShiftState shift) {
+    Qt::MouseButtons b = Qt::NoButton;
+    if (shift & ssLeft) b |= Qt::LeftButton;
+    if (shift & ssRight) b |= Qt::RightButton;
+    if (shift & ssMiddle) b |= Qt::MiddleButton;
+    return b;
+}
+
 QWidget* inputWidgetOf(const Control& target) {
     QWidget* native = nativeWidgetOf(target);
     return native ? native : widgetOf(target);
@@ -135,17 +152,44 @@ void reportException(QObject* receiver, const std::string& exceptionClass) {
         exceptionHook()(controlOf(receiver), exceptionClass);
 }
 
-void sendKey(Control& target, int virtualKey, bool press) {
+void sendKey(Control& target, int virtualKey, bool press) { sendKey(target, virtualKey, press, 0); }
+
+void sendMouseMove(Control& target, int x, int y) { sendMouseMove(target, x, y, 0); }
+
+void sendKey(Control& target, int virtualKey, bool press, ShiftState shift) {
     const auto [key, modifiers] = qtKeyOf(virtualKey);
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers | modifiersOf(shift));
     event.setTimestamp(nowMilliseconds());
     QApplication::sendEvent(inputWidgetOf(target), &event);
 }
 
-void sendMouseMove(Control& target, int x, int y) {
+void sendMouseMove(Control& target, int x, int y, ShiftState shift) {
     QWidget* widget = inputWidgetOf(target);
     const QPointF local(x, y);
-    QMouseEvent event(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, buttonsOf(shift),
+                      modifiersOf(shift));
+    event.setTimestamp(nowMilliseconds());
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendMouseButton(Control& target, MouseButton button, bool press, int x, int y, ShiftState shift) {
+    QWidget* widget = inputWidgetOf(target);
+    const QPointF local(x, y);
+    const Qt::MouseButton qtButton = button == MouseButton::Left    ? Qt::LeftButton
+                                     : button == MouseButton::Right ? Qt::RightButton
+                                                                    : Qt::MiddleButton;
+    const Qt::MouseButtons held = press ? buttonsOf(shift) | qtButton : buttonsOf(shift) & ~Qt::MouseButtons(qtButton);
+    QMouseEvent event(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, widget->mapToGlobal(local),
+                      qtButton, held, modifiersOf(shift));
+    event.setTimestamp(nowMilliseconds());
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(Control& target, int delta, int x, int y, ShiftState shift) {
+    QWidget* widget = inputWidgetOf(target);
+    const QPointF local(x, y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), buttonsOf(shift),
+                      modifiersOf(shift), Qt::NoScrollPhase, false);
     event.setTimestamp(nowMilliseconds());
     QApplication::sendEvent(widget, &event);
 }

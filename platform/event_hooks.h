@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/object.h"
 
 namespace plat {
@@ -34,5 +35,11 @@ void setExceptionHook(ExceptionHook hook);
 // state, stamped with the current time.
 void sendKey(Control& target, int virtualKey, bool press);
 void sendMouseMove(Control& target, int x, int y);
+// The same with the shift state's keys (and, for the mouse, its buttons) held.
+void sendKey(Control& target, int virtualKey, bool press, ShiftState shift);
+void sendMouseMove(Control& target, int x, int y, ShiftState shift);
+void sendMouseButton(Control& target, MouseButton button, bool press, int x, int y, ShiftState shift = 0);
+// One wheel turn of delta (120 a notch, above 0 away from the user) at the point.
+void sendWheel(Control& target, int delta, int x, int y, ShiftState shift = 0);
 
 }  // namespace plat

@@ -103,6 +103,11 @@ public:
     bool Draw(Tview& view, bool erase, const TiList* list);
     // On the view's canvas, for printing: no blue dots, selection box or overlaps.
     bool DrawToBitmap(Tview& view);
+    // The live and index bitmaps take the base bitmap's size (nothing without one); the live
+    // bitmap keeps its pixels when it has that size already, so that the base the map view
+    // copies into it stays for the draw that follows. Only the live layer resizes livebm: its canvas
+    // paints on it.
+    void fitSurface();
     // A point or text object ghosted.
     void grayObject(Tview& view, Tgob& g);
     // Red tint where drawn polygons overlap: 50 %, 25 % when a selected one takes part.

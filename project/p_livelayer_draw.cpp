@@ -138,6 +138,21 @@ bool Tlivelayer::DrawToBitmap(Tview& view) {
     return Draw(view, false);
 }
 
+void Tlivelayer::fitSurface() {
+    if (!basebm) return;
+    const int w = basebm->width(), h = basebm->height();
+    if (livebm.width() != w || livebm.height() != h || livebm.pixelFormat() != plat::PixelFormat::pf32bit) {
+        liveCanvas_.reset();
+        livebm.setPixelFormat(plat::PixelFormat::pf32bit);  // the drawers' own pixels
+        livebm.setSize(w, h);
+    }
+    if (!liveCanvas_) liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
+    if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
+        uidBm = plat::Bitmap(w, h);
+        uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
+    }
+}
+
 void Tlivelayer::prepareSurface(Tpass& pass) {
     Tview& view = pass.view;
     pass.onScreen = !printing;
@@ -151,19 +166,9 @@ void Tlivelayer::prepareSurface(Tpass& pass) {
         return;
     }
     if (pass.erase) {
-        const int w = basebm->width(), h = basebm->height();
-        if (livebm.width() != w || livebm.height() != h || !liveCanvas_) {
-            liveCanvas_.reset();
-            livebm.setPixelFormat(plat::PixelFormat::pf32bit);  // the drawers' own pixels
-            livebm.setSize(w, h);
-            liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
-        }
-        if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
-            uidBm = plat::Bitmap(w, h);
-            uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
-        }
+        fitSurface();
         uidBm.fill(kWhite);
-        view.box = {0, 0, w, h};
+        view.box = {0, 0, basebm->width(), basebm->height()};
         liveCanvas_->removeClip();
     } else {
         if (!liveCanvas_) liveCanvas_ = std::make_unique<plat::Canvas>(livebm);

@@ -1,0 +1,156 @@
+#pragma once
+// The map view (TMapPanel2): the control of the main window that shows and edits the
+// project's map. It owns the base bitmap (the drawn layers: the client grown by the map's
+// drag margin on every side), the top bitmap (what the screen shows: the live bitmap
+// shifted by the pan offset, with the tool overlays) and the cursor bitmap (the scratch of
+// cursor paints); the live bitmap is the live layer's. All three are 32-bit.
+//
+// Five redraws, from the most work to the least: full (doRedraw: the layers, then the rest),
+// live layer (doRedrawLivelayer), partial (Redraw of a world box), repaint (doRePaint: the
+// top bitmap composed again) and cursor paint (doCursorPaint: the editing controller's
+// repaint box). Each screen copy is one paint of the top bitmap, with a cursor paint's box
+// from the cursor bitmap over it; the floating panels are child controls, which the window
+// system leaves out of the view's paint.
+//
+// Rules:
+// - The layers are drawn only by full and partial redraws; pans, tool feedback and cursor
+//   moves work from the kept bitmaps. The decisions are TmapViewState's and TwheelZoom's.
+// - A failing redraw shows nothing while it runs: "doRedraw: " + step and
+//   "Tmap doRedrawlivelayer" are reported once each after the outermost redraw has ended,
+//   their repeats logged (TredrawReports).
+// - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
+//   given another map is dropped.
+// - The tool is the tool column's; while there is no tool column the view holds it (setTool).
+//   The panels (palette, tool options, selection panel, data-hit box, button panel), the
+//   status bar and the project manager are called only once they exist.
+//
+// Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel).
+#include <memory>
+
+#include "app/m_mapViewReports.h"
+#include "app/m_mapViewState.h"
+#include "app/m_mapViewWheel.h"
+#include "foundation/i_base_control.h"
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+class Tmap;
+class TrgnUI;
+class TundoBackUp;
+class Tview;
+namespace plat {
+class Canvas;
+class Timer;
+}  // namespace plat
+
+// The tool codes the map view reads.
+namespace mapTool {
+constexpr int pan = 1, zoom = 2, data = 3, rectangle = 5, polygon = 6, line = 7, circle = 9, edit = 12,
+              tape = 15, picker = 19, select = 21, editHit = 52, makeExtract = 59, colourMeasurer = 60;
+}
+
+class TMapPanel2 : public TqvControl {
+public:
+    explicit TMapPanel2(plat::Control* owner);
+    ~TMapPanel2() override;
+
+    // The map shown, not owned; a wheel gesture still pending is dropped, and the bitmaps
+    // take the map's margin (a full redraw follows when there is a view).
+    void setMap(Tmap* value);
+    Tmap* map() const { return map_; }
+    // The map's view, or none while no map is set.
+    Tview* getView() const;
+    int gettool() const { return tool_; }
+    // The tool column's current tool, which the view holds while the column is absent.
+    void setTool(int code);
+
+    // --- redraws (m_mapView.cpp) ---
+    void doResize(TObject* sender);
+    void doRedraw(TObject* sender);
+    // From the editing controller (sender ui), only the visible part is rebuilt.
+    void doRedrawLivelayer(TObject* sender);
+    // The part of the map inside the world box.
+    void Redraw(double x1, double y1, double x2, double y2);
+    void doRePaint(TObject* sender);
+    void doCursorPaint(TObject* sender);
+    // The scale drag of the status bar: the live bitmap shown at that scale.
+    void ZoomPaint(double zoomscale);
+    void doDrawNewObject(TObject* sender);
+
+    // --- input (m_mapView_input.cpp) ---
+    void doMouseDown(TObject* sender, plat::MouseButton button, plat::ShiftState shift, int x, int y);
+    void doMouseMove(TObject* sender, plat::ShiftState shift, int x, int y);
+    void doMouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState shift, int x, int y);
+    void doMouseEnter(TObject* sender);
+    void doMouseLeave(TObject* sender);
+    // True when the key (a virtual-key code, with the shift state of its message) was handled.
+    bool doKeyDown(int key, plat::ShiftState shift);
+    bool doKeyUp(int key, plat::ShiftState shift);
+    // One notch; only the sign counts (above 0 zooms in). Always true.
+    bool doWheel(int delta);
+    // The wheel timer's event; without a sender it only draws the preview.
+    void doWheelTimer(TObject* sender);
+    void ZoomPreview(double scale);
+
+    // --- state ---
+    plat::Bitmap basebm, topbm, cursorbm;
+    plat::Bitmap* livebm = nullptr;  // the live layer's
+    plat::Rect clipBox;               // the client in screen coordinates
+    TmapViewState st;                 // margin, pan offset, zoom scale, redraw switches
+    TwheelZoom wheel;
+    int captionHit = -1, markerHit = -1;
+    int boxx = 0, boxy = 0;
+    bool cursorInMap = false;
+    bool tidyManager = true;
+    std::unique_ptr<plat::Timer> redrawtimer;  // 400 ms, fires doRedraw once
+    std::unique_ptr<plat::Timer> wheeltimer;   // exists during a wheel gesture only
+    std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
+    std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
+
+protected:
+    void Paint(plat::Canvas& canvas) override;
+    void Resize() override;
+
+private:
+    // The live-layer rebuild of the whole live bitmap, or of its visible part.
+    void rebuildLive(bool visibleOnly);
+    // The base pixels of the rectangle into the live bitmap, pale when the view says so.
+    void baseToLive(const plat::Rect& rect);
+    // The live bitmap onto the top bitmap at the pan offset, with the bare strips hatched.
+    void composeTop();
+    void drawToolOverlay();
+    void drawZoomBox();
+    void drawCentreCross();
+    // Sizes a bitmap, dropping the canvas on it first and making it again.
+    void fit(plat::Bitmap& bm, std::unique_ptr<plat::Canvas>& canvas, int width, int height);
+    // Marks the client (or a rectangle of it) for one paint of the top bitmap.
+    void toScreen();
+    void toScreen(const plat::Rect& rect);
+
+    // --- input ---
+    // The view's own mouse, key and wheel events, and the controller's.
+    void bindEvents();
+    void bindController();
+    // The temporary line of the pan and zoom tools: the controller's screen points.
+    void drawTemporaryLine();
+    // The seed square of the controller's seed object, grown (a cursor paint) or not.
+    void drawSeed(plat::Canvas& canvas, int grow);
+    void endPan(plat::ShiftState shift, int x, int y);
+    void endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y);
+    void endShape(int x, int y);
+    // The wheel preview's scale text in its white box, centred.
+    void drawScaleBox(double s);
+    // With Ctrl held, the line tool's vertices every 12 pixels towards the cursor.
+    void addStraightVertices();
+    // The edit tool's hover over the live layer: the hand over points, texts and polygons.
+    void hoverEdit();
+    void startWheelTimer();
+    void freeWheelTimer();
+
+    Tmap* map_ = nullptr;
+    int tool_ = 0;
+    plat::MouseButton pressButton_ = plat::MouseButton::Left;
+    std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
+    plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint
+    TredrawReports reports_;
+};

@@ -1,0 +1,417 @@
+// The map view's input: presses, moves and releases sorted out by tool (pan, zoom, the
+// shape tools, markers), keys, and the wheel zoom with its preview.
+#include <cmath>
+
+#include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
+#include "foundation/i_base_view.h"
+#include "platform/application.h"
+#include "platform/canvas.h"
+#include "platform/timer.h"
+#include "geometry/i_LL.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "project/p_markers.h"
+#include "project/p_project.h"
+#include "vector/i_Dra_gob.h"
+
+namespace {
+
+// Virtual-key codes the view answers.
+constexpr int vkBack = 8, vkEscape = 27, vkSpace = 32, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40,
+              vkDelete = 46;
+constexpr int kSnapSound = 1;
+
+bool down(plat::ShiftState shift, unsigned bit) { return (shift & bit) != 0; }
+
+void snapSound() {
+    if (os) os->sound(kSnapSound);
+}
+
+}  // namespace
+
+void TMapPanel2::bindEvents() {
+    onMouseDown = [this](plat::Object* s, plat::MouseButton b, plat::ShiftState shift, int x, int y) {
+        doMouseDown(dynamic_cast<TObject*>(s), b, shift, x, y);
+    };
+    onMouseUp = [this](plat::Object* s, plat::MouseButton b, plat::ShiftState shift, int x, int y) {
+        doMouseUp(dynamic_cast<TObject*>(s), b, shift, x, y);
+    };
+    onMouseMove = [this](plat::Object* s, plat::ShiftState shift, int x, int y) {
+        doMouseMove(dynamic_cast<TObject*>(s), shift, x, y);
+    };
+    onMouseEnter = [this](plat::Object* s) { doMouseEnter(dynamic_cast<TObject*>(s)); };
+    onMouseLeave = [this](plat::Object* s) { doMouseLeave(dynamic_cast<TObject*>(s)); };
+    onKeyDown = [this](plat::Object*, int& key, plat::ShiftState shift) {
+        if (doKeyDown(key, shift)) key = 0;
+    };
+    onKeyUp = [this](plat::Object*, int& key, plat::ShiftState shift) {
+        if (doKeyUp(key, shift)) key = 0;
+    };
+    onMouseWheel = [this](plat::Object*, plat::ShiftState, int delta, int, int, bool& handled) {
+        handled = doWheel(delta);
+    };
+}
+
+void TMapPanel2::bindController() {
+    ui->onNeedRedraw = [this](TObject* s) { doRedraw(s); };
+    ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
+    ui->onNeedPaint = [this](TObject* s) { doCursorPaint(s); };
+    ui->onDrawNewObject = [this](TObject* s) { doDrawNewObject(s); };
+    ui->onNeedLiveMove = [this](Tview& v) {
+        if (map_) map_->liveLayer->doMove(v.worldx, v.worldy, v.cursorx, v.cursory);
+    };
+    ui->onWantBackup = [this](TgobArray& g) { backUp->doMakeBackup(&g); };
+    ui->onWantGrayObject = [this](Tgob& g) {
+        if (Tview* v = getView()) map_->liveLayer->grayObject(*v, g);
+    };
+}
+
+void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    Tview* view = getView();
+    if (!view) return;
+    pressButton_ = button;
+    view->box = st.clientRect();
+    view->cursorx = x;
+    view->cursory = y;
+    view->worldXY(view->worldx, view->worldy, x, y);
+    if (button == plat::MouseButton::Left && markerHit >= 0) {
+        if (tool_ == mapTool::edit) {
+            ui->dragging = true;
+            view->downx = x;
+            view->downy = y;
+            map_->liveLayer->hits().clear();
+            return;
+        }
+        const Tmarkers& markers = *map_->liveLayer->markers;
+        if (markerHit < markers.getcount()) {
+            const xyrec at = markers.getItem(markerHit)->xy[0][0];
+            view->worldx = at.x;
+            view->worldy = at.y;
+            view->screenXY(at.x, at.y, x, y);
+            view->cursorx = x;
+            view->cursory = y;
+        }
+    }
+    if (tool_ == mapTool::colourMeasurer) {
+        setMouseCapture(true);
+        return;
+    }
+    if (tool_ == mapTool::data) ui->allowMultipleHits = true;
+    if (tool_ == mapTool::pan || tool_ == mapTool::zoom) backUp->addView(*view);
+    if (tool_ == mapTool::zoom) st.zoomscale = 0;
+    ui->MouseDown(this, button, shift, x, y);
+}
+
+void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
+    Tview* view = getView();
+    if (!view || printing) return;
+    view->box = st.clientRect();
+    view->cursorx = x;
+    view->cursory = y;
+    view->worldXY(view->worldx, view->worldy, x, y);
+    ui->setView(view);
+    ui->MouseMove(this, shift, x, y);
+    if (ui->dragging) {
+        if (markerHit >= 0 && tool_ == mapTool::edit) {
+            if (markerHit < map_->liveLayer->markers->getcount())
+                map_->liveLayer->markers->getItem(markerHit)->xy[0][0] = {view->worldx, view->worldy};
+            doRePaint(this);
+            return;
+        }
+        switch (tool_) {
+            case mapTool::pan:
+                st.drag(x - view->downx, y - view->downy);
+                ui->updateCutter(st.dragx, st.dragy);
+                doRePaint(this);
+                return;
+            case mapTool::zoom:
+            case mapTool::rectangle:
+            case mapTool::circle:
+            case mapTool::makeExtract: doRePaint(this); return;
+            case mapTool::data:
+            case mapTool::select:
+                ui->repaintbox = st.clientRect();
+                doCursorPaint(this);
+                return;
+            case mapTool::edit:
+                if (down(shift, plat::ssShift)) ui->repaintbox = st.clientRect();
+                if (ui->polyHit >= 0)
+                    doRePaint(this);
+                else
+                    doCursorPaint(this);
+                return;
+            default: return;
+        }
+    }
+    markerHit = map_->liveLayer->markers->hitOne(view->worldx, view->worldy, 3 * view->mp());
+    if (markerHit >= 0) return setCursor(plat::Cursor::HandPoint);
+    setCursorIndex(tool_);
+    if (tool_ == mapTool::line && down(shift, plat::ssCtrl) && !ui->cutter.empty()) {
+        addStraightVertices();
+        ui->repaintbox = view->box;
+        doCursorPaint(this);
+    } else if (tool_ == mapTool::edit) {
+        hoverEdit();
+    }
+}
+
+void TMapPanel2::addStraightVertices() {
+    Tview& view = *getView();
+    const xyrec from = ui->cutter.back();
+    const double step = TmapViewState::straightStepPixels * view.mp();
+    const double distance = std::hypot(view.worldx - from.x, view.worldy - from.y);
+    if (!(step > 0) || distance <= step) return;
+    for (double f = step / distance; f < 1; f += step / distance) {
+        const xyrec p{from.x + (view.worldx - from.x) * f, from.y + (view.worldy - from.y) * f};
+        ui->cutter.push_back(p);
+        TPoint pixel;
+        view.screenXY(p.x, p.y, pixel.x, pixel.y);
+        ui->cutterPts.push_back(pixel);
+    }
+}
+
+void TMapPanel2::hoverEdit() {
+    Tview& view = *getView();
+    Tlivelayer& live = *map_->liveLayer;
+    ui->polyHit = -1;
+    live.doMove(view.worldx, view.worldy, view.cursorx, view.cursory);
+    if (live.hits().count() == 0) {
+        const int poly = live.hitPoly(view.worldx, view.worldy);
+        if (poly >= 0) {
+            ui->polyHit = poly;
+            setCursor(plat::Cursor::HandPoint);
+        }
+    } else {
+        const int type = live.hits().getitem(0)->obType;
+        if (type == 1 || type == 20)
+            setCursor(plat::Cursor::HandPoint);
+        else
+            setCursorIndex(mapTool::editHit);
+    }
+    doCursorPaint(this);
+}
+
+void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    Tview* view = getView();
+    if (!view) return;
+    const bool wasDragging = ui->dragging;
+    if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
+        ui->dragging = false;
+        markerHit = -1;
+        doRedrawLivelayer(this);
+        return;
+    }
+    view->box = st.clientRect();
+    view->cursorx = x;
+    view->cursory = y;
+    view->worldXY(view->worldx, view->worldy, x, y);
+    const bool handled = ui->MouseUp(this, button, shift, x, y);
+    st.endDrag();
+    if (!handled || !wasDragging) return;
+    switch (tool_) {
+        case mapTool::pan: endPan(shift, x, y); break;
+        case mapTool::zoom: endZoom(button, shift, x, y); break;
+        case mapTool::rectangle:
+        case mapTool::circle: endShape(x, y); break;
+        case mapTool::colourMeasurer: setMouseCapture(false); break;
+        default: break;
+    }
+}
+
+void TMapPanel2::endPan(plat::ShiftState shift, int x, int y) {
+    Tview& view = *getView();
+    const bool click = TmapViewState::isPanClick(x - view.downx, y - view.downy);
+    TmapViewState::endPan(view, x, y, down(shift, plat::ssShift));
+    if (click) plat::Application::setCursorPos(clientToScreen({st.clientWidth / 2, st.clientHeight / 2}));
+    doRedraw(this);
+}
+
+void TMapPanel2::endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    Tview& view = *getView();
+    const bool boxed = st.zoomscale > 0;
+    st.endZoom(view, x, y, down(shift, plat::ssShift) || button == plat::MouseButton::Right);
+    if (!boxed) plat::Application::setCursorPos(clientToScreen({st.clientWidth / 2, st.clientHeight / 2}));
+    plat::Application::setBusyCursor(true);
+    doRedraw(this);
+    plat::Application::setBusyCursor(false);
+    setCursorIndex(tool_);
+}
+
+void TMapPanel2::endShape(int x, int y) {
+    Tview& view = *getView();
+    double downWx = 0, downWy = 0;
+    view.worldXY(downWx, downWy, view.downx, view.downy);
+    Txyvalues ring;
+    if (tool_ == mapTool::rectangle) {
+        if (!TmapViewState::rectangleLargeEnough(x - view.downx, y - view.downy)) return snapSound();
+        ring = TmapViewState::rectangleRing(downWx, downWy, view.worldx, view.worldy);
+    } else {
+        const double radius = std::hypot(x - view.downx, y - view.downy) * view.mp();
+        if (!TmapViewState::circleLargeEnough(radius, view.mp())) return snapSound();
+        ring = TmapViewState::circleRing(downWx, downWy, radius);
+    }
+    ui->backUp();
+    ui->cutter = ring;
+    map_->liveLayer->newObject(mapTool::polygon, ui->cutter);
+    ui->emptyCutter();
+    doRedrawLivelayer(this);
+}
+
+bool TMapPanel2::doKeyDown(int key, plat::ShiftState shift) {
+    if (plat::Application::focusInTextEditor()) return false;
+    Tview* view = getView();
+    if (!view) return false;
+    if (key == vkDelete && markerHit >= 0) {
+        map_->liveLayer->markers->Delete(markerHit);
+        if (os) os->sound(2);
+        doRedrawLivelayer(this);
+        markerHit = -1;
+        return true;
+    }
+    if (ui->KeyDown(key, shift)) return true;
+    if (key != vkBack) return false;
+    if (down(shift, plat::ssShift)) {
+        if (backUp->restoreView(*view)) doRedraw(this);
+        return true;
+    }
+    backUp->g = map_->liveLayer.get();
+    backUp->retreive();
+    if (ui->selection.getcount() > 0) ui->selection.clear();
+    return true;
+}
+
+bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
+    if (plat::Application::focusInTextEditor()) return false;
+    Tview* view = getView();
+    if (!view) return false;
+    if (ui->KeyUp(key, shift)) return true;
+    const bool ctrl = down(shift, plat::ssCtrl);
+    switch (key) {
+        case vkEscape:
+            if (tool_ == mapTool::edit && ui->selection.getcount() > 0) {
+                ui->selection.clear();
+                doRedrawLivelayer(this);
+            }
+            return true;
+        case vkSpace: return true;
+        case vkLeft:
+        case vkRight:
+            TmapViewState::arrowMove(*view, key == vkLeft ? -1 : 1, 0);
+            doRedraw(this);
+            return true;
+        case vkUp:
+        case vkDown:
+            TmapViewState::arrowMove(*view, 0, key == vkUp ? 1 : -1);
+            doRedraw(this);
+            return true;
+        case 'B': return true;
+        case 'M':
+            map_->liveLayer->markers->add(view->worldx, view->worldy, view->scale());
+            doRedrawLivelayer(this);
+            return true;
+        case 'R':
+            if (ctrl) doRedraw(this);
+            return true;
+        case 'F':
+        case 'P':
+        case 'S': return true;
+        default: return false;
+    }
+}
+
+bool TMapPanel2::doWheel(int delta) {
+    Tview* view = getView();
+    if (!view) return true;
+    const bool idle = !wheel.active();
+    if (wheel.notch(delta, *view)) {
+        wheeltimer->setEnabled(false);
+        ZoomPreview(wheel.wheelscale);
+        wheeltimer->setEnabled(true);
+    } else if (idle) {
+        startWheelTimer();
+    }
+    return true;
+}
+
+void TMapPanel2::startWheelTimer() {
+    wheeltimer = std::make_unique<plat::Timer>();
+    wheeltimer->setInterval(TwheelZoom::timerMilliseconds);
+    wheeltimer->onTimer = [this](plat::Object* timer) { doWheelTimer(dynamic_cast<TObject*>(timer)); };
+    wheeltimer->setEnabled(true);
+}
+
+void TMapPanel2::freeWheelTimer() {
+    if (!wheeltimer) return;
+    wheeltimer->setEnabled(false);
+    wheeltimer->onTimer = nullptr;
+    // The timer may be the sender of the event running now: it goes when the loop is next idle.
+    plat::Timer::singleShot(0, [old = std::shared_ptr<plat::Timer>(std::move(wheeltimer))] {});
+}
+
+void TMapPanel2::doWheelTimer(TObject* sender) {
+    Tview* view = getView();
+    if (!view || !wheel.active()) return freeWheelTimer();
+    if (!sender) return ZoomPreview(wheel.wheelscale);
+    wheeltimer->setEnabled(false);
+    wheel.fire();
+    ZoomPreview(wheel.wheelscale);
+    view->box = st.clientRect();
+    wheel.apply(*view);
+    doRedraw(this);
+    freeWheelTimer();
+}
+
+void TMapPanel2::ZoomPreview(double scale) {
+    Tview* view = getView();
+    if (!view || !topCanvas_) return;
+    const double s = wheel.previewScale(scale);
+    if (s == 0) return;
+    const plat::Rect rect = TwheelZoom::previewRect(view->downx, view->downy, st.margin, basebm.width(),
+                                                    basebm.height(), view->scale(), s);
+    const bool liveEmpty = !livebm || map_->liveLayer->getcount() == 0;
+    plat::Canvas& c = *topCanvas_;
+    if (s > view->scale()) {
+        c.setBrushStyle(plat::BrushStyle::Solid);
+        c.setBrushColour(0xFFFFFF);
+        c.fillRect(st.clientRect());
+    }
+    Tos::BitmapToBox(c, liveEmpty ? basebm : *livebm, rect);
+    if (!(map_->LL && map_->LL->isLatLong())) drawScaleBox(s);
+    cursorBox_ = {};
+    toScreen();
+}
+
+void TMapPanel2::drawScaleBox(double s) {
+    Tview& view = *getView();
+    plat::Canvas& c = *topCanvas_;
+    const std::string text = view.units ? view.units->scalestr(s) : "1: " + std::to_string(std::lround(s));
+    c.setFontSize(12);
+    const int w = c.textWidth(text), h = c.textMetrics().ascent + c.textMetrics().descent;
+    const int pad = os ? os->gp(8) : 8;
+    const int x = (st.clientWidth - w) / 2, y = (st.clientHeight - h) / 2;
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(0xFFFFFF);
+    c.setPen(plat::solidPen(0));
+    c.rectangle({x - pad, y - pad, x + w + pad, y + h + pad});
+    c.setFontColour(0);
+    c.setOpaqueText(false);
+    c.setTextAlign(plat::taLeft | plat::taTop);
+    c.textOut(x, y, text);
+}
+
+void TMapPanel2::doMouseEnter(TObject*) {
+    setCursorIndex(tool_);
+    ui->setTool(tool_);
+    cursorInMap = true;
+    if (Tview* view = getView()) view->projection = map_->LL && map_->LL->isUK() ? "UK" : "";
+}
+
+void TMapPanel2::doMouseLeave(TObject* sender) {
+    cursorInMap = false;
+    ui->MouseLeave(sender);
+    if (tool_ == mapTool::colourMeasurer) toScreen();
+}

@@ -1,0 +1,499 @@
+// The map view driven through real input events, offscreen, read back from its top bitmap:
+// the 99-pixel rule, the pan strip, the zoom box, the pale tint, redraw failures, the wheel,
+// pan and zoom releases, the shape tools, keys in a panel's edit and the timers' ends.
+#include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
+#include "editing/e_rgnUI.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_units.h"
+#include "foundation/i_base_view.h"
+#include "foundation/testing/failing_allocation.h"
+#include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/application.h"
+#include "platform/event_hooks.h"
+#include "platform/process.h"
+#include "platform/text_field.h"
+#include "platform/timer.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "project/p_markers.h"
+#include "project/p_project.h"
+#include "raster/i_Render.h"
+#include "style/i_styleset.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF, kBlack = 0, kNavy = 0x800000, kRed = 0x0000FF;
+constexpr int kHatchLines = 0xFFF0E1, kHatchBack = 0xFFFAF0;
+constexpr int kPale = 0xB3B3B3;  // black under white at 70 percent
+constexpr int kWidth = 400, kHeight = 300, kMargin = 120;
+using plat::MouseButton;
+
+// A 400 x 300 map view on a form, margin 120, one world unit a pixel, centred on
+// (1000, 1000), over one layer holding a black square from (950, 950) to (1050, 1050): on
+// the screen from (150, 100) to (250, 200).
+class MapViewTest : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        startOs();
+        project = std::make_unique<Tproject>();
+        map = std::make_unique<Tmap>(project.get());
+        map->dragMargin = kMargin;
+        loadStyles(*map->ssr);
+        map->addLayer("", squareDrawing("square.dra"));
+        Tview& v = *map->view;
+        v.neatScale = false;
+        v.setppmm(4);
+        v.setmp(1);
+        v.centrex = v.centrey = 1000;
+        project->onNeedFurniture = [this](TObject*) {
+            ++mapDraws;
+            if (failDraw) throw std::runtime_error("layer");
+        };
+        form = std::make_unique<TqvForm>();
+        form->setBounds(0, 0, 500, 400);
+        form->setVisible(true);
+        view = new TMapPanel2(form.get());
+        view->setBounds(0, 0, kWidth, kHeight);
+        view->setMap(map.get());
+    }
+    void TearDown() override {
+        delete view;
+        form.reset();
+        map.reset();
+        project.reset();
+        freeRenderMan();
+        FoundationTest::TearDown();
+    }
+    static void loadStyles(Tstylesetrec& set) {
+        const std::string text =
+            "[styles]\r\n5.type=polygon\r\n5.fill.type=solid\r\n5.fill.colour=0\r\n5.fill.opacity=100\r\n"
+            "5.line.type=none\r\n";
+        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+        set.loadFromFile(ini);
+    }
+    std::string squareDrawing(const std::string& name) const {
+        TgobArray g;
+        Tgob& ob = *g.getItem(g.add(6, {{950, 950}, {950, 1050}, {1050, 1050}, {1050, 950}, {950, 950}}));
+        ob.styleNumber = 5;
+        const std::string file = (root / name).string();
+        EXPECT_TRUE(TwriteDra().write(g, file));
+        return file;
+    }
+    int top(int x, int y) const { return view->topbm.pixel(x, y); }
+    // Pixels of the top bitmap's rectangle in the colour.
+    int countOf(int colour, const plat::Rect& r) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += top(x, y) == colour;
+        return n;
+    }
+    void press(int x, int y, MouseButton b = MouseButton::Left, plat::ShiftState shift = 0) {
+        plat::sendMouseButton(*view, b, true, x, y, shift);
+    }
+    void dragTo(int x, int y, plat::ShiftState shift = plat::ssLeft) { plat::sendMouseMove(*view, x, y, shift); }
+    void release(int x, int y, MouseButton b = MouseButton::Left, plat::ShiftState shift = 0) {
+        plat::sendMouseButton(*view, b, false, x, y, shift);
+    }
+    void click(int x, int y, MouseButton b = MouseButton::Left, plat::ShiftState shift = 0) {
+        press(x, y, b, shift);
+        release(x, y, b, shift);
+    }
+    Tview& mapView() const { return *map->view; }
+    Tlivelayer& live() const { return *map->liveLayer; }
+
+    std::unique_ptr<Tproject> project;
+    std::unique_ptr<Tmap> map;
+    std::unique_ptr<TqvForm> form;
+    TMapPanel2* view = nullptr;  // the form's child
+    int mapDraws = 0;
+    bool failDraw = false;
+};
+
+TEST_F(MapViewTest, FirstDrawShowsTheLayerThroughTheMargin) {
+    EXPECT_EQ(view->basebm.width(), kWidth + 2 * kMargin);
+    EXPECT_EQ(view->basebm.height(), kHeight + 2 * kMargin);
+    EXPECT_EQ(view->topbm.width(), kWidth);
+    EXPECT_EQ(top(200, 150), kBlack);
+    EXPECT_EQ(top(100, 150), kWhite);
+    EXPECT_EQ(view->basebm.pixel(200 + kMargin, 150 + kMargin), kBlack);
+    EXPECT_EQ(view->livebm, &live().livebm);
+    EXPECT_EQ(live().livebm.pixel(200 + kMargin, 150 + kMargin), kBlack) << "the base copied into the live bitmap";
+}
+
+TEST_F(MapViewTest, A99PixelClientNeitherResizesNorDraws) {
+    struct Case {
+        int width, height;
+        bool draws;
+    } cases[] = {{99, 300, false}, {300, 99, false}, {100, 100, true}};
+    for (const Case& c : cases) {
+        mapDraws = 0;
+        view->setBounds(0, 0, c.width, c.height);
+        EXPECT_EQ(mapDraws, c.draws ? 1 : 0) << c.width << " x " << c.height;
+        EXPECT_EQ(view->topbm.width(), c.draws ? c.width : kWidth);
+    }
+    view->setBounds(0, 0, 99, 300);
+    mapDraws = 0;
+    project->prefer.add("Make background pale=yes");
+    view->doRedraw(nullptr);
+    EXPECT_EQ(mapDraws, 0);
+    EXPECT_TRUE(view->st.paleBackground) << "the preferences are read before the size is tested";
+}
+
+TEST_F(MapViewTest, PanDragBeyondTheMarginShowsACrossHatchedStripUntilRelease) {
+    view->setTool(mapTool::pan);
+    press(200, 150);
+    dragTo(330, 150);  // 130 pixels right with a margin of 120
+    for (int x = 0; x < 10; ++x) {
+        const int c = top(x, 50);
+        EXPECT_TRUE(c == kHatchLines || c == kHatchBack) << x;
+    }
+    EXPECT_GT(countOf(kHatchLines, {0, 0, 10, kHeight}), 0);
+    EXPECT_GT(countOf(kHatchBack, {0, 0, 10, kHeight}), 0);
+    EXPECT_EQ(countOf(kHatchLines, {10, 0, kWidth, kHeight}) + countOf(kHatchBack, {10, 0, kWidth, kHeight}), 0);
+    EXPECT_EQ(top(330, 150), kBlack) << "the square moved with the hand";
+    EXPECT_EQ(view->st.dragx, 130);
+    release(330, 150);
+    EXPECT_EQ(view->st.dragx, 0);
+    EXPECT_EQ(countOf(kHatchLines, {0, 0, 10, kHeight}) + countOf(kHatchBack, {0, 0, 10, kHeight}), 0);
+    EXPECT_EQ(top(330, 150), kBlack) << "the map was drawn again where the pan left it";
+    EXPECT_NEAR(mapView().centrex, 1000 - 130, 1e-9);
+}
+
+TEST_F(MapViewTest, ZoomBoxUnder24PixelsShowsNoRectangleAndLeavesZoomscale0) {
+    view->setTool(mapTool::zoom);
+    press(100, 100);
+    dragTo(110, 105);  // asks 1:100 of 1:4000: a view 5 pixels each side
+    EXPECT_EQ(view->st.zoomscale, 0);
+    EXPECT_EQ(countOf(kNavy, view->st.clientRect()), 0);
+    dragTo(200, 150);  // 1:1000: 50 pixels each side
+    EXPECT_DOUBLE_EQ(view->st.zoomscale, 1000);
+    EXPECT_GT(countOf(kNavy, view->st.clientRect()), 0);
+    release(200, 150);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 1000);
+}
+
+TEST_F(MapViewTest, ZoomClickHalvesTheScaleEvenRightAfterABoxZoom) {
+    view->setTool(mapTool::zoom);
+    click(200, 150);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 2000);
+    press(100, 100);
+    dragTo(300, 250);
+    release(300, 250);
+    const double boxed = mapView().scale();
+    click(200, 150);
+    EXPECT_DOUBLE_EQ(mapView().scale(), boxed / 2);
+    click(200, 150, MouseButton::Left, plat::ssShift);
+    EXPECT_DOUBLE_EQ(mapView().scale(), boxed);
+    click(200, 150, MouseButton::Right);
+    EXPECT_DOUBLE_EQ(mapView().scale(), boxed * 2);
+}
+
+TEST_F(MapViewTest, PanRelease3PixelsFromThePressRecentresAnd4Pans) {
+    view->setTool(mapTool::pan);
+    press(300, 150);
+    dragTo(303, 150);
+    release(303, 150);
+    EXPECT_NEAR(mapView().centrex, 1000 + 103, 1e-9) << "a click: the centre goes to the pointer";
+    EXPECT_NEAR(mapView().centrey, 1000, 1e-9);
+    mapView().centrex = 1000;
+    press(300, 150);
+    dragTo(304, 150);
+    release(304, 150);
+    EXPECT_NEAR(mapView().centrex, 1000 - 4, 1e-9) << "a pan: the map follows the hand";
+}
+
+TEST_F(MapViewTest, PaleBackgroundTintsFullAndPartialRebuilds) {
+    project->prefer.add("Make background pale=yes");
+    view->doRedraw(nullptr);
+    EXPECT_EQ(top(200, 150), kPale);
+    EXPECT_EQ(live().livebm.pixel(200 + kMargin, 150 + kMargin), kPale);
+    EXPECT_EQ(view->basebm.pixel(200 + kMargin, 150 + kMargin), kBlack) << "the base stays as drawn";
+    view->Redraw(990, 990, 1010, 1010);  // an empty live layer: no live draw, still tinted
+    EXPECT_EQ(top(200, 150), kPale) << "tinted once, from the base";
+    EXPECT_EQ(live().livebm.pixel(200 + kMargin, 150 + kMargin), kPale);
+    EXPECT_EQ(top(160, 110), kPale);
+}
+
+TEST_F(MapViewTest, PartialRedrawDrawsOnlyItsBox) {
+    view->doRedraw(nullptr);
+    view->basebm.fill(0x00FF00);  // what a stale base would show
+    view->Redraw(990, 990, 1010, 1010);
+    EXPECT_EQ(top(200, 150), kBlack);
+    EXPECT_EQ(view->basebm.pixel(200 + kMargin, 150 + kMargin), kBlack);
+    EXPECT_EQ(view->basebm.pixel(160 + kMargin, 110 + kMargin), 0x00FF00) << "outside the grown box";
+}
+
+TEST_F(MapViewTest, FailuresWhileDrawingLayersReportOnceAfterTheRedraw) {
+    TreportRecorder recorder;
+    failDraw = true;
+    mapDraws = 0;
+    for (int i = 0; i < 3; ++i) view->doRedraw(nullptr);
+    EXPECT_EQ(mapDraws, 3);
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::error, "doRedraw: Map redraw failed"}}));
+    failDraw = false;
+    view->doRedraw(nullptr);
+    EXPECT_EQ(top(200, 150), kBlack) << "the next redraw starts afresh";
+    EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
+TEST_F(MapViewTest, OneWheelNotchChangesNothingUntil800MsLaterThenTheNeatScale) {
+    mapView().setscale(9700);
+    plat::sendWheel(*view, 120, 200, 150);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 9700);
+    plat::Application::processEvents(600);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 9700) << "still within the gesture";
+    plat::Application::processEvents(400);
+    EXPECT_DOUBLE_EQ(mapView().scale(), Tunits::NeatScale(9700));
+    EXPECT_FALSE(view->wheel.active());
+    EXPECT_EQ(view->wheeltimer, nullptr);
+}
+
+TEST_F(MapViewTest, ThreeQuickNotchesPreviewAndEndAtTheNeatScaleNearest5917) {
+    mapView().setscale(10000);
+    double anchorX = 0, anchorY = 0;
+    mapView().worldXY(anchorX, anchorY, 300, 100);
+    plat::sendMouseMove(*view, 300, 100);
+    plat::sendWheel(*view, 120, 300, 100);
+    plat::sendWheel(*view, 120, 300, 100);
+    EXPECT_DOUBLE_EQ(view->wheel.lastscale, Tunits::NeatScale(10000 / 1.3));
+    EXPECT_NEAR(view->wheel.wheelscale, 7692.3, 0.1);
+    plat::sendWheel(*view, 120, 300, 100);
+    EXPECT_NEAR(view->wheel.wheelscale, 5917.2, 0.1);
+    EXPECT_DOUBLE_EQ(view->wheel.lastscale, Tunits::NeatScale(5917.2));
+    EXPECT_DOUBLE_EQ(mapView().scale(), 10000) << "previews change no scale";
+    plat::Application::processEvents(1000);
+    EXPECT_DOUBLE_EQ(mapView().scale(), Tunits::NeatScale(5917.2));
+    double afterX = 0, afterY = 0;
+    mapView().worldXY(afterX, afterY, 300, 100);
+    EXPECT_NEAR(afterX, anchorX, 1e-6) << "the point under the pointer stays";
+    EXPECT_NEAR(afterY, anchorY, 1e-6);
+}
+
+TEST_F(MapViewTest, APendingWheelGestureIsDroppedWhenTheMapChanges) {
+    Tmap other(project.get());
+    other.view->neatScale = false;
+    other.view->setscale(7000);
+    mapView().setscale(10000);
+    plat::sendWheel(*view, 120, 200, 150);
+    plat::sendWheel(*view, 120, 200, 150);
+    view->setMap(&other);
+    EXPECT_FALSE(view->wheel.active());
+    plat::Application::processEvents(1000);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 10000);
+    EXPECT_DOUBLE_EQ(other.view->scale(), 7000);
+    view->setMap(map.get());
+}
+
+TEST_F(MapViewTest, TheRedrawAndWheelTimersStopWhenTheViewIsFreed) {
+    plat::sendWheel(*view, 120, 200, 150);
+    plat::sendWheel(*view, 120, 200, 150);
+    view->redrawtimer->setEnabled(true);
+    delete view;
+    view = nullptr;
+    mapDraws = 0;
+    plat::Application::processEvents(1000);  // a timer left behind would reach the freed view
+    EXPECT_EQ(mapDraws, 0);
+    EXPECT_DOUBLE_EQ(mapView().scale(), 4000);
+}
+
+TEST_F(MapViewTest, DeferredRedrawRunsOnce400MsLaterAndAFullRedrawCancelsIt) {
+    mapDraws = 0;
+    view->redrawtimer->setEnabled(true);
+    plat::Application::processEvents(600);
+    EXPECT_EQ(mapDraws, 1);
+    EXPECT_FALSE(view->redrawtimer->enabled());
+    view->redrawtimer->setEnabled(true);
+    view->doRedraw(nullptr);
+    plat::Application::processEvents(600);
+    EXPECT_EQ(mapDraws, 2);
+}
+
+// Sound files and a fake player on the search path: the shell hook sees each sound played.
+class SoundsHeard {
+public:
+    explicit SoundsHeard(const std::filesystem::path& dir) {
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        std::filesystem::create_directories(dir / "bin");
+        writeFileBytes(dir / "bin" / "paplay", "#!/bin/sh\n");
+        std::filesystem::permissions(dir / "bin" / "paplay", std::filesystem::perms::owner_all);
+        setenv("PATH", (dir / "bin").c_str(), 1);
+        os->resourcedir = dir.string() + "/";
+        os->nosounds = false;
+        writeFileBytes(dir / "sound_snap.wav", "RIFF");
+        previous_ = plat::setShellHook([this](const plat::ShellRequest& r) {
+            if (!r.arguments.empty()) played.push_back(r.arguments.back());
+            return true;
+        });
+    }
+    ~SoundsHeard() {
+        plat::setShellHook(previous_);
+        setenv("PATH", oldPath_.c_str(), 1);
+    }
+    int snaps() const {
+        int n = 0;
+        for (const std::string& file : played) n += file.find("sound_snap.wav") != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> played;
+
+private:
+    std::string oldPath_;
+    plat::ShellHook previous_;
+};
+
+TEST_F(MapViewTest, RectangleOf5By4MakesNothingAndSoundsAnd5By5APolygon) {
+    SoundsHeard sounds(root / "sounds");
+    view->setTool(mapTool::rectangle);
+    press(100, 100);
+    dragTo(105, 104);
+    release(105, 104);
+    EXPECT_EQ(live().getcount(), 0);
+    EXPECT_EQ(sounds.snaps(), 1);
+    press(100, 100);
+    dragTo(105, 105);
+    release(105, 105);
+    ASSERT_EQ(live().getcount(), 1);
+    EXPECT_EQ(sounds.snaps(), 1);
+    const Tgob& g = *live().getItem(0);
+    EXPECT_EQ(g.obType(), 6);
+    ASSERT_EQ(g.xy.size(), 1u);
+    EXPECT_EQ(g.xy[0].size(), 5u);
+    EXPECT_EQ(g.xy[0].front(), g.xy[0].back());
+}
+
+TEST_F(MapViewTest, CircleOf5PixelsMakes101PointsTheFirstDueNorth) {
+    SoundsHeard sounds(root / "sounds");
+    view->setTool(mapTool::circle);
+    press(200, 150);
+    dragTo(203, 154);  // 5 pixels away
+    release(203, 154);
+    ASSERT_EQ(live().getcount(), 1);
+    const Tgob& g = *live().getItem(0);
+    ASSERT_EQ(g.xy.size(), 1u);
+    ASSERT_EQ(g.xy[0].size(), 101u);
+    double cx = 0, cy = 0;
+    mapView().worldXY(cx, cy, 200, 150);
+    EXPECT_NEAR(g.xy[0][0].x, cx, 1e-9) << "the first point due north of the centre";
+    EXPECT_NEAR(g.xy[0][0].y, cy + 5, 1e-9);
+    EXPECT_GT(g.xy[0][1].x, cx) << "and on clockwise";
+    EXPECT_EQ(g.xy[0][100], g.xy[0][0]);
+    press(200, 150);
+    dragTo(200, 154);  // 4 pixels: nothing
+    release(200, 154);
+    EXPECT_EQ(live().getcount(), 1);
+    EXPECT_EQ(sounds.snaps(), 1);
+}
+
+TEST_F(MapViewTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
+    auto* edit = new plat::Edit(view);
+    edit->setBounds(10, 10, 100, 20);
+    edit->setText("abc");
+    edit->setFocus();
+    plat::Application::processEvents(20);
+    ASSERT_TRUE(plat::Application::focusInTextEditor());
+    plat::sendKey(*edit, 8, true);
+    plat::sendKey(*edit, 8, false);
+    EXPECT_EQ(edit->text(), "ab");
+    EXPECT_FALSE(view->doKeyDown(8, 0)) << "the key is the edit's";
+    EXPECT_FALSE(view->doKeyUp(37, 0));
+    view->setFocus();
+    plat::Application::processEvents(20);
+    ASSERT_FALSE(plat::Application::focusInTextEditor());
+    EXPECT_TRUE(view->doKeyDown(8, 0));
+}
+
+TEST_F(MapViewTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
+    struct Case {
+        int key;
+        double dx, dy;
+    } cases[] = {{37, -kWidth / 3.0, 0}, {39, kWidth / 3.0, 0}, {38, 0, kHeight / 3.0}, {40, 0, -kHeight / 3.0}};
+    for (const Case& c : cases) {
+        mapView().centrex = mapView().centrey = 1000;
+        mapDraws = 0;
+        EXPECT_TRUE(view->doKeyUp(c.key, 0));
+        EXPECT_NEAR(mapView().centrex, 1000 + c.dx, 1e-9) << c.key;
+        EXPECT_NEAR(mapView().centrey, 1000 + c.dy, 1e-9) << c.key;
+        EXPECT_EQ(mapDraws, 1);
+    }
+    EXPECT_FALSE(view->doKeyUp('Q', 0));
+}
+
+TEST_F(MapViewTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
+    view->setTool(mapTool::line);
+    EXPECT_EQ(view->ui->tool(), mapTool::line);
+    plat::sendMouseMove(*view, 100, 100);
+    click(100, 100);
+    plat::sendMouseMove(*view, 300, 120);
+    click(300, 120);
+    ASSERT_EQ(view->ui->cutter.size(), 2u);
+    EXPECT_EQ(view->ui->cutter[0], (xyrec{900, 1050}));
+    EXPECT_EQ(view->ui->cutter[1], (xyrec{1100, 1030}));
+    EXPECT_EQ(view->ui->fview, &mapView());
+    view->setTool(mapTool::pan);  // the pan tool shows the line being drawn
+    view->doRePaint(nullptr);
+    EXPECT_GT(countOf(kRed, {100, 95, 300, 125}), 100) << "the red temporary line";
+    press(200, 200);
+    dragTo(210, 200);
+    EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "the line's screen points follow the drag";
+    release(210, 200);
+    EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "and stay with the map after the pan";
+}
+
+TEST_F(MapViewTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePreviousView) {
+    view->setTool(mapTool::rectangle);
+    press(100, 100);
+    dragTo(140, 140);
+    release(140, 140);
+    ASSERT_EQ(live().getcount(), 1);
+    EXPECT_EQ(view->backUp->cnt, 1) << "a copy before the edit";
+    EXPECT_TRUE(view->doKeyDown(8, 0));
+    EXPECT_EQ(live().getcount(), 0) << "the copy before the rectangle restored";
+    EXPECT_TRUE(view->doKeyDown(8, 0)) << "no copy left: handled, nothing restored";
+
+    view->setTool(mapTool::pan);
+    double centres[3];
+    for (int i = 0; i < 3; ++i) {
+        centres[i] = mapView().centrex;
+        press(200, 150);
+        dragTo(250, 150);
+        release(250, 150);
+    }
+    EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
+    EXPECT_TRUE(view->doKeyDown(8, plat::ssShift));
+    EXPECT_DOUBLE_EQ(mapView().centrex, centres[1]) << "two previous views: before the second pan";
+}
+
+TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
+    live().markers->add(1000, 1000, 4000);  // the empty live layer draws its markers
+    TreportRecorder recorder;
+    int failing = -1;
+    for (int n = 0; n < 400 && recorder.reports.empty(); ++n) {
+        view->topbm.fill(0x00FF00);
+        TfailingAllocation fail(n);
+        view->doRedrawLivelayer(nullptr);
+        if (fail.failed()) failing = n;
+    }
+    ASSERT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::warning, "Tmap doRedrawlivelayer"}}));
+    EXPECT_EQ(top(200, 150), kBlack) << "the repaint after the failure composed the top bitmap";
+    for (int i = 0; i < 2; ++i) {
+        TfailingAllocation fail(failing);
+        view->doRedrawLivelayer(nullptr);
+    }
+    EXPECT_EQ(recorder.reports.size(), 1u) << "repeats go to the log";
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+#pragma once
+// The editing controller (TrgnUI): turns mouse presses, moves, releases and keys over the map
+// into edits of one object array (g, normally the project's live layer). It holds the current
+// tool, the cutter (the line being drawn, in world and screen coordinates), the hover hits
+// (g's own hit list), the drag state and the selection. It never draws the layer: it asks its
+// host through the events below, and it paints its overlays through the painter (the drawing
+// tier's TeditPainter; none, nothing is painted).
+//
+// Rules:
+// - every edit is preceded by an undo copy (backUp fires onWantBackup);
+// - the view (fview) is the host's; its world cursor is set by the host before each mouse
+//   call, its screen cursor and press point are the controller's to write;
+// - tolerances are screen pixels turned into map units with the view's metres per pixel: 3 for
+//   snaps and hits, 4 for the moved test, 50 for near vertices;
+// - a press at X = -999 is a command chosen by Y: 0 cut with the cutter, 20 cut with the
+//   selected line, 21 split the selected multi-ring polygon; other Y change nothing;
+// - 2147483647.0 (noValue) marks a coordinate or distance as not set.
+// - Object types 1 point, 2 line, 6 polygon, 20 text; hit types add 1 inside, 2 edge, 4
+//   vertex, 8 first vertex, 16 last vertex, 32 point, 64 text; the controller adds 4 to a hit
+//   after inserting a vertex at it.
+//
+// The polybrush engine (its tools 18 and 61 to 63, its masks, its snap of the snap tool 55 and
+// the "debug2.txt" flag) comes later and has no field here; what the controller shares with
+// it (press and release points, the moved flag, the serial and style of new objects, the
+// local limit) is held in `brush`.
+//
+// The units of the class, by concern:
+// - e_rgnUI.cpp: construction, tools, the press and the release, the cutter, sounds;
+// - e_rgnUI_make.cpp: making objects and polygons, cuts, islands, joins, the -999 commands;
+// - e_rgnUI_move.cpp: movement, snapping, guides, near vertices, pencil, pan frame, snap flash;
+// - e_rgnUI_keys.cpp: keys;
+// - e_rgnUI_hits.cpp: hit choice, click and gesture selection, the context menu's model.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/e_editPainter.h"
+#include "editing/e_selection.h"
+#include "editing/e_sounds.h"
+#include "foundation/i_base_hitlist.h"
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_records.h"
+#include "platform/delay_timer.h"
+#include "platform/input.h"
+#include "platform/rect.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_predicates.h"
+
+class TpolyCut;
+class Tview;
+
+// A vertex being dragged: world point, weight 0..1, where it is, and its screen point.
+struct vertexRec {
+    double x = 0, y = 0;
+    double weight = 0;
+    std::int32_t object = 0, ring = 0, vertex = 0;
+    std::int32_t xi = 0, yi = 0;
+};
+
+// What the polybrush engine shares with the controller.
+struct TbrushShared {
+    double downx = 0, downy = 0;  // press point (world)
+    double upx = 0, upy = 0;      // release point (world)
+    bool moved = false;           // moved more than 4 pixels since the press
+    double mp = 0;                // metres per pixel at the press
+    std::uint32_t serial = 0;     // the last data id given to a new object
+    std::int32_t newStyle = 0;    // style number of new objects
+    bool limitToLocal = false;    // new polygons limited to the polygon they start in
+};
+
+class TrgnUI : public TqvObject {
+public:
+    static constexpr double noValue = 2147483647.0;
+    // Tool codes the controller acts on.
+    enum : int {
+        toolData = 3, toolPolygon = 6, toolLine = 7, toolPoint = 8, toolText = 11, toolEdit = 12,
+        toolTape = 15, toolCutter = 16, toolBrush = 18, toolSelect = 21, toolSnap = 55, toolJoin = 56,
+        toolAdd = 61, toolErase = 62, toolModify = 63
+    };
+
+    // ====== construction and tools (e_rgnUI.cpp) ======
+    // Tool 18, size 20, the pan timer (400 ms, stopped), the brush cursor of shape 0 and size
+    // 20 once a painter is set; assigns itself to ui.
+    TrgnUI();
+    ~TrgnUI() override;
+    TrgnUI(const TrgnUI&) = delete;
+    TrgnUI& operator=(const TrgnUI&) = delete;
+
+    // Stores the view (not owned) and rebuilds the brush cursor at its size in pixels.
+    void setView(Tview* view);
+    // Sets the painter (not owned) and builds the brush cursor with it.
+    void setPainter(TeditPainter* value);
+    // priorTool := the current tool; leaving 55 or 56 clears the cutter; 61, 62, 63 set
+    // addMode 1, 3, 4.
+    void setTool(int code);
+    int tool() const { return ftool; }
+
+    // ====== press and release (e_rgnUI.cpp) ======
+    void MouseDown(TObject* sender, plat::MouseButton button, plat::ShiftState shift, int X, int Y);
+    // False only when it finished a pan-frame pan (the host then skips its own release).
+    bool MouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState shift, int X, int Y);
+
+    // ====== the cutter and the array (e_rgnUI.cpp) ======
+    // Empties the cutter and its screen points, when either holds any, and fires onNeedPaint.
+    void clearCutter();
+    // The screen points again from the world points, shifted by (dragx, dragy).
+    void updateCutter(int dragx, int dragy);
+    // Fires onWantBackup(g).
+    void backUp();
+    // The first polygon of several rings whose box and hole hold the world cursor.
+    bool inHole(int& n, int& loop);
+
+    // ====== making objects, cuts and joins (e_rgnUI_make.cpp) ======
+    void newObject();
+    void newPolygon();
+    bool newcut();
+    void newIsland();
+    bool JoinPolys(TgobArray& array, double x1, double y1, double x2, double y2);
+    // The press at X = -999 (cut with the cutter 0, with the selected line 20, split 21).
+    void command(int y);
+
+    // ====== movement, snapping, guides, pan frame (e_rgnUI_move.cpp) ======
+    void MouseMove(TObject* sender, plat::ShiftState shift, int X, int Y);
+    void MouseLeave(TObject* sender);
+    // Flashes the snap mark at the screen point; the patch comes back from snapTimer.
+    void showSnap(int x, int y);
+    void doPanTimer();
+    // The steps of a move: guide snap, edge snap, near vertices, pencil step, finishing a
+    // traced or pencil line, the cutter box and the pan frame's new centre.
+    void Guidesnap(plat::ShiftState shift);
+    void checkSnap(plat::ShiftState shift);
+    void getNearBy();
+    void doPencil(plat::ShiftState shift);
+    void finishLine();
+    void doCutter();
+    void doPan();
+
+    // ====== keys (e_rgnUI_keys.cpp) ======
+    // Codes 8 Backspace, 13 Enter, 16 Shift, 27 Escape, 46 Delete, 67 C, 74 J, 85 U.
+    bool KeyDown(int& key, plat::ShiftState shift);
+    bool KeyUp(int& key, plat::ShiftState shift);
+    // Deletes the objects in state 3; true when any was deleted.
+    bool deleteSelection();
+    // Deletes the hit vertices (hover hits).
+    void deleteVertex();
+
+    // ====== hit choice, selection and the context menu (e_rgnUI_hits.cpp) ======
+    // The press of tools 3, 21 and 12 offered to the selection gesture; true when taken.
+    bool selectionPress(plat::MouseButton button, plat::ShiftState shift);
+    // The move offered to the selection gesture; true when taken.
+    bool selectionMove(plat::ShiftState shift);
+    // The click selection of a release without a gesture.
+    void doHit();
+    void doSelect(TObject* sender);
+    void clearSelection();
+    // A menu item's command by its tag.
+    void doClick(int tag);
+    // Builds the context menu into m and shows it through the painter.
+    void RightUp(TObject* sender, plat::ShiftState shift, int x, int y);
+
+    // ====== painting, through the painter (e_rgnUI.cpp forwards) ======
+    void doRepaint();
+    void DrawPanFrame(Tview& view);
+    void makeCursor(int choice, int size);
+    void showCursor();
+    void repairCursor();
+
+    // ====== state ======
+    std::vector<vertexRec> dragVertex;
+    plat::Rect cursorbox, panBox;
+    plat::DelayTimer panTimer{400};
+    plat::DelayTimer snapTimer{300};  // puts the snap flash's patch back
+    bool inPanFrame = false;
+    Tpoints cursorPts;  // brush outline about (0, 0)
+    bool cursorused = false;
+    bool snapped = false, snappedToGuide = false, snappedToStart = false, snappedToOther = false, overStart = false;
+    int snappedToVertex = -1;
+    TgobHit gh;
+    bool mouseLeft = false;
+    int dragIndex = 0;
+    int priorTool = 0, ftool = toolBrush;
+    Tview* fview = nullptr;
+    double nearX = 0, nearY = 0, nearMin = noValue;
+    double downWorldx = 0, downWorldy = 0;
+    double snapX = noValue, snapY = 0;
+    double guideX = 0, guideY = 0, guideX0 = 0, guideY0 = 0;
+    int startx = 0, starty = 0;
+    int fseedIndex = -1;
+    std::string ftapestr;
+    ThitList hits2;
+    int clickx = -1, clicky = -1;
+    TeditMenu m;
+    double panX = 0, panY = 0;
+    int uiMode = 0;
+    TeditPainter* painter = nullptr;
+    // The selection properties box, when the host has one.
+    std::function<bool()> editDlgVisible;  // unset: no box
+    std::function<void()> hideEditDlg;
+
+    // Events; each is called only when assigned.
+    TNotifyEvent onNeedRedraw;
+    TNotifyEvent onNeedRedrawLiveLayer;
+    TNotifyEvent onDrawNewObject;
+    TNotifyEvent onNeedPaint;  // repaint repaintbox; sender none for the whole view
+    std::function<void(TgobArray&)> onWantBackup;
+    std::function<void(Tview&)> onNeedLiveMove;
+    std::function<void(TeditMenu&)> onNeedRightMenu;
+    TNotifyEvent onArea;
+    TNotifyEvent onNewObject;
+    std::function<void(TgobArray&)> onEditAttributes;
+    std::function<void(Tgob&)> onUpdateRotation;
+    std::function<void(TgobArray*)> onSelect;  // none: show the properties box
+    std::function<void(Tgob&)> onWantGrayObject;
+    std::function<void(Tview&)> onGetSnap;
+    std::function<void(TObject*, plat::MouseButton)> onMouseUp;
+    TNotifyEvent onMacro;  // the command text in key
+    TNotifyEvent onShowActions;
+    std::function<void(Thitrec&)> onNewVertex;
+    std::function<void(Thitrec&)> onDeleteVertex;  // a vertex left below 0: the host deleted it
+
+    Txyzvalues nearBy;  // z: further objects sharing the vertex
+    Txyzvalues otherXYU;  // z: u along the edge
+    double otherU = 0;
+    Txyvalues otherNearBy;
+    plat::Rect repaintbox;  // empty: nothing
+    int dragType = 0;
+    bool dragging = false, shiftDown = false, rightDown = false;
+    bool sizeAsMetres = false;
+    double size = 20.0;
+    double polyArea = 0;
+    int shape = 0;
+    bool snapJustNearestEdge = true;
+    int addMode = 1;
+    int newIndex = -1;
+    int hitChoice = 0;
+    bool hitAdds = false;
+    int islandChoice = 0;
+    TbrushShared brush;
+    std::unique_ptr<TpolyCut> pc;
+    double cursorAngle = 0;
+    Txyvalues cutter;
+    Tpoints cutterPts;
+    bool withCursorShapes = false, showVertices = true, withLengthLabel = false, withAngleLabel = false,
+         withStarTape = false, withRtAngleGuidesPoly = false, withRtAngleGuidesLine = false,
+         withRtAngleGuidesTape = false, withProximity = false, snapToGuidesPoly = false, snapToGuidesLine = false,
+         snapToGuidesTape = false, trimPolygons = false, withcursorBuffer = false, withDragObjects = true,
+         withPanFrame = false;
+    double cursorBuffer = 0;
+    bool withSounds = false, oneObjectOnly = false, allowMultipleHits = false, asPencil = false;
+    plat::Rect lastHitRect;
+    int lastHit = 0;
+    int textHit = -1, polyHit = -1, oldCount = 0;
+    TgobArray* g = nullptr;  // not owned
+    Tselection selection;
+
+    // ------ helpers of the units; each unit keeps to its own block ------
+    // e_rgnUI.cpp
+    // Plays the sound at the volume when withSounds is on.
+    void sound(TeditSound which, int percent) const;
+    // Pixels turned into map units with the view's metres per pixel (0 without a view).
+    double metres(double pixels) const;
+    // The whole view box as the repaint box, and onNeedPaint.
+    void repaintAll();
+    void redrawLiveLayer();
+    // Empties the cutter and its screen points without a repaint.
+    void emptyCutter();
+
+private:
+    // e_rgnUI.cpp: the press by tool (true: a cutter finished on its start point), the
+    // release of the edit tool.
+    bool pressDrawing(plat::MouseButton button, plat::ShiftState shift, int X, int Y);
+    bool pressDrawingLeft(plat::ShiftState shift);
+    void pressDrawingFinish(int X, int Y);
+    void pressPointText(plat::MouseButton button);
+    void pressEdit(plat::MouseButton button, plat::ShiftState shift);
+    void pressSnapJoin(plat::MouseButton button);
+    void releaseEdit();
+    void releaseOnSnap();
+    void releaseMoved();
+    void releaseClick();
+    // The world and screen cursor appended to the cutter.
+    void appendCursor();
+    // The cursor point inserted into the edges of the hover hits (tools 6 and 7).
+    void insertAtEdgeHits();
+    void finishTape();
+
+    // e_rgnUI_make.cpp
+    // The cutter tool's cut and its island (newcut, then newIsland).
+    void cutterCut();
+    void cutWithLine(bool fromSelection);
+    void splitSelected();
+    // The polygon of the last newcut that fills a hole it made, -1 none.
+    int islandOfCut(const std::vector<Tgob*>& made) const;
+
+    // e_rgnUI_move.cpp
+
+    // e_rgnUI_keys.cpp
+
+    // e_rgnUI_hits.cpp
+};
+
+// The controller of the map view; its constructor sets it, its destructor clears it.
+extern TrgnUI* ui;

@@ -1,0 +1,16 @@
+#pragma once
+// Live-layer editing: the editing controller that turns mouse and keys over the map into
+// edits of the live layer, and its selection. The widget-free tier `editing` holds the state
+// and the gestures; what is painted or shown goes through the painter seam, which the drawing
+// tier implements.
+//
+// The folder, unit by unit:
+// - e_rgnUI (TrgnUI, the controller, and the global ui), with e_rgnUI_make (making objects,
+//   cuts, joins and the -999 commands), e_rgnUI_move (movement, snapping, guides, pan frame),
+//   e_rgnUI_keys (keys) and e_rgnUI_hits (hit choice, selection gestures, the context menu);
+// - e_selection (Tselection: the selection, clipboard, rotation and move);
+// - e_editPainter (TeditPainter: the painter seam, and the context menu's model); e_sounds
+//   (the sounds of editing, through the reporting seam).
+#include "editing/e_editPainter.h"
+#include "editing/e_rgnUI.h"
+#include "editing/e_selection.h"
