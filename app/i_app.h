@@ -12,6 +12,10 @@
 // - m_undoBackUp: the map view's undo copies of the live layer and its view history `TundoBackUp`.
 // - m_mapViewState, m_mapViewWheel, m_mapViewReports: the map view's redraw, pan, zoom and
 //   wheel decisions (`TmapViewState`, `TwheelZoom`) and its redraw failures (`TredrawReports`).
+// - m_mainLayout: the main window's panel rectangles and a page's size in pixels.
+// - m_startFile: the start project's rules and the program folder's files copied when newer.
+// - m_closeRules: what closing the main window does with the project (`closeDecision`).
+// - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -19,6 +23,10 @@
 // - p_main: the main block and main routine round the main window.
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp).
+#include "app/m_closeRules.h"
+#include "app/m_crashCopies.h"
+#include "app/m_mainLayout.h"
+#include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"

@@ -1,0 +1,163 @@
+#pragma once
+// The main window `TQuorvaleForm` (global `QuorvaleForm`): made by the main routine once the
+// session goes on, it creates the managers and panels in their order, builds the main menu,
+// chooses and loads the start project, finishes start-up on its timer's first tick (shown,
+// faded in, crash copies of dead runs offered), lays its panels out on every resize, switches
+// between the map view and the page view, runs the processor's own macro commands and
+// closes by the close rules (m_closeRules).
+//
+// Rules:
+// - The panels of later issues (tool column, layer column, status bar, page view, project
+//   manager) and the managers not in the tree are skipped while absent; their places in the
+//   layout are empty (width 0) until they come.
+// - Decisions and arithmetic live in widget-free units: m_mainLayout, m_startFile,
+//   m_closeRules, m_crashCopies; this class applies them.
+// - A close from outside (SIGTERM, SIGINT, the desktop ending its session) takes the close
+//   path unattended: nothing is asked, an unsaved project goes to "temp.geo" and the crash
+//   copy stays.
+//
+// Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
+// crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
+// QVpageMain_macro.cpp (the processor's host).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/m_crashCopies.h"
+#include "app/m_mainLayout.h"
+#include "app/p_macro.h"
+#include "foundation/i_base_control.h"
+#include "platform/popup_menu.h"
+#include "platform/timer.h"
+
+class TinstanceChannel;
+class TMapPanel2;
+class TQVmenuBar;
+class Tmap;
+class TpageItem;
+
+// The main menu's items as the form defines them: one row each.
+struct TmenuRow {
+    const char* menu;     // the top-level item's field; its own row has caption set
+    const char* field;
+    const char* caption;  // "-" for a separator
+    const char* shortcut;
+};
+
+class TQuorvaleForm : public TqvForm, public TmacroHost {
+public:
+    // Runs FormCreate; the window stays hidden until the timer's first tick.
+    TQuorvaleForm(TinstanceChannel& channel, std::vector<std::string> args);
+    ~TQuorvaleForm() override;
+
+    // --- creation and menus (QVpageMain.cpp) ---
+    void FormCreate();
+    void doPreferences(TObject* sender);
+    void doMeasureItem(plat::Object* sender, plat::Canvas& canvas, int& width, int& height);
+    void doAdvancedDrawItem(plat::Object* sender, plat::Canvas& canvas, const plat::Rect& box,
+                            const plat::MenuItemState& state);
+    void doMenuClick(plat::Object* sender);
+    // The item of a field name, none for an unknown name.
+    plat::MenuItem* menuItem(const std::string& field) const;
+    static const std::vector<TmenuRow>& menuRows();
+
+    // --- timer, crash recovery and closing (QVpageMain_close.cpp) ---
+    void Timer1Timer(TObject* sender);
+    // False keeps the window open.
+    bool FormClose();
+    // The close path without asking anything (signals, the desktop's session end).
+    void closeUnattended();
+    void doWinPick(TObject* sender);
+
+    // --- layout and view switching (QVpageMain_layout.cpp) ---
+    void FormResize();
+    void setShowlayout(bool value) { dosetShowlayout(value, true); }
+    void dosetShowlayout(bool value, bool really);
+    TmainLayout layout() const;
+
+    // --- the processor's host (QVpageMain_macro.cpp) ---
+    void closeMainWindow() override;
+    void selectTool(int toolCode) override;
+    void loadProject(const std::string& file) override;
+    void clearProject() override;
+    void bringToFront() override;
+    std::string projectFileName() const override;
+    void saveProject(const std::string& file) override;
+    int layerCount() const override;
+    int findLayer(const std::string& name) const override;
+    void addLayer(const std::vector<std::string>& files) override;
+    void applyLayerSettings(int layer, const TStringList& list) override;
+    void deleteLayer(int layer) override;
+    void swapLayers(int a, int b) override;
+    void toggleHidden(int layer) override;
+    bool holdsVectorFiles(int layer) const override;
+    void appendFilesToLiveLayer(int layer) override;
+    void updateLayerPage() override;
+    bool printerInstalled(const std::string& name) const override;
+    std::string currentPrinter() const override;
+    void setPrinter(const std::string& name) override;
+    void printPage(const std::string& file) override;
+    void printView(const std::string& file) override;
+    void saveViewImage(const std::string& file, int resolutionFactor) override;
+    void viewInGoogleEarth(bool liveLayer, const std::string& file) override;
+    void runUtility(int code, const TStringList& list) override;
+
+    // --- fields ---
+    bool closing = false;
+    bool with3d = false;
+    bool managerWasOpen = false;
+    bool fshowLayout = false;
+    std::unique_ptr<TMapPanel2> mapPanel;
+    std::unique_ptr<TQVmenuBar> bar;
+    std::unique_ptr<TMapMacro> macro;
+    plat::MainMenu MainMenu1;
+    plat::Timer Timer1;
+    int Timer1Tag = 0;
+    std::uint32_t activatecnt = 0;
+    bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
+    int barHeight = 21;
+
+protected:
+    void Resize() override;
+
+private:
+    void buildMenu();
+    void initmenu();
+    void initmenu2();
+    void walkMenu(plat::MenuItem& item, int depth);
+    void startProject();
+    void loadStartFile(const std::string& file);
+    void applyPreference(int step);
+    // Crash copies left by dead runs: offered, saved when asked, deleted.
+    void recoverCrashCopies();
+    void offerCrashCopy(const std::string& copy);
+    // Saves the project to the file; false when nothing was written.
+    bool saveTo(const std::string& file);
+    void finishClose(bool keepCrashCopy);
+    void saveOptions();
+    void setCaptionFromProject();
+
+    std::string fieldOf(const plat::Object* item) const;
+
+    std::map<std::string, plat::MenuItem*> fields_;
+    std::map<const plat::Object*, std::string> names_;
+    TinstanceChannel& channel_;
+    std::vector<std::string> args_;
+    std::unique_ptr<TpageItem> page_;  // the page tree, the page view's once it exists
+    std::unique_ptr<Tmap> map_;        // the project's map
+    std::unique_ptr<TcrashCopies> crashCopies_;
+    bool unattended_ = false;
+    bool closed_ = false;
+    bool laidOut_ = false;
+    double maxScale_ = 50000;
+    TNotifyEvent liveChanged_;  // the live layer's change event while a close runs
+};
+
+extern TQuorvaleForm* QuorvaleForm;
+
+// Interface texts of the main menu (group "menu").
+std::string menuText(const std::string& caption);
+// A caption without its "&" characters.
+std::string withoutAmpersands(const std::string& caption);

@@ -1,0 +1,198 @@
+// The main window's timer (the first tick finishes start-up; later ticks redraw after a
+// resize), the crash copies of dead runs, and closing.
+#include "app/QVpageMain.h"
+
+#include "app/m_closeRules.h"
+#include "app/m_mapView.h"
+#include "app/p_fileLock.h"
+#include "app/m_startFile.h"
+#include "app/p_instanceChannel.h"
+#include "app/p_splash.h"
+#include "controls/i_wait.h"
+#include "exchange/p_vecFile_picker.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_msgbox.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
+#include "platform/application.h"
+#include "platform/main_window.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "project/p_pageItem.h"
+#include "project/p_preferences.h"
+#include "project/p_project.h"
+#include "vector/i_Dra_read.h"
+#include "vector/i_Dra_write.h"
+
+void TQuorvaleForm::Timer1Timer(TObject*) {
+    if (Timer1Tag != 1) {
+        if (plat::mouseButtonHeld()) return;
+        Timer1.setEnabled(false);
+        if (!fshowLayout && mapPanel) mapPanel->doRedraw(this);
+        return;
+    }
+    log("timer 1");
+    setOpacity(0);
+    Timer1.setEnabled(false);
+    Timer1Tag = 0;
+    plat::showMaximised(*this);
+    os->delay(20);
+    log("timer 2");
+    if (!fshowLayout) mapPanel->setVisible(true);
+    log("timer 3");
+    dosetShowlayout(fshowLayout, false);
+    const plat::Point at = plat::Application::cursorPos();
+    log(mapPanel->showing() ? "timer 4a" : "timer 4b");
+    const plat::Point origin = mapPanel->clientToScreen({0, 0});
+    mapPanel->doMouseMove(this, {}, at.x - origin.x, at.y - origin.y);
+    delete splash;
+    splash = nullptr;
+    log("timer 5");
+    for (int n = 1; n <= 16; ++n) {
+        setOpacity((n * 16 - 1) / 255.0);
+        os->delay(1);
+    }
+    log("timer 6");
+    if (map_->liveLayer->backUp) map_->liveLayer->backUp->supressClear = false;
+    sharedFileLinks().onWinPick = [this](TObject* s) { doWinPick(s); };
+    recoverCrashCopies();
+    log("timer end");
+}
+
+void TQuorvaleForm::recoverCrashCopies() {
+    crashCopies_ = std::make_unique<TcrashCopies>(settings()->filename(), channel_);
+    for (const std::string& copy : crashCopies_->leftBehind()) {
+        offerCrashCopy(copy);
+        crashCopies_->remove(copy);
+    }
+    liveLayerFileName = crashCopies_->takeNext();
+    // the settings store in memory keeps the number, so its own saves never take it back
+    if (crashCopies_->number() > 0) settings()->writeInteger("configuration", "session", crashCopies_->number());
+}
+
+void TQuorvaleForm::offerCrashCopy(const std::string& copy) {
+    if (!winYesNo(os->wd("project", "An unsaved live layer has been found. Do you want to save it to a DRA file?")))
+        return;
+    TFilePickerPlus& picker = sharedFileLinks();
+    picker.setDef(1);
+    bSet types;
+    types.set(1);
+    picker.setF(types);
+    if (!picker.save("vector")) return;
+    TgobArray g;
+    TreadDra reader;
+    if (!readDraWhole(reader, g, copy) || g.getcount() == 0) {
+        errmsg(os->wd("project", "The old live layer is empty"));
+        return;
+    }
+    g.updateBounds();
+    TwriteDra writer;
+    if (!writer.write(g, picker.filename())) log("** crash copy not written to " + picker.filename());
+}
+
+void TQuorvaleForm::doWinPick(TObject*) {
+    if (preferences) preferences->write("Use Windows file picker", "yes");
+}
+
+bool TQuorvaleForm::saveTo(const std::string& file) {
+    const bool saved = project->saveToFile(file);
+    if (!saved) log("** project not saved to " + file);
+    return saved;
+}
+
+void TQuorvaleForm::closeUnattended() {
+    if (closed_ || closing) return;
+    unattended_ = true;
+    plat::closeWindow(*this);
+    unattended_ = false;
+}
+
+bool TQuorvaleForm::FormClose() {
+    if (closed_) return true;
+    log("formClose 1");
+    Tlivelayer& live = *map_->liveLayer;
+    liveChanged_ = live.onChanged;
+    live.onChanged = nullptr;
+    TcloseState state;
+    state.named = !project->fname.empty();
+    state.lastingChanges = map_->lastingChanged;
+    state.empty = project->isEmpty();
+    state.startProject = preferences->read("start project", "");
+    state.saveOnClose = preferences->read("On close save the project", "no") == "yes";
+    TcloseDecision d = closeDecision(state, unattended_);
+    const std::string temp = tempProjectFile(os->tempdir());
+    if (d.action == TcloseAction::ask) {
+        bringToFront();
+        plat::Application::processEvents(0);
+        TquitForm panel(this);
+        const int answer = panel.execute();
+        if (answer == 6) {
+            TFilePickerPlus& picker = sharedFileLinks();
+            picker.setDef(17);
+            bSet types;
+            types.set(17);
+            picker.setF(types);
+            if (!picker.save("projects")) {
+                live.onChanged = liveChanged_;
+                return false;
+            }
+            d.action = TcloseAction::saveToFile;
+            project->fname = picker.filename();
+        } else if (answer == 7) {
+            d.action = TcloseAction::discard;
+        } else {
+            live.onChanged = liveChanged_;
+            return false;
+        }
+        d.hideFirst = true;
+    }
+    if (d.hideFirst) {
+        closing = true;
+        setVisible(false);
+    }
+    if (d.deleteTemp && os->FileExists(temp)) os->deletefile(temp);
+    switch (d.action) {
+        case TcloseAction::saveToFile: saveTo(project->fname); break;
+        case TcloseAction::discard: project->cancelChanges(); break;
+        case TcloseAction::saveToTemp: saveTo(temp); break;
+        case TcloseAction::drop:
+        case TcloseAction::ask: break;
+    }
+    finishClose(d.keepCrashCopy);
+    return true;
+}
+
+// The options list to options.txt, under the file's lock and written whole.
+void TQuorvaleForm::saveOptions() {
+    if (!os->options()) return;
+    const std::string file = os->configdir() + "options.txt";
+    TfileLock lock(file);
+    if (!lock.held() || !saveFileAtomically(file, os->options()->text())) log("** options not saved: " + file);
+}
+
+void TQuorvaleForm::finishClose(bool keepCrashCopy) {
+    closed_ = true;
+    closing = true;
+    Timer1.setEnabled(false);
+    log("formClose 2");
+    log("formClose 2a");
+    if (crashCopies_) crashCopies_->release(keepCrashCopy);
+    liveLayerFileName.clear();
+    log("formClose 2b");
+    channel_.onMacro = nullptr;
+    log("formClose 2c");
+    if (preferences) preferences->onChange = nullptr;
+    delete preferences;
+    preferences = nullptr;
+    log("formClose 2d");
+    if (mapPanel) mapPanel->setMap(nullptr);
+    mapPanel.reset();
+    macro.reset();
+    map_.reset();
+    delete project;
+    project = nullptr;
+    log("formClose 3");
+    saveOptions();
+    log("formClose 4");
+}

@@ -1,0 +1,112 @@
+// The processor's own commands on the main window. Printing, images, the utilities manager
+// and Google Earth belong to later issues: while they are absent their commands are logged
+// and do nothing.
+#include "app/QVpageMain.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/m_mapView.h"
+#include "app/m_startFile.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_text.h"
+#include "platform/application.h"
+#include "platform/main_window.h"
+#include "project/p_layer.h"
+#include "project/p_map.h"
+#include "project/p_pageItem.h"
+#include "project/p_preferences.h"
+#include "project/p_project.h"
+
+namespace {
+
+void absent(const std::string& what) { log(what + ": not available in this build"); }
+
+}  // namespace
+
+void TQuorvaleForm::closeMainWindow() { plat::closeWindow(*this); }
+
+void TQuorvaleForm::selectTool(int toolCode) {
+    if (mapPanel) mapPanel->setTool(toolCode);
+}
+
+void TQuorvaleForm::loadStartFile(const std::string& file) { loadProject(file); }
+
+void TQuorvaleForm::setCaptionFromProject() {
+    const std::string name = project->fname.empty() ? " New project" : Tos::ExtractFileName(project->fname);
+    setCaption("Quorvale - " + name);
+}
+
+void TQuorvaleForm::loadProject(const std::string& file) {
+    if (!project->loadFromFile(page_.get(), file)) project->loadFromFile(page_.get(), "");
+    setCaptionFromProject();
+    if (preferences && !file.empty()) preferences->write("last project", project->fname);
+    if (!fshowLayout) dosetShowlayout(false, true);
+}
+
+void TQuorvaleForm::clearProject() { loadProject(""); }
+
+void TQuorvaleForm::bringToFront() {
+    setVisible(true);
+    TqvForm::bringToFront();
+}
+
+std::string TQuorvaleForm::projectFileName() const { return project ? project->fname : std::string(); }
+
+void TQuorvaleForm::saveProject(const std::string& file) {
+    const std::string target = file.empty() ? project->fname : file;
+    if (target.empty() || !saveTo(target)) return;
+    if (target != tempProjectFile(os->tempdir())) project->fname = target;
+    setCaptionFromProject();
+}
+
+int TQuorvaleForm::layerCount() const { return map_ ? map_->getcount() : 0; }
+
+int TQuorvaleForm::findLayer(const std::string& name) const {
+    for (int i = 0; i < layerCount(); ++i)
+        if (lowerAscii(map_->getitem(i)->name) == lowerAscii(name)) return i;
+    return -1;
+}
+
+void TQuorvaleForm::addLayer(const std::vector<std::string>& files) {
+    TStringList list;
+    for (const auto& f : files) list.add(f);
+    if (list.count() == 0) return;
+    const bool first = map_->getcount() == 0;
+    map_->addLayer(Tos::ExtractFilePrefix(files[0]), list);
+    if (first) map_->zoomtoextent();
+    if (mapPanel) mapPanel->doRedraw(this);
+}
+
+void TQuorvaleForm::applyLayerSettings(int layer, const TStringList& list) {
+    if (layer >= 0 && layer < layerCount()) map_->ModifyLayer(*map_->getitem(layer), list);
+}
+
+void TQuorvaleForm::deleteLayer(int layer) {
+    if (layer >= 0 && layer < layerCount()) map_->Delete(layer);
+}
+
+void TQuorvaleForm::swapLayers(int a, int b) {
+    if (a < 0 || b < 0 || a >= layerCount() || b >= layerCount()) return;
+    std::swap(map_->layer[static_cast<std::size_t>(a)], map_->layer[static_cast<std::size_t>(b)]);
+}
+
+void TQuorvaleForm::toggleHidden(int layer) {
+    if (layer >= 0 && layer < layerCount()) map_->getitem(layer)->hidden = !map_->getitem(layer)->hidden;
+}
+
+bool TQuorvaleForm::holdsVectorFiles(int layer) const {
+    return layer >= 0 && layer < layerCount() && map_->getitem(layer)->fileclass == 1;
+}
+
+void TQuorvaleForm::appendFilesToLiveLayer(int) { absent("append to live layer"); }
+void TQuorvaleForm::updateLayerPage() {}
+bool TQuorvaleForm::printerInstalled(const std::string&) const { return false; }
+std::string TQuorvaleForm::currentPrinter() const { return {}; }
+void TQuorvaleForm::setPrinter(const std::string&) { absent("printer"); }
+void TQuorvaleForm::printPage(const std::string&) { absent("print page"); }
+void TQuorvaleForm::printView(const std::string&) { absent("print view"); }
+void TQuorvaleForm::saveViewImage(const std::string&, int) { absent("save view image"); }
+void TQuorvaleForm::viewInGoogleEarth(bool, const std::string&) { absent("Google Earth"); }
+void TQuorvaleForm::runUtility(int code, const TStringList&) { absent("utility " + std::to_string(code)); }
