@@ -190,7 +190,8 @@ void TQuorvaleForm::FormCreate() {
     page_ = std::make_unique<TpageItem>();
     preferences->onChange = [this](TObject* s) { doPreferences(s); };
     macro = std::make_unique<TMapMacro>(*this);
-    macro->onMapViewMacro = [](int code, const TStringList&) { log("map view macro " + std::to_string(code)); };
+    macro->onMapViewMacro = [this](int code, const TStringList& list) { mapPanel->runMacro(code, list); };
+    mapPanel->panels.runUtility = [this](int code, const TStringList& list) { runUtility(code, list); };
     macro->onHoldRedraws = [this](bool held) { mapPanel->st.supressRedraw = held; };
     macro->onFullRedraw = [this] { mapPanel->doRedraw(this); };
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };

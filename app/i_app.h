@@ -22,7 +22,8 @@
 // - p_instanceChannel: the instance's owner-only channel and the session's link over it.
 // - p_main: the main block and main routine round the main window.
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
-//   (m_mapView_input.cpp).
+//   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
+//   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_mainLayout.h"

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "app/m_undoBackUp.h"
+#include "editing/e_overlayPainter.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -93,6 +94,10 @@ TMapPanel2::TMapPanel2(plat::Control* owner)
         ui->withRtAngleGuidesPoly = preferences->readB("right angle guides for polygons", false);
         ui->withRtAngleGuidesLine = preferences->readB("right angle guides for lines", false);
         ui->withRtAngleGuidesTape = preferences->readB("right angle guides for tape", false);
+    }
+    if (!ui->painter) {
+        painter = std::make_unique<ToverlayPainter>();
+        ui->setPainter(painter.get());
     }
     bindEvents();
     bindController();

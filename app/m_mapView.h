@@ -24,18 +24,30 @@
 //   The panels (palette, tool options, selection panel, data-hit box, button panel), the
 //   status bar and the project manager are called only once they exist.
 //
-// Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel).
+// - Macro commands the view has no case for do nothing (runMacro); numbers that do not read
+//   as finite values take their defaults, and a move that would leave the view's centre or
+//   scale not finite is not made.
+//
+// Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel),
+// m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events).
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/m_mapViewReports.h"
 #include "app/m_mapViewState.h"
 #include "app/m_mapViewWheel.h"
+#include "editing/e_editPainter.h"
 #include "foundation/i_base_control.h"
+#include "foundation/i_base_types.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
+class Tgob;
+class TgobArray;
 class Tmap;
 class TrgnUI;
+class ToverlayPainter;
 class TundoBackUp;
 class Tview;
 namespace plat {
@@ -45,9 +57,27 @@ class Timer;
 
 // The tool codes the map view reads.
 namespace mapTool {
-constexpr int pan = 1, zoom = 2, data = 3, rectangle = 5, polygon = 6, line = 7, circle = 9, edit = 12,
+constexpr int pan = 1, zoom = 2, data = 3, rectangle = 5, polygon = 6, line = 7, point = 8, circle = 9,
+              ellipse = 10, text = 11, edit = 12,
               tape = 15, picker = 19, select = 21, editHit = 52, makeExtract = 59, colourMeasurer = 60;
 }
+
+// The main window's parts the view calls. Each is unset while its panel is absent, and the
+// view then skips the call.
+struct TmapViewPanels {
+    std::function<void()> clearLiveLayer;                             // the main menu's action
+    std::function<void(int code, const TStringList& list)> runUtility;  // the utilities manager
+    std::function<void()> redrawNorthArrow;                           // the status bar
+    std::function<void()> refreshLayerColumn;
+    // The selection panel: its new-object flag, shown with a count at the view's top-left
+    // corner, hidden, and whether it is visible.
+    std::function<void(bool isNew)> setSelectionNew;
+    std::function<void(int count)> showSelection;
+    std::function<void()> hideSelection;
+    std::function<bool()> selectionVisible;
+    std::function<void()> hideToolOptions;  // the tool column's options pop-up
+    std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+};
 
 class TMapPanel2 : public TqvControl {
 public:
@@ -92,6 +122,27 @@ public:
     void doWheelTimer(TObject* sender);
     void ZoomPreview(double scale);
 
+    // --- macro commands (m_mapViewMacros.cpp) ---
+    // The command of the code with the processor's item list (name=value a line).
+    void runMacro(int code, const TStringList& list);
+
+    // --- services to the editing controller (m_mapViewServices.cpp) ---
+    // A drawing tool's gesture finished: the object of the tool made and followed up.
+    void doNewObject(TObject* sender);
+    // The live layer's object alone selected and announced; isNew for a new object.
+    void editObjectInfo(int index, bool isNew);
+    void doEditAttributes(TgobArray& layer);
+    // Sender the controller, or none (the selection panel with the selection's count).
+    void doSelect(TObject* sender);
+    // Vertices of snap-to layers near the world cursor, then the first such layer's edge.
+    void doGetSnap(Tview& view);
+    void doGrayObject(Tgob& g);
+    void doMove(Tview& view);
+    // The controller's key text: only "show live layer manager" does anything here.
+    void doMacro(TObject* sender);
+    void doShowActions(TObject* sender);
+    void doRightMenu(TeditMenu& menu);
+
     // --- state ---
     plat::Bitmap basebm, topbm, cursorbm;
     plat::Bitmap* livebm = nullptr;  // the live layer's
@@ -106,6 +157,8 @@ public:
     std::unique_ptr<plat::Timer> wheeltimer;   // exists during a wheel gesture only
     std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
     std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
+    std::unique_ptr<ToverlayPainter> painter;  // the controller's overlays, unless it has one
+    TmapViewPanels panels;
 
 protected:
     void Paint(plat::Canvas& canvas) override;
@@ -155,6 +208,21 @@ private:
     void copyTopToCursor(const plat::Rect& rect);
     void startWheelTimer();
     void freeWheelTimer();
+
+    // --- macro commands ---
+    // "goto", "zoom and goto" and "zoom".
+    void gotoMacro(const TStringList& list);
+    void markerMacro(int code, const TStringList& list);
+    void saveLiveMacro(const TStringList& list);
+    void selectMacro(const TStringList& list);
+    // Moves the centre by the part (percent) of the client's width or height.
+    void panMacro(bool horizontal, const TStringList& list);
+
+    // --- services ---
+    // The object of the tool from the controller's line; -1 when none is made.
+    int makeToolObject(int tool);
+    // Caption and rules for a new object.
+    void followUpNew(int index);
 
     Tmap* map_ = nullptr;
     int tool_ = 0;

@@ -75,13 +75,16 @@ void TMapPanel2::bindController() {
     ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
     ui->onNeedPaint = [this](TObject* s) { doCursorPaint(s); };
     ui->onDrawNewObject = [this](TObject* s) { doDrawNewObject(s); };
-    ui->onNeedLiveMove = [this](Tview& v) {
-        if (map_) map_->liveLayer->doMove(v.worldx, v.worldy, v.cursorx, v.cursory);
-    };
+    ui->onNeedLiveMove = [this](Tview& v) { doMove(v); };
     ui->onWantBackup = [this](TgobArray& g) { backUp->doMakeBackup(&g); };
-    ui->onWantGrayObject = [this](Tgob& g) {
-        if (Tview* v = getView()) map_->liveLayer->grayObject(*v, g);
-    };
+    ui->onWantGrayObject = [this](Tgob& g) { doGrayObject(g); };
+    ui->onNewObject = [this](TObject*) { doNewObject(this); };
+    ui->onSelect = [this](TgobArray* layer) { doSelect(layer ? ui.get() : nullptr); };
+    ui->onEditAttributes = [this](TgobArray& layer) { doEditAttributes(layer); };
+    ui->onGetSnap = [this](Tview& v) { doGetSnap(v); };
+    ui->onMacro = [this](TObject* s) { doMacro(s); };
+    ui->onShowActions = [this](TObject* s) { doShowActions(s); };
+    ui->onNeedRightMenu = [this](TeditMenu& m) { doRightMenu(m); };
 }
 
 void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
@@ -334,9 +337,7 @@ void TMapPanel2::endShape(int x, int y) {
     }
     ui->backUp();
     ui->cutter = ring;
-    map_->liveLayer->newObject(mapTool::polygon, ui->cutter);
-    ui->emptyCutter();
-    doRedrawLivelayer(this);
+    doNewObject(this);
 }
 
 bool TMapPanel2::doKeyDown(int key, plat::ShiftState shift) {

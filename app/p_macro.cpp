@@ -38,7 +38,7 @@ void TMapMacro::splitItems(const std::string& text, TStringList& items) {
     }
 }
 
-std::string TMapMacro::value(const std::string& key) const {
+std::string TMapMacro::valueOf(const TStringList& list, const std::string& key) {
     for (int i = 0; i < list.count(); ++i) {
         const std::string& item = list[i];
         const std::size_t equals = item.find('=');
@@ -48,7 +48,7 @@ std::string TMapMacro::value(const std::string& key) const {
     return {};
 }
 
-bool TMapMacro::hasKey(const std::string& key) const {
+bool TMapMacro::hasKeyIn(const TStringList& list, const std::string& key) {
     for (int i = 0; i < list.count(); ++i) {
         const std::size_t equals = list[i].find('=');
         if (equals != std::string::npos && Tos::StrEqual(trim(std::string_view(list[i]).substr(0, equals)), key)) return true;

@@ -72,8 +72,11 @@ public:
     void doScript(const std::string& filename);
 
     // The value of the first item of the key; empty when none.
-    std::string value(const std::string& key) const;
-    bool hasKey(const std::string& key) const;
+    std::string value(const std::string& key) const { return valueOf(list, key); }
+    bool hasKey(const std::string& key) const { return hasKeyIn(list, key); }
+    // The same on any item list (the map view reads its commands' keys with them).
+    static std::string valueOf(const TStringList& items, const std::string& key);
+    static bool hasKeyIn(const TStringList& items, const std::string& key);
     // Splits a macro text into its items.
     static void splitItems(const std::string& text, TStringList& items);
 
