@@ -2,7 +2,9 @@
 // the selection, snapping to other layers, the dragged ghost, the hover test, the
 // controller's macros and its right-click menu. Panels not there yet are skipped
 // (TmapViewPanels).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/m_mapView.h"
 #include "editing/e_rgnUI.h"

@@ -357,9 +357,10 @@ bool TMapPanel2::doKeyDown(int key, plat::ShiftState shift) {
         if (backUp->restoreView(*view)) doRedraw(this);
         return true;
     }
+    // The selection names objects the restore replaces: it is emptied while they still exist.
+    if (ui->selection.getcount() > 0) ui->selection.clear();
     backUp->g = map_->liveLayer.get();
     backUp->retreive();
-    if (ui->selection.getcount() > 0) ui->selection.clear();
     return true;
 }
 

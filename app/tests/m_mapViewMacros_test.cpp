@@ -79,14 +79,18 @@ TEST_F(MapMacroTest, GotoZoomAndPanMoveTheViewAndRedrawOnlyWhenTheyMoveIt) {
 
 TEST_F(MapMacroTest, AnUnmatchedCaptionLeavesTheViewAndItsPixelsAsTheyWere) {
     liveSquare("A", 1100, 1300);
-    const plat::Bitmap before = view->topbm;
+    std::vector<int> before;
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 7) before.push_back(top(x, y));
     const int draws = mapDraws;
     run("command=goto,caption=nothing,scale=100,rotation=30,marker=m");
     EXPECT_EQ(mapDraws, draws);
     EXPECT_DOUBLE_EQ(mapView().rotation, 0);
     EXPECT_EQ(markers().getcount(), 0);
+    std::vector<int> after;
     for (int y = 0; y < kHeight; y += 7)
-        for (int x = 0; x < kWidth; x += 7) ASSERT_EQ(top(x, y), before.pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < kWidth; x += 7) after.push_back(top(x, y));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(MapMacroTest, GotoTurnsTheViewAndDropsItsMarkerAtTheNewCentre) {
@@ -141,8 +145,8 @@ TEST_F(MapMacroTest, SaveLiveLayerWritesDrawingsAndTablesAndNothingElse) {
     liveSquare("A", 1000, 1000);
     liveSquare("B", 1100, 1000).state = 3;
     const std::string all = (root / "all.dra").string(), one = (root / "one.dra").string();
-    run("command=save live layer,filename=" + all);
     run("command=save live layer,filename=" + one + ",only selected=yes");
+    run("command=save live layer,filename=" + all);
     run("command=save live layer,filename=" + (root / "table.csv").string());
     for (const char* other : {"picture.png", "picture.bmp", "text.txt"}) {
         run("command=save live layer,filename=" + (root / other).string());

@@ -3,6 +3,7 @@
 // controller's macros.
 #include "app/tests/map_view_fixture.h"
 
+#include "editing/e_overlayPainter.h"
 #include "project/p_layer.h"
 #include "project/p_preferences.h"
 
@@ -61,9 +62,10 @@ TEST_F(MapServicesTest, NewObjectsByToolOpenForEditingByThePreferenceTextsAlways
     const Txyvalues line{{990, 990}, {1010, 990}, {1010, 1010}, {990, 1010}, {990, 990}};
     for (const NewObjectCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << " dialogue " << c.showDialogue);
-        live().clearObjects();
         view->ui->selection.clear();
+        live().clearObjects();
         shown.clear();
+        lastNew = false;
         store.writestring("preferences", "show object dialogue", c.showDialogue);
         finish(c.tool, c.tool == mapTool::point ? Txyvalues{{1000, 1000}} : line);
         EXPECT_TRUE(view->ui->cutter.empty() && view->ui->cutterPts.empty()) << "the line is cleared";
@@ -77,8 +79,8 @@ TEST_F(MapServicesTest, NewObjectsByToolOpenForEditingByThePreferenceTextsAlways
         EXPECT_EQ(g.state, c.opened ? 3 : 0);
         EXPECT_EQ(view->ui->selection.getcount(), c.opened ? 1 : 0);
         EXPECT_EQ(shown, c.opened ? std::vector<int>{1} : std::vector<int>{});
-        if (c.opened) EXPECT_TRUE(lastNew);
-        if (c.obType == 20) EXPECT_EQ(g.caption(), "Text");
+        EXPECT_EQ(lastNew, c.opened);
+        EXPECT_EQ(g.caption() == "Text", c.obType == 20);
     }
 }
 
@@ -167,6 +169,9 @@ TEST_F(MapServicesTest, OnlyShowLiveLayerManagerOfTheControllersMacrosOpensAPage
     EXPECT_EQ(pages, (std::vector<int>{1, 15}));
 }
 
-TEST_F(MapServicesTest, TheControllerGetsTheOverlayPainter) { EXPECT_EQ(view->ui->painter, view->painter.get()); }
+TEST_F(MapServicesTest, TheControllerGetsTheOverlayPainter) {
+    ASSERT_NE(view->painter, nullptr);
+    EXPECT_EQ(view->ui->painter, static_cast<TeditPainter*>(view->painter.get()));
+}
 
 }  // namespace
