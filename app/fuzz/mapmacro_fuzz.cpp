@@ -3,6 +3,7 @@
 // a macro text of items name=value with any keys and values. File names are kept inside the
 // input's folder. After every command the view's centre, scale and rotation are finite and the
 // scale above 0. No crash, hang or sanitizer report.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "foundation/testing/desktop_fuzz.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_markers.h"
 #include "project/p_project.h"
 #include "vector/i_Dra_gob.h"
 
@@ -57,18 +59,23 @@ struct Tstage {
     }
 };
 
-// File names of the items made names of the input's folder.
-void keepFilesInside(TStringList& list, const std::filesystem::path& folder) {
+// The items, with file names made names of the input's folder.
+TStringList keepFilesInside(const TStringList& list, const std::filesystem::path& folder) {
+    TStringList kept;
     for (int i = 0; i < list.count(); ++i) {
         const std::size_t equals = list[i].find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = lowerAscii(std::string(trimmedView(std::string_view(list[i]).substr(0, equals))));
-        if (key.find("filename") == std::string::npos && key.find("target") == std::string::npos) continue;
+        const std::string key =
+            lowerAscii(std::string(trimmedView(std::string_view(list[i]).substr(0, std::min(equals, list[i].size())))));
+        if (equals == std::string::npos || (key.find("filename") == std::string::npos && key.find("target") == std::string::npos)) {
+            kept.add(list[i]);
+            continue;
+        }
         std::string name(trimmedView(std::string_view(list[i]).substr(equals + 1)));
         for (char& c : name)
             if (c == '/' || c == '\\') c = '_';
-        list[i] = key + "=" + (folder / (name.empty() || name == "." || name == ".." ? "x" : name)).string();
+        kept.add(key + "=" + (folder / (name.empty() || name == "." || name == ".." ? "x" : name)).string());
     }
+    return kept;
 }
 
 void reset(Tstage& s) {
@@ -100,10 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : fuzzLines(bytes)) {
         if (line.empty() || ++commands > kMaxCommands) continue;
         const int code = kCodes[static_cast<std::uint8_t>(line[0]) % std::size(kCodes)];
-        TStringList list;
-        TMapMacro::splitItems(line.substr(1), list);
-        keepFilesInside(list, folder);
-        stage->view->runMacro(code, list);
+        TStringList items;
+        TMapMacro::splitItems(line.substr(1), items);
+        stage->view->runMacro(code, keepFilesInside(items, folder));
         const Tview& v = *stage->map.view;
         fuzzCheck(std::isfinite(v.centrex) && std::isfinite(v.centrey), "the view's centre not finite");
         fuzzCheck(std::isfinite(v.scale()) && v.scale() > 0, "the view's scale not finite and above 0");
