@@ -53,6 +53,7 @@ struct Tstage {
     Tstage() {
         map.dragMargin = 8;
         form.setBounds(0, 0, 80, 60);
+        form.setVisible(true);
         view = new TMapPanel2(&form);
         view->setBounds(0, 0, 64, 48);
         view->setMap(&map);
