@@ -4,6 +4,7 @@
 #include "app/tests/map_view_fixture.h"
 
 #include "editing/e_overlayPainter.h"
+#include "platform/canvas.h"
 #include "project/p_layer.h"
 #include "project/p_preferences.h"
 
@@ -67,7 +68,9 @@ TEST_F(MapServicesTest, NewObjectsByToolOpenForEditingByThePreferenceTextsAlways
         shown.clear();
         lastNew = false;
         store.writestring("preferences", "show object dialogue", c.showDialogue);
+        const int draws = mapDraws;
         finish(c.tool, c.tool == mapTool::point ? Txyvalues{{1000, 1000}} : line);
+        EXPECT_EQ(mapDraws, draws) << "the layers are not drawn again";
         EXPECT_TRUE(view->ui->cutter.empty() && view->ui->cutterPts.empty()) << "the line is cleared";
         if (c.obType == 0) {
             EXPECT_EQ(live().getcount(), 0);
@@ -156,6 +159,28 @@ TEST_F(MapServicesTest, SnappingTakesTheFirstSnapToLayerInLayerOrder) {
     view->doGetSnap(v);
     EXPECT_EQ(v.tag, -1);
     EXPECT_DOUBLE_EQ(v.worldx, 1001);
+}
+
+TEST_F(MapServicesTest, ADraggedPolygonIsGhostedAsAnOutlineShiftedByTheDrag) {
+    plat::Bitmap bm(kWidth, kHeight);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.fill(kWhite);
+    plat::Canvas canvas(bm);
+    Tview& v = mapView();
+    v.canvas = &canvas;
+    v.downx = v.downy = 0;
+    v.cursorx = 30;
+    v.cursory = 20;
+    view->ui->polyHit = 0;
+    TgobArray g;
+    Tgob& square = *g.getItem(g.add(6, {{950, 950}, {950, 1050}, {1050, 1050}, {1050, 950}, {950, 950}}));
+    view->doGrayObject(square);
+    v.canvas = nullptr;
+    // The square's left edge lies at x = 150 on the screen, its top at y = 100.
+    EXPECT_EQ(bm.pixel(180, 150), kBlack) << "the left edge moved 30 pixels right";
+    EXPECT_EQ(bm.pixel(200, 120), kBlack) << "the top edge moved 20 pixels down";
+    EXPECT_EQ(bm.pixel(150, 150), kWhite);
+    EXPECT_EQ(bm.pixel(200, 150), kWhite) << "an outline, no fill";
 }
 
 TEST_F(MapServicesTest, OnlyShowLiveLayerManagerOfTheControllersMacrosOpensAPage) {
