@@ -46,6 +46,7 @@ TEST_F(MapMacroTest, GotoZoomAndPanMoveTheViewAndRedrawOnlyWhenTheyMoveIt) {
         {"command=goto,caption=Z", 1000, 1000, s, false},  // nothing found: no move, no redraw
         {"command=goto,caption=Z;A", 1100, 1300, s, true},
         {"command=goto,data=caption:A", 1100, 1300, s, true},
+        {"command=goto,caption=A,min scale=100000,scale=7", 1100, 1300, 100000, true},  // the box, not below the minimum
         {"command=goto,layer=live,caption=B", 1000, 1000, s, false},
         {"command=goto,x=nan,y=inf,scale=abc", 1000, 1000, s, true},  // unreadable numbers keep their defaults
         {"command=zoom relative,factor=0", 1000, 1000, s, false},
