@@ -214,6 +214,9 @@ TEST_F(EditPressTest, AClickRemovesTheVertexItsPressInserted) {
     EXPECT_EQ(newVertices, 1);
     EXPECT_TRUE(release(p.x, p.y));
     EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
+    ctl.dragging = true;  // a second release over the same hits takes nothing more
+    release(p.x, p.y);
+    EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
 }
 
 TEST_F(EditPressTest, AVertexPressInsertsNothingAndAPolygonsFirstVertexSnapsWithItsClosingOne) {
