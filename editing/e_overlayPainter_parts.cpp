@@ -73,11 +73,10 @@ void ToverlayPainter::newCentreMark(Paint& p) {
 
 // ---------------------------------------------------------------- the cutter and its labels
 
-void ToverlayPainter::cutterLine(Paint& p, bool marks) {
+void ToverlayPainter::cutterLine(Paint& p) {
     const std::vector<plat::Point> line = pixels(p.ui.cutterPts);
     drawPolyline(p.c, line, plat::roundPen(editColour::red, 2));
-    if (marks)
-        for (const plat::Point& q : line) drawVertexMark(p.c, q.x, q.y);
+    for (const plat::Point& q : line) drawVertexMark(p.c, q.x, q.y);
 }
 
 void ToverlayPainter::guides(Paint& p, const plat::Point& from, const plat::Point& to, bool record) {

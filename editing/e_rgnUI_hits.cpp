@@ -8,6 +8,7 @@
 // without a way to paste it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -68,15 +69,13 @@ bool TrgnUI::selectionPress(plat::MouseButton button, plat::ShiftState shift) {
         }
         return false;
     }
-    if (hitChoice == 0) {
-        emptyCutter();
-    }
+    if (hitChoice == 0) emptyCutter();
     selection.downShift = shift;
     if (drawing) {
         appendCursor();
         const TPoint first = cutterPts.front(), last = cutterPts.back();
-        if (hitChoice == 3 && cutterPts.size() > 3 && std::abs(last.x - first.x) <= 3 &&
-            std::abs(last.y - first.y) <= 3) {
+        if (hitChoice == 3 && cutterPts.size() > 3 && std::abs(std::int64_t{last.x} - first.x) <= 3 &&
+            std::abs(std::int64_t{last.y} - first.y) <= 3) {
             cutter.back() = cutter.front();
             cutterPts.back() = first;
             dragging = false;
@@ -98,12 +97,11 @@ bool TrgnUI::selectionPress(plat::MouseButton button, plat::ShiftState shift) {
 bool TrgnUI::selectionMove(plat::ShiftState shift) {
     if ((hitChoice == 3 || hitChoice == 4) && !cutter.empty()) {
         doCutter();
-        repaintbox = fview->box;
-        const int x = fview->cursorx, y = fview->cursory;
-        repaintbox.left = std::min(repaintbox.left, x - 50);
-        repaintbox.top = std::min(repaintbox.top, y - 50);
-        repaintbox.right = std::max(repaintbox.right, x + 50);
-        repaintbox.bottom = std::max(repaintbox.bottom, y + 50);
+        // The whole view and the 100-pixel square round the cursor.
+        const double x = fview->cursorx, y = fview->cursory;
+        const plat::Rect& view = fview->box;
+        repaintbox = {std::min(view.left, pixelOf(x - 50)), std::min(view.top, pixelOf(y - 50)),
+                      std::max(view.right, pixelOf(x + 50)), std::max(view.bottom, pixelOf(y + 50))};
         return true;
     }
     if (!dragging) return false;
@@ -124,8 +122,9 @@ void TrgnUI::doHit() {
     } else if ((selection.downShift & plat::ssShift) && polyHit >= 0 && polyHit < g->getcount()) {
         backUp();
         Tgob& poly = *g->getItem(polyHit);
-        const double dx = (fview->cursorx - fview->downx) * fview->mp();
-        const double dy = -(fview->cursory - fview->downy) * fview->mp();
+        // Screen y grows downwards.
+        const double dx = (double(fview->cursorx) - fview->downx) * fview->mp();
+        const double dy = -(double(fview->cursory) - fview->downy) * fview->mp();
         for (Txyvalues& ring : poly.xy)
             for (xyrec& p : ring) {
                 p.x += dx;
@@ -186,6 +185,44 @@ void TrgnUI::selectOne(int index) {
 
 void TrgnUI::doSelect(TObject*) {
     if (!g || !fview) return;
+    recordGesture();
+    if (hitChoice == 5) {
+        selectAll();
+        return;
+    }
+    // A click of the select tool with several hits toggles them; Shift keeps the rest.
+    const bool toggleClick = hitChoice == 0 && ftool == toolSelect;
+    const bool keep = toggleClick ? (selection.downShift & plat::ssShift) != 0 : hitAdds;
+    int rememberedType = 0;
+    const std::set<int> before = keep ? selectedNow(rememberedType) : std::set<int>{};
+    // The selection is replaced: its objects (cut ones too) get state 0 first.
+    selection.clear();
+    if (!toggleClick) {
+        g->hits().clear();
+        if (hitChoice >= 0) gh.hit(*g, hitChoice, *fview, cutter, false);
+    }
+    emptyCutter();
+    if (ftool == toolEdit && (hitObjects().size() > 1 || rememberedType != 0)) {
+        if (rememberedType != 0) g->hits().PurgeAllBut(rememberedType);
+        else g->hits().PurgeAllButCommonest();
+        allowMultipleHits = true;
+    }
+    settleStates(hitObjects(), before);
+    listSelected();
+    if (ftool == toolEdit && textHit >= 0 && textHit < g->getcount()) {
+        Tgob* text = g->getItem(textHit);
+        if (std::find(selection.a.begin(), selection.a.end(), text) == selection.a.end()) {
+            text->state = 3;
+            selection.add(text);
+        }
+    }
+    repaintbox = fview->box;
+    if (!onSelect) redrawLiveLayer();
+    if (onSelect) onSelect(g);
+    hitChoice = 0;
+}
+
+void TrgnUI::recordGesture() {
     if (hitChoice == 2 && !movedFromPress()) hitChoice = 0;
     const int x1 = fview->downx, y1 = fview->downy, x2 = fview->cursorx, y2 = fview->cursory;
     if (hitChoice == 1) {
@@ -196,59 +233,18 @@ void TrgnUI::doSelect(TObject*) {
     } else {
         lastHitRect = {};
     }
-    if (hitChoice >= 0 && hitChoice <= 2) {
-        emptyCutter();
-    }
+    if (hitChoice >= 0 && hitChoice <= 2) emptyCutter();
     lastHit = hitChoice;
-    if (hitChoice == 5) {
-        selectAll();
-        return;
-    }
-    std::set<int> before;
-    int rememberedType = 0;
-    const bool toggleClick = hitChoice == 0 && ftool == toolSelect;
-    if (toggleClick) {
-        if (g->getcount() > 0) {
-            if (!(selection.downShift & plat::ssShift))
-                for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->state = 0;
-            for (int i : hitObjects()) g->getItem(i)->state = g->getItem(i)->state == 3 ? 0 : 3;
+}
+
+std::set<int> TrgnUI::selectedNow(int& lastType) const {
+    std::set<int> out;
+    for (int i = 0; i < g->getcount(); ++i)
+        if (g->getItem(i)->state == 3) {
+            out.insert(i);
+            lastType = g->getItem(i)->obType();
         }
-    } else {
-        if (hitAdds)
-            for (int i = 0; i < g->getcount(); ++i)
-                if (g->getItem(i)->state == 3) {
-                    before.insert(i);
-                    rememberedType = g->getItem(i)->obType();
-                }
-        g->hits().clear();
-        // The selection is replaced: its objects (cut ones too) get state 0 first.
-        selection.clear();
-        if (hitChoice >= 0) gh.hit(*g, hitChoice, *fview, cutter, false);
-    }
-    emptyCutter();
-    const std::set<int> hit = hitObjects();
-    if (ftool == toolEdit && (hit.size() > 1 || rememberedType != 0)) {
-        if (rememberedType != 0) g->hits().PurgeAllBut(rememberedType);
-        else g->hits().PurgeAllButCommonest();
-        allowMultipleHits = true;
-    }
-    const std::set<int> kept = hitObjects();
-    if (kept.empty())
-        for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->state = 0;
-    else if (!toggleClick)
-        settleStates(kept, before);
-    listSelected();
-    if (ftool == toolEdit && textHit >= 0 && textHit < g->getcount()) {
-        Tgob* text = g->getItem(textHit);
-        if (std::find(selection.a.begin(), selection.a.end(), text) == selection.a.end()) {
-            text->state = 3;
-            selection.add(text);
-        }
-    }
-    repaintbox = fview->box;
-    if (!onSelect && onNeedRedrawLiveLayer) onNeedRedrawLiveLayer(this);
-    if (onSelect) onSelect(g);
-    hitChoice = 0;
+    return out;
 }
 
 std::set<int> TrgnUI::hitObjects() const {
@@ -264,15 +260,15 @@ std::set<int> TrgnUI::hitObjects() const {
 void TrgnUI::settleStates(const std::set<int>& hit, const std::set<int>& before) {
     for (int i = 0; i < g->getcount(); ++i) {
         Tgob& gob = *g->getItem(i);
-        const bool isHit = hit.count(i) != 0;
-        if (hitAdds && before.count(i)) gob.state = isHit ? 0 : 3;
-        else if (isHit) gob.state = 3;
+        const bool wasSelected = before.count(i) != 0;
+        if (hit.empty()) gob.state = 0;
+        else if (hit.count(i)) gob.state = wasSelected ? 0 : 3;
+        else if (wasSelected) gob.state = 3;
         else if (gob.state == 3) gob.state = 0;
     }
 }
 
 void TrgnUI::listSelected() {
-    selection.clear();
     for (int i = 0; i < g->getcount(); ++i) {
         Tgob& gob = *g->getItem(i);
         gob.index = static_cast<std::uint32_t>(i);

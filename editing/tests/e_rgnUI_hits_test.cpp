@@ -223,6 +223,22 @@ TEST_F(HitChoiceTest, EditToolDragsItsHitsHoweverFastTheFirstMove) {
     EXPECT_EQ(ui->hitChoice, 1);
 }
 
+TEST_F(HitChoiceTest, ShiftClickOfTheSelectToolTogglesItsHitsAndKeepsTheRest) {
+    const int a = addSquare(200, 20, 20);
+    const int b = addSquare(20, 20, 60), c = addSquare(50, 50, 60);
+    ui->allowMultipleHits = true;
+    ui->setTool(TrgnUI::toolSelect);
+    click(210, 30);
+    ASSERT_EQ(listed(), (std::vector<int>{a}));
+    click(65, 65, MouseButton::Left, plat::ssShift);  // two hits
+    EXPECT_EQ(selectedStates(), (std::vector<int>{a, b, c}));
+    EXPECT_EQ(listed(), (std::vector<int>{a, b, c}));
+    click(65, 65, MouseButton::Left, plat::ssShift);
+    EXPECT_EQ(listed(), (std::vector<int>{a}));
+    click(65, 65);  // without Shift the two hits alone
+    EXPECT_EQ(listed(), (std::vector<int>{b, c}));
+}
+
 TEST_F(HitChoiceTest, ClickOnASelectedObjectDeselectsItAndKeepsTheOthers) {
     const int a = addSquare(20, 20, 20), b = addSquare(60, 20, 20);
     ui->allowMultipleHits = true;
@@ -236,6 +252,26 @@ TEST_F(HitChoiceTest, ClickOnASelectedObjectDeselectsItAndKeepsTheOthers) {
     EXPECT_EQ(selects, before + 1);
     click(30, 30);
     EXPECT_EQ(listed(), (std::vector<int>{a}));
+}
+
+TEST_F(HitChoiceTest, ShiftMovedClickMovesThePolygonUnderThePress) {
+    const int square = addSquare(20, 20, 20);
+    int redraws = 0, backups = 0;
+    ui->onNeedRedrawLiveLayer = [&redraws](TObject*) { ++redraws; };
+    ui->onWantBackup = [&backups](TgobArray&) { ++backups; };
+    ui->setTool(TrgnUI::toolSelect);
+    press(30, 30, MouseButton::Left, plat::ssShift);
+    ui->polyHit = square;  // the map view found its interior under the press
+    at(40, 25);
+    view_->cursorx = 40;
+    view_->cursory = 25;
+    ui->doHit();
+    EXPECT_EQ(layer.getItem(square)->xy[0].front(), world(30, 15));
+    EXPECT_EQ(layer.getItem(square)->x1, 30);
+    EXPECT_EQ(layer.getItem(square)->seedx, Tgob::noSeed);
+    EXPECT_EQ(ui->polyHit, -1);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(backups, 1);
 }
 
 TEST_F(HitChoiceTest, ClickOffTheObjectsClearsTheSelection) {
