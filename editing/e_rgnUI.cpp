@@ -26,6 +26,12 @@ bool isVertexHit(const Thitrec& h) { return (h.hittype & 4) != 0; }
 // The segment from vertex to vertex + 1 is in the ring.
 bool onSegment(const Txyvalues& ring, int vertex) { return vertex >= 0 && vertex + 1 < static_cast<int>(ring.size()); }
 
+// A vertex can be put into the hit edge: the edge of a line or polygon.
+bool takesVertex(const TgobArray& g, const Thitrec& h) {
+    const int type = g.getItem(h.index)->obType();
+    return type == 2 || type == 6;
+}
+
 // The hit's ring of its object, when the hit names one.
 Txyvalues* ringOf(TgobArray& g, const Thitrec& h) {
     if (h.index < 0 || h.index >= g.getcount()) return nullptr;
@@ -204,7 +210,7 @@ void TrgnUI::insertAtEdgeHits() {
         Thitrec& h = *hits.getitem(i);
         if (isVertexHit(h) || (h.hittype & 1) != 0) continue;
         Txyvalues* ring = ringOf(*g, h);
-        if (!ring || !onSegment(*ring, h.vertex)) continue;
+        if (!ring || !onSegment(*ring, h.vertex) || !takesVertex(*g, h)) continue;
         ring->insert(ring->begin() + h.vertex + 1, xyrec{fview->worldx, fview->worldy});
         h.vertex += 1;
         h.hittype += 4;
@@ -359,7 +365,7 @@ void TrgnUI::pressEdit(plat::MouseButton button, plat::ShiftState shift) {
         if (!shiftDown) {
             if (isVertexHit(h)) {
                 h.newvertex = false;
-            } else if ((h.hittype & 2) != 0 && onSegment(*ring, h.vertex)) {
+            } else if ((h.hittype & 2) != 0 && onSegment(*ring, h.vertex) && takesVertex(*g, h)) {
                 ring->insert(ring->begin() + h.vertex + 1, xyrec{fview->worldx, fview->worldy});
                 h.vertex += 1;
                 h.hittype += 4;
@@ -507,7 +513,7 @@ void TrgnUI::releaseOnSnap() {
         const Thitrec& h = *hits2.getitem(i);
         if (h.hittype != 2 || hits.inList(h.index)) continue;
         Txyvalues* ring = ringOf(*g, h);
-        if (!ring || !onSegment(*ring, h.vertex)) continue;
+        if (!ring || !onSegment(*ring, h.vertex) || !takesVertex(*g, h)) continue;
         ring->insert(ring->begin() + h.vertex + 1, xyrec{snapX, snapY});
     }
     sound(TeditSound::snap, 50);
@@ -534,17 +540,20 @@ void TrgnUI::releaseMoved() {
 
 void TrgnUI::releaseClick() {
     if (hitChoice == 2) hitChoice = 0;
-    // The vertices this press inserted, last first so that earlier positions hold.
+    // The vertices this press inserted, last first so that earlier positions hold; an
+    // inserted vertex is never a ring's first or last.
     ThitList& hits = g->hits();
-    std::vector<const Thitrec*> inserted;
+    // Each goes once: the hit is no longer new, however often the release is replayed.
+    std::vector<Thitrec*> inserted;
     for (int i = 0; i < hits.getcount(); ++i)
         if (hits.getitem(i)->newvertex) inserted.push_back(hits.getitem(i));
     std::sort(inserted.begin(), inserted.end(), [](const Thitrec* a, const Thitrec* b) {
         return std::tie(a->index, a->loop, a->vertex) > std::tie(b->index, b->loop, b->vertex);
     });
-    for (const Thitrec* h : inserted) {
+    for (Thitrec* h : inserted) {
+        h->newvertex = false;
         Txyvalues* ring = ringOf(*g, *h);
-        if (ring && h->vertex >= 0 && h->vertex < static_cast<int>(ring->size()))
+        if (ring && h->vertex > 0 && h->vertex + 1 < static_cast<int>(ring->size()))
             ring->erase(ring->begin() + h->vertex);
     }
     doHit();

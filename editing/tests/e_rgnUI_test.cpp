@@ -80,6 +80,23 @@ TEST_F(PressTest, APolygonPressOnANeighboursEdgeAddsTheSharedVertexToIt) {
     EXPECT_EQ(ctl.cutter, (Txyvalues{{200, 150}}));
 }
 
+TEST_F(PressTest, OnlyLinesAndPolygonsTakeAVertexAtAnEdgeHit) {
+    const int text = g.add(20, Txyvalues{{100, 100}, {150, 100}});
+    for (const int tool : {TrgnUI::toolPolygon, TrgnUI::toolLine, TrgnUI::toolEdit}) {
+        ctl.setTool(tool);
+        g.hits().clear();
+        Thitrec& h = *g.hits().getitem(g.hits().add());
+        h.index = text;
+        h.obType = 20;
+        h.hittype = 2 + 64;  // on the text's base line
+        h.vertex = 0;
+        pressAt(120, 100);
+        EXPECT_EQ(g.getItem(text)->xy[0], (Txyvalues{{100, 100}, {150, 100}})) << tool;
+        release(pixel(120, 100).x, pixel(120, 100).y);
+        ctl.emptyCutter();
+    }
+}
+
 TEST_F(PressTest, ACutterWhoseSecondPointLandsOnAnEdgeCutsAtOnce) {
     addSquare(100, 100, 100);
     ctl.setTool(TrgnUI::toolCutter);
@@ -196,6 +213,9 @@ TEST_F(EditPressTest, AClickRemovesTheVertexItsPressInserted) {
     EXPECT_EQ(g.getItem(0)->xy[0].size(), 6u);
     EXPECT_EQ(newVertices, 1);
     EXPECT_TRUE(release(p.x, p.y));
+    EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
+    ctl.dragging = true;  // a second release over the same hits takes nothing more
+    release(p.x, p.y);
     EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
 }
 
