@@ -350,6 +350,8 @@ private:
     void deleteRing(ThitList& hits, std::size_t at);
     // The object out of the selection, then out of g.
     void deleteObject(int index);
+    // The hover hits and dragged vertices dropped: an edit may have renumbered what they name.
+    void dropHits();
     static plat::Rect clipped(const plat::Rect& r, const plat::Rect& to);
     // C: a line divided at an inner vertex, or a polygon opened there.
     bool divide();

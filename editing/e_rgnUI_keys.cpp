@@ -7,8 +7,8 @@
 // - every edit is preceded by an undo copy (backUp);
 // - a ring that can lose no more vertices goes whole, and an object goes with its last ring or
 //   with its outer ring (a polygon's holes cannot stand alone);
-// - the hover hits are cleared after an edit that renumbers what they point at; hits whose
-//   object, ring or vertex no longer exists are stepped over.
+// - the hover hits and the dragged vertices are dropped after an edit, which may renumber what
+//   they point at; hits whose object, ring or vertex no longer exists are stepped over.
 #include <algorithm>
 
 #include "editing/e_rgnUI.h"
@@ -165,7 +165,7 @@ bool TrgnUI::deleteSelection() {
         any = true;
     }
     if (!any) return false;
-    g->hits().clear();
+    dropHits();
     sound(TeditSound::del, 100);
     hitChoice = -1;
     doSelect(this);
@@ -182,6 +182,7 @@ bool TrgnUI::deleteHole() {
         backUp();
         o->xy.erase(o->xy.begin() + static_cast<std::ptrdiff_t>(r));
         o->updateBounds(false);
+        dropHits();
         repaintbox = fview->box;
         sound(TeditSound::del, 100);
         redrawLiveOrMap();
@@ -206,7 +207,7 @@ void TrgnUI::deleteVertex() {
         }
         if (validHit(*g, h)) deleteHitVertex(hits, i);
     }
-    hits.clear();
+    dropHits();
     redrawLiveOrMap();
 }
 
@@ -259,6 +260,11 @@ void TrgnUI::deleteRing(ThitList& hits, std::size_t at) {
     o.updateBounds(o.obType() != 6);
 }
 
+void TrgnUI::dropHits() {
+    g->hits().clear();
+    dragVertex.clear();
+}
+
 void TrgnUI::deleteObject(int index) {
     // The selection lets go of the object before it is freed.
     std::erase(selection.a, g->getItem(index));
@@ -297,7 +303,7 @@ bool TrgnUI::divideLine(Tgob& o, const Thitrec& h) {
     Tgob& part = *g->getItem(g->add(2, rest));
     part.inherit(o);
     part.updateBounds(true);
-    g->hits().clear();
+    dropHits();
     sound(TeditSound::snap, 100);
     repaintbox = fview->box;
     redrawLiveLayer();
@@ -325,7 +331,7 @@ void TrgnUI::openPolygon(Tgob& o, const Thitrec& h) {
         o.xy.erase(o.xy.begin() + static_cast<std::ptrdiff_t>(r));
     }
     o.updateBounds(true);
-    g->hits().clear();
+    dropHits();
     sound(TeditSound::del, 100);
     repaintbox = fview->box;
     redrawLiveLayer();
@@ -356,7 +362,7 @@ bool TrgnUI::closeLine(const Thitrec& h) {
     ring.back() = ring.front();
     o.setType(6);
     o.updateBounds(true);
-    g->hits().clear();
+    dropHits();
     sound(TeditSound::snap, 50);
     repaintbox = fview->box;
     redrawLiveLayer();
@@ -392,7 +398,7 @@ bool TrgnUI::joinLines(const Thitrec& ha, const Thitrec& hb) {
     }
     kept->updateBounds(true);
     deleteObject(gone);
-    g->hits().clear();
+    dropHits();
     sound(TeditSound::snap, 50);
     repaintbox = fview->box;
     redrawLiveLayer();

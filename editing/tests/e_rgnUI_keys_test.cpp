@@ -50,6 +50,19 @@ TEST_F(KeysTest, BackspaceDeleteAndEscapeOnAOnePointLassoEmptyItAndGoBackToThePr
     }
 }
 
+TEST_F(KeysTest, BackspaceEndsACtrlLassoStartedByAPress) {
+    ctl.setTool(TrgnUI::toolLine);
+    ctl.setTool(TrgnUI::toolData);
+    press(100, 100, plat::MouseButton::Left, plat::ssCtrl);
+    release(100, 100);
+    ASSERT_EQ(ctl.hitChoice, 3);
+    ASSERT_EQ(ctl.cutter.size(), 1u);
+    EXPECT_TRUE(key(kBackspace));
+    EXPECT_TRUE(ctl.cutter.empty());
+    EXPECT_EQ(ctl.hitChoice, 0);
+    EXPECT_EQ(ctl.tool(), TrgnUI::toolLine);
+}
+
 TEST_F(KeysTest, BackspaceTakesTheLastPointOffALongerCutterAndKeepsTheTool) {
     ctl.setTool(TrgnUI::toolLine);
     setCutter({{100, 100}, {200, 100}, {200, 200}});
@@ -224,6 +237,19 @@ TEST_F(KeysTest, AnObjectAKeyDeletesLeavesTheSelectionFirst) {
         EXPECT_EQ(g.getcount(), 1);
         EXPECT_EQ(ctl.selection.getcount(), 0);
     }
+}
+
+TEST_F(KeysTest, ADeleteDuringADragDropsTheDraggedVertices) {
+    ctl.setTool(TrgnUI::toolEdit);
+    g.add(2, Txyvalues{{0, 0}, {100, 0}});
+    hover(100, 1);
+    ctl.MouseDown(nullptr, plat::MouseButton::Left, 0, view->cursorx, view->cursory);
+    ASSERT_EQ(ctl.dragVertex.size(), 1u);
+    EXPECT_TRUE(key(kDelete));
+    EXPECT_EQ(g.getcount(), 0);
+    EXPECT_TRUE(ctl.dragVertex.empty());
+    hover(50, 50);  // the drag goes on over nothing
+    EXPECT_EQ(g.getcount(), 0);
 }
 
 // ---------------------------------------------------------------- Delete without hits
