@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "foundation/i_base_blend.h"
@@ -36,8 +35,10 @@ int textHeight(const plat::Canvas& canvas) {
 }  // namespace
 
 int clampPixel(double v) {
+    // Far beyond any surface, with room for the width of a box between two such pixels.
+    constexpr double limit = 1e9;
     if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::clamp(v, -limit, limit));
 }
 
 plat::Rect boxAround(double x, double y, double half) {

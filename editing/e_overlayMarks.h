@@ -27,8 +27,9 @@ int yellowGreen();  // lime toward yellow, 50 %
 int amber();        // red toward yellow, 70 %
 }  // namespace editColour
 
-// A pixel coordinate held inside the integer range; the box of half-side half around (x, y)
-// likewise, however far off the surface the point lies.
+// A pixel coordinate held within a billion pixels of the origin, so that boxes between such
+// pixels keep a width in the integer range; the box of half-side half around (x, y) likewise,
+// however far off the surface the point lies.
 int clampPixel(double v);
 plat::Rect boxAround(double x, double y, double half);
 

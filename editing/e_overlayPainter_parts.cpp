@@ -301,7 +301,8 @@ void ToverlayPainter::hitChoice(Paint& p) {
         p.c.setBrushStyle(plat::BrushStyle::Clear);
         switch (ui.hitChoice) {
         case 1:
-            p.c.rectangle({std::min(down.x, c.x), std::min(down.y, c.y), std::max(down.x, c.x), std::max(down.y, c.y)});
+            p.c.rectangle({clampPixel(std::min(down.x, c.x)), clampPixel(std::min(down.y, c.y)),
+                           clampPixel(std::max(down.x, c.x)), clampPixel(std::max(down.y, c.y))});
             break;
         case 2: p.c.ellipse(boxAround(down.x, down.y, std::round(distance(down, c)))); break;
         case 3:

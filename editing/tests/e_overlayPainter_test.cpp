@@ -268,6 +268,12 @@ TEST_F(OverlayTest, SnapFlashComesOffAgain) {
     EXPECT_EQ(changedOutside, 0) << "the flash stays inside its 20 x 20 patch";
     painter.restoreSnap(*ui);
     EXPECT_EQ(snapshot(), original);
+    // A flash far off the surface leaves it as it is, and puts back no earlier patch.
+    clear(kYellow);
+    const std::vector<int> yellow = snapshot();
+    painter.flashSnap(*ui, 1 << 30, 1 << 30);
+    painter.restoreSnap(*ui);
+    EXPECT_EQ(snapshot(), yellow);
 }
 
 TEST_F(OverlayTest, SelectionGestureOutlines) {
