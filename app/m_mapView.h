@@ -54,8 +54,9 @@ public:
     explicit TMapPanel2(plat::Control* owner);
     ~TMapPanel2() override;
 
-    // The map shown, not owned; a wheel gesture still pending is dropped, and the bitmaps
-    // take the map's margin (a full redraw follows when there is a view).
+    // The map shown, not owned: it outlives the view, or is taken away first. A wheel gesture
+    // still pending is dropped, and the bitmaps take the map's margin (a full redraw follows
+    // when there is a view).
     void setMap(Tmap* value);
     Tmap* map() const { return map_; }
     // The map's view, or none while no map is set.

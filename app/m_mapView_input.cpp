@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/timer.h"
 #include "geometry/i_LL.h"
+#include "project/p_backup.h"
 #include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -263,7 +264,11 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
     if (!view) return;
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
+        // The marker editor is not in the tree: a click on a marker leaves it as it is.
         ui->dragging = false;
+        Tmarkers& markers = *map_->liveLayer->markers;
+        if (markerHit < markers.getcount() && !TmapViewState::isMarkerClick(x - view->downx, y - view->downy))
+            markers.getItem(markerHit)->updateBounds();
         markerHit = -1;
         doRedrawLivelayer(this);
         return;
@@ -386,11 +391,18 @@ bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
             TmapViewState::arrowMove(*view, 0, key == vkUp ? 1 : -1);
             doRedraw(this);
             return true;
-        case 'B': return true;
-        case 'M':
-            map_->liveLayer->markers->add(view->worldx, view->worldy, view->scale());
+        case 'B': map_->liveLayer->backUp->backUp(*map_->liveLayer); return true;
+        case 'M': {
+            Tmarkers& markers = *map_->liveLayer->markers;
+            const int index = markers.add(view->worldx, view->worldy, view->scale());
+            const bool drawing = !ui->cutter.empty();
+            if (tool_ == mapTool::tape && drawing) markers.getItem(index)->setCaption(ui->ftapestr);
+            const plat::Rect kept = ui->repaintbox;
             doRedrawLivelayer(this);
+            ui->repaintbox = kept;
+            if (drawing) doMouseMove(this, 0, view->cursorx, view->cursory);
             return true;
+        }
         case 'R':
             if (ctrl) doRedraw(this);
             return true;
