@@ -464,12 +464,19 @@ void TMapPanel2::ZoomPreview(double scale) {
                                                     basebm.height(), view->scale(), s);
     const bool liveEmpty = !livebm || map_->liveLayer->getcount() == 0;
     plat::Canvas& c = *topCanvas_;
-    if (s > view->scale()) {
+    if (s > view->scale()) {  // zooming out: white round the picture
+        const plat::Rect client = st.clientRect();
         c.setBrushStyle(plat::BrushStyle::Solid);
         c.setBrushColour(0xFFFFFF);
-        c.fillRect(st.clientRect());
+        c.fillRect({client.left, client.top, client.right, rect.top});
+        c.fillRect({client.left, rect.bottom, client.right, client.bottom});
+        c.fillRect({client.left, rect.top, rect.left, rect.bottom});
+        c.fillRect({rect.right, rect.top, client.right, rect.bottom});
     }
-    Tos::BitmapToBox(c, liveEmpty ? basebm : *livebm, rect);
+    // Frames follow the wheel: picked pixels, not smoothed ones.
+    const plat::Bitmap& source = liveEmpty ? basebm : *livebm;
+    plat::Rect used;
+    Tos::BitmapToBox(c, source, rect, used, source.width(), source.height(), plat::stretchColorOnColor);
     if (!(map_->LL && map_->LL->isLatLong())) drawScaleBox(s);
     cursorBox_ = {};
     toScreen();
