@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -21,6 +22,15 @@ bool contains(const plat::Rect& box, int x, int y) {
 }
 
 bool isVertexHit(const Thitrec& h) { return (h.hittype & 4) != 0; }
+
+// The segment from vertex to vertex + 1 is in the ring.
+bool onSegment(const Txyvalues& ring, int vertex) { return vertex >= 0 && vertex + 1 < static_cast<int>(ring.size()); }
+
+// A vertex can be put into the hit edge: the edge of a line or polygon.
+bool takesVertex(const TgobArray& g, const Thitrec& h) {
+    const int type = g.getItem(h.index)->obType();
+    return type == 2 || type == 6;
+}
 
 // The hit's ring of its object, when the hit names one.
 Txyvalues* ringOf(TgobArray& g, const Thitrec& h) {
@@ -128,6 +138,13 @@ void TrgnUI::redrawLiveLayer() {
     if (onNeedRedrawLiveLayer) onNeedRedrawLiveLayer(this);
 }
 
+void TrgnUI::pruneSelection() {
+    if (!g || selection.a.empty()) return;
+    std::unordered_set<const Tgob*> present;
+    for (int i = 0; i < g->getcount(); ++i) present.insert(g->getItem(i));
+    std::erase_if(selection.a, [&present](const Tgob* ob) { return !present.contains(ob); });
+}
+
 void TrgnUI::emptyCutter() {
     cutter.clear();
     cutterPts.clear();
@@ -193,7 +210,7 @@ void TrgnUI::insertAtEdgeHits() {
         Thitrec& h = *hits.getitem(i);
         if (isVertexHit(h) || (h.hittype & 1) != 0) continue;
         Txyvalues* ring = ringOf(*g, h);
-        if (!ring || h.vertex < 0 || h.vertex >= static_cast<int>(ring->size())) continue;
+        if (!ring || !onSegment(*ring, h.vertex) || !takesVertex(*g, h)) continue;
         ring->insert(ring->begin() + h.vertex + 1, xyrec{fview->worldx, fview->worldy});
         h.vertex += 1;
         h.hittype += 4;
@@ -348,7 +365,7 @@ void TrgnUI::pressEdit(plat::MouseButton button, plat::ShiftState shift) {
         if (!shiftDown) {
             if (isVertexHit(h)) {
                 h.newvertex = false;
-            } else if ((h.hittype & 2) != 0) {
+            } else if ((h.hittype & 2) != 0 && onSegment(*ring, h.vertex) && takesVertex(*g, h)) {
                 ring->insert(ring->begin() + h.vertex + 1, xyrec{fview->worldx, fview->worldy});
                 h.vertex += 1;
                 h.hittype += 4;
@@ -435,6 +452,8 @@ bool TrgnUI::MouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState
             if (hitChoice >= 0 && hitChoice <= 2) doSelect(sender);
             break;
         case toolSelect:
+            // A lasso or line drawn point by point goes on, as with the edit tool.
+            if ((hitChoice == 3 || hitChoice == 4) && !cutter.empty()) break;
             if (hitChoice == 2 && !brush.moved) hitChoice = 0;
             if (hitChoice != 0)
                 doSelect(sender);
@@ -486,13 +505,15 @@ void TrgnUI::releaseOnSnap() {
         Txyvalues* ring = ringOf(*g, h);
         if (!ring || h.vertex < 0 || h.vertex >= static_cast<int>(ring->size())) continue;
         (*ring)[static_cast<std::size_t>(h.vertex)] = {snapX, snapY};
-        if (h.vertex == 0 && g->getItem(h.index)->obType() == 6) ring->back() = {snapX, snapY};
+        // A polygon's first and closing vertices are one: both move, whichever was hit.
+        const bool end = h.vertex == 0 || h.vertex + 1 == static_cast<int>(ring->size());
+        if (end && g->getItem(h.index)->obType() == 6) ring->front() = ring->back() = {snapX, snapY};
     }
     for (int i = 0; i < hits2.getcount(); ++i) {
         const Thitrec& h = *hits2.getitem(i);
         if (h.hittype != 2 || hits.inList(h.index)) continue;
         Txyvalues* ring = ringOf(*g, h);
-        if (!ring || h.vertex < 0 || h.vertex >= static_cast<int>(ring->size())) continue;
+        if (!ring || !onSegment(*ring, h.vertex) || !takesVertex(*g, h)) continue;
         ring->insert(ring->begin() + h.vertex + 1, xyrec{snapX, snapY});
     }
     sound(TeditSound::snap, 50);

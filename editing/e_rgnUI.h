@@ -266,6 +266,8 @@ public:
     void redrawLiveLayer();
     // Empties the cutter and its screen points without a repaint.
     void emptyCutter();
+    // Drops from the selection the objects an edit took out of g.
+    void pruneSelection();
 
 private:
     // e_rgnUI.cpp: the press by tool (true: a cutter finished on its start point), the

@@ -66,6 +66,7 @@ void TrgnUI::newPolygon() {
         // Only a new polygon is added to an empty array; an eraser or modifier finds nothing.
         newIndex = addMode == 1 ? g->add(6, cutter) : -1;
     } else if (pc->makeCut(*g, cutter, addMode, brush.limitToLocal, metres(3))) {
+        pruneSelection();
         if (!pc->newPolys.empty())
             newIndex = pc->newPolys.front();
         else if (addMode == 1)
@@ -98,6 +99,7 @@ bool TrgnUI::newcut() {
     editor.g = g;
     const bool cut = editor.cut(cutter, islandChoice != 1);
     pc->newIslandIndex = cut ? islandOfCut(editor.newPolys) : -1;
+    pruneSelection();
     return cut;
 }
 
@@ -138,7 +140,9 @@ bool TrgnUI::JoinPolys(TgobArray& array, double x1, double y1, double x2, double
     if (a < 0 || b < 0) return false;
     TAddPoly editor;
     editor.g = &array;
-    return editor.merge(a, b);
+    const bool merged = editor.merge(a, b);
+    if (merged) pruneSelection();
+    return merged;
 }
 
 void TrgnUI::command(int y) {
@@ -162,7 +166,10 @@ void TrgnUI::cutWithLine(bool fromSelection) {
     backUp();
     pc->islandsAsPolygons = islandChoice != 1;
     pc->cutterAsLine = true;
-    if (pc->makeCut(*g, cutter, TpolyCut::cut, false, metres(3))) newIsland();
+    if (pc->makeCut(*g, cutter, TpolyCut::cut, false, metres(3))) {
+        pruneSelection();
+        newIsland();
+    }
     pc->cutterAsLine = false;
     emptyCutter();
     redrawLiveLayer();

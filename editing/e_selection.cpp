@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_view.h"
@@ -59,10 +60,12 @@ void Tselection::setMode(int mode) {
 }
 
 void Tselection::Delete() {
-    for (Tgob* g : a) {
-        TgobArray* array = g->g;
-        const int position = positionOf(*g);
-        if (array && position >= 0) array->Delete(position);
+    // The arrays are read while every object lives; an object listed twice goes once.
+    std::vector<std::pair<TgobArray*, const Tgob*>> doomed;
+    for (const Tgob* g : a) doomed.emplace_back(g->g, g);
+    for (const auto& [array, g] : doomed) {
+        const int position = array ? array->IndexOf(g) : -1;
+        if (position >= 0) array->Delete(position);
     }
     a.clear();
     fCopyMode = 0;

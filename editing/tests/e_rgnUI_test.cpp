@@ -80,6 +80,23 @@ TEST_F(PressTest, APolygonPressOnANeighboursEdgeAddsTheSharedVertexToIt) {
     EXPECT_EQ(ctl.cutter, (Txyvalues{{200, 150}}));
 }
 
+TEST_F(PressTest, OnlyLinesAndPolygonsTakeAVertexAtAnEdgeHit) {
+    const int text = g.add(20, Txyvalues{{100, 100}, {150, 100}});
+    for (const int tool : {TrgnUI::toolPolygon, TrgnUI::toolLine, TrgnUI::toolEdit}) {
+        ctl.setTool(tool);
+        g.hits().clear();
+        Thitrec& h = *g.hits().getitem(g.hits().add());
+        h.index = text;
+        h.obType = 20;
+        h.hittype = 2 + 64;  // on the text's base line
+        h.vertex = 0;
+        pressAt(120, 100);
+        EXPECT_EQ(g.getItem(text)->xy[0], (Txyvalues{{100, 100}, {150, 100}})) << tool;
+        release(pixel(120, 100).x, pixel(120, 100).y);
+        ctl.emptyCutter();
+    }
+}
+
 TEST_F(PressTest, ACutterWhoseSecondPointLandsOnAnEdgeCutsAtOnce) {
     addSquare(100, 100, 100);
     ctl.setTool(TrgnUI::toolCutter);
@@ -87,7 +104,10 @@ TEST_F(PressTest, ACutterWhoseSecondPointLandsOnAnEdgeCutsAtOnce) {
     EXPECT_EQ(g.getcount(), 1);
     g.hitEdge(ctl.hits2, 200, 150, 3);  // the move left the cutter's end on the right edge
     ASSERT_GT(ctl.hits2.getcount(), 0);
+    ctl.withSounds = true;
+    TreportRecorder recorder;
     press(200, 450);
+    EXPECT_EQ(recorder.reports, (std::vector<Treport>{{TreportKind::sound, "sound_snap 25"}}));
     ASSERT_EQ(g.getcount(), 2);
     EXPECT_NEAR(ringArea(g.getItem(0)->xy[0]), 5000, 1e-6);
     EXPECT_NEAR(ringArea(g.getItem(1)->xy[0]), 5000, 1e-6);
@@ -285,6 +305,22 @@ TEST_F(PressTest, LeavingTheSnapAndJoinToolsClearsTheCutterAndTheBrushToolsSetTh
     }
 }
 
+TEST_F(PressTest, AReleaseOfTheSelectToolMidLassoKeepsTheLassoGoing) {
+    addSquare(100, 100, 100);
+    ctl.setTool(TrgnUI::toolSelect);
+    for (const int gesture : {3, 4}) {
+        ctl.hitChoice = gesture;
+        ctl.cutter = {{150, 150}};
+        ctl.cutterPts = {pixel(150, 150)};
+        ctl.dragging = true;
+        EXPECT_TRUE(release(pixel(150, 150).x, pixel(150, 150).y));
+        EXPECT_EQ(ctl.hitChoice, gesture);
+        EXPECT_EQ(ctl.cutter.size(), 1u);
+        EXPECT_EQ(selects, 0);
+        EXPECT_EQ(g.getItem(0)->state, 0);
+    }
+}
+
 TEST_F(PressTest, TheLineToolFinishesOnItsStartPoint) {
     ctl.setTool(TrgnUI::toolLine);
     press(100, 100);
@@ -339,11 +375,14 @@ TEST_F(PressTest, JoinMergesThePolygonsUnderTwoPointsOrBeeps) {
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(liveRedraws, 0);
     EXPECT_TRUE(ctl.cutter.empty());
+    ctl.selection.add(g.getItem(1));  // the absorbed polygon leaves the selection with the array
+    g.getItem(1)->state = 3;
     pressAt(150, 150);
     pressAt(250, 150);
     ASSERT_EQ(g.getcount(), 1);
     EXPECT_NEAR(g.getItem(0)->area(), 20000, 1e-6);
     EXPECT_EQ(liveRedraws, 1);
+    EXPECT_EQ(ctl.selection.getcount(), 0);
 }
 
 TEST_F(PressTest, TheMetresOfABrushInAViewWithoutScaleAreNotTurnedIntoPixels) {
@@ -354,6 +393,52 @@ TEST_F(PressTest, TheMetresOfABrushInAViewWithoutScaleAreNotTurnedIntoPixels) {
     press(100, 100);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0][0].x, made[0][1].x);
+}
+
+// A painter that only counts what it is asked for.
+class TcountingPainter : public TeditPainter {
+public:
+    void doRepaint(TrgnUI&) override { ++repaints; }
+    void drawPanFrame(TrgnUI& ui, Tview& view) override { ui.panBox = {30, 30, view.box.right - 30, view.box.bottom - 30}; }
+    void drawRotation(const Tselection& s, Tview&) override { rotations += s.getcount(); }
+    void drawMoving(const Tselection& s, Tview&) override { moves += s.getcount(); }
+    void makeCursor(TrgnUI&, int choice, int size) override { cursors.push_back({choice, size}); }
+    void showCursor(TrgnUI&) override {}
+    void repairCursor(TrgnUI&) override { ++repairs; }
+    void flashSnap(TrgnUI&, int, int) override {}
+    void restoreSnap(TrgnUI&) override {}
+    void popupMenu(TrgnUI&, const TeditMenu&, int, int) override {}
+    int repaints = 0, rotations = 0, moves = 0, repairs = 0;
+    std::vector<std::pair<int, int>> cursors;
+};
+
+TEST_F(PressTest, PaintingGoesThroughThePainter) {
+    TcountingPainter painter;
+    ctl.setPainter(&painter);
+    EXPECT_EQ(painter.cursors, (std::vector<std::pair<int, int>>{{0, 20}}));  // the circle brush of 20
+    ctl.sizeAsMetres = true;
+    ctl.size = 30;
+    setMetresPerPixel(2);
+    ctl.setView(view.get());
+    EXPECT_EQ(painter.cursors.back(), (std::pair<int, int>{0, 15}));
+    ctl.doRepaint();
+    ctl.DrawPanFrame(*view);
+    EXPECT_EQ(painter.repaints, 1);
+    EXPECT_EQ(ctl.panBox, (plat::Rect{30, 30, 770, 570}));
+
+    addSquare(100, 100, 100);
+    ctl.selection.add(g.getItem(0));
+    ctl.selection.DrawRotation(*view);
+    ctl.selection.DrawMoving(*view);
+    EXPECT_EQ(painter.rotations, 1);
+    EXPECT_EQ(painter.moves, 1);
+
+    ctl.setTool(TrgnUI::toolLine);
+    press(100, 100);  // points off the start: the cursor patch goes back each time
+    press(150, 100);
+    press(200, 100, MouseButton::Right);
+    EXPECT_EQ(painter.repairs, 3);
+    EXPECT_EQ(made.size(), 1u);
 }
 
 }  // namespace
