@@ -241,6 +241,12 @@ TEST_F(MapViewRedrawTest, PartialRedrawDrawsOnlyItsBox) {
     EXPECT_EQ(top(200, 150), kBlack);
     EXPECT_EQ(view->basebm.pixel(200 + kMargin, 150 + kMargin), kBlack);
     EXPECT_EQ(view->basebm.pixel(160 + kMargin, 110 + kMargin), 0x00FF00) << "outside the grown box";
+    Tgob& ob = *live().getItem(live().add(6, {{1060, 1060}, {1060, 1100}, {1100, 1100}, {1100, 1060}, {1060, 1060}}));
+    ob.styleNumber = 5;
+    EXPECT_EQ(top(280, 70), kWhite);
+    view->Redraw(1060, 1060, 1100, 1100);
+    EXPECT_NE(top(280, 70), kWhite) << "the live layer's object in the box drawn";
+    EXPECT_EQ(top(280, 70), live().livebm.pixel(280 + kMargin, 70 + kMargin));
 }
 
 TEST_F(MapViewRedrawTest, FailuresWhileDrawingLayersReportOnceAfterTheRedraw) {
@@ -269,13 +275,17 @@ TEST_F(MapViewInputTest, OneWheelNotchChangesNothingUntil800MsLaterThenTheNeatSc
 }
 
 TEST_F(MapViewInputTest, ThreeQuickNotchesPreviewAndEndAtTheNeatScaleNearest5917) {
-    mapView().setscale(10000);
+    mapView().setscale(10000);  // the square 40 pixels wide, (180, 130) to (220, 170)
+    view->doRedraw(nullptr);
     double anchorX = 0, anchorY = 0;
     mapView().worldXY(anchorX, anchorY, 300, 100);
     plat::sendMouseMove(*view, 300, 100);
+    EXPECT_EQ(top(160, 160), kWhite);
     plat::sendWheel(*view, 120, 300, 100);
+    EXPECT_EQ(top(160, 160), kWhite) << "the first notch only anchors";
     plat::sendWheel(*view, 120, 300, 100);
     EXPECT_DOUBLE_EQ(view->wheel.lastscale, Tunits::NeatScale(10000 / 1.3));
+    EXPECT_EQ(top(160, 160), kBlack) << "previewed 1.25 times larger about the pointer: (150, 137) to (200, 187)";
     EXPECT_NEAR(view->wheel.wheelscale, 7692.3, 0.1);
     plat::sendWheel(*view, 120, 300, 100);
     EXPECT_NEAR(view->wheel.wheelscale, 5917.2, 0.1);
@@ -408,6 +418,11 @@ TEST_F(MapViewInputTest, CircleOf5PixelsMakes101PointsTheFirstDueNorth) {
 }
 
 TEST_F(MapViewInputTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
+    view->setTool(mapTool::rectangle);  // an edit with its undo copy
+    press(100, 100);
+    dragTo(140, 140);
+    release(140, 140);
+    ASSERT_EQ(live().getcount(), 1);
     auto* edit = new plat::Edit(view);
     edit->setBounds(10, 10, 100, 20);
     edit->setText("abc");
@@ -419,10 +434,12 @@ TEST_F(MapViewInputTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
     EXPECT_EQ(edit->text(), "ab");
     EXPECT_FALSE(view->doKeyDown(8, 0)) << "the key is the edit's";
     EXPECT_FALSE(view->doKeyUp(37, 0));
+    EXPECT_EQ(live().getcount(), 1) << "nothing undone";
     view->setFocus();
     plat::Application::processEvents(20);
     ASSERT_FALSE(plat::Application::focusInTextEditor());
-    EXPECT_TRUE(view->doKeyDown(8, 0));
+    plat::sendKey(*view, 8, true);
+    EXPECT_EQ(live().getcount(), 0) << "Backspace on the map undoes";
 }
 
 TEST_F(MapViewInputTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
