@@ -21,8 +21,11 @@
 // - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
 //   given another map is dropped.
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool).
-//   The panels (palette, tool options, selection panel, data-hit box, button panel), the
-//   status bar and the project manager are called only once they exist.
+//   The floating panels (palette, tool options, selection panel, data-hit box, button panel),
+//   the status bar, the project manager, the marker editor and the extract menu are not
+//   there yet: what the view would ask of them is skipped.
+// - Keys come with the shift state of their message, from the view's own key events or from
+//   the main window, which must not hand on a key the view has had already.
 //
 // Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel).
 #include <memory>
@@ -54,8 +57,9 @@ public:
     explicit TMapPanel2(plat::Control* owner);
     ~TMapPanel2() override;
 
-    // The map shown, not owned; a wheel gesture still pending is dropped, and the bitmaps
-    // take the map's margin (a full redraw follows when there is a view).
+    // The map shown, not owned: it outlives the view, or is taken away first. A wheel gesture
+    // still pending is dropped, and the bitmaps take the map's margin (a full redraw follows
+    // when there is a view).
     void setMap(Tmap* value);
     Tmap* map() const { return map_; }
     // The map's view, or none while no map is set.
