@@ -157,7 +157,6 @@ void TQuorvaleForm::FormCreate() {
     fshowLayout = true;
     os->setfontname(plat::hasFontFamily("Open Sans") ? "Open Sans" : "Tahoma");
     log2("b");
-    os->appCode = 4;
     const std::string options = os->configdir() + "options.txt";
     if (os->FileExists(options) && os->options()) os->options()->loadFromFile(options);
     UImagnify = os->options() ? os->ReadDUK(os->options(), "ui size", 1) : 1;

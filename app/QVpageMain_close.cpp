@@ -17,6 +17,7 @@
 #include "foundation/i_base_savefile.h"
 #include "platform/application.h"
 #include "platform/main_window.h"
+#include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_pageItem.h"
