@@ -16,6 +16,7 @@ void setCloseQuery(Control& window, std::function<bool()> query);
 void closeWindow(Control& window);
 
 void showMaximised(Control& window);
+void showNormal(Control& window);
 bool maximised(const Control& window);
 bool minimised(const Control& window);
 

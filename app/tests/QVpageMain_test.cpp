@@ -68,7 +68,9 @@ protected:
         liveLayerFileName.clear();
         AppTest::TearDown();
     }
+    // Into the settings file, which the next form reads afresh.
     void preference(const std::string& key, const std::string& value) {
+        freeSettings();
         TQVini ini(settingsFile);
         ini.writestring("preferences", key, value);
         ini.save();
@@ -195,7 +197,7 @@ TEST_F(MainFormTest, CloseRules) {
     start({file});
     addLiveLine();
     EXPECT_TRUE(closeForm());
-    EXPECT_NE(readFileBytes(file), before);
+    EXPECT_NE(readFileBytes(file).find("[live]"), std::string::npos);
 }
 
 TEST_F(MainFormTest, ASigtermTakesTheClosePathWithoutAsking) {
@@ -215,6 +217,7 @@ TEST_F(MainFormTest, ASigtermTakesTheClosePathWithoutAsking) {
 
 TEST_F(MainFormTest, ResizeLaysThePanelsOut) {
     start();
+    plat::showNormal(*form);
     form->setBounds(0, 0, 1000, 700);
     plat::Application::processEvents(0);
     const TmainLayout l = form->layout();
@@ -225,11 +228,13 @@ TEST_F(MainFormTest, ResizeLaysThePanelsOut) {
     EXPECT_EQ(l.view.bottom, 700);
     EXPECT_EQ(l.view.right, 1000);
     // switching to the map view when it fills its space only redraws: no preference written
-    TQVini before(settingsFile, true);
-    EXPECT_FALSE(before.valueExists("preferences", "show layout"));
+    settings()->EraseValue("preferences", "show layout");
     form->setShowlayout(false);
-    freeSettings();
-    EXPECT_FALSE(TQVini(settingsFile, true).valueExists("preferences", "show layout"));
+    EXPECT_FALSE(settings()->valueExists("preferences", "show layout"));
+    form->mapPanel->setBounds(l.view.left, l.view.top, l.view.width() - 10, l.view.height());
+    form->setShowlayout(false);
+    EXPECT_EQ(settings()->readString("preferences", "show layout", ""), "no");
+    EXPECT_EQ(form->mapPanel->boundsRect(), l.view);
 }
 
 TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {
