@@ -151,6 +151,7 @@ private:
     bool unattended_ = false;
     bool closed_ = false;
     bool laidOut_ = false;
+    bool shownAtClose_ = true;
     double maxScale_ = 50000;
     TNotifyEvent liveChanged_;  // the live layer's change event while a close runs
 };

@@ -63,6 +63,7 @@ void TQuorvaleForm::Timer1Timer(TObject*) {
 
 void TQuorvaleForm::recoverCrashCopies() {
     crashCopies_ = std::make_unique<TcrashCopies>(settings()->filename(), channel_);
+    crashCopies_->dropDeadMarks();
     for (const std::string& copy : crashCopies_->leftBehind()) {
         offerCrashCopy(copy);
         crashCopies_->remove(copy);
@@ -111,6 +112,7 @@ void TQuorvaleForm::closeUnattended() {
 
 bool TQuorvaleForm::FormClose() {
     if (closed_) return true;
+    shownAtClose_ = visible();
     log("formClose 1");
     Tlivelayer& live = *map_->liveLayer;
     liveChanged_ = live.onChanged;
@@ -196,4 +198,5 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     log("formClose 3");
     saveOptions();
     log("formClose 4");
+    if (!shownAtClose_) plat::quitEventLoop();  // the window system ends the loop only for a shown window
 }

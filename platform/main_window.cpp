@@ -73,6 +73,8 @@ bool maximised(const Control& window) { return widgetOf(window)->isMaximized(); 
 
 bool minimised(const Control& window) { return widgetOf(window)->isMinimized(); }
 
+void quitEventLoop() { QCoreApplication::quit(); }
+
 bool mouseButtonHeld() { return QApplication::mouseButtons() != Qt::NoButton; }
 
 void setQuitRequestHandler(std::function<void()> handler) {
