@@ -12,6 +12,8 @@
 // - m_undoBackUp: the map view's undo copies of the live layer and its view history `TundoBackUp`.
 // - m_mapViewState, m_mapViewWheel, m_mapViewReports: the map view's redraw, pan, zoom and
 //   wheel decisions (`TmapViewState`, `TwheelZoom`) and its redraw failures (`TredrawReports`).
+// - m_fileRules: the decisions of project loading and the File actions (start file, caption,
+//   the first layer's zoom limit, the pickers' set-ups).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -19,7 +21,11 @@
 // - p_main: the main block and main routine round the main window.
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp).
+// - m_fileActions: project loading and the File actions `TfileActions` (layers in
+//   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
+//   the menu dispatcher.
 #include "app/m_undoBackUp.h"
+#include "app/m_fileRules.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"
 #include "app/p_macro.h"
