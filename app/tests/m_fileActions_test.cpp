@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
+#include "app/m_mapView.h"
 #include "controls/i_Edit.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_base_control.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
@@ -23,6 +29,7 @@
 #include "project/p_map.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster/i_Render.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
@@ -31,6 +38,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+int loadPercentOf(int projectPercent) { return static_cast<int>(std::lround(projectPercent * 0.5 + 5)); }
 
 class FileActionsTest : public FoundationTest {
 protected:
@@ -56,6 +65,9 @@ protected:
     }
     void TearDown() override {
         actions.reset();
+        delete view;
+        form.reset();
+        freeRenderMan();
         map.reset();
         project.reset();
         maxScale = oldMaxScale;
@@ -101,6 +113,8 @@ protected:
     std::unique_ptr<Tproject> project;
     std::unique_ptr<Tmap> map;
     std::unique_ptr<TfileActions> actions;
+    std::unique_ptr<TqvForm> form;
+    TMapPanel2* view = nullptr;
     std::string caption;
     int closes = 0;
     bool oldPicker = false;
@@ -313,6 +327,66 @@ TEST_F(FileActionsTest, TheRecentEntriesAndTheRowsThatAreNotFiles) {
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(fileMenuClick(*actions, "Go to coordinate"));
     EXPECT_FALSE(fileRecentClick(*actions, "Tutorials", "x.pdf"));
+}
+
+TEST_F(FileActionsTest, LoadProgressAndTheClosingStepsAlsoAfterAFailure) {
+    const std::string f = savedProject("a.geo");
+    std::vector<int> percents;
+    int applied = 0;
+    actions->host.progress = [&](int p) { percents.push_back(p); };
+    actions->host.applyPreferences = [&] { ++applied; };
+    ASSERT_TRUE(actions->loadProject(f));
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.front(), 4);
+    EXPECT_EQ(percents.back(), 0);
+    for (const int p : {5, 55, 60, 80}) EXPECT_NE(std::find(percents.begin(), percents.end(), p), percents.end()) << p;
+    // The project's own percents between 5 and 55.
+    EXPECT_NE(std::find(percents.begin(), percents.end(), loadPercentOf(9)), percents.end());
+    EXPECT_EQ(applied, 1);
+
+    // A failing step shows the stage reached; the closing steps still run.
+    actions->host.progress = [&](int p) {
+        if (p == loadPercentOf(4)) throw std::runtime_error("step");
+    };
+    for (const std::string& name : {f, std::string()}) {
+        TreportRecorder recorder;
+        EXPECT_FALSE(actions->loadProject(name));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].text, name.empty() ? "Load blank project error (a2 yes)"
+                                                          : "Load project error: \"" + f + "\" (a2 yes)");
+    }
+    EXPECT_EQ(applied, 3);
+}
+
+TEST_F(FileActionsTest, TheButtonPanelsLoadSavesAChangedProjectUnlessReadOnly) {
+    const std::string a = savedProject("a.geo");
+    const std::string b = file("b.geo");
+    fs::copy_file(a, b);
+    ASSERT_TRUE(actions->loadProject(a));
+    map->addLayer("", square("added.dra", 0, 0, 10));
+    actions->doLoadProject(b);
+    EXPECT_EQ(project->fname, b);
+    ASSERT_TRUE(actions->loadProject(a));
+    EXPECT_EQ(map->getcount(), 2) << "saved before the panel's load";
+
+    project->metadata.add("read only=yes");
+    map->addLayer("", square("more.dra", 0, 0, 10));
+    actions->doLoadProject(b);
+    ASSERT_TRUE(actions->loadProject(a));
+    EXPECT_EQ(map->getcount(), 2) << "a read-only project is not saved";
+}
+
+TEST_F(FileActionsTest, TheMapViewAndItsControllerTakeTheLoadedProjectsTool) {
+    form = std::make_unique<TqvForm>();
+    form->setBounds(0, 0, 500, 400);
+    view = new TMapPanel2(form.get());
+    view->setBounds(0, 0, 400, 300);
+    view->setMap(map.get());
+    actions->mapView = view;
+    const std::string f = savedProject("a.geo");
+    ASSERT_TRUE(actions->loadProject(f));
+    EXPECT_EQ(view->gettool(), 1);
+    EXPECT_EQ(view->ui->tool(), 1);
 }
 
 }  // namespace
