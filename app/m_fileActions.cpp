@@ -144,19 +144,3 @@ void TfileActions::newBlankProject() {
     redrawMap();
     progress(0);
 }
-
-bool TfileActions::loadStartProject(const std::vector<std::string>& args) {
-    const TstartFile start = preferences ? startProjectFile(args, *preferences, os->tempdir())
-                                         : TstartFile{args.empty() || args.front() == "blank" ? "" : args.front()};
-    std::string file = start.file;
-    if (start.makeTemporary) {
-        log("saving " + file);
-        project_.loadFromFile(&pageRoot(), "");
-        if (project_.saveToFile(file)) log("saved " + file);
-        else file.clear();
-    } else if (!file.empty() && !os->FileExists(file)) {
-        file.clear();
-    }
-    log("project=" + file);
-    return loadProject(file);
-}

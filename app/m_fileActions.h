@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/i_base_types.h"
 
@@ -58,9 +57,6 @@ public:
     void doLoadProject(const std::string& projectToLoad);
     // "Clear (create blank project)".
     void newBlankProject();
-    // The start file chosen by the command line and the preferences, loaded; temp.geo made
-    // from the empty project first when it is to be opened and is missing.
-    bool loadStartProject(const std::vector<std::string>& args);
 
     // --- layers (m_fileActions_layers.cpp) ---
     bool doPickProject();

@@ -3,13 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
-#include "project/p_preferences.h"
 
 std::string windowCaption(const std::string& text) { return kCaptionPrefix + text; }
-
-std::string temporaryProject(const std::string& tempFolder) { return tempFolder + "temp.geo"; }
 
 namespace {
 
@@ -24,30 +20,12 @@ bool sameFile(const std::string& a, const std::string& b) {
     return a == b || (exists(a) && exists(b) && std::filesystem::equivalent(a, b, error));
 }
 
-// The file the preferences name, before the test that it exists.
-TstartFile byPreferences(Tpreferences& prefs, const std::string& tempFolder) {
-    const std::string start = prefs.read("start project", "");
-    log("start project=" + start);
-    if (start != "last") return {start};
-    const std::string last = prefs.read("last project", "");
-    log("last project=" + last);
-    if (!last.empty()) return {last};
-    const std::string temp = temporaryProject(tempFolder);
-    return {temp, !exists(temp)};
-}
-
 }  // namespace
-
-TstartFile startProjectFile(const std::vector<std::string>& args, Tpreferences& prefs, const std::string& tempFolder) {
-    TstartFile chosen = args.empty() ? byPreferences(prefs, tempFolder) : TstartFile{args.front() == "blank" ? "" : args.front()};
-    if (!chosen.makeTemporary && !exists(chosen.file)) chosen.file.clear();
-    return chosen;
-}
 
 TloadedName loadedName(const std::string& file, int fileType, const std::string& tempFolder, const std::string& newProject,
                        const std::string& newFromTemplate) {
     if (fileType == fileType::projectTemplate) return {"", newFromTemplate + ": " + Tos::ExtractFileName(file)};
-    if (file.empty() || sameFile(file, temporaryProject(tempFolder))) return {"", newProject};
+    if (file.empty() || sameFile(file, tempFolder + "temp.geo")) return {"", newProject};
     return {file, file};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The decisions of project loading and the File actions that need no window: the start file
-// by argument and preference, the window caption and the name a loaded file counts as, the
-// load's progress, the largest scale a first layer is zoomed to, whether a saved live layer
-// becomes a layer, and each action's file-picker set-up (one table row an action).
+// The decisions of project loading and the File actions that need no window: the window
+// caption and the name a loaded file counts as, the load's progress, the largest scale a
+// first layer is zoomed to, whether a saved live layer becomes a layer, and each action's
+// file-picker set-up (one table row an action).
 //
 // Rules:
 // - The caption is "Quorvale -  " (two blanks) + the file name or the "New project" text.
@@ -15,29 +15,13 @@
 
 #include "foundation/i_base_records.h"
 
-class Tpreferences;
-
 namespace fileType {
-constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80, pageTemplate = 185;
+constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80;
 }
 
 // The caption's prefix, with its two blanks.
 inline constexpr const char* kCaptionPrefix = "Quorvale -  ";
 std::string windowCaption(const std::string& text);
-
-// "temp.geo" in the temporary folder (which ends with a separator).
-std::string temporaryProject(const std::string& tempFolder);
-
-// The start file (an empty file: a new blank project); with makeTemporary the new, empty
-// project is saved to it first.
-struct TstartFile {
-    std::string file;
-    bool makeTemporary = false;
-    bool operator==(const TstartFile&) const = default;
-};
-// By the first argument ("blank" or a file that exists), else the preferences "start project"
-// and "last project"; a chosen file that does not exist gives none. Logs the preferences read.
-TstartFile startProjectFile(const std::vector<std::string>& args, Tpreferences& prefs, const std::string& tempFolder);
 
 // The name a loaded file counts as and the caption text after a load: temp.geo and
 // templates count as none; a template's text is newFromTemplate + ": " + its own name.

@@ -141,17 +141,6 @@ TEST_F(FileActionsTest, TempGeoOpensAsANewProjectAndSaveProjectAsksForAName) {
     EXPECT_TRUE(inRecent("projects", named));
 }
 
-TEST_F(FileActionsTest, TheLastStartWithoutALastProjectMakesAndOpensTempGeo) {
-    preferences->write("start project", "last");
-    preferences->write("last project", "");
-    ASSERT_FALSE(fs::exists(tempGeo()));
-    EXPECT_TRUE(actions->loadStartProject({}));
-    ASSERT_TRUE(fs::exists(tempGeo()));
-    EXPECT_EQ(readFileBytes(tempGeo()).substr(0, 19), "[version 4 project]");
-    EXPECT_EQ(caption, "Quorvale -  New project");
-    EXPECT_EQ(project->fname, "");
-}
-
 TEST_F(FileActionsTest, ANamedProjectLoadsWithItsNameEverywhere) {
     const std::string f = savedProject("a.geo");
     map->clear();

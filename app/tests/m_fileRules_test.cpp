@@ -1,5 +1,5 @@
-// The decisions of project loading: the start file, the caption and the name a loaded file
-// counts as, the load's progress, the first layer's zoom limit, saved live layers, pickers.
+// The decisions of project loading: the caption and the name a loaded file counts as, the
+// load's progress, the first layer's zoom limit, saved live layers, pickers.
 #include "app/m_fileRules.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,7 @@
 #include <filesystem>
 
 #include "app_fixture.h"
-#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
-#include "project/p_preferences.h"
 
 namespace {
 
@@ -20,65 +18,19 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         startOs();
-        store = std::make_unique<TQVini>(path("settings.ini"));
-        prefs = std::make_unique<Tpreferences>(*store);
         temp = path("tmp") + "/";
         fs::create_directories(temp);
-    }
-    void TearDown() override {
-        prefs.reset();
-        store.reset();
-        AppTest::TearDown();
     }
     std::string existing(const std::string& name) const {
         writeFileBytes(root / name, "x");
         return path(name);
     }
-    std::unique_ptr<TQVini> store;
-    std::unique_ptr<Tpreferences> prefs;
     std::string temp;
 };
 
 TEST_F(FileRulesTest, TheCaptionHasTwoBlanksAfterTheDash) {
     EXPECT_EQ(windowCaption("New project"), "Quorvale -  New project");
     EXPECT_EQ(windowCaption("/data/a.geo"), "Quorvale -  /data/a.geo");
-}
-
-TEST_F(FileRulesTest, StartFileByArgumentAndPreferences) {
-    const std::string a = existing("a.geo"), last = existing("last.geo");
-    const std::string missing = path("missing.geo"), tempGeo = temp + "temp.geo";
-    struct Case {
-        std::vector<std::string> args;
-        std::string start, lastProject;
-        bool tempExists;
-        TstartFile expected;
-    };
-    const Case cases[] = {
-        {{"blank"}, "last", last, false, {""}},
-        {{a}, "last", last, false, {a}},
-        {{missing}, "last", last, false, {""}},
-        {{}, "", last, false, {""}},
-        {{}, "last", last, false, {last}},
-        {{}, "last", missing, false, {""}},
-        {{}, "last", "", false, {tempGeo, true}},
-        {{}, "last", "", true, {tempGeo, false}},
-        {{}, a, "", false, {a}},
-        {{}, missing, "", false, {""}},
-    };
-    for (const Case& c : cases) {
-        fs::remove(tempGeo);
-        if (c.tempExists) writeFileBytes(tempGeo, "[version 4 project]\r\n");
-        prefs->write("start project", c.start);
-        prefs->write("last project", c.lastProject);
-        EXPECT_EQ(startProjectFile(c.args, *prefs, temp), c.expected)
-            << (c.args.empty() ? "(none)" : c.args[0]) << " / " << c.start << " / " << c.lastProject;
-    }
-}
-
-TEST_F(FileRulesTest, AMissingStartPreferenceIsWrittenEmptyAndGivesNoFile) {
-    EXPECT_EQ(startProjectFile({}, *prefs, temp), TstartFile{});
-    EXPECT_TRUE(store->valueExists("preferences", "start project"));
-    EXPECT_EQ(store->readString("preferences", "start project", "x"), "");
 }
 
 TEST_F(FileRulesTest, TempGeoAndTemplatesCountAsNoFileName) {
