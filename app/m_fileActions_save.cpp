@@ -1,15 +1,19 @@
-// Saving the live layer and the project.
+// Saving the live layer and the project, and the view sent to Google Earth.
 #include "app/m_fileActions.h"
 #include "app/m_fileRules.h"
 #include "app/m_mapView.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
+#include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster/i_BitMan.h"
+#include "raster/i_GoogleGrab.h"
 #include "vector/i_Data_columns.h"
 
 bool TfileActions::saveLiveTo(const std::string& fname) {
@@ -75,4 +79,23 @@ void TfileActions::openRecentProject(const std::string& file) {
 void TfileActions::importRecentLayers(const std::string& file) {
     if (recent) recent->add("import layers", file);
     importLayersFrom(file);
+}
+
+bool TfileActions::viewInGoogleEarth() {
+    Tmap& map = *project_.fmap;
+    const Tview& view = *map.view;
+    if (view.rotation != 0) {
+        reportWarning(os->wd("general", "To view in Google Earth north must be vertically at the top"));
+        return false;
+    }
+    if (!mapView) return false;
+    const std::string image = os->tempdir() + "google.jpg";
+    os->deletefile(image);
+    plat::Bitmap shown(mapView->topbm);
+    shown.setPixelFormat(plat::PixelFormat::pf24bit);
+    if (!sharedBitman().savetofile(shown, image, view.centrex, view.centrey, view.mp(), view.rotation)) return false;
+    TgoogleOverlay overlay;
+    overlay.ll = map.LL.get();
+    overlay.setsource(image);
+    return overlay.launch("Quorvale View");
 }

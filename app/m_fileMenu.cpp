@@ -19,6 +19,7 @@ const TfileRow kFileRows[] = {
     {"Clear live layer", [](TfileActions& a) { a.clearLiveLayer(); }},
     {"Load file into live layer", [](TfileActions& a) { a.doLoadLive(""); }},
     {"Save live layer", [](TfileActions& a) { a.doSaveLive(""); }},
+    {"View in Google Earth", [](TfileActions& a) { a.viewInGoogleEarth(); }},
     {"Exit", [](TfileActions& a) { if (a.host.closeWindow) a.host.closeWindow(); }},
 };
 

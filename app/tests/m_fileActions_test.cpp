@@ -378,4 +378,30 @@ TEST_F(FileActionsTest, TheMapViewAndItsControllerTakeTheLoadedProjectsTool) {
     EXPECT_EQ(view->ui->tool(), 1);
 }
 
+TEST_F(FileActionsTest, GoogleEarthGetsWhatTheViewShowsUnlessTheViewIsTurned) {
+    form = std::make_unique<TqvForm>();
+    form->setBounds(0, 0, 500, 400);
+    view = new TMapPanel2(form.get());
+    view->setBounds(0, 0, 400, 300);
+    view->setMap(map.get());
+    actions->mapView = view;
+    map->addLayer("", square("a.dra", -1, 51, 0.01));  // inside the degree ranges: no conversion
+    map->zoomtoextent();
+    const std::string image = os->tempdir() + "google.jpg";
+    writeFileBytes(image, "old");
+    map->view->rotation = 30;
+    {
+        TreportRecorder recorder;
+        EXPECT_TRUE(fileMenuClick(*actions, "View in Google Earth"));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0].text, "To view in Google Earth north must be vertically at the top");
+    }
+    EXPECT_EQ(readFileBytes(image), "old");
+    map->view->rotation = 0;
+    EXPECT_TRUE(fileMenuClick(*actions, "View in Google Earth"));
+    EXPECT_TRUE(fs::exists(os->getTempDir() + "Quorvale View.kmz")) << "the overlay made, though no Google Earth opens it";
+    EXPECT_EQ(readFileBytes(image).substr(0, 2), "\xFF\xD8") << "a JPEG image";
+    EXPECT_TRUE(fs::exists(os->tempdir() + "google.jgw"));
+}
+
 }  // namespace
