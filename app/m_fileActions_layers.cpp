@@ -40,6 +40,8 @@ bool TfileActions::pick(const TpickSpec& spec, TStringList& files, const std::st
     picker.multiselect = spec.multiple;
     picker.defaultFilename = defaultName;
     const bool chosen = spec.save ? picker.save(spec.history) : picker.open(spec.history);
+    // The shared picker goes back to its defaults for its other users.
+    picker.setCaption("");
     picker.multiselect = false;
     picker.defaultFilename.clear();
     files.clear();

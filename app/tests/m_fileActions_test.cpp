@@ -210,6 +210,7 @@ TEST_F(FileActionsTest, AFurtherLayerMovesTheViewOnlyWhenItLiesOutsideIt) {
 
     actions->addRecentLayer(square("inside.dra", 100, 100, 10));
     EXPECT_EQ(map->view->centrex, cx);
+    EXPECT_EQ(map->view->centrey, cy);
     EXPECT_EQ(map->view->mp(), mp);
 
     actions->addRecentLayer(square("far.dra", 90000, 90000, 100));
@@ -217,7 +218,6 @@ TEST_F(FileActionsTest, AFurtherLayerMovesTheViewOnlyWhenItLiesOutsideIt) {
     EXPECT_NEAR(map->view->centrey, 90050, 1);
     EXPECT_EQ(map->getcount(), 3);
     EXPECT_TRUE(inRecent("layers", file("far.dra")));
-    (void)cy;
 }
 
 TEST_F(FileActionsTest, CancelledPickersChangeNothing) {
