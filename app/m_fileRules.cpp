@@ -51,17 +51,17 @@ bool savedLiveBecomesLayer(int fileType, bool addPreference) { return fileType =
 
 namespace {
 
-using namespace fileType;
+namespace ft = fileType;
 
 const TpickSpec kPicks[] = {
-    {Tpick::openProject, "Open project", {project}, project, false, false, "projects"},
-    {Tpick::importLayers, "Import layers from another project", {project}, project, false, false, "projects"},
-    {Tpick::newLayer, "Choose files for new layer", {}, drawing, true, false, "layers"},
-    {Tpick::loadLive, "Load file into live layer", {drawing}, drawing, false, false, "layers"},
-    {Tpick::addToLive, "Add file to live layer", {drawing}, drawing, false, false, "layers"},
-    {Tpick::saveLive, "Save live layer", {drawing}, drawing, false, true, "live"},
-    {Tpick::saveLiveWithColumns, "Save live layer", {drawing, csv}, drawing, false, true, "live"},
-    {Tpick::saveProject, "Save project", {project}, project, false, true, "projects"},
+    {Tpick::openProject, "Open project", {ft::project}, ft::project, false, false, "projects"},
+    {Tpick::importLayers, "Import layers from another project", {ft::project}, ft::project, false, false, "projects"},
+    {Tpick::newLayer, "Choose files for new layer", {}, ft::drawing, true, false, "layers"},
+    {Tpick::loadLive, "Load file into live layer", {ft::drawing}, ft::drawing, false, false, "layers"},
+    {Tpick::addToLive, "Add file to live layer", {ft::drawing}, ft::drawing, false, false, "layers"},
+    {Tpick::saveLive, "Save live layer", {ft::drawing}, ft::drawing, false, true, "live"},
+    {Tpick::saveLiveWithColumns, "Save live layer", {ft::drawing, ft::csv}, ft::drawing, false, true, "live"},
+    {Tpick::saveProject, "Save project", {ft::project}, ft::project, false, true, "projects"},
 };
 
 // The file classes a layer can be made of: vector, bitmap, terrain and web.
