@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_closeRules.h"
+#include "app/m_fileActions.h"
 #include "app/m_mapView.h"
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
@@ -190,6 +191,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     preferences = nullptr;
     log("formClose 2d");
     if (mapPanel) mapPanel->setMap(nullptr);
+    actions.reset();
     mapPanel.reset();
     macro.reset();
     map_.reset();

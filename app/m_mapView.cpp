@@ -6,15 +6,18 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <numbers>
 
 #include "app/m_undoBackUp.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
 #include "platform/pen.h"
 #include "platform/timer.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -29,6 +32,7 @@ constexpr int kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000, 
               kYellow = 0x00FFFF;
 constexpr int kRedrawMilliseconds = 400;
 constexpr int kCrossArm = 50;
+constexpr int kLabelGap = 12;  // pixels between a rubber band and its length
 
 plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -327,6 +331,17 @@ void TMapPanel2::drawTemporaryLine() {
     }
 }
 
+void TMapPanel2::highlightLabel(plat::Canvas& c) {
+    if (captionHit < 0) return;
+    try {
+        c.setWorldTransform({1, 0, 0, 1, double(-st.margin), double(-st.margin)});
+        map_->liveLayer->captions->Highlight(c, captionHit);
+    } catch (const std::exception& e) {
+        log(std::string("doRePaint: label highlight (") + e.what() + ")");  // the label shows unmarked
+    }
+    c.setWorldTransform({});
+}
+
 void TMapPanel2::drawSeed(plat::Canvas& c, int grow) {
     Tlivelayer& live = *map_->liveLayer;
     if (ui->fseedIndex < 0 || ui->fseedIndex >= live.getcount()) return;
@@ -355,7 +370,10 @@ void TMapPanel2::drawToolOverlay() {
     if (!view) return;
     plat::Canvas& c = *topCanvas_;
     if (tool_ == mapTool::pan || tool_ == mapTool::zoom) drawTemporaryLine();
-    if (tool_ == mapTool::edit) drawSeed(c, 0);
+    if (tool_ == mapTool::edit) {
+        drawSeed(c, 0);
+        highlightLabel(c);
+    }
     if (!ui->dragging) return;
     const plat::Rect band{std::min(view->downx, view->cursorx), std::min(view->downy, view->cursory),
                           std::max(view->downx, view->cursorx), std::max(view->downy, view->cursory)};
@@ -369,6 +387,13 @@ void TMapPanel2::drawToolOverlay() {
             if (tool_ == mapTool::makeExtract) {
                 boxx = view->cursorx;
                 boxy = view->cursory;
+                break;
+            }
+            if (band.width() > TmapViewState::shapePixels)
+                lengthLabel(band.width() * view->mp(), (band.left + band.right) / 2, band.top - kLabelGap, 0);
+            if (band.height() > TmapViewState::shapePixels) {
+                const int side = view->cursorx >= view->downx ? band.right + kLabelGap : band.left - kLabelGap;
+                lengthLabel(band.height() * view->mp(), side, (band.top + band.bottom) / 2, 900);
             }
             break;
         case mapTool::circle: {
@@ -378,11 +403,42 @@ void TMapPanel2::drawToolOverlay() {
             c.setPen(Tos::dottedpen(kBlue));
             c.ellipse({view->downx - r, view->downy - r, view->downx + r, view->downy + r});
             c.polyline({{view->downx, view->downy}, {view->cursorx, view->cursory}});
+            const double dx = view->cursorx - view->downx, dy = view->cursory - view->downy;
+            const double length = std::hypot(dx, dy);
+            // 12 pixels off the middle of the radius, on its upper side, turned along it
+            const double nx = dy / length, ny = -dx / length;
+            const double side = ny <= 0 ? 1 : -1;
+            const int tenths = static_cast<int>(std::lround(std::atan2(-dy, dx) * 1800 / std::numbers::pi));
+            lengthLabel(length * view->mp(), static_cast<int>(std::lround((view->downx + view->cursorx) / 2.0 + side * nx * kLabelGap)),
+                        static_cast<int>(std::lround((view->downy + view->cursory) / 2.0 + side * ny * kLabelGap)),
+                        dx < 0 ? tenths + 1800 : tenths);
             break;
         }
         default: break;
     }
     c.setBrushStyle(plat::BrushStyle::Solid);
+}
+
+void TMapPanel2::lengthLabel(double length, int x, int y, int tenths) {
+    Tview& view = *getView();
+    if (!view.units) return;
+    const Tunits& u = *view.units;
+    const std::string text = u.LengthStrEx(length, u.appropriateDecPlaces(view.scale()), false) + " " + u.LinearUnitStr();
+    plat::Canvas& c = *topCanvas_;
+    plat::Font font = c.font();
+    font.escapement = tenths;
+    c.setFont(font);
+    c.setOpaqueText(false);
+    c.setTextAlign(plat::taCenter | plat::taBaseline);
+    c.setFontColour(TmapViewState::haloColour);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) c.textOut(x + dx, y + dy, text);
+    c.setFontColour(kBlack);
+    c.textOut(x, y, text);
+    font.escapement = 0;
+    c.setFont(font);
+    c.setTextAlign(plat::taLeft | plat::taTop);
 }
 
 void TMapPanel2::drawZoomBox() {
@@ -415,6 +471,8 @@ void TMapPanel2::drawZoomBox() {
     c.textOut(box.result.left, box.result.bottom, Tos::DoubleToStrUK(box.scale, 2));
 }
 
+void TMapPanel2::copyTopToCursor(const plat::Rect& rect) { copyPixels(topbm, rect, cursorbm, {rect.left, rect.top}); }
+
 void TMapPanel2::doCursorPaint(TObject*) {
     Tview* view = getView();
     if (!view || !cursorCanvas_ || isEmpty(ui->repaintbox)) return;
@@ -427,6 +485,13 @@ void TMapPanel2::doCursorPaint(TObject*) {
         if (ui->fseedIndex >= 0) {
             drawSeed(*cursorCanvas_, 2);
             box = grown(box, 1);
+        }
+        if (captionHit >= 0) {
+            view->cursorx += st.margin;
+            view->cursory += st.margin;
+            highlightLabel(*cursorCanvas_);
+            view->cursorx -= st.margin;
+            view->cursory -= st.margin;
         }
         view->canvas = canvas;
     } catch (const std::exception& e) {

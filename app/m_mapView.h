@@ -120,6 +120,9 @@ private:
     void composeTop();
     void drawToolOverlay();
     void drawZoomBox();
+    // A length of the rectangle or circle tool at (x, y), turned by tenths of a degree, with
+    // a yellow halo.
+    void lengthLabel(double length, int x, int y, int tenths);
     void drawCentreCross();
     // Sizes a bitmap, dropping the canvas on it first and making it again.
     void fit(plat::Bitmap& bm, std::unique_ptr<plat::Canvas>& canvas, int width, int height);
@@ -135,6 +138,8 @@ private:
     void drawTemporaryLine();
     // The seed square of the controller's seed object, grown (a cursor paint) or not.
     void drawSeed(plat::Canvas& canvas, int grow);
+    // The label under the edit tool (captionHit) marked, drawn through minus the margin.
+    void highlightLabel(plat::Canvas& canvas);
     void endPan(plat::ShiftState shift, int x, int y);
     void endZoom(plat::MouseButton button, plat::ShiftState shift, int x, int y);
     void endShape(int x, int y);
@@ -144,6 +149,10 @@ private:
     void addStraightVertices();
     // The edit tool's hover over the live layer: the hand over points, texts and polygons.
     void hoverEdit();
+    // The colour measurer's label of the top bitmap's pixel at the pointer.
+    void measureColour(int x, int y);
+    // The rectangle of the top bitmap into the cursor bitmap.
+    void copyTopToCursor(const plat::Rect& rect);
     void startWheelTimer();
     void freeWheelTimer();
 

@@ -39,6 +39,7 @@ public:
     static constexpr int minZoomHalfWidth = 12;
     static constexpr int paleTintPercent = 70;  // white over the base for a pale background
     static constexpr int straightStepPixels = 12;  // the line tool's vertices with Ctrl held
+    static constexpr int haloColour = 0x00FFFF;    // yellow, round the texts over the map
 
     int margin = 0;  // the map's drag margin
     int clientWidth = 0, clientHeight = 0;

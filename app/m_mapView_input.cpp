@@ -1,5 +1,6 @@
 // The map view's input: presses, moves and releases sorted out by tool (pan, zoom, the
 // shape tools, markers), keys, and the wheel zoom with its preview.
+#include <algorithm>
 #include <cmath>
 
 #include "app/m_mapView.h"
@@ -12,10 +13,14 @@
 #include "platform/canvas.h"
 #include "platform/timer.h"
 #include "geometry/i_LL.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
+#include "controls/i_messages.h"
+#include "foundation/i_Font.h"
+#include "style/i_style.h"
 #include "vector/i_Dra_gob.h"
 
 namespace {
@@ -26,6 +31,15 @@ constexpr int vkBack = 8, vkEscape = 27, vkSpace = 32, vkLeft = 37, vkUp = 38, v
 constexpr int kSnapSound = 1;
 
 bool down(plat::ShiftState shift, unsigned bit) { return (shift & bit) != 0; }
+
+plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
+    if (a.right <= a.left || a.bottom <= a.top) return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 void snapSound() {
     if (os) os->sound(kSnapSound);
@@ -100,6 +114,13 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         setMouseCapture(true);
         return;
     }
+    if (captionHit >= 0 && tool_ == mapTool::edit) {
+        view->downx = x + st.margin;
+        view->downy = y + st.margin;
+        map_->liveLayer->captions->startx = view->downx;
+        map_->liveLayer->captions->starty = view->downy;
+        return;
+    }
     if (tool_ == mapTool::data) ui->allowMultipleHits = true;
     if (tool_ == mapTool::pan || tool_ == mapTool::zoom) backUp->addView(*view);
     if (tool_ == mapTool::zoom) st.zoomscale = 0;
@@ -113,6 +134,15 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
+    if (tool_ == mapTool::edit && down(shift, plat::ssLeft) && captionHit >= 0) {
+        view->cursorx += st.margin;
+        view->cursory += st.margin;
+        map_->liveLayer->captions->drag(*view);
+        view->cursorx = x;
+        view->cursory = y;
+        doRePaint(this);
+        return;
+    }
     ui->setView(view);
     ui->MouseMove(this, shift, x, y);
     if (ui->dragging) {
@@ -150,6 +180,7 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     markerHit = map_->liveLayer->markers->hitOne(view->worldx, view->worldy, 3 * view->mp());
     if (markerHit >= 0) return setCursor(plat::Cursor::HandPoint);
     setCursorIndex(tool_);
+    if (tool_ == mapTool::colourMeasurer) return measureColour(x, y);
     if (tool_ == mapTool::line && down(shift, plat::ssCtrl) && !ui->cutter.empty()) {
         addStraightVertices();
         ui->repaintbox = view->box;
@@ -157,6 +188,28 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     } else if (tool_ == mapTool::edit) {
         hoverEdit();
     }
+}
+
+void TMapPanel2::measureColour(int x, int y) {
+    if (!cursorCanvas_ || x < 0 || y < 0 || x >= topbm.width() || y >= topbm.height()) return;
+    const int colour = topbm.pixel(x, y);
+    const plat::Rect label{x, y - 4, x + 200, y + 40};
+    const plat::Rect box = intersect(unite(cursorBox_, label), st.clientRect());
+    copyTopToCursor(box);
+    const auto word = [](const char* term) { return os ? os->wd("general", term) : std::string(term); };
+    const std::string text = word("red") + "=" + std::to_string(colour & 0xFF) + ", " + word("green") + "=" +
+                             std::to_string(colour >> 8 & 0xFF) + ", " + word("blue") + "=" +
+                             std::to_string(colour >> 16 & 0xFF);
+    plat::Canvas& c = *cursorCanvas_;
+    c.setFontColour(0);
+    c.setOpaqueText(false);
+    if (fontman) fontman->TopTextOut(c, x + 8, y, text, TmapViewState::haloColour);
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(colour);
+    c.setPen(plat::solidPen(0));
+    c.ellipse({x + 8, y + 12, x + 28, y + 32});
+    cursorBox_ = intersect(label, st.clientRect());
+    toScreen(box);
 }
 
 void TMapPanel2::addStraightVertices() {
@@ -178,6 +231,16 @@ void TMapPanel2::hoverEdit() {
     Tview& view = *getView();
     Tlivelayer& live = *map_->liveLayer;
     ui->polyHit = -1;
+    captionHit = ui->fseedIndex < 0 ? live.captions->hit(view.cursorx + st.margin, view.cursory + st.margin) : -1;
+    if (captionHit >= 0 || ui->fseedIndex >= 0) {
+        setCursor(plat::Cursor::HandPoint);
+        ui->nearBy.clear();
+        if (captionHit >= 0 && captionHit < static_cast<int>(live.captions->captions.size())) {
+            const plat::Rect box = st.onScreen(live.captions->captions[static_cast<std::size_t>(captionHit)].maxBox);
+            ui->repaintbox = unite(ui->repaintbox, box);
+        }
+        return doCursorPaint(this);
+    }
     live.doMove(view.worldx, view.worldy, view.cursorx, view.cursory);
     if (live.hits().count() == 0) {
         const int poly = live.hitPoly(view.worldx, view.worldy);
@@ -205,6 +268,22 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
         doRedrawLivelayer(this);
         return;
     }
+    if (tool_ == mapTool::colourMeasurer) {
+        setMouseCapture(false);
+        const bool inside = x >= 0 && y >= 0 && x < topbm.width() && y < topbm.height();
+        const int colour = inside ? topbm.pixel(x, y) : -1;
+        if (colour >= 0) {
+            styleman->lastcolour = colour;
+            done(colour);
+        }
+        return;
+    }
+    if (captionHit >= 0 && tool_ == mapTool::edit) {
+        map_->liveLayer->captions->enddrag();
+        captionHit = -1;
+        doRedrawLivelayer(this);
+        return;
+    }
     view->box = st.clientRect();
     view->cursorx = x;
     view->cursory = y;
@@ -217,7 +296,6 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
         case mapTool::zoom: endZoom(button, shift, x, y); break;
         case mapTool::rectangle:
         case mapTool::circle: endShape(x, y); break;
-        case mapTool::colourMeasurer: setMouseCapture(false); break;
         default: break;
     }
 }
@@ -413,5 +491,8 @@ void TMapPanel2::doMouseEnter(TObject*) {
 void TMapPanel2::doMouseLeave(TObject* sender) {
     cursorInMap = false;
     ui->MouseLeave(sender);
-    if (tool_ == mapTool::colourMeasurer) toScreen();
+    if (tool_ == mapTool::colourMeasurer) {
+        cursorBox_ = {};
+        toScreen();
+    }
 }

@@ -36,6 +36,12 @@ public:
 
     static constexpr std::size_t maxLines = 1000;
     static constexpr std::size_t keptFrom = 800;
+
+private:
+    // The lines of `list` the file holds, and whether it must be written anew (a purge, a
+    // file not yet written).
+    mutable std::size_t saved_ = 0;
+    mutable bool rewrite_ = true;
 };
 
 // The start-up log of the running program, made by the main block and never freed (not

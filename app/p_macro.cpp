@@ -59,12 +59,12 @@ bool TMapMacro::hasKey(const std::string& key) const {
 void TMapMacro::processMacro(const std::string& text) {
     list.clear();
     splitItems(text, list);
-    const bool hasCommand = hasKey("command");
-    if (!hasCommand && list.count() >= 1 && !list[0].empty() && os->FileExists(list[0])) {
+    const std::string command = value("command");
+    if (command.empty() && list.count() >= 1 && !list[0].empty() && os->FileExists(list[0])) {
         doScript(list[0]);
         return;
     }
-    const int code = hasCommand && commandCode_ ? commandCode_(value("command")) : -1;
+    const int code = commandCode_ ? commandCode_(command) : -1;
     if (code < 0) return;
     run(code);
 }
@@ -162,14 +162,23 @@ void TMapMacro::layerCommand(int code) {
 void TMapMacro::print() {
     const std::string file = value("filename");
     const std::string printer = value("printer");
-    const bool choose = file.empty() && !printer.empty() && host_.printerInstalled(printer);
-    const std::string previous = choose ? host_.currentPrinter() : std::string();
-    if (choose) host_.setPrinter(printer);
+    // The chosen printer stands in for the current one for the command alone.
+    struct PrinterChoice {
+        TmacroHost& host;
+        bool chosen;
+        std::string previous;
+        PrinterChoice(TmacroHost& h, const std::string& printer, bool choose)
+            : host(h), chosen(choose), previous(choose ? h.currentPrinter() : std::string()) {
+            if (chosen) host.setPrinter(printer);
+        }
+        ~PrinterChoice() {
+            if (chosen) host.setPrinter(previous);
+        }
+    } choice(host_, printer, file.empty() && !printer.empty() && host_.printerInstalled(printer));
     if (Tos::StrEqual(value("with furniture"), "yes"))
         host_.printPage(file);
     else
         host_.printView(file);
-    if (choose) host_.setPrinter(previous);
 }
 
 void TMapMacro::googleEarth() {

@@ -115,8 +115,10 @@ void Tsession::readOverrides(std::string& config, std::string& temp) const {
     log("directories registry");
     if (!os->FileExists(registryFile())) return;
     TQVini registry(registryFile(), true);
-    temp = registry.readString(registrySection, "temporary directory", temp);
-    config = registry.readString(registrySection, "configuration directory", config);
+    // An empty value keeps the default, as in directories.txt.
+    if (std::string value = registry.readString(registrySection, "temporary directory", ""); !value.empty()) temp = value;
+    if (std::string value = registry.readString(registrySection, "configuration directory", ""); !value.empty())
+        config = value;
 }
 
 void Tsession::setFolders(const std::string& appname) {

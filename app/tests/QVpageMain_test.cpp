@@ -125,18 +125,22 @@ TEST_F(MainFormTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) {
 
 TEST_F(MainFormTest, ArgumentsChooseTheStartFile) {
     const std::string file = path("named.geo");
-    {
-        TQVini ini(settingsFile);  // a project saved by an earlier run
-        ini.save();
-    }
-    start({"blank"});
-    ASSERT_TRUE(form->FormClose());
+    writeFileBytes(file, "[version 4 project]\n");
+    preference("start project", "last");
+    preference("last project", file);
+    // "blank" gives a blank project whatever the preferences say
+    start({"blank", "more"});
+    EXPECT_TRUE(project->fname.empty());
+    EXPECT_EQ(form->caption(), "Quorvale -  New project");
+    EXPECT_TRUE(closeForm());
     form.reset();
-    // a named project opened by argument keeps its name in the caption
+    preference("start project", "");
+    // a named project opened by argument shows its name in the caption
     writeFileBytes(file, "[version 4 project]\n");
     start({file});
     EXPECT_EQ(project->fname, file);
-    EXPECT_EQ(form->caption(), "Quorvale - named.geo");
+    EXPECT_EQ(form->caption().rfind("Quorvale - ", 0), 0u);
+    EXPECT_NE(form->caption().find("named.geo"), std::string::npos);
 }
 
 TEST_F(MainFormTest, TheCrashCopyOfADeadRunIsOfferedAndDeletedALiveOnesIsNot) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "controls/i_Edit.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
@@ -22,11 +23,13 @@
 #include "platform/process.h"
 #include "platform/text_field.h"
 #include "platform/timer.h"
+#include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
 #include "raster/i_Render.h"
+#include "style/i_style.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
@@ -34,7 +37,7 @@
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF, kBlack = 0, kNavy = 0x800000, kRed = 0x0000FF;
+constexpr int kWhite = 0xFFFFFF, kBlack = 0, kNavy = 0x800000, kRed = 0x0000FF, kYellow = 0x00FFFF;
 constexpr int kHatchLines = 0xFFF0E1, kHatchBack = 0xFFFAF0;
 constexpr int kPale = 0xB3B3B3;  // black under white at 70 percent
 constexpr int kWidth = 400, kHeight = 300, kMargin = 120;
@@ -494,6 +497,68 @@ TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
         view->doRedrawLivelayer(nullptr);
     }
     EXPECT_EQ(recorder.reports.size(), 1u) << "repeats go to the log";
+}
+
+TEST_F(MapViewTest, TheEditToolDragsALabelOfTheLiveLayer) {
+    Tgob& ob = *live().getItem(live().add(6, {{1060, 1060}, {1060, 1100}, {1100, 1100}, {1100, 1060}, {1060, 1060}}));
+    ob.styleNumber = 5;
+    ob.setCaption("Field");
+    view->doRedraw(nullptr);
+    ASSERT_FALSE(live().captions->captions.empty()) << "the live layer's label was drawn";
+    const plat::Rect box = live().captions->captions[0].box;
+    const int x = (box.left + box.right) / 2 - kMargin, y = (box.top + box.bottom) / 2 - kMargin;
+    view->setTool(mapTool::edit);
+    plat::sendMouseMove(*view, x, y);
+    ASSERT_EQ(view->captionHit, 0);
+    const double labelx = ob.labelx;
+    press(x, y);
+    dragTo(x + 20, y);
+    release(x + 20, y);
+    EXPECT_EQ(view->captionHit, -1);
+    EXPECT_NEAR(ob.labelx - labelx, 20 * mapView().mp(), 1.01 * mapView().mp()) << "moved 20 pixels right";
+}
+
+TEST_F(MapViewTest, RectangleAndCircleShowTheirLengthsWhileDragged) {
+    struct Case {
+        int tool, toX, toY;
+        plat::Rect above, beside;  // where the width's and the height's labels go
+        bool width, height;
+    } cases[] = {
+        {mapTool::rectangle, 200, 160, {100, 70, 200, 100}, {200, 100, 230, 160}, true, true},
+        {mapTool::rectangle, 104, 160, {80, 70, 124, 100}, {104, 100, 134, 160}, false, true},
+        {mapTool::rectangle, 200, 104, {100, 70, 200, 100}, {200, 90, 230, 114}, true, false},
+    };
+    for (const Case& c : cases) {
+        view->setTool(c.tool);
+        press(100, 100);
+        dragTo(c.toX, c.toY);
+        EXPECT_EQ(countOf(kYellow, c.above) > 0, c.width) << c.toX << ", " << c.toY;
+        EXPECT_EQ(countOf(kYellow, c.beside) > 0, c.height) << c.toX << ", " << c.toY;
+        release(c.toX, c.toY);
+        view->doKeyDown(8, 0);  // the rectangle made undone
+    }
+    view->setTool(mapTool::circle);
+    press(200, 150);
+    dragTo(300, 150);
+    EXPECT_GT(countOf(kYellow, {220, 110, 280, 150}), 0) << "the radius's length above its middle";
+    release(300, 150);
+}
+
+TEST_F(MapViewTest, TheColourMeasurerShowsThePixelAndTakesItOnRelease) {
+    briefMessageTime = 0;
+    view->setTool(mapTool::colourMeasurer);
+    plat::sendMouseMove(*view, 240, 150);  // on the square, the disc beside it on white
+    EXPECT_EQ(view->cursorbm.pixel(240 + 18, 150 + 22), kBlack) << "the disc of the colour under the pointer";
+    bool halo = false;
+    for (int x = 248; x < 400 && !halo; ++x)
+        for (int y = 146; y < 160 && !halo; ++y) halo = view->cursorbm.pixel(x, y) == kYellow;
+    EXPECT_TRUE(halo) << "its values written with a yellow halo";
+    EXPECT_EQ(top(240 + 18, 150 + 22), kWhite) << "the top bitmap keeps the map";
+    styleman->lastcolour = -1;
+    click(100, 150);
+    EXPECT_EQ(styleman->lastcolour, kWhite);
+    click(200, 150);
+    EXPECT_EQ(styleman->lastcolour, kBlack);
 }
 
 }  // namespace

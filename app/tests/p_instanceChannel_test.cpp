@@ -3,11 +3,13 @@
 // accepts; brought forward by "command=bring to front").
 #include "app/p_instanceChannel.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +55,20 @@ TEST(InstanceChannel, MacroMessagesAreAnsweredThroughTheChannel) {
     for (const auto& c : cases) EXPECT_EQ(send(channel.name(), c.word, c.text), c.reply) << c.word;
     EXPECT_EQ(run, std::vector<std::string>({"command=zoom relative,factor=2", "command=goto,caption=Caf\xC3\xA9"}));
     EXPECT_EQ(plat::sendToChannel(channel.name(), plat::channelMessage("\1\0")), 0);  // too short for a data word
+}
+
+TEST(InstanceChannel, OnlyItsOwnerMayOpenIt) {
+    TinstanceChannel channel;
+    ASSERT_TRUE(channel.listening());
+    const char* tmp = std::getenv("TMPDIR");
+    struct stat facts {};
+    bool found = false;
+    for (const std::string& dir : {std::string(tmp ? tmp : ""), std::string("/tmp")})
+        if (!dir.empty() && ::stat((dir + "/" + channel.name()).c_str(), &facts) == 0) found = true;
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(S_ISSOCK(facts.st_mode));
+    EXPECT_EQ(facts.st_mode & 077, 0u);  // no group or other access
+    EXPECT_EQ(facts.st_uid, ::getuid());
 }
 
 TEST(InstanceChannel, LiveWhileTheProcessRunsAndTheChannelAccepts) {

@@ -61,6 +61,11 @@ TEST_F(LogTest, ThePurgeKeepsTheFirstLinePurgedAndTheLinesFrom800) {
     ASSERT_EQ(lines.size(), 204u);
     EXPECT_EQ(lines[1], "purged");
     EXPECT_EQ(textOf(lines[203]), "line 1001");
+    log.log("line 1002");  // appended to the purged form
+    std::string whole;
+    for (const std::string& line : log.list) whole += line + "\n";
+    EXPECT_EQ(readFileBytes(log.path()), whole);
+    EXPECT_FALSE(std::filesystem::exists(log.path() + ".saving"));
 }
 
 TEST_F(LogTest, WithoutSaveEachTimeTheFileIsWrittenWhenTheLogIsFreed) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,11 @@ public:
         say("printer " + name);
     }
     void printPage(const std::string& file) override { say("page print [" + file + "] on " + printer); }
-    void printView(const std::string& file) override { say("view print [" + file + "] on " + printer); }
+    void printView(const std::string& file) override {
+        if (failPrint) throw std::runtime_error("out of paper");
+        say("view print [" + file + "] on " + printer);
+    }
+    bool failPrint = false;
     void saveViewImage(const std::string& file, int factor) override { say("image " + file + " x" + std::to_string(factor)); }
     void viewInGoogleEarth(bool live, const std::string& file) override {
         say(std::string("earth ") + (live ? "live" : "view") + " [" + file + "]");
@@ -236,6 +241,9 @@ TEST_F(MacroTest, PrintImagesAndGoogleEarth) {
         {"command=google earth,filename=k.kml", {"earth live [k.kml]"}},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.text), c.calls) << c.text;
+    host.failPrint = true;
+    EXPECT_THROW(run("command=print,printer=Office"), std::runtime_error);
+    EXPECT_EQ(host.printer, "Default");  // set back when the print fails
 }
 
 TEST_F(MacroTest, ScriptsStartCommandsAtCommandLinesOnly) {
@@ -257,6 +265,8 @@ TEST_F(MacroTest, ScriptsStartCommandsAtCommandLinesOnly) {
     // The bracketed and the plain command line gave the same items; " command = " joined the second.
     EXPECT_EQ(run("command=script,filename=" + file), expected);
     EXPECT_EQ(run(path("missing.txt")), Calls{});
+    EXPECT_EQ(run(file + ",command="), expected);  // an empty command is none
+    EXPECT_EQ(run(file + ",command=redraw"), Calls({"map 13 " + file}));
 }
 
 TEST_F(MacroTest, TheGatheredItemsOfEachScriptCommand) {

@@ -103,6 +103,25 @@ TEST_F(SessionTest, DirectoriesTxtThenTheRegistryFileOverrideTheFolders) {
         {"one key", "temporary=" + tmp + "\n", config(), tmp + "/"},
         {"blank values keep the defaults", "temporary=\nconfiguration= \n", config(), config() + "temp/"},
     };
+    const struct {
+        const char* what;
+        std::string registry;
+        std::string config, temp;
+    } registryCases[] = {
+        {"both values", "[General]\r\nconfiguration directory=" + cfg + "\r\ntemporary directory=" + tmp + "\r\n",
+         cfg + "/", tmp + "/"},
+        {"empty values keep the defaults", "[General]\r\nconfiguration directory=\r\ntemporary directory=\r\n",
+         config(), config() + "temp/"},
+    };
+    for (const auto& c : registryCases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(Tsession::registryFile(), c.registry);
+        sessions.clear();
+        start({});
+        EXPECT_EQ(os->configdir(), c.config);
+        EXPECT_EQ(os->tempdir(), c.temp);
+    }
+    writeFileBytes(Tsession::registryFile(), "[General]\r\nconfiguration directory=" + registryCfg + "\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(root / "bin" / "directories.txt");
