@@ -101,7 +101,11 @@ protected:
     std::unique_ptr<TQuorvaleForm> form;
 };
 
-TEST_F(MainFormTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) {
+// Start-up and closing, each a suite of its own.
+class MainFormStartTest : public MainFormTest {};
+class MainFormCloseTest : public MainFormTest {};
+
+TEST_F(MainFormStartTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) {
     preference("start project", "last");
     NoAnswers boxes;
     start();
@@ -123,7 +127,7 @@ TEST_F(MainFormTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) {
     EXPECT_TRUE(form->mapPanel->visible());
 }
 
-TEST_F(MainFormTest, ArgumentsChooseTheStartFile) {
+TEST_F(MainFormStartTest, ArgumentsChooseTheStartFile) {
     const std::string file = path("named.geo");
     writeFileBytes(file, "[version 4 project]\n");
     preference("start project", "last");
@@ -143,7 +147,7 @@ TEST_F(MainFormTest, ArgumentsChooseTheStartFile) {
     EXPECT_NE(form->caption().find("named.geo"), std::string::npos);
 }
 
-TEST_F(MainFormTest, TheCrashCopyOfADeadRunIsOfferedAndDeletedALiveOnesIsNot) {
+TEST_F(MainFormStartTest, TheCrashCopyOfADeadRunIsOfferedAndDeletedALiveOnesIsNot) {
     {
         TQVini ini(settingsFile);
         ini.writeInteger("configuration", "session", 3);
@@ -166,7 +170,7 @@ TEST_F(MainFormTest, TheCrashCopyOfADeadRunIsOfferedAndDeletedALiveOnesIsNot) {
     EXPECT_EQ(readFileBytes(TcrashCopies::markOf(liveLayerFileName)), channel.ownHandle());
 }
 
-TEST_F(MainFormTest, CloseRules) {
+TEST_F(MainFormCloseTest, CloseRules) {
     // an unnamed changed project with "last" goes to temp.geo unasked, and the crash copy goes
     preference("start project", "last");
     NoAnswers boxes;
@@ -204,7 +208,7 @@ TEST_F(MainFormTest, CloseRules) {
     EXPECT_NE(readFileBytes(file).find("[live]"), std::string::npos);
 }
 
-TEST_F(MainFormTest, ASigtermTakesTheClosePathWithoutAsking) {
+TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {
     NoAnswers boxes;
     start();  // "start project" empty: an unnamed changed project would be asked about
     addLiveLine();
