@@ -76,6 +76,18 @@ TEST_F(CrashCopiesTest, CopiesOfDeadRunsAreOfferedThoseOfLiveInstancesNever) {
     EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(5))));
 }
 
+TEST_F(CrashCopiesTest, MarksOfDeadRunsWithoutCopiesGo) {
+    writeFileBytes(TcrashCopies::markOf(copy(4)), "44 dead");  // killed before any edit
+    writeFileBytes(TcrashCopies::markOf(copy(5)), "55 live");
+    writeFileBytes(TcrashCopies::markOf(copy(6)), "66 dead");  // its copy waits to be offered
+    writeFileBytes(copy(6), "dra");
+    link.liveHandles = {"55 live"};
+    TcrashCopies(settingsFile, link).dropDeadMarks();
+    EXPECT_FALSE(fs::exists(TcrashCopies::markOf(copy(4))));
+    EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(5))));
+    EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(6))));
+}
+
 TEST_F(CrashCopiesTest, ReleaseDeletesTheCopyOrKeepsItForTheNextStart) {
     for (bool keep : {false, true}) {
         TcrashCopies copies(settingsFile, link);
