@@ -27,6 +27,7 @@
 #include "vector/i_Dra_read.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "raster/i_Render.h"
@@ -142,9 +143,14 @@ TEST_F(FileActionsTest, TempGeoOpensAsANewProjectAndSaveProjectAsksForAName) {
 }
 
 TEST_F(FileActionsTest, ANamedProjectLoadsWithItsNameEverywhere) {
+    actions->pageRoot().widthmm = 210;
+    actions->pageRoot().heightmm = 297;
     const std::string f = savedProject("a.geo");
     map->clear();
+    actions->pageRoot().widthmm = actions->pageRoot().heightmm = 100;
     ASSERT_TRUE(actions->loadProject(f));
+    EXPECT_EQ(actions->pageRoot().widthmm, 210) << "the page view's page";
+    EXPECT_EQ(actions->pageRoot().heightmm, 297);
     EXPECT_EQ(caption, "Quorvale -  " + f);
     EXPECT_EQ(lastProject(), f);
     EXPECT_TRUE(inRecent("projects", f));
