@@ -30,6 +30,7 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster/i_BitMan.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_gob.h"
@@ -207,6 +208,24 @@ TEST_F(FileActionsTest, AFirstLayerOfTwentyMebibytesZoomsToItsExtentOneByteMoreT
         EXPECT_TRUE(inRecent("layers", f));
         EXPECT_TRUE(map->fchanged);
     }
+}
+
+TEST_F(FileActionsTest, AnUncalibratedImageIsRefusedFromThePickerButNotFromTheRecentList) {
+    plat::Bitmap bm;
+    bm.setSize(8, 8);
+    const std::string image = file("plain.bmp");
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image));
+    ASSERT_FALSE(fs::exists(file("plain.bpw")));
+    {
+        TreportRecorder recorder;
+        DialogAnswer answer({image});
+        EXPECT_TRUE(fileMenuClick(*actions, "Add layer"));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::error, "Image not calibrated"}));
+    }
+    EXPECT_EQ(map->getcount(), 0);
+    EXPECT_TRUE(fileRecentClick(*actions, "Add layer", image));
+    EXPECT_EQ(map->getcount(), 1);
 }
 
 TEST_F(FileActionsTest, AFurtherLayerMovesTheViewOnlyWhenItLiesOutsideIt) {
