@@ -228,6 +228,20 @@ TEST_F(FileActionsTest, AnUncalibratedImageIsRefusedFromThePickerButNotFromTheRe
     EXPECT_EQ(map->getcount(), 1);
 }
 
+TEST_F(FileActionsTest, AFirstCalibratedImageGivesTheViewItsPixelSizeAndCentre) {
+    plat::Bitmap bm;
+    bm.setSize(40, 20);
+    const std::string image = file("geo.bmp");
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image, 1000.0, 2000.0, 5.0, 0.0));
+    map->view->neatScale = false;  // else the view rounds the image's pixel size to a neat scale
+    DialogAnswer answer({image});
+    EXPECT_TRUE(fileMenuClick(*actions, "Add layer"));
+    ASSERT_EQ(map->getcount(), 1);
+    EXPECT_NEAR(map->view->mp(), 5, 1e-9);
+    EXPECT_NEAR(map->view->centrex, 1000, 1e-6);
+    EXPECT_NEAR(map->view->centrey, 2000, 1e-6);
+}
+
 TEST_F(FileActionsTest, AFurtherLayerMovesTheViewOnlyWhenItLiesOutsideIt) {
     map->addLayer("", square("a.dra", 0, 0, 1000));
     actions->doNewLayer(false, 1, file("a.dra"));
