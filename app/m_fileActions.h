@@ -37,7 +37,8 @@ struct TfileHost {
 
 class TfileActions {
 public:
-    // On the project whose map the actions change (it needs its map).
+    // On the project whose map the actions change (it needs its map); freed before it, as
+    // the project's page may be the actions' own root.
     explicit TfileActions(Tproject& project);
     ~TfileActions();
     TfileActions(const TfileActions&) = delete;
