@@ -320,6 +320,18 @@ TEST_F(FileActionsTest, LoadingIntoAnEmptyMapsLiveLayerZoomsToIt) {
     EXPECT_EQ(map->liveLayer->getcount(), 0);
 }
 
+TEST_F(FileActionsTest, SaveProjectWritesANamedProjectToItsFileUnasked) {
+    const std::string f = savedProject("a.geo");
+    ASSERT_TRUE(actions->loadProject(f));
+    map->addLayer("", square("b.dra", 0, 0, 10));
+    DialogAnswer answer({file("elsewhere.geo")});
+    EXPECT_TRUE(fileMenuClick(*actions, "Save project"));
+    EXPECT_EQ(answer.asked, 0);
+    EXPECT_FALSE(fs::exists(file("elsewhere.geo")));
+    ASSERT_TRUE(actions->loadProject(f));
+    EXPECT_EQ(map->getcount(), 2);
+}
+
 TEST_F(FileActionsTest, SaveProjectAsDropsReadOnlyAndTakesTheName) {
     project->metadata.add("read only=yes");
     const std::string f = file("b.geo");
