@@ -17,6 +17,10 @@
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 
+ThourGlass::ThourGlass() { plat::Application::setBusyCursor(true); }
+
+ThourGlass::~ThourGlass() { plat::Application::setBusyCursor(false); }
+
 TfileActions::TfileActions(Tproject& project) : project_(project) {}
 
 TfileActions::~TfileActions() {
@@ -60,7 +64,7 @@ void TfileActions::takeTool(int tool) {
 // --- loading ---
 
 bool TfileActions::loadProject(const std::string& fname) {
-    plat::Application::setBusyCursor(true);
+    const ThourGlass busy;
     std::string stage;
     bool success = false;
     try {
@@ -118,7 +122,6 @@ void TfileActions::finishLoad() {
     log("loadproject -> layercolumn 1");
     refreshLayerColumn();
     log("loadproject -> layercolumn 2");
-    plat::Application::setBusyCursor(false);
     if (project_.fmap) takeTool(project_.fmap->view->tool);
     log("loadproject finish");
 }

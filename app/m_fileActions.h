@@ -24,6 +24,15 @@ class TpageItem;
 class Tproject;
 struct TpickSpec;
 
+// The hourglass over every window while it lives.
+class ThourGlass {
+public:
+    ThourGlass();
+    ~ThourGlass();
+    ThourGlass(const ThourGlass&) = delete;
+    ThourGlass& operator=(const ThourGlass&) = delete;
+};
+
 // The main form's side of the actions; each callback is optional.
 struct TfileHost {
     std::function<void(const std::string& caption)> setCaption;  // the window caption
@@ -37,7 +46,8 @@ struct TfileHost {
 
 class TfileActions {
 public:
-    // On the project whose map the actions change (it needs its map).
+    // On the project whose map the actions change (it needs its map); freed before it, as
+    // the project's page may be the actions' own root.
     explicit TfileActions(Tproject& project);
     ~TfileActions();
     TfileActions(const TfileActions&) = delete;

@@ -11,7 +11,6 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
-#include "platform/application.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
@@ -90,7 +89,7 @@ bool TfileActions::doPickLayer() {
 }
 
 void TfileActions::addRecentLayer(const std::string& file) {
-    plat::Application::setBusyCursor(true);
+    const ThourGlass busy;
     TStringList files;
     files.add(file);
     addLayerFrom(files, "layers");
@@ -100,7 +99,7 @@ void TfileActions::addRecentLayer(const std::string& file) {
 void TfileActions::doNewLayer(bool multi, int ftype, const std::string& firstFile) {
     Tmap& map = *project_.fmap;
     if (map.getcount() == 0) return;
-    plat::Application::setBusyCursor(true);
+    const ThourGlass busy;
     map.setChanged(true);
     Tview& view = *map.view;
     if (multi || map.getcount() == 1) {
@@ -143,7 +142,6 @@ void TfileActions::doNewLayer(bool multi, int ftype, const std::string& firstFil
     refreshLayerColumn();
     progress(0);
     os->percentCaption = os->wd("general", "Loading attributes...");
-    plat::Application::setBusyCursor(false);
 }
 
 void TfileActions::clearLiveLayer() {

@@ -27,8 +27,10 @@
 #include "vector/i_Dra_read.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster/i_BitMan.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_format.h"
 #include "vector/i_Dra_gob.h"
@@ -142,9 +144,14 @@ TEST_F(FileActionsTest, TempGeoOpensAsANewProjectAndSaveProjectAsksForAName) {
 }
 
 TEST_F(FileActionsTest, ANamedProjectLoadsWithItsNameEverywhere) {
+    actions->pageRoot().widthmm = 210;
+    actions->pageRoot().heightmm = 297;
     const std::string f = savedProject("a.geo");
     map->clear();
+    actions->pageRoot().widthmm = actions->pageRoot().heightmm = 100;
     ASSERT_TRUE(actions->loadProject(f));
+    EXPECT_EQ(actions->pageRoot().widthmm, 210) << "the page view's page";
+    EXPECT_EQ(actions->pageRoot().heightmm, 297);
     EXPECT_EQ(caption, "Quorvale -  " + f);
     EXPECT_EQ(lastProject(), f);
     EXPECT_TRUE(inRecent("projects", f));
@@ -201,6 +208,38 @@ TEST_F(FileActionsTest, AFirstLayerOfTwentyMebibytesZoomsToItsExtentOneByteMoreT
         EXPECT_TRUE(inRecent("layers", f));
         EXPECT_TRUE(map->fchanged);
     }
+}
+
+TEST_F(FileActionsTest, AnUncalibratedImageIsRefusedFromThePickerButNotFromTheRecentList) {
+    plat::Bitmap bm;
+    bm.setSize(8, 8);
+    const std::string image = file("plain.bmp");
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image));
+    ASSERT_FALSE(fs::exists(file("plain.bpw")));
+    {
+        TreportRecorder recorder;
+        DialogAnswer answer({image});
+        EXPECT_TRUE(fileMenuClick(*actions, "Add layer"));
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::error, "Image not calibrated"}));
+    }
+    EXPECT_EQ(map->getcount(), 0);
+    EXPECT_TRUE(fileRecentClick(*actions, "Add layer", image));
+    EXPECT_EQ(map->getcount(), 1);
+}
+
+TEST_F(FileActionsTest, AFirstCalibratedImageGivesTheViewItsPixelSizeAndCentre) {
+    plat::Bitmap bm;
+    bm.setSize(40, 20);
+    const std::string image = file("geo.bmp");
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image, 1000.0, 2000.0, 5.0, 0.0));
+    map->view->neatScale = false;  // else the view rounds the image's pixel size to a neat scale
+    DialogAnswer answer({image});
+    EXPECT_TRUE(fileMenuClick(*actions, "Add layer"));
+    ASSERT_EQ(map->getcount(), 1);
+    EXPECT_NEAR(map->view->mp(), 5, 1e-9);
+    EXPECT_NEAR(map->view->centrex, 1000, 1e-6);
+    EXPECT_NEAR(map->view->centrey, 2000, 1e-6);
 }
 
 TEST_F(FileActionsTest, AFurtherLayerMovesTheViewOnlyWhenItLiesOutsideIt) {
@@ -279,6 +318,18 @@ TEST_F(FileActionsTest, LoadingIntoAnEmptyMapsLiveLayerZoomsToIt) {
     EXPECT_EQ(map->liveLayer->getcount(), 2);
     EXPECT_TRUE(fileMenuClick(*actions, "Clear live layer"));
     EXPECT_EQ(map->liveLayer->getcount(), 0);
+}
+
+TEST_F(FileActionsTest, SaveProjectWritesANamedProjectToItsFileUnasked) {
+    const std::string f = savedProject("a.geo");
+    ASSERT_TRUE(actions->loadProject(f));
+    map->addLayer("", square("b.dra", 0, 0, 10));
+    DialogAnswer answer({file("elsewhere.geo")});
+    EXPECT_TRUE(fileMenuClick(*actions, "Save project"));
+    EXPECT_EQ(answer.asked, 0);
+    EXPECT_FALSE(fs::exists(file("elsewhere.geo")));
+    ASSERT_TRUE(actions->loadProject(f));
+    EXPECT_EQ(map->getcount(), 2);
 }
 
 TEST_F(FileActionsTest, SaveProjectAsDropsReadOnlyAndTakesTheName) {
