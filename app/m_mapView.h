@@ -28,6 +28,7 @@
 //   the main window, which must not hand on a key the view has had already.
 //
 // Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel).
+#include <climits>
 #include <memory>
 
 #include "app/m_mapViewReports.h"
@@ -163,6 +164,7 @@ private:
     Tmap* map_ = nullptr;
     int tool_ = 0;
     plat::MouseButton pressButton_ = plat::MouseButton::Left;
+    int lastMoveX_ = INT_MIN, lastMoveY_ = INT_MIN;  // the pixel of the last move
     std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
     plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint
     TredrawReports reports_;

@@ -90,9 +90,13 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
     if (!view) return;
     pressButton_ = button;
     view->box = st.clientRect();
-    view->cursorx = x;
-    view->cursory = y;
-    view->worldXY(view->worldx, view->worldy, x, y);
+    // A press where the last move ended keeps the cursor that move left, snapped to a vertex, an
+    // edge or a guide; a press anywhere else takes its own point.
+    if (x != lastMoveX_ || y != lastMoveY_) {
+        view->cursorx = x;
+        view->cursory = y;
+        view->worldXY(view->worldx, view->worldy, x, y);
+    }
     if (button == plat::MouseButton::Left && markerHit >= 0) {
         if (tool_ == mapTool::edit) {
             ui->dragging = true;
@@ -131,6 +135,8 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
 void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view || printing) return;
+    lastMoveX_ = x;
+    lastMoveY_ = y;
     view->box = st.clientRect();
     view->cursorx = x;
     view->cursory = y;

@@ -479,6 +479,20 @@ TEST_F(MapViewInputTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
     EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "and stay with the map after the pan";
 }
 
+TEST_F(MapViewInputTest, APressKeepsThePointItsMoveSnappedTo) {
+    live().add(6, {{1000, 1000}, {1000, 1040}, {1040, 1040}, {1040, 1000}, {1000, 1000}});
+    std::int32_t x = 0, y = 0;
+    mapView().screenXY(1000, 1000, x, y);
+    view->setTool(mapTool::line);
+    plat::sendMouseMove(*view, x + 2, y);  // within 3 pixels of the vertex
+    click(x + 2, y);
+    ASSERT_EQ(view->ui->cutter.size(), 1u);
+    EXPECT_EQ(view->ui->cutter[0], (xyrec{1000, 1000})) << "the vertex the move snapped to";
+    click(x + 60, y + 40);  // no move there first: the press takes its own point
+    ASSERT_EQ(view->ui->cutter.size(), 2u);
+    EXPECT_EQ(view->ui->cutter[1], (xyrec{1060, 960}));
+}
+
 TEST_F(MapViewInputTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePreviousView) {
     view->setTool(mapTool::rectangle);
     press(100, 100);
