@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeLink : public TinstanceLink {
-public:
-    std::string own = "100 own";
-    std::set<std::string> liveHandles;
-    std::string ownHandle() const override { return own; }
-    bool live(const std::string& handle) const override { return liveHandles.count(handle) > 0; }
-    void bringForward(const std::string&) override {}
-};
-
 class CrashCopiesTest : public AppTest {
 protected:
     void SetUp() override {
