@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/m_fileActions.h"
+#include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
@@ -195,6 +197,7 @@ void TQuorvaleForm::FormCreate() {
     macro->onFullRedraw = [this] { mapPanel->doRedraw(this); };
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
+    makeFileActions();
     doPreferences(this);
     startProject();
     initmenu2();
@@ -215,8 +218,20 @@ void TQuorvaleForm::startProject() {
     Timer1Tag = 1;
     fshowLayout = false;
     log("project=" + start.file);
-    loadStartFile(start.file);
+    actions->loadProject(start.file);
     log2("h");
+}
+
+void TQuorvaleForm::makeFileActions() {
+    actions = std::make_unique<TfileActions>(*project);
+    actions->mapView = mapPanel.get();
+    actions->page = page_.get();
+    TfileHost& h = actions->host;
+    h.setCaption = [this](const std::string& text) { setCaption(text); };
+    h.applyPreferences = [this] { doPreferences(this); };
+    h.showsLayout = [this] { return fshowLayout; };
+    h.showMapView = [this] { setShowlayout(false); };
+    h.closeWindow = [this] { closeMainWindow(); };
 }
 
 void TQuorvaleForm::initmenu() {
@@ -247,8 +262,10 @@ void TQuorvaleForm::walkMenu(plat::MenuItem& item, int depth) {
 void TQuorvaleForm::doMenuClick(plat::Object* sender) {
     auto* item = dynamic_cast<plat::MenuItem*>(sender);
     if (!item) return;
-    if (fieldOf(item) == "Exit1") closeMainWindow();
-    else log("menu " + fieldOf(item));
+    const std::string field = fieldOf(item);
+    for (const TmenuRow& row : menuRows())
+        if (field == row.field && fileMenuClick(*actions, row.caption)) return;
+    log("menu " + field);
 }
 
 void TQuorvaleForm::doMeasureItem(plat::Object* sender, plat::Canvas& canvas, int& width, int& height) {

@@ -11,7 +11,8 @@
 //   manager) and the managers not in the tree are skipped while absent; their places in the
 //   layout are empty (width 0) until they come.
 // - Decisions and arithmetic live in widget-free units: m_mainLayout, m_startFile,
-//   m_closeRules, m_crashCopies; this class applies them.
+//   m_closeRules, m_crashCopies; this class applies them. Loading projects and the File
+//   menu's actions are TfileActions' (m_fileActions, m_fileMenu), which the form hosts.
 // - A close from outside (SIGTERM, SIGINT, the desktop ending its session) takes the close
 //   path unattended: nothing is asked, an unsaved project goes to "temp.geo" and the crash
 //   copy stays.
@@ -32,6 +33,7 @@
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
+class TfileActions;
 class TinstanceChannel;
 class TMapPanel2;
 class TQVmenuBar;
@@ -112,6 +114,7 @@ public:
     std::unique_ptr<TMapPanel2> mapPanel;
     std::unique_ptr<TQVmenuBar> bar;
     std::unique_ptr<TMapMacro> macro;
+    std::unique_ptr<TfileActions> actions;  // project loading and the File menu's actions
     plat::MainMenu MainMenu1;
     plat::Timer Timer1;
     int Timer1Tag = 0;
@@ -128,7 +131,7 @@ private:
     void initmenu2();
     void walkMenu(plat::MenuItem& item, int depth);
     void startProject();
-    void loadStartFile(const std::string& file);
+    void makeFileActions();
     void applyPreference(int step);
     // Crash copies left by dead runs: offered, saved when asked, deleted.
     void recoverCrashCopies();
@@ -137,7 +140,6 @@ private:
     bool saveTo(const std::string& file);
     void finishClose(bool keepCrashCopy);
     void saveOptions();
-    void setCaptionFromProject();
 
     std::string fieldOf(const plat::Object* item) const;
 
@@ -151,6 +153,7 @@ private:
     bool unattended_ = false;
     bool closed_ = false;
     bool laidOut_ = false;
+    bool shownAtClose_ = true;
     double maxScale_ = 50000;
     TNotifyEvent liveChanged_;  // the live layer's change event while a close runs
 };

@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_closeRules.h"
+#include "app/m_fileActions.h"
 #include "app/m_mapView.h"
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
@@ -63,6 +64,7 @@ void TQuorvaleForm::Timer1Timer(TObject*) {
 
 void TQuorvaleForm::recoverCrashCopies() {
     crashCopies_ = std::make_unique<TcrashCopies>(settings()->filename(), channel_);
+    crashCopies_->dropDeadMarks();
     for (const std::string& copy : crashCopies_->leftBehind()) {
         offerCrashCopy(copy);
         crashCopies_->remove(copy);
@@ -111,6 +113,7 @@ void TQuorvaleForm::closeUnattended() {
 
 bool TQuorvaleForm::FormClose() {
     if (closed_) return true;
+    shownAtClose_ = visible();
     log("formClose 1");
     Tlivelayer& live = *map_->liveLayer;
     liveChanged_ = live.onChanged;
@@ -188,6 +191,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     preferences = nullptr;
     log("formClose 2d");
     if (mapPanel) mapPanel->setMap(nullptr);
+    actions.reset();
     mapPanel.reset();
     macro.reset();
     map_.reset();
@@ -196,4 +200,5 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     log("formClose 3");
     saveOptions();
     log("formClose 4");
+    if (!shownAtClose_) plat::quitEventLoop();  // the window system ends the loop only for a shown window
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/m_fileActions.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
 #include "foundation/i_base_log.h"
@@ -31,21 +32,9 @@ void TQuorvaleForm::selectTool(int toolCode) {
     if (mapPanel) mapPanel->setTool(toolCode);
 }
 
-void TQuorvaleForm::loadStartFile(const std::string& file) { loadProject(file); }
+void TQuorvaleForm::loadProject(const std::string& file) { actions->loadProject(file); }
 
-void TQuorvaleForm::setCaptionFromProject() {
-    const std::string name = project->fname.empty() ? " New project" : Tos::ExtractFileName(project->fname);
-    setCaption("Quorvale - " + name);
-}
-
-void TQuorvaleForm::loadProject(const std::string& file) {
-    if (!project->loadFromFile(page_.get(), file)) project->loadFromFile(page_.get(), "");
-    setCaptionFromProject();
-    if (preferences && !file.empty()) preferences->write("last project", project->fname);
-    if (!fshowLayout) dosetShowlayout(false, true);
-}
-
-void TQuorvaleForm::clearProject() { loadProject(""); }
+void TQuorvaleForm::clearProject() { actions->newBlankProject(); }
 
 void TQuorvaleForm::bringToFront() {
     setVisible(true);
@@ -54,11 +43,15 @@ void TQuorvaleForm::bringToFront() {
 
 std::string TQuorvaleForm::projectFileName() const { return project ? project->fname : std::string(); }
 
+// A named file is written as it is, and becomes the project's file unless it is temp.geo;
+// without one the File menu's "Save project" runs.
 void TQuorvaleForm::saveProject(const std::string& file) {
-    const std::string target = file.empty() ? project->fname : file;
-    if (target.empty() || !saveTo(target)) return;
-    if (target != tempProjectFile(os->tempdir())) project->fname = target;
-    setCaptionFromProject();
+    if (file.empty()) {
+        actions->saveProject();
+        return;
+    }
+    if (!saveTo(file)) return;
+    if (file != tempProjectFile(os->tempdir())) project->fname = file;
 }
 
 int TQuorvaleForm::layerCount() const { return map_ ? map_->getcount() : 0; }
@@ -70,13 +63,15 @@ int TQuorvaleForm::findLayer(const std::string& name) const {
 }
 
 void TQuorvaleForm::addLayer(const std::vector<std::string>& files) {
+    if (files.size() == 1) {
+        actions->addRecentLayer(files[0]);
+        return;
+    }
     TStringList list;
     for (const auto& f : files) list.add(f);
     if (list.count() == 0) return;
-    const bool first = map_->getcount() == 0;
     map_->addLayer(Tos::ExtractFilePrefix(files[0]), list);
-    if (first) map_->zoomtoextent();
-    if (mapPanel) mapPanel->doRedraw(this);
+    actions->doNewLayer(true, os->getFileType(files[0]), files[0]);
 }
 
 void TQuorvaleForm::applyLayerSettings(int layer, const TStringList& list) {

@@ -12,6 +12,8 @@
 // - m_undoBackUp: the map view's undo copies of the live layer and its view history `TundoBackUp`.
 // - m_mapViewState, m_mapViewWheel, m_mapViewReports: the map view's redraw, pan, zoom and
 //   wheel decisions (`TmapViewState`, `TwheelZoom`) and its redraw failures (`TredrawReports`).
+// - m_fileRules: the decisions of project loading and the File actions (start file, caption,
+//   the first layer's zoom limit, the pickers' set-ups).
 // - m_mainLayout: the main window's panel rectangles and a page's size in pixels.
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
@@ -24,8 +26,16 @@
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
 //   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
+// - m_fileActions: project loading and the File actions `TfileActions` (layers in
+//   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
+//   the menu dispatcher.
+// - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
+//   the start-up timer, crash recovery, closing, layout and view switching
+//   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
+//   (QVpageMain_macro.cpp).
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
+#include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"

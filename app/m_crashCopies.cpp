@@ -57,6 +57,19 @@ std::vector<std::string> TcrashCopies::leftBehind() const {
     return copies;
 }
 
+void TcrashCopies::dropDeadMarks() const {
+    static const std::regex name(R"(live layer (\d+)\.owner)");
+    std::vector<std::string> dead;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(os->appDataDir(), error)) {
+        const std::string file = entry.path().filename().string();
+        if (!std::regex_match(file, name)) continue;
+        const std::string copy = entry.path().parent_path().string() + "/" + Tos::ExtractFilePrefix(file) + ".dra";
+        if (!os->FileExists(copy) && !live(copy)) dead.push_back(entry.path().string());
+    }
+    for (const std::string& mark : dead) os->deletefile(mark);
+}
+
 void TcrashCopies::remove(const std::string& copy) const {
     os->deletefile(copy);
     if (os->FileExists(markOf(copy))) os->deletefile(markOf(copy));

@@ -26,6 +26,8 @@ public:
     int stored() const;
     // The copies left behind by runs that no longer run, by their numbers.
     std::vector<std::string> leftBehind() const;
+    // Deletes the marks of runs that no longer run and left no copy.
+    void dropDeadMarks() const;
     // Deletes a copy left behind and its mark.
     void remove(const std::string& copy) const;
     // Stores the next number, marks it as this instance's and returns the name of its copy;

@@ -189,8 +189,7 @@ void TMapPanel2::doRedraw(TObject*) {
         ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);
-        steps.reach("6");
-        steps.reach("7");
+        steps.reach("6");  // the palette and the status bar follow here once they exist
         steps.reach("8");
         setMouseCapture(false);
     } catch (const std::exception& e) {

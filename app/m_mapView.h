@@ -21,15 +21,18 @@
 // - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
 //   given another map is dropped.
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool).
-//   The panels (palette, tool options, selection panel, data-hit box, button panel), the
-//   status bar and the project manager are called only once they exist.
-//
+//   The floating panels (palette, tool options, selection panel, data-hit box, button panel),
+//   the status bar, the project manager, the marker editor and the extract menu are not
+//   there yet: what the view would ask of them is skipped.
+// - Keys come with the shift state of their message, from the view's own key events or from
+//   the main window, which must not hand on a key the view has had already.
 // - Macro commands the view has no case for do nothing (runMacro); numbers that do not read
 //   as finite values take their defaults, and a move that would leave the view's centre or
 //   scale not finite is not made.
 //
 // Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel),
 // m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events).
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,8 +87,9 @@ public:
     explicit TMapPanel2(plat::Control* owner);
     ~TMapPanel2() override;
 
-    // The map shown, not owned; a wheel gesture still pending is dropped, and the bitmaps
-    // take the map's margin (a full redraw follows when there is a view).
+    // The map shown, not owned: it outlives the view, or is taken away first. A wheel gesture
+    // still pending is dropped, and the bitmaps take the map's margin (a full redraw follows
+    // when there is a view).
     void setMap(Tmap* value);
     Tmap* map() const { return map_; }
     // The map's view, or none while no map is set.
@@ -227,6 +231,7 @@ private:
     Tmap* map_ = nullptr;
     int tool_ = 0;
     plat::MouseButton pressButton_ = plat::MouseButton::Left;
+    int lastMoveX_ = INT_MIN, lastMoveY_ = INT_MIN;  // the pixel of the last move
     std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
     plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint
     TredrawReports reports_;

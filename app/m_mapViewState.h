@@ -78,6 +78,8 @@ public:
     void drag(int dx, int dy) { dragx = dx, dragy = dy; }
     void endDrag() { dragx = dragy = 0; }
     static bool isPanClick(int dx, int dy) { return std::abs(dx) <= clickPixels && std::abs(dy) <= clickPixels; }
+    // A release on a marker less than 4 pixels from its press on both axes is a click.
+    static bool isMarkerClick(int dx, int dy) { return std::abs(dx) < shapePixels && std::abs(dy) < shapePixels; }
     // The end of a pan at pixel (x, y), the press at the view's down point: the map follows
     // the hand, or a click recentres on the pixel (and zooms out with Shift).
     static void endPan(Tview& view, int x, int y, bool shift);

@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/timer.h"
 #include "geometry/i_LL.h"
+#include "project/p_backup.h"
 #include "project/p_captions.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -92,9 +93,13 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
     if (!view) return;
     pressButton_ = button;
     view->box = st.clientRect();
-    view->cursorx = x;
-    view->cursory = y;
-    view->worldXY(view->worldx, view->worldy, x, y);
+    // A press where the last move ended keeps the cursor that move left, snapped to a vertex, an
+    // edge or a guide; a press anywhere else takes its own point.
+    if (x != lastMoveX_ || y != lastMoveY_) {
+        view->cursorx = x;
+        view->cursory = y;
+        view->worldXY(view->worldx, view->worldy, x, y);
+    }
     if (button == plat::MouseButton::Left && markerHit >= 0) {
         if (tool_ == mapTool::edit) {
             ui->dragging = true;
@@ -133,6 +138,8 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
 void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view || printing) return;
+    lastMoveX_ = x;
+    lastMoveY_ = y;
     view->box = st.clientRect();
     view->cursorx = x;
     view->cursory = y;
@@ -266,7 +273,11 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
     if (!view) return;
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
+        // The marker editor is not in the tree: a click on a marker leaves it as it is.
         ui->dragging = false;
+        Tmarkers& markers = *map_->liveLayer->markers;
+        if (markerHit < markers.getcount() && !TmapViewState::isMarkerClick(x - view->downx, y - view->downy))
+            markers.getItem(markerHit)->updateBounds();
         markerHit = -1;
         doRedrawLivelayer(this);
         return;
@@ -388,11 +399,18 @@ bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
             TmapViewState::arrowMove(*view, 0, key == vkUp ? 1 : -1);
             doRedraw(this);
             return true;
-        case 'B': return true;
-        case 'M':
-            map_->liveLayer->markers->add(view->worldx, view->worldy, view->scale());
+        case 'B': map_->liveLayer->backUp->backUp(*map_->liveLayer); return true;
+        case 'M': {
+            Tmarkers& markers = *map_->liveLayer->markers;
+            const int index = markers.add(view->worldx, view->worldy, view->scale());
+            const bool drawing = !ui->cutter.empty();
+            if (tool_ == mapTool::tape && drawing) markers.getItem(index)->setCaption(ui->ftapestr);
+            const plat::Rect kept = ui->repaintbox;
             doRedrawLivelayer(this);
+            ui->repaintbox = kept;
+            if (drawing) doMouseMove(this, 0, view->cursorx, view->cursory);
             return true;
+        }
         case 'R':
             if (ctrl) doRedraw(this);
             return true;
@@ -454,12 +472,19 @@ void TMapPanel2::ZoomPreview(double scale) {
                                                     basebm.height(), view->scale(), s);
     const bool liveEmpty = !livebm || map_->liveLayer->getcount() == 0;
     plat::Canvas& c = *topCanvas_;
-    if (s > view->scale()) {
+    if (s > view->scale()) {  // zooming out: white round the picture
+        const plat::Rect client = st.clientRect();
         c.setBrushStyle(plat::BrushStyle::Solid);
         c.setBrushColour(0xFFFFFF);
-        c.fillRect(st.clientRect());
+        c.fillRect({client.left, client.top, client.right, rect.top});
+        c.fillRect({client.left, rect.bottom, client.right, client.bottom});
+        c.fillRect({client.left, rect.top, rect.left, rect.bottom});
+        c.fillRect({rect.right, rect.top, client.right, rect.bottom});
     }
-    Tos::BitmapToBox(c, liveEmpty ? basebm : *livebm, rect);
+    // Frames follow the wheel: picked pixels, not smoothed ones.
+    const plat::Bitmap& source = liveEmpty ? basebm : *livebm;
+    plat::Rect used;
+    Tos::BitmapToBox(c, source, rect, used, source.width(), source.height(), plat::stretchColorOnColor);
     if (!(map_->LL && map_->LL->isLatLong())) drawScaleBox(s);
     cursorBox_ = {};
     toScreen();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "foundation/i_base_blend.h"
@@ -36,8 +35,10 @@ int textHeight(const plat::Canvas& canvas) {
 }  // namespace
 
 int clampPixel(double v) {
+    // Far beyond any surface, with room for the width of a box between two such pixels.
+    constexpr double limit = 1e9;
     if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return static_cast<int>(std::clamp(v, -limit, limit));
 }
 
 plat::Rect boxAround(double x, double y, double half) {
@@ -99,20 +100,19 @@ plat::PointF labelAbove(double x1, double y1, double x2, double y2, double gap) 
     return {(x1 + x2) / 2 - gap * std::sin(a), (y1 + y2) / 2 - gap * std::cos(a)};
 }
 
-TturnedLabel drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double angle, const std::string& text) {
+void drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double angle, const std::string& text) {
     plat::Font font = canvas.font();
     font.escapement = static_cast<int>(std::lround(angle * 10));
     canvas.setFont(font);
     canvas.setFontSize(8);
     canvas.setFontColour(editColour::black);
-    TturnedLabel label{cx, cy, angle, canvas.textWidth(text) / 2 + 4, textHeight(canvas) / 2 + 2};
+    const double w = canvas.textWidth(text) / 2 + 4, h = textHeight(canvas) / 2 + 2;
     const double a = angle * std::numbers::pi / 180;
     const double ax = std::cos(a), ay = -std::sin(a);  // along the text
     const double ux = -std::sin(a), uy = -std::cos(a);  // up the text
     auto corner = [&](double along, double up) {
         return plat::Point{clampPixel(std::round(cx + along * ax + up * ux)), clampPixel(std::round(cy + along * ay + up * uy))};
     };
-    const double w = label.halfWidth, h = label.halfHeight;
     const std::vector<plat::Point> tint{corner(-w, h), corner(w, h), corner(w, -h), corner(-w, -h)};
     const plat::Rect all{-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};
     os->blend->Tint(canvas, all, tint, {4}, editColour::white, 60);
@@ -124,5 +124,4 @@ TturnedLabel drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double 
     font.escapement = 0;
     canvas.setFont(font);
     canvas.setFontSize(8);
-    return label;
 }

@@ -27,8 +27,9 @@ int yellowGreen();  // lime toward yellow, 50 %
 int amber();        // red toward yellow, 70 %
 }  // namespace editColour
 
-// A pixel coordinate held inside the integer range; the box of half-side half around (x, y)
-// likewise, however far off the surface the point lies.
+// A pixel coordinate held within a billion pixels of the origin, so that boxes between such
+// pixels keep a width in the integer range; the box of half-side half around (x, y) likewise,
+// however far off the surface the point lies.
 int clampPixel(double v);
 plat::Rect boxAround(double x, double y, double half);
 
@@ -54,13 +55,9 @@ void drawCentredText(plat::Canvas& canvas, int x, int y, const std::string& text
 // A text with its left (taLeft), middle (taCenter) or right (taRight) end at x, vertically
 // centred on y, on the highlight unless kNoFill.
 void drawTextAt(plat::Canvas& canvas, int x, int y, int align, const std::string& text, int highlight);
-// The box the label drawn by drawTurnedLabel covers, unturned: its middle at (cx, cy).
-struct TturnedLabel {
-    double cx = 0, cy = 0, angle = 0;  // middle and angle in degrees anticlockwise
-    int halfWidth = 0, halfHeight = 0;  // half-size of the tint
-};
-// An 8-point black text turned by angle whose middle lies at (cx, cy), over a white tint
-// of 60 % of half-size (text width / 2 + 4) x (text height / 2 + 2), turned with it.
-TturnedLabel drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double angle, const std::string& text);
+// An 8-point black text turned by angle (degrees anticlockwise) whose middle lies at (cx, cy),
+// over a white tint of 60 % of half-size (text width / 2 + 4) x (text height / 2 + 2), turned
+// with it.
+void drawTurnedLabel(plat::Canvas& canvas, double cx, double cy, double angle, const std::string& text);
 // The middle of a label lying `gap` pixels above the segment's midpoint, as text along it reads.
 plat::PointF labelAbove(double x1, double y1, double x2, double y2, double gap);

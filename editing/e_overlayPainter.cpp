@@ -28,7 +28,7 @@ void ToverlayPainter::doRepaint(TrgnUI& ui) {
     newCentreMark(p);
     if (!isAnyOf(tool, {T::toolPolygon, T::toolLine, T::toolTape, T::toolCutter, T::toolSnap, T::toolJoin}) &&
         !ui.cutterPts.empty())
-        cutterLine(p, true);  // a lasso or line selection
+        cutterLine(p);  // a lasso or line selection
     switch (tool) {
     case T::toolData:
     case T::toolSelect:
@@ -81,7 +81,7 @@ void ToverlayPainter::paintDrawingTool(Paint& p) {
     } else if (n == 1) {
         drawVertexMark(p.c, last.x, last.y);
     } else {
-        cutterLine(p, true);
+        cutterLine(p);
         if (ui.hitChoice > 0) withGuides = false;  // a selection gesture is active
         if (withGuides) guides(p, pixel(ui.cutterPts[static_cast<std::size_t>(n - 2)]), last, true);
         if (tool == TrgnUI::toolTape && ui.withAngleLabel)

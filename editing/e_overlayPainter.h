@@ -76,7 +76,8 @@ private:
     // Parts (e_overlayPainter_parts.cpp).
     void cursorBuffer(Paint& p);
     void newCentreMark(Paint& p);
-    void cutterLine(Paint& p, bool marks);
+    // The cutter as a 2-pixel red polyline with a vertex mark at every point.
+    void cutterLine(Paint& p);
     void hoverMarks(Paint& p);
     void snapCandidates(Paint& p, bool onlyOthers);
     void nearVertices(Paint& p);

@@ -106,9 +106,9 @@ void ToverlayPainter::flashSnap(TrgnUI& ui, int x, int y) {
     restoreSnap(ui);
     plat::Canvas* c = topmostCanvas ? topmostCanvas : (ui.fview ? ui.fview->canvas : nullptr);
     if (!c) return;
-    snapCanvas = c;
     // Nothing to flash off the surface (and no sum beyond the integer range).
     if (x < -kSnapHalf || y < -kSnapHalf || x > (1 << 24) || y > (1 << 24)) return;
+    snapCanvas = c;
     snapAt = {x - kSnapHalf, y - kSnapHalf};
     snapbm.setSize(2 * kSnapHalf, 2 * kSnapHalf);
     c->copyTo({snapAt.x, snapAt.y, snapAt.x + 2 * kSnapHalf, snapAt.y + 2 * kSnapHalf}, snapbm);

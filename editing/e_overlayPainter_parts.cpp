@@ -73,11 +73,10 @@ void ToverlayPainter::newCentreMark(Paint& p) {
 
 // ---------------------------------------------------------------- the cutter and its labels
 
-void ToverlayPainter::cutterLine(Paint& p, bool marks) {
+void ToverlayPainter::cutterLine(Paint& p) {
     const std::vector<plat::Point> line = pixels(p.ui.cutterPts);
     drawPolyline(p.c, line, plat::roundPen(editColour::red, 2));
-    if (marks)
-        for (const plat::Point& q : line) drawVertexMark(p.c, q.x, q.y);
+    for (const plat::Point& q : line) drawVertexMark(p.c, q.x, q.y);
 }
 
 void ToverlayPainter::guides(Paint& p, const plat::Point& from, const plat::Point& to, bool record) {
@@ -302,7 +301,8 @@ void ToverlayPainter::hitChoice(Paint& p) {
         p.c.setBrushStyle(plat::BrushStyle::Clear);
         switch (ui.hitChoice) {
         case 1:
-            p.c.rectangle({std::min(down.x, c.x), std::min(down.y, c.y), std::max(down.x, c.x), std::max(down.y, c.y)});
+            p.c.rectangle({clampPixel(std::min(down.x, c.x)), clampPixel(std::min(down.y, c.y)),
+                           clampPixel(std::max(down.x, c.x)), clampPixel(std::max(down.y, c.y))});
             break;
         case 2: p.c.ellipse(boxAround(down.x, down.y, std::round(distance(down, c)))); break;
         case 3:

@@ -540,17 +540,20 @@ void TrgnUI::releaseMoved() {
 
 void TrgnUI::releaseClick() {
     if (hitChoice == 2) hitChoice = 0;
-    // The vertices this press inserted, last first so that earlier positions hold.
+    // The vertices this press inserted, last first so that earlier positions hold; an
+    // inserted vertex is never a ring's first or last.
     ThitList& hits = g->hits();
-    std::vector<const Thitrec*> inserted;
+    // Each goes once: the hit is no longer new, however often the release is replayed.
+    std::vector<Thitrec*> inserted;
     for (int i = 0; i < hits.getcount(); ++i)
         if (hits.getitem(i)->newvertex) inserted.push_back(hits.getitem(i));
     std::sort(inserted.begin(), inserted.end(), [](const Thitrec* a, const Thitrec* b) {
         return std::tie(a->index, a->loop, a->vertex) > std::tie(b->index, b->loop, b->vertex);
     });
-    for (const Thitrec* h : inserted) {
+    for (Thitrec* h : inserted) {
+        h->newvertex = false;
         Txyvalues* ring = ringOf(*g, *h);
-        if (ring && h->vertex >= 0 && h->vertex < static_cast<int>(ring->size()))
+        if (ring && h->vertex > 0 && h->vertex + 1 < static_cast<int>(ring->size()))
             ring->erase(ring->begin() + h->vertex);
     }
     doHit();

@@ -371,12 +371,16 @@ private:
     // The click selection with the pointer at rest; selectOne for a single hit with onSelect.
     void clickSelect();
     void selectOne(int index);
+    // lastHit and lastHitRect of the gesture (a circle that never moved is a click).
+    void recordGesture();
+    // The objects in state 3 now, and the type of the last of them.
+    std::set<int> selectedNow(int& lastType) const;
     // The objects of the hit list, by index, in range.
     std::set<int> hitObjects() const;
-    // States after a gesture: hit objects selected, others not; with hitAdds toggled against
-    // the objects selected before it.
+    // States after a gesture: hit objects selected and the others not, toggled against the
+    // objects selected before it when they are kept; no hits deselect everything.
     void settleStates(const std::set<int>& hit, const std::set<int>& before);
-    // The selection rebuilt from the states in array order (renumbering the objects).
+    // The emptied selection filled from the states in array order (renumbering the objects).
     void listSelected();
     void selectAll();
     void buildEditMenu();

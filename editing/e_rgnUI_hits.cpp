@@ -185,6 +185,44 @@ void TrgnUI::selectOne(int index) {
 
 void TrgnUI::doSelect(TObject*) {
     if (!g || !fview) return;
+    recordGesture();
+    if (hitChoice == 5) {
+        selectAll();
+        return;
+    }
+    // A click of the select tool with several hits toggles them; Shift keeps the rest.
+    const bool toggleClick = hitChoice == 0 && ftool == toolSelect;
+    const bool keep = toggleClick ? (selection.downShift & plat::ssShift) != 0 : hitAdds;
+    int rememberedType = 0;
+    const std::set<int> before = keep ? selectedNow(rememberedType) : std::set<int>{};
+    // The selection is replaced: its objects (cut ones too) get state 0 first.
+    selection.clear();
+    if (!toggleClick) {
+        g->hits().clear();
+        if (hitChoice >= 0) gh.hit(*g, hitChoice, *fview, cutter, false);
+    }
+    emptyCutter();
+    if (ftool == toolEdit && (hitObjects().size() > 1 || rememberedType != 0)) {
+        if (rememberedType != 0) g->hits().PurgeAllBut(rememberedType);
+        else g->hits().PurgeAllButCommonest();
+        allowMultipleHits = true;
+    }
+    settleStates(hitObjects(), before);
+    listSelected();
+    if (ftool == toolEdit && textHit >= 0 && textHit < g->getcount()) {
+        Tgob* text = g->getItem(textHit);
+        if (std::find(selection.a.begin(), selection.a.end(), text) == selection.a.end()) {
+            text->state = 3;
+            selection.add(text);
+        }
+    }
+    repaintbox = fview->box;
+    if (!onSelect) redrawLiveLayer();
+    if (onSelect) onSelect(g);
+    hitChoice = 0;
+}
+
+void TrgnUI::recordGesture() {
     if (hitChoice == 2 && !movedFromPress()) hitChoice = 0;
     const int x1 = fview->downx, y1 = fview->downy, x2 = fview->cursorx, y2 = fview->cursory;
     if (hitChoice == 1) {
@@ -195,59 +233,18 @@ void TrgnUI::doSelect(TObject*) {
     } else {
         lastHitRect = {};
     }
-    if (hitChoice >= 0 && hitChoice <= 2) {
-        emptyCutter();
-    }
+    if (hitChoice >= 0 && hitChoice <= 2) emptyCutter();
     lastHit = hitChoice;
-    if (hitChoice == 5) {
-        selectAll();
-        return;
-    }
-    std::set<int> before;
-    int rememberedType = 0;
-    const bool toggleClick = hitChoice == 0 && ftool == toolSelect;
-    if (toggleClick) {
-        if (g->getcount() > 0) {
-            if (!(selection.downShift & plat::ssShift))
-                for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->state = 0;
-            for (int i : hitObjects()) g->getItem(i)->state = g->getItem(i)->state == 3 ? 0 : 3;
+}
+
+std::set<int> TrgnUI::selectedNow(int& lastType) const {
+    std::set<int> out;
+    for (int i = 0; i < g->getcount(); ++i)
+        if (g->getItem(i)->state == 3) {
+            out.insert(i);
+            lastType = g->getItem(i)->obType();
         }
-    } else {
-        if (hitAdds)
-            for (int i = 0; i < g->getcount(); ++i)
-                if (g->getItem(i)->state == 3) {
-                    before.insert(i);
-                    rememberedType = g->getItem(i)->obType();
-                }
-        g->hits().clear();
-        // The selection is replaced: its objects (cut ones too) get state 0 first.
-        selection.clear();
-        if (hitChoice >= 0) gh.hit(*g, hitChoice, *fview, cutter, false);
-    }
-    emptyCutter();
-    const std::set<int> hit = hitObjects();
-    if (ftool == toolEdit && (hit.size() > 1 || rememberedType != 0)) {
-        if (rememberedType != 0) g->hits().PurgeAllBut(rememberedType);
-        else g->hits().PurgeAllButCommonest();
-        allowMultipleHits = true;
-    }
-    const std::set<int> kept = hitObjects();
-    if (kept.empty())
-        for (int i = 0; i < g->getcount(); ++i) g->getItem(i)->state = 0;
-    else if (!toggleClick)
-        settleStates(kept, before);
-    listSelected();
-    if (ftool == toolEdit && textHit >= 0 && textHit < g->getcount()) {
-        Tgob* text = g->getItem(textHit);
-        if (std::find(selection.a.begin(), selection.a.end(), text) == selection.a.end()) {
-            text->state = 3;
-            selection.add(text);
-        }
-    }
-    repaintbox = fview->box;
-    if (!onSelect && onNeedRedrawLiveLayer) onNeedRedrawLiveLayer(this);
-    if (onSelect) onSelect(g);
-    hitChoice = 0;
+    return out;
 }
 
 std::set<int> TrgnUI::hitObjects() const {
@@ -263,15 +260,15 @@ std::set<int> TrgnUI::hitObjects() const {
 void TrgnUI::settleStates(const std::set<int>& hit, const std::set<int>& before) {
     for (int i = 0; i < g->getcount(); ++i) {
         Tgob& gob = *g->getItem(i);
-        const bool isHit = hit.count(i) != 0;
-        if (hitAdds && before.count(i)) gob.state = isHit ? 0 : 3;
-        else if (isHit) gob.state = 3;
+        const bool wasSelected = before.count(i) != 0;
+        if (hit.empty()) gob.state = 0;
+        else if (hit.count(i)) gob.state = wasSelected ? 0 : 3;
+        else if (wasSelected) gob.state = 3;
         else if (gob.state == 3) gob.state = 0;
     }
 }
 
 void TrgnUI::listSelected() {
-    selection.clear();
     for (int i = 0; i < g->getcount(); ++i) {
         Tgob& gob = *g->getItem(i);
         gob.index = static_cast<std::uint32_t>(i);

@@ -1,7 +1,9 @@
 // Small encodings of stored texts: numeric character references, bar-separated lines
 // and hexadecimal bytes.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -69,12 +71,18 @@ std::string Tos::Bartext(const std::string& s) {
 std::string Tos::deBarText(const std::string& s) { return replaceAll(s, "|", "\r\n"); }
 
 std::string Tos::hexFromMem(const std::vector<std::uint8_t>& mem) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(mem.size() * 2);
-    for (std::uint8_t byte : mem) {
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0x0F];
+    // The two digits of every byte value, so that a byte is one copy of two characters.
+    static const std::array<std::array<char, 2>, 256> kPairs = [] {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        std::array<std::array<char, 2>, 256> pairs{};
+        for (std::size_t b = 0; b < pairs.size(); ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 0x0F]};
+        return pairs;
+    }();
+    std::string out(2 * mem.size(), '\0');
+    char* at = out.data();
+    for (const std::uint8_t byte : mem) {
+        std::memcpy(at, kPairs[byte].data(), 2);
+        at += 2;
     }
     return out;
 }

@@ -14,8 +14,6 @@
 // - datumMan and ostn: the first coordinate system (TlatLong); projMan: the main window.
 // - waitMan (controls): its first use; the program connects its wait windows
 //   (connectWaitWindows), and finalizeEdit frees it.
-// - preferences (project): the main window, on the main settings store, before it reads its
-//   first preference; it frees them before the settings store is freed.
 // At the end of the run the geometry units free clipper and then lineman, and datumMan,
 // projMan and ostn; the foundation unit (finalizeBase) frees the settings store, then os
 // (its desktop part first: the bitmaps, blend, tranman, fontman and the handlers; then

@@ -34,6 +34,8 @@ private:
     std::function<bool()> query_;
 };
 
+const char* const closeFilterName = "qvCloseQuery";
+
 // SIGTERM and SIGINT through a pipe that the event loop watches.
 int signalPipe[2] = {-1, -1};
 std::function<void()> quitHandler;
@@ -53,9 +55,10 @@ void runQuitHandler() {
 
 void setCloseQuery(Control& window, std::function<bool()> query) {
     QWidget* widget = widgetOf(window);
-    for (auto* old : widget->findChildren<CloseFilter*>(Qt::FindDirectChildrenOnly)) delete old;
+    for (auto* old : widget->findChildren<QObject*>(closeFilterName, Qt::FindDirectChildrenOnly)) delete old;
     if (!query) return;
     auto* filter = new CloseFilter(std::move(query));
+    filter->setObjectName(closeFilterName);
     filter->setParent(widget);
     widget->installEventFilter(filter);
 }
@@ -64,9 +67,13 @@ void closeWindow(Control& window) { widgetOf(window)->close(); }
 
 void showMaximised(Control& window) { widgetOf(window)->showMaximized(); }
 
+void showNormal(Control& window) { widgetOf(window)->showNormal(); }
+
 bool maximised(const Control& window) { return widgetOf(window)->isMaximized(); }
 
 bool minimised(const Control& window) { return widgetOf(window)->isMinimized(); }
+
+void quitEventLoop() { QCoreApplication::quit(); }
 
 bool mouseButtonHeld() { return QApplication::mouseButtons() != Qt::NoButton; }
 

@@ -16,8 +16,13 @@ void setCloseQuery(Control& window, std::function<bool()> query);
 void closeWindow(Control& window);
 
 void showMaximised(Control& window);
+void showNormal(Control& window);
 bool maximised(const Control& window);
 bool minimised(const Control& window);
+
+// Ends the running event loop once the events now pending have been handled; nothing when
+// no loop runs.
+void quitEventLoop();
 
 // Whether any mouse button is held down now.
 bool mouseButtonHeld();

@@ -266,6 +266,8 @@ void Tproject::newProject(double margin) {
     const int index = page->add(TpageItem::mapBox, margin, margin, page->widthmm - 2 * margin,
                                 page->heightmm - 2.5 * margin);
     mapBox = page->getItem(index);
+    fmap->gaz.getCount();  // the default gazetteer, which reading a project without any makes too
+    fmap->gaz.lastGaz = Tgaz::defaultName();
     fmap->view->centrex = 400000;
     fmap->view->centrey = 400000;
     const TStringList* options = os->options();

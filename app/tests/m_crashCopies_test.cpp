@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeLink : public TinstanceLink {
-public:
-    std::string own = "100 own";
-    std::set<std::string> liveHandles;
-    std::string ownHandle() const override { return own; }
-    bool live(const std::string& handle) const override { return liveHandles.count(handle) > 0; }
-    void bringForward(const std::string&) override {}
-};
-
 class CrashCopiesTest : public AppTest {
 protected:
     void SetUp() override {
@@ -74,6 +65,18 @@ TEST_F(CrashCopiesTest, CopiesOfDeadRunsAreOfferedThoseOfLiveInstancesNever) {
     EXPECT_EQ(copies.leftBehind(), (std::vector<std::string>{copy(3), copy(12)}));
     EXPECT_TRUE(fs::exists(copy(5)));
     EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(5))));
+}
+
+TEST_F(CrashCopiesTest, MarksOfDeadRunsWithoutCopiesGo) {
+    writeFileBytes(TcrashCopies::markOf(copy(4)), "44 dead");  // killed before any edit
+    writeFileBytes(TcrashCopies::markOf(copy(5)), "55 live");
+    writeFileBytes(TcrashCopies::markOf(copy(6)), "66 dead");  // its copy waits to be offered
+    writeFileBytes(copy(6), "dra");
+    link.liveHandles = {"55 live"};
+    TcrashCopies(settingsFile, link).dropDeadMarks();
+    EXPECT_FALSE(fs::exists(TcrashCopies::markOf(copy(4))));
+    EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(5))));
+    EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(6))));
 }
 
 TEST_F(CrashCopiesTest, ReleaseDeletesTheCopyOrKeepsItForTheNextStart) {

@@ -5,7 +5,11 @@
 
 namespace {
 
-TEST_F(MapViewTest, FirstDrawShowsTheLayerThroughTheMargin) {
+// The redraws and the input run as two suites of the one fixture.
+class MapViewRedrawTest : public MapViewTest {};
+class MapViewInputTest : public MapViewTest {};
+
+TEST_F(MapViewRedrawTest, FirstDrawShowsTheLayerThroughTheMargin) {
     EXPECT_EQ(view->basebm.width(), kWidth + 2 * kMargin);
     EXPECT_EQ(view->basebm.height(), kHeight + 2 * kMargin);
     EXPECT_EQ(view->topbm.width(), kWidth);
@@ -16,7 +20,7 @@ TEST_F(MapViewTest, FirstDrawShowsTheLayerThroughTheMargin) {
     EXPECT_EQ(live().livebm.pixel(200 + kMargin, 150 + kMargin), kBlack) << "the base copied into the live bitmap";
 }
 
-TEST_F(MapViewTest, A99PixelClientNeitherResizesNorDraws) {
+TEST_F(MapViewRedrawTest, A99PixelClientNeitherResizesNorDraws) {
     struct Case {
         int width, height;
         bool draws;
@@ -35,7 +39,7 @@ TEST_F(MapViewTest, A99PixelClientNeitherResizesNorDraws) {
     EXPECT_TRUE(view->st.paleBackground) << "the preferences are read before the size is tested";
 }
 
-TEST_F(MapViewTest, PanDragBeyondTheMarginShowsACrossHatchedStripUntilRelease) {
+TEST_F(MapViewRedrawTest, PanDragBeyondTheMarginShowsACrossHatchedStripUntilRelease) {
     view->setTool(mapTool::pan);
     press(200, 150);
     dragTo(330, 150);  // 130 pixels right with a margin of 120
@@ -55,7 +59,7 @@ TEST_F(MapViewTest, PanDragBeyondTheMarginShowsACrossHatchedStripUntilRelease) {
     EXPECT_NEAR(mapView().centrex, 1000 - 130, 1e-9);
 }
 
-TEST_F(MapViewTest, ZoomBoxUnder24PixelsShowsNoRectangleAndLeavesZoomscale0) {
+TEST_F(MapViewRedrawTest, ZoomBoxUnder24PixelsShowsNoRectangleAndLeavesZoomscale0) {
     view->setTool(mapTool::zoom);
     press(100, 100);
     dragTo(110, 105);  // asks 1:100 of 1:4000: a view 5 pixels each side
@@ -68,7 +72,7 @@ TEST_F(MapViewTest, ZoomBoxUnder24PixelsShowsNoRectangleAndLeavesZoomscale0) {
     EXPECT_DOUBLE_EQ(mapView().scale(), 1000);
 }
 
-TEST_F(MapViewTest, ZoomClickHalvesTheScaleEvenRightAfterABoxZoom) {
+TEST_F(MapViewInputTest, ZoomClickHalvesTheScaleEvenRightAfterABoxZoom) {
     view->setTool(mapTool::zoom);
     click(200, 150);
     EXPECT_DOUBLE_EQ(mapView().scale(), 2000);
@@ -84,7 +88,7 @@ TEST_F(MapViewTest, ZoomClickHalvesTheScaleEvenRightAfterABoxZoom) {
     EXPECT_DOUBLE_EQ(mapView().scale(), boxed * 2);
 }
 
-TEST_F(MapViewTest, PanRelease3PixelsFromThePressRecentresAnd4Pans) {
+TEST_F(MapViewInputTest, PanRelease3PixelsFromThePressRecentresAnd4Pans) {
     view->setTool(mapTool::pan);
     press(300, 150);
     dragTo(303, 150);
@@ -98,7 +102,7 @@ TEST_F(MapViewTest, PanRelease3PixelsFromThePressRecentresAnd4Pans) {
     EXPECT_NEAR(mapView().centrex, 1000 - 4, 1e-9) << "a pan: the map follows the hand";
 }
 
-TEST_F(MapViewTest, PaleBackgroundTintsFullAndPartialRebuilds) {
+TEST_F(MapViewRedrawTest, PaleBackgroundTintsFullAndPartialRebuilds) {
     project->prefer.add("Make background pale=yes");
     view->doRedraw(nullptr);
     EXPECT_EQ(top(200, 150), kPale);
@@ -110,16 +114,22 @@ TEST_F(MapViewTest, PaleBackgroundTintsFullAndPartialRebuilds) {
     EXPECT_EQ(top(160, 110), kPale);
 }
 
-TEST_F(MapViewTest, PartialRedrawDrawsOnlyItsBox) {
+TEST_F(MapViewRedrawTest, PartialRedrawDrawsOnlyItsBox) {
     view->doRedraw(nullptr);
     view->basebm.fill(0x00FF00);  // what a stale base would show
     view->Redraw(990, 990, 1010, 1010);
     EXPECT_EQ(top(200, 150), kBlack);
     EXPECT_EQ(view->basebm.pixel(200 + kMargin, 150 + kMargin), kBlack);
     EXPECT_EQ(view->basebm.pixel(160 + kMargin, 110 + kMargin), 0x00FF00) << "outside the grown box";
+    Tgob& ob = *live().getItem(live().add(6, {{1060, 1060}, {1060, 1100}, {1100, 1100}, {1100, 1060}, {1060, 1060}}));
+    ob.styleNumber = 5;
+    EXPECT_EQ(top(280, 70), kWhite);
+    view->Redraw(1060, 1060, 1100, 1100);
+    EXPECT_NE(top(280, 70), kWhite) << "the live layer's object in the box drawn";
+    EXPECT_EQ(top(280, 70), live().livebm.pixel(280 + kMargin, 70 + kMargin));
 }
 
-TEST_F(MapViewTest, FailuresWhileDrawingLayersReportOnceAfterTheRedraw) {
+TEST_F(MapViewRedrawTest, FailuresWhileDrawingLayersReportOnceAfterTheRedraw) {
     TreportRecorder recorder;
     failDraw = true;
     mapDraws = 0;
@@ -132,32 +142,36 @@ TEST_F(MapViewTest, FailuresWhileDrawingLayersReportOnceAfterTheRedraw) {
     EXPECT_EQ(recorder.reports.size(), 1u);
 }
 
-TEST_F(MapViewTest, OneWheelNotchChangesNothingUntil800MsLaterThenTheNeatScale) {
+TEST_F(MapViewInputTest, OneWheelNotchChangesNothingUntil800MsLaterThenTheNeatScale) {
     mapView().setscale(9700);
     plat::sendWheel(*view, 120, 200, 150);
     EXPECT_DOUBLE_EQ(mapView().scale(), 9700);
     plat::Application::processEvents(600);
     EXPECT_DOUBLE_EQ(mapView().scale(), 9700) << "still within the gesture";
-    plat::Application::processEvents(400);
+    plat::Application::processEvents(300);
     EXPECT_DOUBLE_EQ(mapView().scale(), Tunits::NeatScale(9700));
     EXPECT_FALSE(view->wheel.active());
     EXPECT_EQ(view->wheeltimer, nullptr);
 }
 
-TEST_F(MapViewTest, ThreeQuickNotchesPreviewAndEndAtTheNeatScaleNearest5917) {
-    mapView().setscale(10000);
+TEST_F(MapViewInputTest, ThreeQuickNotchesPreviewAndEndAtTheNeatScaleNearest5917) {
+    mapView().setscale(10000);  // the square 40 pixels wide, (180, 130) to (220, 170)
+    view->doRedraw(nullptr);
     double anchorX = 0, anchorY = 0;
     mapView().worldXY(anchorX, anchorY, 300, 100);
     plat::sendMouseMove(*view, 300, 100);
+    EXPECT_EQ(top(160, 160), kWhite);
     plat::sendWheel(*view, 120, 300, 100);
+    EXPECT_EQ(top(160, 160), kWhite) << "the first notch only anchors";
     plat::sendWheel(*view, 120, 300, 100);
     EXPECT_DOUBLE_EQ(view->wheel.lastscale, Tunits::NeatScale(10000 / 1.3));
+    EXPECT_EQ(top(160, 160), kBlack) << "previewed 1.25 times larger about the pointer: (150, 137) to (200, 187)";
     EXPECT_NEAR(view->wheel.wheelscale, 7692.3, 0.1);
     plat::sendWheel(*view, 120, 300, 100);
     EXPECT_NEAR(view->wheel.wheelscale, 5917.2, 0.1);
     EXPECT_DOUBLE_EQ(view->wheel.lastscale, Tunits::NeatScale(5917.2));
     EXPECT_DOUBLE_EQ(mapView().scale(), 10000) << "previews change no scale";
-    plat::Application::processEvents(1000);
+    plat::Application::processEvents(900);
     EXPECT_DOUBLE_EQ(mapView().scale(), Tunits::NeatScale(5917.2));
     double afterX = 0, afterY = 0;
     mapView().worldXY(afterX, afterY, 300, 100);
@@ -165,7 +179,7 @@ TEST_F(MapViewTest, ThreeQuickNotchesPreviewAndEndAtTheNeatScaleNearest5917) {
     EXPECT_NEAR(afterY, anchorY, 1e-6);
 }
 
-TEST_F(MapViewTest, APendingWheelGestureIsDroppedWhenTheMapChanges) {
+TEST_F(MapViewRedrawTest, APendingWheelGestureIsDroppedWhenTheMapChanges) {
     Tmap other(project.get());
     other.view->neatScale = false;
     other.view->setscale(7000);
@@ -174,33 +188,35 @@ TEST_F(MapViewTest, APendingWheelGestureIsDroppedWhenTheMapChanges) {
     plat::sendWheel(*view, 120, 200, 150);
     view->setMap(&other);
     EXPECT_FALSE(view->wheel.active());
-    plat::Application::processEvents(1000);
+    plat::Application::processEvents(900);
     EXPECT_DOUBLE_EQ(mapView().scale(), 10000);
     EXPECT_DOUBLE_EQ(other.view->scale(), 7000);
     view->setMap(map.get());
 }
 
-TEST_F(MapViewTest, TheRedrawAndWheelTimersStopWhenTheViewIsFreed) {
+TEST_F(MapViewRedrawTest, TheRedrawAndWheelTimersStopWhenTheViewIsFreed) {
     plat::sendWheel(*view, 120, 200, 150);
     plat::sendWheel(*view, 120, 200, 150);
     view->redrawtimer->setEnabled(true);
     delete view;
     view = nullptr;
     mapDraws = 0;
-    plat::Application::processEvents(1000);  // a timer left behind would reach the freed view
+    plat::Application::processEvents(900);  // a timer left behind would reach the freed view
     EXPECT_EQ(mapDraws, 0);
     EXPECT_DOUBLE_EQ(mapView().scale(), 4000);
 }
 
-TEST_F(MapViewTest, DeferredRedrawRunsOnce400MsLaterAndAFullRedrawCancelsIt) {
+TEST_F(MapViewRedrawTest, DeferredRedrawRunsOnce400MsLaterAndAFullRedrawCancelsIt) {
     mapDraws = 0;
     view->redrawtimer->setEnabled(true);
-    plat::Application::processEvents(600);
+    plat::Application::processEvents(300);
+    EXPECT_EQ(mapDraws, 0) << "not before 400 ms";
+    plat::Application::processEvents(200);
     EXPECT_EQ(mapDraws, 1);
     EXPECT_FALSE(view->redrawtimer->enabled());
     view->redrawtimer->setEnabled(true);
     view->doRedraw(nullptr);
-    plat::Application::processEvents(600);
+    plat::Application::processEvents(500);
     EXPECT_EQ(mapDraws, 2);
 }
 
@@ -238,7 +254,7 @@ private:
     plat::ShellHook previous_;
 };
 
-TEST_F(MapViewTest, RectangleOf5By4MakesNothingAndSoundsAnd5By5APolygon) {
+TEST_F(MapViewInputTest, RectangleOf5By4MakesNothingAndSoundsAnd5By5APolygon) {
     SoundsHeard sounds(root / "sounds");
     view->setTool(mapTool::rectangle);
     press(100, 100);
@@ -258,7 +274,7 @@ TEST_F(MapViewTest, RectangleOf5By4MakesNothingAndSoundsAnd5By5APolygon) {
     EXPECT_EQ(g.xy[0].front(), g.xy[0].back());
 }
 
-TEST_F(MapViewTest, CircleOf5PixelsMakes101PointsTheFirstDueNorth) {
+TEST_F(MapViewInputTest, CircleOf5PixelsMakes101PointsTheFirstDueNorth) {
     SoundsHeard sounds(root / "sounds");
     view->setTool(mapTool::circle);
     press(200, 150);
@@ -281,7 +297,12 @@ TEST_F(MapViewTest, CircleOf5PixelsMakes101PointsTheFirstDueNorth) {
     EXPECT_EQ(sounds.snaps(), 1);
 }
 
-TEST_F(MapViewTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
+TEST_F(MapViewInputTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
+    view->setTool(mapTool::rectangle);  // an edit with its undo copy
+    press(100, 100);
+    dragTo(140, 140);
+    release(140, 140);
+    ASSERT_EQ(live().getcount(), 1);
     auto* edit = new plat::Edit(view);
     edit->setBounds(10, 10, 100, 20);
     edit->setText("abc");
@@ -293,13 +314,15 @@ TEST_F(MapViewTest, BackspaceInAPanelsEditEditsTheTextAndIsNotTheViews) {
     EXPECT_EQ(edit->text(), "ab");
     EXPECT_FALSE(view->doKeyDown(8, 0)) << "the key is the edit's";
     EXPECT_FALSE(view->doKeyUp(37, 0));
+    EXPECT_EQ(live().getcount(), 1) << "nothing undone";
     view->setFocus();
     plat::Application::processEvents(20);
     ASSERT_FALSE(plat::Application::focusInTextEditor());
-    EXPECT_TRUE(view->doKeyDown(8, 0));
+    plat::sendKey(*view, 8, true);
+    EXPECT_EQ(live().getcount(), 0) << "Backspace on the map undoes";
 }
 
-TEST_F(MapViewTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
+TEST_F(MapViewInputTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
     struct Case {
         int key;
         double dx, dy;
@@ -315,7 +338,7 @@ TEST_F(MapViewTest, ArrowKeysMoveTheCentreByAThirdAndRedraw) {
     EXPECT_FALSE(view->doKeyUp('Q', 0));
 }
 
-TEST_F(MapViewTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
+TEST_F(MapViewInputTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
     view->setTool(mapTool::line);
     EXPECT_EQ(view->ui->tool(), mapTool::line);
     plat::sendMouseMove(*view, 100, 100);
@@ -336,7 +359,21 @@ TEST_F(MapViewTest, PressesReachTheControllerWithTheWorldCursorSetFirst) {
     EXPECT_EQ(view->ui->cutterPts[0], (TPoint{110, 100})) << "and stay with the map after the pan";
 }
 
-TEST_F(MapViewTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePreviousView) {
+TEST_F(MapViewInputTest, APressKeepsThePointItsMoveSnappedTo) {
+    live().add(6, {{1000, 1000}, {1000, 1040}, {1040, 1040}, {1040, 1000}, {1000, 1000}});
+    std::int32_t x = 0, y = 0;
+    mapView().screenXY(1000, 1000, x, y);
+    view->setTool(mapTool::line);
+    plat::sendMouseMove(*view, x + 2, y);  // within 3 pixels of the vertex
+    click(x + 2, y);
+    ASSERT_EQ(view->ui->cutter.size(), 1u);
+    EXPECT_EQ(view->ui->cutter[0], (xyrec{1000, 1000})) << "the vertex the move snapped to";
+    click(x + 60, y + 40);  // no move there first: the press takes its own point
+    ASSERT_EQ(view->ui->cutter.size(), 2u);
+    EXPECT_EQ(view->ui->cutter[1], (xyrec{1060, 960}));
+}
+
+TEST_F(MapViewInputTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePreviousView) {
     view->setTool(mapTool::rectangle);
     press(100, 100);
     dragTo(140, 140);
@@ -360,7 +397,7 @@ TEST_F(MapViewTest, BackspaceRestoresTheLastUndoCopyAndShiftBackspaceThePrevious
     EXPECT_DOUBLE_EQ(mapView().centrex, centres[1]) << "two previous views: before the second pan";
 }
 
-TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
+TEST_F(MapViewRedrawTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
     live().markers->add(1000, 1000, 4000);  // the empty live layer draws its markers
     TreportRecorder recorder;
     int failing = -1;
@@ -379,7 +416,7 @@ TEST_F(MapViewTest, ALiveLayerDrawFailureReportsOnceAndTheRepaintStillRuns) {
     EXPECT_EQ(recorder.reports.size(), 1u) << "repeats go to the log";
 }
 
-TEST_F(MapViewTest, TheEditToolDragsALabelOfTheLiveLayer) {
+TEST_F(MapViewInputTest, TheEditToolDragsALabelOfTheLiveLayer) {
     Tgob& ob = *live().getItem(live().add(6, {{1060, 1060}, {1060, 1100}, {1100, 1100}, {1100, 1060}, {1060, 1060}}));
     ob.styleNumber = 5;
     ob.setCaption("Field");
@@ -398,7 +435,7 @@ TEST_F(MapViewTest, TheEditToolDragsALabelOfTheLiveLayer) {
     EXPECT_NEAR(ob.labelx - labelx, 20 * mapView().mp(), 1.01 * mapView().mp()) << "moved 20 pixels right";
 }
 
-TEST_F(MapViewTest, RectangleAndCircleShowTheirLengthsWhileDragged) {
+TEST_F(MapViewInputTest, RectangleAndCircleShowTheirLengthsWhileDragged) {
     struct Case {
         int tool, toX, toY;
         plat::Rect above, beside;  // where the width's and the height's labels go
@@ -424,7 +461,7 @@ TEST_F(MapViewTest, RectangleAndCircleShowTheirLengthsWhileDragged) {
     release(300, 150);
 }
 
-TEST_F(MapViewTest, TheColourMeasurerShowsThePixelAndTakesItOnRelease) {
+TEST_F(MapViewInputTest, TheColourMeasurerShowsThePixelAndTakesItOnRelease) {
     briefMessageTime = 0;
     view->setTool(mapTool::colourMeasurer);
     plat::sendMouseMove(*view, 240, 150);  // on the square, the disc beside it on white
@@ -439,6 +476,40 @@ TEST_F(MapViewTest, TheColourMeasurerShowsThePixelAndTakesItOnRelease) {
     EXPECT_EQ(styleman->lastcolour, kWhite);
     click(200, 150);
     EXPECT_EQ(styleman->lastcolour, kBlack);
+}
+
+TEST_F(MapViewInputTest, MarkersAreAddedByMDraggedByTheEditToolAndDeletedByDelete) {
+    Tmarkers& markers = *live().markers;
+    plat::sendMouseMove(*view, 100, 250);
+    EXPECT_TRUE(view->doKeyUp('M', 0));
+    ASSERT_EQ(markers.getcount(), 1);
+    EXPECT_EQ(markers.getItem(0)->xy[0][0], (xyrec{900, 900})) << "at the world cursor";
+    view->setTool(mapTool::edit);
+    plat::sendMouseMove(*view, 300, 250);
+    EXPECT_EQ(view->markerHit, -1);
+    plat::sendMouseMove(*view, 102, 251);  // within 3 pixels
+    ASSERT_EQ(view->markerHit, 0);
+    press(102, 251);
+    dragTo(152, 241);
+    EXPECT_EQ(markers.getItem(0)->xy[0][0], (xyrec{952, 909})) << "the marker goes to the world cursor";
+    release(152, 241);
+    EXPECT_EQ(view->markerHit, -1);
+    EXPECT_FALSE(view->ui->dragging);
+    plat::sendMouseMove(*view, 152, 241);
+    ASSERT_EQ(view->markerHit, 0);
+    EXPECT_TRUE(view->doKeyDown(46, 0));
+    EXPECT_EQ(markers.getcount(), 0);
+    EXPECT_EQ(view->markerHit, -1);
+    EXPECT_FALSE(view->doKeyDown(46, 0)) << "Delete without a marker is not the view's";
+}
+
+TEST_F(MapViewRedrawTest, ScaleDragPreviewShowsTheLiveBitmapAtTheScaleOnTheHatch) {
+    view->ZoomPaint(2 * mapView().scale());  // smaller about the middle
+    EXPECT_EQ(top(200, 150), kBlack) << "the square's middle stays in the middle";
+    EXPECT_EQ(top(190, 150), kBlack);
+    EXPECT_EQ(top(155, 150), kWhite) << "the square smaller";
+    const int corner = top(2, 2);
+    EXPECT_TRUE(corner == kHatchLines || corner == kHatchBack) << "hatched outside the map";
 }
 
 }  // namespace

@@ -94,25 +94,11 @@ TEST(InstanceChannel, LiveWhileTheProcessRunsAndTheChannelAccepts) {
     EXPECT_EQ(channel.ownHandle(), std::to_string(::getpid()) + " " + channel.name());
 }
 
-class InstanceSessionTest : public AppTest {
+class InstanceSessionTest : public SessionFolderTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        startOs();
-        program = (root / "bin" / "Quorvale4").string();
-        writeFileBytes(program, "program");
-        tempInConfig = true;
-        fs::create_directories(config());
-    }
-    void TearDown() override {
-        tempInConfig = false;
-        AppTest::TearDown();
-    }
-    std::string config() const { return (root / "data" / "Quorvale" / "Quorvale Vantor 4").string() + "/"; }
     static std::string section(int n, const std::string& handle, const std::string& param = "") {
         return "[" + std::to_string(n) + "]\r\nhandle=" + handle + "\r\nparam=" + param + "\r\n\r\n";
     }
-    std::string program;
 };
 
 TEST_F(InstanceSessionTest, WithOneAndThreeLiveAndTwoDeadANewInstanceTakesTwo) {

@@ -54,23 +54,17 @@ std::string manySections(int n) {
     return text;
 }
 
-class SessionKillsTest : public AppTest {
+class SessionKillsTest : public SessionFolderTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        startOs();
-        program = (root / "bin" / "Quorvale4").string();
-        writeFileBytes(program, "program");
-        tempInConfig = true;
+        SessionFolderTest::SetUp();
         session = std::make_unique<Tsession>("Quorvale Vantor 4", std::vector<std::string>{}, link, program);
     }
     void TearDown() override {
         session.reset();
-        tempInConfig = false;
-        AppTest::TearDown();
+        SessionFolderTest::TearDown();
     }
     AllLive link;
-    std::string program;
     std::unique_ptr<Tsession> session;
 };
 

@@ -19,37 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Instances told apart by their handle texts; the live ones are listed.
-class FakeLink : public TinstanceLink {
-public:
-    std::string own = "100 own";
-    std::set<std::string> liveHandles;
-    std::vector<std::string> broughtForward;
-    std::string ownHandle() const override { return own; }
-    bool live(const std::string& handle) const override { return liveHandles.count(handle) > 0; }
-    void bringForward(const std::string& handle) override { broughtForward.push_back(handle); }
-};
-
-class SessionTest : public AppTest {
+class SessionTest : public SessionFolderTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        startOs();
-        program = (root / "bin" / "Quorvale4").string();
-        writeFileBytes(program, "program");
-        tempInConfig = true;
-        fs::create_directories(config());
-    }
     void TearDown() override {
         sessions.clear();
-        tempInConfig = false;
-        AppTest::TearDown();
+        SessionFolderTest::TearDown();
     }
     Tsession& start(const std::vector<std::string>& args) {
         sessions.push_back(std::make_unique<Tsession>("Quorvale Vantor 4", args, link, program));
         return *sessions.back();
     }
-    std::string config() const { return (root / "data" / "Quorvale" / "Quorvale Vantor 4").string() + "/"; }
     std::string sessionIni() const { return config() + "session.ini"; }
     std::string existing(const std::string& name) const {
         writeFileBytes(root / name, "x");
@@ -64,7 +43,6 @@ protected:
         return out;
     }
 
-    std::string program;
     FakeLink link;
     std::vector<std::unique_ptr<Tsession>> sessions;
 };

@@ -268,6 +268,12 @@ TEST_F(OverlayTest, SnapFlashComesOffAgain) {
     EXPECT_EQ(changedOutside, 0) << "the flash stays inside its 20 x 20 patch";
     painter.restoreSnap(*ui);
     EXPECT_EQ(snapshot(), original);
+    // A flash far off the surface leaves it as it is, and puts back no earlier patch.
+    clear(kYellow);
+    const std::vector<int> yellow = snapshot();
+    painter.flashSnap(*ui, 1 << 30, 1 << 30);
+    painter.restoreSnap(*ui);
+    EXPECT_EQ(snapshot(), yellow);
 }
 
 TEST_F(OverlayTest, SelectionGestureOutlines) {
@@ -509,6 +515,48 @@ TEST_F(OverlayTest, TapeTotalIsTheCutterAndTheRubberBand) {
     EXPECT_EQ(ui->ftapestr.rfind("200", 0), 0u) << ui->ftapestr;
     EXPECT_GT(count({150, 225, 250, 250}, [](int, int, int c) { return isInk(c); }), 0);
     EXPECT_LE(ui->repaintbox.top, 228) << "the label's box is repainted";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, BrushFigureStrokedOrFilledInItsBox) {
+    struct Case {
+        int shape;
+        plat::BrushStyle brush;
+        bool filled;
+    };
+    const Case cases[] = {{3, plat::BrushStyle::Clear, false}, {3, plat::BrushStyle::Solid, true},
+                          {6, plat::BrushStyle::Solid, false}, {4, plat::BrushStyle::Solid, true}};
+    for (const Case& c : cases) {
+        clear(kWhite);
+        canvas->setPen(plat::solidPen(kBlue));
+        canvas->setBrushStyle(c.brush);
+        canvas->setBrushColour(kRed);
+        ToverlayPainter::drawCursor(*canvas, {100, 100, 140, 140}, c.shape, 0);
+        EXPECT_EQ(pixel(120, 120) == kRed, c.filled) << c.shape;
+        EXPECT_EQ(count([](int, int, int colour) { return colour == kBlue; }) > 0, !c.filled) << c.shape;
+        EXPECT_EQ(count({0, 0, 400, 95}, [](int, int, int colour) { return colour != kWhite; }), 0) << c.shape;
+    }
+}
+
+TEST_F(OverlayTest, StarTapeJoinsEveryPointToTheCursor) {
+    ui->setTool(TrgnUI::toolTape);
+    ui->withStarTape = true;
+    addCutterPoint(100, 100);
+    addCutterPoint(200, 100);
+    cursorAt(150, 250);
+    ui->doRepaint();
+    const auto redNear = [&](int x, int y) {
+        return count({x - 1, y - 1, x + 2, y + 2}, [](int, int, int c) { return c == editColour::red; }) > 0;
+    };
+    EXPECT_TRUE(redNear(125, 175));
+    EXPECT_TRUE(redNear(175, 175));
+    EXPECT_FALSE(redNear(150, 100)) << "no line between the points themselves";
+    EXPECT_TRUE(ui->ftapestr.empty()) << "no total with the star";
+    // Each line's distance stands beyond its point, away from the cursor.
+    EXPECT_GT(count({60, 60, 110, 98}, [](int, int, int c) { return isInk(c); }), 0);
 }
 
 }  // namespace

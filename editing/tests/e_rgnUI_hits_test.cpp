@@ -223,6 +223,22 @@ TEST_F(HitChoiceTest, EditToolDragsItsHitsHoweverFastTheFirstMove) {
     EXPECT_EQ(ui->hitChoice, 1);
 }
 
+TEST_F(HitChoiceTest, ShiftClickOfTheSelectToolTogglesItsHitsAndKeepsTheRest) {
+    const int a = addSquare(200, 20, 20);
+    const int b = addSquare(20, 20, 60), c = addSquare(50, 50, 60);
+    ui->allowMultipleHits = true;
+    ui->setTool(TrgnUI::toolSelect);
+    click(210, 30);
+    ASSERT_EQ(listed(), (std::vector<int>{a}));
+    click(65, 65, MouseButton::Left, plat::ssShift);  // two hits
+    EXPECT_EQ(selectedStates(), (std::vector<int>{a, b, c}));
+    EXPECT_EQ(listed(), (std::vector<int>{a, b, c}));
+    click(65, 65, MouseButton::Left, plat::ssShift);
+    EXPECT_EQ(listed(), (std::vector<int>{a}));
+    click(65, 65);  // without Shift the two hits alone
+    EXPECT_EQ(listed(), (std::vector<int>{b, c}));
+}
+
 TEST_F(HitChoiceTest, ClickOnASelectedObjectDeselectsItAndKeepsTheOthers) {
     const int a = addSquare(20, 20, 20), b = addSquare(60, 20, 20);
     ui->allowMultipleHits = true;

@@ -59,6 +59,29 @@ TEST_F(PressTest, ARightPressWithThePolygonToolAfterThreePointsMakesThatTriangle
     EXPECT_EQ(g.getcount(), 0);  // the host makes it
 }
 
+TEST_F(PressTest, ARightPressSnappedToTheStartAddsTheCursorBeforeClosing) {
+    ctl.setTool(TrgnUI::toolPolygon);
+    press(100, 500);
+    press(300, 500);
+    press(200, 300);
+    ctl.snappedToStart = true;  // the guide snap aligned the cursor with the first point
+    press(100, 300, MouseButton::Right);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], (Txyvalues{{100, 100}, {300, 100}, {200, 300}, {100, 300}, {100, 100}}));
+}
+
+TEST_F(PressTest, ARightPressDiscardsTheTape) {
+    ctl.setTool(TrgnUI::toolTape);
+    press(100, 500);
+    press(300, 500);
+    paints = 0;
+    press(200, 300, MouseButton::Right);
+    EXPECT_TRUE(ctl.cutter.empty());
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(ctl.repaintbox, view->box);
+    EXPECT_EQ(backups + redraws + liveRedraws, 0);
+}
+
 TEST_F(PressTest, ARightPressAfterTwoPolygonPointsOnlyDropsThem) {
     ctl.setTool(TrgnUI::toolPolygon);
     press(100, 500);
@@ -213,6 +236,9 @@ TEST_F(EditPressTest, AClickRemovesTheVertexItsPressInserted) {
     EXPECT_EQ(g.getItem(0)->xy[0].size(), 6u);
     EXPECT_EQ(newVertices, 1);
     EXPECT_TRUE(release(p.x, p.y));
+    EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
+    ctl.dragging = true;  // a second release over the same hits takes nothing more
+    release(p.x, p.y);
     EXPECT_EQ(g.getItem(0)->xy[0], square(100, 100, 100));
 }
 

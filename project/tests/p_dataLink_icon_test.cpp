@@ -16,5 +16,7 @@ TEST_F(DataLinkIconTest, TheIconIsTheDesktopsForTheFileTypeAndIsFetchedOnce) {
     plat::Bitmap* icon = getic(link);
     EXPECT_TRUE(link.ficFetched);
     EXPECT_EQ(getic(link), icon);
-    if (icon) EXPECT_EQ(icon->width(), 16);
+    if (icon) {
+        EXPECT_EQ(icon->width(), 16);
+    }
 }

@@ -1,7 +1,8 @@
 // Drawing files and their .drx index as the reader takes them: whole, lazily with every
 // object loaded, and through an index built from them; and the input as an index beside a
 // drawing of our own. A whole read that is complete writes back and reads again to the same
-// objects.
+// objects; read whole into a layer (as undo copies are), it replaces the layer's objects
+// only when it read whole.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,21 @@ void readWhole(const std::string& file) {
     again.setFilename(copy);
     fuzzCheck(again.complete(), "a file the writer made reads as damaged");
     fuzzCheck(again.getcount() == reader.getcount(), "a file written back holds other objects");
+}
+
+void readIntoALayer(const std::string& file) {
+    TgobArray g;
+    g.addPoint(1, 2);
+    g.addPoint(3, 4);
+    TreadDra reader;
+    if (!readDraWhole(reader, g, file)) {
+        fuzzCheck(g.getcount() == 2 && g.getItem(1)->x1 == 3, "a copy that did not read whole changed the layer");
+        return;
+    }
+    fuzzCheck(reader.complete(), "a damaged copy replaced the layer");
+    for (int i = 0; i < g.getcount(); ++i)
+        fuzzCheck(g.getItem(i)->g == &g && g.getItem(i)->index == static_cast<std::uint32_t>(i),
+                  "an object taken into the layer is not the layer's");
 }
 
 void readLazily(const std::string& file, bool useIndex) {
@@ -66,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     startFuzzServices();
     const std::string file = inputFile("layer.dra", bytes);
     readWhole(file);
+    readIntoALayer(file);
     readLazily(file, false);
     TdraIndex().save(file);
     readLazily(file, true);

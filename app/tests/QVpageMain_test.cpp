@@ -1,0 +1,289 @@
+// The main window driven headless: start project rules and temp.geo, the crash copies offered
+// on the first tick, the close rules through real closes and a real SIGTERM, the layout on a
+// resize, the menus and their owner drawing.
+#include "app/QVpageMain.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/m_mapView.h"
+#include "app/m_startFile.h"
+#include "app/p_instanceChannel.h"
+#include "app_fixture.h"
+#include "controls/i_menubar.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/main_window.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "project/p_project.h"
+#include "vector/i_Dra_gob.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers every message box with No and keeps the texts asked.
+class NoAnswers {
+public:
+    NoAnswers()
+        : previous_(plat::setMessageBoxHook([this](const plat::MessageBoxRequest& r) {
+              texts.push_back(r.text);
+              return plat::MsgResult::No;
+          })) {}
+    ~NoAnswers() { plat::setMessageBoxHook(previous_); }
+    std::vector<std::string> texts;
+
+private:
+    plat::MessageBoxHook previous_;
+};
+
+class MainFormTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startOs();
+        config = (root / "config").string() + "/";
+        temp = config + "temp/";
+        fs::create_directories(temp);
+        os->setconfig(config);
+        os->setTempDir(temp);
+        settingsFile = config + Tos::ExtractFilePrefix(plat::programFile()) + ".ini";
+    }
+    void TearDown() override {
+        form.reset();
+        freeSettings();
+        liveLayerFileName.clear();
+        AppTest::TearDown();
+    }
+    // Into the settings file, which the next form reads afresh.
+    void preference(const std::string& key, const std::string& value) {
+        freeSettings();
+        TQVini ini(settingsFile);
+        ini.writestring("preferences", key, value);
+        ini.save();
+    }
+    int storedCounter() const { return TQVini(settingsFile, true).readInteger("configuration", "session", 0); }
+    // Creates the form and runs the loop until its first tick has finished start-up.
+    void start(std::vector<std::string> args = {}) {
+        form = std::make_unique<TQuorvaleForm>(channel, std::move(args));
+        for (int i = 0; i < 200 && form->Timer1Tag == 1; ++i) plat::Application::processEvents(10);
+        ASSERT_EQ(form->Timer1Tag, 0);
+    }
+    // Closes through the window system's close; true when the form let itself be closed.
+    bool closeForm() {
+        plat::closeWindow(*form);
+        plat::Application::processEvents(0);
+        return project == nullptr;
+    }
+    std::string programLog() const { return readFileBytes((logdir.empty() ? config : logdir) + "log.txt"); }
+    void addLiveLine() {
+        Tmap& map = *project->fmap;
+        map.liveLayer->newObject(2, {{0, 0}, {10, 10}});
+        map.liveLayer->setChanged(true);
+        map.setChanged(true);
+    }
+
+    std::string config, temp, settingsFile;
+    TinstanceChannel channel;
+    std::unique_ptr<TQuorvaleForm> form;
+};
+
+// Start-up and closing, each a suite of its own.
+class MainFormStartTest : public MainFormTest {};
+class MainFormCloseTest : public MainFormTest {};
+
+TEST_F(MainFormStartTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) {
+    preference("start project", "last");
+    NoAnswers boxes;
+    start();
+    const std::string tempGeo = temp + "temp.geo";
+    ASSERT_TRUE(fs::exists(tempGeo));
+    EXPECT_EQ(readFileBytes(tempGeo).rfind("[version 4 project]", 0), 0u);
+    EXPECT_EQ(form->caption(), "Quorvale -  New project");
+    EXPECT_TRUE(project->fname.empty());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(storedCounter(), 1);
+    EXPECT_EQ(liveLayerFileName, config + "live layer 1.dra");
+    const std::string log = programLog();
+    std::size_t at = 0;
+    for (const char* step : {"saving " , "saved ", "timer 1", "timer 2", "timer 3", "timer 5", "timer 6", "timer end"}) {
+        at = log.find(step, at);
+        EXPECT_NE(at, std::string::npos) << step;
+    }
+    EXPECT_TRUE(form->visible());
+    EXPECT_TRUE(form->mapPanel->visible());
+}
+
+TEST_F(MainFormStartTest, ArgumentsChooseTheStartFile) {
+    const std::string file = path("named.geo");
+    writeFileBytes(file, "[version 4 project]\n");
+    preference("start project", "last");
+    preference("last project", file);
+    // "blank" gives a blank project whatever the preferences say
+    start({"blank", "more"});
+    EXPECT_TRUE(project->fname.empty());
+    EXPECT_EQ(form->caption(), "Quorvale -  New project");
+    EXPECT_TRUE(closeForm());
+    form.reset();
+    preference("start project", "");
+    // a named project opened by argument shows its name in the caption
+    writeFileBytes(file, "[version 4 project]\n");
+    start({file});
+    EXPECT_EQ(project->fname, file);
+    EXPECT_EQ(form->caption().rfind("Quorvale - ", 0), 0u);
+    EXPECT_NE(form->caption().find("named.geo"), std::string::npos);
+}
+
+TEST_F(MainFormStartTest, TheCrashCopyOfADeadRunIsOfferedAndDeletedALiveOnesIsNot) {
+    {
+        TQVini ini(settingsFile);
+        ini.writeInteger("configuration", "session", 3);
+        ini.save();
+    }
+    const std::string dead = config + "live layer 3.dra", live = config + "live layer 2.dra";
+    writeFileBytes(dead, "left by a killed run");
+    writeFileBytes(TcrashCopies::markOf(dead), "999999 gone");
+    TinstanceChannel other;  // another instance, running
+    writeFileBytes(live, "still in use");
+    writeFileBytes(TcrashCopies::markOf(live), other.ownHandle());
+    NoAnswers boxes;
+    start();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "An unsaved live layer has been found. Do you want to save it to a DRA file?");
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_EQ(storedCounter(), 4);
+    EXPECT_EQ(liveLayerFileName, config + "live layer 4.dra");
+    EXPECT_EQ(readFileBytes(TcrashCopies::markOf(liveLayerFileName)), channel.ownHandle());
+}
+
+TEST_F(MainFormCloseTest, CloseRules) {
+    // an unnamed changed project with "last" goes to temp.geo unasked, and the crash copy goes
+    preference("start project", "last");
+    NoAnswers boxes;
+    start();
+    addLiveLine();
+    const std::string own = liveLayerFileName;
+    ASSERT_TRUE(fs::exists(own));
+    fs::remove(temp + "temp.geo");
+    EXPECT_TRUE(closeForm());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_NE(readFileBytes(temp + "temp.geo").find("[live]"), std::string::npos);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(config + "options.txt"));
+    form.reset();
+
+    // a named one with "On close save the project" no is discarded unasked; temp.geo goes
+    const std::string file = path("named.geo");
+    writeFileBytes(file, "[version 4 project]\n");
+    const std::string before = readFileBytes(file);
+    preference("start project", "");
+    preference("On close save the project", "no");
+    start({file});
+    addLiveLine();
+    EXPECT_TRUE(closeForm());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(readFileBytes(file), before);
+    EXPECT_FALSE(fs::exists(temp + "temp.geo"));
+    form.reset();
+
+    // with "yes" it is saved to its file
+    preference("On close save the project", "yes");
+    start({file});
+    addLiveLine();
+    EXPECT_TRUE(closeForm());
+    EXPECT_NE(readFileBytes(file).find("[live]"), std::string::npos);
+}
+
+TEST_F(MainFormCloseTest, ASigtermTakesTheClosePathWithoutAsking) {
+    NoAnswers boxes;
+    start();  // "start project" empty: an unnamed changed project would be asked about
+    addLiveLine();
+    const std::string own = liveLayerFileName;
+    ASSERT_TRUE(fs::exists(own));
+    ::raise(SIGTERM);
+    for (int i = 0; i < 50 && project; ++i) plat::Application::processEvents(10);
+    EXPECT_EQ(project, nullptr);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_NE(readFileBytes(temp + "temp.geo").find("[live]"), std::string::npos);
+    EXPECT_TRUE(fs::exists(own));  // the crash copy stays for the next start, without its mark
+    EXPECT_FALSE(fs::exists(TcrashCopies::markOf(own)));
+}
+
+TEST_F(MainFormTest, ResizeLaysThePanelsOut) {
+    start();
+    plat::showNormal(*form);
+    form->setBounds(0, 0, 1000, 700);
+    plat::Application::processEvents(0);
+    const TmainLayout l = form->layout();
+    EXPECT_EQ(form->clientRect().width(), 1000);
+    EXPECT_EQ(form->mapPanel->boundsRect(), l.view);
+    EXPECT_EQ(form->bar->boundsRect(), l.bar);
+    EXPECT_EQ(l.view.top, form->bar->height());
+    EXPECT_EQ(l.view.bottom, 700);
+    EXPECT_EQ(l.view.right, 1000);
+    // switching to the map view when it fills its space only redraws: no preference written
+    settings()->EraseValue("preferences", "show layout");
+    form->setShowlayout(false);
+    EXPECT_FALSE(settings()->valueExists("preferences", "show layout"));
+    form->mapPanel->setBounds(l.view.left, l.view.top, l.view.width() - 10, l.view.height());
+    form->setShowlayout(false);
+    EXPECT_EQ(settings()->readString("preferences", "show layout", ""), "no");
+    EXPECT_EQ(form->mapPanel->boundsRect(), l.view);
+}
+
+TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {
+    start();
+    ASSERT_EQ(form->bar->buttons().size(), 4u);
+    EXPECT_EQ(form->bar->buttons()[0]->cap(), "File");
+    EXPECT_EQ(form->menuItem("Exit1")->caption, "Exit");
+    EXPECT_EQ(form->menuItem("Refreshproject1")->shortcut, "Ctrl+R");
+    EXPECT_FALSE(form->menuItem("Savelayoutastemplate1")->enabled);
+    EXPECT_FALSE(form->menuItem("Importpagetemplate1")->enabled);
+    plat::Bitmap bm;
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.setSize(300, 40);
+    plat::Canvas canvas(bm);
+    plat::MenuItem* print = form->menuItem("Print1");
+    print->hint = "/printers/Office laser";
+    int w = 0, h = 0;
+    form->doMeasureItem(print, canvas, w, h);
+    EXPECT_EQ(h, static_cast<int>(20 * UImagnify));
+    EXPECT_EQ(w, canvas.textWidth("Office laser") + 8);
+    // a caption with "&" is measured without it; sub-items and shortcuts widen the item
+    plat::MenuItem amp("Sa&ve"), plain("Save");
+    int wa = 0, wp = 0;
+    form->doMeasureItem(&amp, canvas, wa, h);
+    form->doMeasureItem(&plain, canvas, wp, h);
+    EXPECT_EQ(wa, wp);
+    plain.shortcut = "Ctrl+S";
+    int ws = 0;
+    form->doMeasureItem(&plain, canvas, ws, h);
+    EXPECT_EQ(ws, wp + canvas.textWidth("Ctrl+S") + 4);
+    // "->" is drawn as the first word, an arrow and the second word
+    plat::MenuItem arrow("map->page");
+    form->doAdvancedDrawItem(&arrow, canvas, {0, 0, 300, 40}, {});
+    bool inked = false;
+    for (int x = 4; x < 300 && !inked; ++x)
+        for (int y = 0; y < 40 && !inked; ++y) inked = bm.pixel(x, y) != 0xFFFFFF;
+    EXPECT_TRUE(inked);
+    // the Exit item's click closes the window through its close path
+    form->menuItem("Exit1")->onClick(form->menuItem("Exit1"));
+    plat::Application::processEvents(0);
+    EXPECT_EQ(project, nullptr);
+}
+
+}  // namespace
