@@ -22,7 +22,7 @@
 class TMapPanel2;
 class TpageItem;
 class Tproject;
-struct TpickSpec;
+struct TpickSetup;
 
 // The hourglass over every window while it lives.
 class ThourGlass {
@@ -97,8 +97,8 @@ public:
     TpageItem& pageRoot();
 
 private:
-    // Runs the picker of the spec; files gets the choice. False when cancelled.
-    bool pick(const TpickSpec& spec, TStringList& files, const std::string& defaultName = "");
+    // Runs the picker of the setup; files gets the choice. False when cancelled.
+    bool pick(const TpickSetup& setup, TStringList& files, const std::string& defaultName = "");
     void caption(const std::string& text);
     void progress(int percent);
     void refreshLayerColumn();

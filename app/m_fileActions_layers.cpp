@@ -31,28 +31,28 @@ bool boxesMeet(double ax1, double ay1, double ax2, double ay2, double bx1, doubl
 
 }  // namespace
 
-bool TfileActions::pick(const TpickSpec& spec, TStringList& files, const std::string& defaultName) {
+bool TfileActions::pick(const TpickSetup& setup, TStringList& files, const std::string& defaultName) {
     TFilePickerPlus& picker = sharedFileLinks();
-    picker.setCaption(os->wd("general", spec.title));
-    picker.setF(allowedTypes(spec));
-    picker.setDef(spec.defaultType);
-    picker.multiselect = spec.multiple;
+    picker.setCaption(os->wd("general", setup.title));
+    picker.setF(allowedTypes(setup));
+    picker.setDef(setup.defaultType);
+    picker.multiselect = setup.multiple;
     picker.defaultFilename = defaultName;
-    const bool chosen = spec.save ? picker.save(spec.history) : picker.open(spec.history);
+    const bool chosen = setup.save ? picker.save(setup.history) : picker.open(setup.history);
     // The shared picker goes back to its defaults for its other users.
     picker.setCaption("");
     picker.multiselect = false;
     picker.defaultFilename.clear();
     files.clear();
     if (!chosen) return false;
-    if (spec.multiple && picker.filenames().count() > 0) files = picker.filenames();
+    if (setup.multiple && picker.filenames().count() > 0) files = picker.filenames();
     else if (!picker.filename().empty()) files.add(picker.filename());
     return files.count() > 0;
 }
 
 bool TfileActions::doPickProject() {
     TStringList files;
-    if (!pick(pickSpec(Tpick::openProject), files)) return false;
+    if (!pick(pickSetup(Tpick::openProject), files)) return false;
     loadProject(files[0]);
     return true;
 }
@@ -64,7 +64,7 @@ void TfileActions::importLayersFrom(const std::string& file) {
 
 bool TfileActions::doImportLayers() {
     TStringList files;
-    if (!pick(pickSpec(Tpick::importLayers), files)) return false;
+    if (!pick(pickSetup(Tpick::importLayers), files)) return false;
     if (recent) recent->add("import layers", files[0]);
     importLayersFrom(files[0]);
     return true;
@@ -77,7 +77,7 @@ void TfileActions::addLayerFrom(const TStringList& files, const std::string& gro
 
 bool TfileActions::doPickLayer() {
     TStringList files;
-    if (!pick(pickSpec(Tpick::newLayer), files)) return false;
+    if (!pick(pickSetup(Tpick::newLayer), files)) return false;
     const int ftype = os->getFileType(files[0]);
     if (isRaster(ftype) && !sharedBitman().calibrated(files[0])) {
         reportError(os->wd("bitmap", "Image not calibrated"));
@@ -155,7 +155,7 @@ bool TfileActions::doLoadLive(const std::string& fname) {
     std::string file = fname;
     if (file.empty()) {
         TStringList files;
-        if (!pick(pickSpec(live.getcount() == 0 ? Tpick::loadLive : Tpick::addToLive), files)) return false;
+        if (!pick(pickSetup(live.getcount() == 0 ? Tpick::loadLive : Tpick::addToLive), files)) return false;
         file = files[0];
     }
     if (recent) recent->add("load live", file);

@@ -41,7 +41,7 @@ bool TfileActions::doSaveLive(const std::string& fname) {
     const Tlivelayer& live = *project_.fmap->liveLayer;
     const bool withColumns = live.columns() && live.columns()->count() > 0;
     TStringList files;
-    if (!pick(pickSpec(withColumns ? Tpick::saveLiveWithColumns : Tpick::saveLive), files, live.lastFileLoaded))
+    if (!pick(pickSetup(withColumns ? Tpick::saveLiveWithColumns : Tpick::saveLive), files, live.lastFileLoaded))
         return false;
     saveLiveTo(files[0]);
     refreshLayerColumn();
@@ -61,7 +61,7 @@ void TfileActions::saveProjectTo(const std::string& fname) {
 
 bool TfileActions::doSaveProject() {
     TStringList files;
-    if (!pick(pickSpec(Tpick::saveProject), files)) return false;
+    if (!pick(pickSetup(Tpick::saveProject), files)) return false;
     saveProjectTo(files[0]);
     return true;
 }

@@ -53,7 +53,7 @@ namespace {
 
 namespace ft = fileType;
 
-const TpickSpec kPicks[] = {
+const TpickSetup kPicks[] = {
     {Tpick::openProject, "Open project", {ft::project}, ft::project, false, false, "projects"},
     {Tpick::importLayers, "Import layers from another project", {ft::project}, ft::project, false, false, "projects"},
     {Tpick::newLayer, "Choose files for new layer", {}, ft::drawing, true, false, "layers"},
@@ -69,18 +69,18 @@ bool layerClass(int fileClass) { return fileClass == 1 || fileClass == 2 || file
 
 }  // namespace
 
-const TpickSpec& pickSpec(Tpick pick) {
-    for (const TpickSpec& spec : kPicks)
-        if (spec.pick == pick) return spec;
+const TpickSetup& pickSetup(Tpick pick) {
+    for (const TpickSetup& setup : kPicks)
+        if (setup.pick == pick) return setup;
     return kPicks[0];
 }
 
-bSet allowedTypes(const TpickSpec& spec) {
+bSet allowedTypes(const TpickSetup& setup) {
     bSet set;
-    if (spec.allowed.empty()) {
+    if (setup.allowed.empty()) {
         for (int type = 1; type < 255; ++type)
             if (layerClass(Tos::FileClass(type))) set.set(static_cast<std::size_t>(type));
     }
-    for (const int type : spec.allowed) set.set(static_cast<std::size_t>(type));
+    for (const int type : setup.allowed) set.set(static_cast<std::size_t>(type));
     return set;
 }

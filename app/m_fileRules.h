@@ -50,7 +50,7 @@ bool savedLiveBecomesLayer(int fileType, bool addPreference);
 
 // The file pickers of the actions.
 enum class Tpick { openProject, importLayers, newLayer, loadLive, addToLive, saveLive, saveLiveWithColumns, saveProject };
-struct TpickSpec {
+struct TpickSetup {
     Tpick pick;
     const char* title;  // a term of the group "general"
     std::vector<int> allowed;  // empty: every type a layer can be made of (a file class)
@@ -59,6 +59,6 @@ struct TpickSpec {
     bool save;
     const char* history;
 };
-const TpickSpec& pickSpec(Tpick pick);
+const TpickSetup& pickSetup(Tpick pick);
 // The allowed types as the picker takes them.
-bSet allowedTypes(const TpickSpec& spec);
+bSet allowedTypes(const TpickSetup& setup);

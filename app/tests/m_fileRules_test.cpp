@@ -92,15 +92,15 @@ TEST_F(FileRulesTest, OnlyDrawingsSavedFromTheLiveLayerBecomeLayers) {
 }
 
 TEST_F(FileRulesTest, ANewLayerMayBeOfEveryDrawableClassButNoTable) {
-    const bSet allowed = allowedTypes(pickSpec(Tpick::newLayer));
+    const bSet allowed = allowedTypes(pickSetup(Tpick::newLayer));
     EXPECT_TRUE(allowed.test(fileType::drawing));
     EXPECT_TRUE(allowed.test(static_cast<std::size_t>(os->getFileType("a.tif"))));
     EXPECT_FALSE(allowed.test(fileType::csv));
     EXPECT_FALSE(allowed.test(fileType::project));
-    const bSet withColumns = allowedTypes(pickSpec(Tpick::saveLiveWithColumns));
+    const bSet withColumns = allowedTypes(pickSetup(Tpick::saveLiveWithColumns));
     EXPECT_TRUE(withColumns.test(fileType::drawing));
     EXPECT_TRUE(withColumns.test(fileType::csv));
-    EXPECT_FALSE(allowedTypes(pickSpec(Tpick::saveLive)).test(fileType::csv));
+    EXPECT_FALSE(allowedTypes(pickSetup(Tpick::saveLive)).test(fileType::csv));
 }
 
 }  // namespace
