@@ -126,13 +126,19 @@ protected:
     pid_t pid = -1;
 };
 
-TEST_F(ProgramTest, ALayerAddedSavedLoadedAndSavedAgainThenExit) {
+TEST_F(ProgramTest, ALayerAddedZoomedSavedLoadedAndSavedAgainThenExit) {
     const std::string a = drawing("a.dra"), t = path("t.geo"), t2 = path("t2.geo");
     startProgram();
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
+    const std::string t0 = path("t0.geo");
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t0), 1);
+    EXPECT_EQ(send(channel, "command=zoom relative,factor=2"), 1);
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    const double before = TQVini(t0, true).readFloatUK("map 1", "scale", 0);
+    EXPECT_GT(before, 0);
+    EXPECT_NEAR(TQVini(t, true).readFloatUK("map 1", "scale", 0), before / 2, before * 1e-6) << "zoomed in twice";
     const std::string text = readFileBytes(t);
     EXPECT_EQ(text.rfind("[version 4 project]", 0), 0u);
     EXPECT_NE(text.find("[layer 1]"), std::string::npos);
