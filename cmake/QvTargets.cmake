@@ -64,7 +64,8 @@ endfunction()
 #
 # Registers each GoogleTest suite of the test program with CTest as one test
 # (cmake/QvTestSuites.cmake), run with QT_QPA_PLATFORM=offscreen and the further variables
-# and test properties given. The suites are listed when the program is linked, beside the
+# and test properties given (sanitized builds add a small AddressSanitizer quarantine to the
+# ASAN_OPTIONS given). The suites are listed when the program is linked, beside the
 # rest of the build, rather than one program after another when CTest starts.
 function(qv_add_test_suites target)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT;PROPERTIES" ${ARGN})
@@ -74,7 +75,25 @@ function(qv_add_test_suites target)
             -P ${CMAKE_SOURCE_DIR}/cmake/QvTestSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
-  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  # Under AddressSanitizer the freed memory it holds back is kept small: its default quarantine
+  # of 256 MB makes every allocation of a busy suite land on memory out of the caches.
+  set(environment QT_QPA_PLATFORM=offscreen)
+  set(asanOptions "")
+  foreach(item IN LISTS ARG_ENVIRONMENT)
+    if(item MATCHES "^ASAN_OPTIONS=(.*)")
+      set(asanOptions "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND environment "${item}")
+    endif()
+  endforeach()
+  if(QV_SANITIZE)
+    if(asanOptions)
+      string(PREPEND asanOptions ":")
+    endif()
+    list(APPEND environment "ASAN_OPTIONS=quarantine_size_mb=16${asanOptions}")
+  elseif(asanOptions)
+    list(APPEND environment "ASAN_OPTIONS=${asanOptions}")
+  endif()
   set(properties " ENVIRONMENT [=[${environment}]=]")
   foreach(item IN LISTS ARG_PROPERTIES)
     string(APPEND properties " [=[${item}]=]")
