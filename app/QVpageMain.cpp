@@ -199,6 +199,8 @@ void TQuorvaleForm::FormCreate() {
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
     doPreferences(this);
+    // nothing is drawn before the window shows: the timer's first tick draws the map once
+    mapPanel->st.supressRedraw = true;
     startProject();
     initmenu2();
     log2("do populate");
