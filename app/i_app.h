@@ -18,6 +18,8 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
+//   tutorials, markers) and the view a chosen box gives.
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -32,11 +34,12 @@
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp).
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_menuRules.h"
 #include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
