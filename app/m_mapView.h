@@ -80,6 +80,7 @@ struct TmapViewPanels {
     std::function<bool()> selectionVisible;
     std::function<void()> hideToolOptions;  // the tool column's options pop-up
     std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+    std::function<bool()> closingMenu;  // the main window closed a menu less than 1 s ago
 };
 
 class TMapPanel2 : public TqvControl {

@@ -271,6 +271,7 @@ void TMapPanel2::hoverEdit() {
 void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view) return;
+    if (panels.closingMenu && panels.closingMenu()) return;  // the click that closed a menu
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
         // The marker editor is not in the tree: a click on a marker leaves it as it is.
