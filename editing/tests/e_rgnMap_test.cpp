@@ -20,6 +20,7 @@ plat::Bitmap mask(int width, int height, const std::vector<std::string>& rows = 
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             if (rows[r][c] == '#') {
                 const int x = x0 + static_cast<int>(c), y = y0 + static_cast<int>(r);
+                if (x >= width || y >= height) continue;  // the art cut to the mask
                 bm.scanLine(y)[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
             }
     return bm;
@@ -123,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, 1}, {6, 1}, {6, 6}, {1, 6}, {1, 1}},
                    {{3, 3}, {4, 3}, {4, 4}, {3, 4}, {3, 3}}}}),
     [](const testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
+
+TEST(RgnMap, AMaskPaintedToTheRightAndBottomEdgesTracesItsWholeOutline) {
+    // The region grows a pixel past the mask; its frame there must not be cut off.
+    const std::vector<std::string> rows{"########", "########", "########", "####....", "####...."};
+    const struct {
+        int width, height;
+        Tpoints ring;
+    } cases[] = {{8, 5, {{0, 0}, {8, 0}, {8, 3}, {4, 3}, {4, 5}, {0, 5}, {0, 0}}},
+                 {8, 3, {{0, 0}, {8, 0}, {8, 3}, {0, 3}, {0, 0}}},
+                 {4, 5, {{0, 0}, {4, 0}, {4, 5}, {0, 5}, {0, 0}}}};
+    for (const auto& c : cases) {
+        const TpolyPoints xy = traced(mask(c.width, c.height, rows));
+        ASSERT_EQ(xy.size(), 1u) << c.width << " x " << c.height;
+        EXPECT_EQ(corners(xy[0]), c.ring) << c.width << " x " << c.height;
+    }
+}
 
 TEST(RgnMap, NoWhitePixelGivesNoRegionAndTracingNothingIsFalse) {
     TrgnMap rm;
