@@ -145,6 +145,31 @@ TEST_F(RgnSnapTest, AnOutlineFarFromEveryNeighbourIsOnlyTidied) {
     EXPECT_EQ(ring(a), rect(0, 0, 10, 10));
 }
 
+TEST_F(RgnSnapTest, SeveralPolygonsOutOfTheStitchBecomeNewObjectsAndTheSmallOnesGo) {
+    g.addColumn("name", "", 1);
+    const int a = g.add(6, rect(0, 0, 10, 10));
+    // Free space cut in three parts: two squares and a speck of 0.64.
+    const int m = g.add(6, TpolyXyValues{walked({{20, 5}, {25, 5}, {25, 0}, {20, 0}}, 0.1),
+                                         walked({{30, 5}, {34, 5}, {34, 0}, {30, 0}}, 0.1),
+                                         walked({{40, 0.8}, {40.8, 0.8}, {40.8, 0}, {40, 0}}, 0.1)});
+    Tgob& ob = *g.getItem(m);
+    ob.dataid = 70;
+    ob.setcol(0, "field");
+    ASSERT_TRUE(snapper.snap(g, m, {a}, 0.1, newIds));
+    ASSERT_EQ(g.getcount(), 3);
+    EXPECT_EQ(newIds, (TiList{2}));
+    const double areas[] = {area(m), area(2)};
+    EXPECT_NEAR(std::max(areas[0], areas[1]), 25, 0.6);  // less their tidied corners
+    EXPECT_NEAR(std::min(areas[0], areas[1]), 20, 0.6);
+    const Tgob& added = *g.getItem(2);
+    EXPECT_EQ(added.obType(), 6);
+    EXPECT_EQ(added.getcol(0), "field");
+    EXPECT_GT(added.dataid, 70u);
+    EXPECT_EQ(added.caption(), std::to_string(added.dataid));
+    EXPECT_GE(g.highestDataId, added.dataid);
+    EXPECT_GT(added.x2, added.x1);  // its bounds
+}
+
 struct SnapToolCase {
     double length;
     bool right, top;  // the neighbours reached
