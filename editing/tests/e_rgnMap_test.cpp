@@ -2,10 +2,14 @@
 // framing rule by the rings it gives), rings that cannot close, and the neighbour bitmap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "editing/e_rgnMap.h"
+#include "editing/e_tidyLine.h"
+#include "geometry/i_Geom.h"
 #include "platform/bitmap.h"
 #include "platform/region.h"
 
@@ -139,6 +143,28 @@ TEST(RgnMap, AMaskPaintedToTheRightAndBottomEdgesTracesItsWholeOutline) {
         ASSERT_EQ(xy.size(), 1u) << c.width << " x " << c.height;
         EXPECT_EQ(corners(xy[0]), c.ring) << c.width << " x " << c.height;
     }
+}
+
+TEST(RgnMap, ATracedDiscTidiesIntoAFewVerticesOfItsArea) {
+    // A disc of radius 40 about (50.5, 50.5): its traced staircase, as world points with y up,
+    // tidied with a minimum segment of 4.
+    std::vector<std::string> rows(101, std::string(101, '.'));
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (std::hypot(x + 0.5 - 50.5, y + 0.5 - 50.5) < 40) rows[y][x] = '#';
+    const TpolyPoints xy = traced(mask(110, 110, rows));
+    ASSERT_EQ(xy.size(), 1u);
+    Txyvalues ring;
+    for (const TPoint& p : xy[0]) ring.push_back({static_cast<double>(p.x), -static_cast<double>(p.y)});
+    const double staircase = sharedToolbox().area(ring);
+    TTidyLine().tidy(4, ring);
+    EXPECT_EQ(ring.front(), ring.back());
+    EXPECT_LT(ring.size(), xy[0].size() / 6) << ring.size() << " of " << xy[0].size();
+    EXPECT_GT(ring.size(), 20u);
+    const double disc = std::numbers::pi * 40 * 40;
+    EXPECT_NEAR(staircase, disc, 0.01 * disc);  // clockwise on the screen: positive with y up
+    EXPECT_NEAR(sharedToolbox().area(ring), disc, 0.01 * disc);
+    for (const xyrec& p : ring) EXPECT_NEAR(std::hypot(p.x - 50.5, p.y + 50.5), 40, 1.2) << p.x << " " << p.y;
 }
 
 TEST(RgnMap, NoWhitePixelGivesNoRegionAndTracingNothingIsFalse) {
