@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "editing/e_rgnSnap.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -168,6 +169,42 @@ TEST_F(RgnSnapTest, SeveralPolygonsOutOfTheStitchBecomeNewObjectsAndTheSmallOnes
     EXPECT_EQ(added.caption(), std::to_string(added.dataid));
     EXPECT_GE(g.highestDataId, added.dataid);
     EXPECT_GT(added.x2, added.x1);  // its bounds
+}
+
+TEST_F(RgnSnapTest, RandomOutlinesAmongNeighboursLeaveClosedRingsAndValidIndices) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> gap(0, 0.3), offset(-0.25, 0.25), size(2, 12);
+    for (int run = 0; run < 60; ++run) {
+        TreportRecorder reports;  // a "fill-in" may come; nothing else
+        g.clearObjects();
+        newIds.clear();
+        // Four neighbours round a free square (10..20)^2, each at its own small gap.
+        const double l = 10 - gap(random), r = 20 + gap(random), b = 10 - gap(random), t = 20 + gap(random);
+        // Every other run the bottom and top ones stand apart from the sides.
+        const double apart = run % 2 ? gap(random) / 2 : 0;
+        TiList ids{g.add(6, rect(0, 0, l, 30)), g.add(6, rect(r, 0, 30, 30)), g.add(6, rect(l + apart, 0, r - apart, b)),
+                   g.add(6, rect(l + apart, t, r - apart, 30))};
+        const double x1 = 10 + offset(random), y1 = 10 + offset(random);
+        const double x2 = std::min(20 + offset(random), x1 + size(random));
+        const double y2 = std::min(20 + offset(random), y1 + size(random));
+        Txyvalues outline = walked({{x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, 0.1);
+        for (std::size_t i = 1; i + 1 < outline.size(); ++i) outline[i].y += offset(random) / 8;  // pixel noise
+        const int m = g.add(6, outline);
+        snapper.snap(g, m, ids, 0.1, newIds);  // true, or false where a corner between them is missed
+        for (const Treport& report : reports.reports) EXPECT_EQ(report.text, "fill-in") << run;
+        for (int i = 0; i < g.getcount(); ++i)
+            for (const Txyvalues& ring : g.getItem(i)->xy) {
+                ASSERT_GE(ring.size(), 4u) << run << " object " << i;
+                EXPECT_EQ(ring.front(), ring.back()) << run << " object " << i;
+                for (const xyrec& p : ring) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << run;
+            }
+        for (const int id : newIds) {
+            ASSERT_GT(id, m) << run;
+            ASSERT_LT(id, g.getcount()) << run;
+            EXPECT_EQ(g.getItem(id)->obType(), 6) << run;
+        }
+        EXPECT_GT(sharedToolbox().area(g.getItem(m)->xy), 0) << run;
+    }
 }
 
 struct SnapToolCase {
