@@ -180,9 +180,11 @@ TEST(RgnMap, NoWhitePixelGivesNoRegionAndTracingNothingIsFalse) {
     const plat::Region noRegion;
     EXPECT_FALSE(rm.RgnToXY(canvas, &noRegion, xy));
     EXPECT_EQ(xy, (TpolyPoints{{{1, 2}}}));  // untouched
-    // A canvas that is not 1-bit traces nothing either.
+    // A mask or canvas that is not 1-bit gives nothing either.
     plat::Bitmap colour(40, 30);
     colour.setPixelFormat(plat::PixelFormat::pf32bit);
+    colour.fill(0xFFFFFF);
+    EXPECT_FALSE(rm.MaskToRgn(colour).has_value());
     const plat::Region block(plat::Rect{2, 2, 6, 6});
     EXPECT_FALSE(rm.RgnToXY(colour, &block, xy));
     EXPECT_EQ(xy, (TpolyPoints{{{1, 2}}}));
