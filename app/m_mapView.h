@@ -48,13 +48,16 @@
 
 class Tgob;
 class TgobArray;
+class Tlayer;
 class Tmap;
+class TstylePalette;
 class TrgnUI;
 class ToverlayPainter;
 class TundoBackUp;
 class Tview;
 namespace plat {
 class Canvas;
+class DropTarget;
 class Timer;
 }  // namespace plat
 
@@ -80,6 +83,10 @@ struct TmapViewPanels {
     std::function<bool()> selectionVisible;
     std::function<void()> hideToolOptions;  // the tool column's options pop-up
     std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+    // The style palette: closed by its close box (the tool options panel's handler), and
+    // the tool column's style button of the type to show its new default style.
+    std::function<void()> paletteClosed;
+    std::function<void(int obType)> styleButtonChanged;
 };
 
 class TMapPanel2 : public TqvControl {
@@ -146,6 +153,22 @@ public:
     void doMacro(TObject* sender);
     void doShowActions(TObject* sender);
     void doRightMenu(TeditMenu& menu);
+
+    // --- the style palette's services (m_mapViewServices.cpp) ---
+    // The palette's chosen style becomes the live layer's default of the list's type.
+    void doSelectStyle(TObject* sender);
+    // The object under the pixel for the palette: the live layer's, else its layer's (dragLay).
+    Tgob* DropGob(int x, int y);
+    // A drag over the view from the view itself, a palette row or the palette's list.
+    void doDragOver(plat::Control* source, int x, int y, bool& accept);
+    void doDragDrop(plat::Control* source, int x, int y);
+    // Press steps of the edit (right button) and picker tools: the object under the pointer
+    // becomes the palette's drag object and its drag runs; false when there is none.
+    bool dragObject(int x, int y);
+
+    // --- the style palette (a child of the view) ---
+    TstylePalette* palette = nullptr;
+    Tlayer* dragLay = nullptr;  // the palette layer's object under the last drag-over
 
     // --- state ---
     plat::Bitmap basebm, topbm, cursorbm;
@@ -235,4 +258,5 @@ private:
     std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
     plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint
     TredrawReports reports_;
+    std::unique_ptr<plat::DropTarget> drops_;
 };

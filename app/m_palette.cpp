@@ -244,9 +244,9 @@ TpalRec* TPalData::recordOf(const plat::Control* c) const {
     return nullptr;
 }
 
-// --- Tpalette ---
+// --- TstylePalette ---
 
-Tpalette::Tpalette(plat::Control* owner)
+TstylePalette::TstylePalette(plat::Control* owner)
     : TqvControl(owner),
       h0(gp(18)),
       maxheight(gp(500)),
@@ -305,11 +305,11 @@ Tpalette::Tpalette(plat::Control* owner)
     setVisible(false);
 }
 
-Tpalette::~Tpalette() = default;
+TstylePalette::~TstylePalette() = default;
 
 // --- what the map view asks ---
 
-std::vector<const TgobArray*> Tpalette::aliveArrays() const {
+std::vector<const TgobArray*> TstylePalette::aliveArrays() const {
     std::vector<const TgobArray*> alive;
     if (!fmap) return alive;
     alive.push_back(fmap->liveLayer.get());
@@ -318,7 +318,7 @@ std::vector<const TgobArray*> Tpalette::aliveArrays() const {
     return alive;
 }
 
-Tlayer* Tpalette::layer() {
+Tlayer* TstylePalette::layer() {
     if (flay_ && !(fmap && std::any_of(fmap->layer.begin(), fmap->layer.end(), [&](const auto& l) { return l.get() == flay_; }))) {
         flay_ = nullptr;
         dataPage->flay = nullptr;
@@ -326,32 +326,32 @@ Tlayer* Tpalette::layer() {
     return flay_;
 }
 
-Tgob* Tpalette::dragGob() { return drag_.get(aliveArrays()); }
+Tgob* TstylePalette::dragGob() { return drag_.get(aliveArrays()); }
 
-Tgob* Tpalette::lastGob() { return last_.get(aliveArrays()); }
+Tgob* TstylePalette::lastGob() { return last_.get(aliveArrays()); }
 
-void Tpalette::setDragGob(Tgob* g, TgobArray* array, Tlayer* layer) { drag_.hold(g, array, layer); }
+void TstylePalette::setDragGob(Tgob* g, TgobArray* array, Tlayer* layer) { drag_.hold(g, array, layer); }
 
-int Tpalette::selectedTab() const { return tabs->selected() ? tabs->selected()->index : 0; }
+int TstylePalette::selectedTab() const { return tabs->selected() ? tabs->selected()->index : 0; }
 
-void Tpalette::selectTab(int tab) {
+void TstylePalette::selectTab(int tab) {
     if (Ttab* t = tabs->gettab(tab); t && t->enabled) tabs->setSel(t);
     refreshList(selectedTab());
 }
 
-int Tpalette::listObType() const { return list->obType(); }
+int TstylePalette::listObType() const { return list->obType(); }
 
-int Tpalette::chosenStyle() const { return list->getNum(); }
+int TstylePalette::chosenStyle() const { return list->getNum(); }
 
-bool Tpalette::isListSource(const plat::Control* c) const { return c && (c == list || c == list->list); }
+bool TstylePalette::isListSource(const plat::Control* c) const { return c && (c == list || c == list->list); }
 
-bool Tpalette::isRecordSource(const plat::Control* c) const { return dataPage->recordOf(c) != nullptr; }
+bool TstylePalette::isRecordSource(const plat::Control* c) const { return dataPage->recordOf(c) != nullptr; }
 
-bool Tpalette::startListDrag() { return plat::startDrag(*list->list); }
+bool TstylePalette::startListDrag() { return plat::startDrag(*list->list); }
 
-void Tpalette::applyRows(Tgob& target) { dataPage->apply(target); }
+void TstylePalette::applyRows(Tgob& target) { dataPage->apply(target); }
 
-void Tpalette::applyDragged(Tgob& target) {
+void TstylePalette::applyDragged(Tgob& target) {
     Tgob* source = dragGob();
     TheldGob from = drag_;
     if (source == &target) {
@@ -363,7 +363,7 @@ void Tpalette::applyDragged(Tgob& target) {
     last_ = from;  // the page shows the source now
 }
 
-bool Tpalette::rightClickList() {
+bool TstylePalette::rightClickList() {
     if (layer() || !fmap || fmap->liveLayer->getcount() == 0) return false;
     Tgob& g = *fmap->liveLayer->getItem(fmap->liveLayer->getcount() - 1);
     const int wanted = ftool == 8 ? 1 : ftool == 7 ? 2 : ftool == 6 ? 6 : ftool == 11 ? 20 : -1;
@@ -373,7 +373,7 @@ bool Tpalette::rightClickList() {
     return true;
 }
 
-void Tpalette::listDropped() {
+void TstylePalette::listDropped() {
     Tgob* g = dragGob();
     if (!g || g->obType() != listObType() || !list->ssr()) return;
     if (list->state.rowOfNumber(g->styleNumber) < 0) return;  // not in the set: unchanged
@@ -382,7 +382,7 @@ void Tpalette::listDropped() {
 
 // --- tool, set, layer, project ---
 
-void Tpalette::setTool(int tool) {
+void TstylePalette::setTool(int tool) {
     if (!paletteActsOnTool(tool, ftool)) return;
     ftool = tool;
     if (tool == 0) return;
@@ -399,13 +399,13 @@ void Tpalette::setTool(int tool) {
     if (showing) bringToFront();
 }
 
-void Tpalette::Refresh() {
+void TstylePalette::Refresh() {
     const int tab = paletteTabOfTool(ftool, selectedTab());
     if (Ttab* t = tabs->gettab(tab)) tabs->setSel(t);
     refreshList(tab);
 }
 
-void Tpalette::setSsr(Tstylesetrec* set) {
+void TstylePalette::setSsr(Tstylesetrec* set) {
     log("Tpalette setSsr a");
     fssr = set;
     auto select = std::move(list->onSelect);
@@ -419,7 +419,7 @@ void Tpalette::setSsr(Tstylesetrec* set) {
     log("Tpalette setSsr d");
 }
 
-void Tpalette::setLay(Tlayer* value) {
+void TstylePalette::setLay(Tlayer* value) {
     flay_ = value;
     drag_.clear();
     last_.clear();
@@ -436,7 +436,7 @@ void Tpalette::setLay(Tlayer* value) {
     }
 }
 
-void Tpalette::setMap(Tmap* map) {
+void TstylePalette::setMap(Tmap* map) {
     if (map == fmap) return;
     fmap = map;
     flay_ = nullptr;
@@ -446,7 +446,7 @@ void Tpalette::setMap(Tmap* map) {
     dataPage->clear();
 }
 
-void Tpalette::setProj(Tproject* project) {
+void TstylePalette::setProj(Tproject* project) {
     fproj = project;
     if (project && project->fmap) setMap(project->fmap);
     Tlayer* previous = layer();
@@ -470,7 +470,7 @@ void Tpalette::setProj(Tproject* project) {
     layBox->onChange = std::move(click);
 }
 
-void Tpalette::chooserClicked() {
+void TstylePalette::chooserClicked() {
     const int index = layBox->itemIndex();
     setLay(index > 0 && index <= static_cast<int>(chooser_.size()) ? chooser_[static_cast<std::size_t>(index - 1)]
                                                                   : nullptr);
@@ -479,7 +479,7 @@ void Tpalette::chooserClicked() {
 
 // --- layout ---
 
-void Tpalette::refreshList(int tab) {
+void TstylePalette::refreshList(int tab) {
     plat::Control* view = parent();
     const auto placeRight = [&](int w) {
         const int right = view ? view->width() : boundsRect().right;
@@ -503,7 +503,7 @@ void Tpalette::refreshList(int tab) {
     doResize(true);
 }
 
-void Tpalette::fitHeight() {
+void TstylePalette::fitHeight() {
     const bool withTabs = paletteShowsTabs(ftool);
     if (dataTabSelected() && withTabs) {
         setBounds(boundsRect().left, boundsRect().top, width(),
@@ -516,7 +516,7 @@ void Tpalette::fitHeight() {
     doResize(false);
 }
 
-void Tpalette::doResize(bool force) {
+void TstylePalette::doResize(bool force) {
     plat::Control* view = parent();
     if (view && (force || (boundsRect().left == 0 && boundsRect().top == 0)))
         setBounds(view->width() - width(), boundsRect().top, width(), height());
@@ -538,12 +538,12 @@ void Tpalette::doResize(bool force) {
     list->setVisible(!data);
 }
 
-void Tpalette::Resize() {
+void TstylePalette::Resize() {
     TqvControl::Resize();
     doResize(false);
 }
 
-void Tpalette::Paint(plat::Canvas& canvas) {
+void TstylePalette::Paint(plat::Canvas& canvas) {
     canvas.setBrushColour(colour());
     canvas.fillRect(clientRect());
     canvas.setPenColour(fade(colour(), kBlack, 40));
@@ -569,7 +569,7 @@ void Tpalette::Paint(plat::Canvas& canvas) {
     canvas.textOut(width() - h0 + 5, top, glyphOf(TsymbolFont::Webdings, kCrossGlyph));
 }
 
-void Tpalette::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+void TstylePalette::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseDown(button, shift, x, y);
     if (button != plat::MouseButton::Left || y >= h0) return;
     if (x >= width() - h0) {
@@ -584,7 +584,7 @@ void Tpalette::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x
     setMouseCapture(true);
 }
 
-void Tpalette::MouseMove(plat::ShiftState shift, int x, int y) {
+void TstylePalette::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
     setCursor(y < h0 ? plat::Cursor::HandPoint : plat::Cursor::Default);
     if (!dragging) return;
@@ -592,7 +592,7 @@ void Tpalette::MouseMove(plat::ShiftState shift, int x, int y) {
     setBounds(b.left + x - downx, b.top + y - downy, b.width(), b.height());
 }
 
-void Tpalette::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+void TstylePalette::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseUp(button, shift, x, y);
     if (!dragging) return;
     dragging = false;

@@ -1,8 +1,9 @@
 #pragma once
-// The style palette (Tpalette): the floating panel of the map view that follows the tool. The
-// drawing tools list one object type's styles, the edit tool has a tab per type, the picker
-// tool adds the data tab (TPalData, rows TpalRec) whose values are dropped onto objects or
-// filled from them. The decisions are m_paletteModel's; this is the thin panel over them.
+// The style palette (TstylePalette; Tpalette is the colour table): the floating panel of the
+// map view that follows the tool. The drawing tools list one object type's styles, the edit
+// tool has a tab per type, the picker tool adds the data tab (TPalData, rows TpalRec) whose
+// values are dropped onto objects or filled from them. The decisions are m_paletteModel's;
+// this is the thin panel over them.
 //
 // Rules:
 // - Drags are the program's own (platform/drag_drop.h): the style list and selected data rows
@@ -104,10 +105,10 @@ private:
     void rowSized();
 };
 
-class Tpalette : public TqvControl {
+class TstylePalette : public TqvControl {
 public:
-    explicit Tpalette(plat::Control* owner);
-    ~Tpalette() override;
+    explicit TstylePalette(plat::Control* owner);
+    ~TstylePalette() override;
 
     void setTool(int tool);
     void setSsr(Tstylesetrec* set);
