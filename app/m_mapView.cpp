@@ -179,6 +179,7 @@ void TMapPanel2::doResize(TObject*) {
         doRedraw(this);
         view->box = st.clientRect();
     }
+    if (map_) palette->setSsr(map_->ssr.get());
     ui->setView(view);
     ui->setTool(tool_);
 }

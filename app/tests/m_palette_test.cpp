@@ -1,0 +1,261 @@
+// The style palette over the map view, driven through real input and drag events: the tools
+// that show it, the data tab's rows and their drops onto objects of each type, objects dropped
+// on themselves, the layer chooser after a layer goes, and a layer deleted in the middle of a
+// drag.
+#include "app/m_palette.h"
+
+#include "app/tests/map_view_fixture.h"
+
+#include "controls/i_checkbox.h"
+#include "controls/i_tabs.h"
+#include "controls/i_textedit.h"
+#include "platform/drag_drop.h"
+#include "platform/testing/drag_path.h"
+#include "project/p_layer.h"
+#include "project/p_preferences.h"
+#include "raster/p_styleCtrl.h"
+
+namespace {
+
+// Screen points of the live objects made below (one world unit a pixel, (1000, 1000) at
+// (200, 150)).
+constexpr int kLineX = 50, kLineY = 50, kPointX = 100, kPointY = 250, kPolyX = 325, kPolyY = 225;
+constexpr int kEmptyX = 380, kEmptyY = 20;
+
+class PaletteTest : public MapViewTest {
+protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        prefs = std::make_unique<Tpreferences>(store);
+        preferences = prefs.get();
+        palette = view->palette;
+        project->fmap = map.get();  // the live layer's style set is the map's
+        ::project = project.get();
+        view->doResize(view);
+        line = add(2, {{820, 1100}, {880, 1100}}, 10001, "road");
+        point = add(1, {{900, 900}}, 20001, "well");
+        poly = add(6, {{1100, 900}, {1100, 950}, {1150, 950}, {1150, 900}, {1100, 900}}, 1, "field");
+    }
+    void TearDown() override {
+        preferences = nullptr;
+        MapViewTest::TearDown();
+    }
+    Tgob* add(int obType, const Txyvalues& xy, int style, const std::string& caption) {
+        Tlivelayer& live = *map->liveLayer;
+        Tgob* g = live.getItem(live.add(obType, xy));
+        g->styleNumber = style;
+        g->setCaption(caption);
+        g->updateBounds(true);
+        return g;
+    }
+    // The picker tool on the data tab, over the live layer's rows.
+    void dataTab() {
+        view->setTool(mapTool::picker);
+        palette->selectTab(paletteTab::data);
+        ASSERT_TRUE(palette->dataTabSelected());
+        ASSERT_GE(palette->dataPage->fields.size(), 2u);
+    }
+    TpalRec& row(int findex) {
+        for (TpalRec* r : palette->dataPage->fields)
+            if (r->findex == findex) return *r;
+        throw std::out_of_range("row");
+    }
+    // Ticks the row's check box by a click.
+    void tick(TpalRec& r) {
+        r.check->sendLeftClick(6, 6);
+        ASSERT_TRUE(r.fsel);
+    }
+    std::string drawing(const std::string& name, bool withColumn) const {
+        TgobArray g;
+        if (withColumn) g.addColumn("owner", "", 1);
+        g.add(6, {{500, 500}, {500, 600}, {600, 600}, {600, 500}, {500, 500}});
+        const std::string file = (root / name).string();
+        EXPECT_TRUE(TwriteDra().write(g, file));
+        return file;
+    }
+
+    TQVini store;
+    std::unique_ptr<Tpreferences> prefs;
+    TscopedValue<Tpreferences*> usePrefs{preferences, nullptr};
+    TscopedValue<Tproject*> globalProject{::project, nullptr};
+    TstylePalette* palette = nullptr;
+    Tgob *line = nullptr, *point = nullptr, *poly = nullptr;
+};
+
+TEST_F(PaletteTest, ThePolygonToolInEraseOrModifyModeHidesIt) {
+    struct Case {
+        int tool, mode;
+        bool shown;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {mapTool::polygon, 1, true, "Polygon style palette"}, {mapTool::polygon, 3, false, nullptr},
+        {mapTool::polygon, 4, false, nullptr},                {mapTool::line, 3, true, "Line style palette"},
+        {mapTool::pan, 1, false, nullptr},                    {mapTool::picker, 1, true, "Palette"},
+    };
+    for (const Case& c : cases) {
+        view->ui->addMode = c.mode;
+        view->setTool(c.tool);
+        EXPECT_EQ(palette->visible(), c.shown) << c.tool << " mode " << c.mode;
+        if (c.caption) EXPECT_EQ(palette->caption(), c.caption);
+    }
+    // The same tool again refreshes only the polygon tool (its mode may have changed).
+    view->ui->addMode = 1;
+    view->setTool(mapTool::polygon);
+    EXPECT_TRUE(palette->visible());
+    view->ui->addMode = 3;
+    view->setTool(mapTool::polygon);
+    EXPECT_FALSE(palette->visible());
+}
+
+TEST_F(PaletteTest, AStyleNumberRowDroppedOnEachTypeLandsInItsBand) {
+    dataTab();
+    TpalRec& style = row(TpalRows::styleRow);
+    tick(style);
+    style.e->settext("12345");
+    struct Case {
+        Tgob* target;
+        int x, y, number;
+    };
+    for (const Case& c : {Case{line, kLineX, kLineY, 12345}, Case{point, kPointX, kPointY, 22345},
+                          Case{poly, kPolyX, kPolyY, 2345}}) {
+        DragPath path({{view, c.x, c.y}});
+        style.sendLeftClick(40, 10);  // a press on a selected row drags it
+        EXPECT_EQ(path.drags, 1);
+        EXPECT_EQ(path.accepted, std::vector<bool>{true});
+        EXPECT_EQ(c.target->styleNumber, c.number) << c.target->obType();
+        EXPECT_EQ(c.target->caption().empty(), false);  // only the selected row applied
+    }
+    EXPECT_EQ(line->caption(), "road");
+}
+
+TEST_F(PaletteTest, AnObjectDroppedOnItselfTakesTheValuesOfTheObjectLastLoaded) {
+    dataTab();
+    const auto dragPoly = [&](int toX, int toY) -> bool {
+        DragPath path({{view, toX, toY}});
+        click(kPolyX, kPolyY);
+        EXPECT_EQ(path.drags, 1);
+        return path.accepted.front();
+    };
+    // Nothing loaded yet: refused, unchanged.
+    EXPECT_FALSE(dragPoly(kPolyX, kPolyY));
+    EXPECT_EQ(poly->caption(), "field");
+    // The line loaded into the page by a drop on its rows.
+    {
+        DragPath path({{&row(TpalRows::captionRow), 30, 10}});
+        click(kLineX, kLineY);
+        EXPECT_EQ(path.accepted, std::vector<bool>{true});
+    }
+    EXPECT_EQ(row(TpalRows::captionRow).e->gettext(), "road");
+    EXPECT_EQ(palette->lastGob(), line);
+    EXPECT_TRUE(dragPoly(kPolyX, kPolyY));
+    EXPECT_EQ(poly->caption(), "road");
+    EXPECT_EQ(poly->styleNumber, 10001);
+    // Onto another object of another type: refused.
+    EXPECT_FALSE(dragPoly(kPointX, kPointY));
+}
+
+TEST_F(PaletteTest, AStyleDroppedOnAnEmptySpotChangesNothingOnAnObjectGivesItTheStyle) {
+    view->ui->addMode = 1;
+    view->setTool(mapTool::polygon);
+    palette->list->setNum(5);
+    ASSERT_EQ(palette->chosenStyle(), 5);
+    {
+        DragPath path({{view, kEmptyX, kEmptyY}});
+        EXPECT_FALSE(palette->startListDrag());
+        EXPECT_EQ(path.accepted, std::vector<bool>{false});
+    }
+    EXPECT_EQ(poly->styleNumber, 1);
+    EXPECT_EQ(line->styleNumber, 10001);
+    DragPath path({{view, kLineX, kLineY}, {view, kPolyX, kPolyY}});
+    EXPECT_TRUE(palette->startListDrag());
+    EXPECT_EQ(path.accepted, (std::vector<bool>{false, true}));  // a line is not the list's type
+    EXPECT_EQ(poly->styleNumber, 5);
+    EXPECT_EQ(line->styleNumber, 10001);
+}
+
+TEST_F(PaletteTest, AStyleChosenInTheListBecomesTheLiveLayersDefault) {
+    std::vector<int> buttons;
+    view->panels.styleButtonChanged = [&](int obType) { buttons.push_back(obType); };
+    view->setTool(mapTool::polygon);
+    palette->list->setNum(5);
+    palette->onSelect(palette);
+    EXPECT_EQ(map->liveLayer->getSSR()->polystyleID, "5");
+    EXPECT_EQ(buttons, std::vector<int>{6});
+}
+
+TEST_F(PaletteTest, DataRowsFollowTheLayerAndItsFiles) {
+    TStringList files;
+    files.add(drawing("a.dra", true));
+    files.add(drawing("b.dra", true));
+    Tlayer* two = map->addLayer("two", files);
+    Tlayer* one = map->addLayer("one", drawing("c.dra", true));
+    palette->setProj(project.get());
+    ASSERT_EQ(palette->chooserLayers().size(), 3u);
+    EXPECT_EQ(palette->chooserLayers().front(), one);  // from the last layer down
+    struct Case {
+        Tlayer* layer;
+        std::vector<int> rows;
+    };
+    for (const Case& c : {Case{two, {TpalRows::captionRow, TpalRows::styleRow}},
+                          Case{one, {TpalRows::captionRow, TpalRows::styleRow, 0}}}) {
+        palette->setLay(c.layer);
+        std::vector<int> rows;
+        for (const TpalRec* r : palette->dataPage->fields) rows.push_back(r->findex);
+        EXPECT_EQ(rows, c.rows) << c.layer->name;
+    }
+}
+
+TEST_F(PaletteTest, TheEditToolLeavesTheDataTabAndOnlyThePickerEnablesIt) {
+    dataTab();
+    view->setTool(mapTool::edit);
+    EXPECT_EQ(palette->selectedTab(), paletteTab::polygon);
+    palette->selectTab(paletteTab::data);
+    EXPECT_EQ(palette->selectedTab(), paletteTab::polygon);
+    palette->selectTab(paletteTab::line);
+    EXPECT_EQ(palette->listObType(), 2);
+}
+
+TEST_F(PaletteTest, ATextPaletteKeepsTextStylesAfterTheSetChanges) {
+    view->setTool(mapTool::text);
+    EXPECT_EQ(palette->listObType(), 20);
+    Tstylesetrec other;
+    loadStyles(other);
+    palette->setSsr(&other);
+    EXPECT_EQ(palette->listObType(), 20);
+    view->doRedraw(view);  // a redraw hands the palette its layer again
+    EXPECT_EQ(palette->listObType(), 20);
+}
+
+TEST_F(PaletteTest, ARemovedChosenLayerFallsBackToTheLiveLayer) {
+    palette->setProj(project.get());
+    palette->setLay(palette->chooserLayers().front());
+    ASSERT_NE(palette->layer(), nullptr);
+    map->Delete(0);
+    EXPECT_EQ(palette->layer(), nullptr);  // never read once it has gone
+    palette->setProj(project.get());
+    EXPECT_TRUE(palette->chooserLayers().empty());
+    EXPECT_EQ(palette->layBox->itemIndex(), 0);
+    EXPECT_EQ(palette->dataPage->flay, nullptr);
+}
+
+TEST_F(PaletteTest, ALayerDeletedMidDragDropsTheDraggedObject) {
+    palette->setProj(project.get());
+    view->setTool(mapTool::picker);
+    palette->setLay(palette->chooserLayers().front());
+    std::vector<bool> accepted;
+    const plat::DragHook previous = plat::setDragHook([&] {
+        accepted.push_back(plat::dragOver(*view, kPolyX, kPolyY));  // a live polygon: same type
+        map->Delete(0);
+        accepted.push_back(plat::dropOn(*view, kPolyX, kPolyY));
+    });
+    click(200, 150);  // the square of the layer
+    plat::setDragHook(previous);
+    EXPECT_EQ(accepted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(palette->dragGob(), nullptr);
+    EXPECT_EQ(palette->layer(), nullptr);
+    EXPECT_EQ(poly->styleNumber, 1);
+    EXPECT_EQ(poly->caption(), "field");
+}
+
+}  // namespace
