@@ -18,6 +18,7 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -26,6 +27,7 @@
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
 //   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
+// - m_palette: the style palette `TstylePalette` with its data page `TPalData` and rows `TpalRec`.
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
@@ -37,6 +39,7 @@
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_paletteModel.h"
 #include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
