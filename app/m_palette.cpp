@@ -261,7 +261,7 @@ TstylePalette::TstylePalette(plat::Control* owner)
     for (int t = 0; t < paletteTab::count; ++t) tabs->add(wd("general", paletteTabCaption(t)), paletteTabIds[t]);
     tabs->onTab = [this](TObject*) { refreshList(selectedTab()); };
     layBox->setDropDownCount(24);
-    layBox->onChange = [this](plat::Object*) { chooserClicked(); };
+    layBox->onClick = [this](TObject*) { chooserClicked(); };
     list->withNone = true;
     list->onSelect = [this](TObject*) {
         if (onSelect) onSelect(this);
@@ -335,7 +335,14 @@ void TstylePalette::setDragGob(Tgob* g, TgobArray* array, Tlayer* layer) { drag_
 int TstylePalette::selectedTab() const { return tabs->selected() ? tabs->selected()->index : 0; }
 
 void TstylePalette::selectTab(int tab) {
-    if (Ttab* t = tabs->gettab(tab); t && t->enabled) tabs->setSel(t);
+    Ttab* t = tabs->gettab(tab);
+    showTab(t && t->enabled ? t : tabs->selected());
+}
+
+void TstylePalette::showTab(Ttab* t) {
+    auto shown = std::move(tabs->onTab);  // the list is rebuilt once, below
+    if (t && t != tabs->selected()) tabs->setSel(t);
+    tabs->onTab = std::move(shown);
     refreshList(selectedTab());
 }
 
@@ -399,11 +406,7 @@ void TstylePalette::setTool(int tool) {
     if (showing) bringToFront();
 }
 
-void TstylePalette::Refresh() {
-    const int tab = paletteTabOfTool(ftool, selectedTab());
-    if (Ttab* t = tabs->gettab(tab)) tabs->setSel(t);
-    refreshList(tab);
-}
+void TstylePalette::Refresh() { showTab(tabs->gettab(paletteTabOfTool(ftool, selectedTab()))); }
 
 void TstylePalette::setSsr(Tstylesetrec* set) {
     log("Tpalette setSsr a");
@@ -458,7 +461,7 @@ void TstylePalette::setProj(Tproject* project) {
                 chooser_.push_back(l);
                 entries.push_back(l->name);
             }
-    auto click = std::move(layBox->onChange);
+    auto click = std::move(layBox->onClick);
     layBox->setItems(entries);
     const auto it = std::find(chooser_.begin(), chooser_.end(), previous);
     if (previous && it != chooser_.end()) {
@@ -467,7 +470,7 @@ void TstylePalette::setProj(Tproject* project) {
         layBox->setItemIndex(0);
         setLay(nullptr);
     }
-    layBox->onChange = std::move(click);
+    layBox->onClick = std::move(click);
 }
 
 void TstylePalette::chooserClicked() {

@@ -31,6 +31,7 @@ class Tmemo;
 class TpickStyle;
 class Tproject;
 class Tstylesetrec;
+class Ttab;
 class Ttabs;
 namespace plat {
 class DropTarget;
@@ -171,6 +172,8 @@ protected:
     void MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
 
 private:
+    // Selects the tab (none: the selected one) and rebuilds its list once.
+    void showTab(Ttab* tab);
     void refreshList(int tab);
     void doResize(bool force);
     void fitHeight();
