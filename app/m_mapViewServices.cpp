@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/m_fileActions.h"
 #include "app/m_mapView.h"
 #include "app/m_palette.h"
 #include "app/m_paletteModel.h"
@@ -14,6 +15,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/drag_drop.h"
 #include "project/p_layer.h"
@@ -315,6 +317,7 @@ void TMapPanel2::doDragDrop(plat::Control* source, int x, int y) {
             default: palette->applyDragged(*target); break;
         }
         if (dragLay) {
+            const ThourGlass busy;
             Redraw(target->x1, target->y1, target->x2, target->y2);
             dragLay->changed = true;
         } else {
@@ -323,4 +326,5 @@ void TMapPanel2::doDragDrop(plat::Control* source, int x, int y) {
                 panels.showSelection(1);
         }
     }
+    if (plat::Control* form = plat::Application::mainForm()) form->setFocus();
 }

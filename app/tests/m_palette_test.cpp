@@ -259,3 +259,86 @@ TEST_F(PaletteTest, ALayerDeletedMidDragDropsTheDraggedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, RowsDroppedOnAnObjectOfTheChosenLayerMarkTheLayerChanged) {
+    palette->setProj(project.get());
+    view->setTool(mapTool::picker);
+    Tlayer* square = palette->chooserLayers().front();
+    palette->setLay(square);
+    palette->selectTab(paletteTab::data);
+    TpalRec& caption = row(TpalRows::captionRow);
+    tick(caption);
+    caption.e->settext("wood");
+    square->changed = false;
+    DragPath path({{view, kEmptyX, kEmptyY}, {view, 200, 150}});
+    caption.sendLeftClick(40, 10);
+    EXPECT_EQ(path.accepted, (std::vector<bool>{false, true}));
+    EXPECT_EQ(square->drawingOf(0)->getItem(0)->caption(), "wood");
+    EXPECT_TRUE(square->changed);
+    EXPECT_EQ(poly->caption(), "field");
+}
+
+TEST_F(PaletteTest, AnObjectDroppedOnTheListSelectsItsStyleWhenTheSetHoldsIt) {
+    view->setTool(mapTool::edit);
+    ASSERT_TRUE(palette->visible());
+    ASSERT_EQ(palette->listObType(), 6);
+    palette->list->setNum(0);
+    const int before = palette->chosenStyle();
+    struct Case {
+        int style, chosen;
+    };
+    for (const Case c : {Case{77, before}, Case{5, 5}}) {  // 77 is no style of the set
+        poly->styleNumber = c.style;
+        DragPath path({{palette->list->list, 20, 10}});
+        press(kPolyX, kPolyY, MouseButton::Right);
+        release(kPolyX, kPolyY, MouseButton::Right);
+        EXPECT_EQ(path.drags, 1);
+        EXPECT_EQ(path.accepted, std::vector<bool>{true});
+        EXPECT_EQ(palette->chosenStyle(), c.chosen) << c.style;
+    }
+    // A line is not the list's type: the list refuses it.
+    DragPath path({{palette->list->list, 20, 10}});
+    press(kLineX, kLineY, MouseButton::Right);
+    release(kLineX, kLineY, MouseButton::Right);
+    EXPECT_EQ(path.drags, 0);  // the polygon tab's objects only are taken from the map
+}
+
+TEST_F(PaletteTest, ARightClickOnTheListStylesTheLastLiveObjectOfTheToolsType) {
+    palette->setProj(project.get());
+    struct Case {
+        int tool;
+        bool layerChosen;
+        bool styled;
+    };
+    for (const Case c : {Case{mapTool::line, false, false}, Case{mapTool::polygon, true, false},
+                         Case{mapTool::polygon, false, true}}) {
+        view->setTool(c.tool);
+        palette->setLay(c.layerChosen ? palette->chooserLayers().front() : nullptr);
+        palette->list->setNum(5);
+        poly->styleNumber = 1;
+        EXPECT_EQ(palette->rightClickList(), c.styled) << c.tool;
+        EXPECT_EQ(poly->styleNumber, c.styled ? palette->chosenStyle() : 1) << c.tool;
+    }
+    map->liveLayer->clearObjects();
+    EXPECT_FALSE(palette->rightClickList());
+}
+
+TEST_F(PaletteTest, TheCaptionRowsToggleOpensTheEditorAndGrowsThePalette) {
+    dataTab();
+    TpalRec& caption = row(TpalRows::captionRow);
+    const int rowHeight = caption.height(), paletteHeight = palette->height();
+    caption.sendLeftClick(caption.plusBox.left + 6, caption.plusBox.top + 5);
+    EXPECT_TRUE(caption.fmemoOpen);
+    EXPECT_TRUE(caption.memo->visible());
+    EXPECT_FALSE(caption.e->visible());
+    EXPECT_EQ(caption.height(), rowHeight * 88 / 28);  // gp(28) to gp(88)
+    EXPECT_EQ(palette->height(), paletteHeight + caption.height() - rowHeight);
+    EXPECT_TRUE(palette->dataPage->memoOpen);
+    caption.sendLeftClick(caption.plusBox.left + 6, caption.plusBox.top + 5);
+    EXPECT_EQ(caption.height(), rowHeight);
+    EXPECT_EQ(palette->height(), paletteHeight);
+}
+
+}  // namespace
