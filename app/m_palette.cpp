@@ -356,9 +356,13 @@ bool TstylePalette::isRecordSource(const plat::Control* c) const { return dataPa
 
 bool TstylePalette::startListDrag() { return plat::startDrag(*list->list); }
 
-void TstylePalette::applyRows(Tgob& target) { dataPage->apply(target); }
+void TstylePalette::applyRows(Tgob& target) {
+    layer();  // the page marks its layer changed: only while the map holds it
+    dataPage->apply(target);
+}
 
 void TstylePalette::applyDragged(Tgob& target) {
+    layer();
     Tgob* source = dragGob();
     TheldGob from = drag_;
     if (source == &target) {

@@ -342,3 +342,29 @@ TEST_F(PaletteTest, TheCaptionRowsToggleOpensTheEditorAndGrowsThePalette) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, RowsOfALayerDeletedMidDragStillApplyToALiveObject) {
+    palette->setProj(project.get());
+    view->setTool(mapTool::picker);
+    palette->setLay(palette->chooserLayers().front());
+    palette->selectTab(paletteTab::data);
+    TpalRec& caption = row(TpalRows::captionRow);
+    tick(caption);
+    caption.e->settext("meadow");
+    std::vector<bool> accepted;
+    const plat::DragHook previous = plat::setDragHook([&] {
+        accepted.push_back(plat::dragOver(*view, kPolyX, kPolyY));
+        map->Delete(0);  // the page's layer goes; the page must not mark it changed
+        accepted.push_back(plat::dropOn(*view, kPolyX, kPolyY));
+    });
+    caption.sendLeftClick(40, 10);
+    plat::setDragHook(previous);
+    EXPECT_EQ(accepted, (std::vector<bool>{true, true}));
+    EXPECT_EQ(poly->caption(), "meadow");
+    EXPECT_EQ(palette->layer(), nullptr);
+    EXPECT_EQ(palette->dataPage->flay, nullptr);
+}
+
+}  // namespace
