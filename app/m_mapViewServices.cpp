@@ -234,7 +234,7 @@ void TMapPanel2::doSelectStyle(TObject*) {
 namespace {
 
 // The first hit of the layer's drawings among the types; none when nothing is hit.
-Tgob* layerObjectAt(Tlayer& lay, double x, double y, double snap, const TobTypes& types, TgobArray** array) {
+Tgob* layerObjectAt(Tlayer& lay, double x, double y, double snap, const TobTypes& types) {
     if (lay.fileType != kDrawingFile) return nullptr;
     for (int f = 0; f < lay.getcount(); ++f) {
         TgobArray* dra = lay.drawingOf(f);
@@ -242,7 +242,6 @@ Tgob* layerObjectAt(Tlayer& lay, double x, double y, double snap, const TobTypes
         if (!dra || !dra->doHit(hits, x, y, snap, true, true, types) || hits.getcount() == 0) continue;
         const int index = hits.getitem(0)->index;
         if (index < 0 || index >= dra->getcount()) continue;
-        if (array) *array = dra;
         return dra->getItem(index);
     }
     return nullptr;
@@ -266,7 +265,7 @@ Tgob* TMapPanel2::DropGob(int x, int y) {
     Tlayer* lay = palette->layer();
     if (!lay) return nullptr;
     const TobTypes types = data ? obTypeSet({1, 2, 6, 20}) : obTypeSet({palette->listObType()});
-    Tgob* g = layerObjectAt(*lay, view->worldx, view->worldy, snap, types, nullptr);
+    Tgob* g = layerObjectAt(*lay, view->worldx, view->worldy, snap, types);
     if (g) dragLay = lay;
     return g;
 }
@@ -275,11 +274,9 @@ bool TMapPanel2::dragObject(int x, int y) {
     Tgob* g = DropGob(x, y);
     if (!g) return false;
     TgobArray* array = map_->liveLayer.get();
-    if (dragLay) {
-        Tview& view = *getView();
-        layerObjectAt(*dragLay, view.worldx, view.worldy, kHitPixels * view.mp(), obTypeSet({g->obType()}), &array);
-    }
-    palette->setDragGob(g, array, dragLay);
+    for (int f = 0; dragLay && f < dragLay->getcount(); ++f)
+        if (TgobArray* dra = dragLay->drawingOf(f); dra && dra->IndexOf(g) >= 0) array = dra;
+    palette->setDragGob(g, array);
     plat::startDrag(*this);
     return true;
 }

@@ -330,7 +330,7 @@ Tgob* TstylePalette::dragGob() { return drag_.get(aliveArrays()); }
 
 Tgob* TstylePalette::lastGob() { return last_.get(aliveArrays()); }
 
-void TstylePalette::setDragGob(Tgob* g, TgobArray* array, Tlayer* layer) { drag_.hold(g, array, layer); }
+void TstylePalette::setDragGob(Tgob* g, TgobArray* array) { drag_.hold(g, array); }
 
 int TstylePalette::selectedTab() const { return tabs->selected() ? tabs->selected()->index : 0; }
 

@@ -126,8 +126,8 @@ public:
     // Held objects, checked against the map (none once their array changed).
     Tgob* dragGob();
     Tgob* lastGob();
-    // The object dragged from the map view: of the live layer (layer none) or of the layer.
-    void setDragGob(Tgob* g, TgobArray* array, Tlayer* layer);
+    // The object dragged from the map view, of the live layer or a layer's drawing.
+    void setDragGob(Tgob* g, TgobArray* array);
 
     int selectedTab() const;
     bool dataTabSelected() const { return selectedTab() == paletteTab::data; }

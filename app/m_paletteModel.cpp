@@ -123,11 +123,10 @@ int paletteStyleNumber(const std::string& text, int obType) {
 
 // --- TheldGob ---
 
-void TheldGob::hold(Tgob* g, TgobArray* array, Tlayer* layer) {
+void TheldGob::hold(Tgob* g, TgobArray* array) {
     if (!g || !array) return clear();
     gob_ = g;
     array_ = array;
-    layer_ = layer;
     count_ = array->getcount();
 }
 

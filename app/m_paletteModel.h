@@ -13,7 +13,7 @@
 // - A held object is given back only while its array is still one of the arrays the caller
 //   names as alive (the live layer and the drawings of the map's layers), still holds it and
 //   has not changed its count; otherwise it is forgotten. Nothing held is read before that
-//   check, and the layer it came with is only compared, never read.
+//   check.
 // - Rows: the caption row (index -1) first, then the style-number row (-2), then one per
 //   attribute column (its index); captions hold "|" for line breaks.
 #include <functional>
@@ -23,7 +23,6 @@
 
 class Tgob;
 class TgobArray;
-class Tlayer;
 class Tstylesetrec;
 
 namespace paletteTab {
@@ -72,19 +71,16 @@ int paletteStyleNumber(const std::string& text, int obType);
 // --- objects held ---
 class TheldGob {
 public:
-    // Holds g of array (the drawing of layer, or the live layer with no layer); none clears.
-    void hold(Tgob* g, TgobArray* array, Tlayer* layer);
+    // Holds g of array (a layer's drawing or the live layer); none clears.
+    void hold(Tgob* g, TgobArray* array);
     void clear();
     // The object while the rules above keep it; forgotten (none) otherwise.
     Tgob* get(std::span<const TgobArray* const> alive);
     bool empty() const { return !gob_; }
-    // The layer the object was held from (none for the live layer); valid while get() is.
-    Tlayer* layer() const { return layer_; }
 
 private:
     Tgob* gob_ = nullptr;
     TgobArray* array_ = nullptr;
-    Tlayer* layer_ = nullptr;
     int count_ = 0;
 };
 

@@ -203,7 +203,7 @@ TEST_F(PaletteRowsTest, HeldObjectsAreForgottenWhenTheirArrayChangesOrGoes) {
     const TgobArray* alive[] = {&other, &layer};
     TheldGob held;
     EXPECT_EQ(held.get(alive), nullptr);
-    held.hold(&b, &layer, nullptr);
+    held.hold(&b, &layer);
     EXPECT_EQ(held.get(alive), &b);
 
     struct Case {
@@ -220,12 +220,12 @@ TEST_F(PaletteRowsTest, HeldObjectsAreForgottenWhenTheirArrayChangesOrGoes) {
     for (const Case& c : cases) {
         alive[1] = &layer;
         Tgob& g = object(6, 4, c.what);
-        held.hold(&g, &layer, nullptr);
+        held.hold(&g, &layer);
         c.change();
         EXPECT_EQ(held.get(alive) != nullptr, c.kept) << c.what;
         EXPECT_EQ(held.empty(), !c.kept) << c.what;
     }
-    held.hold(&b, &layer, nullptr);
+    held.hold(&b, &layer);
     layer.Delete(layer.IndexOf(&b));  // the held object itself, freed
     EXPECT_EQ(held.get(alive), nullptr);
 }
