@@ -57,7 +57,11 @@ bool preference(const std::string& key, bool fallback) {
 // --- TpalRec ---
 
 TpalRec::TpalRec(plat::Control* owner, const TpalRow& row, bool memoOpen)
-    : TqvControl(owner), check(new TcheckBox(this)), e(new Tedit(this)), findex(row.findex), name(row.name) {
+    : TqvControl(owner),
+      check(new TcheckBox(this)),
+      e(new Tedit(this)),
+      findex(row.findex),
+      name(row.findex < 0 ? wd("general", row.name.c_str()) : row.name) {
     setCursor(plat::Cursor::HandPoint);
     check->setColour(dlgColour);
     check->onClick = [this](TObject*) {

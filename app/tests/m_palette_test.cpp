@@ -368,3 +368,27 @@ TEST_F(PaletteTest, RowsOfALayerDeletedMidDragStillApplyToALiveObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, TheTitleBarMovesThePaletteAndItsCloseBoxHidesIt) {
+    int closed = 0;
+    view->panels.paletteClosed = [&] { ++closed; };
+    view->setTool(mapTool::line);
+    ASSERT_TRUE(palette->visible());
+    const plat::Rect before = palette->boundsRect();
+    EXPECT_EQ(before.right, view->width());  // against the view's right edge
+    plat::sendMouseButton(*palette, MouseButton::Left, true, 20, 5);
+    plat::sendMouseMove(*palette, 10, 25, plat::ssLeft);
+    plat::sendMouseButton(*palette, MouseButton::Left, false, 10, 25);
+    EXPECT_EQ(palette->boundsRect().left, before.left - 10);
+    EXPECT_EQ(palette->boundsRect().top, before.top + 20);
+    EXPECT_EQ(closed, 0);
+    const int w = palette->width();
+    plat::sendMouseButton(*palette, MouseButton::Left, true, w - 5, 5);
+    plat::sendMouseButton(*palette, MouseButton::Left, false, w - 5, 5);
+    EXPECT_FALSE(palette->visible());
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
