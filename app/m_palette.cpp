@@ -37,15 +37,6 @@ bool inside(const plat::Rect& r, int x, int y) { return x >= r.left && x < r.rig
 
 int gp(double n) { return os ? os->gp(n) : static_cast<int>(n); }
 
-// The colour faded percent of the way towards another.
-TColor fade(TColor from, TColor to, int percent) {
-    const auto part = [&](int shift) {
-        const int a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
-        return (a + (b - a) * percent / 100) << shift;
-    };
-    return part(0) | part(8) | part(16);
-}
-
 std::string wd(const char* group, const char* term) { return os ? os->wd(group, term) : term; }
 
 bool preference(const std::string& key, bool fallback) {
@@ -138,7 +129,7 @@ void TpalRec::Resize() {
 }
 
 void TpalRec::Paint(plat::Canvas& canvas) {
-    canvas.setBrushColour(fsel ? dlgColour : fade(dlgColour, kWhite, 50));
+    canvas.setBrushColour(fsel ? dlgColour : Tos::FadeColour(dlgColour, kWhite, 50));
     canvas.fillRect(clientRect());
     useInterfaceFont(canvas);
     canvas.setBrushStyle(plat::BrushStyle::Clear);
@@ -261,7 +252,7 @@ TstylePalette::TstylePalette(plat::Control* owner)
     setCaption(wd("edit", "Palette"));
     setColour(dlgColour);
     setBounds(0, 0, gp(300), maxheight);
-    tabs->setColour(fade(dlgColour, kBlack, 10));
+    tabs->setColour(Tos::FadeColour(dlgColour, kBlack, 10));
     for (int t = 0; t < paletteTab::count; ++t) tabs->add(wd("general", paletteTabCaption(t)), paletteTabIds[t]);
     tabs->onTab = [this](TObject*) { refreshList(selectedTab()); };
     layBox->setDropDownCount(24);
@@ -557,11 +548,12 @@ void TstylePalette::Resize() {
 void TstylePalette::Paint(plat::Canvas& canvas) {
     canvas.setBrushColour(colour());
     canvas.fillRect(clientRect());
-    canvas.setPenColour(fade(colour(), kBlack, 40));
+    canvas.setPenColour(Tos::FadeColour(colour(), kBlack, 40));
     canvas.setBrushStyle(plat::BrushStyle::Clear);
     canvas.rectangle(clientRect());
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
     if (h2 > 0) {
-        canvas.setBrushColour(fade(dlgColour, kBlack, 10));
+        canvas.setBrushColour(Tos::FadeColour(dlgColour, kBlack, 10));
         canvas.fillRect({1, h0 + h1, width() - 1, h0 + h1 + h2});
         useInterfaceFont(canvas);
         canvas.setBrushStyle(plat::BrushStyle::Clear);
@@ -569,7 +561,8 @@ void TstylePalette::Paint(plat::Canvas& canvas) {
         canvas.textOut(6, centredTop(canvas, h0 + h1, h0 + h1 + h2), wd("general", "Layer"));
     }
     const plat::Rect bar{3, 3, width() - 4, h0};
-    canvas.setBrushColour(fade(kTitleBlue, kBlack, 30));
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setBrushColour(Tos::FadeColour(kTitleBlue, kBlack, 30));
     canvas.fillRect(bar);
     useInterfaceFont(canvas);
     canvas.setBrushStyle(plat::BrushStyle::Clear);

@@ -392,3 +392,39 @@ TEST_F(PaletteTest, TheTitleBarMovesThePaletteAndItsCloseBoxHidesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, TheTitleBarIsPaintedInDarkenedLightBlue) {
+    view->setTool(mapTool::point);
+    plat::Bitmap bm(palette->width(), palette->height());
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    palette->renderTo(bm, false);
+    const int blue = 120 | (140 << 8) | (164 << 16);  // RGB 172, 200, 234 faded 30% towards black
+    EXPECT_EQ(bm.pixel(palette->width() - 40, 4), blue);
+    EXPECT_EQ(bm.pixel(palette->width() / 2, palette->h0 - 1), blue);
+    EXPECT_NE(bm.pixel(palette->width() / 2, palette->h0 + 2), blue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, ASelectedRowIsPaintedInTheDialogColourOthersPaler) {
+    dataTab();
+    TpalRec& style = row(TpalRows::styleRow);
+    const auto background = [&] {
+        plat::Bitmap bm(style.width(), style.height());
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        style.renderTo(bm, false);
+        return bm.pixel(90, style.height() - 2);
+    };
+    const int pale = background();
+    tick(style);
+    EXPECT_EQ(background(), dlgColour & 0xFFFFFF);
+    EXPECT_NE(pale, dlgColour & 0xFFFFFF);
+    for (int shift : {0, 8, 16})  // half way to white
+        EXPECT_NEAR((pale >> shift) & 0xFF, ((dlgColour >> shift) & 0xFF) + (255 - ((dlgColour >> shift) & 0xFF)) / 2.0, 1);
+}
+
+}  // namespace
