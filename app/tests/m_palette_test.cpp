@@ -7,6 +7,7 @@
 #include "app/tests/map_view_fixture.h"
 
 #include "controls/i_checkbox.h"
+#include "controls/i_listbox.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "platform/drag_drop.h"
@@ -425,6 +426,27 @@ TEST_F(PaletteTest, ASelectedRowIsPaintedInTheDialogColourOthersPaler) {
     EXPECT_NE(pale, dlgColour & 0xFFFFFF);
     for (int shift : {0, 8, 16})  // half way to white
         EXPECT_NEAR((pale >> shift) & 0xFF, ((dlgColour >> shift) & 0xFF) + (255 - ((dlgColour >> shift) & 0xFF)) / 2.0, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, PressingAStyleAndMovingDragsItOutOfTheList) {
+    view->setTool(mapTool::polygon);
+    palette->list->setNum(5);
+    TlistBox& list = *palette->list->list;
+    const int row = list.itemIndex();
+    ASSERT_GE(row, 0);
+    const int y = (row - list.topIndex()) * list.itemHeight() + list.itemHeight() / 2;
+    DragPath path({{view, kPolyX, kPolyY}});
+    plat::sendMouseButton(list, MouseButton::Left, true, 20, y);
+    plat::sendMouseMove(list, 22, y + 2, plat::ssLeft);  // within the drag threshold
+    EXPECT_EQ(path.drags, 0);
+    plat::sendMouseMove(list, 20, y + 12, plat::ssLeft);
+    plat::sendMouseButton(list, MouseButton::Left, false, 20, y + 12);
+    EXPECT_EQ(path.drags, 1);
+    EXPECT_EQ(poly->styleNumber, palette->chosenStyle());
 }
 
 }  // namespace
