@@ -68,7 +68,9 @@ struct TbrushShared {
     double mp = 0;                // metres per pixel at the press
     std::uint32_t serial = 0;     // the last data id given to a new object
     std::int32_t newStyle = 0;    // style number of new objects
-    bool limitToLocal = false;    // new polygons limited to the polygon they start in
+    bool limitToLocal = false;    // new polygons limited to the polygon they start in ("trim to existing")
+    bool discardNewIslands = false;  // new strokes lose their hole rings ("discard islands")
+    bool pointCursor = false;     // the brush is the single-point cursor (4 pixels or less)
 };
 
 class TrgnUI : public TqvObject {
