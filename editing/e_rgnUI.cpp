@@ -11,6 +11,7 @@
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
+#include "editing/e_rgnJoin.h"
 #include "topology/p_cut2.h"
 
 TrgnUI* ui = nullptr;
@@ -44,7 +45,8 @@ Txyvalues* ringOf(TgobArray& g, const Thitrec& h) {
 
 // ------ construction and tools ------
 
-TrgnUI::TrgnUI() : pc(std::make_unique<TpolyCut>()) {
+TrgnUI::TrgnUI() : join(std::make_unique<TRgnJoin>(brush)), pc(std::make_unique<TpolyCut>()) {
+    join->debug2 = TRgnJoin::debugFileExists();
     selection.owner = this;
     panTimer.onTimer = [this] { doPanTimer(); };
     snapTimer.onTimer = [this] {
@@ -188,6 +190,10 @@ void TrgnUI::MouseDown(TObject*, plat::MouseButton button, plat::ShiftState shif
         case toolEdit: pressEdit(button, shift); break;
         case toolSnap:
         case toolJoin: pressSnapJoin(button); return;
+        case toolBrush:
+        case toolAdd:
+        case toolErase:
+        case toolModify: pressBrush(shift, X, Y); return;
         default: break;
     }
     if (!finishedOnStart) {
@@ -461,6 +467,10 @@ bool TrgnUI::MouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState
                 doHit();
             break;
         case toolEdit: releaseEdit(); break;
+        case toolBrush:
+        case toolAdd:
+        case toolErase:
+        case toolModify: releaseBrush(); break;
         default: break;
     }
     return true;
