@@ -69,6 +69,7 @@ TRgnJoin::TRgnJoin(TbrushShared& shared)
     : brush(shared), mono(monoBitmap(kSide, kSide)), stroke(monoBitmap(kSide, kSide)), bm(kSide, kSide) {
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
     vw.box = {0, 0, kSide, kSide};
+    debug2 = debugFileExists();
 }
 
 TRgnJoin::~TRgnJoin() = default;
@@ -112,6 +113,14 @@ int TRgnJoin::add(TgobArray& g, const Tview& view, const plat::Bitmap& mask, int
     return addRings(g, std::move(xy), addMode);
 }
 
+int TRgnJoin::add(TgobArray& g, const Tview& view, const TmonoMask& mask, int addMode) {
+    plat::Bitmap bitmap = monoBitmap(mask.width, mask.height);
+    const int bytes = std::min(bitmap.bytesPerLine(), mask.rowBytes);
+    for (int y = 0; y < mask.height; ++y)
+        std::memcpy(bitmap.scanLine(y), mask.bits.data() + std::size_t(y) * std::size_t(mask.rowBytes), std::size_t(bytes));
+    return add(g, view, bitmap, addMode);
+}
+
 int TRgnJoin::addRings(TgobArray& g, TpolyXyValues xy, int addMode) {
     Tstroke s;
     s.xy = std::move(xy);
@@ -127,8 +136,8 @@ int TRgnJoin::addRings(TgobArray& g, TpolyXyValues xy, int addMode) {
 int TRgnJoin::applyNewStyle(TgobArray& g) {
     const bool hit = g.hit(brush.downx, brush.downy, 0);
     int index = -1;
-    if (hit && !g.hits().empty()) {
-        const int first = g.hits()[0].index;
+    if (hit && g.hits().getcount() > 0) {
+        const int first = g.hits().getitem(0)->index;
         if (first >= 0 && first < g.getcount() && g.getItem(first)->obType() == 6) {
             applyNewStyle(*g.getItem(first));
             index = first;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/e_brushEngine.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
@@ -30,12 +31,13 @@
 #include "topology/p_VecTidy_two.h"
 #include "vector/i_Dra_layer.h"
 
-class TRgnJoin : public TqvObject {
+class TRgnJoin : public TqvObject, public TbrushEngine {
 public:
     enum : int { modeNew = 1, modeErase = 3, modeModify = 4, modeFree = 6 };
     static constexpr int kSide = 1000;               // pixels of the private view's bitmaps
     static constexpr std::int32_t kLastCode = 0xFFFFFF;  // codes of the neighbour bitmap
 
+    // debug2 from the file "debug2.txt" beside the program or in the configuration folder.
     explicit TRgnJoin(TbrushShared& shared);
     ~TRgnJoin() override;
     TRgnJoin(const TRgnJoin&) = delete;
@@ -45,10 +47,12 @@ public:
     // polygon's index or -1; erase: the polygons cut (0 when only points went), -1 for none;
     // modify: the polygons cut, the polygon holding the stroke, or the start polygon's index.
     int add(TgobArray& g, const Tview& view, const plat::Bitmap& mono, int addMode);
+    int add(TgobArray& g, const Tview& view, const TmonoMask& mono, int addMode) override;
+    const TiList& madeIds() const override { return newIds; }
     // The same from world rings (ring 0 outer, later rings holes).
     int addRings(TgobArray& g, TpolyXyValues xy, int addMode);
     // The style of the polygon at the press point reset; its index, or -1.
-    int applyNewStyle(TgobArray& g);
+    int applyNewStyle(TgobArray& g) override;
     void applyNewStyle(Tgob& o) const;
     // Drops each hole (ring 1 on) whose first segment's middle lies in another hole; only for
     // polygons of three rings or more.
@@ -103,7 +107,7 @@ private:
 
     Tview vw;
     plat::Bitmap mono, stroke;          // 1-bit: scratch, and the stroke region P
-    std::vector<std::uint32_t> bm;      // the neighbour bitmap
+    plat::Bitmap bm;                    // the neighbour bitmap (32-bit codes)
     TscanFill fill_;
     TTwoPolys two;
 };

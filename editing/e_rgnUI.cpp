@@ -11,7 +11,6 @@
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
-#include "editing/e_rgnJoin.h"
 #include "topology/p_cut2.h"
 
 TrgnUI* ui = nullptr;
@@ -45,8 +44,7 @@ Txyvalues* ringOf(TgobArray& g, const Thitrec& h) {
 
 // ------ construction and tools ------
 
-TrgnUI::TrgnUI() : join(std::make_unique<TRgnJoin>(brush)), pc(std::make_unique<TpolyCut>()) {
-    join->debug2 = TRgnJoin::debugFileExists();
+TrgnUI::TrgnUI() : pc(std::make_unique<TpolyCut>()) {
     selection.owner = this;
     panTimer.onTimer = [this] { doPanTimer(); };
     snapTimer.onTimer = [this] {

@@ -19,8 +19,9 @@
 //   vertex, 8 first vertex, 16 last vertex, 32 point, 64 text; the controller adds 4 to a hit
 //   after inserting a vertex at it.
 //
-// The polybrush engine (`join`, e_rgnJoin.h) takes the brush tools' strokes (18 and 61 to 63)
-// as 1-bit masks (`mono`); what the controller shares with it (press and release points, the
+// The polybrush engine (`j`, the host's: the drawing tier's TRgnJoin; none, strokes change
+// nothing) takes the brush tools' strokes (18 and 61 to 63) as 1-bit masks (`mono`); what the
+// controller shares with it (press and release points, the
 // moved flag, the serial and style of new objects, the options) is held in `brush`.
 //
 // The units of the class, by concern:
@@ -37,13 +38,13 @@
 #include <string>
 #include <vector>
 
+#include "editing/e_brushEngine.h"
 #include "editing/e_editPainter.h"
 #include "editing/e_selection.h"
 #include "editing/e_sounds.h"
 #include "foundation/i_base_hitlist.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
-#include "platform/bitmap.h"
 #include "platform/delay_timer.h"
 #include "platform/input.h"
 #include "platform/rect.h"
@@ -51,7 +52,6 @@
 #include "vector/i_Dra_predicates.h"
 
 class TpolyCut;
-class TRgnJoin;
 class Tview;
 
 // A vertex being dragged: world point, weight 0..1, where it is, and its screen point.
@@ -264,8 +264,8 @@ public:
     bool hitAdds = false;
     int islandChoice = 0;
     TbrushShared brush;
-    std::unique_ptr<TRgnJoin> join;  // the polybrush engine
-    plat::Bitmap mono, mono2;        // the stroke's mask, and the mask as shown
+    TbrushEngine* j = nullptr;  // the polybrush engine, not owned
+    TmonoMask mono, mono2;      // the stroke's mask, and the mask as shown
     std::unique_ptr<TpolyCut> pc;
     double cursorAngle = 0;
     Txyvalues cutter;
@@ -392,9 +392,9 @@ private:
 
     // e_rgnUI_brush.cpp
     void makeBrushRuns();
-    void paintDab(plat::Bitmap& mask, int cx, int cy) const;
+    void paintDab(TmonoMask& mask, int cx, int cy) const;
     // The dab at every pixel step from (x0, y0) to (x1, y1).
-    void paintSegment(plat::Bitmap& mask, int x0, int y0, int x1, int y1) const;
+    void paintSegment(TmonoMask& mask, int x0, int y0, int x1, int y1) const;
     void gatherVertices();
     void dragVertices();
     void releaseDrag();

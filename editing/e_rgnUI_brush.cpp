@@ -3,12 +3,10 @@
 // in erase and modify mode, vertices moved with a fall-off or deleted.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <set>
 
 #include "editing/e_brushShape.h"
-#include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
@@ -18,15 +16,6 @@ namespace {
 
 constexpr int kHitPixels = 3, kMovedPixels = 4, kPointBrush = 4;
 constexpr double kSamePoint = 0.01;
-
-void copyMask(plat::Bitmap& to, const plat::Bitmap& from) {
-    if (to.width() != from.width() || to.height() != from.height() || to.pixelFormat() != from.pixelFormat()) {
-        to = from;
-        return;
-    }
-    const std::size_t bytes = std::size_t(from.bytesPerLine()) * std::size_t(from.height());
-    if (bytes) std::memcpy(to.scanLine(0), from.scanLine(0), bytes);
-}
 
 bool sharesVertex(const Txyvalues& ring, const xyrec& p) {
     return std::any_of(ring.begin(), ring.end(), [&p](const xyrec& q) {
@@ -68,18 +57,19 @@ void TrgnUI::makeBrushRuns() {
     if (brushRuns.empty()) brushRuns.push_back({0, 0, 0});
 }
 
-void TrgnUI::paintDab(plat::Bitmap& mask, int cx, int cy) const {
-    const int w = mask.width(), h = mask.height();
+void TrgnUI::paintDab(TmonoMask& mask, int cx, int cy) const {
+    const int w = mask.width, h = mask.height;
+    const TbitSpans bits{mask.rows()};
     for (const TbrushRun& r : brushRuns) {
         const int y = cy + r.y;
         if (y < 0 || y >= h) continue;
         const int first = std::max(cx + r.xStart, 0), last = std::min(cx + r.xEnd, w - 1);
         if (first > last) continue;
-        TbitSpans{TbitRows{mask.scanLine(0), mask.bytesPerLine()}}.span(y, first, last);
+        bits.span(y, first, last);
     }
 }
 
-void TrgnUI::paintSegment(plat::Bitmap& mask, int x0, int y0, int x1, int y1) const {
+void TrgnUI::paintSegment(TmonoMask& mask, int x0, int y0, int x1, int y1) const {
     const double dx = x1 - x0, dy = y1 - y0;
     const int steps = static_cast<int>(std::round(std::max(std::fabs(dx), std::fabs(dy))));
     int lastx = 0, lasty = 0;
@@ -107,13 +97,7 @@ void TrgnUI::pressBrush(plat::ShiftState shift, int X, int Y) {
     cursorused = false;
     snapX = noValue;
     makeBrushRuns();
-    const int w = std::max(fview->width(), 1), h = std::max(fview->height(), 1);
-    if (mono.width() != w || mono.height() != h || mono.pixelFormat() != plat::PixelFormat::pf1bit) {
-        mono = plat::Bitmap(w, h);
-        mono.setPixelFormat(plat::PixelFormat::pf1bit);
-        mono.setColourTable({0x000000, 0xFFFFFF});
-    }
-    mono.fill(0x000000);
+    mono.reset(std::max(fview->width(), 1), std::max(fview->height(), 1));
     repaintbox = {};
     fview->downx = startx = X;
     fview->downy = starty = Y;
@@ -181,7 +165,7 @@ void TrgnUI::moveBrush(plat::ShiftState shift) {
             clickx = cx;
             clicky = cy;
         }
-        copyMask(mono2, mono);
+        mono2 = mono;
         paintSegment(mono2, clickx, clicky, cx, cy);
         return;
     }
@@ -192,7 +176,7 @@ void TrgnUI::moveBrush(plat::ShiftState shift) {
     }
     if (dragType == 0) {
         paintSegment(mono, fview->downx, fview->downy, cx, cy);
-        copyMask(mono2, mono);
+        mono2 = mono;
     } else {
         dragVertices();
     }
@@ -231,12 +215,12 @@ void TrgnUI::releaseBrush() {
     repairCursor();
     if (addMode == 1 || ((addMode == 3 || addMode == 4) && brush.moved)) {
         backUp();
-        newIndex = join->add(*g, *fview, mono, addMode);
+        newIndex = j ? j->add(*g, *fview, mono, addMode) : -1;
         if (addMode == 1 && newIndex >= 0) nameNewPolygons();
     } else if (addMode == 3) {
         eraseClick();
     } else if (addMode == 4) {
-        newIndex = join->applyNewStyle(*g);
+        newIndex = j ? j->applyNewStyle(*g) : -1;
     }
     g->hits().clear();
     dragType = 0;
@@ -272,7 +256,7 @@ void TrgnUI::nameNewPolygons() {
     o.dataid = brush.serial;
     g->highestDataId = brush.serial;
     if (o.caption() == "#") o.setCaption(std::to_string(o.dataid));
-    for (const int i : join->newIds)
+    for (const int i : j->madeIds())
         if (i >= 0 && i < g->getcount()) g->getItem(i)->setCaption(o.caption());
     if (onNewObject) onNewObject(&o);
 }
