@@ -150,7 +150,7 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
         {"modify from K", [this] {
              polygon(rect(0, 0, 100, 100));
              polygon(rect(100, 0, 200, 100));
-             EXPECT_EQ(stroke({rect(80, 20, 140, 60)}, 4, 90, 30), 1);
+             EXPECT_EQ(stroke({rect(80, 20, 140, 60)}, 4, 90, 30), 2);  // K and its neighbour
              ASSERT_EQ(g.getcount(), 2);
              EXPECT_NEAR(polyArea(*g.getItem(0)), 10000 + 40 * 40, 1e-6);
              EXPECT_NEAR(polyArea(*g.getItem(1)), 10000 - 40 * 40, 1e-6);
@@ -209,8 +209,9 @@ TEST_F(StrokeTest, AMaskInEmptySpaceBecomesOnePolygonAsTraced) {
     ctl.brush.downy = 480;
     EXPECT_EQ(engine().add(g, *view, mask, 1), 0);
     ASSERT_EQ(g.getcount(), 1);
-    // The pixel-edge outline of the block: x 200..260, world y 600 - 140 .. 600 - 100.
-    EXPECT_NEAR(polyArea(*g.getItem(0)), 60 * 40, 1e-6);
+    // The pixel-edge outline of the block (x 200..260, world y 460..500), its corners smoothed.
+    EXPECT_NEAR(polyArea(*g.getItem(0)), 60 * 40, 60 * 40 * 0.03);
+    EXPECT_LT(polyArea(*g.getItem(0)), 60 * 40);
     EXPECT_DOUBLE_EQ(g.getItem(0)->x1, 200);
     EXPECT_DOUBLE_EQ(g.getItem(0)->y2, 500);
 }
