@@ -10,6 +10,7 @@
 
 #include "app/m_undoBackUp.h"
 #include "editing/e_overlayPainter.h"
+#include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -99,6 +100,8 @@ TMapPanel2::TMapPanel2(plat::Control* owner)
         painter = std::make_unique<ToverlayPainter>();
         ui->setPainter(painter.get());
     }
+    brushEngine = std::make_unique<TRgnJoin>(ui->brush);
+    ui->j = brushEngine.get();
     bindEvents();
     bindController();
 }

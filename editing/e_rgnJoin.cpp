@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -241,7 +242,11 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
         return -1;
     }
     TlineMan& man = sharedToolbox();
-    trace("count: " + std::to_string(s.xy.size()) + " length:" + std::to_string(s.xy[0].size()));
+    if (debug2) {
+        char area[32];
+        std::snprintf(area, sizeof area, "%.2f", man.area(s.xy));
+        trace("count: " + std::to_string(s.xy.size()) + " length:" + std::to_string(s.xy[0].size()) + "  area: " + area);
+    }
     s.minx = s.maxx = s.xy[0][0].x;
     s.miny = s.maxy = s.xy[0][0].y;
     man.bounds(s.minx, s.miny, s.maxx, s.maxy, s.xy);
@@ -301,7 +306,9 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     }
     trace("h " + std::to_string(trimIndex));
     for (const int k : s.idList) {
-        if (crossings(g.getItem(k)->xy, s) <= static_cast<int>(g.getItem(s.M)->xy.size())) {
+        // No crossing at all: the outline never enters K, which it only touches or covers.
+        const int nodes = crossings(g.getItem(k)->xy, s);
+        if (nodes > 0 && nodes <= static_cast<int>(g.getItem(s.M)->xy.size())) {
             contained(g, s, k);
             return s.result;
         }
@@ -316,7 +323,9 @@ bool TRgnJoin::limitLocal(TgobArray& g, Tstroke& s) {
     trimIndex = codeAt(brush.downx, brush.downy);
     trace("b0 " + std::to_string(trimIndex));
     if (trimIndex >= 0 && !pressInside(*g.getItem(trimIndex))) trimIndex = -1;
+    trace("b1");
     trace("limit to local: yes  use back: no");
+    trace("c");
     if (trimIndex >= 0) {
         // The local polygon's pixels not under the stroke: none, the stroke covers it all.
         bool left = false;
@@ -450,6 +459,7 @@ void TRgnJoin::contained(TgobArray& g, Tstroke& s, int k) {
     Tgob& K = *g.getItem(k);
     Txyvalues hole = g.getItem(s.M)->xy[0];
     if (sharedToolbox().area(hole) > 0) reverseRing(hole);
+    trace("y1");
     if (s.mode == modeModify) {
         K.xy.push_back(hole);
         removeInvalidIslands(K.xy);
@@ -498,7 +508,9 @@ void TRgnJoin::finish(TgobArray& g, Tstroke& s) {
         trace("hh " + std::to_string(s.result));
     } else {
         deleteObject(g, s, s.M);
+        trace("hhh " + std::to_string(s.result));
     }
+    trace("hhhh " + std::to_string(trimIndex));
     if (trimIndex < 0)
         for (const int i : s.insideList) markCovered(s, i);
     deleteCovered(g, s);

@@ -2,8 +2,12 @@
 // limit and trimming, each layer afterwards checked for overlaps by GEOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -140,6 +144,26 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
              EXPECT_EQ(g.getItem(0)->xy.size(), 2u);
              EXPECT_NEAR(polyArea(*g.getItem(0)), 90000 - 2500, 1e-6);
          }},
+        {"erase inside K round a filled hole", [this] {
+             Txyvalues hole = rect(120, 120, 130, 130);
+             std::reverse(hole.begin(), hole.end());
+             g.add(6, TpolyXyValues{rect(0, 0, 300, 300), hole});
+             polygon(rect(120, 120, 130, 130), "island");
+             EXPECT_EQ(stroke({rect(100, 100, 150, 150)}, 3, 110, 110), 1);
+             // The island under the eraser goes with it; K keeps the stroke as its one hole.
+             ASSERT_EQ(g.getcount(), 1);
+             EXPECT_EQ(g.getItem(0)->xy.size(), 2u);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 90000 - 2500, 1e-6);
+         }},
+        {"erase inside K keeps its unpainted islands", [this] {
+             polygon(rect(0, 0, 300, 300), "K");
+             Txyvalues gap = rect(120, 120, 130, 130);
+             std::reverse(gap.begin(), gap.end());
+             EXPECT_EQ(stroke({rect(100, 100, 150, 150), gap}, 3, 110, 110), 1);
+             ASSERT_EQ(g.getcount(), 2);
+             EXPECT_NEAR(polyArea(*g.getItem(1)), 100, 1e-6);
+             EXPECT_EQ(g.getItem(1)->caption(), "K");
+         }},
         {"erase across", [this] {
              polygon(rect(0, 0, 100, 100));
              polygon(rect(100, 0, 200, 100));
@@ -214,6 +238,35 @@ TEST_F(StrokeTest, AMaskInEmptySpaceBecomesOnePolygonAsTraced) {
     EXPECT_LT(polyArea(*g.getItem(0)), 60 * 40);
     EXPECT_DOUBLE_EQ(g.getItem(0)->x1, 200);
     EXPECT_DOUBLE_EQ(g.getItem(0)->y2, 500);
+}
+
+}  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// "debug2.txt" beside the program or in the configuration folder: the diagnostic texts go to
+// the program log, never to a box (a report would fail the test).
+TEST_F(StrokeTest, TheDebugFileSendsDiagnosticTextsToTheLog) {
+    EXPECT_FALSE(engine().debug2);
+    for (const std::string& dir : {os->basedir(), os->configdir()}) {
+        SCOPED_TRACE(dir);
+        writeFileBytes(dir + "debug2.txt", "");
+        TRgnJoin traced(ctl.brush);
+        EXPECT_TRUE(traced.debug2);
+        std::filesystem::remove(os->configdir() + "log.txt");
+        polygon(rect(0, 0, 100, 100));
+        traced.addRings(g, {rect(80, 20, 120, 60)}, 1);
+        const std::string text = fileText(os->configdir() + "log.txt");
+        for (const char* line : {"aaa", "count: 1 length:5  area: 1600.00", "h -1", "y 0 1", "hhhhh 1"})
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        std::filesystem::remove(dir + "debug2.txt");
+        g.clear();
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // band, the modify brush's vertex drag with its fall-off, and eraser clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -107,6 +109,61 @@ TEST_F(BrushToolTest, ModifyOnASharedVertexMovesBothCopiesWithACosineFallOff) {
     std::ostringstream out;
     writeLayer(out, "shared_vertex", g);
     expectNoOverlaps(out.str(), 1, root);
+}
+
+TEST_F(BrushToolTest, ModifyOnAVertexOfThreeRingsMovesEveryCopy) {
+    g.add(6, TpolyXyValues{square(100, 100, 100)});
+    g.add(6, TpolyXyValues{square(200, 100, 100)});
+    g.add(6, TpolyXyValues{{{100, 200}, {100, 300}, {300, 300}, {300, 200}, {200, 200}, {100, 200}}});
+    ctl.setTool(TrgnUI::toolModify);
+    ctl.size = 50;
+    hoverWorld(200, 200);
+    pressAt(200, 200);
+    const TPoint to = pixel(200, 220);
+    at(to.x, to.y);
+    view->worldx = 200;
+    view->worldy = 220;
+    ctl.MouseMove(nullptr, plat::ssLeft, to.x, to.y);
+    release(to.x, to.y);
+    EXPECT_EQ(g.getItem(0)->xy[0][2], (xyrec{200, 220}));
+    EXPECT_EQ(g.getItem(1)->xy[0][1], (xyrec{200, 220}));
+    EXPECT_EQ(g.getItem(2)->xy[0][4], (xyrec{200, 220}));
+    // Vertices the rings do not share stay.
+    EXPECT_EQ(g.getItem(0)->xy[0][1], (xyrec{100, 200}));
+    EXPECT_EQ(g.getItem(1)->xy[0][2], (xyrec{300, 200}));
+}
+
+// Strokes of every mode, sizes and option over a grid of squares, each layer after its stroke
+// checked for overlaps, and the rings closed.
+TEST_F(BrushToolTest, RandomStrokesOverAGridLeaveNoOverlaps) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) g.add(6, TpolyXyValues{square(100 + c * 60, 200 + r * 60, 60)});
+    std::uint32_t seed = 20261217;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % std::uint32_t(n));
+    };
+    static constexpr int tools[] = {TrgnUI::toolAdd, TrgnUI::toolErase, TrgnUI::toolModify};
+    std::ostringstream out;
+    constexpr int kStrokes = 24;
+    for (int k = 0; k < kStrokes; ++k) {
+        ctl.setTool(tools[next(3)]);
+        ctl.brush.limitToLocal = next(3) == 0;
+        ctl.size = 5 + next(20);
+        int x = 80 + next(280), y = 160 + next(240);
+        g.hits().clear();
+        press(x, y);
+        for (int m = 0, moves = 1 + next(4); m < moves; ++m) {
+            x = std::clamp(x + next(120) - 60, 0, 799);
+            y = std::clamp(y + next(120) - 60, 0, 599);
+            move(x, y);
+        }
+        release(x, y);
+        for (int i = 0; i < g.getcount(); ++i)
+            for (const Txyvalues& ring : g.getItem(i)->xy) EXPECT_EQ(ring.front(), ring.back()) << "stroke " << k;
+        writeLayer(out, "stroke_" + std::to_string(k), g);
+    }
+    expectNoOverlaps(out.str(), kStrokes, root);
 }
 
 TEST_F(BrushToolTest, AnEraserClickDeletesAPointOrAPolygonsVertex) {

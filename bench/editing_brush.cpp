@@ -1,0 +1,113 @@
+// The polybrush on a layer of 100,000 squares in a 3840 x 2160 view: the release of a 200-pixel
+// stroke (brush size 10) across some 50 neighbours, press to edited layer (aim: 100 ms), and the
+// painting of one mouse segment of the stroke (aim: 1 ms), 20 and 200 pixels long.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "editing/e_rgnJoin.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+constexpr int kObjects = 100000;
+constexpr int kColumns = 400;  // 400 x 250 squares of 10 metres
+
+void services() {
+    if (!os) os = new Tos("/tmp/editing-bench/bin/Quorvale4", Tos::widgetFree);
+}
+
+Txyvalues square(double x0, double y0, double size) {
+    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
+}
+
+struct Scene {
+    Scene() {
+        services();
+        view = std::make_unique<Tview>();
+        view->box = {0, 0, 3840, 2160};
+        view->setmp(1);
+        view->centrex = 1920;
+        view->centrey = 1080;
+        g.reserveObjects(kObjects);
+        for (int i = 0; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
+        g.updateBounds();
+        engine = std::make_unique<TRgnJoin>(ui.brush);
+        ui.j = engine.get();
+        ui.g = &g;
+        ui.setView(view.get());
+        ui.setTool(TrgnUI::toolAdd);
+        ui.size = 10;
+    }
+    ~Scene() { ui.j = nullptr; }
+    void at(int x, int y) {
+        view->worldXY(view->worldx, view->worldy, x, y);
+        view->cursorx = x;
+        view->cursory = y;
+    }
+    // The squares a stroke along row y from x0 to x1 can touch, kept to be put back.
+    void keep(double x0, double x1, double y) {
+        kept.clear();
+        for (int i = 0; i < kObjects; ++i) {
+            const Tgob& o = *g.getItem(i);
+            if (o.x2 >= x0 - 20 && o.x1 <= x1 + 20 && o.y2 >= y - 20 && o.y1 <= y + 20) kept.push_back({i, o.xy});
+        }
+    }
+    void restore() {
+        while (g.getcount() > kObjects) g.Delete(g.getcount() - 1);
+        for (auto& [i, xy] : kept) {
+            g.getItem(i)->xy = xy;
+            g.getItem(i)->updateBounds();
+        }
+    }
+    std::unique_ptr<Tview> view;
+    TgobArray g;
+    TrgnUI ui;
+    std::unique_ptr<TRgnJoin> engine;
+    std::vector<std::pair<int, TpolyXyValues>> kept;
+};
+
+void BM_StrokeReleaseAcrossNeighbours(benchmark::State& state) {
+    Scene s;
+    // Pixels 1000..1200 on row 1085: world x 1000..1200, y 1075, between rows of squares.
+    s.keep(1000, 1200, 1075);
+    int touched = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.restore();
+        s.at(1000, 1085);
+        s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+        for (int x = 1020; x <= 1200; x += 20) {
+            s.at(x, 1085);
+            s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+        }
+        state.ResumeTiming();
+        s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1200, 1085);
+        state.PauseTiming();
+        touched = s.g.getcount() - kObjects;
+        state.ResumeTiming();
+    }
+    state.counters["new objects"] = touched;
+}
+BENCHMARK(BM_StrokeReleaseAcrossNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_PaintOneSegment(benchmark::State& state) {
+    Scene s;
+    const int length = static_cast<int>(state.range(0));
+    s.at(1000, 1085);
+    s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+    int x = 1000;
+    for (auto _ : state) {
+        x = x + length > 3000 ? 1000 : x + length;
+        s.at(x, 1085);
+        s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+    }
+    s.ui.dragging = false;
+}
+BENCHMARK(BM_PaintOneSegment)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
