@@ -31,17 +31,13 @@ class TgobArray;
 
 class TrgnSnap {
 public:
+    // Snaps polygon M of g onto the polygons idList names (others are passed over); rawmp is
+    // the map view's world units per pixel at the press. New polygons are appended to newIds.
     bool snap(TgobArray& g, int M, const TiList& idList, double rawmp, TiList& newIds);
     bool snapTool(TgobArray& g, double downx, double downy, double upx, double upy);
 
 private:
-    struct vrec {
-        double x = 0, y = 0;
-        double u = 0;
-        double d = 2147483647.0;
-        int id = -1, loop = -1;
-        double at = 0;  // segment index + fraction on that ring
-    };
+    class Twalk;
 
     TpreciseIntersection pri;
     TTidyLine tidyLine;
