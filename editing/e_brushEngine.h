@@ -38,6 +38,9 @@ public:
     virtual int add(TgobArray& g, const Tview& view, const TmonoMask& mono, int addMode) = 0;
     // The new style given to the polygon at the press point; its index, or -1.
     virtual int applyNewStyle(TgobArray& g) = 0;
+    // The snap tool's line from the press point by (dx, dy): the polygon under its start
+    // snapped onto the one under its end, or onto all round it; true when anything moved.
+    virtual bool snap(TgobArray& g, double dx, double dy, bool justNearEdge) = 0;
     // The extra polygons the last stroke made.
     virtual const TiList& madeIds() const = 0;
 };

@@ -89,14 +89,33 @@ void TRgnJoin::trace(const std::string& text) const {
 // ---------------------------------------------------------------------------------------------
 // Entry
 
+void TRgnJoin::clearBitmap(plat::Bitmap& bm) {
+    if (bm.height() > 0) std::memset(bm.scanLine(0), 0, std::size_t(bm.bytesPerLine()) * std::size_t(bm.height()));
+}
+
+plat::Bitmap& TRgnJoin::maskBitmap(const TmonoMask& mask) {
+    if (viewMask.width() != mask.width || viewMask.height() != mask.height) viewMask = monoBitmap(mask.width, mask.height);
+    const std::size_t bytes = std::size_t(std::min(viewMask.bytesPerLine(), mask.rowBytes));
+    for (int y = 0; y < mask.height; ++y)
+        std::memcpy(viewMask.scanLine(y), mask.bits.data() + std::size_t(y) * std::size_t(mask.rowBytes), bytes);
+    return viewMask;
+}
+
+plat::Bitmap& TRgnJoin::canvasOf(int width, int height) {
+    if (viewCanvas.width() != width || viewCanvas.height() != height) viewCanvas = monoBitmap(width, height);
+    return viewCanvas;
+}
+
+bool TRgnJoin::snap(TgobArray& g, double dx, double dy, bool) {
+    return snapper.snapTool(g, brush.downx, brush.downy, brush.downx + dx, brush.downy + dy);
+}
+
 int TRgnJoin::add(TgobArray& g, const Tview& view, const plat::Bitmap& mask, int addMode) {
-    trace("aaa");
     TrgnMap rm;
     const std::optional<plat::MonoRegion> region = rm.MaskToRgn(mask);
     TpolyPoints rings;
     if (!region) return addRings(g, {}, addMode);
-    plat::Bitmap canvas = monoBitmap(mask.width(), mask.height());
-    rm.RgnToXY(canvas, &*region, rings);
+    rm.RgnToXY(canvasOf(mask.width(), mask.height()), &*region, rings);
     TpolyXyValues xy;
     const TTidyLine tidier;
     for (const Tpoints& ring : rings) {
@@ -115,11 +134,7 @@ int TRgnJoin::add(TgobArray& g, const Tview& view, const plat::Bitmap& mask, int
 }
 
 int TRgnJoin::add(TgobArray& g, const Tview& view, const TmonoMask& mask, int addMode) {
-    plat::Bitmap bitmap = monoBitmap(mask.width, mask.height);
-    const int bytes = std::min(bitmap.bytesPerLine(), mask.rowBytes);
-    for (int y = 0; y < mask.height; ++y)
-        std::memcpy(bitmap.scanLine(y), mask.bits.data() + std::size_t(y) * std::size_t(mask.rowBytes), std::size_t(bytes));
-    return add(g, view, bitmap, addMode);
+    return add(g, view, maskBitmap(mask), addMode);
 }
 
 int TRgnJoin::addRings(TgobArray& g, TpolyXyValues xy, int addMode) {
@@ -233,6 +248,7 @@ void TRgnJoin::paintNeighbours(TgobArray& g, Tstroke& s) {
 // The polygon stage
 
 int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
+    trace("aaa");
     newIds.clear();
     trimIndex = -1;
     trimXY.clear();
@@ -278,7 +294,7 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     }
 
     fitView(s);
-    stroke.fill(0x000000);
+    clearBitmap(stroke);
     fillMask(stroke, s.xy);
     trace("b");
     paintNeighbours(g, s);
@@ -394,7 +410,7 @@ void TRgnJoin::collectNeighbours(Tstroke& s) {
 }
 
 int TRgnJoin::crossings(const TpolyXyValues& k, const Tstroke& s) {
-    mono.fill(0x000000);
+    clearBitmap(mono);
     fillMask(mono, k);
     int nodes = 0;
     for (const Tpoints& ring : s.traced) {
@@ -535,20 +551,37 @@ void TRgnJoin::freeStroke(TgobArray& g, Tstroke& s) {
     }
     m.updateBounds();
     trace("f");
-    for (const int k : s.idList) {
-        Tgob& M = *g.getItem(s.M);
-        two.load(M.xy, g.getItem(k)->xy);
-        if (!two.intersects()) continue;
-        TpolyPolyXYvalues pieces;
-        if (!two.Aonly(pieces)) {
-            deleteObject(g, s, s.M);
-            s.result = -1;
-            return;
+    snapper.snap(g, s.M, s.idList, brush.mp, newIds);
+    cutFree(g, s);
+}
+
+void TRgnJoin::cutFree(TgobArray& g, Tstroke& s) {
+    const double sliver = brush.mp * brush.mp;
+    TiList made{s.M};
+    made.insert(made.end(), newIds.begin(), newIds.end());
+    for (const int piece : made) {
+        for (const int k : s.idList) {
+            Tgob& o = *g.getItem(piece);
+            two.load(o.xy, g.getItem(k)->xy);
+            if (!two.intersects()) continue;
+            TpolyPolyXYvalues pieces;
+            two.Aonly(pieces);
+            std::erase_if(pieces, [sliver](const TpolyXyValues& p) { return std::fabs(polygonArea(p)) <= sliver; });
+            std::sort(pieces.begin(), pieces.end(), [](const TpolyXyValues& a, const TpolyXyValues& b) {
+                return std::fabs(polygonArea(a)) > std::fabs(polygonArea(b));
+            });
+            if (pieces.empty()) {
+                o.xy.clear();
+                break;
+            }
+            o.xy = std::move(pieces[0]);
+            o.updateBounds();
+            for (std::size_t i = 1; i < pieces.size(); ++i) newIds.push_back(appendPolygon(g, std::move(pieces[i]), piece));
         }
-        M.xy = std::move(pieces[0]);
-        M.updateBounds();
-        for (std::size_t i = 1; i < pieces.size(); ++i) newIds.push_back(appendPolygon(g, std::move(pieces[i]), s.M));
     }
+    // Pieces left with nothing go, highest first.
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (*it < g.getcount() && g.getItem(*it)->xy.empty()) deleteObject(g, s, *it);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "editing/e_brushEngine.h"
+#include "editing/e_rgnSnap.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
@@ -49,6 +50,8 @@ public:
     int add(TgobArray& g, const Tview& view, const plat::Bitmap& mono, int addMode);
     int add(TgobArray& g, const Tview& view, const TmonoMask& mono, int addMode) override;
     const TiList& madeIds() const override { return newIds; }
+    // The snap tool (TrgnSnap::snapTool from the press point); justNearEdge has no effect.
+    bool snap(TgobArray& g, double dx, double dy, bool justNearEdge) override;
     // The same from world rings (ring 0 outer, later rings holes).
     int addRings(TgobArray& g, TpolyXyValues xy, int addMode);
     // The style of the polygon at the press point reset; its index, or -1.
@@ -105,8 +108,17 @@ private:
     int codeAt(double x, double y) const;
     void trace(const std::string& text) const;
 
+    // Bitmaps kept between strokes (a new one costs a conversion of all its pixels).
+    static void clearBitmap(plat::Bitmap& bm);
+    plat::Bitmap& maskBitmap(const TmonoMask& mask);
+    plat::Bitmap& canvasOf(int width, int height);
+    // Drops pieces of the new polygon left over its neighbours by the pixel outline.
+    void cutFree(TgobArray& g, Tstroke& s);
+
     Tview vw;
     plat::Bitmap mono, stroke;          // 1-bit: scratch, and the stroke region P
+    plat::Bitmap viewMask, viewCanvas;  // 1-bit, the map view's size: the stroke, its tracing
+    TrgnSnap snapper;
     plat::Bitmap bm;                    // the neighbour bitmap (32-bit codes)
     TscanFill fill_;
     TTwoPolys two;

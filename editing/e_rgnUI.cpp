@@ -412,11 +412,15 @@ void TrgnUI::pressSnapJoin(plat::MouseButton button) {
     brush.upx = cutter[1].x;
     brush.upy = cutter[1].y;
     bool done = false;
-    if (ftool == toolJoin && g) {
+    if (g) {
         backUp();
         repairCursor();
-        done = JoinPolys(*g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
-        if (!done) editBeep();
+        if (ftool == toolJoin) {
+            done = JoinPolys(*g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
+            if (!done) editBeep();
+        } else if (j) {
+            done = j->snap(*g, cutter[1].x - cutter[0].x, cutter[1].y - cutter[0].y, snapJustNearestEdge);
+        }
     }
     emptyCutter();
     if (done) redrawLiveLayer();
