@@ -3,8 +3,8 @@
 // painting of one mouse segment of the stroke (aim: 1 ms), 20 and 200 pixels long.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
@@ -49,36 +49,36 @@ struct Scene {
         view->cursorx = x;
         view->cursory = y;
     }
-    // The squares a stroke along row y from x0 to x1 can touch, kept to be put back.
-    void keep(double x0, double x1, double y) {
-        kept.clear();
-        for (int i = 0; i < kObjects; ++i) {
-            const Tgob& o = *g.getItem(i);
-            if (o.x2 >= x0 - 20 && o.x1 <= x1 + 20 && o.y2 >= y - 20 && o.y1 <= y + 20) kept.push_back({i, o.xy});
-        }
-    }
+    // The layer as made, from the first square a stroke along row y can touch on (deleting
+    // covered squares moves the later ones down, so the whole tail is made again).
+    void keep(double y) { first = std::max(0, static_cast<int>((y - 30) / 10) * kColumns); }
     void restore() {
-        while (g.getcount() > kObjects) g.Delete(g.getcount() - 1);
-        for (auto& [i, xy] : kept) {
-            g.getItem(i)->xy = xy;
-            g.getItem(i)->updateBounds();
-        }
+        while (g.getcount() > first) g.Delete(g.getcount() - 1);
+        for (int i = first; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
     }
     std::unique_ptr<Tview> view;
     TgobArray g;
     TrgnUI ui;
     std::unique_ptr<TRgnJoin> engine;
-    std::vector<std::pair<int, TpolyXyValues>> kept;
+    int first = 0;
 };
 
 void BM_StrokeReleaseAcrossNeighbours(benchmark::State& state) {
     Scene s;
-    // Pixels 1000..1200 on row 1085: world x 1000..1200, y 1075, between rows of squares.
-    s.keep(1000, 1200, 1075);
+    // Pixels 1000..1200 on row 1085: world x 1000..1200, y 1075, along a row of squares.
+    s.keep(1075);
     int touched = 0;
+    bool warm = false;  // the first stroke makes the engine's view-sized bitmaps
     for (auto _ : state) {
         state.PauseTiming();
         s.restore();
+        if (!warm) {
+            s.at(1000, 1085);
+            s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+            s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1000, 1085);
+            s.restore();
+            warm = true;
+        }
         s.at(1000, 1085);
         s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
         for (int x = 1020; x <= 1200; x += 20) {

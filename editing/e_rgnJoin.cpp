@@ -39,10 +39,14 @@ void clearBits(std::uint8_t* row, int first, int last) {
     for (int x = first; x <= last; ++x) row[x >> 3] &= std::uint8_t(~(0x80 >> (x & 7)));
 }
 
+// Black and white, all black; the format is set while the bitmap is empty, so that no pixels
+// are converted.
 plat::Bitmap monoBitmap(int width, int height) {
-    plat::Bitmap bm(width, height);
+    plat::Bitmap bm(0, 0);
     bm.setPixelFormat(plat::PixelFormat::pf1bit);
     bm.setColourTable({0x000000, 0xFFFFFF});
+    bm.setSize(width, height);
+    if (height > 0) std::memset(bm.scanLine(0), 0, std::size_t(bm.bytesPerLine()) * std::size_t(height));
     return bm;
 }
 
@@ -67,8 +71,9 @@ struct TRgnJoin::Tstroke {
 };
 
 TRgnJoin::TRgnJoin(TbrushShared& shared)
-    : brush(shared), mono(monoBitmap(kSide, kSide)), stroke(monoBitmap(kSide, kSide)), bm(kSide, kSide) {
+    : brush(shared), mono(monoBitmap(kSide, kSide)), stroke(monoBitmap(kSide, kSide)) {
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.setSize(kSide, kSide);
     vw.box = {0, 0, kSide, kSide};
     debug2 = debugFileExists();
 }
