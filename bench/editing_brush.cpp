@@ -1,11 +1,13 @@
 // The polybrush on a layer of 100,000 squares in a 3840 x 2160 view: the release of a 200-pixel
-// stroke (brush size 10) across some 50 neighbours, press to edited layer (aim: 100 ms), and the
-// painting of one mouse segment of the stroke (aim: 1 ms), 20 and 200 pixels long.
+// stroke (brush size 10) that covers 20 squares and cuts 44 more, press to edited layer (aim:
+// 100 ms), beside GEOS cutting the same stroke outline out of the squares whose boxes meet it;
+// and the painting of one mouse segment of the stroke (aim: 1 ms), 20 and 200 pixels long.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "bench/geos_support.h"
 #include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_os.h"
@@ -94,6 +96,40 @@ void BM_StrokeReleaseAcrossNeighbours(benchmark::State& state) {
     state.counters["new objects"] = touched;
 }
 BENCHMARK(BM_StrokeReleaseAcrossNeighbours)->Unit(benchmark::kMillisecond);
+
+// The peer: the outline the stroke gave, cut out of every square whose box meets it by GEOS.
+void BM_GeosCutOfTheStrokeOutline(benchmark::State& state) {
+    Scene s;
+    s.at(1000, 1085);
+    s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+    for (int x = 1020; x <= 1200; x += 20) {
+        s.at(x, 1085);
+        s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+    }
+    s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1200, 1085);
+    const Tgob& made = *s.g.getItem(s.ui.newIndex);
+    const Txyvalues outline = made.xy[0];
+    const double x1 = made.x1, y1 = made.y1, x2 = made.x2, y2 = made.y2;
+    GeosContext geos;
+    GEOSGeometry* stroke = geos.polygon(outline);
+    std::vector<GEOSGeometry*> squares;
+    for (int i = 0; i < kObjects; ++i) squares.push_back(geos.polygon(square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10)));
+    int cut = 0;
+    for (auto _ : state) {
+        cut = 0;
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.handle, stroke);
+        for (int i = 0; i < kObjects; ++i) {
+            const double sx = 10.0 * (i % kColumns), sy = 10.0 * (i / kColumns);
+            if (sx + 10 < x1 || sx > x2 || sy + 10 < y1 || sy > y2) continue;
+            if (!GEOSPreparedIntersects_r(geos.handle, prepared, squares[std::size_t(i)])) continue;
+            geos.discard(GEOSDifference_r(geos.handle, squares[std::size_t(i)], stroke));
+            ++cut;
+        }
+        GEOSPreparedGeom_destroy_r(geos.handle, prepared);
+    }
+    state.counters["squares cut"] = cut;
+}
+BENCHMARK(BM_GeosCutOfTheStrokeOutline)->Unit(benchmark::kMillisecond);
 
 void BM_PaintOneSegment(benchmark::State& state) {
     Scene s;
