@@ -114,6 +114,28 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
              EXPECT_NEAR(polyArea(*g.getItem(0)), 10000, 1e-6);
              // The free part, 60 x 60, to within the private view's pixels.
              EXPECT_NEAR(polyArea(*g.getItem(made)), 3600, 3600 * 0.03);
+             // Snapped: the outline along the neighbour lies on its edge, at vertices both hold.
+             const Txyvalues& neighbour = g.getItem(0)->xy[0];
+             int shared = 0;
+             for (const xyrec& p : g.getItem(made)->xy[0]) {
+                 if (p.x > 101) continue;
+                 EXPECT_EQ(p.x, 100);
+                 EXPECT_NE(std::find(neighbour.begin(), neighbour.end(), p), neighbour.end());
+                 ++shared;
+             }
+             EXPECT_GE(shared, 2);
+         }},
+        {"brushed into a hole", [this] {
+             ctl.brush.limitToLocal = true;
+             Txyvalues hole = rect(100, 100, 200, 200);
+             std::reverse(hole.begin(), hole.end());
+             g.add(6, TpolyXyValues{rect(0, 0, 300, 300), hole});
+             const int made = stroke({rect(90, 90, 210, 210)}, 1, 150, 150);
+             ASSERT_EQ(made, 1);
+             Txyvalues reversed = g.getItem(0)->xy[1];
+             std::reverse(reversed.begin(), reversed.end());
+             EXPECT_EQ(g.getItem(made)->xy, TpolyXyValues{reversed});
+             EXPECT_NEAR(polyArea(*g.getItem(made)), 10000, 1e-6);
          }},
         {"local limit inside K", [this] {
              ctl.brush.limitToLocal = true;
