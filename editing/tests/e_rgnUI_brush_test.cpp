@@ -56,6 +56,22 @@ TEST_F(BrushToolTest, AClickAddsOneDab) {
     EXPECT_EQ(backups, 1);
 }
 
+// The point brush (4 pixels or less): a click paints its one dab; after a drag the release does
+// not paint a line back to the press point.
+TEST_F(BrushToolTest, ThePointBrushPaintsOneDabAndNoLineBack) {
+    ctl.setTool(TrgnUI::toolAdd);
+    ctl.size = 3;
+    press(100, 100);
+    EXPECT_TRUE(ctl.brush.pointCursor);
+    EXPECT_TRUE(ctl.mono.at(100, 100));
+    move(100, 140);
+    move(140, 140);
+    EXPECT_TRUE(ctl.mono.at(100, 120));
+    at(140, 140);
+    ctl.MouseUp(nullptr, plat::MouseButton::Left, 0, 140, 140);
+    EXPECT_FALSE(ctl.mono.at(120, 120));  // on the way back to the press point
+}
+
 TEST_F(BrushToolTest, AShiftDragThenShiftReleasedPaintsAStraightBand) {
     ctl.setTool(TrgnUI::toolAdd);
     ctl.size = 10;
