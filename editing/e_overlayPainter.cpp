@@ -12,10 +12,6 @@ bool isAnyOf(int tool, std::initializer_list<int> tools) {
     return std::find(tools.begin(), tools.end(), tool) != tools.end();
 }
 
-bool isBrushTool(int tool) {
-    return isAnyOf(tool, {TrgnUI::toolBrush, TrgnUI::toolAdd, TrgnUI::toolErase, TrgnUI::toolModify});
-}
-
 }  // namespace
 
 void ToverlayPainter::doRepaint(TrgnUI& ui) {
@@ -47,7 +43,7 @@ void ToverlayPainter::doRepaint(TrgnUI& ui) {
         break;
     case T::toolEdit: paintEditTool(p); break;
     default:
-        if (isBrushTool(tool)) paintBrushTool(p);
+        if (TrgnUI::isBrushTool(tool)) paintBrushTool(p);
         break;
     }
     if (isAnyOf(tool, {T::toolPolygon, T::toolLine, T::toolPoint, T::toolTape, T::toolCutter})) showCursor(ui);

@@ -186,6 +186,29 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
              EXPECT_NEAR(polyArea(*g.getItem(1)), 100, 1e-6);
              EXPECT_EQ(g.getItem(1)->caption(), "K");
          }},
+        {"across K's edge, K keeps its hole", [this] {
+             Txyvalues hole = rect(200, 200, 250, 250);
+             std::reverse(hole.begin(), hole.end());
+             g.add(6, TpolyXyValues{rect(0, 0, 300, 300), hole});
+             EXPECT_EQ(stroke({rect(-20, 50, 60, 100)}, 1, -10, 60), 1);
+             ASSERT_EQ(g.getItem(0)->xy.size(), 2u);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 90000 - 2500 - 60 * 50, 1e-6);
+         }},
+        {"modify inside K fills its hole", [this] {
+             Txyvalues hole = rect(100, 100, 120, 120);
+             std::reverse(hole.begin(), hole.end());
+             g.add(6, TpolyXyValues{rect(0, 0, 300, 300), hole});
+             EXPECT_EQ(stroke({rect(90, 90, 130, 130)}, 4, 95, 95), 0);
+             ASSERT_EQ(g.getcount(), 1);
+             EXPECT_EQ(g.getItem(0)->xy.size(), 1u);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 90000, 1e-6);
+         }},
+        {"modify from outside cuts back", [this] {
+             polygon(rect(0, 0, 100, 100));
+             EXPECT_EQ(stroke({rect(80, 20, 140, 60)}, 4, 130, 30), 1);
+             ASSERT_EQ(g.getcount(), 1);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 10000 - 20 * 40, 1e-6);
+         }},
         {"erase across", [this] {
              polygon(rect(0, 0, 100, 100));
              polygon(rect(100, 0, 200, 100));
