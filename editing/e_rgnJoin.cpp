@@ -132,6 +132,11 @@ int TRgnJoin::add(TgobArray& g, const Tview& view, const plat::Bitmap& mask, int
             w.push_back(q);
         }
         tidier.tidy(view, w);
+        // A ring traced out and back along a one-pixel line holds nothing.
+        if (w.size() < 4 || sharedToolbox().area(w) == 0) {
+            if (xy.empty()) break;
+            continue;
+        }
         if (!xy.empty()) reverseRing(w);
         xy.push_back(std::move(w));
     }
@@ -146,9 +151,42 @@ int TRgnJoin::addRings(TgobArray& g, TpolyXyValues xy, int addMode) {
     Tstroke s;
     s.xy = std::move(xy);
     s.mode = addMode;
-    const int result = polygonStage(g, s);
+    polygonStage(g, s);
+    closeRings(g, s);
     trimXY.clear();
-    return result;
+    return s.result;
+}
+
+// The polygons round the stroke keep closed rings of four points or more: a ring left open is
+// closed, one of fewer points dropped, and a polygon without its outer ring deleted.
+void TRgnJoin::closeRings(TgobArray& g, Tstroke& s) {
+    if (s.xy.empty()) return;
+    const double grow = 2 * vw.mp();
+    for (int i = g.getcount() - 1; i >= 0; --i) {
+        Tgob& o = *g.getItem(i);
+        if (o.obType() != 6 || o.x2 < s.minx - grow || o.x1 > s.maxx + grow || o.y2 < s.miny - grow ||
+            o.y1 > s.maxy + grow)
+            continue;
+        bool changed = false;
+        for (std::size_t r = o.xy.size(); r-- > 0;) {
+            Txyvalues& ring = o.xy[r];
+            if (ring.size() >= 3 && ring.front() != ring.back()) {
+                ring.push_back(ring.front());
+                changed = true;
+            }
+            if (ring.size() >= 4) continue;
+            if (r == 0) {
+                o.xy.clear();
+                break;
+            }
+            o.xy.erase(o.xy.begin() + static_cast<std::ptrdiff_t>(r));
+            changed = true;
+        }
+        if (o.xy.empty())
+            deleteObject(g, s, i);
+        else if (changed)
+            o.updateBounds();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +290,7 @@ void TRgnJoin::paintNeighbours(TgobArray& g, Tstroke& s) {
 // ---------------------------------------------------------------------------------------------
 // The polygon stage
 
-int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
+void TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     trace("aaa");
     newIds.clear();
     trimIndex = -1;
@@ -260,7 +298,7 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     if (s.mode == modeNew && (brush.discardNewIslands || brush.pointCursor) && s.xy.size() > 1) s.xy.resize(1);
     if (s.xy.empty() || s.xy[0].size() < 4) {
         trace("empty");
-        return -1;
+        return;
     }
     TlineMan& man = sharedToolbox();
     if (debug2) {
@@ -305,7 +343,7 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     paintNeighbours(g, s);
 
     if ((s.mode == modeNew || s.mode == modeErase) && brush.limitToLocal) {
-        if (!limitLocal(g, s)) return -1;
+        if (!limitLocal(g, s)) return;
     } else if (s.mode == modeModify) {
         s.mergeIndex = codeAt(brush.downx, brush.downy);
         s.result = s.mergeIndex;
@@ -314,11 +352,12 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
     if (!traceStroke(s)) {
         // Nothing left of the stroke in the private view's pixels: no edit.
         deleteObject(g, s, s.M);
-        return s.mode == modeModify ? s.result : -1;
+        if (s.mode != modeModify) s.result = -1;
+        return;
     }
     if (s.mode == modeFree) {
         freeStroke(g, s);
-        return s.result;
+        return;
     }
     collectNeighbours(s);
     if ((s.mode == modeErase || s.mode == modeModify) && (!s.idList.empty() || s.pointsFound)) {
@@ -331,13 +370,12 @@ int TRgnJoin::polygonStage(TgobArray& g, Tstroke& s) {
         const int nodes = crossings(g.getItem(k)->xy, s);
         if (nodes > 0 && nodes <= static_cast<int>(g.getItem(s.M)->xy.size())) {
             contained(g, s, k);
-            return s.result;
+            return;
         }
         rewrite(g, s, k);
         trace("x");
     }
     finish(g, s);
-    return s.result;
 }
 
 bool TRgnJoin::limitLocal(TgobArray& g, Tstroke& s) {

@@ -80,7 +80,7 @@ public:
 
 private:
     struct Tstroke;  // the working state of one stroke
-    int polygonStage(TgobArray& g, Tstroke& s);
+    void polygonStage(TgobArray& g, Tstroke& s);
     void fitView(const Tstroke& s);
     // Fills the rings in the private view: into the mask (bits) or through onSpan.
     template <class OnSpan>
@@ -103,6 +103,7 @@ private:
     // Deletes object i, keeping the stroke's indices and newIds in step.
     void deleteObject(TgobArray& g, Tstroke& s, int i);
     void deleteCovered(TgobArray& g, Tstroke& s);
+    void closeRings(TgobArray& g, Tstroke& s);
     static void markCovered(Tstroke& s, int i);
     bool pressInside(const Tgob& o) const;
     int codeAt(double x, double y) const;

@@ -1,9 +1,10 @@
 // Brush strokes from bytes over a seeded layer, through the controller and the stroke engine:
 // the first bytes place a grid of squares (touching, apart or overlapping a little) and a few
-// points; then each six-byte step makes one stroke of the add, erase or modify brush (size,
+// point; then each six-byte step makes one stroke of the add, erase or modify brush (size,
 // shape, the local limit and the discarding of holes from the bytes) from a press through up
 // to three moves to a release. No crash, hang or sanitizer report; after every stroke each
-// polygon's rings are closed and the indices the engine reports name objects of the layer.
+// polygon's rings are closed and of four points or more, and the indices the engine reports
+// name objects of the layer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ void checkLayer(const TgobArray& g, const TrgnUI& ui, int mode) {
     for (int i = 0; i < g.getcount(); ++i) {
         const Tgob& o = *g.getItem(i);
         if (o.obType() != 6) continue;
-        for (const Txyvalues& ring : o.xy) fuzzCheck(ring.empty() || ring.front() == ring.back(), "ring closed");
+        for (const Txyvalues& ring : o.xy) fuzzCheck(ring.size() >= 4 && ring.front() == ring.back(), "ring closed");
     }
     if (mode == 1) fuzzCheck(ui.newIndex >= -1 && ui.newIndex < g.getcount(), "new index in the layer");
     for (const int i : ui.j->madeIds()) fuzzCheck(i >= 0 && i < g.getcount(), "made index in the layer");
