@@ -159,6 +159,15 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
              EXPECT_NEAR(polyArea(*g.getItem(1)), 50 * 50, 1e-6);
              EXPECT_NEAR(polyArea(*g.getItem(2)), 50 * 50, 1e-6);
          }},
+        {"erase with the local limit", [this] {
+             ctl.brush.limitToLocal = true;
+             polygon(rect(0, 0, 100, 100));
+             polygon(rect(100, 0, 200, 100));
+             EXPECT_EQ(stroke({rect(60, 20, 160, 80)}, 3, 70, 50), 1);
+             ASSERT_EQ(g.getcount(), 2);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 10000 - 40 * 60, 1e-6);
+             EXPECT_NEAR(polyArea(*g.getItem(1)), 10000, 1e-6);  // erased only from K
+         }},
         {"erase inside K", [this] {
              polygon(rect(0, 0, 300, 300));
              EXPECT_EQ(stroke({rect(100, 100, 150, 150)}, 3, 120, 120), 1);
