@@ -5,11 +5,13 @@
 //   bit. MaskToRgn gives the region of the white pixels, each row run grown by one pixel right
 //   and down, so that tracing follows the pixel-edge outline of the mask: a block of columns
 //   a..b and rows p..q traces as the ring through (a, p), (b + 1, p), (b + 1, q + 1), (a, q + 1).
-// - RgnToXY traces a region on a 1-bit canvas (overwritten) into closed rings of pixel points,
-//   each clockwise on the screen (right along its top first), in the order their top-left pixel
-//   is met: the outer boundary of the topmost part first, holes after the ring round them. A
-//   walk that reaches a dead end (a one-pixel spur) or has not come back after four steps a
-//   pixel of the region's box is dropped, as is a ring of fewer than four points.
+// - RgnToXY traces a region into closed rings of pixel points on a 1-bit canvas, which it
+//   overwrites (a region reaching past the canvas's right or bottom edge, as a mask painted to
+//   its edge gives, is traced whole on a larger one). Each ring runs clockwise on the screen
+//   (right along its top first); rings come in the order their top-left pixel is met: the outer
+//   boundary of the topmost part first, a hole after the ring round it. A walk that reaches a
+//   dead end (a lone pixel, pixels meeting only at corners) or has not come back after four
+//   steps a pixel of the region's box is dropped, as is a ring of fewer than four points.
 // - The neighbour bitmap is 32-bit: object i is filled with the code i + 1 in a pixel's low 24
 //   bits, 0 where there is none; objects from index 16,777,215 up are not painted (their code
 //   would wrap). Later fills cover earlier ones.

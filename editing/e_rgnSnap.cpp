@@ -54,10 +54,9 @@ public:
 private:
     struct vrec {
         double x = 0, y = 0;
-        double u = 0;               // fraction along the neighbour's segment
-        double d = kNotSnapped;     // distance moved
-        int id = -1, loop = -1;     // neighbour and its ring
-        double at = 0;              // segment index + u
+        double d = kNotSnapped;  // distance moved
+        int id = -1, loop = -1;  // neighbour and its ring
+        double at = 0;           // place along that ring: segment index + fraction
     };
     // Where a point lies on a ring: vertex or segment index, and whether it fell inside the
     // segment (and was inserted there).
@@ -114,9 +113,10 @@ void TrgnSnap::Twalk::snapVertices(const Txyvalues& xy) {
                 }
                 const double e = owner.pri.dc;
                 if (!(e < rec.d)) continue;
-                // Past vertex 0 along the same neighbour: the outline runs against it.
+                // Right after vertex 0, not further along vertex 0's neighbour than it: the
+                // outline runs against its neighbours.
                 if (i != 0 && lastMoved == 0 && v[0].id == b && at + u > v[0].at) continue;
-                rec = {owner.pri.xc, owner.pri.yc, u, e, b, r, at + u};
+                rec = {owner.pri.xc, owner.pri.yc, e, b, r, at + u};
                 lastMoved = i;
             }
         }
@@ -134,7 +134,7 @@ void TrgnSnap::Twalk::moveOnto(vrec& rec, int id) {
         double u = 0;
         if (!pointOn(rec.x, rec.y, d, rings[static_cast<std::size_t>(r)], at, u) || !(owner.pri.dc < best)) continue;
         best = owner.pri.dc;
-        rec = {owner.pri.xc, owner.pri.yc, u, rec.d, id, r, at + u};
+        rec = {owner.pri.xc, owner.pri.yc, rec.d, id, r, at + u};
     }
 }
 

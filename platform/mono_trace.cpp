@@ -46,11 +46,19 @@ MonoRegion monoRegion(const Region& region) {
 bool traceRegion(Bitmap& canvas, const MonoRegion& region, std::vector<std::vector<Point>>& rings) {
     const Rect box = region.boundingBox();
     if (box.width() <= 0 || box.height() <= 0 || canvas.pixelFormat() != PixelFormat::pf1bit) return false;
-    const int width = canvas.width(), height = canvas.height();
-    for (int y = 0; y < height; ++y) std::fill_n(canvas.scanLine(y), (width + 7) / 8, 0);
-    region.frame(canvas, 1);
+    // A region reaching past the canvas's right or bottom (a mask's runs grow by a pixel) is
+    // traced on a canvas that holds it, or its frame would be cut open there.
+    Bitmap wider;
+    if (box.right > canvas.width() || box.bottom > canvas.height()) {
+        wider = canvas;  // 1-bit from the start: no conversion of a colour bitmap
+        wider.setSize(std::max(box.right, canvas.width()), std::max(box.bottom, canvas.height()));
+    }
+    Bitmap& on = wider.width() > 0 ? wider : canvas;
+    const int width = on.width(), height = on.height();
+    for (int y = 0; y < height; ++y) std::fill_n(on.scanLine(y), (width + 7) / 8, 0);
+    region.frame(on, 1);
     std::vector<std::uint8_t*> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = canvas.scanLine(y);
+    for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = on.scanLine(y);
     rings.clear();
     // The box lies within the canvas from here: a step may only go to a set pixel inside both.
     const Rect t{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width), std::min(box.bottom, height)};

@@ -8,7 +8,9 @@
 // d + 2, d + 3 (0 right, 1 down, 2 left, 3 up) into set pixels inside the box, and after a step
 // in heading h goes on from d = h + 3, until it is back at the start. A walk that meets a dead
 // end, or takes more than four steps a pixel of the box, is dropped, as is a ring of fewer than
-// four points; the pixels of a kept ring are cleared so that they start no other.
+// four points; the pixels of a kept ring are cleared so that they start no other. A region
+// reaching past the canvas's right or bottom edge is traced whole on a larger scratch canvas;
+// pixels left of or above the canvas are not traced.
 #include <vector>
 
 #include "platform/bitmap.h"

@@ -2,10 +2,14 @@
 // framing rule by the rings it gives), rings that cannot close, and the neighbour bitmap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "editing/e_rgnMap.h"
+#include "editing/e_tidyLine.h"
+#include "geometry/i_Geom.h"
 #include "platform/bitmap.h"
 #include "platform/region.h"
 
@@ -20,6 +24,7 @@ plat::Bitmap mask(int width, int height, const std::vector<std::string>& rows = 
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             if (rows[r][c] == '#') {
                 const int x = x0 + static_cast<int>(c), y = y0 + static_cast<int>(r);
+                if (x >= width || y >= height) continue;  // the art cut to the mask
                 bm.scanLine(y)[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
             }
     return bm;
@@ -124,6 +129,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3, 3}, {4, 3}, {4, 4}, {3, 4}, {3, 3}}}}),
     [](const testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
+TEST(RgnMap, AMaskPaintedToTheRightAndBottomEdgesTracesItsWholeOutline) {
+    // The region grows a pixel past the mask; its frame there must not be cut off.
+    const std::vector<std::string> rows{"########", "########", "########", "####....", "####...."};
+    const struct {
+        int width, height;
+        Tpoints ring;
+    } cases[] = {{8, 5, {{0, 0}, {8, 0}, {8, 3}, {4, 3}, {4, 5}, {0, 5}, {0, 0}}},
+                 {8, 3, {{0, 0}, {8, 0}, {8, 3}, {0, 3}, {0, 0}}},
+                 {4, 5, {{0, 0}, {4, 0}, {4, 5}, {0, 5}, {0, 0}}}};
+    for (const auto& c : cases) {
+        const TpolyPoints xy = traced(mask(c.width, c.height, rows));
+        ASSERT_EQ(xy.size(), 1u) << c.width << " x " << c.height;
+        EXPECT_EQ(corners(xy[0]), c.ring) << c.width << " x " << c.height;
+    }
+}
+
+TEST(RgnMap, ATracedDiscTidiesIntoAFewVerticesOfItsArea) {
+    // A disc of radius 40 about (50.5, 50.5): its traced staircase, as world points with y up,
+    // tidied with a minimum segment of 4.
+    std::vector<std::string> rows(101, std::string(101, '.'));
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 101; ++x)
+            if (std::hypot(x + 0.5 - 50.5, y + 0.5 - 50.5) < 40) rows[y][x] = '#';
+    const TpolyPoints xy = traced(mask(110, 110, rows));
+    ASSERT_EQ(xy.size(), 1u);
+    Txyvalues ring;
+    for (const TPoint& p : xy[0]) ring.push_back({static_cast<double>(p.x), -static_cast<double>(p.y)});
+    const double staircase = sharedToolbox().area(ring);
+    TTidyLine().tidy(4, ring);
+    EXPECT_EQ(ring.front(), ring.back());
+    EXPECT_LT(ring.size(), xy[0].size() / 6) << ring.size() << " of " << xy[0].size();
+    EXPECT_GT(ring.size(), 20u);
+    const double disc = std::numbers::pi * 40 * 40;
+    EXPECT_NEAR(staircase, disc, 0.01 * disc);  // clockwise on the screen: positive with y up
+    EXPECT_NEAR(sharedToolbox().area(ring), disc, 0.01 * disc);
+    for (const xyrec& p : ring) EXPECT_NEAR(std::hypot(p.x - 50.5, p.y + 50.5), 40, 1.2) << p.x << " " << p.y;
+}
+
 TEST(RgnMap, NoWhitePixelGivesNoRegionAndTracingNothingIsFalse) {
     TrgnMap rm;
     const plat::Bitmap empty = mask(40, 30);
@@ -137,9 +180,11 @@ TEST(RgnMap, NoWhitePixelGivesNoRegionAndTracingNothingIsFalse) {
     const plat::Region noRegion;
     EXPECT_FALSE(rm.RgnToXY(canvas, &noRegion, xy));
     EXPECT_EQ(xy, (TpolyPoints{{{1, 2}}}));  // untouched
-    // A canvas that is not 1-bit traces nothing either.
+    // A mask or canvas that is not 1-bit gives nothing either.
     plat::Bitmap colour(40, 30);
     colour.setPixelFormat(plat::PixelFormat::pf32bit);
+    colour.fill(0xFFFFFF);
+    EXPECT_FALSE(rm.MaskToRgn(colour).has_value());
     const plat::Region block(plat::Rect{2, 2, 6, 6});
     EXPECT_FALSE(rm.RgnToXY(colour, &block, xy));
     EXPECT_EQ(xy, (TpolyPoints{{{1, 2}}}));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "editing/e_rgnSnap.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -143,6 +144,67 @@ TEST_F(RgnSnapTest, AnOutlineFarFromEveryNeighbourIsOnlyTidied) {
     EXPECT_EQ(ring(m).front(), ring(m).back());
     EXPECT_NEAR(area(m), 50, 0.2);
     EXPECT_EQ(ring(a), rect(0, 0, 10, 10));
+}
+
+TEST_F(RgnSnapTest, SeveralPolygonsOutOfTheStitchBecomeNewObjectsAndTheSmallOnesGo) {
+    g.addColumn("name", "", 1);
+    const int a = g.add(6, rect(0, 0, 10, 10));
+    // Free space cut in three parts: two squares and a speck of 0.64.
+    const int m = g.add(6, TpolyXyValues{walked({{20, 5}, {25, 5}, {25, 0}, {20, 0}}, 0.1),
+                                         walked({{30, 5}, {34, 5}, {34, 0}, {30, 0}}, 0.1),
+                                         walked({{40, 0.8}, {40.8, 0.8}, {40.8, 0}, {40, 0}}, 0.1)});
+    Tgob& ob = *g.getItem(m);
+    ob.dataid = 70;
+    ob.setcol(0, "field");
+    ASSERT_TRUE(snapper.snap(g, m, {a}, 0.1, newIds));
+    ASSERT_EQ(g.getcount(), 3);
+    EXPECT_EQ(newIds, (TiList{2}));
+    const double areas[] = {area(m), area(2)};
+    EXPECT_NEAR(std::max(areas[0], areas[1]), 25, 0.6);  // less their tidied corners
+    EXPECT_NEAR(std::min(areas[0], areas[1]), 20, 0.6);
+    const Tgob& added = *g.getItem(2);
+    EXPECT_EQ(added.obType(), 6);
+    EXPECT_EQ(added.getcol(0), "field");
+    EXPECT_GT(added.dataid, 70u);
+    EXPECT_EQ(added.caption(), std::to_string(added.dataid));
+    EXPECT_GE(g.highestDataId, added.dataid);
+    EXPECT_GT(added.x2, added.x1);  // its bounds
+}
+
+TEST_F(RgnSnapTest, RandomOutlinesAmongNeighboursLeaveClosedRingsAndValidIndices) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> gap(0, 0.3), offset(-0.25, 0.25), size(2, 12);
+    for (int run = 0; run < 60; ++run) {
+        TreportRecorder reports;  // a "fill-in" may come; nothing else
+        g.clearObjects();
+        newIds.clear();
+        // Four neighbours round a free square (10..20)^2, each at its own small gap.
+        const double l = 10 - gap(random), r = 20 + gap(random), b = 10 - gap(random), t = 20 + gap(random);
+        // Every other run the bottom and top ones stand apart from the sides.
+        const double apart = run % 2 ? gap(random) / 2 : 0;
+        TiList ids{g.add(6, rect(0, 0, l, 30)), g.add(6, rect(r, 0, 30, 30)), g.add(6, rect(l + apart, 0, r - apart, b)),
+                   g.add(6, rect(l + apart, t, r - apart, 30))};
+        const double x1 = 10 + offset(random), y1 = 10 + offset(random);
+        const double x2 = std::min(20 + offset(random), x1 + size(random));
+        const double y2 = std::min(20 + offset(random), y1 + size(random));
+        Txyvalues outline = walked({{x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}}, 0.1);
+        for (std::size_t i = 1; i + 1 < outline.size(); ++i) outline[i].y += offset(random) / 8;  // pixel noise
+        const int m = g.add(6, outline);
+        snapper.snap(g, m, ids, 0.1, newIds);  // true, or false where a corner between them is missed
+        for (const Treport& report : reports.reports) EXPECT_EQ(report.text, "fill-in") << run;
+        for (int i = 0; i < g.getcount(); ++i)
+            for (const Txyvalues& ring : g.getItem(i)->xy) {
+                ASSERT_GE(ring.size(), 4u) << run << " object " << i;
+                EXPECT_EQ(ring.front(), ring.back()) << run << " object " << i;
+                for (const xyrec& p : ring) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << run;
+            }
+        for (const int id : newIds) {
+            ASSERT_GT(id, m) << run;
+            ASSERT_LT(id, g.getcount()) << run;
+            EXPECT_EQ(g.getItem(id)->obType(), 6) << run;
+        }
+        EXPECT_GT(sharedToolbox().area(g.getItem(m)->xy), 0) << run;
+    }
 }
 
 struct SnapToolCase {

@@ -28,13 +28,22 @@ double offLine(const xyrec& p, const xyrec& a, const xyrec& b) {
 }
 
 TEST(TidyLine, AStaircaseAlongADiagonalBecomesItsStraightLine) {
-    Txyvalues xy = staircase(0, 0, 30);
+    for (const int steps : {5, 30, 100}) {
+        Txyvalues xy = staircase(2, 3, steps);
+        TTidyLine().tidy(4, xy);
+        EXPECT_EQ(xy, (Txyvalues{{2, 3}, {2.0 + steps, 3.0 + steps}})) << steps;
+    }
+    // Steps of two across and one up: a line of slope one half, within a step of the stairs.
+    Txyvalues xy{{0, 0}};
+    for (int i = 0; i < 20; ++i) {
+        xy.push_back({2.0 * i + 2, 1.0 * i});
+        xy.push_back({2.0 * i + 2, 1.0 * i + 1});
+    }
     TTidyLine().tidy(4, xy);
-    ASSERT_GE(xy.size(), 2u);
     EXPECT_EQ(xy.front(), (xyrec{0, 0}));
-    EXPECT_EQ(xy.back(), (xyrec{30, 30}));
-    for (const xyrec& p : xy) EXPECT_LT(offLine(p, {0, 0}, {30, 30}), 0.75) << p.x << " " << p.y;
-    EXPECT_LE(xy.size(), 3u);  // from 61 vertices
+    EXPECT_EQ(xy.back(), (xyrec{40, 20}));
+    EXPECT_LE(xy.size(), 4u);
+    for (const xyrec& p : xy) EXPECT_LT(offLine(p, {0, 0}, {40, 20}), 1.0) << p.x << " " << p.y;
 }
 
 TEST(TidyLine, AClosedRingStaysClosedAndKeepsItsCorner) {
