@@ -99,6 +99,21 @@ TEST_F(StrokeSweep, StrokesCutTheirNeighboursBackAndLeaveNoOverlaps) {
              EXPECT_EQ(made, 1);
              EXPECT_NEAR(polyArea(*g.getItem(made)), 10000, 1e-6);
          }},
+        {"covers a neighbour along its own edge", [this] {
+             polygon(rect(0, 0, 50, 50));  // on the stroke's outline, yet covered
+             polygon(rect(100, 0, 200, 100));
+             const int made = stroke({rect(0, 0, 100, 100)}, 1, 70, 70);
+             ASSERT_EQ(g.getcount(), 2);
+             EXPECT_EQ(made, 1);
+             EXPECT_NEAR(polyArea(*g.getItem(0)), 10000, 1e-6);
+             EXPECT_NEAR(polyArea(*g.getItem(made)), 10000, 1e-6);
+         }},
+        {"touches a neighbour at a corner", [this] {
+             polygon(rect(0, 200, 100, 300));  // up and left of the stroke's corner
+             EXPECT_EQ(stroke({rect(100, 100, 200, 200)}, 1, 150, 150), 1);
+             EXPECT_EQ(g.getItem(0)->xy, TpolyXyValues{rect(0, 200, 100, 300)});
+             EXPECT_NEAR(polyArea(*g.getItem(1)), 10000, 1e-6);
+         }},
         {"inside K", [this] {
              polygon(rect(0, 0, 300, 300));
              EXPECT_EQ(stroke({rect(100, 100, 150, 150)}, 1, 120, 120), 1);
