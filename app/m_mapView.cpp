@@ -11,6 +11,7 @@
 #include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
 #include "editing/e_overlayPainter.h"
+#include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -101,6 +102,8 @@ TMapPanel2::TMapPanel2(plat::Control* owner)
         painter = std::make_unique<ToverlayPainter>();
         ui->setPainter(painter.get());
     }
+    brushEngine = std::make_unique<TRgnJoin>(ui->brush);
+    ui->j = brushEngine.get();
     bindEvents();
     bindController();
     // The style palette and the drops onto the map.

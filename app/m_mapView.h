@@ -55,6 +55,7 @@ class Tlayer;
 class Tmap;
 class TstylePalette;
 class TrgnUI;
+class TRgnJoin;
 class ToverlayPainter;
 class TundoBackUp;
 class Tview;
@@ -189,6 +190,8 @@ public:
     std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
     std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
     std::unique_ptr<ToverlayPainter> painter;  // the controller's overlays, unless it has one
+    // brush: the controller's polybrush engine (ui->j)
+    std::unique_ptr<TRgnJoin> brushEngine;
     TmapViewPanels panels;
 
 protected:
