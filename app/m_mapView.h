@@ -80,6 +80,11 @@ struct TmapViewPanels {
     std::function<bool()> selectionVisible;
     std::function<void()> hideToolOptions;  // the tool column's options pop-up
     std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+    // The data-hit box: a data-tool click acted on (the click layer's hits under the
+    // controller's line, else the selection's), the box hidden, its hits drawn on a canvas.
+    std::function<void()> dataHitClick;
+    std::function<void()> hideDataHit;
+    std::function<void(Tview& view, plat::Canvas& canvas)> drawDataHits;
 };
 
 class TMapPanel2 : public TqvControl {
