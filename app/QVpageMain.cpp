@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/m_dataHit2.h"
 #include "app/m_fileActions.h"
 #include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
+#include "app/m_selOptions.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
@@ -198,6 +200,10 @@ void TQuorvaleForm::FormCreate() {
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
+    // The data-hit box and the selection panel over the map view.
+    dataHit2 = new TdataHit2(*mapPanel);
+    dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
+    selOptions = new TselOptions(*mapPanel);
     doPreferences(this);
     startProject();
     initmenu2();

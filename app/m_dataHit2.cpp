@@ -111,6 +111,19 @@ std::string liveClickValue(Tlivelayer& live, Tgob& g) {
     return value;
 }
 
+// The map points of the controller's last gesture: the corners of its box or circle, else
+// the press point (the controller has emptied its line by now).
+Txyvalues gestureArea(const TrgnUI& ui, Tview& view) {
+    const plat::Rect& r = ui.lastHitRect;
+    if ((ui.lastHit == 1 || ui.lastHit == 2) && r.right > r.left && r.bottom > r.top) {
+        Txyvalues corners(2);
+        view.worldXY(corners[0].x, corners[0].y, r.left, r.bottom);
+        view.worldXY(corners[1].x, corners[1].y, r.right, r.top);
+        return corners;
+    }
+    return {{ui.downWorldx, ui.downWorldy}};
+}
+
 }  // namespace
 
 TdataHit2::TdataHit2(TMapPanel2& view)
@@ -213,7 +226,7 @@ void TdataHit2::dataClick() {
     if (!view || !map) return;
     TrgnUI& ui = *view_.ui;
     if (!map->clickLayer() && ui.selection.getcount() == 0) return hide();
-    if (getHits(*view, ui.hitChoice, ui.cutter) == 0) return hide();
+    if (getHits(*view, ui.lastHit, gestureArea(ui, *view)) == 0) return hide();
     show();
     bringToFront();
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         !bus.registerService(QStringLiteral("org.freedesktop.FileManager1")))
         return 1;
     QFile ready(QString::fromLocal8Bit(argv[2]));
-    if (!ready.open(QIODevice::WriteOnly)) return 1;
+    if (!ready.open(QIODevice::WriteOnly) || ready.write("serving\n") < 0) return 1;
     ready.close();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
