@@ -148,7 +148,7 @@ void TselOptions::fillFields() {
         log("TselOptions.setcnt failed justify");
     }
     try {
-        styleBox->ssr = view_.map() ? view_.map()->liveLayer->getSSR() : nullptr;
+        styleBox->ssr = view_.map() ? view_.map()->ssr.get() : nullptr;
         styleBox->obType = obType;
         styleBox->setVisible(true);
         if (styleBox->ssr) styleBox->setUid(std::to_string(state.styleNumber));
