@@ -276,6 +276,7 @@ void TdataHit2::openLinkedFile() {
             if (!plat::showInFileManager(linked.path)) plat::openWithDefault(linked.path);
             return;
         case TlinkedKind::project:
+            hide();  // the hits go with the project
             log("data hit load project 1 " + linked.path);
             if (onLoadProject) onLoadProject(linked.path);
             log("data hit load project 2");

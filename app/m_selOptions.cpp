@@ -1,6 +1,7 @@
 #include "app/m_selOptions.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/m_mapView.h"
 #include "app/m_undoBackUp.h"
@@ -101,18 +102,32 @@ TselOptions::~TselOptions() = default;
 
 int TselOptions::sp(double pixels) const { return os ? os->gp(pixels) : static_cast<int>(pixels); }
 
-std::vector<Tgob*> TselOptions::selected() const { return ui.selection.a; }
+std::vector<Tgob*> TselOptions::selected() const {
+    // Objects a load or an undo took away may still be listed: none of them is touched then.
+    Tmap* map = view_.map();
+    if (!map || ui.selection.a.empty()) return {};
+    const Tlivelayer& live = *map->liveLayer;
+    std::unordered_set<const Tgob*> present;
+    present.reserve(static_cast<std::size_t>(live.getcount()));
+    for (int i = 0; i < live.getcount(); ++i) present.insert(live.getItem(i));
+    for (const Tgob* g : ui.selection.a)
+        if (!present.count(g)) {
+            log("TselOptions: the selection names objects the live layer no longer holds");
+            return {};
+        }
+    return ui.selection.a;
+}
 
 void TselOptions::setcnt(int value) {
     fcnt = value;
     timer->stop();
-    if (value <= 0 || ui.selection.getcount() == 0) {
+    const std::vector<Tgob*> selection = value > 0 ? selected() : std::vector<Tgob*>{};
+    if (selection.empty()) {
         fcnt = 0;
         setVisible(false);
         return;
     }
     supress = true;
-    const std::vector<Tgob*> selection = selected();
     state.fill(selection, multiLine);
     obType = state.obType;
     caption = TselState::caption(state.count, obType);
@@ -258,8 +273,9 @@ void TselOptions::doUpdate(Tgob& first) {
 }
 
 void TselOptions::deleteSelection() {
-    if (ui.selection.getcount() == 0 || !view_.map()) return;
-    TgobArray* layer = ui.selection.getItem(0)->g;
+    const std::vector<Tgob*> selection = selected();
+    if (selection.empty()) return setcnt(0);
+    TgobArray* layer = selection[0]->g;
     if (layer) view_.backUp->doMakeBackup(layer);
     ui.selection.Delete();
     ui.repaintbox = view_.clientRect();

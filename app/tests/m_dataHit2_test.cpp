@@ -124,6 +124,12 @@ TEST_F(DataHitTest, ThreeHitsUnderOption1ShowThreeRowsTheCurrentRedTheOthersAqua
     click(20, 20);  // nothing there
     EXPECT_FALSE(box->visible()) << "a click that hits nothing hides the box";
     EXPECT_EQ(countOf(kAqua, {0, 0, kWidth, kHeight}), 0);
+    click(200, 150);
+    ASSERT_TRUE(box->visible());
+    plat::sendKey(*view, 27, true);
+    plat::sendKey(*view, 27, false);
+    EXPECT_FALSE(box->visible()) << "Escape with the data tool hides the box";
+    EXPECT_TRUE(box->hits.empty());
 }
 
 TEST_F(DataHitTest, TheCutButtonOnlyForOneLineOrPolygonAndForAClickLayerWithLiveObjects) {

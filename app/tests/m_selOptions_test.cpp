@@ -164,4 +164,17 @@ TEST_F(SelOptionsTest, RotatingOnePointUpdatesTheFieldTwoPointsDoNot) {
     EXPECT_EQ(panel->rotEdit->gettext(), shown);
 }
 
+TEST_F(SelOptionsTest, ASelectionWhoseObjectsWentIsNeitherShownNorDeleted) {
+    select(6, {"a", "b"});
+    ASSERT_TRUE(panel->visible());
+    live().clearObjects();  // as a load or an undo copy would
+    live().add(6, Txyvalues{{0, 0}, {0, 1}, {1, 1}, {0, 0}});
+    panel->deleteSelection();
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(live().getcount(), 1);
+    panel->setcnt(2);
+    EXPECT_FALSE(panel->visible());
+    view->ui->selection.a.clear();  // the list alone: its objects are gone
+}
+
 }  // namespace
