@@ -1,7 +1,8 @@
-// The floating panels over a 1600 x 1000 map view: a data-tool click that hits 1,000 objects
-// of the click layer, taken and shown with a row each (aim 200 ms), its highlights drawn
-// (aim 20 ms) beside the toolkit's painter stroking the same rings with the same two pens; and
-// the selection panel filled for 10,000 selected objects (aim 100 ms).
+// The floating panels over a 1600 x 1000 map view: a data-tool click that hits 1,000 rings of
+// the click layer round one point, taken and shown with a row each (aim 200 ms); the
+// highlights of a box over 1,000 small polygons drawn (aim 20 ms), beside the toolkit's
+// painter stroking the same rings with a 3-pixel and a 1-pixel pen; and the selection panel
+// filled for 10,000 selected objects (aim 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,17 +44,21 @@ Txyvalues ring(double cx, double cy, double r) {
     return xy;
 }
 
-// A map view over a click layer of 1,000 rings round the view's centre, one world unit a
-// pixel, with both panels on it.
+// The polygons of the drawing scene: 40 x 25 rings of radius 15 pixels, 40 pixels apart.
+Txyvalues gridRing(int i) { return ring(20 + 40.0 * (i % 40), 20 + 40.0 * (i / 40), 15); }
+
+// A map view over a click layer of 1,000 rings, round the view's centre or in a grid, one
+// world unit a pixel, with both panels on it.
 class PanelsScope : public RendererScope {
 public:
-    PanelsScope() : map(&own) {
+    explicit PanelsScope(bool grid = false) : map(&own) {
         project = &own;
         const std::string text = "[styles]\r\n5.type=polygon\r\n5.fill.type=none\r\n5.line.colour=0\r\n";
         TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
         map.ssr->loadFromFile(ini);
         TgobArray g;
-        for (int i = 0; i < kHits; ++i) g.getItem(g.add(6, ring(kWidth / 2.0, kHeight / 2.0, 20 + 0.45 * i)))->styleNumber = 5;
+        for (int i = 0; i < kHits; ++i)
+            g.getItem(g.add(6, grid ? gridRing(i) : ring(kWidth / 2.0, kHeight / 2.0, 20 + 0.45 * i)))->styleNumber = 5;
         TwriteDra().write(g, path("rings.dra"));
         map.setClickLayer(map.addLayer("rings", path("rings.dra")));
         Tview& view = *map.view;
@@ -77,6 +82,7 @@ public:
     }
     TMapPanel2& view() { return *view_; }
     int click() { return box->getHits(*map.view, 0, {{kWidth / 2.0, kHeight / 2.0}}); }
+    int boxOverAll() { return box->getHits(*map.view, 1, {{0, 0}, {kWidth, kHeight}}); }
 
     Tproject own;
     Tmap map;
@@ -104,10 +110,10 @@ void BM_dataHitsShown1000(benchmark::State& state) {
 }
 BENCHMARK(BM_dataHitsShown1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The 1,000 highlights drawn onto a bitmap of the view's size.
+// The 1,000 highlights of the grid drawn onto a bitmap of the view's size.
 void BM_dataHitsDrawn1000(benchmark::State& state) {
-    PanelsScope scope;
-    scope.click();
+    PanelsScope scope(true);
+    if (scope.boxOverAll() != kHits) state.SkipWithError("not every polygon was hit");
     scope.box->show();
     plat::Bitmap bm(kWidth, kHeight);
     bm.setPixelFormat(plat::PixelFormat::pf32bit);
@@ -122,7 +128,7 @@ void BM_dataHitsDrawn1000Painter(benchmark::State& state) {
     std::vector<std::vector<plat::Point>> chains;
     for (int i = 0; i < kHits; ++i) {
         std::vector<plat::Point> chain;
-        for (const xyrec& p : ring(kWidth / 2.0, kHeight / 2.0, 20 + 0.45 * i))
+        for (const xyrec& p : gridRing(i))
             chain.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(kHeight - p.y))});
         chains.push_back(chain);
     }
