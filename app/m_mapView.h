@@ -21,9 +21,9 @@
 // - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
 //   given another map is dropped.
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool).
-//   The floating panels (palette, tool options, selection panel, data-hit box, button panel),
-//   the status bar, the project manager, the marker editor and the extract menu are not
-//   there yet: what the view would ask of them is skipped.
+//   The floating panels reach the view through TmapViewPanels; a call whose panel (or the
+//   status bar, the project manager, the marker editor, the extract menu) is absent is
+//   skipped. The selection panel and the data-hit box bind their calls when made.
 // - Keys come with the shift state of their message, from the view's own key events or from
 //   the main window, which must not hand on a key the view has had already.
 // - Macro commands the view has no case for do nothing (runMacro); numbers that do not read
