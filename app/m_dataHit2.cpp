@@ -440,6 +440,7 @@ void TdataHit2::cutWithLine() {
 }
 
 void TdataHit2::Paint(plat::Canvas& c) {
+    TqvControl::Paint(c);  // the interface font
     const int w = width(), h = height();
     c.setBrushStyle(plat::BrushStyle::Solid);
     c.setBrushColour(dlgColour);

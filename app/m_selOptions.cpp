@@ -184,8 +184,9 @@ void TselOptions::fillFields() {
 void TselOptions::place() {
     const int w = width(), field = sp(kFieldLeft);
     const TselLayout& l = layout_;
-    capedit->setBounds(field, sp(l.captionTop), w - field - sp(8), sp(20));
-    capMultiEdit->setBounds(field, sp(l.captionTop), w - field - sp(8), sp(60));
+    // The caption fields end before the multi-line box.
+    capedit->setBounds(field, sp(l.captionTop), w - field - h0, sp(20));
+    capMultiEdit->setBounds(field, sp(l.captionTop), w - field - h0, sp(60));
     if (l.justifyTop >= 0) JustifyBox->setBounds(field, sp(l.justifyTop), w - field - sp(8), sp(20));
     styleBox->setBounds(sp(4), sp(l.styleTop), w - sp(8), sp(40));
     const bool more = showMore;
@@ -341,6 +342,7 @@ void TselOptions::pressBox(Box box) {
 }
 
 void TselOptions::Paint(plat::Canvas& c) {
+    TqvControl::Paint(c);  // the interface font
     const int w = width(), h = height();
     c.setBrushStyle(plat::BrushStyle::Solid);
     c.setBrushColour(dlgColour);
@@ -352,19 +354,7 @@ void TselOptions::Paint(plat::Canvas& c) {
     c.polyline({{1, h0}, {w - 1, h0}});
     c.setOpaqueText(false);
     c.setTextAlign(plat::taLeft | plat::taTop);
-    c.setFontColour(kWhite);
     const int th = c.textMetrics().ascent + c.textMetrics().descent;
-    c.textOut(27, (h0 - th) / 2, word("general", "Properties") + ": " + caption);
-    const auto glyph = [&](Box box, const std::string& text, int colour) {
-        const plat::Rect r = boxRect(box);
-        c.setFontColour(colour);
-        c.textOut(r.left, r.top + (r.height() - th) / 2, text);
-    };
-    glyph(moreBox, showMore ? "\u25B2" : "\u25BC", kWhite);
-    glyph(closeBox, glyphOf(TsymbolFont::Wingdings, 0xFB), kWhite);
-    if (!showMore) glyph(binBox, glyphOf(TsymbolFont::Wingdings, 0xFD), kRed);
-    glyph(saveBox, glyphOf(TsymbolFont::Wingdings, 0xC4), kWhite);
-    glyph(multiBox, multiLine ? "\u25B2" : "\u25BC", kBlue);
     c.setFontColour(0);
     const auto label = [&](int top, const std::string& text) {
         if (top >= 0) c.textOut(4, sp(top) + 2, text);
@@ -376,4 +366,20 @@ void TselOptions::Paint(plat::Canvas& c) {
         if (layout_.zTop >= 0) label(layout_.zTop, word("styles", "Altitude (z)"));
         if (layout_.idTop >= 0) label(layout_.idTop, "QV3 ID (QV_ID)");
     }
+    c.setFontColour(kWhite);
+    c.textOut(27, (h0 - th) / 2, word("general", "Properties") + ": " + caption);
+    // The boxes' glyphs, from the controls' table.
+    c.setFontName(glyphFontName);
+    const auto glyph = [&](Box box, const std::string& text, int colour) {
+        const plat::Rect r = boxRect(box);
+        c.setFontColour(colour);
+        const int gh = c.textMetrics().ascent + c.textMetrics().descent;
+        c.textOut(r.left + (r.width() - c.textWidth(text)) / 2, r.top + (r.height() - gh) / 2, text);
+    };
+    const std::string up = glyphOf(TsymbolFont::Webdings, 0x35), down = glyphOf(TsymbolFont::Webdings, 0x36);
+    glyph(moreBox, showMore ? up : down, kWhite);
+    glyph(closeBox, glyphOf(TsymbolFont::Wingdings, 0xFB), kWhite);
+    if (!showMore) glyph(binBox, glyphOf(TsymbolFont::Wingdings, 0xFD), kRed);
+    glyph(saveBox, glyphOf(TsymbolFont::Wingdings, 0xC4), kWhite);
+    glyph(multiBox, multiLine ? up : down, kBlue);
 }
