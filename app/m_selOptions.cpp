@@ -237,8 +237,11 @@ void TselOptions::applyTimer() {
     timer->stop();
     const int tag = timerTag;
     timerTag = tagCaption;
-    if (tag == tagId) return;
-    if (tag == tagCaption) {
+    // Fields touched since the last apply go in whatever the tag: an id edit that set the tag
+    // must not swallow a caption typed after it.
+    const bool pending = state.captionTouched || state.justifyTouched || state.rotationTouched;
+    if (tag == tagId && !pending) return;
+    if (pending) {
         const int row = JustifyBox->itemIndex();
         int id = justifyItems().back().id;
         for (int i = 0, shown = 0; i < static_cast<int>(justifyItems().size()); ++i) {

@@ -116,8 +116,11 @@ TEST_F(DataHitTest, ThreeHitsUnderOption1ShowThreeRowsTheCurrentRedTheOthersAqua
     ASSERT_EQ(box->hits.count(), 3);
     EXPECT_EQ(box->caption, "hits");
     EXPECT_GE(box->naturalHeight(), box->h0 + 3 * 18) << "a row a hit";
-    for (int current = 0; current < 3; ++current) {
-        box->setCurrent(current);
+    for (int current : {1, 2, 0}) {
+        const int rowY = box->h0 + 2 + current * os->gp(18) + os->gp(18) / 2;
+        plat::sendMouseButton(*box, MouseButton::Left, true, 30, rowY);
+        plat::sendMouseButton(*box, MouseButton::Left, false, 30, rowY);
+        ASSERT_EQ(box->hits.current, current) << "a click on a row makes it current";
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(insideLeftEdge(*box->hits.at(i).ob), i == current ? kRed : kAqua) << "row " << i << " current " << current;
     }

@@ -16,13 +16,31 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Handles events for the milliseconds.
 void waitFor(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < end) {
         plat::handleWaitingEvents(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// Handles events until the condition holds; false after three seconds.
+template <class Condition>
+bool until(Condition holds) {
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (!holds()) {
+        if (Clock::now() > end) return false;
+        plat::handleWaitingEvents(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+long millisecondsSince(Clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 class SelOptionsTest : public MapViewTest {
@@ -81,13 +99,16 @@ TEST_F(SelOptionsTest, ThreePolygonsShowTheirCountAndAVariousCaptionThatTypingFi
     EXPECT_TRUE(panel->capedit->various());
     EXPECT_EQ(panel->boundsRect().left, 0);
     EXPECT_EQ(panel->boundsRect().top, 0);
+    auto lastKey = Clock::now();
     for (const char* key : {"w", "e", "s", "t"}) {
-        panel->capedit->insertText(key);
         waitFor(100);
+        panel->capedit->insertText(key);
+        lastKey = Clock::now();
     }
-    waitFor(700);
+    waitFor(400);
     for (const Tgob* g : three) EXPECT_NE(g->caption(), "west") << "not before a second has passed";
-    waitFor(500);
+    ASSERT_TRUE(until([&] { return three[0]->caption() == "west"; }));
+    EXPECT_GE(millisecondsSince(lastKey), 1000) << "applied a second after the last key";
     for (const Tgob* g : three) EXPECT_EQ(g->caption(), "west");
     EXPECT_EQ(three[1]->styleNumber, 5) << "the style stays";
 }
@@ -103,8 +124,7 @@ TEST_F(SelOptionsTest, MultiLineCaptionsOfAPointShowTheMemoAndStoreBars) {
     EXPECT_FALSE(panel->capedit->visible());
     panel->capMultiEdit->selectAll();
     panel->capMultiEdit->insertText("first\nsecond");
-    waitFor(1200);
-    EXPECT_EQ(point[0]->caption(), "first|second");
+    EXPECT_TRUE(until([&] { return point[0]->caption() == "first|second"; })) << point[0]->caption();
 }
 
 TEST_F(SelOptionsTest, AStyleChosenForANewObjectAlsoBecomesItsTypesDefault) {
@@ -175,6 +195,27 @@ TEST_F(SelOptionsTest, ASelectionWhoseObjectsWentIsNeitherShownNorDeleted) {
     panel->setcnt(2);
     EXPECT_FALSE(panel->visible());
     view->ui->selection.a.clear();  // the list alone: its objects are gone
+}
+
+TEST_F(SelOptionsTest, ZAtOnceAndTheIdAndRotationFieldsReachEverySelectedObject) {
+    store.writestring("preferences", "Show Z attribute", "yes");
+    store.writestring("preferences", "Show QV3 object ID as attribute", "yes");
+    const auto points = select(1, {"a", "b"});
+    points[1]->z = 4;
+    panel->setcnt(2);
+    ASSERT_TRUE(panel->zEdit->visible());
+    EXPECT_TRUE(panel->zEdit->various());
+    panel->zEdit->selectAll();
+    panel->zEdit->insertText("12.5");
+    for (const Tgob* g : points) EXPECT_EQ(g->z, 12.5) << "z applies at once";
+    panel->idEdit->selectAll();
+    panel->idEdit->insertText("P1");
+    for (const Tgob* g : points) EXPECT_EQ(g->id(), "P1");
+    panel->rotEdit->selectAll();
+    panel->rotEdit->insertText("30");
+    ASSERT_TRUE(until([&] { return points[1]->textrotation == 30; }));
+    EXPECT_EQ(points[0]->textrotation, 30);
+    EXPECT_EQ(points[1]->caption(), "b") << "the untouched caption stays";
 }
 
 }  // namespace
