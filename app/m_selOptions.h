@@ -7,8 +7,10 @@
 //
 // Rules:
 // - Caption, justification and rotation apply 1000 ms after the last change, to every
-//   selected object; a style at once, and while isNew also as the default of its type.
+//   selected object, only the fields changed; z and a style at once, a style while isNew
+//   also as the default of its type.
 // - Change events are ignored while the panel fills its fields (supress).
+// - A selection naming objects the live layer no longer holds is neither shown nor edited.
 // - The text page and the attribute editor of other subsystems are not there: the panel
 //   shows without them.
 // - Made as a child of the map view, it binds the view's selection-panel calls

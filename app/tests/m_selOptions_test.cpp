@@ -8,11 +8,14 @@
 #include <chrono>
 #include <thread>
 
+#include "controls/i_Edit.h"
 #include "controls/i_combobox.h"
 #include "controls/i_textedit.h"
 #include "platform/event_loop.h"
+#include "platform/testing/dialog_answers.h"
 #include "project/p_preferences.h"
 #include "raster/p_styleCtrl.h"
+#include "vector/i_Dra_read.h"
 
 namespace {
 
@@ -216,6 +219,22 @@ TEST_F(SelOptionsTest, ZAtOnceAndTheIdAndRotationFieldsReachEverySelectedObject)
     ASSERT_TRUE(until([&] { return points[1]->textrotation == 30; }));
     EXPECT_EQ(points[0]->textrotation, 30);
     EXPECT_EQ(points[1]->caption(), "b") << "the untouched caption stays";
+}
+
+TEST_F(SelOptionsTest, TheSaveBoxWritesTheSelectionAloneToADrawingFile) {
+    live().add(6, Txyvalues{{0, 0}, {0, 10}, {10, 10}, {0, 0}});  // not selected
+    select(6, {"kept", "also"});
+    const std::string file = (root / "chosen.dra").string();
+    TscopedValue<bool> desktopPicker(UseWindowsFilePicker, true);
+    DialogAnswer answer({file});
+    pressBox(TselOptions::saveBox);
+    EXPECT_EQ(answer.asked, 1);
+    TreadDra read;
+    TgobArray saved;
+    ASSERT_TRUE(read.read(saved, file));
+    ASSERT_EQ(saved.getcount(), 2);
+    EXPECT_EQ(saved.getItem(0)->caption(), "kept");
+    EXPECT_EQ(saved.getItem(1)->caption(), "also");
 }
 
 }  // namespace
