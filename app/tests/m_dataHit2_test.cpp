@@ -312,4 +312,38 @@ TEST_F(DataHitTest, HitsAreDroppedWhenTheirLayerIsDeleted) {
     EXPECT_EQ(live().getcount(), 0);
 }
 
+TEST_F(DataHitTest, TheLiveLayersClickValueComesFromItsLinkTableOrItsAttributeWithTheUrlPrefix) {
+    map->setClickLayer(nullptr);
+    live().getColumns().Add(1)->name = "site";
+    Tgob& g = *live().getItem(live().add(1, Txyvalues{{1000, 1000}}));
+    g.setdata("site", "abbey");
+    g.setId("7");
+    live().clickOption = Tlayer::clickUrl;
+    live().clickField = "site";
+    live().urlPrefix = "https://example.org/";
+    TStringList sites, ids;
+    sites.add("abbey=places/abbey");
+    ids.add("7=by-id/7");
+    std::vector<std::string> opened;
+    const plat::ShellHook previous = plat::setShellHook([&](const plat::ShellRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    const auto clickOnce = [&] {
+        view->ui->selection.clear();
+        view->ui->selection.add(&g);
+        ASSERT_EQ(hitAtCentre(), 1);
+        box->show();
+    };
+    clickOnce();  // no link tables: the attribute itself
+    live().dataLinks.add("qv_id", reinterpret_cast<std::intptr_t>(&ids));
+    clickOnce();  // none for the field, one for the id
+    live().dataLinks.add("site", reinterpret_cast<std::intptr_t>(&sites));
+    clickOnce();  // the field's own table
+    plat::setShellHook(previous);
+    live().dataLinks.clear();
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/abbey", "https://example.org/by-id/7",
+                                                "https://example.org/places/abbey"}));
+}
+
 }  // namespace
