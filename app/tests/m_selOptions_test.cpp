@@ -11,6 +11,8 @@
 #include "controls/i_Edit.h"
 #include "controls/i_combobox.h"
 #include "controls/i_textedit.h"
+#include "exchange/p_vecFile_picker.h"
+#include "foundation/i_File.h"
 #include "platform/event_loop.h"
 #include "platform/testing/dialog_answers.h"
 #include "project/p_preferences.h"
@@ -228,6 +230,10 @@ TEST_F(SelOptionsTest, TheSaveBoxWritesTheSelectionAloneToADrawingFile) {
     TscopedValue<bool> desktopPicker(UseWindowsFilePicker, true);
     DialogAnswer answer({file});
     pressBox(TselOptions::saveBox);
+    // The shared picker and the recent files it wrote go while the test's services are there.
+    freeFileLinks();
+    delete recent;
+    recent = nullptr;
     EXPECT_EQ(answer.asked, 1);
     TreadDra read;
     TgobArray saved;
