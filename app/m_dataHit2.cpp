@@ -135,6 +135,7 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     const auto read = [](const char* key) { return preferences ? preferences->read(key, "") : std::string(); };
     const dataBox::Tsize size = dataBox::storedSize(read("data box width"), read("data box height"), scaled);
     setBounds(0, 0, size.width, size.height);
+    preferredHeight_ = size.height;
     livebut = new Tbutton(this);
     livebut->setCaption(word("data", "Copy to live layer"));
     livebut->onClick = [this](plat::Object*) { copyToLive(); };
@@ -352,9 +353,10 @@ int TdataHit2::naturalHeight() const {
 
 void TdataHit2::doResize() {
     if (dragging) return;
-    const int natural = naturalHeight();
-    if (natural < height() || hits.count() > 0) setBounds(boundsRect().left, boundsRect().top, std::max(width(), minwidth),
-                                                          std::max(minheight, std::min(height(), std::max(natural, minheight))));
+    // The hits' natural height, up to the height last chosen with the mouse.
+    const int most = std::max(minheight, preferredHeight_);
+    const plat::Rect b = boundsRect();
+    setBounds(b.left, b.top, std::max(b.width(), minwidth), std::clamp(naturalHeight(), minheight, most));
     placeButtons();
 }
 
@@ -411,6 +413,7 @@ void TdataHit2::mouseUp(int x, int y) {
     dragging = false;
     setMouseCapture(false);
     const bool resizing = hit == dataBox::corner || hit == dataBox::rightEdge || hit == dataBox::bottomEdge;
+    if (resizing) preferredHeight_ = height();
     if (resizing && preferences) {
         preferences->write("data box width", std::to_string(width()));
         preferences->write("data box height", std::to_string(height()));

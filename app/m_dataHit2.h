@@ -101,5 +101,6 @@ private:
     std::unique_ptr<plat::DelayTimer> redrawTimer_;  // 200 ms after clearing
     bool fullRedraw_ = false;
     dataBox::Tsize dragStart_;
+    int preferredHeight_ = 0;  // stored, or last chosen with the mouse
     int pressX_ = 0, pressY_ = 0;
 };

@@ -166,6 +166,17 @@ TEST_F(DataHitTest, TheCutButtonOnlyForOneLineOrPolygonAndForAClickLayerWithLive
     EXPECT_FALSE(box->livebut->visible());
 }
 
+TEST_F(DataHitTest, ThePanelTakesItsHitsNaturalHeightUpToTheHeightLastChosen) {
+    Tlayer& one = clickLayer({{6, square(40)}});
+    ASSERT_EQ(hitAtCentre(), 1);
+    EXPECT_EQ(box->height(), std::max(box->minheight, box->naturalHeight()));
+    map->Delete(map->IndexOf(one.name));
+    clickLayer({{6, square(40)}, {6, square(80)}, {6, square(120)}, {6, square(130)}, {6, square(135)}, {6, square(140)}});
+    ASSERT_EQ(hitAtCentre(), 6);
+    EXPECT_EQ(box->height(), box->naturalHeight()) << "grown for six rows";
+    EXPECT_LT(box->height(), os->gp(450));
+}
+
 TEST_F(DataHitTest, CopyToLiveLayerAppendsEveryHit) {
     clickLayer({{6, square(40)}, {6, square(80)}});
     ASSERT_EQ(hitAtCentre(), 2);
