@@ -147,12 +147,8 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     onMouseDown = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseDown(x, y); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) { mouseMove(x, y); };
     onMouseUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseUp(x, y); };
-    redrawTimer_->onTimer = [this] {
-        if (fullRedraw_)
-            view_.doRedraw(this);
-        else
-            view_.doRedrawLivelayer(this);
-    };
+    // Nothing edits the hits here: the live layer's redraw takes their highlights away.
+    redrawTimer_->onTimer = [this] { view_.doRedrawLivelayer(this); };
     view_.panels.dataHitClick = [this] { dataClick(); };
     view_.panels.hideDataHit = [this] { hide(); };
     view_.panels.drawDataHits = [this](Tview& v, plat::Canvas& c) { DrawCurrent(v, c); };
@@ -183,7 +179,6 @@ bool TdataHit2::dropStale() {
 }
 
 int TdataHit2::getHits(Tview& view, int hitchoice, const Txyvalues& xy) {
-    hasChanged = false;
     livebut->setVisible(false);
     cutBut->setVisible(false);
     hits.clear();
@@ -314,10 +309,7 @@ void TdataHit2::clearHits() {
                 array->getItem(index)->state = 0;
         layer->hitRecord.clear();
         if (layer->externalData) layer->externalData->ClearLast();
-        if (had) {
-            fullRedraw_ = hasChanged;
-            redrawTimer_->start();
-        }
+        if (had) redrawTimer_->start();
     } else if (map && !layer && view_.ui->selection.getcount() > 0) {
         if (map->liveLayer->externalData) map->liveLayer->externalData->ClearLast();
         view_.ui->clearSelection();
@@ -326,7 +318,6 @@ void TdataHit2::clearHits() {
         view_.doRedrawLivelayer(this);
     }
     layer = nullptr;
-    hasChanged = false;
 }
 
 void TdataHit2::setCurrent(int row) {

@@ -62,7 +62,6 @@ public:
     int clickOption = 1;
     std::string clickvalue;
     std::string caption;
-    bool hasChanged = false;
     Tbutton* livebut = nullptr;  // "Copy to live layer"
     Tbutton* cutBut = nullptr;   // "Cut live layer polygons with line"
     int h0 = 18, minwidth = 200, minheight = 100;
@@ -99,7 +98,6 @@ private:
 
     TMapPanel2& view_;
     std::unique_ptr<plat::DelayTimer> redrawTimer_;  // 200 ms after clearing
-    bool fullRedraw_ = false;
     dataBox::Tsize dragStart_;
     int preferredHeight_ = 0;  // stored, or last chosen with the mouse
     int pressX_ = 0, pressY_ = 0;

@@ -38,7 +38,9 @@ class DelayTimer;
 
 class TselOptions : public TqvControl {
 public:
-    static constexpr int tagCaption = 0, tagAttributes = 1, tagId = 2;
+    // What the timer applies: 0 caption, justification and rotation; 2 the object id (1, the
+    // attribute editor's, has no editor here).
+    static constexpr int tagCaption = 0, tagId = 2;
     // The title-bar boxes.
     enum Box { noBox = -1, moreBox = 1, binBox = 2, closeBox = 3, saveBox = 4, multiBox = 5 };
 
@@ -56,7 +58,6 @@ public:
     // The box at the point of the panel.
     Box boxAt(int x, int y) const;
     void pressBox(Box box);
-    int fullheight() const { return layout_.fullHeight; }
 
     TrgnUI& ui;
     int fcnt = 0, obType = 0;
