@@ -255,6 +255,12 @@ TEST_F(DataHitTest, ALaunchStartsTheStubWithItsArgumentsOnceTheUserAgrees) {
     box->show();
     EXPECT_TRUE(appears(out));
     EXPECT_EQ(recorder.reports.size(), 2u) << "agreed once for this project and program";
+    // A program that is not there is reported once agreed to.
+    fs::remove(stub);
+    ASSERT_EQ(hitAtCentre(), 1);
+    box->show();
+    ASSERT_EQ(recorder.reports.size(), 3u);
+    EXPECT_EQ(recorder.reports[2].text, "\"" + stub.string() + "\" not found");
 }
 
 TEST_F(DataHitTest, WebAddressesOpenOnlyForHttpHttpsAndMailtoAndOption4IsNotAvailable) {
