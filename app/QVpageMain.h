@@ -39,6 +39,8 @@
 class TfileActions;
 class TinstanceChannel;
 class TMapPanel2;
+class TdataHit2;
+class TselOptions;
 class TQVmenuBar;
 class Tmap;
 class TpageItem;
@@ -130,6 +132,9 @@ public:
     bool managerWasOpen = false;
     bool fshowLayout = false;
     std::unique_ptr<TMapPanel2> mapPanel;
+    // The data-hit box and the selection panel: children of the map view, freed with it.
+    TdataHit2* dataHit2 = nullptr;
+    TselOptions* selOptions = nullptr;
     std::unique_ptr<TQVmenuBar> bar;
     std::unique_ptr<TMapMacro> macro;
     std::unique_ptr<TfileActions> actions;  // project loading and the File menu's actions

@@ -399,6 +399,7 @@ void TMapPanel2::drawToolOverlay() {
         drawSeed(c, 0);
         highlightLabel(c);
     }
+    if (tool_ == mapTool::data && panels.drawDataHits) panels.drawDataHits(*view, c);
     if (!ui->dragging) return;
     const plat::Rect band{std::min(view->downx, view->cursorx), std::min(view->downy, view->cursory),
                           std::max(view->downx, view->cursorx), std::max(view->downy, view->cursory)};

@@ -388,6 +388,7 @@ bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
     const bool ctrl = down(shift, plat::ssCtrl);
     switch (key) {
         case vkEscape:
+            if (tool_ == mapTool::data && panels.hideDataHit) panels.hideDataHit();
             if (tool_ == mapTool::edit && ui->selection.getcount() > 0) {
                 ui->selection.clear();
                 doRedrawLivelayer(this);
