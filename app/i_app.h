@@ -18,6 +18,8 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
+//   cutter's operations followed up with the live layer's rules (`doCutOperation`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -33,6 +35,7 @@
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
 //   (QVpageMain_macro.cpp).
+#include "app/m_captionRules.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
