@@ -6,6 +6,7 @@
 #include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
+#include "app/m_statusPanel.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
@@ -119,6 +120,7 @@ TQuorvaleForm::~TQuorvaleForm() {
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
+    if (os) os->onPercent = nullptr;  // the status bar's
     if (QuorvaleForm == this) QuorvaleForm = nullptr;
 }
 
@@ -198,6 +200,7 @@ void TQuorvaleForm::FormCreate() {
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
+    makeStatusBar();
     doPreferences(this);
     startProject();
     initmenu2();

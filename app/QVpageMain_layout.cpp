@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -45,11 +46,16 @@ void TQuorvaleForm::FormResize() {
     if (bar) place(bar.get(), l.bar);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
+    if (status) {
+        place(status.get(), l.status);
+        status->setVisible(true);
+    }
     mapPanel->st.supressRedraw = true;
     place(mapPanel.get(), l.view);
     mapPanel->setVisible(!fshowLayout);
     mapPanel->st.supressRedraw = false;
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
+    if (status) status->setView(nullptr);
     laidOut_ = true;
     log("main form resize 2");
 }
@@ -68,6 +74,10 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
             view->setppmm(os->screenPPMM());
             view->setmp(view->mp());
         }
+        if (status) {
+            status->setZoom(1);
+            status->setView(mapPanel->getView());
+        }
         mapPanel->setMap(map_.get());
         mapPanel->doRedraw(this);
         mapPanel->setVisible(true);
@@ -75,5 +85,6 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
         mapPanel->setVisible(false);
     }
     if (really && preferences) preferences->write("show layout", value ? "yes" : "no");
+    if (status) status->setVisible(true);
     plat::Application::setBusyCursor(false);
 }
