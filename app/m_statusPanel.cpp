@@ -127,9 +127,9 @@ void TstatusPanel::drawnorth() {
     {
         plat::Canvas c(nbm1);
         c.setFontColour(kBlack);
-        // The view turns the map clockwise; the glyph's angle turns anticlockwise.
+        // Turned as the view turns the map: clockwise for a positive rotation.
         fontman->drawCharInBox(c, glyphCodePoint(TsymbolFont::Wingdings, 225), glyphFontName,
-                               {W / 2 - half, W / 2 - half, W / 2 + half, W / 2 + half}, -fview->rotation);
+                               {W / 2 - half, W / 2 - half, W / 2 + half, W / 2 + half}, fview->rotation);
     }
     plat::Canvas n(nbm);
     n.setStretchMode(plat::Canvas::smHalftone);
@@ -169,6 +169,7 @@ void TstatusPanel::drawPosition() {
 }
 
 void TstatusPanel::drawEscape() {
+    if (bm.width() <= 0 || bm.height() <= 0) return;
     bm.fill(kMenu);
     plat::Canvas c(bm);
     dottedLine(c, 0, bm.height());
@@ -289,14 +290,15 @@ void TstatusPanel::MouseUp(plat::MouseButton button, plat::ShiftState shift, int
 }
 
 void TstatusPanel::openOrientation() {
-    if (!fview) return;
+    Tview* turned = fview;  // the bar may drop its view while the dialog shows
+    if (!turned) return;
     TnorthDlg dlg;
-    dlg.setNorth(fview->rotation);
+    dlg.setNorth(turned->rotation);
     const plat::Point corner = clientToScreen({nbox.left, nbox.bottom});
     if (!dlg.execute(corner.x, corner.y)) return;
-    if (mapView && mapView->backUp) mapView->backUp->addView(*fview);
-    fview->rotation = dlg.getnorth();
-    setView(fview);
+    if (mapView && mapView->backUp) mapView->backUp->addView(*turned);
+    turned->rotation = dlg.getnorth();
+    setView(turned);
     doScale(true);
 }
 
