@@ -321,6 +321,23 @@ TEST_F(StatusBarTest, TheGpsHandlerReadsTheFileInTheDataHomeAndStopsItsTimer) {
     EXPECT_EQ(followed, 1);
 }
 
+TEST_F(StatusBarTest, TrackingRecentresOnAPositionOutsideTheMiddleHalfOnly) {
+    start();
+    const double cx = view->centrex, cy = view->centrey;
+    TgpsPosition& gps = bar->gps;
+    gps.x = cx + 10, gps.y = cy;  // near the middle
+    form->followGps();
+    EXPECT_EQ(view->centrex, cx) << "neither shown nor tracked";
+    form->trackgps = true;
+    form->followGps();
+    EXPECT_EQ(view->centrex, cx) << "inside the middle half";
+    gps.x = cx + mapView->width() * 0.4;  // a pixel a metre: beyond three quarters of the width
+    form->followGps();
+    EXPECT_EQ(view->centrex, gps.x);
+    EXPECT_EQ(view->centrey, gps.y);
+    form->trackgps = false;
+}
+
 TEST_F(StatusBarTest, WithoutMini1TheBarIsPlainAndWithTheFramesItRuns) {
     start();
     EXPECT_FALSE(bar->animated());
