@@ -202,6 +202,8 @@ void TQuorvaleForm::FormCreate() {
     makeFileActions();
     makeStatusBar();
     doPreferences(this);
+    // nothing is drawn before the window shows: the timer's first tick draws the map once
+    mapPanel->st.supressRedraw = true;
     startProject();
     initmenu2();
     log2("do populate");
