@@ -133,6 +133,9 @@ protected:
     Tview* view = nullptr;
 };
 
+// The dialog, the scale box, the mouse and the GPS, a suite of their own.
+class StatusBarInputTest : public StatusBarTest {};
+
 TEST_F(StatusBarTest, TheNationalGridShowsMetresABlueGridReferenceAndLatLongWithTheSystemsName) {
     start();
     ASSERT_TRUE(ll().isUK());
@@ -206,7 +209,7 @@ TEST_F(StatusBarTest, TheMainFormsPercentAndALiveLayerRedrawReachTheBar) {
     EXPECT_TRUE(bar->scaleBox->visible());
 }
 
-TEST_F(StatusBarTest, TheOrientationDialogTurnsTheArrowAndTheViewHistoryUndoesIt) {
+TEST_F(StatusBarInputTest, TheOrientationDialogTurnsTheArrowAndTheViewHistoryUndoesIt) {
     start();
     form->status->setBounds(bar->boundsRect().left, 0, bar->width(), 60);  // a taller arrow to look at
     moveOverMap();
@@ -237,7 +240,7 @@ TEST_F(StatusBarTest, TheOrientationDialogTurnsTheArrowAndTheViewHistoryUndoesIt
     EXPECT_GT(inkAcross(true, 0, h * 3 / 8), inkAcross(true, h * 5 / 8, h)) << "the head at the top";
 }
 
-TEST_F(StatusBarTest, CancellingTheOrientationDialogChangesNothing) {
+TEST_F(StatusBarInputTest, CancellingTheOrientationDialogChangesNothing) {
     start();
     moveOverMap();
     const int views = mapView->backUp->viewCnt();
@@ -264,7 +267,7 @@ TEST_F(StatusBarTest, TheNorthArrowIsDrawnOnlyWhenTheRotationChanges) {
     EXPECT_EQ(bar->northDraws(), draws + 1);
 }
 
-TEST_F(StatusBarTest, AChosenScaleGoesOnTheHistorySetsTheViewAndRedraws) {
+TEST_F(StatusBarInputTest, AChosenScaleGoesOnTheHistorySetsTheViewAndRedraws) {
     start();
     moveOverMap();
     const int views = mapView->backUp->viewCnt();
@@ -275,7 +278,7 @@ TEST_F(StatusBarTest, AChosenScaleGoesOnTheHistorySetsTheViewAndRedraws) {
     EXPECT_DOUBLE_EQ(bar->scaleBox->scale(), 2500) << "the redraw shows the view's scale";
 }
 
-TEST_F(StatusBarTest, HintsOverTheArrowAndTheCoordinatesAndTheirClick) {
+TEST_F(StatusBarInputTest, HintsOverTheArrowAndTheCoordinatesAndTheirClick) {
     start();
     moveOverMap();
     plat::sendMouseMove(*bar, bar->nbox.left + 2, 5);
@@ -293,7 +296,7 @@ TEST_F(StatusBarTest, HintsOverTheArrowAndTheCoordinatesAndTheirClick) {
     EXPECT_EQ(asked, 1);
 }
 
-TEST_F(StatusBarTest, TheGpsHandlerReadsTheFileInTheDataHomeAndStopsItsTimer) {
+TEST_F(StatusBarInputTest, TheGpsHandlerReadsTheFileInTheDataHomeAndStopsItsTimer) {
     start();
     moveOverMap();
     EXPECT_FALSE(bar->gpsTimer->enabled()) << "nothing starts the poll";
@@ -321,7 +324,7 @@ TEST_F(StatusBarTest, TheGpsHandlerReadsTheFileInTheDataHomeAndStopsItsTimer) {
     EXPECT_EQ(followed, 1);
 }
 
-TEST_F(StatusBarTest, TrackingRecentresOnAPositionOutsideTheMiddleHalfOnly) {
+TEST_F(StatusBarInputTest, TrackingRecentresOnAPositionOutsideTheMiddleHalfOnly) {
     start();
     const double cx = view->centrex, cy = view->centrey;
     TgpsPosition& gps = bar->gps;
