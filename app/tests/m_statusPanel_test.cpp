@@ -189,6 +189,21 @@ TEST_F(StatusBarTest, MinusOneShowsTheBusyBarAndZeroTheScaleBoxAgain) {
     EXPECT_FALSE(bar->positionShown().coordinates.empty()) << "the position again";
 }
 
+TEST_F(StatusBarTest, AFullRedrawOffersTheAbortHintWhileItDrawsAndShowsTheViewAfter) {
+    start();
+    moveOverMap();
+    bool escapeWhileDrawing = false;
+    project->onNeedFurniture = [&](TObject*) { escapeWhileDrawing = bar->showescape; };
+    view->setscale(20000);
+    mapView->doRedraw(nullptr);
+    project->onNeedFurniture = nullptr;
+    EXPECT_TRUE(escapeWhileDrawing);
+    EXPECT_FALSE(bar->showescape);
+    EXPECT_FALSE(bar->busy()) << "the draw's progress ends with the scale box";
+    EXPECT_DOUBLE_EQ(bar->scaleBox->scale(), 20000) << "the scale box shows the view's scale";
+    EXPECT_EQ(bar->view(), view);
+}
+
 TEST_F(StatusBarTest, TheMainFormsPercentAndALiveLayerRedrawReachTheBar) {
     start();
     form->percent = 30;
