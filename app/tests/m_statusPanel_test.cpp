@@ -176,6 +176,16 @@ TEST_F(StatusBarTest, MinusOneShowsTheBusyBarAndZeroTheScaleBoxAgain) {
     EXPECT_FALSE(bar->scaleBox->visible());
     EXPECT_EQ(bar->progress->percent(), -1);
     EXPECT_EQ(bar->progressCaption(), "Loading");
+    const auto captionPixels = [this] {
+        plat::Bitmap shot(bar->width(), bar->height());
+        shot.setPixelFormat(plat::PixelFormat::pf32bit);
+        bar->renderTo(shot, false);
+        int n = 0;
+        for (int y = bar->labelBox.top; y < bar->labelBox.bottom && y < shot.height(); ++y)
+            for (int x = bar->labelBox.left; x < bar->labelBox.right; ++x) n += pureBlue(channels(shot.pixel(x, y)));
+        return n;
+    };
+    EXPECT_GT(captionPixels(), 10) << "the caption in blue right of the bar";
     EXPECT_GT(count(bar->positionBitmap(), maroon), 20) << "Press escape key to abort...";
     moveOverMap();
     EXPECT_GT(count(bar->positionBitmap(), maroon), 20) << "a busy bar keeps its hint";
@@ -187,6 +197,7 @@ TEST_F(StatusBarTest, MinusOneShowsTheBusyBarAndZeroTheScaleBoxAgain) {
     EXPECT_TRUE(bar->scaleBox->visible());
     EXPECT_EQ(count(bar->positionBitmap(), maroon), 0);
     EXPECT_FALSE(bar->positionShown().coordinates.empty()) << "the position again";
+    EXPECT_EQ(captionPixels(), 0);
 }
 
 TEST_F(StatusBarTest, AFullRedrawOffersTheAbortHintWhileItDrawsAndShowsTheViewAfter) {
