@@ -227,6 +227,8 @@ void TstatusPanel::showBusy(bool value) {
     if (!value) labelText.clear();
 }
 
+// Drawn again even for the percent drawn last: the bar combines its text over what this
+// leaves, so a bitmap kept from before would be combined twice.
 void TstatusPanel::animate(plat::Bitmap& bar) {
     const int p = progress->percent(), W = bar.width(), H = bar.height();
     lastPC = p;

@@ -54,16 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int asNew = 0;
     docaptions({g, nullptr, prefer, [&] { return "new " + std::to_string(++asNew); }}, parent, indices);
 
-    // A token of at most 8 bytes becomes at most 11; "<parent>" once, then the parent's own.
-    const std::size_t bound = 2 * (Tos::Trim(templ).size() + parent.size()) + 16;
+    // A token of 3 bytes becomes at most 6 (a numeral, a number or a character), "<parent>"
+    // the parent caption once, whose tokens then grow the same way.
+    const std::size_t bound = 2 * (templ.size() + parent.size()) + 16;
     for (int i = 0; i < kObjects; ++i) {
         const std::string& caption = g.getItem(i)->caption();
         const bool listed = std::find(indices.begin(), indices.end(), i) != indices.end();
         if (!listed) fuzzCheck(caption == "before", "a caption outside the pieces changed");
-        fuzzCheck(caption.size() <= std::max<std::size_t>(bound, 16), "a caption beyond the bound");
+        fuzzCheck(caption.size() <= bound, "a caption beyond the bound");
     }
     fuzzCheck(asNew <= pieces, "more new captions than pieces");
-    fuzzCheck(captionFromTemplate(templ, parent, pieces).size() <= std::max<std::size_t>(bound, 16),
-              "an expansion beyond the bound");
+    fuzzCheck(captionFromTemplate(templ, parent, pieces).size() <= bound, "an expansion beyond the bound");
     return 0;
 }

@@ -391,6 +391,22 @@ TEST_F(StatusBarTest, WithoutMini1TheBarIsPlainAndWithTheFramesItRuns) {
     int greenish = 0;
     for (int x = 0; x < bm.width(); ++x) greenish += channels(bm.pixel(x, bm.height() / 2)).g > 150;
     EXPECT_GT(greenish, 5) << "the frame drawn";
+    // Busy, twice: the second draw is the first again, not the text combined over it twice.
+    worker.setpercent(-1);
+    const plat::Bitmap once = running.progress->bm;
+    worker.setpercent(-1);
+    const plat::Bitmap& twice = running.progress->bm;
+    int differing = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x) differing += once.pixel(x, y) != twice.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    int light = 0;
+    for (int y = 1; y < twice.height() - 1; ++y)
+        for (int x = 1; x < twice.width() - 1; ++x) {
+            const Tchannels c = channels(twice.pixel(x, y));
+            light += c.r > 120 && c.g > 120 && c.b > 120;
+        }
+    EXPECT_GT(light, 5) << "PROCESSING... light on the black bar";
     fs::remove(os->basedir() + "mini1.jpg");
     TstatusPanel plainAgain(form.get());
     EXPECT_FALSE(plainAgain.animated()) << "without mini1.jpg the others are not read";
