@@ -215,6 +215,16 @@ TEST_F(StatusBarTest, AFullRedrawOffersTheAbortHintWhileItDrawsAndShowsTheViewAf
     EXPECT_EQ(bar->view(), view);
 }
 
+TEST_F(StatusBarTest, LoadingAndSavingEndWithTheScaleBox) {
+    start();
+    const std::string file = (root / "p.geo").string();
+    form->saveProject(file);
+    EXPECT_FALSE(bar->busy()) << "after a save";
+    form->loadProject(file);
+    EXPECT_FALSE(bar->busy()) << "after a load";
+    EXPECT_TRUE(bar->scaleBox->visible());
+}
+
 TEST_F(StatusBarTest, TheMainFormsPercentAndALiveLayerRedrawReachTheBar) {
     start();
     form->percent = 30;
