@@ -18,6 +18,8 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
+//   tutorials, markers) and the view a chosen box gives.
 // - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
 //   cutter's operations followed up with the live layer's rules (`doCutOperation`).
 // - m_statusState: what the status bar shows: the position texts, the progress switch, the
@@ -37,12 +39,14 @@
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), the status bar's connections (QVpageMain_status.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), the
+//   status bar's connections (QVpageMain_status.cpp).
 #include "app/m_captionRules.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_menuRules.h"
 #include "app/m_startFile.h"
 #include "app/m_statusState.h"
 #include "app/m_undoBackUp.h"

@@ -9,17 +9,22 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
 #include "app_fixture.h"
 #include "controls/i_menubar.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -28,6 +33,7 @@
 #include "platform/process.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_markers.h"
 #include "project/p_project.h"
 #include "vector/i_Dra_gob.h"
 
@@ -65,6 +71,8 @@ protected:
     void TearDown() override {
         form.reset();
         freeSettings();
+        delete recent;
+        recent = nullptr;
         liveLayerFileName.clear();
         AppTest::TearDown();
     }
@@ -297,6 +305,110 @@ TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {
     form->menuItem("Exit1")->onClick(form->menuItem("Exit1"));
     plat::Application::processEvents(0);
     EXPECT_EQ(project, nullptr);
+}
+
+// The menus as they open, and their items' actions.
+class MainFormMenuTest : public MainFormTest {
+protected:
+    plat::MenuItem& item(const char* field) {
+        plat::MenuItem* i = form->menuItem(field);
+        if (!i) throw std::runtime_error(std::string("no item ") + field);
+        return *i;
+    }
+    std::vector<std::string> entries(const char* field) {
+        std::vector<std::string> c;
+        for (const auto& e : item(field).items()) c.push_back(e->caption + (e->hint.empty() ? "" : " " + e->hint));
+        return c;
+    }
+    void populate(const char* top) { form->doPopulate(form->menuItem(top)); }
+    void click(plat::MenuItem& i) { form->doMenuClick(&i); }
+};
+
+TEST_F(MainFormMenuTest, OpenProjectBecomesASubMenuOfRecentProjectsWithoutTemplates) {
+    start();
+    populate("File1");
+    EXPECT_TRUE(item("Openproject1").items().empty()) << "a plain item while no project was opened";
+    EXPECT_TRUE(item("Openproject1").onClick);
+    const std::string a = path("a & b.geo"), t = path("t.QVtemplate");
+    writeFileBytes(a, "[version 4 project]\n");
+    writeFileBytes(t, "[version 4 project]\n");
+    recent->add("projects", t);
+    recent->add("projects", a);
+    populate("File1");
+    EXPECT_EQ(entries("Openproject1"), (std::vector<std::string>{"Browse (geo)", "-", path("a && b.geo")}));
+    EXPECT_FALSE(item("Openproject1").onClick) << "a sub-menu now";
+    click(*item("Openproject1").items()[2]);
+    EXPECT_EQ(project->fname, a) << "the entry opens its file, its \"&\" as it stands";
+    // a list that became empty leaves the earlier sub-menu in place
+    std::filesystem::remove(a);
+    populate("File1");
+    EXPECT_EQ(item("Openproject1").items().size(), 3u);
+}
+
+TEST_F(MainFormMenuTest, SaveCurrentViewAsListsTheChoicesOfTheShownView) {
+    start();
+    populate("File1");
+    EXPECT_EQ(entries("SaveView"), (std::vector<std::string>{"Save as bitmap 1", "Save as PDF file pdf 1"}));
+    form->fshowLayout = true;
+    populate("File1");
+    EXPECT_EQ(entries("SaveView"), (std::vector<std::string>{"Save as bitmap bitmap", "Save as PDF file pdf"}));
+    form->fshowLayout = false;
+}
+
+TEST_F(MainFormMenuTest, TutorialsAreListedFromTheProgramsFolderAndOpenTheirFile) {
+    start();
+    populate("Help1");
+    EXPECT_FALSE(item("tutorials1").enabled) << "no tutorial files";
+    const std::string tutorial = os->basedir() + "tutorials/First steps.pdf";
+    std::filesystem::create_directories(os->basedir() + "tutorials");
+    writeFileBytes(tutorial, "%PDF-1.4\n");
+    std::vector<std::string> opened;
+    const plat::ShellHook previous = plat::setShellHook([&opened](const plat::ShellRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    populate("Help1");
+    EXPECT_TRUE(item("tutorials1").enabled);
+    ASSERT_EQ(entries("tutorials1"), (std::vector<std::string>{"First steps " + tutorial}));
+    click(*item("tutorials1").items()[0]);
+    plat::setShellHook(previous);
+    std::filesystem::remove_all(os->basedir() + "tutorials");
+    EXPECT_EQ(opened, (std::vector<std::string>{tutorial}));
+}
+
+TEST_F(MainFormMenuTest, NavigateItemsFollowTheLiveLayerTheMarkersAndTheViewHistory) {
+    start();
+    populate("Navigate1");
+    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1", "Gotosavedview1"})
+        EXPECT_FALSE(item(field).enabled) << field;
+    EXPECT_TRUE(item("Showpanframe1").enabled);
+    Tmap& map = *project->fmap;
+    map.liveLayer->newObject(1, {{100, 200}});
+    map.liveLayer->markers->add(5, 6, 1000);
+    form->mapPanel->backUp->addView(*map.view);
+    populate("Navigate1");
+    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1"})
+        EXPECT_TRUE(item(field).enabled) << field;
+    // the pan frame's item toggles the frame and names what it does next
+    click(item("Showpanframe1"));
+    EXPECT_TRUE(form->mapPanel->ui->withPanFrame);
+    populate("Navigate1");
+    EXPECT_EQ(item("Showpanframe1").caption, "Hide pan frame");
+}
+
+TEST_F(MainFormMenuTest, ZoomToLiveLayerExtentAndPreviousView) {
+    start();
+    Tmap& map = *project->fmap;
+    Tview& view = *map.view;
+    const double centrex = view.centrex, centrey = view.centrey;
+    map.liveLayer->newObject(2, {{5000, 7000}, {5100, 7100}});
+    form->mapPanel->backUp->addView(view);
+    click(item("Zoomtoextent2"));
+    EXPECT_NEAR(view.centrex, 5050, 1);
+    EXPECT_NEAR(view.centrey, 7050, 1);
+    click(item("Previousview1"));
+    EXPECT_DOUBLE_EQ(view.centrex, centrex);
+    EXPECT_DOUBLE_EQ(view.centrey, centrey);
 }
 
 }  // namespace
