@@ -23,6 +23,7 @@
 #include "controls/i_scalecontrol.h"
 #include "controls/i_textedit.h"
 #include "controls/i_wait.h"
+#include "foundation/i_File.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
@@ -76,6 +77,8 @@ protected:
     void TearDown() override {
         form.reset();
         freeSettings();
+        delete recent;  // the form makes it
+        recent = nullptr;
         liveLayerFileName.clear();
         AppTest::TearDown();
     }
