@@ -99,6 +99,7 @@ void TstatusPanel::doResize() {
     bm.setSize(std::max(0, width() - barRight()), H);
     nbm.setSize(H, H);
     nbm1.setSize(4 * H, 4 * H);
+    northSize_ = -1;  // the sized bitmaps hold no arrow
     drawnorth();
     if (state.busy() && showescape) drawEscape();
     else drawPosition();

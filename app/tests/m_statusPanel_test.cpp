@@ -148,6 +148,19 @@ TEST_F(StatusBarTest, TheNationalGridShowsMetresABlueGridReferenceAndLatLongWith
     EXPECT_EQ(t.gridReference.substr(0, 2), "TQ");
     EXPECT_NE(t.latLong.find("  -  " + ll().getName()), std::string::npos) << t.latLong;
     EXPECT_GT(count(bar->positionBitmap(), pureBlue), 20) << "the grid reference in blue";
+    // The north arrow at the bar's own height, in the bar's bitmap too.
+    const auto inkIn = [](const plat::Bitmap& b, int width) {
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < width; ++x) n += ink(channels(b.pixel(x, y)));
+        return n;
+    };
+    EXPECT_GT(inkIn(bar->northBitmap(), bar->northBitmap().width()), 10);
+    EXPECT_GT(inkIn(bar->positionBitmap(), bar->northBitmap().width()), 10);
+    // Laid out again at the same size (as every resize of the window does): still there.
+    bar->setBounds(bar->boundsRect().left, 0, bar->width() - 10, bar->height());
+    moveOverMap();
+    EXPECT_GT(inkIn(bar->northBitmap(), bar->northBitmap().width()), 10);
     EXPECT_EQ(bar->view(), view);
 }
 
