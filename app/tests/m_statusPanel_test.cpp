@@ -136,8 +136,9 @@ protected:
     Tview* view = nullptr;
 };
 
-// The dialog, the scale box, the mouse and the GPS, a suite of their own.
+// The dialog, the scale box, the mouse and the GPS; the progress display: suites of their own.
 class StatusBarInputTest : public StatusBarTest {};
+class StatusBarProgressTest : public StatusBarTest {};
 
 TEST_F(StatusBarTest, TheNationalGridShowsMetresABlueGridReferenceAndLatLongWithTheSystemsName) {
     start();
@@ -179,7 +180,7 @@ TEST_F(StatusBarTest, ALatLongMapShowsOnlyLatLong) {
     EXPECT_TRUE(bar->scaleBox->isLatLong);
 }
 
-TEST_F(StatusBarTest, MinusOneShowsTheBusyBarAndZeroTheScaleBoxAgain) {
+TEST_F(StatusBarProgressTest, MinusOneShowsTheBusyBarAndZeroTheScaleBoxAgain) {
     start();
     moveOverMap();
     ASSERT_TRUE(bar->scaleBox->visible());
@@ -231,7 +232,7 @@ TEST_F(StatusBarTest, AFullRedrawOffersTheAbortHintWhileItDrawsAndShowsTheViewAf
     EXPECT_EQ(bar->view(), view);
 }
 
-TEST_F(StatusBarTest, LoadingAndSavingEndWithTheScaleBox) {
+TEST_F(StatusBarProgressTest, LoadingAndSavingEndWithTheScaleBox) {
     start();
     const std::string file = (root / "p.geo").string();
     form->saveProject(file);
@@ -241,7 +242,7 @@ TEST_F(StatusBarTest, LoadingAndSavingEndWithTheScaleBox) {
     EXPECT_TRUE(bar->scaleBox->visible());
 }
 
-TEST_F(StatusBarTest, TheMainFormsPercentAndALiveLayerRedrawReachTheBar) {
+TEST_F(StatusBarProgressTest, TheMainFormsPercentAndALiveLayerRedrawReachTheBar) {
     start();
     form->percent = 30;
     bar->doPercent(form.get());
@@ -393,7 +394,7 @@ TEST_F(StatusBarInputTest, TrackingRecentresOnAPositionOutsideTheMiddleHalfOnly)
     form->trackgps = false;
 }
 
-TEST_F(StatusBarTest, WithoutMini1TheBarIsPlainAndWithTheFramesItRuns) {
+TEST_F(StatusBarProgressTest, WithoutMini1TheBarIsPlainAndWithTheFramesItRuns) {
     start();
     EXPECT_FALSE(bar->animated());
     os->setpercent(50);
