@@ -125,6 +125,7 @@ TQuorvaleForm::TQuorvaleForm(TinstanceChannel& channel, std::vector<std::string>
 
 TQuorvaleForm::~TQuorvaleForm() {
     plat::setQuitRequestHandler({});
+    stopRouting();
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
@@ -219,6 +220,7 @@ void TQuorvaleForm::FormCreate() {
     log2("do populate");
     doPopulate(menuItem("File1"));
     setOpacity(0);
+    startRouting();
     Timer1.setEnabled(true);
 }
 

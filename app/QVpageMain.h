@@ -20,7 +20,8 @@
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
-// population), QVpageMain_status.cpp (the status bar's connections).
+// population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
+// bar's connections).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "app/m_menuRules.h"
 #include "app/p_macro.h"
 #include "foundation/i_base_control.h"
+#include "platform/event_hooks.h"
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
@@ -75,6 +77,13 @@ public:
     void doGoTo(int choice);
     // 0 the manual, 1 the About pages.
     void doHelp(int choice);
+
+    // --- message routing (QVpageMain_routing.cpp) ---
+    // The application's message hook: keys typed over the visible map view go to it; true
+    // when it handled them.
+    bool doMessage(const plat::MessageInfo& msg);
+    void doActivate(TObject* sender);
+    void doDeActivate(TObject* sender);
 
     // --- timer, crash recovery and closing (QVpageMain_close.cpp) ---
     void Timer1Timer(TObject* sender);
@@ -143,6 +152,8 @@ public:
 
 protected:
     void Resize() override;
+    // The menu loop's start and end from the program's pop-up list.
+    void WndProc(plat::Message& message) override;
 
 private:
     void buildMenu();
@@ -178,6 +189,12 @@ private:
     void setEntries(plat::MenuItem& parent, const std::vector<TmenuEntry>& entries);
     void remember(const std::string& field, plat::MenuItem* item);
     void forget(const plat::MenuItem* item);
+
+    // QVpageMain_routing.cpp
+    void startRouting();
+    void stopRouting();
+    void doMinimise();
+    plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

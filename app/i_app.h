@@ -20,6 +20,7 @@
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
 // - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
 //   tutorials, markers) and the view a chosen box gives.
+// - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
 // - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
 //   cutter's operations followed up with the live layer's rules (`doCutOperation`).
 // - m_statusState: what the status bar shows: the position texts, the progress switch, the
@@ -32,6 +33,7 @@
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
 //   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
+// - m_palette: the style palette `TstylePalette` with its data page `TPalData` and rows `TpalRec`.
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
@@ -47,6 +49,7 @@
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_menuRules.h"
+#include "app/m_paletteModel.h"
 #include "app/m_startFile.h"
 #include "app/m_statusState.h"
 #include "app/m_undoBackUp.h"

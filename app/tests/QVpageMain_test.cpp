@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -25,12 +26,15 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "foundation/p_PopUpList.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/event_hooks.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/testing/gui_test_hooks.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -409,6 +413,86 @@ TEST_F(MainFormMenuTest, ZoomToLiveLayerExtentAndPreviousView) {
     click(item("Previousview1"));
     EXPECT_DOUBLE_EQ(view.centrex, centrex);
     EXPECT_DOUBLE_EQ(view.centrey, centrey);
+}
+
+// Where keys, wheel turns, menu ends and activations go.
+class MainFormRoutingTest : public MainFormTest {
+protected:
+    void runFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) plat::Application::processEvents(10);
+    }
+    int linesOf(const std::string& line) const {
+        const std::string log = programLog(), needle = " " + line + "\r\n";
+        int n = 0;
+        for (std::size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(MainFormRoutingTest, KeysTypedOverTheMapViewReachItWhicheverControlHasTheFocus) {
+    start();
+    TMapPanel2& view = *form->mapPanel;
+    Tview& v = *view.getView();
+    const auto pressRight = [this] {
+        plat::sendKey(*form->bar, 39, true);
+        plat::sendKey(*form->bar, 39, false);
+    };
+    const double before = v.centrex;
+    const plat::Point over = view.clientToScreen({view.width() / 2, view.height() / 2});
+    plat::testing::placePointer(over.x, over.y);
+    pressRight();
+    EXPECT_NE(v.centrex, before) << "the right arrow over the map pans it";
+    const double moved = v.centrex;
+    const plat::Point away = form->bar->clientToScreen({2, 2});
+    plat::testing::placePointer(away.x, away.y);
+    pressRight();
+    EXPECT_EQ(v.centrex, moved) << "with the pointer elsewhere the key stays with the focused control";
+}
+
+TEST_F(MainFormRoutingTest, AMapReleaseWithinASecondOfAMenuClosingIsIgnoredOneGuardRestarted) {
+    start();
+    TMapPanel2& view = *form->mapPanel;
+    form->Perform(p_PopUpList::cm_MenuLoopEnded, 0, 0);
+    EXPECT_TRUE(form->closingmenu);
+    view.setTool(7);
+    const int x = view.width() / 2, y = view.height() / 2;
+    plat::sendMouseMove(view, x, y);
+    plat::sendMouseButton(view, plat::MouseButton::Left, true, x, y);
+    plat::sendMouseButton(view, plat::MouseButton::Left, false, x, y);
+    EXPECT_TRUE(view.ui->dragging) << "the release that closed the menu does not act on the map";
+    runFor(600);
+    form->Perform(p_PopUpList::cm_MenuLoopEnded, 0, 0);
+    runFor(600);
+    EXPECT_TRUE(form->closingmenu) << "the second menu's guard runs its own second";
+    runFor(700);
+    EXPECT_FALSE(form->closingmenu);
+}
+
+TEST_F(MainFormRoutingTest, ActivationsWithinHalfASecondRunOnce) {
+    start();
+    const int before = linesOf("activate");
+    form->doActivate(nullptr);
+    runFor(300);
+    form->doActivate(nullptr);
+    EXPECT_EQ(linesOf("activate"), before + 1);
+    runFor(300);
+    form->doActivate(nullptr);
+    EXPECT_EQ(linesOf("activate"), before + 2);
+}
+
+TEST_F(MainFormRoutingTest, MinimisingForgetsTheManagerAndTheWindowKeepsItsSmallestSize) {
+    start();
+    form->managerWasOpen = true;
+    plat::showMinimised(*form);
+    plat::Application::processEvents(0);
+    EXPECT_FALSE(form->managerWasOpen);
+    plat::showNormal(*form);
+    plat::Application::processEvents(0);
+    EXPECT_FALSE(form->managerWasOpen) << "restoring does not bring it back";
+    form->setBounds(0, 0, 300, 200);
+    EXPECT_GE(form->width(), 400);
+    EXPECT_GE(form->height(), 400);
 }
 
 }  // namespace
