@@ -7,6 +7,7 @@
 #include "app/m_mapView.h"
 #include "app/m_selOptions.h"
 #include "app/m_startFile.h"
+#include "app/m_statusPanel.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
@@ -130,6 +131,7 @@ TQuorvaleForm::~TQuorvaleForm() {
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
+    if (os) os->onPercent = nullptr;  // the status bar's
     if (QuorvaleForm == this) QuorvaleForm = nullptr;
 }
 
@@ -215,6 +217,7 @@ void TQuorvaleForm::FormCreate() {
     dataHit2 = new TdataHit2(*mapPanel);
     dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
     selOptions = new TselOptions(*mapPanel);
+    makeStatusBar();
     doPreferences(this);
     // nothing is drawn before the window shows: the timer's first tick draws the map once
     mapPanel->st.supressRedraw = true;

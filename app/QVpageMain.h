@@ -20,7 +20,8 @@
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
-// population), QVpageMain_routing.cpp (message routing).
+// population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
+// bar's connections).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +43,7 @@ class TMapPanel2;
 class TdataHit2;
 class TselOptions;
 class TQVmenuBar;
+class TstatusPanel;
 class Tmap;
 class TpageItem;
 
@@ -144,6 +146,14 @@ public:
     std::uint32_t activatecnt = 0;
     bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
     int barHeight = 21;
+
+    // --- the status bar (QVpageMain_status.cpp) ---
+    std::unique_ptr<TstatusPanel> status;
+    // The status bar made and given the progress events and the map view's calls.
+    void makeStatusBar();
+    // A new GPS position: the map view repainted when it shows or tracks it, and recentred
+    // when tracking and the position left the middle half of the view.
+    void followGps();
 
 protected:
     void Resize() override;

@@ -21,6 +21,10 @@
 // - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
 //   tutorials, markers) and the view a chosen box gives.
 // - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
+// - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
+//   cutter's operations followed up with the live layer's rules (`doCutOperation`).
+// - m_statusState: what the status bar shows: the position texts, the progress switch, the
+//   GPS position of "gps.txt" (`TprogressState`, `TgpsPosition`).
 // - m_clickValue: what a click value asks for (launch, address, linked file) and the consent
 //   to a project's programs; m_dataHitRules: the data-hit box's size, parts and hits;
 //   m_selPanelState: the selection panel's fields and edits (`TselState`).
@@ -38,10 +42,13 @@
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
+// - m_statusPanel: the status bar `TstatusPanel`; m_northDlg: its orientation dialog.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), the
+//   status bar's connections (QVpageMain_status.cpp).
+#include "app/m_captionRules.h"
 #include "app/m_clickValue.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
@@ -52,6 +59,7 @@
 #include "app/m_paletteModel.h"
 #include "app/m_selPanelState.h"
 #include "app/m_startFile.h"
+#include "app/m_statusState.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"

@@ -97,6 +97,12 @@ struct TmapViewPanels {
     std::function<void()> dataHitClick;
     std::function<void()> hideDataHit;
     std::function<void(Tview& view, plat::Canvas& canvas)> drawDataHits;
+    // The status bar: the view of a mouse move; the abort hint's flag around a full redraw;
+    // the view after it (its position and scale shown); its progress off or on again.
+    std::function<void(Tview* view)> statusView;
+    std::function<void(bool possible)> statusEscape;
+    std::function<void(Tview* view)> statusRedrawn;
+    std::function<void(bool shown)> statusPercent;
 };
 
 class TMapPanel2 : public TqvControl {

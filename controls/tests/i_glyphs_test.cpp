@@ -13,7 +13,7 @@ TEST(Glyphs, CodesOfBothFontsMapToTheirSymbols) {
                           Case{TsymbolFont::Wingdings, 0xFC, "\u2713"}, Case{TsymbolFont::Wingdings, 0xFB, "\u2715"},
                           Case{TsymbolFont::Webdings, 0x33, "\u25C0"},
                           Case{TsymbolFont::Webdings, 0x34, "\u25B6"}, Case{TsymbolFont::Webdings, 0x35, "\u25B2"},
-                          Case{TsymbolFont::Webdings, 0x36, "\u25BC"}})
+                          Case{TsymbolFont::Webdings, 0x36, "\u25BC"}, Case{TsymbolFont::Wingdings, 0xE1, "\u2191"}})
         EXPECT_EQ(glyphOf(c.font, c.code), c.symbol) << c.code;
 }
 
