@@ -23,6 +23,7 @@
 // population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
 // bar's connections).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ public:
     bool doMessage(const plat::MessageInfo& msg);
     void doActivate(TObject* sender);
     void doDeActivate(TObject* sender);
+    // Milliseconds for the activation's debounce; unset: the log's tick count.
+    std::function<std::uint32_t()> clock;
 
     // --- timer, crash recovery and closing (QVpageMain_close.cpp) ---
     void Timer1Timer(TObject* sender);

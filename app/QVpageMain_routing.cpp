@@ -1,7 +1,6 @@
 // How input and notifications reach the panels of the main window: keys typed over the map
 // view go to it whatever has the focus, the guard after a menu closes, the application's
 // activation and the window's minimising, and its smallest size.
-#include <chrono>
 #include <cstdint>
 
 #include "app/QVpageMain.h"
@@ -78,8 +77,7 @@ void TQuorvaleForm::WndProc(plat::Message& message) {
 }
 
 void TQuorvaleForm::doActivate(TObject*) {
-    const auto now = static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    const std::uint32_t now = clock ? clock() : tickCount();
     if (activatecnt != 0 && now - activatecnt < kActivationDebounceMs) return;
     activatecnt = now;
     log("activate");

@@ -471,12 +471,14 @@ TEST_F(MainFormRoutingTest, AMapReleaseWithinASecondOfAMenuClosingIsIgnoredOneGu
 
 TEST_F(MainFormRoutingTest, ActivationsWithinHalfASecondRunOnce) {
     start();
+    std::uint32_t now = 100000;
+    form->clock = [&now] { return now; };
     const int before = linesOf("activate");
     form->doActivate(nullptr);
-    runFor(300);
+    now += 300;
     form->doActivate(nullptr);
     EXPECT_EQ(linesOf("activate"), before + 1);
-    runFor(300);
+    now += 300;
     form->doActivate(nullptr);
     EXPECT_EQ(linesOf("activate"), before + 2);
 }
