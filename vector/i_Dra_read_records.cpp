@@ -166,7 +166,7 @@ bool TreadDra::readCaption(Tgob& gob, const std::uint8_t* rec, std::int32_t size
         length = 0;  // no caption form of this size byte
     }
     if (length < 0 || from + length > size || q > size) return false;
-    gob.setCaption(dra::textOfAnsi(std::string(reinterpret_cast<const char*>(rec + from), static_cast<std::size_t>(length))));
+    gob.setCaption(dra::textOfAnsi({reinterpret_cast<const char*>(rec + from), static_cast<std::size_t>(length)}));
     return true;
 }
 
@@ -233,7 +233,7 @@ bool TreadDra::readGeometry(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
     int q = 0;
     const auto idAt = [&](int at) {
         if (at >= size || at + 1 + rec[at] > size) return false;
-        gob.setId(dra::textOfAnsi(std::string(reinterpret_cast<const char*>(rec + at + 1), rec[at])));
+        gob.setId(dra::textOfAnsi({reinterpret_cast<const char*>(rec + at + 1), rec[at]}));
         return true;
     };
     switch (obType) {
