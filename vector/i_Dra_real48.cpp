@@ -32,9 +32,11 @@ bool toReal48(double value, std::uint8_t* bytes) {
         std::memset(bytes, 0, 6);
         return true;
     }
-    const std::uint64_t fraction = mantissa - carried / 2;
-    bytes[0] = static_cast<std::uint8_t>(e);
-    for (int i = 0; i < 5; ++i) bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (bits >> 63) bytes[5] |= 0x80;
+    // Exponent, fraction and sign as one little-endian 48-bit word.
+    const std::uint64_t word = static_cast<std::uint64_t>(e) | (mantissa - carried / 2) << 8 | (bits >> 63) << 47;
+    const std::uint8_t little[6] = {static_cast<std::uint8_t>(word),       static_cast<std::uint8_t>(word >> 8),
+                                    static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24),
+                                    static_cast<std::uint8_t>(word >> 32), static_cast<std::uint8_t>(word >> 40)};
+    std::memcpy(bytes, little, 6);
     return true;
 }
