@@ -32,23 +32,27 @@ bool Theader::read(const std::uint8_t* b) {
     return b[0] == mark;
 }
 
+void Theader::write(char* into) const {
+    into[0] = static_cast<char>(mark);
+    into[1] = static_cast<char>(kind);
+    std::memcpy(into + 2, &size, 4);
+    std::memcpy(into + 6, &x1, 4);
+    std::memcpy(into + 10, &y1, 4);
+    std::memcpy(into + 14, &x2, 4);
+    std::memcpy(into + 18, &y2, 4);
+    std::memcpy(into + 22, &vertexOffset, 2);
+}
+
 std::string Theader::bytes() const {
     std::string out(headerSize, '\0');
-    out[0] = static_cast<char>(mark);
-    out[1] = static_cast<char>(kind);
-    put(out, 2, size);
-    put(out, 6, x1);
-    put(out, 10, y1);
-    put(out, 14, x2);
-    put(out, 18, y2);
-    put(out, 22, vertexOffset);
+    write(out.data());
     return out;
 }
 
 
 namespace {
 
-bool isAscii(const std::string& s) {
+bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
@@ -61,11 +65,12 @@ std::string ansiOf(const std::string& text) {
     return plat::utf8ToCodePage(text, "WINDOWS-1252", bytes, missing) ? bytes : plat::utf8ToWin1252(text);
 }
 
-std::string textOfAnsi(const std::string& bytes) {
-    if (isAscii(bytes)) return bytes;
+std::string textOfAnsi(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
+    const std::string raw(bytes);
     std::string text;
     // The five bytes the code page leaves undefined keep their number.
-    return plat::codePageToUtf8(bytes, "WINDOWS-1252", text) ? text : plat::win1252ToUtf8(bytes);
+    return plat::codePageToUtf8(raw, "WINDOWS-1252", text) ? text : plat::win1252ToUtf8(raw);
 }
 
 bool storable(const Tgob& gob) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace dra {
 
@@ -74,13 +75,15 @@ struct Theader {
     std::uint16_t vertexOffset = 0;
     // Fields of 24 bytes; false when the mark is missing.
     bool read(const std::uint8_t* bytes);
+    // The 24 bytes at into.
+    void write(char* into) const;
     std::string bytes() const;
 };
 
 // Caption and id text of geometry records: UTF-8 in memory, Windows-1252 in the file; a
 // character the code page lacks becomes "?".
 std::string ansiOf(const std::string& text);
-std::string textOfAnsi(const std::string& bytes);
+std::string textOfAnsi(std::string_view bytes);
 
 }  // namespace dra
 

@@ -3,6 +3,7 @@
 // record before it is used.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
@@ -166,7 +167,7 @@ bool TreadDra::readCaption(Tgob& gob, const std::uint8_t* rec, std::int32_t size
         length = 0;  // no caption form of this size byte
     }
     if (length < 0 || from + length > size || q > size) return false;
-    gob.setCaption(dra::textOfAnsi(std::string(reinterpret_cast<const char*>(rec + from), static_cast<std::size_t>(length))));
+    gob.setCaption(dra::textOfAnsi({reinterpret_cast<const char*>(rec + from), static_cast<std::size_t>(length)}));
     return true;
 }
 
@@ -176,7 +177,8 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
         return false;
     const auto blockAt = [&](std::int32_t i) { return rec + first + static_cast<std::int64_t>(i) * dra::vertexSize; };
     // A part ends at a block that says more follow (the last block ends the last part);
-    // each part is made at its final size, with room for a ring's closing vertex.
+    // each part is made at its final size, with room for a closing vertex only for a ring
+    // whose last block does not repeat its first.
     std::size_t parts = 1;
     for (std::int32_t i = 0; i + 1 < count; ++i) parts += (blockAt(i)[12] & dra::morePartsFollow) != 0;
     gob.xy.clear();
@@ -187,7 +189,8 @@ bool TreadDra::readVertices(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
         std::int32_t last = start;
         while (last + 1 < count && !(blockAt(last)[12] & dra::morePartsFollow)) ++last;
         Txyvalues& part = gob.xy.emplace_back();
-        part.reserve(static_cast<std::size_t>(last - start + 2));
+        const bool mayClose = gob.obType() == 6 && count > 0 && std::memcmp(blockAt(start), blockAt(last), 12) != 0;
+        part.reserve(static_cast<std::size_t>(last - start + 1) + mayClose);
         for (std::int32_t i = start; i <= last && i < count; ++i) {
             const std::uint8_t* block = blockAt(i);
             if (block[12] & dra::labelFlag) continue;
@@ -233,7 +236,7 @@ bool TreadDra::readGeometry(Tgob& gob, const std::uint8_t* rec, std::int32_t siz
     int q = 0;
     const auto idAt = [&](int at) {
         if (at >= size || at + 1 + rec[at] > size) return false;
-        gob.setId(dra::textOfAnsi(std::string(reinterpret_cast<const char*>(rec + at + 1), rec[at])));
+        gob.setId(dra::textOfAnsi({reinterpret_cast<const char*>(rec + at + 1), rec[at]}));
         return true;
     };
     switch (obType) {

@@ -1,27 +1,29 @@
 #include "vector/i_Dra_real48.h"
 
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr int bias = 129;
-constexpr double fractionUnit = 549755813888.0;  // 2^39
+constexpr std::uint64_t carried = std::uint64_t{1} << 40;  // a 40-bit mantissa rounded up past its top
+constexpr std::uint64_t fractionBits = (std::uint64_t{1} << 52) - 1;
 
 }  // namespace
 
+// From the double's own bits: its 53-bit mantissa rounded to 40 bits by integer steps, which
+// is exact (halves away from zero on the magnitude).
 bool toReal48(double value, std::uint8_t* bytes) {
-    if (!std::isfinite(value)) return false;
-    if (value == 0) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0x7FF) return false;  // infinities and NaN
+    if (biased == 0) {                  // 0 and subnormals lie below the range
         std::memset(bytes, 0, 6);
         return true;
     }
-    int exponent = 0;
-    const double m = std::frexp(std::fabs(value), &exponent);  // 0.5 <= m < 1
-    // 2m in [1, 2) times 2^39 is exact in a double; +0.5 then floor rounds halves up.
-    auto mantissa = static_cast<std::uint64_t>(std::floor(2 * m * fractionUnit + 0.5));
-    int e = exponent - 1 + bias;
-    if (mantissa == 2 * static_cast<std::uint64_t>(fractionUnit)) {
+    std::uint64_t mantissa = (((bits & fractionBits) | (fractionBits + 1)) + (std::uint64_t{1} << 12)) >> 13;
+    int e = biased - 1023 + bias;
+    if (mantissa == carried) {
         mantissa /= 2;
         ++e;
     }
@@ -30,9 +32,11 @@ bool toReal48(double value, std::uint8_t* bytes) {
         std::memset(bytes, 0, 6);
         return true;
     }
-    const std::uint64_t fraction = mantissa - static_cast<std::uint64_t>(fractionUnit);
-    bytes[0] = static_cast<std::uint8_t>(e);
-    for (int i = 0; i < 5; ++i) bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (value < 0) bytes[5] |= 0x80;
+    // Exponent, fraction and sign as one little-endian 48-bit word.
+    const std::uint64_t word = static_cast<std::uint64_t>(e) | (mantissa - carried / 2) << 8 | (bits >> 63) << 47;
+    const std::uint8_t little[6] = {static_cast<std::uint8_t>(word),       static_cast<std::uint8_t>(word >> 8),
+                                    static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24),
+                                    static_cast<std::uint8_t>(word >> 32), static_cast<std::uint8_t>(word >> 40)};
+    std::memcpy(bytes, little, 6);
     return true;
 }

@@ -83,6 +83,31 @@ void putUtf16(std::string& buf, std::size_t& at, const std::u16string& text) {
     }
 }
 
+// A text as the UTF-16 of a record: ASCII widened straight into it, other text converted once.
+class Tutf16 {
+public:
+    explicit Tutf16(const std::string& text)
+        : utf8(text), ascii(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (!ascii) wide = utf8ToUtf16(text);
+    }
+    std::size_t size() const { return ascii ? utf8.size() : wide.size(); }
+    void put(std::string& buf, std::size_t& at) const {
+        if (!ascii) return putUtf16(buf, at, wide);
+        dra::put(buf, at, static_cast<std::int32_t>(utf8.size()));
+        at += 4;
+        for (char c : utf8) {
+            buf[at] = c;
+            buf[at + 1] = '\0';
+            at += 2;
+        }
+    }
+
+private:
+    const std::string& utf8;
+    bool ascii;
+    std::u16string wide;
+};
+
 std::string fixed6(double v) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
@@ -109,7 +134,7 @@ bool TwriteDra::flush() {
 
 bool TwriteDra::fail(const std::string& text) {
     abort = true;
-    const std::string message = "TwriteDra error: " + stage + " " + text + " (" + fname + ")";
+    const std::string message = std::string("TwriteDra error: ") + stage + " " + text + " (" + fname + ")";
     log(message);
     setErr(message);
     reportError(message);
@@ -123,7 +148,7 @@ void TwriteDra::discard() {
     pending.clear();
 }
 
-std::string TwriteDra::header(int kind, std::int32_t size) const {
+void TwriteDra::putHeader(int kind, std::int32_t size) {
     dra::Theader h;
     h.kind = kind;
     h.size = size;
@@ -132,7 +157,7 @@ std::string TwriteDra::header(int kind, std::int32_t size) const {
     h.x2 = x2 + 1;
     h.y2 = y2 + 1;
     h.vertexOffset = lastVertexOffset;
-    return h.bytes();
+    h.write(buf.data());
 }
 
 // ---------------------------------------------------------------- the whole file
@@ -229,14 +254,15 @@ bool TwriteDra::extendBox(const Tgob& gob) {
 }
 
 bool TwriteDra::writeGob(Tgob& gob) {
-    const std::string where = " " + std::to_string(gob.index) + " " + std::to_string(gob.obType());
+    // The object named in a failure only.
+    const auto where = [&gob] { return " " + std::to_string(gob.index) + " " + std::to_string(gob.obType()); };
     stage = "a";
     gob.updateBounds();
     dra::Theader h;
     stage = "a1";
     if (!boxValue(gob.x1 * multiply, h.x1) || !boxValue(gob.y1 * multiply, h.y1) ||
         !boxValue(gob.x2 * multiply, h.x2) || !boxValue(gob.y2 * multiply, h.y2))
-        return fail("a coordinate is too large for the file:" + where);
+        return fail("a coordinate is too large for the file:" + where());
     ++h.x2;
     ++h.y2;
     stage = "a2";
@@ -247,9 +273,9 @@ bool TwriteDra::writeGob(Tgob& gob) {
     const std::string caption = dra::ansiOf(gob.caption());
     const std::string id = dra::ansiOf(gob.id().empty() ? std::to_string(gob.uid) : gob.id());
     if (caption.size() > longestCaption)
-        return fail("a caption of " + std::to_string(caption.size()) + " bytes is longer than 65517 bytes:" + where);
+        return fail("a caption of " + std::to_string(caption.size()) + " bytes is longer than 65517 bytes:" + where());
     if (id.size() > longestId)
-        return fail("an id of " + std::to_string(id.size()) + " bytes is longer than 255 bytes:" + where);
+        return fail("an id of " + std::to_string(id.size()) + " bytes is longer than 255 bytes:" + where());
     const std::int64_t n = static_cast<std::int64_t>(caption.size()) + 18;
     const auto o = static_cast<std::int64_t>(id.size());
     const auto p = static_cast<std::int64_t>(vertexCount(gob.xy));
@@ -258,13 +284,13 @@ bool TwriteDra::writeGob(Tgob& gob) {
     const bool isPoint = gob.obType() == 1;
     const std::int64_t vertexOffset = isText ? n + 12 : isPoint ? n + o + 14 : n + o + 13;
     const std::int64_t size = isText ? n + 13 * p + 36 : isPoint ? n + o + 64 : n + o + 13 * p + 50;
-    if (vertexOffset > UINT16_MAX) return fail("the vertex offset passes 65535:" + where);
-    if (size > INT32_MAX) return fail("the record is larger than 2 GB:" + where);
+    if (vertexOffset > UINT16_MAX) return fail("the vertex offset passes 65535:" + where());
+    if (size > INT32_MAX) return fail("the record is larger than 2 GB:" + where());
     h.kind = isText ? dra::kind::text : isPoint ? dra::kind::point : gob.obType() == 6 ? dra::kind::polygon : dra::kind::line;
     h.size = static_cast<std::int32_t>(size);
     h.vertexOffset = static_cast<std::uint16_t>(vertexOffset);
     buf.assign(static_cast<std::size_t>(size), '\0');
-    buf.replace(0, dra::headerSize, h.bytes());
+    h.write(buf.data());
 
     std::size_t at = 24;
     if (isText) {
@@ -274,7 +300,7 @@ bool TwriteDra::writeGob(Tgob& gob) {
         std::int16_t rotation = 0;
         if (!toReal48(gob.textheight / 1.3, reinterpret_cast<std::uint8_t*>(&buf[27])) ||
             !rounded(gob.textrotation * 10, rotation))
-            return fail("the text height or rotation is too large for the file:" + where);
+            return fail("the text height or rotation is too large for the file:" + where());
         put(buf, 33, rotation);
         putCaption(buf, 35, caption);
         at = 36 + static_cast<std::size_t>(n);
@@ -296,7 +322,7 @@ bool TwriteDra::writeGob(Tgob& gob) {
         for (std::size_t i = 0; i < part.size(); ++i, at += dra::vertexSize) {
             auto* block = reinterpret_cast<std::uint8_t*>(&buf[at]);
             if (!toReal48(part[i].x * multiply, block) || !toReal48(part[i].y * multiply, block + 6))
-                return fail("a coordinate is too large for the file:" + where);
+                return fail("a coordinate is too large for the file:" + where());
             const bool last = i + 1 == part.size();
             block[12] = (i == 0 || last) ? dra::partEnd : 0;
             if (last && k + 1 < gob.xy.size()) block[12] |= dra::morePartsFollow;
@@ -308,7 +334,7 @@ bool TwriteDra::writeGob(Tgob& gob) {
         std::int16_t rotation = 0;
         if (!rounded(gob.labelx * 100, lx) || !rounded(gob.labely * 100, ly) ||
             !rounded(gob.labelRotation * 10, rotation) || !rounded(gob.labelFactor * 100, factor))
-            return fail("the label placement is too large for the file:" + where);
+            return fail("the label placement is too large for the file:" + where());
         put(buf, at, lx);
         put(buf, at + 4, ly);
         put(buf, at + 8, rotation);
@@ -331,24 +357,23 @@ bool TwriteDra::writeGob(Tgob& gob) {
 
 bool TwriteDra::writeAttribute(const Tgob& gob) {
     stage = "f1";
-    const std::u16string id = utf8ToUtf16(gob.id());
-    const std::u16string caption = utf8ToUtf16(gob.caption());
-    const std::u16string values = utf8ToUtf16(gob.dataList.empty() ? std::string() : gob.dataList.text());
+    const std::string valueLines = gob.dataList.empty() ? std::string() : gob.dataList.text();
+    const Tutf16 id(gob.id()), caption(gob.caption()), values(valueLines);
     const std::int64_t size = 24 + 96 + 2 * static_cast<std::int64_t>(id.size() + caption.size()) + 8 +
                               2 * static_cast<std::int64_t>(values.size());
     if (size > INT32_MAX) return fail("the attribute record is larger than 2 GB");
     buf.assign(static_cast<std::size_t>(size), '\0');
-    buf.replace(0, dra::headerSize, header(dra::kind::attributes, static_cast<std::int32_t>(size)));
+    putHeader(dra::kind::attributes, static_cast<std::int32_t>(size));
     std::size_t at = 24;
     const auto element = [&](std::int32_t code, auto value) {
         put(buf, at, code);
         put(buf, at + 4, value);
         at += 4 + sizeof value;
     };
-    const auto text = [&](std::int32_t code, const std::u16string& value) {
+    const auto text = [&](std::int32_t code, const Tutf16& value) {
         put(buf, at, code);
         at += 4;
-        putUtf16(buf, at, value);
+        value.put(buf, at);
     };
     stage = "f3";
     element(10, gob.dataid);
@@ -373,7 +398,7 @@ bool TwriteDra::writeEmbedded(int kind, const std::string& name, const std::stri
     const std::int64_t size = 28 + 2 * static_cast<std::int64_t>(name16.size()) + static_cast<std::int64_t>(bytes.size());
     if (size > INT32_MAX) return fail(path + " is larger than 2 GB");
     buf.assign(28 + 2 * name16.size(), '\0');
-    buf.replace(0, dra::headerSize, header(kind, static_cast<std::int32_t>(size)));
+    putHeader(kind, static_cast<std::int32_t>(size));
     std::size_t at = 24;
     putUtf16(buf, at, name16);
     return append(buf) && append(bytes);
@@ -407,7 +432,7 @@ bool TwriteDra::writeIni(TQVini& ini) {
     const std::int64_t size = 28 + static_cast<std::int64_t>(text.size());
     if (size > INT32_MAX || offset > INT32_MAX) return fail("the settings lie beyond 2 GB");
     buf.assign(28, '\0');
-    buf.replace(0, dra::headerSize, header(dra::kind::settings, static_cast<std::int32_t>(size)));
+    putHeader(dra::kind::settings, static_cast<std::int32_t>(size));
     if (!append(buf) || !append(text)) return false;
     std::string pointer(dra::headerSize, '\0');
     pointer[0] = static_cast<char>(dra::mark);

@@ -52,7 +52,8 @@ private:
     bool append(const std::string& bytes);
     bool flush();
     bool fail(const std::string& text);
-    std::string header(int kind, std::int32_t size) const;
+    // The header of a record of the layer's box into buf's first 24 bytes.
+    void putHeader(int kind, std::int32_t size);
     bool extendBox(const Tgob& gob);
 
     int mem = -1;  // the output file
@@ -64,7 +65,7 @@ private:
     std::uint16_t lastVertexOffset = 0;
     int fskipped = 0;
     std::string fname, tempname;
-    std::string stage;  // where a failure happened
+    const char* stage = "";  // where a failure happened
 };
 
 // Writes the layer (its objects in state 0) to the file.

@@ -345,6 +345,38 @@ TEST_F(DraTest, ReadingDoesNotMakeFreeingTheReaderRewriteTheFile) {
     }
 }
 
+TEST_F(DraTest, RingsAreReadWithTheirVerticesAndEndExactlyOnTheirFirst) {
+    const xyrec near{1e-8, 0};  // within the equality tolerance of (0, 0)
+    const struct {
+        const char* name;
+        TpolyXyValues written;
+        TpolyXyValues read;
+    } cases[] = {
+        {"closed", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}},
+        {"open", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}},
+        {"closed nearly", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, near}}, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}},
+        {"open hole",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}},
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}}}},
+    };
+    for (const auto& c : cases) {
+        TgobArray g;
+        g.add(6, c.written);
+        saved(g);
+        TgobArray read;
+        ASSERT_TRUE(readDra(read, dra())) << c.name;
+        const TpolyXyValues& parts = read.getItem(0)->xy;
+        ASSERT_EQ(parts.size(), c.read.size()) << c.name;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            ASSERT_EQ(parts[k].size(), c.read[k].size()) << c.name << " ring " << k;
+            for (std::size_t i = 0; i < parts[k].size(); ++i) {
+                EXPECT_EQ(parts[k][i].x, c.read[k][i].x) << c.name << " ring " << k << " vertex " << i;
+                EXPECT_EQ(parts[k][i].y, c.read[k][i].y) << c.name << " ring " << k << " vertex " << i;
+            }
+        }
+    }
+}
+
 TEST_F(DraTest, AChangedReaderWritesItselfBack) {
     layer.addPoint(1, 1);
     saved(layer);

@@ -37,6 +37,10 @@ TEST(Real48, KnownValues) {
         {2 - half, "82 00 00 00 00 00"},           // rounding up carries into the exponent
         {std::ldexp(1.0, -128), "01 00 00 00 00 00"},  // the smallest value held
         {std::ldexp(1.0, -129), "00 00 00 00 00 00"},  // below the range: 0
+        {std::ldexp(2 - half, -129), "01 00 00 00 00 00"},  // rounds up into the range
+        {-0.0, "00 00 00 00 00 00"},
+        {std::numeric_limits<double>::denorm_min(), "00 00 00 00 00 00"},
+        {-1e-310, "00 00 00 00 00 00"},
         {-1e-300, "00 00 00 00 00 00"},
         {std::ldexp(2 - 2 * half, 126), "FF FF FF FF FF 7F"},  // the largest value held
         {std::ldexp(1.0, 127), "refused"},
