@@ -11,6 +11,7 @@
 #include "furniture/i_scalebar.h"
 #include "platform/canvas.h"
 #include "platform/timer.h"
+#include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_pageItem.h"
@@ -66,8 +67,8 @@ void haloText(plat::Canvas& canvas, int x, int y, const std::string& text) {
 
 TpagePanel::TpagePanel(plat::Control* owner) : TpreviewBox(owner), mapItemVw(std::make_unique<Tview>()) {
     const TStringList* options = os->options();
-    fwid = options ? Tos::ReadDUK(options, "page width", 297) : 297;
-    fhei = options ? Tos::ReadDUK(options, "page height", 210) : 210;
+    fwid = options ? os->ReadDUK(options, "page width", 297) : 297;
+    fhei = options ? os->ReadDUK(options, "page height", 210) : 210;
     setppmm();
     privateBitmap = true;
     withBackground = true;
