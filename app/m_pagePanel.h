@@ -114,6 +114,10 @@ public:
     TboxDrag drag;  // the furniture manager's drag geometry
     TpageHooks hooks;
 
+protected:
+    // A wheel turn over the view is a notch of the page view's own.
+    bool MouseWheel(plat::ShiftState shift, int delta, int x, int y) override;
+
 private:
     int tool() const { return hooks.tool ? hooks.tool() : 0; }
     bool pageTab() const { return !hooks.pageTab || hooks.pageTab(); }

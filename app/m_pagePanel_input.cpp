@@ -281,6 +281,11 @@ void TpagePanel::doWheel(int delta) {
     }
 }
 
+bool TpagePanel::MouseWheel(plat::ShiftState, int delta, int, int) {
+    doWheel(delta);
+    return true;
+}
+
 void TpagePanel::startWheelTimer() {
     wheelTimer = std::make_unique<plat::Timer>();
     wheelTimer->setInterval(TpageWheel::timerMilliseconds);
