@@ -30,12 +30,22 @@ std::string upper(std::string s) {
     return s;
 }
 
+// Lines and frames go as one-pixel fills: through the turned painter a fill covers exactly
+// the pixels it covers along the work image, as the pixel copy gives them.
+void dottedAcross(plat::Canvas& c, int x, int thickness) {
+    c.setBrushColour(kBlue);
+    for (int y = 0; y < thickness; y += 2) c.fillRect({x, y, x + 1, y + 1});
+}
+
 int textHeight(const plat::Canvas& c) {
     const plat::TextMetrics m = c.textMetrics();
     return m.ascent + m.descent;
 }
 
 }  // namespace
+
+// Pixel (x, y) covers [x, x + 1) × [y, y + 1); it lands on [y, y + 1) × [L - 1 - x, L - x).
+plat::Transform upwardTransform(int length) { return {0, -1, 1, 0, 0, static_cast<double>(length)}; }
 
 TlayerColumn::TlayerColumn(plat::Control* owner) : TqvControl(owner) {
     setColour(background);
@@ -85,9 +95,8 @@ void TlayerColumn::refresh(int state) {
     c.textOut(os->gp(38), (T - 4 - h) / 2, texts.layers);
     c.setFontColour(texts.liveEmpty ? kBlue : kWhite);
     c.textOut(seg.textStart, (T - 4 - h) / 2, texts.live);
-    c.setPen(Tos::dottedpen(kBlue));
-    c.polyline({{seg.x1, 0}, {seg.x1, T}});
-    c.polyline({{seg.x2, 0}, {seg.x2, T}});
+    dottedAcross(c, seg.x1, T);
+    dottedAcross(c, seg.x2, T);
     c.setWorldTransform({});
     invalidate();
 }
@@ -103,10 +112,11 @@ void TlayerColumn::drawManagerBox(plat::Canvas& c, int L, int T) {
         c.textOut(L - 12 - c.textWidth(s), (T - 4 - textHeight(c)) / 2, s);
         return;
     }
-    c.setBrushStyle(plat::BrushStyle::Clear);
-    c.setPen(Tos::solidpen(kBlack));
-    c.rectangle(box);
-    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(kBlack);
+    c.fillRect({box.left, 0, box.right, 1});
+    c.fillRect({box.left, T - 1, box.right, T});
+    c.fillRect({box.left, 0, box.left + 1, T});
+    c.fillRect({box.right - 1, 0, box.right, T});
     c.setFontColour(kBlack);
     c.textOut(L - w - 8, (T - textHeight(c)) / 2, text("Project manager"));
     const int in = (T - kIconSize) / 2;

@@ -5,9 +5,11 @@
 // or at its live-layer page over the segment; a click while it shows hides it.
 //
 // Rules:
-// - The texts and places are m_layerColumnRules'; the text is drawn horizontally through a
-//   turned painter straight onto the column's image (work pixel (x, y) is column pixel
-//   (y, L - 1 - x)), the same image a pixel-by-pixel copy of a horizontal one gives.
+// - The texts and places are m_layerColumnRules'; everything along the column is drawn
+//   horizontally through a turned painter straight onto the column's image (work pixel
+//   (x, y) is column pixel (y, L - 1 - x)): fills, and the lines and frame drawn as fills,
+//   land where a pixel-by-pixel copy of a horizontal image puts them; text reads upwards
+//   over the same pixels, smoothed by the toolkit along the turned axis.
 // - The Project manager is reached through the hooks; unset, clicks only refresh.
 #include <functional>
 #include <memory>
@@ -16,9 +18,14 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_control.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "style/i_gradient.h"
 
 class Tmap;
+
+// The turned painter: work pixel (x, y) along the length, drawn upwards as column pixel
+// (y, length - 1 - x).
+plat::Transform upwardTransform(int length);
 
 // The Project manager as the column asks it.
 struct TmanagerHooks {

@@ -29,9 +29,6 @@ TliveSegment liveSegment(int length, int thickness, int countStart, int countWid
     return s;
 }
 
-// Pixel (x, y) covers [x, x + 1) × [y, y + 1); it lands on [y, y + 1) × [L - 1 - x, L - x).
-plat::Transform upwardTransform(int length) { return {0, -1, 1, 0, 0, static_cast<double>(length)}; }
-
 TcolumnClick columnClick(bool managerVisible, bool overLive) {
     if (managerVisible) return {true, 0};
     return {false, overLive ? 1 : 2};

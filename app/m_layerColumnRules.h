@@ -10,7 +10,6 @@
 //   edges outside it.
 #include <string>
 
-#include "platform/canvas.h"
 #include "platform/rect.h"
 
 struct TlayerColumnTexts {
@@ -28,10 +27,6 @@ struct TliveSegment {
 // countStart: where the count text starts (gp(38)); gap: between the texts (gp(20)); k:
 // the segment's padding (gp(4)).
 TliveSegment liveSegment(int length, int thickness, int countStart, int countWidth, int gap, int liveWidth, int k);
-
-// The turned painter: work pixel (x, y) along the length, drawn upwards as column pixel
-// (y, length - 1 - x).
-plat::Transform upwardTransform(int length);
 
 // A click: the Project manager hidden while it shows, else shown at its live-layer page
 // over the segment and at its layers page elsewhere.

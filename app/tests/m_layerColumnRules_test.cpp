@@ -43,17 +43,6 @@ TEST(LayerColumnSegmentTest, TheLiveSegment) {
     EXPECT_EQ(s.box, (plat::Rect{0, 284, 20, 446}));
 }
 
-TEST(LayerColumnSegmentTest, UpwardTransformTurnsWorkPixelsOntoTheColumn) {
-    const plat::Transform t = upwardTransform(600);
-    struct {
-        double x, y, cx, cy;
-    } cases[] = {{0, 0, 0, 600}, {599, 19, 19, 1}, {10, 5, 5, 590}};
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(c.x * t.m11 + c.y * t.m21 + t.dx, c.cx);
-        EXPECT_DOUBLE_EQ(c.x * t.m12 + c.y * t.m22 + t.dy, c.cy);
-    }
-}
-
 TEST(LayerColumnSegmentTest, Clicks) {
     EXPECT_EQ(columnClick(false, true).page, 1);
     EXPECT_EQ(columnClick(false, false).page, 2);

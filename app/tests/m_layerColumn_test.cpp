@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,70 @@ TEST_F(LayerColumnTest, StatesShadeTheBackground) {
     // Darker at the left edge than at the right.
     EXPECT_LT(at(0, kLength / 2 + 150).g, at(kThickness - 3, kLength / 2 + 150).g);
     EXPECT_EQ(column->bm.pixel(kThickness - 1, kLength - 5), 0xC0C0C0);  // the silver line
+}
+
+TEST(LayerColumnTurnTest, UpwardTransformTurnsWorkPixelsOntoTheColumn) {
+    const plat::Transform t = upwardTransform(600);
+    struct {
+        double x, y, cx, cy;
+    } cases[] = {{0, 0, 0, 600}, {599, 19, 19, 1}, {10, 5, 5, 590}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.x * t.m11 + c.y * t.m21 + t.dx, c.cx);
+        EXPECT_DOUBLE_EQ(c.x * t.m12 + c.y * t.m22 + t.dy, c.cy);
+    }
+}
+
+// Drawn through the turned painter, fills land on the pixel-by-pixel copy of the same
+// drawing made along a horizontal work image, and text reads upwards over the same pixels.
+TEST(LayerColumnTurnTest, TheTurnedPainterGivesTheCopyOfTheHorizontalDrawing) {
+    constexpr int L = 80, T = 14;
+    const auto draw = [](plat::Canvas& c, bool withText) {
+        c.setBrushColour(0xFFFFFF);
+        c.fillRect({0, 0, L, T});
+        c.setBrushColour(0x0000FF);
+        c.fillRect({5, 2, 25, 7});
+        if (!withText) return;
+        c.setOpaqueText(false);
+        c.setFontColour(0);
+        c.textOut(30, 1, "Ab");
+    };
+    // The box of the pixels that are neither white nor the fill's, in the column's pixels.
+    struct Box {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        void add(int x, int y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    };
+    for (const bool withText : {false, true}) {
+        plat::Bitmap work, column;
+        work.setSize(L, T);
+        column.setSize(T, L);
+        {
+            plat::Canvas w(work);
+            draw(w, withText);
+            plat::Canvas c(column);
+            c.setWorldTransform(upwardTransform(L));
+            draw(c, withText);
+        }
+        int differ = 0;
+        Box inkWork, inkColumn;
+        for (int x = 0; x < L; ++x)
+            for (int y = 0; y < T; ++y) {
+                const int w = work.pixel(x, y), c = column.pixel(y, L - 1 - x);
+                differ += w != c;
+                if (w != 0xFFFFFF && w != 0x0000FF) inkWork.add(y, L - 1 - x);
+                if (c != 0xFFFFFF && c != 0x0000FF) inkColumn.add(y, L - 1 - x);
+            }
+        if (!withText) {
+            EXPECT_EQ(differ, 0);
+            continue;
+        }
+        ASSERT_GE(inkWork.x1, 0);
+        EXPECT_NEAR(inkColumn.x0, inkWork.x0, 1);
+        EXPECT_NEAR(inkColumn.x1, inkWork.x1, 1);
+        EXPECT_NEAR(inkColumn.y0, inkWork.y0, 1);
+        EXPECT_NEAR(inkColumn.y1, inkWork.y1, 1);
+    }
 }
 
 }  // namespace
