@@ -18,6 +18,9 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_pageRules: the page view's arithmetic and decisions (sheet pixels, legend heights, zoom
+//   releases, box drags `TboxDrag`, wheel notches `TpageWheel`, keys).
+// - m_layerColumnRules: the layer column's texts, its live-layer segment and its clicks.
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -29,6 +32,9 @@
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
+// - m_pagePanel: the page layout view `TpagePanel`, its drawing (m_pagePanel.cpp) and input
+//   (m_pagePanel_input.cpp).
+// - m_layerColumn: the layer column `TlayerColumn`.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
@@ -36,7 +42,9 @@
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
+#include "app/m_layerColumnRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_pageRules.h"
 #include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
