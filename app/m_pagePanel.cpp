@@ -288,7 +288,8 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
             plat::Canvas bc(item.bm);
             mapItemVw->canvas = &bc;
             mapItemVw->bm = &item.bm;
-            m->liveLayer->basebm = &item.bm;
+            // Given back after the draw: the item's bitmap goes with the item.
+            const TscopedValue<plat::Bitmap*> liveBase(m->liveLayer->basebm, &item.bm);
             if (withMap) {
                 doMap(*mapItemVw, true);
             } else {
@@ -299,6 +300,7 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
                 bc.setBrushStyle(plat::BrushStyle::Solid);
             }
             mapItemVw->canvas = nullptr;
+            mapItemVw->bm = nullptr;
         }
         item.bm.draw(canvas, item.visibleBox.left, item.visibleBox.top);
     } else {
@@ -307,8 +309,10 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
         mv.setscale(saved.scale);
         mv.canvas = view.canvas;
         mv.bm = view.bm;
-        m->liveLayer->printCv = view.canvas;
-        doMap(mv, false);
+        {
+            const TscopedValue<plat::Canvas*> liveCanvas(m->liveLayer->printCv, view.canvas);
+            doMap(mv, false);
+        }
         const int state = canvas.saveState();
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(kWhite);
@@ -457,6 +461,7 @@ bool TpagePanel::leftDown() const { return buttonDown_ && downButton_ == plat::M
 void TpagePanel::doRepaint(TObject* sender) {
     plat::Canvas* c = canvas();
     if (!c || !visible() || draft) return;
+    forgetGoneItems();
     const int state = c->saveState();
     c->intersectClipRect(canvasRect);
     if (!sender || !pageTab()) {

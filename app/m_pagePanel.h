@@ -13,6 +13,10 @@
 //   part (its effective view); its map view is restored afterwards.
 // - A map box whose scale is not above 0 stays blank and is reported once, until a map box
 //   draws again.
+// - The live layer's base bitmap and print canvas point at the map box's bitmap and the
+//   print canvas only while the map box draws.
+// - The pointers to items under the cursor and of a gesture are dropped when their item has
+//   left the tree (a project loaded, an item deleted) before any input uses them.
 // - The tool and the tab are the tool column's, read through the hooks; the furniture
 //   manager's menu of new types and its editor are hooks too: unset, no box is added and
 //   no editor opens. Nothing acts on the map tab.
@@ -148,6 +152,8 @@ private:
     void upEdit();
     void removeItem(TpageItem* item);
     void startWheelTimer();
+    // fitem, downItem and mapItem none when their item is no longer in the tree.
+    void forgetGoneItems();
 
     bool inViewLegend_ = false;
     Tlayer* inViewLayer_ = nullptr;

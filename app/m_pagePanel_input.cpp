@@ -24,9 +24,26 @@ constexpr int kDeleteSound = 2;
 
 // --- cursor tracking ---
 
+namespace {
+
+bool holds(const TpageItem& tree, const TpageItem* item) {
+    if (&tree == item) return true;
+    for (const auto& child : tree.a)
+        if (holds(*child, item)) return true;
+    return false;
+}
+
+}  // namespace
+
+void TpagePanel::forgetGoneItems() {
+    for (TpageItem** p : {&fitem, &downItem, &mapItem})
+        if (*p && !holds(*root, *p)) *p = nullptr;
+}
+
 void TpagePanel::doCoord(TObject*) {
     Tview* v = View();
     if (!v) return;
+    forgetGoneItems();
     const bool editing = pageTab() && tool() == pageTool::edit;
     if (editing && fitem && fitem != root.get() && itemHit > 0 && leftDown()) return;
     fitem = nullptr;
@@ -55,6 +72,7 @@ void TpagePanel::hitSearch(TpageItem& item, int x, int y, bool withHit) {
 // --- mouse ---
 
 void TpagePanel::doDown(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    forgetGoneItems();
     buttonDown_ = true;
     downButton_ = button;
     if (!pageTab()) return;
@@ -84,6 +102,14 @@ void TpagePanel::doDown(TObject*, plat::MouseButton button, plat::ShiftState shi
 void TpagePanel::doMove(TObject*, plat::ShiftState shift, int x, int y) {
     Tview* v = View();
     if (!v || printing || !pageTab()) return;
+    forgetGoneItems();
+    if (fitem && fitem->fType == TpageItem::mapBox) {
+        // The map point under the cursor.
+        double wx = 0, wy = 0;
+        mapItemVw->worldXY(wx, wy, x - fitem->visibleBox.left, y - fitem->visibleBox.top);
+        mapItemVw->worldx = wx;
+        mapItemVw->worldy = wy;
+    }
     const int t = tool();
     if (t == pageTool::pan) {
         if (leftDown() && downItem && downItem->map) DragMap(*mapItemVw, x - mapItemVw->downx, y - mapItemVw->downy);
@@ -138,6 +164,7 @@ void TpagePanel::DragMap(Tview& view, int dx, int dy) {
 void TpagePanel::doUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     Tview* v = View();
     if (v) v->shiftState = shift;
+    forgetGoneItems();
     if (v && pageTab() && Tos::PtInRect(canvasRect, x, y)) {
         switch (tool()) {
             case pageTool::pan: upPan(x, y); break;
@@ -242,6 +269,7 @@ void TpagePanel::removeItem(TpageItem* item) {
 
 bool TpagePanel::doKeyUp(int key) {
     if (hooks.editFocus && hooks.editFocus()) return false;
+    forgetGoneItems();
     if (!pageTab() || tool() != pageTool::edit || !fitem) return false;
     switch (pageKeyAction(key, fitem->fType)) {
         case TpageKey::none: return false;

@@ -294,6 +294,24 @@ TEST_F(PageInputTest, APanDragMovesTheMapInItsBox) {
     EXPECT_NEAR(map->view->centrey, 1000 - 20 * mp, 1e-9);
 }
 
+// A project loaded under the cursor: the items the view held are gone, and keys, clicks and
+// repaints use none of them.
+TEST_F(PageInputTest, ItemsGoneWithALoadedProjectAreNotUsed) {
+    hover(60, 55);
+    ASSERT_EQ(panel->fitem, a);
+    const plat::Point p = pixelOf(60, 55);
+    press(p.x, p.y);
+    own->loadFromFile(panel->root.get(), "");
+    a = b = nullptr;
+    key(46);
+    key(38);
+    panel->RepaintImage();
+    release(p.x, p.y);
+    EXPECT_EQ(panel->fitem, nullptr);
+    EXPECT_EQ(panel->downItem, nullptr);
+    EXPECT_EQ(page().getcount(), 1);
+}
+
 TEST_F(PageInputTest, NothingActsOnTheMapTab) {
     bool pageTab = false;
     panel->hooks.pageTab = [&] { return pageTab; };

@@ -5,6 +5,7 @@
 #include "furniture/i_legdata.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
+#include "project/p_livelayer.h"
 #include "project/p_styleLink.h"
 
 namespace {
@@ -205,6 +206,61 @@ TEST_F(PageDrawTest, DraftDrawsOutlinesOnly) {
     for (int y = box.screenBox.top; y < box.screenBox.bottom; ++y)
         outlined += panel->imagebm()->pixel(box.screenBox.left, y) != 0xFFFFFF;
     EXPECT_GT(outlined, box.screenBox.height() / 3);
+}
+
+// Printing: the map box's visible part of the sheet at the sheet's pixels, the map at the
+// project's scale, white outside the box; the map view and the live layer given back.
+TEST_F(PageDrawTest, PrintedTheMapBoxDrawsOntoTheSheet) {
+    unitView();
+    addSquares({{995, 995, 1005, 1005, 4}}, "one.dra");
+    TpageItem& box = mapBox();
+    ViewRec before;
+    map->view->saveView(before);
+    plat::Bitmap sheetBm;
+    sheetBm.setSize(400, 840);
+    plat::Canvas c(sheetBm);
+    c.setBrushColour(0x00FF00);
+    c.fillRect({0, 0, 400, 840});
+    Tview sheet;
+    sheet.setppmm(4);
+    sheet.box = {0, 0, 400, 840};
+    sheet.canvas = &c;
+    sheet.bm = &sheetBm;
+    panel->pagewidth = 100;
+    panel->pageheight = 210;
+    panel->pageOffsetX = 100;
+    panel->pageOffsetY = 0;
+    draws.clear();
+    {
+        const TscopedValue<bool> raised(printing, true);
+        panel->DrawPage(sheet);
+    }
+    const plat::Rect sb = box.screenBox, vis = box.visibleBox;
+    EXPECT_EQ(sb.left, roundEven((box.actualLeft() - 100) * 4));
+    EXPECT_EQ(vis, (plat::Rect{std::max(sb.left, 0), sb.top, std::min(sb.right, 400), sb.bottom}));
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].box, vis);
+    EXPECT_EQ(sheetBm.pixel(0, 2), 0xFFFFFF);  // outside the map box: whitened
+    EXPECT_TRUE(map->view->equalView(before));
+    EXPECT_EQ(map->liveLayer->printCv, nullptr);
+    EXPECT_EQ(map->liveLayer->basebm, nullptr);
+    // The square at world (1000, 1000) lies at the whole box's centre, on this sheet.
+    const int x = roundEven((sb.left + sb.right) / 2.0), y = roundEven((sb.top + sb.bottom) / 2.0);
+    ASSERT_GT(x, 0);
+    ASSERT_LT(x, 400);
+    EXPECT_EQ(sheetBm.pixel(x, y), 1004);
+    EXPECT_EQ(sheetBm.pixel(x, y - 40), 0xFFFFFF);
+    panel->getScreenBoxes(*panel->View());
+    EXPECT_EQ(box.fppmm, panel->fppmm * panel->zoom());
+}
+
+TEST_F(PageDrawTest, TheLiveLayerIsGivenItsBitmapBackAfterTheMapBoxDraws) {
+    unitView();
+    plat::Bitmap theirs;
+    map->liveLayer->basebm = &theirs;
+    panel->redraw();
+    EXPECT_EQ(map->liveLayer->basebm, &theirs);
+    map->liveLayer->basebm = nullptr;
 }
 
 TEST_F(PageDrawTest, TheNewProjectMakesThePageWithItsMapBox) {
