@@ -263,6 +263,28 @@ TEST_F(PageDrawTest, TheLiveLayerIsGivenItsBitmapBackAfterTheMapBoxDraws) {
     map->liveLayer->basebm = nullptr;
 }
 
+// One item drawn again: tinted, unless it is a direct child of the map box.
+TEST_F(PageDrawTest, RedrawItemTintsButNotTheMapBoxsOwnChildren) {
+    panel->showmap = false;
+    TpageItem& onPage = addItem(page(), TpageItem::blank, 20, 20, 30, 30);
+    TpageItem& onMap = addItem(mapBox(), TpageItem::blank, 100, 100, 30, 30);
+    for (TpageItem* item : {&onPage, &onMap}) {
+        item->colour = "red";
+        item->tint = 100;
+    }
+    panel->redraw();
+    const auto centre = [&](const TpageItem& item) {
+        return panel->imagebm()->pixel(middleX(item.visibleBox), middleY(item.visibleBox));
+    };
+    EXPECT_EQ(centre(onPage), 0x0000FF);
+    EXPECT_EQ(centre(onMap), 0x0000FF);  // the whole page: every tint
+    for (TpageItem* item : {&onPage, &onMap}) item->colour = "blue";
+    panel->redrawItem(onPage);
+    panel->redrawItem(onMap);
+    EXPECT_EQ(centre(onPage), 0xFF0000);
+    EXPECT_EQ(centre(onMap), 0x0000FF);  // untouched: no tint for the map box's own children
+}
+
 TEST_F(PageDrawTest, TheNewProjectMakesThePageWithItsMapBox) {
     addItem(page(), TpageItem::text, 10, 10, 30, 10);
     addSquares({{995, 995, 1005, 1005, 4}}, "one.dra");
