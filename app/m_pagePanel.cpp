@@ -33,6 +33,11 @@ plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
 
 bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// Sized anew only when the size changes: every draw covers the whole bitmap.
+void sizeTo(plat::Bitmap& bm, int width, int height) {
+    if (bm.width() != width || bm.height() != height) bm.setSize(width, height);
+}
+
 bool inViewOption(const TpageItem& item) {
     return item.fType == TpageItem::legend && item.legData &&
            (item.legData->option == "in view" || item.legData->option == "in view and selected");
@@ -239,7 +244,7 @@ void TpagePanel::drawFurniture(Tview& view, TpageItem& item, bool applyTint) {
         item.Draw(canvas);
         canvas.restoreState(state);
     } else {
-        item.bm.setSize(item.visibleBox.width(), item.visibleBox.height());
+        sizeTo(item.bm, item.visibleBox.width(), item.visibleBox.height());
         if (item.fType == TpageItem::text) {
             item.Draw(canvas);
         } else {
@@ -281,9 +286,9 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
         item.vr.ppmm = item.fppmm;
         item.vr.box = mv.box;
         const int w = mv.box.width(), h = mv.box.height();
-        item.bm.setSize(w, h);
-        topbm.setSize(w, h);
-        mapbm.setSize(w + 2 * m->dragMargin, h + 2 * m->dragMargin);
+        sizeTo(item.bm, w, h);
+        sizeTo(topbm, w, h);
+        sizeTo(mapbm, w + 2 * m->dragMargin, h + 2 * m->dragMargin);
         {
             plat::Canvas bc(item.bm);
             mapItemVw->canvas = &bc;

@@ -139,7 +139,7 @@ void TpagePanel::DragMap(Tview& view, int dx, int dy) {
     if (!item || !item->map || !screen) return;
     mapItem = item;
     const plat::Rect& vis = item->visibleBox;
-    dragbm.setSize(vis.width(), vis.height());
+    if (dragbm.width() != vis.width() || dragbm.height() != vis.height()) dragbm.setSize(vis.width(), vis.height());
     {
         plat::Canvas c(dragbm);
         c.setBrushColour(kWhite);

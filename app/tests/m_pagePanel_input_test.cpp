@@ -38,6 +38,9 @@ protected:
     bool editAnswer = true;
 };
 
+// The keys, the wheel, the pan tool and the tab, a suite of their own.
+class PageKeysTest : public PageInputTest {};
+
 TEST_F(PageInputTest, TheLaterOfOverlappingSiblingsIsHit) {
     const TpageItem* mapItem = &mapBox();
     const struct {
@@ -160,7 +163,7 @@ TEST_F(PageInputTest, ADraggedEdgeSnapsToTheGridOnReleaseAndMayReparent) {
     EXPECT_EQ(b->getIndex(&small), 0);
 }
 
-TEST_F(PageInputTest, TheRectangleToolAddsABoxUnderTheItemItWasDrawnOver) {
+TEST_F(PageKeysTest, TheRectangleToolAddsABoxUnderTheItemItWasDrawnOver) {
     tool = pageTool::rectangle;
     int asked = 0;
     int type = TpageItem::text;
@@ -196,7 +199,7 @@ TEST_F(PageInputTest, TheRectangleToolAddsABoxUnderTheItemItWasDrawnOver) {
     EXPECT_EQ(page().getcount(), before + 1);
 }
 
-TEST_F(PageInputTest, DeleteRefusesThePageAndTheMapBox) {
+TEST_F(PageKeysTest, DeleteRefusesThePageAndTheMapBox) {
     constexpr int kDelete = 46;
     const struct {
         double x, y;
@@ -227,7 +230,7 @@ TEST_F(PageInputTest, DeleteRefusesThePageAndTheMapBox) {
     EXPECT_EQ(page().getIndex(b), 1);
 }
 
-TEST_F(PageInputTest, UpOnTheLastSiblingDoesNotRedraw) {
+TEST_F(PageKeysTest, UpOnTheLastSiblingDoesNotRedraw) {
     constexpr int kUp = 38, kDown = 40;
     const struct {
         double x, y;
@@ -252,7 +255,7 @@ TEST_F(PageInputTest, UpOnTheLastSiblingDoesNotRedraw) {
     }
 }
 
-TEST_F(PageInputTest, OfWheelNotchesFiftyMillisecondsApartEverySecondOneCounts) {
+TEST_F(PageKeysTest, OfWheelNotchesFiftyMillisecondsApartEverySecondOneCounts) {
     panel->setzoom(1);
     const int x = panel->canvasWidth() / 2, y = panel->canvasHeight() / 2;
     std::vector<double> zooms;
@@ -283,7 +286,7 @@ TEST_F(PageInputTest, OfWheelNotchesFiftyMillisecondsApartEverySecondOneCounts) 
     EXPECT_NEAR(panel->zoom(), z * f, 1e-9);
 }
 
-TEST_F(PageInputTest, APanDragMovesTheMapInItsBox) {
+TEST_F(PageKeysTest, APanDragMovesTheMapInItsBox) {
     tool = pageTool::pan;
     unitView();
     panel->redraw();
@@ -296,7 +299,7 @@ TEST_F(PageInputTest, APanDragMovesTheMapInItsBox) {
 
 // A project loaded under the cursor: the items the view held are gone, and keys, clicks and
 // repaints use none of them.
-TEST_F(PageInputTest, ItemsGoneWithALoadedProjectAreNotUsed) {
+TEST_F(PageKeysTest, ItemsGoneWithALoadedProjectAreNotUsed) {
     hover(60, 55);
     ASSERT_EQ(panel->fitem, a);
     const plat::Point p = pixelOf(60, 55);
@@ -312,7 +315,7 @@ TEST_F(PageInputTest, ItemsGoneWithALoadedProjectAreNotUsed) {
     EXPECT_EQ(page().getcount(), 1);
 }
 
-TEST_F(PageInputTest, NothingActsOnTheMapTab) {
+TEST_F(PageKeysTest, NothingActsOnTheMapTab) {
     bool pageTab = false;
     panel->hooks.pageTab = [&] { return pageTab; };
     const plat::Point p = pixelOf(60, 55);

@@ -11,6 +11,8 @@
 namespace {
 
 using PageDrawTest = PagePanelTest;
+// The map box's drawing, a suite of its own.
+class PageMapBoxTest : public PagePanelTest {};
 
 TEST_F(PageDrawTest, AtZoomOneTheSheetTakesItsMillimetresInScreenPixelsWithATenMillimetreBorder) {
     const double ppmm = os->screenPPMM();
@@ -91,7 +93,7 @@ TEST_F(PageDrawTest, AutomaticLegendHeights) {
 
 // The map box half scrolled away: only its visible part is drawn, centred on that part, and
 // an "in view" legend lists the styles of the whole box.
-TEST_F(PageDrawTest, APartlyScrolledMapBoxDrawsOnlyItsVisiblePart) {
+TEST_F(PageMapBoxTest, APartlyScrolledMapBoxDrawsOnlyItsVisiblePart) {
     panel->setzoom(2);
     unitView();
     TpageItem& box = mapBox();
@@ -135,7 +137,7 @@ TEST_F(PageDrawTest, APartlyScrolledMapBoxDrawsOnlyItsVisiblePart) {
     EXPECT_EQ(map->getitem(0)->styleLink->stylesUsed.count(), 0);
 }
 
-TEST_F(PageDrawTest, AWhollyVisibleMapBoxDrawsAtItsWholeBox) {
+TEST_F(PageMapBoxTest, AWhollyVisibleMapBoxDrawsAtItsWholeBox) {
     unitView();
     addSquares({{995, 995, 1005, 1005, 4}}, "one.dra");
     draws.clear();
@@ -154,7 +156,7 @@ TEST_F(PageDrawTest, AWhollyVisibleMapBoxDrawsAtItsWholeBox) {
     EXPECT_NE(panel->imagebm()->pixel(middleX(box.screenBox), middleY(box.screenBox)), 1004);
 }
 
-TEST_F(PageDrawTest, AMapBoxWithoutScaleStaysBlankAndIsReportedOnce) {
+TEST_F(PageMapBoxTest, AMapBoxWithoutScaleStaysBlankAndIsReportedOnce) {
     unitView();
     addSquares({{995, 995, 1005, 1005, 4}}, "one.dra");
     map->view->fscale = 0;
@@ -210,7 +212,7 @@ TEST_F(PageDrawTest, DraftDrawsOutlinesOnly) {
 
 // Printing: the map box's visible part of the sheet at the sheet's pixels, the map at the
 // project's scale, white outside the box; the map view and the live layer given back.
-TEST_F(PageDrawTest, PrintedTheMapBoxDrawsOntoTheSheet) {
+TEST_F(PageMapBoxTest, PrintedTheMapBoxDrawsOntoTheSheet) {
     unitView();
     addSquares({{995, 995, 1005, 1005, 4}}, "one.dra");
     TpageItem& box = mapBox();
@@ -254,7 +256,7 @@ TEST_F(PageDrawTest, PrintedTheMapBoxDrawsOntoTheSheet) {
     EXPECT_EQ(box.fppmm, panel->fppmm * panel->zoom());
 }
 
-TEST_F(PageDrawTest, TheLiveLayerIsGivenItsBitmapBackAfterTheMapBoxDraws) {
+TEST_F(PageMapBoxTest, TheLiveLayerIsGivenItsBitmapBackAfterTheMapBoxDraws) {
     unitView();
     plat::Bitmap theirs;
     map->liveLayer->basebm = &theirs;
