@@ -1,6 +1,7 @@
 // The page layout view on 1920 x 1080 whose map box holds one layer of 100,000 filled and
 // outlined polygons: the whole page redrawn and painted (aim: 150 ms beyond the map's own
-// draw), beside the map's own draw at the same view into a bitmap of the map box's size; and
+// draw), beside the map's own draw at the same view into a bitmap of the map box's size and
+// the page redrawn with a hatched box in place of the map; and
 // a refresh of the layer column down the same height (aim 2 ms).
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,18 @@ void BM_pageRedraw(benchmark::State& state) {
     skipOnReports(state, scope);
 }
 BENCHMARK(BM_pageRedraw)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same without the map (a hatched box): what the page view adds to the map's draw.
+void BM_pageRedrawWithoutMap(benchmark::State& state) {
+    PageScope scope;
+    scope.panel().showmap = false;
+    for (auto _ : state) {
+        scope.panel().redraw();
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_pageRedrawWithoutMap)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The map's own draw at the map box's view into a bitmap of its size, as the page view draws
 // it.
