@@ -75,7 +75,19 @@ TEST_F(PageDrawTest, AutomaticLegendHeights) {
     tall.legData->refresh();
     TpageItem& fixed = addItem(page(), TpageItem::legend, 200, 100, 60, 33);
     fixed.legData->autoHeight = false;
+    Tstylesetrec oneStyle;
+    loadStyles(oneStyle, 1);
+    TpageItem& small = addItem(page(), TpageItem::legend, 200, 140, 60, 30);
+    small.legData->ssr = &oneStyle;
+    small.legData->option = "all";
+    small.legData->fontsize = 1;
+    small.legData->titlefontsize = 1;
+    small.legData->refresh();
     panel->redraw();
+    const double smallNatural = small.legData->NaturalHeightMM(*panel->canvas(), 60);
+    ASSERT_GT(smallNatural, 0);
+    ASSERT_LT(smallNatural, 10);
+    EXPECT_EQ(small.heightmm, 10);  // a few millimetres: 10 mm
     EXPECT_EQ(empty.heightmm, 10);  // measures nothing: 10 mm
     EXPECT_EQ(fixed.heightmm, 33);
     const double natural = tall.legData->NaturalHeightMM(*panel->canvas(), 60);
