@@ -72,8 +72,8 @@ void haloText(plat::Canvas& canvas, int x, int y, const std::string& text) {
 
 TpagePanel::TpagePanel(plat::Control* owner) : TpreviewBox(owner), mapItemVw(std::make_unique<Tview>()) {
     const TStringList* options = os->options();
-    fwid = options ? os->ReadDUK(options, "page width", 297) : 297;
-    fhei = options ? os->ReadDUK(options, "page height", 210) : 210;
+    fwid = pageSizeMM(options ? os->ReadDUK(options, "page width", 297) : 297, 297);
+    fhei = pageSizeMM(options ? os->ReadDUK(options, "page height", 210) : 210, 210);
     setppmm();
     privateBitmap = true;
     withBackground = true;

@@ -23,6 +23,11 @@ plat::Point sheetPixel(double x, double y, double offsetXmm, double offsetYmm, d
     return {roundEven(x - offsetXmm * ppmm), roundEven(y - offsetYmm * ppmm)};
 }
 
+double pageSizeMM(double value, double fallback) {
+    constexpr double kLongestMM = 1e6;
+    return std::isfinite(value) && value > 0 && value <= kLongestMM ? value : fallback;
+}
+
 double legendHeightMM(double naturalMM, double topM, double bottomM, double maxMM) {
     double h = naturalMM + topM + bottomM;
     if (maxMM > 0 && maxMM < h) h = maxMM;

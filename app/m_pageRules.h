@@ -29,6 +29,10 @@ constexpr int top = 1, left = 2, bottom = 4, right = 8, inside = 512;
 // (offsetXmm, offsetYmm) of the page, at ppmm pixels per millimetre.
 plat::Point sheetPixel(double x, double y, double offsetXmm, double offsetYmm, double ppmm);
 
+// A page size read from the options: one that is not a finite number above 0, or is more
+// than a kilometre, takes the fallback (its pixels would not be numbers).
+double pageSizeMM(double value, double fallback);
+
 // The height of a legend of automatic height: its natural height plus the top and bottom
 // margins, held to the maximum when that is above 0, and at least 10 mm.
 double legendHeightMM(double naturalMM, double topM, double bottomM, double maxMM);

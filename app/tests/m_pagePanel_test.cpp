@@ -32,6 +32,29 @@ TEST_F(PageDrawTest, AtZoomOneTheSheetTakesItsMillimetresInScreenPixelsWithATenM
     EXPECT_DOUBLE_EQ(mapBox().fppmm, 2 * ppmm);
 }
 
+// The page size of the options, "page width" and "page height"; one that is no size takes
+// the default, and the page still draws.
+TEST_F(PageDrawTest, ThePageSizeComesFromTheOptions) {
+    ASSERT_TRUE(os->options());
+    const struct {
+        const char* width;
+        const char* height;
+        double w, h;
+    } cases[] = {{"420", "297", 420, 297}, {"abc", "0", 297, 210}, {"-5", "1e300", 297, 210}, {"nan", "inf", 297, 210}};
+    for (const auto& c : cases) {
+        Tos::WriteS(os->options(), "page width", c.width);
+        Tos::WriteS(os->options(), "page height", c.height);
+        auto other = std::make_unique<TpagePanel>(form.get());
+        EXPECT_EQ(other->fwid, c.w) << c.width;
+        EXPECT_EQ(other->fhei, c.h) << c.height;
+        EXPECT_EQ(other->root->widthmm, c.w);
+        other->setBounds(0, 0, 300, 200);
+        other->setVisible(true);
+        other->ZoomToExtent();
+        EXPECT_EQ(other->imagewidth(), roundEven(c.w * os->screenPPMM()));
+    }
+}
+
 TEST_F(PageDrawTest, ASheetPrintedFromAnOffsetStartsThere) {
     TpageItem& item = addItem(page(), TpageItem::blank, 100, 20, 50, 30);
     Tview sheet;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 TEST(PageRulesTest, SheetPixelsStartAtTheSheetsCorner) {
@@ -16,6 +19,16 @@ TEST(PageRulesTest, SheetPixelsStartAtTheSheetsCorner) {
         {100, 100, 50, 50, 4, {-100, -100}},   // before the sheet
     };
     for (const auto& c : cases) EXPECT_EQ(sheetPixel(c.x, c.y, c.offX, c.offY, c.ppmm), c.expected) << c.x;
+}
+
+TEST(PageRulesTest, PageSizesThatAreNoSizesTakeTheFallback) {
+    struct {
+        double value, expected;
+    } cases[] = {
+        {420, 420}, {0.5, 0.5}, {1e6, 1e6}, {0, 297}, {-5, 297}, {1e300, 297},
+        {std::numeric_limits<double>::quiet_NaN(), 297}, {std::numeric_limits<double>::infinity(), 297},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pageSizeMM(c.value, 297), c.expected) << c.value;
 }
 
 TEST(PageRulesTest, LegendHeights) {
