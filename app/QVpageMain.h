@@ -19,7 +19,8 @@
 //
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
-// QVpageMain_macro.cpp (the processor's host).
+// QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
+// population), QVpageMain_routing.cpp (message routing).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,8 +29,10 @@
 
 #include "app/m_crashCopies.h"
 #include "app/m_mainLayout.h"
+#include "app/m_menuRules.h"
 #include "app/p_macro.h"
 #include "foundation/i_base_control.h"
+#include "platform/event_hooks.h"
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
@@ -66,6 +69,21 @@ public:
     // The item of a field name, none for an unknown name.
     plat::MenuItem* menuItem(const std::string& field) const;
     static const std::vector<TmenuRow>& menuRows();
+
+    // --- the menu dispatcher and population (QVpageMain_menu.cpp) ---
+    // A top-level item is about to open: its entries and enabled items brought up to date.
+    void doPopulate(TObject* sender);
+    // The Navigate menu's go-to choices 0 to 8; those whose dialogue is absent log so.
+    void doGoTo(int choice);
+    // 0 the manual, 1 the About pages.
+    void doHelp(int choice);
+
+    // --- message routing (QVpageMain_routing.cpp) ---
+    // The application's message hook: keys typed over the visible map view go to it; true
+    // when it handled them.
+    bool doMessage(const plat::MessageInfo& msg);
+    void doActivate(TObject* sender);
+    void doDeActivate(TObject* sender);
 
     // --- timer, crash recovery and closing (QVpageMain_close.cpp) ---
     void Timer1Timer(TObject* sender);
@@ -134,6 +152,8 @@ public:
 
 protected:
     void Resize() override;
+    // The menu loop's start and end from the program's pop-up list.
+    void WndProc(plat::Message& message) override;
 
 private:
     void buildMenu();
@@ -153,6 +173,29 @@ private:
     void saveOptions();
 
     std::string fieldOf(const plat::Object* item) const;
+
+    // QVpageMain_menu.cpp
+    static std::string captionOf(const std::string& field);
+    // The item a "Browse" entry stands for, else the field itself.
+    static std::string browseParent(const std::string& field);
+    void entryClick(const plat::MenuItem& entry);
+    void togglePanFrame();
+    void chooseMarker();
+    void redrawActiveView();
+    void populateFile();
+    void populateNavigate();
+    void checkHelp();
+    void fileList(const std::string& group, const std::string& field, const std::string& extensions);
+    // The parent's sub-items replaced by the entries, each clicking doMenuClick.
+    void setEntries(plat::MenuItem& parent, const std::vector<TmenuEntry>& entries);
+    void remember(const std::string& field, plat::MenuItem* item);
+    void forget(const plat::MenuItem* item);
+
+    // QVpageMain_routing.cpp
+    void startRouting();
+    void stopRouting();
+    void doMinimise();
+    plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

@@ -8,6 +8,7 @@
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_types.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/main_window.h"
@@ -51,11 +52,13 @@ void TQuorvaleForm::FormResize() {
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
     place(pageBox.get(), l.view);
-    mapPanel->st.supressRedraw = true;
-    place(mapPanel.get(), l.view);
-    mapPanel->setVisible(!fshowLayout);
+    {
+        // a hold of start-up or of a script outlasts the placing
+        TscopedValue<bool> hold(mapPanel->st.supressRedraw, true);
+        place(mapPanel.get(), l.view);
+        mapPanel->setVisible(!fshowLayout);
+    }
     if (pageBox) pageBox->setVisible(fshowLayout);
-    mapPanel->st.supressRedraw = false;
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
     laidOut_ = true;
     log("main form resize 2");
