@@ -4,7 +4,9 @@
 
 #include "app/m_dataHit2.h"
 #include "app/m_fileActions.h"
+#include "app/m_layerColumn.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
 #include "app/m_selOptions.h"
 #include "app/m_startFile.h"
 #include "app/m_statusPanel.h"
@@ -190,6 +192,7 @@ void TQuorvaleForm::FormCreate() {
     map_ = std::make_unique<Tmap>(project);
     project->onRedraw = [this](TObject*) {
         if (mapPanel && !fshowLayout) mapPanel->doRedraw(this);
+        if (pageBox && fshowLayout) pageBox->redraw();
     };
     project->onRedrawLiveLayer = [this](TObject*) {
         if (mapPanel && !fshowLayout) mapPanel->doRedrawLivelayer(this);
@@ -203,7 +206,7 @@ void TQuorvaleForm::FormCreate() {
     os->setMagnify(correction);
     log2("creating mapPanel");
     mapPanel = std::make_unique<TMapPanel2>(this);
-    page_ = std::make_unique<TpageItem>();
+    makePageView();
     preferences->onChange = [this](TObject* s) { doPreferences(s); };
     macro = std::make_unique<TMapMacro>(*this);
     macro->onMapViewMacro = [this](int code, const TStringList& list) { mapPanel->runMacro(code, list); };
@@ -233,7 +236,7 @@ void TQuorvaleForm::FormCreate() {
 void TQuorvaleForm::startProject() {
     const TstartFile start = chooseStartFile(args_, *preferences, os->tempdir());
     if (start.saveTempFirst) {
-        project->loadFromFile(page_.get(), "");
+        project->loadFromFile(pageBox->root.get(), "");
         log("saving " + start.file);
         saveTo(start.file);
         log("saved " + start.file);
@@ -249,13 +252,39 @@ void TQuorvaleForm::startProject() {
 void TQuorvaleForm::makeFileActions() {
     actions = std::make_unique<TfileActions>(*project);
     actions->mapView = mapPanel.get();
-    actions->page = page_.get();
+    actions->page = pageBox->root.get();
     TfileHost& h = actions->host;
     h.setCaption = [this](const std::string& text) { setCaption(text); };
     h.applyPreferences = [this] { doPreferences(this); };
     h.showsLayout = [this] { return fshowLayout; };
     h.showMapView = [this] { setShowlayout(false); };
     h.closeWindow = [this] { closeMainWindow(); };
+    h.refreshLayerColumn = [this] { refreshLayerColumn(); };
+}
+
+void TQuorvaleForm::makePageView() {
+    pageBox = std::make_unique<TpagePanel>(this);
+    pageBox->setVisible(false);
+    TpageHooks& h = pageBox->hooks;
+    h.tool = [this] { return mapPanel->gettool(); };
+    h.pageTab = [this] { return fshowLayout; };
+    h.closing = [this] { return closing; };
+    h.refreshLayerColumn = [this] { refreshLayerColumn(); };
+    h.hideWindows = [this] { managerShown = false; };
+    layerColumn = std::make_unique<TlayerColumn>(this);
+    layerColumn->map = map_.get();
+    layerColumn->manager.visible = [this] { return managerShown; };
+    layerColumn->manager.hide = [this] { managerShown = false; };
+    layerColumn->manager.show = [this](int page) {
+        managerPage = page;
+        managerShown = true;
+        log("project manager page " + std::to_string(page));
+    };
+    mapPanel->panels.refreshLayerColumn = [this] { refreshLayerColumn(); };
+}
+
+void TQuorvaleForm::refreshLayerColumn() {
+    if (layerColumn) layerColumn->refresh();
 }
 
 void TQuorvaleForm::initmenu() {

@@ -42,6 +42,8 @@ class TfileActions;
 class TinstanceChannel;
 class TMapPanel2;
 class TdataHit2;
+class TlayerColumn;
+class TpagePanel;
 class TselOptions;
 class TQVmenuBar;
 class TstatusPanel;
@@ -157,6 +159,13 @@ public:
     // A new GPS position: the map view repainted when it shows or tracks it, and recentred
     // when tracking and the position left the middle half of the view.
     void followGps();
+    // --- the page view and the layer column ---
+    std::unique_ptr<TpagePanel> pageBox;      // holds the page tree
+    std::unique_ptr<TlayerColumn> layerColumn;
+    // The Project manager's stand-in while it is absent: whether it shows and the page asked.
+    bool managerShown = false;
+    int managerPage = 0;
+    void refreshLayerColumn();
 
 protected:
     void Resize() override;
@@ -170,6 +179,7 @@ private:
     void walkMenu(plat::MenuItem& item, int depth);
     void startProject();
     void makeFileActions();
+    void makePageView();
     void applyPreference(int step);
     // Crash copies left by dead runs: offered, saved when asked, deleted.
     void recoverCrashCopies();
@@ -208,7 +218,6 @@ private:
     std::map<const plat::Object*, std::string> names_;
     TinstanceChannel& channel_;
     std::vector<std::string> args_;
-    std::unique_ptr<TpageItem> page_;  // the page tree, the page view's once it exists
     std::unique_ptr<Tmap> map_;        // the project's map
     std::unique_ptr<TcrashCopies> crashCopies_;
     bool unattended_ = false;

@@ -2,7 +2,9 @@
 // page view.
 #include "app/QVpageMain.h"
 
+#include "app/m_layerColumn.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
 #include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
@@ -12,7 +14,9 @@
 #include "platform/application.h"
 #include "platform/main_window.h"
 #include "project/p_map.h"
+#include "project/p_pageItem.h"
 #include "project/p_preferences.h"
+#include "project/p_project.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ TmainLayout TQuorvaleForm::layout() const {
     s.toolWidth = 0;  // the tool column comes with its own issue
     s.barWidth = bar ? bar->width() : 0;
     s.barHeight = barHeight;
-    s.layerWidth = 0;  // likewise the layer column
+    s.layerWidth = layerColumn ? os->gp(20) : 0;
     return mainLayout(s);
 }
 
@@ -45,18 +49,21 @@ void TQuorvaleForm::FormResize() {
     mapPanel->redrawtimer->setEnabled(false);
     const TmainLayout l = layout();
     if (bar) place(bar.get(), l.bar);
+    place(layerColumn.get(), l.layer);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
     if (status) {
         place(status.get(), l.status);
         status->setVisible(true);
     }
+    place(pageBox.get(), l.view);
     {
         // a hold of start-up or of a script outlasts the placing
         TscopedValue<bool> hold(mapPanel->st.supressRedraw, true);
         place(mapPanel.get(), l.view);
         mapPanel->setVisible(!fshowLayout);
     }
+    if (pageBox) pageBox->setVisible(fshowLayout);
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
     if (status) status->setView(nullptr);
     laidOut_ = true;
@@ -84,6 +91,17 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
         mapPanel->setMap(map_.get());
         mapPanel->doRedraw(this);
         mapPanel->setVisible(true);
+        if (pageBox) pageBox->setVisible(false);
+    } else if (pageBox) {
+        pageBox->setCursor(plat::Cursor::Wait);
+        Tview* view = map_->view.get();
+        if (project && project->mapBox && project->mapBox->fppmm > 0) view->setppmm(project->mapBox->fppmm);
+        view->setmp(view->mp());
+        place(pageBox.get(), space);
+        pageBox->setVisible(true);
+        pageBox->ZoomToExtent();
+        pageBox->setCursor(plat::Cursor::Default);
+        mapPanel->setVisible(false);
     } else {
         mapPanel->setVisible(false);
     }

@@ -28,6 +28,9 @@
 // - m_clickValue: what a click value asks for (launch, address, linked file) and the consent
 //   to a project's programs; m_dataHitRules: the data-hit box's size, parts and hits;
 //   m_selPanelState: the selection panel's fields and edits (`TselState`).
+// - m_pageRules: the page view's arithmetic and decisions (sheet pixels, legend heights, zoom
+//   releases, box drags `TboxDrag`, wheel notches `TpageWheel`, keys).
+// - m_layerColumnRules: the layer column's texts, its live-layer segment and its clicks.
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -43,6 +46,9 @@
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
 // - m_statusPanel: the status bar `TstatusPanel`; m_northDlg: its orientation dialog.
+// - m_pagePanel: the page layout view `TpagePanel`, its drawing (m_pagePanel.cpp) and input
+//   (m_pagePanel_input.cpp).
+// - m_layerColumn: the layer column `TlayerColumn`.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
@@ -54,8 +60,10 @@
 #include "app/m_crashCopies.h"
 #include "app/m_dataHitRules.h"
 #include "app/m_fileRules.h"
+#include "app/m_layerColumnRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_menuRules.h"
+#include "app/m_pageRules.h"
 #include "app/m_paletteModel.h"
 #include "app/m_selPanelState.h"
 #include "app/m_startFile.h"

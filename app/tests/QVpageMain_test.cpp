@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/m_layerColumn.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
 #include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
@@ -268,6 +270,42 @@ TEST_F(MainFormTest, ResizeLaysThePanelsOut) {
     form->setShowlayout(false);
     EXPECT_EQ(settings()->readString("preferences", "show layout", ""), "no");
     EXPECT_EQ(form->mapPanel->boundsRect(), l.view);
+}
+
+// The layer column beside the views, and the page view in the map view's place.
+TEST_F(MainFormTest, TheLayerColumnAndThePageViewTakeTheirPlaces) {
+    start();
+    plat::showNormal(*form);
+    form->setBounds(0, 0, 1000, 700);
+    plat::Application::processEvents(0);
+    const TmainLayout l = form->layout();
+    EXPECT_EQ(form->layerColumn->boundsRect(), l.layer);
+    EXPECT_EQ(l.layer.width(), os->gp(20));
+    EXPECT_EQ(l.view.left, l.layer.right);
+    EXPECT_EQ(project->page, form->pageBox->root.get());
+    EXPECT_FALSE(form->pageBox->visible());
+    form->setShowlayout(true);
+    EXPECT_TRUE(form->pageBox->visible());
+    EXPECT_FALSE(form->mapPanel->visible());
+    EXPECT_EQ(form->pageBox->boundsRect(), l.view);
+    EXPECT_EQ(settings()->readString("preferences", "show layout", ""), "yes");
+    form->setShowlayout(false);
+    EXPECT_FALSE(form->pageBox->visible());
+    EXPECT_TRUE(form->mapPanel->visible());
+    // A live object: the map view's refresh shows it in the column, tinted.
+    TlayerColumn& column = *form->layerColumn;
+    const plat::Rect emptySegment = column.liveBox;
+    addLiveLine();
+    form->mapPanel->panels.refreshLayerColumn();
+    EXPECT_NE(column.liveBox, emptySegment);
+    const int c = column.bm.pixel(1, column.liveBox.top + 1);
+    EXPECT_GT(c & 0xFF, (c >> 16) & 0xFF);  // red over blue
+    // Its clicks reach the Project manager's stand-in.
+    column.sendLeftClick(5, column.height() - 5);
+    EXPECT_TRUE(form->managerShown);
+    EXPECT_EQ(form->managerPage, 2);
+    column.sendLeftClick(5, column.height() - 5);
+    EXPECT_FALSE(form->managerShown);
 }
 
 TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {

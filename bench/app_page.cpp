@@ -1,0 +1,169 @@
+// The page layout view on 1920 x 1080 whose map box holds one layer of 100,000 filled and
+// outlined polygons: the whole page redrawn and painted (aim: 150 ms beyond the map's own
+// draw), beside the map's own draw at the same view into a bitmap of the map box's size and
+// the page redrawn with a hatched box in place of the map; and
+// a refresh of the layer column down the same height (aim 2 ms).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/m_layerColumn.h"
+#include "app/m_pagePanel.h"
+#include "foundation/i_base_control.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_view.h"
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "project/p_layer.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "project/p_pageItem.h"
+#include "project/p_project.h"
+#include "project/p_styleLink.h"
+#include "raster/i_Render.h"
+#include "renderer_support.h"
+#include "style/i_styleset.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080, kPolygons = 100'000, kVertices = 20;
+constexpr double kWorld = 100'000;  // the polygons' square, in map units
+
+// The page view on a form over a new project's page, fitted, its map box showing all the
+// polygons in a grid, filled green and outlined black.
+class PageScope : public RendererScope {
+public:
+    PageScope() : map(&own) {
+        project = &own;
+        const std::string text =
+            "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
+            "5.fill.opacity=100\r\n5.line.colour=0\r\n";
+        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+        map.ssr->loadFromFile(ini);
+        const int columns = static_cast<int>(std::ceil(std::sqrt(double(kPolygons))));
+        const double cell = kWorld / columns;
+        TgobArray g;
+        g.reserveObjects(kPolygons);
+        for (int i = 0; i < kPolygons; ++i) {
+            const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
+            Txyvalues ring;
+            for (int k = kVertices - 1; k >= 0; --k) {
+                const double a = 2 * std::numbers::pi * k / (kVertices - 1);
+                ring.push_back({cx + 0.4 * cell * std::cos(a), cy + 0.4 * cell * std::sin(a)});
+            }
+            ring.back() = ring.front();
+            g.getItem(g.add(6, ring))->styleNumber = 5;
+        }
+        TwriteDra().write(g, path("fields.dra"));
+        form.setBounds(0, 0, kWidth + 40, kHeight);
+        form.setVisible(true);
+        panel_ = new TpagePanel(&form);
+        own.loadFromFile(panel_->root.get(), "");
+        map.addLayer("fields", path("fields.dra"))->styleLink->setProperty("label option", "none");
+        panel_->setBounds(0, 0, kWidth, kHeight);
+        panel_->setVisible(true);
+        panel_->ZoomToExtent();
+        Tview& view = *map.view;
+        view.neatScale = false;
+        view.centrex = view.centrey = kWorld / 2;
+        const TpageItem& box = *own.mapBox;
+        view.setppmm(box.fppmm);
+        view.setmp(kWorld / std::min(box.screenBox.width(), box.screenBox.height()));
+        panel_->redraw();
+        column_ = new TlayerColumn(&form);
+        column_->map = &map;
+        column_->setBounds(kWidth, 0, 20, kHeight);
+        column_->setVisible(true);
+        plat::Application::processEvents(0);
+    }
+    ~PageScope() {
+        delete column_;
+        delete panel_;
+        project = nullptr;
+    }
+    TpagePanel& panel() { return *panel_; }
+    TlayerColumn& column() { return *column_; }
+
+    Tproject own;
+    Tmap map;
+    TqvForm form;
+
+private:
+    TpagePanel* panel_ = nullptr;
+    TlayerColumn* column_ = nullptr;
+};
+
+void skipOnReports(benchmark::State& state, const PageScope& scope) {
+    if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
+}
+
+// The page redrawn: every item, the map box's map, its collar, and the copy to the screen.
+void BM_pageRedraw(benchmark::State& state) {
+    PageScope scope;
+    for (auto _ : state) {
+        scope.panel().redraw();
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_pageRedraw)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same without the map (a hatched box): what the page view adds to the map's draw.
+void BM_pageRedrawWithoutMap(benchmark::State& state) {
+    PageScope scope;
+    scope.panel().showmap = false;
+    for (auto _ : state) {
+        scope.panel().redraw();
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_pageRedrawWithoutMap)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The map's own draw at the map box's view into a bitmap of its size, as the page view draws
+// it.
+void BM_pageMapOwnDraw(benchmark::State& state) {
+    PageScope scope;
+    Tview& effective = *scope.panel().mapItemVw;
+    plat::Bitmap bm;
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    bm.setSize(effective.box.width(), effective.box.height());
+    Tview& view = *scope.map.view;
+    ViewRec saved;
+    view.saveView(saved);
+    for (auto _ : state) {
+        plat::Canvas c(bm);
+        view.box = effective.box;
+        view.centrex = effective.centrex;
+        view.centrey = effective.centrey;
+        view.setppmm(effective.ppmm());
+        view.setscale(effective.scale());
+        view.canvas = &c;
+        view.bm = &bm;
+        scope.map.Draw(view);
+    }
+    view.restoreView(saved);
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_pageMapOwnDraw)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The layer column refreshed, 20 x 1080, with one layer and live objects.
+void BM_layerColumnRefresh(benchmark::State& state) {
+    PageScope scope;
+    scope.map.liveLayer->newObject(2, {{0, 0}, {10, 10}});
+    for (auto _ : state) {
+        scope.column().refresh();
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_layerColumnRefresh)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
