@@ -6,6 +6,7 @@
 #include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
+#include "app/m_toolColumn.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
@@ -198,6 +199,7 @@ void TQuorvaleForm::FormCreate() {
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
+    connectToolPanels();
     doPreferences(this);
     startProject();
     initmenu2();
@@ -236,6 +238,7 @@ void TQuorvaleForm::makeFileActions() {
 
 void TQuorvaleForm::initmenu() {
     buildMenu();
+    makeToolColumn();
     bar = std::make_unique<TQVmenuBar>(this);
     bar->setMenu(&MainMenu1);
     bar->setBounds(0, 0, bar->width(), static_cast<int>(21 * UImagnify));

@@ -39,6 +39,8 @@ class TMapPanel2;
 class TQVmenuBar;
 class Tmap;
 class TpageItem;
+class TtoolColumn;
+class TToolOptions;
 
 // The main menu's items as the form defines them: one row each.
 struct TmenuRow {
@@ -121,6 +123,13 @@ public:
     std::uint32_t activatecnt = 0;
     bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
     int barHeight = 21;
+
+    // --- the tool column and the tool options panel (QVpageMain_tools.cpp) ---
+    std::unique_ptr<TtoolColumn> toolColumn;
+    TToolOptions* toolOptions = nullptr;  // the map view's child
+    int nominalscreenheight = 0;          // sizes the column's buttons
+    void makeToolColumn();
+    void connectToolPanels();
 
 protected:
     void Resize() override;

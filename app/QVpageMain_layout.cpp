@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_mapView.h"
+#include "app/m_toolColumn.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -25,7 +26,7 @@ TmainLayout TQuorvaleForm::layout() const {
     const plat::Rect client = clientRect();
     s.clientWidth = client.width();
     s.clientHeight = client.height();
-    s.toolWidth = 0;  // the tool column comes with its own issue
+    s.toolWidth = toolColumn ? toolColumn->width() : 0;
     s.barWidth = bar ? bar->width() : 0;
     s.barHeight = barHeight;
     s.layerWidth = 0;  // likewise the layer column
@@ -43,6 +44,7 @@ void TQuorvaleForm::FormResize() {
     mapPanel->redrawtimer->setEnabled(false);
     const TmainLayout l = layout();
     if (bar) place(bar.get(), l.bar);
+    if (toolColumn) place(toolColumn.get(), l.tool);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
     mapPanel->st.supressRedraw = true;
