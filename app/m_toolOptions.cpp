@@ -57,8 +57,10 @@ TToolOptions::TToolOptions(plat::Control* owner, TrgnUI& ui, Tpreferences& prefs
 TToolOptions::~TToolOptions() = default;
 
 void TToolOptions::build() {
+    // The strip keeps its one tab: a rebuild runs inside the tab's own event.
     tabs = new Ttabs(this);
-    tabs->setVisible(false);
+    optionsT = tabs->add(os->wd("general", "Options"));
+    tabs->onTab = [this](TObject* tab) { doClick(tab); };
     modeBox = new TlistBox(this);
     std::vector<std::string> modes;
     for (const char* m : kModeCaptions) modes.push_back(os->wd("tools", m));
@@ -99,14 +101,11 @@ void TToolOptions::setTool(int tool) {
 
 void TToolOptions::layout() {
     for (plat::Control* c : controls()) c->setVisible(false);
-    tabs->onTab = nullptr;
-    tabs->clear();
     const int tool = state.tool();
     const int margin = os->gp(8), rowHeight = os->gp(20), step = os->gp(24);
     const int rowWidth = width() - margin - os->gp(4);
     int y = os->gp(24);
     if (TtoolOptionsState::hasTabs(tool)) {
-        optionsT = tabs->add(os->wd("general", "Options"));
         tabs->SetBounds(1, h0, width() - 4, tabs->tabHeight);
         tabs->setVisible(true);
         y += tabs->tabHeight;
@@ -164,7 +163,6 @@ void TToolOptions::layout() {
     sync();
     setBounds(boundsRect().left, boundsRect().top, width(), y + os->gp(4));
     defheight = height();
-    tabs->onTab = [this](TObject* tab) { doClick(tab); };
     invalidate();
 }
 

@@ -8,7 +8,7 @@
 // Rules:
 // - Rows are 20 pixels high, 24 apart (scaled), from a margin of 8 and a top of 24, under the
 //   tab strip for the tools with rule tabs. The rule tabs' pages are not in the tree yet, so
-//   their strips hold "Options" alone.
+//   the strip holds "Options" alone, made once.
 // - A press in the title bar drags the panel; a press within the bar's height of its right
 //   edge closes it and fires onHide. A panel whose bottom passes its parent's is moved up.
 // - The controller, live layer and preferences are the caller's and outlive the panel.
