@@ -15,6 +15,7 @@
 #include "furniture/i_papers.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/desktop.h"
 #include "project/p_layer.h"
 #include "project/p_map.h"
 #include "style/i_style.h"
@@ -119,8 +120,12 @@ void TtoolColumn::buildButtons() {
         but->setCaption(os->wd("tools", b.caption));
         but->isStateBut = true;
         but->setCursor(plat::Cursor::HandPoint);
-        icons_[static_cast<std::size_t>(iconSlot)].reset(Tos::CursorToBitmap(b.code));
-        but->toolicon = icons_[static_cast<std::size_t>(iconSlot)].get();
+        // The cursor's picture on the face's colour: the button copies the icon whole.
+        auto icon = std::make_unique<plat::Bitmap>(32, 32);
+        icon->fill(faceOf(b.face) ? faceOf(b.face) : kWhite);
+        plat::drawCursor(*icon, b.code);
+        but->toolicon = icon.get();
+        icons_[static_cast<std::size_t>(iconSlot)] = std::move(icon);
         but->fontcolour = kBlack;
         but->selectedFontcolour = kBlue;
         but->selectedColour = kPressedFace;

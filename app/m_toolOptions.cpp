@@ -130,7 +130,7 @@ void TToolOptions::layout() {
             }
             case Topt::cursorBox: {
                 auto* box = boxes[static_cast<std::size_t>(o)];
-                const int w = box->getNwidth();
+                const int w = box->getNwidth() + os->gp(4);
                 box->setBounds(margin, y, w, rowHeight);
                 box->setVisible(true);
                 cursorEdit->setBounds(margin + w + 16, y, 50, rowHeight);
@@ -154,7 +154,7 @@ void TToolOptions::layout() {
             case Topt::objectDialogue:
             case Topt::editDialogue: {
                 auto* box = boxes[static_cast<std::size_t>(o)];
-                row(box, box->getNwidth());
+                row(box, box->getNwidth() + os->gp(4));
                 break;
             }
             default: row(c, rowWidth); break;
