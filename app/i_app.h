@@ -18,6 +18,8 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_toolColumnRules: the tool column's buttons, sizes, menus and clicks (`TtoolColumnState`).
+// - m_toolOptionsRules: the tool options' settings, keys and enabling rules (`TtoolOptionsState`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -29,15 +31,19 @@
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
+// - m_toolColumn: the tool column `TtoolColumn`; m_toolOptions: the tool options panel
+//   `TToolOptions`, the map view's child.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp).
+//   (QVpageMain_macro.cpp), the tool column and options panel joined (QVpageMain_tools.cpp).
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_startFile.h"
+#include "app/m_toolColumnRules.h"
+#include "app/m_toolOptionsRules.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"
