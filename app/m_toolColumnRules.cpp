@@ -99,6 +99,12 @@ void chooseStyle(Tstylesetrec& set, int obType, int id) {
 }
 
 std::string styleHint(Tstylesetrec& set, int obType) {
+    // "none" is kept: the set's own names would put its default number in its place.
+    if (currentStyleKey(set, obType) == "none") {
+        const char* kind = obType == 2 ? "Current line style" : obType == 1 ? "Current point style"
+                           : obType == 20 ? "Current text style" : "Current polygon style";
+        return os->wd("styles", kind) + ": " + os->wd("general", "none");
+    }
     switch (obType) {
         case 2: return os->wd("styles", "Current line style") + ": " + set.getLine();
         case 1: return os->wd("styles", "Current point style") + ": " + set.getPoint();

@@ -222,6 +222,7 @@ TEST_F(ToolColumnRulesTest, StyleMenusListNoneThenTheStylesOfTheirTypeAndTheChoi
     EXPECT_TRUE(styleMenuRows(set, 6)[2].current);
     EXPECT_EQ(styleHint(set, 6), "Current polygon style: Woods");
     chooseStyle(set, 6, -1);
+    EXPECT_EQ(styleHint(set, 6), "Current polygon style: none");
     EXPECT_EQ(set.polystyleID, "none");
     EXPECT_TRUE(styleMenuRows(set, 6)[0].current);
     EXPECT_EQ(styleMenuRows(set, 2).size(), 2u);

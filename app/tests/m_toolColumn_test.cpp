@@ -6,6 +6,11 @@
 #include "controls/i_menu.h"
 #include "controls/i_tabs.h"
 #include "foundation/i_base_os.h"
+#include "furniture/i_papers.h"
+#include "project/p_layer.h"
+#include "style/i_styleset.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
 #include "platform/application.h"
 #include "platform/popup_menu.h"
 
@@ -143,6 +148,95 @@ TEST_F(ToolColumnTest, ThePageTabShowsThePageControlsAndHidesTheMapButtons) {
     EXPECT_TRUE(mapShown);
     EXPECT_TRUE(mapButton(1).visible());
     EXPECT_FALSE(column->pageBut->visible());
+}
+
+}  // namespace
+
+namespace {
+
+class ToolColumnMenusTest : public ToolPanelsTest {
+protected:
+    // A click on a row of the column's list menu while it is shown.
+    void clickRow(int row) {
+        TQVmenu& m = *column->listMenu;
+        const int h0 = m.caption().empty() && m.buttonCaption.empty() ? 0 : os->gp(20);
+        const int y = h0 + m.itemheight * row + m.itemheight / 2 + 1;
+        plat::userMouse(m, plat::UserMouse::Move, 20, y);
+        plat::userMouse(m, plat::UserMouse::Press, 20, y);
+        plat::userMouse(m, plat::UserMouse::Release, 20, y);
+    }
+    std::string layerDrawing() const {
+        TgobArray g;
+        g.add(2, {{0, 0}, {100, 100}});
+        const std::string file = (root / "roads.dra").string();
+        EXPECT_TRUE(TwriteDra().write(g, file));
+        return file;
+    }
+};
+
+TEST_F(ToolColumnMenusTest, AStyleChosenFromTheArrowBecomesTheLiveLayersCurrentStyle) {
+    const std::string text =
+        "[styles]\r\n5.type=polygon\r\n5.name=Fields\r\n7.type=polygon\r\n7.name=Woods\r\n"
+        "10005.type=line\r\n10005.name=Roads\r\n";
+    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+    map->ssr->loadFromFile(ini);
+    std::vector<std::string> rows;
+    std::string title;
+    whenShown([&] {
+        for (int i = 0; i < column->listMenu->items.count(); ++i) rows.push_back(column->listMenu->items[i]);
+        title = column->listMenu->caption();
+        clickRow(2);
+
+    });
+    clickArrow(6);
+    EXPECT_EQ(title, "Choose polygon style");
+    EXPECT_EQ(rows, (std::vector<std::string>{"none", "Fields", "Woods"}));
+    EXPECT_EQ(map->liveLayer->getSSR()->polystyleID, "7");
+    EXPECT_EQ(column->polyBut->hint(), "Current polygon style: Woods");
+    whenShown([&] { clickRow(0); });
+    clickArrow(6);
+    EXPECT_EQ(map->liveLayer->getSSR()->polystyleID, "none");
+    EXPECT_EQ(column->polyBut->hint(), "Current polygon style: none");
+    whenShown([&] { plat::userPressesEscape(*column->listMenu); });
+    clickArrow(6);
+    EXPECT_EQ(map->liveLayer->getSSR()->polystyleID, "none") << "a dismissed menu changes nothing";
+}
+
+TEST_F(ToolColumnMenusTest, AHitableLayerChosenBecomesTheClickLayerUntilTheMapDropsIt) {
+    map->addLayer("roads", layerDrawing());
+    std::vector<std::string> captions;
+    whenShown([&] {
+        captions = plat::shownMenuCaptions();
+        plat::userClickShownMenuItem(1);
+    });
+    clickArrow(3);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Live layer", "roads"}));
+    ASSERT_NE(map->clickLayer(), nullptr);
+    EXPECT_EQ(map->clickLayer()->name, "roads");
+    EXPECT_EQ(column->dataBut->hint(), "Hit-able layer: roads");
+    column->chooseHitLayer(-1);  // the map's click-layer-changed event
+    EXPECT_EQ(map->clickLayer(), nullptr);
+    EXPECT_EQ(column->dataBut->hint(), "Hit-able layer: Live layer");
+}
+
+TEST_F(ToolColumnMenusTest, PageSetupSetsTheProjectPageFromThePaperTable) {
+    Tpapers papers([] { return std::pair<double, double>(210, 297); });
+    double width = 0, height = 0;
+    column->panels.papers = [&] { return &papers; };
+    column->panels.setPageSize = [&](double w, double h) {
+        width = w;
+        height = h;
+    };
+    column->tooltabs->setSel(column->layoutT);
+    std::string row5;
+    whenShown([&] {
+        row5 = column->listMenu->items[5];
+        clickRow(5);
+    });
+    plat::userClick(*column->pageBut, 5, 5);
+    EXPECT_EQ(row5.rfind("A4 landscape", 0), 0u) << row5;
+    EXPECT_DOUBLE_EQ(width, 297);
+    EXPECT_DOUBLE_EQ(height, 210);
 }
 
 }  // namespace

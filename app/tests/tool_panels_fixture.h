@@ -31,6 +31,7 @@ protected:
         startOs();
         project = std::make_unique<Tproject>();
         map = std::make_unique<Tmap>(project.get());
+        ::project = project.get();  // the live layer finds the map's style set through it
         store = std::make_unique<TQVini>((root / "Quorvale4.ini").string());
         prefs = std::make_unique<Tpreferences>(*store);
         ui = std::make_unique<TrgnUI>();
@@ -45,6 +46,7 @@ protected:
         prefs.reset();
         store.reset();
         map.reset();
+        ::project = nullptr;
         project.reset();
         delete recent;
         recent = nullptr;
