@@ -201,6 +201,8 @@ void TQuorvaleForm::FormCreate() {
     makeFileActions();
     connectToolPanels();
     doPreferences(this);
+    // nothing is drawn before the window shows: the timer's first tick draws the map once
+    mapPanel->st.supressRedraw = true;
     startProject();
     initmenu2();
     log2("do populate");

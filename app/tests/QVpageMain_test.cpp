@@ -127,6 +127,19 @@ TEST_F(MainFormStartTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) 
     EXPECT_TRUE(form->mapPanel->visible());
 }
 
+TEST_F(MainFormStartTest, TheMapIsDrawnOnceAtStartUpWhenTheWindowShows) {
+    start();
+    const std::string log = programLog();
+    const std::size_t shown = log.find("timer 2"), end = log.find("timer end");
+    ASSERT_NE(shown, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    int before = 0, between = 0;
+    for (std::size_t at = log.find("Tmap.draw c"); at != std::string::npos && at < end; at = log.find("Tmap.draw c", at + 1))
+        ++(at < shown ? before : between);
+    EXPECT_EQ(before, 0) << "no draw while the window is hidden";
+    EXPECT_EQ(between, 1);
+}
+
 TEST_F(MainFormStartTest, ArgumentsChooseTheStartFile) {
     const std::string file = path("named.geo");
     writeFileBytes(file, "[version 4 project]\n");
