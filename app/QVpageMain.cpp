@@ -6,6 +6,7 @@
 #include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
+#include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
@@ -120,6 +121,7 @@ TQuorvaleForm::~TQuorvaleForm() {
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
+    if (os) os->onPercent = nullptr;  // the status bar's
     if (QuorvaleForm == this) QuorvaleForm = nullptr;
 }
 
@@ -200,6 +202,7 @@ void TQuorvaleForm::FormCreate() {
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
     connectToolPanels();
+    makeStatusBar();
     doPreferences(this);
     // nothing is drawn before the window shows: the timer's first tick draws the map once
     mapPanel->st.supressRedraw = true;

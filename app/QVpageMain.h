@@ -19,7 +19,8 @@
 //
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
-// QVpageMain_macro.cpp (the processor's host).
+// QVpageMain_macro.cpp (the processor's host), QVpageMain_status.cpp (the status bar's
+// connections).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ class TfileActions;
 class TinstanceChannel;
 class TMapPanel2;
 class TQVmenuBar;
+class TstatusPanel;
 class Tmap;
 class TpageItem;
 class TtoolColumn;
@@ -130,6 +132,13 @@ public:
     int nominalscreenheight = 0;          // sizes the column's buttons
     void makeToolColumn();
     void connectToolPanels();
+    // --- the status bar (QVpageMain_status.cpp) ---
+    std::unique_ptr<TstatusPanel> status;
+    // The status bar made and given the progress events and the map view's calls.
+    void makeStatusBar();
+    // A new GPS position: the map view repainted when it shows or tracks it, and recentred
+    // when tracking and the position left the middle half of the view.
+    void followGps();
 
 protected:
     void Resize() override;

@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
@@ -48,6 +49,10 @@ void TQuorvaleForm::FormResize() {
     if (toolColumn) place(toolColumn.get(), l.tool);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
+    if (status) {
+        place(status.get(), l.status);
+        status->setVisible(true);
+    }
     {
         // a hold of start-up or of a script outlasts the placing
         TscopedValue<bool> hold(mapPanel->st.supressRedraw, true);
@@ -55,6 +60,7 @@ void TQuorvaleForm::FormResize() {
         mapPanel->setVisible(!fshowLayout);
     }
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
+    if (status) status->setView(nullptr);
     laidOut_ = true;
     log("main form resize 2");
 }
@@ -73,6 +79,10 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
             view->setppmm(os->screenPPMM());
             view->setmp(view->mp());
         }
+        if (status) {
+            status->setZoom(1);
+            status->setView(mapPanel->getView());
+        }
         mapPanel->setMap(map_.get());
         mapPanel->doRedraw(this);
         mapPanel->setVisible(true);
@@ -80,5 +90,6 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
         mapPanel->setVisible(false);
     }
     if (really && preferences) preferences->write("show layout", value ? "yes" : "no");
+    if (status) status->setVisible(true);
     plat::Application::setBusyCursor(false);
 }

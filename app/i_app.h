@@ -20,6 +20,10 @@
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
 // - m_toolColumnRules: the tool column's buttons, sizes, menus and clicks (`TtoolColumnState`).
 // - m_toolOptionsRules: the tool options' settings, keys and enabling rules (`TtoolOptionsState`).
+// - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
+//   cutter's operations followed up with the live layer's rules (`doCutOperation`).
+// - m_statusState: what the status bar shows: the position texts, the progress switch, the
+//   GPS position of "gps.txt" (`TprogressState`, `TgpsPosition`).
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -31,17 +35,21 @@
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
+// - m_statusPanel: the status bar `TstatusPanel`; m_northDlg: its orientation dialog.
 // - m_toolColumn: the tool column `TtoolColumn`; m_toolOptions: the tool options panel
 //   `TToolOptions`, the map view's child.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), the tool column and options panel joined (QVpageMain_tools.cpp).
+//   (QVpageMain_macro.cpp), the status bar's connections (QVpageMain_status.cpp), the tool
+//   column and options panel joined (QVpageMain_tools.cpp).
+#include "app/m_captionRules.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_startFile.h"
+#include "app/m_statusState.h"
 #include "app/m_toolColumnRules.h"
 #include "app/m_toolOptionsRules.h"
 #include "app/m_undoBackUp.h"

@@ -174,6 +174,7 @@ void TMapPanel2::doRedraw(TObject*) {
     if (!st.allows(TredrawLevel::full, view != nullptr) || !baseCanvas_) return;
     TredrawScope scope(reports_);
     TredrawSteps steps;
+    if (panels.statusEscape) panels.statusEscape(true);
     try {
         steps.reach("1");
         basebm.fill(kWhite);
@@ -189,7 +190,9 @@ void TMapPanel2::doRedraw(TObject*) {
         ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);
-        steps.reach("6");  // the palette and the status bar follow here once they exist
+        steps.reach("6");  // the palette follows here once it exists
+        steps.reach("7");
+        if (panels.statusRedrawn) panels.statusRedrawn(view);
         steps.reach("8");
         setMouseCapture(false);
     } catch (const std::exception& e) {
@@ -203,7 +206,9 @@ void TMapPanel2::doRedrawLivelayer(TObject* sender) {
     Tview* view = getView();
     if (!st.allows(TredrawLevel::liveLayer, view != nullptr) || !map_->liveLayer || !topCanvas_) return;
     TredrawScope scope(reports_);
+    if (panels.statusPercent) panels.statusPercent(false);
     rebuildLive(sender == ui.get());
+    if (panels.statusPercent) panels.statusPercent(true);
     ui->g = map_->liveLayer.get();
     ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
     ui->repaintbox = st.clientRect();

@@ -22,8 +22,8 @@
 //   given another map is dropped.
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool).
 //   The floating panels (palette, tool options, selection panel, data-hit box, button panel),
-//   the status bar, the project manager, the marker editor and the extract menu are not
-//   there yet: what the view would ask of them is skipped.
+//   the project manager, the marker editor and the extract menu are not there yet: what the
+//   view would ask of them is skipped.
 // - Keys come with the shift state of their message, from the view's own key events or from
 //   the main window, which must not hand on a key the view has had already.
 // - Macro commands the view has no case for do nothing (runMacro); numbers that do not read
@@ -80,6 +80,12 @@ struct TmapViewPanels {
     std::function<bool()> selectionVisible;
     std::function<void()> hideToolOptions;  // the tool column's options pop-up
     std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+    // The status bar: the view of a mouse move; the abort hint's flag around a full redraw;
+    // the view after it (its position and scale shown); its progress off or on again.
+    std::function<void(Tview* view)> statusView;
+    std::function<void(bool possible)> statusEscape;
+    std::function<void(Tview* view)> statusRedrawn;
+    std::function<void(bool shown)> statusPercent;
 };
 
 class TMapPanel2 : public TqvControl {

@@ -144,6 +144,7 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
+    if (panels.statusView) panels.statusView(view);
     if (tool_ == mapTool::edit && down(shift, plat::ssLeft) && captionHit >= 0) {
         view->cursorx += st.margin;
         view->cursory += st.margin;

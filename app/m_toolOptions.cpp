@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/m_captionRules.h"
+
 #include "controls/i_Edit.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_listbox.h"
@@ -16,9 +18,7 @@
 #include "platform/canvas.h"
 #include "project/p_livelayer.h"
 #include "project/p_project.h"
-#include "project/p_rules.h"
 #include "topology/p_cut2.h"
-#include "vector/i_Dra_gob.h"
 
 namespace {
 
@@ -207,19 +207,9 @@ void TToolOptions::paletteClosed() {
 }
 
 void TToolOptions::doOperation(TObject*) {
-    TpolyCut* pc = ui.pc.get();
-    if (!pc || !live || pc->cutIndices.empty()) return;
-    const int first = pc->cutIndices[0];
-    if (first < 0 || first >= live->getcount()) return;
-    if (pc->operation == 1) {
-        if (docaptions) docaptions(live->getItem(first)->caption(), pc->cutIndices);
-        if (live->rules && !live->rules->cutcolumns().empty())
-            live->rules->ApplyCut(*live, pc->oldArea, first, pc->cutIndices);
-    } else if (pc->operation == 2 && pc->cutIndices.size() > 1 && live->rules && live->prefer) {
-        const int second = pc->cutIndices[1];
-        if (second < 0 || second >= live->getcount()) return;
-        live->rules->ApplyJoin(*live, first, pc->oldArea, second, live->getItem(second)->area(), *live->prefer);
-    }
+    if (!ui.pc || !live || !live->prefer) return;
+    Tlivelayer& layer = *live;
+    doCutOperation(*ui.pc, {layer, layer.rules.get(), *layer.prefer, [&layer] { return layer.newCaption(6); }});
 }
 
 void TToolOptions::Resize() {

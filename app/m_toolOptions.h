@@ -19,7 +19,6 @@
 
 #include "app/m_toolOptionsRules.h"
 #include "foundation/i_base_control.h"
-#include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
 
 class TcheckBox;
@@ -48,16 +47,13 @@ public:
     void doClick(TObject* sender);
     // The style palette closed by the user.
     void paletteClosed();
-    // The polygon cutter's operation: captions and data rules of the pieces.
+    // The polygon cutter's operation: captions and data rules of the pieces (doCutOperation).
     void doOperation(TObject* sender);
 
     TtoolOptionsState state;
     TrgnUI& ui;
     Tlivelayer* live = nullptr;
     TNotifyEvent onHide;
-    // The project's cut-caption rule on the pieces (the caption rules' docaptions); skipped
-    // while unset.
-    std::function<void(const std::string& parentCaption, const TiList& indices)> docaptions;
 
     Ttabs* tabs = nullptr;
     Ttab* optionsT = nullptr;

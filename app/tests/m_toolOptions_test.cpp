@@ -112,28 +112,22 @@ TEST_F(ToolOptionsTest, TypedDistancesAreStoredInMetresAndOtherTextWritesNothing
     EXPECT_DOUBLE_EQ(ui->cursorBuffer, 35);
 }
 
-TEST_F(ToolOptionsTest, ACutGivesThePiecesCaptionsAndAJoinNone) {
+TEST_F(ToolOptionsTest, ACutGivesThePiecesTheProjectsCutCaptionsAndOtherOperationsNone) {
     Tlivelayer& live = *map->liveLayer;
-    for (int i = 0; i < 3; ++i) live.add(6, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}});
-    live.getItem(0)->setCaption("Field 3");
-    std::string parent;
-    TiList pieces;
-    options->docaptions = [&](const std::string& p, const TiList& indices) {
-        parent = p;
-        pieces = indices;
-    };
-    ui->pc->cutIndices = {0, 1, 2};
-    ui->pc->operation = 1;
-    ui->pc->onOperation(ui->pc.get());
-    EXPECT_EQ(parent, "Field 3");
-    EXPECT_EQ(pieces, (TiList{0, 1, 2}));
-    parent.clear();
-    ui->pc->operation = 2;
-    ui->pc->onOperation(ui->pc.get());
-    EXPECT_EQ(parent, "");
-    ui->pc->operation = 7;
-    ui->pc->onOperation(ui->pc.get());
-    EXPECT_EQ(parent, "");
+    for (int i = 0; i < 4; ++i) live.add(6, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}});
+    for (int i = 0; i < 4; ++i) live.getItem(i)->setCaption(i == 1 ? "Field 3" : "kept");
+    Tos::WriteS(&project->prefer, "cut caption", "fixed:<parent>-<a>");
+    TpolyCut& pc = *ui->pc;
+    pc.cutIndices = {1, 2, 3};
+    pc.operation = 7;  // neither a cut nor a join
+    pc.onOperation(&pc);
+    EXPECT_EQ(live.getItem(2)->caption(), "kept");
+    pc.operation = 1;
+    pc.onOperation(&pc);
+    EXPECT_EQ(live.getItem(1)->caption(), "Field 3-a");
+    EXPECT_EQ(live.getItem(2)->caption(), "Field 3-b");
+    EXPECT_EQ(live.getItem(3)->caption(), "Field 3-c");
+    EXPECT_EQ(live.getItem(0)->caption(), "kept");
 }
 
 }  // namespace
