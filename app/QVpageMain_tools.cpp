@@ -4,8 +4,10 @@
 
 #include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "app/m_toolOptions.h"
+#include "controls/i_scalecontrol.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
@@ -64,6 +66,10 @@ void TQuorvaleForm::connectToolPanels() {
         for (const char* field : {"Savelayoutastemplate1", "Importpagetemplate1"})
             if (plat::MenuItem* item = menuItem(field)) item->enabled = !mapTab;
         if (plat::MenuItem* item = menuItem("ViewinGoogleEarth1")) item->enabled = mapTab;
+        if (status) {
+            status->setZoom(1);  // the page view's zoom on the Page tab, once there is a page view
+            if (status->scaleBox) status->scaleBox->setVisible(true);
+        }
         if (fshowLayout) return;
         setShowlayout(!mapTab);
         if (mapTab) {
