@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -152,7 +153,7 @@ protected:
     }
 };
 
-TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawAndCutAndTheOptionsTickIsKept) {
+TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawCutAndKeepTheirOptions) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string a = drawing("a.dra"), p = path("p.geo"), t = path("t.geo");
     startProgram(display.name());  // the window at its first size, 1184 x 693
@@ -160,7 +161,7 @@ TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawAndCutAndTheOptionsTickIsKept
     ASSERT_FALSE(channel.empty());
     EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
     EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
-    // the project again with "Field 3", a square over the middle of the view, and a cut rule
+    // the project again with "Field 3", a square over the middle of the view, and its cut rule
     TgobArray field;
     field.add(6, {{250, 250}, {250, 750}, {750, 750}, {750, 250}, {250, 250}});
     field.getItem(0)->setCaption("Field 3");
@@ -202,9 +203,8 @@ TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawAndCutAndTheOptionsTickIsKept
         if (g.obType() == 6) pieces.push_back(g.caption());
     }
     EXPECT_EQ(lines.size(), 2u);
-    // The cutter tool cuts through the polygon editor, which reports no operation to the
-    // options panel, so the project's cut caption is not applied to these pieces yet.
-    EXPECT_EQ(pieces.size(), 2u);
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<std::string>{"Field 3-a", "Field 3-b"}));
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
     EXPECT_EQ(TQVini(config + "Quorvale4.ini", true).readString("preferences", "show length", ""), "yes");
