@@ -10,6 +10,7 @@
 #include "app/m_selOptions.h"
 #include "app/m_startFile.h"
 #include "app/m_statusPanel.h"
+#include "app/m_toolColumn.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
@@ -220,6 +221,7 @@ void TQuorvaleForm::FormCreate() {
     dataHit2 = new TdataHit2(*mapPanel);
     dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
     selOptions = new TselOptions(*mapPanel);
+    connectToolPanels();
     makeStatusBar();
     doPreferences(this);
     // nothing is drawn before the window shows: the timer's first tick draws the map once
@@ -289,6 +291,7 @@ void TQuorvaleForm::refreshLayerColumn() {
 
 void TQuorvaleForm::initmenu() {
     buildMenu();
+    makeToolColumn();
     bar = std::make_unique<TQVmenuBar>(this);
     bar->setMenu(&MainMenu1);
     bar->onPopulate = [this](TObject* s) { doPopulate(s); };

@@ -49,6 +49,8 @@ class TQVmenuBar;
 class TstatusPanel;
 class Tmap;
 class TpageItem;
+class TtoolColumn;
+class TToolOptions;
 
 // The main menu's items as the form defines them: one row each.
 struct TmenuRow {
@@ -152,6 +154,12 @@ public:
     bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
     int barHeight = 21;
 
+    // --- the tool column and the tool options panel (QVpageMain_tools.cpp) ---
+    std::unique_ptr<TtoolColumn> toolColumn;
+    TToolOptions* toolOptions = nullptr;  // the map view's child
+    int nominalscreenheight = 0;          // sizes the column's buttons
+    void makeToolColumn();
+    void connectToolPanels();
     // --- the status bar (QVpageMain_status.cpp) ---
     std::unique_ptr<TstatusPanel> status;
     // The status bar made and given the progress events and the map view's calls.

@@ -5,6 +5,7 @@
 #include "app/m_closeRules.h"
 #include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_toolColumn.h"
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
@@ -12,6 +13,7 @@
 #include "controls/i_wait.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_File.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
@@ -192,6 +194,9 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     preferences = nullptr;
     log("formClose 2d");
     if (mapPanel) mapPanel->setMap(nullptr);
+    // The tool column calls the map view: it goes first (the options panel with the view).
+    toolOptions = nullptr;
+    toolColumn.reset();
     actions.reset();
     mapPanel.reset();
     macro.reset();
@@ -200,6 +205,9 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     project = nullptr;
     log("formClose 3");
     saveOptions();
+    // The recent files (the column's save-image button makes the list) are saved while os lives.
+    delete recent;
+    recent = nullptr;
     log("formClose 4");
     if (!shownAtClose_) plat::quitEventLoop();  // the window system ends the loop only for a shown window
 }

@@ -6,6 +6,7 @@
 #include "app/m_mapView.h"
 #include "app/m_pagePanel.h"
 #include "app/m_statusPanel.h"
+#include "app/m_toolColumn.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -31,7 +32,7 @@ TmainLayout TQuorvaleForm::layout() const {
     const plat::Rect client = clientRect();
     s.clientWidth = client.width();
     s.clientHeight = client.height();
-    s.toolWidth = 0;  // the tool column comes with its own issue
+    s.toolWidth = toolColumn ? toolColumn->width() : 0;
     s.barWidth = bar ? bar->width() : 0;
     s.barHeight = barHeight;
     s.layerWidth = layerColumn ? os->gp(20) : 0;
@@ -50,6 +51,7 @@ void TQuorvaleForm::FormResize() {
     const TmainLayout l = layout();
     if (bar) place(bar.get(), l.bar);
     place(layerColumn.get(), l.layer);
+    if (toolColumn) place(toolColumn.get(), l.tool);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
     if (status) {

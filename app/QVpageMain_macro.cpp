@@ -8,6 +8,7 @@
 
 #include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_toolColumn.h"
 #include "app/m_startFile.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -29,7 +30,10 @@ void absent(const std::string& what) { log(what + ": not available in this build
 void TQuorvaleForm::closeMainWindow() { plat::closeWindow(*this); }
 
 void TQuorvaleForm::selectTool(int toolCode) {
-    if (mapPanel) mapPanel->setTool(toolCode);
+    if (toolColumn)
+        toolColumn->setTool(toolCode);
+    else if (mapPanel)
+        mapPanel->setTool(toolCode);
 }
 
 void TQuorvaleForm::loadProject(const std::string& file) { actions->loadProject(file); }

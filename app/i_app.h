@@ -21,6 +21,8 @@
 // - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
 //   tutorials, markers) and the view a chosen box gives.
 // - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
+// - m_toolColumnRules: the tool column's buttons, sizes, menus and clicks (`TtoolColumnState`).
+// - m_toolOptionsRules: the tool options' settings, keys and enabling rules (`TtoolOptionsState`).
 // - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
 //   cutter's operations followed up with the live layer's rules (`doCutOperation`).
 // - m_statusState: what the status bar shows: the position texts, the progress switch, the
@@ -49,11 +51,14 @@
 // - m_pagePanel: the page layout view `TpagePanel`, its drawing (m_pagePanel.cpp) and input
 //   (m_pagePanel_input.cpp).
 // - m_layerColumn: the layer column `TlayerColumn`.
+// - m_toolColumn: the tool column `TtoolColumn`; m_toolOptions: the tool options panel
+//   `TToolOptions`, the map view's child.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), the
-//   status bar's connections (QVpageMain_status.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), message
+//   routing (QVpageMain_routing.cpp), the status bar's connections (QVpageMain_status.cpp),
+//   the tool column and options panel joined (QVpageMain_tools.cpp).
 #include "app/m_captionRules.h"
 #include "app/m_clickValue.h"
 #include "app/m_closeRules.h"
@@ -68,6 +73,8 @@
 #include "app/m_selPanelState.h"
 #include "app/m_startFile.h"
 #include "app/m_statusState.h"
+#include "app/m_toolColumnRules.h"
+#include "app/m_toolOptionsRules.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"

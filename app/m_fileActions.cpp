@@ -56,9 +56,10 @@ void TfileActions::redrawLive() {
     if (mapView) mapView->doRedrawLivelayer(nullptr);
 }
 
-void TfileActions::takeTool(int tool) {
+void TfileActions::takeTool(int tool, bool pressColumn) {
+    if (host.setTool && pressColumn) host.setTool(tool);
     if (!mapView) return;
-    mapView->setTool(tool);
+    if (!host.setTool) mapView->setTool(tool);
     if (mapView->ui) mapView->ui->setTool(tool);
 }
 
@@ -110,7 +111,8 @@ void TfileActions::matchLoaded(const std::string& fname) {
     progress(70);
     Tview& view = *project_.fmap->view;
     if (view.tool == 0) view.tool = mapTool::pan;
-    takeTool(view.tool);
+    if (host.projectChanged) host.projectChanged();
+    takeTool(view.tool, true);
     progress(73);
     progress(80);
     if (!host.showsLayout || !host.showsLayout())
@@ -125,7 +127,7 @@ void TfileActions::finishLoad() {
     log("loadproject -> layercolumn 1");
     refreshLayerColumn();
     log("loadproject -> layercolumn 2");
-    if (project_.fmap) takeTool(project_.fmap->view->tool);
+    if (project_.fmap) takeTool(project_.fmap->view->tool, false);  // the column has it since matchLoaded
     log("loadproject finish");
 }
 

@@ -42,6 +42,10 @@ struct TfileHost {
     std::function<bool()> showsLayout;          // fshowLayout: the page view is shown
     std::function<void()> showMapView;          // the map view shown, the preference stored
     std::function<void()> closeWindow;          // the main window's close path
+    // The tool column: the loaded project's tool pressed (the controller then gets it too),
+    // and its style hints refreshed; without it the map view holds the tool.
+    std::function<void(int tool)> setTool;
+    std::function<void()> projectChanged;
 };
 
 class TfileActions {
@@ -104,8 +108,9 @@ private:
     void refreshLayerColumn();
     void redrawMap();
     void redrawLive();
-    // The tool column's tool while there is none: the map view's and the controller's.
-    void takeTool(int tool);
+    // The project's tool: pressed in the tool column (pressColumn), else held by the map
+    // view while there is no column; the controller gets it either way.
+    void takeTool(int tool, bool pressColumn);
     // Steps 6 and 7 of a load: the window matched to the loaded project.
     void matchLoaded(const std::string& fname);
     void finishLoad();

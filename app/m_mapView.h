@@ -120,6 +120,8 @@ public:
     int gettool() const { return tool_; }
     // The tool column's current tool, which the view holds while the column is absent.
     void setTool(int code);
+    // The tool column's current tool, the controller keeping its own.
+    void setColumnTool(int code) { tool_ = code; }
 
     // --- redraws (m_mapView.cpp) ---
     void doResize(TObject* sender);

@@ -323,6 +323,9 @@ private:
     // e_rgnUI_make.cpp
     // The cutter tool's cut and its island (newcut, then newIsland).
     void cutterCut();
+    // The cutter tool's cut reported as the polygon cutter's (its onOperation, operation 1):
+    // each polygon cut, then the pieces made from it (areas: every polygon's before the cut).
+    void reportCut(const std::vector<Tgob*>& made, const std::vector<double>& areas);
     void cutWithLine(bool fromSelection);
     void splitSelected();
     // The polygon of the last newcut that fills a hole it made, -1 none.

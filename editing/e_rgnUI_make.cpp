@@ -95,12 +95,36 @@ void TrgnUI::newPolygon() {
 
 bool TrgnUI::newcut() {
     if (!g) return false;
+    std::vector<double> areas;  // of the polygons before the cut, by index, when it is reported
+    if (pc->onOperation)
+        for (int i = 0; i < g->getcount(); ++i)
+            areas.push_back(g->getItem(i)->obType() == 6 ? g->getItem(i)->area() : 0);
     TAddPoly editor;
     editor.g = g;
     const bool cut = editor.cut(cutter, islandChoice != 1);
     pc->newIslandIndex = cut ? islandOfCut(editor.newPolys) : -1;
+    if (cut) reportCut(editor.newPolys, areas);
     pruneSelection();
     return cut;
+}
+
+void TrgnUI::reportCut(const std::vector<Tgob*>& made, const std::vector<double>& areas) {
+    if (!pc->onOperation) return;
+    // A piece carries the uid of the polygon it was cut from: each such polygon, with its
+    // pieces, is one cut of the polygon cutter.
+    std::vector<int> parents;
+    for (int i = 0; i < static_cast<int>(areas.size()) && i < g->getcount(); ++i) {
+        const Tgob& ob = *g->getItem(i);
+        if (ob.obType() != 6) continue;
+        TiList pieces{i};
+        for (const Tgob* piece : made)
+            if (piece->obType() == 6 && piece->uid == ob.uid) pieces.push_back(g->IndexOf(piece));
+        if (pieces.size() < 2) continue;
+        pc->operation = TpolyCut::polygonCut;
+        pc->oldArea = areas[static_cast<std::size_t>(i)];
+        pc->cutIndices = std::move(pieces);
+        pc->onOperation(pc.get());
+    }
 }
 
 int TrgnUI::islandOfCut(const std::vector<Tgob*>& made) const {

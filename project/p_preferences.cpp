@@ -25,3 +25,5 @@ void Tpreferences::write(const std::string& key, const std::string& value) {
     store_.writestring(kSection, key, value);
     if (changes && onChange) onChange(this);
 }
+
+bool Tpreferences::exists(const std::string& key) const { return store_.valueExists(kSection, key); }

@@ -24,6 +24,8 @@ public:
     std::string read(const std::string& key, const std::string& Default);
     bool readB(const std::string& key, bool Default);
     void write(const std::string& key, const std::string& value);
+    // Whether the section holds the key (nothing is written).
+    bool exists(const std::string& key) const;
 
     TNotifyEvent onChange;  // sender: the preferences
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/i_base_units.h"
 #include "program_fixture.h"
 
 namespace {
@@ -26,7 +27,10 @@ TEST_F(ProgramTest, ALayerAddedZoomedSavedLoadedAndSavedAgainThenExit) {
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     const double before = TQVini(t0, true).readFloatUK("map 1", "scale", 0);
     EXPECT_GT(before, 0);
-    EXPECT_NEAR(TQVini(t, true).readFloatUK("map 1", "scale", 0), before / 2, before * 1e-6) << "zoomed in twice";
+    // Half the scale, made neat as the map view makes every scale (the width the tool column
+    // leaves decides whether half is neat already).
+    EXPECT_NEAR(TQVini(t, true).readFloatUK("map 1", "scale", 0), Tunits::NeatScale(before / 2), before * 1e-6)
+        << "zoomed in twice";
     const std::string text = readFileBytes(t);
     EXPECT_EQ(text.rfind("[version 4 project]", 0), 0u);
     EXPECT_NE(text.find("[layer 1]"), std::string::npos);

@@ -19,8 +19,11 @@
 #include "app/m_pagePanel.h"
 #include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
+#include "app/m_toolColumn.h"
+#include "app/m_toolOptions.h"
 #include "app/p_instanceChannel.h"
 #include "app_fixture.h"
+#include "controls/i_button.h"
 #include "controls/i_menubar.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_File.h"
@@ -37,6 +40,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/testing/gui_test_hooks.h"
+#include "platform/testing/native_probe.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
@@ -306,6 +310,29 @@ TEST_F(MainFormTest, TheLayerColumnAndThePageViewTakeTheirPlaces) {
     EXPECT_EQ(form->managerPage, 2);
     column.sendLeftClick(5, column.height() - 5);
     EXPECT_FALSE(form->managerShown);
+}
+
+TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheController) {
+    start();
+    plat::showNormal(*form);
+    form->setBounds(0, 0, 1000, 700);
+    plat::Application::processEvents(0);
+    const TmainLayout l = form->layout();
+    ASSERT_TRUE(form->toolColumn);
+    EXPECT_EQ(form->toolColumn->boundsRect(), l.tool);
+    EXPECT_GT(l.tool.width(), 0);
+    EXPECT_EQ(form->mapPanel->boundsRect().left, l.tool.right);
+    EXPECT_EQ(form->toolOptions->parent(), form->mapPanel.get());
+    EXPECT_EQ(form->toolColumn->ftool(), 1) << "the blank project's tool";
+    form->selectTool(Tos::toolcode("line"));  // the macro command "tool"
+    EXPECT_EQ(form->toolColumn->ftool(), 7);
+    EXPECT_EQ(form->mapPanel->gettool(), 7);
+    EXPECT_EQ(form->mapPanel->ui->tool(), 7);
+    EXPECT_EQ(form->toolColumn->lineBut->state(), TQVbutton::pressed);
+    plat::userClick(*form->toolColumn->editbut, 10, 10);
+    EXPECT_EQ(form->mapPanel->gettool(), 12);
+    EXPECT_EQ(form->mapPanel->ui->tool(), 12);
+    EXPECT_EQ(form->mapPanel->getView()->tool, 12) << "the project's view keeps the tool";
 }
 
 TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {

@@ -168,6 +168,41 @@ TEST_F(MakeTest, TheCutterToolSelectsAnIslandOnlyFromItsOwnCut) {
     EXPECT_EQ(selects, 1);
 }
 
+TEST_F(MakeTest, TheCutterToolReportsEachPolygonCutWithItsPiecesAsThePolygonCuttersCut) {
+    addSquare(100, 100, 200);
+    addSquare(400, 100, 100);
+    struct Report {
+        int operation;
+        TiList indices;
+        double oldArea;
+    };
+    std::vector<Report> reports;
+    ctl.pc->onOperation = [&](TObject* sender) {
+        ASSERT_EQ(sender, ctl.pc.get());
+        reports.push_back({ctl.pc->operation, ctl.pc->cutIndices, ctl.pc->oldArea});
+    };
+    ctl.setTool(TrgnUI::toolCutter);
+    pressAt(50, 150);
+    pressAt(550, 150);
+    press(790, 10, MouseButton::Right);  // across both squares
+    ASSERT_EQ(g.getcount(), 4);
+    ASSERT_EQ(reports.size(), 2u);
+    for (const Report& r : reports) {
+        EXPECT_EQ(r.operation, TpolyCut::polygonCut);
+        ASSERT_EQ(r.indices.size(), 2u);
+        EXPECT_LT(r.indices[0], 2) << "the parent first, at its own index";
+        EXPECT_GE(r.indices[1], 2) << "then the piece made from it";
+    }
+    EXPECT_NEAR(reports[0].oldArea, 40000, 1e-6);
+    EXPECT_NEAR(reports[1].oldArea, 10000, 1e-6);
+    // A cut that crosses nothing reports nothing.
+    reports.clear();
+    pressAt(50, 550);
+    pressAt(550, 550);
+    press(790, 10, MouseButton::Right);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(MakeTest, SplittingThreeRingsGivesThreePolygonsTheNewOnesReversed) {
     const Txyvalues hole1 = reversed(square(110, 110, 10));
     const Txyvalues hole2 = reversed(square(150, 150, 20));

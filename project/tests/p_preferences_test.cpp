@@ -61,6 +61,16 @@ TEST_F(PreferencesTest, KeysLiveInTheirOwnSectionOnly) {
     EXPECT_EQ(onDisk("language"), "French");
 }
 
+TEST_F(PreferencesTest, ExistsTellsAKeyOfTheSectionAndWritesNothing) {
+    store->writestring("locations", "language", "Welsh");
+    EXPECT_FALSE(prefs->exists("language")) << "another section's key";
+    EXPECT_FALSE(prefs->exists("show length"));
+    EXPECT_EQ(onDisk("show length"), "<missing>");
+    prefs->write("show length", "");
+    EXPECT_TRUE(prefs->exists("show length")) << "an empty value is a key";
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(PreferencesTest, YesNoKeysAreTrueExactlyForYes) {
     const std::pair<const char*, bool> stored[] = {
         {"yes", true}, {"Yes", false}, {"YES", false}, {"no", false}, {"", false},
