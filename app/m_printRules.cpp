@@ -87,7 +87,7 @@ std::string quickScaleNumber(double d, double mp) {
     return text;
 }
 
-std::vector<Ttile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
+std::vector<TsheetTile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
                             double overlap) {
     const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
     if (!positive(pageWidth) || !positive(pageHeight) || !positive(sheetWidth) || !positive(sheetHeight)) return {};
@@ -98,7 +98,7 @@ std::vector<Ttile> tilePlan(double pageWidth, double pageHeight, double sheetWid
         while (at.back() + sheet < page - 1e-6) at.push_back(at.back() + sheet - overlap);
         return at;
     };
-    std::vector<Ttile> tiles;
+    std::vector<TsheetTile> tiles;
     for (double top : starts(pageHeight, sheetHeight))
         for (double left : starts(pageWidth, sheetWidth)) tiles.push_back({left, top});
     return tiles;

@@ -52,11 +52,11 @@ std::string quickScaleNumber(double d, double mp);
 
 // Where each sheet of a tiled print starts on the page (mm from its left and top), row by
 // row; one sheet when the page fits. Sheets and page of no size give none.
-struct Ttile {
+struct TsheetTile {
     double left = 0, top = 0;
-    bool operator==(const Ttile&) const = default;
+    bool operator==(const TsheetTile&) const = default;
 };
-std::vector<Ttile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
+std::vector<TsheetTile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
                             double overlap);
 
 // The metres per pixel of a map image resized from sourceWidth to targetWidth pixels.

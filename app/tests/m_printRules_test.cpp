@@ -86,11 +86,11 @@ TEST(PrintRulesTest, QuickPrintRefusesPaperOfTwentyMillimetresOrLess) {
 
 TEST(PrintRulesTest, TilesCoverThePageWithTheOverlap) {
     // A3 portrait on A4 portrait with 10 mm overlap: two columns and two rows.
-    const std::vector<Ttile> a3{{0, 0}, {200, 0}, {0, 287}, {200, 287}};
+    const std::vector<TsheetTile> a3{{0, 0}, {200, 0}, {0, 287}, {200, 287}};
     EXPECT_EQ(tilePlan(297, 420, 210, 297, 10), a3);
     // A page that fits takes one sheet; an overlap beyond half the sheet still ends.
-    EXPECT_EQ(tilePlan(200, 280, 210, 297, 10), (std::vector<Ttile>{{0, 0}}));
-    const std::vector<Ttile> held = tilePlan(1000, 100, 210, 297, 1e9);
+    EXPECT_EQ(tilePlan(200, 280, 210, 297, 10), (std::vector<TsheetTile>{{0, 0}}));
+    const std::vector<TsheetTile> held = tilePlan(1000, 100, 210, 297, 1e9);
     ASSERT_FALSE(held.empty());
     EXPECT_LT(held.size(), 11u);
     EXPECT_GE(held.back().left + 210, 1000);
