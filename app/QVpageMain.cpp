@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/m_fileActions.h"
+#include "app/m_imagePrint.h"
 #include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
@@ -265,6 +266,7 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
     const std::string field = fieldOf(item);
     for (const TmenuRow& row : menuRows())
         if (field == row.field && fileMenuClick(*actions, row.caption)) return;
+    if (printMenuClick(field)) return;
     log("menu " + field);
 }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 
 namespace {
 
@@ -170,8 +172,8 @@ TStringList systemLines(const TsysFacts& f) {
     for (const Tprocessor& p : cpus)
         if (const std::string text = processorText(p); !text.empty()) caption(lines, "Processor", text);
     if (f.screenWidth > 0 && f.screenHeight > 0) {
-        caption(lines, "Monitor", std::to_string(f.screenWidth) + " x " + std::to_string(f.screenHeight) + "  " +
-                                      std::to_string(f.screenBits) + " bit colour");
+        const std::string depth = f.screenBits > 0 ? "  " + std::to_string(f.screenBits) + " bit colour" : "";
+        caption(lines, "Monitor", std::to_string(f.screenWidth) + " x " + std::to_string(f.screenHeight) + depth);
         if (f.screenWidthMm > 0 && f.screenHeightMm > 0)
             caption(lines, "Pixel aspect ratio",
                     fixed((f.screenWidthMm / f.screenWidth) / (f.screenHeightMm / f.screenHeight), 4));
@@ -189,4 +191,15 @@ TStringList systemLines(const TsysFacts& f) {
     lines.add(general(f.administrator ? "Logged on with administrator access" : "Not logged on with administrator access"));
     caption(lines, "Time zone", zoneText(f.zoneName, f.zoneOffsetSeconds));
     return lines;
+}
+
+bool saveStartFolder(const std::string& iniFile, const std::string& section, const std::string& key,
+                     const std::string& folder) {
+    const auto slash = iniFile.find_last_of('/');
+    if (os && slash != std::string::npos) os->MakeDirectory(iniFile.substr(0, slash + 1));
+    TQVini store(iniFile);
+    store.writestring(section, key, folder);
+    if (store.save()) return true;
+    reportError("The folder could not be written to " + iniFile);
+    return false;
 }

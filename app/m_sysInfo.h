@@ -9,6 +9,7 @@
 // - A fact that cannot be read leaves its line out; nothing in a text can make a reader
 //   fail. Numbers too large or not finite count as unread.
 // - Captions go through the interface words (group "general" unless named).
+// - A folder that cannot be written to the start-up settings file is reported.
 #include <string>
 #include <vector>
 
@@ -64,3 +65,8 @@ struct TsysFacts {
 };
 // The page's lines (getSystemData).
 TStringList systemLines(const TsysFacts& facts);
+
+// Writes the folder as the key of the start-up settings file (the session reads it at the
+// next start); false, reported, when the file cannot be written.
+bool saveStartFolder(const std::string& iniFile, const std::string& section, const std::string& key,
+                     const std::string& folder);
