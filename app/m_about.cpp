@@ -259,7 +259,7 @@ bool TaboutTabs::execute(int x, int y) {
 }
 
 void TaboutTabs::doClick(TObject*) {
-    const bool system = tabs->selected() == sysT && sysT;
+    const bool system = sysT && tabs->selected() == sysT;
     const plat::Rect at = boundsRect();
     setBounds(at.left, at.top, at.width(), system ? 400 : 150);
     if (dlg) dlg->reSize();

@@ -86,8 +86,8 @@ public:
     void doClick(TObject* sender) override;
 
     std::unique_ptr<TQVdlg> dlg;
-    TsysPage* sysP;
-    TaboutPage* aboutP;
-    Ttab* aboutT;
-    Ttab* sysT;
+    TsysPage* sysP = nullptr;
+    TaboutPage* aboutP = nullptr;
+    Ttab* aboutT = nullptr;
+    Ttab* sysT = nullptr;
 };

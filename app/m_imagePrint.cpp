@@ -193,7 +193,10 @@ void TimagePrint::setPercent(int value) {
 }
 
 std::string TimagePrint::pick(const TimagePick& what) {
-    if (hooks.pickFile) return hooks.pickFile(what);
+    return hooks.pickFile ? hooks.pickFile(what) : pickImageFile(what);
+}
+
+std::string pickImageFile(const TimagePick& what) {
     TFilePickerPlus& picker = sharedFileLinks();
     bSet types;
     for (const int type : what.types) types.set(static_cast<std::size_t>(type));

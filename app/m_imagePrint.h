@@ -157,6 +157,9 @@ private:
     TprintTarget& printer_;
 };
 
+// The shared file picker asked to save: the chosen name, empty when cancelled.
+std::string pickImageFile(const TimagePick& what);
+
 // The bitmap in the format of the file's extension (BMP directly); false, reported, when
 // it cannot be written.
 bool saveBitmapFile(const plat::Bitmap& bm, const std::string& file);

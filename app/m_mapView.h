@@ -31,7 +31,8 @@
 //   scale not finite is not made.
 //
 // Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel),
-// m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events).
+// m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events),
+// m_mapViewExtract.cpp (the extract tool's menu).
 #include <climits>
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@
 #include "foundation/i_base_control.h"
 #include "foundation/i_base_types.h"
 #include "platform/bitmap.h"
+#include "platform/popup_menu.h"
 #include "platform/rect.h"
 
 class Tgob;
@@ -146,6 +148,15 @@ public:
     void doMacro(TObject* sender);
     void doShowActions(TObject* sender);
     void doRightMenu(TeditMenu& menu);
+
+    // --- the extract tool (m_mapViewExtract.cpp) ---
+    // The tool's release: the menu of the six extracts at the release point.
+    void extractMenu();
+    // The chosen item (its code): an image to a file or the clipboard, or a drawing file.
+    void doExtractMenu(int code);
+    std::unique_ptr<plat::PopupMenu> extractPopup;
+    int extractTag = 0;                    // 1 after a click (the whole view), 0 after a drag
+    std::function<bool()> menuClosing;     // the main window is closing a menu
 
     // --- state ---
     plat::Bitmap basebm, topbm, cursorbm;
