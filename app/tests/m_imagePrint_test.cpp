@@ -117,6 +117,9 @@ protected:
     std::string nextFile;
 };
 
+// The page's prints and images run as a suite of their own.
+class PagePrintTest : public ImagePrintTest {};
+
 TEST_F(ImagePrintTest, SaveAsBitmapStretchesWhenSmallerAndRedrawsWhenLarger) {
     // The live bitmap is 640 x 540 (the client and the margin), one unit a pixel.
     int width = 0, height = 0;
@@ -241,14 +244,19 @@ TEST_F(ImagePrintTest, QuickPrintRefusesPaperOfTwentyMillimetres) {
     expectRestored();
 }
 
-TEST_F(ImagePrintTest, ImageDpiSetsThePageResolution) {
+TEST_F(PagePrintTest, ImageDpiSetsThePageResolution) {
+    // 297 mm at 300 dpi, then a 100 mm page: the printer's 300 dpi for what is no
+    // whole number above 0, the printer's cap for a huge one.
     const struct {
         const char* dpi;
+        double pageWidth;
         int maxDpi;
         int width;
-    } cases[] = {{"300", 600, 3508}, {"0", 600, 3508}, {"-300", 600, 3508}, {"150", 600, 1754},
-                 {"99999999", 100, 1169}, {"x", 600, 3508}};
+    } cases[] = {{"300", 297, 600, 3508}, {"0", 100, 600, 1181}, {"-300", 100, 600, 1181}, {"150", 100, 600, 591},
+                 {"99999999", 100, 100, 394}, {"x", 100, 600, 1181}};
     for (const auto& c : cases) {
+        page->width = c.pageWidth;
+        page->height = 70;
         SCOPED_TRACE(c.dpi);
         store->writestring("preferences", "image dpi", c.dpi);
         printer.requested = 300 / 25.4;
@@ -263,12 +271,12 @@ TEST_F(ImagePrintTest, ImageDpiSetsThePageResolution) {
         EXPECT_NEAR(d.mapPpmm, d.ppmm, 1e-9) << "the map view at the page's resolution";
         expectRestored();
     }
-    EXPECT_EQ(page->sheetsSet.back().width, 297);
+    EXPECT_EQ(page->sheetsSet.back().width, 100);
     EXPECT_EQ(page->sheetsSet.back().offsetX, 0);
     EXPECT_EQ(page->redraws, 6);
 }
 
-TEST_F(ImagePrintTest, PageFilesByType) {
+TEST_F(PagePrintTest, PageFilesByType) {
     TreportRecorder reports;
     EXPECT_FALSE(jobs->printpage(0, path("page.png")));
     EXPECT_FALSE(fs::exists(path("page.png")));
@@ -289,7 +297,7 @@ TEST_F(ImagePrintTest, PageFilesByType) {
     EXPECT_FALSE(infos[0].georeferenced);
 }
 
-TEST_F(ImagePrintTest, FailuresPutThePrintingStateBack) {
+TEST_F(PagePrintTest, FailuresPutThePrintingStateBack) {
     TreportRecorder reports;
     printer.failStart = true;
     EXPECT_FALSE(jobs->printpage(0, path("page.bmp")));
@@ -310,7 +318,7 @@ TEST_F(ImagePrintTest, FailuresPutThePrintingStateBack) {
     expectRestored();
 }
 
-TEST_F(ImagePrintTest, TiledPrintCallsTheTileOncePerSheet) {
+TEST_F(PagePrintTest, TiledPrintCallsTheTileOncePerSheet) {
     page->width = 297;  // A3 portrait on A4 portrait
     page->height = 420;
     ASSERT_TRUE(jobs->printpage(2, ""));
@@ -340,7 +348,7 @@ TEST_F(ImagePrintTest, TiledPrintCallsTheTileOncePerSheet) {
     EXPECT_EQ(printer.bm->pixel(100, 100), kWhite);
 }
 
-TEST_F(ImagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
+TEST_F(PagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
     page->width = 297;
     page->height = 420;
     store->writestring("preferences", "page overlap", "12.5");
@@ -372,7 +380,7 @@ TEST_F(ImagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
     EXPECT_EQ(prefs->read("page overlap", ""), "104.99");
 }
 
-TEST_F(ImagePrintTest, PageImagesRenderThroughATemporaryFileRemovedAfter) {
+TEST_F(PagePrintTest, PageImagesRenderThroughATemporaryFileRemovedAfter) {
     store->writestring("preferences", "image dpi", "100");
     int width = 0;
     jobs->hooks.imageSize = [&](const plat::Bitmap& source, int& w, int& h) {
