@@ -18,6 +18,9 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_printRules: the decisions of saving images and printing (image dpi, page overlap, the
+//   quick print's sheet, tiles); m_extractRules: the extract tool's menu and rectangle;
+//   m_sysInfo: the system page's readers and lines, and the start-up folders written.
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -32,12 +35,18 @@
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp).
+//   (QVpageMain_macro.cpp), images, printing and About (QVpageMain_print.cpp).
+// - m_imagePrint: saving images and printing `TimagePrint` behind its printer and page seams;
+//   m_about: the About dialogue `TaboutTabs` and the system page; the map view's extract
+//   tool in m_mapViewExtract.cpp.
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
+#include "app/m_extractRules.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_printRules.h"
 #include "app/m_startFile.h"
+#include "app/m_sysInfo.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"
 #include "app/p_log.h"

@@ -208,7 +208,7 @@ std::string pickImageFile(const TimagePick& what) {
     return chosen ? picker.filename() : std::string();
 }
 
-Tview& TimagePrint::mapView() const { return *mapPanel_->getView(); }
+Tview& TimagePrint::mapView() const { return *map_.view; }
 
 // --- "Save current view as" ---
 
@@ -262,7 +262,7 @@ void TimagePrint::doSaveView(const std::string& option) {
 }
 
 bool TimagePrint::saveExtract(const std::string& option) {
-    if (!mapPanel_ || !mapPanel_->getView()) return false;
+    if (!map_.view) return false;
     const std::string file = pick({"Save as DRA file", {1}, "dra"});
     if (file.empty()) return false;
     TgobExtract extract;

@@ -150,6 +150,7 @@ private:
     bool saveExtract(const std::string& option);
     void setPercent(int value);
     std::string pick(const TimagePick& what);
+    // The map's view, which the map view shows.
     Tview& mapView() const;
 
     Tmap& map_;

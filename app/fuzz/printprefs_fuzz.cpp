@@ -12,7 +12,7 @@
 
 #include "app/m_imagePrint.h"
 #include "app/m_printRules.h"
-#include "app/tests/print_fixture.h"
+#include "app/testing/print_recorders.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
 #include "foundation/testing/desktop_fuzz.h"

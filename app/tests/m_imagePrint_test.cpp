@@ -1,5 +1,5 @@
 // Saving images and printing on the map view fixture (400 x 300, margin 120, a black square
-// at the centre) with a recording printer and page (print_fixture.h); files read back by
+// at the centre) with a recording printer and page (app/testing/print_recorders.h); files read back by
 // gdalinfo and pdfinfo, one shell a test.
 #include "app/m_imagePrint.h"
 
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/tests/map_view_fixture.h"
-#include "app/tests/print_fixture.h"
+#include "app/testing/print_recorders.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_ini.h"
 #include "platform/testing/checker_run.h"
