@@ -1,7 +1,8 @@
 // Images and printing beside their aims: an A4 page at 300 dpi rendered into the page bitmap
-// (a map box of 100,000 polygons, aim 1 s), a drawing extract of 100,000 live-layer objects
-// (aim 0.5 s) and the system page's facts gathered (aim 100 ms); beside the page the floor of
-// any render, the page bitmap filled white once.
+// (aim 1 s) with a map box of 100,000 polygons, without it (the routine's own share) and the
+// map box's draw alone; a drawing extract of 100,000 live-layer objects (aim 0.5 s) and the
+// system page's facts gathered (aim 100 ms); beside the page the floor of any render, the
+// page bitmap filled white once.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,8 +10,8 @@
 #include <numbers>
 #include <string>
 
-#include "app/m_imagePrint.h"
 #include "app/m_about.h"
+#include "app/m_imagePrint.h"
 #include "app/testing/print_recorders.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
@@ -29,8 +30,7 @@ namespace {
 constexpr int kPolygons = 100'000, kVertices = 20;
 
 // 100,000 twenty-sided polygons in a grid over a 1000 x 700 world box.
-TgobArray polygons() {
-    TgobArray g;
+void addPolygons(TgobArray& g) {
     g.reserveObjects(kPolygons);
     const int columns = static_cast<int>(std::ceil(std::sqrt(kPolygons * 1000.0 / 700)));
     const double cell = 1000.0 / columns;
@@ -44,7 +44,6 @@ TgobArray polygons() {
         ring.back() = ring.front();
         g.getItem(g.add(6, ring))->styleNumber = 5;
     }
-    return g;
 }
 
 // A page whose map box, 10 mm in from every edge, shows the whole map.
@@ -78,7 +77,9 @@ public:
             "5.line.colour=0\r\n";
         TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
         map.ssr->loadFromFile(ini);
-        TwriteDra().write(polygons(), path("fields.dra"));
+        TgobArray fields;
+        addPolygons(fields);
+        TwriteDra().write(fields, path("fields.dra"));
         map.addLayer("fields", path("fields.dra"))->styleLink->setProperty("label option", "none");
         Tview& v = *map.view;
         v.neatScale = false;
@@ -108,6 +109,38 @@ void BM_a4PageAt300Dpi(benchmark::State& state) {
 }
 BENCHMARK(BM_a4PageAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same page without its map: the routine's own share.
+void BM_a4PageWithoutMapAt300Dpi(benchmark::State& state) {
+    PrintScope scope;
+    RecordingPrinter printer;
+    RecordingPage page(&scope.map);
+    TimagePrint jobs(scope.map, nullptr, printer);
+    jobs.page = &page;
+    for (auto _ : state) {
+        printer.requested = 300 / 25.4;
+        jobs.printpage(0, "");
+    }
+}
+BENCHMARK(BM_a4PageWithoutMapAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The map box's draw alone, into a page bitmap of the same size.
+void BM_mapBoxAloneAt300Dpi(benchmark::State& state) {
+    PrintScope scope;
+    RecordingPrinter printer;
+    MapBoxPage page(scope.map);
+    for (auto _ : state) {
+        printer.requested = 300 / 25.4;
+        plat::Canvas* canvas = printer.startPage(297, 210);
+        Tview view;
+        view.box = {0, 0, printer.bm->width(), printer.bm->height()};
+        view.canvas = canvas;
+        view.bm = printer.bm.get();
+        view.setppmm(printer.effective);
+        page.drawPage(view);
+    }
+}
+BENCHMARK(BM_mapBoxAloneAt300Dpi)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The floor: the 3508 x 2480 page bitmap filled white.
 void BM_a4PageBitmapFill(benchmark::State& state) {
     plat::Bitmap bm(3508, 2480);
@@ -121,8 +154,7 @@ BENCHMARK(BM_a4PageBitmapFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_extractOf100000Objects(benchmark::State& state) {
     PrintScope scope;
-    TgobArray g = polygons();
-    for (int i = 0; i < g.getcount(); ++i) scope.map.liveLayer->add(6, g.getItem(i)->xy[0]);
+    addPolygons(*scope.map.liveLayer);
     scope.map.liveLayer->updateBounds();
     RecordingPrinter printer;
     TimagePrint jobs(scope.map, nullptr, printer);
