@@ -74,6 +74,9 @@ protected:
         store = std::make_unique<TQVini>();
         prefs = std::make_unique<Tpreferences>(*store);
         preferences = prefs.get();
+        // 100 dpi keeps the pages small; the tests of the resolution set their own.
+        store->writestring("preferences", "image dpi", "100");
+        printer.requested = 100 / 25.4;
         page = std::make_unique<RecordingPage>(map.get());
         jobs = std::make_unique<TimagePrint>(*map, view, printer);
         jobs->page = page.get();
@@ -293,7 +296,7 @@ TEST_F(PagePrintTest, PageFilesByType) {
     EXPECT_EQ(sizes[0].substr(0, 5), "842 x");  // 297 mm
     const auto infos = gdalInfo(root, {"page.jpg"});
     ASSERT_EQ(infos.size(), 1u);
-    EXPECT_EQ(infos[0].width, 3508);
+    EXPECT_EQ(infos[0].width, 1169);  // 297 mm at 100 dpi
     EXPECT_FALSE(infos[0].georeferenced);
 }
 
@@ -381,32 +384,32 @@ TEST_F(PagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
 }
 
 TEST_F(PagePrintTest, PageImagesRenderThroughATemporaryFileRemovedAfter) {
-    store->writestring("preferences", "image dpi", "100");
+    page->width = 148;  // A6 landscape: 583 pixels at 100 dpi
+    page->height = 105;
     int width = 0;
     jobs->hooks.imageSize = [&](const plat::Bitmap& source, int& w, int& h) {
-        EXPECT_EQ(source.width(), 1169);  // 297 mm at 100 dpi
+        EXPECT_EQ(source.width(), 583);
         w = width;
         h = source.height() * width / source.width();
         return true;
     };
-    for (const int w : {500, 2338}) {
+    for (const int w : {300, 1166}) {
         width = w;
         nextFile = "page" + std::to_string(w) + ".jpg";
-        printer.requested = 300 / 25.4;
         page->drawn.clear();
         jobs->doSaveView("bitmap");
         EXPECT_EQ(tempFiles(), std::vector<std::string>{}) << w;
         EXPECT_EQ(jobs->tempPrintBm, nullptr);
         EXPECT_EQ(loaded(path(nextFile)).width(), w);
         // A wider image renders the page again at exactly its resolution.
-        ASSERT_EQ(page->drawn.size(), w > 1169 ? 2u : 1u);
-        if (w > 1169) {
+        ASSERT_EQ(page->drawn.size(), w > 583 ? 2u : 1u);
+        if (w > 583) {
             EXPECT_EQ(page->drawn[1].box.width(), w);
         }
         EXPECT_EQ(jobs->forcedpmm, 0);
     }
     nextFile = "page.pdf";
-    width = 1169;
+    width = 583;
     jobs->doSaveView("pdf");
     EXPECT_EQ(tempFiles(), std::vector<std::string>{});
     const auto sizes = pdfSizes(root, {"page.pdf"});
