@@ -7,6 +7,7 @@
 #include "app/p_session.h"
 #include "app/tests/app_fixture.h"
 #include "controls/i_button.h"
+#include "controls/i_dlg.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "foundation/i_File.h"
@@ -59,6 +60,21 @@ TEST_F(AboutTest, TheSystemTabGrowsThePageAndRunsTheMemoryTimer) {
     about->tabs->setSel(about->aboutT);
     EXPECT_EQ(about->height(), 150);
     EXPECT_FALSE(about->sysP->timer->enabled());
+}
+
+TEST_F(AboutTest, ShowsModallyWithACloseButtonOnly) {
+    std::string ok;
+    bool cancelShown = true;
+    whenShown([&] {
+        ok = about->dlg->okbut->caption();
+        cancelShown = about->dlg->cancelBut->visible();
+        about->dlg->ok();
+    });
+    EXPECT_TRUE(about->execute(10, 10));
+    EXPECT_EQ(ok, "Close");
+    EXPECT_FALSE(cancelShown);
+    EXPECT_EQ(about->dlg, nullptr);
+    EXPECT_EQ(about->aboutT->tabs()->getcount(), 2);
 }
 
 TEST_F(AboutTest, FolderButtonsWriteTheStartUpSettings) {
