@@ -4,13 +4,13 @@
 
 #include "app/m_fileActions.h"
 #include "app/m_imagePrint.h"
-#include "app/m_fileMenu.h"
 #include "app/m_mapView.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
 #include "editing/e_rgnUI.h"
+#include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -41,9 +41,17 @@ void setBold(plat::Canvas& canvas, bool bold) {
 
 }  // namespace
 
+// "&&" stands for "&"; a single "&" marks the accelerator.
 std::string withoutAmpersands(const std::string& caption) {
-    std::string s = caption;
-    s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+    std::string s;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            s += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            s += '&';
+            ++i;
+        }
+    }
     return s;
 }
 
@@ -117,6 +125,7 @@ TQuorvaleForm::TQuorvaleForm(TinstanceChannel& channel, std::vector<std::string>
 
 TQuorvaleForm::~TQuorvaleForm() {
     plat::setQuitRequestHandler({});
+    stopRouting();
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
@@ -171,6 +180,8 @@ void TQuorvaleForm::FormCreate() {
     copyWhenNewer(os->basedir() + "mastermap.QVstyles", os->appDataDir() + "mastermap.QVstyles");
     copyWhenNewer(os->basedir() + "manual.pdf", os->appDataDir() + "manual.pdf");
     log2("d");
+    log("recent");
+    if (!recent) recent = new Trecent();
     log2("e");
     if (!project) project = new Tproject();
     map_ = std::make_unique<Tmap>(project);
@@ -200,10 +211,14 @@ void TQuorvaleForm::FormCreate() {
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
     doPreferences(this);
+    // nothing is drawn before the window shows: the timer's first tick draws the map once
+    mapPanel->st.supressRedraw = true;
     startProject();
     initmenu2();
     log2("do populate");
+    doPopulate(menuItem("File1"));
     setOpacity(0);
+    startRouting();
     Timer1.setEnabled(true);
 }
 
@@ -239,6 +254,7 @@ void TQuorvaleForm::initmenu() {
     buildMenu();
     bar = std::make_unique<TQVmenuBar>(this);
     bar->setMenu(&MainMenu1);
+    bar->onPopulate = [this](TObject* s) { doPopulate(s); };
     bar->setBounds(0, 0, bar->width(), static_cast<int>(21 * UImagnify));
     barHeight = bar->height();
 }
@@ -258,16 +274,6 @@ void TQuorvaleForm::walkMenu(plat::MenuItem& item, int depth) {
             item.onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };
     }
     for (const auto& sub : item.items()) walkMenu(*sub, depth + 1);
-}
-
-void TQuorvaleForm::doMenuClick(plat::Object* sender) {
-    auto* item = dynamic_cast<plat::MenuItem*>(sender);
-    if (!item) return;
-    const std::string field = fieldOf(item);
-    for (const TmenuRow& row : menuRows())
-        if (field == row.field && fileMenuClick(*actions, row.caption)) return;
-    if (printMenuClick(field)) return;
-    log("menu " + field);
 }
 
 void TQuorvaleForm::doMeasureItem(plat::Object* sender, plat::Canvas& canvas, int& width, int& height) {

@@ -19,7 +19,9 @@
 //
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
-// QVpageMain_macro.cpp (the processor's host), QVpageMain_print.cpp (images, printing, About).
+// QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
+// population), QVpageMain_routing.cpp (message routing), QVpageMain_print.cpp (images,
+// printing, About).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,9 +30,11 @@
 
 #include "app/m_crashCopies.h"
 #include "app/m_mainLayout.h"
+#include "app/m_menuRules.h"
 #include "app/p_macro.h"
 #include "foundation/i_base_control.h"
 #include "platform/bitmap.h"
+#include "platform/event_hooks.h"
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
@@ -68,6 +72,21 @@ public:
     // The item of a field name, none for an unknown name.
     plat::MenuItem* menuItem(const std::string& field) const;
     static const std::vector<TmenuRow>& menuRows();
+
+    // --- the menu dispatcher and population (QVpageMain_menu.cpp) ---
+    // A top-level item is about to open: its entries and enabled items brought up to date.
+    void doPopulate(TObject* sender);
+    // The Navigate menu's go-to choices 0 to 8; those whose dialogue is absent log so.
+    void doGoTo(int choice);
+    // 0 the manual, 1 the About pages.
+    void doHelp(int choice);
+
+    // --- message routing (QVpageMain_routing.cpp) ---
+    // The application's message hook: keys typed over the visible map view go to it; true
+    // when it handled them.
+    bool doMessage(const plat::MessageInfo& msg);
+    void doActivate(TObject* sender);
+    void doDeActivate(TObject* sender);
 
     // --- timer, crash recovery and closing (QVpageMain_close.cpp) ---
     void Timer1Timer(TObject* sender);
@@ -118,8 +137,10 @@ public:
     void quickPrint(const plat::Bitmap& bm, double mp);
     // The page layout: 0 one sheet to the file or printer, 1 the print dialog, 2 every tile.
     bool printpage(int option, const std::string& file);
-    // The Help menu's About and the File menu's Quick print; false for other items.
+    // The File menu's Quick print; false for other items.
     bool printMenuClick(const std::string& field);
+    // The About dialogue at the menu bar's left and bottom.
+    void showAbout();
     // The routines, made on first use over the printer manager.
     TimagePrint& imagePrint();
     TpageSurface* pageSurface = nullptr;  // the page layout view as printing draws it, once it exists
@@ -142,6 +163,8 @@ public:
 
 protected:
     void Resize() override;
+    // The menu loop's start and end from the program's pop-up list.
+    void WndProc(plat::Message& message) override;
 
 private:
     void buildMenu();
@@ -160,6 +183,29 @@ private:
     void saveOptions();
 
     std::string fieldOf(const plat::Object* item) const;
+
+    // QVpageMain_menu.cpp
+    static std::string captionOf(const std::string& field);
+    // The item a "Browse" entry stands for, else the field itself.
+    static std::string browseParent(const std::string& field);
+    void entryClick(const plat::MenuItem& entry);
+    void togglePanFrame();
+    void chooseMarker();
+    void redrawActiveView();
+    void populateFile();
+    void populateNavigate();
+    void checkHelp();
+    void fileList(const std::string& group, const std::string& field, const std::string& extensions);
+    // The parent's sub-items replaced by the entries, each clicking doMenuClick.
+    void setEntries(plat::MenuItem& parent, const std::vector<TmenuEntry>& entries);
+    void remember(const std::string& field, plat::MenuItem* item);
+    void forget(const plat::MenuItem* item);
+
+    // QVpageMain_routing.cpp
+    void startRouting();
+    void stopRouting();
+    void doMinimise();
+    plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
 
     std::map<std::string, plat::MenuItem*> fields_;
     std::map<const plat::Object*, std::string> names_;

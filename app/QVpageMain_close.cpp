@@ -40,6 +40,7 @@ void TQuorvaleForm::Timer1Timer(TObject*) {
     Timer1Tag = 0;
     plat::showMaximised(*this);
     os->delay(20);
+    mapPanel->st.supressRedraw = false;
     log("timer 2");
     if (!fshowLayout) mapPanel->setVisible(true);
     log("timer 3");

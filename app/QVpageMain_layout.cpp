@@ -6,6 +6,7 @@
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_types.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
 #include "platform/main_window.h"
@@ -45,10 +46,12 @@ void TQuorvaleForm::FormResize() {
     if (bar) place(bar.get(), l.bar);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
-    mapPanel->st.supressRedraw = true;
-    place(mapPanel.get(), l.view);
-    mapPanel->setVisible(!fshowLayout);
-    mapPanel->st.supressRedraw = false;
+    {
+        // a hold of start-up or of a script outlasts the placing
+        TscopedValue<bool> hold(mapPanel->st.supressRedraw, true);
+        place(mapPanel.get(), l.view);
+        mapPanel->setVisible(!fshowLayout);
+    }
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
     laidOut_ = true;
     log("main form resize 2");

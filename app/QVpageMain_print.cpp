@@ -1,11 +1,13 @@
-// Saving images and printing on the main window (over TimagePrint, m_imagePrint), the macro
-// processor's printing commands, and the Help menu's About.
+// Saving images and printing on the main window (over TimagePrint, m_imagePrint): the
+// menus' Quick print and "Save current view as", the macro processor's printing commands,
+// and the Help menu's About.
 #include <algorithm>
 
 #include "app/QVpageMain.h"
 #include "app/m_about.h"
 #include "app/m_imagePrint.h"
 #include "app/m_mapView.h"
+#include "controls/i_menubar.h"
 #include "furniture/i_Print.h"
 #include "platform/printer.h"
 
@@ -26,13 +28,13 @@ void TQuorvaleForm::quickPrint(const plat::Bitmap& bm, double mp) { imagePrint()
 
 bool TQuorvaleForm::printpage(int option, const std::string& file) { return imagePrint().printpage(option, file); }
 
+void TQuorvaleForm::showAbout() {
+    TaboutTabs about(this);
+    const plat::Rect box = bar ? bar->menuBox : plat::Rect{};  // screen coordinates
+    about.execute(box.left, box.bottom);
+}
+
 bool TQuorvaleForm::printMenuClick(const std::string& field) {
-    if (field == "About1") {
-        TaboutTabs about(this);
-        const plat::Point at = clientToScreen({0, barHeight});
-        about.execute(at.x, at.y);
-        return true;
-    }
     if (field != "Print1") return false;
     if (fshowLayout)
         printpage(1, "");

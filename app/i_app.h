@@ -18,6 +18,9 @@
 // - m_startFile: the start project's rules and the program folder's files copied when newer.
 // - m_closeRules: what closing the main window does with the project (`closeDecision`).
 // - m_crashCopies: the live layer's crash copies and their counter (`TcrashCopies`).
+// - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
+//   tutorials, markers) and the view a chosen box gives.
+// - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
 // - m_printRules: the decisions of saving images and printing (image dpi, page overlap, the
 //   quick print's sheet, tiles); m_extractRules: the extract tool's menu and rectangle;
 //   m_sysInfo: the system page's readers and lines, and the start-up folders written.
@@ -29,13 +32,15 @@
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
 //   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
+// - m_palette: the style palette `TstylePalette` with its data page `TPalData` and rows `TpalRec`.
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), images, printing and About (QVpageMain_print.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp),
+//   images, printing and About (QVpageMain_print.cpp).
 // - m_imagePrint: saving images and printing `TimagePrint` behind its printer and page seams;
 //   m_about: the About dialogue `TaboutTabs` and the system page; the map view's extract
 //   tool in m_mapViewExtract.cpp.
@@ -44,6 +49,8 @@
 #include "app/m_extractRules.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
+#include "app/m_menuRules.h"
+#include "app/m_paletteModel.h"
 #include "app/m_printRules.h"
 #include "app/m_startFile.h"
 #include "app/m_sysInfo.h"

@@ -5,6 +5,7 @@
 
 #include "app/m_fileRules.h"
 #include "app/m_mapView.h"
+#include "app/m_palette.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_log.h"
@@ -119,6 +120,8 @@ void TfileActions::matchLoaded(const std::string& fname) {
 void TfileActions::finishLoad() {
     progress(0);
     if (host.applyPreferences) host.applyPreferences();
+    log("loadproject -> palette");
+    if (mapView) mapView->palette->setProj(&project_);
     log("loadproject -> layercolumn 1");
     refreshLayerColumn();
     log("loadproject -> layercolumn 2");

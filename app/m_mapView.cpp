@@ -8,6 +8,7 @@
 #include <exception>
 #include <numbers>
 
+#include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
 #include "editing/e_overlayPainter.h"
 #include "editing/e_rgnUI.h"
@@ -16,6 +17,7 @@
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
+#include "platform/drag_drop.h"
 #include "platform/pen.h"
 #include "platform/timer.h"
 #include "project/p_captions.h"
@@ -101,6 +103,17 @@ TMapPanel2::TMapPanel2(plat::Control* owner)
     }
     bindEvents();
     bindController();
+    // The style palette and the drops onto the map.
+    palette = new TstylePalette(this);
+    palette->onSelect = [this](TObject* s) { doSelectStyle(s); };
+    palette->onHide = [this](TObject*) {
+        if (panels.paletteClosed) panels.paletteClosed();
+    };
+    palette->polygonMode = [this] { return ui->addMode; };
+    palette->onLiveChanged = [this] { doRedrawLivelayer(this); };
+    drops_ = std::make_unique<plat::DropTarget>(*this);
+    drops_->onDragOver = [this](plat::Control* source, int x, int y, bool& accept) { doDragOver(source, x, y, accept); };
+    drops_->onDrop = [this](plat::Control* source, int x, int y) { doDragDrop(source, x, y); };
 }
 
 TMapPanel2::~TMapPanel2() {
@@ -118,6 +131,8 @@ void TMapPanel2::setMap(Tmap* value) {
         map_->liveLayer->basebm = nullptr;
     map_ = value;
     livebm = nullptr;
+    dragLay = nullptr;
+    palette->setMap(value);
     st.margin = map_ ? map_->dragMargin : 0;
     doResize(this);
 }
@@ -126,6 +141,7 @@ Tview* TMapPanel2::getView() const { return map_ ? map_->view.get() : nullptr; }
 
 void TMapPanel2::setTool(int code) {
     tool_ = code;
+    palette->setTool(code);
     ui->setTool(code);
 }
 
@@ -163,6 +179,7 @@ void TMapPanel2::doResize(TObject*) {
         doRedraw(this);
         view->box = st.clientRect();
     }
+    if (map_) palette->setSsr(map_->ssr.get());
     ui->setView(view);
     ui->setTool(tool_);
 }
@@ -189,7 +206,8 @@ void TMapPanel2::doRedraw(TObject*) {
         ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);
-        steps.reach("6");  // the palette and the status bar follow here once they exist
+        steps.reach("6");  // the status bar follows here once it exists
+        if (palette->visible()) palette->setLay(palette->layer());
         steps.reach("8");
         setMouseCapture(false);
     } catch (const std::exception& e) {

@@ -20,10 +20,12 @@
 //   their repeats logged (TredrawReports).
 // - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
 //   given another map is dropped.
-// - The tool is the tool column's; while there is no tool column the view holds it (setTool).
-//   The floating panels (palette, tool options, selection panel, data-hit box, button panel),
-//   the status bar, the project manager, the marker editor and the extract menu are not
-//   there yet: what the view would ask of them is skipped.
+// - The tool is the tool column's; while there is no tool column the view holds it (setTool)
+//   and hands it to the style palette, its child. The other floating panels (tool options,
+//   selection panel, data-hit box, button panel), the status bar, the project manager and
+//   the marker editor are not there yet: what the view would ask of them is skipped.
+// - Drops come only from the program's own drags (platform/drag_drop.h): objects dragged by
+//   the edit (right button, palette shown) and picker tools, the palette's list and rows.
 // - Keys come with the shift state of their message, from the view's own key events or from
 //   the main window, which must not hand on a key the view has had already.
 // - Macro commands the view has no case for do nothing (runMacro); numbers that do not read
@@ -50,13 +52,16 @@
 
 class Tgob;
 class TgobArray;
+class Tlayer;
 class Tmap;
+class TstylePalette;
 class TrgnUI;
 class ToverlayPainter;
 class TundoBackUp;
 class Tview;
 namespace plat {
 class Canvas;
+class DropTarget;
 class Timer;
 }  // namespace plat
 
@@ -82,6 +87,11 @@ struct TmapViewPanels {
     std::function<bool()> selectionVisible;
     std::function<void()> hideToolOptions;  // the tool column's options pop-up
     std::function<void(int page)> showProjectManager;  // the live layer's pages (1, 15)
+    std::function<bool()> closingMenu;  // the main window closed a menu less than 1 s ago
+    // The style palette: closed by its close box (the tool options panel's handler), and
+    // the tool column's style button of the type to show its new default style.
+    std::function<void()> paletteClosed;
+    std::function<void(int obType)> styleButtonChanged;
 };
 
 class TMapPanel2 : public TqvControl {
@@ -149,14 +159,29 @@ public:
     void doShowActions(TObject* sender);
     void doRightMenu(TeditMenu& menu);
 
+    // --- the style palette's services (m_mapViewServices.cpp) ---
+    // The palette's chosen style becomes the live layer's default of the list's type.
+    void doSelectStyle(TObject* sender);
+    // The object under the pixel for the palette: the live layer's, else its layer's (dragLay).
+    Tgob* DropGob(int x, int y);
+    // A drag over the view from the view itself, a palette row or the palette's list.
+    void doDragOver(plat::Control* source, int x, int y, bool& accept);
+    void doDragDrop(plat::Control* source, int x, int y);
+    // Press steps of the edit (right button) and picker tools: the object under the pointer
+    // becomes the palette's drag object and its drag runs; false when there is none.
+    bool dragObject(int x, int y);
+
+    // --- the style palette (a child of the view) ---
+    TstylePalette* palette = nullptr;
+    Tlayer* dragLay = nullptr;  // the palette layer's object under the last drag-over
+
     // --- the extract tool (m_mapViewExtract.cpp) ---
     // The tool's release: the menu of the six extracts at the release point.
     void extractMenu();
     // The chosen item (its code): an image to a file or the clipboard, or a drawing file.
     void doExtractMenu(int code);
     std::unique_ptr<plat::PopupMenu> extractPopup;
-    int extractTag = 0;                    // 1 after a click (the whole view), 0 after a drag
-    std::function<bool()> menuClosing;     // the main window is closing a menu
+    int extractTag = 0;  // 1 after a click (the whole view), 0 after a drag
 
     // --- state ---
     plat::Bitmap basebm, topbm, cursorbm;
@@ -246,4 +271,5 @@ private:
     std::unique_ptr<plat::Canvas> baseCanvas_, topCanvas_, cursorCanvas_;
     plat::Rect cursorBox_;  // the part of the screen a cursor paint shows; empty after a repaint
     TredrawReports reports_;
+    std::unique_ptr<plat::DropTarget> drops_;
 };

@@ -41,10 +41,6 @@ void calibrateExtract(const std::string& file, const plat::Bitmap& bm, const Tvi
 void TMapPanel2::extractMenu() {
     Tview* view = getView();
     if (!view) return;
-    if (menuClosing && menuClosing()) {
-        doRePaint(this);
-        return;
-    }
     extractPopup = std::make_unique<plat::PopupMenu>();
     const bool click = extractIsClick(view->cursorx - view->downx, view->cursory - view->downy);
     extractTag = click ? 1 : 0;

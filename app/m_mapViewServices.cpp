@@ -1,17 +1,23 @@
 // The map view's answers to the editing controller's events: new objects, object editing and
 // the selection, snapping to other layers, the dragged ghost, the hover test, the
-// controller's macros and its right-click menu. Panels not there yet are skipped
+// controller's macros and its right-click menu; and to the style palette: its chosen style
+// and the drops of styles, rows and objects onto objects. Panels not there yet are skipped
 // (TmapViewPanels).
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_palette.h"
+#include "app/m_paletteModel.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/drag_drop.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -213,4 +219,109 @@ void TMapPanel2::doRightMenu(TeditMenu& menu) {
     // The vertex editor and the utilities manager's entries are later panels.
     ThitList& hits = map_->liveLayer->hits();
     if (hits.getcount() > 0 && (hits.getitem(0)->hittype & 4) != 0) menu.clear();
+}
+
+// --- the style palette ---
+
+void TMapPanel2::doSelectStyle(TObject*) {
+    if (!map_) return;
+    Tstylesetrec* set = map_->liveLayer->getSSR();
+    const int obType = palette->listObType();
+    if (set && paletteSetDefaultStyle(*set, obType, palette->chosenStyle()) && panels.styleButtonChanged)
+        panels.styleButtonChanged(obType);
+}
+
+namespace {
+
+// The first hit of the layer's drawings among the types; none when nothing is hit.
+Tgob* layerObjectAt(Tlayer& lay, double x, double y, double snap, const TobTypes& types) {
+    if (lay.fileType != kDrawingFile) return nullptr;
+    for (int f = 0; f < lay.getcount(); ++f) {
+        TgobArray* dra = lay.drawingOf(f);
+        ThitList hits;
+        if (!dra || !dra->doHit(hits, x, y, snap, true, true, types) || hits.getcount() == 0) continue;
+        const int index = hits.getitem(0)->index;
+        if (index < 0 || index >= dra->getcount()) continue;
+        return dra->getItem(index);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Tgob* TMapPanel2::DropGob(int x, int y) {
+    dragLay = nullptr;
+    Tview* view = getView();
+    if (!view) return nullptr;
+    view->worldXY(view->worldx, view->worldy, x, y);
+    const double snap = kHitPixels * view->mp();
+    Tlivelayer& live = *map_->liveLayer;
+    const bool data = palette->dataTabSelected();
+    if (live.hit(view->worldx, view->worldy, snap)) {
+        const Thitrec& hit = *live.hits().getitem(0);
+        if ((data || hit.obType == palette->listObType()) && hit.index >= 0 && hit.index < live.getcount())
+            return live.getItem(hit.index);
+    }
+    Tlayer* lay = palette->layer();
+    if (!lay) return nullptr;
+    const TobTypes types = data ? obTypeSet({1, 2, 6, 20}) : obTypeSet({palette->listObType()});
+    Tgob* g = layerObjectAt(*lay, view->worldx, view->worldy, snap, types);
+    if (g) dragLay = lay;
+    return g;
+}
+
+bool TMapPanel2::dragObject(int x, int y) {
+    Tgob* g = DropGob(x, y);
+    if (!g) return false;
+    TgobArray* array = map_->liveLayer.get();
+    for (int f = 0; dragLay && f < dragLay->getcount(); ++f)
+        if (TgobArray* dra = dragLay->drawingOf(f); dra && dra->IndexOf(g) >= 0) array = dra;
+    palette->setDragGob(g, array);
+    plat::startDrag(*this);
+    return true;
+}
+
+void TMapPanel2::doDragOver(plat::Control* source, int x, int y, bool& accept) {
+    dragLay = nullptr;
+    accept = false;
+    if (!map_) return;
+    if (source == this) {
+        Tgob* dragged = palette->dragGob();
+        Tgob* target = DropGob(x, y);
+        if (!dragged || !target) return;
+        if (target == dragged) {
+            Tgob* last = palette->lastGob();
+            accept = last && last != dragged;
+        } else {
+            accept = target->obType() == dragged->obType();
+        }
+    } else if (palette->isRecordSource(source) || palette->isListSource(source)) {
+        accept = DropGob(x, y) != nullptr;
+    }
+}
+
+void TMapPanel2::doDragDrop(plat::Control* source, int x, int y) {
+    if (!map_) return;
+    const int mode = palette->isListSource(source) ? 0 : palette->isRecordSource(source) ? 1 : source == this ? 2 : -1;
+    if (mode < 0) return;
+    const bool toLayer = dragLay != nullptr;
+    Tgob* target = DropGob(x, y);
+    if (target && toLayer != (dragLay != nullptr)) target = nullptr;  // the place changed since the move
+    if (target) {
+        switch (mode) {
+            case 0: target->styleNumber = palette->chosenStyle(); break;
+            case 1: palette->applyRows(*target); break;
+            default: palette->applyDragged(*target); break;
+        }
+        if (dragLay) {
+            const ThourGlass busy;
+            Redraw(target->x1, target->y1, target->x2, target->y2);
+            dragLay->changed = true;
+        } else {
+            doRedrawLivelayer(this);
+            if (target->state == 3 && panels.selectionVisible && panels.selectionVisible() && panels.showSelection)
+                panels.showSelection(1);
+        }
+    }
+    if (plat::Control* form = plat::Application::mainForm()) form->setFocus();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/m_mapView.h"
+#include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_os.h"
@@ -100,6 +101,8 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         view->cursory = y;
         view->worldXY(view->worldx, view->worldy, x, y);
     }
+    // The palette's drags: an object dragged to the palette or onto another object.
+    if (button == plat::MouseButton::Right && tool_ == mapTool::edit && palette->visible() && dragObject(x, y)) return;
     if (button == plat::MouseButton::Left && markerHit >= 0) {
         if (tool_ == mapTool::edit) {
             ui->dragging = true;
@@ -118,6 +121,7 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
             view->cursory = y;
         }
     }
+    if (tool_ == mapTool::picker && dragObject(x, y)) return;
     if (tool_ == mapTool::colourMeasurer) {
         setMouseCapture(true);
         return;
@@ -271,6 +275,7 @@ void TMapPanel2::hoverEdit() {
 void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     Tview* view = getView();
     if (!view) return;
+    if (panels.closingMenu && panels.closingMenu()) return;  // the click that closed a menu
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
         // The marker editor is not in the tree: a click on a marker leaves it as it is.

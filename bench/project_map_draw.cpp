@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
+#include "polygon_grid.h"
 #include "renderer_support.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
@@ -39,21 +39,7 @@ public:
             "5.fill.opacity=100\r\n" + std::string(outlined ? "5.line.colour=0\r\n" : "5.line.type=none\r\n");
         TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
         map.ssr->loadFromFile(ini);
-        const int columns = static_cast<int>(std::ceil(std::sqrt(kPolygons * double(kWidth) / kHeight)));
-        const double cell = double(kWidth) / columns;
-        TgobArray g;
-        g.reserveObjects(kPolygons);
-        for (int i = 0; i < kPolygons; ++i) {
-            const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
-            Txyvalues ring;
-            for (int k = kVertices - 1; k >= 0; --k) {
-                const double a = 2 * std::numbers::pi * k / (kVertices - 1);
-                ring.push_back({cx + 0.4 * cell * std::cos(a), cy + 0.4 * cell * std::sin(a)});
-            }
-            ring.back() = ring.front();
-            g.getItem(g.add(6, ring))->styleNumber = 5;
-        }
-        TwriteDra().write(g, path("fields.dra"));
+        writePolygonGrid(path("fields.dra"), kPolygons, kVertices, kWidth, kHeight);
         Tlayer& lay = *map.addLayer("fields", path("fields.dra"));
         lay.styleLink->setProperty("label option", "none");
         screen = plat::Bitmap(kWidth, kHeight);

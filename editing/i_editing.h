@@ -11,9 +11,11 @@
 // - e_selection (Tselection: the selection, clipboard, rotation and move);
 // - e_editPainter (TeditPainter: the painter seam, and the context menu's model); e_sounds
 //   (the sounds of editing, through the reporting seam); e_brushShape (the brush cursor's
-//   outlines on their grid).
+//   outlines on their grid); e_tidyLine (TTidyLine: staircase outlines made smooth) and
+//   e_rgnSnap (TrgnSnap: brushed outlines snapped onto their neighbours, and the snap tool).
 // - editing_gui: e_overlayPainter (ToverlayPainter: the painter on a canvas, with its parts,
-//   cursor and menu units) over e_overlayMarks (the marks, labels and colours of the overlays).
+//   cursor and menu units) over e_overlayMarks (the marks, labels and colours of the overlays);
+//   e_rgnMap (TrgnMap: stroke masks to regions, regions traced to rings, the neighbour bitmap).
 #include "editing/e_editPainter.h"
 #include "editing/e_rgnUI.h"
 #include "editing/e_selection.h"

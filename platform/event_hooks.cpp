@@ -81,7 +81,15 @@ MessageInfo messageOf(QObject* receiver, const QEvent& event) {
             info.key = virtualKeyOf(static_cast<const QKeyEvent&>(event));
             info.wParam = static_cast<std::uintptr_t>(info.key);
             break;
-        case QEvent::Wheel: info.message = 522; break;
+        case QEvent::Wheel: {
+            // as the window system has it: the delta in the high word, the cursor on the screen
+            const auto& wheel = static_cast<const QWheelEvent&>(event);
+            info.message = 522;
+            info.wParam = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(wheel.angleDelta().y())) << 16;
+            info.screenX = qRound(wheel.globalPosition().x());
+            info.screenY = qRound(wheel.globalPosition().y());
+            break;
+        }
         case QEvent::Paint: info.message = 15; break;
         case QEvent::Timer: info.message = 275; break;
         case QEvent::Close: info.message = 16; break;

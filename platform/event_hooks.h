@@ -18,7 +18,8 @@ struct MessageInfo {
     int x = 0, y = 0;       // cursor position of mouse messages, in the receiving window
     unsigned time = 0;      // milliseconds, as the window system stamped the input
     int screenX = 0, screenY = 0;  // cursor position of mouse messages on the screen
-    std::uintptr_t wParam = 0;     // mouse messages: buttons and keys held (MK_ bits); key messages: the key
+    std::uintptr_t wParam = 0;     // mouse messages: buttons and keys held (MK_ bits); key messages: the key;
+                                   // wheel messages: the delta in the high word
     Object* window = nullptr;      // the control that receives the message (or whose native part does)
 };
 

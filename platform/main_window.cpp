@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QtGui/qevent.h>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -35,6 +37,27 @@ private:
 };
 
 const char* const closeFilterName = "qvCloseQuery";
+const char* const minimiseFilterName = "qvMinimise";
+
+// Runs the handler as the window's state turns minimised.
+class MinimiseFilter : public QObject {
+public:
+    explicit MinimiseFilter(std::function<void()> handler) : handler_(std::move(handler)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+            if (widget->isMinimized() && !was) handler_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+QMetaObject::Connection activationConnection;
+
 
 // SIGTERM and SIGINT through a pipe that the event loop watches.
 int signalPipe[2] = {-1, -1};
@@ -67,11 +90,47 @@ void closeWindow(Control& window) { widgetOf(window)->close(); }
 
 void showMaximised(Control& window) { widgetOf(window)->showMaximized(); }
 
+void showMinimised(Control& window) { widgetOf(window)->showMinimized(); }
+
 void showNormal(Control& window) { widgetOf(window)->showNormal(); }
 
 bool maximised(const Control& window) { return widgetOf(window)->isMaximized(); }
 
 bool minimised(const Control& window) { return widgetOf(window)->isMinimized(); }
+
+void setMinimumSize(Control& window, int width, int height) { widgetOf(window)->setMinimumSize(width, height); }
+
+void setMinimiseHandler(Control& window, std::function<void()> handler) {
+    QWidget* widget = widgetOf(window);
+    for (auto* old : widget->findChildren<QObject*>(minimiseFilterName, Qt::FindDirectChildrenOnly)) delete old;
+    if (!handler) return;
+    auto* filter = new MinimiseFilter(std::move(handler));
+    filter->setObjectName(minimiseFilterName);
+    filter->setParent(widget);
+    widget->installEventFilter(filter);
+}
+
+void setActivationHandlers(std::function<void()> onActivate, std::function<void()> onDeactivate) {
+    QObject::disconnect(activationConnection);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || (!onActivate && !onDeactivate)) return;
+    activationConnection = QObject::connect(app, &QGuiApplication::applicationStateChanged,
+                                            [onActivate, onDeactivate](Qt::ApplicationState state) {
+                                                if (state == Qt::ApplicationActive) {
+                                                    if (onActivate) onActivate();
+                                                } else if (onDeactivate) {
+                                                    onDeactivate();
+                                                }
+                                            });
+}
+
+Object* controlAt(int screenX, int screenY) {
+    for (QWidget* widget = QApplication::widgetAt(screenX, screenY); widget; widget = widget->parentWidget()) {
+        if (Object* control = controlOfWidget(widget)) return control;
+        if (widget->isWindow()) break;
+    }
+    return nullptr;
+}
 
 void quitEventLoop() { QCoreApplication::quit(); }
 

@@ -43,6 +43,8 @@ public:
     MenuItem& add(const std::string& caption, NotifyEvent onClick = {});
     MenuItem& add(std::unique_ptr<MenuItem> item);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
+    // Frees every sub-item.
+    void clear() { items_.clear(); }
     bool hasVisibleItems() const;
 
     std::string caption;  // may hold "&" before the accelerator letter

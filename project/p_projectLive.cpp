@@ -146,17 +146,21 @@ bool loadLiveImage(Tlivelayer& live, const std::string& hex, std::string& why) {
         why = "no hexadecimal text";
         return false;
     }
-    live.clear();
     TreadDra reader;
     reader.withPercent = false;
     bool read = false;
     {
+        // No crash copy of a layer half read: one copy of the whole, below.
+        TscopedValue<bool> noCopies(live.dontBackUp, true);
+        live.clear();
         TheldReports held;
         read = reader.LoadFromMem(live, image);
         why = held.texts;
+        if (!read) live.clear();
     }
+    // the copy follows the layer once it is drawn (its change event bound)
+    if (live.onChanged) live.doChanged(&live);
     if (!read) {
-        live.clear();
         if (why.empty()) why = "no drawing";
         return false;
     }

@@ -12,11 +12,12 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_Geom.h"
 #include "platform/mono_pixels.h"
+#include "platform/mono_trace.h"
 
 namespace {
 
 constexpr double kSameCut = 0.001;  // crossings nearer than this in x and in y are one
-constexpr int kBlack = 0, kWhite = 1;
+constexpr int kBlack = 0;
 
 bool isLineWork(const Tgob& ob) { return ob.obType() == 2 || ob.obType() == 6; }
 
@@ -179,26 +180,7 @@ plat::Bitmap& Tflood::getMask(const plat::Bitmap& input, int seedx, int seedy) {
 }
 
 std::unique_ptr<plat::MonoRegion> Tflood::MaskToRgn(const plat::Bitmap& mask) const {
-    auto region = std::make_unique<plat::MonoRegion>();
-    if (mask.pixelFormat() != plat::PixelFormat::pf1bit) return nullptr;
-    const int width = mask.width();
-    for (int row = 0; row < mask.height(); ++row) {
-        const std::uint8_t* bits = mask.scanLine(row);
-        int start = -1;
-        for (int col = 0; col <= width; ++col) {
-            // Whole bytes that continue the current state are stepped over.
-            if (!(col & 7) && col + 8 <= width && bits[col >> 3] == (start < 0 ? 0x00 : 0xFF)) {
-                col += 7;
-                continue;
-            }
-            const bool on = col < width && (bits[col >> 3] >> (7 - (col & 7)) & 1);
-            if (on && start < 0) start = col;
-            if (!on && start >= 0) {
-                region->addRect({start, row, col + 1, row + 2});
-                start = -1;
-            }
-        }
-    }
+    auto region = std::make_unique<plat::MonoRegion>(plat::maskRegion(mask));
     if (region->isEmpty()) return nullptr;
     return region;
 }
@@ -207,48 +189,15 @@ bool Tflood::RgnToXY(plat::Bitmap& bm, const plat::MonoRegion* r, TpolyPoints& x
     box = r ? r->boundingBox() : plat::Rect{};
     log("got box");
     if (!r || box.width() <= 0 || box.height() <= 0 || bm.pixelFormat() != plat::PixelFormat::pf1bit) return false;
-    for (int y = 0; y < bm.height(); ++y) std::fill_n(bm.scanLine(y), bm.bytesPerLine(), 0);
-    r->frame(bm, kWhite);
-    xy.clear();
     log(std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right) + " " +
         std::to_string(box.bottom) + "  " + std::to_string(reinterpret_cast<std::uintptr_t>(r)));
-    constexpr int stepX[4] = {1, 0, -1, 0}, stepY[4] = {0, 1, 0, -1};  // east, south, west, north
-    std::vector<std::uint8_t*> rows;
-    for (int y = 0; y < bm.height(); ++y) rows.push_back(bm.scanLine(y));
-    const auto set = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < bm.width() && y < bm.height() && (rows[y][x >> 3] >> (7 - (x & 7)) & 1);
-    };
-    const auto inside = [&](int x, int y) {
-        return x >= box.left && x < box.right && y >= box.top && y < box.bottom && set(x, y);
-    };
-    const long long limit = 4LL * box.width() * box.height();
-    for (int row = std::max(box.top, 0); row <= std::min(box.bottom, bm.height() - 1); ++row)
-        for (int col = std::max(box.left, 0); col <= std::min(box.right, bm.width() - 1); ++col) {
-            if (!(col & 7) && rows[row][col >> 3] == 0) {
-                col += 7;  // a clear byte
-                continue;
-            }
-            if (!set(col, row)) continue;
-            Tpoints loop{{col, row}};
-            int x = col, y = row, heading = 3;
-            bool abandoned = false;
-            for (long long steps = 0;;) {
-                int h = 0;
-                while (h < 4 && !inside(x + stepX[(heading + h) % 4], y + stepY[(heading + h) % 4])) ++h;
-                if (h == 4 || ++steps > limit) {
-                    abandoned = true;
-                    break;
-                }
-                const int d = (heading + h) % 4;
-                x += stepX[d], y += stepY[d];
-                loop.push_back({x, y});
-                heading = (d + 3) % 4;
-                if (x == col && y == row) break;
-            }
-            if (abandoned || loop.size() < 4) continue;
-            for (const TPoint& q : loop) rows[q.y][q.x >> 3] &= static_cast<std::uint8_t>(~(0x80 >> (q.x & 7)));
-            xy.push_back(std::move(loop));
-        }
+    std::vector<std::vector<plat::Point>> loops;
+    plat::traceRegion(bm, *r, loops);
+    xy.clear();
+    for (const auto& loop : loops) {
+        Tpoints& out = xy.emplace_back();
+        for (const plat::Point& p : loop) out.push_back({p.x, p.y});
+    }
     log("end rgntoxy");
     return true;
 }

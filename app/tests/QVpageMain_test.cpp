@@ -7,27 +7,37 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/m_mapView.h"
+#include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
 #include "app/p_instanceChannel.h"
 #include "app_fixture.h"
 #include "controls/i_menubar.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "foundation/p_PopUpList.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/event_hooks.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/testing/gui_test_hooks.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_markers.h"
 #include "project/p_project.h"
 #include "vector/i_Dra_gob.h"
 
@@ -65,6 +75,8 @@ protected:
     void TearDown() override {
         form.reset();
         freeSettings();
+        delete recent;
+        recent = nullptr;
         liveLayerFileName.clear();
         AppTest::TearDown();
     }
@@ -125,6 +137,19 @@ TEST_F(MainFormStartTest, AFirstStartWithLastMakesTempGeoOpensItAndAsksNothing) 
     }
     EXPECT_TRUE(form->visible());
     EXPECT_TRUE(form->mapPanel->visible());
+}
+
+TEST_F(MainFormStartTest, TheMapIsDrawnOnceAtStartUpWhenTheWindowShows) {
+    start();
+    const std::string log = programLog();
+    const std::size_t shown = log.find("timer 2"), end = log.find("timer end");
+    ASSERT_NE(shown, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    int before = 0, between = 0;
+    for (std::size_t at = log.find("Tmap.draw c"); at != std::string::npos && at < end; at = log.find("Tmap.draw c", at + 1))
+        ++(at < shown ? before : between);
+    EXPECT_EQ(before, 0) << "no draw while the window is hidden";
+    EXPECT_EQ(between, 1);
 }
 
 TEST_F(MainFormStartTest, ArgumentsChooseTheStartFile) {
@@ -284,6 +309,190 @@ TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {
     form->menuItem("Exit1")->onClick(form->menuItem("Exit1"));
     plat::Application::processEvents(0);
     EXPECT_EQ(project, nullptr);
+}
+
+// The menus as they open, and their items' actions.
+class MainFormMenuTest : public MainFormTest {
+protected:
+    plat::MenuItem& item(const char* field) {
+        plat::MenuItem* i = form->menuItem(field);
+        if (!i) throw std::runtime_error(std::string("no item ") + field);
+        return *i;
+    }
+    std::vector<std::string> entries(const char* field) {
+        std::vector<std::string> c;
+        for (const auto& e : item(field).items()) c.push_back(e->caption + (e->hint.empty() ? "" : " " + e->hint));
+        return c;
+    }
+    void populate(const char* top) { form->doPopulate(form->menuItem(top)); }
+    void click(plat::MenuItem& i) { form->doMenuClick(&i); }
+};
+
+TEST_F(MainFormMenuTest, OpenProjectBecomesASubMenuOfRecentProjectsWithoutTemplates) {
+    start();
+    populate("File1");
+    EXPECT_TRUE(item("Openproject1").items().empty()) << "a plain item while no project was opened";
+    EXPECT_TRUE(item("Openproject1").onClick);
+    const std::string a = path("a & b.geo"), t = path("t.QVtemplate");
+    writeFileBytes(a, "[version 4 project]\n");
+    writeFileBytes(t, "[version 4 project]\n");
+    recent->add("projects", t);
+    recent->add("projects", a);
+    populate("File1");
+    EXPECT_EQ(entries("Openproject1"), (std::vector<std::string>{"Browse (geo)", "-", path("a && b.geo")}));
+    EXPECT_FALSE(item("Openproject1").onClick) << "a sub-menu now";
+    click(*item("Openproject1").items()[2]);
+    EXPECT_EQ(project->fname, a) << "the entry opens its file, its \"&\" as it stands";
+    // a list that became empty leaves the earlier sub-menu in place
+    std::filesystem::remove(a);
+    populate("File1");
+    EXPECT_EQ(item("Openproject1").items().size(), 3u);
+}
+
+TEST_F(MainFormMenuTest, SaveCurrentViewAsListsTheChoicesOfTheShownView) {
+    start();
+    populate("File1");
+    EXPECT_EQ(entries("SaveView"), (std::vector<std::string>{"Save as bitmap 1", "Save as PDF file pdf 1"}));
+    form->fshowLayout = true;
+    populate("File1");
+    EXPECT_EQ(entries("SaveView"), (std::vector<std::string>{"Save as bitmap bitmap", "Save as PDF file pdf"}));
+    form->fshowLayout = false;
+}
+
+TEST_F(MainFormMenuTest, TutorialsAreListedFromTheProgramsFolderAndOpenTheirFile) {
+    start();
+    populate("Help1");
+    EXPECT_FALSE(item("tutorials1").enabled) << "no tutorial files";
+    const std::string tutorial = os->basedir() + "tutorials/First steps.pdf";
+    std::filesystem::create_directories(os->basedir() + "tutorials");
+    writeFileBytes(tutorial, "%PDF-1.4\n");
+    std::vector<std::string> opened;
+    const plat::ShellHook previous = plat::setShellHook([&opened](const plat::ShellRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    populate("Help1");
+    EXPECT_TRUE(item("tutorials1").enabled);
+    ASSERT_EQ(entries("tutorials1"), (std::vector<std::string>{"First steps " + tutorial}));
+    click(*item("tutorials1").items()[0]);
+    plat::setShellHook(previous);
+    std::filesystem::remove_all(os->basedir() + "tutorials");
+    EXPECT_EQ(opened, (std::vector<std::string>{tutorial}));
+}
+
+TEST_F(MainFormMenuTest, NavigateItemsFollowTheLiveLayerTheMarkersAndTheViewHistory) {
+    start();
+    populate("Navigate1");
+    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1", "Gotosavedview1"})
+        EXPECT_FALSE(item(field).enabled) << field;
+    EXPECT_TRUE(item("Showpanframe1").enabled);
+    Tmap& map = *project->fmap;
+    map.liveLayer->newObject(1, {{100, 200}});
+    map.liveLayer->markers->add(5, 6, 1000);
+    form->mapPanel->backUp->addView(*map.view);
+    populate("Navigate1");
+    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1"})
+        EXPECT_TRUE(item(field).enabled) << field;
+    // the pan frame's item toggles the frame and names what it does next
+    click(item("Showpanframe1"));
+    EXPECT_TRUE(form->mapPanel->ui->withPanFrame);
+    populate("Navigate1");
+    EXPECT_EQ(item("Showpanframe1").caption, "Hide pan frame");
+}
+
+TEST_F(MainFormMenuTest, ZoomToLiveLayerExtentAndPreviousView) {
+    start();
+    Tmap& map = *project->fmap;
+    Tview& view = *map.view;
+    const double centrex = view.centrex, centrey = view.centrey;
+    map.liveLayer->newObject(2, {{5000, 7000}, {5100, 7100}});
+    form->mapPanel->backUp->addView(view);
+    click(item("Zoomtoextent2"));
+    EXPECT_NEAR(view.centrex, 5050, 1);
+    EXPECT_NEAR(view.centrey, 7050, 1);
+    click(item("Previousview1"));
+    EXPECT_DOUBLE_EQ(view.centrex, centrex);
+    EXPECT_DOUBLE_EQ(view.centrey, centrey);
+}
+
+// Where keys, wheel turns, menu ends and activations go.
+class MainFormRoutingTest : public MainFormTest {
+protected:
+    void runFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) plat::Application::processEvents(10);
+    }
+    int linesOf(const std::string& line) const {
+        const std::string log = programLog(), needle = " " + line + "\r\n";
+        int n = 0;
+        for (std::size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(MainFormRoutingTest, KeysTypedOverTheMapViewReachItWhicheverControlHasTheFocus) {
+    start();
+    TMapPanel2& view = *form->mapPanel;
+    Tview& v = *view.getView();
+    const auto pressRight = [this] {
+        plat::sendKey(*form->bar, 39, true);
+        plat::sendKey(*form->bar, 39, false);
+    };
+    const double before = v.centrex;
+    const plat::Point over = view.clientToScreen({view.width() / 2, view.height() / 2});
+    plat::testing::placePointer(over.x, over.y);
+    pressRight();
+    EXPECT_NE(v.centrex, before) << "the right arrow over the map pans it";
+    const double moved = v.centrex;
+    const plat::Point away = form->bar->clientToScreen({2, 2});
+    plat::testing::placePointer(away.x, away.y);
+    pressRight();
+    EXPECT_EQ(v.centrex, moved) << "with the pointer elsewhere the key stays with the focused control";
+}
+
+TEST_F(MainFormRoutingTest, AMapReleaseWithinASecondOfAMenuClosingIsIgnoredOneGuardRestarted) {
+    start();
+    TMapPanel2& view = *form->mapPanel;
+    form->Perform(p_PopUpList::cm_MenuLoopEnded, 0, 0);
+    EXPECT_TRUE(form->closingmenu);
+    view.setTool(7);
+    const int x = view.width() / 2, y = view.height() / 2;
+    plat::sendMouseMove(view, x, y);
+    plat::sendMouseButton(view, plat::MouseButton::Left, true, x, y);
+    plat::sendMouseButton(view, plat::MouseButton::Left, false, x, y);
+    EXPECT_TRUE(view.ui->dragging) << "the release that closed the menu does not act on the map";
+    runFor(600);
+    form->Perform(p_PopUpList::cm_MenuLoopEnded, 0, 0);
+    runFor(600);
+    EXPECT_TRUE(form->closingmenu) << "the second menu's guard runs its own second";
+    runFor(700);
+    EXPECT_FALSE(form->closingmenu);
+}
+
+TEST_F(MainFormRoutingTest, ActivationsWithinHalfASecondRunOnce) {
+    start();
+    const int before = linesOf("activate");
+    form->doActivate(nullptr);
+    runFor(300);
+    form->doActivate(nullptr);
+    EXPECT_EQ(linesOf("activate"), before + 1);
+    runFor(300);
+    form->doActivate(nullptr);
+    EXPECT_EQ(linesOf("activate"), before + 2);
+}
+
+TEST_F(MainFormRoutingTest, MinimisingForgetsTheManagerAndTheWindowKeepsItsSmallestSize) {
+    start();
+    form->managerWasOpen = true;
+    plat::showMinimised(*form);
+    plat::Application::processEvents(0);
+    EXPECT_FALSE(form->managerWasOpen);
+    plat::showNormal(*form);
+    plat::Application::processEvents(0);
+    EXPECT_FALSE(form->managerWasOpen) << "restoring does not bring it back";
+    form->setBounds(0, 0, 300, 200);
+    EXPECT_GE(form->width(), 400);
+    EXPECT_GE(form->height(), 400);
 }
 
 }  // namespace

@@ -35,12 +35,14 @@ protected:
         MapViewTest::TearDown();
     }
     std::unique_ptr<TscopedValue<bool>> desktopPicker;  // the desktop's dialog, answered by DialogAnswer
-    // Releases (x2, y2) after a press at (x1, y1) and picks the menu's item.
+    // Releases (x2, y2) after a press at (x1, y1) and picks the menu's item; the pointer
+    // comes back over the view first, as it does after a menu.
     void extract(int x1, int y1, int x2, int y2, int item) {
         whenShown([item] {
             EXPECT_TRUE(plat::highlightShownMenuItem(item));
             EXPECT_TRUE(plat::endShownMenu(true));
         });
+        dragTo(x1, y1, 0);
         press(x1, y1);
         if (x1 != x2 || y1 != y2) {
             dragTo((x1 + x2) / 2, (y1 + y2) / 2);

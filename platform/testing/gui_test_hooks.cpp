@@ -6,6 +6,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <QCursor>
+
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/file_dialog.h"
@@ -48,5 +50,7 @@ void startTestApplication() {
         return std::vector<std::string>();
     });
 }
+
+void placePointer(int screenX, int screenY) { QCursor::setPos(screenX, screenY); }
 
 }  // namespace plat::testing

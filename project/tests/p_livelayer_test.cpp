@@ -15,6 +15,7 @@
 #include "map_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/system.h"
+#include "project/p_projectLive.h"
 #include "project/p_styleLink.h"
 #include "style/i_styleset.h"
 #include "vector/i_Data_columns.h"
@@ -267,6 +268,24 @@ TEST_F(LiveLayerTest, EveryChangeAfterTheFirstDrawRewritesTheCrashCopy) {
     live->Delete(0);
     ASSERT_TRUE(readDra(copy, liveLayerFileName));
     EXPECT_EQ(copy.getcount(), 2);
+    liveLayerFileName.clear();
+}
+
+TEST_F(LiveLayerTest, ALayerReadFromTheProjectFileIsCopiedOnceWhole) {
+    liveLayerFileName = path("live layer 1.dra");
+    live->add(2, {{0, 0}, {10, 10}, {20, 0}});
+    live->add(2, {{0, 5}, {5, 5}});
+    drawOnce();
+    const std::string data = liveImageLine(*live);
+    ASSERT_EQ(data.rfind("data=", 0), 0u);
+    live->clear();
+    std::string why;
+    EXPECT_TRUE(loadLiveImage(*live, data.substr(5), why));
+    EXPECT_EQ(why, "") << "no copy of a half-read object is tried";
+    TgobArray copy;
+    ASSERT_TRUE(readDra(copy, liveLayerFileName));
+    ASSERT_EQ(copy.getcount(), 2);
+    EXPECT_EQ(copy.getItem(0)->xy[0].size(), 3u);
     liveLayerFileName.clear();
 }
 

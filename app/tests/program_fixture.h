@@ -1,0 +1,138 @@
+#pragma once
+// The program itself run by a test: started in a home of the test's own (offscreen, or on a
+// display the test names), reached through its channel once its start-up has ended, and
+// killed if the test leaves it running.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/p_macroMessage.h"
+#include "app/p_session.h"
+#include "app_fixture.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
+#include "platform/local_channel.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace plat::testing {
+const char* mainProgramFile();
+}
+
+class ProgramRun : public AppTest {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        startOs();
+        home = (root / "home").string();
+        config = home + "/.local/share/Quorvale/Quorvale Vantor 4/";
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        AppTest::TearDown();
+    }
+    // Starts the program offscreen, or with the platform and display of `display` ("" keeps
+    // it offscreen).
+    void startProgram(const std::string& display = "") {
+        namespace fs = std::filesystem;
+        fs::create_directories(root / "run");
+        fs::permissions(root / "run", fs::perms::owner_all);
+        // the channels live in the temporary folder, which the test has its own of
+        const char* tmp = ::getenv("TMPDIR");
+        std::vector<std::string> env = {"HOME=" + home,
+                                        "XDG_DATA_HOME=" + home + "/.local/share",
+                                        "XDG_CONFIG_HOME=" + home + "/.config",
+                                        "XDG_RUNTIME_DIR=" + (root / "run").string(),
+                                        std::string("TMPDIR=") + (tmp ? tmp : "/tmp"),
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+        if (display.empty()) {
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        } else {
+            env.push_back("QT_QPA_PLATFORM=xcb");
+            env.push_back("DISPLAY=" + display);
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = plat::testing::mainProgramFile();
+        pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            char* argv[] = {program.data(), nullptr};
+            ::execve(program.c_str(), argv, envp.data());
+            ::_exit(127);
+        }
+    }
+    // The channel of the running instance once its start-up has ended (its crash copy marked
+    // as its own); empty after 15 s.
+    std::string channelOfRunning() const {
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < until) {
+            TQVini ini(config + "session.ini", true);
+            long p = 0;
+            std::string channel;
+            const std::string handle = ini.readString("1", "handle", "");
+            const std::string mark = config + "live layer " + std::to_string(counter()) + ".owner";
+            if (parseInstanceHandle(handle, p, channel) && p == pid && readFileBytes(mark) == handle &&
+                plat::channelAccepts(channel))
+                return channel;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+    int counter() const { return TQVini(config + "Quorvale4.ini", true).readInteger("configuration", "session", 0); }
+    int send(const std::string& channel, const std::string& text) const {
+        return plat::sendToChannel(channel, plat::channelMessage(macroMessageFrame(macroDataWord, text)), 10000).value_or(-1);
+    }
+    // True when the program ended by itself within the time.
+    bool ended(int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The section heads of an INI file, in order.
+    std::vector<std::string> sections(const std::string& file) const {
+        std::vector<std::string> s;
+        std::string text = readFileBytes(file);
+        std::size_t at = 0;
+        while ((at = text.find('[', at)) != std::string::npos) {
+            if (at == 0 || text[at - 1] == '\n') s.push_back(text.substr(at, text.find(']', at) - at + 1));
+            ++at;
+        }
+        return s;
+    }
+    // A drawing file of one line from (0, 0) to (1000, 1000).
+    std::string drawing(const std::string& name) const {
+        TgobArray g;
+        g.add(2, {{0, 0}, {1000, 1000}});
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        const std::string file = (root / name).string();
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
+
+    std::string home, config;
+    pid_t pid = -1;
+};
