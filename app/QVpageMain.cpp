@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "app/m_dataHit2.h"
 #include "app/m_fileActions.h"
 #include "app/m_imagePrint.h"
 #include "app/m_mapView.h"
+#include "app/m_selOptions.h"
 #include "app/m_startFile.h"
+#include "app/m_statusPanel.h"
 #include "app/p_instanceChannel.h"
 #include "app/p_log.h"
 #include "controls/i_menubar.h"
@@ -129,6 +132,7 @@ TQuorvaleForm::~TQuorvaleForm() {
     plat::setCloseQuery(*this, {});
     channel_.onMacro = nullptr;
     if (!closed_) finishClose(false);
+    if (os) os->onPercent = nullptr;  // the status bar's
     if (QuorvaleForm == this) QuorvaleForm = nullptr;
 }
 
@@ -210,6 +214,11 @@ void TQuorvaleForm::FormCreate() {
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
+    // The data-hit box and the selection panel over the map view.
+    dataHit2 = new TdataHit2(*mapPanel);
+    dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
+    selOptions = new TselOptions(*mapPanel);
+    makeStatusBar();
     doPreferences(this);
     // nothing is drawn before the window shows: the timer's first tick draws the map once
     mapPanel->st.supressRedraw = true;

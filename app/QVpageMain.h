@@ -20,8 +20,8 @@
 // Units: QVpageMain.cpp (creation, menus, preferences), QVpageMain_close.cpp (the timer,
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
-// population), QVpageMain_routing.cpp (message routing), QVpageMain_print.cpp (images,
-// printing, About).
+// population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
+// bar's connections), QVpageMain_print.cpp (images, printing, About).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,7 +44,10 @@ class TpageSurface;
 class TprintTarget;
 class TinstanceChannel;
 class TMapPanel2;
+class TdataHit2;
+class TselOptions;
 class TQVmenuBar;
+class TstatusPanel;
 class Tmap;
 class TpageItem;
 
@@ -151,6 +154,9 @@ public:
     bool managerWasOpen = false;
     bool fshowLayout = false;
     std::unique_ptr<TMapPanel2> mapPanel;
+    // The data-hit box and the selection panel: children of the map view, freed with it.
+    TdataHit2* dataHit2 = nullptr;
+    TselOptions* selOptions = nullptr;
     std::unique_ptr<TQVmenuBar> bar;
     std::unique_ptr<TMapMacro> macro;
     std::unique_ptr<TfileActions> actions;  // project loading and the File menu's actions
@@ -160,6 +166,14 @@ public:
     std::uint32_t activatecnt = 0;
     bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
     int barHeight = 21;
+
+    // --- the status bar (QVpageMain_status.cpp) ---
+    std::unique_ptr<TstatusPanel> status;
+    // The status bar made and given the progress events and the map view's calls.
+    void makeStatusBar();
+    // A new GPS position: the map view repainted when it shows or tracks it, and recentred
+    // when tracking and the position left the middle half of the view.
+    void followGps();
 
 protected:
     void Resize() override;

@@ -3,6 +3,7 @@
 #include "app/QVpageMain.h"
 
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -46,6 +47,10 @@ void TQuorvaleForm::FormResize() {
     if (bar) place(bar.get(), l.bar);
     if (plat::mouseButtonHeld()) Timer1.setEnabled(true);
     const bool firstLayout = !laidOut_;
+    if (status) {
+        place(status.get(), l.status);
+        status->setVisible(true);
+    }
     {
         // a hold of start-up or of a script outlasts the placing
         TscopedValue<bool> hold(mapPanel->st.supressRedraw, true);
@@ -53,6 +58,7 @@ void TQuorvaleForm::FormResize() {
         mapPanel->setVisible(!fshowLayout);
     }
     if (!firstLayout && !Timer1.enabled()) mapPanel->redrawtimer->setEnabled(true);
+    if (status) status->setView(nullptr);
     laidOut_ = true;
     log("main form resize 2");
 }
@@ -71,6 +77,10 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
             view->setppmm(os->screenPPMM());
             view->setmp(view->mp());
         }
+        if (status) {
+            status->setZoom(1);
+            status->setView(mapPanel->getView());
+        }
         mapPanel->setMap(map_.get());
         mapPanel->doRedraw(this);
         mapPanel->setVisible(true);
@@ -78,5 +88,6 @@ void TQuorvaleForm::dosetShowlayout(bool value, bool really) {
         mapPanel->setVisible(false);
     }
     if (really && preferences) preferences->write("show layout", value ? "yes" : "no");
+    if (status) status->setVisible(true);
     plat::Application::setBusyCursor(false);
 }

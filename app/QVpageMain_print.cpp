@@ -7,6 +7,7 @@
 #include "app/m_about.h"
 #include "app/m_imagePrint.h"
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "furniture/i_Print.h"
 #include "platform/printer.h"
@@ -15,6 +16,10 @@ TimagePrint& TQuorvaleForm::imagePrint() {
     if (!imagePrint_) {
         printTarget_ = printManagerTarget();
         imagePrint_ = std::make_unique<TimagePrint>(*map_, mapPanel.get(), *printTarget_);
+        imagePrint_->hooks.progress = [this](int value) {
+            percent = value;
+            if (status) status->doPercent(this);
+        };
     }
     imagePrint_->page = pageSurface;
     return *imagePrint_;

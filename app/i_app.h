@@ -21,6 +21,13 @@
 // - m_menuRules: what the main menu lists as it opens (recent files, saving the view,
 //   tutorials, markers) and the view a chosen box gives.
 // - m_paletteModel: the style palette's rules, data rows and held objects (`TpalRows`, `TheldGob`).
+// - m_captionRules: the captions of cut pieces by "cut caption" (`docaptions`) and the
+//   cutter's operations followed up with the live layer's rules (`doCutOperation`).
+// - m_statusState: what the status bar shows: the position texts, the progress switch, the
+//   GPS position of "gps.txt" (`TprogressState`, `TgpsPosition`).
+// - m_clickValue: what a click value asks for (launch, address, linked file) and the consent
+//   to a project's programs; m_dataHitRules: the data-hit box's size, parts and hits;
+//   m_selPanelState: the selection panel's fields and edits (`TselState`).
 // - m_printRules: the decisions of saving images and printing (image dpi, page overlap, the
 //   quick print's sheet, tiles); m_extractRules: the extract tool's menu and rectangle;
 //   m_sysInfo: the system page's readers and lines, and the start-up folders written.
@@ -32,27 +39,36 @@
 // - m_mapView: the map view `TMapPanel2`, its bitmaps, redraws (m_mapView.cpp) and input
 //   (m_mapView_input.cpp), macro commands (m_mapViewMacros.cpp) and its answers to the
 //   editing controller (m_mapViewServices.cpp; panels through `TmapViewPanels`).
+// - m_dataHit2: the data-hit box `TdataHit2`; m_selOptions: the selection panel `TselOptions`;
+//   both children of the map view.
 // - m_palette: the style palette `TstylePalette` with its data page `TPalData` and rows `TpalRec`.
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
+// - m_statusPanel: the status bar `TstatusPanel`; m_northDlg: its orientation dialog.
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
-//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp),
-//   images, printing and About (QVpageMain_print.cpp).
+//   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), the
+//   status bar's connections (QVpageMain_status.cpp), images, printing and About
+//   (QVpageMain_print.cpp).
 // - m_imagePrint: saving images and printing `TimagePrint` behind its printer and page seams;
 //   m_about: the About dialogue `TaboutTabs` and the system page; the map view's extract
 //   tool in m_mapViewExtract.cpp.
+#include "app/m_captionRules.h"
+#include "app/m_clickValue.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
+#include "app/m_dataHitRules.h"
 #include "app/m_extractRules.h"
 #include "app/m_fileRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_menuRules.h"
 #include "app/m_paletteModel.h"
 #include "app/m_printRules.h"
+#include "app/m_selPanelState.h"
 #include "app/m_startFile.h"
+#include "app/m_statusState.h"
 #include "app/m_sysInfo.h"
 #include "app/m_undoBackUp.h"
 #include "app/p_fileLock.h"

@@ -11,6 +11,7 @@
 #include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
 #include "editing/e_overlayPainter.h"
+#include "editing/e_rgnJoin.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -101,6 +102,8 @@ TMapPanel2::TMapPanel2(plat::Control* owner)
         painter = std::make_unique<ToverlayPainter>();
         ui->setPainter(painter.get());
     }
+    brushEngine = std::make_unique<TRgnJoin>(ui->brush);
+    ui->j = brushEngine.get();
     bindEvents();
     bindController();
     // The style palette and the drops onto the map.
@@ -191,6 +194,7 @@ void TMapPanel2::doRedraw(TObject*) {
     if (!st.allows(TredrawLevel::full, view != nullptr) || !baseCanvas_) return;
     TredrawScope scope(reports_);
     TredrawSteps steps;
+    if (panels.statusEscape) panels.statusEscape(true);
     try {
         steps.reach("1");
         basebm.fill(kWhite);
@@ -206,8 +210,10 @@ void TMapPanel2::doRedraw(TObject*) {
         ui->updateCutter(0, 0);
         steps.reach("5");
         doRedrawLivelayer(this);
-        steps.reach("6");  // the status bar follows here once it exists
+        steps.reach("6");
         if (palette->visible()) palette->setLay(palette->layer());
+        steps.reach("7");
+        if (panels.statusRedrawn) panels.statusRedrawn(view);
         steps.reach("8");
         setMouseCapture(false);
     } catch (const std::exception& e) {
@@ -221,7 +227,9 @@ void TMapPanel2::doRedrawLivelayer(TObject* sender) {
     Tview* view = getView();
     if (!st.allows(TredrawLevel::liveLayer, view != nullptr) || !map_->liveLayer || !topCanvas_) return;
     TredrawScope scope(reports_);
+    if (panels.statusPercent) panels.statusPercent(false);
     rebuildLive(sender == ui.get());
+    if (panels.statusPercent) panels.statusPercent(true);
     ui->g = map_->liveLayer.get();
     ui->onNeedRedrawLiveLayer = [this](TObject* s) { doRedrawLivelayer(s); };
     ui->repaintbox = st.clientRect();
@@ -396,6 +404,7 @@ void TMapPanel2::drawToolOverlay() {
         drawSeed(c, 0);
         highlightLabel(c);
     }
+    if (tool_ == mapTool::data && panels.drawDataHits) panels.drawDataHits(*view, c);
     if (!ui->dragging) return;
     const plat::Rect band{std::min(view->downx, view->cursorx), std::min(view->downy, view->cursory),
                           std::max(view->downx, view->cursorx), std::max(view->downy, view->cursory)};

@@ -21,9 +21,10 @@
 // - The redraw and wheel timers go with the view; a wheel gesture pending when the view is
 //   given another map is dropped.
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool)
-//   and hands it to the style palette, its child. The other floating panels (tool options,
-//   selection panel, data-hit box, button panel), the status bar, the project manager and
-//   the marker editor are not there yet: what the view would ask of them is skipped.
+//   and hands it to the style palette, its child. The other floating panels reach the view
+//   through TmapViewPanels: a call whose panel (tool options, button panel), or the status
+//   bar, the project manager or the marker editor, is absent is skipped;
+//   the selection panel and the data-hit box bind their calls when made.
 // - Drops come only from the program's own drags (platform/drag_drop.h): objects dragged by
 //   the edit (right button, palette shown) and picker tools, the palette's list and rows.
 // - Keys come with the shift state of their message, from the view's own key events or from
@@ -56,6 +57,7 @@ class Tlayer;
 class Tmap;
 class TstylePalette;
 class TrgnUI;
+class TRgnJoin;
 class ToverlayPainter;
 class TundoBackUp;
 class Tview;
@@ -92,6 +94,17 @@ struct TmapViewPanels {
     // the tool column's style button of the type to show its new default style.
     std::function<void()> paletteClosed;
     std::function<void(int obType)> styleButtonChanged;
+    // The data-hit box: a data-tool click acted on (the click layer's hits under the
+    // controller's line, else the selection's), the box hidden, its hits drawn on a canvas.
+    std::function<void()> dataHitClick;
+    std::function<void()> hideDataHit;
+    std::function<void(Tview& view, plat::Canvas& canvas)> drawDataHits;
+    // The status bar: the view of a mouse move; the abort hint's flag around a full redraw;
+    // the view after it (its position and scale shown); its progress off or on again.
+    std::function<void(Tview* view)> statusView;
+    std::function<void(bool possible)> statusEscape;
+    std::function<void(Tview* view)> statusRedrawn;
+    std::function<void(bool shown)> statusPercent;
 };
 
 class TMapPanel2 : public TqvControl {
@@ -198,6 +211,8 @@ public:
     std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
     std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
     std::unique_ptr<ToverlayPainter> painter;  // the controller's overlays, unless it has one
+    // brush: the controller's polybrush engine (ui->j)
+    std::unique_ptr<TRgnJoin> brushEngine;
     TmapViewPanels panels;
 
 protected:

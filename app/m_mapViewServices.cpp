@@ -128,8 +128,8 @@ void TMapPanel2::doSelect(TObject* sender) {
     if (panels.hideToolOptions) panels.hideToolOptions();
     if (tool_ == mapTool::data) {
         log("before data hit");
-        // The data-hit box is a later panel: without it only the live layer is redrawn.
         if (!map_->clickLayer()) doRedrawLivelayer(ui.get());
+        if (panels.dataHitClick) panels.dataHitClick();
         log("after data hit");
         ui->clearCutter();
         return;

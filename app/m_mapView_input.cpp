@@ -148,6 +148,7 @@ void TMapPanel2::doMouseMove(TObject*, plat::ShiftState shift, int x, int y) {
     view->cursorx = x;
     view->cursory = y;
     view->worldXY(view->worldx, view->worldy, x, y);
+    if (panels.statusView) panels.statusView(view);
     if (tool_ == mapTool::edit && down(shift, plat::ssLeft) && captionHit >= 0) {
         view->cursorx += st.margin;
         view->cursory += st.margin;
@@ -389,6 +390,7 @@ bool TMapPanel2::doKeyUp(int key, plat::ShiftState shift) {
     const bool ctrl = down(shift, plat::ssCtrl);
     switch (key) {
         case vkEscape:
+            if (tool_ == mapTool::data && panels.hideDataHit) panels.hideDataHit();
             if (tool_ == mapTool::edit && ui->selection.getcount() > 0) {
                 ui->selection.clear();
                 doRedrawLivelayer(this);

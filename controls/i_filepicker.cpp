@@ -83,6 +83,7 @@ TfilePicker::TfilePicker(plat::Control* aowner) : TqvControl(aowner) {
         UseWindowsFilePicker = winBox->checked();
         dlg->setModalResult(kRetry);
     };
+    setVisible(false);  // shown by its dialog only, never over its owner's window
 }
 
 TfilePicker::~TfilePicker() {

@@ -29,7 +29,9 @@ constexpr Tglyph kGlyphs[] = {
     {TsymbolFont::Wingdings, 0xC5, U'\u21B0'},
     {TsymbolFont::Wingdings, 0xC7, U'\u21E6'},
     {TsymbolFont::Wingdings, 0xCA, U'\u21B1'},  // open
+    {TsymbolFont::Wingdings, 0xE1, U'\u2191'},  // up arrow: north
     {TsymbolFont::Wingdings, 0xF8, U'\u21D8'},
+    {TsymbolFont::Wingdings, 0xFB, U'\u2715'},  // cross: close
     {TsymbolFont::Wingdings, 0xFC, U'\u2713'},  // check mark
     {TsymbolFont::Wingdings, 0xFD, U'\u2612'},  // crossed box: delete
     {TsymbolFont::Wingdings, 0xFE, U'\u2611'},  // checked box

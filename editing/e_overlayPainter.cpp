@@ -4,15 +4,12 @@
 
 #include "editing/e_overlayMarks.h"
 #include "editing/e_overlayPainter_paint.h"
+#include "style/i_style_spans.h"
 
 namespace {
 
 bool isAnyOf(int tool, std::initializer_list<int> tools) {
     return std::find(tools.begin(), tools.end(), tool) != tools.end();
-}
-
-bool isBrushTool(int tool) {
-    return isAnyOf(tool, {TrgnUI::toolBrush, TrgnUI::toolAdd, TrgnUI::toolErase, TrgnUI::toolModify});
 }
 
 }  // namespace
@@ -46,10 +43,29 @@ void ToverlayPainter::doRepaint(TrgnUI& ui) {
         break;
     case T::toolEdit: paintEditTool(p); break;
     default:
-        if (isBrushTool(tool)) paintBrushTool(p);
+        if (TrgnUI::isBrushTool(tool)) paintBrushTool(p);
         break;
     }
     if (isAnyOf(tool, {T::toolPolygon, T::toolLine, T::toolPoint, T::toolTape, T::toolCutter})) showCursor(ui);
+}
+
+// The painted stroke (mono2) tinted red at 25 % within the repaint box.
+void ToverlayPainter::strokeTint(Paint& p) {
+    const TmonoMask& mask = p.ui.mono2;
+    plat::Canvas::DirectPixels px;
+    if (mask.bits.empty() || !p.c.directPixels(px)) return;
+    const TtintSpans tint{TpixelRows{px.bits, px.stride, px.width, px.height}, plat::Canvas::pixelOf(editColour::red), 25};
+    const plat::Rect& box = p.ui.repaintbox;
+    const int right = std::min({box.right, mask.width, px.width});
+    for (int y = std::max(box.top, 0); y < std::min({box.bottom, mask.height, px.height}); ++y) {
+        int x = std::max(box.left, 0);
+        while (x < right) {
+            while (x < right && !mask.at(x, y)) ++x;
+            const int first = x;
+            while (x < right && mask.at(x, y)) ++x;
+            if (x > first) tint.span(y, first, x - 1);
+        }
+    }
 }
 
 void ToverlayPainter::paintDrawingTool(Paint& p) {
@@ -128,6 +144,14 @@ void ToverlayPainter::paintEditTool(Paint& p) {
 void ToverlayPainter::paintBrushTool(Paint& p) {
     p.c.removeClip();
     if (p.ui.dragging) {
+        if (p.ui.dragType == 0) {
+            strokeTint(p);
+        } else {
+            for (const vertexRec& v : p.ui.dragVertex) {
+                dragLine(p, v.object, v.ring, v.vertex);
+                drawVertexMark(p.c, v.xi, v.yi);
+            }
+        }
         showCursor(p.ui);
         snapCandidates(p, true);
     } else {

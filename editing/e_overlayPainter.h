@@ -73,6 +73,7 @@ private:
     void paintDrawingTool(Paint& p);
     void paintEditTool(Paint& p);
     void paintBrushTool(Paint& p);
+    void strokeTint(Paint& p);
     // Parts (e_overlayPainter_parts.cpp).
     void cursorBuffer(Paint& p);
     void newCentreMark(Paint& p);

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kSnapHalf = 10;  // the snap flash's square, 20 x 20
 
-bool isBrushTool(int tool) {
-    return tool == TrgnUI::toolBrush || tool == TrgnUI::toolAdd || tool == TrgnUI::toolErase ||
-           tool == TrgnUI::toolModify;
-}
-
 bool inView(const Tview& view) {
     const plat::Rect& b = view.box;
     return view.cursorx >= b.left && view.cursorx < b.right && view.cursory >= b.top && view.cursory < b.bottom;
@@ -28,7 +23,7 @@ void ToverlayPainter::makeCursor(TrgnUI& ui, int choice, int size) {
     cursorrgn = plat::Region();
     pointCursor = false;
     ui.cursorPts.clear();
-    if (isBrushTool(ui.ftool)) {
+    if (TrgnUI::isBrushTool(ui.ftool)) {
         const TbrushOutline outline = brushOutline(choice, size, ui.withCursorShapes, ui.cursorAngle);
         ui.cursorbox = outline.box;
         ui.cursorPts = outline.pts;
@@ -65,7 +60,7 @@ void ToverlayPainter::showCursor(TrgnUI& ui) {
     Tview& view = *ui.fview;
     plat::Canvas& c = *view.canvas;
     fcanvas = &c;
-    const bool brush = isBrushTool(ui.ftool);
+    const bool brush = TrgnUI::isBrushTool(ui.ftool);
     if (brush && !ui.dragging) repairCursor(ui);
     if (ui.mouseLeft || !inView(view)) return;
     const plat::Rect& box = ui.cursorbox;

@@ -188,6 +188,10 @@ void TrgnUI::MouseDown(TObject*, plat::MouseButton button, plat::ShiftState shif
         case toolEdit: pressEdit(button, shift); break;
         case toolSnap:
         case toolJoin: pressSnapJoin(button); return;
+        case toolBrush:
+        case toolAdd:
+        case toolErase:
+        case toolModify: pressBrush(shift, X, Y); return;
         default: break;
     }
     if (!finishedOnStart) {
@@ -408,11 +412,15 @@ void TrgnUI::pressSnapJoin(plat::MouseButton button) {
     brush.upx = cutter[1].x;
     brush.upy = cutter[1].y;
     bool done = false;
-    if (ftool == toolJoin && g) {
+    if (g) {
         backUp();
         repairCursor();
-        done = JoinPolys(*g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
-        if (!done) editBeep();
+        if (ftool == toolJoin) {
+            done = JoinPolys(*g, cutter[0].x, cutter[0].y, cutter[1].x, cutter[1].y);
+            if (!done) editBeep();
+        } else if (j) {
+            done = j->snap(*g, cutter[1].x - cutter[0].x, cutter[1].y - cutter[0].y, snapJustNearestEdge);
+        }
     }
     emptyCutter();
     if (done) redrawLiveLayer();
@@ -461,6 +469,10 @@ bool TrgnUI::MouseUp(TObject* sender, plat::MouseButton button, plat::ShiftState
                 doHit();
             break;
         case toolEdit: releaseEdit(); break;
+        case toolBrush:
+        case toolAdd:
+        case toolErase:
+        case toolModify: releaseBrush(); break;
         default: break;
     }
     return true;

@@ -19,17 +19,18 @@
 //   vertex, 8 first vertex, 16 last vertex, 32 point, 64 text; the controller adds 4 to a hit
 //   after inserting a vertex at it.
 //
-// The polybrush engine (its tools 18 and 61 to 63, its masks, its snap of the snap tool 55 and
-// the "debug2.txt" flag) comes later and has no field here; what the controller shares with
-// it (press and release points, the moved flag, the serial and style of new objects, the
-// local limit) is held in `brush`.
+// The polybrush engine (`j`, the host's: the drawing tier's TRgnJoin; none, strokes change
+// nothing) takes the brush tools' strokes (18 and 61 to 63) as 1-bit masks (`mono`); what the
+// controller shares with it (press and release points, the
+// moved flag, the serial and style of new objects, the options) is held in `brush`.
 //
 // The units of the class, by concern:
 // - e_rgnUI.cpp: construction, tools, the press and the release, the cutter, sounds;
 // - e_rgnUI_make.cpp: making objects and polygons, cuts, islands, joins, the -999 commands;
 // - e_rgnUI_move.cpp: movement, snapping, guides, near vertices, pencil, pan frame, snap flash;
 // - e_rgnUI_keys.cpp: keys;
-// - e_rgnUI_hits.cpp: hit choice, click and gesture selection, the context menu's model.
+// - e_rgnUI_hits.cpp: hit choice, click and gesture selection, the context menu's model;
+// - e_rgnUI_brush.cpp: the brush tools' strokes, vertex drags and eraser clicks.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/e_brushEngine.h"
 #include "editing/e_editPainter.h"
 #include "editing/e_selection.h"
 #include "editing/e_sounds.h"
@@ -60,6 +62,11 @@ struct vertexRec {
     std::int32_t xi = 0, yi = 0;
 };
 
+// One row run of the brush's pixels about the pointer, both ends inclusive.
+struct TbrushRun {
+    std::int32_t xStart = 0, xEnd = 0, y = 0;
+};
+
 // What the polybrush engine shares with the controller.
 struct TbrushShared {
     double downx = 0, downy = 0;  // press point (world)
@@ -68,7 +75,9 @@ struct TbrushShared {
     double mp = 0;                // metres per pixel at the press
     std::uint32_t serial = 0;     // the last data id given to a new object
     std::int32_t newStyle = 0;    // style number of new objects
-    bool limitToLocal = false;    // new polygons limited to the polygon they start in
+    bool limitToLocal = false;    // new polygons limited to the polygon they start in ("trim to existing")
+    bool discardNewIslands = false;  // new strokes lose their hole rings ("discard islands")
+    bool pointCursor = false;     // the brush is the single-point cursor (4 pixels or less)
 };
 
 class TrgnUI : public TqvObject {
@@ -161,6 +170,22 @@ public:
     // Builds the context menu into m and shows it through the painter.
     void RightUp(TObject* sender, plat::ShiftState shift, int x, int y);
 
+    // ====== the brush tools' strokes (e_rgnUI_brush.cpp) ======
+    static bool isBrushTool(int tool);
+    // The press: vertices gathered on hover hits (modify), else an empty mask and the first dab.
+    void pressBrush(plat::ShiftState shift, int X, int Y);
+    // The move: the stroke painted (Shift: a straight band previewed in mono2), the gathered
+    // vertices dragged, or without the button the hover hits of erase and modify.
+    void moveBrush(plat::ShiftState shift);
+    // The release: the mask to the engine, or the drag ended, or an eraser or modify click.
+    void releaseBrush();
+    // Shift released while painting: the straight band committed; true when taken.
+    bool brushShiftUp();
+    // The brush radius in world units, and a gathered vertex's weight at distance r from the
+    // press: circle (cos(pi r / R) + 1) / 2, other shapes 1 - r / R; 0 from R on.
+    double brushRadius() const;
+    double vertexWeight(double r) const;
+
     // ====== painting, through the painter (e_rgnUI.cpp forwards) ======
     void doRepaint();
     void DrawPanFrame(Tview& view);
@@ -239,6 +264,8 @@ public:
     bool hitAdds = false;
     int islandChoice = 0;
     TbrushShared brush;
+    TbrushEngine* j = nullptr;  // the polybrush engine, not owned
+    TmonoMask mono, mono2;      // the stroke's mask, and the mask as shown
     std::unique_ptr<TpolyCut> pc;
     double cursorAngle = 0;
     Txyvalues cutter;
@@ -362,6 +389,19 @@ private:
     bool closeLine(const Thitrec& h);
     bool lineEnd(const Thitrec& h) const;
     bool joinLines(const Thitrec& ha, const Thitrec& hb);
+
+    // e_rgnUI_brush.cpp
+    void makeBrushRuns();
+    void paintDab(TmonoMask& mask, int cx, int cy) const;
+    // The dab at every pixel step from (x0, y0) to (x1, y1).
+    void paintSegment(TmonoMask& mask, int x0, int y0, int x1, int y1) const;
+    void gatherVertices();
+    void dragVertices();
+    void releaseDrag();
+    // The new polygon's data id and caption, given to the pieces the engine made too.
+    void nameNewPolygons();
+    void eraseClick();
+    std::vector<TbrushRun> brushRuns;
 
     // e_rgnUI_hits.cpp
     // The world cursor more than 4 pixels (in x or y) from the press point.

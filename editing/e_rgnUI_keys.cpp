@@ -79,7 +79,10 @@ bool TrgnUI::KeyDown(int& key, plat::ShiftState shift) {
     }
 }
 
-bool TrgnUI::KeyUp(int&, plat::ShiftState) { return false; }
+bool TrgnUI::KeyUp(int& key, plat::ShiftState) {
+    if (key == 16) brushShiftUp();
+    return false;
+}
 
 // ---------------------------------------------------------------- the cutter and cancelling
 

@@ -145,7 +145,11 @@ void TrgnUI::MouseMove(TObject*, plat::ShiftState shift, int X, int Y) {
             doCutter();
             repaintAll();
             return;
-        default: addRepaint(cursorBoxAtCursor()); break;  // the brush tools' strokes come with the polybrush
+        case toolBrush:
+        case toolAdd:
+        case toolErase:
+        case toolModify: moveBrush(shift); break;
+        default: addRepaint(cursorBoxAtCursor()); break;
     }
     endMove();
 }

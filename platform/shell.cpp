@@ -35,7 +35,9 @@ bool openWithDefault(const std::string& target) {
     if (shellHook()) return shellHook()({ShellRequest::Kind::Open, target, {}, {}, false});
     Application::ensure();
     const QString text = QString::fromStdString(target);
-    const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
+    // Addresses with "://" and mail addresses are addresses; anything else names a file.
+    const bool address = text.contains("://") || text.startsWith("mailto:", Qt::CaseInsensitive);
+    const QUrl url = address ? QUrl(text) : QUrl::fromLocalFile(text);
     return QDesktopServices::openUrl(url);
 }
 

@@ -137,4 +137,60 @@ TEST_F(DesktopTest, ALineDrawnWithTheMouseIsSavedInTheProjectsLiveData) {
     EXPECT_FALSE(TQVini(config + "session.ini", true).sectionExists("1"));
 }
 
+TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string a = drawing("a.dra"), e = path("e.geo"), p = path("p.geo"), t = path("t.geo");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=save project,filename=" + e), 1);
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
+    EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+    // both recent projects, the empty one the newest
+    EXPECT_EQ(send(channel, "command=load project,filename=" + p), 1);
+    EXPECT_EQ(send(channel, "command=load project,filename=" + e), 1);
+    ASSERT_TRUE(findMainWindow());
+    // File, "Open project" (the fourth row, 20 px each), its sub-menu to the right: Browse, a
+    // separator and the two projects, the older second
+    const std::string hover = "mousemove --window " + window + " ";
+    xdotool(click(15, 10) + hover + "40 93 sleep 1 " + hover + "60 93 sleep 1 " + click(220, 135));
+    // a zoom that Navigate's "Zoom to project extent" (the fifth row) undoes
+    EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
+    xdotool(click(48, 10) + hover + "60 111 sleep 0.5 " + click(60, 111));
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    EXPECT_EQ(sections(t), sections(p)) << "the recent project was opened";
+    const double opened = TQVini(p, true).readFloatUK("map 1", "scale", 0), now = TQVini(t, true).readFloatUK("map 1", "scale", 0);
+    EXPECT_NEAR(now, opened, opened * 0.01) << "zoomed to the project's extent again";
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// The floating panels' run, a suite of its own.
+class PanelsDesktopTest : public DesktopTest {};
+
+TEST_F(PanelsDesktopTest, APolygonsCaptionTypedInTheSelectionPanelIsSavedAfterTheDataToolClicksIt) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string t = path("p.geo");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
+    ASSERT_TRUE(findMainWindow());
+    const int cx = width / 2, cy = height / 2;
+    xdotool(click(cx - 100, cy - 60) + click(cx + 100, cy - 60) + click(cx, cy + 60) + click(cx, cy + 60, 3));
+    // The new polygon opens in the selection panel at the map view's top left, under the menu
+    // bar: its caption field, typed into, reaches the polygon a second after the last key.
+    xdotool(click(150, 57));
+    xdotool("type --delay 60 Forest");  // type takes every word after it as text
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
+    xdotool(click(cx, cy - 20));
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    TgobArray live;
+    ASSERT_TRUE(liveLayerOf(t, live));
+    ASSERT_EQ(live.getcount(), 1);
+    EXPECT_EQ(live.getItem(0)->obType(), 6);
+    EXPECT_EQ(live.getItem(0)->caption(), "Forest");
+}
+
 }  // namespace

@@ -75,6 +75,12 @@ public:
 
 }  // namespace
 
+TEST_F(FilePickerTest, APickerMadeOnItsOwnerShowsNothingOverItUntilItsDialogOpens) {
+    form->setVisible(true);
+    EXPECT_FALSE(picker->visible());
+    EXPECT_FALSE(picker->showing());
+}
+
 TEST_F(FilePickerTest, TheCombinedTypeListsBothTypesAndItsCountLineEndsInAnyPattern) {
     std::vector<std::string> types, afterwards;
     std::string count;

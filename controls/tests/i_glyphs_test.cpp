@@ -10,9 +10,10 @@ TEST(Glyphs, CodesOfBothFontsMapToTheirSymbols) {
         const char* symbol;
     };
     for (const Case& c : {Case{TsymbolFont::Wingdings, 0xFE, "\u2611"}, Case{TsymbolFont::Wingdings, 0xA8, "\u2610"},
-                          Case{TsymbolFont::Wingdings, 0xFC, "\u2713"}, Case{TsymbolFont::Webdings, 0x33, "\u25C0"},
+                          Case{TsymbolFont::Wingdings, 0xFC, "\u2713"}, Case{TsymbolFont::Wingdings, 0xFB, "\u2715"},
+                          Case{TsymbolFont::Webdings, 0x33, "\u25C0"},
                           Case{TsymbolFont::Webdings, 0x34, "\u25B6"}, Case{TsymbolFont::Webdings, 0x35, "\u25B2"},
-                          Case{TsymbolFont::Webdings, 0x36, "\u25BC"}})
+                          Case{TsymbolFont::Webdings, 0x36, "\u25BC"}, Case{TsymbolFont::Wingdings, 0xE1, "\u2191"}})
         EXPECT_EQ(glyphOf(c.font, c.code), c.symbol) << c.code;
 }
 

@@ -233,6 +233,25 @@ TEST_F(OverlayTest, BrushCursorDrawnAtThePointerAndTakenBackExactly) {
     EXPECT_EQ(snapshot(), original);
 }
 
+TEST_F(OverlayTest, APaintedStrokeIsTintedRedWithinTheRepaintBox) {
+    ui->setTool(TrgnUI::toolAdd);
+    ui->size = 10;
+    press(100, 100);
+    moveTo(160, 100, plat::ssLeft);
+    ui->repaintbox = {0, 0, 400, 300};
+    ui->doRepaint();
+
+    // White under a quarter of red: 255, 192, 192.
+    const auto tinted = [](int, int, int c) { return red(c) == 255 && green(c) == 192 && blue(c) == 192; };
+    EXPECT_TRUE(tinted(0, 0, canvas->pixel(130, 100)));
+    EXPECT_TRUE(tinted(0, 0, canvas->pixel(130, 108)));
+    EXPECT_EQ(count({0, 0, 400, 300}, [&](int x, int y, int c) {
+                  return (x < 88 || x > 172 || y < 88 || y > 112) && tinted(x, y, c);
+              }),
+              0);
+    ui->dragging = false;
+}
+
 TEST_F(OverlayTest, PointBrushDrawsItsSmallOutline) {
     ui->setTool(TrgnUI::toolBrush);
     ui->makeCursor(0, 4);

@@ -18,5 +18,7 @@ const char* standinAddonDir();
 const char* standinLackingDir();
 // The program that returns without the final clean-up (foundation_gui tests only).
 const char* returnsWithoutCleanUpFile();
+// The stand-in for the desktop's file manager on a session bus (app_gui tests only).
+const char* fileManagerStubFile();
 
 }  // namespace plat::testing

@@ -1,0 +1,149 @@
+// The polybrush on a layer of 100,000 squares in a 3840 x 2160 view: the release of a 200-pixel
+// stroke (brush size 10) that covers 20 squares and cuts 44 more, press to edited layer (aim:
+// 100 ms), beside GEOS cutting the same stroke outline out of the squares whose boxes meet it;
+// and the painting of one mouse segment of the stroke (aim: 1 ms), 20 and 200 pixels long.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "bench/geos_support.h"
+#include "editing/e_rgnJoin.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+constexpr int kObjects = 100000;
+constexpr int kColumns = 400;  // 400 x 250 squares of 10 metres
+
+void services() {
+    if (!os) os = new Tos("/tmp/editing-bench/bin/Quorvale4", Tos::widgetFree);
+}
+
+Txyvalues square(double x0, double y0, double size) {
+    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
+}
+
+struct Scene {
+    Scene() {
+        services();
+        view = std::make_unique<Tview>();
+        view->box = {0, 0, 3840, 2160};
+        view->setmp(1);
+        view->centrex = 1920;
+        view->centrey = 1080;
+        g.reserveObjects(kObjects);
+        for (int i = 0; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
+        g.updateBounds();
+        engine = std::make_unique<TRgnJoin>(ui.brush);
+        ui.j = engine.get();
+        ui.g = &g;
+        ui.setView(view.get());
+        ui.setTool(TrgnUI::toolAdd);
+        ui.size = 10;
+    }
+    ~Scene() { ui.j = nullptr; }
+    void at(int x, int y) {
+        view->worldXY(view->worldx, view->worldy, x, y);
+        view->cursorx = x;
+        view->cursory = y;
+    }
+    // The layer as made, from the first square a stroke along row y can touch on (deleting
+    // covered squares moves the later ones down, so the whole tail is made again).
+    void keep(double y) { first = std::max(0, static_cast<int>((y - 30) / 10) * kColumns); }
+    void restore() {
+        while (g.getcount() > first) g.Delete(g.getcount() - 1);
+        for (int i = first; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
+    }
+    std::unique_ptr<Tview> view;
+    TgobArray g;
+    TrgnUI ui;
+    std::unique_ptr<TRgnJoin> engine;
+    int first = 0;
+};
+
+void BM_StrokeReleaseAcrossNeighbours(benchmark::State& state) {
+    Scene s;
+    // Pixels 1000..1200 on row 1085: world x 1000..1200, y 1075, along a row of squares.
+    s.keep(1075);
+    int touched = 0;
+    bool warm = false;  // the first stroke makes the engine's view-sized bitmaps
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.restore();
+        if (!warm) {
+            s.at(1000, 1085);
+            s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+            s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1000, 1085);
+            s.restore();
+            warm = true;
+        }
+        s.at(1000, 1085);
+        s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+        for (int x = 1020; x <= 1200; x += 20) {
+            s.at(x, 1085);
+            s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+        }
+        state.ResumeTiming();
+        s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1200, 1085);
+        state.PauseTiming();
+        touched = s.g.getcount() - kObjects;
+        state.ResumeTiming();
+    }
+    state.counters["new objects"] = touched;
+}
+BENCHMARK(BM_StrokeReleaseAcrossNeighbours)->Unit(benchmark::kMillisecond);
+
+// The peer: the outline the stroke gave, cut out of every square whose box meets it by GEOS.
+void BM_GeosCutOfTheStrokeOutline(benchmark::State& state) {
+    Scene s;
+    s.at(1000, 1085);
+    s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+    for (int x = 1020; x <= 1200; x += 20) {
+        s.at(x, 1085);
+        s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+    }
+    s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1200, 1085);
+    const Tgob& made = *s.g.getItem(s.ui.newIndex);
+    const Txyvalues outline = made.xy[0];
+    const double x1 = made.x1, y1 = made.y1, x2 = made.x2, y2 = made.y2;
+    GeosContext geos;
+    GEOSGeometry* stroke = geos.polygon(outline);
+    std::vector<GEOSGeometry*> squares;
+    for (int i = 0; i < kObjects; ++i) squares.push_back(geos.polygon(square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10)));
+    int cut = 0;
+    for (auto _ : state) {
+        cut = 0;
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.handle, stroke);
+        for (int i = 0; i < kObjects; ++i) {
+            const double sx = 10.0 * (i % kColumns), sy = 10.0 * (i / kColumns);
+            if (sx + 10 < x1 || sx > x2 || sy + 10 < y1 || sy > y2) continue;
+            if (!GEOSPreparedIntersects_r(geos.handle, prepared, squares[std::size_t(i)])) continue;
+            geos.discard(GEOSDifference_r(geos.handle, squares[std::size_t(i)], stroke));
+            ++cut;
+        }
+        GEOSPreparedGeom_destroy_r(geos.handle, prepared);
+    }
+    state.counters["squares cut"] = cut;
+}
+BENCHMARK(BM_GeosCutOfTheStrokeOutline)->Unit(benchmark::kMillisecond);
+
+void BM_PaintOneSegment(benchmark::State& state) {
+    Scene s;
+    const int length = static_cast<int>(state.range(0));
+    s.at(1000, 1085);
+    s.ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, 1000, 1085);
+    int x = 1000;
+    for (auto _ : state) {
+        x = x + length > 3000 ? 1000 : x + length;
+        s.at(x, 1085);
+        s.ui.MouseMove(nullptr, plat::ssLeft, x, 1085);
+    }
+    s.ui.dragging = false;
+}
+BENCHMARK(BM_PaintOneSegment)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
