@@ -4,6 +4,7 @@
 
 #include "app/m_dataHit2.h"
 #include "app/m_fileActions.h"
+#include "app/m_imagePrint.h"
 #include "app/m_layerColumn.h"
 #include "app/m_mapView.h"
 #include "app/m_pagePanel.h"

@@ -21,7 +21,7 @@
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
 // population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
-// bar's connections).
+// bar's connections), QVpageMain_print.cpp (images, printing, About).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,11 +34,15 @@
 #include "app/m_menuRules.h"
 #include "app/p_macro.h"
 #include "foundation/i_base_control.h"
+#include "platform/bitmap.h"
 #include "platform/event_hooks.h"
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
 class TfileActions;
+class TimagePrint;
+class TpageSurface;
+class TprintTarget;
 class TinstanceChannel;
 class TMapPanel2;
 class TdataHit2;
@@ -135,6 +139,22 @@ public:
     void viewInGoogleEarth(bool liveLayer, const std::string& file) override;
     void runUtility(int code, const TStringList& list) override;
 
+    // --- saving images and printing (QVpageMain_print.cpp) ---
+    // The items of "Save current view as" (the option is the item's hint).
+    void doSaveView(const std::string& option);
+    // The map view as an image r times the screen's, quick-printed without a file name.
+    void saveImage(const std::string& file, double r);
+    void quickPrint(const plat::Bitmap& bm, double mp);
+    // The page layout: 0 one sheet to the file or printer, 1 the print dialog, 2 every tile.
+    bool printpage(int option, const std::string& file);
+    // The File menu's Quick print; false for other items.
+    bool printMenuClick(const std::string& field);
+    // The About dialogue at the menu bar's left and bottom.
+    void showAbout();
+    // The routines, made on first use over the printer manager.
+    TimagePrint& imagePrint();
+    TpageSurface* pageSurface = nullptr;  // the page layout view as printing draws it, once it exists
+
     // --- fields ---
     bool closing = false;
     bool with3d = false;
@@ -228,6 +248,8 @@ private:
     std::vector<std::string> args_;
     std::unique_ptr<Tmap> map_;        // the project's map
     std::unique_ptr<TcrashCopies> crashCopies_;
+    std::unique_ptr<TprintTarget> printTarget_;
+    std::unique_ptr<TimagePrint> imagePrint_;
     bool unattended_ = false;
     bool closed_ = false;
     bool laidOut_ = false;

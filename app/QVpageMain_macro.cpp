@@ -1,6 +1,6 @@
-// The processor's own commands on the main window. Printing, images, the utilities manager
-// and Google Earth belong to later issues: while they are absent their commands are logged
-// and do nothing.
+// The processor's own commands on the main window (printing and images in
+// QVpageMain_print.cpp). The utilities manager and Google Earth belong to later issues:
+// while they are absent their commands are logged and do nothing.
 #include "app/QVpageMain.h"
 
 #include <algorithm>
@@ -101,11 +101,5 @@ bool TQuorvaleForm::holdsVectorFiles(int layer) const {
 
 void TQuorvaleForm::appendFilesToLiveLayer(int) { absent("append to live layer"); }
 void TQuorvaleForm::updateLayerPage() {}
-bool TQuorvaleForm::printerInstalled(const std::string&) const { return false; }
-std::string TQuorvaleForm::currentPrinter() const { return {}; }
-void TQuorvaleForm::setPrinter(const std::string&) { absent("printer"); }
-void TQuorvaleForm::printPage(const std::string&) { absent("print page"); }
-void TQuorvaleForm::printView(const std::string&) { absent("print view"); }
-void TQuorvaleForm::saveViewImage(const std::string&, int) { absent("save view image"); }
 void TQuorvaleForm::viewInGoogleEarth(bool, const std::string&) { absent("Google Earth"); }
 void TQuorvaleForm::runUtility(int code, const TStringList&) { absent("utility " + std::to_string(code)); }

@@ -110,6 +110,7 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
     const std::string field = fieldOf(item);
     const std::string caption = captionOf(browseParent(field));
     if (fileMenuClick(*actions, caption)) return;
+    if (printMenuClick(field)) return;
     if (field == "Showpanframe1") return togglePanFrame();
     if (field == "Manual1") return doHelp(0);
     if (field == "About1") return doHelp(1);
@@ -136,6 +137,10 @@ void TQuorvaleForm::entryClick(const plat::MenuItem& entry) {
         if (!plat::openWithDefault(entry.hint)) log("** tutorial not opened: " + entry.hint);
         return;
     }
+    if (parent == "SaveView") {
+        doSaveView(entry.hint);
+        return;
+    }
     if (fileRecentClick(*actions, captionOf(parent), fileOfEntry(entry.caption))) return;
     log("menu entry " + parent + ": " + entry.hint);
 }
@@ -153,7 +158,7 @@ void TQuorvaleForm::doHelp(int choice) {
         if (!plat::openWithDefault(manual)) log("** manual not opened: " + manual);
         return;
     }
-    log("about not available");
+    showAbout();
 }
 
 void TQuorvaleForm::doGoTo(int choice) {

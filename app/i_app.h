@@ -33,6 +33,9 @@
 // - m_pageRules: the page view's arithmetic and decisions (sheet pixels, legend heights, zoom
 //   releases, box drags `TboxDrag`, wheel notches `TpageWheel`, keys).
 // - m_layerColumnRules: the layer column's texts, its live-layer segment and its clicks.
+// - m_printRules: the decisions of saving images and printing (image dpi, page overlap, the
+//   quick print's sheet, tiles); m_extractRules: the extract tool's menu and rectangle;
+//   m_sysInfo: the system page's readers and lines, and the start-up folders written.
 //
 // Drawing tier `app_gui`:
 // - p_splash: the splash window `Tsplash` (global `splash`).
@@ -58,21 +61,28 @@
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host
 //   (QVpageMain_macro.cpp), the menu dispatcher and population (QVpageMain_menu.cpp), message
 //   routing (QVpageMain_routing.cpp), the status bar's connections (QVpageMain_status.cpp),
-//   the tool column and options panel joined (QVpageMain_tools.cpp).
+//   the tool column and options panel joined (QVpageMain_tools.cpp), images, printing and
+//   About (QVpageMain_print.cpp).
+// - m_imagePrint: saving images and printing `TimagePrint` behind its printer and page seams;
+//   m_about: the About dialogue `TaboutTabs` and the system page; the map view's extract
+//   tool in m_mapViewExtract.cpp.
 #include "app/m_captionRules.h"
 #include "app/m_clickValue.h"
 #include "app/m_closeRules.h"
 #include "app/m_crashCopies.h"
 #include "app/m_dataHitRules.h"
+#include "app/m_extractRules.h"
 #include "app/m_fileRules.h"
 #include "app/m_layerColumnRules.h"
 #include "app/m_mainLayout.h"
 #include "app/m_menuRules.h"
 #include "app/m_pageRules.h"
 #include "app/m_paletteModel.h"
+#include "app/m_printRules.h"
 #include "app/m_selPanelState.h"
 #include "app/m_startFile.h"
 #include "app/m_statusState.h"
+#include "app/m_sysInfo.h"
 #include "app/m_toolColumnRules.h"
 #include "app/m_toolOptionsRules.h"
 #include "app/m_undoBackUp.h"

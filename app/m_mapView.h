@@ -23,7 +23,7 @@
 // - The tool is the tool column's; while there is no tool column the view holds it (setTool)
 //   and hands it to the style palette, its child. The other floating panels reach the view
 //   through TmapViewPanels: a call whose panel (tool options, button panel), or the status
-//   bar, the project manager, the marker editor or the extract menu, is absent is skipped;
+//   bar, the project manager or the marker editor, is absent is skipped;
 //   the selection panel and the data-hit box bind their calls when made.
 // - Drops come only from the program's own drags (platform/drag_drop.h): objects dragged by
 //   the edit (right button, palette shown) and picker tools, the palette's list and rows.
@@ -34,7 +34,8 @@
 //   scale not finite is not made.
 //
 // Units: m_mapView.cpp (bitmaps, redraws, painting), m_mapView_input.cpp (mouse, keys, wheel),
-// m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events).
+// m_mapViewMacros.cpp (macro commands), m_mapViewServices.cpp (the controller's events),
+// m_mapViewExtract.cpp (the extract tool's menu).
 #include <climits>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@
 #include "foundation/i_base_control.h"
 #include "foundation/i_base_types.h"
 #include "platform/bitmap.h"
+#include "platform/popup_menu.h"
 #include "platform/rect.h"
 
 class Tgob;
@@ -187,6 +189,14 @@ public:
     // --- the style palette (a child of the view) ---
     TstylePalette* palette = nullptr;
     Tlayer* dragLay = nullptr;  // the palette layer's object under the last drag-over
+
+    // --- the extract tool (m_mapViewExtract.cpp) ---
+    // The tool's release: the menu of the six extracts at the release point.
+    void extractMenu();
+    // The chosen item (its code): an image to a file or the clipboard, or a drawing file.
+    void doExtractMenu(int code);
+    std::unique_ptr<plat::PopupMenu> extractPopup;
+    int extractTag = 0;  // 1 after a click (the whole view), 0 after a drag
 
     // --- state ---
     plat::Bitmap basebm, topbm, cursorbm;

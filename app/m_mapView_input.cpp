@@ -316,6 +316,7 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
         case mapTool::zoom: endZoom(button, shift, x, y); break;
         case mapTool::rectangle:
         case mapTool::circle: endShape(x, y); break;
+        case mapTool::makeExtract: extractMenu(); break;
         default: break;
     }
 }

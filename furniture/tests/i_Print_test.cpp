@@ -1,6 +1,7 @@
-// The printer manager on a CUPS queue of the tests' own (cups_queue.h): the printer's paper,
-// resolution and papers read, the settings kept for it applied, the printer remembered, pages
-// printed as PDF files read back by poppler, and the defaults without a printer.
+// The printer manager on a CUPS queue of the tests' own (furniture/testing/cups_queue.h): the
+// printer's paper, resolution and papers read, the settings kept for it applied, the printer
+// remembered, pages printed as PDF files read back by poppler, and the defaults without a
+// printer.
 #include "furniture/i_Print.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cups_queue.h"
+#include "furniture/testing/cups_queue.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"

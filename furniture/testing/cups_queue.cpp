@@ -1,4 +1,4 @@
-#include "cups_queue.h"
+#include "furniture/testing/cups_queue.h"
 
 #include <fcntl.h>
 #include <signal.h>
