@@ -154,6 +154,7 @@ public:
     // The routines, made on first use over the printer manager.
     TimagePrint& imagePrint();
     TpageSurface* pageSurface = nullptr;  // the page layout view as printing draws it, once it exists
+    std::unique_ptr<TpageSurface> pageViewSurface_;  // that of the page view
 
     // --- fields ---
     bool closing = false;
@@ -180,6 +181,8 @@ public:
     int nominalscreenheight = 0;          // sizes the column's buttons
     void makeToolColumn();
     void connectToolPanels();
+    // The style palette joined to the tool options and the tool column.
+    void joinPalette();
     // --- the status bar (QVpageMain_status.cpp) ---
     std::unique_ptr<TstatusPanel> status;
     // The status bar made and given the progress events and the map view's calls.

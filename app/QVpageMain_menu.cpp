@@ -10,6 +10,7 @@
 #include "app/m_fileRules.h"
 #include "app/m_mapView.h"
 #include "app/m_menuRules.h"
+#include "app/m_pagePanel.h"
 #include "app/m_startFile.h"
 #include "app/m_undoBackUp.h"
 #include "controls/i_menubar.h"
@@ -112,6 +113,10 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
     if (fileMenuClick(*actions, caption)) return;
     if (printMenuClick(field)) return;
     if (field == "Showpanframe1") return togglePanFrame();
+    if (field == "Refreshproject1") {
+        if (pageBox) pageBox->redraw();
+        return;
+    }
     if (field == "Manual1") return doHelp(0);
     if (field == "About1") return doHelp(1);
     for (const TgoToRow& row : kGoToRows)
@@ -230,10 +235,10 @@ void TQuorvaleForm::populateFile() {
     if (plat::MenuItem* save = menuItem("Saveproject1"))
         save->enabled = !project->fname.empty() && os->FileExists(project->fname);
     const bool liveHasObjects = map_->liveLayer->getcount() > 0;
-    std::vector<std::string> layers;
+    std::vector<TlayerChoice> layers;
     for (int i = 0; i < map_->getcount(); ++i) {
         Tlayer& layer = *map_->getitem(i);
-        if (!layer.hidden && Tos::FileClass(layer.trueFileType()) == 1) layers.push_back(layer.name);
+        if (!layer.hidden && Tos::FileClass(layer.trueFileType()) == 1) layers.push_back({layer.name, i});
     }
     if (plat::MenuItem* saveView = menuItem("SaveView")) {
         std::vector<TmenuEntry> choices = saveViewChoices(fshowLayout, liveHasObjects, layers);

@@ -7,12 +7,44 @@
 #include "app/m_about.h"
 #include "app/m_imagePrint.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
 #include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "furniture/i_Print.h"
 #include "platform/printer.h"
+#include "project/p_pageItem.h"
+
+namespace {
+
+// The page layout view as printing draws it.
+class TpageViewSurface : public TpageSurface {
+public:
+    explicit TpageViewSurface(TpagePanel& page) : page_(page) {}
+    double pageWidth() const override { return page_.root->widthmm; }
+    double pageHeight() const override { return page_.root->heightmm; }
+    void setSheet(double width, double height, double offsetX, double offsetY) override {
+        page_.pagewidth = width;
+        page_.pageheight = height;
+        page_.pageOffsetX = offsetX;
+        page_.pageOffsetY = offsetY;
+    }
+    void drawPage(Tview& view) override { page_.DrawPage(view); }
+    void screenBoxes(Tview&) override {
+        if (Tview* own = page_.View()) page_.getScreenBoxes(*own);
+    }
+    void redraw() override { page_.redraw(); }
+
+private:
+    TpagePanel& page_;
+};
+
+}  // namespace
 
 TimagePrint& TQuorvaleForm::imagePrint() {
+    if (!pageSurface && pageBox) {
+        pageViewSurface_ = std::make_unique<TpageViewSurface>(*pageBox);
+        pageSurface = pageViewSurface_.get();
+    }
     if (!imagePrint_) {
         printTarget_ = printManagerTarget();
         imagePrint_ = std::make_unique<TimagePrint>(*map_, mapPanel.get(), *printTarget_);

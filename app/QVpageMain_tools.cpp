@@ -4,6 +4,8 @@
 
 #include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
+#include "app/m_palette.h"
 #include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "app/m_toolOptions.h"
@@ -54,12 +56,12 @@ void TQuorvaleForm::connectToolPanels() {
     p.papers = []() -> Tpapers* { return print ? print->papers.get() : nullptr; };
     p.printerName = [] { return print ? print->printername() : std::string(); };
     p.pageSize = [this](double& w, double& h) {
-        w = page_->widthmm;
-        h = page_->heightmm;
+        w = pageBox->root->widthmm;
+        h = pageBox->root->heightmm;
     };
     p.setPageSize = [this](double w, double h) {
-        page_->widthmm = w;
-        page_->heightmm = h;
+        pageBox->root->widthmm = w;
+        pageBox->root->heightmm = h;
     };
     p.tabShown = [this](bool mapTab) {
         if (plat::MenuItem* item = menuItem("Print1")) item->caption = menuText(mapTab ? "Quick print" : "Print");
@@ -79,8 +81,26 @@ void TQuorvaleForm::connectToolPanels() {
     };
 
     view.hideToolOptions = [this] { toolColumn->HideOptions(); };
+    h.hideDataHit = [&view] {
+        if (view.hideDataHit) view.hideDataHit();
+    };
+    joinPalette();
+    // the page view's tool and tab are the column's
+    pageBox->hooks.tool = [this] { return toolColumn->ftool(); };
+    pageBox->hooks.pageTab = [this] { return fshowLayout; };
     actions->host.setTool = [this](int tool) { toolColumn->setTool(tool); };
     actions->host.projectChanged = [this] { toolColumn->doProjectChanged(); };
     map_->onClickLayerChanged = [this](TObject*) { toolColumn->chooseHitLayer(-1); };
     mapPanel->setColumnTool(col.ftool());
+}
+
+void TQuorvaleForm::joinPalette() {
+    TstylePalette& palette = *mapPanel->palette;
+    TtoolOptionsHooks& o = toolOptions->state.hooks;
+    o.paletteSetTool = [&palette](int tool) { palette.setTool(tool); };
+    o.paletteHide = [&palette] { palette.setVisible(false); };
+    o.paletteRefresh = [this, &palette] { palette.setTool(mapPanel->gettool()); };
+    toolColumn->st.hooks.paletteSetTool = [&palette](int tool) { palette.setTool(tool); };
+    mapPanel->panels.paletteClosed = [this] { toolOptions->paletteClosed(); };
+    mapPanel->panels.styleButtonChanged = [this](int) { toolColumn->invalidate(); };
 }

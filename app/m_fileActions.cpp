@@ -48,6 +48,10 @@ void TfileActions::refreshLayerColumn() {
     if (host.refreshLayerColumn) host.refreshLayerColumn();
 }
 
+void TfileActions::dropSelection() {
+    if (mapView && mapView->ui) mapView->ui->clearSelection();
+}
+
 void TfileActions::redrawMap() {
     if (mapView) mapView->doRedraw(nullptr);
 }
@@ -74,6 +78,7 @@ bool TfileActions::loadProject(const std::string& fname) {
         stage = "a";
         project_.onPercent = [this](TObject* sender) { doLoadPercent(sender); };
         stage = "a1";
+        dropSelection();
         project_.clear();
         progress(5);
         stage = "a1a";
@@ -146,6 +151,7 @@ void TfileActions::newBlankProject() {
     caption(os->wd("project", "New project"));
     refreshLayerColumn();
     if (preferences) preferences->write("last project", "");
+    dropSelection();
     project_.clear();
     project_.loadFromFile(&pageRoot(), "");
     project_.fmap->zoomtoextent();

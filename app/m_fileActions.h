@@ -107,6 +107,8 @@ private:
     void progress(int percent);
     void refreshLayerColumn();
     void redrawMap();
+    // The editing controller lets go of the live layer's objects before they are freed.
+    void dropSelection();
     void redrawLive();
     // The project's tool: pressed in the tool column (pressColumn), else held by the map
     // view while there is no column; the controller gets it either way.

@@ -145,6 +145,7 @@ void TfileActions::doNewLayer(bool multi, int ftype, const std::string& firstFil
 }
 
 void TfileActions::clearLiveLayer() {
+    dropSelection();
     project_.fmap->liveLayer->clear();
     redrawLive();
     refreshLayerColumn();

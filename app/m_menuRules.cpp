@@ -78,12 +78,12 @@ std::string fileOfEntry(const std::string& caption) {
 }
 
 std::vector<TmenuEntry> saveViewChoices(bool pageTab, bool liveHasObjects,
-                                        const std::vector<std::string>& visibleVectorLayers) {
+                                        const std::vector<TlayerChoice>& visibleVectorLayers) {
     if (pageTab) return {{"Save as bitmap", "bitmap"}, {"Save as PDF file", "pdf"}};
     std::vector<TmenuEntry> choices = {{"Save as bitmap", "1"}, {"Save as PDF file", "pdf 1"}};
     if (liveHasObjects) choices.push_back({"Extract of live layer as DRA", "live"});
-    for (std::size_t n = 0; n < visibleVectorLayers.size(); ++n)
-        choices.push_back({"Extract of \"" + visibleVectorLayers[n] + "\" as DRA", "layer " + std::to_string(n)});
+    for (const TlayerChoice& layer : visibleVectorLayers)
+        choices.push_back({"Extract of \"" + layer.name + "\" as DRA", "layer " + std::to_string(layer.index)});
     return choices;
 }
 

@@ -41,10 +41,16 @@ TrecentMenu recentMenu(const std::string& parent, const std::vector<std::string>
 std::string entryOfFile(const std::string& file);
 std::string fileOfEntry(const std::string& caption);
 
+// A visible vector layer: its name and its index in the map.
+struct TlayerChoice {
+    std::string name;
+    int index = 0;
+};
 // The choices under "Save current view as" (captions untranslated, group "general"; an
-// extract of a layer is one term with the name between double quotes).
+// extract of a layer is one term with the name between double quotes, its hint "layer " and
+// the layer's index in the map, which the extract reads).
 std::vector<TmenuEntry> saveViewChoices(bool pageTab, bool liveHasObjects,
-                                        const std::vector<std::string>& visibleVectorLayers);
+                                        const std::vector<TlayerChoice>& visibleVectorLayers);
 
 // The tutorials: caption the file name without folder and extension, hint the path.
 std::vector<TmenuEntry> tutorialEntries(const std::vector<std::string>& files);

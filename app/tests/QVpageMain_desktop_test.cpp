@@ -152,13 +152,16 @@ TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {
     EXPECT_EQ(send(channel, "command=load project,filename=" + p), 1);
     EXPECT_EQ(send(channel, "command=load project,filename=" + e), 1);
     ASSERT_TRUE(findMainWindow());
-    // File, "Open project" (the fourth row, 20 px each), its sub-menu to the right: Browse, a
-    // separator and the two projects, the older second
+    // The menu bar stands right of the tool column (104 px on this screen). File, "Open
+    // project" (the fourth row, 20 px each), its sub-menu to the right: Browse, a separator
+    // and the two projects, the older second.
+    const int bar = 104;
     const std::string hover = "mousemove --window " + window + " ";
-    xdotool(click(15, 10) + hover + "40 93 sleep 1 " + hover + "60 93 sleep 1 " + click(220, 135));
+    const auto at = [&hover](int x, int y) { return hover + std::to_string(x) + " " + std::to_string(y) + " sleep 1 "; };
+    xdotool(click(bar + 11, 10) + at(bar + 40, 93) + at(bar + 60, 93) + click(bar + 220, 135));
     // a zoom that Navigate's "Zoom to project extent" (the fifth row) undoes
     EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
-    xdotool(click(48, 10) + hover + "60 111 sleep 0.5 " + click(60, 111));
+    xdotool(click(bar + 46, 10) + at(bar + 60, 111) + click(bar + 60, 111));
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(sections(t), sections(p)) << "the recent project was opened";
     const double opened = TQVini(p, true).readFloatUK("map 1", "scale", 0), now = TQVini(t, true).readFloatUK("map 1", "scale", 0);
@@ -182,7 +185,8 @@ TEST_F(PanelsDesktopTest, APolygonsCaptionTypedInTheSelectionPanelIsSavedAfterTh
     xdotool(click(cx - 100, cy - 60) + click(cx + 100, cy - 60) + click(cx, cy + 60) + click(cx, cy + 60, 3));
     // The new polygon opens in the selection panel at the map view's top left, under the menu
     // bar: its caption field, typed into, reaches the polygon a second after the last key.
-    xdotool(click(150, 57));
+    // (right of the tool column, 104 px on this screen, and the layer column, 20)
+    xdotool(click(124 + 150, 57));
     xdotool("type --delay 60 Forest");  // type takes every word after it as text
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
@@ -240,12 +244,14 @@ TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawCutAndKeepTheirOptions) {
     ASSERT_TRUE(findMainWindow());
     ASSERT_GE(width, 1000);
     ASSERT_GE(height, 650);
-    // Two lines in the view's top right, clear of the square and of the options panel at its
-    // left; the cutter across the square's middle, from outside to outside.
+    // Two lines in the view's right, clear of the square, of the options panel at its left and
+    // of the style palette in its top right corner; the cutter across the square's middle,
+    // from outside to outside.
     const int right = width - 200, bottom = height - 60, middle = (height + 21) / 2;
-    const std::string line1 = quick(right, 60) + quick(right + 100, 100) + quick(right + 100, 100, 3);
+    const std::string line1 = quick(right, 170) + quick(right + 100, 210) + quick(right + 100, 210, 3);
     const std::string line2 = quick(right, bottom - 40) + quick(right + 100, bottom) + quick(right + 100, bottom, 3);
-    xdotool(quick(20, 290) + line1 + quick(20, 336) + quick(230, 21 + 302 + 54) + quick(20, 336) + line2);
+    // the options panel lies in the map view, right of the tool column and the layer column (20)
+    xdotool(quick(20, 290) + line1 + quick(20, 336) + quick(250, 21 + 302 + 54) + quick(20, 336) + line2);
     const int cutter = 266 + 61 + 24 + 61 + 61 + 30 + 15;  // below Point, Text and Edit
     xdotool(quick(20, cutter) + quick(width / 2 - 240, middle) + quick(width / 2 + 320, middle) +
             quick(width / 2 + 320, middle, 3));

@@ -321,7 +321,8 @@ TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheCon
     ASSERT_TRUE(form->toolColumn);
     EXPECT_EQ(form->toolColumn->boundsRect(), l.tool);
     EXPECT_GT(l.tool.width(), 0);
-    EXPECT_EQ(form->mapPanel->boundsRect().left, l.tool.right);
+    EXPECT_EQ(form->layerColumn->boundsRect().left, l.tool.right) << "the layer column between the two";
+    EXPECT_EQ(form->mapPanel->boundsRect().left, l.layer.right);
     EXPECT_EQ(form->toolOptions->parent(), form->mapPanel.get());
     EXPECT_EQ(form->toolColumn->ftool(), 1) << "the blank project's tool";
     form->selectTool(Tos::toolcode("line"));  // the macro command "tool"
@@ -333,6 +334,19 @@ TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheCon
     EXPECT_EQ(form->mapPanel->gettool(), 12);
     EXPECT_EQ(form->mapPanel->ui->tool(), 12);
     EXPECT_EQ(form->mapPanel->getView()->tool, 12) << "the project's view keeps the tool";
+}
+
+TEST_F(MainFormTest, AProjectLoadedOverASelectionLeavesTheControllerNoFreedObjects) {
+    start();
+    addLiveLine();
+    TrgnUI& ui = *form->mapPanel->ui;
+    ui.selection.add(project->fmap->liveLayer->getItem(0));
+    const std::string file = path("other.geo");
+    writeFileBytes(file, "[version 4 project]\n");
+    form->loadProject(file);  // presses the loaded tool in the column, which clears the selection
+    EXPECT_EQ(ui.selection.getcount(), 0);
+    form->selectTool(Tos::toolcode("line"));
+    EXPECT_EQ(ui.selection.getcount(), 0);
 }
 
 TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {

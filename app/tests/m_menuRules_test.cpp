@@ -56,11 +56,12 @@ TEST(MenuRulesTest, FileNamesWithAmpersandsTabsAndInvalidTextComeBackAsTheyStand
 }
 
 TEST(MenuRulesTest, SaveViewChoicesByTab) {
-    EXPECT_EQ(captions(saveViewChoices(true, true, {"roads"})),
+    EXPECT_EQ(captions(saveViewChoices(true, true, {{"roads", 0}})),
               (std::vector<std::string>{"Save as bitmap bitmap", "Save as PDF file pdf"}));
-    EXPECT_EQ(captions(saveViewChoices(false, true, {"roads", "rivers"})),
+    // a hidden layer 1 between them: each extract names its layer's own index in the map
+    EXPECT_EQ(captions(saveViewChoices(false, true, {{"roads", 0}, {"rivers", 2}})),
               (std::vector<std::string>{"Save as bitmap 1", "Save as PDF file pdf 1", "Extract of live layer as DRA live",
-                                        "Extract of \"roads\" as DRA layer 0", "Extract of \"rivers\" as DRA layer 1"}));
+                                        "Extract of \"roads\" as DRA layer 0", "Extract of \"rivers\" as DRA layer 2"}));
     EXPECT_EQ(saveViewChoices(false, false, {}).size(), 2u);
 }
 
