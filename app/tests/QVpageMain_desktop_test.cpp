@@ -131,12 +131,7 @@ TEST_F(DesktopTest, ALineDrawnWithTheMouseIsSavedInTheProjectsLiveData) {
     EXPECT_EQ(line.obType(), 2);
     ASSERT_EQ(line.xy.size(), 1u);
     EXPECT_EQ(line.xy[0].size(), 3u);
-    EXPECT_EQ(send(channel, "command=load project,filename=" + t), 1);
-    EXPECT_EQ(send(channel, "command=save project,filename=" + t2), 1);
-    EXPECT_EQ(sections(t2), sections(t));
-    EXPECT_EQ(send(channel, "command=exit"), 1);
-    EXPECT_TRUE(ended(15));
-    EXPECT_FALSE(TQVini(config + "session.ini", true).sectionExists("1"));
+    expectReloadedAlikeThenExit(channel, t, t2);
 }
 
 TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {

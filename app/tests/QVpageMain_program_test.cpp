@@ -34,12 +34,7 @@ TEST_F(ProgramTest, ALayerAddedZoomedSavedLoadedAndSavedAgainThenExit) {
     const std::string text = readFileBytes(t);
     EXPECT_EQ(text.rfind("[version 4 project]", 0), 0u);
     EXPECT_NE(text.find("[layer 1]"), std::string::npos);
-    EXPECT_EQ(send(channel, "command=load project,filename=" + t), 1);
-    EXPECT_EQ(send(channel, "command=save project,filename=" + t2), 1);
-    EXPECT_EQ(sections(t2), sections(t));
-    EXPECT_EQ(send(channel, "command=exit"), 1);
-    EXPECT_TRUE(ended(15));
-    EXPECT_FALSE(TQVini(config + "session.ini", true).sectionExists("1"));
+    expectReloadedAlikeThenExit(channel, t, t2);
 }
 
 TEST_F(ProgramTest, AfterAKilledStartTheNextStartRecovers) {

@@ -110,6 +110,16 @@ protected:
         }
         return false;
     }
+    // The saved project loaded and saved again gives the same sections; then "exit" ends the
+    // program and leaves no session section.
+    void expectReloadedAlikeThenExit(const std::string& channel, const std::string& saved, const std::string& again) {
+        EXPECT_EQ(send(channel, "command=load project,filename=" + saved), 1);
+        EXPECT_EQ(send(channel, "command=save project,filename=" + again), 1);
+        EXPECT_EQ(sections(again), sections(saved));
+        EXPECT_EQ(send(channel, "command=exit"), 1);
+        EXPECT_TRUE(ended(15));
+        EXPECT_FALSE(TQVini(config + "session.ini", true).sectionExists("1"));
+    }
     // The section heads of an INI file, in order.
     std::vector<std::string> sections(const std::string& file) const {
         std::vector<std::string> s;
