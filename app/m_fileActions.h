@@ -88,8 +88,9 @@ public:
     bool doSaveProject();
     // "Save project": to the project's file, or asked for when it has none.
     void saveProject();
-    // "View in Google Earth": what the map view shows, as "google.jpg" with its world file in
-    // the temporary folder, sent as an overlay; a turned view only shows why not.
+    // "View in Google Earth": what the map view shows, as an image of the instance's own with
+    // its world file in the temporary folder, sent as an overlay (which keeps a copy; the
+    // image then goes); a turned view only shows why not.
     bool viewInGoogleEarth();
 
     // --- entries of the recent groups ---

@@ -12,6 +12,7 @@
 #include "project/p_map.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster/i_BitCalibrate_worldfile.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_GoogleGrab.h"
 #include "vector/i_Data_columns.h"
@@ -89,13 +90,20 @@ bool TfileActions::viewInGoogleEarth() {
         return false;
     }
     if (!mapView) return false;
-    const std::string image = os->tempdir() + "google.jpg";
-    os->deletefile(image);
+    // a name of this instance's own (two instances shared "google.jpg"); the overlay keeps a
+    // copy, so the image and its world file go once it is made
+    const std::string image = os->tempfilename("jpg");
+    const std::string worldFile = worldFileName(image, writtenWorldFileExtension(os->getFileType(image)));
     plat::Bitmap shown(mapView->topbm);
     shown.setPixelFormat(plat::PixelFormat::pf24bit);
-    if (!sharedBitman().savetofile(shown, image, view.centrex, view.centrey, view.mp(), view.rotation)) return false;
-    TgoogleOverlay overlay;
-    overlay.ll = map.LL.get();
-    overlay.setsource(image);
-    return overlay.launch("Quorvale View");
+    bool launched = false;
+    if (sharedBitman().savetofile(shown, image, view.centrex, view.centrey, view.mp(), view.rotation)) {
+        TgoogleOverlay overlay;
+        overlay.ll = map.LL.get();
+        overlay.setsource(image);
+        launched = overlay.launch("Quorvale View");
+    }
+    for (const std::string& file : {image, worldFile})
+        if (os->FileExists(file)) os->deletefile(file);
+    return launched;
 }

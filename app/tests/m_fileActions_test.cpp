@@ -450,9 +450,15 @@ TEST_F(FileActionsTest, GoogleEarthGetsWhatTheViewShowsUnlessTheViewIsTurned) {
     EXPECT_EQ(readFileBytes(image), "old");
     map->view->rotation = 0;
     EXPECT_TRUE(fileMenuClick(*actions, "View in Google Earth"));
-    EXPECT_TRUE(fs::exists(os->getTempDir() + "Quorvale View.kmz")) << "the overlay made, though no Google Earth opens it";
-    EXPECT_EQ(readFileBytes(image).substr(0, 2), "\xFF\xD8") << "a JPEG image";
-    EXPECT_TRUE(fs::exists(os->tempdir() + "google.jgw"));
+    const std::string kmz = os->getTempDir() + "Quorvale View.kmz";
+    EXPECT_TRUE(fs::exists(kmz)) << "the overlay made, though no Google Earth opens it";
+    EXPECT_EQ(readFileBytes(image), "old") << "another instance's image is not touched";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(os->getTempDir()))
+        if (entry.path().extension() == ".jpg" || entry.path().extension() == ".jgw") left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << "the image went once the overlay held it: " << testing::PrintToString(left);
+    const std::string packed = readFileBytes(kmz);
+    EXPECT_NE(packed.find("_Google.jpg"), std::string::npos) << "the overlay holds the image";
 }
 
 }  // namespace
