@@ -1,113 +1,16 @@
-// The program on a real display, used as a new user would: a virtual X server of the test's
-// own (Xvfb), the mouse and keys sent by xdotool, what happened checked through the
-// program's channel and the files it saves.
+// The main window's runs on a real display: drawing, opening from the recent sub-menu, the
+// floating panels and the tool column.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "program_fixture.h"
-#include "vector/i_Dra_read.h"
+#include "desktop_fixture.h"
 #include "vector/i_Dra_write.h"
 
 namespace {
-
-// A virtual X server on a free display, ended with the test.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    // ":N", or empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-class DesktopTest : public ProgramRun {
-protected:
-    // What xdotool printed for its commands, run as one process on the test's display.
-    std::string xdotool(const std::string& commands) const {
-        const std::string line = "DISPLAY=" + display.name() + " xdotool " + commands + " 2>&1";
-        std::string out;
-        if (FILE* p = ::popen(line.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-            ::pclose(p);
-        }
-        return out;
-    }
-    // The main window: its id, and its size from the window system; false when none is
-    // shown within 15 s.
-    bool findMainWindow() {
-        const auto until = Clock::now() + std::chrono::seconds(15);
-        while (window.empty() && Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '^Quorvale - '"));
-            ids >> window;
-            if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (window.empty()) return false;
-        std::istringstream geometry(xdotool("getwindowgeometry --shell " + window));
-        std::string line;
-        while (std::getline(geometry, line)) {
-            if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-            if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-        }
-        return width > 0 && height > 0;
-    }
-    // A press and release of the button at (x, y) of the main window, then a pause longer
-    // than a double click.
-    std::string click(int x, int y, int button = 1) const {
-        return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click " +
-               std::to_string(button) + " sleep 0.6 ";
-    }
-    // The live layer saved in a project file, read as a drawing.
-    bool liveLayerOf(const std::string& project, TgobArray& g) const {
-        const std::string hex = TQVini(project, true).readString("live", "data", "");
-        std::string bytes;
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        const std::string file = path("live.dra");
-        writeFileBytes(file, bytes);
-        return !bytes.empty() && readDra(g, file);
-    }
-
-    VirtualDisplay display;
-    std::string window;
-    int width = 0, height = 0;
-};
 
 TEST_F(DesktopTest, ALineDrawnWithTheMouseIsSavedInTheProjectsLiveData) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
