@@ -277,6 +277,7 @@ TstylePalette::TstylePalette(plat::Control* owner)
         if (move) move(s, sh, x, y);
         if (listPressed_ && ftool != 0 && (std::abs(x - pressX_) > 4 || std::abs(y - pressY_) > 4)) {
             listPressed_ = false;
+            choosePressedRow();
             startListDrag();
         }
     };
@@ -350,6 +351,15 @@ bool TstylePalette::isListSource(const plat::Control* c) const { return c && (c 
 bool TstylePalette::isRecordSource(const plat::Control* c) const { return dataPage->recordOf(c) != nullptr; }
 
 bool TstylePalette::startListDrag() { return plat::startDrag(*list->list); }
+
+void TstylePalette::choosePressedRow() {
+    const int row = list->list->itemAtPos(pressX_, pressY_);
+    if (row < 0 || row >= static_cast<int>(list->state.numbers.size())) return;
+    const int number = static_cast<int>(styleNumberOf(list->state.numbers[row]));
+    if (number == list->getNum()) return;
+    list->setNum(number);
+    if (list->onSelect) list->onSelect(list);
+}
 
 void TstylePalette::applyRows(Tgob& target) {
     layer();  // the page marks its layer changed: only while the map holds it

@@ -7,7 +7,8 @@
 //
 // Rules:
 // - Drags are the program's own (platform/drag_drop.h): the style list and selected data rows
-//   start them; the list and the rows take objects dragged from the map view.
+//   start them; the list and the rows take objects dragged from the map view. A style
+//   pressed in the list and dragged out becomes the list's choice.
 // - The objects it holds (dragGob, lastGob) and its chosen layer are given out only while the
 //   map still holds their layer and array unchanged; otherwise they are forgotten (a removed
 //   chosen layer reads as the live layer).
@@ -180,6 +181,9 @@ private:
     void chooserClicked();
     std::vector<const TgobArray*> aliveArrays() const;
     void listDropped();
+    // The row pressed becomes the list's choice, as its click would, before it is dragged: the
+    // list chooses on a click, which a drag never ends with.
+    void choosePressedRow();
 
     Tmap* fmap = nullptr;
     Tlayer* flay_ = nullptr;
