@@ -222,6 +222,11 @@ void userPressesEscape(Control& control) {
 
 void userWheel(Control& control, int x, int y, int delta) { sendWheel(widgetOf(control), QPointF(x, y), delta); }
 
+void userWheelAt(int screenX, int screenY, int delta) {
+    if (QWidget* target = QApplication::widgetAt(screenX, screenY))
+        sendWheel(target, QPointF(target->mapFromGlobal(QPoint(screenX, screenY))), delta);
+}
+
 void userSwitchesApplication(bool active) {
     emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
 }

@@ -60,6 +60,9 @@ void userFocus(Control& control);
 void userPressesEscape(Control& control);
 // A turn of the wheel over the point (120 a notch; negative towards the user).
 void userWheel(Control& control, int x, int y, int delta);
+// A turn of the wheel with the pointer at the screen point, as the window system gives it: to
+// the topmost widget there, passed on to its parents while none takes it.
+void userWheelAt(int screenX, int screenY, int delta);
 // Presses or releases the left button through the window system, over the top-left corner of
 // the window, as a drag of its frame would: the button state the platform reports follows.
 void userHoldsLeftButton(Control& window, bool down);
