@@ -1,6 +1,7 @@
 // The map view on 3840 x 2160 over one layer of 100,000 filled and outlined polygons: a repaint
 // (the top bitmap composed and painted once; aim 8 ms), a wheel-preview frame (aim 10 ms) and
-// a partial redraw of one object (aim 5 ms); beside them a plain copy of the top bitmap's bytes,
+// a partial redraw of one object (aim 5 ms), the live layer of 10,000 polygons drawn again
+// (aim 60 ms); beside them a plain copy of the top bitmap's bytes,
 // the floor of any repaint.
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,20 @@ void BM_mapViewPartialRedrawOneObject(benchmark::State& state) {
     skipOnReports(state, scope);
 }
 BENCHMARK(BM_mapViewPartialRedrawOneObject)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The live layer drawn again over the base with 10,000 live polygons in a grid over the view
+// (aim 60 ms).
+void BM_mapViewLiveLayerRedraw(benchmark::State& state) {
+    MapViewScope scope;
+    addPolygonGrid(*scope.map.liveLayer, 10'000, kVertices, kWidth, kHeight);
+    scope.map.liveLayer->updateBounds();
+    for (auto _ : state) {
+        scope.view().doRedrawLivelayer(nullptr);
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_mapViewLiveLayerRedraw)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The floor: the top bitmap's bytes copied once.
 void BM_topBitmapCopy(benchmark::State& state) {
