@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/m_paletteModel.h"
+#include "app/m_titleDrag.h"
 #include "controls/i_vscroll.h"
 #include "foundation/i_base_control.h"
 
@@ -148,9 +149,8 @@ public:
     std::vector<Tlayer*> chooserLayers() const { return chooser_; }
 
     int ftool = 0;
-    int downx = 0, downy = 0;
     int h0, h1 = 0, h2 = 0, maxheight;
-    bool dragging = false;
+    TtitleDrag titleDrag;
     Tstylesetrec* fssr = nullptr;
     Tproject* fproj = nullptr;
     Ttabs* tabs;
