@@ -541,6 +541,7 @@ TEST_F(MainFormRoutingTest, AWheelTurnOverThePalettesListScrollsItAndBesideItZoo
     Tstylesetrec& set = *project->fmap->ssr;
     for (int i = 1; i <= 40; ++i) set.add(6)->a.add("name=style " + std::to_string(i));
     view.palette->setSsr(&set);
+    plat::Application::processEvents(0);  // the window at its size: the palette goes to the view's right edge
     view.setTool(mapTool::polygon);
     plat::Application::processEvents(0);
     ASSERT_TRUE(view.palette->visible());
@@ -548,6 +549,7 @@ TEST_F(MainFormRoutingTest, AWheelTurnOverThePalettesListScrollsItAndBesideItZoo
     ASSERT_GT(list.count() * list.itemHeight(), list.itemAreaHeight()) << "the list scrolls";
     const plat::Point overList = list.clientToScreen({list.width() / 2, list.height() / 2});
     const plat::Point besideIt = view.clientToScreen({view.width() / 4, view.height() / 2});
+    ASSERT_EQ(plat::controlAt(overList.x, overList.y), &list);
     ASSERT_EQ(plat::controlAt(besideIt.x, besideIt.y), &view);
     const struct {
         plat::Point at;
