@@ -300,6 +300,7 @@ struct Screen {
 class WindowedLarge : public WindowedImages {
 protected:
     static void SetUpTestSuite() {
+        folder.clear();
         const std::string python = plat::testing::pythonWith("osgeo.gdal, numpy");
         if (python.empty()) return;
         const std::vector<std::string> arguments = {"-c", kLargeTiff, std::to_string(kLargeSide),
@@ -313,7 +314,7 @@ protected:
         };
         folder = keptFixture("large.tif", recipe, make, sweep["large"]).parent_path();
     }
-    static void TearDownTestSuite() {}
+    static void TearDownTestSuite() {}  // the kept folder stays
 };
 
 TEST_F(WindowedLarge, ALargeTiledTiffIsDrawnAtOneToOneReducedAndTurned) {
