@@ -95,6 +95,25 @@ QImage freshImage(int width, int height, QImage::Format format) {
     return image;
 }
 
+// A white image of another format over the pixels of `old` (held alone and large enough),
+// which it keeps until it goes; none when the pixels cannot be taken over.
+QImage whiteOver(QImage& old, QImage::Format format) {
+    const std::uint64_t bytesPerLine = (std::uint64_t(old.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    if (!old.isDetached() || bytesPerLine * std::uint64_t(old.height()) > std::uint64_t(old.sizeInBytes())) return {};
+    uchar* bits = old.bits();
+    const int width = old.width(), height = old.height();
+    auto* owner = new QImage(std::move(old));
+    QImage image(bits, width, height, static_cast<qsizetype>(bytesPerLine), format,
+                 [](void* info) { delete static_cast<QImage*>(info); }, owner);
+    if (image.isNull()) {
+        old = std::move(*owner);
+        delete owner;
+        return {};
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
 }  // namespace
 
 QList<QRgb> standardFourBitColours() {
@@ -231,9 +250,14 @@ void Bitmap::setPixelFormat(PixelFormat format) {
             impl_->emptyTable.clear();
         impl_->emptyFormat = target;
     } else if (blank && image.format() != target && !isIndexedFormat(image.format()) && !isIndexedFormat(target)) {
-        // a white bitmap converts to a white bitmap: made anew in the format, not converted
-        image = freshImage(image.width(), image.height(), target);
-        image.fill(Qt::white);
+        // a white bitmap converts to a white bitmap: made in the format over its own pixels
+        // when they suffice, else anew, and never converted
+        QImage white = whiteOver(image, target);
+        if (white.isNull()) {
+            white = freshImage(image.width(), image.height(), target);
+            white.fill(Qt::white);
+        }
+        image = std::move(white);
         impl_->blank = true;
     } else if (image.format() != target || (fourBit && image.colorCount() > kFourBitColours)) {
         image = convertedImage(image, target, defaultTable(target, fourBit));

@@ -288,3 +288,31 @@ TEST(Bitmap, ABitmapWrittenAfterSetSizeConvertsItsPixels) {
     pixel.setPixelFormat(plat::PixelFormat::pf24bit);
     EXPECT_EQ(pixel.pixel(3, 4), kYellow);
 }
+
+// A white bitmap held alone takes its new format over its own pixels, down a chain of
+// formats; one whose pixels a copy shares leaves them to the copy.
+TEST(Bitmap, AWhiteBitmapChangesFormatOverItsOwnPixelsUnlessShared) {
+    plat::Bitmap alone(1200, 900);
+    const std::uint8_t* before = alone.scanLine(0);
+    alone.setSize(1200, 900);  // white again, nothing handed out since
+    alone.setPixelFormat(plat::PixelFormat::pf24bit);
+    EXPECT_EQ(alone.scanLine(0), before);
+    alone.setSize(1200, 900);
+    alone.setPixelFormat(plat::PixelFormat::pf16bit);
+    EXPECT_EQ(alone.bytesPerLine(), 2400);
+    EXPECT_EQ(alone.pixel(1199, 899), kWhite);
+    alone.setPixel(1199, 899, kBlack);
+    EXPECT_EQ(alone.pixel(1199, 899), kBlack);
+    alone.setSize(1200, 900);
+    alone.setPixelFormat(plat::PixelFormat::pf32bit);  // more bytes than it holds: new pixels
+    EXPECT_EQ(alone.pixel(1199, 899), kWhite);
+
+    plat::Bitmap shared(1200, 900);
+    const plat::Bitmap copy(shared);
+    shared.setPixelFormat(plat::PixelFormat::pf24bit);
+    shared.setPixel(0, 0, kRed);
+    EXPECT_EQ(copy.pixelFormat(), plat::PixelFormat::pf32bit);
+    EXPECT_EQ(copy.pixel(0, 0), kWhite);
+    EXPECT_EQ(copy.pixel(1199, 899), kWhite);
+    EXPECT_EQ(shared.pixel(0, 0), kRed);
+}
