@@ -1,7 +1,7 @@
 // The page layout view's run on a real display: the Page tab, an A4 portrait page chosen
 // under "Page setup", the page saved by the tab's "Save image" and by the File menu's "Save
 // current view as", and printed by the macro command "print" with its furniture to the tests'
-// own CUPS queue; pdfinfo reads the three files in one run.
+// own CUPS queue; pdfinfo and pdfimages read the three files in one sweep.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,14 +22,16 @@ namespace {
 struct PdfPage {
     int pages = 0;
     double width = 0, height = 0;  // points
+    int imageWidth = 0, imageHeight = 0;  // the first image's pixels
 };
 
-// Each file's page count and first page size, from one pdfinfo sweep.
+// Each file's page count, first page size and first image, from one pdfinfo and pdfimages
+// sweep.
 std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
     std::vector<std::string> arguments = {
         "-c",
         "for f; do pdfinfo \"$f\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'; "
-        "echo; done",
+        "pdfimages -list \"$f\" | sed -n 3p | awk '{print $4 \" \" $5}'; done",
         "sh"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     std::string out;
@@ -38,12 +40,13 @@ std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
     std::vector<PdfPage> pages;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PdfPage p;
-        std::string count, size, blank;
+        std::string count, size, image;
         std::getline(lines, count);
-        if (!count.empty()) std::getline(lines, size);
-        if (!size.empty()) std::getline(lines, blank);
+        std::getline(lines, size);
+        std::getline(lines, image);
         p.pages = std::atoi(count.c_str());
         std::sscanf(size.c_str(), "%lf x %lf", &p.width, &p.height);
+        std::sscanf(image.c_str(), "%d %d", &p.imageWidth, &p.imageHeight);
         pages.push_back(p);
     }
     return pages;
@@ -108,7 +111,7 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     // "Print" and "Save image". Page setup's list opens under it, 20 pixels a row: the
     // current printer's paper both ways, A5 both ways, then A4 portrait.
     xdotool(click(53, 13) + click(50, 157) + click(80, 259));
-    // "Save image": the desktop's save dialogue, its name field focused, offers pdf first.
+    // "Save image": the desktop's save dialogue, its name field focused.
     xdotool(click(52, 309));
     std::string dialog;
     int w = 0, h = 0;
@@ -146,8 +149,9 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
-    EXPECT_EQ(TQVini(config + "Quorvale4.ini", true).readString("preferences", "show layout", ""), "yes")
-        << "the page view was shown";
+    TQVini settings(config + "Quorvale4.ini", true);
+    EXPECT_EQ(settings.readString("preferences", "show layout", ""), "yes") << "the page view was shown";
+    const int dpi = settings.readInteger("preferences", "image dpi", 0);
 
     // The project's page, A4 portrait, in points.
     TQVini project(t, true);
@@ -161,7 +165,10 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
         EXPECT_EQ(pages[i].pages, 1) << i;
         EXPECT_NEAR(pages[i].width, width, 1) << i;
         EXPECT_NEAR(pages[i].height, height, 1) << i;
+        ASSERT_GT(pages[i].imageWidth, 0) << i;
+        EXPECT_NEAR(double(pages[i].imageHeight) / pages[i].imageWidth, height / width, 0.01) << "the page whole, " << i;
     }
+    EXPECT_NEAR(pages[0].imageWidth, width / 72 * dpi, 2) << "saved at the image resolution";
     // The menu's PDF item: a page image 277 mm wide, the page's shape kept.
     EXPECT_EQ(pages[2].pages, 1);
     EXPECT_NEAR(pages[2].width, 277 * kPointsPerMm, 1);
