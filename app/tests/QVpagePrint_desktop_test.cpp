@@ -99,6 +99,14 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     fs::remove(queue().output());
     const std::string a = drawing("a.dra"), saved = path("page.pdf"), menu = path("menu.pdf"),
                       printed = path("printed.pdf"), t = path("t.geo");
+    // Pages at 100 dpi keep the run quick; their sizes in points do not depend on it.
+    fs::create_directories(config);
+    {
+        TQVini ini(config + "Quorvale4.ini");
+        ini.writestring("settings", "max printer dpi", "100");
+        ini.writestring("preferences", "image dpi", "100");
+        ASSERT_TRUE(ini.save());
+    }
     // the program asks the test's scheduler, as the test itself does
     startProgram(display.name(), {std::string("CUPS_SERVER=") + ::getenv("CUPS_SERVER"),
                                   std::string("CUPS_SERVERROOT=") + ::getenv("CUPS_SERVERROOT")});
@@ -142,7 +150,7 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     }
     ASSERT_TRUE(made);
     // The page with its furniture on the queue's printer.
-    EXPECT_EQ(send(channel, std::string("command=print,with furniture=yes,printer=") + CupsQueue::kQueue), 1);
+    EXPECT_EQ(send(channel, std::string("command=print,with furniture=yes,printer=") + CupsQueue::kQueue, 60000), 1);
     ASSERT_TRUE(queue().waitForJobs());
     ASSERT_TRUE(written(queue().output()));
     fs::copy_file(queue().output(), printed);
@@ -151,7 +159,6 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     EXPECT_TRUE(ended(15));
     TQVini settings(config + "Quorvale4.ini", true);
     EXPECT_EQ(settings.readString("preferences", "show layout", ""), "yes") << "the page view was shown";
-    const int dpi = settings.readInteger("preferences", "image dpi", 0);
 
     // The project's page, A4 portrait, in points.
     TQVini project(t, true);
@@ -168,7 +175,8 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
         ASSERT_GT(pages[i].imageWidth, 0) << i;
         EXPECT_NEAR(double(pages[i].imageHeight) / pages[i].imageWidth, height / width, 0.01) << "the page whole, " << i;
     }
-    EXPECT_NEAR(pages[0].imageWidth, width / 72 * dpi, 2) << "saved at the image resolution";
+    EXPECT_NEAR(pages[0].imageWidth, width / 72 * 100, 2) << "saved at the image resolution";
+    EXPECT_NEAR(pages[1].imageWidth, width / 72 * 100, 2) << "printed at the printer's";
     // The menu's PDF item: a page image 277 mm wide, the page's shape kept.
     EXPECT_EQ(pages[2].pages, 1);
     EXPECT_NEAR(pages[2].width, 277 * kPointsPerMm, 1);

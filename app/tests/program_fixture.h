@@ -96,8 +96,10 @@ protected:
         return {};
     }
     int counter() const { return TQVini(config + "Quorvale4.ini", true).readInteger("configuration", "session", 0); }
-    int send(const std::string& channel, const std::string& text) const {
-        return plat::sendToChannel(channel, plat::channelMessage(macroMessageFrame(macroDataWord, text)), 10000).value_or(-1);
+    // The program's reply to the macro text, -1 without one within the time.
+    int send(const std::string& channel, const std::string& text, int milliseconds = 10000) const {
+        return plat::sendToChannel(channel, plat::channelMessage(macroMessageFrame(macroDataWord, text)), milliseconds)
+            .value_or(-1);
     }
     // True when the program ended by itself within the time.
     bool ended(int seconds) {
