@@ -54,7 +54,7 @@ void TQuorvaleForm::connectToolPanels() {
     p.liveStyles = [this] { return map_->liveLayer->getSSR(); };
     p.addMode = [&ui] { return ui.addMode; };
     p.papers = []() -> Tpapers* { return makePrint().papers.get(); };
-    p.printerName = [] { return print ? print->printername() : std::string(); };
+    p.printerName = [] { return makePrint().printername(); };
     p.pageSize = [this](double& w, double& h) {
         w = pageBox->root->widthmm;
         h = pageBox->root->heightmm;

@@ -584,8 +584,9 @@ TEST_F(MainFormRoutingTest, MinimisingForgetsTheManagerAndTheWindowKeepsItsSmall
     EXPECT_GE(form->height(), 400);
 }
 
-// The Page tab's controls reach the page: Page setup sizes it and the page view, "Save image"
-// writes it, "Print" prints it to the tests' own CUPS queue, the two boxes set the view's flags.
+// The Page tab's controls reach the page: "Print" names the printer, Page setup sizes the page
+// and the page view, "Save image" writes the page, "Print" prints it to the tests' own CUPS
+// queue, the two boxes set the view's flags.
 class MainFormPageTabTest : public MainFormTest {
 protected:
     static void SetUpTestSuite() { CupsQueue::shared(); }
@@ -615,6 +616,7 @@ TEST_F(MainFormPageTabTest, PageSetupSaveImagePrintAndTheBoxesReachThePage) {
     column.tooltabs->setSel(column.layoutT);
     plat::Application::processEvents(100);
     ASSERT_TRUE(page.visible());
+    EXPECT_EQ(column.printBut->hint(), std::string("Printer: ") + CupsQueue::kQueue);
     // A4 portrait, the fifth row, after the printer's paper both ways and A5 both ways
     std::string row;
     whenShown([&] {
