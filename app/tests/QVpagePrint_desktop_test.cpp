@@ -30,25 +30,25 @@ struct PdfPage {
 std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
     std::vector<std::string> arguments = {
         "-c",
-        "for f; do pdfinfo \"$f\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'; "
-        "pdfimages -list \"$f\" | sed -n 3p | awk '{print $4 \" \" $5}'; done",
+        "for f; do pdfinfo \"$f\" | sed -n 's/^Pages: */pages /p;s/^Page size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/size \\1 \\2/p'; "
+        "pdfimages -list \"$f\" | awk 'NR == 3 {print \"image\", $4, $5}'; echo end; done",
         "sh"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     std::string out;
     plat::testing::runChecker("sh", arguments, out);
     std::istringstream lines(out);
-    std::vector<PdfPage> pages;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        PdfPage p;
-        std::string count, size, image;
-        std::getline(lines, count);
-        std::getline(lines, size);
-        std::getline(lines, image);
-        p.pages = std::atoi(count.c_str());
-        std::sscanf(size.c_str(), "%lf x %lf", &p.width, &p.height);
-        std::sscanf(image.c_str(), "%d %d", &p.imageWidth, &p.imageHeight);
-        pages.push_back(p);
+    std::vector<PdfPage> pages(1);
+    std::string line, word;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        PdfPage& p = pages.back();
+        words >> word;
+        if (word == "pages") words >> p.pages;
+        if (word == "size") words >> p.width >> p.height;
+        if (word == "image") words >> p.imageWidth >> p.imageHeight;
+        if (word == "end") pages.emplace_back();
     }
+    pages.pop_back();
     return pages;
 }
 
