@@ -646,9 +646,9 @@ TEST_F(MainFormPageTabTest, PageSetupSaveImagePrintAndTheBoxesReachThePage) {
     plat::userClick(*column.printBut, 5, 5);
     ASSERT_TRUE(queue.waitForJobs());
     std::string info;
-    plat::testing::runChecker("sh", {"-c", "pdfinfo \"$1\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'",
-                                     "sh", queue.output()},
-                              info);
+    const std::string pagesAndSize =
+        "pdfinfo \"$1\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'";
+    plat::testing::runChecker("sh", {"-c", pagesAndSize, "sh", queue.output()}, info);
     EXPECT_EQ(info, "1\n595 x 842\n") << "one sheet: the page fits the paper";
 
     ASSERT_TRUE(page.showmap && page.showallboxes);

@@ -30,7 +30,8 @@ struct PdfPage {
 std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
     std::vector<std::string> arguments = {
         "-c",
-        "for f; do pdfinfo \"$f\" | sed -n 's/^Pages: */pages /p;s/^Page size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/size \\1 \\2/p'; "
+        "for f; do pdfinfo \"$f\" | "
+        "sed -n 's/^Pages: */pages /p;s/^Page size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/size \\1 \\2/p'; "
         "pdfimages -list \"$f\" | awk 'NR == 3 {print \"image\", $4, $5}'; echo end; done",
         "sh"};
     arguments.insert(arguments.end(), files.begin(), files.end());
@@ -173,7 +174,8 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
         EXPECT_NEAR(pages[i].width, width, 1) << i;
         EXPECT_NEAR(pages[i].height, height, 1) << i;
         ASSERT_GT(pages[i].imageWidth, 0) << i;
-        EXPECT_NEAR(double(pages[i].imageHeight) / pages[i].imageWidth, height / width, 0.01) << "the page whole, " << i;
+        EXPECT_NEAR(double(pages[i].imageHeight) / pages[i].imageWidth, height / width, 0.01)
+            << "the page whole, " << i;
     }
     EXPECT_NEAR(pages[0].imageWidth, width / 72 * 100, 2) << "saved at the image resolution";
     EXPECT_NEAR(pages[1].imageWidth, width / 72 * 100, 2) << "printed at the printer's";
