@@ -1,6 +1,6 @@
 // The main window driven headless: start project rules and temp.geo, the crash copies offered
 // on the first tick, the close rules through real closes and a real SIGTERM, the layout on a
-// resize, the menus and their owner drawing.
+// resize, the menus and their owner drawing, the Page tab's controls.
 #include "app/QVpageMain.h"
 
 #include <gtest/gtest.h>
