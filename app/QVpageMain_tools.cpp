@@ -53,8 +53,8 @@ void TQuorvaleForm::connectToolPanels() {
     p.toolChanged = [this](int tool) { mapPanel->setColumnTool(tool); };
     p.liveStyles = [this] { return map_->liveLayer->getSSR(); };
     p.addMode = [&ui] { return ui.addMode; };
-    p.papers = []() -> Tpapers* { return print ? print->papers.get() : nullptr; };
-    p.printerName = [] { return print ? print->printername() : std::string(); };
+    p.papers = []() -> Tpapers* { return makePrint().papers.get(); };
+    p.printerName = [] { return makePrint().printername(); };
     p.pageSize = [this](double& w, double& h) {
         w = pageBox->root->widthmm;
         h = pageBox->root->heightmm;
@@ -62,7 +62,21 @@ void TQuorvaleForm::connectToolPanels() {
     p.setPageSize = [this](double w, double h) {
         pageBox->root->widthmm = w;
         pageBox->root->heightmm = h;
+        pageBox->setwid(w);
+        pageBox->sethei(h);
+        pageBox->ZoomToExtentPlus();
     };
+    p.previewMap = [this](bool on) {
+        pageBox->showmap = on;
+        if (pageBox->mapItem) pageBox->redrawItem(*pageBox->mapItem);
+        pageBox->redraw();
+    };
+    p.showBoxes = [this](bool on) {
+        pageBox->showallboxes = on;
+        pageBox->RepaintImage();
+    };
+    p.print = [this] { printpage(1, ""); };
+    p.saveImage = [this](const std::string& file) { printpage(0, file); };
     p.tabShown = [this](bool mapTab) {
         if (plat::MenuItem* item = menuItem("Print1")) item->caption = menuText(mapTab ? "Quick print" : "Print");
         for (const char* field : {"Savelayoutastemplate1", "Importpagetemplate1"})

@@ -1,6 +1,6 @@
 // The main window driven headless: start project rules and temp.geo, the crash copies offered
 // on the first tick, the close rules through real closes and a real SIGTERM, the layout on a
-// resize, the menus and their owner drawing.
+// resize, the menus and their owner drawing, the Page tab's controls.
 #include "app/QVpageMain.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,11 @@
 #include "app/p_instanceChannel.h"
 #include "app_fixture.h"
 #include "controls/i_button.h"
+#include "controls/i_checkbox.h"
 #include "controls/i_listbox.h"
+#include "controls/i_menu.h"
 #include "controls/i_menubar.h"
+#include "controls/i_tabs.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
@@ -34,6 +37,8 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "foundation/p_PopUpList.h"
+#include "furniture/i_Print.h"
+#include "furniture/testing/cups_queue.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -41,11 +46,14 @@
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/dialog_answers.h"
 #include "platform/testing/gui_test_hooks.h"
 #include "platform/testing/native_probe.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
+#include "project/p_pageItem.h"
 #include "project/p_project.h"
 #include "raster/p_styleCtrl.h"
 #include "style/i_styleset.h"
@@ -610,6 +618,80 @@ TEST_F(MainFormRoutingTest, MinimisingForgetsTheManagerAndTheWindowKeepsItsSmall
     form->setBounds(0, 0, 300, 200);
     EXPECT_GE(form->width(), 400);
     EXPECT_GE(form->height(), 400);
+}
+
+// The Page tab's controls reach the page: "Print" names the printer, Page setup sizes the page
+// and the page view, "Save image" writes the page, "Print" prints it to the tests' own CUPS
+// queue, the two boxes set the view's flags.
+class MainFormPageTabTest : public MainFormTest {
+protected:
+    static void SetUpTestSuite() { CupsQueue::shared(); }
+    void TearDown() override {
+        MainFormTest::TearDown();
+        freePrint();
+    }
+    // A click on a row of the column's paper list while it is shown.
+    void clickPaperRow(int row) {
+        TQVmenu& m = *form->toolColumn->listMenu;
+        const int y = m.itemheight * row + m.itemheight / 2 + 1;
+        plat::userMouse(m, plat::UserMouse::Move, 20, y);
+        plat::userMouse(m, plat::UserMouse::Press, 20, y);
+        plat::userMouse(m, plat::UserMouse::Release, 20, y);
+    }
+};
+
+TEST_F(MainFormPageTabTest, PageSetupSaveImagePrintAndTheBoxesReachThePage) {
+    CupsQueue& queue = CupsQueue::shared();
+    ASSERT_TRUE(queue.started()) << queue.failure;
+    preference("image dpi", "100");
+    start();
+    plat::showNormal(*form);
+    form->setBounds(0, 0, 1000, 700);
+    TtoolColumn& column = *form->toolColumn;
+    TpagePanel& page = *form->pageBox;
+    column.tooltabs->setSel(column.layoutT);
+    plat::Application::processEvents(100);
+    ASSERT_TRUE(page.visible());
+    EXPECT_EQ(column.printBut->hint(), std::string("Printer: ") + CupsQueue::kQueue);
+    // A4 portrait, the fifth row, after the printer's paper both ways and A5 both ways
+    std::string row;
+    whenShown([&] {
+        row = column.listMenu->items[4];
+        clickPaperRow(4);
+    });
+    plat::userClick(*column.pageBut, 5, 5);
+    EXPECT_EQ(row.rfind("A4 portrait", 0), 0u) << row;
+    EXPECT_DOUBLE_EQ(page.root->widthmm, 210);
+    EXPECT_DOUBLE_EQ(page.root->heightmm, 297);
+    EXPECT_DOUBLE_EQ(page.fwid, 210) << "the page view takes the size too";
+    EXPECT_DOUBLE_EQ(page.fhei, 297);
+    EXPECT_GT(page.imageheight(), page.imagewidth());
+
+    const std::string image = path("page.bmp");
+    {
+        DialogAnswer answer({image});
+        plat::userClick(*column.saveBut, 5, 5);
+        EXPECT_EQ(answer.asked, 1);
+    }
+    plat::Bitmap saved;
+    ASSERT_TRUE(saved.loadFromBmpFile(image));
+    EXPECT_NEAR(saved.width(), 210 / 25.4 * 100, 1) << "the page at the image resolution";
+    EXPECT_NEAR(saved.height(), 297 / 25.4 * 100, 1);
+
+    fs::remove(queue.output());
+    plat::userClick(*column.printBut, 5, 5);
+    ASSERT_TRUE(queue.waitForJobs());
+    std::string info;
+    const std::string pagesAndSize =
+        "pdfinfo \"$1\" | sed -n 's/^Pages: *//p;s/^Page size: *\\([0-9.]* x [0-9.]*\\).*/\\1/p'";
+    plat::testing::runChecker("sh", {"-c", pagesAndSize, "sh", queue.output()}, info);
+    EXPECT_EQ(info, "1\n595 x 842\n") << "one sheet: the page fits the paper";
+
+    ASSERT_TRUE(page.showmap && page.showallboxes);
+    plat::userClick(*column.mapBox, 5, 5);
+    plat::userClick(*column.outlineBox, 5, 5);
+    EXPECT_FALSE(page.showmap);
+    EXPECT_FALSE(page.showallboxes);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ protected:
         AppTest::TearDown();
     }
     // Starts the program offscreen, or with the platform and display of `display` ("" keeps
-    // it offscreen).
-    void startProgram(const std::string& display = "") {
+    // it offscreen); `extra` adds "NAME=value" entries to its environment.
+    void startProgram(const std::string& display = "", const std::vector<std::string>& extra = {}) {
         namespace fs = std::filesystem;
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
@@ -65,6 +65,7 @@ protected:
             env.push_back("QT_QPA_PLATFORM=xcb");
             env.push_back("DISPLAY=" + display);
         }
+        env.insert(env.end(), extra.begin(), extra.end());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -95,8 +96,10 @@ protected:
         return {};
     }
     int counter() const { return TQVini(config + "Quorvale4.ini", true).readInteger("configuration", "session", 0); }
-    int send(const std::string& channel, const std::string& text) const {
-        return plat::sendToChannel(channel, plat::channelMessage(macroMessageFrame(macroDataWord, text)), 10000).value_or(-1);
+    // The program's reply to the macro text, -1 without one within the time.
+    int send(const std::string& channel, const std::string& text, int milliseconds = 10000) const {
+        return plat::sendToChannel(channel, plat::channelMessage(macroMessageFrame(macroDataWord, text)), milliseconds)
+            .value_or(-1);
     }
     // True when the program ended by itself within the time.
     bool ended(int seconds) {

@@ -1,0 +1,188 @@
+// The page layout view's run on a real display: the Page tab, an A4 portrait page chosen
+// under "Page setup", the page saved by the tab's "Save image" and by the File menu's "Save
+// current view as", and printed by the macro command "print" with its furniture to the tests'
+// own CUPS queue; pdfinfo and pdfimages read the three files in one sweep.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_fixture.h"
+#include "furniture/testing/cups_queue.h"
+#include "platform/testing/checker_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PdfPage {
+    int pages = 0;
+    double width = 0, height = 0;  // points
+    int imageWidth = 0, imageHeight = 0;  // the first image's pixels
+};
+
+// Each file's page count, first page size and first image, from one pdfinfo and pdfimages
+// sweep.
+std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
+    std::vector<std::string> arguments = {
+        "-c",
+        "for f; do pdfinfo \"$f\" | "
+        "sed -n 's/^Pages: */pages /p;s/^Page size: *\\([0-9.]*\\) x \\([0-9.]*\\).*/size \\1 \\2/p'; "
+        "pdfimages -list \"$f\" | awk 'NR == 3 {print \"image\", $4, $5}'; echo end; done",
+        "sh"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    std::string out;
+    plat::testing::runChecker("sh", arguments, out);
+    std::istringstream lines(out);
+    std::vector<PdfPage> pages(1);
+    std::string line, word;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        PdfPage& p = pages.back();
+        words >> word;
+        if (word == "pages") words >> p.pages;
+        if (word == "size") words >> p.width >> p.height;
+        if (word == "image") words >> p.imageWidth >> p.imageHeight;
+        if (word == "end") pages.emplace_back();
+    }
+    pages.pop_back();
+    return pages;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+class PagePrintDesktopTest : public DesktopTest {
+protected:
+    static void SetUpTestSuite() { CupsQueue::shared(); }
+    static CupsQueue& queue() { return CupsQueue::shared(); }
+
+    // The first visible window whose name matches, with its size; false after 15 s.
+    bool findWindow(const std::string& name, std::string& id, int& w, int& h) const {
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        id.clear();
+        while (id.empty() && Clock::now() < until) {
+            std::istringstream ids(xdotool("search --onlyvisible --name '" + name + "'"));
+            ids >> id;
+            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (id.empty()) return false;
+        std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
+        std::string line;
+        while (std::getline(geometry, line)) {
+            if (line.rfind("WIDTH=", 0) == 0) w = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) h = std::stoi(line.substr(7));
+        }
+        return w > 0 && h > 0;
+    }
+    // True once the file exists and has kept its size for a tenth of a second; false after
+    // the seconds.
+    static bool written(const std::string& file, int seconds = 20) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        std::uintmax_t size = 0;
+        while (Clock::now() < until) {
+            std::error_code e;
+            const std::uintmax_t now = fs::file_size(file, e);
+            if (!e && now > 0 && now == size) return true;
+            size = e ? 0 : now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+};
+
+TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(queue().started()) << queue().failure;
+    fs::remove(queue().output());
+    const std::string a = drawing("a.dra"), saved = path("page.pdf"), menu = path("menu.pdf"),
+                      printed = path("printed.pdf"), t = path("t.geo");
+    // Pages at 100 dpi keep the run quick; their sizes in points do not depend on it.
+    fs::create_directories(config);
+    {
+        TQVini ini(config + "Quorvale4.ini");
+        ini.writestring("settings", "max printer dpi", "100");
+        ini.writestring("preferences", "image dpi", "100");
+        ASSERT_TRUE(ini.save());
+    }
+    // the program asks the test's scheduler, as the test itself does
+    startProgram(display.name(), {std::string("CUPS_SERVER=") + ::getenv("CUPS_SERVER"),
+                                  std::string("CUPS_SERVERROOT=") + ::getenv("CUPS_SERVERROOT")});
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
+    ASSERT_TRUE(findMainWindow());
+    // The tool column on a screen of 1000 pixels: the tab strip at its top ("Page" the second
+    // tab), then on the Page tab the four tool buttons, "Page setup" below them and, lower,
+    // "Print" and "Save image". Page setup's list opens under it, 20 pixels a row: the
+    // current printer's paper both ways, A5 both ways, then A4 portrait.
+    xdotool(click(53, 13) + click(50, 157) + click(80, 259));
+    // "Save image": the desktop's save dialogue, its name field focused.
+    xdotool(click(52, 309));
+    std::string dialog;
+    int w = 0, h = 0;
+    ASSERT_TRUE(findWindow("^Save As$", dialog, w, h));
+    xdotool("type --delay 20 '" + saved + "'");  // type takes every word after it as text
+    xdotool("key Return");
+    ASSERT_TRUE(written(saved));
+    // File, "Save current view as" (the fifteenth row) and its second item, "Save as PDF file":
+    // the program's own picker, in the folder "Save image" used; its name edit and "Create new
+    // file" lie at its bottom right.
+    const auto hover = [this](int x, int y) {
+        return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.5 ";
+    };
+    xdotool(click(115, 10) + hover(140, 299) + hover(300, 299) + click(310, 319));
+    ASSERT_TRUE(findWindow("^Save as PDF file$", dialog, w, h));
+    const auto at = [&dialog](int x, int y) {
+        return "mousemove --window " + dialog + " " + std::to_string(x) + " " + std::to_string(y) +
+               " sleep 0.2 click 1 sleep 0.3 ";
+    };
+    // The picker shows before it has settled in its folder, which clears the name edit: the
+    // name is typed again until the file is made.
+    bool made = false;
+    for (int attempt = 0; attempt < 4 && !made; ++attempt) {
+        xdotool(at(w - 215, h - 41) + "key ctrl+a");
+        xdotool("type --delay 20 menu.pdf");
+        xdotool(at(w - 37, h - 13));
+        made = written(menu, 5);
+    }
+    ASSERT_TRUE(made);
+    // The page with its furniture on the queue's printer.
+    EXPECT_EQ(send(channel, std::string("command=print,with furniture=yes,printer=") + CupsQueue::kQueue, 60000), 1);
+    ASSERT_TRUE(queue().waitForJobs());
+    ASSERT_TRUE(written(queue().output()));
+    fs::copy_file(queue().output(), printed);
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+    TQVini settings(config + "Quorvale4.ini", true);
+    EXPECT_EQ(settings.readString("preferences", "show layout", ""), "yes") << "the page view was shown";
+
+    // The project's page, A4 portrait, in points.
+    TQVini project(t, true);
+    const double width = project.readFloatUK("version 4 project", "paper width", 0) * kPointsPerMm;
+    const double height = project.readFloatUK("version 4 project", "paper height", 0) * kPointsPerMm;
+    EXPECT_NEAR(width, 595.3, 0.5);
+    EXPECT_NEAR(height, 841.9, 0.5);
+    const std::vector<PdfPage> pages = pdfPages({saved, printed, menu});
+    ASSERT_EQ(pages.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(pages[i].pages, 1) << i;
+        EXPECT_NEAR(pages[i].width, width, 1) << i;
+        EXPECT_NEAR(pages[i].height, height, 1) << i;
+        ASSERT_GT(pages[i].imageWidth, 0) << i;
+        EXPECT_NEAR(double(pages[i].imageHeight) / pages[i].imageWidth, height / width, 0.01)
+            << "the page whole, " << i;
+    }
+    EXPECT_NEAR(pages[0].imageWidth, width / 72 * 100, 2) << "saved at the image resolution";
+    EXPECT_NEAR(pages[1].imageWidth, width / 72 * 100, 2) << "printed at the printer's";
+    // The menu's PDF item: a page image 277 mm wide, the page's shape kept.
+    EXPECT_EQ(pages[2].pages, 1);
+    EXPECT_NEAR(pages[2].width, 277 * kPointsPerMm, 1);
+    EXPECT_NEAR(pages[2].height, 277 * kPointsPerMm * height / width, 2);
+}
+
+}  // namespace
