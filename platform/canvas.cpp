@@ -31,13 +31,20 @@ QFont textFont(const Canvas::Impl& impl) {
     return font;
 }
 
-// The text font kept while font and spacing stay, and the advance of the last text measured.
-Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
+// The text font kept while font and spacing stay, with the last text measured in it (none
+// yet: the empty text, of no advance).
+Canvas::Impl::Measured& keptFont(const Canvas::Impl& impl) {
     auto& m = impl.measured;
     if (!m || m->font != impl.font || m->characterExtra != impl.characterExtra)
         m = Canvas::Impl::Measured{impl.font, impl.characterExtra, textFont(impl), {}, 0, {}};
-    else if (m->text == text)
-        return *m;
+    return *m;
+}
+
+// The kept text font and the advance of the last text measured.
+Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
+    auto& m = impl.measured;
+    if (m && m->font == impl.font && m->characterExtra == impl.characterExtra && m->text == text) return *m;
+    keptFont(impl);
     m->text = text;
     m->advance = QFontMetricsF(m->qfont).horizontalAdvance(QString::fromStdString(text));
     m->ink.reset();
@@ -113,6 +120,21 @@ QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
     const int vertical = flags & taVertical;
     const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -metrics.descent() : metrics.ascent());
     return {x, y};
+}
+
+// Whether text whose line box runs from top to bottom (in the coordinates that device maps
+// to the image) may leave ink inside the clip. Glyphs keep to their line box but for
+// accents and tails, so the box is widened by its own height above and below; marks, which
+// stack beyond any such box, and surrogate pairs are not judged and always count.
+bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top, double bottom, const QString& s) {
+    const QImage* image = imageOf(impl);
+    if (!image || device.type() > QTransform::TxScale) return true;
+    for (const QChar c : s)
+        if (c.isMark() || c.isSurrogate()) return true;
+    const double reach = bottom - top;
+    const double y1 = device.m22() * (top - reach) + device.dy(), y2 = device.m22() * (bottom + reach) + device.dy();
+    const QRect box = impl.painter->hasClipping() ? impl.clip.boundingRect() & image->rect() : image->rect();
+    return !box.isEmpty() && std::max(y1, y2) >= box.top() && std::min(y1, y2) < box.bottom() + 1;
 }
 
 }  // namespace
@@ -228,16 +250,21 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 
 void Canvas::textOut(int x, int y, const std::string& text) {
     const QString s = QString::fromStdString(text);
-    const QFont font = textFont(*impl_);
+    const QFont font = keptFont(*impl_).qfont;
     const QFontMetricsF metrics(font);
-    // Left-aligned transparent text needs no measuring: shaping it twice is the dearest step.
-    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
-    const double width = measured ? metrics.horizontalAdvance(s) : 0;
-    const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
     QPainter& painter = *impl_->painter;
+    // Text is shaped, the dearest step, only where it can show: left-aligned transparent
+    // text needs no measuring, and a line wholly above or below the clip is not drawn.
+    const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
+    if (!impl_->recordingPath && !lineMayShow(*impl_, place * painter.worldTransform(), baseline - metrics.ascent(),
+                                              baseline + metrics.descent(), s))
+        return;
+    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
+    const double width = measured ? metrics.horizontalAdvance(s) : 0;
+    const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -241,6 +242,88 @@ TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
     canvas.textOut(10, 10, "Quorvale");
     EXPECT_EQ(countPixels(bitmap, greys), 0);
     EXPECT_GT(countPixels(bitmap, [](int c) { return c == 0; }), 100);
+}
+
+// Text is drawn only where its line can show; wherever it leaves ink inside the clip or on the
+// surface, the pixels there are those of the text drawn on a surface that holds it whole.
+TEST(CanvasTextReach, TextOutsideTheClipOrSurfaceLeavesTheSameInkAsTextDrawnWhole) {
+    const std::string accents = "\xC3\x85\xC3\x89\xC3\x8E", tails = "gjpqy|";
+    std::string stacked = "a";  // marks stacked far above the line box
+    for (int i = 0; i < 40; ++i) stacked += "\xCC\x81\xCC\x8D";
+    constexpr int kTop = 100, kHeight = 40;  // the band, or where the small surface lies in the whole one
+    // The marks, stacked by a face that places marks on marks, end 3 pixels inside the band
+    // while their line box, widened by its height, lies below it.
+    plat::Font stacking = openSans(-40);
+    stacking.name = "DejaVu Sans";
+    plat::Bitmap probe(10, 10);
+    plat::Canvas probing(probe);
+    probing.setFont(stacking);
+    probing.setTextAlign(plat::taLeft | plat::taBaseline);
+    const auto marks = inkOf(probing, 0, 0, stacked);
+    const plat::TextMetrics m = probing.textMetrics();
+    ASSERT_TRUE(marks);
+    const int kMarksBase = kHeight - 3 - marks->top;
+    ASSERT_GT(kMarksBase - 2 * m.ascent - m.descent, kHeight);
+    enum Where { clipBand, smallSurface };
+    const struct {
+        const char* what;
+        std::string text;
+        int align, y, escapement;  // y from the top of the band or small surface
+        plat::Transform transform;
+        Where where;
+        bool inks;
+    } cases[] = {
+        {"tails reaching down into the band", tails, plat::taBaseline, -4, 0, {}, clipBand, true},
+        {"tails just above the band", tails, plat::taBaseline, -16, 0, {}, clipBand, false},
+        {"accents reaching up into the band", accents, plat::taBaseline, 40 + 30, 0, {}, clipBand, true},
+        {"a line far above", accents + tails, plat::taBaseline, -200, 0, {}, clipBand, false},
+        {"a line far below", accents + tails, plat::taTop, 220, 0, {}, clipBand, false},
+        {"text hanging just below the band", tails, plat::taTop, 41, 0, {}, clipBand, false},
+        {"tails standing on a bottom inside the band", tails, plat::taBottom, 6, 0, {}, clipBand, true},
+        {"stacked marks rising into the band", stacked, plat::taBaseline, kMarksBase, 0, {}, clipBand, true},
+        {"turned text rising into the band", "HHHHHHHH", plat::taBaseline, 250, 900, {}, clipBand, true},
+        {"moved by the world transform", tails, plat::taBaseline, -54, 0, {1, 0, 0, 1, 30, 50}, clipBand, true},
+        {"scaled by the world transform", tails, plat::taBaseline, -4, 0, {2, 0, 0, 2, 0, -100}, clipBand, true},
+        {"flipped by the world transform", accents, plat::taBaseline, 45, 0, {1, 0, 0, -1, 0, 240}, clipBand, true},
+        {"tails reaching onto the surface", tails, plat::taBaseline, -4, 0, {}, smallSurface, true},
+        {"accents reaching up onto the surface", accents, plat::taBaseline, 40 + 30, 0, {}, smallSurface, true},
+        {"a line far above the surface", tails, plat::taBaseline, -150, 0, {}, smallSurface, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::Font font = c.text == stacked ? stacking : openSans(-40);
+        font.escapement = c.escapement;
+        const auto draw = [&](plat::Canvas& canvas, int top) {
+            canvas.setFont(font);
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(plat::taLeft | c.align);
+            canvas.setWorldTransform(c.transform);
+            canvas.textOut(20, top + c.y, c.text);
+        };
+        plat::Bitmap whole(300, 400);
+        whole.fill(kWhite);
+        {
+            plat::Canvas canvas(whole);
+            draw(canvas, kTop);
+        }
+        plat::Bitmap part(300, c.where == clipBand ? 400 : kHeight);
+        part.fill(kWhite);
+        {
+            plat::Canvas canvas(part);
+            if (c.where == clipBand) canvas.intersectClipRect({0, kTop, 300, kTop + kHeight});
+            draw(canvas, c.where == clipBand ? kTop : 0);
+        }
+        const int shift = c.where == clipBand ? 0 : kTop;
+        int inked = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const bool inside = c.where == smallSurface || (y >= kTop && y < kTop + kHeight);
+                const int expected = inside ? whole.pixel(x, y + shift) : kWhite;
+                inked += inside && expected != kWhite;
+                ASSERT_EQ(part.pixel(x, y), expected) << x << "," << y;
+            }
+        EXPECT_EQ(inked > 0, c.inks) << inked;
+    }
 }
 
 TEST_F(CanvasText, BoldIsWider) {
