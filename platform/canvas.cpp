@@ -137,6 +137,47 @@ bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top,
     return !box.isEmpty() && std::max(y1, y2) >= box.top() && std::min(y1, y2) < box.bottom() + 1;
 }
 
+// The toolkit shapes text in items of at most this many characters, each on its own; plain
+// ASCII text without tabs is one item after another of this length from its start.
+constexpr qsizetype kShapedItem = 4096;
+
+bool plainAscii(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\t'; });
+}
+
+bool withLetter(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The part of a long left- or right-aligned transparent line that can reach the clip of an
+// image: whole items from its start or back from its end, as far as the clip (and a line
+// height more) lies beyond where it starts or ends, and the whole line otherwise. Only plain
+// ASCII lines are cut, at the seams of their items: the items kept shape as they did, in the
+// same script (the part keeps a letter when the line has one) and direction, their glyphs
+// in the same places.
+QString reachingPart(const Canvas::Impl& impl, const QTransform& device, const QFontMetricsF& metrics,
+                     const QString& s) {
+    const QImage* image = imageOf(impl);
+    const int horizontal = impl.textAlign & taHorizontal;
+    if (s.size() <= kShapedItem || !image || impl.opaqueText || horizontal == taCenter ||
+        device.type() > QTransform::TxScale || device.m11() <= 0 || !plainAscii(s))
+        return s;
+    const QRect box = impl.painter->hasClipping() ? impl.clip.boundingRect() & image->rect() : image->rect();
+    const double margin = metrics.ascent() + metrics.descent();
+    // The advance the part must cover, from the line's start or its end (device x at 0).
+    const double need =
+        ((horizontal == taRight ? device.dx() - box.left() : box.right() + 1 - device.dx()) + margin * device.m11()) /
+        device.m11();
+    const bool letters = withLetter(s);
+    const qsizetype items = (s.size() + kShapedItem - 1) / kShapedItem;
+    for (qsizetype k = 1; k < items; k *= 2) {
+        const QString part = horizontal == taRight ? s.mid((items - k) * kShapedItem) : s.left(k * kShapedItem);
+        if (letters && !withLetter(part)) continue;
+        if (metrics.horizontalAdvance(part) >= need) return part;
+    }
+    return s;
+}
+
 }  // namespace
 
 Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
@@ -249,7 +290,7 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 }
 
 void Canvas::textOut(int x, int y, const std::string& text) {
-    const QString s = QString::fromStdString(text);
+    QString s = QString::fromStdString(text);
     const QFont font = keptFont(*impl_).qfont;
     const QFontMetricsF metrics(font);
     QTransform place;
@@ -257,11 +298,14 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     place.rotate(-impl_->font.escapement / 10.0);
     QPainter& painter = *impl_->painter;
     // Text is shaped, the dearest step, only where it can show: left-aligned transparent
-    // text needs no measuring, and a line wholly above or below the clip is not drawn.
+    // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
+    // long line only the part that can reach the clip is.
     const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
-    if (!impl_->recordingPath && !lineMayShow(*impl_, place * painter.worldTransform(), baseline - metrics.ascent(),
-                                              baseline + metrics.descent(), s))
-        return;
+    if (!impl_->recordingPath) {
+        const QTransform device = place * painter.worldTransform();
+        if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
+        s = reachingPart(*impl_, device, metrics, s);
+    }
     const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
     const double width = measured ? metrics.horizontalAdvance(s) : 0;
     const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);

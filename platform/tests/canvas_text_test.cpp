@@ -326,6 +326,60 @@ TEST(CanvasTextReach, TextOutsideTheClipOrSurfaceLeavesTheSameInkAsTextDrawnWhol
     }
 }
 
+// Of a long line only the part that can reach the surface is drawn: its pixels are those of
+// the line drawn whole on a surface as wide as the line.
+TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
+    std::string line, digitsLast;
+    while (line.size() < 4095) line += "AV To fi 12.5 Wa\n";
+    line.resize(4095);
+    digitsLast = line;
+    line += "fi";  // a ligature's pair across the toolkit's seam of items
+    while (line.size() < 4300) line += "Yo, LT AW.";
+    while (digitsLast.size() < 4300) digitsLast += "1234 567.";
+    const struct {
+        const char* what;
+        const std::string& text;
+        int align;
+        double scale;
+    } cases[] = {
+        {"left-aligned", line, plat::taLeft, 1},
+        {"right-aligned", line, plat::taRight, 1},
+        {"right-aligned, its end without letters", digitsLast, plat::taRight, 1},
+        {"left-aligned and scaled", line, plat::taLeft, 2},
+        {"right-aligned and scaled", line, plat::taRight, 1.5},
+    };
+    // Device lengths of whole logical pixels at the scales (multiples of 6).
+    constexpr int kWidth = 300, kHeight = 30, kMargin = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto draw = [&](plat::Bitmap& bitmap) {
+            bitmap.fill(kWhite);
+            plat::Canvas canvas(bitmap);
+            canvas.setFont(openSans(-8));
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(c.align | plat::taTop);
+            canvas.setWorldTransform({c.scale, 0, 0, c.scale, 0, 0});
+            const int x = c.align == plat::taRight ? bitmap.width() - kMargin : kMargin;
+            canvas.textOut(int(std::lround(x / c.scale)), 2, c.text);
+            return canvas.textWidth(c.text) * c.scale;
+        };
+        plat::Bitmap part(kWidth, kHeight), measure(1, 1);
+        draw(part);
+        const int wide = (int(draw(measure)) + 2 * kMargin + 6) / 6 * 6;
+        ASSERT_LT(wide, 32000);
+        plat::Bitmap whole(wide, kHeight);
+        draw(whole);
+        const int shift = c.align == plat::taRight ? wide - kWidth : 0;
+        int inked = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                inked += part.pixel(x, y) != kWhite;
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x + shift, y)) << x << "," << y;
+            }
+        EXPECT_GT(inked, 100);
+    }
+}
+
 TEST_F(CanvasText, BoldIsWider) {
     plat::Font font = openSans(-30);
     canvas.setFont(font);
