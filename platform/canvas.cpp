@@ -31,24 +31,69 @@ QFont textFont(const Canvas::Impl& impl) {
     return font;
 }
 
-// The text font kept while font and spacing stay, with the last text measured in it (none
-// yet: the empty text, of no advance).
-Canvas::Impl::Measured& keptFont(const Canvas::Impl& impl) {
-    auto& m = impl.measured;
-    if (!m || m->font != impl.font || m->characterExtra != impl.characterExtra)
-        m = Canvas::Impl::Measured{impl.font, impl.characterExtra, textFont(impl), {}, 0, {}};
-    return *m;
+// The toolkit shapes text in items of at most this many characters, each on its own; plain
+// ASCII text without tabs is one item after another of this length from its start.
+constexpr qsizetype kShapedItem = 4096;
+
+bool plainAscii(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\t'; });
 }
 
-// The kept text font and the advance of the last text measured.
+bool withLetter(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The advance of the text. Plain ASCII text longer than an item is measured in runs of
+// whole items, each holding a letter when the text holds one (so that it keeps the text's
+// script): the items shape as in the whole, and their sum is its advance, without the
+// toolkit's layout of the whole text.
+double advanceOf(const QFontMetricsF& metrics, const QString& s) {
+    if (s.size() <= kShapedItem || !plainAscii(s)) return metrics.horizontalAdvance(s);
+    const bool letters = withLetter(s);
+    std::vector<qsizetype> ends;  // of the runs
+    bool lettered = false;
+    for (qsizetype from = 0; from < s.size(); from += kShapedItem) {
+        const qsizetype end = std::min(s.size(), from + kShapedItem);
+        lettered = lettered || withLetter(QStringView(s).mid(from, end - from));
+        if (lettered || !letters) {
+            ends.push_back(end);
+            lettered = false;
+        }
+    }
+    if (ends.empty()) return metrics.horizontalAdvance(s);
+    ends.back() = s.size();  // items without a letter at the end join the last run
+    double sum = 0;
+    qsizetype from = 0;
+    for (const qsizetype end : ends) {
+        sum += metrics.horizontalAdvance(s.mid(from, end - from));
+        from = end;
+    }
+    return sum;
+}
+
+// The text font, kept while font and spacing stay.
+const QFont& keptFont(const Canvas::Impl& impl) {
+    auto& f = impl.textFont;
+    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra)
+        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, textFont(impl)};
+    return f->qfont;
+}
+
+// The text measured in the text font: one of the last texts measured, brought first, or
+// measured now in place of the oldest.
 Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
-    auto& m = impl.measured;
-    if (m && m->font == impl.font && m->characterExtra == impl.characterExtra && m->text == text) return *m;
-    keptFont(impl);
-    m->text = text;
-    m->advance = QFontMetricsF(m->qfont).horizontalAdvance(QString::fromStdString(text));
-    m->ink.reset();
-    return *m;
+    auto& kept = impl.measured;
+    const auto at = std::find_if(kept.begin(), kept.end(), [&](const Canvas::Impl::Measured& m) {
+        return m.characterExtra == impl.characterExtra && m.font == impl.font && m.text == text;
+    });
+    if (at == kept.end()) {
+        if (kept.size() == Canvas::Impl::kMeasuredTexts) kept.pop_back();
+        kept.insert(kept.begin(), {impl.font, impl.characterExtra, text,
+                                   advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}});
+    } else {
+        std::rotate(kept.begin(), at, at + 1);
+    }
+    return kept.front();
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
@@ -137,18 +182,6 @@ bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top,
     return !box.isEmpty() && std::max(y1, y2) >= box.top() && std::min(y1, y2) < box.bottom() + 1;
 }
 
-// The toolkit shapes text in items of at most this many characters, each on its own; plain
-// ASCII text without tabs is one item after another of this length from its start.
-constexpr qsizetype kShapedItem = 4096;
-
-bool plainAscii(const QString& s) {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\t'; });
-}
-
-bool withLetter(QStringView s) {
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
-}
-
 // The part of a long left- or right-aligned transparent line that can reach the clip of an
 // image: whole items from its start or back from its end, as far as the clip (and a line
 // height more) lies beyond where it starts or ends, and the whole line otherwise. Only plain
@@ -173,7 +206,7 @@ QString reachingPart(const Canvas::Impl& impl, const QTransform& device, const Q
     for (qsizetype k = 1; k < items; k *= 2) {
         const QString part = horizontal == taRight ? s.mid((items - k) * kShapedItem) : s.left(k * kShapedItem);
         if (letters && !withLetter(part)) continue;
-        if (metrics.horizontalAdvance(part) >= need) return part;
+        if (advanceOf(metrics, part) >= need) return part;
     }
     return s;
 }
@@ -291,7 +324,7 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 
 void Canvas::textOut(int x, int y, const std::string& text) {
     QString s = QString::fromStdString(text);
-    const QFont font = keptFont(*impl_).qfont;
+    const QFont font = keptFont(*impl_);
     const QFontMetricsF metrics(font);
     QTransform place;
     place.translate(x, y);
@@ -301,13 +334,16 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
     // long line only the part that can reach the clip is.
     const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
+    bool cut = false;
     if (!impl_->recordingPath) {
         const QTransform device = place * painter.worldTransform();
         if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
-        s = reachingPart(*impl_, device, metrics, s);
+        QString part = reachingPart(*impl_, device, metrics, s);
+        cut = part.size() < s.size();
+        s = std::move(part);
     }
     const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
-    const double width = measured ? metrics.horizontalAdvance(s) : 0;
+    const double width = !measured ? 0 : cut ? advanceOf(metrics, s) : measuredText(*impl_, text).advance;
     const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
@@ -344,7 +380,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
     Impl::Measured& measured = measuredText(*impl_, text);
-    const QFontMetricsF metrics(measured.qfont);
+    const QFontMetricsF metrics(keptFont(*impl_));
     if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
     const QRectF ink = *measured.ink;
     if (ink.isEmpty()) return std::nullopt;

@@ -326,6 +326,36 @@ TEST(CanvasTextReach, TextOutsideTheClipOrSurfaceLeavesTheSameInkAsTextDrawnWhol
     }
 }
 
+// Long ASCII lines are measured item by item: the same width as the toolkit gives the line
+// measured whole (text with a letter beyond ASCII, "\xC3\xA9", is measured whole).
+TEST_F(CanvasText, ALongLineMeasuresAsItWouldWhole) {
+    const auto repeated = [](const std::string& piece, std::size_t size) {
+        std::string s;
+        while (s.size() < size) s += piece;
+        s.resize(size);
+        return s;
+    };
+    const std::string lettersThenDigits = repeated("Ab fi.", 5000) + repeated("12 34.", 4000);
+    const std::string digitsThenLetters = repeated("12 34.", 9000) + "Wa";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one item", repeated("AV To fi\n", 4096)},
+        {"an item and a character", repeated("AV To fi\n", 4097)},
+        {"three items and a character", repeated("Wolf, 12.5 m\n", 3 * 4096 + 1)},
+        {"letters then items of digits", lettersThenDigits},
+        {"items of digits then letters", digitsThenLetters},
+        {"no letters", repeated("12 34.\n", 9000)},
+    };
+    canvas.setFont(openSans(-12));
+    const int accent = canvas.textWidth("\xC3\xA9");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(canvas.textWidth(c.text), canvas.textWidth(c.text + "\xC3\xA9") - accent, 1);
+    }
+}
+
 // Of a long line only the part that can reach the surface is drawn: its pixels are those of
 // the line drawn whole on a surface as wide as the line.
 TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
