@@ -43,31 +43,40 @@ bool withLetter(QStringView s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// The advance of the text. Plain ASCII text longer than an item is measured in runs of
-// whole items, each holding a letter when the text holds one (so that it keeps the text's
-// script): the items shape as in the whole, and their sum is its advance, without the
-// toolkit's layout of the whole text.
-double advanceOf(const QFontMetricsF& metrics, const QString& s) {
-    if (s.size() <= kShapedItem || !plainAscii(s)) return metrics.horizontalAdvance(s);
+// A run of whole items of a long line, and its advance.
+struct Run {
+    qsizetype from = 0, size = 0;
+    double advance = 0;
+};
+
+// Plain ASCII text longer than an item as runs of whole items, each holding a letter when
+// the text holds one (so that it keeps the text's script), with their advances: the items
+// shape as in the whole, and the runs' advances add up to its own, without the toolkit's
+// layout of the whole text. None for other text.
+std::vector<Run> runsOf(const QFontMetricsF& metrics, const QString& s) {
+    std::vector<Run> runs;
+    if (s.size() <= kShapedItem || !plainAscii(s)) return runs;
     const bool letters = withLetter(s);
-    std::vector<qsizetype> ends;  // of the runs
-    bool lettered = false;
-    for (qsizetype from = 0; from < s.size(); from += kShapedItem) {
-        const qsizetype end = std::min(s.size(), from + kShapedItem);
-        lettered = lettered || withLetter(QStringView(s).mid(from, end - from));
-        if (lettered || !letters) {
-            ends.push_back(end);
-            lettered = false;
-        }
-    }
-    if (ends.empty()) return metrics.horizontalAdvance(s);
-    ends.back() = s.size();  // items without a letter at the end join the last run
-    double sum = 0;
     qsizetype from = 0;
-    for (const qsizetype end : ends) {
-        sum += metrics.horizontalAdvance(s.mid(from, end - from));
-        from = end;
+    for (qsizetype end = kShapedItem;; end += kShapedItem) {
+        end = std::min(s.size(), end);
+        if (!letters || withLetter(QStringView(s).mid(from, end - from))) {
+            runs.push_back({from, end - from, 0});
+            from = end;
+        }
+        if (end == s.size()) break;
     }
+    if (runs.empty()) return runs;
+    runs.back().size = s.size() - runs.back().from;  // items without a letter at the end join the last run
+    for (Run& run : runs) run.advance = metrics.horizontalAdvance(s.mid(run.from, run.size));
+    return runs;
+}
+
+double advanceOf(const QFontMetricsF& metrics, const QString& s) {
+    const std::vector<Run> runs = runsOf(metrics, s);
+    if (runs.empty()) return metrics.horizontalAdvance(s);
+    double sum = 0;
+    for (const Run& run : runs) sum += run.advance;
     return sum;
 }
 
@@ -182,33 +191,60 @@ bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top,
     return !box.isEmpty() && std::max(y1, y2) >= box.top() && std::min(y1, y2) < box.bottom() + 1;
 }
 
-// The part of a long left- or right-aligned transparent line that can reach the clip of an
-// image: whole items from its start or back from its end, as far as the clip (and a line
-// height more) lies beyond where it starts or ends, and the whole line otherwise. Only plain
-// ASCII lines are cut, at the seams of their items: the items kept shape as they did, in the
-// same script (the part keeps a letter when the line has one) and direction, their glyphs
-// in the same places.
-QString reachingPart(const Canvas::Impl& impl, const QTransform& device, const QFontMetricsF& metrics,
-                     const QString& s) {
+// What of a line is drawn: the part from whose start (at left, the place's x, when it is
+// cut from a centred line, else by the alignment) its glyphs stand where the whole line's do.
+struct Reaching {
+    explicit Reaching(QString whole, bool isCut = false, std::optional<double> from = std::nullopt)
+        : part(std::move(whole)), cut(isCut), left(from) {}
+    QString part;
+    bool cut;
+    std::optional<double> left;
+};
+
+// The part of a long transparent line that can reach the clip of an image: the whole items
+// from its start, back from its end or about its middle that cover the clip (and a line
+// height more) as seen from where it starts, ends or is centred, and the whole line
+// otherwise. Only plain ASCII lines are cut, at the seams of their items: the items kept
+// shape as they did, in the same script (the part keeps a letter when the line has one) and
+// direction, their glyphs in the same places (a centred line only when its half advance is
+// a whole unit of the toolkit's fixed-point positions, 1/64 pixel).
+Reaching reachingPart(const Canvas::Impl& impl, const QTransform& device, const QFontMetricsF& metrics,
+                      const QString& s) {
     const QImage* image = imageOf(impl);
     const int horizontal = impl.textAlign & taHorizontal;
-    if (s.size() <= kShapedItem || !image || impl.opaqueText || horizontal == taCenter ||
-        device.type() > QTransform::TxScale || device.m11() <= 0 || !plainAscii(s))
-        return s;
+    if (s.size() <= kShapedItem || !image || impl.opaqueText || device.type() > QTransform::TxScale ||
+        device.m11() <= 0 || !plainAscii(s))
+        return Reaching(s);
     const QRect box = impl.painter->hasClipping() ? impl.clip.boundingRect() & image->rect() : image->rect();
     const double margin = metrics.ascent() + metrics.descent();
-    // The advance the part must cover, from the line's start or its end (device x at 0).
-    const double need =
-        ((horizontal == taRight ? device.dx() - box.left() : box.right() + 1 - device.dx()) + margin * device.m11()) /
-        device.m11();
+    // The clip, widened by the margin, in the place's x.
+    const double clipLeft = (box.left() - device.dx()) / device.m11() - margin,
+                 clipRight = (box.right() + 1 - device.dx()) / device.m11() + margin;
+    if (horizontal == taCenter) {
+        const std::vector<Run> runs = runsOf(metrics, s);
+        double width = 0;
+        for (const Run& run : runs) width += run.advance;
+        if (runs.empty() || std::fmod(width * 64, 2) != 0) return Reaching(s);
+        double at = -width / 2;
+        std::size_t first = 0;
+        while (first + 1 < runs.size() && at + runs[first].advance <= clipLeft) at += runs[first++].advance;
+        std::size_t last = first;
+        for (double end = at + runs[first].advance; last + 1 < runs.size() && end < clipRight; ++last)
+            end += runs[last + 1].advance;
+        if (first == 0 && last + 1 == runs.size()) return Reaching(s);
+        const qsizetype from = runs[first].from;
+        return Reaching(s.mid(from, runs[last].from + runs[last].size - from), true, at);
+    }
+    // The advance the part must cover, from the line's start or its end.
+    const double need = horizontal == taRight ? -clipLeft : clipRight;
     const bool letters = withLetter(s);
     const qsizetype items = (s.size() + kShapedItem - 1) / kShapedItem;
     for (qsizetype k = 1; k < items; k *= 2) {
-        const QString part = horizontal == taRight ? s.mid((items - k) * kShapedItem) : s.left(k * kShapedItem);
+        QString part = horizontal == taRight ? s.mid((items - k) * kShapedItem) : s.left(k * kShapedItem);
         if (letters && !withLetter(part)) continue;
-        if (advanceOf(metrics, part) >= need) return part;
+        if (advanceOf(metrics, part) >= need) return Reaching(std::move(part), true);
     }
-    return s;
+    return Reaching(s);
 }
 
 }  // namespace
@@ -334,17 +370,16 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
     // long line only the part that can reach the clip is.
     const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
-    bool cut = false;
+    Reaching drawn(s);
     if (!impl_->recordingPath) {
         const QTransform device = place * painter.worldTransform();
         if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
-        QString part = reachingPart(*impl_, device, metrics, s);
-        cut = part.size() < s.size();
-        s = std::move(part);
+        drawn = reachingPart(*impl_, device, metrics, s);
+        s = drawn.part;
     }
-    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
-    const double width = !measured ? 0 : cut ? advanceOf(metrics, s) : measuredText(*impl_, text).advance;
-    const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
+    const bool measured = !drawn.left && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
+    const double width = !measured ? 0 : drawn.cut ? advanceOf(metrics, s) : measuredText(*impl_, text).advance;
+    const QPointF origin = drawn.left ? QPointF(*drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.

@@ -366,6 +366,8 @@ TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
     line += "fi";  // a ligature's pair across the toolkit's seam of items
     while (line.size() < 4300) line += "Yo, LT AW.";
     while (digitsLast.size() < 4300) digitsLast += "1234 567.";
+    std::string narrow;  // of four items, narrow enough for the whole to be drawn on one surface
+    while (narrow.size() < 3 * 4096 + 100) narrow += "il.|! fi;";
     const struct {
         const char* what;
         const std::string& text;
@@ -377,8 +379,9 @@ TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
         {"right-aligned, its end without letters", digitsLast, plat::taRight, 1},
         {"left-aligned and scaled", line, plat::taLeft, 2},
         {"right-aligned and scaled", line, plat::taRight, 1.5},
+        {"centred", narrow, plat::taCenter, 1},
     };
-    // Device lengths of whole logical pixels at the scales (multiples of 6).
+    // Device lengths of whole logical pixels at the scales (multiples of 12).
     constexpr int kWidth = 300, kHeight = 30, kMargin = 12;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,17 +392,19 @@ TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
             canvas.setOpaqueText(false);
             canvas.setTextAlign(c.align | plat::taTop);
             canvas.setWorldTransform({c.scale, 0, 0, c.scale, 0, 0});
-            const int x = c.align == plat::taRight ? bitmap.width() - kMargin : kMargin;
+            const int x = c.align == plat::taRight  ? bitmap.width() - kMargin
+                          : c.align == plat::taCenter ? bitmap.width() / 2
+                                                      : kMargin;
             canvas.textOut(int(std::lround(x / c.scale)), 2, c.text);
             return canvas.textWidth(c.text) * c.scale;
         };
         plat::Bitmap part(kWidth, kHeight), measure(1, 1);
         draw(part);
-        const int wide = (int(draw(measure)) + 2 * kMargin + 6) / 6 * 6;
+        const int wide = (int(draw(measure)) + 2 * kMargin + 12) / 12 * 12;
         ASSERT_LT(wide, 32000);
         plat::Bitmap whole(wide, kHeight);
         draw(whole);
-        const int shift = c.align == plat::taRight ? wide - kWidth : 0;
+        const int shift = c.align == plat::taRight ? wide - kWidth : c.align == plat::taCenter ? (wide - kWidth) / 2 : 0;
         int inked = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
