@@ -192,13 +192,14 @@ bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top,
 }
 
 // What of a line is drawn: the part from whose start (at left, the place's x, when it is
-// cut from a centred line, else by the alignment) its glyphs stand where the whole line's do.
+// cut from a centred line, else by the alignment) its glyphs stand where the whole line's do,
+// and the whole line's advance where it was measured on the way.
 struct Reaching {
     explicit Reaching(QString whole, bool isCut = false, std::optional<double> from = std::nullopt)
         : part(std::move(whole)), cut(isCut), left(from) {}
     QString part;
     bool cut;
-    std::optional<double> left;
+    std::optional<double> left, advance;
 };
 
 // The part of a long transparent line that can reach the clip of an image: the whole items
@@ -224,14 +225,16 @@ Reaching reachingPart(const Canvas::Impl& impl, const QTransform& device, const 
         const std::vector<Run> runs = runsOf(metrics, s);
         double width = 0;
         for (const Run& run : runs) width += run.advance;
-        if (runs.empty() || std::fmod(width * 64, 2) != 0) return Reaching(s);
+        Reaching whole(s);
+        if (!runs.empty()) whole.advance = width;
+        if (runs.empty() || std::fmod(width * 64, 2) != 0) return whole;
         double at = -width / 2;
         std::size_t first = 0;
         while (first + 1 < runs.size() && at + runs[first].advance <= clipLeft) at += runs[first++].advance;
         std::size_t last = first;
         for (double end = at + runs[first].advance; last + 1 < runs.size() && end < clipRight; ++last)
             end += runs[last + 1].advance;
-        if (first == 0 && last + 1 == runs.size()) return Reaching(s);
+        if (first == 0 && last + 1 == runs.size()) return whole;
         const qsizetype from = runs[first].from;
         return Reaching(s.mid(from, runs[last].from + runs[last].size - from), true, at);
     }
@@ -378,7 +381,10 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         s = drawn.part;
     }
     const bool measured = !drawn.left && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
-    const double width = !measured ? 0 : drawn.cut ? advanceOf(metrics, s) : measuredText(*impl_, text).advance;
+    const double width = !measured     ? 0
+                         : drawn.cut     ? advanceOf(metrics, s)
+                         : drawn.advance ? *drawn.advance
+                                         : measuredText(*impl_, text).advance;
     const QPointF origin = drawn.left ? QPointF(*drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
