@@ -93,7 +93,7 @@ const QFont& keptFont(const Canvas::Impl& impl) {
 Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
     auto& kept = impl.measured;
     const auto at = std::find_if(kept.begin(), kept.end(), [&](const Canvas::Impl::Measured& m) {
-        return m.characterExtra == impl.characterExtra && m.font == impl.font && m.text == text;
+        return m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font;
     });
     if (at == kept.end()) {
         if (kept.size() == Canvas::Impl::kMeasuredTexts) kept.pop_back();
@@ -195,11 +195,12 @@ bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top,
 // cut from a centred line, else by the alignment) its glyphs stand where the whole line's do,
 // and the whole line's advance where it was measured on the way.
 struct Reaching {
-    explicit Reaching(QString whole, bool isCut = false, std::optional<double> from = std::nullopt)
-        : part(std::move(whole)), cut(isCut), left(from) {}
+    explicit Reaching(QString whole, bool isCut = false, double from = 0, double measured = -1)
+        : part(std::move(whole)), cut(isCut), left(from), advance(measured) {}
     QString part;
     bool cut;
-    std::optional<double> left, advance;
+    double left;     // of a centred line cut
+    double advance;  // below 0: not measured
 };
 
 // The part of a long transparent line that can reach the clip of an image: the whole items
@@ -225,16 +226,15 @@ Reaching reachingPart(const Canvas::Impl& impl, const QTransform& device, const 
         const std::vector<Run> runs = runsOf(metrics, s);
         double width = 0;
         for (const Run& run : runs) width += run.advance;
-        Reaching whole(s);
-        if (!runs.empty()) whole.advance = width;
-        if (runs.empty() || std::fmod(width * 64, 2) != 0) return whole;
+        if (runs.empty()) return Reaching(s);
+        if (std::fmod(width * 64, 2) != 0) return Reaching(s, false, 0, width);
         double at = -width / 2;
         std::size_t first = 0;
         while (first + 1 < runs.size() && at + runs[first].advance <= clipLeft) at += runs[first++].advance;
         std::size_t last = first;
         for (double end = at + runs[first].advance; last + 1 < runs.size() && end < clipRight; ++last)
             end += runs[last + 1].advance;
-        if (first == 0 && last + 1 == runs.size()) return whole;
+        if (first == 0 && last + 1 == runs.size()) return Reaching(s, false, 0, width);
         const qsizetype from = runs[first].from;
         return Reaching(s.mid(from, runs[last].from + runs[last].size - from), true, at);
     }
@@ -380,12 +380,12 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         drawn = reachingPart(*impl_, device, metrics, s);
         s = drawn.part;
     }
-    const bool measured = !drawn.left && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
-    const double width = !measured     ? 0
-                         : drawn.cut     ? advanceOf(metrics, s)
-                         : drawn.advance ? *drawn.advance
-                                         : measuredText(*impl_, text).advance;
-    const QPointF origin = drawn.left ? QPointF(*drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
+    const bool centredCut = drawn.cut && (impl_->textAlign & taHorizontal) == taCenter;
+    const bool measured = !centredCut && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
+    double width = 0;
+    if (measured && drawn.cut) width = advanceOf(metrics, s);
+    else if (measured) width = drawn.advance >= 0 ? drawn.advance : measuredText(*impl_, text).advance;
+    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.

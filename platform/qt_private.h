@@ -172,7 +172,8 @@ struct Canvas::Impl {
     };
     mutable std::optional<TextFont> textFont;
     // The last texts measured, with their fonts, the latest first: a caption measures one
-    // text several times, a table each of its columns' texts in turn.
+    // text several times, a table each of its columns' texts in turn, wrapped text each of
+    // its characters.
     struct Measured {
         Font font;
         int characterExtra = 0;
@@ -180,7 +181,7 @@ struct Canvas::Impl {
         double advance = 0;
         std::optional<QRectF> ink;
     };
-    static constexpr std::size_t kMeasuredTexts = 8;
+    static constexpr std::size_t kMeasuredTexts = 64;
     mutable std::vector<Measured> measured;
     // The path bracket: outlines of text drawn while recording, in device coordinates.
     QPainterPath path;

@@ -404,7 +404,9 @@ TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
         ASSERT_LT(wide, 32000);
         plat::Bitmap whole(wide, kHeight);
         draw(whole);
-        const int shift = c.align == plat::taRight ? wide - kWidth : c.align == plat::taCenter ? (wide - kWidth) / 2 : 0;
+        const int shift = c.align == plat::taRight    ? wide - kWidth
+                          : c.align == plat::taCenter ? (wide - kWidth) / 2
+                                                      : 0;
         int inked = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
