@@ -31,17 +31,78 @@ QFont textFont(const Canvas::Impl& impl) {
     return font;
 }
 
-// The text font kept while font and spacing stay, and the advance of the last text measured.
+// The toolkit shapes text in items of at most this many characters, each on its own; plain
+// ASCII text without tabs is one item after another of this length from its start.
+constexpr qsizetype kShapedItem = 4096;
+
+bool plainAscii(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\t'; });
+}
+
+bool withLetter(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// A run of whole items of a long line, and its advance.
+struct Run {
+    qsizetype from = 0, size = 0;
+    double advance = 0;
+};
+
+// Plain ASCII text longer than an item as runs of whole items, each holding a letter when
+// the text holds one (so that it keeps the text's script), with their advances: the items
+// shape as in the whole, and the runs' advances add up to its own, without the toolkit's
+// layout of the whole text. None for other text.
+std::vector<Run> runsOf(const QFontMetricsF& metrics, const QString& s) {
+    std::vector<Run> runs;
+    if (s.size() <= kShapedItem || !plainAscii(s)) return runs;
+    const bool letters = withLetter(s);
+    qsizetype from = 0;
+    for (qsizetype end = kShapedItem;; end += kShapedItem) {
+        end = std::min(s.size(), end);
+        if (!letters || withLetter(QStringView(s).mid(from, end - from))) {
+            runs.push_back({from, end - from, 0});
+            from = end;
+        }
+        if (end == s.size()) break;
+    }
+    if (runs.empty()) return runs;
+    runs.back().size = s.size() - runs.back().from;  // items without a letter at the end join the last run
+    for (Run& run : runs) run.advance = metrics.horizontalAdvance(s.mid(run.from, run.size));
+    return runs;
+}
+
+double advanceOf(const QFontMetricsF& metrics, const QString& s) {
+    const std::vector<Run> runs = runsOf(metrics, s);
+    if (runs.empty()) return metrics.horizontalAdvance(s);
+    double sum = 0;
+    for (const Run& run : runs) sum += run.advance;
+    return sum;
+}
+
+// The text font, kept while font and spacing stay.
+const QFont& keptFont(const Canvas::Impl& impl) {
+    auto& f = impl.textFont;
+    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra)
+        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, textFont(impl)};
+    return f->qfont;
+}
+
+// The text measured in the text font: one of the last texts measured, brought first, or
+// measured now in place of the oldest.
 Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
-    auto& m = impl.measured;
-    if (!m || m->font != impl.font || m->characterExtra != impl.characterExtra)
-        m = Canvas::Impl::Measured{impl.font, impl.characterExtra, textFont(impl), {}, 0, {}};
-    else if (m->text == text)
-        return *m;
-    m->text = text;
-    m->advance = QFontMetricsF(m->qfont).horizontalAdvance(QString::fromStdString(text));
-    m->ink.reset();
-    return *m;
+    auto& kept = impl.measured;
+    const auto at = std::find_if(kept.begin(), kept.end(), [&](const Canvas::Impl::Measured& m) {
+        return m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font;
+    });
+    if (at == kept.end()) {
+        if (kept.size() == Canvas::Impl::kMeasuredTexts) kept.pop_back();
+        kept.insert(kept.begin(), {impl.font, impl.characterExtra, text,
+                                   advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}});
+    } else {
+        std::rotate(kept.begin(), at, at + 1);
+    }
+    return kept.front();
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
@@ -113,6 +174,80 @@ QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
     const int vertical = flags & taVertical;
     const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -metrics.descent() : metrics.ascent());
     return {x, y};
+}
+
+// Whether text whose line box runs from top to bottom (in the coordinates that device maps
+// to the image) may leave ink inside the clip. Glyphs keep to their line box but for
+// accents and tails, so the box is widened by its own height above and below; marks, which
+// stack beyond any such box, and surrogate pairs are not judged and always count.
+bool lineMayShow(const Canvas::Impl& impl, const QTransform& device, double top, double bottom, const QString& s) {
+    const QImage* image = imageOf(impl);
+    if (!image || device.type() > QTransform::TxScale) return true;
+    for (const QChar c : s)
+        if (c.isMark() || c.isSurrogate()) return true;
+    const double reach = bottom - top;
+    const double y1 = device.m22() * (top - reach) + device.dy(), y2 = device.m22() * (bottom + reach) + device.dy();
+    const QRect box = impl.painter->hasClipping() ? impl.clip.boundingRect() & image->rect() : image->rect();
+    return !box.isEmpty() && std::max(y1, y2) >= box.top() && std::min(y1, y2) < box.bottom() + 1;
+}
+
+// What of a line is drawn: the part from whose start (at left, the place's x, when it is
+// cut from a centred line, else by the alignment) its glyphs stand where the whole line's do,
+// and the whole line's advance where it was measured on the way.
+struct Reaching {
+    explicit Reaching(QString whole, bool isCut = false, double from = 0, double measured = -1)
+        : part(std::move(whole)), cut(isCut), left(from), advance(measured) {}
+    QString part;
+    bool cut;
+    double left;     // of a centred line cut
+    double advance;  // below 0: not measured
+};
+
+// The part of a long transparent line that can reach the clip of an image: the whole items
+// from its start, back from its end or about its middle that cover the clip (and a line
+// height more) as seen from where it starts, ends or is centred, and the whole line
+// otherwise. Only plain ASCII lines are cut, at the seams of their items: the items kept
+// shape as they did, in the same script (the part keeps a letter when the line has one) and
+// direction, their glyphs in the same places (a centred line only when its half advance is
+// a whole unit of the toolkit's fixed-point positions, 1/64 pixel).
+Reaching reachingPart(const Canvas::Impl& impl, const QTransform& device, const QFontMetricsF& metrics,
+                      const QString& s) {
+    const QImage* image = imageOf(impl);
+    const int horizontal = impl.textAlign & taHorizontal;
+    if (s.size() <= kShapedItem || !image || impl.opaqueText || device.type() > QTransform::TxScale ||
+        device.m11() <= 0 || !plainAscii(s))
+        return Reaching(s);
+    const QRect box = impl.painter->hasClipping() ? impl.clip.boundingRect() & image->rect() : image->rect();
+    const double margin = metrics.ascent() + metrics.descent();
+    // The clip, widened by the margin, in the place's x.
+    const double clipLeft = (box.left() - device.dx()) / device.m11() - margin,
+                 clipRight = (box.right() + 1 - device.dx()) / device.m11() + margin;
+    if (horizontal == taCenter) {
+        const std::vector<Run> runs = runsOf(metrics, s);
+        double width = 0;
+        for (const Run& run : runs) width += run.advance;
+        if (runs.empty()) return Reaching(s);
+        if (std::fmod(width * 64, 2) != 0) return Reaching(s, false, 0, width);
+        double at = -width / 2;
+        std::size_t first = 0;
+        while (first + 1 < runs.size() && at + runs[first].advance <= clipLeft) at += runs[first++].advance;
+        std::size_t last = first;
+        for (double end = at + runs[first].advance; last + 1 < runs.size() && end < clipRight; ++last)
+            end += runs[last + 1].advance;
+        if (first == 0 && last + 1 == runs.size()) return Reaching(s, false, 0, width);
+        const qsizetype from = runs[first].from;
+        return Reaching(s.mid(from, runs[last].from + runs[last].size - from), true, at);
+    }
+    // The advance the part must cover, from the line's start or its end.
+    const double need = horizontal == taRight ? -clipLeft : clipRight;
+    const bool letters = withLetter(s);
+    const qsizetype items = (s.size() + kShapedItem - 1) / kShapedItem;
+    for (qsizetype k = 1; k < items; k *= 2) {
+        QString part = horizontal == taRight ? s.mid((items - k) * kShapedItem) : s.left(k * kShapedItem);
+        if (letters && !withLetter(part)) continue;
+        if (advanceOf(metrics, part) >= need) return Reaching(std::move(part), true);
+    }
+    return Reaching(s);
 }
 
 }  // namespace
@@ -227,17 +362,30 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 }
 
 void Canvas::textOut(int x, int y, const std::string& text) {
-    const QString s = QString::fromStdString(text);
-    const QFont font = textFont(*impl_);
+    QString s = QString::fromStdString(text);
+    const QFont font = keptFont(*impl_);
     const QFontMetricsF metrics(font);
-    // Left-aligned transparent text needs no measuring: shaping it twice is the dearest step.
-    const bool measured = (impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText;
-    const double width = measured ? metrics.horizontalAdvance(s) : 0;
-    const QPointF origin = alignedOrigin(impl_->textAlign, metrics, width);
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
     QPainter& painter = *impl_->painter;
+    // Text is shaped, the dearest step, only where it can show: left-aligned transparent
+    // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
+    // long line only the part that can reach the clip is.
+    const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
+    Reaching drawn(s);
+    if (!impl_->recordingPath) {
+        const QTransform device = place * painter.worldTransform();
+        if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
+        drawn = reachingPart(*impl_, device, metrics, s);
+        s = drawn.part;
+    }
+    const bool centredCut = drawn.cut && (impl_->textAlign & taHorizontal) == taCenter;
+    const bool measured = !centredCut && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
+    double width = 0;
+    if (measured && drawn.cut) width = advanceOf(metrics, s);
+    else if (measured) width = drawn.advance >= 0 ? drawn.advance : measuredText(*impl_, text).advance;
+    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.
@@ -273,7 +421,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
     Impl::Measured& measured = measuredText(*impl_, text);
-    const QFontMetricsF metrics(measured.qfont);
+    const QFontMetricsF metrics(keptFont(*impl_));
     if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
     const QRectF ink = *measured.ink;
     if (ink.isEmpty()) return std::nullopt;

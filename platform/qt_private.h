@@ -166,16 +166,25 @@ struct Canvas::Impl {
     int textAlign = 0;
     bool opaqueText = true;  // GDI's opaque background mode
     int characterExtra = 0;
-    // The last text measured and its font: a caption measures one text several times.
-    struct Measured {
+    // The text font, kept while font and spacing stay.
+    struct TextFont {
         Font font;
         int characterExtra = 0;
         QFont qfont;
+    };
+    mutable std::optional<TextFont> textFont;
+    // The last texts measured, with their fonts, the latest first: a caption measures one
+    // text several times, a table each of its columns' texts in turn, wrapped text each of
+    // its characters.
+    struct Measured {
+        Font font;
+        int characterExtra = 0;
         std::string text;
         double advance = 0;
         std::optional<QRectF> ink;
     };
-    mutable std::optional<Measured> measured;
+    static constexpr std::size_t kMeasuredTexts = 64;
+    mutable std::vector<Measured> measured;
     // The path bracket: outlines of text drawn while recording, in device coordinates.
     QPainterPath path;
     bool recordingPath = false;

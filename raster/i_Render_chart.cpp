@@ -99,7 +99,10 @@ void TchartPainter::setBrush(TColor colour) const {
     canvas_->setBrushColour(colour);
 }
 
-void TchartPainter::line(int x1, int y1, int x2, int y2) const { canvas_->polyline({{x1, y1}, {x2, y2}}); }
+void TchartPainter::line(int x1, int y1, int x2, int y2) {
+    segment_.assign({{x1, y1}, {x2, y2}});
+    canvas_->polyline(segment_);
+}
 
 void TchartPainter::arc(int x, int y, double r, double a0, double a1) {
     const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(a1 - a0) * r / 2)), 1, kMostArcPoints);
@@ -162,7 +165,7 @@ TchartPainter::TtableLayout TchartPainter::tableLayout() const {
     return t;
 }
 
-plat::Rect TchartPainter::table(int x, int y) const {
+plat::Rect TchartPainter::table(int x, int y) {
     const Tchart& c = *chart_;
     if (c.items.empty()) return {};
     const TtableLayout t = tableLayout();

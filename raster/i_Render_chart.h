@@ -19,11 +19,13 @@
 // - Legend boxes: captions stand right-aligned left of the chart (a table's caption2 rows
 //   too, bottom-aligned on the content); leaders run dotted grey from just right of the
 //   caption along its row, then up or down to the anchor, and end in a dot.
-// - The work point lists only grow: drawing again makes them allocate nothing.
+// - The work point lists only grow: drawing again makes them allocate nothing, and lines,
+//   leaders and their pen take none an item.
 // - Interface thread only (the renderer's state and the transform manager are shared).
 #include <vector>
 
 #include "foundation/i_base_types.h"
+#include "platform/pen.h"
 #include "platform/rect.h"
 
 class Tchart;
@@ -68,9 +70,9 @@ private:
     void setBrush(TColor colour) const;
     // A solid black pen of the width, at least 1 pixel.
     void setBlackPen(int width) const;
-    void line(int x1, int y1, int x2, int y2) const;
+    void line(int x1, int y1, int x2, int y2);
     TtableLayout tableLayout() const;
-    plat::Rect table(int x, int y) const;
+    plat::Rect table(int x, int y);
     void shopLabel(int x, int y);
     void pie(int x, int y);
     void histogram(int x, int y, bool units);
@@ -87,14 +89,15 @@ private:
     void tableCaptions(int x, int contentBottom);
     void anchoredCaptions(int x, int p, std::vector<Tanchor>& anchors);
     void histogramCaptions(int x, int s, int p, double chartPpmm);
-    void leader(int x, int rowY, const plat::Point& to, bool vertical) const;
+    void leader(int x, int rowY, const plat::Point& to, bool vertical);
     int px(double mm) const;
 
     plat::Canvas* canvas_ = nullptr;
     const Tchart* chart_ = nullptr;
     double ppmm_ = 0;
     double legendPpmm_ = 0;
-    std::vector<plat::Point> pts_;
+    std::vector<plat::Point> pts_, segment_;
     std::vector<double> ends_;
     std::vector<Tanchor> anchors_;
+    plat::Pen leaderPen_;  // dotted grey, made once a legend
 };

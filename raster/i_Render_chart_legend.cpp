@@ -27,6 +27,7 @@ void TchartPainter::drawLegend(plat::Canvas& canvas, int x, int y, double ppmm, 
     legendPpmm_ = ppmm;
     canvas_ = &canvas;
     chart_ = &chart;
+    leaderPen_ = plat::dashedPen(kLeaderGrey, 1, {px(0.4), px(0.4)});
     tranman->move(canvas, x, y, 0);
     const int right = px(chart.legwidth), bottom = px(chart.legheight), m = px(chart.legMargin);
     if (chart.legColour >= 0) {
@@ -172,11 +173,11 @@ void TchartPainter::histogramCaptions(int x, int s, int p, double chartPpmm) {
     }
 }
 
-void TchartPainter::leader(int x, int rowY, const plat::Point& to, bool vertical) const {
-    const int dot = px(0.4);
-    canvas_->setPen(plat::dashedPen(kLeaderGrey, 1, {dot, dot}));
+void TchartPainter::leader(int x, int rowY, const plat::Point& to, bool vertical) {
+    canvas_->setPen(leaderPen_);
     const int end = vertical ? to.y : rowY;
-    canvas_->polyline({{x + px(1), rowY}, {to.x, rowY}, {to.x, end}});
+    segment_.assign({{x + px(1), rowY}, {to.x, rowY}, {to.x, end}});
+    canvas_->polyline(segment_);
     const int r = px(1);
     canvas_->setPen(plat::solidPen(kLeaderGrey));
     setBrush(kLeaderGrey);

@@ -88,8 +88,8 @@ void TlegendLayout::layout() {
     step_ = "a";
     sd_ = std::make_unique<Tstyledef>();
     sd_->ssr = &ssr_;
-    ww_ = std::make_unique<TwordWrapLite>();
-    ww_->canvas = &canvas_;
+    layouts_.clear();
+    layoutOf_.clear();
     if (legend_.columns < 1) legend_.columns = 1;
     width = legend_.columns * legend_.columnWidth + 2 * legend_.marginWidth;
 
@@ -166,13 +166,21 @@ void TlegendLayout::entryFont(bool description) const {
     setFont(canvas_, description ? descriptionFont_ : entryFont_);
 }
 
-void TlegendLayout::wrap(TwordWrapLite& ww, const std::string& text, bool description) const {
+const TwordWrapLite& TlegendLayout::wrapped(int item, const std::string& text, bool description) {
     entryFont(description);
-    const int room = roundEven(legend_.columnWidth * ppmm_) - roundEven(legend_.patchwidth * ppmm_) -
-                     roundEven(gap_ * ppmm_);
-    ww.width = room - (description ? 2 * fh : fh);
-    ww.linespacing = description ? 0.9 : 1.0;
-    ww.setvalue(text);
+    auto [at, added] = layoutOf_.try_emplace({description, text}, nullptr);
+    if (added) {
+        TwordWrapLite& ww = layouts_.emplace_back();
+        ww.canvas = &canvas_;
+        const int room = roundEven(legend_.columnWidth * ppmm_) - roundEven(legend_.patchwidth * ppmm_) -
+                         roundEven(gap_ * ppmm_);
+        ww.width = room - (description ? 2 * fh : fh);
+        ww.linespacing = description ? 0.9 : 1.0;
+        ww.setvalue(text);
+        at->second = &ww;
+    }
+    if (keepWraps_) wraps_[std::size_t(item)].push_back(at->second);
+    return *at->second;
 }
 
 double TlegendLayout::entryHeight(int i, int& textHeight) {
@@ -181,30 +189,18 @@ double TlegendLayout::entryHeight(int i, int& textHeight) {
     if (sd_->obType == kPolygon) least *= 1.3;
     const std::vector<std::string> parts = captionParts(texts.caption);
     textHeight = 0;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        wrap(*ww_, parts[k], false);
-        keepWrap(i);
-        textHeight += ww_->height() + (k > 0 ? roundEven(fh / 4.0) : 0);
-    }
-    if (withDescription(texts.description)) {
-        wrap(*ww_, texts.description, true);
-        keepWrap(i);
-        textHeight += ww_->height();
-    }
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        textHeight += wrapped(i, parts[k], false).height() + (k > 0 ? roundEven(fh / 4.0) : 0);
+    if (withDescription(texts.description)) textHeight += wrapped(i, texts.description, true).height();
     return std::max(least, double(textHeight)) / ppmm_;
-}
-
-void TlegendLayout::keepWrap(int item) {
-    if (keepWraps_) wraps_[std::size_t(item)].push_back(*ww_);
 }
 
 const TwordWrapLite& TlegendLayout::laidOut(int item, std::size_t index, const std::string& text, bool description) {
     if (std::size_t(item) < wraps_.size() && index < wraps_[std::size_t(item)].size()) {
         entryFont(description);
-        return wraps_[std::size_t(item)][index];
+        return *wraps_[std::size_t(item)][index];
     }
-    wrap(*ww_, text, description);
-    return *ww_;
+    return wrapped(item, text, description);
 }
 
 double TlegendLayout::columnHeight(const std::vector<int>& column) const {

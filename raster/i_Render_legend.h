@@ -15,8 +15,13 @@
 //   width and height keep what was set so far. ppmm 0 or below runs nothing.
 // - The style manager's current style, ppmm and map units per pixel stay as the last entry
 //   set them (the work style itself ends with the pass).
+// - Within a pass the entry and description fonts and widths are fixed: each distinct text
+//   is laid out once in each of the two, and entries of the same text share its layout.
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/font.h"
@@ -58,14 +63,13 @@ private:
     // The style of the item's key into sd_; false when the set holds none.
     bool resolve(const TlegendItem& item);
     double entryHeight(int item, int& textHeight);
-    // A drawing pass keeps each entry's texts as laid out when measured, and draws them so.
-    void keepWrap(int item);
+    // The text laid out in the entry font (scale 1) or the description font, the font set
+    // on the canvas; a drawing pass keeps it with the item, to draw as measured.
+    const TwordWrapLite& wrapped(int item, const std::string& text, bool description);
     // The index-th text of the entry laid out, in its font on the canvas.
     const TwordWrapLite& laidOut(int item, std::size_t index, const std::string& text, bool description);
     Ttexts textsOf(const TlegendItem& item) const;
     bool withDescription(const std::string& description) const;
-    // Lays a text out in the entry font (scale 1) or the description font.
-    void wrap(TwordWrapLite& ww, const std::string& text, bool description) const;
     void entryFont(bool description) const;
     void titleFont() const;
     double columnHeight(const std::vector<int>& column) const;
@@ -83,11 +87,14 @@ private:
     double ppmm_, mp_, gap_;
     int breaks_ = 0;
     std::unique_ptr<Tstyledef> sd_;  // the work style of the pass
-    std::unique_ptr<TwordWrapLite> ww_;
     std::vector<int> textHeights_;   // pixels per item
     std::vector<bool> isBreak_;
     bool keepWraps_ = false;
-    std::vector<std::vector<TwordWrapLite>> wraps_;  // per item, with keepWraps_
+    // The texts laid out in the pass, found by (description font, text); a list, which
+    // allocates nothing before its first text (the pass reports failures from its start on).
+    std::list<TwordWrapLite> layouts_;
+    std::map<std::pair<bool, std::string>, const TwordWrapLite*> layoutOf_;
+    std::vector<std::vector<const TwordWrapLite*>> wraps_;  // per item, with keepWraps_
     plat::Font entryFont_, descriptionFont_;
     std::string step_ = "a";
 };

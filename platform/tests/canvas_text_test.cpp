@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -241,6 +242,179 @@ TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
     canvas.textOut(10, 10, "Quorvale");
     EXPECT_EQ(countPixels(bitmap, greys), 0);
     EXPECT_GT(countPixels(bitmap, [](int c) { return c == 0; }), 100);
+}
+
+// Text is drawn only where its line can show; wherever it leaves ink inside the clip or on the
+// surface, the pixels there are those of the text drawn on a surface that holds it whole.
+TEST(CanvasTextReach, TextOutsideTheClipOrSurfaceLeavesTheSameInkAsTextDrawnWhole) {
+    const std::string accents = "\xC3\x85\xC3\x89\xC3\x8E", tails = "gjpqy|";
+    std::string stacked = "a";  // marks stacked far above the line box
+    for (int i = 0; i < 40; ++i) stacked += "\xCC\x81\xCC\x8D";
+    constexpr int kTop = 100, kHeight = 40;  // the band, or where the small surface lies in the whole one
+    // The marks, stacked by a face that places marks on marks, end 3 pixels inside the band
+    // while their line box, widened by its height, lies below it.
+    plat::Font stacking = openSans(-40);
+    stacking.name = "DejaVu Sans";
+    plat::Bitmap probe(10, 10);
+    plat::Canvas probing(probe);
+    probing.setFont(stacking);
+    probing.setTextAlign(plat::taLeft | plat::taBaseline);
+    const auto marks = inkOf(probing, 0, 0, stacked);
+    const plat::TextMetrics m = probing.textMetrics();
+    ASSERT_TRUE(marks);
+    const int kMarksBase = kHeight - 3 - marks->top;
+    ASSERT_GT(kMarksBase - 2 * m.ascent - m.descent, kHeight);
+    enum Where { clipBand, smallSurface };
+    const struct {
+        const char* what;
+        std::string text;
+        int align, y, escapement;  // y from the top of the band or small surface
+        plat::Transform transform;
+        Where where;
+        bool inks;
+    } cases[] = {
+        {"tails reaching down into the band", tails, plat::taBaseline, -4, 0, {}, clipBand, true},
+        {"tails just above the band", tails, plat::taBaseline, -16, 0, {}, clipBand, false},
+        {"accents reaching up into the band", accents, plat::taBaseline, 40 + 30, 0, {}, clipBand, true},
+        {"a line far above", accents + tails, plat::taBaseline, -200, 0, {}, clipBand, false},
+        {"a line far below", accents + tails, plat::taTop, 220, 0, {}, clipBand, false},
+        {"text hanging just below the band", tails, plat::taTop, 41, 0, {}, clipBand, false},
+        {"tails standing on a bottom inside the band", tails, plat::taBottom, 6, 0, {}, clipBand, true},
+        {"stacked marks rising into the band", stacked, plat::taBaseline, kMarksBase, 0, {}, clipBand, true},
+        {"turned text rising into the band", "HHHHHHHH", plat::taBaseline, 250, 900, {}, clipBand, true},
+        {"moved by the world transform", tails, plat::taBaseline, -54, 0, {1, 0, 0, 1, 30, 50}, clipBand, true},
+        {"scaled by the world transform", tails, plat::taBaseline, -4, 0, {2, 0, 0, 2, 0, -100}, clipBand, true},
+        {"flipped by the world transform", accents, plat::taBaseline, 45, 0, {1, 0, 0, -1, 0, 240}, clipBand, true},
+        {"tails reaching onto the surface", tails, plat::taBaseline, -4, 0, {}, smallSurface, true},
+        {"accents reaching up onto the surface", accents, plat::taBaseline, 40 + 30, 0, {}, smallSurface, true},
+        {"a line far above the surface", tails, plat::taBaseline, -150, 0, {}, smallSurface, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::Font font = c.text == stacked ? stacking : openSans(-40);
+        font.escapement = c.escapement;
+        const auto draw = [&](plat::Canvas& canvas, int top) {
+            canvas.setFont(font);
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(plat::taLeft | c.align);
+            canvas.setWorldTransform(c.transform);
+            canvas.textOut(20, top + c.y, c.text);
+        };
+        plat::Bitmap whole(300, 400);
+        whole.fill(kWhite);
+        {
+            plat::Canvas canvas(whole);
+            draw(canvas, kTop);
+        }
+        plat::Bitmap part(300, c.where == clipBand ? 400 : kHeight);
+        part.fill(kWhite);
+        {
+            plat::Canvas canvas(part);
+            if (c.where == clipBand) canvas.intersectClipRect({0, kTop, 300, kTop + kHeight});
+            draw(canvas, c.where == clipBand ? kTop : 0);
+        }
+        const int shift = c.where == clipBand ? 0 : kTop;
+        int inked = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const bool inside = c.where == smallSurface || (y >= kTop && y < kTop + kHeight);
+                const int expected = inside ? whole.pixel(x, y + shift) : kWhite;
+                inked += inside && expected != kWhite;
+                ASSERT_EQ(part.pixel(x, y), expected) << x << "," << y;
+            }
+        EXPECT_EQ(inked > 0, c.inks) << inked;
+    }
+}
+
+// Long ASCII lines are measured item by item: the same width as the toolkit gives the line
+// measured whole (text with a letter beyond ASCII, "\xC3\xA9", is measured whole).
+TEST_F(CanvasText, ALongLineMeasuresAsItWouldWhole) {
+    const auto repeated = [](const std::string& piece, std::size_t size) {
+        std::string s;
+        while (s.size() < size) s += piece;
+        s.resize(size);
+        return s;
+    };
+    const std::string lettersThenDigits = repeated("Ab fi.", 5000) + repeated("12 34.", 4000);
+    const std::string digitsThenLetters = repeated("12 34.", 9000) + "Wa";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one item", repeated("AV To fi\n", 4096)},
+        {"an item and a character", repeated("AV To fi\n", 4097)},
+        {"three items and a character", repeated("Wolf, 12.5 m\n", 3 * 4096 + 1)},
+        {"letters then items of digits", lettersThenDigits},
+        {"items of digits then letters", digitsThenLetters},
+        {"no letters", repeated("12 34.\n", 9000)},
+    };
+    canvas.setFont(openSans(-12));
+    const int accent = canvas.textWidth("\xC3\xA9");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(canvas.textWidth(c.text), canvas.textWidth(c.text + "\xC3\xA9") - accent, 1);
+    }
+}
+
+// Of a long line only the part that can reach the surface is drawn: its pixels are those of
+// the line drawn whole on a surface as wide as the line.
+TEST(CanvasTextReach, ALongLineLeavesTheSameInkAsTheLineDrawnWhole) {
+    std::string line, digitsLast;
+    while (line.size() < 4095) line += "AV To fi 12.5 Wa\n";
+    line.resize(4095);
+    digitsLast = line;
+    line += "fi";  // a ligature's pair across the toolkit's seam of items
+    while (line.size() < 4300) line += "Yo, LT AW.";
+    while (digitsLast.size() < 4300) digitsLast += "1234 567.";
+    std::string narrow;  // of four items, narrow enough for the whole to be drawn on one surface
+    while (narrow.size() < 3 * 4096 + 100) narrow += "il.|! fi;";
+    const struct {
+        const char* what;
+        const std::string& text;
+        int align;
+        double scale;
+    } cases[] = {
+        {"left-aligned", line, plat::taLeft, 1},
+        {"right-aligned", line, plat::taRight, 1},
+        {"right-aligned, its end without letters", digitsLast, plat::taRight, 1},
+        {"left-aligned and scaled", line, plat::taLeft, 2},
+        {"right-aligned and scaled", line, plat::taRight, 1.5},
+        {"centred", narrow, plat::taCenter, 1},
+    };
+    // Device lengths of whole logical pixels at the scales (multiples of 12).
+    constexpr int kWidth = 300, kHeight = 30, kMargin = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto draw = [&](plat::Bitmap& bitmap) {
+            bitmap.fill(kWhite);
+            plat::Canvas canvas(bitmap);
+            canvas.setFont(openSans(-8));
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(c.align | plat::taTop);
+            canvas.setWorldTransform({c.scale, 0, 0, c.scale, 0, 0});
+            const int x = c.align == plat::taRight  ? bitmap.width() - kMargin
+                          : c.align == plat::taCenter ? bitmap.width() / 2
+                                                      : kMargin;
+            canvas.textOut(int(std::lround(x / c.scale)), 2, c.text);
+            return canvas.textWidth(c.text) * c.scale;
+        };
+        plat::Bitmap part(kWidth, kHeight), measure(1, 1);
+        draw(part);
+        const int wide = (int(draw(measure)) + 2 * kMargin + 12) / 12 * 12;
+        ASSERT_LT(wide, 32000);
+        plat::Bitmap whole(wide, kHeight);
+        draw(whole);
+        const int shift = c.align == plat::taRight    ? wide - kWidth
+                          : c.align == plat::taCenter ? (wide - kWidth) / 2
+                                                      : 0;
+        int inked = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                inked += part.pixel(x, y) != kWhite;
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x + shift, y)) << x << "," << y;
+            }
+        EXPECT_GT(inked, 100);
+    }
 }
 
 TEST_F(CanvasText, BoldIsWider) {

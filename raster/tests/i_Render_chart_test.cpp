@@ -516,6 +516,7 @@ TEST_F(RenderChartTest, HostileDefinitionsDrawWithoutFailing) {
             chart.fcode = kind;
             chart.size = c.size, chart.width = c.width, chart.fontsize = c.fontsize, chart.maxValue = c.maxValue;
             chart.withTitle = true, chart.withdividers = true, chart.roundCorners = true, chart.title = c.caption;
+            chart.items.reserve(std::size_t(c.items));
             for (int i = 0; i < c.items; ++i) {
                 TchartItem& item = add(c.value, kRed, c.caption, c.caption);
                 item.caption2 = c.caption;
