@@ -103,6 +103,8 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
     // its bottom, "Create new file" at its bottom right. Return in the edit does nothing.
     const Shown picker = windowNamed("^Save as bitmap image$");
     ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
+    // an empty macro, answered once the dialogue's own loop runs: it takes input from then on
+    EXPECT_EQ(send(channel, ""), 1);
     xdotool(quick(picker.id, 500, picker.height - 43));
     xdotool("type --delay 20 view.tif");  // type takes every word after it as text
     xdotool(quick(picker.id, picker.width - 30, picker.height - 13));
