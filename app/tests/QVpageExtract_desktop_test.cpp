@@ -84,7 +84,7 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
-    openTheOlderRecentProject(channel);
+    const std::string p = openTheOlderRecentProject(channel);
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
     zoomToProjectExtent();
@@ -114,7 +114,10 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
     EXPECT_EQ(send(channel, "command=save screen,filename=" + screen), 1);
     int viewWidth = 0, viewHeight = 0;
     bitmapSize(screen, viewWidth, viewHeight);
+    EXPECT_EQ(sections(t), sections(p)) << "the recent project was opened";
     TQVini saved(t, true);
+    const double opened = TQVini(p, true).readFloatUK("map 1", "scale", 0);
+    EXPECT_NEAR(saved.readFloatUK("map 1", "scale", 0), opened, opened * 0.01) << "at the project's extent";
     const double mp = saved.readFloatUK("map 1", "metres per pixel", 0);
     const double cx = saved.readFloatUK("map 1", "centre x", 0), cy = saved.readFloatUK("map 1", "centre y", 0);
     ASSERT_GT(viewWidth, 500);
