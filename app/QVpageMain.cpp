@@ -185,6 +185,7 @@ void TQuorvaleForm::FormCreate() {
     log2("c");
     os->addonDir.clear();
     copyWhenNewer(os->basedir() + "mastermap.QVstyles", os->appDataDir() + "mastermap.QVstyles");
+    copyWhenNewer(os->basedir() + "default styles.QVstyles", newProjectStylesFile());
     copyWhenNewer(os->basedir() + "manual.pdf", os->appDataDir() + "manual.pdf");
     log2("d");
     log("recent");
@@ -239,7 +240,7 @@ void TQuorvaleForm::FormCreate() {
 void TQuorvaleForm::startProject() {
     const TstartFile start = chooseStartFile(args_, *preferences, os->tempdir());
     if (start.saveTempFirst) {
-        project->loadFromFile(pageBox->root.get(), "");
+        pageBox->newProject();
         log("saving " + start.file);
         saveTo(start.file);
         log("saved " + start.file);
@@ -263,6 +264,7 @@ void TQuorvaleForm::makeFileActions() {
     h.showMapView = [this] { setShowlayout(false); };
     h.closeWindow = [this] { closeMainWindow(); };
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
+    h.newProject = [this] { pageBox->newProject(); };
 }
 
 void TQuorvaleForm::makePageView() {

@@ -84,7 +84,8 @@ bool TfileActions::loadProject(const std::string& fname) {
         stage = "a1a";
         stage = std::string("a2 ") + (project_.page || page || ownPage_ ? "yes" : "no");
         const bool asTemplate = os->getFileType(fname) == fileType::projectTemplate;
-        success = project_.loadFromFile(&pageRoot(), fname, asTemplate && !fname.empty());
+        if (fname.empty()) startBlankProject();
+        success = fname.empty() || project_.loadFromFile(&pageRoot(), fname, asTemplate);
         if (!success) {
             // The file is gone: what the clear left must not be saved over it.
             project_.fname.clear();
@@ -102,6 +103,11 @@ bool TfileActions::loadProject(const std::string& fname) {
     else caption(os->wd("projects", "New project"));
     finishLoad();
     return success;
+}
+
+void TfileActions::startBlankProject() {
+    if (host.newProject) host.newProject();
+    else project_.loadFromFile(&pageRoot(), "");
 }
 
 void TfileActions::matchLoaded(const std::string& fname) {
@@ -153,7 +159,7 @@ void TfileActions::newBlankProject() {
     if (preferences) preferences->write("last project", "");
     dropSelection();
     project_.clear();
-    project_.loadFromFile(&pageRoot(), "");
+    startBlankProject();
     project_.fmap->zoomtoextent();
     redrawMap();
     progress(0);

@@ -46,6 +46,9 @@ struct TfileHost {
     // and its style hints refreshed; without it the map view holds the tool.
     std::function<void(int tool)> setTool;
     std::function<void()> projectChanged;
+    // The page view's new blank project (map and page tree cleared, the blank project loaded);
+    // unset, the project loads one into the root.
+    std::function<void()> newProject;
 };
 
 class TfileActions {
@@ -114,6 +117,8 @@ private:
     // The project's tool: pressed in the tool column (pressColumn), else held by the map
     // view while there is no column; the controller gets it either way.
     void takeTool(int tool, bool pressColumn);
+    // The page view's new blank project, or the project's own one into the root.
+    void startBlankProject();
     // Steps 6 and 7 of a load: the window matched to the loaded project.
     void matchLoaded(const std::string& fname);
     void finishLoad();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/m_startFile.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -538,6 +539,7 @@ void TpagePanel::newProject() {
     project->UseRelativePaths = !preferences || preferences->readB("Use relative paths when saving projects", true);
     log("newProject doit 4");
     project->loadFromFile(root.get(), "");
+    takeNewProjectStyles(*m->ssr);
     if (pageTemplate.empty() || !hooks.loadBoxes || !hooks.loadBoxes(*root, pageTemplate)) return;
     project->mapBox = root->getcount() > 0 ? root->getItem(0) : nullptr;
     redraw();

@@ -75,7 +75,8 @@ public:
     void DrawPage(Tview& view, TpageItem* rootItem, bool withMap);
     // One item and its subtree again into the picture.
     void redrawItem(TpageItem& item);
-    // Clears the project and makes the new project's page.
+    // Clears the project and makes the new project's page; the map takes the default style
+    // set for new projects.
     void newProject();
 
     void doRedraw(plat::Canvas& canvas);

@@ -277,6 +277,7 @@ TstylePalette::TstylePalette(plat::Control* owner)
         if (move) move(s, sh, x, y);
         if (listPressed_ && ftool != 0 && (std::abs(x - pressX_) > 4 || std::abs(y - pressY_) > 4)) {
             listPressed_ = false;
+            choosePressedRow();
             startListDrag();
         }
     };
@@ -350,6 +351,15 @@ bool TstylePalette::isListSource(const plat::Control* c) const { return c && (c 
 bool TstylePalette::isRecordSource(const plat::Control* c) const { return dataPage->recordOf(c) != nullptr; }
 
 bool TstylePalette::startListDrag() { return plat::startDrag(*list->list); }
+
+void TstylePalette::choosePressedRow() {
+    const int row = list->list->itemAtPos(pressX_, pressY_);
+    if (row < 0 || row >= static_cast<int>(list->state.numbers.size())) return;
+    const int number = static_cast<int>(styleNumberOf(list->state.numbers[row]));
+    if (number == list->getNum()) return;
+    list->setNum(number);
+    if (list->onSelect) list->onSelect(list);
+}
 
 void TstylePalette::applyRows(Tgob& target) {
     layer();  // the page marks its layer changed: only while the map holds it
@@ -575,30 +585,19 @@ void TstylePalette::Paint(plat::Canvas& canvas) {
 
 void TstylePalette::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseDown(button, shift, x, y);
-    if (button != plat::MouseButton::Left || y >= h0) return;
-    if (x >= width() - h0) {
-        setVisible(false);
-        showing = false;
-        if (onHide) onHide(this);
-        return;
-    }
-    dragging = true;
-    downx = x;
-    downy = y;
-    setMouseCapture(true);
+    if (button != plat::MouseButton::Left || titleDrag.press(*this, h0, x, y) != TtitleDrag::Press::close) return;
+    setVisible(false);
+    showing = false;
+    if (onHide) onHide(this);
 }
 
 void TstylePalette::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
     setCursor(y < h0 ? plat::Cursor::HandPoint : plat::Cursor::Default);
-    if (!dragging) return;
-    const plat::Rect b = boundsRect();
-    setBounds(b.left + x - downx, b.top + y - downy, b.width(), b.height());
+    titleDrag.move(*this, x, y);
 }
 
 void TstylePalette::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseUp(button, shift, x, y);
-    if (!dragging) return;
-    dragging = false;
-    setMouseCapture(false);
+    titleDrag.release(*this);
 }

@@ -7,7 +7,8 @@
 //
 // Rules:
 // - Drags are the program's own (platform/drag_drop.h): the style list and selected data rows
-//   start them; the list and the rows take objects dragged from the map view.
+//   start them; the list and the rows take objects dragged from the map view. A style
+//   pressed in the list and dragged out becomes the list's choice.
 // - The objects it holds (dragGob, lastGob) and its chosen layer are given out only while the
 //   map still holds their layer and array unchanged; otherwise they are forgotten (a removed
 //   chosen layer reads as the live layer).
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/m_paletteModel.h"
+#include "app/m_titleDrag.h"
 #include "controls/i_vscroll.h"
 #include "foundation/i_base_control.h"
 
@@ -147,9 +149,8 @@ public:
     std::vector<Tlayer*> chooserLayers() const { return chooser_; }
 
     int ftool = 0;
-    int downx = 0, downy = 0;
     int h0, h1 = 0, h2 = 0, maxheight;
-    bool dragging = false;
+    TtitleDrag titleDrag;
     Tstylesetrec* fssr = nullptr;
     Tproject* fproj = nullptr;
     Ttabs* tabs;
@@ -180,6 +181,9 @@ private:
     void chooserClicked();
     std::vector<const TgobArray*> aliveArrays() const;
     void listDropped();
+    // The row pressed becomes the list's choice, as its click would, before it is dragged: the
+    // list chooses on a click, which a drag never ends with.
+    void choosePressedRow();
 
     Tmap* fmap = nullptr;
     Tlayer* flay_ = nullptr;

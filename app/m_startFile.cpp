@@ -7,6 +7,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
 #include "project/p_preferences.h"
+#include "style/i_styleset.h"
 
 std::string tempProjectFile(const std::string& tempFolder) { return tempFolder + "temp.geo"; }
 
@@ -50,4 +51,18 @@ bool copyWhenNewer(const std::string& source, const std::string& target) {
         return false;
     }
     return saveFileAtomically(target, bytes);
+}
+
+std::string newProjectStylesFile() { return os->appDataDir() + "default styles.QVstyles"; }
+
+void takeNewProjectStyles(Tstylesetrec& set) {
+    const std::string file = newProjectStylesFile();
+    if (os->FileExists(file)) {
+        const Tstylesetrec defaults(file);
+        set.assign(defaults);
+    } else {
+        const Tstylesetrec none;
+        set.assign(none);
+    }
+    set.changed = false;
 }

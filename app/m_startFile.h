@@ -7,10 +7,14 @@
 // "temp.geo", saved first from the new empty project when it does not exist yet; any other
 // value names the file). A file that does not exist gives none; none means a new blank
 // project, never an error.
+//
+// New projects take the default style set of the application folder, "default
+// styles.QVstyles", which the program folder's copy replaces at start-up when newer.
 #include <string>
 #include <vector>
 
 class Tpreferences;
+class Tstylesetrec;
 
 struct TstartFile {
     std::string file;            // empty: a new blank project
@@ -27,3 +31,9 @@ std::string tempProjectFile(const std::string& tempFolder);
 // when nothing was copied, a missing source among the reasons. The copy is written whole
 // (a temporary renamed over the target).
 bool copyWhenNewer(const std::string& source, const std::string& target);
+
+// The default style set for new projects: the application folder's "default styles.QVstyles".
+std::string newProjectStylesFile();
+// The set becomes a copy of that file's styles, or an empty set when the file is missing,
+// unchanged; it never takes the file's name, so it never writes into the defaults.
+void takeNewProjectStyles(Tstylesetrec& set);

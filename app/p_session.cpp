@@ -291,16 +291,24 @@ void Tsession::cleartemp(std::uint32_t id) {
 void Tsession::doTranslation(TObject*) {
     if (!flingua) return;
     const std::string group = os->linguaGroup, term = os->linguaTerm;
-    if (!flingua->readString(group, term, "").empty()) {
-        os->linguaTerm = flingua->readString(group, term, "");
-        return;
+    // The language file keeps its keys and texts without outer blanks: a term is looked up
+    // by its trimmed form and its blanks go round the text found. A term that cannot be a key
+    // (empty, holding "=" or a line break, or read as a section) stays as it is, unstored, so
+    // that no start writes it again.
+    const std::string key = Tos::Trim(term);
+    if (key.empty() || key.find_first_of("=\r\n") != std::string::npos || key.front() == '[') return;
+    const std::size_t first = term.find(key), last = first + key.size() - 1;
+    std::string text = flingua->readString(group, key, "");
+    if (text.empty()) {
+        // Written at once under the file's lock (another instance may have added terms), and
+        // kept in memory even when the write fails.
+        changeIniLocked(flinguaFile, [&](TQVini& ini) {
+            if (!ini.readString(group, key, "").empty()) return false;
+            ini.writestring(group, key, key);
+            return true;
+        });
+        flingua->writestring(group, key, key);
+        text = key;
     }
-    // Written at once under the file's lock (another instance may have added terms), and kept
-    // in memory even when the write fails.
-    changeIniLocked(flinguaFile, [&](TQVini& ini) {
-        if (!ini.readString(group, term, "").empty()) return false;
-        ini.writestring(group, term, term);
-        return true;
-    });
-    flingua->writestring(group, term, term);
+    os->linguaTerm = term.substr(0, first) + text + term.substr(last + 1);
 }

@@ -4,8 +4,11 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <optional>
 
+#include "platform/large_block.h"
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -61,6 +64,56 @@ void unpackFourBit(const std::vector<std::uint8_t>& rows, QImage& indexes) {
         unpackFourBitRow(rows.data() + static_cast<std::size_t>(stride) * y, indexes.scanLine(y), indexes.width());
 }
 
+// The pixels of an image of a huge page or more, in a large block of their own.
+struct TlargePixels {
+    void* block;
+    std::size_t bytes;
+};
+
+void freeLargePixels(void* info) {
+    const auto* pixels = static_cast<TlargePixels*>(info);
+    freeLargeBlock(pixels->block, pixels->bytes);
+    delete pixels;
+}
+
+// A new image, its pixels not set: a large one in fresh memory of huge pages, which the
+// system makes at a fraction of the faults of the heap's small pages.
+QImage freshImage(int width, int height, QImage::Format format) {
+    const std::uint64_t bitsPerLine = std::uint64_t(width) * QImage::toPixelFormat(format).bitsPerPixel();
+    const std::uint64_t bytesPerLine = (bitsPerLine + 31) / 32 * 4, bytes = bytesPerLine * std::uint64_t(height);
+    if (bytes < kHugePage || bytesPerLine > INT32_MAX || bytes > INT32_MAX) return QImage(width, height, format);
+    auto* pixels = new TlargePixels{nullptr, static_cast<std::size_t>(bytes)};
+    try {
+        pixels->block = mapLargeBlock(pixels->bytes);
+    } catch (const std::bad_alloc&) {
+        delete pixels;
+        return QImage(width, height, format);  // the heap's, or Qt's own null image
+    }
+    QImage image(static_cast<uchar*>(pixels->block), width, height, static_cast<qsizetype>(bytesPerLine), format,
+                 freeLargePixels, pixels);
+    if (image.isNull()) freeLargePixels(pixels);
+    return image;
+}
+
+// A white image of another format over the pixels of `old` (held alone and large enough),
+// which it keeps until it goes; none when the pixels cannot be taken over.
+QImage whiteOver(QImage& old, QImage::Format format) {
+    const std::uint64_t bytesPerLine = (std::uint64_t(old.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    if (!old.isDetached() || bytesPerLine * std::uint64_t(old.height()) > std::uint64_t(old.sizeInBytes())) return {};
+    uchar* bits = old.bits();
+    const int width = old.width(), height = old.height();
+    auto* owner = new QImage(std::move(old));
+    QImage image(bits, width, height, static_cast<qsizetype>(bytesPerLine), format,
+                 [](void* info) { delete static_cast<QImage*>(info); }, owner);
+    if (image.isNull()) {
+        old = std::move(*owner);
+        delete owner;
+        return {};
+    }
+    image.fill(Qt::white);
+    return image;
+}
+
 }  // namespace
 
 QList<QRgb> standardFourBitColours() {
@@ -96,6 +149,7 @@ const QImage& Bitmap::Impl::pixels() {
 
 QImage& Bitmap::Impl::changedPixels() {
     pixels();
+    blank = false;
     packed = Packed::stale;
     return image;
 }
@@ -106,7 +160,7 @@ std::uint8_t* Bitmap::Impl::packedRow(int y, bool forWriting) {
         packFourBit(image, image.rect(), packedRows);
         packed = Packed::same;
     }
-    if (forWriting) packed = Packed::written;
+    if (forWriting) packed = Packed::written, blank = false;
     return packedRows.data() + static_cast<std::size_t>(fourBitStride(image.width())) * y;
 }
 
@@ -161,7 +215,9 @@ void Bitmap::setSize(int width, int height) {
         image = QImage();
         return;
     }
-    image = QImage(width, height, impl_->emptyFormat);
+    // Pixels of the same size and format are kept and painted white: no fresh memory.
+    const bool same = image.width() == width && image.height() == height && !isIndexedFormat(image.format());
+    if (!same) image = freshImage(width, height, impl_->emptyFormat);
     if (isIndexedFormat(image.format())) {
         image.setColorTable(impl_->emptyTable.isEmpty() ? defaultTable(image.format(), impl_->fourBit)
                                                         : impl_->emptyTable);
@@ -169,6 +225,7 @@ void Bitmap::setSize(int width, int height) {
     } else {
         image.fill(Qt::white);
     }
+    impl_->blank = true;
 }
 
 PixelFormat Bitmap::pixelFormat() const {
@@ -186,11 +243,22 @@ PixelFormat Bitmap::pixelFormat() const {
 void Bitmap::setPixelFormat(PixelFormat format) {
     const QImage::Format target = qtFormatOf(format);
     const bool fourBit = format == PixelFormat::pf4bit;
+    const bool blank = impl_->blank;
     QImage& image = impl_->changedPixels();
     if (image.isNull()) {
         if (impl_->emptyFormat != target || (fourBit && impl_->emptyTable.size() > kFourBitColours))
             impl_->emptyTable.clear();
         impl_->emptyFormat = target;
+    } else if (blank && image.format() != target && !isIndexedFormat(image.format()) && !isIndexedFormat(target)) {
+        // a white bitmap converts to a white bitmap: made in the format over its own pixels
+        // when they suffice, else anew, and never converted
+        QImage white = whiteOver(image, target);
+        if (white.isNull()) {
+            white = freshImage(image.width(), image.height(), target);
+            white.fill(Qt::white);
+        }
+        image = std::move(white);
+        impl_->blank = true;
     } else if (image.format() != target || (fourBit && image.colorCount() > kFourBitColours)) {
         image = convertedImage(image, target, defaultTable(target, fourBit));
     }
@@ -241,6 +309,7 @@ int Bitmap::bytesPerLine() const {
 
 std::uint8_t* Bitmap::scanLine(int y) {
     if (impl_->fourBit) return impl_->packedRow(y, true);
+    impl_->blank = false;
     return impl_->image.scanLine(y);
 }
 
@@ -310,6 +379,7 @@ bool Bitmap::loadFromBmpFile(const std::string& fileName, std::string* refusal) 
     if (image.isNull()) return false;
     impl_->image = storedBmpPixels(image, header, impl_->fourBit);
     impl_->packed = Impl::Packed::stale;
+    impl_->blank = false;
     return true;
 }
 

@@ -13,20 +13,27 @@ namespace plat {
 
 namespace {
 
-// Mouse releases on the items go to the list box's MouseUp.
-class ReleaseFilter : public QObject {
+// Mouse presses, moves and releases on the items go to the list box's handlers, in its own
+// client coordinates; the view still handles them (selection, scrolling).
+class ItemMouseFilter : public QObject {
 public:
-    explicit ReleaseFilter(std::function<void(QMouseEvent*)> released) : released_(std::move(released)) {}
+    explicit ItemMouseFilter(std::function<void(QMouseEvent*)> seen) : seen_(std::move(seen)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) released_(static_cast<QMouseEvent*>(event));
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease: seen_(static_cast<QMouseEvent*>(event)); break;
+            default: break;
+        }
         return false;
     }
 
 private:
-    std::function<void(QMouseEvent*)> released_;
+    std::function<void(QMouseEvent*)> seen_;
 };
 
-MouseButton buttonOfRelease(Qt::MouseButton button) {
+MouseButton itemButtonOf(Qt::MouseButton button) {
     if (button == Qt::RightButton) return MouseButton::Right;
     if (button == Qt::MiddleButton) return MouseButton::Middle;
     return MouseButton::Left;
@@ -37,7 +44,7 @@ MouseButton buttonOfRelease(Qt::MouseButton button) {
 struct ListBox::Native {
     QListWidget* list;
     OwnerDrawDelegate* rows;
-    QObject* releases = nullptr;
+    QObject* mouse = nullptr;
 };
 
 ListBox::ListBox(Control* parent) : Control(parent) {
@@ -57,22 +64,25 @@ ListBox::ListBox(Control* parent) : Control(parent) {
     QObject::connect(list, &QListWidget::itemClicked, list, [this] { Click(); });
     QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list,
                      [this] { guardedHandler(native_->list, [this] { Scrolled(); }); });
-    auto* filter = new ReleaseFilter([this](QMouseEvent* event) {
+    auto* filter = new ItemMouseFilter([this](QMouseEvent* event) {
         guardedHandler(native_->list, [&] {
             const QPoint p = native_->list->viewport()->mapTo(widgetOf(*this), event->position().toPoint());
-            MouseUp(buttonOfRelease(event->button()), shiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+            const ShiftState shift = shiftOf(event->modifiers(), event->buttons());
+            if (event->type() == QEvent::MouseMove) MouseMove(shift, p.x(), p.y());
+            else if (event->type() == QEvent::MouseButtonRelease) MouseUp(itemButtonOf(event->button()), shift, p.x(), p.y());
+            else MouseDown(itemButtonOf(event->button()), shift, p.x(), p.y());
         });
     });
     filter->setParent(list);
     list->viewport()->installEventFilter(filter);
-    native_->releases = filter;
+    native_->mouse = filter;
 }
 
 ListBox::~ListBox() {
     native_->rows->detach();
     native_->list->blockSignals(true);
     native_->list->verticalScrollBar()->blockSignals(true);
-    delete native_->releases;
+    delete native_->mouse;
 }
 
 int ListBox::count() const { return native_->list->count(); }

@@ -1,8 +1,8 @@
 #pragma once
 // A list of items to choose one from, or several (multiSelect: each click toggles one item);
 // onClick fires when the user clicks an item. A descendant may draw the items itself
-// (DrawItem), hears every vertical scroll (Scrolled) and gets every mouse release on the
-// items (MouseUp, client coordinates).
+// (DrawItem), hears every vertical scroll (Scrolled) and gets every mouse press, move and
+// release on the items (MouseDown, MouseMove, MouseUp, client coordinates).
 #include <memory>
 #include <string>
 #include <vector>

@@ -127,6 +127,8 @@ struct Bitmap::Impl {
     enum class Packed { stale, same, written };
     Packed packed = Packed::stale;
     std::vector<std::uint8_t> packedRows;
+    // White throughout since setSize, with nothing handed out for writing since.
+    bool blank = false;
     QImage::Format format() const { return image.isNull() ? emptyFormat : image.format(); }
     // The pixels, with what was written into packed rows taken over.
     const QImage& pixels();

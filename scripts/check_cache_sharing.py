@@ -7,10 +7,15 @@ the second through ccache, with the cache keyed by paths relative to each clone.
 build must find (nearly) every object in the cache: a path of the checkout written into a
 compile command, a generated source or the debug information would make it compile afresh.
 
-Usage: check_cache_sharing.py [--target TARGET] [--keep]
-  TARGET  what to build (default platform_tests: a library, unity batches of tests and the
-          generated paths of a test program)
-  --keep  leave the two folders for a look
+The clones configure the platform folder alone (QV_PLATFORM_ONLY), which takes a fraction
+of the whole tree's time: the compile options come from the top CMakeLists.txt and the
+folder's own, whatever folders follow it.
+
+Usage: check_cache_sharing.py [--target TARGET] [--whole-tree] [--keep]
+  TARGET        what to build (default platform_tests: a library, unity batches of tests and
+                the generated paths of a test program)
+  --whole-tree  configure every folder, for a target outside platform/
+  --keep        leave the two folders for a look
 
 Prints how many of the second build's compilations the cache answered, and each that it did
 not. Exits 0 when it answered all but the generated sources that hold a program's paths,
@@ -52,11 +57,12 @@ def cache_env(clone, stats_log):
     return env
 
 
-def configure(clone, stats_log):
-    """Starts configuring `clone` as test.sh does; the caller waits for it."""
+def configure(clone, stats_log, whole_tree):
+    """Starts configuring `clone` as test.sh does, the platform folder alone unless
+    `whole_tree`; the caller waits for it."""
     return subprocess.Popen(["cmake", "-S", ".", "-B", str(BUILD), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
-                             "-DQV_SANITIZE=ON", "-DQV_TESTS=ON"], cwd=clone, env=cache_env(clone, stats_log),
-                            stdout=subprocess.DEVNULL)
+                             "-DQV_SANITIZE=ON", "-DQV_TESTS=ON", f"-DQV_PLATFORM_ONLY={'OFF' if whole_tree else 'ON'}"],
+                            cwd=clone, env=cache_env(clone, stats_log), stdout=subprocess.DEVNULL)
 
 
 def build(clone, target, stats_log):
@@ -81,6 +87,7 @@ def results(stats_log):
 def main():
     parser = argparse.ArgumentParser(description="Two clones of the tree share the compiler cache.")
     parser.add_argument("--target", default="platform_tests")
+    parser.add_argument("--whole-tree", action="store_true")
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
     if not shutil.which("ccache"):
@@ -97,7 +104,7 @@ def main():
             copy_tree(files, work / clone)
         # Configuring compiles nothing through the cache, so both clones configure at once;
         # the builds go one after the other, the second finding what the first cached.
-        configuring = [configure(work / clone, work / f"{clone}.log") for clone in clones]
+        configuring = [configure(work / clone, work / f"{clone}.log", args.whole_tree) for clone in clones]
         for process in configuring:
             if process.wait() != 0:
                 raise subprocess.CalledProcessError(process.returncode, process.args)

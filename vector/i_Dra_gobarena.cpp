@@ -1,12 +1,11 @@
 // Object slots in blocks, and the allocation of every object with its arena word.
 #include "vector/i_Dra_gobarena.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include "platform/large_block.h"
 #include "vector/i_Dra_gob.h"
 
 namespace {
@@ -15,33 +14,19 @@ constexpr std::size_t slotSize =
     (TgobArena::headerSize + sizeof(Tgob) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
     alignof(std::max_align_t);
 
-// A full block fills one huge page of the system, mapped apart and asked for as such: the
-// system then makes its memory at one fault instead of one for every 4 KiB.
-constexpr std::size_t hugePage = 2 << 20;
-constexpr std::size_t blockSlots = hugePage / slotSize;
-
-// A huge page's worth of fresh memory at a huge page's boundary.
-std::byte* mapHugePage() {
-    const std::size_t span = 2 * hugePage;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    if (start + span > aligned + hugePage) munmap(reinterpret_cast<void*>(aligned + hugePage), start + span - aligned - hugePage);
-    madvise(reinterpret_cast<void*>(aligned), hugePage, MADV_HUGEPAGE);  // a hint: without it, small pages
-    return reinterpret_cast<std::byte*>(aligned);
-}
+// A full block fills one huge page of the system (platform/large_block.h).
+constexpr std::size_t blockSlots = plat::kHugePage / slotSize;
 
 // Blocks of fewer slots come from the heap and reuse what earlier layers freed; none is
 // initialised: slots are filled when used.
 std::byte* newBlock(std::size_t slots) {
-    return slots == blockSlots ? mapHugePage() : static_cast<std::byte*>(::operator new(slots * slotSize));
+    return slots == blockSlots ? static_cast<std::byte*>(plat::mapLargeBlock(plat::kHugePage))
+                               : static_cast<std::byte*>(::operator new(slots * slotSize));
 }
 
 void freeBlock(std::byte* bytes, std::size_t slots) {
     if (slots == blockSlots)
-        munmap(bytes, hugePage);
+        plat::freeLargeBlock(bytes, plat::kHugePage);
     else
         ::operator delete(bytes);
 }

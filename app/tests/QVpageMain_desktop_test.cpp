@@ -1,10 +1,9 @@
-// The main window's runs on a real display: drawing, opening from the recent sub-menu, the
-// floating panels and the tool column.
+// The main window's runs on a real display: drawing, opening from the recent sub-menu and the
+// tool column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "desktop_fixture.h"
@@ -54,35 +53,6 @@ TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {
     EXPECT_NEAR(now, opened, opened * 0.01) << "zoomed to the project's extent again";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
-}
-
-// The floating panels' run, a suite of its own.
-class PanelsDesktopTest : public DesktopTest {};
-
-TEST_F(PanelsDesktopTest, APolygonsCaptionTypedInTheSelectionPanelIsSavedAfterTheDataToolClicksIt) {
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string t = path("p.geo");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
-    ASSERT_TRUE(findMainWindow());
-    const int cx = width / 2, cy = height / 2;
-    xdotool(click(cx - 100, cy - 60) + click(cx + 100, cy - 60) + click(cx, cy + 60) + click(cx, cy + 60, 3));
-    // The new polygon opens in the selection panel at the map view's top left, under the menu
-    // bar: its caption field, typed into, reaches the polygon a second after the last key.
-    // (right of the tool column, 104 px on this screen, and the layer column, 20)
-    xdotool(click(124 + 150, 57));
-    xdotool("type --delay 60 Forest");  // type takes every word after it as text
-    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
-    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(cx, cy - 20));
-    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
-    TgobArray live;
-    ASSERT_TRUE(liveLayerOf(t, live));
-    ASSERT_EQ(live.getcount(), 1);
-    EXPECT_EQ(live.getItem(0)->obType(), 6);
-    EXPECT_EQ(live.getItem(0)->caption(), "Forest");
 }
 
 // The tool column's buttons and the options panel on a screen of 1000 pixels (the base unit

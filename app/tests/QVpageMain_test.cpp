@@ -27,6 +27,7 @@
 #include "app_fixture.h"
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
+#include "controls/i_listbox.h"
 #include "controls/i_menubar.h"
 #include "controls/i_tabs.h"
 #include "editing/e_rgnUI.h"
@@ -49,6 +50,8 @@
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
+#include "raster/p_styleCtrl.h"
+#include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 
 namespace {
@@ -594,6 +597,38 @@ TEST_F(MainFormRoutingTest, TheWindowsOwnKeysGoToTheMapViewUnlessThePageToolsAre
     form->toolColumn->tooltabs->setSel(form->toolColumn->mapT);
     runFor(100);
     EXPECT_TRUE(rightArrowPans(false));
+}
+
+// The palette floats over the map view: a wheel turn over its list scrolls the list and the
+// map view starts no zoom; beside the palette the map view takes the turn.
+TEST_F(MainFormRoutingTest, AWheelTurnOverThePalettesListScrollsItAndBesideItZoomsTheMap) {
+    start();
+    TMapPanel2& view = *form->mapPanel;
+    Tstylesetrec& set = *project->fmap->ssr;
+    for (int i = 1; i <= 40; ++i) set.add(6)->a.add("name=style " + std::to_string(i));
+    view.palette->setSsr(&set);
+    plat::Application::processEvents(0);  // the window at its size: the palette goes to the view's right edge
+    view.setTool(mapTool::polygon);
+    plat::Application::processEvents(0);
+    ASSERT_TRUE(view.palette->visible());
+    TlistBox& list = *view.palette->list->list;
+    ASSERT_GT(list.count() * list.itemHeight(), list.itemAreaHeight()) << "the list scrolls";
+    const plat::Point overList = list.clientToScreen({list.width() / 2, list.height() / 2});
+    const plat::Point besideIt = view.clientToScreen({view.width() / 4, view.height() / 2});
+    ASSERT_EQ(plat::controlAt(overList.x, overList.y), &list);
+    ASSERT_EQ(plat::controlAt(besideIt.x, besideIt.y), &view);
+    const struct {
+        plat::Point at;
+        bool listScrolls;
+    } turns[] = {{overList, true}, {besideIt, false}};
+    for (const auto& turn : turns) {
+        const int top = list.topIndex();
+        plat::testing::placePointer(turn.at.x, turn.at.y);
+        plat::userWheelAt(turn.at.x, turn.at.y, -120);
+        plat::Application::processEvents(0);
+        EXPECT_EQ(list.topIndex() > top, turn.listScrolls) << turn.at.x << " " << turn.at.y;
+        EXPECT_EQ(view.wheeltimer != nullptr, !turn.listScrolls) << "the map view's zoom started";
+    }
 }
 
 TEST_F(MainFormRoutingTest, AMapReleaseWithinASecondOfAMenuClosingIsIgnoredOneGuardRestarted) {

@@ -143,6 +143,22 @@ TEST_F(FileActionsTest, TempGeoOpensAsANewProjectAndSaveProjectAsksForAName) {
     EXPECT_TRUE(inRecent("projects", named));
 }
 
+// A blank project, at a load without a name or by "Clear", is the page view's new project.
+TEST_F(FileActionsTest, BlankProjectsAreThePageViewsNewProject) {
+    int made = 0;
+    actions->host.newProject = [&] {
+        ++made;
+        project->loadFromFile(&actions->pageRoot(), "");
+    };
+    EXPECT_TRUE(actions->loadProject(""));
+    EXPECT_EQ(made, 1);
+    actions->newBlankProject();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(caption, "Quorvale -  New project");
+    ASSERT_TRUE(actions->loadProject(savedProject("a.geo")));
+    EXPECT_EQ(made, 2) << "a named project loads from its file";
+}
+
 TEST_F(FileActionsTest, ANamedProjectLoadsWithItsNameEverywhere) {
     actions->pageRoot().widthmm = 210;
     actions->pageRoot().heightmm = 297;

@@ -2,6 +2,8 @@
 // visible part and the new project.
 #include "page_panel_fixture.h"
 
+#include <filesystem>
+
 #include "furniture/i_legdata.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
@@ -331,6 +333,21 @@ TEST_F(PageDrawTest, TheNewProjectMakesThePageWithItsMapBox) {
     EXPECT_EQ(page().getItem(0)->fType, TpageItem::mapBox);
     EXPECT_EQ(own->mapBox, page().getItem(0));
     EXPECT_EQ(own->page, &page());
+}
+
+// The new project's style set is the application folder's default set, not the last
+// project's; without that file it is empty.
+TEST_F(PageDrawTest, TheNewProjectTakesTheDefaultStyleSet) {
+    os->setAppDir((root / "app").string());
+    ASSERT_GE(map->ssr->IndexOf(5), 0);  // the project before
+    writeFileBytes(os->appDataDir() + "default styles.QVstyles", "[styles]\n2.type=polygon\n2.name=Woodland\n");
+    panel->newProject();
+    EXPECT_EQ(map->ssr->IndexOf(5), -1);
+    ASSERT_EQ(map->ssr->getcount(), 1);
+    EXPECT_EQ(map->ssr->getname(0), "Woodland");
+    std::filesystem::remove(os->appDataDir() + "default styles.QVstyles");
+    panel->newProject();
+    EXPECT_EQ(map->ssr->getcount(), 0);
 }
 
 }  // namespace

@@ -449,4 +449,24 @@ TEST_F(PaletteTest, PressingAStyleAndMovingDragsItOutOfTheList) {
     EXPECT_EQ(poly->styleNumber, palette->chosenStyle());
 }
 
+// The list chooses on a click, which a drag never ends with: the row pressed is the one dragged.
+TEST_F(PaletteTest, ARowPressedAndDraggedIsChosenAndGivesItsStyle) {
+    view->setTool(mapTool::polygon);
+    palette->list->setNum(5);
+    TlistBox& list = *palette->list->list;
+    const int other = palette->list->state.rowOfNumber(0);  // the "unclassified polygon" row
+    ASSERT_GE(other, 0);
+    ASSERT_NE(other, list.itemIndex());
+    int selected = 0;
+    palette->onSelect = [&](TObject*) { ++selected; };
+    const int y = (other - list.topIndex()) * list.itemHeight() + list.itemHeight() / 2;
+    DragPath path({{view, kPolyX, kPolyY}});
+    plat::sendMouseButton(list, MouseButton::Left, true, 20, y);
+    plat::sendMouseMove(list, 20, y + 12, plat::ssLeft);  // the drag, whose loop takes the release
+    EXPECT_EQ(path.drags, 1);
+    EXPECT_EQ(palette->chosenStyle(), 0);
+    EXPECT_EQ(selected, 1) << "chosen as a click would";
+    EXPECT_EQ(poly->styleNumber, 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "project/p_preferences.h"
+#include "style/i_styleset.h"
 
 namespace {
 
@@ -89,6 +90,37 @@ TEST_F(StartFileTest, CopiesOnlyWhenMissingOrNewer) {
     fs::last_write_time(source, now + std::chrono::hours(1));
     EXPECT_TRUE(copyWhenNewer(source, target));
     EXPECT_EQ(readFileBytes(target), "new styles");
+}
+
+// New projects take a copy of the application folder's default set: the set never takes the
+// file's name, so it never writes into it; without the file it is emptied.
+TEST_F(StartFileTest, NewProjectsTakeACopyOfTheApplicationFoldersDefaultStyles) {
+    os->setAppDir((root / "app").string());
+    const std::string defaults = newProjectStylesFile();
+    EXPECT_EQ(defaults, os->appDataDir() + "default styles.QVstyles");
+    const std::string text =
+        "[styles]\npolygon style=2\n1.type=polygon\n1.name=default polygon\n2.type=polygon\n2.name=Woodland\n";
+    writeFileBytes(defaults, text);
+    {
+        Tstylesetrec set;
+        set.add(2);  // the project's before
+        takeNewProjectStyles(set);
+        EXPECT_FALSE(set.changed);
+        EXPECT_TRUE(set.fileName().empty());
+        ASSERT_EQ(set.getcount(), 2);
+        EXPECT_EQ(set.getname(1), "Woodland");
+        EXPECT_EQ(set.polystyleID, "2");
+        set.add(6);
+        set.changed = true;  // an edit of the new project's set
+    }
+    EXPECT_EQ(readFileBytes(defaults), text);
+    fs::remove(defaults);
+    Tstylesetrec set;
+    set.add(2);
+    takeNewProjectStyles(set);
+    EXPECT_EQ(set.getcount(), 0);
+    EXPECT_EQ(set.polystyleID, "0");
+    EXPECT_FALSE(set.changed);
 }
 
 }  // namespace

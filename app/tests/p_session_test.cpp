@@ -245,6 +245,42 @@ TEST_F(SessionTest, TheLanguageFileAnswersAndLearnsMissingTermsAtOnce) {
     EXPECT_EQ(written.readString("general", "Loading", ""), "Llwytho");
 }
 
+// Keys and texts of the language file have no outer blanks: a term with blanks is found by
+// its trimmed form and keeps its blanks; a term that cannot be a key is never written. Either
+// way a second lookup, or a second start, leaves the file as it is.
+TEST_F(SessionTest, TermsWithBlanksOrUnfitForAKeyAreWrittenAtMostOnce) {
+    fs::create_directories(config());
+    writeFileBytes(config() + "Quorvale4.ini", "[preferences]\r\nlanguage=Cymraeg\r\n");
+    writeFileBytes(config() + "Cymraeg.txt", "[projection]\r\nAustralia=Awstralia\r\n");
+    const struct {
+        std::string term, shown, stored;  // stored: the key written, none when empty
+    } cases[] = {
+        {"Australia ", "Awstralia ", ""},
+        {"  France ", "  France ", "France"},
+        {"Belgium", "Belgium", "Belgium"},
+        {"a=b", "a=b", ""},
+        {"[zone]", "[zone]", ""},
+        {"  ", "  ", ""},
+        {"two\nlines", "two\nlines", ""},
+    };
+    for (int run = 0; run < 2; ++run) {
+        Tsession& s = start({});
+        s.startexe();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.term);
+            const std::string before = readFileBytes(config() + "Cymraeg.txt");
+            EXPECT_EQ(os->wd("projection", c.term), c.shown);
+            EXPECT_EQ(os->wd("projection", c.term), c.shown);
+            if (run == 1 || c.stored.empty()) EXPECT_EQ(readFileBytes(config() + "Cymraeg.txt"), before);
+            if (!c.stored.empty())
+                EXPECT_EQ(TQVini(config() + "Cymraeg.txt", true).readString("projection", c.stored, ""), c.stored);
+        }
+        s.closeexe();
+        sessions.clear();
+    }
+    EXPECT_EQ(readFileBytes(config() + "Cymraeg.txt"), "[projection]\r\nAustralia=Awstralia\r\nFrance=France\r\nBelgium=Belgium\r\n\r\n");
+}
+
 TEST_F(SessionTest, WithoutALanguageKeyEnglishIsWrittenAndUsed) {
     fs::create_directories(config());
     writeFileBytes(config() + "Quorvale4.ini", "[preferences]\r\nsize=2\r\n");

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <iostream>
 #include <random>
 #include <set>
@@ -32,7 +35,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 // A child that runs the save, limited to `fileLimit` bytes a file when that is not negative,
 // killed `killAfter` after it started when that is not negative. `took` receives the time
-// from its start to its end; the status is waitpid's.
+// from its start to its end; the status is waitpid's, or -1 when no child could be started.
 int runSave(const TkillSweep& sweep, long fileLimit, std::chrono::microseconds killAfter,
             std::chrono::microseconds& took) {
     const pid_t child = ::fork();
@@ -46,10 +49,7 @@ int runSave(const TkillSweep& sweep, long fileLimit, std::chrono::microseconds k
         }
         ::_exit(sweep.save() ? 0 : 1);
     }
-    if (child < 0) {
-        ADD_FAILURE() << sweep.writer << ": no child could be started";
-        return 0;
-    }
+    if (child < 0) return -1;
     const auto started = Clock::now();
     if (killAfter.count() >= 0) {
         std::this_thread::sleep_for(killAfter);
@@ -60,6 +60,89 @@ int runSave(const TkillSweep& sweep, long fileLimit, std::chrono::microseconds k
     took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
     return status;
 }
+
+// The sweep's saves, each run by runSave in a helper process forked once for the sweep. A
+// child forked from the test's own process would leave each page the test then writes to
+// fault and be copied once more: after every kill, the whole save here costs several times
+// its length. The helper's children start from the process as it was when the sweep began.
+class TsaveRunner {
+public:
+    explicit TsaveRunner(const TkillSweep& sweep) : writer(sweep.writer) {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+        helper = ::fork();
+        if (helper == 0) {
+            ::close(ends[0]);
+            serve(sweep, ends[1]);
+        }
+        ::close(ends[1]);
+        if (helper < 0) ::close(ends[0]);
+        else channel = ends[0];
+    }
+    ~TsaveRunner() {
+        if (channel >= 0) ::close(channel);  // the helper's next read ends it
+        int status = 0;
+        if (helper > 0) ::waitpid(helper, &status, 0);
+    }
+    TsaveRunner(const TsaveRunner&) = delete;
+    TsaveRunner& operator=(const TsaveRunner&) = delete;
+
+    // As runSave; a failure when the helper does not answer.
+    int run(long fileLimit, std::chrono::microseconds killAfter, std::chrono::microseconds& took) {
+        const Request request{fileLimit, killAfter.count()};
+        Reply reply{};
+        if (channel < 0 || !sendAll(channel, &request, sizeof request) || !receiveAll(channel, &reply, sizeof reply) ||
+            reply.status == -1) {
+            ADD_FAILURE() << writer << ": no child could be started";
+            return 0;
+        }
+        took = std::chrono::microseconds(reply.took);
+        return reply.status;
+    }
+
+private:
+    struct Request {
+        long fileLimit;
+        std::int64_t killAfter;  // microseconds
+    };
+    struct Reply {
+        int status;
+        std::int64_t took;  // microseconds
+    };
+
+    [[noreturn]] static void serve(const TkillSweep& sweep, int channel) {
+        Request request{};
+        while (receiveAll(channel, &request, sizeof request)) {
+            std::chrono::microseconds took{};
+            Reply reply{runSave(sweep, request.fileLimit, std::chrono::microseconds(request.killAfter), took), 0};
+            reply.took = took.count();
+            if (!sendAll(channel, &reply, sizeof reply)) break;
+        }
+        ::_exit(0);
+    }
+    static bool sendAll(int fd, const void* data, std::size_t size) {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::send(fd, static_cast<const char*>(data) + done, size - done, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static bool receiveAll(int fd, void* data, std::size_t size) {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::recv(fd, static_cast<char*>(data) + done, size - done, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    std::string writer;
+    pid_t helper = -1;
+    int channel = -1;
+};
 
 // The companion of the file named by the suffix.
 fs::path companion(const fs::path& file, const std::string& suffix) {
@@ -114,8 +197,9 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
     const fs::path snapshot = folder.string() + ".old";
     takeSnapshot(folder, snapshot);
     keepState(sweep, kept[0]);
+    TsaveRunner saves(sweep);
     std::chrono::microseconds length{};
-    const int status = runSave(sweep, -1, std::chrono::microseconds(-1), length);
+    const int status = saves.run(-1, std::chrono::microseconds(-1), length);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sweep.writer << ": the save failed";
     keepState(sweep, kept[1]);
     const std::set<std::string> clean = namesIn(folder);
@@ -138,7 +222,7 @@ std::vector<fs::path> killStates(const TkillSweep& sweep, TkillFigures& figures)
         const long limit = bySize ? sizeLimit(i - sweep.delayKills) : -1;
         const auto after = bySize ? std::chrono::microseconds(-1) : std::chrono::microseconds(delay(random));
         std::chrono::microseconds took{};
-        if (WIFSIGNALED(runSave(sweep, limit, after, took))) ++figures.tried;
+        if (WIFSIGNALED(saves.run(limit, after, took))) ++figures.tried;
         kept.push_back(states / (std::to_string(i) + extension));
         keepState(sweep, kept.back());
         EXPECT_TRUE(sweep.save()) << sweep.writer << ": the save after kill " << i << " failed";

@@ -1,5 +1,6 @@
 #pragma once
-// Writers killed part-way through a save. A sweep runs the save in forked children, each
+// Writers killed part-way through a save. A sweep runs the save in forked children (of a
+// helper forked once a sweep, so each starts from the process as the sweep found it), each
 // killed at a point of its own: SIGKILL after a seeded random delay of up to the save's
 // own length, or a file size limit swept over the bytes the save writes. Each killed state
 // of the target (and of its companion files, such as a journal) is kept under a number;

@@ -179,6 +179,15 @@ void sendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton
 
 }  // namespace
 
+void userDrags(Control& control, int x, int y, int toX, int toY) {
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    const QPoint to = local + QPoint(toX - x, toY - y);
+    sendMouse(target, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 void userClick(ScrollBar& bar, ScrollBarPart part) {
     constexpr QStyle::SubControl kParts[] = {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
                                              QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage};
@@ -212,6 +221,11 @@ void userPressesEscape(Control& control) {
 }
 
 void userWheel(Control& control, int x, int y, int delta) { sendWheel(widgetOf(control), QPointF(x, y), delta); }
+
+void userWheelAt(int screenX, int screenY, int delta) {
+    if (QWidget* target = QApplication::widgetAt(screenX, screenY))
+        sendWheel(target, QPointF(target->mapFromGlobal(QPoint(screenX, screenY))), delta);
+}
 
 void userSwitchesApplication(bool active) {
     emit qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);

@@ -30,6 +30,9 @@ Rect shownCellRect(const StringGrid& grid, int col, int row);
 void userClick(Control& control, int x, int y);
 // A right-button press and release on what the control shows at the point.
 void userRightClick(Control& control, int x, int y);
+// A left-button press on what the control shows at (x, y), a move with the button held to
+// (toX, toY) and the release there, all to the widget pressed (client coordinates).
+void userDrags(Control& control, int x, int y, int toX, int toY);
 // Mouse input to the control at a point of its client area, as the window system gives it:
 // the left button pressed, moved (with the button held after a press) and released, and
 // the pointer entering and leaving, and a double click (press, release, second press and
@@ -57,6 +60,9 @@ void userFocus(Control& control);
 void userPressesEscape(Control& control);
 // A turn of the wheel over the point (120 a notch; negative towards the user).
 void userWheel(Control& control, int x, int y, int delta);
+// A turn of the wheel with the pointer at the screen point, as the window system gives it: to
+// the topmost widget there, passed on to its parents while none takes it.
+void userWheelAt(int screenX, int screenY, int delta);
 // Presses or releases the left button through the window system, over the top-left corner of
 // the window, as a drag of its frame would: the button state the platform reports follows.
 void userHoldsLeftButton(Control& window, bool down);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -208,4 +209,110 @@ TEST(Bitmap, ACanvasOnAFourBitBitmapWritesItsDrawingBack) {
     EXPECT_EQ(bm.scanLine(2)[0], 0x11);
     EXPECT_EQ(bm.scanLine(2)[1], 0x10);
     EXPECT_EQ(bm.scanLine(2)[2], 0x00);
+}
+
+// Bitmaps of a huge page or more keep their pixels apart from the heap; they behave as small ones.
+TEST(Bitmap, LargeBitmapsBehaveAsSmallOnes) {
+    for (const int side : {8, 1200}) {  // 8 x 8 on the heap, 1200 x 1200 in a large block
+        SCOPED_TRACE(side);
+        plat::Bitmap bm(side, side);
+        EXPECT_EQ(bm.pixel(side - 1, side - 1), kWhite);
+        bm.setPixel(side - 1, side - 1, kRed);
+        plat::Bitmap copy(bm);
+        copy.setPixel(0, 0, kBlue);  // the copy writes its own pixels
+        EXPECT_EQ(bm.pixel(0, 0), kWhite);
+        EXPECT_EQ(copy.pixel(side - 1, side - 1), kRed);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setBrushColour(kGreen);
+            canvas.fillRect({0, 0, side / 2, side});
+        }
+        EXPECT_EQ(bm.pixel(side / 2 - 1, side - 1), kGreen);
+        bm.setPixelFormat(plat::PixelFormat::pf24bit);  // a drawn bitmap is converted
+        EXPECT_EQ(bm.pixel(side / 2 - 1, side - 1), kGreen);
+        EXPECT_EQ(bm.pixel(side - 1, side - 1), kRed);
+        EXPECT_EQ(bm.pixel(side - 1, 0), kWhite);
+    }
+}
+
+// setSize paints every pixel white, whether it keeps the pixels of the same size or makes
+// new ones; a bitmap still white from it changes format as a white bitmap.
+TEST(Bitmap, SetSizeLeavesAWhiteBitmapOfTheFormat) {
+    struct Case {
+        plat::PixelFormat from, to;
+        int side;
+        int bytesPerLine;
+    };
+    const Case cases[] = {
+        {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit, 1200, 3600},
+        {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit, 9, 28},
+        {plat::PixelFormat::pf24bit, plat::PixelFormat::pf32bit, 1200, 4800},
+        {plat::PixelFormat::pf32bit, plat::PixelFormat::pf16bit, 1100, 2200},
+        {plat::PixelFormat::pf32bit, plat::PixelFormat::pf8bit, 1500, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        plat::Bitmap bm(0, 0);
+        bm.setPixelFormat(c.from);
+        bm.setSize(c.side, c.side);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setBrushColour(kBlue);
+            canvas.fillRect({0, 0, c.side, c.side});
+        }
+        bm.scanLine(c.side - 1)[0] = 0;  // written through its rows too
+        bm.setSize(c.side, c.side);      // same size: white again
+        EXPECT_EQ(bm.pixel(0, 0), kWhite);
+        EXPECT_EQ(bm.pixel(c.side - 1, c.side - 1), kWhite);
+        EXPECT_EQ(bm.pixel(0, c.side - 1), kWhite);
+        bm.setPixelFormat(c.to);
+        EXPECT_EQ(bm.pixelFormat(), c.to);
+        EXPECT_EQ(bm.bytesPerLine(), c.bytesPerLine);
+        EXPECT_EQ(bm.pixel(c.side / 2, c.side / 2), kWhite);
+        EXPECT_EQ(bm.pixel(c.side - 1, c.side - 1), kWhite);
+        bm.setPixel(1, 1, kBlack);  // in every format's colours
+        EXPECT_EQ(bm.pixel(1, 1), kBlack);
+    }
+}
+
+// Written after setSize, through its rows or a pixel, a bitmap converts what it holds.
+TEST(Bitmap, ABitmapWrittenAfterSetSizeConvertsItsPixels) {
+    plat::Bitmap rows(1200, 1200);
+    std::memset(rows.scanLine(5), 0, 4 * 1200);  // row 5 black
+    rows.setPixelFormat(plat::PixelFormat::pf24bit);
+    EXPECT_EQ(rows.pixel(600, 5), kBlack);
+    EXPECT_EQ(rows.pixel(600, 6), kWhite);
+
+    plat::Bitmap pixel(1200, 1200);
+    pixel.setPixel(3, 4, kYellow);
+    pixel.setPixelFormat(plat::PixelFormat::pf24bit);
+    EXPECT_EQ(pixel.pixel(3, 4), kYellow);
+}
+
+// A white bitmap held alone takes its new format over its own pixels, down a chain of
+// formats; one whose pixels a copy shares leaves them to the copy.
+TEST(Bitmap, AWhiteBitmapChangesFormatOverItsOwnPixelsUnlessShared) {
+    plat::Bitmap alone(1200, 900);
+    const std::uint8_t* before = alone.scanLine(0);
+    alone.setSize(1200, 900);  // white again, nothing handed out since
+    alone.setPixelFormat(plat::PixelFormat::pf24bit);
+    EXPECT_EQ(alone.scanLine(0), before);
+    alone.setSize(1200, 900);
+    alone.setPixelFormat(plat::PixelFormat::pf16bit);
+    EXPECT_EQ(alone.bytesPerLine(), 2400);
+    EXPECT_EQ(alone.pixel(1199, 899), kWhite);
+    alone.setPixel(1199, 899, kBlack);
+    EXPECT_EQ(alone.pixel(1199, 899), kBlack);
+    alone.setSize(1200, 900);
+    alone.setPixelFormat(plat::PixelFormat::pf32bit);  // more bytes than it holds: new pixels
+    EXPECT_EQ(alone.pixel(1199, 899), kWhite);
+
+    plat::Bitmap shared(1200, 900);
+    const plat::Bitmap copy(shared);
+    shared.setPixelFormat(plat::PixelFormat::pf24bit);
+    shared.setPixel(0, 0, kRed);
+    EXPECT_EQ(copy.pixelFormat(), plat::PixelFormat::pf32bit);
+    EXPECT_EQ(copy.pixel(0, 0), kWhite);
+    EXPECT_EQ(copy.pixel(1199, 899), kWhite);
+    EXPECT_EQ(shared.pixel(0, 0), kRed);
 }

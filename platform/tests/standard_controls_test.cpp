@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -327,6 +328,27 @@ TEST(ListBox, UserClickChoosesAndClicks) {
     EXPECT_EQ(clicks, 1);
     list.setItemIndex(-1);
     EXPECT_EQ(list.itemIndex(), -1);
+}
+
+// A press on an item, a move with the button held and the release reach the list box's own
+// handlers once each, at the point in its client coordinates, as the view still chooses.
+TEST(ListBox, PressesMovesAndReleasesOnTheItemsReachItsHandlersOnce) {
+    plat::Form form;
+    plat::ListBox list(&form);
+    list.setBounds(0, 0, 120, 200);
+    list.setItems(kTowns);
+    std::vector<std::string> seen;
+    const auto at = [](const char* what, int x, int y) { return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y); };
+    list.onMouseDown = [&](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { seen.push_back(at("down", x, y)); };
+    list.onMouseMove = [&](plat::Object*, plat::ShiftState shift, int x, int y) {
+        if (shift & plat::ssLeft) seen.push_back(at("move", x, y));
+    };
+    list.onMouseUp = [&](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { seen.push_back(at("up", x, y)); };
+    const plat::Rect third = plat::shownItemRect(list, 2);
+    const int x = third.left + 5, y = third.top + third.height() / 2;
+    plat::userDrags(list, x, y, x + 3, y + 9);
+    EXPECT_EQ(seen, (std::vector<std::string>{at("down", x, y), at("move", x + 3, y + 9), at("up", x + 3, y + 9)}));
+    EXPECT_EQ(list.itemIndex(), 2);
 }
 
 TEST(StringGrid, DefaultsCellsAndCounts) {

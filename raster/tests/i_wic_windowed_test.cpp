@@ -23,6 +23,7 @@
 #include "raster/i_BitTile.h"
 #include "raster/i_wic.h"
 #include "raster_checkers.h"
+#include "kept_fixture.h"
 #include "raster_fixture.h"
 
 namespace {
@@ -73,20 +74,30 @@ constexpr int kLargeSide = 20000, kMarkAt = 10000, kMarkSide = 256;
 constexpr int kFlat = 200 | 100 << 8 | 50 << 16, kMark = 0xFF0000, kPaper = 0xFFFFFF;
 
 // The large TIFF: 20,000 pixels square in deflated 512-pixel tiles of one colour, with a
-// blue square of 256 pixels whose top-left is pixel (10000, 10000).
-const char* const kLargeTiff =
-    " -c \"\n"
-    "from osgeo import gdal\n"
-    "import numpy\n"
-    "gdal.UseExceptions()\n"
-    "d = gdal.GetDriverByName('GTiff').Create('large.tif', 20000, 20000, 3, gdal.GDT_Byte,\n"
-    "    ['TILED=YES', 'BLOCKXSIZE=512', 'BLOCKYSIZE=512', 'COMPRESS=DEFLATE', 'ZLEVEL=1'])\n"
-    "for band, flat, mark in ((1, 200, 0), (2, 100, 0), (3, 50, 255)):\n"
-    "    b = d.GetRasterBand(band)\n"
-    "    b.Fill(flat)\n"
-    "    b.WriteArray(numpy.full((256, 256), mark, dtype=numpy.uint8), 10000, 10000)\n"
-    "d = None\n"
-    "\"";
+// blue square of 256 pixels whose top-left is pixel (10000, 10000). Written a row of tiles at
+// a time, all bands at once, through a block cache of a row: each tile is compressed once.
+const char* const kLargeTiff = R"(
+import sys
+import numpy
+from osgeo import gdal
+gdal.UseExceptions()
+gdal.SetCacheMax(64 << 20)
+side, at, mark = (int(a) for a in sys.argv[1:4])
+tile = 512
+d = gdal.GetDriverByName('GTiff').Create(sys.argv[4], side, side, 3, gdal.GDT_Byte,
+    ['TILED=YES', 'BLOCKXSIZE=512', 'BLOCKYSIZE=512', 'COMPRESS=DEFLATE', 'ZLEVEL=1'])
+flat = numpy.empty((tile, side, 3), dtype=numpy.uint8)
+flat[:] = (200, 100, 50)
+for top in range(0, side, tile):
+    rows = min(tile, side - top)
+    band = flat
+    if top < at + mark and at < top + rows:
+        band = flat.copy()
+        band[max(at, top) - top:min(at + mark, top + rows) - top, at:at + mark] = (0, 0, 255)
+    d.WriteRaster(0, top, side, rows, memoryview(numpy.ascontiguousarray(band[:rows])).cast('B'),
+                  buf_pixel_space=3, buf_line_space=3 * side, buf_band_space=1)
+d = None
+)";
 
 // An indexed BMP of the bit count (1, 4 or 8), rows top-down when asked, with `colours`
 // entries of a table of its own and indexes running over them.
@@ -115,23 +126,18 @@ Tbytes indexedBmp(int width, int height, int bits, int colours, bool topDown) {
 // The sweep's files, made once for a suite: the layouts, or the large TIFF alone.
 class WindowedImages : public RasterTest {
 protected:
-    static void SetUpTestSuite() { makeFixtures(false); }
-    static void makeFixtures(bool large) {
+    static void SetUpTestSuite() {
         const std::string python = plat::testing::pythonWith("osgeo.gdal, numpy");
         if (python.empty() || !haveRasterTools({"gdal_translate", "tiffcp", "gdalinfo", "gdallocationinfo"})) return;
         folder = std::filesystem::temp_directory_path() / ("windowed_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::vector<TtoolRun> runs;
-        if (large) {
-            runs.push_back({"large", python + kLargeTiff});
-        } else {
-            runs.push_back({"bases", "export GDAL_PAM_ENABLED=NO; " + python + " '" + plat::testing::testDir() +
-                                         "windowed_fixtures.py' ."});
-            runs.push_back({"rgb_ycbcr.tif", "GDAL_PAM_ENABLED=NO gdal_translate -q -co COMPRESS=JPEG "
-                                             "-co PHOTOMETRIC=YCBCR rgb.tif rgb_ycbcr.tif"});
-            for (const Layout& layout : kLayouts)
-                if (*layout.line) runs.push_back({layout.file, std::string("GDAL_PAM_ENABLED=NO ") + layout.line});
-        }
+        runs.push_back({"bases", "export GDAL_PAM_ENABLED=NO; " + python + " '" + plat::testing::testDir() +
+                                     "windowed_fixtures.py' ."});
+        runs.push_back({"rgb_ycbcr.tif", "GDAL_PAM_ENABLED=NO gdal_translate -q -co COMPRESS=JPEG "
+                                         "-co PHOTOMETRIC=YCBCR rgb.tif rgb_ycbcr.tif"});
+        for (const Layout& layout : kLayouts)
+            if (*layout.line) runs.push_back({layout.file, std::string("GDAL_PAM_ENABLED=NO ") + layout.line});
         sweep = runTools(folder, runs);
     }
     static void TearDownTestSuite() {
@@ -290,9 +296,25 @@ struct Screen {
     Tview view;
 };
 
+// The large TIFF is made once for the build and kept in its tree for the runs after.
 class WindowedLarge : public WindowedImages {
 protected:
-    static void SetUpTestSuite() { makeFixtures(true); }
+    static void SetUpTestSuite() {
+        folder.clear();
+        const std::string python = plat::testing::pythonWith("osgeo.gdal, numpy");
+        if (python.empty()) return;
+        const std::vector<std::string> arguments = {"-c", kLargeTiff, std::to_string(kLargeSide),
+                                                    std::to_string(kMarkAt), std::to_string(kMarkSide)};
+        std::string recipe;
+        for (const std::string& argument : arguments) recipe += argument + '\n';
+        const auto make = [&](const std::string& into, std::string& log) {
+            std::vector<std::string> withFile = arguments;
+            withFile.push_back(into);
+            return plat::testing::runChecker(python, withFile, log);
+        };
+        folder = keptFixture("large.tif", recipe, make, sweep["large"]).parent_path();
+    }
+    static void TearDownTestSuite() {}  // the kept folder stays
 };
 
 TEST_F(WindowedLarge, ALargeTiledTiffIsDrawnAtOneToOneReducedAndTurned) {

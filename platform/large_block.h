@@ -1,0 +1,19 @@
+#pragma once
+// Fresh memory for large buffers (bitmaps' pixels, object blocks), mapped apart from the heap
+// and asked of the system in huge pages: the system then makes each 2 MiB at one fault
+// instead of one for every 4 KiB, which is most of what a first touch of fresh memory costs.
+//
+// - A block starts at a huge page's boundary; its whole huge pages are asked for as such (a
+//   hint: without them, small pages), a remainder below one huge page stays in small pages.
+// - The memory is zero until written; a block is given back by freeLargeBlock with its size.
+#include <cstddef>
+
+namespace plat {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// bytes of fresh memory (more than 0); throws std::bad_alloc when the system has none.
+void* mapLargeBlock(std::size_t bytes);
+void freeLargeBlock(void* block, std::size_t bytes);
+
+}  // namespace plat
