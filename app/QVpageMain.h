@@ -172,7 +172,8 @@ public:
     plat::Timer Timer1;
     int Timer1Tag = 0;
     std::uint32_t activatecnt = 0;
-    bool comboOpen = false, closingmenu = false, showGPS = false, trackgps = false;
+    bool comboOpen = false;  // one of the window's combo boxes has its list open
+    bool closingmenu = false, showGPS = false, trackgps = false;
     int barHeight = 21;
 
     // --- the tool column and the tool options panel (QVpageMain_tools.cpp) ---
@@ -202,6 +203,11 @@ protected:
     void Resize() override;
     // The menu loop's start and end from the program's pop-up list.
     void WndProc(plat::Message& message) override;
+    // Keys the window itself receives: a release to the page view with the page-layout tools,
+    // else to the map view; a press to the map view unless the page-layout tools are chosen;
+    // neither while comboOpen.
+    void KeyUp(int& key, plat::ShiftState shift) override;
+    void KeyDown(int& key, plat::ShiftState shift) override;
 
 private:
     void buildMenu();
@@ -242,6 +248,10 @@ private:
     // QVpageMain_routing.cpp
     void startRouting();
     void stopRouting();
+    // The combo boxes under the control set comboOpen while their lists are open.
+    void followComboBoxes(plat::Control& parent);
+    // The tool column's Page tab (tool set 1).
+    bool pageToolsChosen() const;
     void doMinimise();
     plat::Timer menuGuard_;  // ends closingmenu 1 s after the last menu closed
 

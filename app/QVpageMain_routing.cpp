@@ -1,16 +1,21 @@
 // How input and notifications reach the panels of the main window: keys typed over the map
-// view go to it whatever has the focus, the guard after a menu closes, the application's
-// activation and the window's minimising, and its smallest size.
+// view go to it whatever has the focus, the window's own keys go to the view of the tools
+// chosen, neither while one of the window's combo boxes has its list open (comboOpen), the
+// guard after a menu closes, the application's activation and the window's minimising, and
+// its smallest size.
 #include <cstdint>
 
 #include "app/QVpageMain.h"
 #include "app/m_mapView.h"
+#include "app/m_pagePanel.h"
+#include "app/m_toolColumn.h"
 #include "controls/i_Edit.h"
 #include "controls/i_menubar.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/p_PopUpList.h"
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/event_hooks.h"
 #include "platform/main_window.h"
 #include "platform/shell.h"
@@ -29,7 +34,16 @@ plat::ShiftState shiftNow() {
 
 }  // namespace
 
+void TQuorvaleForm::followComboBoxes(plat::Control& parent) {
+    for (plat::Control* child : parent.controls()) {
+        if (auto* box = dynamic_cast<plat::ComboBox*>(child))
+            box->onDropDown = [this](plat::Object*, bool open) { comboOpen = open; };
+        followComboBoxes(*child);
+    }
+}
+
 void TQuorvaleForm::startRouting() {
+    followComboBoxes(*this);
     plat::setMinimumSize(*this, 400, 400);
     menuGuard_.setEnabled(false);
     menuGuard_.setInterval(kMenuGuardMs);
@@ -61,6 +75,24 @@ bool TQuorvaleForm::doMessage(const plat::MessageInfo& msg) {
     if (msg.message == kWheel) return mapPanel->doWheel(static_cast<std::int16_t>(msg.wParam >> 16));
     if (comboOpen) return false;
     return msg.message == kKeyDown ? mapPanel->doKeyDown(msg.key, shiftNow()) : mapPanel->doKeyUp(msg.key, shiftNow());
+}
+
+bool TQuorvaleForm::pageToolsChosen() const { return toolColumn && toolColumn->st.fset == 1; }
+
+void TQuorvaleForm::KeyUp(int& key, plat::ShiftState shift) {
+    TqvForm::KeyUp(key, shift);
+    if (comboOpen || key == 0 || closing || !mapPanel) return;
+    if (pageToolsChosen()) {
+        if (pageBox) pageBox->doKeyUp(key);
+    } else {
+        mapPanel->doKeyUp(key, shift);
+    }
+}
+
+void TQuorvaleForm::KeyDown(int& key, plat::ShiftState shift) {
+    TqvForm::KeyDown(key, shift);
+    if (comboOpen || key == 0 || closing || !mapPanel || pageToolsChosen()) return;
+    mapPanel->doKeyDown(key, shift);
 }
 
 void TQuorvaleForm::WndProc(plat::Message& message) {

@@ -34,12 +34,18 @@ public:
     void showPopup() override {
         QComboBox::showPopup();
         open = true;
-        if (owner_) guardedHandler(this, [&] { owner_->DroppedDown(); });
+        if (!owner_) return;
+        guardedHandler(this, [&] { owner_->DroppedDown(); });
+        if (owner_->onDropDown) guardedHandler(this, [&] { owner_->onDropDown(owner_, true); });
     }
+    // Also the toolkit's own closing: a pick, Escape, a click outside the list.
     void hidePopup() override {
         QComboBox::hidePopup();
+        const bool wasOpen = open;
         open = false;
-        if (owner_) guardedHandler(this, [&] { owner_->ClosedUp(); });
+        if (!owner_) return;
+        guardedHandler(this, [&] { owner_->ClosedUp(); });
+        if (wasOpen && owner_->onDropDown) guardedHandler(this, [&] { owner_->onDropDown(owner_, false); });
     }
 
 protected:

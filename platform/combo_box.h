@@ -1,7 +1,10 @@
 #pragma once
 // A drop-down list to pick one of its items from, without an edit field. A descendant may
 // draw the items and the closed face itself (DrawItem, index -1 for a face without a chosen
-// item), give each item of the open list its own height (MeasureItem), hears the list open and close, and decides whether keys and the wheel reach it.
+// item), give each item of the open list its own height (MeasureItem), hears the list open
+// and close, and decides whether keys and the wheel reach it; onDropDown tells others,
+// however the list closes (a pick, Escape, a click outside it).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,8 @@ public:
     NotifyEvent onChange;
     // Fires at every change the user types into the edit field.
     NotifyEvent onEditChange;
+    // Fires with true when the list pops up and with false when it closes.
+    std::function<void(Object* sender, bool open)> onDropDown;
 
 protected:
     // Draws the item (or the face) in the rectangle; false leaves it to the toolkit.

@@ -38,27 +38,15 @@ TEST_F(DesktopTest, ALineDrawnWithTheMouseIsSavedInTheProjectsLiveData) {
 
 TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    const std::string a = drawing("a.dra"), e = path("e.geo"), p = path("p.geo"), t = path("t.geo");
+    const std::string t = path("t.geo");
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
-    EXPECT_EQ(send(channel, "command=save project,filename=" + e), 1);
-    EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
-    EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
-    // both recent projects, the empty one the newest
-    EXPECT_EQ(send(channel, "command=load project,filename=" + p), 1);
-    EXPECT_EQ(send(channel, "command=load project,filename=" + e), 1);
-    ASSERT_TRUE(findMainWindow());
-    // The menu bar stands right of the tool column (104 px on this screen). File, "Open
-    // project" (the fourth row, 20 px each), its sub-menu to the right: Browse, a separator
-    // and the two projects, the older second.
-    const int bar = 104;
-    const std::string hover = "mousemove --window " + window + " ";
-    const auto at = [&hover](int x, int y) { return hover + std::to_string(x) + " " + std::to_string(y) + " sleep 1 "; };
-    xdotool(click(bar + 11, 10) + at(bar + 40, 93) + at(bar + 60, 93) + click(bar + 220, 135));
-    // a zoom that Navigate's "Zoom to project extent" (the fifth row) undoes
+    const std::string p = openTheOlderRecentProject(channel);
+    ASSERT_FALSE(window.empty());
+    // a zoom that Navigate's "Zoom to project extent" undoes
     EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
-    xdotool(click(bar + 46, 10) + at(bar + 60, 111) + click(bar + 60, 111));
+    zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(sections(t), sections(p)) << "the recent project was opened";
     const double opened = TQVini(p, true).readFloatUK("map 1", "scale", 0), now = TQVini(t, true).readFloatUK("map 1", "scale", 0);

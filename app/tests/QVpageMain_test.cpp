@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@
 #include "app_fixture.h"
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
+#include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
 #include "controls/i_menu.h"
 #include "controls/i_menubar.h"
@@ -513,6 +515,7 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) plat::Application::processEvents(10);
     }
+    bool rightArrowPans(bool overMap);
     int linesOf(const std::string& line) const {
         const std::string log = programLog(), needle = " " + line + "\r\n";
         int n = 0;
@@ -539,6 +542,68 @@ TEST_F(MainFormRoutingTest, KeysTypedOverTheMapViewReachItWhicheverControlHasThe
     plat::testing::placePointer(away.x, away.y);
     pressRight();
     EXPECT_EQ(v.centrex, moved) << "with the pointer elsewhere the key stays with the focused control";
+}
+
+// The right arrow pressed and released, over the map view through the hook (sent to the
+// menu bar, as the focused control), or away from it to the window itself; whether the map
+// moved.
+bool MainFormRoutingTest::rightArrowPans(bool overMap) {
+    TMapPanel2& view = *form->mapPanel;
+    const plat::Point at = overMap ? view.clientToScreen({view.width() / 2, view.height() / 2})
+                                   : form->bar->clientToScreen({2, 2});
+    plat::testing::placePointer(at.x, at.y);
+    const double before = view.getView()->centrex;
+    plat::Control& target = overMap ? static_cast<plat::Control&>(*form->bar) : *form;
+    plat::sendKey(target, 39, true);
+    plat::sendKey(target, 39, false);
+    return view.getView()->centrex != before;
+}
+
+TEST_F(MainFormRoutingTest, WhileAComboBoxsListIsOpenNoKeyReachesTheMapViewHoweverTheListCloses) {
+    start();
+    TstylePalette& palette = *form->mapPanel->palette;
+    palette.setVisible(true);
+    TcomboBox& box = *palette.layBox;
+    box.setItems({"Live layer", "Roads"});
+    box.setVisible(true);
+    struct Close {
+        const char* how;
+        std::function<void()> close;
+    };
+    const std::vector<Close> closes = {
+        {"a pick", [&box] { plat::userPick(box, 1); }},
+        {"a click outside the list",
+         [this] {
+             plat::userHoldsLeftButton(*form, true);
+             plat::userHoldsLeftButton(*form, false);
+         }},
+    };
+    for (const Close& c : closes) {
+        plat::userClick(box, box.width() / 2, box.height() / 2);
+        plat::Application::processEvents(20);
+        ASSERT_TRUE(box.droppedDown()) << c.how;
+        EXPECT_TRUE(form->comboOpen) << c.how;
+        EXPECT_FALSE(rightArrowPans(true)) << "the open list keeps its keys: " << c.how;
+        EXPECT_FALSE(rightArrowPans(false)) << "the window's own handlers pass nothing on: " << c.how;
+        runFor(600);  // the list takes no release within a double click of the opening click
+        c.close();
+        plat::Application::processEvents(20);
+        EXPECT_FALSE(box.droppedDown()) << c.how;
+        EXPECT_FALSE(form->comboOpen) << c.how;
+        EXPECT_TRUE(rightArrowPans(true)) << c.how;
+        EXPECT_TRUE(rightArrowPans(false)) << c.how;
+    }
+}
+
+TEST_F(MainFormRoutingTest, TheWindowsOwnKeysGoToTheMapViewUnlessThePageToolsAreChosen) {
+    start();
+    EXPECT_TRUE(rightArrowPans(false));
+    form->toolColumn->tooltabs->setSel(form->toolColumn->layoutT);
+    runFor(100);
+    EXPECT_FALSE(rightArrowPans(false)) << "with the page tools the keys are the page view's";
+    form->toolColumn->tooltabs->setSel(form->toolColumn->mapT);
+    runFor(100);
+    EXPECT_TRUE(rightArrowPans(false));
 }
 
 // The palette floats over the map view: a wheel turn over its list scrolls the list and the

@@ -90,6 +90,30 @@ protected:
         return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click " +
                std::to_string(button) + " sleep 0.6 ";
     }
+    // The pointer moved to (x, y) of the main window and rested there a second, long enough
+    // for a sub-menu to open.
+    std::string hover(int x, int y) const {
+        return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 1 ";
+    }
+    // Two recent projects, "p.geo" with the line of drawing("a.dra") as its layer and the
+    // empty "e.geo" the newest; then p.geo opened from File's "Open project" sub-menu with the
+    // mouse. The menu bar stands right of the tool column (104 px on this screen); "Open
+    // project" is File's fourth row (20 px each), its sub-menu to the right: Browse, a
+    // separator and the two projects, the older second. Answers p.geo's path.
+    std::string openTheOlderRecentProject(const std::string& channel) {
+        const std::string a = drawing("a.dra"), e = path("e.geo"), p = path("p.geo");
+        EXPECT_EQ(send(channel, "command=save project,filename=" + e), 1);
+        EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
+        EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+        EXPECT_EQ(send(channel, "command=load project,filename=" + p), 1);
+        EXPECT_EQ(send(channel, "command=load project,filename=" + e), 1);
+        EXPECT_TRUE(findMainWindow());
+        xdotool(click(kBar + 11, 10) + hover(kBar + 40, 93) + hover(kBar + 60, 93) + click(kBar + 220, 135));
+        return p;
+    }
+    // Navigate's "Zoom to project extent" (its fifth row) chosen with the mouse.
+    void zoomToProjectExtent() { xdotool(click(kBar + 46, 10) + hover(kBar + 60, 111) + click(kBar + 60, 111)); }
+
     // The live layer saved in a project file, read as a drawing.
     bool liveLayerOf(const std::string& project, TgobArray& g) const {
         const std::string hex = TQVini(project, true).readString("live", "data", "");
@@ -99,6 +123,8 @@ protected:
         writeFileBytes(file, bytes);
         return !bytes.empty() && readDra(g, file);
     }
+
+    static constexpr int kBar = 104;  // the menu bar's left on this screen
 
     VirtualDisplay display;
     std::string window;

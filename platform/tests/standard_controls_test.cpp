@@ -218,6 +218,26 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
     EXPECT_EQ(changes, std::vector<int>({3}));
 }
 
+TEST(ComboBox, OnDropDownTellsEachOpeningAndClosingOfTheList) {
+    plat::Form form;
+    plat::ComboBox box(&form);
+    box.setBounds(0, 0, 120, 24);
+    box.setItems(kTowns);
+    std::vector<bool> told;
+    box.onDropDown = [&](plat::Object* sender, bool open) {
+        EXPECT_EQ(sender, &box);
+        told.push_back(open);
+    };
+    box.setDroppedDown(false);  // closed already: nothing to tell
+    EXPECT_TRUE(told.empty());
+    plat::userPick(box, 2);  // the list opened and closed by the pick
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(box.droppedDown());
+    box.setDroppedDown(true);
+    box.setDroppedDown(false);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST(ComboBox, AnEditableBoxTakesTypedTextAndTellsEachChangeTyped) {
     plat::Form form;
     plat::ComboBox box(&form);
