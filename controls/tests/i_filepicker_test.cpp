@@ -137,6 +137,21 @@ TEST_F(FilePickerTest, ATypedNameIsSavedWithTheDefaultTypeAndTheFolderIsStoredFo
     EXPECT_EQ(TwinFilePicker::getgroupdir("vector") + "/", maps);
 }
 
+TEST_F(FilePickerTest, ANameTypedAsTheDialogOpensOutlastsTheTreeScrollingToItsFolder) {
+    picker->defaultPath.clear();
+    TwinFilePicker::setgroupdir("vector", maps);
+    std::string kept;
+    whenShown([&] {
+        plat::userTypes(*picker->edit, "plan");
+        plat::Application::processEvents(50);  // the tree re-applies its path 10 ms after showing
+        kept = picker->edit->gettext();
+        clickOk();
+    });
+    ASSERT_TRUE(picker->save("vector"));
+    EXPECT_EQ(kept, "plan");
+    EXPECT_EQ(picker->filename(), maps + "plan.dra");
+}
+
 TEST_F(FilePickerTest, AnExistingNameTurnsOkIntoOverwriteInRedAndAnEmptyEditDisablesIt) {
     TwinFilePicker::setgroupdir("vector", maps);
     std::string caption, newCaption;
