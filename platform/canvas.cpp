@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
@@ -121,7 +122,9 @@ SolidPixels directSolid(Canvas::Impl& impl, const QRect& box, int colour) {
         painter.testRenderHint(QPainter::Antialiasing) ||
         !painter.combinedTransform().isIdentity() || image->devicePixelRatio() != 1)
         return {};
-    if (image->width() > kMostDirectSide || image->height() > kMostDirectSide || !image->rect().contains(box)) return {};
+    if (box.isEmpty() || image->width() > kMostDirectSide || image->height() > kMostDirectSide ||
+        !image->rect().contains(box))
+        return {};
     // A painter lent by others may clip where the canvas does not know.
     if (painter.hasClipping() &&
         !(impl.ownPainter && impl.clip.rectCount() == 1 && impl.clip.boundingRect().contains(box)))
@@ -129,13 +132,16 @@ SolidPixels directSolid(Canvas::Impl& impl, const QRect& box, int colour) {
     return solidPixelsOf(*image, toQRgb(colour));
 }
 
-// The box of the points with a pixel of margin on every side.
+// The box of the points with a pixel of margin on every side; an empty one for points
+// beyond any image drawn on directly.
 QRect marginBox(const Point* points, std::size_t count) {
     int left = points[0].x, right = left, top = points[0].y, bottom = top;
     for (std::size_t i = 1; i < count; ++i) {
         left = std::min(left, points[i].x), right = std::max(right, points[i].x);
         top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
     }
+    const auto within = [](int v) { return v >= -kMostDirectSide && v <= kMostDirectSide; };
+    if (!within(left) || !within(right) || !within(top) || !within(bottom)) return {};
     return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
 }
 
@@ -441,16 +447,18 @@ bool fillInPlace(Canvas::Impl& impl, const QRect& rect, int colour) {
                                  static_cast<std::uint8_t>(qRed(pixel))};
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
-    for (const QRect& part : inside)
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            std::uint8_t* row = bits + y * stride;
-            if (format == QImage::Format_RGB32) {
-                std::fill_n(reinterpret_cast<QRgb*>(row) + part.left(), part.width(), pixel);
-                continue;
-            }
-            for (std::uint8_t *d = row + 3 * part.left(), *end = d + 3 * part.width(); d < end; d += 3)
-                d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
+    for (const QRect& part : inside) {
+        if (format == QImage::Format_RGB32) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + part.left(), part.width(), pixel);
+            continue;
         }
+        // 24-bit rows: the first byte by byte, the others copied from it.
+        std::uint8_t* const first = bits + part.top() * stride + 3 * part.left();
+        const std::size_t bytes = 3 * std::size_t(part.width());
+        for (std::uint8_t *d = first, *end = first + bytes; d < end; d += 3) d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
+        for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(first + (y - part.top()) * stride, first, bytes);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -155,12 +156,13 @@ TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {
             canvas.polyline({{0, 20}, {39, 20}});
             canvas.removeClip();
             canvas.polyline({{-5, 35}, {45, 35}});
+            canvas.polyline({{20, 37}, {INT_MAX, 37}});  // beyond any image: left to the painter
         }
         int inside = 0, outside = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x) {
                 const bool in = x >= 10 && x < 30 && y >= 10 && y < 30;
-                if (y == 35) continue;
+                if (y == 35 || y == 37) continue;
                 (in ? inside : outside) += bm.pixel(x, y) != kWhite;
             }
         EXPECT_EQ(inside, 400);
@@ -169,6 +171,8 @@ TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {
         EXPECT_EQ(bm.pixel(39, 35), kBlack);
         EXPECT_EQ(bm.pixel(5, 20), kWhite);
         EXPECT_EQ(bm.pixel(20, 20), kBlack);
+        EXPECT_EQ(bm.pixel(10, 37), kWhite);
+        EXPECT_EQ(bm.pixel(39, 37), kBlack);
     }
 }
 
