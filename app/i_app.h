@@ -56,6 +56,7 @@
 // - m_layerColumn: the layer column `TlayerColumn`.
 // - m_toolColumn: the tool column `TtoolColumn`; m_toolOptions: the tool options panel
 //   `TToolOptions`, the map view's child.
+// - m_titleDrag: the title bar of the palette and the tool options (`TtitleDrag`).
 // - QVpageMain: the main window `TQuorvaleForm` (global `QuorvaleForm`): creation, menus,
 //   the start-up timer, crash recovery, closing, layout and view switching
 //   (QVpageMain_close.cpp, QVpageMain_layout.cpp), the macro processor's host

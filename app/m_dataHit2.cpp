@@ -179,6 +179,14 @@ bool TdataHit2::dropStale() {
 }
 
 int TdataHit2::getHits(Tview& view, int hitchoice, const Txyvalues& xy) {
+    const bool had = !hits.empty() && layer;
+    const int found = takeHits(view, hitchoice, xy);
+    // the live bitmap still holds the earlier hits' highlights
+    if (had && found == 0) redrawTimer_->start();
+    return found;
+}
+
+int TdataHit2::takeHits(Tview& view, int hitchoice, const Txyvalues& xy) {
     livebut->setVisible(false);
     cutBut->setVisible(false);
     hits.clear();

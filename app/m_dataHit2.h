@@ -41,7 +41,7 @@ public:
     ~TdataHit2() override;
 
     // Finds and takes the hits under xy (the click layer's, else the live selection's); their
-    // number.
+    // number. Earlier hits replaced by none are redrawn away 200 ms later, as on clearing.
     int getHits(Tview& view, int hitchoice, const Txyvalues& xy);
     // Acts on the hits by the click option.
     void show();
@@ -77,6 +77,8 @@ protected:
     void Resize() override;
 
 private:
+    // getHits without the redraw: the earlier hits dropped, the new ones taken.
+    int takeHits(Tview& view, int hitchoice, const Txyvalues& xy);
     // The arrays the hits were taken from as they are now; empty when the layer went.
     TdataHits::Tarrays arraysNow() const;
     // Drops hits whose layer or arrays changed; true when they were dropped.

@@ -241,6 +241,14 @@ void TMapPanel2::baseToLive(const plat::Rect& rect) {
     if (st.paleBackground) paleTint(*livebm, rect, TmapViewState::paleTintPercent);
 }
 
+void TMapPanel2::drawHitsOnLive(Tview& view) {
+    plat::Canvas* canvas = map_->liveLayer->surfaceCanvas();
+    if (!panels.drawDataHits || !canvas) return;
+    canvas->selectClipRegion(plat::Region(view.box), plat::rgnCopy);
+    panels.drawDataHits(view, *canvas);
+    canvas->removeClip();
+}
+
 void TMapPanel2::rebuildLive(bool visibleOnly) {
     Tview& view = *getView();
     Tlivelayer& live = *map_->liveLayer;
@@ -259,6 +267,7 @@ void TMapPanel2::rebuildLive(bool visibleOnly) {
             view.box = dest;
             view.centrex = cx;
             view.centrey = cy;
+            drawHitsOnLive(view);
             live.Draw(view, false);
             view.restoreView(saved);
             takeMouse();
@@ -266,6 +275,7 @@ void TMapPanel2::rebuildLive(bool visibleOnly) {
             const plat::Rect whole{0, 0, livebm->width(), livebm->height()};
             baseToLive(whole);
             view.box = whole;
+            drawHitsOnLive(view);
             live.selectedShowVertices = ui->showVertices;
             live.Draw(view);
         }
@@ -293,6 +303,7 @@ void TMapPanel2::Redraw(double x1, double y1, double x2, double y2) {
         view->box = rect;
         view->centrex = (x1 + x2) / 2;
         view->centrey = (y1 + y2) / 2;
+        drawHitsOnLive(*view);
         live.Draw(*view, false);
         view->restoreView(saved);
     }

@@ -226,6 +226,8 @@ private:
     void rebuildLive(bool visibleOnly);
     // The base pixels of the rectangle into the live bitmap, pale when the view says so.
     void baseToLive(const plat::Rect& rect);
+    // The data-hit box's highlights on the live bitmap, under the live layer, in the view's frame.
+    void drawHitsOnLive(Tview& view);
     // The live bitmap onto the top bitmap at the pan offset, with the bare strips hatched.
     void composeTop();
     void drawToolOverlay();

@@ -575,30 +575,19 @@ void TstylePalette::Paint(plat::Canvas& canvas) {
 
 void TstylePalette::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseDown(button, shift, x, y);
-    if (button != plat::MouseButton::Left || y >= h0) return;
-    if (x >= width() - h0) {
-        setVisible(false);
-        showing = false;
-        if (onHide) onHide(this);
-        return;
-    }
-    dragging = true;
-    downx = x;
-    downy = y;
-    setMouseCapture(true);
+    if (button != plat::MouseButton::Left || titleDrag.press(*this, h0, x, y) != TtitleDrag::Press::close) return;
+    setVisible(false);
+    showing = false;
+    if (onHide) onHide(this);
 }
 
 void TstylePalette::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
     setCursor(y < h0 ? plat::Cursor::HandPoint : plat::Cursor::Default);
-    if (!dragging) return;
-    const plat::Rect b = boundsRect();
-    setBounds(b.left + x - downx, b.top + y - downy, b.width(), b.height());
+    titleDrag.move(*this, x, y);
 }
 
 void TstylePalette::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseUp(button, shift, x, y);
-    if (!dragging) return;
-    dragging = false;
-    setMouseCapture(false);
+    titleDrag.release(*this);
 }

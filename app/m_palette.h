@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/m_paletteModel.h"
+#include "app/m_titleDrag.h"
 #include "controls/i_vscroll.h"
 #include "foundation/i_base_control.h"
 
@@ -147,9 +148,8 @@ public:
     std::vector<Tlayer*> chooserLayers() const { return chooser_; }
 
     int ftool = 0;
-    int downx = 0, downy = 0;
     int h0, h1 = 0, h2 = 0, maxheight;
-    bool dragging = false;
+    TtitleDrag titleDrag;
     Tstylesetrec* fssr = nullptr;
     Tproject* fproj = nullptr;
     Ttabs* tabs;

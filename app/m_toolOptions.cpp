@@ -261,22 +261,14 @@ void TToolOptions::drawCaptions(plat::Canvas& c) {
 
 void TToolOptions::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseDown(button, shift, x, y);
-    if (y >= h0) return;
-    if (x >= width() - h0) {
-        setVisible(false);
-        if (onHide) onHide(this);
-        return;
-    }
-    dragging = true;
-    downx = x;
-    downy = y;
-    setMouseCapture(true);
+    if (titleDrag.press(*this, h0, x, y) != TtitleDrag::Press::close) return;
+    setVisible(false);
+    if (onHide) onHide(this);
 }
 
 void TToolOptions::MouseMove(plat::ShiftState shift, int x, int y) {
     TqvControl::MouseMove(shift, x, y);
-    if (dragging) {
-        setBounds(boundsRect().left + x - downx, boundsRect().top + y - downy, width(), height());
+    if (titleDrag.move(*this, x, y)) {
         plat::Application::processEvents(0);
         return;
     }
@@ -285,7 +277,5 @@ void TToolOptions::MouseMove(plat::ShiftState shift, int x, int y) {
 
 void TToolOptions::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
     TqvControl::MouseUp(button, shift, x, y);
-    if (!dragging) return;
-    dragging = false;
-    setMouseCapture(false);
+    titleDrag.release(*this);
 }

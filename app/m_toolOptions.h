@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/m_toolOptionsRules.h"
+#include "app/m_titleDrag.h"
 #include "foundation/i_base_control.h"
 #include "foundation/i_base_types.h"
 
@@ -62,8 +63,7 @@ public:
     std::array<TcheckBox*, kOptCount> boxes{};  // none for the mode list and the edits
     int h0;
     int defheight = 0;
-    bool dragging = false;
-    int downx = 0, downy = 0;
+    TtitleDrag titleDrag;
 
 protected:
     void Paint(plat::Canvas& canvas) override;

@@ -1,6 +1,7 @@
 // The map view on 3840 x 2160 over one layer of 100,000 filled and outlined polygons: a repaint
 // (the top bitmap composed and painted once; aim 8 ms), a wheel-preview frame (aim 10 ms) and
-// a partial redraw of one object (aim 5 ms); beside them a plain copy of the top bitmap's bytes,
+// a partial redraw of one object (aim 5 ms), the live layer of 10,000 polygons drawn again
+// (aim 60 ms); beside them a plain copy of the top bitmap's bytes,
 // the floor of any repaint.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
 #include "polygon_grid.h"
-#include "renderer_support.h"
+#include "map_scope.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -33,25 +34,13 @@ constexpr int kWidth = 3840, kHeight = 2160, kPolygons = 100'000, kVertices = 20
 
 // The map view on a form, drawn once, one world unit a pixel, the polygons in a grid over
 // the view, filled green and outlined black.
-class MapViewScope : public RendererScope {
+class MapViewScope : public MapScope {
 public:
-    MapViewScope() : map(&own) {
-        project = &own;
-        const std::string text =
-            "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
-            "5.fill.opacity=100\r\n5.line.colour=0\r\n";
-        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
-        map.ssr->loadFromFile(ini);
+    MapViewScope() {
         cell = polygonGridCell(kPolygons, kWidth, kHeight);
-        writePolygonGrid(path("fields.dra"), kPolygons, kVertices, kWidth, kHeight);
-        map.addLayer("fields", path("fields.dra"))->styleLink->setProperty("label option", "none");
+        addFields(kPolygons, kVertices, kWidth, kHeight);
         map.dragMargin = kMargin;
-        Tview& view = *map.view;
-        view.neatScale = false;
-        view.setppmm(4);
-        view.setmp(1);
-        view.centrex = kWidth / 2.0;
-        view.centrey = kHeight / 2.0;
+        viewAt(1, kWidth / 2.0, kHeight / 2.0);
         form.setBounds(0, 0, kWidth, kHeight);
         form.setVisible(true);
         view_ = new TMapPanel2(&form);
@@ -59,14 +48,9 @@ public:
         view_->setMap(&map);
         plat::Application::processEvents(0);
     }
-    ~MapViewScope() {
-        delete view_;
-        project = nullptr;
-    }
+    ~MapViewScope() { delete view_; }
     TMapPanel2& view() { return *view_; }
 
-    Tproject own;
-    Tmap map;
     TqvForm form;
     double cell = 0;
 
@@ -119,6 +103,20 @@ void BM_mapViewPartialRedrawOneObject(benchmark::State& state) {
     skipOnReports(state, scope);
 }
 BENCHMARK(BM_mapViewPartialRedrawOneObject)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The live layer drawn again over the base with 10,000 live polygons in a grid over the view
+// (aim 60 ms).
+void BM_mapViewLiveLayerRedraw(benchmark::State& state) {
+    MapViewScope scope;
+    addPolygonGrid(*scope.map.liveLayer, 10'000, kVertices, kWidth, kHeight);
+    scope.map.liveLayer->updateBounds();
+    for (auto _ : state) {
+        scope.view().doRedrawLivelayer(nullptr);
+        plat::Application::paintPending();
+    }
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_mapViewLiveLayerRedraw)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The floor: the top bitmap's bytes copied once.
 void BM_topBitmapCopy(benchmark::State& state) {

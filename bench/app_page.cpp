@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,9 @@
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
 #include "raster/i_Render.h"
-#include "renderer_support.h"
+#include "map_scope.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
-#include "vector/i_Dra_write.h"
 
 namespace {
 
@@ -38,35 +36,14 @@ constexpr double kWorld = 100'000;  // the polygons' square, in map units
 
 // The page view on a form over a new project's page, fitted, its map box showing all the
 // polygons in a grid, filled green and outlined black.
-class PageScope : public RendererScope {
+class PageScope : public MapScope {
 public:
-    PageScope() : map(&own) {
-        project = &own;
-        const std::string text =
-            "[styles]\r\n5.type=polygon\r\n5.name=fields\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n"
-            "5.fill.opacity=100\r\n5.line.colour=0\r\n";
-        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
-        map.ssr->loadFromFile(ini);
-        const int columns = static_cast<int>(std::ceil(std::sqrt(double(kPolygons))));
-        const double cell = kWorld / columns;
-        TgobArray g;
-        g.reserveObjects(kPolygons);
-        for (int i = 0; i < kPolygons; ++i) {
-            const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
-            Txyvalues ring;
-            for (int k = kVertices - 1; k >= 0; --k) {
-                const double a = 2 * std::numbers::pi * k / (kVertices - 1);
-                ring.push_back({cx + 0.4 * cell * std::cos(a), cy + 0.4 * cell * std::sin(a)});
-            }
-            ring.back() = ring.front();
-            g.getItem(g.add(6, ring))->styleNumber = 5;
-        }
-        TwriteDra().write(g, path("fields.dra"));
+    PageScope() {
         form.setBounds(0, 0, kWidth + 40, kHeight);
         form.setVisible(true);
         panel_ = new TpagePanel(&form);
         own.loadFromFile(panel_->root.get(), "");
-        map.addLayer("fields", path("fields.dra"))->styleLink->setProperty("label option", "none");
+        addFields(kPolygons, kVertices, kWorld, kWorld);
         panel_->setBounds(0, 0, kWidth, kHeight);
         panel_->setVisible(true);
         panel_->ZoomToExtent();
@@ -86,13 +63,10 @@ public:
     ~PageScope() {
         delete column_;
         delete panel_;
-        project = nullptr;
     }
     TpagePanel& panel() { return *panel_; }
     TlayerColumn& column() { return *column_; }
 
-    Tproject own;
-    Tmap map;
     TqvForm form;
 
 private:

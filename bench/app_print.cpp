@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 
 #include "app/m_about.h"
@@ -20,31 +19,13 @@
 #include "project/p_map.h"
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
-#include "renderer_support.h"
+#include "map_scope.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_layer.h"
-#include "vector/i_Dra_write.h"
 
 namespace {
 
 constexpr int kPolygons = 100'000, kVertices = 20;
-
-// 100,000 twenty-sided polygons in a grid over a 1000 x 700 world box.
-void addPolygons(TgobArray& g) {
-    g.reserveObjects(kPolygons);
-    const int columns = static_cast<int>(std::ceil(std::sqrt(kPolygons * 1000.0 / 700)));
-    const double cell = 1000.0 / columns;
-    for (int i = 0; i < kPolygons; ++i) {
-        const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
-        Txyvalues ring;
-        for (int k = kVertices - 1; k >= 0; --k) {
-            const double a = 2 * std::numbers::pi * k / (kVertices - 1);
-            ring.push_back({cx + 0.4 * cell * std::cos(a), cy + 0.4 * cell * std::sin(a)});
-        }
-        ring.back() = ring.front();
-        g.getItem(g.add(6, ring))->styleNumber = 5;
-    }
-}
 
 // A page whose map box, 10 mm in from every edge, shows the whole map.
 class MapBoxPage : public RecordingPage {
@@ -68,30 +49,14 @@ private:
     Tmap& map_;
 };
 
-class PrintScope : public RendererScope {
+// 100,000 twenty-sided polygons in a grid over a 1000 x 700 world box, seen whole.
+class PrintScope : public MapScope {
 public:
-    PrintScope() : map(&own) {
-        project = &own;
-        const std::string text =
-            "[styles]\r\n5.type=polygon\r\n5.fill.type=solid\r\n5.fill.colour=65280\r\n5.fill.opacity=100\r\n"
-            "5.line.colour=0\r\n";
-        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
-        map.ssr->loadFromFile(ini);
-        TgobArray fields;
-        addPolygons(fields);
-        TwriteDra().write(fields, path("fields.dra"));
-        map.addLayer("fields", path("fields.dra"))->styleLink->setProperty("label option", "none");
-        Tview& v = *map.view;
-        v.neatScale = false;
-        v.box = {0, 0, 1000, 700};
-        v.setppmm(4);
-        v.setmp(1);
-        v.centrex = 500;
-        v.centrey = 350;
+    PrintScope() {
+        addFields(kPolygons, kVertices, 1000, 700);
+        map.view->box = {0, 0, 1000, 700};
+        viewAt(1, 500, 350);
     }
-    ~PrintScope() { project = nullptr; }
-    Tproject own;
-    Tmap map;
 };
 
 void BM_a4PageAt300Dpi(benchmark::State& state) {
@@ -154,7 +119,7 @@ BENCHMARK(BM_a4PageBitmapFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_extractOf100000Objects(benchmark::State& state) {
     PrintScope scope;
-    addPolygons(*scope.map.liveLayer);
+    addPolygonGrid(*scope.map.liveLayer, kPolygons, kVertices, 1000, 700);
     scope.map.liveLayer->updateBounds();
     RecordingPrinter printer;
     TimagePrint jobs(scope.map, nullptr, printer);

@@ -9,39 +9,14 @@
 
 #include "bench/geos_support.h"
 #include "editing/e_rgnJoin.h"
-#include "editing/e_rgnUI.h"
-#include "foundation/i_base_os.h"
-#include "foundation/i_base_view.h"
-#include "vector/i_Dra_layer.h"
+#include "editing_squares.h"
 
 namespace {
 
-constexpr int kObjects = 100000;
-constexpr int kColumns = 400;  // 400 x 250 squares of 10 metres
-
-void services() {
-    if (!os) os = new Tos("/tmp/editing-bench/bin/Quorvale4", Tos::widgetFree);
-}
-
-Txyvalues square(double x0, double y0, double size) {
-    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
-}
-
-struct Scene {
+struct Scene : SquaresScene {
     Scene() {
-        services();
-        view = std::make_unique<Tview>();
-        view->box = {0, 0, 3840, 2160};
-        view->setmp(1);
-        view->centrex = 1920;
-        view->centrey = 1080;
-        g.reserveObjects(kObjects);
-        for (int i = 0; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
-        g.updateBounds();
         engine = std::make_unique<TRgnJoin>(ui.brush);
         ui.j = engine.get();
-        ui.g = &g;
-        ui.setView(view.get());
         ui.setTool(TrgnUI::toolAdd);
         ui.size = 10;
     }
@@ -53,14 +28,11 @@ struct Scene {
     }
     // The layer as made, from the first square a stroke along row y can touch on (deleting
     // covered squares moves the later ones down, so the whole tail is made again).
-    void keep(double y) { first = std::max(0, static_cast<int>((y - 30) / 10) * kColumns); }
+    void keep(double y) { first = std::max(0, static_cast<int>((y - 30) / 10) * kSquareColumns); }
     void restore() {
         while (g.getcount() > first) g.Delete(g.getcount() - 1);
-        for (int i = first; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
+        addSquares(first);
     }
-    std::unique_ptr<Tview> view;
-    TgobArray g;
-    TrgnUI ui;
     std::unique_ptr<TRgnJoin> engine;
     int first = 0;
 };
@@ -90,7 +62,7 @@ void BM_StrokeReleaseAcrossNeighbours(benchmark::State& state) {
         state.ResumeTiming();
         s.ui.MouseUp(nullptr, plat::MouseButton::Left, 0, 1200, 1085);
         state.PauseTiming();
-        touched = s.g.getcount() - kObjects;
+        touched = s.g.getcount() - kSquares;
         state.ResumeTiming();
     }
     state.counters["new objects"] = touched;
@@ -113,13 +85,13 @@ void BM_GeosCutOfTheStrokeOutline(benchmark::State& state) {
     GeosContext geos;
     GEOSGeometry* stroke = geos.polygon(outline);
     std::vector<GEOSGeometry*> squares;
-    for (int i = 0; i < kObjects; ++i) squares.push_back(geos.polygon(square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10)));
+    for (int i = 0; i < kSquares; ++i) squares.push_back(geos.polygon(benchSquare(10.0 * (i % kSquareColumns), 10.0 * (i / kSquareColumns), 10)));
     int cut = 0;
     for (auto _ : state) {
         cut = 0;
         const GEOSPreparedGeometry* prepared = GEOSPrepare_r(geos.handle, stroke);
-        for (int i = 0; i < kObjects; ++i) {
-            const double sx = 10.0 * (i % kColumns), sy = 10.0 * (i / kColumns);
+        for (int i = 0; i < kSquares; ++i) {
+            const double sx = 10.0 * (i % kSquareColumns), sy = 10.0 * (i / kSquareColumns);
             if (sx + 10 < x1 || sx > x2 || sy + 10 < y1 || sy > y2) continue;
             if (!GEOSPreparedIntersects_r(geos.handle, prepared, squares[std::size_t(i)])) continue;
             geos.discard(GEOSDifference_r(geos.handle, squares[std::size_t(i)], stroke));

@@ -5,48 +5,17 @@
 
 #include <memory>
 
-#include "editing/e_rgnUI.h"
-#include "foundation/i_base_os.h"
-#include "foundation/i_base_view.h"
-#include "vector/i_Dra_layer.h"
+#include "editing_squares.h"
 
 namespace {
 
-constexpr int kObjects = 100000;
-constexpr int kColumns = 400;  // 400 x 250 squares of 10 metres
-
-// A widget-free services object for the whole run.
-void services() {
-    if (!os) os = new Tos("/tmp/editing-bench/bin/Quorvale4", Tos::widgetFree);
-}
-
-Txyvalues square(double x0, double y0, double size) {
-    return {{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}, {x0, y0}};
-}
-
-struct Scene {
-    Scene() {
-        services();
-        view = std::make_unique<Tview>();
-        view->box = {0, 0, 3840, 2160};
-        view->setmp(1);
-        view->centrex = 1920;
-        view->centrey = 1080;
-        g.reserveObjects(kObjects);
-        for (int i = 0; i < kObjects; ++i) g.add(6, square(10.0 * (i % kColumns), 10.0 * (i / kColumns), 10));
-        g.updateBounds();
-        ui.g = &g;
-        ui.setView(view.get());
-    }
+struct Scene : SquaresScene {
     // The world and screen cursor at a world point, as the host and a move leave them.
     void at(double x, double y) {
         view->worldx = x;
         view->worldy = y;
         view->screenXY(x, y, view->cursorx, view->cursory);
     }
-    std::unique_ptr<Tview> view;
-    TgobArray g;
-    TrgnUI ui;
 };
 
 void BM_EditClickOnAnEdge(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' layer of many polygons: a grid of regular polygons (closed rings of
-// `vertices` points, clockwise) over a width × height box, style 5, written as a drawing.
+// `vertices` points, clockwise) over a width × height box, style 5, added to an array or
+// written as a drawing.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -13,10 +14,9 @@ inline double polygonGridCell(int polygons, double width, double height) {
     return width / std::ceil(std::sqrt(polygons * width / height));
 }
 
-inline void writePolygonGrid(const std::string& file, int polygons, int vertices, double width, double height) {
+inline void addPolygonGrid(TgobArray& g, int polygons, int vertices, double width, double height) {
     const double cell = polygonGridCell(polygons, width, height);
     const int columns = static_cast<int>(std::lround(width / cell));
-    TgobArray g;
     g.reserveObjects(polygons);
     for (int i = 0; i < polygons; ++i) {
         const double cx = (i % columns + 0.5) * cell, cy = (i / columns + 0.5) * cell;
@@ -28,5 +28,10 @@ inline void writePolygonGrid(const std::string& file, int polygons, int vertices
         ring.back() = ring.front();
         g.getItem(g.add(6, ring))->styleNumber = 5;
     }
+}
+
+inline void writePolygonGrid(const std::string& file, int polygons, int vertices, double width, double height) {
+    TgobArray g;
+    addPolygonGrid(g, polygons, vertices, width, height);
     TwriteDra().write(g, file);
 }

@@ -108,6 +108,8 @@ public:
     // copies into it stays for the draw that follows. Only the live layer resizes livebm: its canvas
     // paints on it.
     void fitSurface();
+    // The canvas on livebm (made with the surface): others draw on the live bitmap through it.
+    plat::Canvas* surfaceCanvas() const { return liveCanvas_.get(); }
     // A point or text object ghosted.
     void grayObject(Tview& view, Tgob& g);
     // Red tint where drawn polygons overlap: 50 %, 25 % when a selected one takes part.

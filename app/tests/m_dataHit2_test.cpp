@@ -124,8 +124,17 @@ TEST_F(DataHitTest, ThreeHitsUnderOption1ShowThreeRowsTheCurrentRedTheOthersAqua
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(insideLeftEdge(*box->hits.at(i).ob), i == current ? kRed : kAqua) << "row " << i << " current " << current;
     }
+    view->setTool(mapTool::line);  // a tool chosen by a macro: the box stays
+    view->doRedrawLivelayer(nullptr);
+    EXPECT_EQ(insideLeftEdge(*box->hits.at(0).ob), kRed) << "the live layer's redraw draws the highlights under it";
+    view->setTool(mapTool::data);
     click(20, 20);  // nothing there
     EXPECT_FALSE(box->visible()) << "a click that hits nothing hides the box";
+    // the live layer's redraw 200 ms after the hits are cleared takes them off the live bitmap
+    for (int i = 0; i < 100 && countOf(kAqua, {0, 0, kWidth, kHeight}) > 0; ++i) {
+        plat::handleWaitingEvents(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(countOf(kAqua, {0, 0, kWidth, kHeight}), 0);
     click(200, 150);
     ASSERT_TRUE(box->visible());

@@ -4,25 +4,12 @@
 
 #include <cmath>
 
+#include "app/tests/view_state_fixture.h"
 #include "foundation/i_base_units.h"
-#include "foundation/i_base_view.h"
-#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 
-class MapViewStateTest : public FoundationTest {
-protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        view = std::make_unique<Tview>();
-        view->box = {0, 0, 1000, 800};
-        view->setscale(10000);
-        view->centrex = 5000;
-        view->centrey = 5000;
-    }
-    std::unique_ptr<Tview> view;
-};
+using MapViewStateTest = ViewStateTest;
 
 TEST_F(MapViewStateTest, ClientUnder100PixelsNeitherResizesNorDraws) {
     struct Case {

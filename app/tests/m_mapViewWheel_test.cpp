@@ -2,26 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tests/view_state_fixture.h"
 #include "foundation/i_base_units.h"
-#include "foundation/i_base_view.h"
-#include "foundation/testing/foundation_fixture.h"
 
 namespace {
 
-class WheelZoomTest : public FoundationTest {
+class WheelZoomTest : public ViewStateTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        view = std::make_unique<Tview>();
-        view->box = {0, 0, 1000, 800};
-        view->setscale(10000);
-        view->centrex = 5000;
-        view->centrey = 5000;
+        ViewStateTest::SetUp();
         view->cursorx = 200;
         view->cursory = 600;
     }
-    std::unique_ptr<Tview> view;
 };
 
 TEST_F(WheelZoomTest, OneNotchOnlyAnchorsThenEndsAtTheNeatScale) {

@@ -8,6 +8,7 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "foundation/i_base_os.h"
+#include "platform/event_hooks.h"
 #include "topology/p_cut2.h"
 #include "vector/i_Dra_gob.h"
 
@@ -128,6 +129,25 @@ TEST_F(ToolOptionsTest, ACutGivesThePiecesTheProjectsCutCaptionsAndOtherOperatio
     EXPECT_EQ(live.getItem(2)->caption(), "Field 3-b");
     EXPECT_EQ(live.getItem(3)->caption(), "Field 3-c");
     EXPECT_EQ(live.getItem(0)->caption(), "kept");
+}
+
+TEST_F(ToolOptionsTest, TheTitleBarMovesThePanelAndItsCloseBoxHidesIt) {
+    show(7);
+    int hidden = 0;
+    options->onHide = [&](plat::Object*) { ++hidden; };
+    const plat::Rect before = options->boundsRect();
+    plat::sendMouseButton(*options, plat::MouseButton::Left, true, 20, 5);
+    plat::sendMouseMove(*options, 35, 12, plat::ssLeft);
+    plat::sendMouseButton(*options, plat::MouseButton::Left, false, 35, 12);
+    EXPECT_EQ(options->boundsRect().left, before.left + 15);
+    EXPECT_EQ(options->boundsRect().top, before.top + 7);
+    plat::sendMouseMove(*options, 60, 40);  // released: no longer follows the mouse
+    EXPECT_EQ(options->boundsRect().left, before.left + 15);
+    EXPECT_EQ(hidden, 0);
+    const int w = options->width();
+    plat::sendMouseButton(*options, plat::MouseButton::Left, true, w - 5, 5);
+    EXPECT_FALSE(options->visible());
+    EXPECT_EQ(hidden, 1);
 }
 
 }  // namespace
