@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -24,17 +25,26 @@ void SolidPixels::span(int y, int first, int end) const {
         std::fill(reinterpret_cast<QRgb*>(row) + first, reinterpret_cast<QRgb*>(row) + end, pixel);
         return;
     }
-    const std::uint8_t b = std::uint8_t(qBlue(pixel)), g = std::uint8_t(qGreen(pixel)), r = std::uint8_t(qRed(pixel));
-    for (std::uint8_t *d = row + 3 * first, *stop = row + 3 * end; d < stop; d += 3) d[0] = b, d[1] = g, d[2] = r;
+    std::uint8_t* d = row + 3 * first;
+    int n = end - first;
+    for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
+    if (n > 0) std::memcpy(d, run.data(), 3 * std::size_t(n));
 }
 
 SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
-    switch (image.format()) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32_Premultiplied: return {image.bits(), image.bytesPerLine(), 4, pixel | 0xFF000000u};
-        case QImage::Format_BGR888: return {image.bits(), image.bytesPerLine(), 3, pixel | 0xFF000000u};
-        default: return {};
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_BGR888)
+        return {};
+    SolidPixels pixels{image.bits(), image.bytesPerLine(), 4, pixel | 0xFF000000u};
+    if (format != QImage::Format_BGR888) return pixels;
+    pixels.bytesPerPixel = 3;
+    for (std::size_t i = 0; i < pixels.run.size(); i += 3) {
+        pixels.run[i] = std::uint8_t(qBlue(pixel));
+        pixels.run[i + 1] = std::uint8_t(qGreen(pixel));
+        pixels.run[i + 2] = std::uint8_t(qRed(pixel));
     }
+    return pixels;
 }
 
 // --- the fill ---

@@ -11,6 +11,7 @@
 // - The lists kept between calls only grow.
 #include <QImage>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,9 @@ struct SolidPixels {
     qsizetype stride = 0;  // bytes from a row to the next
     int bytesPerPixel = 4;
     QRgb pixel = 0;        // 0xFFrrggbb
+    // 24-bit: the pixel's bytes over and over, copied a run at a time.
+    static constexpr int kRun = 32;
+    std::array<std::uint8_t, 3 * kRun> run{};
     // Sets pixels first .. end - 1 of row y.
     void span(int y, int first, int end) const;
     void dot(int x, int y) const { span(y, x, x + 1); }
