@@ -123,12 +123,14 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
         plat::testing::PeerPicture picture{side, side, {}};
         plat::testing::painterShapes(picture, formatCase.bits24, {peer});
         int wrong = 0;
-        for (int y = 0; y < side; ++y)
+        const int bytes = formatCase.bits24 ? 3 : 4;
+        for (int y = 0; y < side; ++y) {
+            const std::uint8_t* row = bm.scanLine(y);
             for (int x = 0; x < side; ++x) {
-                const bool w = bm.pixel(x, y) != colourOf(picture.pixels[std::size_t(y) * side + x]);
-                wrong += w;
-                if (w && getenv("DEBUGPIX")) printf("%s  at %d,%d ours %06x\n", describe(shape).c_str(), x, y, bm.pixel(x, y));
+                const std::uint8_t* p = row + bytes * x;  // blue, green, red
+                wrong += (p[2] | p[1] << 8 | p[0] << 16) != colourOf(picture.pixels[std::size_t(y) * side + x]);
             }
+        }
         if (wrong && first.empty()) first = describe(shape) + "(" + std::to_string(wrong) + " pixels)";
         differing += wrong > 0;
     }
