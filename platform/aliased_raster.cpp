@@ -1,7 +1,6 @@
 #include "platform/aliased_raster.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <utility>
