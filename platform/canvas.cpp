@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
@@ -166,6 +167,44 @@ private:
 };
 
 QImage* imageOf(const Canvas::Impl& impl) { return impl.image; }
+
+// Sides up to which 16.16 pixel coordinates fit in 32 bits.
+constexpr int kMostDirectSide = 32767;
+
+// The image's pixels in the colour where the painter would only copy that colour into them
+// within the box: plain painting of an RGB32, ARGB32 premultiplied or BGR888 image,
+// untransformed, the box inside the image and inside the one rectangle of the clip. None
+// (no bits) otherwise.
+SolidPixels directSolid(Canvas::Impl& impl, const QRect& box, int colour) {
+    QImage* image = imageOf(impl);
+    if (!image || impl.invert || impl.recordingPath) return {};
+    const QPainter& painter = *impl.painter;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
+        painter.testRenderHint(QPainter::Antialiasing) ||
+        !painter.combinedTransform().isIdentity() || image->devicePixelRatio() != 1)
+        return {};
+    if (box.isEmpty() || image->width() > kMostDirectSide || image->height() > kMostDirectSide ||
+        !image->rect().contains(box))
+        return {};
+    // A painter lent by others may clip where the canvas does not know.
+    if (painter.hasClipping() &&
+        !(impl.ownPainter && impl.clip.rectCount() == 1 && impl.clip.boundingRect().contains(box)))
+        return {};
+    return solidPixelsOf(*image, toQRgb(colour));
+}
+
+// The box of the points with a pixel of margin on every side; an empty one for points
+// beyond any image drawn on directly.
+QRect marginBox(const Point* points, std::size_t count) {
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (std::size_t i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    const auto within = [](int v) { return v >= -kMostDirectSide && v <= kMostDirectSide; };
+    if (!within(left) || !within(right) || !within(top) || !within(bottom)) return {};
+    return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
+}
 
 // Where the text starts and its baseline lies, seen from the reference point.
 QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
@@ -556,16 +595,18 @@ bool fillInPlace(Canvas::Impl& impl, const QRect& rect, int colour) {
                                  static_cast<std::uint8_t>(qRed(pixel))};
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
-    for (const QRect& part : inside)
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            std::uint8_t* row = bits + y * stride;
-            if (format == QImage::Format_RGB32) {
-                std::fill_n(reinterpret_cast<QRgb*>(row) + part.left(), part.width(), pixel);
-                continue;
-            }
-            for (std::uint8_t *d = row + 3 * part.left(), *end = d + 3 * part.width(); d < end; d += 3)
-                d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
+    for (const QRect& part : inside) {
+        if (format == QImage::Format_RGB32) {
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + part.left(), part.width(), pixel);
+            continue;
         }
+        // 24-bit rows: the first byte by byte, the others copied from it.
+        std::uint8_t* const first = bits + part.top() * stride + 3 * part.left();
+        const std::size_t bytes = 3 * std::size_t(part.width());
+        for (std::uint8_t *d = first, *end = first + bytes; d < end; d += 3) d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
+        for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(first + (y - part.top()) * stride, first, bytes);
+    }
     return true;
 }
 
@@ -639,6 +680,27 @@ QImage* directTarget(const Canvas::Impl& impl) {
     return numbered ? image : nullptr;
 }
 
+// A solid line one pixel wide drawn straight into the pixels, as the painter would draw it.
+bool strokeDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
+    const Pen& pen = impl.pen;
+    if (pen.style != PenStyle::Solid || pen.width > 1) return false;
+    const SolidPixels pixels = directSolid(impl, marginBox(line, n), pen.colour);
+    if (!pixels.bits) return false;
+    // The toolkit pen's ends: square for cosmetic pens, round or flat for the others.
+    impl.hairline.polyline(pixels, line, n, pen.cosmetic || pen.shape == PenShape::Round);
+    return true;
+}
+
+// A shape filled with a solid brush and no pen, straight into the pixels as the painter
+// would fill it.
+bool fillDirect(Canvas::Impl& impl, const std::vector<Point>& points, const std::vector<int>& counts) {
+    if (impl.brushStyle != BrushStyle::Solid || impl.pen.style != PenStyle::Clear || points.empty()) return false;
+    const SolidPixels pixels = directSolid(impl, marginBox(points.data(), points.size()), impl.brushColour);
+    if (!pixels.bits) return false;
+    impl.aliasedFill.fill(pixels, points.data(), counts.data(), counts.size(), points.size());
+    return true;
+}
+
 // One polyline with the pen per count of consecutive points.
 void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
     if (impl.recordingPath) {
@@ -650,6 +712,7 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
+        if (strokeDirect(impl, line, n)) return;
         if (!scope) scope.emplace(impl, false);
         impl.painter->drawPolyline(toQPolygon(points, first, n));
     });
@@ -669,6 +732,7 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
 void Canvas::polygon(const std::vector<Point>& points) { polyPolygon(points, {static_cast<int>(points.size())}); }
 
 void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts) {
+    if (fillDirect(*impl_, points, counts)) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {

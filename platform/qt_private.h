@@ -17,6 +17,8 @@
 
 #include "platform/object.h"
 
+#include "platform/aliased_raster.h"
+
 #include "platform/bitmap.h"
 #include "platform/input.h"
 #include "platform/canvas.h"
@@ -207,6 +209,9 @@ struct Canvas::Impl {
         std::vector<Rect> rects;
     };
     LentClip lentClip;
+    // Small solid shapes filled and outlined in the image's pixels as the painter would.
+    AliasedFill aliasedFill;
+    Hairline hairline;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

@@ -74,6 +74,43 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
     }
 }
 
+void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes) {
+    QImage image(picture.width, picture.height, bits24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const PeerShape& shape : shapes) {
+            const QColor colour = QColor::fromRgb(shape.colour);
+            if (shape.line) {
+                QPen pen(colour);
+                pen.setCosmetic(shape.squareEnds);
+                pen.setWidth(1);
+                pen.setCapStyle(shape.squareEnds ? Qt::SquareCap : Qt::FlatCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                for (const std::vector<Point>& chain : shape.rings) painter.drawPolyline(polygonOf(chain));
+                continue;
+            }
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            for (const std::vector<Point>& ring : shape.rings) {
+                if (ring.size() >= 2) path.addPolygon(QPolygonF(polygonOf(ring)));
+                path.closeSubpath();
+            }
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawPath(path);
+        }
+    }
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    picture.pixels.resize(std::size_t(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(picture.pixels.data() + std::size_t(y) * picture.width, pixels.constScanLine(y),
+                    std::size_t(picture.width) * 4);
+}
+
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,
                                 bool flatten) {
     QFont font(QString::fromStdString(family));

@@ -33,6 +33,17 @@ void painterLines(PeerPicture& picture, const std::vector<std::vector<Point>>& c
 void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>& rings, int pitch,
                     std::uint32_t colour);
 
+// The painter's plain solid shapes in turn onto a white picture painted as 32-bit pixels or,
+// with bits24, as 24-bit ones: each shape's rings filled odd-even with no pen, or with line
+// set its points drawn as one polyline by a one-pixel pen, cosmetic with square ends or
+// geometric with flat ones.
+struct PeerShape {
+    std::vector<std::vector<Point>> rings;
+    bool line = false, squareEnds = true;
+    std::uint32_t colour = 0;
+};
+void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
+
 // The outline of each caption (UTF-8) in the family at the em height in pixels, made by the
 // toolkit's QPainterPath::addText, and with flatten also read back as flattened polygons
 // (bench/topology_peers_outlines.cpp). Returns the path elements, or points, made.

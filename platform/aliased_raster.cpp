@@ -1,0 +1,240 @@
+#include "platform/aliased_raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+constexpr int kOne = 64;  // a pixel in 26.6
+
+// x / y in 16.16 for 26.6 operands, truncated as integer division is.
+int fixedDiv(int x, int y) { return static_cast<int>(std::int64_t(x) * 65536 / y); }
+
+int swapCaps(int caps) { return ((caps & 1) << 1) | ((caps & 2) >> 1); }
+
+}  // namespace
+
+void SolidPixels::span(int y, int first, int end) const {
+    std::uint8_t* row = bits + y * stride;
+    if (bytesPerPixel == 4) {
+        std::fill(reinterpret_cast<QRgb*>(row) + first, reinterpret_cast<QRgb*>(row) + end, pixel);
+        return;
+    }
+    std::uint8_t* d = row + 3 * first;
+    int n = end - first;
+    for (; n >= kRun; n -= kRun, d += sizeof run) std::memcpy(d, run.data(), sizeof run);
+    if (n > 0) std::memcpy(d, run.data(), 3 * std::size_t(n));
+}
+
+SolidPixels solidPixelsOf(QImage& image, QRgb pixel) {
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_BGR888)
+        return {};
+    SolidPixels pixels{image.bits(), image.bytesPerLine(), 4, pixel | 0xFF000000u};
+    if (format != QImage::Format_BGR888) return pixels;
+    pixels.bytesPerPixel = 3;
+    for (std::size_t i = 0; i < pixels.run.size(); i += 3) {
+        pixels.run[i] = std::uint8_t(qBlue(pixel));
+        pixels.run[i + 1] = std::uint8_t(qGreen(pixel));
+        pixels.run[i + 2] = std::uint8_t(qRed(pixel));
+    }
+    return pixels;
+}
+
+// --- the fill ---
+
+// An edge over the rows whose centres lie in [a.y, b.y), x at each centre plus half a pixel,
+// so that a row's crossing x covers the pixels from x >> 16 on.
+void AliasedFill::addEdge(Point a, Point b) {
+    if (a.y == b.y) return;
+    if (a.y > b.y) std::swap(a, b);
+    const std::int32_t start = a.x * 65536 + 32768;
+    std::int32_t delta = 0, x = start;
+    if (a.x != b.x) {
+        delta = static_cast<std::int32_t>(double(b.x - a.x) / double(b.y - a.y) * 65536.);
+        x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
+    }
+    edges_.push_back({x, delta, a.y, b.y - 1});
+}
+
+void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
+                       std::size_t pointCount) {
+    edges_.clear();
+    std::size_t used = 0;
+    for (std::size_t k = 0; k < parts; ++k) {
+        const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), pointCount - used);
+        const Point* ring = points + used;
+        if (n >= 2)
+            for (std::size_t i = 0; i < n; ++i) addEdge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
+        used += n;
+    }
+    if (edges_.empty()) return;
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    int bottom = edges_[0].bottom;
+    for (const Edge& e : edges_) bottom = std::max(bottom, e.bottom);
+    active_.clear();
+    std::size_t next = 0;
+    for (int y = edges_[0].top; y <= bottom; ++y) {
+        for (; next < edges_.size() && edges_[next].top == y; ++next) active_.push_back(&edges_[next]);
+        // Insertion sort: the crossings mostly keep their order from row to row.
+        for (std::size_t i = 1; i < active_.size(); ++i) {
+            Edge* e = active_[i];
+            std::size_t j = i;
+            for (; j > 0 && e->x < active_[j - 1]->x; --j) active_[j] = active_[j - 1];
+            active_[j] = e;
+        }
+        for (std::size_t i = 0; i + 1 < active_.size(); i += 2) {
+            const int first = active_[i]->x >> 16, end = active_[i + 1]->x >> 16;
+            if (first < end) to.span(y, first, end);
+        }
+        std::size_t kept = 0;
+        for (Edge* e : active_) {
+            if (e->bottom == y) continue;
+            e->x += e->delta;
+            active_[kept++] = e;
+        }
+        active_.resize(kept);
+    }
+}
+
+// --- the hairline ---
+
+void Hairline::lastPointOf(int x1, int y1, int x2, int y2) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx < dy) {
+        const bool swapped = y1 > y2;
+        if (swapped) std::swap(y1, y2), std::swap(x1, x2);
+        const int xinc = fixedDiv(x2 - x1, y2 - y1);
+        int x = x1 * 1024;
+        const int y = (y1 + 32) >> 6, ys = (y2 + 32) >> 6;
+        if (y == ys) return;
+        x += ((y * kOne) + (xinc > 0 ? 32 : 0) - y1) * xinc >> 6;
+        if (swapped) {
+            last_ = {x >> 16, y};
+            lastDir_ = up;
+        } else {
+            last_ = {(x + (ys - y - 1) * xinc) >> 16, ys - 1};
+            lastDir_ = down;
+        }
+        hasLast_ = true;
+        lastAxisAligned_ = std::abs(xinc) < (1 << 14);
+        return;
+    }
+    if (dx == 0) return;
+    const bool swapped = x1 > x2;
+    if (swapped) std::swap(x1, x2), std::swap(y1, y2);
+    const int yinc = fixedDiv(y2 - y1, x2 - x1);
+    int y = y1 * 1024;
+    const int x = (x1 + 32) >> 6, xs = (x2 + 32) >> 6;
+    if (x == xs) return;
+    y += ((x * kOne) + (yinc > 0 ? 32 : 0) - x1) * yinc >> 6;
+    if (swapped) {
+        last_ = {x, y >> 16};
+        lastDir_ = leftward;
+    } else {
+        last_ = {xs - 1, (y + (xs - x - 1) * yinc) >> 16};
+        lastDir_ = rightward;
+    }
+    hasLast_ = true;
+    lastAxisAligned_ = std::abs(yinc) < (1 << 14);
+}
+
+// Along the major axis a (y for steep lines, x for flat ones) from a1 to a2, the minor
+// coordinate m in 16.16 stepping by inc: the painter's dropout control at the joins.
+bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const bool steep = dx < dy;
+    if (!steep && dx == 0) return false;
+    // In major/minor terms: a is the major axis, m the minor one.
+    int a1 = steep ? y1 : x1, a2 = steep ? y2 : x2, m1 = steep ? x1 : y1, m2 = steep ? x2 : y2;
+    const int mask = steep ? vertical : horizontal;
+    int dir = steep ? down : rightward;
+    const bool swapped = a1 > a2;
+    if (swapped) {
+        std::swap(a1, a2), std::swap(m1, m2);
+        caps = swapCaps(caps);
+        dir = steep ? up : leftward;
+    }
+    const int inc = fixedDiv(m2 - m1, a2 - a1);
+    int m = m1 * 1024;
+    if ((lastDir_ ^ mask) == dir) caps |= swapped ? capEnd : capBegin;
+    if (caps & capBegin) {
+        a1 -= 32;
+        m -= inc >> 1;
+    }
+    if (caps & capEnd) a2 += 32;
+    int a = (a1 + 32) >> 6, as = (a2 + 32) >> 6;
+    const int round = inc > 0 ? 32 : 0;
+    const auto major = [steep](const Pixel& p) { return steep ? p.y : p.x; };
+    const auto minor = [steep](const Pixel& p) { return steep ? p.x : p.y; };
+    const auto pixel = [steep](int major, int minor) { return steep ? Pixel{minor, major} : Pixel{major, minor}; };
+    if ((caps & capBegin) && hasLast_ && major(last_) == a + 1) ++a;
+    if (a == as) return false;
+    m += ((a * kOne) + round - a1) * inc >> 6;
+    Pixel first = pixel(a, m >> 16), last = pixel(as - 1, (m + (as - a - 1) * inc) >> 16);
+    if (swapped) std::swap(first, last);
+    const bool axisAligned = std::abs(inc) < (1 << 14);
+    if (hasLast_) {
+        const int dMajor = std::abs(major(last_) - major(first)), dMinor = std::abs(minor(last_) - minor(first));
+        if (first.x == last_.x && first.y == last_.y) {
+            // The pixel the line before ended on is not set twice.
+            if (swapped) {
+                --as;
+            } else {
+                ++a;
+                m += inc;
+            }
+        } else if (lastDir_ != dir && (((axisAligned && lastAxisAligned_) && last_.x != first.x && last_.y != first.y) ||
+                                       dMajor > 1 || dMinor > 1)) {
+            // A gap at the corner: the line starts a pixel early.
+            if (swapped) {
+                ++as;
+            } else {
+                --a;
+                m -= inc;
+            }
+        } else if (lastDir_ == dir && dMinor <= 1 && dMajor > 1) {
+            m += inc >> 1;
+            last = pixel(major(last), swapped ? m >> 16 : (m + (as - a - 1) * inc) >> 16);
+        }
+    }
+    lastDir_ = dir;
+    lastAxisAligned_ = axisAligned;
+    do {
+        const Pixel p = pixel(a, m >> 16);
+        to.dot(p.x, p.y);
+        m += inc;
+    } while (++a < as);
+    last_ = last;
+    hasLast_ = true;
+    return true;
+}
+
+void Hairline::polyline(const SolidPixels& to, const Point* points, std::size_t count, bool squareEnds) {
+    hasLast_ = false;
+    lastDir_ = none;
+    lastAxisAligned_ = false;
+    if (count == 0) return;
+    const Point start = points[0], end = points[count - 1];
+    const bool closed = start == end;
+    int caps = !closed && squareEnds ? capBegin : 0;
+    if (closed) {
+        const Point before = count > 2 ? points[count - 2] : end;
+        lastPointOf(before.x * kOne, before.y * kOne, start.x * kOne, start.y * kOne);
+    }
+    Point p = start;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Point q = points[i];
+        if (!closed && squareEnds && i == count - 1) caps |= capEnd;
+        // A line that set nothing leaves its start for the next.
+        if (line(to, p.x * kOne, p.y * kOne, q.x * kOne, q.y * kOne, caps)) p = q;
+        caps = 0;
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+#pragma once
+// The toolkit painter's aliased odd-even polygon fill and its one-pixel solid lines, made
+// again in its own fixed-point steps and written straight into the pixels of a 32- or 24-bit
+// image, for the canvas's calls that would otherwise build a path, a pen and a brush for
+// every small shape. Serves platform sources only.
+//
+// Rules:
+// - The pixels set are the painter's to the pixel: the same 26.6 and 16.16 rounding, the
+//   same rows and the same first and last pixel of every line (the painter's tests compare).
+// - Callers draw only shapes that lie inside the target's box; nothing here clips.
+// - The lists kept between calls only grow.
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace plat {
+
+// Opaque pixels of one colour into an RGB32, ARGB32 premultiplied or BGR888 image.
+struct SolidPixels {
+    std::uint8_t* bits = nullptr;
+    qsizetype stride = 0;  // bytes from a row to the next
+    int bytesPerPixel = 4;
+    QRgb pixel = 0;        // 0xFFrrggbb
+    // 24-bit: the pixel's bytes over and over, copied a run at a time.
+    static constexpr int kRun = 32;
+    std::array<std::uint8_t, 3 * kRun> run{};
+    // Sets pixels first .. end - 1 of row y.
+    void span(int y, int first, int end) const;
+    void dot(int x, int y) const { span(y, x, x + 1); }
+};
+
+// The pixels of the image in the colour; none (bits null) for other formats.
+SolidPixels solidPixelsOf(QImage& image, QRgb pixel);
+
+// The painter's fill of polygons by the odd-even rule with no pen: parts of consecutive
+// points, each closed back to its first; parts of fewer than two points add nothing.
+class AliasedFill {
+public:
+    void fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
+              std::size_t pointCount);
+
+private:
+    struct Edge {
+        std::int32_t x = 0, delta = 0;  // 16.16 at the row's centre, half a pixel on
+        int top = 0, bottom = 0;        // rows, both drawn
+    };
+    void addEdge(Point a, Point b);
+
+    std::vector<Edge> edges_;
+    std::vector<Edge*> active_;
+};
+
+// The painter's polyline of a solid pen one pixel wide: square ends unless flat, and the
+// first and last pixel of each line chosen as the painter chooses them at corners.
+class Hairline {
+public:
+    void polyline(const SolidPixels& to, const Point* points, std::size_t count, bool squareEnds);
+
+private:
+    enum Caps { capBegin = 1, capEnd = 2 };
+    enum Direction { none = 0, down = 1, up = 2, rightward = 4, leftward = 8, vertical = 3, horizontal = 12 };
+    struct Pixel {
+        int x = 0, y = 0;
+    };
+    // One line in 26.6 coordinates; whether it set any pixel.
+    bool line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps);
+    // The last pixel and direction of the line, as line would leave them.
+    void lastPointOf(int x1, int y1, int x2, int y2);
+
+    Pixel last_;
+    bool hasLast_ = false;
+    int lastDir_ = none;
+    bool lastAxisAligned_ = false;
+};
+
+}  // namespace plat

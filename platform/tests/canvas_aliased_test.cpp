@@ -1,0 +1,181 @@
+// The canvas's solid fills without a pen and its one-pixel solid lines, which it writes
+// into 32- and 24-bit pixels itself, against the toolkit's painter drawing the same shapes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/testing/painter_peer.h"
+
+namespace canvas_aliased_test {
+
+using Ring = std::vector<plat::Point>;
+using plat::testing::PeerShape;
+
+constexpr int kMargin = 8;  // each shape drawn alone on a picture just larger than it
+constexpr int kWhite = 0xFFFFFF, kGreen = 0x00FF00, kBlack = 0;
+
+// Shapes of the kinds drawing meets, from a fixed seed: map polygons (rounded regular ones),
+// random rings that cross themselves, steep, flat and 45-degree slivers, boxes, rings with
+// repeated points and with holes.
+std::vector<std::vector<Ring>> shapeTable() {
+    std::mt19937 random(20261217);
+    const auto coordinate = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    std::vector<std::vector<Ring>> shapes;
+    for (int n = 0; n < 300; ++n) {  // rounded regular polygons of 3 to 24 corners, 1 to 15 pixels across
+        const int corners = 3 + n % 22;
+        const double radius = 0.5 + (n % 29) / 2.0, turn = n * 0.37;
+        const double cx = 24 + (n % 7) / 7.0, cy = 24 + (n % 5) / 5.0;
+        Ring ring;
+        for (int k = 0; k < corners; ++k) {
+            const double a = turn + 2 * std::numbers::pi * k / corners;
+            ring.push_back({int(std::lround(cx + radius * std::cos(a))), int(std::lround(cy + radius * std::sin(a)))});
+        }
+        shapes.push_back({ring});
+    }
+    for (int n = 0; n < 400; ++n) {  // random rings of 3 to 12 points, small and larger
+        const int spread = n % 2 ? 6 : 15, points = 3 + n % 10;
+        Ring ring;
+        for (int k = 0; k < points; ++k) ring.push_back({24 + coordinate(-spread, spread), 24 + coordinate(-spread, spread)});
+        if (n % 5 == 0) ring.insert(ring.begin() + 1, ring[1]);  // a repeated point
+        if (n % 7 == 0) ring.push_back(ring.front());            // closed by a repeated first point
+        shapes.push_back({ring});
+    }
+    for (int n = 0; n < 24; ++n) {  // long edges, hundreds of pixels across
+        Ring ring;
+        for (int k = 0; k < 3 + n % 6; ++k) ring.push_back({300 + coordinate(-290, 290), 300 + coordinate(-290, 290)});
+        shapes.push_back({ring});
+    }
+    for (int dx = -16; dx <= 16; ++dx)  // slivers and lines of every slope through a corner
+        for (int dy : {-16, -9, -3, -1, 0, 1, 2, 5, 16}) {
+            shapes.push_back({{{24, 24}, {24 + dx, 24 + dy}, {24 + dx + 1, 24 + dy + 2}}});
+            shapes.push_back({{{24, 24}, {24 + dx, 24 + dy}}});
+        }
+    shapes.push_back({{{10, 10}, {30, 10}, {30, 25}, {10, 25}}});                                       // a box
+    shapes.push_back({{{24, 10}, {38, 24}, {24, 38}, {10, 24}}});                                       // a diamond
+    shapes.push_back({{{5, 5}, {40, 5}, {40, 40}, {5, 40}}, {{15, 15}, {30, 15}, {30, 30}, {15, 30}}});  // a hole
+    shapes.push_back({{{5, 5}, {40, 20}, {5, 40}}, {{10, 30}, {38, 8}, {38, 38}}});                     // crossing rings
+    for (std::vector<Ring>& shape : shapes)
+        for (Ring& ring : shape)
+            for (plat::Point& p : ring) p = {p.x + kMargin, p.y + kMargin};
+    return shapes;
+}
+
+int colourOf(std::uint32_t pixel) { return int((pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16); }
+
+std::string describe(const std::vector<Ring>& shape) {
+    std::ostringstream out;
+    for (const Ring& ring : shape) {
+        out << "{";
+        for (const plat::Point& p : ring) out << "{" << p.x << "," << p.y << "}";
+        out << "} ";
+    }
+    return out.str();
+}
+
+enum class Drawn { fill, squareLine, flatLine };
+
+struct FormatCase {
+    plat::PixelFormat format;
+    bool bits24;
+};
+
+class CanvasAliased : public ::testing::TestWithParam<std::tuple<FormatCase, Drawn>> {};
+
+// Every shape alone on a white picture: the canvas's pixels are the painter's to the pixel.
+TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
+    const auto [formatCase, drawn] = GetParam();
+    int differing = 0;
+    std::string first;
+    for (const std::vector<Ring>& shape : shapeTable()) {
+        int side = 0;
+        for (const Ring& ring : shape)
+            for (const plat::Point& p : ring) side = std::max({side, p.x + kMargin, p.y + kMargin});
+        plat::Bitmap bm(side, side);
+        bm.setPixelFormat(formatCase.format);
+        bm.fill(kWhite);
+        PeerShape peer{shape, drawn != Drawn::fill, drawn == Drawn::squareLine, 0x00FF00};
+        {
+            plat::Canvas canvas(bm);
+            if (drawn == Drawn::fill) {
+                canvas.setPen(plat::clearPen());
+                canvas.setBrushColour(kGreen);
+                Ring points;
+                std::vector<int> counts;
+                for (const Ring& ring : shape) {
+                    points.insert(points.end(), ring.begin(), ring.end());
+                    counts.push_back(int(ring.size()));
+                }
+                canvas.polyPolygon(points, counts);
+            } else {
+                canvas.setPen(drawn == Drawn::squareLine ? plat::roundPen(kGreen, 1) : plat::flatRoundPen(kGreen, 1));
+                for (const Ring& ring : shape) canvas.polyline(ring);
+            }
+        }
+        plat::testing::PeerPicture picture{side, side, {}};
+        plat::testing::painterShapes(picture, formatCase.bits24, {peer});
+        int wrong = 0;
+        const int bytes = formatCase.bits24 ? 3 : 4;
+        for (int y = 0; y < side; ++y) {
+            const std::uint8_t* row = bm.scanLine(y);
+            for (int x = 0; x < side; ++x) {
+                const std::uint8_t* p = row + bytes * x;  // blue, green, red
+                wrong += (p[2] | p[1] << 8 | p[0] << 16) != colourOf(picture.pixels[std::size_t(y) * side + x]);
+            }
+        }
+        if (wrong && first.empty()) first = describe(shape) + "(" + std::to_string(wrong) + " pixels)";
+        differing += wrong > 0;
+    }
+    EXPECT_EQ(differing, 0) << "first: " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CanvasAliased,
+                         ::testing::Combine(::testing::Values(FormatCase{plat::PixelFormat::pf32bit, false},
+                                                              FormatCase{plat::PixelFormat::pf24bit, true}),
+                                            ::testing::Values(Drawn::fill, Drawn::squareLine, Drawn::flatLine)));
+
+// A shape that reaches past the clip, or past the picture, leaves what lies outside untouched.
+TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        plat::Bitmap bm(40, 40);
+        bm.setPixelFormat(format);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            canvas.intersectClipRect({10, 10, 30, 30});
+            canvas.setPen(plat::clearPen());
+            canvas.setBrushColour(kGreen);
+            canvas.polygon({{0, 0}, {39, 0}, {39, 39}, {0, 39}});
+            canvas.setPen(plat::solidPen(kBlack));
+            canvas.polyline({{0, 20}, {39, 20}});
+            canvas.removeClip();
+            canvas.polyline({{-5, 35}, {45, 35}});
+            canvas.polyline({{20, 37}, {INT_MAX, 37}});  // beyond any image: left to the painter
+        }
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool in = x >= 10 && x < 30 && y >= 10 && y < 30;
+                if (y == 35 || y == 37) continue;
+                (in ? inside : outside) += bm.pixel(x, y) != kWhite;
+            }
+        EXPECT_EQ(inside, 400);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(bm.pixel(0, 35), kBlack);
+        EXPECT_EQ(bm.pixel(39, 35), kBlack);
+        EXPECT_EQ(bm.pixel(5, 20), kWhite);
+        EXPECT_EQ(bm.pixel(20, 20), kBlack);
+        EXPECT_EQ(bm.pixel(10, 37), kWhite);
+        EXPECT_EQ(bm.pixel(39, 37), kBlack);
+    }
+}
+
+}  // namespace canvas_aliased_test
