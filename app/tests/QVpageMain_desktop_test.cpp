@@ -101,10 +101,10 @@ TEST_F(DesktopToolsTest, ToolsChosenInTheColumnDrawCutAndKeepTheirOptions) {
     ASSERT_GE(width, 1000);
     ASSERT_GE(height, 650);
     // Two lines in the view's right, clear of the square, of the options panel at its left and
-    // of the style palette in its top right corner; the cutter across the square's middle,
+    // of the style palette below its top right corner; the cutter across the square's middle,
     // from outside to outside.
     const int right = width - 200, bottom = height - 60, middle = (height + 21) / 2;
-    const std::string line1 = quick(right, 170) + quick(right + 100, 210) + quick(right + 100, 210, 3);
+    const std::string line1 = quick(right, middle + 40) + quick(right + 100, middle + 80) + quick(right + 100, middle + 80, 3);
     const std::string line2 = quick(right, bottom - 40) + quick(right + 100, bottom) + quick(right + 100, bottom, 3);
     // the options panel lies in the map view, right of the tool column and the layer column (20)
     xdotool(quick(20, 290) + line1 + quick(20, 336) + quick(250, 21 + 302 + 54) + quick(20, 336) + line2);
