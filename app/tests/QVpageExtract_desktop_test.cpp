@@ -18,52 +18,6 @@ namespace {
 
 class ExtractDesktopTest : public DesktopTest {
 protected:
-    struct Shown {
-        std::string id;
-        int width = 0, height = 0;
-    };
-    // The visible window whose title matches the pattern, once its size has settled (the
-    // same in two looks 300 ms apart), polled for up to 15 s; no id when none shows.
-    Shown windowNamed(const std::string& pattern) const {
-        Shown w, before;
-        const auto until = Clock::now() + std::chrono::seconds(15);
-        while (Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
-            w = {};
-            ids >> w.id;
-            if (!w.id.empty()) {
-                std::istringstream geometry(xdotool("getwindowgeometry --shell " + w.id));
-                for (std::string line; std::getline(geometry, line);) {
-                    if (line.rfind("WIDTH=", 0) == 0) w.width = std::stoi(line.substr(6));
-                    if (line.rfind("HEIGHT=", 0) == 0) w.height = std::stoi(line.substr(7));
-                }
-                if (w.id == before.id && w.width == before.width && w.height == before.height) return w;
-            }
-            before = w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        return {};
-    }
-    bool gone(const std::string& pattern) const {
-        const auto until = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < until) {
-            if (xdotool("search --onlyvisible --name '" + pattern + "'").empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-    // A click at (x, y) of the window with short pauses: these clicks never fall on one
-    // point twice.
-    static std::string quick(const std::string& in, int x, int y) {
-        return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.1 click 1 sleep 0.3 ";
-    }
-    static bool waitForFile(const std::string& file) {
-        const auto until = Clock::now() + std::chrono::seconds(15);
-        while (!std::filesystem::exists(file) && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return std::filesystem::exists(file);
-    }
     // The pixel size in a bitmap file's header.
     void bitmapSize(const std::string& file, int& w, int& h) const {
         const std::string bytes = readFileBytes(file);
@@ -84,32 +38,30 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
-    const std::string p = openTheOlderRecentProject(channel);
+    const std::string p = openTheOlderRecentProjectAtItsExtent(channel);
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
-    zoomToProjectExtent();
 
     // The tool column's buttons below the tab strip (24 px) on this screen: Pan, Zoom, Tape
     // 30 each, Data 46, Picker 30, Polygon 76, Line, Point, Text 61 each, Edit, Cutter, Snap
     // to, Join 30 each, then Other from 569 to 615. Its menu opens at the button's top right
     // with rows of 22 px: Circle, Rectangle, Colour measurer, Make extract.
-    xdotool(quick(window, 50, 592) + quick(window, 160, 569 + 3 * 22 + 11) + "sleep 0.8 ");
+    xdotool(clickIn(window, 50, 592) + clickIn(window, 160, 569 + 3 * 22 + 11) + "sleep 0.8 ");
     // A click in the map view, once the second after a menu closed has passed (its release
     // would be ignored): the tool's menu opens at the pointer, rows of 22 px, "Save current
     // view as image (screen resolution x 3)" the second.
     const int x = width / 2 + 60, y = height / 2;
-    xdotool(quick(window, x, y) + quick(window, x + 60, y + 22 + 11));
+    xdotool(clickIn(window, x, y) + clickIn(window, x + 60, y + 22 + 11));
     // Our file dialogue, in the documents' "My Maps" of a new user: the name edit 43 px above
     // its bottom, "Create new file" at its bottom right. Return in the edit does nothing.
     const Shown picker = windowNamed("^Save as bitmap image$");
     ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
     // an empty macro, answered once the dialogue's own loop runs: it takes input from then on
     EXPECT_EQ(send(channel, ""), 1);
-    xdotool(quick(picker.id, 500, picker.height - 43));
+    xdotool(clickIn(picker.id, 500, picker.height - 43));
     xdotool("type --delay 20 view.tif");  // type takes every word after it as text
-    xdotool(quick(picker.id, picker.width - 30, picker.height - 13));
+    xdotool(clickIn(picker.id, picker.width - 30, picker.height - 13));
     const std::string tif = home + "/Documents/My Maps/view.tif";
-    ASSERT_TRUE(waitForFile(home + "/Documents/My Maps/view.tfw")) << "no world file beside the extract";
+    ASSERT_TRUE(written(home + "/Documents/My Maps/view.tfw")) << "no world file beside the extract";
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=save screen,filename=" + screen), 1);
     int viewWidth = 0, viewHeight = 0;
@@ -144,10 +96,10 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
 
     // Help, the fourth item of the bar; About its third row. Its window closes with "Close"
     // at its bottom right.
-    xdotool(click(kBar + 125, 10) + quick(window, kBar + 145, 31 + 2 * 20));
+    xdotool(click(kBar + 125, 10) + clickIn(window, kBar + 145, 31 + 2 * 20));
     const Shown about = windowNamed("^About$");
     ASSERT_FALSE(about.id.empty()) << "the About window did not show";
-    xdotool(quick(about.id, about.width - 22, about.height - 13));
+    xdotool(clickIn(about.id, about.width - 22, about.height - 13));
     EXPECT_TRUE(gone("^About$"));
 
     EXPECT_EQ(send(channel, "command=exit"), 1);

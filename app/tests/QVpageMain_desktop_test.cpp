@@ -42,11 +42,8 @@ TEST_F(DesktopTest, AProjectOpenedFromTheRecentSubMenuThenZoomedToItsExtent) {
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
-    const std::string p = openTheOlderRecentProject(channel);
+    const std::string p = openTheOlderRecentProjectAtItsExtent(channel);
     ASSERT_FALSE(window.empty());
-    // a zoom that Navigate's "Zoom to project extent" undoes
-    EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
-    zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(sections(t), sections(p)) << "the recent project was opened";
     const double opened = TQVini(p, true).readFloatUK("map 1", "scale", 0), now = TQVini(t, true).readFloatUK("map 1", "scale", 0);

@@ -60,38 +60,6 @@ protected:
     static void SetUpTestSuite() { CupsQueue::shared(); }
     static CupsQueue& queue() { return CupsQueue::shared(); }
 
-    // The first visible window whose name matches, with its size; false after 15 s.
-    bool findWindow(const std::string& name, std::string& id, int& w, int& h) const {
-        const auto until = Clock::now() + std::chrono::seconds(15);
-        id.clear();
-        while (id.empty() && Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '" + name + "'"));
-            ids >> id;
-            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (id.empty()) return false;
-        std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
-        std::string line;
-        while (std::getline(geometry, line)) {
-            if (line.rfind("WIDTH=", 0) == 0) w = std::stoi(line.substr(6));
-            if (line.rfind("HEIGHT=", 0) == 0) h = std::stoi(line.substr(7));
-        }
-        return w > 0 && h > 0;
-    }
-    // True once the file exists and has kept its size for a tenth of a second; false after
-    // the seconds.
-    static bool written(const std::string& file, int seconds = 20) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        std::uintmax_t size = 0;
-        while (Clock::now() < until) {
-            std::error_code e;
-            const std::uintmax_t now = fs::file_size(file, e);
-            if (!e && now > 0 && now == size) return true;
-            size = e ? 0 : now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
 };
 
 TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
@@ -122,31 +90,24 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     xdotool(click(53, 13) + click(50, 157) + click(80, 259));
     // "Save image": the desktop's save dialogue, its name field focused.
     xdotool(click(52, 309));
-    std::string dialog;
-    int w = 0, h = 0;
-    ASSERT_TRUE(findWindow("^Save As$", dialog, w, h));
+    ASSERT_FALSE(windowNamed("^Save As$").id.empty());
     xdotool("type --delay 20 '" + saved + "'");  // type takes every word after it as text
     xdotool("key Return");
     ASSERT_TRUE(written(saved));
     // File, "Save current view as" (the fifteenth row) and its second item, "Save as PDF file":
     // the program's own picker, in the folder "Save image" used; its name edit and "Create new
     // file" lie at its bottom right.
-    const auto hover = [this](int x, int y) {
-        return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.5 ";
-    };
     xdotool(click(115, 10) + hover(140, 299) + hover(300, 299) + click(310, 319));
-    ASSERT_TRUE(findWindow("^Save as PDF file$", dialog, w, h));
-    const auto at = [&dialog](int x, int y) {
-        return "mousemove --window " + dialog + " " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.2 click 1 sleep 0.3 ";
-    };
+    const Shown dialog = windowNamed("^Save as PDF file$");
+    ASSERT_FALSE(dialog.id.empty());
+    const int w = dialog.width, h = dialog.height;
     // The picker shows before it has settled in its folder, which clears the name edit: the
     // name is typed again until the file is made.
     bool made = false;
     for (int attempt = 0; attempt < 4 && !made; ++attempt) {
-        xdotool(at(w - 215, h - 41) + "key ctrl+a");
+        xdotool(clickIn(dialog.id, w - 215, h - 41) + "key ctrl+a");
         xdotool("type --delay 20 menu.pdf");
-        xdotool(at(w - 37, h - 13));
+        xdotool(clickIn(dialog.id, w - 37, h - 13));
         made = written(menu, 5);
     }
     ASSERT_TRUE(made);

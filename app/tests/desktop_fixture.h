@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,23 +67,69 @@ protected:
         }
         return out;
     }
+    struct Shown {
+        std::string id;
+        int width = 0, height = 0;
+    };
+    // The visible window whose title matches the pattern, once its size has settled (the
+    // same in two looks 300 ms apart), polled for up to 15 s; no id when none shows.
+    Shown windowNamed(const std::string& pattern) const {
+        Shown w, before;
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < until) {
+            std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
+            w = {};
+            ids >> w.id;
+            if (!w.id.empty()) {
+                std::istringstream geometry(xdotool("getwindowgeometry --shell " + w.id));
+                for (std::string line; std::getline(geometry, line);) {
+                    if (line.rfind("WIDTH=", 0) == 0) w.width = std::stoi(line.substr(6));
+                    if (line.rfind("HEIGHT=", 0) == 0) w.height = std::stoi(line.substr(7));
+                }
+                if (w.id == before.id && w.width == before.width && w.height == before.height) return w;
+            }
+            before = w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return {};
+    }
+    // True once no visible window's title matches the pattern, within 5 s.
+    bool gone(const std::string& pattern) const {
+        const auto until = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < until) {
+            if (xdotool("search --onlyvisible --name '" + pattern + "'").empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
     // The main window: its id, and its size from the window system; false when none is
     // shown within 15 s.
     bool findMainWindow() {
-        const auto until = Clock::now() + std::chrono::seconds(15);
-        while (window.empty() && Clock::now() < until) {
-            std::istringstream ids(xdotool("search --onlyvisible --name '^Quorvale - '"));
-            ids >> window;
-            if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Shown w = windowNamed("^Quorvale - ");
+        window = w.id;
+        width = w.width;
+        height = w.height;
+        return !window.empty() && width > 0 && height > 0;
+    }
+    // A click at (x, y) of the window `in` with short pauses, for clicks that never fall on
+    // one point twice.
+    static std::string clickIn(const std::string& in, int x, int y) {
+        return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +
+               " sleep 0.1 click 1 sleep 0.3 ";
+    }
+    // True once the file exists and has kept its size for a tenth of a second; false after
+    // the seconds.
+    static bool written(const std::string& file, int seconds = 20) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        std::uintmax_t size = 0;
+        while (Clock::now() < until) {
+            std::error_code e;
+            const std::uintmax_t now = std::filesystem::file_size(file, e);
+            if (!e && now > 0 && now == size) return true;
+            size = e ? 0 : now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (window.empty()) return false;
-        std::istringstream geometry(xdotool("getwindowgeometry --shell " + window));
-        std::string line;
-        while (std::getline(geometry, line)) {
-            if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
-            if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
-        }
-        return width > 0 && height > 0;
+        return false;
     }
     // A press and release of the button at (x, y) of the main window, then a pause longer
     // than a double click.
@@ -113,6 +160,15 @@ protected:
     }
     // Navigate's "Zoom to project extent" (its fifth row) chosen with the mouse.
     void zoomToProjectExtent() { xdotool(click(kBar + 46, 10) + hover(kBar + 60, 111) + click(kBar + 60, 111)); }
+    // The older recent project opened, zoomed in 8 times, then back to its extent by Navigate's
+    // "Zoom to project extent"; the project's file.
+    std::string openTheOlderRecentProjectAtItsExtent(const std::string& channel) {
+        const std::string p = openTheOlderRecentProject(channel);
+        EXPECT_FALSE(window.empty());
+        EXPECT_EQ(send(channel, "command=zoom relative,factor=8"), 1);
+        zoomToProjectExtent();
+        return p;
+    }
 
     // The live layer saved in a project file, read as a drawing.
     bool liveLayerOf(const std::string& project, TgobArray& g) const {

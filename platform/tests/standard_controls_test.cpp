@@ -186,11 +186,18 @@ TEST(ComboBox, ItemsIndexAndText) {
     EXPECT_EQ(box.itemIndex(), -1);
 }
 
-TEST(ComboBox, ItemHeightIsTheShownRowHeight) {
+// A combo box of the towns on a form, 120 x 24 pixels.
+class ComboBoxOfTowns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.setBounds(0, 0, 120, 24);
+        box.setItems(kTowns);
+    }
     plat::Form form;
-    plat::ComboBox box(&form);
-    box.setBounds(0, 0, 120, 24);
-    box.setItems(kTowns);
+    plat::ComboBox box{&form};
+};
+
+TEST_F(ComboBoxOfTowns, ItemHeightIsTheShownRowHeight) {
     EXPECT_EQ(plat::shownItemHeight(box), box.itemHeight());
     const int natural = box.itemHeight();
     box.setFontSize(24);  // until set, the height follows the font
@@ -202,11 +209,7 @@ TEST(ComboBox, ItemHeightIsTheShownRowHeight) {
     }
 }
 
-TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
-    plat::Form form;
-    plat::ComboBox box(&form);
-    box.setBounds(0, 0, 120, 24);
-    box.setItems(kTowns);
+TEST_F(ComboBoxOfTowns, UserPickChangesAndSettingDoesNot) {
     std::vector<int> changes;
     box.onChange = [&](plat::Object* sender) {
         EXPECT_EQ(sender, &box);
@@ -218,11 +221,7 @@ TEST(ComboBox, UserPickChangesAndSettingDoesNot) {
     EXPECT_EQ(changes, std::vector<int>({3}));
 }
 
-TEST(ComboBox, OnDropDownTellsEachOpeningAndClosingOfTheList) {
-    plat::Form form;
-    plat::ComboBox box(&form);
-    box.setBounds(0, 0, 120, 24);
-    box.setItems(kTowns);
+TEST_F(ComboBoxOfTowns, OnDropDownTellsEachOpeningAndClosingOfTheList) {
     std::vector<bool> told;
     box.onDropDown = [&](plat::Object* sender, bool open) {
         EXPECT_EQ(sender, &box);
@@ -238,11 +237,7 @@ TEST(ComboBox, OnDropDownTellsEachOpeningAndClosingOfTheList) {
     EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST(ComboBox, AnEditableBoxTakesTypedTextAndTellsEachChangeTyped) {
-    plat::Form form;
-    plat::ComboBox box(&form);
-    box.setBounds(0, 0, 120, 24);
-    box.setItems(kTowns);
+TEST_F(ComboBoxOfTowns, AnEditableBoxTakesTypedTextAndTellsEachChangeTyped) {
     EXPECT_FALSE(box.editable());
     box.setEditText("ignored");  // a box without an edit field keeps its choice
     EXPECT_EQ(box.editText(), "");
