@@ -345,10 +345,11 @@ void Tmap::drawVectorFile(Tdraw& d, Tlayer& lay, int f) {
             break;
         }
         Tgob& ob = *g->getItem(i);
+        // the box first: an object out of view is neither marked nor read further
+        if (!d.meets(ob.x1, ob.y1, ob.x2, ob.y2)) continue;
+        if (ob.obType() == 6 && boundaryFills) continue;
         ob.g = g;
         ob.transitory = &lay;
-        if (ob.obType() == 6 && boundaryFills) continue;
-        if (!d.meets(ob.x1, ob.y1, ob.x2, ob.y2)) continue;
         if (ob.filerec() && file.dra && g == file.dra.get()) file.dra->doread(&ob);
         d.percent(static_cast<int>(std::lround((double(i) / n + f) / files * 100)));
         view.box = d.layerBox;
