@@ -5,7 +5,7 @@
 #include <iterator>
 #include <random>
 
-void FoundationTest::SetUp() {
+FoundationTest::FoundationTest() {
     std::random_device seed;
     root = std::filesystem::temp_directory_path() / ("qv-test-" + std::to_string(seed()));
     std::filesystem::create_directories(root / "data");
@@ -13,6 +13,11 @@ void FoundationTest::SetUp() {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     if (const char* outer = std::getenv("TMPDIR")) outerTmpdir = outer;
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
+}
+
+FoundationTest::~FoundationTest() {
+    std::error_code ignored;  // nothing left is the common case
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
 }
 
 void FoundationTest::TearDown() {

@@ -18,7 +18,12 @@ void writeFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 class FoundationTest : public testing::Test {
 protected:
-    void SetUp() override;
+    // The root and the folders pointing into it are made before the derived fixture's
+    // members, which may already log; the root goes again once those members are gone, so
+    // that nothing they write on their way in or out outlives the test.
+    FoundationTest();
+    ~FoundationTest() override;
+    void SetUp() override {}
     void TearDown() override;
     // Creates os as if the program file were <root>/<programFolder>/<programName>.
     void startOs(const std::string& programFolder = "bin", const std::string& programName = "Quorvale4");
