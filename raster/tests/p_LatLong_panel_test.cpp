@@ -42,6 +42,9 @@ protected:
         static const fs::path dir = fs::temp_directory_path() / ("qv-projpanel-" + std::to_string(::getpid()));
         return dir;
     }
+    // Named in the outer temporary folder, before a test points the temporary folder into its
+    // own root (a test's root goes with the test).
+    static void SetUpTestSuite() { userDir(); }
     static void TearDownTestSuite() { fs::remove_all(userDir()); }
     void SetUp() override {
         RasterTest::SetUp();
