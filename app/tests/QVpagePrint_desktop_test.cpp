@@ -101,16 +101,10 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     const Shown dialog = windowNamed("^Save as PDF file$");
     ASSERT_FALSE(dialog.id.empty());
     const int w = dialog.width, h = dialog.height;
-    // The picker shows before it has settled in its folder, which clears the name edit: the
-    // name is typed again until the file is made.
-    bool made = false;
-    for (int attempt = 0; attempt < 4 && !made; ++attempt) {
-        xdotool(clickIn(dialog.id, w - 215, h - 41) + "key ctrl+a");
-        xdotool("type --delay 20 menu.pdf");
-        xdotool(clickIn(dialog.id, w - 37, h - 13));
-        made = written(menu, 5);
-    }
-    ASSERT_TRUE(made);
+    xdotool(clickIn(dialog.id, w - 215, h - 41) + "key ctrl+a");
+    xdotool("type --delay 20 menu.pdf");
+    xdotool(clickIn(dialog.id, w - 37, h - 13));
+    ASSERT_TRUE(written(menu));
     // The page with its furniture on the queue's printer.
     EXPECT_EQ(send(channel, std::string("command=print,with furniture=yes,printer=") + CupsQueue::kQueue, 60000), 1);
     ASSERT_TRUE(queue().waitForJobs());
