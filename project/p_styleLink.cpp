@@ -103,18 +103,30 @@ std::string TstyleLink::stylename(int id) const {
 std::string TstyleLink::styleData(Tgob& g, bool viaRow) {
     if (!styleExternal) return g.getcol(styleValue);
     if (viaRow) return externalRowValue(g, styleValue);
-    // The key made in one text kept from object to object.
-    const std::string value = externalLinkValue(g);
-    idKey_.assign(trimmedView(value));
-    for (char& c : idKey_) c = lowerAscii(c);
-    const auto found = idStyles_.find(idKey_);
-    return found == idStyles_.end() ? std::string() : found->second;
+    return std::string(idStyles_.value(listAnswer(g).entry));
+}
+
+TstyleLink::TlistAnswer TstyleLink::answerOf(const std::string& linkValue) const {
+    const int entry = idStyles_.find(linkValue);
+    return {entry, os->StrToInt(std::string(idStyles_.value(entry)))};
+}
+
+TstyleLink::TlistAnswer TstyleLink::listAnswer(Tgob& g) {
+    std::string linkValue = externalLinkValue(g);
+    if (g.index >= kept_.size()) return answerOf(linkValue);
+    TkeptAnswer& kept = kept_[g.index];
+    if (!kept.valid || kept.linkValue != linkValue) {
+        kept.answer = answerOf(linkValue);
+        kept.linkValue = std::move(linkValue);
+        kept.valid = true;
+    }
+    return kept.answer;
 }
 
 int TstyleLink::bareStyleNumber(Tgob& g, bool listing) {
     switch (styleOption) {
         case oneStyle: return g.obType() == styleValueType ? styleValue : g.styleNumber;
-        case numberByData: return os->StrToInt(styleData(g, listing));
+        case numberByData: return styleExternal && !listing ? listAnswer(g).number : os->StrToInt(styleData(g, listing));
         case nameByData: {
             if (!ssr || ssr->getcount() == 0) return 0;
             const std::string name = styleData(g, false);
@@ -126,15 +138,9 @@ int TstyleLink::bareStyleNumber(Tgob& g, bool listing) {
 }
 
 void TstyleLink::indexIdStyles() {
-    idStyles_.clear();
+    idStyles_.assign(IdStyleList);
     indexedIdStyles_ = IdStyleList.count();
-    for (int i = 0; i < IdStyleList.count(); ++i) {
-        const std::string& line = IdStyleList[i];
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        // The first line of a link value answers, as a look-up by name does.
-        idStyles_.try_emplace(lowerAscii(Tos::Trim(line.substr(0, eq))), Tos::Trim(line.substr(eq + 1)));
-    }
+    kept_.clear();
 }
 
 int TstyleLink::getStyleNumber(Tgob& g) { return bareStyleNumber(g, false) % 10000 + bandOf(g.obType()); }
@@ -189,6 +195,7 @@ void TstyleLink::prepareToDraw(TgobArray& g) {
     }
     // The list changes only by being emptied and made again.
     if (prepareExternal() || IdStyleList.count() != indexedIdStyles_) indexIdStyles();
+    if (kept_.size() < static_cast<std::size_t>(g.getcount())) kept_.resize(static_cast<std::size_t>(g.getcount()));
     if (byData) styleValue = std::max(styleValue, 0);
     usesMods = false;
     for (auto& mod : fmods)
@@ -273,6 +280,7 @@ void TstyleLink::getInView(Tview& view, TgobArray& g) {
 // --- keys ---
 
 void TstyleLink::setStyleOption(const std::string& value) {
+    kept_.clear();
     if (value == kStyleOptionWords[internal]) {
         styleOption = internal;
         return;

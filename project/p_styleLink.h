@@ -26,10 +26,11 @@
 //
 // applyStyle loads a style only when the number or the type changes (texts always reload);
 // the style numbers met in view are kept in stylesUsed, decimal texts in order of meeting.
+// The id-to-style list's answer for an object is kept by the object's position while its link
+// value stays; a list made again and a new style option forget every kept answer.
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_types.h"
 #include "project/p_criteria.h"
+#include "project/p_idStyles.h"
 #include "project/p_modRec.h"
 
 class TdataLink;
@@ -158,10 +160,25 @@ private:
     // The number before the band: stored, fixed or read from data. Listing positions the
     // external row for the number itself and takes the stored number for every other option.
     int bareStyleNumber(Tgob& g, bool listing);
-    // A data value of the object for options 2 and 3 (empty when it has none); from the
-    // external row itself (viaRow) or from the id-to-style cache.
+    // What the id-to-style list answers for a link value: its entry (-1 for none) and the
+    // entry's style value as a number.
+    struct TlistAnswer {
+        int entry = -1;
+        int number = 0;
+    };
+    // An answer kept for the object at a position, while its link value stays the same.
+    struct TkeptAnswer {
+        bool valid = false;
+        std::string linkValue;
+        TlistAnswer answer;
+    };
+    // A data value of the object for options 2 and 3 (empty when it has none): from its own
+    // column, the external row itself (viaRow) or the id-to-style list.
     std::string styleData(Tgob& g, bool viaRow);
-    // The cache of IdStyleList by link value, in any letter case.
+    // The id-to-style list's answer for the object, kept by its position for later draws.
+    TlistAnswer listAnswer(Tgob& g);
+    TlistAnswer answerOf(const std::string& linkValue) const;
+    // The table of IdStyleList, made again; every kept answer forgotten.
     void indexIdStyles();
     void noteUsed(int n);
     // The label keys of the current and the version-3 form.
@@ -180,7 +197,7 @@ private:
 
     std::unordered_set<int> used_;  // the numbers in stylesUsed
     int lastUsed_ = -1;             // the number last noted
-    std::unordered_map<std::string, std::string> idStyles_;
+    TidStyles idStyles_;
     int indexedIdStyles_ = 0;  // the lines of IdStyleList that idStyles_ was made from
-    std::string idKey_;        // the look-up key of the object being styled
+    std::vector<TkeptAnswer> kept_;  // by the objects' positions (Tgob::index)
 };

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "database/i_sql_core.h"
+#include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "project/p_boundaries.h"
 #include "project/p_captions.h"
@@ -64,6 +66,34 @@ TEST_F(ExternalSeamTest, NumberByExternalDataGivesTheStyleOfTheObjectsBand) {
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(styles.getStyleNumber(*objects.getItem(static_cast<int>(i))), cases[i].number) << i;
     EXPECT_EQ(link->sc->rows(), 3) << "the id list adds no rows";
+}
+
+// Answers kept from one draw to the next follow a new link value, an object moved to another
+// position, the list made again from an edited table and another style column.
+TEST_F(ExternalSeamTest, KeptStylesFollowTheObjectsTheListAndTheStyle) {
+    ASSERT_TRUE(os->WriteTextFile(path("kept.csv"), "code,style,other\nA1,7,3\nB2,5,4\n"));
+    link->setdef("file=" + path("kept.csv") + ",ext field=code,int field=caption");
+    TstyleLink& styles = *layer.styleLink;
+    styles.setProperty("style option", "number by data:external:style");
+    for (const char* code : {"A1", "B2", "A1"}) add(6, code);
+    const auto draw = [&] {
+        styles.prepareToDraw(objects);
+        std::vector<int> numbers;
+        for (int i = 0; i < objects.getcount(); ++i) numbers.push_back(styles.getStyleNumber(*objects.getItem(i)));
+        return numbers;
+    };
+    EXPECT_EQ(draw(), (std::vector<int>{7, 5, 7}));
+    objects.getItem(0)->setCaption("b2");
+    EXPECT_EQ(draw(), (std::vector<int>{5, 5, 7})) << "a new link value";
+    objects.Delete(1);
+    EXPECT_EQ(draw(), (std::vector<int>{5, 7})) << "an object moved";
+    ASSERT_TRUE(link->getRow(objects.getItem(1)));
+    ASSERT_TRUE(link->setValue(1, "8"));
+    link->commitChange();
+    styles.refresh();
+    EXPECT_EQ(draw(), (std::vector<int>{5, 8})) << "the list made again";
+    styles.setProperty("style option", "number by data:external:other");
+    EXPECT_EQ(draw(), (std::vector<int>{4, 3})) << "another column";
 }
 
 TEST_F(ExternalSeamTest, LabelsComeFromAnExternalColumnAndTheLinkKnowsItsLabels) {
