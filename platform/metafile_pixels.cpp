@@ -8,8 +8,39 @@ namespace plat {
 
 namespace {
 
+// floor and ceil of values within the range of ints, without a call.
+int floorOf(double v) {
+    const int i = static_cast<int>(v);
+    return i - (i > v);
+}
+int ceilOf(double v) {
+    const int i = static_cast<int>(v);
+    return i + (i < v);
+}
+
 // The pixel a coordinate falls in, held far inside the range of ints.
-int pixelOf(double v) { return static_cast<int>(std::floor(std::clamp(v, -1e8, 1e8) + 0.5)); }
+int pixelOf(double v) { return floorOf(std::clamp(v, -1e8, 1e8) + 0.5); }
+
+// The first row of from .. to whose centre lies at or below v (to when none does): v - 0.5
+// rounds across no whole number within the clamp.
+int firstRowFrom(double v, int from, int to) { return std::clamp(ceilOf(std::clamp(v, -1e8, 1e8) - 0.5), from, to); }
+
+// Bresenham's walk of a line (without its last pixel): a step along the longer axis each
+// pixel, and along the shorter one as well when the error says so, without branches.
+struct Walk {
+    int longer, shorter;
+    std::ptrdiff_t major, both;  // the pixel steps along the longer axis, and along both
+    template <class Plot>
+    void along(std::uint32_t* at, Plot plot) const {
+        int error = longer - shorter;
+        for (int i = 0; i < longer; ++i) {
+            plot(at);
+            const bool diagonal = 2 * error <= longer;
+            error += diagonal ? longer - shorter : -shorter;
+            at += diagonal ? both : major;
+        }
+    }
+};
 
 }  // namespace
 
@@ -38,70 +69,89 @@ void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
     }
 }
 
-void PixelPainter::fillRings(const QPointF* points, const int* counts, int rings, bool winding, std::uint32_t pixel) {
+void PixelPainter::fillRings(const PointF* points, const int* counts, int rings, bool winding, std::uint32_t pixel) {
     int total = 0;
     for (int r = 0; r < rings; ++r) total += counts[r];
     if (total < 3 || clip.empty()) return;
     for (int i = 0; i < total; ++i)
-        if (!std::isfinite(points[i].x()) || !std::isfinite(points[i].y())) return;
-    double top = points[0].y(), bottom = top;
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return;
+    double top = points[0].y, bottom = top;
     for (int i = 1; i < total; ++i) {
-        top = std::min(top, points[i].y());
-        bottom = std::max(bottom, points[i].y());
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
     }
     // Rows whose centres lie between the top and the bottom.
-    const int y0 = std::max(bounds.top, static_cast<int>(std::ceil(std::clamp(top, -1e8, 1e8) - 0.5)));
-    const int y1 = std::min(bounds.bottom, static_cast<int>(std::ceil(std::clamp(bottom, -1e8, 1e8) - 0.5)));
-    // The edges that cross rows, each with its slope and direction, made once.
+    const int y0 = std::max(bounds.top, ceilOf(std::clamp(top, -1e8, 1e8) - 0.5));
+    const int y1 = std::min(bounds.bottom, ceilOf(std::clamp(bottom, -1e8, 1e8) - 0.5));
+    if (y0 >= y1) return;
+    makeEdges(points, counts, rings, y0, y1);
+    // Each row walks the edges that cross it: those begun at or above it, not yet ended.
+    active.clear();
+    std::size_t next = 0;
+    for (int y = y0; y < y1; ++y) {
+        if (active.empty()) {
+            if (next == edges.size()) break;
+            y = edges[next].firstRow;
+        }
+        while (next < edges.size() && edges[next].firstRow == y) active.push_back(&edges[next++]);
+        fillRow(y, winding, pixel);
+        std::erase_if(active, [y](const Edge* e) { return e->endRow == y + 1; });
+    }
+}
+
+void PixelPainter::makeEdges(const PointF* points, const int* counts, int rings, int y0, int y1) {
     edges.clear();
     for (int r = 0, first = 0; r < rings; first += counts[r++]) {
         for (int i = 0; i < counts[r]; ++i) {
-            const QPointF& a = points[first + i];
-            const QPointF& b = points[first + (i + 1 == counts[r] ? 0 : i + 1)];
-            if (a.y() == b.y()) continue;
-            const bool down = b.y() > a.y();
-            const QPointF& upper = down ? a : b;
-            const QPointF& lower = down ? b : a;
-            edges.push_back({upper.y(), lower.y(), upper.x(), (lower.x() - upper.x()) / (lower.y() - upper.y()),
-                             down ? 1 : -1});
+            const PointF& a = points[first + i];
+            const PointF& b = points[first + (i + 1 == counts[r] ? 0 : i + 1)];
+            if (a.y == b.y) continue;
+            const bool down = b.y > a.y;
+            const PointF& upper = down ? a : b;
+            const PointF& lower = down ? b : a;
+            // Rows y0 .. y1 - 1 with upper.y <= y + 0.5 < lower.y.
+            const int firstRow = firstRowFrom(upper.y, y0, y1), endRow = firstRowFrom(lower.y, y0, y1);
+            if (firstRow >= endRow) continue;
+            edges.push_back({upper.y, upper.x, (lower.x - upper.x) / (lower.y - upper.y), down ? 1 : -1, firstRow,
+                             endRow, 0});
         }
     }
-    for (int y = y0; y < y1; ++y) {
-        const double sy = y + 0.5;
-        crossings.clear();
-        for (const Edge& e : edges)
-            if (e.top <= sy && sy < e.bottom) crossings.push_back({e.x + (sy - e.top) * e.slope, e.direction});
-        const auto before = [](const Crossing& l, const Crossing& r) { return l.x < r.x; };
-        if (crossings.size() > 16) {
-            std::sort(crossings.begin(), crossings.end(), before);
-        } else {
-            for (std::size_t i = 1; i < crossings.size(); ++i)  // few: sorted by insertion
-                for (std::size_t j = i; j > 0 && before(crossings[j], crossings[j - 1]); --j)
-                    std::swap(crossings[j], crossings[j - 1]);
-        }
-        int inside = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            inside += winding ? crossings[i].direction : 1;
-            if (winding ? inside == 0 : inside % 2 == 0) continue;
-            // Pixels whose centres lie from this crossing to the next.
-            const double from = std::clamp(crossings[i].x, double(bounds.left), double(bounds.right)) - 0.5;
-            const double to = std::clamp(crossings[i + 1].x, double(bounds.left), double(bounds.right)) - 0.5;
-            const int x0 = static_cast<int>(std::ceil(from)), x1 = static_cast<int>(std::ceil(to));
-            if (x0 >= x1) continue;
-            if (clip.size() == 1)
-                std::fill(px.bits + px.stride * y + x0, px.bits + px.stride * y + x1, pixel);
-            else
-                span(y, x0, x1, pixel);
-        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
+}
+
+void PixelPainter::fillRow(int y, bool winding, std::uint32_t pixel) {
+    // Each crossing as the first pixel whose centre lies at or right of it. Crossings in one
+    // column bound no pixels, so their order among themselves does not matter.
+    const double sy = y + 0.5, left = bounds.left, right = bounds.right;
+    for (Edge* e : active) e->column = ceilOf(std::clamp(e->x + (sy - e->top) * e->slope, left, right) - 0.5);
+    const auto before = [](const Edge* l, const Edge* r) { return l->column < r->column; };
+    if (active.size() > 16) {
+        std::sort(active.begin(), active.end(), before);
+    } else {
+        for (std::size_t i = 1; i < active.size(); ++i)  // few, and mostly in the order of the row above
+            for (std::size_t j = i; j > 0 && before(active[j], active[j - 1]); --j) std::swap(active[j], active[j - 1]);
+    }
+    int inside = 0;
+    for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+        inside += winding ? active[i]->direction : 1;
+        if (winding ? inside == 0 : inside % 2 == 0) continue;
+        const int x0 = active[i]->column, x1 = active[i + 1]->column;
+        if (x0 >= x1) continue;
+        if (clip.size() == 1)
+            std::fill(px.bits + px.stride * y + x0, px.bits + px.stride * y + x1, pixel);
+        else
+            span(y, x0, x1, pixel);
     }
 }
 
 // Cuts the segment to the box (Liang and Barsky); false when none of it is inside.
-static bool clipped(QPointF& a, QPointF& b, double left, double top, double right, double bottom) {
+static bool clipped(PointF& a, PointF& b, double left, double top, double right, double bottom) {
     double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const auto in = [&](const PointF& p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
+    if (in(a) && in(b)) return true;  // the cut would keep both ends
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - left, right - a.x(), a.y() - top, bottom - a.y()};
+    const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0) return false;
@@ -112,38 +162,34 @@ static bool clipped(QPointF& a, QPointF& b, double left, double top, double righ
         else t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
-    const QPointF start = a;
-    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    const PointF start = a;
+    a = {start.x + t0 * dx, start.y + t0 * dy};
+    b = {start.x + t1 * dx, start.y + t1 * dy};
     return true;
 }
 
-void PixelPainter::line(QPointF from, QPointF to, std::uint32_t pixel) {
-    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y()))
+void PixelPainter::line(PointF from, PointF to, std::uint32_t pixel) {
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
         return;
     // Cut to the coordinates that round to pixels of the bounds.
     if (!clipped(from, to, bounds.left - 0.49, bounds.top - 0.49, bounds.right - 0.51, bounds.bottom - 0.51)) return;
-    int x = pixelOf(from.x()), y = pixelOf(from.y());
-    const int x1 = pixelOf(to.x()), y1 = pixelOf(to.y());
-    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
-    int error = dx + dy;
-    // Within one clip rectangle every pixel of the cut line is drawn: no test a pixel.
-    const bool inside = clip.size() == 1;
+    const int x = pixelOf(from.x), y = pixelOf(from.y), x1 = pixelOf(to.x), y1 = pixelOf(to.y);
+    const int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
+    const std::ptrdiff_t sx = x1 < x ? -1 : 1, sy = y1 < y ? -px.stride : px.stride;
+    const Walk walk{std::max(dx, dy), std::min(dx, dy), dx >= dy ? sx : sy, sx + sy};
     std::uint32_t* at = px.bits + px.stride * y + x;
-    const std::ptrdiff_t rowStep = sy * px.stride;
-    while (x != x1 || y != y1) {
-        if (inside)
-            *at = pixel;
-        else
-            span(y, x, x + 1, pixel);
-        const int e2 = 2 * error;
-        if (e2 >= dy) error += dy, x += sx, at += sx;
-        if (e2 <= dx) error += dx, y += sy, at += rowStep;
+    if (clip.size() == 1) {  // every pixel of the cut line lies in the one clip rectangle
+        walk.along(at, [pixel](std::uint32_t* p) { *p = pixel; });
+        return;
     }
+    walk.along(at, [this, pixel](std::uint32_t* p) {
+        const std::ptrdiff_t offset = p - px.bits;
+        const int row = static_cast<int>(offset / px.stride), column = static_cast<int>(offset % px.stride);
+        span(row, column, column + 1, pixel);
+    });
 }
 
-void PixelPainter::polyline(const QPointF* points, int count, bool closed, std::uint32_t pixel) {
+void PixelPainter::polyline(const PointF* points, int count, bool closed, std::uint32_t pixel) {
     if (count < 2 || clip.empty()) return;
     for (int i = 0; i + 1 < count; ++i) line(points[i], points[i + 1], pixel);
     if (closed) line(points[count - 1], points[0], pixel);

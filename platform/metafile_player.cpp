@@ -166,7 +166,7 @@ private:
     bool penSet = false;
     int brushSet = -1;
     QPolygonF work;  // the points of a record
-    QPolygonF device;  // and in the canvas's pixels
+    std::vector<PointF> device;  // and in the canvas's pixels
     std::vector<int> ringCounts;
     PixelPainter pixels;
     bool direct = false;  // the canvas lends its pixels
@@ -258,8 +258,11 @@ bool Player::plainDraw(const QPolygonF& logical, const int* counts, int rings, b
     if (stroke && (dc.pen.style != Qt::SolidLine || !(dc.pen.cosmetic || dc.pen.width * scale < 1.5))) return false;
     fill = fill && dc.brush.style != Qt::NoBrush;
     if (fill && dc.brush.style != Qt::SolidPattern) return false;
-    device.resize(logical.size());
-    for (qsizetype i = 0; i < logical.size(); ++i) device[i] = full.map(logical[i]);
+    device.resize(std::size_t(logical.size()));
+    for (qsizetype i = 0; i < logical.size(); ++i) {
+        const QPointF p = full.map(logical[i]);
+        device[std::size_t(i)] = {p.x(), p.y()};
+    }
     if (fill) pixels.fillRings(device.data(), counts, rings, dc.fillMode == fillWinding, dc.brush.colour.rgb());
     if (stroke)
         for (int ring = 0, first = 0; ring < rings; first += counts[ring++])
