@@ -195,7 +195,9 @@ void TstyleLink::prepareToDraw(TgobArray& g) {
     }
     // The list changes only by being emptied and made again.
     if (prepareExternal() || IdStyleList.count() != indexedIdStyles_) indexIdStyles();
-    if (kept_.size() < static_cast<std::size_t>(g.getcount())) kept_.resize(static_cast<std::size_t>(g.getcount()));
+    // A kept answer for each object while styles come from the list.
+    if (byData && styleExternal && kept_.size() < static_cast<std::size_t>(g.getcount()))
+        kept_.resize(static_cast<std::size_t>(g.getcount()));
     if (byData) styleValue = std::max(styleValue, 0);
     usesMods = false;
     for (auto& mod : fmods)
