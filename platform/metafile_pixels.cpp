@@ -1,8 +1,10 @@
 #include "platform/metafile_pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -20,6 +22,7 @@ int ceilOf(double v) {
 
 // The pixel a coordinate falls in, held far inside the range of ints.
 int pixelOf(double v) { return floorOf(std::clamp(v, -1e8, 1e8) + 0.5); }
+Point pixelOf(PointF p) { return {pixelOf(p.x), pixelOf(p.y)}; }
 
 // The first row of from .. to whose centre lies at or below v (to when none does): v - 0.5
 // rounds across no whole number within the clamp.
@@ -42,6 +45,19 @@ struct Walk {
     }
 };
 
+// Sets pixels x0 .. x1 - 1 of the row, four at a stroke where there are four.
+void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
+    std::uint32_t* at = row + x0;
+    const int n = x1 - x0;
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) at[i] = pixel;
+        return;
+    }
+    const std::array<std::uint32_t, 4> four{pixel, pixel, pixel, pixel};
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(at + i, four.data(), sizeof four);
+    std::memcpy(at + n - 4, four.data(), sizeof four);  // the last four, over some already set
+}
+
 }  // namespace
 
 bool PixelPainter::begin(Canvas& canvas, const Rect& box) {
@@ -57,6 +73,8 @@ bool PixelPainter::begin(Canvas& canvas, const Rect& box) {
                   std::max(bounds.bottom, cut.bottom)};
         clip.push_back(cut);
     }
+    // The coordinates that round to pixels of the bounds.
+    lineBox = {bounds.left - 0.49, bounds.top - 0.49, bounds.right - 0.51, bounds.bottom - 0.51};
     return true;
 }
 
@@ -65,8 +83,22 @@ void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
     for (const Rect& r : clip) {
         if (y < r.top || y >= r.bottom) continue;
         const int a = std::max(x0, r.left), b = std::min(x1, r.right);
-        if (a < b) std::fill(row + a, row + b, pixel);
+        if (a < b) fillSpan(row, a, b, pixel);
     }
+}
+
+inline int PixelPainter::Edge::column(int y, const Rect& bounds) const {
+    const double crossing = x + (y + 0.5 - top) * slope;
+    return ceilOf(std::clamp(crossing, double(bounds.left), double(bounds.right)) - 0.5);
+}
+
+inline void PixelPainter::fillBetween(int y, int x0, int x1, std::uint32_t pixel) {
+    if (x1 < x0) std::swap(x0, x1);
+    if (x0 == x1) return;
+    if (clip.size() == 1)
+        fillSpan(px.bits + px.stride * y, x0, x1, pixel);
+    else
+        span(y, x0, x1, pixel);
 }
 
 void PixelPainter::fillRings(const PointF* points, const int* counts, int rings, bool winding, std::uint32_t pixel) {
@@ -85,17 +117,22 @@ void PixelPainter::fillRings(const PointF* points, const int* counts, int rings,
     const int y1 = std::min(bounds.bottom, ceilOf(std::clamp(bottom, -1e8, 1e8) - 0.5));
     if (y0 >= y1) return;
     makeEdges(points, counts, rings, y0, y1);
-    // Each row walks the edges that cross it: those begun at or above it, not yet ended.
+    // Each row walks the edges that cross it: those begun at or above it, not yet ended. The
+    // list changes only on the rows where an edge begins or ends.
     active.clear();
     std::size_t next = 0;
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0; y < y1;) {
         if (active.empty()) {
             if (next == edges.size()) break;
             y = edges[next].firstRow;
         }
         while (next < edges.size() && edges[next].firstRow == y) active.push_back(&edges[next++]);
-        fillRow(y, winding, pixel);
-        std::erase_if(active, [y](const Edge* e) { return e->endRow == y + 1; });
+        int change = next < edges.size() ? edges[next].firstRow : y1;
+        for (const Edge* e : active) change = std::min(change, e->endRow);
+        if (active.size() == 2)  // by either rule, inside between the two
+            for (; y < change; ++y) fillBetween(y, active[0]->column(y, bounds), active[1]->column(y, bounds), pixel);
+        for (; y < change; ++y) fillRow(y, winding, pixel);
+        std::erase_if(active, [y](const Edge* e) { return e->endRow == y; });
     }
 }
 
@@ -120,11 +157,9 @@ void PixelPainter::makeEdges(const PointF* points, const int* counts, int rings,
 }
 
 void PixelPainter::fillRow(int y, bool winding, std::uint32_t pixel) {
-    // Each crossing as the first pixel whose centre lies at or right of it. Crossings in one
-    // column bound no pixels, so their order among themselves does not matter.
-    const double sy = y + 0.5, left = bounds.left, right = bounds.right;
-    for (Edge* e : active) e->column = ceilOf(std::clamp(e->x + (sy - e->top) * e->slope, left, right) - 0.5);
-    const auto before = [](const Edge* l, const Edge* r) { return l->column < r->column; };
+    // Crossings in one column bound no pixels, so their order among themselves does not matter.
+    for (Edge* e : active) e->at = e->column(y, bounds);
+    const auto before = [](const Edge* l, const Edge* r) { return l->at < r->at; };
     if (active.size() > 16) {
         std::sort(active.begin(), active.end(), before);
     } else {
@@ -134,24 +169,17 @@ void PixelPainter::fillRow(int y, bool winding, std::uint32_t pixel) {
     int inside = 0;
     for (std::size_t i = 0; i + 1 < active.size(); ++i) {
         inside += winding ? active[i]->direction : 1;
-        if (winding ? inside == 0 : inside % 2 == 0) continue;
-        const int x0 = active[i]->column, x1 = active[i + 1]->column;
-        if (x0 >= x1) continue;
-        if (clip.size() == 1)
-            std::fill(px.bits + px.stride * y + x0, px.bits + px.stride * y + x1, pixel);
-        else
-            span(y, x0, x1, pixel);
+        if (winding ? inside != 0 : inside % 2 != 0) fillBetween(y, active[i]->at, active[i + 1]->at, pixel);
     }
 }
 
 // Cuts the segment to the box (Liang and Barsky); false when none of it is inside.
-static bool clipped(PointF& a, PointF& b, double left, double top, double right, double bottom) {
+static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
+    if (box.holds(a) && box.holds(b)) return true;  // the cut would keep both ends as they are
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const auto in = [&](const PointF& p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
-    if (in(a) && in(b)) return true;  // the cut would keep both ends
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0) return false;
@@ -171,13 +199,14 @@ static bool clipped(PointF& a, PointF& b, double left, double top, double right,
 void PixelPainter::line(PointF from, PointF to, std::uint32_t pixel) {
     if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
         return;
-    // Cut to the coordinates that round to pixels of the bounds.
-    if (!clipped(from, to, bounds.left - 0.49, bounds.top - 0.49, bounds.right - 0.51, bounds.bottom - 0.51)) return;
-    const int x = pixelOf(from.x), y = pixelOf(from.y), x1 = pixelOf(to.x), y1 = pixelOf(to.y);
-    const int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
-    const std::ptrdiff_t sx = x1 < x ? -1 : 1, sy = y1 < y ? -px.stride : px.stride;
+    if (clipped(from, to, lineBox)) walk(pixelOf(from), pixelOf(to), pixel);
+}
+
+void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
+    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    const std::ptrdiff_t sx = to.x < from.x ? -1 : 1, sy = to.y < from.y ? -px.stride : px.stride;
     const Walk walk{std::max(dx, dy), std::min(dx, dy), dx >= dy ? sx : sy, sx + sy};
-    std::uint32_t* at = px.bits + px.stride * y + x;
+    std::uint32_t* at = px.bits + px.stride * from.y + from.x;
     if (clip.size() == 1) {  // every pixel of the cut line lies in the one clip rectangle
         walk.along(at, [pixel](std::uint32_t* p) { *p = pixel; });
         return;
@@ -191,6 +220,14 @@ void PixelPainter::line(PointF from, PointF to, std::uint32_t pixel) {
 
 void PixelPainter::polyline(const PointF* points, int count, bool closed, std::uint32_t pixel) {
     if (count < 2 || clip.empty()) return;
+    // All in the box, no segment is cut: each point's pixel is found once.
+    if (std::all_of(points, points + count, [this](const PointF& p) { return lineBox.holds(p); })) {
+        corners.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) corners[std::size_t(i)] = pixelOf(points[i]);
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i) walk(corners[i], corners[i + 1], pixel);
+        if (closed) walk(corners.back(), corners.front(), pixel);
+        return;
+    }
     for (int i = 0; i + 1 < count; ++i) line(points[i], points[i + 1], pixel);
     if (closed) line(points[count - 1], points[0], pixel);
 }

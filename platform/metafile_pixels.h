@@ -24,25 +24,39 @@ public:
     // The segments through the points, and back to the first when closed.
     void polyline(const PointF* points, int count, bool closed, std::uint32_t pixel);
 
+    struct Box {
+        double left, top, right, bottom;  // all included
+        bool holds(PointF p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+    };
+
 private:
     struct Edge {
         double top, x, slope;  // x at the top, and its change a row down
         int direction;
         int firstRow, endRow;  // the rows it crosses, at their centres
-        int column;            // where it crosses the row being filled
+        int at;                // the column where it crosses the row being filled
+        // The first pixel of row y whose centre lies at or right of the edge, within the bounds.
+        int column(int y, const Rect& bounds) const;
     };
     void span(int y, int x0, int x1, std::uint32_t pixel);
+    // The segment cut to the line box, then walked.
     void line(PointF from, PointF to, std::uint32_t pixel);
+    // The pixels from one to the other, the last left out.
+    void walk(Point from, Point to, std::uint32_t pixel);
     // The edges of the rings that cross rows y0 .. y1 - 1, by their first row.
     void makeEdges(const PointF* points, const int* counts, int rings, int y0, int y1);
+    // Pixels from the one column up to the other (in either order) of row y.
+    void fillBetween(int y, int x0, int x1, std::uint32_t pixel);
     // Fills row y between the crossings of the active edges.
     void fillRow(int y, bool winding, std::uint32_t pixel);
 
     Canvas::DirectPixels px;
     std::vector<Rect> clip;
     Rect bounds;  // of clip
+    Box lineBox;  // the points whose pixels lie in the bounds
     std::vector<Edge> edges;
     std::vector<Edge*> active;  // the edges crossing the row
+    std::vector<Point> corners;  // a polyline's points as pixels
 };
 
 }  // namespace plat

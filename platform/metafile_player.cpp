@@ -259,9 +259,19 @@ bool Player::plainDraw(const QPolygonF& logical, const int* counts, int rings, b
     fill = fill && dc.brush.style != Qt::NoBrush;
     if (fill && dc.brush.style != Qt::SolidPattern) return false;
     device.resize(std::size_t(logical.size()));
-    for (qsizetype i = 0; i < logical.size(); ++i) {
-        const QPointF p = full.map(logical[i]);
-        device[std::size_t(i)] = {p.x(), p.y()};
+    if (full.isAffine()) {
+        // As the transform maps them, without a call a point.
+        const double m11 = full.m11(), m12 = full.m12(), m21 = full.m21(), m22 = full.m22();
+        const double dx = full.dx(), dy = full.dy();
+        for (qsizetype i = 0; i < logical.size(); ++i) {
+            const QPointF& p = logical[i];
+            device[std::size_t(i)] = {m11 * p.x() + m21 * p.y() + dx, m12 * p.x() + m22 * p.y() + dy};
+        }
+    } else {
+        for (qsizetype i = 0; i < logical.size(); ++i) {
+            const QPointF p = full.map(logical[i]);
+            device[std::size_t(i)] = {p.x(), p.y()};
+        }
     }
     if (fill) pixels.fillRings(device.data(), counts, rings, dc.fillMode == fillWinding, dc.brush.colour.rgb());
     if (stroke)
@@ -328,7 +338,8 @@ void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
         case lineTo:
             if (n >= 16) {
                 const QPointF to(i32(r + 8), i32(r + 12));
-                work = {dc.current, to};
+                work.clear();  // keeps its storage
+                work << dc.current << to;
                 const int two = 2;
                 if (!plainDraw(work, &two, 1, false, false)) {
                     prepare(false);
@@ -365,7 +376,8 @@ void Player::record(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
                 const QRectF rect = rectOf();
                 if (type == rectangle) {
                     ensureFull();
-                    work = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+                    work.clear();
+                    work << rect.topLeft() << rect.topRight() << rect.bottomRight() << rect.bottomLeft();
                     const int four = 4;
                     if (full.m12() == 0 && full.m21() == 0 && plainDraw(work, &four, 1, true, true)) break;
                 }
