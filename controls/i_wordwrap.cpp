@@ -107,11 +107,14 @@ void TwordWrapLite::draw(int x, int y) const {
     canvas->setTextAlign(0);
     canvas->setOpaqueText(false);
     const bool dots = std::abs(canvas->fontHeight()) <= 3;
+    std::vector<plat::Canvas::PlacedChar> placed;
+    if (!dots) placed.reserve(fchars.size());
     for (const charRec& c : fchars) {
         if (c.ch == forcedBreak) continue;
         if (dots)
             canvas->setPixel(x + c.x, y + c.y, canvas->fontColour());
         else
-            canvas->textOut(x + c.x, y + c.y, codePointsToUtf8(std::u32string(1, c.ch)));
+            placed.push_back({c.ch, x + c.x, y + c.y});
     }
+    canvas->charactersOut(placed);
 }

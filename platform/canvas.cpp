@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPen>
 #include <QTextLayout>
 #include <QtMath>
@@ -124,13 +125,28 @@ void forEachPart(const std::vector<Point>& points, std::span<const int> counts, 
     }
 }
 
+// The toolkit pen of the canvas pen and brush of its brush colour, made again only when they
+// change: making either allocates.
+const QPen& keptPen(Canvas::Impl& impl) {
+    auto& kept = impl.keptPen;
+    if (!kept || kept->pen != impl.pen) kept = Canvas::Impl::KeptPen{impl.pen, toQPen(impl.pen)};
+    return kept->qpen;
+}
+
+const QBrush& keptBrush(Canvas::Impl& impl) {
+    auto& kept = impl.keptBrush;
+    if (!kept || kept->colour != impl.brushColour)
+        kept = Canvas::Impl::KeptBrush{impl.brushColour, QBrush(toQColor(impl.brushColour))};
+    return kept->brush;
+}
+
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
 // Pen and brush stay set afterwards and are set again only when they change: saving and
 // restoring the whole painter state for every call costs more than most lines do.
 class DrawScope {
 public:
     DrawScope(Canvas::Impl& impl, bool fill) : painter_(*impl.painter) {
-        setPen(toQPen(impl.pen));
+        setPen(keptPen(impl));
         if (!fill || impl.brushStyle == BrushStyle::Clear) {
             setBrush(Qt::NoBrush);
         } else if (impl.brushStyle == BrushStyle::Cross) {
@@ -140,7 +156,7 @@ public:
             painter_.setBackground(toQColor(impl.hatchBackground));
             setBrush(QBrush(toQColor(impl.brushColour), Qt::CrossPattern));
         } else {
-            setBrush(toQColor(impl.brushColour));
+            setBrush(keptBrush(impl));
         }
         if (impl.invert) {
             if (!modes_) painter_.save();
@@ -458,6 +474,82 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     painter.restore();
 }
 
+namespace {
+
+constexpr char32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
+
+// Whether textOut of a lone character comes to the painter drawing its glyph with the
+// baseline through the point: transparent, left-aligned, unturned and not underlined text,
+// not recorded into a path, on a surface whose y runs down, shifted by whole pixels at most.
+bool drawsGlyphsInPlace(const Canvas::Impl& impl) {
+    const QTransform& world = impl.painter->worldTransform();
+    return !impl.recordingPath && !impl.opaqueText && impl.font.escapement == 0 && !impl.font.underline &&
+           (impl.textAlign & taHorizontal) == taLeft && world.type() <= QTransform::TxTranslate &&
+           world.dx() == std::floor(world.dx()) && world.dy() == std::floor(world.dy()) &&
+           !paintsUpward(impl.painter->device());
+}
+
+// The face the painter draws the text font with, as it sets the font for textOut.
+const Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
+    auto& kept = impl.glyphFont;
+    if (kept && kept->font == impl.font) return *kept;
+    QPainter& painter = *impl.painter;
+    painter.save();
+    painter.setFont(keptFont(impl));
+    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}};
+    painter.restore();
+    for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
+        const QChar ch(static_cast<char16_t>(c));
+        int found = 1;
+        quint32 glyph = 0;
+        if (kept->raw.glyphIndexesForChars(&ch, 1, &glyph, &found) && found == 1) kept->ascii[c - kFirstAscii] = glyph;
+    }
+    return *kept;
+}
+
+}  // namespace
+
+void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
+    const auto alone = [this](const PlacedChar& c) {
+        textOut(c.x, c.y, QString::fromUcs4(&c.ch, 1).toStdString());
+    };
+    if (!drawsGlyphsInPlace(*impl_)) {
+        for (const PlacedChar& c : chars) alone(c);
+        return;
+    }
+    const Impl::GlyphFont& face = glyphFontOf(*impl_);
+    const double baseline = alignedOrigin(impl_->textAlign, QFontMetricsF(keptFont(*impl_)), 0).y();
+    std::vector<quint32>& glyphs = impl_->runGlyphs;
+    std::vector<QPointF>& positions = impl_->runPositions;
+    QPainter& painter = *impl_->painter;
+    painter.save();
+    painter.setPen(toQColor(impl_->fontColour));
+    // Glyphs go in the order of their characters, those of characters drawn alone between.
+    const auto drawRun = [&] {
+        if (glyphs.empty()) return;
+        QGlyphRun run;
+        run.setRawFont(face.raw);
+        run.setRawData(glyphs.data(), positions.data(), static_cast<int>(glyphs.size()));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
+    };
+    glyphs.clear();
+    positions.clear();
+    for (const PlacedChar& c : chars) {
+        const quint32 glyph = c.ch >= kFirstAscii && c.ch <= kLastAscii ? face.ascii[c.ch - kFirstAscii] : 0;
+        if (glyph == 0) {
+            drawRun();
+            alone(c);
+            continue;
+        }
+        glyphs.push_back(glyph);
+        positions.emplace_back(c.x, c.y + baseline);
+    }
+    drawRun();
+    painter.restore();
+}
+
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
     Impl::Measured& measured = measuredText(*impl_, text);
     const QFontMetricsF metrics(keptFont(*impl_));
@@ -691,13 +783,31 @@ bool strokeDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
     return true;
 }
 
-// A shape filled with a solid brush and no pen, straight into the pixels as the painter
-// would fill it.
-bool fillDirect(Canvas::Impl& impl, const std::vector<Point>& points, const std::vector<int>& counts) {
-    if (impl.brushStyle != BrushStyle::Solid || impl.pen.style != PenStyle::Clear || points.empty()) return false;
-    const SolidPixels pixels = directSolid(impl, marginBox(points.data(), points.size()), impl.brushColour);
+// Each part of two points or more outlined as a closed ring, as the painter strokes the
+// closed figures of a path.
+void outlineDirect(Canvas::Impl& impl, const SolidPixels& pixels, const std::vector<Point>& points,
+                   std::span<const int> counts) {
+    std::vector<Point>& ring = impl.outlineRing;
+    forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
+        if (n < 2) return;
+        ring.assign(points.begin() + std::ptrdiff_t(first), points.begin() + std::ptrdiff_t(first + n));
+        if (ring.back() != ring.front()) ring.push_back(ring.front());
+        impl.hairline.polyline(pixels, ring.data(), ring.size(), true);
+    });
+}
+
+// A shape filled with a solid brush, with no pen or outlined by a solid one a pixel wide,
+// straight into the pixels as the painter would draw it.
+bool fillDirect(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
+    const Pen& pen = impl.pen;
+    const bool outlined = pen.style != PenStyle::Clear;
+    if (impl.brushStyle != BrushStyle::Solid || points.empty() || (outlined && (pen.style != PenStyle::Solid || pen.width > 1)))
+        return false;
+    const QRect box = marginBox(points.data(), points.size());
+    const SolidPixels pixels = directSolid(impl, box, impl.brushColour);
     if (!pixels.bits) return false;
     impl.aliasedFill.fill(pixels, points.data(), counts.data(), counts.size(), points.size());
+    if (outlined) outlineDirect(impl, directSolid(impl, box, pen.colour), points, counts);
     return true;
 }
 
@@ -729,22 +839,34 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
     strokePolylines(*impl_, points, counts);
 }
 
-void Canvas::polygon(const std::vector<Point>& points) { polyPolygon(points, {static_cast<int>(points.size())}); }
+namespace {
 
-void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts) {
-    if (fillDirect(*impl_, points, counts)) return;
+// One part filled as one per count of consecutive points, and outlined with the pen.
+void fillPolygons(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
+    if (fillDirect(impl, points, counts)) return;
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         if (n >= 2) path.addPolygon(QPolygonF(toQPolygon(points, first, n)));
         path.closeSubpath();
     });
-    if (impl_->recordingPath) {
-        impl_->path.addPath(impl_->painter->worldTransform().map(path));
+    if (impl.recordingPath) {
+        impl.path.addPath(impl.painter->worldTransform().map(path));
         return;
     }
-    DrawScope scope(*impl_, true);
-    impl_->painter->drawPath(path);
+    DrawScope scope(impl, true);
+    impl.painter->drawPath(path);
+}
+
+}  // namespace
+
+void Canvas::polygon(const std::vector<Point>& points) {
+    const int count = static_cast<int>(points.size());
+    fillPolygons(*impl_, points, {&count, 1});
+}
+
+void Canvas::polyPolygon(const std::vector<Point>& points, const std::vector<int>& counts) {
+    fillPolygons(*impl_, points, counts);
 }
 
 void Canvas::ellipse(const Rect& rect) {

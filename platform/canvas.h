@@ -90,6 +90,14 @@ public:
     // alignment, turned by the font's escapement. Inside a path bracket the outlines are
     // added to the path instead.
     void textOut(int x, int y, const std::string& text);
+    // A character and the point textOut would draw it alone at.
+    struct PlacedChar {
+        char32_t ch = 0;
+        int x = 0, y = 0;
+    };
+    // Draws each character in turn as textOut would draw it alone at its point, the same
+    // pixels; transparent untransformed text of printable ASCII goes in one call.
+    void charactersOut(const std::vector<PlacedChar>& chars);
     // The device box of the ink of the text drawn at (x, y) by textOut, from the boxes of
     // its glyphs (quicker than outlining the text as a path); none for text without ink.
     std::optional<Rect> textInkBox(int x, int y, const std::string& text) const;

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QRawFont>
 #include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -175,6 +177,27 @@ struct Canvas::Impl {
         QFont qfont;
     };
     mutable std::optional<TextFont> textFont;
+    // The face of the text font on the painter's device, with the glyphs of printable ASCII
+    // (0 where it has none), kept while the font stays: characters drawn as one run.
+    struct GlyphFont {
+        Font font;
+        QRawFont raw;
+        std::array<quint32, 95> ascii{};
+    };
+    std::optional<GlyphFont> glyphFont;
+    std::vector<quint32> runGlyphs;
+    std::vector<QPointF> runPositions;
+    // The toolkit pen and solid brush last drawn with, kept while pen and brush colour stay.
+    struct KeptPen {
+        Pen pen;
+        QPen qpen;
+    };
+    std::optional<KeptPen> keptPen;
+    struct KeptBrush {
+        int colour = 0;
+        QBrush brush;
+    };
+    std::optional<KeptBrush> keptBrush;
     // The last texts measured, with their fonts, the latest first: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
     // its characters.
@@ -212,6 +235,7 @@ struct Canvas::Impl {
     // Small solid shapes filled and outlined in the image's pixels as the painter would.
     AliasedFill aliasedFill;
     Hairline hairline;
+    std::vector<Point> outlineRing;  // a part of a shape closed for its outline
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

@@ -99,7 +99,14 @@ void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShap
                 if (ring.size() >= 2) path.addPolygon(QPolygonF(polygonOf(ring)));
                 path.closeSubpath();
             }
-            painter.setPen(Qt::NoPen);
+            if (shape.outlined) {
+                QPen pen(QColor::fromRgb(shape.outlineColour));
+                pen.setCosmetic(true);
+                pen.setWidth(1);
+                painter.setPen(pen);
+            } else {
+                painter.setPen(Qt::NoPen);
+            }
             painter.setBrush(colour);
             painter.drawPath(path);
         }

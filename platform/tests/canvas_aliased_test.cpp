@@ -1,5 +1,6 @@
-// The canvas's solid fills without a pen and its one-pixel solid lines, which it writes
-// into 32- and 24-bit pixels itself, against the toolkit's painter drawing the same shapes.
+// The canvas's solid fills, bare or outlined by a one-pixel pen, and its one-pixel solid
+// lines, which it writes into 32- and 24-bit pixels itself, against the toolkit's painter
+// drawing the same shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ std::string describe(const std::vector<Ring>& shape) {
     return out.str();
 }
 
-enum class Drawn { fill, squareLine, flatLine };
+enum class Drawn { fill, outlinedFill, squareLine, flatLine };
 
 struct FormatCase {
     plat::PixelFormat format;
@@ -102,11 +103,12 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
         plat::Bitmap bm(side, side);
         bm.setPixelFormat(formatCase.format);
         bm.fill(kWhite);
-        PeerShape peer{shape, drawn != Drawn::fill, drawn == Drawn::squareLine, 0x00FF00};
+        const bool filled = drawn == Drawn::fill || drawn == Drawn::outlinedFill;
+        PeerShape peer{shape, !filled, drawn == Drawn::squareLine, 0x00FF00, drawn == Drawn::outlinedFill, 0};
         {
             plat::Canvas canvas(bm);
-            if (drawn == Drawn::fill) {
-                canvas.setPen(plat::clearPen());
+            if (filled) {
+                canvas.setPen(drawn == Drawn::fill ? plat::clearPen() : plat::solidPen(kBlack));
                 canvas.setBrushColour(kGreen);
                 Ring points;
                 std::vector<int> counts;
@@ -140,7 +142,8 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
 INSTANTIATE_TEST_SUITE_P(Formats, CanvasAliased,
                          ::testing::Combine(::testing::Values(FormatCase{plat::PixelFormat::pf32bit, false},
                                                               FormatCase{plat::PixelFormat::pf24bit, true}),
-                                            ::testing::Values(Drawn::fill, Drawn::squareLine, Drawn::flatLine)));
+                                            ::testing::Values(Drawn::fill, Drawn::outlinedFill, Drawn::squareLine,
+                                                              Drawn::flatLine)));
 
 // A shape that reaches past the clip, or past the picture, leaves what lies outside untouched.
 TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {

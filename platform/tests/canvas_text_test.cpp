@@ -27,6 +27,13 @@ plat::Font openSans(int height) {
     return font;
 }
 
+// UTF-8 of a character of the basic multilingual plane.
+std::string utf8Of(char32_t c) {
+    if (c < 0x80) return std::string(1, char(c));
+    if (c < 0x800) return {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
 int countPixels(const plat::Bitmap& bitmap, const std::function<bool(int)>& wanted) {
     int n = 0;
     for (int y = 0; y < bitmap.height(); ++y)
@@ -446,4 +453,74 @@ TEST(Fonts, KerningOfPairs) {
     const plat::Font font = openSans(-100);
     EXPECT_LT(plat::kerningAmount(font, U'A', U'V'), 0);
     EXPECT_EQ(plat::kerningAmount(font, U'H', U'H'), 0);
+}
+
+// Characters drawn in one call leave the pixels each leaves drawn alone by textOut, in turn:
+// close enough to overlap, beside characters beyond ASCII or beyond the face, and in the
+// states drawn otherwise (opaque, turned, underlined, aligned, transformed).
+TEST(CanvasCharacters, DrawnTogetherTheyLeaveThePixelsOfEachDrawnAlone) {
+    const std::u32string mixed = U"Quorvale, wrapped |~ 0-9: \u00e9t\u00e9 \u4e2d g\u0301y";
+    const struct {
+        const char* what;
+        const char* face;
+        int height, weight;
+        bool italic, antialiased, underline, opaque;
+        int escapement, align;
+        plat::Transform transform;
+    } cases[] = {
+        {"plain", "Open Sans", -20, 400, false, true, false, false, 0, plat::taTop, {}},
+        {"bold italic, overlapping", "DejaVu Serif", -26, 700, true, true, false, false, 0, plat::taTop, {}},
+        {"not smoothed", "Liberation Sans", -15, 400, false, false, false, false, 0, plat::taTop, {}},
+        {"small", "Open Sans", -7, 400, false, true, false, false, 0, plat::taTop, {}},
+        {"on the baseline", "Open Sans", -18, 400, false, true, false, false, 0, plat::taBaseline, {}},
+        {"from the bottom", "Open Sans", -18, 400, false, true, false, false, 0, plat::taBottom, {}},
+        {"shifted by the world transform", "Open Sans", -18, 400, false, true, false, false, 0, plat::taTop,
+         {1, 0, 0, 1, 7, 11}},
+        {"shifted by part of a pixel", "Open Sans", -18, 400, false, true, false, false, 0, plat::taTop,
+         {1, 0, 0, 1, 0.5, 0.25}},
+        {"scaled", "Open Sans", -18, 400, false, true, false, false, 0, plat::taTop, {1.5, 0, 0, 1.5, 0, 0}},
+        {"opaque", "Open Sans", -18, 400, false, true, false, true, 0, plat::taTop, {}},
+        {"underlined", "Open Sans", -18, 400, false, true, true, false, 0, plat::taTop, {}},
+        {"turned", "Open Sans", -18, 400, false, true, false, false, 300, plat::taTop, {}},
+        {"centred", "Open Sans", -18, 400, false, true, false, false, 0, plat::taCenter | plat::taTop, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<plat::Canvas::PlacedChar> chars;
+        const int step = std::abs(c.height) / 2;
+        for (std::size_t i = 0; i < mixed.size(); ++i)
+            chars.push_back({mixed[i], 10 + int(i % 20) * step, 40 + int(i / 20) * 2 * std::abs(c.height)});
+        const auto draw = [&](plat::Bitmap& bitmap, bool together) {
+            bitmap.fill(kWhite);
+            plat::Canvas canvas(bitmap);
+            plat::Font font = openSans(c.height);
+            font.name = c.face;
+            font.weight = c.weight;
+            font.italic = c.italic;
+            font.antialiased = c.antialiased;
+            font.underline = c.underline;
+            font.escapement = c.escapement;
+            canvas.setFont(font);
+            canvas.setFontColour(0x3366CC);
+            canvas.setBrushColour(0x99EE99);
+            canvas.setOpaqueText(c.opaque);
+            canvas.setTextAlign(c.align);
+            canvas.setWorldTransform(c.transform);
+            if (together) {
+                canvas.charactersOut(chars);
+            } else {
+                for (const auto& p : chars) canvas.textOut(p.x, p.y, utf8Of(p.ch));
+            }
+        };
+        plat::Bitmap together(400, 200), alone(400, 200);
+        draw(together, true);
+        draw(alone, false);
+        int inked = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                inked += alone.pixel(x, y) != kWhite;
+                ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
+            }
+        EXPECT_GT(inked, 100);
+    }
 }
