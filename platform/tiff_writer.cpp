@@ -14,8 +14,20 @@ struct TiffStripWriter::Impl {
     int width = 0, height = 0, written = 0;
     PixelFormat format = PixelFormat::pf24bit;
     bool failed = false;
-    std::vector<std::uint8_t> row;
+    std::size_t rowBytes = 0;
+    int rowsPerStrip = 1, filled = 0;  // rows of the strip being built
+    std::vector<std::uint8_t> strip;
+
+    // Writes the strip built so far as it is stored, the pixels being uncompressed.
+    bool writeStrip();
 };
+
+bool TiffStripWriter::Impl::writeStrip() {
+    const auto bytes = static_cast<tmsize_t>(rowBytes * std::size_t(filled));
+    const auto index = std::uint32_t((written - 1) / rowsPerStrip);
+    filled = 0;
+    return TIFFWriteRawStrip(tif, index, strip.data(), bytes) == bytes;
+}
 
 namespace {
 
@@ -80,8 +92,11 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
                  bits == 24 ? PHOTOMETRIC_RGB : bilevel ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
     if (bits != 24 && !bilevel) setColourMap(tif, bits, colours);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    impl_->row.resize(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
+    const std::uint32_t rowsPerStrip = TIFFDefaultStripSize(tif, 0);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    impl_->rowsPerStrip = int(std::min(rowsPerStrip, std::uint32_t(height)));
+    impl_->rowBytes = static_cast<std::size_t>(TIFFScanlineSize64(tif));
+    impl_->strip.resize(impl_->rowBytes * std::size_t(impl_->rowsPerStrip));
     return true;
 }
 
@@ -92,12 +107,13 @@ bool TiffStripWriter::writeRows(const Bitmap& band, int rows) {
         impl.failed = true;
         return false;
     }
-    const std::size_t bytes = impl.row.size();
-    for (int y = 0; y < rows; ++y, ++impl.written) {
+    for (int y = 0; y < rows; ++y) {
         const std::uint8_t* line = band.scanLine(y);
-        if (impl.format == PixelFormat::pf24bit) copySwappingRedBlue(line, 0, impl.row.data(), 0, impl.width);
-        else std::memcpy(impl.row.data(), line, bytes);
-        if (TIFFWriteScanline(impl.tif, impl.row.data(), std::uint32_t(impl.written), 0) < 0) {
+        std::uint8_t* to = impl.strip.data() + impl.rowBytes * std::size_t(impl.filled);
+        if (impl.format == PixelFormat::pf24bit) copySwappingRedBlue(line, 0, to, 0, impl.width);
+        else std::memcpy(to, line, impl.rowBytes);
+        ++impl.filled, ++impl.written;
+        if ((impl.filled == impl.rowsPerStrip || impl.written == impl.height) && !impl.writeStrip()) {
             impl.failed = true;
             return false;
         }

@@ -144,6 +144,8 @@ private:
     // The decoded strip or tile, moved from the last read's into `kept`; nullptr when it
     // cannot be decoded. Buffers of pieces no longer kept are used again.
     const std::vector<std::uint8_t>* piece(std::uint32_t index, Pieces& kept);
+    // Whether the strip or tile of that index has pixels in the rectangle.
+    bool covers(const Rect& rect, std::uint32_t index) const;
     void setResolution();
 
     TIFF* tif_;
@@ -256,11 +258,26 @@ const std::vector<std::uint8_t>* TiffWindow::piece(std::uint32_t index, Pieces& 
     return &(kept[index] = std::move(decoded));
 }
 
+bool TiffWindow::covers(const Rect& rect, std::uint32_t index) const {
+    const std::uint32_t across = (std::uint32_t(width) + pieceWidth_ - 1) / pieceWidth_;
+    const std::int64_t x0 = std::int64_t(index % across) * pieceWidth_, y0 = std::int64_t(index / across) * pieceHeight_;
+    return x0 < rect.right && x0 + pieceWidth_ > rect.left && y0 < rect.bottom && y0 + pieceHeight_ > rect.top;
+}
+
 bool TiffWindow::read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
     if (!withinLimit(rect)) return false;
     const int bits = storedBits(format);
     stride = paddedStride(rect.width(), bits);
     sizeRows(rows, static_cast<std::size_t>(stride) * rect.height(), bits);
+    // Pieces the rectangle does not cover lend their buffers to those it needs decoded.
+    for (auto at = pieces_.begin(); at != pieces_.end();) {
+        if (covers(rect, at->first)) {
+            ++at;
+        } else {
+            spare_.push_back(std::move(at->second));
+            at = pieces_.erase(at);
+        }
+    }
     Pieces kept;
     for (std::uint32_t y0 = rect.top / pieceHeight_ * pieceHeight_; y0 < std::uint32_t(rect.bottom); y0 += pieceHeight_)
         for (std::uint32_t x0 = rect.left / pieceWidth_ * pieceWidth_; x0 < std::uint32_t(rect.right); x0 += pieceWidth_) {
