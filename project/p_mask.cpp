@@ -11,6 +11,7 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "project/p_layerFile.h"
+#include "project/p_maskRule.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
@@ -19,46 +20,13 @@ namespace {
 
 constexpr int kPolygon = 6;
 
-// A side's channels are held exactly, as 10,000 times their value, for tints and opacities in
-// whole percent: a s + b t + c of the source's channel s and the target's t. Inside, the tint
-// T fades s toward white, (T s + (100 - T) 255) / 100; outside toward the target,
-// (T s + (100 - T) t) / 100. Then the opacity O blends toward the target,
-// (O x + (100 - O) t) / 100. Tints and opacities are taken within 0 .. 100, so that a, b and c
-// are at least 0 and a channel at most 2,550,000.
-constexpr int kOne = 10000;
-
-struct Tlinear {
-    int a = kOne, b = 0, c = 0;
-    int at(int s, int t) const { return a * s + b * t + c; }
-};
-
-Tlinear insideRule(int tint, int opacity) {
-    const int T = std::clamp(tint, 0, 100), O = std::clamp(opacity, 0, 100);
-    return {O * T, (100 - O) * 100, O * (100 - T) * 255};
-}
-
-Tlinear outsideRule(int tint, int opacity) {
-    const int T = std::clamp(tint, 0, 100), O = std::clamp(opacity, 0, 100);
-    return {O * T, O * (100 - T) + (100 - O) * 100, 0};
-}
-
-// n / D rounded, halves to the even neighbour, at most 255.
-template <int D>
-std::uint8_t roundedQuotient(std::uint32_t n) {
-    constexpr std::uint32_t d = D;
-    std::uint32_t quotient = n / d;
-    const std::uint32_t twice = 2 * (n - quotient * d);
-    quotient += twice > d || (twice == d && (quotient & 1));
-    return std::uint8_t(std::min<std::uint32_t>(quotient, 255));
-}
-
 #if defined(__SSE2__)
 // The channels a s + b t + c of sixteen bytes of source and target, in four vectors of four.
 struct TsixteenChannels {
     __m128i x[4];
 };
 
-TsixteenChannels channelsOf(const std::uint8_t* s, const std::uint8_t* t, const Tlinear& rule) {
+TsixteenChannels channelsOf(const std::uint8_t* s, const std::uint8_t* t, const TmaskRule& rule) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights = _mm_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
     const __m128i offset = _mm_set1_epi32(rule.c);
@@ -85,7 +53,7 @@ __m128i tenThousandths(__m128i x) {
 
 // t[i] = (a s[i] + b t[i] + c) / 10,000 rounded for n bytes, sixteen at a time where SSE2 is
 // there.
-void linearBytes(const std::uint8_t* s, std::uint8_t* t, int n, const Tlinear& rule) {
+void linearBytes(const std::uint8_t* s, std::uint8_t* t, int n, TmaskRule rule) {
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 16 <= n; i += 16) {
@@ -95,22 +63,14 @@ void linearBytes(const std::uint8_t* s, std::uint8_t* t, int n, const Tlinear& r
         _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_packus_epi16(low, high));
     }
 #endif
-    for (; i < n; ++i) t[i] = roundedQuotient<kOne>(std::uint32_t(rule.at(s[i], t[i])));
-}
-
-// The grey of count pixels: the three channels' sum, a S + b T + 3 c of the sums S and T of the
-// source's and the target's channels, divided by 30,000 and rounded, halves to even.
-void greyPixels(const std::uint8_t* s, std::uint8_t* t, int count, const Tlinear& rule) {
-    for (int i = 0; i < count * 3; i += 3) {
-        const int sum = rule.a * (s[i] + s[i + 1] + s[i + 2]) + rule.b * (t[i] + t[i + 1] + t[i + 2]) + 3 * rule.c;
-        t[i] = t[i + 1] = t[i + 2] = roundedQuotient<3 * kOne>(std::uint32_t(sum));
-    }
+    for (; i < n; ++i) t[i] = roundedQuotient<TmaskRule::kOne>(std::uint32_t(rule.at(s[i], t[i])));
 }
 
 // The greys of a side that reads the source alone, by the sum of its three channels.
 struct TgreyBySource {
-    explicit TgreyBySource(const Tlinear& rule) {
-        for (int sum = 0; sum <= 765; ++sum) grey[sum] = roundedQuotient<3 * kOne>(std::uint32_t(rule.a * sum + 3 * rule.c));
+    explicit TgreyBySource(const TmaskRule& rule) {
+        for (int sum = 0; sum <= 765; ++sum)
+            grey[sum] = roundedQuotient<3 * TmaskRule::kOne>(std::uint32_t(rule.a * sum + 3 * rule.c));
     }
     void run(const std::uint8_t* s, std::uint8_t* t, int count) const {
         for (int i = 0; i < count * 3; i += 3) t[i] = t[i + 1] = t[i + 2] = grey[s[i] + s[i + 1] + s[i + 2]];
@@ -120,16 +80,17 @@ struct TgreyBySource {
 
 // How the pixels of one side of the mask are written, decided once per apply: a side that
 // gives back the pixel it reads copies the source or keeps the target; other sides compute
-// each channel, and a greyed side the three channels' exact sum divided by three (by a table
-// of the source's sums where the target takes no part).
+// each channel, and a greyed side the three channels' exact sum divided by three, sixteen
+// pixels at a time where the processor allows (the rest one at a time, by a table of the
+// source's sums where the target takes no part).
 class TmaskSide {
 public:
-    TmaskSide(const Tlinear& rule, bool grey) : rule_(rule), bySource_(rule) {
+    TmaskSide(const TmaskRule& rule, bool grey) : rule_(rule), bySource_(rule) {
         if (grey)
             kind_ = rule.b == 0 ? Kind::greyBySource : Kind::grey;
-        else if (rule.a == kOne && rule.b == 0 && rule.c == 0)
+        else if (rule.a == TmaskRule::kOne && rule.b == 0 && rule.c == 0)
             kind_ = Kind::copy;
-        else if (rule.a == 0 && rule.b == kOne && rule.c == 0)
+        else if (rule.a == 0 && rule.b == TmaskRule::kOne && rule.c == 0)
             kind_ = Kind::keep;
         else
             kind_ = Kind::blend;
@@ -143,14 +104,18 @@ public:
         case Kind::copy: std::memcpy(t, s, std::size_t(n)); return;
         case Kind::blend: linearBytes(s, t, n, rule_); return;
         case Kind::grey: greyPixels(s, t, count, rule_); return;
-        case Kind::greyBySource: bySource_.run(s, t, count); return;
+        case Kind::greyBySource: {
+            const int done = greySixteensAtATime(s, t, count, rule_);
+            bySource_.run(s + 3 * done, t + 3 * done, count - done);
+            return;
+        }
         }
     }
 
 private:
     enum class Kind { keep, copy, blend, grey, greyBySource };
     Kind kind_ = Kind::keep;
-    Tlinear rule_;
+    TmaskRule rule_;
     TgreyBySource bySource_;
 };
 
@@ -284,8 +249,8 @@ void Tmask::apply(const plat::Bitmap* source, plat::Bitmap* target, int targetx,
         reportWarning("mask target missing");
         return;
     }
-    const TmaskSide inside(insideRule(insideTint, opacity), insideGrayscale);
-    const TmaskSide outside(outsideRule(outsideTint, opacity), outsideGrayscale);
+    const TmaskSide inside(TmaskRule::inside(insideTint, opacity), insideGrayscale);
+    const TmaskSide outside(TmaskRule::outside(outsideTint, opacity), outsideGrayscale);
 
     const int c0 = std::max(0, -targetx), r0 = std::max(0, -targety);
     const int c1 = std::min({width, source->width(), target->width() - targetx});
