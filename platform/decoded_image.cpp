@@ -430,16 +430,33 @@ bool DecodedImage::convertToBits(int bits) {
     }
 }
 
+namespace {
+
+// A lock of a file read windowed into `rows`, its 24-bit pixels as stored when asked.
+bool lockWindowed(WindowedImage& windowed, const Rect& rect, bool stored, std::vector<std::uint8_t>& rows,
+                  ImageLock& lock) {
+    if (rect.left < 0 || rect.top < 0 || rect.right > windowed.width || rect.bottom > windowed.height ||
+        rect.left >= rect.right || rect.top >= rect.bottom ||
+        !(stored ? windowed.readStored(rect, rows, lock.stride) : windowed.read(rect, rows, lock.stride)))
+        return false;
+    lock.data = rows.data();
+    lock.size = static_cast<std::uint32_t>(rows.size());
+    lock.redFirst = stored && windowed.redFirst();
+    return true;
+}
+
+}  // namespace
+
+bool DecodedImage::lockStored(const Rect& rect, ImageLock& lock) {
+    if (WindowedImage* windowed = impl_->windowed.get())
+        return lockWindowed(*windowed, rect, true, impl_->lockedRows, lock);
+    return this->lock(rect, lock);
+}
+
 bool DecodedImage::lock(const Rect& rect, ImageLock& lock) {
-    if (WindowedImage* windowed = impl_->windowed.get()) {
-        if (rect.left < 0 || rect.top < 0 || rect.right > windowed->width || rect.bottom > windowed->height ||
-            rect.left >= rect.right || rect.top >= rect.bottom ||
-            !windowed->read(rect, impl_->lockedRows, lock.stride))
-            return false;
-        lock.data = impl_->lockedRows.data();
-        lock.size = static_cast<std::uint32_t>(impl_->lockedRows.size());
-        return true;
-    }
+    lock.redFirst = false;
+    if (WindowedImage* windowed = impl_->windowed.get())
+        return lockWindowed(*windowed, rect, false, impl_->lockedRows, lock);
     const QRect area = toQRect(rect);
     if (area.isEmpty() || !impl_->image.rect().contains(area)) return false;
     if (impl_->fourBit) {

@@ -25,6 +25,7 @@ enum class ImagePixelFormat { blackWhite, indexed1, indexed4, indexed8, grey8, b
 struct ImageLock {
     const std::uint8_t* data = nullptr;
     std::uint32_t stride = 0, size = 0;
+    bool redFirst = false;  // 24-bit pixels red, green, blue (lockStored alone)
 };
 
 class DecodedImage {
@@ -59,6 +60,8 @@ public:
     // Valid until the next lock or load; false for a rectangle outside the image, and for
     // one beyond kImageByteLimit or that cannot be read from a file read windowed.
     bool lock(const Rect& rect, ImageLock& lock);
+    // As lock, with the 24-bit pixels of a file read windowed in the order it stores them.
+    bool lockStored(const Rect& rect, ImageLock& lock);
     // The rectangle reduced `factor` times, each pixel the mean of those it covers (fewer at
     // the right and bottom edges), as lock gives rows; false unless the file is read windowed
     // and its pixels are 8-bit grey or 24-bit colour.

@@ -18,9 +18,27 @@ struct TiffStripWriter::Impl {
     int rowsPerStrip = 1, filled = 0;  // rows of the strip being built
     std::vector<std::uint8_t> strip;
 
+    // Whether `rows` more rows of a band are wanted; else the writer has failed.
+    bool wants(int rows);
+    // Adds a row to the strip being built, writing the strip when it is whole.
+    bool addRow(const std::uint8_t* line, bool redFirst);
     // Writes the strip built so far as it is stored, the pixels being uncompressed.
     bool writeStrip();
 };
+
+bool TiffStripWriter::Impl::wants(int rows) {
+    failed = failed || !tif || rows < 0 || written + rows > height;
+    return !failed;
+}
+
+bool TiffStripWriter::Impl::addRow(const std::uint8_t* line, bool redFirst) {
+    std::uint8_t* to = strip.data() + rowBytes * std::size_t(filled);
+    if (format == PixelFormat::pf24bit && !redFirst) copySwappingRedBlue(line, 0, to, 0, width);
+    else std::memcpy(to, line, rowBytes);
+    ++filled, ++written;
+    failed = (filled == rowsPerStrip || written == height) && !writeStrip();
+    return !failed;
+}
 
 bool TiffStripWriter::Impl::writeStrip() {
     const auto bytes = static_cast<tmsize_t>(rowBytes * std::size_t(filled));
@@ -102,22 +120,19 @@ bool TiffStripWriter::open(const std::string& fileName, int width, int height, P
 
 bool TiffStripWriter::writeRows(const Bitmap& band, int rows) {
     Impl& impl = *impl_;
-    if (!impl.tif || impl.failed || band.pixelFormat() != impl.format || band.width() < impl.width ||
-        rows > band.height() || impl.written + rows > impl.height) {
-        impl.failed = true;
-        return false;
-    }
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* line = band.scanLine(y);
-        std::uint8_t* to = impl.strip.data() + impl.rowBytes * std::size_t(impl.filled);
-        if (impl.format == PixelFormat::pf24bit) copySwappingRedBlue(line, 0, to, 0, impl.width);
-        else std::memcpy(to, line, impl.rowBytes);
-        ++impl.filled, ++impl.written;
-        if ((impl.filled == impl.rowsPerStrip || impl.written == impl.height) && !impl.writeStrip()) {
-            impl.failed = true;
-            return false;
-        }
-    }
+    if (band.pixelFormat() != impl.format || band.width() < impl.width || rows > band.height()) impl.failed = true;
+    if (!impl.wants(rows)) return false;
+    for (int y = 0; y < rows; ++y)
+        if (!impl.addRow(band.scanLine(y), false)) return false;
+    return true;
+}
+
+bool TiffStripWriter::writeRows(const std::uint8_t* rows, std::uint32_t stride, int count, bool redFirst) {
+    Impl& impl = *impl_;
+    if (stride < impl.rowBytes) impl.failed = true;
+    if (!impl.wants(count)) return false;
+    for (int y = 0; y < count; ++y)
+        if (!impl.addRow(rows + std::size_t(stride) * std::size_t(y), redFirst)) return false;
     return true;
 }
 

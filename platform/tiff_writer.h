@@ -2,6 +2,7 @@
 // TIFF files written a band of rows at a time through libtiff, so that an image need never
 // be held whole: uncompressed strips of 1-, 4- or 8-bit indexed pixels with their colour
 // table (a black-and-white table as a bilevel image) or of 24-bit red, green and blue.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     bool open(const std::string& fileName, int width, int height, PixelFormat format, const std::vector<int>& colours);
     // The top `rows` rows of the band, of the image's width and format, as the next rows.
     bool writeRows(const Bitmap& band, int rows);
+    // The same from `count` rows `stride` bytes apart, laid out as a bitmap of the format
+    // holds them, except that 24-bit pixels are red first when redFirst.
+    bool writeRows(const std::uint8_t* rows, std::uint32_t stride, int count, bool redFirst);
     // Ends the file; false when it is not complete or a write failed.
     bool close();
 

@@ -422,6 +422,13 @@ std::unique_ptr<WindowedImage> openBmp(const std::string& fileName, std::uint64_
 
 }  // namespace
 
+bool WindowedImage::readStored(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
+    keepStoredOrder_ = true;
+    const bool done = read(rect, rows, stride);
+    keepStoredOrder_ = false;
+    return done;
+}
+
 bool WindowedImage::readReduced(const Rect& rect, int factor, std::vector<std::uint8_t>& rows, std::uint32_t& stride) {
     if ((format != ImagePixelFormat::grey8 && format != ImagePixelFormat::bgr24) || factor < 1) return false;
     const int channels = format == ImagePixelFormat::bgr24 ? 3 : 1;

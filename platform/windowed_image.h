@@ -34,6 +34,9 @@ public:
     // rectangle's left pixel, each padded to 4 bytes; false when the rectangle is beyond
     // kImageByteLimit or the file cannot be read.
     virtual bool read(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride) = 0;
+    // As read, with 24-bit pixels in the order the file stores them (redFirst()).
+    bool readStored(const Rect& rect, std::vector<std::uint8_t>& rows, std::uint32_t& stride);
+    bool redFirst() const { return redFirst_; }
     // The rectangle reduced `factor` times, each pixel the mean of the factor x factor
     // pixels it covers (fewer at the right and bottom edges), in rows as read gives them;
     // false for forms other than grey8 and bgr24, and as read.

@@ -262,8 +262,9 @@ bool TrasterSaving::writeInBands(Twic& wic, const std::string& target) {
     const int rows = std::max(1, kBandPixels / width);
     for (int top = 0; top < height; top += rows) {
         const int count = std::min(rows, height - top);
-        if (!wic.extract(0, top, width, count)) return refuse(wic.err().empty() ? "cannot read a band" : wic.err());
-        if (!writer.writeRows(*wic.fbm, count)) return refuse("cannot write " + target);
+        plat::ImageLock band;
+        if (!wic.lockRows(top, count, band)) return refuse(wic.err().empty() ? "cannot read a band" : wic.err());
+        if (!writer.writeRows(band.data, band.stride, count, band.redFirst)) return refuse("cannot write " + target);
     }
     if (!writer.close() || !temporary.commit()) return refuse("cannot write " + target);
     return true;

@@ -213,6 +213,20 @@ bool Twic::extract(int x, int y, int width, int height) {
 
 bool Twic::extract(const plat::Rect& box) { return extract(box.left, box.top, box.width(), box.height()); }
 
+bool Twic::lockRows(int y, int count, plat::ImageLock& rows) {
+    if (fbits == 16 || fbits == 48) {
+        if (!extract(0, y, static_cast<int>(fwid), count)) return false;
+        rows = {fbm->scanLine(0), static_cast<std::uint32_t>(fbm->bytesPerLine()), 0, false};
+        return true;
+    }
+    if (!wic || y < 0 || count < 1 || y + count > static_cast<int>(fhei) ||
+        !wic->lockStored({0, y, static_cast<int>(fwid), y + count}, rows)) {
+        setErr("lockRows: " + std::to_string(y) + " + " + std::to_string(count) + " of " + std::to_string(fhei));
+        return false;
+    }
+    return true;
+}
+
 bool Twic::saveAs(const plat::Bitmap& bm, const std::string& filename) {
     std::vector<std::uint8_t> bytes;
     if (!plat::encodeBitmap(bm, wicEncoderOf(os->getFileType(filename)), 0, 0, bytes)) {

@@ -39,6 +39,10 @@ public:
     // Decodes the rectangle into the top-left of fbm; false for a rectangle outside the image.
     bool extract(int x, int y, int width, int height);
     bool extract(const plat::Rect& box);
+    // Rows y .. y + count - 1 of the whole width in fbm's pixel format, without copying them
+    // into fbm: 24-bit ones red first when rows.redFirst; valid until the next lock. Only
+    // rows converted from 16-bit or 48-bit pixels are fbm's own. False as extract.
+    bool lockRows(int y, int count, plat::ImageLock& rows);
     // Row `row` in the image's stored form; valid until the next lock; nullptr outside it.
     const std::uint8_t* getLine(int row);
     // The largest 16-bit sample of the whole image; 0 for images of other forms.
