@@ -29,21 +29,41 @@ Point pixelOf(PointF p) { return {pixelOf(p.x), pixelOf(p.y)}; }
 int firstRowFrom(double v, int from, int to) { return std::clamp(ceilOf(std::clamp(v, -1e8, 1e8) - 0.5), from, to); }
 
 // Bresenham's walk of a line (without its last pixel): a step along the longer axis each
-// pixel, and along the shorter one as well when the error says so, without branches.
+// pixel, and along the shorter one as well when the error says so.
 struct Walk {
     int longer, shorter;
-    std::ptrdiff_t major, both;  // the pixel steps along the longer axis, and along both
+    std::ptrdiff_t major, minor;  // the pixel steps along the longer axis and the shorter
     template <class Plot>
     void along(std::uint32_t* at, Plot plot) const {
-        int error = longer - shorter;
-        for (int i = 0; i < longer; ++i) {
+        // The error doubled, less the longer length and one: a step is diagonal while it is
+        // negative, and its sign bit is the mask of that step (no branch).
+        int error = 2 * (longer - shorter) - longer - 1;
+        for (int i = longer; i > 0; --i) {
             plot(at);
-            const bool diagonal = 2 * error <= longer;
-            error += diagonal ? longer - shorter : -shorter;
-            at += diagonal ? both : major;
+            const int diagonal = error >> 31;
+            error += (2 * longer & diagonal) - 2 * shorter;
+            at += major + (minor & diagonal);
         }
     }
 };
+
+// The walk from one pixel to another, on rows stride pixels apart.
+Walk walkOf(Point from, Point to, std::ptrdiff_t stride) {
+    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    const std::ptrdiff_t sx = to.x < from.x ? -1 : 1, sy = to.y < from.y ? -stride : stride;
+    return dx >= dy ? Walk{dx, dy, sx, sy} : Walk{dy, dx, sy, sx};
+}
+
+// The first pixel whose centre lies at or right of x, within the bounds.
+int columnOf(double x, const Rect& bounds) {
+    return ceilOf(std::clamp(x, double(bounds.left), double(bounds.right)) - 0.5);
+}
+
+// Whether the four points are the corners of an upright box, in either turn.
+bool isBox(const PointF* p) {
+    return (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+           (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+}
 
 // Sets pixels x0 .. x1 - 1 of the row, four at a stroke where there are four.
 void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
@@ -88,8 +108,7 @@ void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
 }
 
 inline int PixelPainter::Edge::column(int y, const Rect& bounds) const {
-    const double crossing = x + (y + 0.5 - top) * slope;
-    return ceilOf(std::clamp(crossing, double(bounds.left), double(bounds.right)) - 0.5);
+    return columnOf(x + (y + 0.5 - top) * slope, bounds);
 }
 
 inline void PixelPainter::fillBetween(int y, int x0, int x1, std::uint32_t pixel) {
@@ -116,6 +135,11 @@ void PixelPainter::fillRings(const PointF* points, const int* counts, int rings,
     const int y0 = std::max(bounds.top, ceilOf(std::clamp(top, -1e8, 1e8) - 0.5));
     const int y1 = std::min(bounds.bottom, ceilOf(std::clamp(bottom, -1e8, 1e8) - 0.5));
     if (y0 >= y1) return;
+    if (rings == 1 && total == 4 && isBox(points)) {  // every row alike
+        const int x0 = columnOf(points[0].x, bounds), x1 = columnOf(points[2].x, bounds);
+        for (int y = y0; y < y1; ++y) fillBetween(y, x0, x1, pixel);
+        return;
+    }
     makeEdges(points, counts, rings, y0, y1);
     // Each row walks the edges that cross it: those begun at or above it, not yet ended. The
     // list changes only on the rows where an edge begins or ends.
@@ -196,22 +220,20 @@ static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
     return true;
 }
 
+inline void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
+    if (clip.size() != 1) return walkClipped(from, to, pixel);
+    // Every pixel of the walk lies in the one clip rectangle.
+    walkOf(from, to, px.stride).along(px.bits + px.stride * from.y + from.x, [pixel](std::uint32_t* p) { *p = pixel; });
+}
+
 void PixelPainter::line(PointF from, PointF to, std::uint32_t pixel) {
     if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
         return;
     if (clipped(from, to, lineBox)) walk(pixelOf(from), pixelOf(to), pixel);
 }
 
-void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
-    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-    const std::ptrdiff_t sx = to.x < from.x ? -1 : 1, sy = to.y < from.y ? -px.stride : px.stride;
-    const Walk walk{std::max(dx, dy), std::min(dx, dy), dx >= dy ? sx : sy, sx + sy};
-    std::uint32_t* at = px.bits + px.stride * from.y + from.x;
-    if (clip.size() == 1) {  // every pixel of the cut line lies in the one clip rectangle
-        walk.along(at, [pixel](std::uint32_t* p) { *p = pixel; });
-        return;
-    }
-    walk.along(at, [this, pixel](std::uint32_t* p) {
+void PixelPainter::walkClipped(Point from, Point to, std::uint32_t pixel) {
+    walkOf(from, to, px.stride).along(px.bits + px.stride * from.y + from.x, [this, pixel](std::uint32_t* p) {
         const std::ptrdiff_t offset = p - px.bits;
         const int row = static_cast<int>(offset / px.stride), column = static_cast<int>(offset % px.stride);
         span(row, column, column + 1, pixel);

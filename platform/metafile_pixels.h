@@ -43,6 +43,7 @@ private:
     void line(PointF from, PointF to, std::uint32_t pixel);
     // The pixels from one to the other, the last left out.
     void walk(Point from, Point to, std::uint32_t pixel);
+    void walkClipped(Point from, Point to, std::uint32_t pixel);  // through several clip rectangles
     // The edges of the rings that cross rows y0 .. y1 - 1, by their first row.
     void makeEdges(const PointF* points, const int* counts, int rings, int y0, int y1);
     // Pixels from the one column up to the other (in either order) of row y.

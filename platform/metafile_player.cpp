@@ -490,11 +490,12 @@ void Player::points(std::uint32_t type, const std::uint8_t* r, std::uint32_t n) 
     const std::uint32_t count = u32(r + 24);
     if (count == 0 || count > (n - 28) / size) return;
     QPolygonF& pts = work;
-    pts.clear();
     const bool fromCurrent = type == polyBezierTo || type == polylineTo || type == polyBezierTo16 ||
                              type == polylineTo16;
-    if (fromCurrent) pts.append(dc.current);
-    for (std::uint32_t i = 0; i < count; ++i) pts.append(at(r + 28 + i * size, small));
+    pts.resize(qsizetype(count) + fromCurrent);  // written in place: the list keeps its storage
+    QPointF* out = pts.data();
+    if (fromCurrent) *out++ = dc.current;
+    for (std::uint32_t i = 0; i < count; ++i) out[i] = at(r + 28 + i * size, small);
     const bool bezier = type == polyBezier || type == polyBezierTo || type == polyBezier16 || type == polyBezierTo16;
     const bool filled = type == polygon || type == polygon16;
     if (!bezier) {

@@ -3,6 +3,7 @@
 // one clip rectangle and under several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,8 @@ std::vector<int> ringsOf(const Shape& s) {
 std::vector<Shape> awkwardShapes() {
     std::vector<Shape> shapes = {
         {"box on row centres", {{4.5, 6.5}, {30.5, 6.5}, {30.5, 20.5}, {4.5, 20.5}}, {}},
+        {"box begun on an upright side, partly off the page", {{40.25, -5}, {40.25, 20.75}, {60, 20.75}, {60, -5}}, {}},
+        {"box of no height", {{3, 9.5}, {30, 9.5}, {30, 9.5}, {3, 9.5}}, {}},
         {"stairs of horizontal edges",
          {{2, 2}, {10.25, 2}, {10.25, 9.5}, {18, 9.5}, {18, 17.75}, {40.5, 17.75}, {40.5, 30}, {2, 30}},
          {}},
@@ -151,7 +154,8 @@ TEST(MetafilePixels, FillsSetThePixelsWhoseCentresLieInside) {
 
 TEST(MetafilePixels, FillsOfOddAndWindingRulesDifferWhereRingsOverlap) {
     const std::uint32_t red = Canvas::pixelOf(kRed);
-    const Shape star = awkwardShapes()[7];
+    const std::vector<Shape> shapes = awkwardShapes();
+    const Shape& star = *std::find_if(shapes.begin(), shapes.end(), [](const Shape& s) { return s.name == "pentagram"; });
     const auto fill = [&](bool winding) {
         return drawn(false, [&](PixelPainter& p) {
             p.fillPolygon(star.points.data(), static_cast<int>(star.points.size()), winding, red);
