@@ -212,6 +212,7 @@ struct Canvas::Impl {
     // Small solid shapes filled and outlined in the image's pixels as the painter would.
     AliasedFill aliasedFill;
     Hairline hairline;
+    AxisStroke axisStroke;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

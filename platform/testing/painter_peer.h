@@ -36,11 +36,13 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
 // The painter's plain solid shapes in turn onto a white picture painted as 32-bit pixels or,
 // with bits24, as 24-bit ones: each shape's rings filled odd-even with no pen, or with line
 // set its points drawn as one polyline by a one-pixel pen, cosmetic with square ends or
-// geometric with flat ones.
+// geometric with flat ones, or by a geometric pen of a greater width with flat ends and
+// mitred joins.
 struct PeerShape {
     std::vector<std::vector<Point>> rings;
     bool line = false, squareEnds = true;
     std::uint32_t colour = 0;
+    int width = 1;
 };
 void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
 
