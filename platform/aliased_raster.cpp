@@ -237,4 +237,73 @@ void Hairline::polyline(const SolidPixels& to, const Point* points, std::size_t 
     }
 }
 
+// --- the wide line along the axes ---
+
+namespace {
+
+constexpr int kMostAxisCoordinate = 1 << 24;
+
+// floor(a / 2) for either sign.
+int halfDown(int a) { return a >= 0 ? a / 2 : -((1 - a) / 2); }
+
+enum Heading { east, south, west, north, nowhere };
+
+Heading headingOf(Point a, Point b) {
+    if (a.y == b.y && a.x != b.x) return a.x < b.x ? east : west;
+    if (a.x == b.x && a.y != b.y) return a.y < b.y ? south : north;
+    return nowhere;
+}
+
+// Whether the polyline turns a right angle from one heading to the next; false for straight on.
+// A turn back answers nothing: the caller has refused it.
+bool turns(Heading from, Heading to) { return (from - to) % 2 != 0; }
+
+}  // namespace
+
+bool AxisStroke::plan(const Point* points, std::size_t count, int width) {
+    rects_.clear();
+    box_ = QRect();
+    if (count < 2 || width < 2) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (std::abs(points[i].x) > kMostAxisCoordinate || std::abs(points[i].y) > kMostAxisCoordinate) return false;
+    std::vector<Heading> headings(count - 1);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        headings[i] = headingOf(points[i], points[i + 1]);
+        if (headings[i] == nowhere || (i > 0 && (headings[i] - headings[i - 1] + 4) % 4 == 2)) return false;
+    }
+    const std::size_t segments = headings.size();
+    // Coordinates doubled, so that half the width is whole.
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Heading h = headings[i];
+        const bool joinedBefore = i > 0 && turns(headings[i - 1], h);
+        const bool joinedAfter = i + 1 < segments && turns(h, headings[i + 1]);
+        const Point a = points[i], b = points[i + 1];
+        const int growBefore = joinedBefore ? width : 0, growAfter = joinedAfter ? width : 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (h == east || h == west) {
+            const bool forward = h == east;
+            left = 2 * std::min(a.x, b.x) - (forward ? growBefore : growAfter);
+            right = 2 * std::max(a.x, b.x) + (forward ? growAfter : growBefore);
+            top = 2 * a.y - width, bottom = 2 * a.y + width;
+        } else {
+            const bool forward = h == south;
+            top = 2 * std::min(a.y, b.y) - (forward ? growBefore : growAfter);
+            bottom = 2 * std::max(a.y, b.y) + (forward ? growAfter : growBefore);
+            left = 2 * a.x - width, right = 2 * a.x + width;
+        }
+        // Columns whose centres lie in (left, right], rows whose centres lie in (top, bottom].
+        const int firstColumn = halfDown(left - 1) + 1, endColumn = halfDown(right - 1) + 1;
+        const int firstRow = halfDown(top - 1) + 1, endRow = halfDown(bottom - 1) + 1;
+        if (firstColumn >= endColumn || firstRow >= endRow) continue;
+        rects_.emplace_back(QPoint(firstColumn, firstRow), QPoint(endColumn - 1, endRow - 1));
+        box_ |= rects_.back();
+    }
+    return true;
+}
+
+void AxisStroke::draw(const SolidPixels& to) const {
+    for (const QRect& r : rects_)
+        for (int y = r.top(); y <= r.bottom(); ++y) to.span(y, r.left(), r.right() + 1);
+}
+
 }  // namespace plat

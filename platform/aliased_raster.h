@@ -1,8 +1,9 @@
 #pragma once
-// The toolkit painter's aliased odd-even polygon fill and its one-pixel solid lines, made
-// again in its own fixed-point steps and written straight into the pixels of a 32- or 24-bit
-// image, for the canvas's calls that would otherwise build a path, a pen and a brush for
-// every small shape. Serves platform sources only.
+// The toolkit painter's aliased odd-even polygon fill, its one-pixel solid lines and its wide
+// solid lines along the axes, made again in its own fixed-point steps and written straight
+// into the pixels of a 32- or 24-bit image, for the canvas's calls that would otherwise build
+// a path, a pen and a brush for every small shape (and, on a 24-bit image, convert every
+// span of a long one). Serves platform sources only.
 //
 // Rules:
 // - The pixels set are the painter's to the pixel: the same 26.6 and 16.16 rounding, the
@@ -76,6 +77,26 @@ private:
     bool hasLast_ = false;
     int lastDir_ = none;
     bool lastAxisAligned_ = false;
+};
+
+// The painter's stroke of a solid pen two or more pixels wide with flat ends and mitred joins
+// along a polyline whose segments run along the axes and turn at right angles (a polyline
+// ending where it starts turns there too): the rectangle of each segment, grown by half the
+// width at its turns, as the pixels whose centres it holds (one on an edge counts on a
+// segment's right and top sides, not on its left and bottom ones).
+class AxisStroke {
+public:
+    // The pixels of the polyline; false for one the painter strokes otherwise: a segment off
+    // the axes or of no length, a turn back, fewer than two points, coordinates beyond
+    // ±2^24.
+    bool plan(const Point* points, std::size_t count, int width);
+    // What the last plan holds: its pixels' box, and setting them.
+    const QRect& box() const { return box_; }
+    void draw(const SolidPixels& to) const;
+
+private:
+    std::vector<QRect> rects_;
+    QRect box_;
 };
 
 }  // namespace plat

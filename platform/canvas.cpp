@@ -783,6 +783,19 @@ bool strokeDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
     return true;
 }
 
+// A solid pen wider than a pixel with flat ends and mitred joins along a polyline of the
+// axes, straight into the pixels as the painter would stroke it.
+bool strokeAxisDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
+    const Pen& pen = impl.pen;
+    if (pen.style != PenStyle::Solid || pen.cosmetic || pen.shape != PenShape::Standard ||
+        !impl.axisStroke.plan(line, n, pen.width))
+        return false;
+    const SolidPixels pixels = directSolid(impl, impl.axisStroke.box(), pen.colour);
+    if (!pixels.bits) return false;
+    impl.axisStroke.draw(pixels);
+    return true;
+}
+
 // Each part of two points or more outlined as a closed ring, as the painter strokes the
 // closed figures of a path.
 void outlineDirect(Canvas::Impl& impl, const SolidPixels& pixels, const std::vector<Point>& points,
@@ -822,7 +835,7 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
-        if (strokeDirect(impl, line, n)) return;
+        if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n)) return;
         if (!scope) scope.emplace(impl, false);
         impl.painter->drawPolyline(toQPolygon(points, first, n));
     });

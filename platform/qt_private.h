@@ -236,6 +236,7 @@ struct Canvas::Impl {
     AliasedFill aliasedFill;
     Hairline hairline;
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
+    AxisStroke axisStroke;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

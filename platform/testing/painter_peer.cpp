@@ -83,11 +83,12 @@ void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShap
         for (const PeerShape& shape : shapes) {
             const QColor colour = QColor::fromRgb(shape.colour);
             if (shape.line) {
+                const bool wide = shape.width > 1;
                 QPen pen(colour);
-                pen.setCosmetic(shape.squareEnds);
-                pen.setWidth(1);
-                pen.setCapStyle(shape.squareEnds ? Qt::SquareCap : Qt::FlatCap);
-                pen.setJoinStyle(Qt::RoundJoin);
+                pen.setCosmetic(shape.squareEnds && !wide);
+                pen.setWidth(shape.width);
+                pen.setCapStyle(shape.squareEnds && !wide ? Qt::SquareCap : Qt::FlatCap);
+                pen.setJoinStyle(wide ? Qt::MiterJoin : Qt::RoundJoin);
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 for (const std::vector<Point>& chain : shape.rings) painter.drawPolyline(polygonOf(chain));

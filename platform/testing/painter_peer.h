@@ -36,14 +36,16 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
 // The painter's plain solid shapes in turn onto a white picture painted as 32-bit pixels or,
 // with bits24, as 24-bit ones: each shape's rings filled odd-even with no pen, or with line
 // set its points drawn as one polyline by a one-pixel pen, cosmetic with square ends or
-// geometric with flat ones. Filled rings with outlined are also outlined, as one path, by a
-// cosmetic one-pixel pen of outlineColour.
+// geometric with flat ones, or by a geometric pen of a greater width with flat ends and
+// mitred joins. Filled rings with outlined are also outlined, as one path, by a cosmetic
+// one-pixel pen of outlineColour.
 struct PeerShape {
     std::vector<std::vector<Point>> rings;
     bool line = false, squareEnds = true;
     std::uint32_t colour = 0;
     bool outlined = false;
     std::uint32_t outlineColour = 0;
+    int width = 1;
 };
 void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
 

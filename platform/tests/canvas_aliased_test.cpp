@@ -82,6 +82,20 @@ std::string describe(const std::vector<Ring>& shape) {
     return out.str();
 }
 
+// Pixels of the bitmap (24- or 32-bit) that differ from the painter's picture.
+int differingPixels(const plat::Bitmap& bm, const plat::testing::PeerPicture& picture, bool bits24) {
+    int wrong = 0;
+    const int bytes = bits24 ? 3 : 4;
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = bm.scanLine(y);
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = row + bytes * x;  // blue, green, red
+            wrong += (p[2] | p[1] << 8 | p[0] << 16) != colourOf(picture.pixels[std::size_t(y) * picture.width + x]);
+        }
+    }
+    return wrong;
+}
+
 enum class Drawn { fill, outlinedFill, squareLine, flatLine };
 
 struct FormatCase {
@@ -124,15 +138,7 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
         }
         plat::testing::PeerPicture picture{side, side, {}};
         plat::testing::painterShapes(picture, formatCase.bits24, {peer});
-        int wrong = 0;
-        const int bytes = formatCase.bits24 ? 3 : 4;
-        for (int y = 0; y < side; ++y) {
-            const std::uint8_t* row = bm.scanLine(y);
-            for (int x = 0; x < side; ++x) {
-                const std::uint8_t* p = row + bytes * x;  // blue, green, red
-                wrong += (p[2] | p[1] << 8 | p[0] << 16) != colourOf(picture.pixels[std::size_t(y) * side + x]);
-            }
-        }
+        const int wrong = differingPixels(bm, picture, formatCase.bits24);
         if (wrong && first.empty()) first = describe(shape) + "(" + std::to_string(wrong) + " pixels)";
         differing += wrong > 0;
     }
@@ -179,6 +185,44 @@ TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {
         EXPECT_EQ(bm.pixel(10, 37), kWhite);
         EXPECT_EQ(bm.pixel(39, 37), kBlack);
     }
+}
+
+// Wide solid lines along the axes with flat ends and mitred joins, which the canvas sets in
+// 32- and 24-bit pixels itself, and the lines it leaves to the painter (off the axes, turning
+// back, with a point repeated, past the picture): each as the painter strokes it.
+TEST(CanvasAliasedAxisLines, WideLinesAlongTheAxesAsThePainterStrokesThem) {
+    constexpr int kSide = 60;
+    const std::vector<Ring> lines = {
+        {{20, 10}, {20, 50}}, {{21, 50}, {21, 10}}, {{10, 20}, {50, 20}}, {{50, 21}, {10, 21}},  // both ways
+        {{30, 30}, {30, 31}}, {{30, 30}, {29, 30}},                                            // a pixel long
+        {{10, 10}, {50, 10}, {50, 40}, {10, 40}, {10, 10}},                                    // closed, clockwise
+        {{11, 11}, {11, 41}, {51, 41}, {51, 11}, {11, 11}},                                    // and anticlockwise
+        {{30, 10}, {50, 10}, {50, 40}, {10, 40}, {10, 10}, {30, 10}},                          // closed straight on
+        {{10, 10}, {50, 10}, {50, 40}, {10, 40}},                                              // three sides
+        {{12, 11}, {12, 45}, {47, 45}},                                                        // a corner
+        {{10, 15}, {30, 15}, {45, 15}, {45, 40}},                                              // straight on, a turn
+        {{10, 30}, {30, 30}, {30, 12}, {45, 12}, {45, 48}},                                    // a zigzag
+        {{10, 10}, {50, 10}, {10, 10}},                                                        // a turn back
+        {{10, 10}, {50, 30}},                                                                  // off the axes
+        {{10, 10}, {30, 10}, {30, 10}, {30, 40}},                                              // a point repeated
+        {{-5, 30}, {70, 30}},                                                                  // past the picture
+    };
+    for (const bool bits24 : {false, true})
+        for (const int width : {2, 3, 4, 5, 6, 7, 12, 15})
+            for (const Ring& line : lines) {
+                plat::Bitmap bm(kSide, kSide);
+                bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+                bm.fill(kWhite);
+                {
+                    plat::Canvas canvas(bm);
+                    canvas.setPen(plat::Pen{false, width, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
+                    canvas.polyline(line);
+                }
+                plat::testing::PeerPicture picture{kSide, kSide, {}};
+                plat::testing::painterShapes(picture, bits24, {PeerShape{{line}, true, false, 0x00FF00, false, 0, width}});
+                EXPECT_EQ(differingPixels(bm, picture, bits24), 0)
+                    << describe({line}) << "width " << width << (bits24 ? " 24" : " 32");
+            }
 }
 
 }  // namespace canvas_aliased_test
