@@ -219,13 +219,7 @@ bool Tos::fileCreateBeside(int& f, const std::string& target, std::string& tempn
 }
 
 bool Tos::fileCommit(int f, const std::string& tempname, const std::string& target) const {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(f, old.st_mode & 07777);
-    // Renamed while still locked, so that no other save takes it for a leftover.
-    const bool ok = ::fsync(f) == 0 && ::rename(tempname.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempname.c_str());
-    ::close(f);
-    return ok;
+    return commitTemporary(f, tempname, target, true);
 }
 
 void Tos::fileDiscard(int f, const std::string& tempname) const {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +26,18 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// An unflushed temporary made the target. A regular file there is exchanged with it and then
+// removed from temp: a file renamed over another is written out at once (ext4).
+bool replaceUnflushed(const std::string& temp, const std::string& target) {
+    struct stat old {};
+    const bool overFile = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (overFile && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    return ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
 }  // namespace
@@ -86,6 +99,17 @@ bool TsaveTemporary::commit() {
 void TsaveTemporary::release() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool commitTemporary(int f, const std::string& temp, const std::string& target, bool durable) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(f, old.st_mode & 07777);
+    // Renamed while still locked, so that no other save takes it for a leftover.
+    const bool ok = durable ? ::fsync(f) == 0 && ::rename(temp.c_str(), target.c_str()) == 0
+                            : replaceUnflushed(temp, target);
+    if (!ok) ::unlink(temp.c_str());
+    ::close(f);
+    return ok;
 }
 
 bool saveFileAtomically(const std::string& filename, const std::string& bytes) {

@@ -21,6 +21,12 @@ int claimTemporary(const std::string& temp);
 // stands there now.
 bool removeStaleTemporary(const std::string& temp);
 
+// Gives the written temporary f (at temp) the target's permission bits, renames it over the
+// target and closes f; when durable it is flushed to the disk first. Without the flush a
+// killed process still leaves the old file or the new one whole, but a power cut may lose
+// the new one: for a copy rewritten often. False when a step fails, the temporary then removed.
+bool commitTemporary(int f, const std::string& temp, const std::string& target, bool durable);
+
 // The same save for a writer that fills the temporary itself, through the handle (open for
 // reading and writing) or by its path: claimed when made, then committed over the target;
 // one not committed is removed when this is freed.

@@ -249,5 +249,6 @@ void Tlivelayer::doChanged(TObject*) {
     TwriteDra writer;
     writer.withPercent = false;
     writer.anystate = true;  // selected and edited objects are part of the layer too
+    writer.durable = false;  // rewritten at each change: a kill leaves it whole, a power cut may not
     writer.write(*this, liveLayerFileName);
 }

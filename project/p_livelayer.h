@@ -17,9 +17,9 @@
 //
 // The crash copy: from the first draw of a layer with objects on, every change rewrites the
 // whole layer, objects of every state, to liveLayerFileName (nothing while the name is empty
-// or dontBackUp is set), through the drawing writer's temporary file renamed over the last
-// copy, so that a kill in the middle leaves the last copy whole; a new object is copied once,
-// when its style and caption are set.
+// or dontBackUp is set), through the drawing writer's temporary file renamed unflushed over
+// the last copy, so that a kill in the middle leaves the last copy whole; a new object is
+// copied once, when its style and caption are set.
 //
 // Units: this header with p_livelayer.cpp (the model), p_livelayer_draw.cpp (drawing, hits,
 // overlaps) and p_livelayer_select.cpp (selection by condition or criteria, the summary).

@@ -6,12 +6,15 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "foundation/i_base_savefile.h"
+#include "foundation/i_base_types.h"
 #include "foundation/i_base_unicode.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_format.h"
@@ -224,7 +227,7 @@ bool TwriteDra::finish() {
     put(box, 16, static_cast<std::uint16_t>(obcnt));  // the count wraps at 65536
     if (!os->FileWriteAt(mem, 6, box.data(), static_cast<std::uint32_t>(box.size())))
         return fail("the file header could not be written");
-    const bool committed = os->fileCommit(mem, tempname, fname);
+    const bool committed = commitTemporary(mem, tempname, fname, durable);
     mem = -1;
     if (withPercent) setpercent(93);
     return committed || fail("the file could not replace " + fname);
@@ -317,16 +320,24 @@ bool TwriteDra::writeGob(Tgob& gob) {
         at += 2 + id.size();  // the spare byte stays 0
     }
     stage = "c";
+    const double m = multiply;
     for (std::size_t k = 0; k < gob.xy.size(); ++k) {
-        const Txyvalues& part = gob.xy[k];
-        for (std::size_t i = 0; i < part.size(); ++i, at += dra::vertexSize) {
-            auto* block = reinterpret_cast<std::uint8_t*>(&buf[at]);
-            if (!toReal48(part[i].x * multiply, block) || !toReal48(part[i].y * multiply, block + 6))
+        const xyrec* vertex = gob.xy[k].data();
+        const std::size_t count = gob.xy[k].size();
+        const char closing = static_cast<char>(dra::partEnd | (k + 1 < gob.xy.size() ? dra::morePartsFollow : 0));
+        char* block = buf.data() + at;
+        for (std::size_t i = 0; i < count; ++i, block += dra::vertexSize) {
+            std::uint64_t x = 0, y = 0;
+            if (!real48Word(vertex[i].x * m, x) || !real48Word(vertex[i].y * m, y))
                 return fail("a coordinate is too large for the file:" + where());
-            const bool last = i + 1 == part.size();
-            block[12] = (i == 0 || last) ? dra::partEnd : 0;
-            if (last && k + 1 < gob.xy.size()) block[12] |= dra::morePartsFollow;
+            // x's 6 bytes and y's first 2, then y's last 4, then the flags.
+            const std::uint64_t low = x | y << 48;
+            const auto high = static_cast<std::uint32_t>(y >> 16);
+            std::memcpy(block, &low, sizeof low);
+            std::memcpy(block + 8, &high, sizeof high);
+            block[12] = i + 1 == count ? closing : i == 0 ? static_cast<char>(dra::partEnd) : '\0';
         }
+        at += count * dra::vertexSize;
     }
     if (!isText) {
         stage = "d4";
@@ -406,27 +417,34 @@ bool TwriteDra::writeEmbedded(int kind, const std::string& name, const std::stri
 
 // ---------------------------------------------------------------- the layer's part
 
+bool TwriteDra::putSettings(TgobArray& g, TQVini& ini, bool withColumns) {
+    const bool selfSaving = ini.autoUpdate && !ini.changed;
+    const std::string before = ini.asText();
+    TscopedValue<bool> quiet(ini.autoUpdate, false);
+    if (withColumns)
+        g.columns()->saveToIni(ini);
+    else
+        ini.EraseSection("columns");
+    ini.writestring("settings", "version", g.version > 0 ? fixed6(g.version) : "3");
+    ini.writestring("settings", "highest id", std::to_string(g.highestDataId));
+    if (!g.projectionDef.empty()) ini.writestring("context", "projection", g.projectionDef);
+    return !selfSaving || ini.asText() != before;
+}
+
 bool TwriteDra::writeLayer(TgobArray& g) {
     stage = "settings";
-    if (g.columns() && g.columns()->count() > 0)
-        g.columns()->saveToIni(g.getIni());
-    else if (g.ini())
-        g.ini()->EraseSection("columns");
+    const bool withColumns = g.columns() && g.columns()->count() > 0;
+    TQVini* ini = withColumns ? &g.getIni() : g.ini();
+    if (ini && putSettings(g, *ini, withColumns) && !ini->filename().empty()) ini->save();
     if (withPercent) setpercent(85);
-    if (TQVini* ini = g.ini()) {
-        ini->writestring("settings", "version", g.version > 0 ? fixed6(g.version) : "3");
-        ini->writestring("settings", "highest id", std::to_string(g.highestDataId));
-        if (!g.projectionDef.empty()) ini->writestring("context", "projection", g.projectionDef);
-    }
     if (withPercent) setpercent(90);
     for (int i = 0; i < g.fileList.count(); ++i)
         if (!writeEmbedded(dra::kind::layerFile, g.fileList.image(i).original, g.fileList[i])) return false;
-    return !g.ini() || writeIni(*g.ini());
+    return !ini || writeIni(*ini);
 }
 
-bool TwriteDra::writeIni(TQVini& ini) {
+bool TwriteDra::writeIni(const TQVini& ini) {
     stage = "ini";
-    if (!ini.filename().empty()) ini.save();
     const std::string text = ini.asText();
     const std::int64_t offset = position;
     const std::int64_t size = 28 + static_cast<std::int64_t>(text.size());

@@ -30,6 +30,7 @@ public:
     bool abort = false;     // set on failure; stops the write
     bool qv3mode = false;   // old format: the file header and geometry records only
     bool anystate = false;  // every object whatever its state
+    bool durable = true;    // false: renamed over the old file unflushed (i_base_savefile.h)
 
     bool write(TgobArray& g, const std::string& filename) { return writeState(g, filename, 0); }
     // The objects in that state (all with anystate); true unless the write was aborted.
@@ -45,7 +46,10 @@ private:
     bool writeAttribute(const Tgob& gob);
     bool writeEmbedded(int kind, const std::string& name, const std::string& path);
     bool writeLayer(TgobArray& g);
-    bool writeIni(TQVini& ini);
+    // The layer's keys into its store, quietly; true when the store's own file is to be saved
+    // after them (once): they changed its text, or it does not keep its file up to date itself.
+    bool putSettings(TgobArray& g, TQVini& ini, bool withColumns);
+    bool writeIni(const TQVini& ini);
     bool finish();
     void discard();
     // Appends to the output, which goes to the file a megabyte at a time.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -464,6 +465,37 @@ TEST_F(FoundationTest, SavingBesideTheTargetReplacesItOnlyOnCommit) {
     EXPECT_EQ(f, -1);
     EXPECT_FALSE(os->fileCreateBeside(f, (root / "no" / "such" / "x.dbf").string(), temp));
     EXPECT_TRUE(temp.empty());
+}
+
+TEST_F(FoundationTest, ACommittedTemporaryBecomesTheTargetFlushedOrNot) {
+    startOs();
+    for (const bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "flushed" : "unflushed");
+        const fs::path folder = root / (durable ? "flushed" : "unflushed");
+        fs::create_directories(folder);
+        const std::string target = (folder / "copy.dra").string(), temp = target + "_new";
+        for (const char* bytes : {"first", "second"}) {  // made, then replaced
+            const int f = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ASSERT_GE(f, 0);
+            ASSERT_TRUE(os->FileWrite(f, bytes, static_cast<std::uint32_t>(std::strlen(bytes))));
+            EXPECT_TRUE(commitTemporary(f, temp, target, durable));
+            EXPECT_EQ(readFileBytes(target), bytes);
+            EXPECT_FALSE(fs::exists(temp));
+            ::chmod(target.c_str(), 0640);  // kept by the replacement
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+        // A target that cannot be replaced stays, and the temporary goes.
+        const std::string folderTarget = (folder / "a folder").string();
+        fs::create_directories(fs::path(folderTarget) / "inside");
+        const int f = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(f, 0);
+        EXPECT_FALSE(commitTemporary(f, temp, folderTarget, durable));
+        EXPECT_TRUE(fs::is_directory(fs::path(folderTarget) / "inside"));
+        EXPECT_FALSE(fs::exists(temp));
+    }
 }
 
 TEST_F(FoundationTest, SavingBesideTheTargetRemovesWhatKilledSavesLeft) {

@@ -50,17 +50,21 @@ TEST_F(LayerTest, KilledDrawingWritesLeaveTheOldLayerOrTheNew) {
     writer.withPercent = false;
     ASSERT_TRUE(writer.write(old, file.string()));
     const std::string oldBytes = readFileBytes(file);
-    TkillSweep sweep;
-    sweep.writer = "drawing files (TwriteDra)";
-    sweep.target = file;
-    sweep.putOld = [&] { writeFileBytes(file, oldBytes); };
-    sweep.save = [&] {
-        TwriteDra own;
-        own.withPercent = false;
-        return own.write(changed, file.string());
-    };
-    const TkillFigures figures = runKillSweep(sweep, layerReadings);
-    EXPECT_GT(figures.tried, 0);
-    EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
-    EXPECT_EQ(figures.left, 0);
+    for (const bool durable : {true, false}) {
+        TkillSweep sweep;
+        sweep.writer = durable ? "drawing files (TwriteDra)" : "unflushed drawing files (TwriteDra)";
+        SCOPED_TRACE(sweep.writer);
+        sweep.target = file;
+        sweep.putOld = [&] { writeFileBytes(file, oldBytes); };
+        sweep.save = [&] {
+            TwriteDra own;
+            own.withPercent = false;
+            own.durable = durable;
+            return own.write(changed, file.string());
+        };
+        const TkillFigures figures = runKillSweep(sweep, layerReadings);
+        EXPECT_GT(figures.tried, 0);
+        EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
+        EXPECT_EQ(figures.left, 0);
+    }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "dra_fixture.h"
 #include "foundation/i_base_ini.h"
@@ -55,6 +56,33 @@ TEST_F(DraTest, VersionZeroIsWrittenAsThree) {
     layer.version = 0;
     saved(layer);
     EXPECT_EQ(layer.ini()->readString("settings", "version", ""), "3");
+}
+
+TEST_F(DraTest, TheLayersStoreSavesItsFileOnceAndOnlyWhenTheWriteChangedIt) {
+    layer.addPoint(1, 2);
+    layer.addColumn("name", "", 1);
+    TQVini& store = layer.getIni();
+    ASSERT_FALSE(store.filename().empty());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool saved;
+    } const steps[] = {
+        {"first write", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a new version", [&] { layer.version = 4.5; }, true},
+        {"a new projection", [&] { layer.projectionDef = "+proj=longlat"; }, true},
+        {"the store's own change", [&] { store.changed = true; }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::filesystem::remove(store.filename());  // back only when saved
+        step.change();
+        saved(layer);
+        ASSERT_EQ(std::filesystem::exists(store.filename()), step.saved);
+        if (step.saved) EXPECT_EQ(readFileBytes(store.filename()), store.asText());
+    }
+    EXPECT_NE(store.asText().find("version=4.500000"), std::string::npos);
 }
 
 TEST_F(DraTest, PartEndsAndPartBreaksAreFlagged) {
@@ -203,16 +231,38 @@ TEST_F(DraTest, WhatWouldWrapAbortsTheWriteAndKeepsTheOldFile) {
     }
 }
 
+TEST_F(DraTest, AnUnflushedWriteGivesTheSameFile) {
+    addWorkedPoint(layer);
+    layer.add(6, TpolyXyValues{square(0, 0, 10), {{2, 2}, {4, 2}, {4, 4}, {2, 2}}});
+    const std::string flushed = saved(layer);
+    std::filesystem::permissions(dra(), std::filesystem::perms(0640));
+    TwriteDra writer;
+    writer.durable = false;
+    EXPECT_TRUE(writer.write(layer, dra()));  // over the last copy
+    EXPECT_EQ(written(), flushed);
+    EXPECT_EQ(filesInRoot(), 1);  // the last copy gone, no temporary left
+    EXPECT_EQ(std::filesystem::status(dra()).permissions(), std::filesystem::perms(0640));
+    std::filesystem::remove(dra());
+    EXPECT_TRUE(writer.write(layer, dra()));  // where none stood
+    EXPECT_EQ(written(), flushed);
+    EXPECT_EQ(filesInRoot(), 1);
+}
+
 TEST_F(DraTest, AWriteThatCannotReplaceTheFileFails) {
     std::filesystem::create_directory(dra());
     writeFileBytes(std::filesystem::path(dra()) / "inside", "x");
     layer.addPoint(0, 0);
-    TreportRecorder reports;
-    TwriteDra writer;
-    EXPECT_FALSE(writer.write(layer, dra()));
-    EXPECT_EQ(reports.reports.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(dra()));
-    EXPECT_FALSE(std::filesystem::exists(dra() + "_new"));
+    for (const bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "flushed" : "unflushed");
+        TreportRecorder reports;
+        TwriteDra writer;
+        writer.durable = durable;
+        EXPECT_FALSE(writer.write(layer, dra()));
+        EXPECT_EQ(reports.reports.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_directory(dra()));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dra()) / "inside"));
+        EXPECT_FALSE(std::filesystem::exists(dra() + "_new"));
+    }
 }
 
 TEST_F(DraTest, AMissingAttachmentAbortsTheWrite) {
