@@ -1,7 +1,6 @@
 #include "platform/metafile_pixels.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -65,17 +64,17 @@ bool isBox(const PointF* p) {
            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
 }
 
-// Sets pixels x0 .. x1 - 1 of the row, four at a stroke where there are four.
+// Sets pixels x0 .. x1 - 1 of the row, two at a stroke.
 void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     std::uint32_t* at = row + x0;
     const int n = x1 - x0;
-    if (n < 4) {
-        for (int i = 0; i < n; ++i) at[i] = pixel;
+    if (n < 2) {
+        if (n == 1) *at = pixel;
         return;
     }
-    const std::array<std::uint32_t, 4> four{pixel, pixel, pixel, pixel};
-    for (int i = 0; i + 4 < n; i += 4) std::memcpy(at + i, four.data(), sizeof four);
-    std::memcpy(at + n - 4, four.data(), sizeof four);  // the last four, over some already set
+    const std::uint64_t two = std::uint64_t(pixel) << 32 | pixel;
+    for (int i = 0; i + 2 < n; i += 2) std::memcpy(at + i, &two, sizeof two);
+    std::memcpy(at + n - 2, &two, sizeof two);  // the last two, over one already set when n is odd
 }
 
 }  // namespace
@@ -187,8 +186,12 @@ void PixelPainter::fillRow(int y, bool winding, std::uint32_t pixel) {
     if (active.size() > 16) {
         std::sort(active.begin(), active.end(), before);
     } else {
-        for (std::size_t i = 1; i < active.size(); ++i)  // few, and mostly in the order of the row above
-            for (std::size_t j = i; j > 0 && before(active[j], active[j - 1]); --j) std::swap(active[j], active[j - 1]);
+        for (std::size_t i = 1; i < active.size(); ++i) {  // few, and mostly in the order of the row above
+            Edge* const e = active[i];
+            std::size_t j = i;
+            for (; j > 0 && before(e, active[j - 1]); --j) active[j] = active[j - 1];
+            active[j] = e;
+        }
     }
     int inside = 0;
     for (std::size_t i = 0; i + 1 < active.size(); ++i) {

@@ -579,18 +579,18 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
     qfont.setStrikeOut(dc.font.strikeOut);
     const QFontMetricsF metrics(qfont);
 
+    const int horizontal = dc.textAlign & taHorizontal, vertical = dc.textAlign & taVertical;
     std::vector<double> advances;
     double width = 0;
     if (withDx) {
         for (std::uint32_t i = 0; i < count; ++i) advances.push_back(i32(r + dxAt + 4 * i) * along);
         for (double a : advances) width += a;
-    } else {
-        width = metrics.horizontalAdvance(s);
+    } else if (horizontal == taRight || horizontal == taCenter || dc.bkMode == bkOpaque || (dc.textAlign & taUpdateCp)) {
+        width = metrics.horizontalAdvance(s);  // laid out only when something needs it
     }
     const QPointF origin = full.map((dc.textAlign & taUpdateCp) ? dc.current : reference);
     const double angle = std::atan2(full.m12(), full.m11()) * 180 / M_PI - dc.font.escapement / 10.0;
     double x = 0, y = 0;
-    const int horizontal = dc.textAlign & taHorizontal, vertical = dc.textAlign & taVertical;
     if (horizontal == taRight) x = -width;
     if (horizontal == taCenter) x = -width / 2;
     if (vertical == taTop) y = metrics.ascent();
