@@ -20,8 +20,9 @@ namespace {
 
 using plat::PixelFormat;
 
-// Pixels of one band of a conversion.
-constexpr int kBandPixels = 4000000;
+// Pixels of one band of a conversion: few, so that its buffers stay in the processor's cache
+// and little fresh memory is touched.
+constexpr int kBandPixels = 1 << 18;
 
 bool isWicType(int type) { return type == rasterType::tiff || type == rasterType::jpeg || type == rasterType::png; }
 bool isEcwType(int type) { return type == rasterType::ecw || type == rasterType::jpeg2000; }

@@ -366,8 +366,10 @@ TEST_F(WindowedImages, ABmpBeyondTheImageLimitIsConvertedToTiffInBands) {
     EXPECT_EQ(out.at("pixels"), expected.str());
     // The world file and trailer of an uncalibrated source: its pixel box.
     EXPECT_TRUE(std::filesystem::exists(path("big.tfw")));
-    // 24-bit rows keep their colours both ways, a TIFF of strips and one of tiles alike.
-    for (const char* file : {"rgb.bmp", "rgb_tiles.tif", "rgb_deflate.tif"}) {
+    // Rows keep their colours in each form written in bands: 24-bit both ways, a TIFF of
+    // strips and one of tiles alike; converted from 16-bit grey and 48-bit colour; indexed.
+    for (const char* file : {"rgb.bmp", "rgb_tiles.tif", "rgb_deflate.tif", "grey16.tif", "rgb48_tiles.tif",
+                             "grey8_tiles.tif", "pal4_tiles.tif", "bw_g4.tif"}) {
         ASSERT_TRUE(man.convertFile(fixture(file), path("converted.tif"))) << file << man.err();
         Twic from, to;
         ASSERT_TRUE(from.loadFromFile(fixture(file)) && from.extract(0, 0, 203, 157)) << file;

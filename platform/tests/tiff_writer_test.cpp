@@ -1,0 +1,128 @@
+// TIFFs written a band at a time: bands that end inside a strip, a last strip cut short, and
+// rows handed over as a bitmap holds them or with red first, read back windowed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/decoded_image.h"
+#include "platform/tiff_writer.h"
+
+namespace {
+
+using plat::PixelFormat;
+
+int bitsOf(PixelFormat format) {
+    return format == PixelFormat::pf1bit ? 1 : format == PixelFormat::pf4bit ? 4 : format == PixelFormat::pf8bit ? 8 : 24;
+}
+
+// Bytes of a row's pixels; the widths below fill whole bytes.
+std::size_t rowBytes(const plat::Bitmap& bm) { return std::size_t(bm.width()) * bitsOf(bm.pixelFormat()) / 8; }
+
+// An empty bitmap of the format with a colour table of its own when indexed.
+plat::Bitmap blank(int width, int height, PixelFormat format) {
+    plat::Bitmap bm;
+    bm.setPixelFormat(format);
+    if (format != PixelFormat::pf24bit) {
+        std::vector<int> colours(std::size_t{1} << bitsOf(format));
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = int(i * 0x010203 % 0x1000000);
+        bm.setColourTable(colours);
+    }
+    bm.setSize(width, height);
+    return bm;
+}
+
+// Rows of bytes that differ from row to row and across a row.
+plat::Bitmap patterned(int width, int height, PixelFormat format) {
+    plat::Bitmap bm = blank(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bm.scanLine(y);
+        for (std::size_t x = 0; x < rowBytes(bm); ++x) row[x] = std::uint8_t(x * 7 + std::size_t(y) * 13);
+    }
+    return bm;
+}
+
+// Rows top .. top + count - 1 of the bitmap.
+plat::Bitmap rowsOf(const plat::Bitmap& bm, int top, int count) {
+    plat::Bitmap band = blank(bm.width(), count, bm.pixelFormat());
+    for (int y = 0; y < count; ++y) std::memcpy(band.scanLine(y), bm.scanLine(top + y), rowBytes(bm));
+    return band;
+}
+
+std::string tempFile(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("qv-tiff-writer-" + std::to_string(::getpid()) + name)).string();
+}
+
+// The file read back windowed holds the bitmap's rows.
+void expectRowsOf(const std::string& file, const plat::Bitmap& bm) {
+    plat::DecodedImage image;
+    ASSERT_TRUE(image.loadFromFile(file));
+    ASSERT_TRUE(image.isWindowed());
+    ASSERT_EQ(image.width(), bm.width());
+    ASSERT_EQ(image.height(), bm.height());
+    plat::ImageLock lock;
+    ASSERT_TRUE(image.lock({0, 0, bm.width(), bm.height()}, lock));
+    for (int y = 0; y < bm.height(); ++y)
+        ASSERT_EQ(std::memcmp(lock.data + std::size_t(lock.stride) * y, bm.scanLine(y), rowBytes(bm)), 0) << "row " << y;
+}
+
+TEST(TiffStripWriter, BandsAcrossStripsComeBackAsWritten) {
+    // Strips of 8 KiB hold 2 rows of the first two, 8 of the 4-bit one and all of the 1-bit
+    // one; bands of an odd count end inside a strip.
+    const struct {
+        PixelFormat format;
+        int width, height, band;
+    } cases[] = {
+        {PixelFormat::pf24bit, 1000, 7, 3},
+        {PixelFormat::pf8bit, 3000, 11, 3},
+        {PixelFormat::pf4bit, 2000, 19, 5},
+        {PixelFormat::pf1bit, 64, 9, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(bitsOf(c.format));
+        const plat::Bitmap bm = patterned(c.width, c.height, c.format);
+        const std::string fromBitmap = tempFile("bitmap.tif"), fromRows = tempFile("rows.tif");
+        plat::TiffStripWriter byBitmap, byRows;
+        ASSERT_TRUE(byBitmap.open(fromBitmap, c.width, c.height, c.format, bm.colourTable()));
+        ASSERT_TRUE(byRows.open(fromRows, c.width, c.height, c.format, bm.colourTable()));
+        for (int top = 0; top < c.height; top += c.band) {
+            const int count = std::min(c.band, c.height - top);
+            const plat::Bitmap band = rowsOf(bm, top, count);
+            ASSERT_TRUE(byBitmap.writeRows(band, count));
+            // The same rows with red first, as a TIFF stores them.
+            std::vector<std::uint8_t> rows;
+            const std::size_t bytes = rowBytes(band);
+            for (int y = 0; y < count; ++y) rows.insert(rows.end(), band.scanLine(y), band.scanLine(y) + bytes);
+            if (c.format == PixelFormat::pf24bit)
+                for (std::size_t at = 0; at + 2 < rows.size(); at += 3) std::swap(rows[at], rows[at + 2]);
+            ASSERT_TRUE(byRows.writeRows(rows.data(), std::uint32_t(bytes), count, c.format == PixelFormat::pf24bit));
+        }
+        ASSERT_TRUE(byBitmap.close());
+        ASSERT_TRUE(byRows.close());
+        expectRowsOf(fromBitmap, bm);
+        expectRowsOf(fromRows, bm);
+        std::filesystem::remove(fromBitmap);
+        std::filesystem::remove(fromRows);
+    }
+}
+
+TEST(TiffStripWriter, RowsBeyondTheImageOrTooFewFail) {
+    const plat::Bitmap bm = patterned(40, 6, PixelFormat::pf8bit);
+    const std::string file = tempFile("short.tif");
+    plat::TiffStripWriter writer;
+    ASSERT_TRUE(writer.open(file, 40, 5, PixelFormat::pf8bit, bm.colourTable()));
+    EXPECT_FALSE(writer.writeRows(bm, 6));
+    EXPECT_FALSE(writer.close());
+    ASSERT_TRUE(writer.open(file, 40, 6, PixelFormat::pf8bit, bm.colourTable()));
+    EXPECT_TRUE(writer.writeRows(bm.scanLine(0), std::uint32_t(bm.bytesPerLine()), 5, false));
+    EXPECT_FALSE(writer.close());
+    std::filesystem::remove(file);
+}
+
+}  // namespace
