@@ -125,8 +125,8 @@ void forEachPart(const std::vector<Point>& points, std::span<const int> counts, 
     }
 }
 
-// The toolkit pen of the canvas pen and brush of its brush colour, made again only when they
-// change: making either allocates.
+// The toolkit pen of the canvas pen, made again only when it changes, and the brush of its
+// brush colour, one of the last colours' brushes: making either allocates.
 const QPen& keptPen(Canvas::Impl& impl) {
     auto& kept = impl.keptPen;
     if (!kept || kept->pen != impl.pen) kept = Canvas::Impl::KeptPen{impl.pen, toQPen(impl.pen)};
@@ -134,10 +134,13 @@ const QPen& keptPen(Canvas::Impl& impl) {
 }
 
 const QBrush& keptBrush(Canvas::Impl& impl) {
-    auto& kept = impl.keptBrush;
-    if (!kept || kept->colour != impl.brushColour)
-        kept = Canvas::Impl::KeptBrush{impl.brushColour, QBrush(toQColor(impl.brushColour))};
-    return kept->brush;
+    auto& kept = impl.keptBrushes;
+    const auto at = std::find_if(kept.begin(), kept.end(),
+                                 [&](const Canvas::Impl::KeptBrush& b) { return b.made && b.colour == impl.brushColour; });
+    if (at != kept.end()) return at->brush;
+    Canvas::Impl::KeptBrush& made = kept[impl.nextKeptBrush++ % kept.size()];
+    made = {true, impl.brushColour, QBrush(toQColor(impl.brushColour))};
+    return made.brush;
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
@@ -841,9 +844,25 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
 
 namespace {
 
+// One ring drawn by the painter from points it takes as they are, kept in the canvas: a
+// path would be made, and allocated, for every shape.
+void paintRing(Canvas::Impl& impl, const std::vector<Point>& points, int count) {
+    const std::size_t n = std::min<std::size_t>(std::max(count, 0), points.size());
+    if (n < 2) return;
+    std::vector<QPoint>& ring = impl.paintedRing;
+    ring.clear();
+    for (std::size_t i = 0; i < n; ++i) ring.emplace_back(points[i].x, points[i].y);
+    DrawScope scope(impl, true);
+    impl.painter->drawPolygon(ring.data(), static_cast<int>(n), Qt::OddEvenFill);
+}
+
 // One part filled as one per count of consecutive points, and outlined with the pen.
 void fillPolygons(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
     if (fillDirect(impl, points, counts)) return;
+    if (counts.size() == 1 && !impl.recordingPath) {
+        paintRing(impl, points, counts[0]);
+        return;
+    }
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {

@@ -187,17 +187,20 @@ struct Canvas::Impl {
     std::optional<GlyphFont> glyphFont;
     std::vector<quint32> runGlyphs;
     std::vector<QPointF> runPositions;
-    // The toolkit pen and solid brush last drawn with, kept while pen and brush colour stay.
+    // The toolkit pen last drawn with, kept while the pen stays, and the solid brushes of the
+    // last brush colours (shapes in turn take colours of a few), the oldest replaced.
     struct KeptPen {
         Pen pen;
         QPen qpen;
     };
     std::optional<KeptPen> keptPen;
     struct KeptBrush {
+        bool made = false;
         int colour = 0;
         QBrush brush;
     };
-    std::optional<KeptBrush> keptBrush;
+    std::array<KeptBrush, 16> keptBrushes;
+    std::size_t nextKeptBrush = 0;
     // The last texts measured, with their fonts, the latest first: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
     // its characters.
@@ -236,6 +239,7 @@ struct Canvas::Impl {
     AliasedFill aliasedFill;
     Hairline hairline;
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
+    std::vector<QPoint> paintedRing;  // a ring handed to the painter
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.
