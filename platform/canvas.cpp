@@ -21,6 +21,9 @@ namespace plat {
 
 namespace {
 
+// Printable ASCII, measured and drawn through tables of each font.
+constexpr char32_t kFirstAscii = 0x20, kLastAscii = kFirstAscii + Canvas::Impl::kPrintableAscii - 1;
+
 // a * b / c rounded, halves away from zero.
 int mulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
 
@@ -390,7 +393,43 @@ void Canvas::setOpaqueText(bool opaque) { impl_->opaqueText = opaque; }
 int Canvas::characterExtra() const { return impl_->characterExtra; }
 void Canvas::setCharacterExtra(int pixels) { impl_->characterExtra = pixels; }
 
+namespace {
+
+// The widths of printable ASCII characters alone in the text font, found or made.
+std::array<int, Canvas::Impl::kPrintableAscii>& characterWidthsOf(const Canvas::Impl& impl) {
+    auto& kept = impl.characterWidths;
+    std::size_t& last = impl.lastCharacterWidths;
+    const auto matches = [&](const Canvas::Impl::CharacterWidths& w) {
+        return w.characterExtra == impl.characterExtra && w.font == impl.font;
+    };
+    if (last < kept.size() && matches(kept[last])) return kept[last].widths;
+    const auto at = std::find_if(kept.begin(), kept.end(), matches);
+    if (at != kept.end()) {
+        last = std::size_t(at - kept.begin());
+        return at->widths;
+    }
+    if (kept.size() < Canvas::Impl::kCharacterWidthFonts) {
+        kept.emplace_back();
+        last = kept.size() - 1;
+    } else {
+        last = impl.replacedCharacterWidths++ % kept.size();
+    }
+    Canvas::Impl::CharacterWidths& made = kept[last];
+    made.font = impl.font;
+    made.characterExtra = impl.characterExtra;
+    made.widths.fill(-1);
+    return made.widths;
+}
+
+}  // namespace
+
 int Canvas::textWidth(const std::string& text) const {
+    const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && first >= kFirstAscii && first <= kLastAscii) {
+        int& width = characterWidthsOf(*impl_)[first - kFirstAscii];
+        if (width < 0) width = qRound(measuredText(*impl_, text).advance);
+        return width;
+    }
     return qRound(measuredText(*impl_, text).advance);
 }
 
@@ -478,8 +517,6 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 }
 
 namespace {
-
-constexpr char32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
 
 // Whether textOut of a lone character comes to the painter drawing its glyph with the
 // baseline through the point: transparent, left-aligned, unturned and not underlined text,
