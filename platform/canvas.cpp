@@ -21,6 +21,9 @@ namespace plat {
 
 namespace {
 
+// Printable ASCII, measured and drawn through tables of each font.
+constexpr char32_t kFirstAscii = 0x20, kLastAscii = kFirstAscii + Canvas::Impl::kPrintableAscii - 1;
+
 // a * b / c rounded, halves away from zero.
 int mulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
 
@@ -125,8 +128,8 @@ void forEachPart(const std::vector<Point>& points, std::span<const int> counts, 
     }
 }
 
-// The toolkit pen of the canvas pen and brush of its brush colour, made again only when they
-// change: making either allocates.
+// The toolkit pen of the canvas pen, made again only when it changes, and the brush of its
+// brush colour, one of the last colours' brushes: making either allocates.
 const QPen& keptPen(Canvas::Impl& impl) {
     auto& kept = impl.keptPen;
     if (!kept || kept->pen != impl.pen) kept = Canvas::Impl::KeptPen{impl.pen, toQPen(impl.pen)};
@@ -134,10 +137,13 @@ const QPen& keptPen(Canvas::Impl& impl) {
 }
 
 const QBrush& keptBrush(Canvas::Impl& impl) {
-    auto& kept = impl.keptBrush;
-    if (!kept || kept->colour != impl.brushColour)
-        kept = Canvas::Impl::KeptBrush{impl.brushColour, QBrush(toQColor(impl.brushColour))};
-    return kept->brush;
+    auto& kept = impl.keptBrushes;
+    const auto at = std::find_if(kept.begin(), kept.end(),
+                                 [&](const Canvas::Impl::KeptBrush& b) { return b.made && b.colour == impl.brushColour; });
+    if (at != kept.end()) return at->brush;
+    Canvas::Impl::KeptBrush& made = kept[impl.nextKeptBrush++ % kept.size()];
+    made = {true, impl.brushColour, QBrush(toQColor(impl.brushColour))};
+    return made.brush;
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
@@ -387,7 +393,43 @@ void Canvas::setOpaqueText(bool opaque) { impl_->opaqueText = opaque; }
 int Canvas::characterExtra() const { return impl_->characterExtra; }
 void Canvas::setCharacterExtra(int pixels) { impl_->characterExtra = pixels; }
 
+namespace {
+
+// The widths of printable ASCII characters alone in the text font, found or made.
+std::array<int, Canvas::Impl::kPrintableAscii>& characterWidthsOf(const Canvas::Impl& impl) {
+    auto& kept = impl.characterWidths;
+    std::size_t& last = impl.lastCharacterWidths;
+    const auto matches = [&](const Canvas::Impl::CharacterWidths& w) {
+        return w.characterExtra == impl.characterExtra && w.font == impl.font;
+    };
+    if (last < kept.size() && matches(kept[last])) return kept[last].widths;
+    const auto at = std::find_if(kept.begin(), kept.end(), matches);
+    if (at != kept.end()) {
+        last = std::size_t(at - kept.begin());
+        return at->widths;
+    }
+    if (kept.size() < Canvas::Impl::kCharacterWidthFonts) {
+        kept.emplace_back();
+        last = kept.size() - 1;
+    } else {
+        last = impl.replacedCharacterWidths++ % kept.size();
+    }
+    Canvas::Impl::CharacterWidths& made = kept[last];
+    made.font = impl.font;
+    made.characterExtra = impl.characterExtra;
+    made.widths.fill(-1);
+    return made.widths;
+}
+
+}  // namespace
+
 int Canvas::textWidth(const std::string& text) const {
+    const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && first >= kFirstAscii && first <= kLastAscii) {
+        int& width = characterWidthsOf(*impl_)[first - kFirstAscii];
+        if (width < 0) width = qRound(measuredText(*impl_, text).advance);
+        return width;
+    }
     return qRound(measuredText(*impl_, text).advance);
 }
 
@@ -475,8 +517,6 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 }
 
 namespace {
-
-constexpr char32_t kFirstAscii = 0x20, kLastAscii = 0x7E;
 
 // Whether textOut of a lone character comes to the painter drawing its glyph with the
 // baseline through the point: transparent, left-aligned, unturned and not underlined text,
@@ -854,9 +894,25 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
 
 namespace {
 
+// One ring drawn by the painter from points it takes as they are, kept in the canvas: a
+// path would be made, and allocated, for every shape.
+void paintRing(Canvas::Impl& impl, const std::vector<Point>& points, int count) {
+    const std::size_t n = std::min<std::size_t>(std::max(count, 0), points.size());
+    if (n < 2) return;
+    std::vector<QPoint>& ring = impl.paintedRing;
+    ring.clear();
+    for (std::size_t i = 0; i < n; ++i) ring.emplace_back(points[i].x, points[i].y);
+    DrawScope scope(impl, true);
+    impl.painter->drawPolygon(ring.data(), static_cast<int>(n), Qt::OddEvenFill);
+}
+
 // One part filled as one per count of consecutive points, and outlined with the pen.
 void fillPolygons(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
     if (fillDirect(impl, points, counts)) return;
+    if (counts.size() == 1 && !impl.recordingPath) {
+        paintRing(impl, points, counts[0]);
+        return;
+    }
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {

@@ -177,30 +177,34 @@ struct Canvas::Impl {
         QFont qfont;
     };
     mutable std::optional<TextFont> textFont;
+    static constexpr std::size_t kPrintableAscii = 95;  // characters from the space on
     // The face of the text font on the painter's device, with the glyphs of printable ASCII
     // (0 where it has none), kept while the font stays: characters drawn as one run.
     struct GlyphFont {
         Font font;
         QRawFont raw;
-        std::array<quint32, 95> ascii{};
+        std::array<quint32, kPrintableAscii> ascii{};
     };
     std::optional<GlyphFont> glyphFont;
     std::vector<quint32> runGlyphs;
     std::vector<QPointF> runPositions;
-    // The toolkit pen and solid brush last drawn with, kept while pen and brush colour stay.
+    // The toolkit pen last drawn with, kept while the pen stays, and the solid brushes of the
+    // last brush colours (shapes in turn take colours of a few), the oldest replaced.
     struct KeptPen {
         Pen pen;
         QPen qpen;
     };
     std::optional<KeptPen> keptPen;
     struct KeptBrush {
+        bool made = false;
         int colour = 0;
         QBrush brush;
     };
-    std::optional<KeptBrush> keptBrush;
+    std::array<KeptBrush, 16> keptBrushes;
+    std::size_t nextKeptBrush = 0;
     // The last texts measured, with their fonts, the latest first: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
-    // its characters.
+    // its characters beyond ASCII.
     struct Measured {
         Font font;
         int characterExtra = 0;
@@ -210,6 +214,16 @@ struct Canvas::Impl {
     };
     static constexpr std::size_t kMeasuredTexts = 64;
     mutable std::vector<Measured> measured;
+    // The widths of printable ASCII characters measured alone (-1 before they are), for a few
+    // fonts and spacings, one replaced in turn: wrapped text measures every character.
+    struct CharacterWidths {
+        Font font;
+        int characterExtra = 0;
+        std::array<int, kPrintableAscii> widths{};
+    };
+    static constexpr std::size_t kCharacterWidthFonts = 8;
+    mutable std::vector<CharacterWidths> characterWidths;
+    mutable std::size_t lastCharacterWidths = 0, replacedCharacterWidths = 0;
     // The path bracket: outlines of text drawn while recording, in device coordinates.
     QPainterPath path;
     bool recordingPath = false;
@@ -237,6 +251,7 @@ struct Canvas::Impl {
     Hairline hairline;
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
     AxisStroke axisStroke;
+    std::vector<QPoint> paintedRing;  // a ring handed to the painter
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

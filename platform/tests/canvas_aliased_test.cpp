@@ -103,17 +103,23 @@ struct FormatCase {
     bool bits24;
 };
 
-class CanvasAliased : public ::testing::TestWithParam<std::tuple<FormatCase, Drawn>> {};
+// Pictures just larger than the shape, or cut by the edge, where the canvas leaves its
+// shapes to the painter.
+enum class Picture { around, cut };
+constexpr int kCut = kMargin + 4;
+
+class CanvasAliased : public ::testing::TestWithParam<std::tuple<FormatCase, Drawn, Picture>> {};
 
 // Every shape alone on a white picture: the canvas's pixels are the painter's to the pixel.
 TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
-    const auto [formatCase, drawn] = GetParam();
+    const auto [formatCase, drawn, pictured] = GetParam();
     int differing = 0;
     std::string first;
     for (const std::vector<Ring>& shape : shapeTable()) {
         int side = 0;
         for (const Ring& ring : shape)
             for (const plat::Point& p : ring) side = std::max({side, p.x + kMargin, p.y + kMargin});
+        if (pictured == Picture::cut) side = std::max(1, side - kCut);
         plat::Bitmap bm(side, side);
         bm.setPixelFormat(formatCase.format);
         bm.fill(kWhite);
@@ -149,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, CanvasAliased,
                          ::testing::Combine(::testing::Values(FormatCase{plat::PixelFormat::pf32bit, false},
                                                               FormatCase{plat::PixelFormat::pf24bit, true}),
                                             ::testing::Values(Drawn::fill, Drawn::outlinedFill, Drawn::squareLine,
-                                                              Drawn::flatLine)));
+                                                              Drawn::flatLine),
+                                            ::testing::Values(Picture::around, Picture::cut)));
 
 // A shape that reaches past the clip, or past the picture, leaves what lies outside untouched.
 TEST(CanvasAliasedClip, ShapesCutByTheClipOrTheEdgeStayInside) {

@@ -524,3 +524,24 @@ TEST(CanvasCharacters, DrawnTogetherTheyLeaveThePixelsOfEachDrawnAlone) {
         EXPECT_GT(inked, 100);
     }
 }
+
+// Characters measured alone keep to the font and spacing they are measured in, however many
+// fonts take turns: each width is the one a canvas that never measured another font gives.
+TEST(CanvasCharacters, MeasuredAloneInEachFontAsInThatFontOnly) {
+    plat::Bitmap bitmap(10, 10);
+    plat::Canvas canvas(bitmap);
+    for (int round = 0; round < 2; ++round)
+        for (int height = -10; height >= -40; height -= 3)
+            for (const int extra : {0, 3}) {
+                plat::Font font = openSans(height);
+                font.weight = height % 2 ? 700 : 400;
+                canvas.setFont(font);
+                canvas.setCharacterExtra(extra);
+                plat::Bitmap other(10, 10);
+                plat::Canvas fresh(other);
+                fresh.setFont(font);
+                fresh.setCharacterExtra(extra);
+                for (const char* text : {"W", "i", " ", "~"})
+                    EXPECT_EQ(canvas.textWidth(text), fresh.textWidth(text)) << height << " " << extra << " " << text;
+            }
+}
