@@ -721,24 +721,32 @@ bool fillInPlace(Canvas::Impl& impl, const QRect& rect, int colour) {
         return false;
     const QTransform& shift = painter.worldTransform();
     const QRect area = rect.translated(qRound(shift.dx()), qRound(shift.dy())).intersected(device->rect());
-    const QRegion inside = painter.hasClipping() ? impl.clip.intersected(area) : QRegion(area);
-    const QRgb pixel = toQColor(colour).rgb();
+    const QRgb pixel = toQRgb(colour);
     const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
                                  static_cast<std::uint8_t>(qRed(pixel))};
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
-    for (const QRect& part : inside) {
+    const auto fill = [&](const QRect& part) {
+        if (part.isEmpty()) return;
         if (format == QImage::Format_RGB32) {
             for (int y = part.top(); y <= part.bottom(); ++y)
                 std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + part.left(), part.width(), pixel);
-            continue;
+            return;
         }
         // 24-bit rows: the first byte by byte, the others copied from it.
         std::uint8_t* const first = bits + part.top() * stride + 3 * part.left();
         const std::size_t bytes = 3 * std::size_t(part.width());
         for (std::uint8_t *d = first, *end = first + bytes; d < end; d += 3) d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2];
         for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(first + (y - part.top()) * stride, first, bytes);
-    }
+    };
+    // Small rectangles come by the thousand (dashes): a clip of one rectangle or none is met
+    // without making a region.
+    if (!painter.hasClipping())
+        fill(area);
+    else if (impl.clip.rectCount() == 1)
+        fill(area & impl.clip.boundingRect());
+    else
+        for (const QRect& part : impl.clip.intersected(area)) fill(part);
     return true;
 }
 
@@ -1246,8 +1254,18 @@ void blendRow(std::uint8_t* d, const std::uint8_t* s, int pixels, int alpha, boo
         if constexpr (Bytes == 4) {
             for (int i = 0; i < 4 * pixels; ++i) d[i] = mixed(s[i], d[i], a);
         } else {
-            for (int i = 0; i < pixels; ++i)
-                for (int c = 0; c < 3; ++c) d[3 * i + c] = mixed(s[4 * i + c], d[3 * i + c], a);
+            // The source's bytes laid out as the target's a piece at a time, so that the mix
+            // runs over plain bytes, as the 32-bit one does, which the compiler vectorizes.
+            // Each source pixel is copied whole, its fourth byte overwritten by the next one's.
+            constexpr int kPiece = 512;
+            std::uint8_t packed[3 * kPiece + 1];
+            for (int from = 0; from < pixels; from += kPiece) {
+                const int n = std::min(kPiece, pixels - from);
+                const std::uint8_t* source = s + 4 * from;
+                for (int i = 0; i < n; ++i) std::memcpy(packed + 3 * i, source + 4 * i, 4);
+                std::uint8_t* target = d + 3 * from;
+                for (int i = 0; i < 3 * n; ++i) target[i] = mixed(packed[i], target[i], a);
+            }
         }
         return;
     }

@@ -211,6 +211,30 @@ TEST(CanvasAlphaBlend, TwentyFourBitTargetsMixAsThirtyTwoBitOnes) {
     }
 }
 
+// Rows longer than the 24-bit mix takes at a time (and not a whole number of its pieces)
+// mix as on a 32-bit target, pixel for pixel.
+TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
+    constexpr int kWidth = 1300, kHeight = 2;
+    plat::Bitmap stripes(kWidth, kHeight);
+    stripes.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) stripes.setPixel(x, y, (x * 7 % 256) << 16 | (x * 3 % 256) << 8 | (x + y) % 256);
+    const plat::Canvas source(stripes);
+    std::vector<int> drawn[2];
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        plat::Bitmap target(kWidth + 4, kHeight);
+        target.setPixelFormat(format);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth + 4; ++x) target.setPixel(x, y, (x % 256) << 8 | (255 - x % 256) << 16 | y * 90);
+        plat::Canvas canvas(target);
+        EXPECT_TRUE(canvas.alphaBlend({3, 0, kWidth + 3, kHeight}, source, {0, 0, kWidth, kHeight}, 77));
+        auto& pixels = drawn[format == plat::PixelFormat::pf24bit];
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth + 4; ++x) pixels.push_back(target.pixel(x, y) & 0xFFFFFF);
+    }
+    EXPECT_EQ(drawn[1], drawn[0]);
+}
+
 // A solid rectangle, shifted by the transform, lands on the pixels inside the clip alone, on
 // 32-bit and 24-bit images alike; a turned transform still fills (through the painter).
 TEST(CanvasFillRect, SolidRectanglesFillThePixelsInsideTheClip) {
