@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace plat {
 
@@ -64,19 +63,6 @@ bool isBox(const PointF* p) {
            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
 }
 
-// Sets pixels x0 .. x1 - 1 of the row, two at a stroke.
-void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
-    std::uint32_t* at = row + x0;
-    const int n = x1 - x0;
-    if (n < 2) {
-        if (n == 1) *at = pixel;
-        return;
-    }
-    const std::uint64_t two = std::uint64_t(pixel) << 32 | pixel;
-    for (int i = 0; i + 2 < n; i += 2) std::memcpy(at + i, &two, sizeof two);
-    std::memcpy(at + n - 2, &two, sizeof two);  // the last two, over one already set when n is odd
-}
-
 }  // namespace
 
 bool PixelPainter::begin(Canvas& canvas, const Rect& box) {
@@ -102,7 +88,7 @@ void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
     for (const Rect& r : clip) {
         if (y < r.top || y >= r.bottom) continue;
         const int a = std::max(x0, r.left), b = std::min(x1, r.right);
-        if (a < b) fillSpan(row, a, b, pixel);
+        if (a < b) std::fill(row + a, row + b, pixel);
     }
 }
 
@@ -114,7 +100,7 @@ inline void PixelPainter::fillBetween(int y, int x0, int x1, std::uint32_t pixel
     if (x1 < x0) std::swap(x0, x1);
     if (x0 == x1) return;
     if (clip.size() == 1)
-        fillSpan(px.bits + px.stride * y, x0, x1, pixel);
+        std::fill(px.bits + px.stride * y + x0, px.bits + px.stride * y + x1, pixel);
     else
         span(y, x0, x1, pixel);
 }
@@ -154,7 +140,9 @@ void PixelPainter::fillRings(const PointF* points, const int* counts, int rings,
         for (const Edge* e : active) change = std::min(change, e->endRow);
         if (active.size() == 2)  // by either rule, inside between the two
             for (; y < change; ++y) fillBetween(y, active[0]->column(y, bounds), active[1]->column(y, bounds), pixel);
-        for (; y < change; ++y) fillRow(y, winding, pixel);
+        else
+            fillRows(y, change, winding, pixel);
+        y = change;
         std::erase_if(active, [y](const Edge* e) { return e->endRow == y; });
     }
 }
@@ -179,24 +167,33 @@ void PixelPainter::makeEdges(const PointF* points, const int* counts, int rings,
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
 }
 
-void PixelPainter::fillRow(int y, bool winding, std::uint32_t pixel) {
-    // Crossings in one column bound no pixels, so their order among themselves does not matter.
-    for (Edge* e : active) e->at = e->column(y, bounds);
+void PixelPainter::fillRows(int y, int end, bool winding, std::uint32_t pixel) {
+    Edge* const* const list = active.data();
+    const std::size_t n = active.size();
+    const Rect box = bounds;
     const auto before = [](const Edge* l, const Edge* r) { return l->at < r->at; };
-    if (active.size() > 16) {
-        std::sort(active.begin(), active.end(), before);
-    } else {
-        for (std::size_t i = 1; i < active.size(); ++i) {  // few, and mostly in the order of the row above
-            Edge* const e = active[i];
-            std::size_t j = i;
-            for (; j > 0 && before(e, active[j - 1]); --j) active[j] = active[j - 1];
-            active[j] = e;
+    for (; y < end; ++y) {
+        // Crossings in one column bound no pixels, so their order among themselves does not matter.
+        for (std::size_t i = 0; i < n; ++i) list[i]->at = list[i]->column(y, box);
+        if (n > 16) {
+            std::sort(active.begin(), active.end(), before);
+        } else {
+            for (std::size_t i = 1; i < n; ++i) {  // few, and mostly in the order of the row above
+                Edge* const e = active[i];
+                std::size_t j = i;
+                for (; j > 0 && before(e, active[j - 1]); --j) active[j] = active[j - 1];
+                active[j] = e;
+            }
         }
-    }
-    int inside = 0;
-    for (std::size_t i = 0; i + 1 < active.size(); ++i) {
-        inside += winding ? active[i]->direction : 1;
-        if (winding ? inside != 0 : inside % 2 != 0) fillBetween(y, active[i]->at, active[i + 1]->at, pixel);
+        if (!winding) {  // inside from each odd crossing to the next
+            for (std::size_t i = 0; i + 1 < n; i += 2) fillBetween(y, list[i]->at, list[i + 1]->at, pixel);
+            continue;
+        }
+        int inside = 0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            inside += list[i]->direction;
+            if (inside != 0) fillBetween(y, list[i]->at, list[i + 1]->at, pixel);
+        }
     }
 }
 

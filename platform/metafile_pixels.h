@@ -48,8 +48,8 @@ private:
     void makeEdges(const PointF* points, const int* counts, int rings, int y0, int y1);
     // Pixels from the one column up to the other (in either order) of row y.
     void fillBetween(int y, int x0, int x1, std::uint32_t pixel);
-    // Fills row y between the crossings of the active edges.
-    void fillRow(int y, bool winding, std::uint32_t pixel);
+    // Fills rows y .. end - 1 between the crossings of the active edges.
+    void fillRows(int y, int end, bool winding, std::uint32_t pixel);
 
     Canvas::DirectPixels px;
     std::vector<Rect> clip;
