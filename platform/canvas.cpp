@@ -520,13 +520,14 @@ namespace {
 
 // Whether textOut of a lone character comes to the painter drawing its glyph with the
 // baseline through the point: transparent, left-aligned, unturned and not underlined text,
-// not recorded into a path, on a surface whose y runs down, shifted by whole pixels at most.
+// not recorded into a path, on an image (other devices record the characters, not glyphs)
+// shifted by whole pixels at most.
 bool drawsGlyphsInPlace(const Canvas::Impl& impl) {
     const QTransform& world = impl.painter->worldTransform();
-    return !impl.recordingPath && !impl.opaqueText && impl.font.escapement == 0 && !impl.font.underline &&
-           (impl.textAlign & taHorizontal) == taLeft && world.type() <= QTransform::TxTranslate &&
-           world.dx() == std::floor(world.dx()) && world.dy() == std::floor(world.dy()) &&
-           !paintsUpward(impl.painter->device());
+    return imageOf(impl) && !impl.recordingPath && !impl.opaqueText && impl.font.escapement == 0 &&
+           !impl.font.underline && (impl.textAlign & taHorizontal) == taLeft &&
+           world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
+           world.dy() == std::floor(world.dy());
 }
 
 // The face the painter draws the text font with, as it sets the font for textOut.

@@ -8,6 +8,8 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
+#include "platform/metafile.h"
+#include "platform/metafile_canvas.h"
 #include "platform/testing/colours.h"
 
 namespace {
@@ -544,4 +546,36 @@ TEST(CanvasCharacters, MeasuredAloneInEachFontAsInThatFontOnly) {
                 for (const char* text : {"W", "i", " ", "~"})
                     EXPECT_EQ(canvas.textWidth(text), fresh.textWidth(text)) << height << " " << extra << " " << text;
             }
+}
+
+// A metafile records characters drawn in one call as the text textOut records for each.
+TEST(CanvasCharacters, OnAMetafileTheyAreRecordedAsTextDrawnAlone) {
+    const std::vector<plat::Canvas::PlacedChar> chars = {{U'H', 10, 10}, {U'i', 40, 10}, {U'!', 60, 40}};
+    const auto played = [&](bool together) {
+        plat::MetafileCanvas recorder(5000, 2500, 96);
+        plat::Canvas& canvas = recorder.canvas();
+        canvas.setFont(openSans(-30));
+        canvas.setFontColour(0);
+        canvas.setOpaqueText(false);
+        canvas.setTextAlign(plat::taTop);
+        if (together) {
+            canvas.charactersOut(chars);
+        } else {
+            for (const auto& p : chars) canvas.textOut(p.x, p.y, utf8Of(p.ch));
+        }
+        const plat::Metafile meta = recorder.finish();
+        plat::Bitmap bitmap(189, 95);
+        bitmap.fill(kWhite);
+        plat::Canvas target(bitmap);
+        meta.play(target, {0, 0, 189, 95});
+        return bitmap;
+    };
+    const plat::Bitmap together = played(true), alone = played(false);
+    int inked = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            inked += alone.pixel(x, y) != kWhite;
+            ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(inked, 50);
 }
