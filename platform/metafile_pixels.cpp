@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -63,6 +64,27 @@ bool isBox(const PointF* p) {
            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
 }
 
+// Sets pixels x0 .. x1 - 1 of the row, two at a stroke. A span of up to sixteen takes a
+// fixed set of strokes, some over one another, so that its length costs no branch.
+void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
+    std::uint32_t* at = row + x0;
+    const int n = x1 - x0;
+    if (n < 2) {
+        if (n == 1) *at = pixel;
+        return;
+    }
+    const std::uint64_t two = std::uint64_t(pixel) << 32 | pixel;
+    const auto put = [at, two](int i) { std::memcpy(at + i, &two, sizeof two); };
+    if (n <= 8) {
+        put(0), put(std::min(2, n - 2)), put(std::max(0, n - 4)), put(n - 2);
+    } else if (n <= 16) {
+        put(0), put(2), put(4), put(6), put(n - 8), put(n - 6), put(n - 4), put(n - 2);
+    } else {
+        for (int i = 0; i + 2 < n; i += 2) put(i);
+        put(n - 2);
+    }
+}
+
 }  // namespace
 
 bool PixelPainter::begin(Canvas& canvas, const Rect& box) {
@@ -88,7 +110,7 @@ void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
     for (const Rect& r : clip) {
         if (y < r.top || y >= r.bottom) continue;
         const int a = std::max(x0, r.left), b = std::min(x1, r.right);
-        if (a < b) std::fill(row + a, row + b, pixel);
+        if (a < b) fillSpan(row, a, b, pixel);
     }
 }
 
@@ -100,7 +122,7 @@ inline void PixelPainter::fillBetween(int y, int x0, int x1, std::uint32_t pixel
     if (x1 < x0) std::swap(x0, x1);
     if (x0 == x1) return;
     if (clip.size() == 1)
-        std::fill(px.bits + px.stride * y + x0, px.bits + px.stride * y + x1, pixel);
+        fillSpan(px.bits + px.stride * y, x0, x1, pixel);
     else
         span(y, x0, x1, pixel);
 }
