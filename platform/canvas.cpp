@@ -554,6 +554,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
     const auto alone = [this](const PlacedChar& c) {
         textOut(c.x, c.y, QString::fromUcs4(&c.ch, 1).toStdString());
     };
+    if (chars.empty()) return;
     if (!drawsGlyphsInPlace(*impl_)) {
         for (const PlacedChar& c : chars) alone(c);
         return;
