@@ -106,15 +106,14 @@ void TwordWrapLite::draw(int x, int y) const {
     if (!canvas) return;
     canvas->setTextAlign(0);
     canvas->setOpaqueText(false);
-    const bool dots = std::abs(canvas->fontHeight()) <= 3;
-    std::vector<plat::Canvas::PlacedChar> placed;
-    if (!dots) placed.reserve(fchars.size());
-    for (const charRec& c : fchars) {
-        if (c.ch == forcedBreak) continue;
-        if (dots)
-            canvas->setPixel(x + c.x, y + c.y, canvas->fontColour());
-        else
-            placed.push_back({c.ch, x + c.x, y + c.y});
+    if (std::abs(canvas->fontHeight()) <= 3) {  // too small to read: a dot a character
+        for (const charRec& c : fchars)
+            if (c.ch != forcedBreak) canvas->setPixel(x + c.x, y + c.y, canvas->fontColour());
+        return;
     }
+    std::vector<plat::Canvas::PlacedChar> placed;
+    placed.reserve(fchars.size());
+    for (const charRec& c : fchars)
+        if (c.ch != forcedBreak) placed.push_back({c.ch, x + c.x, y + c.y});
     canvas->charactersOut(placed);
 }

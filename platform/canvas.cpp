@@ -554,6 +554,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
     const auto alone = [this](const PlacedChar& c) {
         textOut(c.x, c.y, QString::fromUcs4(&c.ch, 1).toStdString());
     };
+    if (chars.empty()) return;
     if (!drawsGlyphsInPlace(*impl_)) {
         for (const PlacedChar& c : chars) alone(c);
         return;
@@ -903,8 +904,9 @@ void Canvas::polyPolyline(const std::vector<Point>& points, const std::vector<in
 
 namespace {
 
-// One ring drawn by the painter from points it takes as they are, kept in the canvas: a
-// path would be made, and allocated, for every shape.
+// One ring drawn by the painter onto an image from points it takes as they are, kept in the
+// canvas: a path would be made, and allocated, for every shape. Other devices record a path
+// and a polygon differently.
 void paintRing(Canvas::Impl& impl, const std::vector<Point>& points, int count) {
     const std::size_t n = std::min<std::size_t>(std::max(count, 0), points.size());
     if (n < 2) return;
@@ -918,7 +920,7 @@ void paintRing(Canvas::Impl& impl, const std::vector<Point>& points, int count) 
 // One part filled as one per count of consecutive points, and outlined with the pen.
 void fillPolygons(Canvas::Impl& impl, const std::vector<Point>& points, std::span<const int> counts) {
     if (fillDirect(impl, points, counts)) return;
-    if (counts.size() == 1 && !impl.recordingPath) {
+    if (counts.size() == 1 && imageOf(impl) && !impl.recordingPath) {
         paintRing(impl, points, counts[0]);
         return;
     }
