@@ -64,9 +64,10 @@ bool isBox(const PointF* p) {
            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
 }
 
-// Sets pixels x0 .. x1 - 1 of the row, two at a stroke. A span of up to sixteen takes a
-// fixed set of strokes, some over one another, so that its length costs no branch.
-void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
+// Sets pixels x0 .. x1 - 1 of the row, two at a stroke. A span takes a fixed set of strokes
+// for its size (up to eight, sixteen, or blocks of sixteen), the last ones over some already
+// set, so that its length costs few branches.
+inline void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     std::uint32_t* at = row + x0;
     const int n = x1 - x0;
     if (n < 2) {
@@ -75,13 +76,14 @@ void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     }
     const std::uint64_t two = std::uint64_t(pixel) << 32 | pixel;
     const auto put = [at, two](int i) { std::memcpy(at + i, &two, sizeof two); };
+    const auto eight = [&put](int i) { put(i), put(i + 2), put(i + 4), put(i + 6); };
     if (n <= 8) {
         put(0), put(std::min(2, n - 2)), put(std::max(0, n - 4)), put(n - 2);
     } else if (n <= 16) {
-        put(0), put(2), put(4), put(6), put(n - 8), put(n - 6), put(n - 4), put(n - 2);
+        eight(0), eight(n - 8);
     } else {
-        for (int i = 0; i + 2 < n; i += 2) put(i);
-        put(n - 2);
+        for (int i = 0; i + 16 < n; i += 16) eight(i), eight(i + 8);
+        eight(n - 16), eight(n - 8);
     }
 }
 
