@@ -246,6 +246,10 @@ static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
 
 inline void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
     if (clip.size() != 1) return walkClipped(from, to, pixel);
+    if (from.y == to.y) {  // along a row: one span, from the first pixel up to the last
+        const bool back = to.x < from.x;
+        return fillSpan(px.bits + px.stride * from.y, back ? to.x + 1 : from.x, back ? from.x + 1 : to.x, pixel);
+    }
     // Every pixel of the walk lies in the one clip rectangle.
     walkOf(from, to, px.stride).along(px.bits + px.stride * from.y + from.x, [pixel](std::uint32_t* p) { *p = pixel; });
 }
