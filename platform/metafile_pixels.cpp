@@ -192,7 +192,7 @@ void PixelPainter::makeEdges(const PointF* points, const int* counts, int rings,
 }
 
 void PixelPainter::fillRows(int y, int end, bool winding, std::uint32_t pixel) {
-    Edge* const* const list = active.data();
+    Edge** const list = active.data();  // read once, not again after every span written
     const std::size_t n = active.size();
     const Rect box = bounds;
     const auto before = [](const Edge* l, const Edge* r) { return l->at < r->at; };
@@ -200,13 +200,13 @@ void PixelPainter::fillRows(int y, int end, bool winding, std::uint32_t pixel) {
         // Crossings in one column bound no pixels, so their order among themselves does not matter.
         for (std::size_t i = 0; i < n; ++i) list[i]->at = list[i]->column(y, box);
         if (n > 16) {
-            std::sort(active.begin(), active.end(), before);
+            std::sort(list, list + n, before);
         } else {
             for (std::size_t i = 1; i < n; ++i) {  // few, and mostly in the order of the row above
-                Edge* const e = active[i];
+                Edge* const e = list[i];
                 std::size_t j = i;
-                for (; j > 0 && before(e, active[j - 1]); --j) active[j] = active[j - 1];
-                active[j] = e;
+                for (; j > 0 && before(e, list[j - 1]); --j) list[j] = list[j - 1];
+                list[j] = e;
             }
         }
         if (!winding) {  // inside from each odd crossing to the next
@@ -246,7 +246,7 @@ static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
 
 inline void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
     if (clip.size() != 1) return walkClipped(from, to, pixel);
-    if (from.y == to.y) {  // along a row: one span, from the first pixel up to the last
+    if (from.y == to.y) {  // along a row: one span, the last pixel left out
         const bool back = to.x < from.x;
         return fillSpan(px.bits + px.stride * from.y, back ? to.x + 1 : from.x, back ? from.x + 1 : to.x, pixel);
     }
