@@ -64,9 +64,10 @@ bool isBox(const PointF* p) {
            (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
 }
 
-// Sets pixels x0 .. x1 - 1 of the row, two at a stroke. A span of up to sixteen takes a
-// fixed set of strokes, some over one another, so that its length costs no branch.
-void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
+// Sets pixels x0 .. x1 - 1 of the row, two at a stroke. A span takes a fixed set of strokes
+// for its size (up to eight, sixteen, or blocks of sixteen), the last ones over some already
+// set, so that its length costs few branches.
+inline void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     std::uint32_t* at = row + x0;
     const int n = x1 - x0;
     if (n < 2) {
@@ -75,13 +76,14 @@ void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
     }
     const std::uint64_t two = std::uint64_t(pixel) << 32 | pixel;
     const auto put = [at, two](int i) { std::memcpy(at + i, &two, sizeof two); };
+    const auto eight = [&put](int i) { put(i), put(i + 2), put(i + 4), put(i + 6); };
     if (n <= 8) {
         put(0), put(std::min(2, n - 2)), put(std::max(0, n - 4)), put(n - 2);
     } else if (n <= 16) {
-        put(0), put(2), put(4), put(6), put(n - 8), put(n - 6), put(n - 4), put(n - 2);
+        eight(0), eight(n - 8);
     } else {
-        for (int i = 0; i + 2 < n; i += 2) put(i);
-        put(n - 2);
+        for (int i = 0; i + 16 < n; i += 16) eight(i), eight(i + 8);
+        eight(n - 16), eight(n - 8);
     }
 }
 
@@ -190,7 +192,7 @@ void PixelPainter::makeEdges(const PointF* points, const int* counts, int rings,
 }
 
 void PixelPainter::fillRows(int y, int end, bool winding, std::uint32_t pixel) {
-    Edge* const* const list = active.data();
+    Edge** const list = active.data();  // read once, not again after every span written
     const std::size_t n = active.size();
     const Rect box = bounds;
     const auto before = [](const Edge* l, const Edge* r) { return l->at < r->at; };
@@ -198,13 +200,13 @@ void PixelPainter::fillRows(int y, int end, bool winding, std::uint32_t pixel) {
         // Crossings in one column bound no pixels, so their order among themselves does not matter.
         for (std::size_t i = 0; i < n; ++i) list[i]->at = list[i]->column(y, box);
         if (n > 16) {
-            std::sort(active.begin(), active.end(), before);
+            std::sort(list, list + n, before);
         } else {
             for (std::size_t i = 1; i < n; ++i) {  // few, and mostly in the order of the row above
-                Edge* const e = active[i];
+                Edge* const e = list[i];
                 std::size_t j = i;
-                for (; j > 0 && before(e, active[j - 1]); --j) active[j] = active[j - 1];
-                active[j] = e;
+                for (; j > 0 && before(e, list[j - 1]); --j) list[j] = list[j - 1];
+                list[j] = e;
             }
         }
         if (!winding) {  // inside from each odd crossing to the next
@@ -244,6 +246,10 @@ static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
 
 inline void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
     if (clip.size() != 1) return walkClipped(from, to, pixel);
+    if (from.y == to.y) {  // along a row: one span, the last pixel left out
+        const bool back = to.x < from.x;
+        return fillSpan(px.bits + px.stride * from.y, back ? to.x + 1 : from.x, back ? from.x + 1 : to.x, pixel);
+    }
     // Every pixel of the walk lies in the one clip rectangle.
     walkOf(from, to, px.stride).along(px.bits + px.stride * from.y + from.x, [pixel](std::uint32_t* p) { *p = pixel; });
 }
