@@ -273,7 +273,9 @@ void PixelPainter::polyline(const PointF* points, int count, bool closed, std::u
     // All in the box, no segment is cut: each point's pixel is found once.
     if (std::all_of(points, points + count, [this](const PointF& p) { return lineBox.holds(p); })) {
         corners.resize(std::size_t(count));
-        for (int i = 0; i < count; ++i) corners[std::size_t(i)] = pixelOf(points[i]);
+        // The box lies right of and below -0.5, so v + 0.5 is positive: its whole part its floor.
+        for (int i = 0; i < count; ++i)
+            corners[std::size_t(i)] = {static_cast<int>(points[i].x + 0.5), static_cast<int>(points[i].y + 0.5)};
         for (std::size_t i = 0; i + 1 < corners.size(); ++i) walk(corners[i], corners[i + 1], pixel);
         if (closed) walk(corners.back(), corners.front(), pixel);
         return;

@@ -69,8 +69,8 @@ std::vector<Shape> awkwardShapes() {
     return shapes;
 }
 
-// Whether the pixel lies in the page's clip: the whole page, or the page without the hole.
-bool clipped(int x, int y, bool holed) {
+// Whether the clip leaves the pixel out: it lies in the hole, when there is one.
+bool cutAway(int x, int y, bool holed) {
     return holed && x >= kHole.left && x < kHole.right && y >= kHole.top && y < kHole.bottom;
 }
 
@@ -93,7 +93,7 @@ std::vector<bool> referenceFill(const Shape& s, bool winding, bool holed) {
                     if (cx <= x + 0.5) sum += winding ? (b.y > a.y ? 1 : -1) : 1;
                 }
             }
-            in[y * kSize + x] = (winding ? sum != 0 : sum % 2 != 0) && !clipped(x, y, holed);
+            in[y * kSize + x] = (winding ? sum != 0 : sum % 2 != 0) && !cutAway(x, y, holed);
         }
     }
     return in;
@@ -104,7 +104,7 @@ void referenceLine(std::vector<bool>& in, int x, int y, int x1, int y1, bool hol
     const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y), sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
     int error = dx + dy;
     while (x != x1 || y != y1) {
-        if (!clipped(x, y, holed)) in[y * kSize + x] = true;
+        if (!cutAway(x, y, holed)) in[y * kSize + x] = true;
         const int e2 = 2 * error;
         if (e2 >= dy) error += dy, x += sx;
         if (e2 <= dx) error += dx, y += sy;
