@@ -18,6 +18,7 @@
 #include "platform/object.h"
 
 #include "platform/aliased_raster.h"
+#include "platform/scratch_stroke.h"
 
 #include "platform/bitmap.h"
 #include "platform/input.h"
@@ -213,6 +214,8 @@ struct Canvas::Impl {
     AliasedFill aliasedFill;
     Hairline hairline;
     AxisStroke axisStroke;
+    // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.
+    ScratchStroke scratchStroke;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.
