@@ -193,26 +193,31 @@ QImage* imageOf(const Canvas::Impl& impl) { return impl.image; }
 // Sides up to which 16.16 pixel coordinates fit in 32 bits.
 constexpr int kMostDirectSide = 32767;
 
+// Where the painter only copies the colour it draws in into the pixels of the image: plain
+// painting, untransformed, of an image whose pixels are numbered in 16.16 coordinates, within
+// the one rectangle of the clip, or the whole image. None otherwise.
+std::optional<QRect> plainClip(const Canvas::Impl& impl) {
+    const QImage* image = imageOf(impl);
+    if (!image || impl.invert || impl.recordingPath) return std::nullopt;
+    const QPainter& painter = *impl.painter;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
+        painter.testRenderHint(QPainter::Antialiasing) || !painter.combinedTransform().isIdentity() ||
+        image->devicePixelRatio() != 1 || image->width() > kMostDirectSide || image->height() > kMostDirectSide)
+        return std::nullopt;
+    if (!painter.hasClipping()) return image->rect();
+    // A painter lent by others may clip where the canvas does not know.
+    if (!impl.ownPainter || impl.clip.rectCount() != 1) return std::nullopt;
+    return impl.clip.boundingRect() & image->rect();
+}
+
 // The image's pixels in the colour where the painter would only copy that colour into them
 // within the box: plain painting of an RGB32, ARGB32 premultiplied or BGR888 image,
 // untransformed, the box inside the image and inside the one rectangle of the clip. None
 // (no bits) otherwise.
 SolidPixels directSolid(Canvas::Impl& impl, const QRect& box, int colour) {
-    QImage* image = imageOf(impl);
-    if (!image || impl.invert || impl.recordingPath) return {};
-    const QPainter& painter = *impl.painter;
-    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
-        painter.testRenderHint(QPainter::Antialiasing) ||
-        !painter.combinedTransform().isIdentity() || image->devicePixelRatio() != 1)
-        return {};
-    if (box.isEmpty() || image->width() > kMostDirectSide || image->height() > kMostDirectSide ||
-        !image->rect().contains(box))
-        return {};
-    // A painter lent by others may clip where the canvas does not know.
-    if (painter.hasClipping() &&
-        !(impl.ownPainter && impl.clip.rectCount() == 1 && impl.clip.boundingRect().contains(box)))
-        return {};
-    return solidPixelsOf(*image, toQRgb(colour));
+    const std::optional<QRect> clip = plainClip(impl);
+    if (!clip || box.isEmpty() || !clip->contains(box)) return {};
+    return solidPixelsOf(*imageOf(impl), toQRgb(colour));
 }
 
 // The box of the points with a pixel of margin on every side; an empty one for points
@@ -846,6 +851,18 @@ bool strokeAxisDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
     return true;
 }
 
+// A geometric pen's polyline on a 24-bit image stroked on the scratch and laid back, where
+// the painter would send every batch of spans through conversions and worker threads.
+bool strokeOnScratch(Canvas::Impl& impl, const Point* line, std::size_t n, const QPolygon& polygon) {
+    const Pen& pen = impl.pen;
+    QImage* image = imageOf(impl);
+    if (pen.cosmetic || pen.style == PenStyle::Clear || !image || image->format() != QImage::Format_BGR888 ||
+        marginBox(line, n).isEmpty())
+        return false;
+    const std::optional<QRect> clip = plainClip(impl);
+    return clip && impl.scratchStroke.stroke(*image, *clip, toQPen(pen), polygon, impl.painter->renderHints());
+}
+
 // Each part of two points or more outlined as a closed ring, as the painter strokes the
 // closed figures of a path.
 void outlineDirect(Canvas::Impl& impl, const SolidPixels& pixels, const std::vector<Point>& points,
@@ -886,8 +903,10 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
         if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n)) return;
+        const QPolygon polygon = toQPolygon(points, first, n);
+        if (strokeOnScratch(impl, line, n, polygon)) return;
         if (!scope) scope.emplace(impl, false);
-        impl.painter->drawPolyline(toQPolygon(points, first, n));
+        impl.painter->drawPolyline(polygon);
     });
 }
 

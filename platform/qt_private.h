@@ -20,6 +20,7 @@
 #include "platform/object.h"
 
 #include "platform/aliased_raster.h"
+#include "platform/scratch_stroke.h"
 
 #include "platform/bitmap.h"
 #include "platform/input.h"
@@ -252,6 +253,8 @@ struct Canvas::Impl {
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
     AxisStroke axisStroke;
     std::vector<QPoint> paintedRing;  // a ring handed to the painter
+    // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.
+    ScratchStroke scratchStroke;
 };
 
 // A canvas that paints through the painter, within clip unless it is empty.

@@ -1,6 +1,7 @@
-// The canvas's solid fills, bare or outlined by a one-pixel pen, and its one-pixel solid
-// lines, which it writes into 32- and 24-bit pixels itself, against the toolkit's painter
-// drawing the same shapes.
+// The canvas's solid fills, bare or outlined by a one-pixel pen, its one-pixel solid lines
+// and its wide solid lines along the axes, which it writes into 32- and 24-bit pixels itself,
+// and the geometric pens' lines it strokes for 24-bit pixels on a 32-bit scratch, against the
+// toolkit's painter drawing the same shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,6 +231,50 @@ TEST(CanvasAliasedAxisLines, WideLinesAlongTheAxesAsThePainterStrokesThem) {
                 EXPECT_EQ(differingPixels(bm, picture, bits24), 0)
                     << describe({line}) << "width " << width << (bits24 ? " 24" : " 32");
             }
+}
+
+// Long lines of geometric pens (dashed, solid, round) on a 24-bit image, which the canvas
+// strokes on a 32-bit scratch and lays back, with and without a clip and past the image's
+// edges: the pixels the painter sets on a 32-bit image, and no others.
+TEST(CanvasAliasedScratch, LongGeometricLinesOnTwentyFourBitsAsOnThirtyTwo) {
+    constexpr int kWidth = 1200, kHeight = 800;
+    const std::vector<Ring> lines = {
+        {{0, 100}, {1199, 700}},                                  // across, shallow
+        {{300, -200}, {420, 400}, {500, 1000}},                    // steep, past the top and bottom
+        {{-100, 700}, {400, 650}, {800, 40}, {1300, 60}},          // sharp turns, past the sides
+        {{100, 100}, {1100, 130}, {1040, 700}, {120, 690}},         // nearly along the axes
+        {{600, 50}, {610, 790}},                                   // nearly upright
+        {{100, 100}, {1100, 120}, {1080, 700}, {120, 690}},        // a side beyond the clip
+    };
+    const plat::Pen pens[] = {
+        plat::dashedPen(kGreen, 2, {2, 5}), plat::dashedPen(kGreen, 5, {9, 4}), plat::dashedPen(kGreen, 3, {3, 3}),
+        plat::Pen{false, 4, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard},
+        plat::roundPen(kGreen, 6), plat::flatRoundPen(kGreen, 3)};
+    for (const bool clipped : {false, true})
+        for (const plat::Pen& pen : pens) {
+            std::vector<int> drawn[2];
+            for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+                plat::Bitmap bm(kWidth, kHeight);
+                bm.setPixelFormat(format);
+                bm.fill(kWhite);
+                {
+                    plat::Canvas canvas(bm);
+                    if (clipped) canvas.intersectClipRect({150, 80, 1050, 720});
+                    canvas.setPen(pen);
+                    for (const Ring& line : lines) canvas.polyline(line);
+                }
+                auto& pixels = drawn[format == plat::PixelFormat::pf24bit];
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) pixels.push_back(bm.pixel(x, y));
+            }
+            int differing = 0, green = 0;
+            for (std::size_t k = 0; k < drawn[0].size(); ++k) {
+                differing += drawn[0][k] != drawn[1][k];
+                green += drawn[0][k] == kGreen;
+            }
+            EXPECT_GT(green, 1000);
+            EXPECT_EQ(differing, 0) << "width " << pen.width << (clipped ? " clipped" : "");
+        }
 }
 
 }  // namespace canvas_aliased_test
