@@ -263,20 +263,20 @@ bool turns(Heading from, Heading to) { return (from - to) % 2 != 0; }
 bool AxisStroke::plan(const Point* points, std::size_t count, int width) {
     rects_.clear();
     box_ = QRect();
-    if (count < 2 || width < 2) return false;
+    if (count < 2 || width < 2 || width > kMostAxisCoordinate) return false;
     for (std::size_t i = 0; i < count; ++i)
-        if (std::abs(points[i].x) > kMostAxisCoordinate || std::abs(points[i].y) > kMostAxisCoordinate) return false;
-    std::vector<Heading> headings(count - 1);
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        headings[i] = headingOf(points[i], points[i + 1]);
-        if (headings[i] == nowhere || (i > 0 && (headings[i] - headings[i - 1] + 4) % 4 == 2)) return false;
-    }
-    const std::size_t segments = headings.size();
+        if (points[i].x < -kMostAxisCoordinate || points[i].x > kMostAxisCoordinate ||
+            points[i].y < -kMostAxisCoordinate || points[i].y > kMostAxisCoordinate)
+            return false;
+    const auto heading = [&](std::size_t i) { return headingOf(points[i], points[i + 1]); };
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        if (heading(i) == nowhere || (i > 0 && (heading(i) - heading(i - 1) + 4) % 4 == 2)) return false;
+    const std::size_t segments = count - 1;
     // Coordinates doubled, so that half the width is whole.
     for (std::size_t i = 0; i < segments; ++i) {
-        const Heading h = headings[i];
-        const bool joinedBefore = i > 0 && turns(headings[i - 1], h);
-        const bool joinedAfter = i + 1 < segments && turns(h, headings[i + 1]);
+        const Heading h = heading(i);
+        const bool joinedBefore = i > 0 && turns(heading(i - 1), h);
+        const bool joinedAfter = i + 1 < segments && turns(h, heading(i + 1));
         const Point a = points[i], b = points[i + 1];
         const int growBefore = joinedBefore ? width : 0, growAfter = joinedAfter ? width : 0;
         int left = 0, right = 0, top = 0, bottom = 0;

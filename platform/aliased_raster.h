@@ -80,15 +80,15 @@ private:
 };
 
 // The painter's stroke of a solid pen two or more pixels wide with flat ends and mitred joins
-// along a polyline whose segments run along the axes and turn at right angles (a polyline
-// ending where it starts turns there too): the rectangle of each segment, grown by half the
-// width at its turns, as the pixels whose centres it holds (one on an edge counts on a
-// segment's right and top sides, not on its left and bottom ones).
+// along a polyline whose segments run along the axes and turn at right angles (one that ends
+// where it starts is not joined there: both ends stay flat): the rectangle of each segment,
+// grown by half the width at its turns, as the pixels whose centres it holds (a centre on an
+// edge counts on the right and bottom sides, not on the left and top ones).
 class AxisStroke {
 public:
     // The pixels of the polyline; false for one the painter strokes otherwise: a segment off
-    // the axes or of no length, a turn back, fewer than two points, coordinates beyond
-    // ±2^24.
+    // the axes or of no length, a turn back, fewer than two points, coordinates or a width
+    // beyond 2^24.
     bool plan(const Point* points, std::size_t count, int width);
     // What the last plan holds: its pixels' box, and setting them.
     const QRect& box() const { return box_; }
