@@ -25,14 +25,23 @@ class Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile* profile, QObject* parent, std::function<void(const QUrl&)> cancelled)
         : QWebEnginePage(profile, parent), cancelled_(std::move(cancelled)) {}
-    void expectOwnLoad() { ownLoad_ = true; }
-    void ownLoadDone() { ownLoad_ = false; }
+    void expectOwnLoad() {
+        ownLoad_ = true;
+        ownAccepted_ = false;
+    }
+    // A cancelled navigation finishes late: only a finish after the own load was accepted ends it.
+    void ownLoadDone() {
+        if (ownAccepted_) ownLoad_ = false;
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         const bool followed = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted ||
                               type == NavigationTypeBackForward;
-        if (isMainFrame && ownLoad_ && (type == NavigationTypeTyped || type == NavigationTypeRedirect)) return true;
+        if (isMainFrame && ownLoad_ && (type == NavigationTypeTyped || type == NavigationTypeRedirect)) {
+            ownAccepted_ = true;
+            return true;
+        }
         if (!isMainFrame && !followed) return true;
         ownLoad_ = false;
         if (url.adjusted(QUrl::RemoveFragment) != this->url().adjusted(QUrl::RemoveFragment) || !isMainFrame)
@@ -43,6 +52,7 @@ protected:
 private:
     std::function<void(const QUrl&)> cancelled_;
     bool ownLoad_ = false;
+    bool ownAccepted_ = false;  // the own load's request has been let through
 };
 
 }  // namespace
