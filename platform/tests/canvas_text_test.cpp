@@ -43,6 +43,20 @@ int countPixels(const plat::Bitmap& bitmap, const std::function<bool(int)>& want
     return n;
 }
 
+// The pixels of alone that are not white; a failure, and 0, at the first pixel where together differs.
+int inkedAndAlike(const plat::Bitmap& together, const plat::Bitmap& alone) {
+    int inked = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (together.pixel(x, y) != alone.pixel(x, y)) {
+                ADD_FAILURE() << "differs at " << x << "," << y;
+                return 0;
+            }
+            inked += alone.pixel(x, y) != kWhite;
+        }
+    return inked;
+}
+
 class CanvasText : public testing::Test {
 protected:
     plat::Bitmap bitmap{300, 300};
@@ -517,13 +531,7 @@ TEST(CanvasCharacters, DrawnTogetherTheyLeaveThePixelsOfEachDrawnAlone) {
         plat::Bitmap together(400, 200), alone(400, 200);
         draw(together, true);
         draw(alone, false);
-        int inked = 0;
-        for (int y = 0; y < alone.height(); ++y)
-            for (int x = 0; x < alone.width(); ++x) {
-                inked += alone.pixel(x, y) != kWhite;
-                ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
-            }
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(inkedAndAlike(together, alone), 100);
     }
 }
 
@@ -571,11 +579,5 @@ TEST(CanvasCharacters, OnAMetafileTheyAreRecordedAsTextDrawnAlone) {
         return bitmap;
     };
     const plat::Bitmap together = played(true), alone = played(false);
-    int inked = 0;
-    for (int y = 0; y < alone.height(); ++y)
-        for (int x = 0; x < alone.width(); ++x) {
-            inked += alone.pixel(x, y) != kWhite;
-            ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << x << "," << y;
-        }
-    EXPECT_GT(inked, 50);
+    EXPECT_GT(inkedAndAlike(together, alone), 50);
 }
