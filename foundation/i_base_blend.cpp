@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -73,14 +74,33 @@ plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
 
 // Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
 // of the polygon's pixels.
+// The points moved by (dx, dy); false when one would leave the range of int.
+bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy, std::vector<plat::Point>& out) {
+    constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    out.clear();
+    out.reserve(a.size());
+    for (const plat::Point& p : a) {
+        const std::int64_t x = p.x + dx, y = p.y + dy;
+        if (x < low || x > high || y < low || y > high) return false;
+        out.push_back({int(x), int(y)});
+    }
+    return true;
+}
+
 void polygonMask(plat::Bitmap& mask, int width, int height, const std::vector<plat::Point>& a,
                  const std::vector<int>& polys, int left = 0, int top = 0) {
     mask.setSize(width, height);
     mask.fill(0xFFFFFF);
     Canvas canvas(mask);
-    if (left != 0 || top != 0) canvas.setWorldTransform({1, 0, 0, 1, -double(left), -double(top)});
     canvas.setBrushColour(0);
     canvas.setPen(plat::solidPen(0));
+    // Points moved here leave the canvas untransformed, which fills them straight into its pixels.
+    std::vector<plat::Point> moved;
+    if (movedBy(a, -std::int64_t(left), -std::int64_t(top), moved)) {
+        Tos::polygon(canvas, moved, polys);
+        return;
+    }
+    canvas.setWorldTransform({1, 0, 0, 1, -double(left), -double(top)});
     Tos::polygon(canvas, a, polys);
 }
 

@@ -277,6 +277,27 @@ TEST_F(Blend, APolygonTintWithoutEdgeTintsTheInsideWithinTheBox) {
     EXPECT_EQ(bitmap.pixel(35, 17), kWhite);
 }
 
+TEST_F(Blend, APolygonTintCoversThePixelsThePainterFillsAndOutlines) {
+    // Slanted edges, where the painter's rounding decides the pixels along them, and a box
+    // that does not start at the origin.
+    const std::vector<plat::Point> kite{{21, 3}, {37, 17}, {24, 36}, {4, 22}, {21, 3}};
+    plat::Bitmap painted(40, 40);
+    painted.fill(kWhite);
+    {
+        plat::Canvas painter(painted);
+        painter.setWorldTransform({1, 0, 0, 1, 3, 2});  // the painter's own path, not the direct fill
+        std::vector<plat::Point> moved;
+        for (const plat::Point& p : kite) moved.push_back({p.x - 3, p.y - 2});
+        painter.setBrushColour(kRed);
+        painter.setPen(plat::solidPen(kRed));
+        Tos::polygon(painter, moved, {5});
+    }
+    bitmap.fill(kWhite);
+    blend.Tint(canvas, kAll, kite, {5}, kRed, 100);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(bitmap.pixel(x, y), painted.pixel(x, y)) << x << ", " << y;
+}
+
 TEST_F(Blend, APolygonEdgeIsABandInsideTheOutline) {
     bitmap.fill(kWhite);
     blend.Tint(canvas, kAll, kSquare, kOneRing, kBlue, kRed, 8, false, 100);
