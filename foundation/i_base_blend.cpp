@@ -72,8 +72,6 @@ plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-// Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
-// of the polygon's pixels.
 // The points moved by (dx, dy); false when one would leave the range of int.
 bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy, std::vector<plat::Point>& out) {
     constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
@@ -87,6 +85,8 @@ bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy
     return true;
 }
 
+// Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
+// of the polygon's pixels.
 void polygonMask(plat::Bitmap& mask, int width, int height, const std::vector<plat::Point>& a,
                  const std::vector<int>& polys, int left = 0, int top = 0) {
     mask.setSize(width, height);
