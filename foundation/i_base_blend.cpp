@@ -416,9 +416,10 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
                          bool graded, int percent) {
     const plat::Rect t = intersected(boundsOf(a, polys), box);
     if (t.width() <= 0 || t.height() <= 0) return;
-    // The mask covers the tinted box alone.
-    polygonMask(tempmask, t.width(), t.height(), a, polys, t.left, t.top);
-    const plat::Rect maskBox{0, 0, t.width(), t.height()};
+    // The mask covers the tinted box and a pixel round it, two on the far sides (a box may end
+    // at its last pixel, not after it), which keeps the polygon's fill inside its own pixels.
+    polygonMask(tempmask, t.width() + 3, t.height() + 3, a, polys, t.left - 1, t.top - 1);
+    const plat::Rect maskBox{1, 1, t.width() + 1, t.height() + 1};
     const int e = edgewidth / 2;
     const bool transparent = colour < 0;
     if (colour == edgecolour || e < 1) {

@@ -292,10 +292,16 @@ TEST_F(Blend, APolygonTintCoversThePixelsThePainterFillsAndOutlines) {
         painter.setPen(plat::solidPen(kRed));
         Tos::polygon(painter, moved, {5});
     }
-    bitmap.fill(kWhite);
-    blend.Tint(canvas, kAll, kite, {5}, kRed, 100);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(bitmap.pixel(x, y), painted.pixel(x, y)) << x << ", " << y;
+    // The whole square, and a box that ends at the kite's last column and row.
+    for (const plat::Rect& box : {kAll, plat::Rect{0, 0, 37, 36}}) {
+        bitmap.fill(kWhite);
+        blend.Tint(canvas, box, kite, {5}, kRed, 100);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x < box.right && y < box.bottom;
+                ASSERT_EQ(bitmap.pixel(x, y), inside ? painted.pixel(x, y) : kWhite) << box.right << ": " << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(Blend, APolygonEdgeIsABandInsideTheOutline) {
