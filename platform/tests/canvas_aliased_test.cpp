@@ -116,6 +116,7 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
     const auto [formatCase, drawn, pictured] = GetParam();
     int differing = 0;
     std::string first;
+    plat::testing::PeerPicture picture;  // its pixels kept from shape to shape: no fresh memory each
     for (const std::vector<Ring>& shape : shapeTable()) {
         int side = 0;
         for (const Ring& ring : shape)
@@ -143,7 +144,7 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
                 for (const Ring& ring : shape) canvas.polyline(ring);
             }
         }
-        plat::testing::PeerPicture picture{side, side, {}};
+        picture.width = picture.height = side;
         plat::testing::painterShapes(picture, formatCase.bits24, {peer});
         const int wrong = differingPixels(bm, picture, formatCase.bits24);
         if (wrong && first.empty()) first = describe(shape) + "(" + std::to_string(wrong) + " pixels)";
