@@ -3,6 +3,7 @@
 // the candidate segment pairs of the crossing searches without testing every pair.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_records.h"
@@ -33,11 +34,22 @@ private:
     void sortItems();
 };
 
+// The pairs of eachNearSegmentPair into pairs, found by a sweep along x, for a chain of at most a
+// few hundred segments with finite coordinates and grow not below 0; false (pairs untouched)
+// for any other chain.
+bool sweptSegmentPairs(const Txyvalues& xy, double grow, std::vector<std::pair<int, int>>& pairs);
+
 // Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
 // box of segment i grown by grow, in ascending order of i and then j, while visit returns true.
 template <class Visit>
 void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
     if (xy.size() < 4) return;
+    std::vector<std::pair<int, int>> pairs;
+    if (sweptSegmentPairs(xy, grow, pairs)) {
+        for (const auto& [i, j] : pairs)
+            if (!visit(i, j)) return;
+        return;
+    }
     TboxTree tree;
     tree.addSegments(xy, 0);
     tree.finish();

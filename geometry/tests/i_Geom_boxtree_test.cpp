@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
 
 #include "geometry/i_Geom_boxtree.h"
 #include "shapely_support.h"
@@ -12,6 +16,41 @@ struct Box {
 };
 
 bool meets(const Box& a, const Box& b) { return !(a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1); }
+
+// The pairs as the tree finds them: each segment's grown box searched among the others.
+std::vector<std::pair<int, int>> treePairs(const Txyvalues& xy, double grow) {
+    std::vector<std::pair<int, int>> pairs;
+    if (xy.size() < 4) return pairs;
+    TboxTree tree;
+    tree.addSegments(xy, 0);
+    tree.finish();
+    TiList found;
+    for (std::size_t i = 0; i + 3 < xy.size(); ++i) {
+        const xyrec& p = xy[i];
+        const xyrec& q = xy[i + 1];
+        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
+                    std::max(p.y, q.y) + grow, found);
+        for (const std::int32_t j : found)
+            if (j >= static_cast<std::int32_t>(i) + 2) pairs.push_back({static_cast<int>(i), j});
+    }
+    return pairs;
+}
+
+Txyvalues walk(Draw& draw, int points, double x, double y, double step) {
+    Txyvalues xy{{x, y}};
+    while (static_cast<int>(xy.size()) < points) xy.push_back({xy.back().x + draw.real(-step, step), xy.back().y + draw.real(-step, step)});
+    return xy;
+}
+
+Txyvalues circle(int points, double cx, double cy, double r) {
+    Txyvalues xy;
+    for (int k = 0; k < points; ++k) {
+        const double a = 2 * std::numbers::pi * k / (points - 1);
+        xy.push_back({cx + r * std::sin(a), cy + r * std::cos(a)});
+    }
+    xy.back() = xy.front();
+    return xy;
+}
 
 }  // namespace
 
@@ -62,4 +101,51 @@ TEST(BoxTreeTest, NearSegmentPairsSkipNeighboursAndStop) {
         return pairs.size() < 2;
     });
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{0, 2}, {0, 3}}));
+}
+
+// The sweep of short chains gives the tree's pairs exactly: rings that close on their start,
+// segments that only touch (also at the grown distance, far from the origin), repeated
+// vertices, lines going back over themselves, chains on both sides of the sweep's length limit
+// and chains with coordinates that are no finite number (those go through the tree).
+TEST(BoxTreeTest, NearSegmentPairsOfTheSweepAreThoseOfTheTree) {
+    Draw draw(17);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double far = 1e5;
+    struct Case {
+        std::string name;
+        Txyvalues xy;
+        bool swept;
+    };
+    const std::vector<Case> cases = {
+        {"closed circle", circle(91, 10, 20, 100), true},
+        {"closed circle far out", circle(200, far, -far, 100), true},
+        {"staircase touching at corners", {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {0, 3}, {0, 0}}, true},
+        {"parallels the grown distance apart", {{far, far}, {far + 10, far}, {far + 10, far + 0.1}, {far, far + 0.1},
+                                                {far, far + 0.2}, {far + 10, far + 0.2}}, true},
+        {"repeated vertices", {{0, 0}, {0, 0}, {5, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 5}, {0, 0}}, true},
+        {"back over itself", {{0, 0}, {10, 0}, {3, 0}, {8, 0}, {-2, 0}, {4, 0}}, true},
+        {"spike", {{0, 0}, {10, 0}, {0, 1e-9}, {-5, 3}}, true},
+        {"short walk", walk(draw, 40, 0, 0, 5), true},
+        {"walk at the limit", walk(draw, 513, 0, 0, 5), true},
+        {"walk past the limit", walk(draw, 514, 0, 0, 5), false},
+        {"long walk", walk(draw, 3000, 0, 0, 5), false},
+        {"infinite coordinate", {{0, 0}, {inf, 0}, {1, 1}, {0, 1}, {2, -1}}, false},
+        {"coordinate no number", {{0, 0}, {nan, 0}, {1, 1}, {0, 1}, {2, -1}}, false},
+    };
+    for (const Case& c : cases) {
+        for (const double grow : {0.0, 0.1, 2.0}) {
+            SCOPED_TRACE(c.name + ", grow " + std::to_string(grow));
+            std::vector<std::pair<int, int>> swept;
+            EXPECT_EQ(sweptSegmentPairs(c.xy, grow, swept), c.swept);
+            std::vector<std::pair<int, int>> pairs;
+            eachNearSegmentPair(c.xy, grow, [&](int i, int j) {
+                pairs.push_back({i, j});
+                return true;
+            });
+            EXPECT_EQ(pairs, treePairs(c.xy, grow));
+            if (c.swept) {
+                EXPECT_EQ(swept, pairs);
+            }
+        }
+    }
 }
