@@ -151,17 +151,22 @@ namespace {
 enum Catalogue { tablesCall, systemTablesCall, columnsCall, keysCall, indexesCall, typesCall };
 
 // A statement handle freed with its scope.
+// A statement of the connection whose handle `dbc` names. A connection closed meanwhile (a lost
+// link reported by this statement) has freed its statements with it, so the handle is then left alone.
 class Tstatement {
 public:
-    explicit Tstatement(SQLHDBC dbc) {
+    explicit Tstatement(const SQLHDBC& dbc) : dbc_(dbc) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle))) handle = SQL_NULL_HSTMT;
     }
     ~Tstatement() {
-        if (handle != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, handle);
+        if (handle != SQL_NULL_HSTMT && dbc_ != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_STMT, handle);
     }
     Tstatement(const Tstatement&) = delete;
     Tstatement& operator=(const Tstatement&) = delete;
     SQLHSTMT handle = SQL_NULL_HSTMT;
+
+private:
+    const SQLHDBC& dbc_;
 };
 
 SQLCHAR* text(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
