@@ -145,7 +145,7 @@ bool Tado::fillTable(const std::string& tablename, const TStringList& kept, Tlit
                 if (column.getNull())
                     values.emplace_back();
                 else
-                    values.emplace_back(column.kind() == 1 ? column.gets() : column.text(u'.'));
+                    values.emplace_back(column.storageKind() == 1 ? column.gets() : column.text(u'.'));
             }
             written = connect.execute(insert, values);
         }

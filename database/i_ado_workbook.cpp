@@ -109,7 +109,7 @@ bool Tado::fillSheet(const std::string& tablename, const TStringList& kept, Tlit
                     TdateMan::SQLdate(column.gets(), year, month, day, hour, minute, second);
                     plat::DateTime dt = 0;
                     if (plat::tryEncodeDateTime(year, month, day, hour, minute, second, 0, dt)) xl->setdate(col, row, dt);
-                } else if (column.kind() == 1) {
+                } else if (column.storageKind() == 1) {
                     xl->setText(col, row, column.gets().substr(0, kCellText));
                 } else {
                     // A number cell, with every decimal the value has.

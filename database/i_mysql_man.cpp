@@ -198,7 +198,7 @@ bool TmysqlMan::importTable(const std::string& filename, std::string& tablename,
             for (int i = 0; i < kept.count(); ++i) {
                 TLiteColumn& column = lr.getItem(static_cast<int>(kept.object(i)));
                 if (i) values += ", ";
-                if (column.kind() == 1) {
+                if (column.storageKind() == 1) {
                     values += "'" + escape(column.gets()) + "'";
                     continue;
                 }

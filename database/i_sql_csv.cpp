@@ -19,7 +19,7 @@ std::string csvField(const std::string& text) {
 }
 
 std::string cellText(TLiteColumn& column) {
-    return column.kind() == doubleType ? exactDoubleText(column.getd()) : column.text(u'.');
+    return column.storageKind() == doubleType ? exactDoubleText(column.getd()) : column.text(u'.');
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool TsqlCSV::savetofile(TliteRead& cursor, const std::string& filename, const T
     std::string csv;
     for (int i = 0; i < cursor.columnCount(); ++i) {
         const TLiteColumn& column = *cursor.columns()[static_cast<std::size_t>(i)];
-        if (column.kind() == 15 || (!colList.empty() && colList.indexOf(column.name) < 0)) continue;
+        if (column.storageKind() == 15 || (!colList.empty() && colList.indexOf(column.name) < 0)) continue;
         csv += (written.empty() ? "" : ",") + csvField(column.name);
         written.push_back(i);
     }

@@ -68,10 +68,10 @@ bool isComputed(const std::string& name) {
 // An attribute text into a column by its storage kind, numbers read with the point; an
 // empty value of a number column is NULL.
 void setAttribute(TLiteColumn& column, const std::string& value) {
-    if (column.kind() == textType) return column.sets(value);
+    if (column.storageKind() == textType) return column.sets(value);
     if (value.empty()) return column.setNull(true);
-    if (column.kind() == integerType) return column.seti(static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
-    if (column.kind() == doubleType) column.setd(Tos::StrToDoubleUK(value));
+    if (column.storageKind() == integerType) return column.seti(static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
+    if (column.storageKind() == doubleType) column.setd(Tos::StrToDoubleUK(value));
 }
 
 void setMeasure(TLiteColumn& column, bool given, double value) {

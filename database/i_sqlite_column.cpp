@@ -70,9 +70,9 @@ void TLiteColumn::clearValue() {
 
 bool TLiteColumn::present(sqlite3_stmt* stmt) const {
     if (!stmt) return false;
-    if (kind() == blobKind) return q->Sqlite3_ColumnBlob(stmt, startIndex) != nullptr;
+    if (storageKind() == blobKind) return q->Sqlite3_ColumnBlob(stmt, startIndex) != nullptr;
     if (q->Sqlite3_ColumnType(stmt, startIndex) == sqlite::nullValue) return false;
-    return kind() != textKind || q->Sqlite3_ColumnBytes16(stmt, startIndex) > 0;
+    return storageKind() != textKind || q->Sqlite3_ColumnBytes16(stmt, startIndex) > 0;
 }
 
 void TLiteColumn::readText(bool dequoted) {
@@ -86,7 +86,7 @@ void TLiteColumn::readText(bool dequoted) {
 void TLiteColumn::readValue() {
     sqlite3_stmt* stmt = statement();
     TliteDB* db = database();
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind:
             valid = present(stmt);
             fi = valid ? db->getint64(stmt, startIndex) : 0;
@@ -115,7 +115,7 @@ std::string TLiteColumn::realText(char16_t separator) const {
 
 std::string TLiteColumn::text(char16_t separator) {
     if (!used) readValue();
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind:
             return std::to_string(fi);
         case realKind:
@@ -131,7 +131,7 @@ std::string TLiteColumn::gets() { return text(os->decimalseparator); }
 
 int TLiteColumn::geti() {
     if (!used) readValue();
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind:
             return static_cast<int>(fi);
         case realKind:
@@ -145,7 +145,7 @@ int TLiteColumn::geti() {
 
 double TLiteColumn::getd() {
     if (!used) readValue();
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind:
             return static_cast<double>(fi);
         case realKind:
@@ -158,7 +158,7 @@ double TLiteColumn::getd() {
 }
 
 const TmemStream* TLiteColumn::getmem() {
-    if (kind() != blobKind) return nullptr;
+    if (storageKind() != blobKind) return nullptr;
     if (!used) readValue();
     if (fmem && fmem->empty()) fmem.reset();
     valid = fmem.has_value();
@@ -181,7 +181,7 @@ bool TLiteColumn::getNull() {
 }
 
 void TLiteColumn::sets(const std::string& value) {
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind: {
             std::int64_t whole = 0;
             const TwholeText form = readWhole(value, whole);
@@ -206,8 +206,8 @@ void TLiteColumn::sets(const std::string& value) {
 
 void TLiteColumn::seti(int value) {
     fi = value;
-    if (kind() == textKind) fs = std::to_string(value);
-    if (kind() == realKind) fd = value;
+    if (storageKind() == textKind) fs = std::to_string(value);
+    if (storageKind() == realKind) fd = value;
     valid = true;
     used = true;
 }
@@ -218,11 +218,11 @@ void TLiteColumn::refuseWhole(const std::string& given) {
 
 void TLiteColumn::setd(double value) {
     std::int64_t whole = 0;
-    if (kind() == integerKind && std::isfinite(value) && !roundedWhole(value, whole))
+    if (storageKind() == integerKind && std::isfinite(value) && !roundedWhole(value, whole))
         return refuseWhole(exactDoubleText(value));
     fd = value;
-    if (kind() == textKind) fs = exactDoubleText(value, os->decimalseparator);
-    if (kind() == integerKind) fi = whole;
+    if (storageKind() == textKind) fs = exactDoubleText(value, os->decimalseparator);
+    if (storageKind() == integerKind) fi = whole;
     valid = true;
     used = true;
 }
@@ -236,7 +236,7 @@ void TLiteColumn::setmem(const TmemStream* value) {
 
 void TLiteColumn::assign(TLiteColumn& source) {
     if (!source.used) {
-        if (source.kind() == textKind) source.readText(false);
+        if (source.storageKind() == textKind) source.readText(false);
         else source.readValue();
     }
     ftType = source.ftType;
@@ -265,7 +265,7 @@ bool TLiteColumn::getXY(TpolyXyValues& xy) {
 
 std::string TLiteColumn::sqlValue() const {
     if (ftoNull) return "NULL";
-    switch (kind()) {
+    switch (storageKind()) {
         case integerKind:
             return std::to_string(fi);
         case realKind:
@@ -283,7 +283,7 @@ const TmemStream* TLiteColumn::boundBlob() const {
 }
 
 double TLiteColumn::extreme(const char* function) {
-    if (kind() == blobKind || !lr || !lr->db) return 0;
+    if (storageKind() == blobKind || !lr || !lr->db) return 0;
     return lr->db->getFunction(function, lr->name(), name, "");
 }
 
@@ -295,7 +295,7 @@ bool TLiteColumn::openFile(std::string& filename, const std::string& ext) {
 }
 
 bool TLiteColumn::openFile(const std::string& filename) {
-    if (kind() != blobKind) return false;
+    if (storageKind() != blobKind) return false;
     const TmemStream* bytes = getmem();
     const bool found = bytes != nullptr;
     if (found) {
@@ -307,7 +307,7 @@ bool TLiteColumn::openFile(const std::string& filename) {
 }
 
 bool TLiteColumn::storeFile(const std::string& filename) {
-    if (kind() != blobKind) return false;
+    if (storageKind() != blobKind) return false;
     TmemStream bytes;
     if (!loadFileBytes(filename, bytes)) return false;
     setmem(&bytes);

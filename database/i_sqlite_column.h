@@ -92,7 +92,7 @@ public:
     std::string sqlValue() const;
     // The bytes bound for "?": the direct stream, else the cache, else none (NULL).
     const TmemStream* boundBlob() const;
-    int kind() const {
+    int storageKind() const {
         if (ftType != kindOf) {
             kindOf = ftType;
             fkind = TsqlBase::genericType(ftType);

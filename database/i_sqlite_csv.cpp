@@ -17,7 +17,7 @@ bool TliteRead::SaveAsCSV(const std::string& filename, const std::string& wheres
     std::string csv;
     for (int i = 0; i < columnCount(); ++i) {
         const TLiteColumn& column = *fcols[static_cast<std::size_t>(i)];
-        if (column.kind() == 15 || (!columnsWanted.empty() && columnsWanted.indexOf(column.name) < 0)) continue;
+        if (column.storageKind() == 15 || (!columnsWanted.empty() && columnsWanted.indexOf(column.name) < 0)) continue;
         csv += (written.empty() ? "" : ",") + quoted(column.name);
         written.push_back(i);
     }
@@ -26,8 +26,8 @@ bool TliteRead::SaveAsCSV(const std::string& filename, const std::string& wheres
         while (nextRow()) {
             for (std::size_t i = 0; i < written.size(); ++i) {
                 TLiteColumn& column = getItem(written[i]);
-                const std::string value = column.kind() == 6 ? exactDoubleText(column.getd()) : column.text(u'.');
-                csv += (i ? "," : "") + (column.kind() == 1 ? quoted(value) : value);
+                const std::string value = column.storageKind() == 6 ? exactDoubleText(column.getd()) : column.text(u'.');
+                csv += (i ? "," : "") + (column.storageKind() == 1 ? quoted(value) : value);
             }
             csv += "\r\n";
         }

@@ -169,7 +169,7 @@ std::string TliteRead::combinedWhere(const std::string& wherestr) const {
 void TliteRead::exportColumns(const TStringList* colList, TStringList& kept, TStringList& coldef) const {
     for (int i = 0; i < columnCount(); ++i) {
         const TLiteColumn& column = *fcols[static_cast<std::size_t>(i)];
-        if (column.kind() == 15 || (colList && colList->indexOf(column.name) < 0)) continue;
+        if (column.storageKind() == 15 || (colList && colList->indexOf(column.name) < 0)) continue;
         kept.add(column.name, i);
         coldef.add(column.name, column.ftType);
     }
@@ -265,7 +265,7 @@ void TliteRead::finishRead() {
 void TliteRead::getvalues(bool withblobs) {
     for (int i = 0; i < columnCount(); ++i) {
         TLiteColumn& column = getItem(i);
-        if (column.startIndex < 0 || (!withblobs && column.kind() == 15)) continue;
+        if (column.startIndex < 0 || (!withblobs && column.storageKind() == 15)) continue;
         column.used = false;
         column.readValue();
     }

@@ -20,7 +20,7 @@ constexpr int kBoundAtMost = 999;
 // with the whole text added to params; for number kinds the number it reads as, or nothing
 // when it is no number (then no row can match).
 bool matchTerm(const TLiteColumn& column, const std::string& value, std::string& term, TliteDB::Tparams& params) {
-    if (column.kind() == 1 || column.kind() == 15) {
+    if (column.storageKind() == 1 || column.storageKind() == 15) {
         term = "?";
         params.emplace_back(value);
         return true;
@@ -153,7 +153,7 @@ std::string TliteRead::cellSql(int col, int id) const {
 }
 
 bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std::string& sql) const {
-    switch (column.kind()) {
+    switch (column.storageKind()) {
         case 3: {
             std::int64_t whole = 0;
             double number = 0;
