@@ -90,21 +90,38 @@ inline void fillSpan(std::uint32_t* row, int x0, int x1, std::uint32_t pixel) {
 }  // namespace
 
 bool PixelPainter::begin(Canvas& canvas, const Rect& box) {
-    if (!canvas.directPixels(px)) return false;
+    Canvas::DirectPixels lent;
+    if (!canvas.directPixels(lent)) return false;
+    begin(lent, box, box.top, box.bottom);
+    return true;
+}
+
+void PixelPainter::begin(const Canvas::DirectPixels& pixels, const Rect& box, int firstRow, int endRow) {
+    px = pixels;
+    top = firstRow;
+    bottom = endRow;
     clip.clear();
     bounds = {};
+    Rect whole{};
+    int pieces = 0;
     for (const Rect& r : *px.clip) {
         const Rect cut{std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
                        std::min(r.bottom, box.bottom)};
         if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
-        if (clip.empty()) bounds = cut;
-        bounds = {std::min(bounds.left, cut.left), std::min(bounds.top, cut.top), std::max(bounds.right, cut.right),
-                  std::max(bounds.bottom, cut.bottom)};
-        clip.push_back(cut);
+        whole = pieces++ ? Rect{std::min(whole.left, cut.left), std::min(whole.top, cut.top),
+                                std::max(whole.right, cut.right), std::max(whole.bottom, cut.bottom)}
+                         : cut;
+        const Rect rows{cut.left, std::max(cut.top, top), cut.right, std::min(cut.bottom, bottom)};
+        if (rows.top >= rows.bottom) continue;
+        if (clip.empty()) bounds = rows;
+        bounds = {std::min(bounds.left, rows.left), std::min(bounds.top, rows.top), std::max(bounds.right, rows.right),
+                  std::max(bounds.bottom, rows.bottom)};
+        clip.push_back(rows);
     }
-    // The coordinates that round to pixels of the bounds.
-    lineBox = {bounds.left - 0.49, bounds.top - 0.49, bounds.right - 0.51, bounds.bottom - 0.51};
-    return true;
+    single = pieces == 1;
+    // The coordinates that round to pixels of the bounds over all rows: a line is cut to them
+    // whichever rows are drawn.
+    lineBox = {whole.left - 0.49, whole.top - 0.49, whole.right - 0.51, whole.bottom - 0.51};
 }
 
 void PixelPainter::span(int y, int x0, int x1, std::uint32_t pixel) {
@@ -245,7 +262,12 @@ static bool clipped(PointF& a, PointF& b, const PixelPainter::Box& box) {
 }
 
 inline void PixelPainter::walk(Point from, Point to, std::uint32_t pixel) {
-    if (clip.size() != 1) return walkClipped(from, to, pixel);
+    if (!single) return walkClipped(from, to, pixel);
+    const auto [high, low] = std::minmax(from.y, to.y);
+    if (high < top || low >= bottom) {  // not wholly within the rows drawn: through them, if at all
+        if (low >= top && high < bottom) walkRows(from, to, pixel);
+        return;
+    }
     if (from.y == to.y) {  // along a row: one span, the last pixel left out
         const bool back = to.x < from.x;
         return fillSpan(px.bits + px.stride * from.y, back ? to.x + 1 : from.x, back ? from.x + 1 : to.x, pixel);
@@ -265,6 +287,14 @@ void PixelPainter::walkClipped(Point from, Point to, std::uint32_t pixel) {
         const std::ptrdiff_t offset = p - px.bits;
         const int row = static_cast<int>(offset / px.stride), column = static_cast<int>(offset % px.stride);
         span(row, column, column + 1, pixel);
+    });
+}
+
+void PixelPainter::walkRows(Point from, Point to, std::uint32_t pixel) {
+    // The walk lies within the columns of the surface, so its rows are a range of addresses.
+    const std::uint32_t *first = px.bits + px.stride * top, *end = px.bits + px.stride * bottom;
+    walkOf(from, to, px.stride).along(px.bits + px.stride * from.y + from.x, [=](std::uint32_t* p) {
+        if (p >= first && p < end) *p = pixel;
     });
 }
 

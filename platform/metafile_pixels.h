@@ -16,6 +16,9 @@ class PixelPainter {
 public:
     // Borrows the canvas's pixels, clipped to box as well; false when the canvas lends none.
     bool begin(Canvas& canvas, const Rect& box);
+    // Draws into lent pixels clipped to box, and only rows firstRow .. endRow - 1 of them: each
+    // pixel there as drawing the whole box would set it.
+    void begin(const Canvas::DirectPixels& pixels, const Rect& box, int firstRow, int endRow);
     void fillPolygon(const PointF* points, int count, bool winding, std::uint32_t pixel) {
         fillRings(points, &count, 1, winding, pixel);
     }
@@ -44,6 +47,7 @@ private:
     // The pixels from one to the other, the last left out.
     void walk(Point from, Point to, std::uint32_t pixel);
     void walkClipped(Point from, Point to, std::uint32_t pixel);  // through several clip rectangles
+    void walkRows(Point from, Point to, std::uint32_t pixel);     // into the rows drawn only
     // The edges of the rings that cross rows y0 .. y1 - 1, by their first row.
     void makeEdges(const PointF* points, const int* counts, int rings, int y0, int y1);
     // Pixels from the one column up to the other (in either order) of row y.
@@ -52,9 +56,11 @@ private:
     void fillRows(int y, int end, bool winding, std::uint32_t pixel);
 
     Canvas::DirectPixels px;
-    std::vector<Rect> clip;
-    Rect bounds;  // of clip
-    Box lineBox;  // the points whose pixels lie in the bounds
+    std::vector<Rect> clip;   // cut to the rows drawn
+    Rect bounds;              // of clip
+    bool single = false;      // one clip rectangle over all rows
+    int top = 0, bottom = 0;  // the rows drawn
+    Box lineBox;              // the points whose pixels lie in the bounds over all rows
     std::vector<Edge> edges;
     std::vector<Edge*> active;  // the edges crossing the row
     std::vector<Point> corners;  // a polyline's points as pixels

@@ -5,11 +5,13 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "platform/image_limits.h"
 #include "platform/metafile.h"
+#include "platform/metafile_bands.h"
 #include "platform/metafile_pixels.h"
 #include "platform/qt_private.h"
 
@@ -120,12 +122,54 @@ std::optional<Object> stockObject(std::uint32_t number) {
     return o;
 }
 
+// A label laid out, drawn by a painter under the canvas's own transform.
+struct TextRun {
+    QPointF origin;
+    double angle = 0, x = 0, y = 0, width = 0, ascent = 0, descent = 0;
+    bool opaque = false;
+    QColor background, colour;
+    QString s;
+    std::vector<double> advances;  // of each character, when the record gives them
+    void draw(QPainter& painter, const QTransform& base, const QFont& font) const;
+};
+
+void TextRun::draw(QPainter& painter, const QTransform& base, const QFont& font) const {
+    painter.setTransform(base);
+    painter.translate(origin);
+    if (angle != 0) painter.rotate(angle);
+    if (opaque) painter.fillRect(QRectF(x, y - ascent, width, ascent + descent), background);
+    painter.setFont(font);
+    painter.setPen(colour);
+    if (advances.empty()) return painter.drawText(QPointF(x, y), s);
+    double at = x;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        painter.drawText(QPointF(at, y), pair ? s.mid(i, 2) : QString(s[i]));
+        at += advances[static_cast<std::size_t>(i)];
+        if (pair) at += advances[static_cast<std::size_t>(++i)];
+    }
+}
+
+// Metafiles of fewer records are drawn on one thread: a second costs more than it saves.
+constexpr std::uint32_t kFewestSplitRecords = 2000;
+
 class Player {
 public:
-    Player(const Metafile& meta, Canvas& canvas, QPainter& painter, const QRect& box)
+    // A second thread draws the rows from split down (none when split is 0). split < 0: below
+    // the box's upper three eighths for a play of many records, the thread reading them
+    // drawing the fewer rows.
+    Player(const Metafile& meta, Canvas& canvas, QPainter& painter, const QRect& box, int split)
         : head(meta.header()), data(meta.bytes()), painter(painter), box(box), base(painter.transform()) {
         objects.resize(std::max<std::size_t>(head.handles, 1));
-        direct = !painter.testRenderHint(QPainter::Antialiasing) && pixels.begin(canvas, fromQRect(box));
+        Canvas::DirectPixels lent;
+        direct = !painter.testRenderHint(QPainter::Antialiasing) && canvas.directPixels(lent);
+        if (!direct) return;
+        const Rect target = fromQRect(box);
+        if (split < 0) split = head.records >= kFewestSplitRecords ? target.top + (target.bottom - target.top) * 3 / 8 : 0;
+        QPaintDevice* device = painter.device();
+        banded = split > 0 && device && device->devType() == QInternal::Image &&
+                 bands.begin(lent, target, split, painter, *static_cast<QImage*>(device));
+        if (!banded) pixels.begin(lent, target, target.top, target.bottom);
     }
     void run();
 
@@ -143,6 +187,10 @@ private:
 
     QTransform mapping() const;
     void ensureFull();
+    // Waits for the second thread's drawing, before the painter draws.
+    void flush() {
+        if (banded) bands.wait();
+    }
     // Sets the painter's transform, pen, brush and fill rule for geometry.
     void prepare(bool fill);
     // Draws rings of logical points straight into the pixels when the pen is solid and a
@@ -169,7 +217,9 @@ private:
     std::vector<PointF> device;  // and in the canvas's pixels
     std::vector<int> ringCounts;
     PixelPainter pixels;
+    BandedDrawing bands;
     bool direct = false;  // the canvas lends its pixels
+    bool banded = false;  // and a second thread draws the lower band
     double pxPerMmX = 96 / 25.4, pxPerMmY = 96 / 25.4;
     DcState dc;
     std::vector<DcState> saved;
@@ -213,6 +263,7 @@ void Player::run() {
         record(type, r, n);
         at += n;
     }
+    bands.end();
     painter.restore();
 }
 
@@ -273,14 +324,23 @@ bool Player::plainDraw(const QPolygonF& logical, const int* counts, int rings, b
             device[std::size_t(i)] = {p.x(), p.y()};
         }
     }
-    if (fill) pixels.fillRings(device.data(), counts, rings, dc.fillMode == fillWinding, dc.brush.colour.rgb());
-    if (stroke)
+    if (fill) {
+        const bool winding = dc.fillMode == fillWinding;
+        const std::uint32_t pixel = dc.brush.colour.rgb();
+        banded ? bands.fillRings(device.data(), counts, rings, winding, pixel)
+               : pixels.fillRings(device.data(), counts, rings, winding, pixel);
+    }
+    if (stroke) {
+        const std::uint32_t pixel = dc.pen.colour.rgb();
         for (int ring = 0, first = 0; ring < rings; first += counts[ring++])
-            pixels.polyline(device.data() + first, counts[ring], closed, dc.pen.colour.rgb());
+            banded ? bands.polyline(device.data() + first, counts[ring], closed, pixel)
+                   : pixels.polyline(device.data() + first, counts[ring], closed, pixel);
+    }
     return true;
 }
 
 void Player::prepare(bool fill) {
+    flush();
     ensureFull();
     if (!painterFull) {
         painter.setTransform(full);
@@ -588,33 +648,39 @@ void Player::text(const std::uint8_t* r, std::uint32_t n) {
     } else if (horizontal == taRight || horizontal == taCenter || dc.bkMode == bkOpaque || (dc.textAlign & taUpdateCp)) {
         width = metrics.horizontalAdvance(s);  // laid out only when something needs it
     }
-    const QPointF origin = full.map((dc.textAlign & taUpdateCp) ? dc.current : reference);
-    const double angle = std::atan2(full.m12(), full.m11()) * 180 / M_PI - dc.font.escapement / 10.0;
-    double x = 0, y = 0;
-    if (horizontal == taRight) x = -width;
-    if (horizontal == taCenter) x = -width / 2;
-    if (vertical == taTop) y = metrics.ascent();
-    if (vertical == taBottom) y = -metrics.descent();
-
-    painterFull = false;
-    painter.setTransform(base);
-    painter.translate(origin);
-    if (angle != 0) painter.rotate(angle);
-    if (dc.bkMode == bkOpaque)
-        painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.ascent() + metrics.descent()), dc.bkColour);
-    painter.setFont(qfont);
-    painter.setPen(dc.textColour);
-    penSet = false;
-    if (withDx) {
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
-            painter.drawText(QPointF(x, y), pair ? s.mid(i, 2) : QString(s[i]));
-            x += advances[static_cast<std::size_t>(i)];
-            if (pair) x += advances[static_cast<std::size_t>(++i)];
-        }
+    TextRun label;
+    label.origin = full.map((dc.textAlign & taUpdateCp) ? dc.current : reference);
+    label.angle = std::atan2(full.m12(), full.m11()) * 180 / M_PI - dc.font.escapement / 10.0;
+    if (horizontal == taRight) label.x = -width;
+    if (horizontal == taCenter) label.x = -width / 2;
+    if (vertical == taTop) label.y = metrics.ascent();
+    if (vertical == taBottom) label.y = -metrics.descent();
+    label.width = width;
+    label.ascent = metrics.ascent();
+    label.descent = metrics.descent();
+    label.opaque = dc.bkMode == bkOpaque;
+    label.background = dc.bkColour;
+    label.colour = dc.textColour;
+    label.s = std::move(s);
+    label.advances = std::move(advances);
+    if (banded && bands.paints()) {
+        // Upright, the label lies within its line, and a line's height either side holds
+        // what reaches beyond it (underlines, slanted letters); turned, anywhere.
+        const double line = label.ascent + label.descent, baseline = label.origin.y() + label.y;
+        const bool upright = label.angle == 0;
+        // Each thread its own font: a font keeps what it has looked up for one.
+        std::array<QFont, 2> fonts{qfont, toQFont(font)};
+        fonts[1].setStrikeOut(dc.font.strikeOut);
+        bands.paint(upright ? baseline - label.ascent - line : -INFINITY, upright ? baseline + label.descent + line : INFINITY,
+                    [label = std::move(label), fonts = std::move(fonts), base = base](QPainter& p, int thread) {
+                        label.draw(p, base, fonts[std::size_t(thread)]);
+                    });
     } else {
-        painter.drawText(QPointF(x, y), s);
+        flush();
+        label.draw(painter, base, qfont);
     }
+    painterFull = false;
+    penSet = false;
     if ((dc.textAlign & taUpdateCp) && along > 0) dc.current.rx() += width / along;
 }
 
@@ -695,6 +761,7 @@ void Player::bitmap(const std::uint8_t* r, std::uint32_t n) {
     const double sx = shown.width() / device.width(), sy = shown.height() / device.height();
     const QRectF source((visible.left() - device.left()) * sx, (visible.top() - device.top()) * sy,
                         visible.width() * sx, visible.height() * sy);
+    flush();
     painterFull = false;
     painter.resetTransform();
     painter.drawImage(visible, shown, source);
@@ -705,7 +772,13 @@ void Player::bitmap(const std::uint8_t* r, std::uint32_t n) {
 void Metafile::play(Canvas& canvas, const Rect& box) const {
     QPainter* painter = canvas.impl().painter;
     if (!painter || data.empty()) return;
-    Player(*this, canvas, *painter, toQRect(box)).run();
+    Player(*this, canvas, *painter, toQRect(box), -1).run();
+}
+
+void playInBands(const Metafile& meta, Canvas& canvas, const Rect& box, int split) {
+    QPainter* painter = canvas.impl().painter;
+    if (!painter || meta.isEmpty()) return;
+    Player(meta, canvas, *painter, toQRect(box), split).run();
 }
 
 }  // namespace plat

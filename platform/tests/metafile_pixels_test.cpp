@@ -1,11 +1,12 @@
 // The metafile player's plain drawing into pixels against plain references: a fill that
 // tests every edge at every pixel centre, and Bresenham's walk with its branches, under
-// one clip rectangle and under several.
+// one clip rectangle and under several; and drawn band by band of rows against drawn whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,10 @@ void referenceLine(std::vector<bool>& in, int x, int y, int x1, int y1, bool hol
     }
 }
 
-// Draws into a white page, with the hole taken out of the clip when holed; the red pixels.
+// Draws into a white page, with the hole taken out of the clip when holed, once for each
+// band of rows between the cuts (none: all rows at once); the red pixels.
 template <class Draw>
-std::vector<bool> drawn(bool holed, Draw draw) {
+std::vector<bool> drawn(bool holed, Draw draw, const std::vector<int>& cuts = {}) {
     Bitmap bm(kSize, kSize);
     bm.setPixelFormat(PixelFormat::pf32bit);
     bm.fill(kWhite);
@@ -121,8 +123,16 @@ std::vector<bool> drawn(bool holed, Draw draw) {
         Canvas canvas(bm);
         if (holed) canvas.excludeClipRect(kHole);
         PixelPainter painter;
-        EXPECT_TRUE(painter.begin(canvas, {0, 0, kSize, kSize}));
-        draw(painter);
+        if (cuts.empty()) {
+            EXPECT_TRUE(painter.begin(canvas, {0, 0, kSize, kSize}));
+            draw(painter);
+        }
+        Canvas::DirectPixels lent;
+        EXPECT_TRUE(canvas.directPixels(lent));
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            painter.begin(lent, {0, 0, kSize, kSize}, cuts[i], cuts[i + 1]);
+            draw(painter);
+        }
     }
     std::vector<bool> red(kSize * kSize);
     for (int y = 0; y < kSize; ++y)
@@ -186,6 +196,45 @@ TEST(MetafilePixels, LinesWalkAsBresenhamWithoutTheirLastPixel) {
             const auto pixel = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
             referenceLine(want, pixel(from.x), pixel(from.y), pixel(to.x), pixel(to.y), holed);
             EXPECT_EQ(differences(got, want), "") << "to " << to.x << "," << to.y << (holed ? ", holed clip" : "");
+        }
+}
+
+TEST(MetafilePixels, BandsOfRowsDrawWhatTheWholeDraws) {
+    // Bands of one row, bands cut through vertices, the hole's edges and edges along rows,
+    // and bands beyond the page; lines leaving the page are cut to it as drawn whole.
+    const std::vector<std::vector<int>> cutsOf = {
+        {-10, 0, 1, 7, 14, 15, 24, 25, 31, 44, 47, 60}, {0, 10, 11, 17, 18, 30, 48}, {0, 24, 48}};
+    const std::uint32_t red = Canvas::pixelOf(kRed);
+    struct Draw {
+        std::string name;
+        std::function<void(PixelPainter&)> draw;
+    };
+    std::vector<Draw> draws;
+    for (const Shape& s : awkwardShapes())
+        for (bool winding : {false, true})
+            draws.push_back({s.name + (winding ? ", winding" : ", odd-even"), [s, winding, red](PixelPainter& p) {
+                                 const std::vector<int> counts = ringsOf(s);
+                                 p.fillRings(s.points.data(), counts.data(), static_cast<int>(counts.size()), winding, red);
+                             }});
+    const std::vector<std::vector<PointF>> lines = {
+        {{23.3, 22.5}, {5, 4.5}, {41.5, 9.9}, {44, 47.5}, {2.5, 30}},  // through many bands, every way
+        {{24, -30}, {24.4, 80}},                                          // upright, over the whole page
+        {{-20, 70}, {80, -15}, {60, 60}, {-5, 10.5}},                     // leaving the page and back
+        {{3.5, 24.5}, {44.5, 24.5}, {44.5, 23.5}, {3.5, 14.5}},           // along rows and across the hole
+        {{10, 6.6}, {12, 7.4}, {40, 7.49}},                               // flat, about a cut
+    };
+    for (const auto& line : lines)
+        for (bool closed : {false, true})
+            draws.push_back({"line from " + std::to_string(line[0].x) + (closed ? ", closed" : ""),
+                             [line, closed, red](PixelPainter& p) {
+                                 p.polyline(line.data(), static_cast<int>(line.size()), closed, red);
+                             }});
+    for (const Draw& d : draws)
+        for (bool holed : {false, true}) {
+            const std::vector<bool> whole = drawn(holed, d.draw);
+            for (const auto& cuts : cutsOf)
+                EXPECT_EQ(differences(drawn(holed, d.draw, cuts), whole), "")
+                    << d.name << (holed ? ", holed clip" : "") << ", cut at " << cuts[1] << "…";
         }
 }
 
