@@ -182,6 +182,7 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
     if (width != width_ || !shapes_) {
         shapes_ = &shapesOf(width);
         width_ = width;
+        stamped_ = !shapes_->stamps.empty();
     }
     if (shapes_->storesStride != pixels.stride) {
         // The stores of the stamps were for rows of another length.
@@ -218,7 +219,7 @@ TwideLines::Shapes& TwideLines::shapesOf(int width) {
 }
 
 TwideLines::Stamp& TwideLines::stampOf(int dx, int dy, bool endDisc) {
-    Stamp& s = shapes_->stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
+    Stamp& s = shapes_->stamps[stampIndex(dx, dy, endDisc)];
     // Stores are worked out again for another image, runs only once.
     if (!s.storesReady) {
         if (!s.ready) makeStamp(s, dx, dy, endDisc);
@@ -283,15 +284,7 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (roundEnds_) disc(points[0]);
 }
 
-void TwideLines::endPath() {
-    if (path_.points >= 2) {
-        segment(path_.before, path_.last, roundEnds_, path_.beforeInside && path_.lastInside);
-        if (roundEnds_) disc(path_.first);
-    }
-    path_.points = 0;
-}
-
-void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside) {
+void TwideLines::segmentCut(plat::Point a, plat::Point b, bool endDisc, bool inside) {
     const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
     // Unsigned, a part beyond -kShort .. kShort lies beyond 2 kShort.
     const auto beyondShort = [](long long part) { return static_cast<unsigned long long>(part + kShort) > 2 * kShort; };
@@ -308,26 +301,6 @@ void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDis
         return;
     }
     cut(a, s);
-}
-
-// As many stores of each size as the stamp has, so that a narrow pen's few pixels take few;
-// two at a time, as makeStores keeps an even count of each.
-void TwideLines::setStores(const Stamp& s, std::uint32_t* image) const {
-    using Four = std::uint32_t __attribute__((vector_size(16)));
-    using Two = std::uint32_t __attribute__((vector_size(8)));
-    const std::uint32_t pixel = solid_.pixel;
-    const Four four = Four{} + pixel;
-    const Two two = Two{} + pixel;
-    const std::int32_t* at = shapes_->stores.data() + s.storesFrom;
-    for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 2) {
-        std::memcpy(image + at[0], &four, sizeof four);
-        std::memcpy(image + at[1], &four, sizeof four);
-    }
-    for (const std::int32_t* const end = at + s.stores[kTwo]; at != end; at += 2) {
-        std::memcpy(image + at[0], &two, sizeof two);
-        std::memcpy(image + at[1], &two, sizeof two);
-    }
-    for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
 }
 
 void TwideLines::cut(const plat::Point& at, const Stamp& s) {
