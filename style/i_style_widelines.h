@@ -22,8 +22,13 @@
 // at once.
 class TwideLines {
 public:
+    // With masked stores where the processor has them (see maskedStores), one store a run of
+    // up to eight pixels; without, stores of four, two and one pixels that may overlap.
     TwideLines();
+    explicit TwideLines(bool masked);
     ~TwideLines();
+    // Whether the processor has the masked stores of eight 32-bit lanes.
+    static bool maskedStores();
 
     // Sets up the fill for a pen on the pixels inside the clip's rectangles (cut to the
     // pixels, in bands); what stays the same since the last call, the clip and the shapes
@@ -101,6 +106,7 @@ private:
         bool storesReady = false;
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
         std::array<std::uint16_t, kSizes> stores{};  // of each size, even, one size after the other
+        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
         std::uint32_t first = 0;
     };
@@ -123,6 +129,7 @@ private:
         int x = 0, first = 0, last = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
+    static constexpr int kLanes = 8;  // of a masked store
     // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
     // Wider lines are rare: their segments are worked out one by one.
@@ -164,6 +171,10 @@ private:
     // each size as the stamp has, so that a narrow pen's few pixels take few; two at a time,
     // as makeStores keeps an even count of each.
     void setStores(const Stamp& s, std::uint32_t* image) const {
+        if (masked_) {
+            setMaskedStores(s, image);
+            return;
+        }
         using Four = std::uint32_t __attribute__((vector_size(16)));
         using Two = std::uint32_t __attribute__((vector_size(8)));
         const std::uint32_t pixel = solid_.pixel;
@@ -180,6 +191,7 @@ private:
         }
         for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
     }
+    void setMaskedStores(const Stamp& s, std::uint32_t* image) const;
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -188,6 +200,7 @@ private:
     inline int top(double first) const;
     inline int bottom(double last) const;
 
+    bool masked_ = false;
     TpixelRows pixels_;
     TsolidSpans solid_;
     bool roundEnds_ = false;
