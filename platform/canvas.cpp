@@ -93,21 +93,25 @@ const QFont& keptFont(const Canvas::Impl& impl) {
     return f->qfont;
 }
 
-// The text measured in the text font: one of the last texts measured, brought first, or
-// measured now in place of the oldest.
+// The text measured in the text font: one of the last texts measured, the latest looked at
+// first, or measured now in place of the oldest. None moves: a hit costs its comparisons.
 Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
     auto& kept = impl.measured;
-    const auto at = std::find_if(kept.begin(), kept.end(), [&](const Canvas::Impl::Measured& m) {
-        return m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font;
-    });
-    if (at == kept.end()) {
-        if (kept.size() == Canvas::Impl::kMeasuredTexts) kept.pop_back();
-        kept.insert(kept.begin(), {impl.font, impl.characterExtra, text,
-                                   advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}});
-    } else {
-        std::rotate(kept.begin(), at, at + 1);
+    std::size_t& latest = impl.latestMeasured;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        Canvas::Impl::Measured& m = kept[(latest + kept.size() - k) % kept.size()];
+        if (m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font) return m;
     }
-    return kept.front();
+    Canvas::Impl::Measured made{impl.font, impl.characterExtra, text,
+                                advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
+    if (kept.size() < Canvas::Impl::kMeasuredTexts) {
+        kept.push_back(std::move(made));
+        latest = kept.size() - 1;
+    } else {
+        latest = (latest + 1) % kept.size();
+        kept[latest] = std::move(made);
+    }
+    return kept[latest];
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
