@@ -86,16 +86,15 @@ bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy
 }
 
 // Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
-// of the polygon's pixels.
-void polygonMask(plat::Bitmap& mask, int width, int height, const std::vector<plat::Point>& a,
-                 const std::vector<int>& polys, int left = 0, int top = 0) {
+// of the polygon's pixels; moved holds the moved points, kept from call to call.
+void polygonMask(plat::Bitmap& mask, std::vector<plat::Point>& moved, int width, int height,
+                 const std::vector<plat::Point>& a, const std::vector<int>& polys, int left = 0, int top = 0) {
     mask.setSize(width, height);
     mask.fill(0xFFFFFF);
     Canvas canvas(mask);
     canvas.setBrushColour(0);
     canvas.setPen(plat::solidPen(0));
     // Points moved here leave the canvas untransformed, which fills them straight into its pixels.
-    std::vector<plat::Point> moved;
     if (movedBy(a, -std::int64_t(left), -std::int64_t(top), moved)) {
         Tos::polygon(canvas, moved, polys);
         return;
@@ -418,7 +417,7 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
     if (t.width() <= 0 || t.height() <= 0) return;
     // The mask covers the tinted box and a pixel round it, two on the far sides (a box may end
     // at its last pixel, not after it), which keeps the polygon's fill inside its own pixels.
-    polygonMask(tempmask, t.width() + 3, t.height() + 3, a, polys, t.left - 1, t.top - 1);
+    polygonMask(tempmask, maskPoints, t.width() + 3, t.height() + 3, a, polys, t.left - 1, t.top - 1);
     const plat::Rect maskBox{1, 1, t.width() + 1, t.height() + 1};
     const int e = edgewidth / 2;
     const bool transparent = colour < 0;
@@ -463,7 +462,7 @@ void Tblend::preparePolygonMask(Canvas& canvas, int width, int height, const std
         Canvas work(temp);
         BitBlt(work, 0, 0, width, height, canvas, 0, 0, Canvas::srcCopy);
     }
-    polygonMask(tempmask, width, height, a, polys);
+    polygonMask(tempmask, maskPoints, width, height, a, polys);
 }
 
 void Tblend::FeatherEdge(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,

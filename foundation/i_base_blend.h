@@ -157,6 +157,7 @@ private:
     plat::Bitmap temp;
     plat::Bitmap tempGray;
     plat::Bitmap polybm;
+    std::vector<plat::Point> maskPoints;  // the polygon moved into tempmask
     Ttrans trans;
     std::uint32_t maxsize = 5000000;
 };

@@ -3,9 +3,7 @@
 #include "geometry/i_Geom_boxtree.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -124,42 +122,4 @@ void TboxTree::search(double minx, double miny, double maxx, double maxy, TiList
         }
     }
     std::sort(found.begin(), found.end());
-}
-
-bool sweptSegmentPairs(const Txyvalues& xy, double grow, std::vector<std::pair<int, int>>& pairs) {
-    constexpr std::size_t kSweepMost = 512;  // segments; longer chains go through the tree
-    if (xy.size() < 2 || xy.size() - 1 > kSweepMost || !(grow >= 0)) return false;
-    struct grownBox {
-        double minx, miny, maxx, maxy;
-        int id;
-    };
-    const int segments = static_cast<int>(xy.size()) - 1;
-    std::vector<grownBox> grown(static_cast<std::size_t>(segments));
-    for (int k = 0; k < segments; ++k) {
-        const xyrec& p = xy[static_cast<std::size_t>(k)];
-        const xyrec& q = xy[static_cast<std::size_t>(k) + 1];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-        grown[static_cast<std::size_t>(k)] = {std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow,
-                                              std::max(p.x, q.x) + grow, std::max(p.y, q.y) + grow, k};
-    }
-    // Grown boxes that meet hold every pair whose exact test (segment i's box grown, segment
-    // j's as it is) passes; that test then decides.
-    const auto exact = [&](int i, int j) {
-        const grownBox& query = grown[static_cast<std::size_t>(i)];
-        const xyrec& p = xy[static_cast<std::size_t>(j)];
-        const xyrec& q = xy[static_cast<std::size_t>(j) + 1];
-        return !(std::max(p.x, q.x) < query.minx || std::min(p.x, q.x) > query.maxx ||
-                 std::max(p.y, q.y) < query.miny || std::min(p.y, q.y) > query.maxy);
-    };
-    std::vector<grownBox> order = grown;
-    std::sort(order.begin(), order.end(), [](const grownBox& l, const grownBox& r) { return l.minx < r.minx; });
-    pairs.clear();
-    for (std::size_t s = 0; s < order.size(); ++s)
-        for (std::size_t t = s + 1; t < order.size() && order[t].minx <= order[s].maxx; ++t) {
-            if (order[t].miny > order[s].maxy || order[s].miny > order[t].maxy) continue;
-            const int i = std::min(order[s].id, order[t].id), j = std::max(order[s].id, order[t].id);
-            if (j >= i + 2 && exact(i, j)) pairs.push_back({i, j});
-        }
-    std::sort(pairs.begin(), pairs.end());
-    return true;
 }

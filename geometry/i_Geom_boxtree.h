@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/i_base_records.h"
+#include "geometry/i_Geom_runs.h"
 
 class TboxTree {
 public:
@@ -34,18 +35,13 @@ private:
     void sortItems();
 };
 
-// The pairs of eachNearSegmentPair into pairs, found by a sweep along x, for a chain of at most a
-// few hundred segments with finite coordinates and grow not below 0; false (pairs untouched)
-// for any other chain.
-bool sweptSegmentPairs(const Txyvalues& xy, double grow, std::vector<std::pair<int, int>>& pairs);
-
 // Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
 // box of segment i grown by grow, in ascending order of i and then j, while visit returns true.
 template <class Visit>
 void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
     if (xy.size() < 4) return;
     std::vector<std::pair<int, int>> pairs;
-    if (sweptSegmentPairs(xy, grow, pairs)) {
+    if (runSegmentPairs(xy, grow, pairs)) {
         for (const auto& [i, j] : pairs)
             if (!visit(i, j)) return;
         return;

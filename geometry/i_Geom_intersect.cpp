@@ -2,9 +2,9 @@
 // and rings, inserting the crossings as vertices, breaking and noding lines, self crossings.
 //
 // A chain test visits the pairs (probe segment, ring, segment) in ascending order and keeps,
-// of the crossings found at one position along the probe, the first. Long second operands
-// are searched through a box tree instead of segment by segment; the pairs it yields, and
-// their order, are the same.
+// of the crossings found at one position along the probe, the first. A probe chain meets the
+// second operand's segments through the monotone runs of both, or for long chains through a
+// box tree, instead of segment by segment; the pairs they yield, and their order, are the same.
 #include "geometry/i_Geom_intersect.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "geometry/i_Geom.h"
 #include "geometry/i_Geom_boxtree.h"
 #include "geometry/i_Geom_extent.h"
+#include "geometry/i_Geom_runs.h"
 
 namespace {
 
@@ -208,23 +209,35 @@ double TlinesIntersect::Distance() {
 
 // --- TpolyIntersect ---
 
-// The second operand of a chain test: its rings, and for a probe of many segments a box
-// tree over all their segments, numbered ring after ring.
+// The second operand of a chain test: its rings, and for a probe chain of many segments the
+// candidate segments of each probe segment, from the monotone runs of both or, for long chains,
+// a box tree over all the rings' segments, numbered ring after ring.
 class TpolyIntersect::Ttarget {
 public:
-    Ttarget(std::vector<const Txyvalues*> rings, bool indexed) : rings(std::move(rings)) {
-        if (!indexed) return;
+    // probes: the chain whose segments are probed in turn, or null for single segments.
+    Ttarget(std::vector<const Txyvalues*> rings, const Txyvalues* probes) : rings(std::move(rings)) {
+        if (!probes || probes->size() <= 2) return;
+        int segments = 0;
         for (const Txyvalues* ring : this->rings) {
-            firsts.push_back(tree.size());
-            tree.addSegments(*ring, 0);
+            firsts.push_back(segments);
+            segments += ring->size() > 1 ? static_cast<int>(ring->size()) - 1 : 0;
         }
+        std::vector<std::pair<int, int>> pairs;
+        if (runSegmentPairs(*probes, this->rings, extentSnap, pairs)) {
+            starts.assign(probes->size(), 0);
+            for (const auto& pair : pairs) ++starts[static_cast<std::size_t>(pair.first) + 1];
+            for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+            for (const auto& pair : pairs) candidates.push_back(pair.second);
+            return;
+        }
+        for (const Txyvalues* ring : this->rings) tree.addSegments(*ring, 0);
         tree.finish();
     }
 
-    // visit(ring, segment) for every segment whose box meets the probe's extent grown by
-    // 0.1, in ascending order of ring and segment.
+    // visit(ring, segment) for every segment whose box meets the extent of probe segment number
+    // segment, (x1, y1) to (x2, y2), grown by 0.1, in ascending order of ring and segment.
     template <class Visit>
-    void near(double x1, double y1, double x2, double y2, Visit&& visit) {
+    void near(int segment, double x1, double y1, double x2, double y2, Visit&& visit) {
         if (firsts.empty()) {
             for (std::size_t r = 0; r < rings.size(); ++r) {
                 const Txyvalues& ring = *rings[r];
@@ -235,22 +248,36 @@ public:
             }
             return;
         }
+        if (!starts.empty()) {
+            const auto from = candidates.begin() + starts[static_cast<std::size_t>(segment)];
+            visitFound(from, candidates.begin() + starts[static_cast<std::size_t>(segment) + 1], visit);
+            return;
+        }
         tree.search(std::min(x1, x2) - extentSnap, std::min(y1, y2) - extentSnap, std::max(x1, x2) + extentSnap,
                     std::max(y1, y2) + extentSnap, found);
-        std::size_t r = 0;
-        for (const std::int32_t id : found) {
-            while (r + 1 < firsts.size() && id >= firsts[r + 1]) ++r;
-            visit(static_cast<int>(r), id - firsts[r]);
-        }
+        visitFound(found.begin(), found.end(), visit);
     }
 
     const Txyvalues& ring(int r) const { return *rings[static_cast<std::size_t>(r)]; }
 
 private:
     std::vector<const Txyvalues*> rings;
-    std::vector<int> firsts;  // the tree number of each ring's segment 0
+    std::vector<int> firsts;  // the number of each ring's segment 0
     TboxTree tree;
     TiList found;
+    TiList candidates;                   // of every probe segment in turn, ascending
+    std::vector<std::ptrdiff_t> starts;  // per probe segment, its first candidate; one more at the end
+
+    // The segment numbers, ascending, visited as (ring, segment).
+    template <class Visit>
+    void visitFound(TiList::const_iterator from, TiList::const_iterator to, Visit&& visit) const {
+        std::size_t r = 0;
+        for (; from != to; ++from) {
+            const std::int32_t id = *from;
+            while (r + 1 < firsts.size() && id >= firsts[r + 1]) ++r;
+            visit(static_cast<int>(r), id - firsts[r]);
+        }
+    }
 };
 
 TpolyIntersect::TpolyIntersect(TlineMan& tools) : tools(tools) {}
@@ -266,7 +293,7 @@ void TpolyIntersect::clear() {
 void TpolyIntersect::probe(double x1, double y1, double x2, double y2, double vertex, Ttarget& target,
                            const Tskip& skip, bool excludeChainEnds) {
     if (x1 == x2 && y1 == y2) return;
-    target.near(x1, y1, x2, y2, [&](int r, int n) {
+    target.near(static_cast<int>(vertex), x1, y1, x2, y2, [&](int r, int n) {
         if (skip.has(n)) return;
         const Txyvalues& xy = target.ring(r);
         const xyrec& p = xy[static_cast<std::size_t>(n)];
@@ -318,7 +345,7 @@ void TpolyIntersect::record() {
 
 bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, const Txyvalues& xy, bool excludeEnds) {
     clear();
-    Ttarget target({&xy}, false);
+    Ttarget target({&xy}, nullptr);
     probe(x1, y1, x2, y2, 0, target, {}, excludeEnds);
     record();
     return !results.empty();
@@ -334,7 +361,7 @@ bool TpolyIntersect::intersects(int index, const Txyvalues& xy) {
     if (index < 0 || index + 1 >= n) return false;
     Tskip skip{{index - 1, index, index + 1}};
     if (index == 0 && tools.closed(xy)) skip.segments[0] = n - 2;
-    Ttarget target({&xy}, false);
+    Ttarget target({&xy}, nullptr);
     const xyrec& p = xy[static_cast<std::size_t>(index)];
     const xyrec& q = xy[static_cast<std::size_t>(index) + 1];
     probe(p.x, p.y, q.x, q.y, 0, target, skip, false);
@@ -346,7 +373,7 @@ bool TpolyIntersect::intersects(double x1, double y1, double x2, double y2, cons
     clear();
     std::vector<const Txyvalues*> rings;
     for (const Txyvalues& ring : xy) rings.push_back(&ring);
-    Ttarget target(std::move(rings), false);
+    Ttarget target(std::move(rings), nullptr);
     probe(x1, y1, x2, y2, 0, target, {}, false);
     record();
     return !results.empty();
@@ -362,7 +389,7 @@ bool TpolyIntersect::intersects(const Txyvalues& a, const TpolyXyValues& xy) {
     clear();
     std::vector<const Txyvalues*> rings;
     for (const Txyvalues& ring : xy) rings.push_back(&ring);
-    Ttarget target(std::move(rings), a.size() > 2);
+    Ttarget target(std::move(rings), &a);
     probeChain(a, target);
     return !results.empty();
 }
@@ -372,7 +399,7 @@ bool TpolyIntersect::intersects(const Txyvalues& a, const Txyvalues& b) {
     const bool endsExcluded = excludeends;
     {
         const TscopedValue<bool> allEnds(excludeends, false);
-        Ttarget target({&b}, a.size() > 2);
+        Ttarget target({&b}, &a);
         probeChain(a, target);
     }
     if (endsExcluded && !results.empty()) {

@@ -226,6 +226,57 @@ bool smallerParent(const std::vector<looprec>& loops, std::size_t p, std::size_t
     return parent < 0 || std::fabs(loops[q].area) < std::fabs(loops[static_cast<std::size_t>(parent)].area);
 }
 
+// The rings that may hold a point, found through a box tree over the rings' boxes: a point
+// beside a closed ring's x-range, or above or below its y-range by more than the rounding of
+// the crossing heights of inLoop, lies outside it. Rings whose box or area is no finite number
+// are always listed.
+class TringIndex {
+public:
+    explicit TringIndex(const std::vector<looprec>& loops) {
+        std::vector<Tbox> boxes;
+        double left = 0, bottom = 0, right = 0, top = 0;
+        for (std::size_t k = 0; k < loops.size(); ++k) {
+            const looprec& l = loops[k];
+            const double margin = 1e-9 * (std::fabs(l.miny) + std::fabs(l.maxy));
+            const Tbox b{l.minx, l.miny - margin, l.maxx, l.maxy + margin};
+            if (!std::isfinite(b.minx) || !std::isfinite(b.miny) || !std::isfinite(b.maxx) || !std::isfinite(b.maxy) ||
+                !std::isfinite(l.area)) {
+                always.push_back(static_cast<std::int32_t>(k));
+                continue;
+            }
+            left = ids.empty() ? b.minx : std::min(left, b.minx), right = ids.empty() ? b.maxx : std::max(right, b.maxx);
+            bottom = ids.empty() ? b.miny : std::min(bottom, b.miny), top = ids.empty() ? b.maxy : std::max(top, b.maxy);
+            ids.push_back(static_cast<std::int32_t>(k));
+            boxes.push_back(b);
+        }
+        if (!std::isfinite(right - left) || !std::isfinite(top - bottom)) {  // beyond the tree's ordering
+            always.insert(always.end(), ids.begin(), ids.end());
+            std::sort(always.begin(), always.end());
+            ids.clear();
+            return;
+        }
+        for (const Tbox& b : boxes) tree.add(b.minx, b.miny, b.maxx, b.maxy);
+        tree.finish();
+    }
+
+    // The rings, ascending, whose inLoop of (x, y) may be true.
+    void near(double x, double y, TiList& rings) const {
+        tree.search(x, y, x, y, found);
+        rings.clear();
+        for (const std::int32_t f : found) rings.push_back(ids[static_cast<std::size_t>(f)]);
+        if (always.empty()) return;
+        const std::size_t middle = rings.size();
+        rings.insert(rings.end(), always.begin(), always.end());
+        std::inplace_merge(rings.begin(), rings.begin() + static_cast<std::ptrdiff_t>(middle), rings.end());
+    }
+
+private:
+    TboxTree tree;
+    TiList ids;     // the ring of each box of the tree
+    TiList always;  // ascending
+    mutable TiList found;
+};
+
 }  // namespace
 
 void TlineMan::CheckPolygon(TpolyXyValues& xy) {
@@ -286,6 +337,8 @@ void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bo
         std::vector<looprec> loops;
         for (const Txyvalues& ring : rings) loops.push_back(loopOf(*this, ring));
         stage = "ParentPolys b1";
+        const TringIndex index(loops);
+        TiList near;
         for (std::size_t j = 0; j < rings.size(); ++j) {
             const Txyvalues& ring = rings[j];
             const auto rising =
@@ -297,22 +350,28 @@ void TlineMan::ParentPolys(const TpolyXyValues& xy, TpolyPolyXYvalues& polys, bo
             if (!seedPoint(tx, ty, ring))
                 trig->getCut(rising->x, rising->y, (rising + 1)->x, (rising + 1)->y, 0.12345, tx, ty);
             stage = "ParentPolys b2";
-            for (std::size_t k = 0; k < rings.size(); ++k)
+            index.near(tx, ty, near);
+            for (const std::int32_t n : near) {
+                const std::size_t k = static_cast<std::size_t>(n);
                 if (k != j && std::fabs(loops[k].area) > std::fabs(loops[j].area) && smallerParent(loops, j, k) &&
                     inLoop(tx, ty, rings[k]))
-                    loops[j].parent = static_cast<std::int32_t>(k);
+                    loops[j].parent = n;
+            }
         }
         stage = "ParentPolys b3";
-        for (const looprec& rec : loops)
-            if (rec.parent >= 0) loops[static_cast<std::size_t>(rec.parent)].isIsland = true;
+        std::vector<std::vector<std::size_t>> children(rings.size());
+        for (std::size_t c = 0; c < rings.size(); ++c)
+            if (loops[c].parent >= 0) {
+                loops[static_cast<std::size_t>(loops[c].parent)].isIsland = true;
+                children[static_cast<std::size_t>(loops[c].parent)].push_back(c);
+            }
         stage = "ParentPolys c";
         for (std::size_t r = 0; r < rings.size(); ++r) {
             if (loops[r].parent >= 0 && !loops[r].isIsland && !saveInnerIslands) continue;
             stage = "ParentPolys d";
             TpolyXyValues polygon{rings[r]};
             if (loops[r].area < 0) reverseRing(polygon[0]);
-            for (std::size_t c = 0; c < rings.size(); ++c) {
-                if (loops[c].parent != static_cast<std::int32_t>(r)) continue;
+            for (const std::size_t c : children[r]) {
                 polygon.push_back(rings[c]);
                 if (loops[c].area > 0) reverseRing(polygon.back());
             }

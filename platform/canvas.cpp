@@ -93,21 +93,25 @@ const QFont& keptFont(const Canvas::Impl& impl) {
     return f->qfont;
 }
 
-// The text measured in the text font: one of the last texts measured, brought first, or
-// measured now in place of the oldest.
+// The text measured in the text font: one of the last texts measured, the latest looked at
+// first, or measured now in place of the oldest. None moves: a hit costs its comparisons.
 Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
     auto& kept = impl.measured;
-    const auto at = std::find_if(kept.begin(), kept.end(), [&](const Canvas::Impl::Measured& m) {
-        return m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font;
-    });
-    if (at == kept.end()) {
-        if (kept.size() == Canvas::Impl::kMeasuredTexts) kept.pop_back();
-        kept.insert(kept.begin(), {impl.font, impl.characterExtra, text,
-                                   advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}});
-    } else {
-        std::rotate(kept.begin(), at, at + 1);
+    std::size_t& latest = impl.latestMeasured;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        Canvas::Impl::Measured& m = kept[(latest + kept.size() - k) % kept.size()];
+        if (m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font) return m;
     }
-    return kept.front();
+    Canvas::Impl::Measured made{impl.font, impl.characterExtra, text,
+                                advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
+    if (kept.size() < Canvas::Impl::kMeasuredTexts) {
+        kept.push_back(std::move(made));
+        latest = kept.size() - 1;
+    } else {
+        latest = (latest + 1) % kept.size();
+        kept[latest] = std::move(made);
+    }
+    return kept[latest];
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
@@ -193,17 +197,22 @@ QImage* imageOf(const Canvas::Impl& impl) { return impl.image; }
 // Sides up to which 16.16 pixel coordinates fit in 32 bits.
 constexpr int kMostDirectSide = 32767;
 
-// Where the painter only copies the colour it draws in into the pixels of the image: plain
-// painting, untransformed, of an image whose pixels are numbered in 16.16 coordinates, within
-// the one rectangle of the clip, or the whole image. None otherwise.
-std::optional<QRect> plainClip(const Canvas::Impl& impl) {
+// Plain painting, untransformed, of an image whose pixels are numbered in 16.16 coordinates.
+bool plainPainting(const Canvas::Impl& impl) {
     const QImage* image = imageOf(impl);
-    if (!image || impl.invert || impl.recordingPath) return std::nullopt;
+    if (!image || impl.invert || impl.recordingPath) return false;
     const QPainter& painter = *impl.painter;
-    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1 ||
-        painter.testRenderHint(QPainter::Antialiasing) || !painter.combinedTransform().isIdentity() ||
-        image->devicePixelRatio() != 1 || image->width() > kMostDirectSide || image->height() > kMostDirectSide)
-        return std::nullopt;
+    return painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1 &&
+           !painter.testRenderHint(QPainter::Antialiasing) && painter.combinedTransform().isIdentity() &&
+           image->devicePixelRatio() == 1 && image->width() <= kMostDirectSide && image->height() <= kMostDirectSide;
+}
+
+// Where the painter only copies the colour it draws in into the pixels of the image: plain
+// painting within the one rectangle of the clip, or the whole image. None otherwise.
+std::optional<QRect> plainClip(const Canvas::Impl& impl) {
+    if (!plainPainting(impl)) return std::nullopt;
+    const QImage* image = imageOf(impl);
+    const QPainter& painter = *impl.painter;
     if (!painter.hasClipping()) return image->rect();
     // A painter lent by others may clip where the canvas does not know.
     if (!impl.ownPainter || impl.clip.rectCount() != 1) return std::nullopt;
@@ -1412,6 +1421,48 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
             const QRgb s = from.pixel(x, y);
             target->setPixel(tx, ty, rop == srcCopy ? s : rop == patCopy ? brush : (s & brush) | 0xFF000000u);
         }
+    return true;
+}
+
+namespace {
+
+// The colour's blue, green and red mixed at alpha into pixels first to last of row d, as
+// blendRow mixes a row of the colour; a 32-bit pixel stays opaque.
+template <int Bytes>
+void tintRow(std::uint8_t* d, int first, int last, const std::uint8_t* bgr, std::uint16_t alpha) {
+    for (std::uint8_t* p = d + Bytes * first; p <= d + Bytes * last; p += Bytes) {
+        for (int c = 0; c < 3; ++c) p[c] = mixed(bgr[c], p[c], alpha);
+        if constexpr (Bytes == 4) p[3] = 255;
+    }
+}
+
+}  // namespace
+
+bool Canvas::tintRect(const Rect& box, int colour, int alpha) {
+    Impl& impl = *impl_;
+    if (!plainPainting(impl)) return false;
+    QImage& image = *imageOf(impl);
+    const bool wide = image.format() == QImage::Format_RGB32;
+    if (!wide && image.format() != QImage::Format_BGR888) return false;
+    const QRect area = toQRect(box) & image.rect();
+    const std::uint8_t bgr[3] = {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
+    const auto a = static_cast<std::uint16_t>(std::clamp(alpha, 0, 255));
+    std::uint8_t* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto lay = [&](const QRect& r) {
+        const QRect part = r & area;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (wide)
+                tintRow<4>(bits + y * stride, part.left(), part.right(), bgr, a);
+            else
+                tintRow<3>(bits + y * stride, part.left(), part.right(), bgr, a);
+        }
+    };
+    if (!impl.painter->hasClipping()) {
+        lay(area);
+        return true;
+    }
+    for (const QRect& r : impl.clip) lay(r);
     return true;
 }
 

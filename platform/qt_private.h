@@ -203,7 +203,7 @@ struct Canvas::Impl {
     };
     std::array<KeptBrush, 16> keptBrushes;
     std::size_t nextKeptBrush = 0;
-    // The last texts measured, with their fonts, the latest first: a caption measures one
+    // The last texts measured, with their fonts, in a ring: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
     // its characters beyond ASCII.
     struct Measured {
@@ -215,6 +215,7 @@ struct Canvas::Impl {
     };
     static constexpr std::size_t kMeasuredTexts = 64;
     mutable std::vector<Measured> measured;
+    mutable std::size_t latestMeasured = 0;
     // The widths of printable ASCII characters measured alone (-1 before they are), for a few
     // fonts and spacings, one replaced in turn: wrapped text measures every character.
     struct CharacterWidths {

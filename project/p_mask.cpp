@@ -1,10 +1,7 @@
 #include "project/p_mask.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -20,52 +17,6 @@ namespace {
 
 constexpr int kPolygon = 6;
 
-#if defined(__SSE2__)
-// The channels a s + b t + c of sixteen bytes of source and target, in four vectors of four.
-struct TsixteenChannels {
-    __m128i x[4];
-};
-
-TsixteenChannels channelsOf(const std::uint8_t* s, const std::uint8_t* t, const TmaskRule& rule) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weights = _mm_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
-    const __m128i offset = _mm_set1_epi32(rule.c);
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-    const __m128i s0 = _mm_unpacklo_epi8(sv, zero), s1 = _mm_unpackhi_epi8(sv, zero);
-    const __m128i t0 = _mm_unpacklo_epi8(tv, zero), t1 = _mm_unpackhi_epi8(tv, zero);
-    // (s, t) pairs of 16-bit lanes, each multiplied by (a, b) and summed.
-    auto four = [&](__m128i pairs) { return _mm_add_epi32(_mm_madd_epi16(pairs, weights), offset); };
-    return {{four(_mm_unpacklo_epi16(s0, t0)), four(_mm_unpackhi_epi16(s0, t0)), four(_mm_unpacklo_epi16(s1, t1)),
-             four(_mm_unpackhi_epi16(s1, t1))}};
-}
-
-// Four channels x (0 .. 2,560,000) divided by 10,000 and rounded, halves to even: turned into
-// floats (exact below 2^24), multiplied by a ten-thousandth and rounded to the nearest, halves
-// to even, as the processor rounds by default. The product's error (below 2e-5) neither
-// crosses a half nor moves one, which lies 1e-4 from its nearest other value: the result is
-// exact, as a sweep of every x in the range shows.
-__m128i tenThousandths(__m128i x) {
-    return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(1e-4f)));
-}
-
-#endif
-
-// t[i] = (a s[i] + b t[i] + c) / 10,000 rounded for n bytes, sixteen at a time where SSE2 is
-// there.
-void linearBytes(const std::uint8_t* s, std::uint8_t* t, int n, TmaskRule rule) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
-        const TsixteenChannels c = channelsOf(s + i, t + i, rule);
-        const __m128i low = _mm_packs_epi32(tenThousandths(c.x[0]), tenThousandths(c.x[1]));
-        const __m128i high = _mm_packs_epi32(tenThousandths(c.x[2]), tenThousandths(c.x[3]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_packus_epi16(low, high));
-    }
-#endif
-    for (; i < n; ++i) t[i] = roundedQuotient<TmaskRule::kOne>(std::uint32_t(rule.at(s[i], t[i])));
-}
-
 // The greys of a side that reads the source alone, by the sum of its three channels.
 struct TgreyBySource {
     explicit TgreyBySource(const TmaskRule& rule) {
@@ -80,8 +31,8 @@ struct TgreyBySource {
 
 // How the pixels of one side of the mask are written, decided once per apply: a side that
 // gives back the pixel it reads copies the source or keeps the target; other sides compute
-// each channel, and a greyed side the three channels' exact sum divided by three, sixteen
-// pixels at a time where the processor allows (the rest one at a time, by a table of the
+// each channel, and a greyed side the three channels' exact sum divided by three, in blocks
+// where the processor allows (p_maskRule.h; the rest one at a time, by a table of the
 // source's sums where the target takes no part).
 class TmaskSide {
 public:
@@ -102,10 +53,10 @@ public:
         switch (kind_) {
         case Kind::keep: return;
         case Kind::copy: std::memcpy(t, s, std::size_t(n)); return;
-        case Kind::blend: linearBytes(s, t, n, rule_); return;
+        case Kind::blend: blendBytes(s, t, n, rule_); return;
         case Kind::grey: greyPixels(s, t, count, rule_); return;
         case Kind::greyBySource: {
-            const int done = greySixteensAtATime(s, t, count, rule_);
+            const int done = greyBlocks(widestMaskKernel(), s, t, count, rule_);
             bySource_.run(s + 3 * done, t + 3 * done, count - done);
             return;
         }
@@ -130,49 +81,66 @@ struct Trun {
 // Bit x of a one-bit row, most significant bit first.
 bool bitAt(const std::uint8_t* row, int x) { return row[x >> 3] & (0x80 >> (x & 7)); }
 
-// The first column from x up to limit whose bit is not bit, in a one-bit row: whole bytes,
-// and eight of them at a time, passed over where they are all alike.
-int sameBitsUntil(const std::uint8_t* row, int x, int limit, bool bit) {
-    const std::uint8_t whole = bit ? 0xFF : 0x00;
-    const std::uint64_t wholeWord = bit ? ~std::uint64_t{0} : 0;
-    for (; x < limit && (x & 7); ++x)
-        if (bitAt(row, x) != bit) return x;
-    for (std::uint64_t word; x + 64 <= limit; x += 64) {
-        std::memcpy(&word, row + (x >> 3), 8);
-        if (word != wholeWord) break;
-    }
-    for (; x + 8 <= limit && row[x >> 3] == whole; x += 8) {
-    }
-    for (; x < limit && bitAt(row, x) == bit; ++x) {
-    }
-    return x;
+// The 64 bits of a one-bit row from byte i, the first most significant; bytes from end on
+// are not read and count as 0.
+std::uint64_t bitsFrom(const std::uint8_t* row, int i, int end) {
+    std::uint64_t word = 0;
+    if (end - i >= 8)
+        std::memcpy(&word, row + i, 8);
+    else
+        for (int k = i; k < end; ++k) word |= std::uint64_t{row[k]} << 8 * (k - i);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
 }
 
-// The runs of one row over columns c0..c1: insideRow the mask raster's row (none outside its
-// box) with its columns insideFrom..insideTo, paintedRow the vector layer's (none: every
-// pixel painted) with its width.
-void rowRuns(int c0, int c1, const std::uint8_t* insideRow, int insideFrom, int insideTo,
-             const std::uint8_t* paintedRow, int paintedWidth, std::vector<Trun>& runs) {
+// The first column from x up to limit whose bit is not bit, in a one-bit row: up to 64 bits
+// at a time, none read past the byte of limit.
+int sameBitsUntil(const std::uint8_t* row, int x, int limit, bool bit) {
+    const int endByte = (limit + 7) >> 3;
+    const std::uint64_t flip = bit ? ~std::uint64_t{0} : 0;
+    while (x < limit) {
+        // Bit x first; the bits shifted in behind count as alike.
+        const std::uint64_t differing = (bitsFrom(row, x >> 3, endByte) ^ flip) << (x & 7);
+        if (differing) return std::min(limit, x + __builtin_clzll(differing));
+        x += 64 - (x & 7);
+    }
+    return limit;
+}
+
+// A one-bit row read as runs of like bits over the columns from .. to, the columns outside
+// them (all, without a row) reading as beyond.
+struct TbitRuns {
+    const std::uint8_t* row;
+    int from, to;
+    bool beyond;
+
+    // The bit at x; end is set to the column, at most limit, where its run stops.
+    bool at(int x, int limit, int& end) const {
+        if (!row || x >= to) {
+            end = limit;
+            return beyond;
+        }
+        if (x < from) {
+            end = std::min(from, limit);
+            return beyond;
+        }
+        const bool bit = bitAt(row, x);
+        end = sameBitsUntil(row, x, std::min(to, limit), bit);
+        return bit;
+    }
+};
+
+// The runs of one row over columns c0..c1, from the mask raster's row (inside) and the
+// vector layer's (painted), each read once.
+void rowRuns(int c0, int c1, const TbitRuns& inside, const TbitRuns& painted, std::vector<Trun>& runs) {
     runs.clear();
+    bool in = false, drawn = true;
+    int inEnd = c0, drawnEnd = c0;
     for (int x = c0; x < c1;) {
-        Tclass kind = Tclass::outside;
-        int end = c1;
-        if (insideRow && x < insideFrom) {
-            end = std::min(insideFrom, c1);
-        } else if (insideRow && x < insideTo) {
-            const bool in = bitAt(insideRow, x);
-            kind = in ? Tclass::inside : Tclass::outside;
-            end = sameBitsUntil(insideRow, x, std::min(insideTo, c1), in);
-        }
-        if (paintedRow && x >= paintedWidth) {
-            kind = Tclass::unpainted;
-            end = c1;
-        } else if (paintedRow) {
-            const bool painted = bitAt(paintedRow, x);
-            const int paintedEnd = sameBitsUntil(paintedRow, x, std::min(paintedWidth, c1), painted);
-            if (!painted) kind = Tclass::unpainted;
-            end = painted ? std::min(end, paintedEnd) : paintedEnd;
-        }
+        if (x >= inEnd) in = inside.at(x, c1, inEnd);
+        if (x >= drawnEnd) drawn = painted.at(x, c1, drawnEnd);
+        const Tclass kind = !drawn ? Tclass::unpainted : in ? Tclass::inside : Tclass::outside;
+        const int end = drawn ? std::min(inEnd, drawnEnd) : drawnEnd;
         if (!runs.empty() && runs.back().kind == kind)
             runs.back().end = end;
         else
@@ -180,9 +148,6 @@ void rowRuns(int c0, int c1, const std::uint8_t* insideRow, int insideFrom, int 
         x = end;
     }
 }
-
-// The row of a one-bit map that holds no pixel.
-const std::uint8_t kNoPixels = 0;
 
 bool is24bit(const plat::Bitmap* bm) { return bm && bm->pixelFormat() == plat::PixelFormat::pf24bit; }
 
@@ -260,12 +225,13 @@ void Tmask::apply(const plat::Bitmap* source, plat::Bitmap* target, int targetx,
     std::vector<Trun> runs;
     for (int row = r0; row < r1; ++row) {
         const bool rasterRow = row >= box.top && row < box.bottom && row < raster.height();
-        const std::uint8_t* insideRow = rasterRow ? raster.scanLine(row) : nullptr;
-        const int insideTo = std::min(box.right, raster.width());
-        // Rows beyond the one-bit map are unpainted: rows no pixel wide.
+        const TbitRuns insideRuns{rasterRow ? raster.scanLine(row) : nullptr, box.left,
+                                  std::min(box.right, raster.width()), false};
+        // Every pixel of a raster layer is painted; rows beyond a vector layer's map none.
         const bool paintedMap = isVector && row < vecMask.height();
-        const std::uint8_t* paintedRow = !isVector ? nullptr : paintedMap ? vecMask.scanLine(row) : &kNoPixels;
-        rowRuns(c0, c1, insideRow, box.left, insideTo, paintedRow, paintedMap ? vecMask.width() : 0, runs);
+        const TbitRuns paintedRuns{paintedMap ? vecMask.scanLine(row) : nullptr, 0, paintedMap ? vecMask.width() : 0,
+                                   !isVector};
+        rowRuns(c0, c1, insideRuns, paintedRuns, runs);
         const std::uint8_t* s = source->scanLine(row);
         std::uint8_t* t = target->scanLine(row + targety);
         for (const Trun& r : runs) {

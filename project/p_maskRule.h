@@ -1,6 +1,6 @@
 #pragma once
 // TmaskRule: how one side of a layer mask (Tmask, p_mask.h) computes a channel, held exactly
-// for tints and opacities in whole percent, and the greys of a greyed side.
+// for tints and opacities in whole percent, and the kernels that apply it to rows of pixels.
 //
 // Rules:
 // - A channel is held as 10,000 times its value: a s + b t + c of the source's channel s and
@@ -8,9 +8,10 @@
 //   outside toward the target, (T s + (100 - T) t) / 100. Then the opacity O blends toward the
 //   target, (O x + (100 - O) t) / 100. Tints and opacities are taken within 0 .. 100, so that
 //   a, b and c are at least 0, a + b + c / 255 is 10,000 and a channel at most 2,550,000.
-// - A grey is the three channels' exact sum divided by 30,000 and rounded once, halves to even.
-// - greyPixels writes sixteen pixels at a time where the processor shuffles bytes (SSSE3,
-//   checked at run time) and the rest one at a time; both ways give the same bytes.
+// - A blended channel is divided by 10,000 and rounded once, halves to even; a grey is the
+//   three channels' exact sum divided by 30,000 and rounded once, halves to even.
+// - The kernels work one pixel at a time or in blocks of sixteen or thirty-two, where the
+//   processor has the instructions (checked at run time); every kernel gives the same bytes.
 #include <algorithm>
 #include <cstdint>
 
@@ -35,10 +36,24 @@ std::uint8_t roundedQuotient(std::uint32_t n) {
     return std::uint8_t(std::min<std::uint32_t>(quotient, 255));
 }
 
+// Blocks of sixteen (SSE2 for channels, SSSE3 for greys) or thirty-two (AVX2), or none.
+enum class TmaskKernel { oneByOne, sixteens, thirtyTwos };
+
+// The widest kernel the processor runs.
+TmaskKernel widestMaskKernel();
+
+// Each of n bytes of t set to the rule over it and the byte of s.
+void blendBytes(const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule);
+// The same a byte at a time.
+void blendBytesOneByOne(const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule);
+// The same for the leading whole blocks of n bytes by the kernel; returns the bytes written
+// (none one at a time or where the processor lacks the kernel's instructions).
+int blendBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule);
+
 // Each of count pixels of t (24-bit) set to the grey of the rule over it and the pixel of s.
 void greyPixels(const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule);
 // The same a pixel at a time.
 void greyPixelsOneByOne(const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule);
-// The same for the leading whole sixteens of count pixels where the processor has SSSE3;
-// returns the pixels written (none without SSSE3).
-int greySixteensAtATime(const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule);
+// The same for the leading whole blocks of count pixels by the kernel; returns the pixels
+// written (none one at a time or where the processor lacks the kernel's instructions).
+int greyBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule);

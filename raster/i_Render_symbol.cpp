@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "raster/i_Draw_stamp.h"
+#include "raster/i_Render_symbol_sprite.h"
 #include "raster/i_Render_symbol_util.h"
 #include "style/i_draw_failures.h"
 #include "style/i_style.h"
@@ -96,6 +97,35 @@ void TsymbolRender::plotVector(plat::Canvas& canvas, Tsymbol& symbol, int xi, in
                                TColor colour) {
     if (!symbol.fname.empty() && std::find(chain_->begin(), chain_->end(), symbol.fname) != chain_->end())
         return failed("the symbol \"" + symbol.fname + "\" nests itself");
+    if (sprites && stamped(canvas, symbol, xi, yi, size, rotation, colour)) return;
+    drawVector(canvas, symbol, xi, yi, size, rotation, colour);
+}
+
+bool TsymbolRender::stamped(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation,
+                            TColor colour) {
+    for (auto& element : symbol.elements) element->repeats = std::clamp(element->repeats, 1, kMaxRepeats);
+    if (!sprites_) sprites_ = std::make_unique<TsymbolSprites>();
+    // The sprite is drawn by the path it stands for; its failures are not this draw's. The
+    // drawer holds two references, kept in the function without allocating.
+    const struct {
+        Tsymbol& symbol;
+        double size, rotation;
+        TColor colour;
+    } placed{symbol, size, rotation, colour};
+    const auto draw = [this, &placed](plat::Canvas& on, int x, int y) {
+        const Tfailures before = root_->failures_;
+        drawVector(on, placed.symbol, x, y, placed.size, placed.rotation, placed.colour);
+        const bool clean = root_->failures_.count == before.count;
+        root_->failures_ = before;
+        return clean;
+    };
+    if (!sprites_->plot(canvas, symbol, colour, preview, xi, yi, size, rotation, draw)) return false;
+    trans.lastx = trans.lasty = 0;
+    return true;
+}
+
+void TsymbolRender::drawVector(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation,
+                               TColor colour) {
     Tpushed placed(trans);
     place(canvas, xi, yi, rotation, size / 210);
     placed.pushed();

@@ -24,6 +24,9 @@
 //   else through the reporting seam.
 // - Small circles under a transform that only turns, scales and moves are laid as stamps
 //   of the canvas's own ellipse at their device pixel (i_Draw_stamp.h).
+// - Small symbols of lines, polygons, circles, rectangles and ellipses, drawn untransformed
+//   onto 32-bit surfaces, are laid from a sprite of the same pixels, drawn once for each
+//   look, size, rotation and pixel parity (i_Render_symbol_sprite.h).
 // - Work bitmaps (symbolBm, tempbm) are made once and reused; bitmap symbols and split
 //   circles are composed at 200 x 200 pixels and scaled once onto the canvas.
 #include <cstdint>
@@ -38,6 +41,7 @@
 
 class TdrawFailures;
 class TpointStamp;
+class TsymbolSprites;
 class Telement;
 class TlistBox;
 class Tstylerec;
@@ -127,6 +131,7 @@ public:
 
     Ttrans& trans;
     bool preview = false;         // vector elements drawn pale
+    bool sprites = true;          // small symbols of plain elements laid from sprites where they can be
     TNotifyEvent onHeightChanged;  // an item's description needs another height
 
 private:
@@ -143,6 +148,11 @@ private:
     void plot(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation, TColor colour,
               bool ghost);
     void plotVector(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation,
+                    TColor colour);
+    // Laid from its sprite (i_Render_symbol_sprite.h); false, nothing drawn, where none stands in.
+    bool stamped(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation, TColor colour);
+    // Element by element through the transform.
+    void drawVector(plat::Canvas& canvas, Tsymbol& symbol, int xi, int yi, double size, double rotation,
                     TColor colour);
     // Pushes a placing transform: origin to (x, y), turned by degrees, scaled by scale.
     void place(plat::Canvas& canvas, double x, double y, double degrees, double scale);
@@ -178,6 +188,7 @@ private:
     std::unique_ptr<plat::Bitmap> tempbm_;
     std::unique_ptr<plat::Bitmap> symbolBm_;
     std::unique_ptr<TpointStamp> stamp_;
+    std::unique_ptr<TsymbolSprites> sprites_;
     std::unique_ptr<Tsymbol> nested_;  // the copy a child draws
     std::unique_ptr<Tsymbol> held_;    // the copy of a symbol found by name or record
     // A copy of a symbol the style manager lent: its next lookup overwrites the original.

@@ -193,9 +193,14 @@ void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const p
                        edgewidth, edgegraded, opacity);
         else
             blend.Tint(canvas, box, points, counts, -1, edgecolour, edgewidth, false, edgeopacity);
-    } else {
+    } else if (!tintedInPlace(blend, canvas, box)) {
         blend.Tint(canvas, box, colour, opacity);
     }
+}
+
+bool TfillDraw::tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const plat::Rect& box) const {
+    if (colour < 0 || blend.customBM || box.right < box.left || box.bottom < box.top) return false;
+    return canvas.tintRect(box, colour, roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0));
 }
 
 void TfillDraw::hatchLine(double x1, double y1, double x2, double y2) {

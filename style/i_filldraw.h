@@ -24,6 +24,7 @@
 #include "style/i_symboldraw.h"
 
 struct TdrawContext;
+class Tblend;
 class Tstyledef;
 class Tview;
 namespace plat {
@@ -98,6 +99,9 @@ private:
     void anchor(const Tview& view, plat::Rect& box, const Pitch& pt);
     void baseColour(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, const Tpoints* inside,
                     const TiList* rings);
+    // The colour over the box laid straight into the canvas's pixels at the opacity, as the
+    // blend's tint lays it; false when the canvas cannot take it so.
+    bool tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const plat::Rect& box) const;
     // The next hatch line, its ends rounded to pixels.
     void hatchLine(double x1, double y1, double x2, double y2);
     // The hatch lines, line k by the second pass when k is odd and there is one.

@@ -95,7 +95,12 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
     plat::Rect extent = boundsOf(points);
     extent = {extent.left - 4, extent.top - 4, extent.right + 4 + shadow, extent.bottom + 4 + shadow};
     const bool translucent = opacity > 0 && opacity < 100 && backType != kNone;
-    if (translucent) {
+    // A plain upright box is tinted in place: the background laid back over the colour at
+    // 100 - opacity mixes as the colour laid over the background at the rest.
+    const bool tinted = translucent && shadow <= 0 && backType == kRectangular && rotation == 0 &&
+                        canvas.tintRect(box, colour, 255 - roundEven((100 - opacity) * 255 / 100.0));
+    const bool blended = translucent && !tinted;
+    if (blended) {
         bm.setSize(extent.width(), extent.height());
         canvas.copyTo(extent, bm);
     }
@@ -104,9 +109,9 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
         canvas.setPen(plat::clearPen());
         canvas.setBrushStyle(plat::BrushStyle::Solid);
         canvas.setBrushColour(colour);
-        canvas.polygon(points);
+        if (!tinted) canvas.polygon(points);
         canvas.setPen(plat::solidPen(0));
-        if (translucent) dc.blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
+        if (blended) dc.blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
     }
     if (backType == kNone) return;
     Tpoints border;

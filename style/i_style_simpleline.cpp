@@ -1,6 +1,7 @@
 #include "style/i_style_simpleline.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,22 @@ TPoint along(const TPoint& a, const TPoint& b, double pos, double d) {
     const Pair shift = std::bit_cast<Pair>(std::bit_cast<Bits>(kWholeFrom) | sign);
     const Pair rounded = (v + shift) - shift;
     return {static_cast<int>(rounded[0]), static_cast<int>(rounded[1])};
+}
+
+// The length of the segment from a to b as Ttrig::getdistance gives it; those of the short
+// segments of map lines from a table of the same values, without a square root each.
+double lengthOf(const Ttrig& t, const TPoint& a, const TPoint& b) {
+    constexpr int kShort = 16, kSide = kShort + 1;
+    const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
+    if (static_cast<unsigned long long>(dx + kShort) > 2 * kShort || static_cast<unsigned long long>(dy + kShort) > 2 * kShort)
+        return t.getdistance(a.x, a.y, b.x, b.y);
+    static const std::array<double, kSide * kSide> table = [&t] {
+        std::array<double, kSide * kSide> lengths;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) lengths[y * kSide + x] = t.getdistance(0, 0, x, y);
+        return lengths;
+    }();
+    return table[std::abs(dy) * kSide + std::abs(dx)];
 }
 
 // The bounding box of the points grown by margin on every side.
@@ -171,7 +188,6 @@ void TSimplelineDraw::Walk::restart(int passIndex, bool dots) {
     pathOpen = false;
     streaming = false;
     direct = false;
-    keep = false;
     pathStart = 0;
     pathPoints = 0;
     strokes.clear();
@@ -205,14 +221,10 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
     const bool dashes = linetype != kSymbol && linetype != kZigzag;
     w.streaming = dashes && canvas.pen().colour == colour && stroker_.begin(canvas);
     w.direct = w.streaming && stroker_.takesPoints();
-    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
-        if (linetype == kSymbol) {
-            symbolSegment(xy[k], xy[k + 1], w);
-        } else if (linetype == kZigzag) {
-            zigzagSegment(canvas, xy[k], xy[k + 1], w);
-        } else {
-            dashSegment(canvas, xy[k], xy[k + 1], w);
-        }
+    if (w.direct) {
+        directDashes(xy, w);
+    } else {
+        otherSteps(canvas, xy, w);
     }
     if (w.i % 2 == 0) ++w.i;
     if (linetype == kSymbol) {
@@ -233,6 +245,64 @@ void TSimplelineDraw::walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w
     stroker_.polyPolyline(canvas, w.strokes, w.counts);
 }
 
+void TSimplelineDraw::otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& w) {
+    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
+        if (linetype == kSymbol) {
+            symbolSegment(xy[k], xy[k + 1], w);
+        } else if (linetype == kZigzag) {
+            zigzagSegment(canvas, xy[k], xy[k + 1], w);
+        } else {
+            dashSegment(canvas, xy[k], xy[k + 1], w);
+        }
+    }
+}
+
+// The walk of dashSegment with openPath and addPathPoint, its points passed straight to the
+// stroker and its state and the path's kept in locals: the same points, paths and pixels.
+// The gap that ends a drawn step, which the stroke rule asks for, follows it: a path passed
+// point by point is known to be stroked when it opens. The last path is finished here.
+void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
+    const Ttrig& t = *trig;
+    const double* const pattern = step.data();
+    int i = w.i;
+    double r = w.r;
+    std::size_t points = w.pathPoints;
+    bool open = w.pathOpen, keep = false;
+    TwideLines::Path path;
+    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
+        const TPoint a = xy[k], b = xy[k + 1];
+        const double d = lengthOf(t, a, b);
+        double pos = r;
+        while (pos < d) {
+            const TPoint p = along(a, b, pos, d);
+            if (i % 2 != 0) {
+                if (open && keep) stroker_.endPath(path);
+                open = true;
+                keep = stroked(w, (i + 1 >= steps ? 0 : i + 1) + 1);
+                if (keep) stroker_.moveTo(path, {p.x, p.y});
+                points = 1;
+            } else if (pos > 0 || points == 1) {
+                // A step of no length at the chain's start is a dot too.
+                if (keep) stroker_.lineTo(path, {p.x, p.y});
+                ++points;
+                stroker_.pixel({p.x, p.y});
+            }
+            i = i + 1 >= steps ? 0 : i + 1;
+            pos += pattern[i];
+        }
+        if (i % 2 == 0) {
+            if (keep) stroker_.lineTo(path, {b.x, b.y});
+            ++points;
+        }
+        r = pos - d;
+    }
+    if (open && keep) stroker_.endPath(path);
+    w.i = i;
+    w.r = r;
+    w.pathPoints = points;
+    w.pathOpen = false;
+}
+
 void TSimplelineDraw::advance(Walk& w, double& pos) const {
     w.i = w.i + 1 >= steps ? 0 : w.i + 1;
     pos += step[w.i];
@@ -241,11 +311,6 @@ void TSimplelineDraw::advance(Walk& w, double& pos) const {
 void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
     if (!w.pathOpen) return;
     w.pathOpen = false;
-    if (w.direct) {
-        // A path of fewer than two points draws nothing.
-        if (w.keep) stroker_.endPath();
-        return;
-    }
     const bool kept = stroked(w, w.i) && w.pathPoints >= 2;
     if (kept && !w.streaming) {
         w.counts.push_back(static_cast<int>(w.pathPoints));
@@ -255,28 +320,16 @@ void TSimplelineDraw::finishPath(plat::Canvas& canvas, Walk& w) {
     }
 }
 
-// The gap that ends a drawn step, which the stroke rule asks for, follows it: a path passed
-// point by point is known to be stroked when it opens.
 void TSimplelineDraw::openPath(plat::Canvas& canvas, Walk& w, const TPoint& p) {
     finishPath(canvas, w);
     w.pathOpen = true;
     w.pathPoints = 0;
-    if (w.direct) {
-        const int drawn = w.i + 1 >= steps ? 0 : w.i + 1;
-        w.keep = stroked(w, drawn + 1);
-    } else {
-        w.pathStart = w.strokes.size();
-    }
+    w.pathStart = w.strokes.size();
     addPathPoint(w, p);
 }
 
 void TSimplelineDraw::addPathPoint(Walk& w, const TPoint& p) {
-    if (!w.direct)
-        w.addPoint(p);
-    else if (w.keep && w.pathPoints == 0)
-        stroker_.moveTo({p.x, p.y});
-    else if (w.keep)
-        stroker_.lineTo({p.x, p.y});
+    w.addPoint(p);
     ++w.pathPoints;
 }
 

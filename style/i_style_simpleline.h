@@ -88,10 +88,9 @@ private:
         bool pathOpen = false;
         // Each step goes to the stroker as it ends rather than all at the walk's end.
         bool streaming = false;
-        // Each point of a step goes to the stroker as it is found, without a list; keep says
-        // whether the path being drawn is stroked.
+        // Each point of a step goes to the stroker as it is found, without a list
+        // (directDashes).
         bool direct = false;
-        bool keep = false;
         // The finished steps to stroke, one after the other, then the step being drawn
         // (the path) from pathStart on; pathPoints counts the path's points in either case.
         std::vector<plat::Point> strokes;
@@ -107,6 +106,10 @@ private:
     void buildPattern();
     void drawBackLine(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
     void walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
+    // The segments of a walk: straight to the stroker point by point (Walk::direct), or one
+    // by one by the line type.
+    void directDashes(const Tpoints& xy, Walk& w);
+    void otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
     void dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void symbolSegment(const TPoint& a, const TPoint& b, Walk& w);

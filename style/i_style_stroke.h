@@ -37,6 +37,10 @@ public:
     void moveTo(const plat::Point& p) { lines_.moveTo(p); }
     void lineTo(const plat::Point& p) { lines_.lineTo(p); }
     void endPath() { lines_.endPath(); }
+    // The same with the path's state kept by the caller.
+    void moveTo(TwideLines::Path& path, const plat::Point& p) const { lines_.moveTo(path, p); }
+    void lineTo(TwideLines::Path& path, const plat::Point& p) { lines_.lineTo(path, p); }
+    void endPath(TwideLines::Path& path) { lines_.endPath(path); }
     // A pixel of the pen's colour anywhere in the image, whatever the clip, as the canvas's
     // setPixel sets it.
     void pixel(const plat::Point& at) { lines_.pixel(at); }

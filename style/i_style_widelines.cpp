@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 long long floorOf(double v) {
@@ -163,12 +167,34 @@ void discShape(int width, double& half, int& top, int& left, int& right, std::ve
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The masked stores of a stamp, offset and lanes after each other.
+__attribute__((target("avx512f,avx512vl"))) void setMasked(const std::int32_t* at, const std::int32_t* end,
+                                                            std::uint32_t* image, std::uint32_t pixel) {
+    const __m256i value = _mm256_set1_epi32(static_cast<int>(pixel));
+    for (; at != end; at += 2) _mm256_mask_storeu_epi32(image + at[0], static_cast<__mmask8>(at[1]), value);
+}
+#else
+void setMasked(const std::int32_t*, const std::int32_t*, std::uint32_t*, std::uint32_t) {}
+#endif
+
 // Keeps a column far outside the image from overflowing: it has no pixels to set anyway.
 int keptColumn(long long column) { return static_cast<int>(std::clamp<long long>(column, -2, 1000000000)); }
 
 }  // namespace
 
-TwideLines::TwideLines() = default;
+TwideLines::TwideLines() : TwideLines(true) {}
+
+TwideLines::TwideLines(bool masked) : masked_(masked && maskedStores()) {}
+
+bool TwideLines::maskedStores() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    return has;
+#else
+    return false;
+#endif
+}
 
 TwideLines::~TwideLines() = default;
 
@@ -182,6 +208,7 @@ void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>
     if (width != width_ || !shapes_) {
         shapes_ = &shapesOf(width);
         width_ = width;
+        stamped_ = !shapes_->stamps.empty();
     }
     if (shapes_->storesStride != pixels.stride) {
         // The stores of the stamps were for rows of another length.
@@ -218,7 +245,7 @@ TwideLines::Shapes& TwideLines::shapesOf(int width) {
 }
 
 TwideLines::Stamp& TwideLines::stampOf(int dx, int dy, bool endDisc) {
-    Stamp& s = shapes_->stamps[((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0)];
+    Stamp& s = shapes_->stamps[stampIndex(dx, dy, endDisc)];
     // Stores are worked out again for another image, runs only once.
     if (!s.storesReady) {
         if (!s.ready) makeStamp(s, dx, dy, endDisc);
@@ -283,15 +310,7 @@ void TwideLines::draw(const plat::Point* points, std::size_t count) {
     if (roundEnds_) disc(points[0]);
 }
 
-void TwideLines::endPath() {
-    if (path_.points >= 2) {
-        segment(path_.before, path_.last, roundEnds_, path_.beforeInside && path_.lastInside);
-        if (roundEnds_) disc(path_.first);
-    }
-    path_.points = 0;
-}
-
-void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside) {
+void TwideLines::segmentCut(plat::Point a, plat::Point b, bool endDisc, bool inside) {
     const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
     // Unsigned, a part beyond -kShort .. kShort lies beyond 2 kShort.
     const auto beyondShort = [](long long part) { return static_cast<unsigned long long>(part + kShort) > 2 * kShort; };
@@ -310,24 +329,9 @@ void TwideLines::segment(const plat::Point& a, const plat::Point& b, bool endDis
     cut(a, s);
 }
 
-// As many stores of each size as the stamp has, so that a narrow pen's few pixels take few;
-// two at a time, as makeStores keeps an even count of each.
-void TwideLines::setStores(const Stamp& s, std::uint32_t* image) const {
-    using Four = std::uint32_t __attribute__((vector_size(16)));
-    using Two = std::uint32_t __attribute__((vector_size(8)));
-    const std::uint32_t pixel = solid_.pixel;
-    const Four four = Four{} + pixel;
-    const Two two = Two{} + pixel;
-    const std::int32_t* at = shapes_->stores.data() + s.storesFrom;
-    for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 2) {
-        std::memcpy(image + at[0], &four, sizeof four);
-        std::memcpy(image + at[1], &four, sizeof four);
-    }
-    for (const std::int32_t* const end = at + s.stores[kTwo]; at != end; at += 2) {
-        std::memcpy(image + at[0], &two, sizeof two);
-        std::memcpy(image + at[1], &two, sizeof two);
-    }
-    for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
+void TwideLines::setMaskedStores(const Stamp& s, std::uint32_t* image) const {
+    const std::int32_t* const at = shapes_->stores.data() + s.storesFrom;
+    setMasked(at, at + s.masked, image, solid_.pixel);
 }
 
 void TwideLines::cut(const plat::Point& at, const Stamp& s) {
@@ -340,8 +344,21 @@ void TwideLines::cut(const plat::Point& at, const Stamp& s) {
 
 // A run of four pixels or more takes stores of four that may overlap, one of two or three
 // pixels one or two stores of two, one of a pixel a store of one: the same pixels as setRun sets.
+// With masked stores each eight pixels of a run take one, its lanes those of the run.
 void TwideLines::makeStores(Stamp& s) {
     Shapes& shapes = *shapes_;
+    s.storesReady = true;
+    s.storesFrom = static_cast<std::uint32_t>(shapes.stores.size());
+    if (masked_) {
+        const Run* const runs = shapes.runs.data() + s.first;
+        for (const Run* r = runs; r != runs + s.count; ++r)
+            for (int column = r->first; column <= r->last; column += kLanes) {
+                shapes.stores.push_back(static_cast<std::int32_t>(r->row * shapes.storesStride + column));
+                shapes.stores.push_back((1 << std::min(kLanes, r->last - column + 1)) - 1);
+            }
+        s.masked = static_cast<std::uint16_t>(shapes.stores.size() - s.storesFrom);
+        return;
+    }
     std::array<std::vector<std::int32_t>, kSizes> bySize;
     const auto add = [&](StoreSize size, const Run& r, int column) {
         bySize[size].push_back(static_cast<std::int32_t>(r.row * shapes.storesStride + column));
@@ -359,8 +376,6 @@ void TwideLines::makeStores(Stamp& s) {
             add(kOne, *r, r->first);
         }
     }
-    s.storesReady = true;
-    s.storesFrom = static_cast<std::uint32_t>(shapes.stores.size());
     for (int size = 0; size < kSizes; ++size) {
         std::vector<std::int32_t>& these = bySize[size];
         // An odd count sets its last store twice.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,13 @@
 // at once.
 class TwideLines {
 public:
+    // With masked stores where the processor has them (see maskedStores), one store a run of
+    // up to eight pixels; without, stores of four, two and one pixels that may overlap.
     TwideLines();
+    explicit TwideLines(bool masked);
     ~TwideLines();
+    // Whether the processor has the masked stores of eight 32-bit lanes.
+    static bool maskedStores();
 
     // Sets up the fill for a pen on the pixels inside the clip's rectangles (cut to the
     // pixels, in bands); what stays the same since the last call, the clip and the shapes
@@ -35,21 +41,36 @@ public:
     void draw(const plat::Point* points, std::size_t count);
     // The same polyline passed point by point, as a walk along a chain finds it: moveTo its
     // first point, lineTo each of the others, endPath once after the last. Each segment is
-    // set as soon as the point after it shows whether it ends in a join.
-    void moveTo(const plat::Point& p) {
-        path_.first = path_.last = p;
-        path_.lastInside = inside(p);
-        path_.points = 1;
+    // set as soon as the point after it shows whether it ends in a join. The calls with a
+    // path keep its state where the caller holds it; the others keep their own.
+    struct Path {
+        plat::Point first, before, last;  // its first point and its last two
+        bool beforeInside = false, lastInside = false;  // whether those lie inside (see inside)
+        std::size_t points = 0;
+    };
+    void moveTo(Path& path, const plat::Point& p) const {
+        path.first = path.last = p;
+        path.lastInside = inside(p);
+        path.points = 1;
     }
-    void lineTo(const plat::Point& p) {
-        if (path_.points >= 2) segment(path_.before, path_.last, true, path_.beforeInside && path_.lastInside);
-        path_.before = path_.last;
-        path_.beforeInside = path_.lastInside;
-        path_.last = p;
-        path_.lastInside = inside(p);
-        ++path_.points;
+    void lineTo(Path& path, const plat::Point& p) {
+        if (path.points >= 2) segment(path.before, path.last, true, path.beforeInside && path.lastInside);
+        path.before = path.last;
+        path.beforeInside = path.lastInside;
+        path.last = p;
+        path.lastInside = inside(p);
+        ++path.points;
     }
-    void endPath();
+    void endPath(Path& path) {
+        if (path.points >= 2) {
+            segment(path.before, path.last, roundEnds_, path.beforeInside && path.lastInside);
+            if (roundEnds_) disc(path.first);
+        }
+        path.points = 0;
+    }
+    void moveTo(const plat::Point& p) { moveTo(path_, p); }
+    void lineTo(const plat::Point& p) { lineTo(path_, p); }
+    void endPath() { endPath(path_); }
     // Sets the hairlines that axisHairline holds; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
@@ -85,6 +106,7 @@ private:
         bool storesReady = false;
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
         std::array<std::uint16_t, kSizes> stores{};  // of each size, even, one size after the other
+        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
         std::uint32_t first = 0;
     };
@@ -107,18 +129,12 @@ private:
         int x = 0, first = 0, last = 0;
     };
     static constexpr int kShort = 16, kSide = 2 * kShort + 1;
+    static constexpr int kLanes = 8;  // of a masked store
     // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
-    // The polyline being passed point by point: its first point, its last two, whether each
-    // of those lies inside (see inside), and its points so far.
-    struct Path {
-        plat::Point first, before, last;
-        bool beforeInside = false, lastInside = false;
-        std::size_t points = 0;
-    };
     // Whether a point lies so far inside a one-rectangle clip that every pixel of a stamp from
     // it to another such point does: then no stamp of the segment needs its own test.
     bool inside(const plat::Point& p) const {
@@ -126,7 +142,24 @@ private:
                static_cast<unsigned>(p.y) - static_cast<unsigned>(inner_.top) < inner_.rows;
     }
     // Sets the segment from a to b, with the disc at b where endDisc; inside when both ends are.
-    void segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside);
+    // A short segment inside whose stamp has its stores sets them here; the others are
+    // segmentCut's.
+    void segment(const plat::Point& a, const plat::Point& b, bool endDisc, bool inside) {
+        if (inside && stamped_) {
+            // Points inside lie within the image, so their differences cannot overflow.
+            const int dx = b.x - a.x, dy = b.y - a.y;
+            if (static_cast<unsigned>(dx + kShort) <= 2 * kShort && static_cast<unsigned>(dy + kShort) <= 2 * kShort) {
+                const Stamp& s = shapes_->stamps[stampIndex(dx, dy, endDisc)];
+                if (s.storesReady) {
+                    setStores(s, pixels_.row(a.y) + a.x);
+                    return;
+                }
+            }
+        }
+        segmentCut(a, b, endDisc, inside);
+    }
+    void segmentCut(plat::Point a, plat::Point b, bool endDisc, bool inside);
+    static int stampIndex(int dx, int dy, bool endDisc) { return ((dy + kShort) * kSide + dx + kShort) * 2 + (endDisc ? 1 : 0); }
     void setInner(int width);
     Shapes& shapesOf(int width);
     inline Stamp& stampOf(int dx, int dy, bool endDisc);
@@ -134,8 +167,31 @@ private:
     // Sets a stamp's pixels that lie inside the clip.
     void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
-    // Sets a stamp's pixels from its stores, image at the start's pixel.
-    inline void setStores(const Stamp& s, std::uint32_t* image) const;
+    // Sets a stamp's pixels from its stores, image at the start's pixel: as many stores of
+    // each size as the stamp has, so that a narrow pen's few pixels take few; two at a time,
+    // as makeStores keeps an even count of each.
+    void setStores(const Stamp& s, std::uint32_t* image) const {
+        if (masked_) {
+            setMaskedStores(s, image);
+            return;
+        }
+        using Four = std::uint32_t __attribute__((vector_size(16)));
+        using Two = std::uint32_t __attribute__((vector_size(8)));
+        const std::uint32_t pixel = solid_.pixel;
+        const Four four = Four{} + pixel;
+        const Two two = Two{} + pixel;
+        const std::int32_t* at = shapes_->stores.data() + s.storesFrom;
+        for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 2) {
+            std::memcpy(image + at[0], &four, sizeof four);
+            std::memcpy(image + at[1], &four, sizeof four);
+        }
+        for (const std::int32_t* const end = at + s.stores[kTwo]; at != end; at += 2) {
+            std::memcpy(image + at[0], &two, sizeof two);
+            std::memcpy(image + at[1], &two, sizeof two);
+        }
+        for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
+    }
+    void setMaskedStores(const Stamp& s, std::uint32_t* image) const;
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -144,6 +200,7 @@ private:
     inline int top(double first) const;
     inline int bottom(double last) const;
 
+    bool masked_ = false;
     TpixelRows pixels_;
     TsolidSpans solid_;
     bool roundEnds_ = false;
@@ -155,10 +212,11 @@ private:
         unsigned columns = 0, rows = 0;
     };
     Inner inner_;
-    Path path_;
+    Path path_;  // of the calls without a path
     // The shapes of the pen's width; those of narrow widths are kept for the next pens.
     int width_ = 0;
     Shapes* shapes_ = nullptr;
+    bool stamped_ = false;  // the shapes have stamps
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
     std::vector<Column> columns_;

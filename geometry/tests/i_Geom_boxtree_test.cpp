@@ -103,11 +103,12 @@ TEST(BoxTreeTest, NearSegmentPairsSkipNeighboursAndStop) {
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{0, 2}, {0, 3}}));
 }
 
-// The sweep of short chains gives the tree's pairs exactly: rings that close on their start,
+// The runs of short chains give the tree's pairs exactly: rings that close on their start,
 // segments that only touch (also at the grown distance, far from the origin), repeated
-// vertices, lines going back over themselves, chains on both sides of the sweep's length limit
-// and chains with coordinates that are no finite number (those go through the tree).
-TEST(BoxTreeTest, NearSegmentPairsOfTheSweepAreThoseOfTheTree) {
+// vertices, lines going back over themselves, to and fro in one direction while creeping on in
+// the other, chains on both sides of the length limit and chains with coordinates that are no
+// finite number (those go through the tree).
+TEST(BoxTreeTest, NearSegmentPairsOfTheRunsAreThoseOfTheTree) {
     Draw draw(17);
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     const double far = 1e5;
@@ -125,6 +126,8 @@ TEST(BoxTreeTest, NearSegmentPairsOfTheSweepAreThoseOfTheTree) {
         {"repeated vertices", {{0, 0}, {0, 0}, {5, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 5}, {0, 0}}, true},
         {"back over itself", {{0, 0}, {10, 0}, {3, 0}, {8, 0}, {-2, 0}, {4, 0}}, true},
         {"spike", {{0, 0}, {10, 0}, {0, 1e-9}, {-5, 3}}, true},
+        {"up and down creeping along x", {{0, 0}, {0.01, 0}, {0.02, 50}, {0.03, 50}, {0.04, 0}, {0.05, 0}}, true},
+        {"to and fro creeping along y", {{0, 0}, {0, -0.01}, {50, -0.02}, {50, -0.03}, {0, -0.04}, {0, -0.05}}, true},
         {"short walk", walk(draw, 40, 0, 0, 5), true},
         {"walk at the limit", walk(draw, 513, 0, 0, 5), true},
         {"walk past the limit", walk(draw, 514, 0, 0, 5), false},
@@ -136,7 +139,7 @@ TEST(BoxTreeTest, NearSegmentPairsOfTheSweepAreThoseOfTheTree) {
         for (const double grow : {0.0, 0.1, 2.0}) {
             SCOPED_TRACE(c.name + ", grow " + std::to_string(grow));
             std::vector<std::pair<int, int>> swept;
-            EXPECT_EQ(sweptSegmentPairs(c.xy, grow, swept), c.swept);
+            EXPECT_EQ(runSegmentPairs(c.xy, grow, swept), c.swept);
             std::vector<std::pair<int, int>> pairs;
             eachNearSegmentPair(c.xy, grow, [&](int i, int j) {
                 pairs.push_back({i, j});

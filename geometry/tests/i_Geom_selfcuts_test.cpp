@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_trig.h"
@@ -224,4 +229,109 @@ TEST_F(GeomTest, ParentPolysNeverNestsNeighboursSharingAnEdge) {
         for (const TpolyXyValues& polygon : polys) nested += polygon.size() > 1;
     }
     EXPECT_EQ(nested, 0);
+}
+
+namespace {
+
+// Each ring's parent found by trying every ring: the smallest ring of larger area holding the
+// ring's seed point, the first of equal ones.
+std::vector<int> parentsByScan(TlineMan& man, TpolyXyValues rings) {
+    for (Txyvalues& ring : rings) man.closeLoop(ring);
+    std::vector<int> parents(rings.size(), -1);
+    for (std::size_t j = 0; j < rings.size(); ++j) {
+        double x = 0, y = 0;
+        if (!man.seedPoint(x, y, rings[j])) continue;
+        const double own = std::fabs(man.area(rings[j]));
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            const double area = std::fabs(man.area(rings[k]));
+            const int parent = parents[j];
+            if (k != j && area > own && (parent < 0 || area < std::fabs(man.area(rings[static_cast<std::size_t>(parent)]))) &&
+                man.inLoop(x, y, rings[k]))
+                parents[j] = static_cast<int>(k);
+        }
+    }
+    return parents;
+}
+
+// The input rings of each polygon, by the ring each one is or reverses.
+std::vector<std::vector<int>> ringsOf(TlineMan& man, const TpolyPolyXYvalues& polys, TpolyXyValues rings) {
+    for (Txyvalues& ring : rings) man.closeLoop(ring);
+    std::vector<std::vector<int>> groups;
+    for (const TpolyXyValues& polygon : polys) {
+        std::vector<int>& group = groups.emplace_back();
+        for (const Txyvalues& ring : polygon) {
+            const auto same = [&](const Txyvalues& r) {
+                return r.size() == ring.size() && (std::equal(r.begin(), r.end(), ring.begin(), [](const xyrec& a, const xyrec& b) {
+                           return (a.x == b.x || (std::isnan(a.x) && std::isnan(b.x))) && a.y == b.y;
+                       }) || std::equal(r.rbegin(), r.rend(), ring.begin(), [](const xyrec& a, const xyrec& b) {
+                           return (a.x == b.x || (std::isnan(a.x) && std::isnan(b.x))) && a.y == b.y;
+                       }));
+            };
+            group.push_back(static_cast<int>(std::find_if(rings.begin(), rings.end(), same) - rings.begin()));
+        }
+    }
+    return groups;
+}
+
+Txyvalues star(double cx, double cy, double r, int points, double turn) {
+    Txyvalues xy;
+    for (int k = 0; k < 2 * points; ++k) {
+        const double a = turn + std::numbers::pi * k / points, d = k % 2 ? r / 2 : r;
+        xy.push_back({cx + d * std::sin(a), cy + d * std::cos(a)});
+    }
+    xy.push_back(xy.front());
+    return xy;
+}
+
+}  // namespace
+
+// Rings nested three deep, apart, of equal areas (one square started at two corners), neighbours sharing
+// edges, thin ones just above and below others, far from the origin, with a point that is no
+// number, and beside rings so far apart that their span is no number: ParentPolys groups them
+// as a scan of every ring for each one's parent does.
+TEST_F(GeomTest, ParentPolysNestsAsAScanOfEveryRing) {
+    const auto shifted = [](TpolyXyValues rings, double dx, double dy) {
+        for (Txyvalues& ring : rings)
+            for (xyrec& p : ring) p = {p.x + dx, p.y + dy};
+        return rings;
+    };
+    TpolyXyValues nests;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 37.0 * (i % 8), y = 41.0 * (i / 8), turn = 0.1 * i;
+        nests.push_back(star(x, y, 16, 5 + i % 4, turn));
+        if (i % 2 == 0) nests.push_back(reversed(star(x, y, 7, 4, turn)));
+        if (i % 4 == 0) nests.push_back(star(x, y, 2.5, 3, turn));
+        if (i % 5 == 0) {  // twins round it, of one area
+            nests.push_back(square(x - 17, y - 17, 34));
+            nests.push_back(startedAt(square(x - 17, y - 17, 34), 2));
+        }
+    }
+    const TpolyXyValues coverage = {square(0, 0, 10), square(10, 0, 10), square(0, 10, 20), square(2, 2, 6),
+                                    {{0, 30}, {20, 30}, {20, 30 + 1e-7}, {0, 30 + 1e-7}, {0, 30}},
+                                    {{5, 30 - 1e-7}, {6, 30 - 1e-7}, {6, 30 - 2e-7}, {5, 30}},
+                                    {{5, 30 + 2e-7}, {6, 30 + 1e-7}, {6, 30 + 2e-7}, {5, 30 + 2e-7}}};
+    TpolyXyValues broken = nests;
+    broken[3][2].x = std::numeric_limits<double>::quiet_NaN();
+    TpolyXyValues wide = nests;
+    for (const double x : {-1e308, 1e308}) wide.push_back({{x, 0}, {x, 1e-290}, {x + 1e295, 1e-290}, {x + 1e295, 0}, {x, 0}});
+    const std::vector<std::pair<std::string, TpolyXyValues>> cases = {
+        {"nests", nests}, {"coverage", coverage}, {"far out", shifted(nests, 512345.678, -187654.321)},
+        {"a point no number", broken}, {"a span no number", wide}};
+    for (const auto& [name, rings] : cases) {
+        const std::vector<int> parents = parentsByScan(man, rings);
+        for (const bool inner : {false, true}) {
+            SCOPED_TRACE(name + (inner ? ", inner islands kept" : ""));
+            std::vector<std::vector<int>> expected;
+            for (std::size_t r = 0; r < rings.size(); ++r) {
+                const bool parent = std::find(parents.begin(), parents.end(), static_cast<int>(r)) != parents.end();
+                if (parents[r] >= 0 && !parent && !inner) continue;
+                std::vector<int>& group = expected.emplace_back(1, static_cast<int>(r));
+                for (std::size_t c = 0; c < rings.size(); ++c)
+                    if (parents[c] == static_cast<int>(r)) group.push_back(static_cast<int>(c));
+            }
+            TpolyPolyXYvalues polys;
+            man.ParentPolys(rings, polys, inner);
+            EXPECT_EQ(ringsOf(man, polys, rings), expected);
+        }
+    }
 }

@@ -7,6 +7,8 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/region.h"
+#include "platform/region_polygon.h"
 #include "platform/testing/colours.h"
 
 namespace {
@@ -233,6 +235,55 @@ TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
             for (int x = 0; x < kWidth + 4; ++x) pixels.push_back(target.pixel(x, y) & 0xFFFFFF);
     }
     EXPECT_EQ(drawn[1], drawn[0]);
+}
+
+// A colour tinted over a box mixes as the blend of a bitmap of that colour does, pixel for
+// pixel: 32 and 24 bits, alpha from none to full, unclipped or inside a clip of several
+// rectangles, the box running off the surface. A turned canvas declines.
+TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
+    struct Case {
+        plat::PixelFormat format;
+        int alpha;
+        bool clipped;
+        plat::Rect box;
+    };
+    const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {2, 3, 11, 9}},
+                          {plat::PixelFormat::pf32bit, 1, true, {-4, -2, 20, 15}},
+                          {plat::PixelFormat::pf32bit, 255, true, {5, 0, 16, 12}},
+                          {plat::PixelFormat::pf24bit, 0, false, {0, 0, 16, 12}},
+                          {plat::PixelFormat::pf24bit, 102, true, {1, 1, 30, 30}},
+                          {plat::PixelFormat::pf24bit, 230, false, {10, 7, 19, 14}}};
+    constexpr int kColour = 0x40C010;
+    const plat::Region clip = plat::polygonRegion({{1, 0}, {14, 4}, {6, 11}, {0, 8}}, {4});
+    for (const Case& c : cases) {
+        std::vector<int> drawn[2];
+        for (const bool tinted : {false, true}) {
+            plat::Bitmap target(16, 12);
+            target.setPixelFormat(c.format);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) target.setPixel(x, y, (x * 16) << 16 | (y * 20) << 8 | (x * y) % 256);
+            plat::Canvas canvas(target);
+            if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
+            if (tinted) {
+                EXPECT_TRUE(canvas.tintRect(c.box, kColour, c.alpha));
+            } else {
+                plat::Bitmap flat(c.box.width(), c.box.height());
+                flat.fill(kColour);
+                const plat::Canvas source(flat);
+                EXPECT_TRUE(canvas.alphaBlend(c.box, source, {0, 0, c.box.width(), c.box.height()}, c.alpha));
+            }
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) drawn[tinted].push_back(target.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[1], drawn[0]) << "alpha " << c.alpha << (c.clipped ? " clipped" : "")
+                                      << (c.format == plat::PixelFormat::pf24bit ? " 24 bits" : " 32 bits");
+    }
+    plat::Bitmap target(16, 12);
+    target.setPixelFormat(plat::PixelFormat::pf32bit);
+    plat::Canvas canvas(target);
+    canvas.setWorldTransform({0, 1, -1, 0, 12, 0});
+    EXPECT_FALSE(canvas.tintRect({0, 0, 4, 4}, kColour, 128));
+    EXPECT_EQ(target.pixel(10, 2), kWhite);
 }
 
 // A solid rectangle, shifted by the transform, lands on the pixels inside the clip alone, on

@@ -45,6 +45,12 @@ std::vector<std::uint8_t> greyedOneByOne(const Tpixels& p, int from, int count, 
     return t;
 }
 
+std::vector<std::uint8_t> blendedOneByOne(const Tpixels& p, int from, int n, const TmaskRule& rule) {
+    std::vector<std::uint8_t> t = p.target;
+    blendBytesOneByOne(p.source.data() + from, t.data() + from, n, rule);
+    return t;
+}
+
 struct TruleCase {
     bool inside;
     int tint, opacity;
@@ -63,36 +69,97 @@ std::vector<TruleCase> edgeRules() {
     return cases;
 }
 
-TEST(MaskRule, SixteensAtATimeGiveTheBytesOfOneByOne) {
+// Each kernel in blocks, with the pixels (greys) or bytes (channels) of a block, and whether
+// this processor runs it.
+struct TkernelCase {
+    const char* name;
+    TmaskKernel kernel;
+    int greyBlock, blendBlock;
+    bool greys, blends;
+};
+
+std::vector<TkernelCase> blockKernels() {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    return {{"sixteens", TmaskKernel::sixteens, 16, 16, bool(__builtin_cpu_supports("ssse3")), true},
+            {"thirty-twos", TmaskKernel::thirtyTwos, 32, 32, avx2, avx2}};
+}
+
+TEST(MaskRule, GreyBlocksGiveTheBytesOfOneByOne) {
     const Tpixels p = everyByteValue();
-    // From the first pixel, and from the seventh so that the sixteens fall elsewhere; both
-    // end in a tail of four pixels.
+    // From the first pixel, and from the seventh so that the blocks fall elsewhere; both end
+    // in a tail shorter than a block.
     const int starts[] = {0, 7};
-    for (const TruleCase& c : edgeRules()) {
-        SCOPED_TRACE(c.name());
-        const TmaskRule rule = c.rule();
-        for (const int from : starts) {
-            std::vector<std::uint8_t> t = p.target;
-            greyPixels(p.source.data() + 3 * from, t.data() + 3 * from, p.count() - from, rule);
-            EXPECT_EQ(firstDifference(t, greyedOneByOne(p, from, p.count() - from, rule)), -1) << "from " << from;
+    for (const TkernelCase& k : blockKernels()) {
+        if (!k.greys) continue;
+        for (const TruleCase& c : edgeRules()) {
+            SCOPED_TRACE(std::string(k.name) + " " + c.name());
+            const TmaskRule rule = c.rule();
+            for (const int from : starts) {
+                std::vector<std::uint8_t> t = p.target;
+                const int count = p.count() - from;
+                const int done = greyBlocks(k.kernel, p.source.data() + 3 * from, t.data() + 3 * from, count, rule);
+                EXPECT_EQ(done, count / k.greyBlock * k.greyBlock);
+                greyPixelsOneByOne(p.source.data() + 3 * (from + done), t.data() + 3 * (from + done), count - done,
+                                   rule);
+                EXPECT_EQ(firstDifference(t, greyedOneByOne(p, from, count, rule)), -1) << "from " << from;
+            }
         }
     }
 }
 
-TEST(MaskRule, SixteensAtATimeWriteWholeSixteensAndTheRestIsLeft) {
+TEST(MaskRule, BlendBlocksGiveTheBytesOfOneByOne) {
+    const Tpixels p = everyByteValue();
+    const int bytes = 3 * p.count();
+    // From the first byte, and from bytes 5 and 21 so that the blocks fall elsewhere; each
+    // ends in a tail shorter than a block.
+    const int starts[] = {0, 5, 21};
+    for (const TkernelCase& k : blockKernels()) {
+        if (!k.blends) continue;
+        for (const TruleCase& c : edgeRules()) {
+            SCOPED_TRACE(std::string(k.name) + " " + c.name());
+            const TmaskRule rule = c.rule();
+            for (const int from : starts) {
+                std::vector<std::uint8_t> t = p.target;
+                const int n = bytes - from;
+                const int done = blendBlocks(k.kernel, p.source.data() + from, t.data() + from, n, rule);
+                EXPECT_EQ(done, n / k.blendBlock * k.blendBlock);
+                blendBytesOneByOne(p.source.data() + from + done, t.data() + from + done, n - done, rule);
+                EXPECT_EQ(firstDifference(t, blendedOneByOne(p, from, n, rule)), -1) << "from " << from;
+            }
+        }
+    }
+}
+
+// Short counts: each kernel writes its whole blocks and leaves the rest as it was; the whole
+// (blocks, then the rest one at a time) gives the bytes of one at a time.
+TEST(MaskRule, BlocksWriteWholeBlocksAndTheRestIsLeft) {
     const Tpixels p = everyByteValue();
     const TmaskRule rule = TmaskRule::inside(70, 40);
-    const bool shuffles = __builtin_cpu_supports("ssse3");
+    for (const TkernelCase& k : blockKernels())
+        for (int count = 0; count <= 40; ++count) {
+            SCOPED_TRACE(std::string(k.name) + " count " + std::to_string(count));
+            std::vector<std::uint8_t> t = p.target;
+            int done = greyBlocks(k.kernel, p.source.data(), t.data(), count, rule);
+            EXPECT_EQ(done, k.greys ? count / k.greyBlock * k.greyBlock : 0);
+            EXPECT_EQ(firstDifference(t, greyedOneByOne(p, 0, done, rule)), -1);
+
+            t = p.target;
+            done = blendBlocks(k.kernel, p.source.data(), t.data(), count, rule);
+            EXPECT_EQ(done, k.blends ? count / k.blendBlock * k.blendBlock : 0);
+            EXPECT_EQ(firstDifference(t, blendedOneByOne(p, 0, done, rule)), -1);
+        }
     for (int count = 0; count <= 40; ++count) {
         SCOPED_TRACE(count);
         std::vector<std::uint8_t> t = p.target;
-        const int done = greySixteensAtATime(p.source.data(), t.data(), count, rule);
-        EXPECT_EQ(done, shuffles ? count / 16 * 16 : 0);
-        EXPECT_EQ(firstDifference(t, greyedOneByOne(p, 0, done, rule)), -1);
+        EXPECT_EQ(greyBlocks(TmaskKernel::oneByOne, p.source.data(), t.data(), count, rule), 0);
+        EXPECT_EQ(blendBlocks(TmaskKernel::oneByOne, p.source.data(), t.data(), count, rule), 0);
+        EXPECT_EQ(t, p.target);
 
-        t = p.target;
         greyPixels(p.source.data(), t.data(), count, rule);
         EXPECT_EQ(firstDifference(t, greyedOneByOne(p, 0, count, rule)), -1);
+        t = p.target;
+        blendBytes(p.source.data(), t.data(), count, rule);
+        EXPECT_EQ(firstDifference(t, blendedOneByOne(p, 0, count, rule)), -1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,81 @@ TEST_F(MaskTest, VectorLayerChangesOnlyThePixelsItPainted) {
         SCOPED_TRACE(x);
         const Rgb expected = x == 5 ? Rgb{255, 255, 255} : x == 30 ? Rgb{60, 60, 60} : Rgb{1, 2, 3};
         EXPECT_EQ(rgbOf(target.pixel(x, 10)), expected);
+    }
+}
+
+// Rows cut into runs by both one-bit maps: every pixel as ptInMask and the vector map's bit
+// say, with runs of 1 to 70 pixels that begin and end inside, at and across the edges of
+// bytes and of 64-bit words, a mask raster whose box starts and ends within the row, and a
+// target placed so that the row starts past the first column.
+TEST_F(MaskTest, RunsFollowEveryBitOfTheMaskAndTheVectorMap) {
+    constexpr int kWidth = 300, kHeight = 8;
+    // Columns inside: strips of many widths, the last one to the row's end.
+    const int strips[][2] = {{0, 1}, {3, 5}, {7, 8}, {8, 16}, {17, 80}, {100, 101}, {127, 129},
+                             {130, 193}, {200, 201}, {255, 256}, {257, 300}};
+    Tpoints rings;
+    TiList counts;
+    for (const auto& strip : strips) {
+        rings.insert(rings.end(), {{strip[0], 0}, {strip[1], 0}, {strip[1], kHeight}, {strip[0], kHeight}});
+        counts.push_back(4);
+    }
+    // What the vector layer painted, row by row: all, none, every other column, runs of 64
+    // from column 5, the columns 63 .. 64 and 127 .. 199, and three rows at random.
+    std::mt19937 random(7);
+    const auto painted = [&](int x, int y) {
+        switch (y) {
+        case 0: return true;
+        case 1: return false;
+        case 2: return x % 2 == 1;
+        case 3: return (x + 5) / 64 % 2 == 0;
+        case 4: return x == 63 || x == 64 || (x >= 127 && x < 200);
+        default: return std::uniform_int_distribution<int>(0, 9)(random) < 2 * y - 7;
+        }
+    };
+    plat::Bitmap base = filled(kWidth, kHeight, {255, 255, 255});
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (painted(x, y)) base.setPixel(x, y, 0x000080);
+    const plat::Bitmap source = filled(kWidth, kHeight, {30, 60, 90});
+    struct Case {
+        const char* name;
+        bool vector, boxed;
+        int targetx;
+    };
+    const Case cases[] = {{"raster layer", false, false, 0},   {"vector layer", true, false, 0},
+                          {"boxed raster", false, true, 0},    {"boxed vector", true, true, 0},
+                          {"vector from column 13", true, false, -13}, {"boxed from column 61", true, true, -61}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mask.width = kWidth;
+        mask.height = kHeight;
+        TMaskMake& raster = mask.maskRaster;
+        // Boxed: the strips within columns 37 .. 229 of rows 2 .. 5 alone.
+        if (c.boxed) {
+            raster.PolyMask(37, 2, 230, 6, rings, counts);
+        } else {
+            raster.startMask(kWidth, kHeight);
+            raster.add(rings, counts);
+        }
+        mask.isVector = c.vector;
+        mask.makeVecMask(base);
+        // Inside turns white, outside grey (60), unpainted keeps the target.
+        mask.insideTint = 0;
+        mask.outsideGrayscale = true;
+        plat::Bitmap target = filled(kWidth, kHeight, {1, 2, 3});
+        mask.apply(&source, &target, c.targetx, 0, 100);
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = -c.targetx; x < kWidth; ++x) {
+                const bool drawn = !c.vector || bool(mask.vecMask.scanLine(y)[x >> 3] & (0x80 >> (x & 7)));
+                const Rgb expected = !drawn                         ? Rgb{1, 2, 3}
+                                     : raster.ptInMask(x, y) ? Rgb{255, 255, 255}
+                                                                    : Rgb{60, 60, 60};
+                if (rgbOf(target.pixel(x + c.targetx, y)) == expected) continue;
+                if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
     }
 }
 

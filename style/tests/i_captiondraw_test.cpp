@@ -7,11 +7,14 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/region.h"
+#include "platform/region_polygon.h"
 #include "platform/testing/colours.h"
 #include "style/i_arrowdraw.h"
 #include "style/i_captiondraw.h"
@@ -158,6 +161,41 @@ TEST_F(Captions, PanelOpacityLaysTheColourOverWhatLiesBeneath) {
         EXPECT_LE(golden::channelGap(bm.pixel(90, 70), c.inside), 2) << c.opacity;
         EXPECT_EQ(bm.pixel(40, 70), 0) << c.opacity;  // the border
         EXPECT_EQ(bm.pixel(30, 70), kRed) << c.opacity;
+    }
+}
+
+// An upright translucent panel tinted in place lays the pixels that the background laid back
+// over its opaque box gives, as a whole turn (the same box) still draws it: opacities from 1 to
+// 99, 32 and 24 bits, inside a clip of a polygon or none, the box running off the bitmap.
+TEST_F(Captions, AnUprightTranslucentPanelLaysThePixelsOfTheBlendedBox) {
+    struct Case {
+        int opacity;
+        plat::PixelFormat format;
+        bool clipped;
+        plat::Rect box;
+    };
+    const Case cases[] = {{60, plat::PixelFormat::pf32bit, false, {8, 6, 50, 30}},
+                          {1, plat::PixelFormat::pf32bit, true, {-6, 4, 40, 33}},
+                          {99, plat::PixelFormat::pf24bit, true, {3, -5, 70, 20}},
+                          {35, plat::PixelFormat::pf24bit, false, {20, 10, 64, 45}}};
+    const plat::Region clip = plat::polygonRegion({{2, 1}, {57, 9}, {30, 38}, {0, 26}}, {4});
+    for (const Case& c : cases) {
+        std::vector<int> drawn[2];
+        for (const bool reference : {false, true}) {
+            plat::Bitmap target(60, 40);
+            target.setPixelFormat(c.format);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x) target.setPixel(x, y, (x * 4) << 16 | (y * 6) << 8 | (x * y) % 256);
+            plat::Canvas on(target);
+            if (c.clipped) on.selectClipRegion(clip, plat::rgnCopy);
+            TrectPanel panel;
+            panel.colour = 0x2080E0;
+            panel.opacity = c.opacity;
+            panel.Draw(on, c.box, reference ? 2 * kPi : 0);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x) drawn[reference].push_back(target.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << "opacity " << c.opacity << (c.clipped ? " clipped" : "");
     }
 }
 

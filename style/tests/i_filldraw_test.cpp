@@ -7,11 +7,15 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "foundation/i_base_blend.h"
+#include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/region.h"
+#include "platform/region_polygon.h"
 #include "platform/testing/colours.h"
 #include "style/i_filldraw.h"
 #include "style/i_style.h"
@@ -98,6 +102,46 @@ TEST_F(FillDraw, ASolidFillAtHalfOpacityMovesEachPixelHalfWay) {
     EXPECT_NEAR(grey, 128, 2);
     EXPECT_EQ(bm.pixel(10, 10), grey | grey << 8 | grey << 16);
     EXPECT_EQ(bm.pixel(30, 10), kWhite);
+}
+
+// A solid fill's colour laid straight into the pixels matches the blend's tint of its box,
+// pixel for pixel: opacities from nearly none to full, 32 and 24 bits, inside a clip of a
+// polygon or none, the box running off the bitmap; a shifted canvas, which the tint lays
+// another way, likewise.
+TEST_F(FillDraw, ASolidFillLaysThePixelsOfTheBlendsTint) {
+    struct Case {
+        int opacity;
+        plat::PixelFormat format;
+        bool clipped, shifted;
+        plat::Rect box;
+    };
+    const Case cases[] = {{60, plat::PixelFormat::pf32bit, true, false, {3, 2, 30, 33}},
+                          {1, plat::PixelFormat::pf32bit, false, false, {-5, 10, 25, 50}},
+                          {100, plat::PixelFormat::pf24bit, true, false, {0, 0, 40, 40}},
+                          {35, plat::PixelFormat::pf24bit, false, false, {12, -3, 45, 20}},
+                          {60, plat::PixelFormat::pf32bit, true, true, {3, 2, 30, 33}}};
+    const plat::Region clip = plat::polygonRegion({{2, 1}, {37, 9}, {20, 38}, {0, 26}}, {4});
+    for (const Case& c : cases) {
+        style({{"type", "solid"}, {"colour", "2130144"}, {"opacity", std::to_string(c.opacity).c_str()}});
+        std::vector<int> drawn[2];
+        for (const bool reference : {false, true}) {
+            bm = plat::Bitmap(40, 40);
+            bm.setPixelFormat(c.format);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) bm.setPixel(x, y, (x * 6) << 16 | (y * 6) << 8 | (x * y) % 256);
+            plat::Canvas canvas(bm);
+            if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
+            if (c.shifted) canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
+            if (reference)
+                os->blend->Tint(canvas, c.box, 2130144, c.opacity);
+            else
+                fill->Draw(canvas, c.box);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) drawn[reference].push_back(bm.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << "opacity " << c.opacity << (c.clipped ? " clipped" : "")
+                                      << (c.shifted ? " shifted" : "");
+    }
 }
 
 TEST_F(FillDraw, NoBaseColourForEmptyNoneOrZeroOpacity) {

@@ -2,11 +2,14 @@
 // the sizes a part is raised to.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "platform/pen.h"
 #include "style/i_style_parts.h"
 #include "style/i_style_simpleline.h"
+#include "style/i_style_stroke.h"
 #include "style/tests/drawing_fixture.h"
 
 namespace {
@@ -49,6 +52,98 @@ TEST_F(SimpleLine, PatternsRepeatAlongTheChain) {
         EXPECT_EQ(row(10, 0, 39), std::string(c.pixels).substr(0, 40)) << c.type;
         EXPECT_EQ(row(9, 0, 39), std::string(40, '.')) << c.type;
     }
+}
+
+// The dashes of a chain as polylines of device points, with the pixels at their ends: the
+// pattern carried across vertices, each point rounded to the even.
+struct DashPolylines {
+    std::vector<plat::Point> points;
+    std::vector<int> counts;
+    std::vector<plat::Point> ends;
+};
+
+DashPolylines dashPolylines(const Tpoints& xy, const Tdlist& pattern) {
+    DashPolylines out;
+    const auto add = [&](const TPoint& p) {
+        out.points.push_back({p.x, p.y});
+        ++out.counts.back();
+    };
+    int i = -1;
+    double rest = 0;
+    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
+        const TPoint a = xy[k], b = xy[k + 1];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double d = dx == 0 && dy == 0 ? 0 : std::sqrt(dx * dx + dy * dy);
+        double pos = rest;
+        for (; pos < d; pos += pattern[i]) {
+            const TPoint p{int(std::nearbyint(a.x + (b.x - a.x) * pos / d)), int(std::nearbyint(a.y + (b.y - a.y) * pos / d))};
+            if (i % 2 != 0) {
+                out.counts.push_back(0);
+                add(p);
+            } else if (pos > 0 || out.counts.back() == 1) {
+                add(p);
+                out.ends.push_back({p.x, p.y});
+            }
+            i = (i + 1) % int(pattern.size());
+        }
+        if (i % 2 == 0) add(b);
+        rest = pos - d;
+    }
+    return out;
+}
+
+// A dashed pass on 32-bit pixels hands its points to the line converter one by one as the
+// walk finds them; its dashes drawn whole by the converter, with their end pixels, set the
+// same pixels: ends and joins of dashes, the pattern's phase across vertices and on them,
+// points repeated, segments too long for a stamp, chains over the bitmap's edge and far
+// outside it, with and without a clip.
+TEST_F(SimpleLine, DashesPassedPointByPointSetThePixelsOfTheirPolylinesDrawnWhole) {
+    const std::vector<Tpoints> chains = {
+        {{0, 10}, {14, 10}, {14, 50}},
+        {{2, 5}, {10, 5}, {10, 9}, {22, 9}, {22, 21}, {30, 21}},  // steps end on vertices
+        {{5, 30}, {5, 30}, {9, 33}, {9, 33}, {30, 40}, {30, 40}},
+        {{3, 3}, {90, 50}, {100, 10}, {104, 12}},
+        {{-20, 30}, {10, -15}, {60, 70}, {130, 20}, {118, 58}},
+        {{-300, 40}, {20, 3}, {21, 30}, {60, 31}, {63, 10}, {900, -200}},
+        {{40, 30}, {47, 25}, {41, 18}, {52, 24}, {45, 33}, {57, 37}, {50, 44}, {38, 40}, {44, 29}},
+    };
+    const double gaps[] = {4, 2.5};
+    for (int width : {2, 3, 6})
+        for (double gap : gaps)
+            for (bool clipped : {false, true})
+                for (const Tpoints& chain : chains) {
+                    TLineData ld = part(21, width);
+                    ld.dash = 7.5;
+                    ld.gap = gap;
+                    pass.load(&ld);
+                    plat::Bitmap walked(kWidth, kHeight), whole(kWidth, kHeight);
+                    for (plat::Bitmap* b : {&walked, &whole}) {
+                        b->setPixelFormat(plat::PixelFormat::pf32bit);
+                        b->fill(kWhite);
+                    }
+                    {
+                        plat::Canvas canvas(walked);
+                        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
+                        pass.Draw(canvas, chain);
+                    }
+                    const DashPolylines dashes = dashPolylines(chain, pass.step);
+                    {
+                        plat::Canvas canvas(whole);
+                        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
+                        canvas.setPen(plat::flatRoundPen(0, width));
+                        TlineStroker().polyPolyline(canvas, dashes.points, dashes.counts);
+                    }
+                    for (const plat::Point& p : dashes.ends)
+                        if (p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight) whole.setPixel(p.x, p.y, 0);
+                    int inked = 0, differing = 0;
+                    for (int y = 0; y < kHeight; ++y)
+                        for (int x = 0; x < kWidth; ++x) {
+                            inked += walked.pixel(x, y) != kWhite;
+                            differing += walked.pixel(x, y) != whole.pixel(x, y);
+                        }
+                    EXPECT_GT(inked, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
+                    EXPECT_EQ(differing, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
+                }
 }
 
 TEST_F(SimpleLine, ADashContinuesRoundACorner) {

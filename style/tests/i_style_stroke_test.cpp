@@ -4,6 +4,7 @@
 // over each other in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -572,4 +573,30 @@ TEST(LineStroker, RoundPensAndHairlinesDoNotTakePoints) {
         EXPECT_FALSE(stroker.takesPoints()) << pen.width;
         stroker.end();
     }
+}
+
+// Masked stores, where the processor has them, set each run of a stamp with one store per
+// eight pixels: the same pixels as the stores of four, two and one pixels, for the widths
+// that have stamps and a wider one, round and flat ends, short and long segments, at the
+// image's edges and corners (where a store's lanes pass the last pixel) and in a clip.
+TEST(LineStroker, MaskedStoresSetThePixelsOfPlainStores) {
+    if (!TwideLines::maskedStores()) GTEST_SKIP() << "the processor has no masked stores";
+    constexpr int kSide = 160;
+    std::vector<std::vector<plat::Point>> lines = {{{2, 2}, {158, 100}, {158, 158}}, {{150, 10}, {150, 150}, {10, 150}}};
+    for (int start : {6, 80, 152})
+        for (unsigned seed = 1; seed <= 6; ++seed) lines.push_back(strokeWalk(seed, start));
+    for (int width = 2; width <= 18; ++width)
+        for (bool roundEnds : {false, true})
+            for (const plat::Rect& clip : {plat::Rect{0, 0, kSide, kSide}, plat::Rect{5, 3, 150, 141}}) {
+                std::vector<std::uint32_t> plain(kSide * kSide, 0xFFFFFFFFu), masked = plain;
+                TwideLines plainLines(false), maskedLines(true);
+                plainLines.prepare({plain.data(), kSide, kSide, kSide}, {clip}, width, roundEnds, 0xFF000000u);
+                maskedLines.prepare({masked.data(), kSide, kSide, kSide}, {clip}, width, roundEnds, 0xFF000000u);
+                for (const std::vector<plat::Point>& line : lines) {
+                    plainLines.draw(line.data(), line.size());
+                    maskedLines.draw(line.data(), line.size());
+                }
+                EXPECT_GT(std::count(plain.begin(), plain.end(), 0xFF000000u), 1500) << width;
+                EXPECT_TRUE(plain == masked) << width << " " << roundEnds << " " << clip.left;
+            }
 }

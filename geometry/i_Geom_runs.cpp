@@ -1,0 +1,158 @@
+#include "geometry/i_Geom_runs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kMostSegments = 512;  // of each operand; longer chains go through the tree
+
+struct Tbox {
+    double minx, miny, maxx, maxy;
+};
+
+// Item b meets query a, as the tree tests them.
+bool meets(const Tbox& a, const Tbox& b) {
+    return !(b.maxx < a.minx || b.minx > a.maxx || b.maxy < a.miny || b.miny > a.maxy);
+}
+
+int sign(double v) { return (v > 0) - (v < 0); }
+
+// Segments first..last of one operand along which neither x nor y turns back; xDown when x
+// falls along them. box holds their grown boxes.
+struct Trun {
+    int first = 0, last = 0;
+    bool xDown = false;
+    Tbox box{};
+    int operand = 0;
+};
+
+// The segments of the operands, numbered in the order added, with their plain and grown boxes
+// and their runs. Grown boxes that meet hold every pair whose plain box meets the other's
+// grown one, so the walks go by grown boxes and the plain test decides.
+class TrunSet {
+public:
+    explicit TrunSet(double grow) : grow(grow) {}
+
+    // False when a coordinate is not finite.
+    bool add(const Txyvalues& xy, int operand) {
+        const int base = static_cast<int>(plain.size());
+        for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
+            const xyrec& p = xy[k];
+            const xyrec& q = xy[k + 1];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+            const Tbox b{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+            plain.push_back(b);
+            grown.push_back({b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow});
+        }
+        Trun run;
+        int sx = 0, sy = 0;
+        for (int k = 0; k + 1 < static_cast<int>(xy.size()); ++k) {
+            const int nx = sign(xy[k + 1].x - xy[k].x), ny = sign(xy[k + 1].y - xy[k].y);
+            const Tbox& b = grown[static_cast<std::size_t>(base + k)];
+            if (k == 0 || (nx != 0 && sx != 0 && nx != sx) || (ny != 0 && sy != 0 && ny != sy)) {
+                if (k > 0) runs.push_back(run);
+                run = {base + k, base + k, false, b, operand};
+                sx = sy = 0;
+            } else {
+                run.last = base + k;
+                run.box = {std::min(run.box.minx, b.minx), std::min(run.box.miny, b.miny),
+                           std::max(run.box.maxx, b.maxx), std::max(run.box.maxy, b.maxy)};
+            }
+            if (nx != 0) sx = nx;
+            if (ny != 0) sy = ny;
+            run.xDown = sx < 0;
+        }
+        if (xy.size() > 1) runs.push_back(run);
+        return true;
+    }
+
+    // visit(s, t) for every pair of segments of two runs whose grown boxes meet, s of run a and t of b.
+    template <class Visit>
+    void acrossRuns(const Trun& a, const Trun& b, Visit&& visit) const {
+        // The runs' segments in ascending x, where both ends of their boxes ascend.
+        const auto at = [](const Trun& run, int k) { return run.xDown ? run.last - k : run.first + k; };
+        const int na = a.last - a.first + 1, nb = b.last - b.first + 1;
+        int low = 0;
+        for (int s = 0; s < na; ++s) {
+            const Tbox& sb = grown[static_cast<std::size_t>(at(a, s))];
+            while (low < nb && grown[static_cast<std::size_t>(at(b, low))].maxx < sb.minx) ++low;
+            for (int t = low; t < nb; ++t) {
+                const Tbox& tb = grown[static_cast<std::size_t>(at(b, t))];
+                if (tb.minx > sb.maxx) break;
+                if (tb.miny <= sb.maxy && sb.miny <= tb.maxy) visit(at(a, s), at(b, t));
+            }
+        }
+    }
+
+    // visit(i, j) for the segments i < j - 1 of one run whose grown boxes meet: going along a run
+    // the boxes only draw apart, so the search from i stops at the first j that misses.
+    template <class Visit>
+    void withinRun(const Trun& run, Visit&& visit) const {
+        for (int i = run.first; i <= run.last; ++i)
+            for (int j = i + 2; j <= run.last && meets(grown[static_cast<std::size_t>(i)], grown[static_cast<std::size_t>(j)]); ++j)
+                visit(i, j);
+    }
+
+    // visit(a, b) for every pair of runs whose boxes meet, of different operands unless sameToo.
+    template <class Visit>
+    void eachRunPair(bool sameToo, Visit&& visit) {
+        std::sort(runs.begin(), runs.end(), [](const Trun& l, const Trun& r) { return l.box.minx < r.box.minx; });
+        for (std::size_t s = 0; s < runs.size(); ++s)
+            for (std::size_t t = s + 1; t < runs.size() && runs[t].box.minx <= runs[s].box.maxx; ++t)
+                if ((sameToo || runs[s].operand != runs[t].operand) && runs[t].box.miny <= runs[s].box.maxy &&
+                    runs[s].box.miny <= runs[t].box.maxy)
+                    visit(runs[s], runs[t]);
+    }
+
+    // Segment j's plain box meets segment i's grown one.
+    bool near(int i, int j) const { return meets(grown[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(j)]); }
+
+    std::vector<Trun> runs;
+
+private:
+    double grow;
+    std::vector<Tbox> plain, grown;
+};
+
+}  // namespace
+
+bool runSegmentPairs(const Txyvalues& xy, double grow, std::vector<std::pair<int, int>>& pairs) {
+    if (xy.size() < 2 || xy.size() - 1 > kMostSegments || !(grow >= 0)) return false;
+    TrunSet set(grow);
+    if (!set.add(xy, 0)) return false;
+    pairs.clear();
+    const auto keep = [&](int s, int t) {
+        const int i = std::min(s, t), j = std::max(s, t);
+        if (j >= i + 2 && set.near(i, j)) pairs.push_back({i, j});
+    };
+    for (const Trun& run : set.runs) set.withinRun(run, keep);
+    set.eachRunPair(true, [&](const Trun& a, const Trun& b) { set.acrossRuns(a, b, keep); });
+    std::sort(pairs.begin(), pairs.end());
+    return true;
+}
+
+bool runSegmentPairs(const Txyvalues& a, const std::vector<const Txyvalues*>& chains, double grow,
+                     std::vector<std::pair<int, int>>& pairs) {
+    if (a.size() < 2 || a.size() - 1 > kMostSegments || !(grow >= 0)) return false;
+    std::size_t segments = 0;
+    for (const Txyvalues* chain : chains) segments += chain->size() > 1 ? chain->size() - 1 : 0;
+    if (segments > kMostSegments) return false;
+    TrunSet set(grow);
+    if (!set.add(a, 0)) return false;
+    for (const Txyvalues* chain : chains)
+        if (!set.add(*chain, 1)) return false;
+    pairs.clear();
+    const int first = static_cast<int>(a.size()) - 1;  // the number of the chains' first segment
+    const auto keep = [&](int i, int n) {
+        if (set.near(i, n)) pairs.push_back({i, n - first});
+    };
+    set.eachRunPair(false, [&](const Trun& r, const Trun& s) {
+        if (r.operand == 0)
+            set.acrossRuns(r, s, keep);
+        else
+            set.acrossRuns(s, r, keep);
+    });
+    std::sort(pairs.begin(), pairs.end());
+    return true;
+}
