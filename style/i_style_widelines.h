@@ -106,7 +106,7 @@ private:
         bool storesReady = false;
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
         std::array<std::uint16_t, kSizes> stores{};  // of each size, even, one size after the other
-        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each
+        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each, in fours
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
         std::uint32_t first = 0;
     };
