@@ -390,8 +390,8 @@ void TwideLines::makeStores(Stamp& s) {
     }
     for (int size = 0; size < kSizes; ++size) {
         std::vector<std::int32_t>& these = bySize[size];
-        // An odd count sets its last store twice.
-        if (these.size() % 2 != 0) these.push_back(these.back());
+        // A count short of the turn sets its last store again.
+        while (these.size() % (size == kFour ? 4 : 2) != 0) these.push_back(these.back());
         shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
         s.stores[size] = static_cast<std::uint16_t>(these.size());
     }
