@@ -19,11 +19,11 @@ bool meets(const Tbox& a, const Tbox& b) {
 
 int sign(double v) { return (v > 0) - (v < 0); }
 
-// Segments first..last of one operand along which neither x nor y turns back; xDown when x
-// falls along them. box holds their boxes, grown.
+// Segments first..last of one operand along which neither x nor y turns back; xDown and yDown
+// when x and y fall along them. box holds their boxes, grown.
 struct Trun {
     int first = 0, last = 0;
-    bool xDown = false;
+    bool xDown = false, yDown = false;
     Tbox box{};
     int operand = 0;
 };
@@ -55,7 +55,7 @@ public:
             const int nx = sign(q.x - p.x), ny = sign(q.y - p.y);
             if (!open || (nx != 0 && sx != 0 && nx != sx) || (ny != 0 && sy != 0 && ny != sy)) {
                 if (open) runs.push_back(finished(run));
-                run = {n, n, false, b, operand};
+                run = {n, n, false, false, b, operand};
                 open = true;
                 sx = sy = 0;
             } else {
@@ -66,6 +66,7 @@ public:
             if (nx != 0) sx = nx;
             if (ny != 0) sy = ny;
             run.xDown = sx < 0;
+            run.yDown = sy < 0;
         }
         if (open) runs.push_back(finished(run));
         return true;
@@ -88,14 +89,13 @@ public:
     // visit(s, t) for every pair of segments of two runs whose grown boxes meet, s of run a and t of b.
     template <class Visit>
     void acrossRuns(const Trun& a, const Trun& b, Visit&& visit) const {
-        // The runs' segments in ascending x, where both ends of their boxes ascend.
-        const auto at = [](const Trun& run, int k) { return run.xDown ? run.last - k : run.first + k; };
-        const int na = a.last - a.first + 1, nb = b.last - b.first + 1;
-        int low = 0;
-        for (int s = 0; s < na; ++s) {
+        const auto [a1, a2] = meeting(a, b.box);
+        const auto [b1, b2] = meeting(b, a.box);
+        int low = b1;
+        for (int s = a1; s < a2; ++s) {
             const Tbox sb = grownOf(at(a, s));
-            while (low < nb && boxes[static_cast<std::size_t>(at(b, low))].maxx + grow < sb.minx) ++low;
-            for (int t = low; t < nb; ++t) {
+            while (low < b2 && boxes[static_cast<std::size_t>(at(b, low))].maxx + grow < sb.minx) ++low;
+            for (int t = low; t < b2; ++t) {
                 const Tbox tb = grownOf(at(b, t));
                 if (tb.minx > sb.maxx) break;
                 if (tb.miny <= sb.maxy && sb.miny <= tb.maxy) visit(at(a, s), at(b, t));
@@ -131,6 +131,37 @@ public:
 private:
     double grow;
     std::vector<Tbox> boxes;
+
+    // The segment at place k of the run in ascending x, where both ends of the boxes ascend and
+    // both ends in y go one way.
+    static int at(const Trun& run, int k) { return run.xDown ? run.last - k : run.first + k; }
+
+    // The places, in ascending x, from and to (past the last) of the run's segments whose grown
+    // box meets the box: each side of the test changes once along the run.
+    std::pair<int, int> meeting(const Trun& run, const Tbox& box) const {
+        const bool yUp = run.xDown == run.yDown;
+        int from = 0, to = run.last - run.first + 1;
+        const auto firstWhere = [&](int lo, int hi, auto&& holds) {  // holds false, then true
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (holds(grownOf(at(run, mid))))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        from = firstWhere(from, to, [&](const Tbox& b) { return b.maxx >= box.minx; });
+        to = firstWhere(from, to, [&](const Tbox& b) { return b.minx > box.maxx; });
+        if (yUp) {
+            from = firstWhere(from, to, [&](const Tbox& b) { return b.maxy >= box.miny; });
+            to = firstWhere(from, to, [&](const Tbox& b) { return b.miny > box.maxy; });
+        } else {
+            from = firstWhere(from, to, [&](const Tbox& b) { return b.miny <= box.maxy; });
+            to = firstWhere(from, to, [&](const Tbox& b) { return b.maxy < box.miny; });
+        }
+        return {from, to};
+    }
 
     Tbox grownOf(int n) const {
         const Tbox& b = boxes[static_cast<std::size_t>(n)];
