@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,67 +19,84 @@ bool meets(const Tbox& a, const Tbox& b) {
 
 int sign(double v) { return (v > 0) - (v < 0); }
 
-// Segments first..last of one operand along which neither x nor y turns back; xDown when x
-// falls along them. box holds their grown boxes.
+// Segments first..last of one operand along which neither x nor y turns back; xDown and yDown
+// when x and y fall along them. box holds their boxes, grown.
 struct Trun {
     int first = 0, last = 0;
-    bool xDown = false;
+    bool xDown = false, yDown = false;
     Tbox box{};
     int operand = 0;
 };
 
-// The segments of the operands, numbered in the order added, with their plain and grown boxes
-// and their runs. Grown boxes that meet hold every pair whose plain box meets the other's
-// grown one, so the walks go by grown boxes and the plain test decides.
+// The segments of the operands, numbered in the order added, with their boxes and their runs.
+// Grown boxes that meet hold every pair whose box meets the other's grown one, so the walks go
+// by grown boxes and the test of near decides.
 class TrunSet {
 public:
-    explicit TrunSet(double grow) : grow(grow) {}
+    TrunSet(double grow, std::size_t segments) : grow(grow) { boxes.reserve(segments); }
 
-    // False when a coordinate is not finite.
-    bool add(const Txyvalues& xy, int operand) {
-        const int base = static_cast<int>(plain.size());
+    // False when a coordinate is not finite. Segments whose grown box misses the window, when
+    // there is one, are left out.
+    bool add(const Txyvalues& xy, int operand, const Tbox* window) {
+        Trun run;
+        bool open = false;
+        int sx = 0, sy = 0;
         for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
             const xyrec& p = xy[k];
             const xyrec& q = xy[k + 1];
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-            const Tbox b{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
-            plain.push_back(b);
-            grown.push_back({b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow});
-        }
-        Trun run;
-        int sx = 0, sy = 0;
-        for (int k = 0; k + 1 < static_cast<int>(xy.size()); ++k) {
-            const int nx = sign(xy[k + 1].x - xy[k].x), ny = sign(xy[k + 1].y - xy[k].y);
-            const Tbox& b = grown[static_cast<std::size_t>(base + k)];
-            if (k == 0 || (nx != 0 && sx != 0 && nx != sx) || (ny != 0 && sy != 0 && ny != sy)) {
-                if (k > 0) runs.push_back(run);
-                run = {base + k, base + k, false, b, operand};
+            const int n = static_cast<int>(boxes.size());
+            const Tbox& b = boxes.emplace_back(Tbox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
+            if (window && !meets(*window, grownOf(n))) {
+                if (open) runs.push_back(finished(run));
+                open = false;
+                continue;
+            }
+            const int nx = sign(q.x - p.x), ny = sign(q.y - p.y);
+            if (!open || (nx != 0 && sx != 0 && nx != sx) || (ny != 0 && sy != 0 && ny != sy)) {
+                if (open) runs.push_back(finished(run));
+                run = {n, n, false, false, b, operand};
+                open = true;
                 sx = sy = 0;
             } else {
-                run.last = base + k;
+                run.last = n;
                 run.box = {std::min(run.box.minx, b.minx), std::min(run.box.miny, b.miny),
                            std::max(run.box.maxx, b.maxx), std::max(run.box.maxy, b.maxy)};
             }
             if (nx != 0) sx = nx;
             if (ny != 0) sy = ny;
             run.xDown = sx < 0;
+            run.yDown = sy < 0;
         }
-        if (xy.size() > 1) runs.push_back(run);
+        if (open) runs.push_back(finished(run));
+        return true;
+    }
+
+    // The box of the chains' points, grown, or for no point a box nothing meets; false when a
+    // coordinate is not finite.
+    bool grownBounds(const std::vector<const Txyvalues*>& chains, Tbox& box) const {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        box = {inf, inf, -inf, -inf};
+        for (const Txyvalues* chain : chains)
+            for (const xyrec& p : *chain) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+                box = {std::min(box.minx, p.x), std::min(box.miny, p.y), std::max(box.maxx, p.x), std::max(box.maxy, p.y)};
+            }
+        box = {box.minx - grow, box.miny - grow, box.maxx + grow, box.maxy + grow};
         return true;
     }
 
     // visit(s, t) for every pair of segments of two runs whose grown boxes meet, s of run a and t of b.
     template <class Visit>
     void acrossRuns(const Trun& a, const Trun& b, Visit&& visit) const {
-        // The runs' segments in ascending x, where both ends of their boxes ascend.
-        const auto at = [](const Trun& run, int k) { return run.xDown ? run.last - k : run.first + k; };
-        const int na = a.last - a.first + 1, nb = b.last - b.first + 1;
-        int low = 0;
-        for (int s = 0; s < na; ++s) {
-            const Tbox& sb = grown[static_cast<std::size_t>(at(a, s))];
-            while (low < nb && grown[static_cast<std::size_t>(at(b, low))].maxx < sb.minx) ++low;
-            for (int t = low; t < nb; ++t) {
-                const Tbox& tb = grown[static_cast<std::size_t>(at(b, t))];
+        const auto [a1, a2] = meeting(a, b.box);
+        const auto [b1, b2] = meeting(b, a.box);
+        int low = b1;
+        for (int s = a1; s < a2; ++s) {
+            const Tbox sb = grownOf(at(a, s));
+            while (low < b2 && boxes[static_cast<std::size_t>(at(b, low))].maxx + grow < sb.minx) ++low;
+            for (int t = low; t < b2; ++t) {
+                const Tbox tb = grownOf(at(b, t));
                 if (tb.minx > sb.maxx) break;
                 if (tb.miny <= sb.maxy && sb.miny <= tb.maxy) visit(at(a, s), at(b, t));
             }
@@ -90,7 +108,7 @@ public:
     template <class Visit>
     void withinRun(const Trun& run, Visit&& visit) const {
         for (int i = run.first; i <= run.last; ++i)
-            for (int j = i + 2; j <= run.last && meets(grown[static_cast<std::size_t>(i)], grown[static_cast<std::size_t>(j)]); ++j)
+            for (int j = i + 2; j <= run.last && meets(grownOf(i), grownOf(j)); ++j)
                 visit(i, j);
     }
 
@@ -105,22 +123,63 @@ public:
                     visit(runs[s], runs[t]);
     }
 
-    // Segment j's plain box meets segment i's grown one.
-    bool near(int i, int j) const { return meets(grown[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(j)]); }
+    // Segment j's box meets segment i's grown one.
+    bool near(int i, int j) const { return meets(grownOf(i), boxes[static_cast<std::size_t>(j)]); }
 
     std::vector<Trun> runs;
 
 private:
     double grow;
-    std::vector<Tbox> plain, grown;
+    std::vector<Tbox> boxes;
+
+    // The segment at place k of the run in ascending x, where both ends of the boxes ascend and
+    // both ends in y go one way.
+    static int at(const Trun& run, int k) { return run.xDown ? run.last - k : run.first + k; }
+
+    // The places, in ascending x, from and to (past the last) of the run's segments whose grown
+    // box meets the box: each side of the test changes once along the run.
+    std::pair<int, int> meeting(const Trun& run, const Tbox& box) const {
+        const bool yUp = run.xDown == run.yDown;
+        int from = 0, to = run.last - run.first + 1;
+        const auto firstWhere = [&](int lo, int hi, auto&& holds) {  // holds false, then true
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (holds(grownOf(at(run, mid))))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        from = firstWhere(from, to, [&](const Tbox& b) { return b.maxx >= box.minx; });
+        to = firstWhere(from, to, [&](const Tbox& b) { return b.minx > box.maxx; });
+        if (yUp) {
+            from = firstWhere(from, to, [&](const Tbox& b) { return b.maxy >= box.miny; });
+            to = firstWhere(from, to, [&](const Tbox& b) { return b.miny > box.maxy; });
+        } else {
+            from = firstWhere(from, to, [&](const Tbox& b) { return b.miny <= box.maxy; });
+            to = firstWhere(from, to, [&](const Tbox& b) { return b.maxy < box.miny; });
+        }
+        return {from, to};
+    }
+
+    Tbox grownOf(int n) const {
+        const Tbox& b = boxes[static_cast<std::size_t>(n)];
+        return {b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow};
+    }
+    // The run with its box grown.
+    Trun finished(Trun run) const {
+        run.box = {run.box.minx - grow, run.box.miny - grow, run.box.maxx + grow, run.box.maxy + grow};
+        return run;
+    }
 };
 
 }  // namespace
 
 bool runSegmentPairs(const Txyvalues& xy, double grow, std::vector<std::pair<int, int>>& pairs) {
     if (xy.size() < 2 || xy.size() - 1 > kMostSegments || !(grow >= 0)) return false;
-    TrunSet set(grow);
-    if (!set.add(xy, 0)) return false;
+    TrunSet set(grow, xy.size() - 1);
+    if (!set.add(xy, 0, nullptr)) return false;
     pairs.clear();
     const auto keep = [&](int s, int t) {
         const int i = std::min(s, t), j = std::max(s, t);
@@ -138,10 +197,13 @@ bool runSegmentPairs(const Txyvalues& a, const std::vector<const Txyvalues*>& ch
     std::size_t segments = 0;
     for (const Txyvalues* chain : chains) segments += chain->size() > 1 ? chain->size() - 1 : 0;
     if (segments > kMostSegments) return false;
-    TrunSet set(grow);
-    if (!set.add(a, 0)) return false;
+    TrunSet set(grow, a.size() - 1 + segments);
+    // Only segments near the other operand's box can pair.
+    Tbox nearA{}, nearChains{};
+    if (!set.grownBounds(chains, nearA) || !set.grownBounds({&a}, nearChains)) return false;
+    if (!set.add(a, 0, &nearA)) return false;
     for (const Txyvalues* chain : chains)
-        if (!set.add(*chain, 1)) return false;
+        if (!set.add(*chain, 1, &nearChains)) return false;
     pairs.clear();
     const int first = static_cast<int>(a.size()) - 1;  // the number of the chains' first segment
     const auto keep = [&](int i, int n) {

@@ -22,7 +22,8 @@ namespace {
 // nearest the divisor's inverse and rounded to the nearest, halves to even, as the processor
 // rounds by default: the product's error neither crosses a half nor moves one, so the result
 // is the exact rounded quotient, as a sweep of every channel (0 .. 2,550,000) and every sum
-// of three (0 .. 7,650,000) shows.
+// of three (0 .. 7,650,000) shows. Each kernel's readsTarget is false where b is 0: the
+// target's bytes are then not loaded.
 
 // --- Channels, sixteen bytes at a time (SSE2) ---
 
@@ -39,6 +40,7 @@ __m128i eightBlended(__m128i s, __m128i t, __m128i weights, __m128i offset) {
                            fourBlended(_mm_unpackhi_epi16(s, t), weights, offset));
 }
 
+template <bool readsTarget>
 int blendSixteens(const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i weights = _mm_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
@@ -46,7 +48,7 @@ int blendSixteens(const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule
     int done = 0;
     for (; done + 16 <= n; done += 16) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + done));
-        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + done));
+        const __m128i tv = readsTarget ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + done)) : zero;
         const __m128i low = eightBlended(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(tv, zero), weights, offset);
         const __m128i high = eightBlended(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(tv, zero), weights, offset);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(t + done), _mm_packus_epi16(low, high));
@@ -66,14 +68,17 @@ __attribute__((target("avx2"))) __m256i eightBlended(__m256i pairs, __m256i weig
 
 // The sixteen bytes at s and t blended, as 16-bit lanes in order: the pairs of bytes 0 .. 3
 // and 8 .. 11, then of 4 .. 7 and 12 .. 15, packed lane by lane.
+template <bool readsTarget>
 __attribute__((target("avx2"))) __m256i sixteenBlended(const std::uint8_t* s, const std::uint8_t* t,
                                                        __m256i weights, __m256i offset) {
     const __m256i sv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-    const __m256i tv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+    const __m256i tv = readsTarget ? _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)))
+                                   : _mm256_setzero_si256();
     return _mm256_packs_epi32(eightBlended(_mm256_unpacklo_epi16(sv, tv), weights, offset),
                               eightBlended(_mm256_unpackhi_epi16(sv, tv), weights, offset));
 }
 
+template <bool readsTarget>
 __attribute__((target("avx2"))) int blendThirtyTwos(const std::uint8_t* s, std::uint8_t* t, int n,
                                                     const TmaskRule& rule) {
     const __m256i weights = _mm256_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
@@ -81,8 +86,9 @@ __attribute__((target("avx2"))) int blendThirtyTwos(const std::uint8_t* s, std::
     int done = 0;
     for (; done + 32 <= n; done += 32) {
         // Packed lane by lane: bytes 0 .. 7, 16 .. 23, 8 .. 15, 24 .. 31, put back in order.
-        const __m256i bytes = _mm256_packus_epi16(sixteenBlended(s + done, t + done, weights, offset),
-                                                  sixteenBlended(s + done + 16, t + done + 16, weights, offset));
+        const __m256i bytes =
+            _mm256_packus_epi16(sixteenBlended<readsTarget>(s + done, t + done, weights, offset),
+                                sixteenBlended<readsTarget>(s + done + 16, t + done + 16, weights, offset));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + done), _mm256_permute4x64_epi64(bytes, 0xD8));
     }
     return done;
@@ -138,6 +144,7 @@ __attribute__((target("ssse3"))) __m128i spreadGreys(int k) {
     }
 }
 
+template <bool readsTarget>
 __attribute__((target("ssse3"))) int greySixteens(const std::uint8_t* s, std::uint8_t* t, int count,
                                                   const TmaskRule& rule) {
     const __m128i weights = _mm_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
@@ -145,7 +152,8 @@ __attribute__((target("ssse3"))) int greySixteens(const std::uint8_t* s, std::ui
     const __m128i spread[3] = {spreadGreys(0), spreadGreys(1), spreadGreys(2)};
     int done = 0;
     for (; done + 16 <= count; done += 16, s += 48, t += 48) {
-        const TsixteenSums source = sixteenPixelSums(s), target = sixteenPixelSums(t);
+        const TsixteenSums source = sixteenPixelSums(s);
+        const TsixteenSums target = readsTarget ? sixteenPixelSums(t) : source;
         const __m128i greys = _mm_packus_epi16(eightGreys(source.low, target.low, weights, offset),
                                                eightGreys(source.high, target.high, weights, offset));
         for (int k = 0; k < 3; ++k)
@@ -201,6 +209,7 @@ __attribute__((target("avx2"))) __m256i spreadGreys(int low, int high) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(spreadGreys(low)), spreadGreys(high), 1);
 }
 
+template <bool readsTarget>
 __attribute__((target("avx2"))) int greyThirtyTwos(const std::uint8_t* s, std::uint8_t* t, int count,
                                                    const TmaskRule& rule) {
     const __m256i weights = _mm256_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
@@ -210,7 +219,8 @@ __attribute__((target("avx2"))) int greyThirtyTwos(const std::uint8_t* s, std::u
     const __m256i spread[3] = {spreadGreys(0, 1), spreadGreys(2, 0), spreadGreys(1, 2)};
     int done = 0;
     for (; done + 32 <= count; done += 32, s += 96, t += 96) {
-        const TthirtyTwoSums source = thirtyTwoPixelSums(s), target = thirtyTwoPixelSums(t);
+        const TthirtyTwoSums source = thirtyTwoPixelSums(s);
+        const TthirtyTwoSums target = readsTarget ? thirtyTwoPixelSums(t) : source;
         const __m256i greys = _mm256_permutevar8x32_epi32(
             _mm256_packus_epi16(sixteenGreys(source.low, target.low, weights, offset),
                                 sixteenGreys(source.high, target.high, weights, offset)),
@@ -255,8 +265,11 @@ void blendBytesOneByOne(const std::uint8_t* s, std::uint8_t* t, int n, const Tma
 
 int blendBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule) {
 #if defined(__SSE2__)
-    if (kernel == TmaskKernel::thirtyTwos && hasAvx2()) return blendThirtyTwos(s, t, n, rule);
-    if (kernel == TmaskKernel::sixteens) return blendSixteens(s, t, n, rule);
+    const bool readsTarget = rule.b != 0;
+    if (kernel == TmaskKernel::thirtyTwos && hasAvx2())
+        return readsTarget ? blendThirtyTwos<true>(s, t, n, rule) : blendThirtyTwos<false>(s, t, n, rule);
+    if (kernel == TmaskKernel::sixteens)
+        return readsTarget ? blendSixteens<true>(s, t, n, rule) : blendSixteens<false>(s, t, n, rule);
 #endif
     return 0;
 }
@@ -277,8 +290,11 @@ void greyPixelsOneByOne(const std::uint8_t* s, std::uint8_t* t, int count, const
 
 int greyBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule) {
 #if defined(__SSE2__)
-    if (kernel == TmaskKernel::thirtyTwos && hasAvx2()) return greyThirtyTwos(s, t, count, rule);
-    if (kernel == TmaskKernel::sixteens && __builtin_cpu_supports("ssse3")) return greySixteens(s, t, count, rule);
+    const bool readsTarget = rule.b != 0;
+    if (kernel == TmaskKernel::thirtyTwos && hasAvx2())
+        return readsTarget ? greyThirtyTwos<true>(s, t, count, rule) : greyThirtyTwos<false>(s, t, count, rule);
+    if (kernel == TmaskKernel::sixteens && __builtin_cpu_supports("ssse3"))
+        return readsTarget ? greySixteens<true>(s, t, count, rule) : greySixteens<false>(s, t, count, rule);
 #endif
     return 0;
 }

@@ -168,11 +168,16 @@ void discShape(int width, double& half, int& top, int& left, int& right, std::ve
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The masked stores of a stamp, offset and lanes after each other.
+// The masked stores of a stamp, offset and lanes after each other, four stores at a time.
 __attribute__((target("avx512f,avx512vl"))) void setMasked(const std::int32_t* at, const std::int32_t* end,
                                                             std::uint32_t* image, std::uint32_t pixel) {
     const __m256i value = _mm256_set1_epi32(static_cast<int>(pixel));
-    for (; at != end; at += 2) _mm256_mask_storeu_epi32(image + at[0], static_cast<__mmask8>(at[1]), value);
+    for (; at != end; at += 8) {
+        _mm256_mask_storeu_epi32(image + at[0], static_cast<__mmask8>(at[1]), value);
+        _mm256_mask_storeu_epi32(image + at[2], static_cast<__mmask8>(at[3]), value);
+        _mm256_mask_storeu_epi32(image + at[4], static_cast<__mmask8>(at[5]), value);
+        _mm256_mask_storeu_epi32(image + at[6], static_cast<__mmask8>(at[7]), value);
+    }
 }
 #else
 void setMasked(const std::int32_t*, const std::int32_t*, std::uint32_t*, std::uint32_t) {}
@@ -356,6 +361,13 @@ void TwideLines::makeStores(Stamp& s) {
                 shapes.stores.push_back(static_cast<std::int32_t>(r->row * shapes.storesStride + column));
                 shapes.stores.push_back((1 << std::min(kLanes, r->last - column + 1)) - 1);
             }
+        // Set four at a time, which most stamps fill in one or a few turns: the last store
+        // repeats to fill the four.
+        while ((shapes.stores.size() - s.storesFrom) % 8 != 0) {
+            const std::int32_t offset = shapes.stores[shapes.stores.size() - 2], lanes = shapes.stores.back();
+            shapes.stores.push_back(offset);
+            shapes.stores.push_back(lanes);
+        }
         s.masked = static_cast<std::uint16_t>(shapes.stores.size() - s.storesFrom);
         return;
     }
@@ -378,8 +390,8 @@ void TwideLines::makeStores(Stamp& s) {
     }
     for (int size = 0; size < kSizes; ++size) {
         std::vector<std::int32_t>& these = bySize[size];
-        // An odd count sets its last store twice.
-        if (these.size() % 2 != 0) these.push_back(these.back());
+        // A count short of the turn sets its last store again.
+        while (these.size() % (size == kFour ? 4 : 2) != 0) these.push_back(these.back());
         shapes.stores.insert(shapes.stores.end(), these.begin(), these.end());
         s.stores[size] = static_cast<std::uint16_t>(these.size());
     }

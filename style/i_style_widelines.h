@@ -105,8 +105,8 @@ private:
         // Shapes::storesStride; they are worked out again for other images.
         bool storesReady = false;
         std::uint16_t count = 0;                 // its runs in Shapes::runs, from first
-        std::array<std::uint16_t, kSizes> stores{};  // of each size, even, one size after the other
-        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each
+        std::array<std::uint16_t, kSizes> stores{};  // of each size in whole turns, one size after the other
+        std::uint16_t masked = 0;                // or the masked stores' offsets and lanes, two each, in fours
         std::uint32_t storesFrom = 0;            // the first in Shapes::stores
         std::uint32_t first = 0;
     };
@@ -168,8 +168,8 @@ private:
     void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
     // Sets a stamp's pixels from its stores, image at the start's pixel: as many stores of
-    // each size as the stamp has, so that a narrow pen's few pixels take few; two at a time,
-    // as makeStores keeps an even count of each.
+    // each size as the stamp has, so that a narrow pen's few pixels take few; stores of four
+    // four at a time and the others two, as makeStores fills their counts.
     void setStores(const Stamp& s, std::uint32_t* image) const {
         if (masked_) {
             setMaskedStores(s, image);
@@ -181,9 +181,11 @@ private:
         const Four four = Four{} + pixel;
         const Two two = Two{} + pixel;
         const std::int32_t* at = shapes_->stores.data() + s.storesFrom;
-        for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 2) {
+        for (const std::int32_t* const end = at + s.stores[kFour]; at != end; at += 4) {
             std::memcpy(image + at[0], &four, sizeof four);
             std::memcpy(image + at[1], &four, sizeof four);
+            std::memcpy(image + at[2], &four, sizeof four);
+            std::memcpy(image + at[3], &four, sizeof four);
         }
         for (const std::int32_t* const end = at + s.stores[kTwo]; at != end; at += 2) {
             std::memcpy(image + at[0], &two, sizeof two);

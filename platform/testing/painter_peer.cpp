@@ -74,8 +74,19 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
     }
 }
 
-void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes) {
-    QImage image(picture.width, picture.height, bits24 ? QImage::Format_BGR888 : QImage::Format_RGB32);
+struct PeerShapePainter::Impl {
+    QImage image;
+};
+
+PeerShapePainter::PeerShapePainter() : impl_(std::make_unique<Impl>()) {}
+
+PeerShapePainter::~PeerShapePainter() = default;
+
+void PeerShapePainter::paint(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes) {
+    const QImage::Format format = bits24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+    QImage& image = impl_->image;
+    if (image.width() != picture.width || image.height() != picture.height || image.format() != format)
+        image = QImage(picture.width, picture.height, format);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -112,11 +123,21 @@ void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShap
             painter.drawPath(path);
         }
     }
-    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     picture.pixels.resize(std::size_t(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(picture.pixels.data() + std::size_t(y) * picture.width, pixels.constScanLine(y),
-                    std::size_t(picture.width) * 4);
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint32_t* row = picture.pixels.data() + std::size_t(y) * picture.width;
+        const uchar* p = image.constScanLine(y);
+        if (!bits24) {
+            std::memcpy(row, p, std::size_t(picture.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < picture.width; ++x, p += 3)  // blue, green, red
+            row[x] = 0xFF000000u | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+    }
+}
+
+void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes) {
+    PeerShapePainter().paint(picture, bits24, shapes);
 }
 
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,

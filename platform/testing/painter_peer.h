@@ -3,6 +3,7 @@
 // only (bench/style_peers.cpp): smoothing off, pictures in plain 32-bit pixels.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ struct PeerShape {
     int width = 1;
 };
 void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
+
+// The same on an image kept from call to call: one of the picture's size and pixel kind is
+// painted white again rather than made anew, with the painter's engine it holds.
+class PeerShapePainter {
+public:
+    PeerShapePainter();
+    ~PeerShapePainter();
+    PeerShapePainter(const PeerShapePainter&) = delete;
+    PeerShapePainter& operator=(const PeerShapePainter&) = delete;
+
+    void paint(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The outline of each caption (UTF-8) in the family at the em height in pixels, made by the
 // toolkit's QPainterPath::addText, and with flatten also read back as flattened polygons

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -71,8 +72,6 @@ std::vector<std::vector<Ring>> shapeTable() {
     return shapes;
 }
 
-int colourOf(std::uint32_t pixel) { return int((pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16); }
-
 std::string describe(const std::vector<Ring>& shape) {
     std::ostringstream out;
     for (const Ring& ring : shape) {
@@ -83,15 +82,18 @@ std::string describe(const std::vector<Ring>& shape) {
     return out.str();
 }
 
-// Pixels of the bitmap (24- or 32-bit) that differ from the painter's picture.
+// Pixels of the bitmap (24- or 32-bit) that differ from the painter's picture in blue, green
+// or red. A 32-bit row whose bytes are all the picture's (fourth bytes 255) is passed whole.
 int differingPixels(const plat::Bitmap& bm, const plat::testing::PeerPicture& picture, bool bits24) {
     int wrong = 0;
     const int bytes = bits24 ? 3 : 4;
     for (int y = 0; y < picture.height; ++y) {
         const std::uint8_t* row = bm.scanLine(y);
+        const std::uint32_t* want = picture.pixels.data() + std::size_t(y) * picture.width;
+        if (!bits24 && std::memcmp(row, want, std::size_t(picture.width) * 4) == 0) continue;
         for (int x = 0; x < picture.width; ++x) {
             const std::uint8_t* p = row + bytes * x;  // blue, green, red
-            wrong += (p[2] | p[1] << 8 | p[0] << 16) != colourOf(picture.pixels[std::size_t(y) * picture.width + x]);
+            wrong += p[0] != (want[x] & 0xFF) || p[1] != (want[x] >> 8 & 0xFF) || p[2] != (want[x] >> 16 & 0xFF);
         }
     }
     return wrong;
@@ -116,15 +118,25 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
     const auto [formatCase, drawn, pictured] = GetParam();
     int differing = 0;
     std::string first;
-    plat::testing::PeerPicture picture;  // its pixels kept from shape to shape: no fresh memory each
-    for (const std::vector<Ring>& shape : shapeTable()) {
+    // The shapes by the side of their pictures, smallest first: the pictures, the painter's
+    // image and the bitmap keep their pixels from shape to shape while the side stays, so
+    // that no shape takes fresh memory but the first of each side.
+    const std::vector<std::vector<Ring>> shapes = shapeTable();
+    std::vector<std::pair<int, std::size_t>> bySide;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
         int side = 0;
-        for (const Ring& ring : shape)
+        for (const Ring& ring : shapes[i])
             for (const plat::Point& p : ring) side = std::max({side, p.x + kMargin, p.y + kMargin});
-        if (pictured == Picture::cut) side = std::max(1, side - kCut);
-        plat::Bitmap bm(side, side);
-        bm.setPixelFormat(formatCase.format);
-        bm.fill(kWhite);
+        bySide.push_back({pictured == Picture::cut ? std::max(1, side - kCut) : side, i});
+    }
+    std::sort(bySide.begin(), bySide.end());
+    plat::testing::PeerPicture picture;
+    plat::testing::PeerShapePainter painter;
+    plat::Bitmap bm;
+    bm.setPixelFormat(formatCase.format);
+    for (const auto& [side, i] : bySide) {
+        const std::vector<Ring>& shape = shapes[i];
+        bm.setSize(side, side);  // white
         const bool filled = drawn == Drawn::fill || drawn == Drawn::outlinedFill;
         PeerShape peer{shape, !filled, drawn == Drawn::squareLine, 0x00FF00, drawn == Drawn::outlinedFill, 0};
         {
@@ -145,7 +157,7 @@ TEST_P(CanvasAliased, DrawsEveryShapeAsThePainterDoes) {
             }
         }
         picture.width = picture.height = side;
-        plat::testing::painterShapes(picture, formatCase.bits24, {peer});
+        painter.paint(picture, formatCase.bits24, {peer});
         const int wrong = differingPixels(bm, picture, formatCase.bits24);
         if (wrong && first.empty()) first = describe(shape) + "(" + std::to_string(wrong) + " pixels)";
         differing += wrong > 0;
