@@ -1313,37 +1313,37 @@ template <int Bytes, class SourceRow>
 void blendShiftedInto(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow,
                       int alpha, bool perPixelAlpha) {
     QImage* device = imageOf(impl);
-    const bool clipping = impl.painter->hasClipping();
     const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
     const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
     if (area.isEmpty()) return;
-    const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl.clip).isEmpty();
     // The pixel memory once: scanLine would check for sharing on every row.
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
+    const auto blendRows = [&](const QRect& part) {
+        for (int ty = part.top(); ty <= part.bottom(); ++ty) {
+            std::uint8_t* d = bits + ty * stride;
+            const std::uint8_t* s = sourceRow(ty - top);
+            int from = part.left(), to = part.right();
+            if (perPixelAlpha) {
+                // Empty pixels at either end leave the target as it is: that memory is not touched.
+                while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
+                while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
+                if (from > to) continue;
+            }
+            blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
+        }
+    };
+    // Clipped: the part of the area in each rectangle of the clip.
+    if (impl.painter->hasClipping()) {
+        for (const QRect& r : impl.clip) blendRows(r & area);
+        return;
+    }
     // The target rows lie far apart: asking for all of them first lets their fetches overlap.
     for (int ty = area.top(); ty <= area.bottom(); ++ty) {
         __builtin_prefetch(bits + ty * stride + Bytes * area.left(), 1);
         __builtin_prefetch(bits + ty * stride + Bytes * area.right(), 1);
     }
-    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-        std::uint8_t* d = bits + ty * stride;
-        const std::uint8_t* s = sourceRow(ty - top);
-        int from = area.left(), to = area.right();
-        if (perPixelAlpha) {
-            // Empty pixels at either end leave the target as it is: that memory is not touched.
-            while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
-            while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
-            if (from > to) continue;
-        }
-        if (wholeAreaDrawn) {
-            blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
-            continue;
-        }
-        for (int tx = from; tx <= to; ++tx)
-            if (impl.clip.contains(QPoint(tx, ty)))
-                blendRow<Bytes>(d + Bytes * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
-    }
+    blendRows(area);
 }
 
 // Shifted only, onto a 32-bit or 24-bit device.

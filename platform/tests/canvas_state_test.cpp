@@ -211,6 +211,53 @@ TEST(CanvasAlphaBlend, TwentyFourBitTargetsMixAsThirtyTwoBitOnes) {
     }
 }
 
+// Inside a clip of several rectangles (a hole cut in a box), each pixel inside it takes the
+// mix the unclipped blend gives it, once, and each pixel outside keeps its own.
+TEST(CanvasAlphaBlend, AClipOfSeveralRectanglesMixesThePixelsInsideItOnce) {
+    struct Case {
+        int alpha;
+        bool perPixel;
+        plat::PixelFormat format;
+    };
+    const Case cases[] = {{153, false, plat::PixelFormat::pf32bit}, {128, true, plat::PixelFormat::pf32bit},
+                          {77, false, plat::PixelFormat::pf24bit}};
+    plat::Bitmap sprite(12, 9);
+    sprite.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x) {
+            std::uint8_t* p = sprite.scanLine(y) + 4 * x;
+            const auto a = static_cast<std::uint8_t>((x * 41 + y * 13) % 256);
+            p[3] = a;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(a * ((x + c + y) % 5) / 4);
+        }
+    const plat::Canvas source(sprite);
+    for (const Case& c : cases) {
+        std::vector<int> pixels[2];  // unclipped, clipped
+        for (const bool clipped : {false, true}) {
+            plat::Bitmap target(16, 12);
+            target.setPixelFormat(c.format);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) target.setPixel(x, y, (x * 15) << 16 | (y * 21) << 8 | (x ^ y) * 9);
+            plat::Canvas canvas(target);
+            canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
+            if (clipped) {
+                canvas.intersectClipRect({1, 2, 12, 11});
+                canvas.excludeClipRect({4, 4, 7, 8});
+            }
+            EXPECT_TRUE(canvas.alphaBlend({0, 0, 12, 9}, source, {0, 0, 12, 9}, c.alpha, c.perPixel));
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) pixels[clipped].push_back(target.pixel(x, y) & 0xFFFFFF);
+        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= 1 && x < 12 && y >= 2 && y < 11 && !(x >= 4 && x < 7 && y >= 4 && y < 8);
+                const int own = ((x * 15) << 16 | (y * 21) << 8 | (x ^ y) * 9) & 0xFFFFFF;
+                EXPECT_EQ(pixels[1][y * 16 + x], inside ? pixels[0][y * 16 + x] : own)
+                    << x << "," << y << " at alpha " << c.alpha << (c.perPixel ? " per pixel" : "");
+            }
+    }
+}
+
 // Rows longer than the 24-bit mix takes at a time (and not a whole number of its pieces)
 // mix as on a 32-bit target, pixel for pixel.
 TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
