@@ -1424,45 +1424,38 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
     return true;
 }
 
-namespace {
-
-// The colour's blue, green and red mixed at alpha into pixels first to last of row d, as
-// blendRow mixes a row of the colour; a 32-bit pixel stays opaque.
-template <int Bytes>
-void tintRow(std::uint8_t* d, int first, int last, const std::uint8_t* bgr, std::uint16_t alpha) {
-    for (std::uint8_t* p = d + Bytes * first; p <= d + Bytes * last; p += Bytes) {
-        for (int c = 0; c < 3; ++c) p[c] = mixed(bgr[c], p[c], alpha);
-        if constexpr (Bytes == 4) p[3] = 255;
-    }
-}
-
-}  // namespace
-
-bool Canvas::tintRect(const Rect& box, int colour, int alpha) {
+bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     Impl& impl = *impl_;
     if (!plainPainting(impl)) return false;
     QImage& image = *imageOf(impl);
     const bool wide = image.format() == QImage::Format_RGB32;
     if (!wide && image.format() != QImage::Format_BGR888) return false;
-    const QRect area = toQRect(box) & image.rect();
-    const std::uint8_t bgr[3] = {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
-    const auto a = static_cast<std::uint16_t>(std::clamp(alpha, 0, 255));
+    // A row of the colour, mixed over each row of a box as alphaBlend mixes a bitmap of it.
+    int widest = 0;
+    for (const Rect& box : boxes) widest = std::max(widest, (toQRect(box) & image.rect()).width());
+    std::vector<std::uint32_t>& source = impl.tintRow;
+    source.assign(std::size_t(widest), toQRgb(colour) | 0xFF000000u);
+    const auto* row = reinterpret_cast<const std::uint8_t*>(source.data());
+    const int a = std::clamp(alpha, 0, 255);
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const auto lay = [&](const QRect& r) {
-        const QRect part = r & area;
+    const auto lay = [&](const QRect& part) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             if (wide)
-                tintRow<4>(bits + y * stride, part.left(), part.right(), bgr, a);
+                blendRow<4>(bits + y * stride + 4 * part.left(), row, part.width(), a, false);
             else
-                tintRow<3>(bits + y * stride, part.left(), part.right(), bgr, a);
+                blendRow<3>(bits + y * stride + 3 * part.left(), row, part.width(), a, false);
         }
     };
-    if (!impl.painter->hasClipping()) {
-        lay(area);
-        return true;
+    const bool clipped = impl.painter->hasClipping();
+    for (const Rect& box : boxes) {
+        const QRect area = toQRect(box) & image.rect();
+        if (!clipped) {
+            lay(area);
+            continue;
+        }
+        for (const QRect& r : impl.clip) lay(r & area);
     }
-    for (const QRect& r : impl.clip) lay(r);
     return true;
 }
 

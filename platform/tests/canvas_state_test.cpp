@@ -237,22 +237,23 @@ TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
     EXPECT_EQ(drawn[1], drawn[0]);
 }
 
-// A colour tinted over a box mixes as the blend of a bitmap of that colour does, pixel for
-// pixel: 32 and 24 bits, alpha from none to full, unclipped or inside a clip of several
-// rectangles, the box running off the surface. A turned canvas declines.
-TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
+// A colour tinted over boxes mixes as the blend of a bitmap of that colour over each in turn,
+// pixel for pixel: 32 and 24 bits, alpha from none to full, unclipped or inside a clip of
+// several rectangles, boxes running off the surface, apart or overlapping. A turned canvas
+// declines.
+TEST(CanvasTintRects, TintAsTheBlendOfABitmapOfTheColourOverEachBox) {
     struct Case {
         plat::PixelFormat format;
         int alpha;
         bool clipped;
-        plat::Rect box;
+        std::vector<plat::Rect> boxes;
     };
-    const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {2, 3, 11, 9}},
-                          {plat::PixelFormat::pf32bit, 1, true, {-4, -2, 20, 15}},
-                          {plat::PixelFormat::pf32bit, 255, true, {5, 0, 16, 12}},
-                          {plat::PixelFormat::pf24bit, 0, false, {0, 0, 16, 12}},
-                          {plat::PixelFormat::pf24bit, 102, true, {1, 1, 30, 30}},
-                          {plat::PixelFormat::pf24bit, 230, false, {10, 7, 19, 14}}};
+    const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {{2, 3, 11, 9}}},
+                          {plat::PixelFormat::pf32bit, 1, true, {{-4, -2, 20, 15}}},
+                          {plat::PixelFormat::pf32bit, 255, true, {{5, 0, 16, 1}, {0, 4, 9, 5}, {3, 7, 14, 8}}},
+                          {plat::PixelFormat::pf24bit, 0, false, {{0, 0, 16, 12}}},
+                          {plat::PixelFormat::pf24bit, 102, true, {{1, 1, 30, 30}, {4, 2, 8, 10}}},
+                          {plat::PixelFormat::pf24bit, 230, false, {{10, 7, 19, 14}, {-3, 11, 2, 12}}}};
     constexpr int kColour = 0x40C010;
     const plat::Region clip = plat::polygonRegion({{1, 0}, {14, 4}, {6, 11}, {0, 8}}, {4});
     for (const Case& c : cases) {
@@ -265,12 +266,14 @@ TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
             plat::Canvas canvas(target);
             if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
             if (tinted) {
-                EXPECT_TRUE(canvas.tintRect(c.box, kColour, c.alpha));
+                EXPECT_TRUE(canvas.tintRects(c.boxes, kColour, c.alpha));
             } else {
-                plat::Bitmap flat(c.box.width(), c.box.height());
-                flat.fill(kColour);
-                const plat::Canvas source(flat);
-                EXPECT_TRUE(canvas.alphaBlend(c.box, source, {0, 0, c.box.width(), c.box.height()}, c.alpha));
+                for (const plat::Rect& box : c.boxes) {
+                    plat::Bitmap flat(box.width(), box.height());
+                    flat.fill(kColour);
+                    const plat::Canvas source(flat);
+                    EXPECT_TRUE(canvas.alphaBlend(box, source, {0, 0, box.width(), box.height()}, c.alpha));
+                }
             }
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 16; ++x) drawn[tinted].push_back(target.pixel(x, y));
@@ -282,7 +285,8 @@ TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
     target.setPixelFormat(plat::PixelFormat::pf32bit);
     plat::Canvas canvas(target);
     canvas.setWorldTransform({0, 1, -1, 0, 12, 0});
-    EXPECT_FALSE(canvas.tintRect({0, 0, 4, 4}, kColour, 128));
+    const plat::Rect box{0, 0, 4, 4};
+    EXPECT_FALSE(canvas.tintRects({&box, 1}, kColour, 128));
     EXPECT_EQ(target.pixel(10, 2), kWhite);
 }
 
