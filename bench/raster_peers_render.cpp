@@ -167,7 +167,7 @@ void Shell(benchmark::State& state, const std::string& table) {
     Screen screen;
     double startup = 0, total = 0, ms = 0;
     timedShell(state, "sqlite3 -batch '" + made.file + "' 'SELECT 1;' > /dev/null", startup);
-    const std::string command = "sqlite3 -batch '" + made.file + "' 'SELECT * FROM `points` WHERE " +
+    const std::string command = "sqlite3 -batch '" + made.file + "' 'SELECT * FROM `" + table + "` WHERE " +
                                 Trender::viewCondition(screen.view) + ";' > /dev/null";
     for (auto _ : state) {
         if (!timedShell(state, command, ms)) return;

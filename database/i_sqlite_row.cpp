@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <algorithm>
+
 #include "database/i_sqlite_blob.h"
 #include "database/i_sqlite_db.h"
 #include "foundation/i_base_os.h"
@@ -23,6 +25,13 @@ int TliteDB::ColumnType(sqlite3_stmt* stmt, int col) const {
 
 std::string TliteDB::getstr(sqlite3_stmt* stmt, int col) {
     if (!stmt) return {};
+    // Plain ASCII of a UTF-8 file is the same text either way: taken as it is, not through UTF-16.
+    if (f8) {
+        const unsigned char* narrow = q->Sqlite3_ColumnText(stmt, col);
+        const int bytes = narrow ? q->Sqlite3_ColumnBytes(stmt, col) : 0;
+        if (bytes > 0 && std::all_of(narrow, narrow + bytes, [](unsigned char c) { return c != 0 && c < 0x80; }))
+            return std::string(reinterpret_cast<const char*>(narrow), std::size_t(bytes));
+    }
     if (const auto* wide = static_cast<const char16_t*>(q->Sqlite3_ColumnText16(stmt, col))) {
         // Bounded by the value's size: the text of a damaged file may lack a whole zero character.
         const int bytes = q->Sqlite3_ColumnBytes16(stmt, col);

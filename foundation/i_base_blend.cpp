@@ -341,8 +341,14 @@ void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
         PercentBlend(canvas, box.left, box.top, box.width(), box.height(), custom, 0, 0, box.width(), box.height(),
                      percent);
     } else {
-        tiny.fill(colour);
-        const Canvas flat(tiny);
+        // Filled and painted on again only for another colour.
+        if (tinyColour != colour || !tinyCanvas) {
+            tinyCanvas.reset();
+            tiny.fill(colour);
+            tinyColour = colour;
+            tinyCanvas = std::make_unique<Canvas>(tiny);
+        }
+        const Canvas& flat = *tinyCanvas;
         const plat::Transform t = canvas.worldTransform();
         if (t.m11 != 1 || t.m12 != 0 || t.m21 != 0 || t.m22 != 1) {
             PercentBlend(canvas, box.left, box.top, box.width(), box.height(), flat, 0, 0, tiny.width(),

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/i_base_trans.h"
@@ -154,6 +155,8 @@ private:
                             const std::vector<int>& polys);
 
     plat::Bitmap tiny{200, 200};
+    TColor tinyColour = -1;                  // what tiny is filled with
+    std::unique_ptr<plat::Canvas> tinyCanvas;  // on tiny: the source of colour tints
     plat::Bitmap temp;
     plat::Bitmap tempGray;
     plat::Bitmap polybm;

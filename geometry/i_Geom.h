@@ -17,7 +17,7 @@
 //   (stitching, cutting into pieces), i_Geom_join, i_Geom_square, i_Geom_hits; offset lines in
 //   i_Geom_buffer; texts along paths in i_Geom_textpath, the one unit of geometry_gui.
 // - Its helpers: i_Geom_intersect (segments and chains crossing), i_Geom_box (box tests), i_Geom_boxtree,
-//   i_Geom_extent, i_Geom_prepared, i_Geom_sinuous (smooth curves), i_Geom_cutloop, i_Geom_holes.
+//   i_Geom_runs (segment pairs through monotone runs), i_Geom_extent, i_Geom_prepared, i_Geom_sinuous (smooth curves), i_Geom_cutloop, i_Geom_holes.
 // - Beside it: i_Geom_clip (clipper), i_Geom_snap, i_Geom_triangles over i_Geom_delaunay and
 //   i_Geom_predicates (triangulation), i_Geom_warp (control-point warps).
 // - Coordinate systems: i_LL (TlatLong) with its code table i_LL_table, i_LL_definition (definition texts,

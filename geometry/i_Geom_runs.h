@@ -1,9 +1,9 @@
 #pragma once
 // Segment pairs whose boxes meet, found through monotone runs: stretches of a chain along which
-// neither x nor y turns back. Runs meet runs by a sweep along x; the segments of two runs that
-// meet are walked together in x order, and within one run a segment meets only the segments
-// just after it. A chain of arcs and long sides so costs little more than its length; of two
-// operands, only the segments near the other's box are taken into runs.
+// neither x nor y turns back. Runs meet runs by a sweep along x; of two runs that meet, the
+// segments within each other's box are walked together in x order, and within one run a
+// segment meets only the segments just after it. A chain of arcs and long sides so costs little
+// more than its length; of two operands, only the segments near the other's box go into runs.
 //
 // Each function takes chains of at most a few hundred segments with finite coordinates and a
 // grow not below 0; for any other it returns false and leaves pairs as they were. The pairs

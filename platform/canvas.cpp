@@ -1322,37 +1322,37 @@ template <int Bytes, class SourceRow>
 void blendShiftedInto(Canvas::Impl& impl, const Rect& target, const QTransform& transform, SourceRow sourceRow,
                       int alpha, bool perPixelAlpha) {
     QImage* device = imageOf(impl);
-    const bool clipping = impl.painter->hasClipping();
     const int left = target.left + qRound(transform.dx()), top = target.top + qRound(transform.dy());
     const QRect area = QRect(left, top, target.width(), target.height()).intersected(device->rect());
     if (area.isEmpty()) return;
-    const bool wholeAreaDrawn = !clipping || (QRegion(area) - impl.clip).isEmpty();
     // The pixel memory once: scanLine would check for sharing on every row.
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
+    const auto blendRows = [&](const QRect& part) {
+        for (int ty = part.top(); ty <= part.bottom(); ++ty) {
+            std::uint8_t* d = bits + ty * stride;
+            const std::uint8_t* s = sourceRow(ty - top);
+            int from = part.left(), to = part.right();
+            if (perPixelAlpha) {
+                // Empty pixels at either end leave the target as it is: that memory is not touched.
+                while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
+                while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
+                if (from > to) continue;
+            }
+            blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
+        }
+    };
+    // Clipped: the part of the area in each rectangle of the clip.
+    if (impl.painter->hasClipping()) {
+        for (const QRect& r : impl.clip) blendRows(r & area);
+        return;
+    }
     // The target rows lie far apart: asking for all of them first lets their fetches overlap.
     for (int ty = area.top(); ty <= area.bottom(); ++ty) {
         __builtin_prefetch(bits + ty * stride + Bytes * area.left(), 1);
         __builtin_prefetch(bits + ty * stride + Bytes * area.right(), 1);
     }
-    for (int ty = area.top(); ty <= area.bottom(); ++ty) {
-        std::uint8_t* d = bits + ty * stride;
-        const std::uint8_t* s = sourceRow(ty - top);
-        int from = area.left(), to = area.right();
-        if (perPixelAlpha) {
-            // Empty pixels at either end leave the target as it is: that memory is not touched.
-            while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
-            while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
-            if (from > to) continue;
-        }
-        if (wholeAreaDrawn) {
-            blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
-            continue;
-        }
-        for (int tx = from; tx <= to; ++tx)
-            if (impl.clip.contains(QPoint(tx, ty)))
-                blendRow<Bytes>(d + Bytes * tx, s + 4 * (tx - left), 1, alpha, perPixelAlpha);
-    }
+    blendRows(area);
 }
 
 // Shifted only, onto a 32-bit or 24-bit device.
@@ -1424,45 +1424,38 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
     return true;
 }
 
-namespace {
-
-// The colour's blue, green and red mixed at alpha into pixels first to last of row d, as
-// blendRow mixes a row of the colour; a 32-bit pixel stays opaque.
-template <int Bytes>
-void tintRow(std::uint8_t* d, int first, int last, const std::uint8_t* bgr, std::uint16_t alpha) {
-    for (std::uint8_t* p = d + Bytes * first; p <= d + Bytes * last; p += Bytes) {
-        for (int c = 0; c < 3; ++c) p[c] = mixed(bgr[c], p[c], alpha);
-        if constexpr (Bytes == 4) p[3] = 255;
-    }
-}
-
-}  // namespace
-
-bool Canvas::tintRect(const Rect& box, int colour, int alpha) {
+bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     Impl& impl = *impl_;
     if (!plainPainting(impl)) return false;
     QImage& image = *imageOf(impl);
     const bool wide = image.format() == QImage::Format_RGB32;
     if (!wide && image.format() != QImage::Format_BGR888) return false;
-    const QRect area = toQRect(box) & image.rect();
-    const std::uint8_t bgr[3] = {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
-    const auto a = static_cast<std::uint16_t>(std::clamp(alpha, 0, 255));
+    // A row of the colour, mixed over each row of a box as alphaBlend mixes a bitmap of it.
+    int widest = 0;
+    for (const Rect& box : boxes) widest = std::max(widest, (toQRect(box) & image.rect()).width());
+    std::vector<std::uint32_t>& source = impl.tintRow;
+    source.assign(std::size_t(widest), toQRgb(colour) | 0xFF000000u);
+    const auto* row = reinterpret_cast<const std::uint8_t*>(source.data());
+    const int a = std::clamp(alpha, 0, 255);
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const auto lay = [&](const QRect& r) {
-        const QRect part = r & area;
+    const auto lay = [&](const QRect& part) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             if (wide)
-                tintRow<4>(bits + y * stride, part.left(), part.right(), bgr, a);
+                blendRow<4>(bits + y * stride + 4 * part.left(), row, part.width(), a, false);
             else
-                tintRow<3>(bits + y * stride, part.left(), part.right(), bgr, a);
+                blendRow<3>(bits + y * stride + 3 * part.left(), row, part.width(), a, false);
         }
     };
-    if (!impl.painter->hasClipping()) {
-        lay(area);
-        return true;
+    const bool clipped = impl.painter->hasClipping();
+    for (const Rect& box : boxes) {
+        const QRect area = toQRect(box) & image.rect();
+        if (!clipped) {
+            lay(area);
+            continue;
+        }
+        for (const QRect& r : impl.clip) lay(r & area);
     }
-    for (const QRect& r : impl.clip) lay(r);
     return true;
 }
 

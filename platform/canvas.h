@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -231,10 +232,10 @@ public:
     // source-alpha blend reads them.
     bool alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha,
                     bool perPixelAlpha = false);
-    // Lays the colour at alpha / 255 (0..255) over the box within the clip, as alphaBlend of a
-    // bitmap of the colour mixes it. False, nothing drawn, unless the surface is a 32- or
-    // 24-bit bitmap painted plainly and untransformed.
-    bool tintRect(const Rect& box, int colour, int alpha);
+    // Lays the colour at alpha / 255 (0..255) over each box within the clip, as alphaBlend of
+    // a bitmap of the colour mixes it (boxes that overlap take it twice). False, nothing drawn,
+    // unless the surface is a 32- or 24-bit bitmap painted plainly and untransformed.
+    bool tintRects(std::span<const Rect> boxes, int colour, int alpha);
     // Per target pixel from (left, top) on, width x height in device pixels: the
     // foreground operation where the mask (white = 1) is 1, the background one where it
     // is 0. Operations: dstCopy, srcCopy, patCopy (brush) and mergeCopy (source AND

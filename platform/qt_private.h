@@ -252,6 +252,7 @@ struct Canvas::Impl {
     AliasedFill aliasedFill;
     Hairline hairline;
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
+    std::vector<std::uint32_t> tintRow;  // a row of the colour tinted over a box
     AxisStroke axisStroke;
     std::vector<QPoint> paintedRing;  // a ring handed to the painter
     // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/bitmap.h"
 #include "raster/i_Render_symbol_util.h"
@@ -217,7 +218,15 @@ bool TsymbolSprites::fits(const plat::Canvas::DirectPixels& pixels, long long le
 void TsymbolSprites::lay(const Tsprite& sprite, const plat::Canvas::DirectPixels& pixels, int left, int top) const {
     const std::uint32_t* from = sprite.pixels.data();
     for (const Trun& run : sprite.runs) {
-        std::copy_n(from, run.count, pixels.bits + std::ptrdiff_t(top + run.y) * pixels.stride + left + run.x);
-        from += run.count;
+        std::uint32_t* to = pixels.bits + std::ptrdiff_t(top + run.y) * pixels.stride + left + run.x;
+        const int n = run.count;
+        // Runs are short: four pixels a move (the last four overlapping), not a call to copy each.
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            for (int i = 0; i + 4 < n; i += 4) std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + n - 4, from + n - 4, 16);
+        }
+        from += n;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/i_base_blend.h"
@@ -9,6 +10,7 @@
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_view.h"
 #include "platform/canvas.h"
+#include "platform/image_limits.h"
 #include "platform/region.h"
 #include "style/i_draw_context.h"
 #include "style/i_style.h"
@@ -200,7 +202,25 @@ void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const p
 
 bool TfillDraw::tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const plat::Rect& box) const {
     if (colour < 0 || blend.customBM || box.right < box.left || box.bottom < box.top) return false;
-    return canvas.tintRect(box, colour, roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0));
+    return canvas.tintRects({&box, 1}, colour, tintAlpha());
+}
+
+int TfillDraw::tintAlpha() const { return roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0); }
+
+bool TfillDraw::tintsAlone(const TdrawContext& dc) const {
+    return filltype == 1 && edgewidth <= 0 && !secondFd && colour >= 0 && !dc.blend->customBM;
+}
+
+bool TfillDraw::tintRings(plat::Canvas& canvas, const plat::Rect& box, const Tpoints& a, const TiList& polys) {
+    // The region's box: its ends raised to 0, its bitmap within the image limit.
+    const std::int64_t limit = plat::kImageByteLimit / 4, columns = std::int64_t(box.right) + 1,
+                       rows = std::int64_t(box.bottom) + 1;
+    if (columns > limit || rows > limit || columns * rows > limit) return false;
+    const plat::Rect within{std::max(box.left, 0), std::max(box.top, 0), box.right, box.bottom};
+    spanBoxes_.clear();
+    if (opacity > 0 && a.size() >= 4)
+        spans_.spans(within, a, polys, [this](int y, int first, int last) { spanBoxes_.push_back({first, y, last + 1, y + 1}); });
+    return spanBoxes_.empty() || canvas.tintRects(spanBoxes_, colour, tintAlpha());
 }
 
 void TfillDraw::hatchLine(double x1, double y1, double x2, double y2) {

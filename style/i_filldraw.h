@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 #include "style/i_style_random.h"
+#include "style/i_style_scanfill.h"
 #include "style/i_style_simpleline.h"
 #include "style/i_symboldraw.h"
 
@@ -62,6 +63,13 @@ public:
     void DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox);
     // The selection: a red dotted diagonal hatch at 8-pixel steps over the box.
     void DrawSelected(plat::Canvas& canvas, const plat::Rect& xyBox);
+    // A solid colour alone: no edge band and no second fill.
+    bool tintsAlone(const TdrawContext& dc) const;
+    // Such a fill laid straight into the canvas's pixels over the rings' own spans within the
+    // box, as Draw over the box clipped to the rings' region (TrgnMake) lays it, within the
+    // canvas's clip; false, nothing drawn, where the canvas cannot take it so or the region
+    // would be refused.
+    bool tintRings(plat::Canvas& canvas, const plat::Rect& box, const Tpoints& a, const TiList& polys);
 
     const Tview* view = nullptr;  // of the calls without a context; none: no anchoring
     plat::Bitmap graybm;          // 8-bit mask of edge bands, grey palette; only grows
@@ -102,6 +110,7 @@ private:
     // The colour over the box laid straight into the canvas's pixels at the opacity, as the
     // blend's tint lays it; false when the canvas cannot take it so.
     bool tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const plat::Rect& box) const;
+    int tintAlpha() const;  // the opacity as the blend's alpha
     // The next hatch line, its ends rounded to pixels.
     void hatchLine(double x1, double y1, double x2, double y2);
     // The hatch lines, line k by the second pass when k is odd and there is one.
@@ -124,4 +133,6 @@ private:
     Tpoints hatchPoints;                 // the two ends of the hatch line being drawn
     // The ghost switch the symbol cells were rendered for; none when load made them stale.
     std::optional<bool> cellsGhost;
+    TscanFill spans_;                    // of the rings a solid colour is tinted over
+    std::vector<plat::Rect> spanBoxes_;  // the spans as boxes a row high
 };

@@ -127,6 +127,12 @@ private:
     bool fillDrawn(const TFillData& part) {
         TfillDraw& fill = drawers_.fill;
         fill.load(dc_, &style_);
+        // A solid colour alone is tinted over the rings' own spans, the pixels their region
+        // would clip it to: the clip stays the context's.
+        if (!dc_.selected && !dc_.editingVertices && fill.tintsAlone(dc_)) {
+            restoreClip();
+            if (fill.tintRings(canvas_, view_.xyBox, a_, polys_)) return true;
+        }
         if (fill.edgewidth > 0 && fill.edgeOut) {
             if (!clipOutside()) return false;
             fill.DrawPerimeter(dc_, canvas_, a_, polys_, view_.xyBox);

@@ -168,19 +168,23 @@ void discShape(int width, double& half, int& top, int& left, int& right, std::ve
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The masked stores of a stamp, offset and lanes after each other, four stores at a time.
-__attribute__((target("avx512f,avx512vl"))) void setMasked(const std::int32_t* at, const std::int32_t* end,
-                                                            std::uint32_t* image, std::uint32_t pixel) {
+// The masked stores of held stamps, offset and lanes after each other, four stores at a time.
+__attribute__((target("avx512f,avx512vl"))) void setMasked(const TwideLines::HeldStamp* held, std::size_t count,
+                                                            const std::int32_t* stores, std::uint32_t pixel) {
     const __m256i value = _mm256_set1_epi32(static_cast<int>(pixel));
-    for (; at != end; at += 8) {
-        _mm256_mask_storeu_epi32(image + at[0], static_cast<__mmask8>(at[1]), value);
-        _mm256_mask_storeu_epi32(image + at[2], static_cast<__mmask8>(at[3]), value);
-        _mm256_mask_storeu_epi32(image + at[4], static_cast<__mmask8>(at[5]), value);
-        _mm256_mask_storeu_epi32(image + at[6], static_cast<__mmask8>(at[7]), value);
+    for (const TwideLines::HeldStamp* const end = held + count; held != end; ++held) {
+        std::uint32_t* const image = held->image;
+        const std::int32_t* at = stores + held->storesFrom;
+        for (const std::int32_t* const last = at + held->stores; at != last; at += 8) {
+            _mm256_mask_storeu_epi32(image + at[0], static_cast<__mmask8>(at[1]), value);
+            _mm256_mask_storeu_epi32(image + at[2], static_cast<__mmask8>(at[3]), value);
+            _mm256_mask_storeu_epi32(image + at[4], static_cast<__mmask8>(at[5]), value);
+            _mm256_mask_storeu_epi32(image + at[6], static_cast<__mmask8>(at[7]), value);
+        }
     }
 }
 #else
-void setMasked(const std::int32_t*, const std::int32_t*, std::uint32_t*, std::uint32_t) {}
+void setMasked(const TwideLines::HeldStamp*, std::size_t, const std::int32_t*, std::uint32_t) {}
 #endif
 
 // Keeps a column far outside the image from overflowing: it has no pixels to set anyway.
@@ -205,6 +209,8 @@ TwideLines::~TwideLines() = default;
 
 void TwideLines::prepare(const TpixelRows& pixels, const std::vector<plat::Rect>& clip, int width, bool roundEnds,
                          std::uint32_t pixel) {
+    // Stamps held from before are set in the image and by the stores they were held for.
+    setHeldStamps();
     pixels_ = pixels;
     solid_ = {pixels, pixel};
     roundEnds_ = roundEnds;
@@ -334,9 +340,10 @@ void TwideLines::segmentCut(plat::Point a, plat::Point b, bool endDisc, bool ins
     cut(a, s);
 }
 
-void TwideLines::setMaskedStores(const Stamp& s, std::uint32_t* image) const {
-    const std::int32_t* const at = shapes_->stores.data() + s.storesFrom;
-    setMasked(at, at + s.masked, image, solid_.pixel);
+void TwideLines::setHeldStamps() {
+    if (heldCount_ == 0) return;
+    setMasked(heldStamps_.data(), heldCount_, shapes_->stores.data(), solid_.pixel);
+    heldCount_ = 0;
 }
 
 void TwideLines::cut(const plat::Point& at, const Stamp& s) {
@@ -397,7 +404,10 @@ void TwideLines::makeStores(Stamp& s) {
     }
 }
 
-void TwideLines::flush() { setColumns(); }
+void TwideLines::flush() {
+    setColumns();
+    setHeldStamps();
+}
 
 bool TwideLines::axisHairline(const plat::Point& a, const plat::Point& b) {
     if ((a.x == b.x) == (a.y == b.y)) return false;

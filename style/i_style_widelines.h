@@ -19,7 +19,7 @@
 // pixels inside the clip are set. A segment's pixels are worked out from its start, so a
 // segment sets the same pixels wherever it lies. Hairlines down a column are held and set
 // together by flush, which meets the clip's rectangles once for all of them; all else is set
-// at once.
+// at once, but for the stamps of masked stores, held for flush likewise.
 class TwideLines {
 public:
     // With masked stores where the processor has them (see maskedStores), one store a run of
@@ -71,7 +71,7 @@ public:
     void moveTo(const plat::Point& p) { moveTo(path_, p); }
     void lineTo(const plat::Point& p) { lineTo(path_, p); }
     void endPath() { endPath(path_); }
-    // Sets the hairlines that axisHairline holds; before the next prepare.
+    // Sets the hairlines and stamps held; before the next prepare.
     void flush();
     // A hairline from a to b when it runs along an axis; false, nothing drawn, for others.
     // One down a column is held for flush.
@@ -92,6 +92,11 @@ public:
     // The bounds that a band's rows and columns are kept to, from its start's.
     struct Limits {
         double rowLow, rowHigh, columnLow, columnHigh;
+    };
+    // A stamp of masked stores held for flush: its stores and the pixel of its start.
+    struct HeldStamp {
+        std::uint32_t storesFrom = 0, stores = 0;
+        std::uint32_t* image = nullptr;
     };
 
 private:
@@ -132,6 +137,9 @@ private:
     static constexpr int kLanes = 8;  // of a masked store
     // The hairlines held at most.
     static constexpr std::size_t kHeldMost = 16384;
+    // The stamps of masked stores held at most: those of a few map lines, set together so
+    // that each does not take a call of its own.
+    static constexpr std::size_t kHeldStamps = 256;
     // Wider lines are rare: their segments are worked out one by one.
     static constexpr int kStampWidths = 16;
 
@@ -167,12 +175,14 @@ private:
     // Sets a stamp's pixels that lie inside the clip.
     void cut(const plat::Point& at, const Stamp& s);
     void makeStores(Stamp& s);
-    // Sets a stamp's pixels from its stores, image at the start's pixel: as many stores of
-    // each size as the stamp has, so that a narrow pen's few pixels take few; stores of four
-    // four at a time and the others two, as makeStores fills their counts.
-    void setStores(const Stamp& s, std::uint32_t* image) const {
+    // Sets a stamp's pixels from its stores, image at the start's pixel, or holds a stamp of
+    // masked stores for flush: as many stores of each size as the stamp has, so that a narrow
+    // pen's few pixels take few; stores of four four at a time and the others two, as
+    // makeStores fills their counts.
+    void setStores(const Stamp& s, std::uint32_t* image) {
         if (masked_) {
-            setMaskedStores(s, image);
+            if (heldCount_ == kHeldStamps) setHeldStamps();
+            heldStamps_[heldCount_++] = {s.storesFrom, s.masked, image};
             return;
         }
         using Four = std::uint32_t __attribute__((vector_size(16)));
@@ -193,7 +203,7 @@ private:
         }
         for (const std::int32_t* const end = at + s.stores[kOne]; at != end; at += 2) image[at[0]] = image[at[1]] = pixel;
     }
-    void setMaskedStores(const Stamp& s, std::uint32_t* image) const;
+    void setHeldStamps();
     void band(const plat::Point& a, const plat::Point& b);
     void disc(const plat::Point& c);
     inline void fill(int y, int first, int last);
@@ -222,4 +232,6 @@ private:
     std::array<std::unique_ptr<Shapes>, kStampWidths + 1> narrow_;
     std::unique_ptr<Shapes> wide_;
     std::vector<Column> columns_;
+    std::array<HeldStamp, kHeldStamps> heldStamps_;
+    std::size_t heldCount_ = 0;
 };

@@ -38,6 +38,29 @@ TEST_F(SqliteDbTest, AUtf8FileReadsAsEightBit) {
     EXPECT_EQ(rows(other, "SELECT a FROM t"), "Zürich");
 }
 
+// Values read as text from a UTF-8 file as from a UTF-16 one: plain ASCII, accents, a zero
+// character (the text ends there), numbers, an empty text and none; a blob is taken as text
+// of the file's own encoding.
+TEST_F(SqliteDbTest, ValuesReadAsTheSameTextFromUtf8AndUtf16Files) {
+    struct Case {
+        std::string value, fromUtf8, fromUtf16;
+    };
+    const std::vector<Case> cases = {
+        {"'abc def'", "abc def", "abc def"}, {"'Zürich'", "Zürich", "Zürich"},   {"'a' || char(0) || 'b'", "a", "a"},
+        {"'~' || char(127)", "~\x7F", "~\x7F"}, {"42", "42", "42"},             {"2.5", "2.5", "2.5"},
+        {"''", "", ""},                        {"NULL", "", ""},                 {"X'4142'", "AB", "\u4241"}};
+    TliteDB utf8;
+    utf8.setfile(file("utf8.db"));
+    run(utf8, {"PRAGMA encoding = 'UTF-8'", "CREATE TABLE t (a)"});
+    utf8.reload();
+    ASSERT_TRUE(utf8.is8bit());
+    ASSERT_FALSE(db.is8bit());
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8.getstr("SELECT " + c.value), c.fromUtf8) << c.value;
+        EXPECT_EQ(db.getstr("SELECT " + c.value), c.fromUtf16) << c.value;
+    }
+}
+
 TEST_F(SqliteDbTest, WhatSqliteCannotOpenIsLeftUntouched) {
     fs::create_directory(root / "folder.db");
     db.setfile(file("folder.db"));

@@ -37,6 +37,23 @@ TEST_F(Blend, ATintMixesTheColourByThePercent) {
     EXPECT_EQ(bitmap.pixel(3, 3), 0x999999);
 }
 
+TEST_F(Blend, TintsOneAfterAnotherEachTakeTheirOwnColour) {
+    struct Case {
+        TColor colour;
+        int percent, expected;
+    };
+    const Case cases[] = {{kRed, 100, kRed}, {kBlue, 100, kBlue}, {kBlue, 40, 0xFF9999}, {kRed, 100, kRed},
+                          {kBlack, 40, 0x999999}};
+    int x = 0;
+    for (const Case& c : cases) {
+        bitmap.fill(kWhite);
+        blend.Tint(canvas, plat::Rect{x, 0, x + 5, 5}, c.colour, c.percent);
+        EXPECT_EQ(bitmap.pixel(x + 2, 2), c.expected) << x;
+        EXPECT_EQ(bitmap.pixel(x + 5, 2), kWhite) << x;
+        x += 6;
+    }
+}
+
 TEST_F(Blend, ATintLargerThanItsTileIsEvenEverywhere) {
     for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
         plat::Bitmap large(460, 330);

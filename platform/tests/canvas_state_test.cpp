@@ -213,6 +213,53 @@ TEST(CanvasAlphaBlend, TwentyFourBitTargetsMixAsThirtyTwoBitOnes) {
     }
 }
 
+// Inside a clip of several rectangles (a hole cut in a box), each pixel inside it takes the
+// mix the unclipped blend gives it, once, and each pixel outside keeps its own.
+TEST(CanvasAlphaBlend, AClipOfSeveralRectanglesMixesThePixelsInsideItOnce) {
+    struct Case {
+        int alpha;
+        bool perPixel;
+        plat::PixelFormat format;
+    };
+    const Case cases[] = {{153, false, plat::PixelFormat::pf32bit}, {128, true, plat::PixelFormat::pf32bit},
+                          {77, false, plat::PixelFormat::pf24bit}};
+    plat::Bitmap sprite(12, 9);
+    sprite.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < sprite.height(); ++y)
+        for (int x = 0; x < sprite.width(); ++x) {
+            std::uint8_t* p = sprite.scanLine(y) + 4 * x;
+            const auto a = static_cast<std::uint8_t>((x * 41 + y * 13) % 256);
+            p[3] = a;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(a * ((x + c + y) % 5) / 4);
+        }
+    const plat::Canvas source(sprite);
+    for (const Case& c : cases) {
+        std::vector<int> pixels[2];  // unclipped, clipped
+        for (const bool clipped : {false, true}) {
+            plat::Bitmap target(16, 12);
+            target.setPixelFormat(c.format);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) target.setPixel(x, y, (x * 15) << 16 | (y * 21) << 8 | (x ^ y) * 9);
+            plat::Canvas canvas(target);
+            canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
+            if (clipped) {
+                canvas.intersectClipRect({1, 2, 12, 11});
+                canvas.excludeClipRect({4, 4, 7, 8});
+            }
+            EXPECT_TRUE(canvas.alphaBlend({0, 0, 12, 9}, source, {0, 0, 12, 9}, c.alpha, c.perPixel));
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) pixels[clipped].push_back(target.pixel(x, y) & 0xFFFFFF);
+        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= 1 && x < 12 && y >= 2 && y < 11 && !(x >= 4 && x < 7 && y >= 4 && y < 8);
+                const int own = ((x * 15) << 16 | (y * 21) << 8 | (x ^ y) * 9) & 0xFFFFFF;
+                EXPECT_EQ(pixels[1][y * 16 + x], inside ? pixels[0][y * 16 + x] : own)
+                    << x << "," << y << " at alpha " << c.alpha << (c.perPixel ? " per pixel" : "");
+            }
+    }
+}
+
 // Rows longer than the 24-bit mix takes at a time (and not a whole number of its pieces)
 // mix as on a 32-bit target, pixel for pixel.
 TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
@@ -237,22 +284,23 @@ TEST(CanvasAlphaBlend, LongTwentyFourBitRowsMixAsThirtyTwoBitOnes) {
     EXPECT_EQ(drawn[1], drawn[0]);
 }
 
-// A colour tinted over a box mixes as the blend of a bitmap of that colour does, pixel for
-// pixel: 32 and 24 bits, alpha from none to full, unclipped or inside a clip of several
-// rectangles, the box running off the surface. A turned canvas declines.
-TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
+// A colour tinted over boxes mixes as the blend of a bitmap of that colour over each in turn,
+// pixel for pixel: 32 and 24 bits, alpha from none to full, unclipped or inside a clip of
+// several rectangles, boxes running off the surface, apart or overlapping. A turned canvas
+// declines.
+TEST(CanvasTintRects, TintAsTheBlendOfABitmapOfTheColourOverEachBox) {
     struct Case {
         plat::PixelFormat format;
         int alpha;
         bool clipped;
-        plat::Rect box;
+        std::vector<plat::Rect> boxes;
     };
-    const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {2, 3, 11, 9}},
-                          {plat::PixelFormat::pf32bit, 1, true, {-4, -2, 20, 15}},
-                          {plat::PixelFormat::pf32bit, 255, true, {5, 0, 16, 12}},
-                          {plat::PixelFormat::pf24bit, 0, false, {0, 0, 16, 12}},
-                          {plat::PixelFormat::pf24bit, 102, true, {1, 1, 30, 30}},
-                          {plat::PixelFormat::pf24bit, 230, false, {10, 7, 19, 14}}};
+    const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {{2, 3, 11, 9}}},
+                          {plat::PixelFormat::pf32bit, 1, true, {{-4, -2, 20, 15}}},
+                          {plat::PixelFormat::pf32bit, 255, true, {{5, 0, 16, 1}, {0, 4, 9, 5}, {3, 7, 14, 8}}},
+                          {plat::PixelFormat::pf24bit, 0, false, {{0, 0, 16, 12}}},
+                          {plat::PixelFormat::pf24bit, 102, true, {{1, 1, 30, 30}, {4, 2, 8, 10}}},
+                          {plat::PixelFormat::pf24bit, 230, false, {{10, 7, 19, 14}, {-3, 11, 2, 12}}}};
     constexpr int kColour = 0x40C010;
     const plat::Region clip = plat::polygonRegion({{1, 0}, {14, 4}, {6, 11}, {0, 8}}, {4});
     for (const Case& c : cases) {
@@ -265,12 +313,14 @@ TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
             plat::Canvas canvas(target);
             if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
             if (tinted) {
-                EXPECT_TRUE(canvas.tintRect(c.box, kColour, c.alpha));
+                EXPECT_TRUE(canvas.tintRects(c.boxes, kColour, c.alpha));
             } else {
-                plat::Bitmap flat(c.box.width(), c.box.height());
-                flat.fill(kColour);
-                const plat::Canvas source(flat);
-                EXPECT_TRUE(canvas.alphaBlend(c.box, source, {0, 0, c.box.width(), c.box.height()}, c.alpha));
+                for (const plat::Rect& box : c.boxes) {
+                    plat::Bitmap flat(box.width(), box.height());
+                    flat.fill(kColour);
+                    const plat::Canvas source(flat);
+                    EXPECT_TRUE(canvas.alphaBlend(box, source, {0, 0, box.width(), box.height()}, c.alpha));
+                }
             }
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 16; ++x) drawn[tinted].push_back(target.pixel(x, y));
@@ -282,7 +332,8 @@ TEST(CanvasTintRect, TintsAsTheBlendOfABitmapOfTheColour) {
     target.setPixelFormat(plat::PixelFormat::pf32bit);
     plat::Canvas canvas(target);
     canvas.setWorldTransform({0, 1, -1, 0, 12, 0});
-    EXPECT_FALSE(canvas.tintRect({0, 0, 4, 4}, kColour, 128));
+    const plat::Rect box{0, 0, 4, 4};
+    EXPECT_FALSE(canvas.tintRects({&box, 1}, kColour, 128));
     EXPECT_EQ(target.pixel(10, 2), kWhite);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/testing/colours.h"
 #include "style/i_filldraw.h"
 #include "style/i_style.h"
+#include "style/i_style_rgnmake.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
 #include "style/tests/golden_image.h"
@@ -141,6 +142,57 @@ TEST_F(FillDraw, ASolidFillLaysThePixelsOfTheBlendsTint) {
         }
         EXPECT_EQ(drawn[0], drawn[1]) << "opacity " << c.opacity << (c.clipped ? " clipped" : "")
                                       << (c.shifted ? " shifted" : "");
+    }
+}
+
+// A solid colour tinted over the rings' own spans lays the pixels of the fill drawn over the
+// box clipped to the rings' region and the canvas's clip: a concave ring, a ring with a hole,
+// rings running off the bitmap's top and left, 32 and 24 bits, with a clip of the canvas's own
+// or none.
+TEST_F(FillDraw, ASolidColourOverTheRingsSpansLaysThePixelsOfTheFillInTheirRegion) {
+    struct Case {
+        Tpoints a;
+        TiList polys;
+        plat::PixelFormat format;
+        bool clipped;
+    };
+    const Tpoints star{{20, 2}, {25, 15}, {38, 16}, {27, 24}, {32, 37}, {20, 29}, {8, 37}, {13, 24}, {2, 16}, {15, 15}};
+    const Tpoints holed{{3, 3}, {36, 5}, {34, 35}, {4, 33}, {12, 12}, {27, 12}, {27, 27}, {12, 27}};
+    const Tpoints off{{-9, -6}, {30, -2}, {18, 25}, {-4, 31}};
+    const Case cases[] = {{star, {}, plat::PixelFormat::pf32bit, false},
+                          {star, {}, plat::PixelFormat::pf24bit, true},
+                          {holed, {4, 4}, plat::PixelFormat::pf32bit, true},
+                          {holed, {4, 4}, plat::PixelFormat::pf24bit, false},
+                          {off, {}, plat::PixelFormat::pf32bit, true}};
+    const plat::Region clip = plat::polygonRegion({{0, 8}, {30, 0}, {39, 30}, {10, 39}}, {4});
+    style({{"type", "solid"}, {"colour", "2130144"}, {"opacity", "60"}});
+    for (const Case& c : cases) {
+        plat::Rect box{c.a[0].x, c.a[0].y, c.a[0].x, c.a[0].y};
+        for (const TPoint& p : c.a)
+            box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+        std::vector<int> drawn[2];
+        for (const bool reference : {false, true}) {
+            bm = plat::Bitmap(40, 40);
+            bm.setPixelFormat(c.format);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) bm.setPixel(x, y, (x * 6) << 16 | (y * 6) << 8 | (x * y) % 256);
+            plat::Canvas canvas(bm);
+            if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
+            if (reference) {
+                TrgnMake rm;
+                if (const plat::Region* region = rm.PolyRgn(box.left, box.top, box.right, box.bottom, c.a, c.polys)) {
+                    canvas.selectClipRegion(*region, plat::rgnCopy);
+                    if (c.clipped) canvas.selectClipRegion(clip, plat::rgnAnd);
+                    fill->Draw(canvas, box);
+                }
+            } else {
+                EXPECT_TRUE(fill->tintRings(canvas, box, c.a, c.polys));
+            }
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) drawn[reference].push_back(bm.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << c.a.size() << " points" << (c.clipped ? " clipped" : "")
+                                      << (c.format == plat::PixelFormat::pf24bit ? " 24 bits" : " 32 bits");
     }
 }
 

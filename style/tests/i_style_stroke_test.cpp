@@ -596,6 +596,8 @@ TEST(LineStroker, MaskedStoresSetThePixelsOfPlainStores) {
                     plainLines.draw(line.data(), line.size());
                     maskedLines.draw(line.data(), line.size());
                 }
+                plainLines.flush();
+                maskedLines.flush();
                 EXPECT_GT(std::count(plain.begin(), plain.end(), 0xFF000000u), 1500) << width;
                 EXPECT_TRUE(plain == masked) << width << " " << roundEnds << " " << clip.left;
             }

@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
+#include "geometry/i_Geom_boxtree.h"
+#include "geometry/i_Geom_runs.h"
 #include "topology/p_buffer.h"
 #include "topology/tests/topology_fixture.h"
 
@@ -211,6 +215,72 @@ TEST_F(BufferZonesTest, LinesTurningBackNearlyOnThemselvesKeepOneZone) {
         const TpolyXyValues& zone = zones.getItem(0)->xy;
         for (const xyrec& q : line) EXPECT_TRUE(sharedToolbox().inPolygon(q.x, q.y, zone)) << line[0].x;
         for (const xyrec& q : zone[0]) EXPECT_GE(sharedToolbox().DistanceTo(q.x, q.y, line), 99) << line[0].x;
+    }
+}
+
+using Tpairs = std::vector<std::pair<int, int>>;
+
+// The segment pairs of a against the chains as a box tree over the chains lists them to each of
+// a's segments grown by grow; with self, a against itself, its neighbours left out.
+Tpairs treePairs(const Txyvalues& a, const TpolyXyValues& chains, double grow, bool self) {
+    TboxTree tree;
+    for (const Txyvalues& chain : chains) tree.addSegments(chain, 0);
+    tree.finish();
+    Tpairs pairs;
+    TiList found;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+        const xyrec& p = a[i];
+        const xyrec& q = a[i + 1];
+        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
+                    std::max(p.y, q.y) + grow, found);
+        for (const std::int32_t n : found)
+            if (!self || n >= static_cast<std::int32_t>(i) + 2) pairs.push_back({static_cast<int>(i), n});
+    }
+    return pairs;
+}
+
+// The crossing search of the corner resolution takes the segment pairs of offsets from their
+// monotone runs: over the offsets of straight lines, sharp corners, near-zero segments, closed
+// rings, lines that cross themselves and widths larger than the line, each piece against itself
+// and against each other piece gives the pairs the box tree gives.
+TEST_F(BufferZonesTest, OffsetPiecesPairAsTheBoxTreePairsThem) {
+    struct Case {
+        const char* name;
+        int obType;
+        Txyvalues chain;
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"straight", 2, {{0, 0}, {100, 0}, {200, 0}}, 10},
+        {"sharp corners", 2, {{0, 0}, {100, 0}, {0, 3}, {100, 6}, {99.9, -20}}, 10},
+        {"near-zero segments", 2, {{0, 0}, {50, 50}, {50 + 1e-9, 50}, {50 + 1e-9, 50 + 1e-12}, {100, 0}}, 10},
+        {"closed ring", 6, {{0, 0}, {0, 100}, {30, 40}, {100, 100}, {100, 0}, {0, 0}}, 10},
+        {"crossing itself", 2, {{0, 0}, {100, 100}, {100, 0}, {0, 100}, {50, -30}}, 8},
+        {"wider than the line", 2, {{0, 0}, {3, 1}, {1, 4}}, 50},
+    };
+    for (const Case& c : cases) {
+        buffer.bufferType = c.obType == 6 ? 0 : 1;
+        buffer.bufwidth = c.width;
+        buffer.cnt = 1;
+        buffer.original = {c.chain};
+        buffer.buffers = {c.width};
+        buffer.makeLines(c.obType, TpolyXyValues{c.chain});
+        const TpolyXyValues pieces = buffer.lines;
+        ASSERT_FALSE(pieces.empty()) << c.name;
+        for (const double grow : {0.0, 0.1}) {
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                SCOPED_TRACE(std::string(c.name) + ", piece " + std::to_string(i) + ", grow " + std::to_string(grow));
+                Tpairs pairs;
+                ASSERT_TRUE(runSegmentPairs(pieces[i], grow, pairs));
+                EXPECT_EQ(pairs, treePairs(pieces[i], {pieces[i]}, grow, true));
+                std::vector<const Txyvalues*> others;
+                TpolyXyValues copies;
+                for (std::size_t j = 0; j < pieces.size(); ++j)
+                    if (j != i) others.push_back(&pieces[j]), copies.push_back(pieces[j]);
+                ASSERT_TRUE(runSegmentPairs(pieces[i], others, grow, pairs));
+                EXPECT_EQ(pairs, treePairs(pieces[i], copies, grow, false));
+            }
+        }
     }
 }
 
