@@ -1147,9 +1147,13 @@ void Canvas::intersectClipRect(const Rect& rect) {
 }
 
 void Canvas::selectClipRegion(const Region& region, int mode) {
-    Region clip;
-    clip.impl().region = impl_->clip;
-    impl_->clip = mode == rgnCopy ? region.impl().region : Region::combined(clip, region, mode).impl().region;
+    if (mode == rgnCopy) {
+        impl_->clip = region.impl().region;
+    } else {
+        Region clip;
+        clip.impl().region = impl_->clip;
+        impl_->clip = Region::combined(clip, region, mode).impl().region;
+    }
     applyClip(*impl_);
 }
 

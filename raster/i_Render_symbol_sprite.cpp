@@ -81,9 +81,10 @@ bool TsymbolSprites::plot(plat::Canvas& canvas, const Tsymbol& symbol, TColor co
     if (!sprite.drawn) {
         sprite.drawn = true;
         if (drawSheets(sprite, draw)) takePixels(sprite);
-        keptPixels_ += sprite.pixels.size() + sprite.runs.size();
+        keptPixels_ += sprite.pixels.size() + sprite.runs.size() + sprite.levels.size();
     }
-    if (!sprite.usable) return false;
+    if (!sprite.usable || (!sprite.blends.empty() && !levelsUnder(sprite, pixels, int(left), int(top), draw)))
+        return false;
     lay(sprite, pixels, int(left), int(top));
     canvas.setPen(sprite.after.pen);
     canvas.setBrushStyle(sprite.after.brush);
@@ -166,24 +167,56 @@ bool TsymbolSprites::drawSheets(Tsprite& sprite, const Tdrawer& draw) {
             sheet->canvas = std::make_unique<plat::Canvas>(*sheet->bitmap);
         }
     }
-    for (const auto& [sheet, background] : {std::pair{&white_, kWhiteSheet}, std::pair{&black_, kBlackSheet}}) {
-        plat::Canvas::DirectPixels pixels;
-        if (!sheet->canvas->directPixels(pixels)) return false;
-        for (int y = 0; y < sprite.side; ++y) std::fill_n(pixels.bits + y * pixels.stride, sprite.side, background);
-        if (!draw(*sheet->canvas, sprite.x, sprite.y)) return false;
-    }
+    if (!drawSheet(white_, kWhiteSheet, sprite, draw) || !drawSheet(black_, kBlackSheet, sprite, draw)) return false;
     const plat::Canvas& drawn = *white_.canvas;
     sprite.after = {drawn.pen(), drawn.brushStyle(), drawn.brushColour(), drawn.stretchMode()};
     return true;
+}
+
+bool TsymbolSprites::drawSheet(Tsheet& sheet, std::uint32_t background, const Tsprite& sprite, const Tdrawer& draw) {
+    plat::Canvas::DirectPixels pixels;
+    if (!sheet.canvas->directPixels(pixels)) return false;
+    for (int y = 0; y < sprite.side; ++y) std::fill_n(pixels.bits + y * pixels.stride, sprite.side, background);
+    return draw(*sheet.canvas, sprite.x, sprite.y);
 }
 
 void TsymbolSprites::takePixels(Tsprite& sprite) {
     plat::Canvas::DirectPixels white, black;
     sprite.usable = white_.canvas->directPixels(white) && black_.canvas->directPixels(black) &&
                     takeRuns(sprite, white, black);
-    if (sprite.usable) return;
-    sprite.runs.clear();
-    sprite.pixels.clear();
+    if (!sprite.usable) {
+        sprite.runs.clear();
+        sprite.pixels.clear();
+        sprite.blends.clear();
+        return;
+    }
+    if (sprite.blends.empty()) return;
+    sprite.levelOf.assign(256, -1);
+    takeLevel(sprite, black, 0);
+    takeLevel(sprite, white, 255);
+}
+
+void TsymbolSprites::takeLevel(Tsprite& sprite, const plat::Canvas::DirectPixels& sheet, int level) {
+    sprite.levelOf[std::size_t(level)] = int(sprite.levels.size() / sprite.blends.size());
+    for (const Tspot& b : sprite.blends) sprite.levels.push_back(sheet.bits[b.y * sheet.stride + b.x]);
+}
+
+bool TsymbolSprites::levelsUnder(Tsprite& sprite, const plat::Canvas::DirectPixels& pixels, int left, int top,
+                                 const Tdrawer& draw) {
+    for (const Tspot& b : sprite.blends) {
+        const std::uint32_t under = pixels.bits[std::ptrdiff_t(top + b.y) * pixels.stride + left + b.x];
+        if (under >> 24 != 0xFF) return false;  // the sheets tell nothing of a see-through pixel
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int level = int(under >> shift & 0xFF);
+            if (sprite.levelOf[std::size_t(level)] >= 0) continue;
+            const std::uint32_t grey = 0xFF000000u | 0x010101u * std::uint32_t(level);
+            plat::Canvas::DirectPixels sheet;
+            if (!drawSheet(white_, grey, sprite, draw) || !white_.canvas->directPixels(sheet)) return false;
+            takeLevel(sprite, sheet, level);
+            keptPixels_ += sprite.blends.size();
+        }
+    }
+    return true;
 }
 
 bool TsymbolSprites::takeRuns(Tsprite& sprite, const plat::Canvas::DirectPixels& white,
@@ -192,11 +225,13 @@ bool TsymbolSprites::takeRuns(Tsprite& sprite, const plat::Canvas::DirectPixels&
     for (int y = 0; y <= last; ++y) {
         const std::uint32_t *w = white.bits + y * white.stride, *b = black.bits + y * black.stride;
         for (int x = 0; x <= last; ++x) {
+            if (w[x] == kWhiteSheet && b[x] == kBlackSheet) continue;  // left as it was
+            if (x == 0 || y == 0 || x == last || y == last) return false;  // the square does not hold it
             if (w[x] != b[x]) {
-                if (w[x] != kWhiteSheet || b[x] != kBlackSheet) return false;  // blended
+                if ((w[x] & b[x]) >> 24 != 0xFF) return false;
+                sprite.blends.push_back({x, y});
                 continue;
             }
-            if (x == 0 || y == 0 || x == last || y == last) return false;  // the square does not hold it
             const bool goesOn = !sprite.runs.empty() && sprite.runs.back().y == y &&
                                 sprite.runs.back().x + sprite.runs.back().count == x;
             if (!goesOn) sprite.runs.push_back({y, x, 0});
@@ -228,5 +263,17 @@ void TsymbolSprites::lay(const Tsprite& sprite, const plat::Canvas::DirectPixels
             std::memcpy(to + n - 4, from + n - 4, 16);
         }
         from += n;
+    }
+    // Each channel of a blended pixel as the drawing left it over the grey of that channel's value.
+    const std::size_t n = sprite.blends.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Tspot& b = sprite.blends[i];
+        std::uint32_t& target = pixels.bits[std::ptrdiff_t(top + b.y) * pixels.stride + left + b.x];
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int level = sprite.levelOf[target >> shift & 0xFF];
+            out |= sprite.levels[std::size_t(level) * n + i] & 0xFFu << shift;
+        }
+        target = out;
     }
 }

@@ -15,8 +15,11 @@
 // - A sprite is laid only where the drawing would copy pixels: a 32-bit surface drawn on as
 //   it stands, the whole square the symbol may reach inside the surface and inside one
 //   rectangle of its clip. Elsewhere the caller draws the symbol itself.
-// - A picture that blends any pixel (both sheets disagree on something left partly), or
-//   reaches the edge of its square, or failed while drawn, is never laid.
+// - A pixel the drawing blends (the sheets disagree on it, neither keeping its own) is laid
+//   channel by channel, each channel as the drawing left it on a sheet of the grey of that
+//   channel's value under it; each grey is drawn over once, when first met. Not over a
+//   see-through pixel.
+// - A picture that reaches the edge of its square, or failed while drawn, is never laid.
 // - After laying, the canvas's pen, brush and stretch mode are those the drawing left.
 // - What is kept is dropped whole when it grows past its bounds.
 #include <cstdint>
@@ -80,6 +83,9 @@ private:
     struct Trun {
         int y = 0, x = 0, count = 0;  // in the square
     };
+    struct Tspot {
+        int x = 0, y = 0;  // in the square
+    };
     // The canvas state a drawing leaves.
     struct Tstate {
         plat::Pen pen;
@@ -91,6 +97,12 @@ private:
         bool seen = false, drawn = false, usable = false;
         std::vector<Trun> runs;
         std::vector<std::uint32_t> pixels;  // the runs' in turn
+        // The pixels the drawing blends with what lies under them, and what each becomes over
+        // a grey: levels holds a row of them for each grey drawn over, levelOf (by the grey's
+        // value) the row's place, -1 for a grey not drawn over yet.
+        std::vector<Tspot> blends;
+        std::vector<int> levelOf;
+        std::vector<std::uint32_t> levels;
         Tstate after;
     };
     struct Tkept {
@@ -112,7 +124,14 @@ private:
     static void frame(Tsprite& sprite, const Tplace& place, double reach);
     // Draws on both sheets; false when a drawing failed.
     bool drawSheets(Tsprite& sprite, const Tdrawer& draw);
+    bool drawSheet(Tsheet& sheet, std::uint32_t background, const Tsprite& sprite, const Tdrawer& draw);
     void takePixels(Tsprite& sprite);
+    // What the blended pixels became on a sheet of the grey level.
+    static void takeLevel(Tsprite& sprite, const plat::Canvas::DirectPixels& sheet, int level);
+    // Every grey the channels under the blended pixels hold, drawn over when it was not yet;
+    // false where that cannot be known.
+    bool levelsUnder(Tsprite& sprite, const plat::Canvas::DirectPixels& pixels, int left, int top,
+                     const Tdrawer& draw);
     static bool takeRuns(Tsprite& sprite, const plat::Canvas::DirectPixels& white,
                          const plat::Canvas::DirectPixels& black);
     bool fits(const plat::Canvas::DirectPixels& pixels, long long left, long long top, int side) const;

@@ -1,7 +1,8 @@
 // Symbol sprites: laid, they leave the pixels and the canvas state that drawing the symbol
 // element by element leaves, over every plain element kind, sizes, rotations, pixel
-// parities, the surface's edges and clips; a sprite is drawn once for its place and colour,
-// and refused where it cannot stand in for the drawing.
+// parities, backgrounds, the surface's edges and clips; a sprite is drawn once for its place
+// and colour, blended pixels once more for each grey under them, and refused where it cannot
+// stand in for the drawing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -132,6 +133,11 @@ protected:
         fast = std::make_unique<Tscreen>(kW, kH, 0, 0, 1);
         slow = std::make_unique<Tscreen>(kW, kH, 0, 0, 1);
         drawn.sprites = false;
+        // A background of every level in each channel, for the pixels the drawing blends.
+        for (Tscreen* screen : {fast.get(), slow.get()})
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    screen->bitmap.setPixel(x, y, (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | (x * y) % 256);
     }
     std::unique_ptr<Tscreen> fast, slow;
     TsymbolRender laid, drawn;
@@ -256,15 +262,7 @@ TEST_F(SymbolSprites, ASpriteIsDrawnAtTheSecondPlotOfItsPlaceAndLaidAtEveryPixel
     }
 }
 
-TEST_F(SymbolSprites, PicturesThatBlendReachOutOrFailAreRefusedAndNotDrawnAgain) {
-    const TsymbolSprites::Tdrawer inverting = [this](plat::Canvas& on, int x, int y) {
-        ++draws;
-        on.setBrushStyle(plat::BrushStyle::Solid);
-        on.setInvertMode(true);
-        on.polygon({{x - 2, y - 2}, {x + 2, y - 2}, {x, y + 2}});
-        on.setInvertMode(false);
-        return true;
-    };
+TEST_F(SymbolSprites, PicturesThatReachOutOrFailAreRefusedAndNotDrawnAgain) {
     const TsymbolSprites::Tdrawer reaching = [this](plat::Canvas& on, int x, int y) {
         ++draws;
         on.setBrushStyle(plat::BrushStyle::Solid);
@@ -277,13 +275,72 @@ TEST_F(SymbolSprites, PicturesThatBlendReachOutOrFailAreRefusedAndNotDrawnAgain)
         return false;
     };
     int rotation = 0;
-    for (const TsymbolSprites::Tdrawer* draw : {&inverting, &reaching, &failing}) {
+    for (const TsymbolSprites::Tdrawer* draw : {&reaching, &failing}) {
         draws = 0;
         ++rotation;  // a place of its own for each
         for (int k = 0; k < 3; ++k) EXPECT_FALSE(plot(40, 40, rotation, kRed, draw));
         EXPECT_EQ(draws, draw == &failing ? 1 : 2) << "drawn at the second plot only, the refusal kept";
         EXPECT_EQ(screen->changed(), 0);
     }
+}
+
+// Drawings that mix with what lies under them (an inverting fill, a blend at 40 %) leave
+// over every background what they leave drawn straight onto it; each grey met under a
+// blended channel is drawn over once. Over a see-through pixel nothing is laid.
+TEST_F(SymbolSprites, BlendedPixelsTakeWhatTheDrawingLeavesOverTheirBackground) {
+    plat::Bitmap flat(8, 8);
+    flat.fill(kMauve);
+    const plat::Canvas tint(flat);
+    const TsymbolSprites::Tdrawer inverting = [this](plat::Canvas& on, int x, int y) {
+        ++draws;
+        on.setBrushStyle(plat::BrushStyle::Solid);
+        on.setInvertMode(true);
+        on.polygon({{x - 3, y - 3}, {x + 3, y - 3}, {x, y + 3}});
+        on.setInvertMode(false);
+        return true;
+    };
+    const TsymbolSprites::Tdrawer blending = [&](plat::Canvas& on, int x, int y) {
+        ++draws;
+        on.alphaBlend({x - 2, y - 1, x + 3, y + 4}, tint, {0, 0, 5, 5}, 102);
+        return true;
+    };
+    const auto grey = [](int level) { return level << 16 | level << 8 | level; };
+    const auto background = [&](Tscreen& s, int level) {
+        s.bitmap.fill(grey(level));
+        for (int x = 0; x < 120; ++x) s.bitmap.setPixel(x, 30, 0x10C0F0);  // three channels of their own
+    };
+    struct Case {
+        int x, y, level, draws;  // in all, after the plot
+    };
+    for (const TsymbolSprites::Tdrawer* draw : {&inverting, &blending}) {
+        draws = 0;
+        const double rotation = draw == &inverting ? 1 : 2;  // a place of its own for each
+        for (const Case& c : {Case{40, 40, 128, 0}, Case{60, 40, 128, 3}, Case{40, 60, 128, 3}, Case{40, 60, 37, 4},
+                              Case{60, 30, 37, 7}, Case{70, 30, 128, 7}, Case{80, 30, 37, 7}}) {
+            background(*screen, c.level);
+            Tscreen straight(120, 90, 0, 0, 1);
+            background(straight, c.level);
+            const int before = draws;
+            (*draw)(*straight.canvas, c.x, c.y);
+            draws = before;
+            SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " over " + std::to_string(c.level));
+            EXPECT_EQ(plot(c.x, c.y, rotation, kRed, draw), c.draws > 0);
+            EXPECT_EQ(draws, c.draws);
+            if (c.draws == 0) continue;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 120; ++x) ASSERT_EQ(screen->pixel(x, y), straight.pixel(x, y)) << x << "," << y;
+        }
+    }
+    background(*screen, 37);
+    screen->canvas->scanLine(60).bytes[4 * 60 + 3] = 0;  // see-through under the blend
+    std::vector<int> before;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) before.push_back(screen->pixel(x, y));
+    EXPECT_FALSE(plot(60, 60, 2, kRed, &blending));
+    std::vector<int> after;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) after.push_back(screen->pixel(x, y));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(SymbolSprites, NothingIsLaidWhereTheDrawingWouldDoMoreThanCopyPixels) {
