@@ -17,7 +17,7 @@ bool meets(const Tbox& a, const Tbox& b) {
     return !(b.maxx < a.minx || b.minx > a.maxx || b.maxy < a.miny || b.miny > a.maxy);
 }
 
-int sign(double v) { return (v > 0) - (v < 0); }
+bool finite(const xyrec& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Segments first..last of one operand along which neither x nor y turns back; xDown and yDown
 // when x and y fall along them. box holds their boxes, grown.
@@ -38,37 +38,44 @@ public:
     // False when a coordinate is not finite. Segments whose grown box misses the window, when
     // there is one, are left out.
     bool add(const Txyvalues& xy, int operand, const Tbox* window) {
+        if (xy.size() < 2) return true;
+        if (!finite(xy[0])) return false;
         Trun run;
         bool open = false;
-        int sx = 0, sy = 0;
+        double sx = 0, sy = 0;  // the run's directions so far: 1, -1 or 0 for none yet
+        const auto close = [&] {
+            if (!open) return;
+            run.xDown = sx < 0, run.yDown = sy < 0;
+            run.box = grown(run.box);
+            runs.push_back(run);
+            open = false;
+        };
         for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
             const xyrec& p = xy[k];
             const xyrec& q = xy[k + 1];
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+            if (!finite(q)) return false;
             const int n = static_cast<int>(boxes.size());
-            const Tbox& b = boxes.emplace_back(Tbox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)});
-            if (window && !meets(*window, grownOf(n))) {
-                if (open) runs.push_back(finished(run));
-                open = false;
+            const Tbox b{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+            boxes.push_back(b);
+            if (window && !meets(*window, grown(b))) {
+                close();
                 continue;
             }
-            const int nx = sign(q.x - p.x), ny = sign(q.y - p.y);
-            if (!open || (nx != 0 && sx != 0 && nx != sx) || (ny != 0 && sy != 0 && ny != sy)) {
-                if (open) runs.push_back(finished(run));
-                run = {n, n, false, false, b, operand};
-                open = true;
-                sx = sy = 0;
-            } else {
+            const double dx = q.x - p.x, dy = q.y - p.y;
+            if (open && !(dx * sx < 0 || dy * sy < 0)) {  // a product of no number (0 x inf) turns nothing
                 run.last = n;
                 run.box = {std::min(run.box.minx, b.minx), std::min(run.box.miny, b.miny),
                            std::max(run.box.maxx, b.maxx), std::max(run.box.maxy, b.maxy)};
+            } else {
+                close();
+                run.first = run.last = n, run.box = b, run.operand = operand;
+                open = true;
+                sx = sy = 0;
             }
-            if (nx != 0) sx = nx;
-            if (ny != 0) sy = ny;
-            run.xDown = sx < 0;
-            run.yDown = sy < 0;
+            if (dx != 0) sx = dx > 0 ? 1 : -1;
+            if (dy != 0) sy = dy > 0 ? 1 : -1;
         }
-        if (open) runs.push_back(finished(run));
+        close();
         return true;
     }
 
@@ -79,7 +86,7 @@ public:
         box = {inf, inf, -inf, -inf};
         for (const Txyvalues* chain : chains)
             for (const xyrec& p : *chain) {
-                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+                if (!finite(p)) return false;
                 box = {std::min(box.minx, p.x), std::min(box.miny, p.y), std::max(box.maxx, p.x), std::max(box.maxy, p.y)};
             }
         box = {box.minx - grow, box.miny - grow, box.maxx + grow, box.maxy + grow};
@@ -163,15 +170,8 @@ private:
         return {from, to};
     }
 
-    Tbox grownOf(int n) const {
-        const Tbox& b = boxes[static_cast<std::size_t>(n)];
-        return {b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow};
-    }
-    // The run with its box grown.
-    Trun finished(Trun run) const {
-        run.box = {run.box.minx - grow, run.box.miny - grow, run.box.maxx + grow, run.box.maxy + grow};
-        return run;
-    }
+    Tbox grown(const Tbox& b) const { return {b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow}; }
+    Tbox grownOf(int n) const { return grown(boxes[static_cast<std::size_t>(n)]); }
 };
 
 }  // namespace
