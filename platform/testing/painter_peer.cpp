@@ -1,5 +1,7 @@
 #include "platform/testing/painter_peer.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -117,6 +119,20 @@ void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShap
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(picture.pixels.data() + std::size_t(y) * picture.width, pixels.constScanLine(y),
                     std::size_t(picture.width) * 4);
+}
+
+void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
+                 const std::string& text) {
+    QImage image = whiteImage(picture);
+    QFont font(QString::fromStdString(family));
+    font.setKerning(false);
+    font.setPixelSize(emPixels);
+    const QString s = QString::fromStdString(text);
+    QPainter painter(&image);
+    painter.setWorldTransform(QTransform::fromTranslate(x, y));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(centred ? -QFontMetricsF(font).horizontalAdvance(s) / 2 : 0, 0), s);
 }
 
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,
