@@ -521,7 +521,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // Unturned text on an image shifted by whole pixels at most is placed by its point alone,
     // the same glyph positions to the bit: the painter's state is not saved round it (its pen
     // and font stay; shapes set their own).
-    const QTransform& world = painter.worldTransform();
+    const QTransform world = painter.worldTransform();
     const bool placed = imageOf(*impl_) && impl_->font.escapement == 0 && world.type() <= QTransform::TxTranslate &&
                         world.dx() == std::floor(world.dx()) && world.dy() == std::floor(world.dy());
     if (placed) {
