@@ -517,9 +517,19 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // Where logical y runs up the surface (a metafile's page) the text still hangs from its
     // top and stands on its bottom as the surface shows it: the baseline goes the other way.
     const bool upward = paintsUpward(painter.device());
-    const QPointF at(origin.x(), upward ? -origin.y() : origin.y());
-    painter.save();
-    painter.setWorldTransform(place * painter.worldTransform());
+    QPointF at(origin.x(), upward ? -origin.y() : origin.y());
+    // Unturned text on an image shifted by whole pixels at most is placed by its point alone,
+    // the same glyph positions to the bit: the painter's state is not saved round it (its pen
+    // and font stay; shapes set their own).
+    const QTransform world = painter.worldTransform();
+    const bool placed = imageOf(*impl_) && impl_->font.escapement == 0 && world.type() <= QTransform::TxTranslate &&
+                        world.dx() == std::floor(world.dx()) && world.dy() == std::floor(world.dy());
+    if (placed) {
+        at += QPointF(x, y);
+    } else {
+        painter.save();
+        painter.setWorldTransform(place * world);
+    }
     if (impl_->opaqueText)
         painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
                                 metrics.ascent() + metrics.descent()),
@@ -527,7 +537,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     painter.setFont(font);
     painter.setPen(toQColor(impl_->fontColour));
     painter.drawText(at, s);
-    painter.restore();
+    if (!placed) painter.restore();
 }
 
 namespace {

@@ -148,8 +148,10 @@ void Tlivelayer::fitSurface() {
     }
     if (!liveCanvas_) liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
     if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
-        uidBm = plat::Bitmap(w, h);
+        // Made in its own format: no bitmap of another is made and converted first.
+        uidBm = plat::Bitmap();
         uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
+        uidBm.setSize(w, h);
     }
 }
 

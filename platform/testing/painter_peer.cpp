@@ -1,5 +1,7 @@
 #include "platform/testing/painter_peer.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -138,6 +140,20 @@ void PeerShapePainter::paint(PeerPicture& picture, bool bits24, const std::vecto
 
 void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes) {
     PeerShapePainter().paint(picture, bits24, shapes);
+}
+
+void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
+                 const std::string& text) {
+    QImage image = whiteImage(picture);
+    QFont font(QString::fromStdString(family));
+    font.setKerning(false);
+    font.setPixelSize(emPixels);
+    const QString s = QString::fromStdString(text);
+    QPainter painter(&image);
+    painter.setWorldTransform(QTransform::fromTranslate(x, y));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(centred ? -QFontMetricsF(font).horizontalAdvance(s) / 2 : 0, 0), s);
 }
 
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,

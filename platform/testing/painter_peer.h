@@ -66,6 +66,12 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Transparent black text (UTF-8) of the family at the em height in pixels, without kerning,
+// drawn by the toolkit's painter onto a white picture through a frame moved to (x, y): from
+// the baseline's left end there, or centred on it by its advance.
+void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
+                 const std::string& text);
+
 // The outline of each caption (UTF-8) in the family at the em height in pixels, made by the
 // toolkit's QPainterPath::addText, and with flatten also read back as flattened polygons
 // (bench/topology_peers_outlines.cpp). Returns the path elements, or points, made.

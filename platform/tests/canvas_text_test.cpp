@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/metafile.h"
 #include "platform/metafile_canvas.h"
 #include "platform/testing/colours.h"
+#include "platform/testing/painter_peer.h"
 
 namespace {
 
@@ -269,6 +271,53 @@ TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
 
 // Text is drawn only where its line can show; wherever it leaves ink inside the clip or on the
 // surface, the pixels there are those of the text drawn on a surface that holds it whole.
+// Unturned text on an image, placed by its point, leaves the pixels the toolkit's painter
+// draws through a frame moved to that point: left-aligned or centred on a fractional advance,
+// several faces and sizes, accents, a world shift of whole pixels, text running off the surface.
+TEST(CanvasTextPlaced, UnturnedTextLeavesThePixelsOfTextDrawnThroughAMovedFrame) {
+    const struct {
+        std::string family, text;
+        int em;
+        bool centred;
+        int x, y, dx, dy;
+    } cases[] = {
+        {"Open Sans", "12345", 13, true, 60, 30, 0, 0},
+        {"Open Sans", "Wallace & Gromit", 17, false, 7, 40, 0, 0},
+        {"DejaVu Sans", "\xC3\x85ngstr\xC3\xB6m 0.25 ha", 11, true, 90, 20, 5, 9},
+        {"DejaVu Sans", "AVA Tay fi ffi", 24, false, -30, 50, 3, -4},
+        {"Open Sans", "edge", 15, true, 195, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        plat::Bitmap bitmap(200, 60);
+        bitmap.setPixelFormat(plat::PixelFormat::pf32bit);
+        bitmap.fill(kWhite);
+        {
+            plat::Canvas canvas(bitmap);
+            plat::Font font;
+            font.name = c.family;
+            font.height = -c.em;
+            canvas.setFont(font);
+            canvas.setFontColour(kBlack);
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(plat::taBaseline | (c.centred ? plat::taCenter : plat::taLeft));
+            canvas.setWorldTransform({1, 0, 0, 1, double(c.dx), double(c.dy)});
+            canvas.textOut(c.x, c.y, c.text);
+        }
+        plat::testing::PeerPicture peer{200, 60, {}};
+        plat::testing::painterText(peer, c.family, c.em, c.centred, c.x + c.dx, c.y + c.dy, c.text);
+        int inked = 0, differing = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int drawn = bitmap.pixel(x, y);
+                const std::uint32_t p = peer.pixels[std::size_t(y) * 200 + std::size_t(x)];
+                differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                inked += drawn != kWhite;
+            }
+        EXPECT_EQ(differing, 0) << c.text;
+        EXPECT_GT(inked, 0) << c.text;
+    }
+}
+
 TEST(CanvasTextReach, TextOutsideTheClipOrSurfaceLeavesTheSameInkAsTextDrawnWhole) {
     const std::string accents = "\xC3\x85\xC3\x89\xC3\x8E", tails = "gjpqy|";
     std::string stacked = "a";  // marks stacked far above the line box
