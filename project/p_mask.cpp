@@ -84,11 +84,13 @@ bool bitAt(const std::uint8_t* row, int x) { return row[x >> 3] & (0x80 >> (x & 
 // The 64 bits of a one-bit row from byte i, the first most significant; bytes from end on
 // are not read and count as 0.
 std::uint64_t bitsFrom(const std::uint8_t* row, int i, int end) {
-    std::uint64_t word = 0;
+    std::uint8_t bytes[8] = {};
     if (end - i >= 8)
-        std::memcpy(&word, row + i, 8);
+        std::memcpy(bytes, row + i, 8);
     else
-        for (int k = i; k < end; ++k) word |= std::uint64_t{row[k]} << 8 * (k - i);
+        std::copy(row + i, row + end, bytes);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     return word;
 }

@@ -94,6 +94,41 @@ __attribute__((target("avx2"))) int blendThirtyTwos(const std::uint8_t* s, std::
     return done;
 }
 
+// --- Channels, sixty-four bytes at a time (AVX-512BW) ---
+
+__attribute__((target("avx512bw"))) __m512i sixteenBlended(__m512i pairs, __m512i weights, __m512i offset) {
+    const __m512i x = _mm512_add_epi32(_mm512_madd_epi16(pairs, weights), offset);
+    return _mm512_cvtps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(x), _mm512_set1_ps(1e-4f)));
+}
+
+// The 32 bytes at s and t blended, as 16-bit lanes in order.
+template <bool readsTarget>
+__attribute__((target("avx512bw"))) __m512i thirtyTwoBlended(const std::uint8_t* s, const std::uint8_t* t,
+                                                             __m512i weights, __m512i offset) {
+    const __m512i sv = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+    const __m512i tv = readsTarget ? _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)))
+                                   : _mm512_setzero_si512();
+    return _mm512_packs_epi32(sixteenBlended(_mm512_unpacklo_epi16(sv, tv), weights, offset),
+                              sixteenBlended(_mm512_unpackhi_epi16(sv, tv), weights, offset));
+}
+
+template <bool readsTarget>
+__attribute__((target("avx512bw"))) int blendSixtyFours(const std::uint8_t* s, std::uint8_t* t, int n,
+                                                        const TmaskRule& rule) {
+    const __m512i weights = _mm512_set1_epi32(int(std::uint32_t(rule.b) << 16 | std::uint32_t(rule.a)));
+    const __m512i offset = _mm512_set1_epi32(rule.c);
+    // Packed lane by lane: the eights of bytes 0, 32, 8, 40, .. put back in order.
+    const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    int done = 0;
+    for (; done + 64 <= n; done += 64) {
+        const __m512i bytes =
+            _mm512_packus_epi16(thirtyTwoBlended<readsTarget>(s + done, t + done, weights, offset),
+                                thirtyTwoBlended<readsTarget>(s + done + 32, t + done + 32, weights, offset));
+        _mm512_storeu_si512(t + done, _mm512_permutexvar_epi64(inOrder, bytes));
+    }
+    return done;
+}
+
 // --- Greys, sixteen pixels at a time (SSSE3) ---
 
 // The channel sums of sixteen pixels as 16-bit lanes: pixels 0 to 7, then 8 to 15.
@@ -234,21 +269,16 @@ __attribute__((target("avx2"))) int greyThirtyTwos(const std::uint8_t* s, std::u
     }
     return done;
 }
-#endif
 
-bool hasAvx2() {
-#if defined(__SSE2__)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool hasAvx512() { return __builtin_cpu_supports("avx512bw") && hasAvx2(); }
 #endif
-}
 
 }  // namespace
 
 TmaskKernel widestMaskKernel() {
 #if defined(__SSE2__)
-    return hasAvx2() ? TmaskKernel::thirtyTwos : TmaskKernel::sixteens;
+    return hasAvx512() ? TmaskKernel::avx512 : hasAvx2() ? TmaskKernel::avx2 : TmaskKernel::sse;
 #else
     return TmaskKernel::oneByOne;
 #endif
@@ -266,9 +296,11 @@ void blendBytesOneByOne(const std::uint8_t* s, std::uint8_t* t, int n, const Tma
 int blendBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int n, const TmaskRule& rule) {
 #if defined(__SSE2__)
     const bool readsTarget = rule.b != 0;
-    if (kernel == TmaskKernel::thirtyTwos && hasAvx2())
+    if (kernel == TmaskKernel::avx512 && hasAvx512())
+        return readsTarget ? blendSixtyFours<true>(s, t, n, rule) : blendSixtyFours<false>(s, t, n, rule);
+    if (kernel == TmaskKernel::avx2 && hasAvx2())
         return readsTarget ? blendThirtyTwos<true>(s, t, n, rule) : blendThirtyTwos<false>(s, t, n, rule);
-    if (kernel == TmaskKernel::sixteens)
+    if (kernel == TmaskKernel::sse)
         return readsTarget ? blendSixteens<true>(s, t, n, rule) : blendSixteens<false>(s, t, n, rule);
 #endif
     return 0;
@@ -291,9 +323,10 @@ void greyPixelsOneByOne(const std::uint8_t* s, std::uint8_t* t, int count, const
 int greyBlocks(TmaskKernel kernel, const std::uint8_t* s, std::uint8_t* t, int count, const TmaskRule& rule) {
 #if defined(__SSE2__)
     const bool readsTarget = rule.b != 0;
-    if (kernel == TmaskKernel::thirtyTwos && hasAvx2())
+    // AVX-512 greys as AVX2 does.
+    if ((kernel == TmaskKernel::avx512 && hasAvx512()) || (kernel == TmaskKernel::avx2 && hasAvx2()))
         return readsTarget ? greyThirtyTwos<true>(s, t, count, rule) : greyThirtyTwos<false>(s, t, count, rule);
-    if (kernel == TmaskKernel::sixteens && __builtin_cpu_supports("ssse3"))
+    if (kernel == TmaskKernel::sse && __builtin_cpu_supports("ssse3"))
         return readsTarget ? greySixteens<true>(s, t, count, rule) : greySixteens<false>(s, t, count, rule);
 #endif
     return 0;

@@ -10,8 +10,8 @@
 //   a, b and c are at least 0, a + b + c / 255 is 10,000 and a channel at most 2,550,000.
 // - A blended channel is divided by 10,000 and rounded once, halves to even; a grey is the
 //   three channels' exact sum divided by 30,000 and rounded once, halves to even.
-// - The kernels work one pixel at a time or in blocks of sixteen or thirty-two, where the
-//   processor has the instructions (checked at run time); every kernel gives the same bytes.
+// - The kernels work one pixel at a time or in blocks of 16 to 64, where the processor has
+//   the instructions (checked at run time); every kernel gives the same bytes.
 #include <algorithm>
 #include <cstdint>
 
@@ -36,8 +36,10 @@ std::uint8_t roundedQuotient(std::uint32_t n) {
     return std::uint8_t(std::min<std::uint32_t>(quotient, 255));
 }
 
-// Blocks of sixteen (SSE2 for channels, SSSE3 for greys) or thirty-two (AVX2), or none.
-enum class TmaskKernel { oneByOne, sixteens, thirtyTwos };
+// The kernels by the instructions they take, with their blocks of channels and of greys:
+// SSE, 16 bytes (SSE2) and 16 pixels (SSSE3); AVX2, 32 bytes and 32 pixels; AVX-512, 64
+// bytes (AVX-512BW) and 32 pixels (as AVX2).
+enum class TmaskKernel { oneByOne, sse, avx2, avx512 };
 
 // The widest kernel the processor runs.
 TmaskKernel widestMaskKernel();

@@ -80,8 +80,10 @@ struct TkernelCase {
 
 std::vector<TkernelCase> blockKernels() {
     const bool avx2 = __builtin_cpu_supports("avx2");
-    return {{"sixteens", TmaskKernel::sixteens, 16, 16, bool(__builtin_cpu_supports("ssse3")), true},
-            {"thirty-twos", TmaskKernel::thirtyTwos, 32, 32, avx2, avx2}};
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512bw");
+    return {{"SSE", TmaskKernel::sse, 16, 16, bool(__builtin_cpu_supports("ssse3")), true},
+            {"AVX2", TmaskKernel::avx2, 32, 32, avx2, avx2},
+            {"AVX-512", TmaskKernel::avx512, 32, 64, avx512, avx512}};
 }
 
 TEST(MaskRule, GreyBlocksGiveTheBytesOfOneByOne) {
@@ -130,13 +132,15 @@ TEST(MaskRule, BlendBlocksGiveTheBytesOfOneByOne) {
     }
 }
 
-// Short counts: each kernel writes its whole blocks and leaves the rest as it was; the whole
-// (blocks, then the rest one at a time) gives the bytes of one at a time.
+// Short counts, up to two of the widest blocks and a tail: each kernel writes its whole
+// blocks and leaves the rest as it was; the whole (blocks, then the rest one at a time) gives
+// the bytes of one at a time.
 TEST(MaskRule, BlocksWriteWholeBlocksAndTheRestIsLeft) {
+    constexpr int kMostCount = 2 * 64 + 8;
     const Tpixels p = everyByteValue();
     const TmaskRule rule = TmaskRule::inside(70, 40);
     for (const TkernelCase& k : blockKernels())
-        for (int count = 0; count <= 40; ++count) {
+        for (int count = 0; count <= kMostCount; ++count) {
             SCOPED_TRACE(std::string(k.name) + " count " + std::to_string(count));
             std::vector<std::uint8_t> t = p.target;
             int done = greyBlocks(k.kernel, p.source.data(), t.data(), count, rule);
@@ -148,7 +152,7 @@ TEST(MaskRule, BlocksWriteWholeBlocksAndTheRestIsLeft) {
             EXPECT_EQ(done, k.blends ? count / k.blendBlock * k.blendBlock : 0);
             EXPECT_EQ(firstDifference(t, blendedOneByOne(p, 0, done, rule)), -1);
         }
-    for (int count = 0; count <= 40; ++count) {
+    for (int count = 0; count <= kMostCount; ++count) {
         SCOPED_TRACE(count);
         std::vector<std::uint8_t> t = p.target;
         EXPECT_EQ(greyBlocks(TmaskKernel::oneByOne, p.source.data(), t.data(), count, rule), 0);
