@@ -1440,7 +1440,8 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
 
 bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     Impl& impl = *impl_;
-    if (!plainPainting(impl)) return false;
+    // A painter lent by others may clip where the canvas does not know.
+    if (!plainPainting(impl) || (!impl.ownPainter && impl.painter->hasClipping())) return false;
     QImage& image = *imageOf(impl);
     const bool wide = image.format() == QImage::Format_RGB32;
     if (!wide && image.format() != QImage::Format_BGR888) return false;

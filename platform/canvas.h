@@ -234,7 +234,8 @@ public:
                     bool perPixelAlpha = false);
     // Lays the colour at alpha / 255 (0..255) over each box within the clip, as alphaBlend of
     // a bitmap of the colour mixes it (boxes that overlap take it twice). False, nothing drawn,
-    // unless the surface is a 32- or 24-bit bitmap painted plainly and untransformed.
+    // unless the surface is a 32- or 24-bit bitmap painted plainly and untransformed, and a
+    // painter lent with it clips nothing.
     bool tintRects(std::span<const Rect> boxes, int colour, int alpha);
     // Per target pixel from (left, top) on, width x height in device pixels: the
     // foreground operation where the mask (white = 1) is 1, the background one where it
