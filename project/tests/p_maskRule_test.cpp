@@ -137,7 +137,9 @@ TEST(MaskRule, BlendBlocksGiveTheBytesOfOneByOne) {
 // the bytes of one at a time.
 TEST(MaskRule, BlocksWriteWholeBlocksAndTheRestIsLeft) {
     constexpr int kMostCount = 2 * 64 + 8;
-    const Tpixels p = everyByteValue();
+    Tpixels p = everyByteValue();  // its first pixels, past the longest count
+    p.source.resize(3 * (kMostCount + 16));
+    p.target.resize(3 * (kMostCount + 16));
     const TmaskRule rule = TmaskRule::inside(70, 40);
     for (const TkernelCase& k : blockKernels())
         for (int count = 0; count <= kMostCount; ++count) {
