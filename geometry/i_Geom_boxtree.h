@@ -37,6 +37,7 @@ private:
 
 // Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
 // box of segment i grown by grow, in ascending order of i and then j, while visit returns true.
+// Chains the monotone runs take (i_Geom_runs) are searched through them, others through a tree.
 template <class Visit>
 void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
     if (xy.size() < 4) return;

@@ -101,7 +101,7 @@ public:
         int low = b1;
         for (int s = a1; s < a2; ++s) {
             const Tbox sb = grownOf(at(a, s));
-            while (low < b2 && boxes[static_cast<std::size_t>(at(b, low))].maxx + grow < sb.minx) ++low;
+            while (low < b2 && grownOf(at(b, low)).maxx < sb.minx) ++low;
             for (int t = low; t < b2; ++t) {
                 const Tbox tb = grownOf(at(b, t));
                 if (tb.minx > sb.maxx) break;
