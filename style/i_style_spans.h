@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/i_base_round.h"
 #include "platform/rect.h"
 
 // 32-bit pixel rows: row y starts at bits + y * stride.
@@ -43,14 +44,15 @@ struct TsolidSpans {
 };
 
 // Lays one colour over the pixels of spans at percent opacity (0..100), each channel
-// rounded to the nearest: a tint, as the compositor's tint gives it, without a mask.
+// rounded to the nearest: a tint, as the compositor's tint gives it, without a mask. The
+// opacity becomes a level as the compositor's percentage blend makes it (50 % is 128).
 struct TtintSpans {
     TpixelRows rows;
     std::uint32_t pixel = 0;  // the 32-bit pixel of the colour
     int percent = 50;
     void span(int y, int first, int last) const {
         std::uint32_t* run = rows.row(y);
-        const std::uint32_t a = std::uint32_t(percent) * 255 / 100, keep = 255 - a;
+        const std::uint32_t a = static_cast<std::uint32_t>(roundEven(percent * 255 / 100.0)), keep = 255 - a;
         const std::uint32_t r = (pixel >> 16 & 0xFF) * a, g = (pixel >> 8 & 0xFF) * a, b = (pixel & 0xFF) * a;
         for (int x = first; x <= last; ++x) {
             const std::uint32_t p = run[x];

@@ -241,8 +241,8 @@ TEST_F(OverlayTest, APaintedStrokeIsTintedRedWithinTheRepaintBox) {
     ui->repaintbox = {0, 0, 400, 300};
     ui->doRepaint();
 
-    // White under a quarter of red: 255, 192, 192.
-    const auto tinted = [](int, int, int c) { return red(c) == 255 && green(c) == 192 && blue(c) == 192; };
+    // White under a quarter of red (level 64 of 255): 255, 191, 191.
+    const auto tinted = [](int, int, int c) { return red(c) == 255 && green(c) == 191 && blue(c) == 191; };
     EXPECT_TRUE(tinted(0, 0, canvas->pixel(130, 100)));
     EXPECT_TRUE(tinted(0, 0, canvas->pixel(130, 108)));
     EXPECT_EQ(count({0, 0, 400, 300}, [&](int x, int y, int c) {

@@ -20,6 +20,7 @@
 #include "style/i_filldraw.h"
 #include "style/i_style.h"
 #include "style/i_style_rgnmake.h"
+#include "style/i_style_spans.h"
 #include "style/i_style_parts.h"
 #include "style/i_styledef.h"
 #include "style/tests/golden_image.h"
@@ -544,4 +545,33 @@ TEST_F(FillDraw, TwoSymbolsAlternateAlongRowsAndEachRowStartsWithTheOther) {
     } cases[] = {{10, 10, kRed}, {20, 10, kBlue}, {30, 10, kRed}, {10, 20, kBlue}, {20, 20, kRed}};
     for (const auto& c : cases) EXPECT_EQ(bm.pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
     EXPECT_EQ(bm.pixel(15, 15), kWhite);
+}
+
+// Spans tinted straight into the pixels take the opacity level the blend's tint takes, so a
+// polygon tinted either way looks the same (50 % is level 128, 25 % level 64).
+TEST(TintSpans, EqualTheBlendsTintAtEveryOpacity) {
+    const std::vector<int> backgrounds{kWhite, kBlack, 0x5A3C1E, 0x00FF80};
+    const int width = static_cast<int>(backgrounds.size());
+    for (const int colour : {0x0000FF, 0x3264C8, 0xFFFFFF}) {
+        for (int percent = 0; percent <= 100; ++percent) {
+            plat::Bitmap spans, blended;
+            for (plat::Bitmap* bm : {&spans, &blended}) {
+                bm->setPixelFormat(plat::PixelFormat::pf32bit);
+                bm->setSize(width, 1);
+                plat::Canvas canvas(*bm);
+                for (int x = 0; x < width; ++x) canvas.setPixel(x, 0, backgrounds[x]);
+            }
+            plat::Canvas spanCanvas(spans), blendCanvas(blended);
+            plat::Canvas::DirectPixels px;
+            ASSERT_TRUE(spanCanvas.directPixels(px));
+            const TtintSpans sink{TpixelRows{px.bits, px.stride, px.width, px.height}, plat::Canvas::pixelOf(colour),
+                                  percent};
+            sink.span(0, 0, width - 1);
+            Tblend blend;
+            blend.Tint(blendCanvas, plat::Rect{0, 0, width, 1}, colour, percent);
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(spanCanvas.pixel(x, 0), blendCanvas.pixel(x, 0))
+                    << "colour " << colour << " at " << percent << " % over " << backgrounds[x];
+        }
+    }
 }
