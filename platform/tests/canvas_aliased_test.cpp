@@ -91,9 +91,9 @@ int differingPixels(const plat::Bitmap& bm, const plat::testing::PeerPicture& pi
         const std::uint8_t* row = bm.scanLine(y);
         const std::uint32_t* want = picture.pixels.data() + std::size_t(y) * picture.width;
         if (!bits24 && std::memcmp(row, want, std::size_t(picture.width) * 4) == 0) continue;
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = row + bytes * x;  // blue, green, red
-            wrong += p[0] != (want[x] & 0xFF) || p[1] != (want[x] >> 8 & 0xFF) || p[2] != (want[x] >> 16 & 0xFF);
+        for (const std::uint8_t* p = row; p != row + bytes * picture.width; p += bytes) {  // blue, green, red
+            const std::uint32_t c = *want++;
+            wrong += p[0] != (c & 0xFF) || p[1] != (c >> 8 & 0xFF) || p[2] != (c >> 16 & 0xFF);
         }
     }
     return wrong;

@@ -91,19 +91,20 @@ TEST(MaskRule, GreyBlocksGiveTheBytesOfOneByOne) {
     // From the first pixel, and from the seventh so that the blocks fall elsewhere; both end
     // in a tail shorter than a block.
     const int starts[] = {0, 7};
-    for (const TkernelCase& k : blockKernels()) {
-        if (!k.greys) continue;
-        for (const TruleCase& c : edgeRules()) {
-            SCOPED_TRACE(std::string(k.name) + " " + c.name());
-            const TmaskRule rule = c.rule();
-            for (const int from : starts) {
+    for (const TruleCase& c : edgeRules()) {
+        SCOPED_TRACE(c.name());
+        const TmaskRule rule = c.rule();
+        for (const int from : starts) {
+            const int count = p.count() - from;
+            const std::vector<std::uint8_t> expected = greyedOneByOne(p, from, count, rule);
+            for (const TkernelCase& k : blockKernels()) {
+                if (!k.greys) continue;
                 std::vector<std::uint8_t> t = p.target;
-                const int count = p.count() - from;
                 const int done = greyBlocks(k.kernel, p.source.data() + 3 * from, t.data() + 3 * from, count, rule);
-                EXPECT_EQ(done, count / k.greyBlock * k.greyBlock);
+                EXPECT_EQ(done, count / k.greyBlock * k.greyBlock) << k.name;
                 greyPixelsOneByOne(p.source.data() + 3 * (from + done), t.data() + 3 * (from + done), count - done,
                                    rule);
-                EXPECT_EQ(firstDifference(t, greyedOneByOne(p, from, count, rule)), -1) << "from " << from;
+                EXPECT_EQ(firstDifference(t, expected), -1) << k.name << " from " << from;
             }
         }
     }
@@ -115,18 +116,19 @@ TEST(MaskRule, BlendBlocksGiveTheBytesOfOneByOne) {
     // From the first byte, and from bytes 5 and 21 so that the blocks fall elsewhere; each
     // ends in a tail shorter than a block.
     const int starts[] = {0, 5, 21};
-    for (const TkernelCase& k : blockKernels()) {
-        if (!k.blends) continue;
-        for (const TruleCase& c : edgeRules()) {
-            SCOPED_TRACE(std::string(k.name) + " " + c.name());
-            const TmaskRule rule = c.rule();
-            for (const int from : starts) {
+    for (const TruleCase& c : edgeRules()) {
+        SCOPED_TRACE(c.name());
+        const TmaskRule rule = c.rule();
+        for (const int from : starts) {
+            const int n = bytes - from;
+            const std::vector<std::uint8_t> expected = blendedOneByOne(p, from, n, rule);
+            for (const TkernelCase& k : blockKernels()) {
+                if (!k.blends) continue;
                 std::vector<std::uint8_t> t = p.target;
-                const int n = bytes - from;
                 const int done = blendBlocks(k.kernel, p.source.data() + from, t.data() + from, n, rule);
-                EXPECT_EQ(done, n / k.blendBlock * k.blendBlock);
+                EXPECT_EQ(done, n / k.blendBlock * k.blendBlock) << k.name;
                 blendBytesOneByOne(p.source.data() + from + done, t.data() + from + done, n - done, rule);
-                EXPECT_EQ(firstDifference(t, blendedOneByOne(p, from, n, rule)), -1) << "from " << from;
+                EXPECT_EQ(firstDifference(t, expected), -1) << k.name << " from " << from;
             }
         }
     }
