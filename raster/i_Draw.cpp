@@ -170,6 +170,7 @@ void TdrawFile::Draw(TgobArray& g, Tstylesetrec* set) {
         if (!handedOver(*ob, k)) continue;
         drawObject(*ob, set);
     }
+    endPointRun();
 }
 
 bool TdrawFile::passesState(const Tgob& ob) const {
@@ -190,6 +191,7 @@ void TdrawFile::count(const Tgob& ob) {
 bool TdrawFile::handedOver(Tgob& ob, int index) {
     if (highlightVertices && linework(ob.obType())) pendingXY = ob.xy;
     if (!onObject) return true;
+    endPointRun();
     pendingVisible = true;
     pendingOb = &ob;
     ob.index = std::uint32_t(index);
@@ -202,6 +204,7 @@ void TdrawFile::drawObject(Tgob& ob, Tstylesetrec* set) {
     const bool pixels = linework(type) && view->screenXY(highlightVertices ? pendingXY : ob.xy, a_, polys_);
     pendingstyle = ob.styleNumber;
     pendingcaption = ob.caption();
+    if (type != kPoint || onStyle) endPointRun();
     if (onStyle) onStyle(&ob);
     if (set) resolve(*set, type);
     if (withCaptions && !pendingcaption.empty()) queueCaption(ob);
@@ -234,6 +237,7 @@ void TdrawFile::resolve(Tstylesetrec& set, int obType) {
 
 void TdrawFile::useStyle(Tstyledef* style) {
     current_ = style;
+    endPointRun();
     dc_.scale.onGround = drawnStyle().sizeOnTheGround;
     if (publish_) styleman->setStyleDef(style);
 }
@@ -255,9 +259,22 @@ void TdrawFile::drawPoint(Tgob& ob) {
         pendingX = x;
         pendingY = y;
         onPoint(canvas);
+    } else if (laidInRun()) {
+        drawers_->symbol.layDisc(x, y);
     } else {
         styledObjects::point(dc_, *drawers_, current_, *view, x, y);
     }
+}
+
+void TdrawFile::endPointRun() {
+    if (pointRun_ == TpointRun::laid) drawers_->symbol.endDiscs();
+    pointRun_ = TpointRun::unasked;
+}
+
+bool TdrawFile::laidInRun() {
+    if (pointRun_ == TpointRun::unasked)
+        pointRun_ = styledObjects::pointRun(dc_, *drawers_, current_, *view) ? TpointRun::laid : TpointRun::drawn;
+    return pointRun_ == TpointRun::laid;
 }
 
 void TdrawFile::directCircle(plat::Canvas& canvas, int x, int y) {
