@@ -49,6 +49,18 @@ std::mutex resolving;
 
 double radians(double degrees) { return std::isfinite(degrees) ? degrees * std::numbers::pi / 180 : 0; }
 
+// The objects of a large layer lie far apart: those a few places on are asked for ahead,
+// where the draw first reads them.
+constexpr int kFetchedAhead = 8;
+void prefetch(const Tgob* ob) {
+    if (!ob) return;
+    __builtin_prefetch(&ob->state);
+    __builtin_prefetch(&ob->styleNumber);
+    __builtin_prefetch(&ob->x1);
+    __builtin_prefetch(&ob->y2);
+    __builtin_prefetch(&ob->caption());  // beside the type
+}
+
 }  // namespace
 
 double pointCaptionDrop(int lines, double fontHeightMm, double symbolSizeMm, double ppmm, double mp) {
@@ -162,7 +174,9 @@ void TdrawFile::Draw(TgobArray& g, Tstylesetrec* set) {
     const bool drawable = view->canvas && view->mp() > 0;
     double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     view->bounds(vx1, vy1, vx2, vy2);
-    for (int k = 0; k < g.getcount(); ++k) {
+    const int n = g.getcount();
+    for (int k = 0; k < n; ++k) {
+        if (k + kFetchedAhead < n) prefetch(g.getItem(k + kFetchedAhead));
         Tgob* ob = g.getItem(k);
         if (!ob || !passesState(*ob)) continue;
         count(*ob);
