@@ -174,9 +174,8 @@ void TdrawFile::Draw(TgobArray& g, Tstylesetrec* set) {
     const bool drawable = view->canvas && view->mp() > 0;
     double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     view->bounds(vx1, vy1, vx2, vy2);
-    const int n = g.getcount();
-    for (int k = 0; k < n; ++k) {
-        if (k + kFetchedAhead < n) prefetch(g.getItem(k + kFetchedAhead));
+    for (int k = 0; k < g.getcount(); ++k) {
+        if (k + kFetchedAhead < g.getcount()) prefetch(g.getItem(k + kFetchedAhead));
         Tgob* ob = g.getItem(k);
         if (!ob || !passesState(*ob)) continue;
         count(*ob);
