@@ -1233,6 +1233,7 @@ bool Canvas::directPixels(DirectPixels& out) {
     out.height = image->height();
     out.whole = whole;
     out.clip = &lent.rects;
+    out.opaque = image->format() == QImage::Format_RGB32;
     return true;
 }
 

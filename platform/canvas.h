@@ -209,6 +209,7 @@ public:
         int width = 0, height = 0;
         bool whole = true;
         const std::vector<Rect>* clip = nullptr;
+        bool opaque = false;  // RGB32: the fourth bytes carry no alpha
     };
     bool directPixels(DirectPixels& out);
     // The 32-bit pixel that drawing a colour writes.

@@ -49,6 +49,18 @@ std::mutex resolving;
 
 double radians(double degrees) { return std::isfinite(degrees) ? degrees * std::numbers::pi / 180 : 0; }
 
+// The objects of a large layer lie far apart: those a few places on are asked for ahead,
+// where the draw first reads them.
+constexpr int kFetchedAhead = 8;
+void prefetch(const Tgob* ob) {
+    if (!ob) return;
+    __builtin_prefetch(&ob->state);
+    __builtin_prefetch(&ob->styleNumber);
+    __builtin_prefetch(&ob->x1);
+    __builtin_prefetch(&ob->y2);
+    __builtin_prefetch(&ob->caption());  // beside the type
+}
+
 }  // namespace
 
 double pointCaptionDrop(int lines, double fontHeightMm, double symbolSizeMm, double ppmm, double mp) {
@@ -163,6 +175,7 @@ void TdrawFile::Draw(TgobArray& g, Tstylesetrec* set) {
     double vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0;
     view->bounds(vx1, vy1, vx2, vy2);
     for (int k = 0; k < g.getcount(); ++k) {
+        if (k + kFetchedAhead < g.getcount()) prefetch(g.getItem(k + kFetchedAhead));
         Tgob* ob = g.getItem(k);
         if (!ob || !passesState(*ob)) continue;
         count(*ob);
@@ -170,6 +183,7 @@ void TdrawFile::Draw(TgobArray& g, Tstylesetrec* set) {
         if (!handedOver(*ob, k)) continue;
         drawObject(*ob, set);
     }
+    endPointRun();
 }
 
 bool TdrawFile::passesState(const Tgob& ob) const {
@@ -190,6 +204,7 @@ void TdrawFile::count(const Tgob& ob) {
 bool TdrawFile::handedOver(Tgob& ob, int index) {
     if (highlightVertices && linework(ob.obType())) pendingXY = ob.xy;
     if (!onObject) return true;
+    endPointRun();
     pendingVisible = true;
     pendingOb = &ob;
     ob.index = std::uint32_t(index);
@@ -202,6 +217,7 @@ void TdrawFile::drawObject(Tgob& ob, Tstylesetrec* set) {
     const bool pixels = linework(type) && view->screenXY(highlightVertices ? pendingXY : ob.xy, a_, polys_);
     pendingstyle = ob.styleNumber;
     pendingcaption = ob.caption();
+    if (type != kPoint || onStyle) endPointRun();
     if (onStyle) onStyle(&ob);
     if (set) resolve(*set, type);
     if (withCaptions && !pendingcaption.empty()) queueCaption(ob);
@@ -234,6 +250,7 @@ void TdrawFile::resolve(Tstylesetrec& set, int obType) {
 
 void TdrawFile::useStyle(Tstyledef* style) {
     current_ = style;
+    endPointRun();
     dc_.scale.onGround = drawnStyle().sizeOnTheGround;
     if (publish_) styleman->setStyleDef(style);
 }
@@ -255,9 +272,22 @@ void TdrawFile::drawPoint(Tgob& ob) {
         pendingX = x;
         pendingY = y;
         onPoint(canvas);
+    } else if (laidInRun()) {
+        drawers_->symbol.layDisc(x, y);
     } else {
         styledObjects::point(dc_, *drawers_, current_, *view, x, y);
     }
+}
+
+void TdrawFile::endPointRun() {
+    if (pointRun_ == TpointRun::laid) drawers_->symbol.endDiscs();
+    pointRun_ = TpointRun::unasked;
+}
+
+bool TdrawFile::laidInRun() {
+    if (pointRun_ == TpointRun::unasked)
+        pointRun_ = styledObjects::pointRun(dc_, *drawers_, current_, *view) ? TpointRun::laid : TpointRun::drawn;
+    return pointRun_ == TpointRun::laid;
 }
 
 void TdrawFile::directCircle(plat::Canvas& canvas, int x, int y) {

@@ -204,6 +204,10 @@ private:
     void queueCaption(Tgob& ob);
     bool labelPoint(Tgob& ob, double& x, double& y);
     void drawPoint(Tgob& ob);
+    // The point of the style is laid in the run of points (pointRun_), asked for once.
+    bool laidInRun();
+    // The run's points all laid, before anything else draws.
+    void endPointRun();
     void drawLine();
     void drawPolygon(const Tgob& ob);
     void drawText(const Tgob& ob, Tview& on, const TdrawContext& dc, TobjectDrawers& drawers);
@@ -235,6 +239,9 @@ private:
     Tstyledef* current_ = nullptr;  // none: the default style
     bool publish_ = true;           // resolved styles become the style manager's current one
     bool resolved_ = false;         // a style was resolved in this layer
+    // Points of the style laid straight into the canvas's pixels, until anything else may
+    // draw on it: not yet asked, laid, or drawn one by one.
+    enum class TpointRun { unasked, laid, drawn } pointRun_ = TpointRun::unasked;
     int lastStyle_ = -1, lastType_ = 0;
     Tswallowed swallowed_;
     // The object's pixels: all rings one after the other, the points of each.

@@ -350,6 +350,16 @@ bool styledObjects::point(const TdrawContext& dc, TobjectDrawers& drawers, Tstyl
     return result;
 }
 
+bool styledObjects::pointRun(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef* style, Tview& view) {
+    if (!view.canvas || dc.selected) return false;
+    try {
+        drawers.symbol.load(dc, (style ? *style : dc.styles->defStyleDef()).Symbol.get());
+        return drawers.symbol.beginDiscs(dc, *view.canvas);
+    } catch (const std::exception&) {
+        return false;  // point() meets the failure again and reports it
+    }
+}
+
 void styledObjects::textObject(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view,
                                const Tpoints& a, int TextHeight, int hJustify, int Vjustify, double rotation,
                                const std::string& value, double maxgap, const Txyvalues& original) {

@@ -48,6 +48,9 @@ void polyline(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style,
 // The style's point symbol centred on the pixel; style none draws the default style's. False
 // when the style's symbol part holds no measurable symbol, true for none.
 bool point(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef* style, Tview& view, int x, int y);
+// Readies a run of points of the style, each then drawn as point() draws it by
+// drawers.symbol.layDisc (TsymbolDraw::beginDiscs); false when point() is to draw them.
+bool pointRun(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef* style, Tview& view);
 // A text object in the style's text part (TstyleMan::TextObject).
 void textObject(const TdrawContext& dc, TobjectDrawers& drawers, Tstyledef& style, Tview& view, const Tpoints& a,
                 int TextHeight, int hJustify, int Vjustify, double rotation, const std::string& value, double maxgap,

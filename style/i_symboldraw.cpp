@@ -48,12 +48,7 @@ void TsymbolDraw::load(const TdrawContext& dc, TSymbolData* syd) {
 
 void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int y) {
     if (symbolType.empty() || symbolType == "none") return;
-    target.setPen(plat::solidPen(dc.ghost ? dc.ghostColour : 0));
-    target.setBrushColour(0);
-    target.setBrushStyle(plat::BrushStyle::Solid);
-    canvas = &target;
-    ghost = dc.ghost;
-    failures = dc.failures;
+    setUp(dc, target);
     xi = x;
     yi = y;
     const int a = roundEven(size / 2);
@@ -62,6 +57,47 @@ void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int 
         dc.plotter(*this);
     else
         silverDisc(target);
+}
+
+void TsymbolDraw::setUp(const TdrawContext& dc, plat::Canvas& target) {
+    target.setPen(plat::solidPen(dc.ghost ? dc.ghostColour : 0));
+    target.setBrushColour(0);
+    target.setBrushStyle(plat::BrushStyle::Solid);
+    canvas = &target;
+    ghost = dc.ghost;
+    failures = dc.failures;
+}
+
+bool TsymbolDraw::beginDiscs(const TdrawContext& dc, plat::Canvas& target) {
+    if (symbolType.empty() || symbolType == "none" || dc.plotter) return false;
+    setUp(dc, target);
+    half = roundEven(size / 2);
+    // Untransformed, the disc's sprite of 2 half + 2 pixels a side lies from the extent's top-left.
+    if (half < 0 || !target.directPixels(lent) || !lent.opaque) return false;
+    discSprite(2 * half, 2 * half);
+    return true;
+}
+
+void TsymbolDraw::layDisc(int x, int y) {
+    xi = x;
+    yi = y;
+    extent = {xi - half, yi - half, xi + half, yi + half};
+    disc.stamp.prefetch(lent, extent.left, extent.top);
+    if (queueCount == kQueued) {
+        const plat::Point& oldest = queued[std::size_t(queueStart)];
+        disc.stamp.lay(lent, oldest.x, oldest.y);
+        queueStart = (queueStart + 1) % kQueued;
+        --queueCount;
+    }
+    queued[std::size_t((queueStart + queueCount++) % kQueued)] = {extent.left, extent.top};
+}
+
+void TsymbolDraw::endDiscs() {
+    for (; queueCount > 0; --queueCount, queueStart = (queueStart + 1) % kQueued) {
+        const plat::Point& p = queued[std::size_t(queueStart)];
+        disc.stamp.lay(lent, p.x, p.y);
+    }
+    queueStart = 0;
 }
 
 void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int y, double sing, double cosg) {
@@ -120,5 +156,6 @@ const TsymbolDraw::Tdisc& TsymbolDraw::discSprite(int width, int height) {
     disc.height = height;
     disc.sprite = std::move(sprite);
     disc.canvas = std::make_unique<plat::Canvas>(*disc.sprite);
+    disc.stamp.take(*disc.sprite);
     return disc;
 }

@@ -4,12 +4,15 @@
 // a direction. The symbol itself is plotted by the draw context's plotter, which the
 // renderer installs; without one a silver disc of the symbol's size stands in. The calls
 // without a context draw with the style manager's (TstyleMan::drawContext).
+#include <array>
 #include <memory>
 #include <string>
 
 #include "foundation/i_base_trans.h"
 #include "foundation/i_base_types.h"
+#include "platform/canvas.h"
 #include "platform/rect.h"
+#include "style/i_sprite_stamp.h"
 
 struct TdrawContext;
 class TdrawFailures;
@@ -39,6 +42,17 @@ public:
     // Turned so that the symbol's x axis runs along the direction of (cosg, sing).
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, double sing, double cosg);
     void Draw(plat::Canvas& canvas, int xi, int yi, double sing, double cosg);
+    // A run of upright draws of the loaded symbol on one target, each laid by layDisc
+    // straight into the target's pixels, the target set up once as Draw sets it up. False,
+    // and Draw is to draw them, unless the silver disc stands in (no plotter, a symbol type
+    // to draw) on an untransformed RGB32 bitmap that lends its pixels. A run ends by
+    // endDiscs before the target is drawn on otherwise or the drawer is loaded again.
+    bool beginDiscs(const TdrawContext& dc, plat::Canvas& target);
+    // Draw(dc, target, xi, yi) in the run, done in turn by the end of the run: the target's
+    // pixels are fetched while a few more discs queue up behind it.
+    void layDisc(int xi, int yi);
+    // Lays the discs still queued, which ends the run.
+    void endDiscs();
 
     Tstyledef* fsd = nullptr;  // the style of the loaded part, not owned
     std::string symbolType;
@@ -62,10 +76,19 @@ private:
         int width = -1, height = -1;
         std::unique_ptr<plat::Bitmap> sprite;  // premultiplied alpha
         std::unique_ptr<plat::Canvas> canvas;  // on sprite, the source of blends
+        TspriteStamp stamp;                    // the sprite laid without the canvas
     };
+    // The target's pen and brush as the plotter finds them, and the draw's own fields.
+    void setUp(const TdrawContext& dc, plat::Canvas& target);
     void silverDisc(plat::Canvas& target);
     const Tdisc& discSprite(int width, int height);
 
     Ttrans trans;
     Tdisc disc;
+    plat::Canvas::DirectPixels lent;  // the target's pixels in a run of discs
+    int half = 0;                     // of the extent in the run
+    // The top-left pixels of the run's discs not yet laid, in a ring from queueStart.
+    static constexpr int kQueued = 8;
+    std::array<plat::Point, kQueued> queued;
+    int queueStart = 0, queueCount = 0;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/i_base_bitmapread.h"
@@ -16,6 +17,7 @@
 #include "raster/tests/draw_fixture.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
+#include "style/i_symboldraw.h"
 
 namespace {
 
@@ -487,6 +489,56 @@ TEST_F(DrawFileTest, TheQuickDrawsTestStatesViewsAndReportPercentsEachItsOwnWay)
         EXPECT_EQ(percents, c.percents);
         screen.view.screenXY(c.outlined, 18, px, py);
         EXPECT_EQ(screen.pixel(px, py) != 0 || screen.pixel(px + 1, py) != 0, c.dotted);
+    }
+}
+
+// Points of a style drawn in a run against each drawn alone by the symbol drawer (onPoint):
+// runs of two sizes broken by a change of style and by a polygon, points over one another,
+// at and across every edge, and points not drawn (outside, not numbers, far) among them.
+TEST_F(DrawFileTest, PointsOfAStyleLayAsEachPointDrawsAlone) {
+    TcountingSet set;
+    loadSet(set, "[styles]\r\n20001.type=point\r\n20001.symbol.size=1\r\n"
+                 "20002.type=point\r\n20002.symbol.size=3\r\n"
+                 "5.type=polygon\r\n5.fill.colour=65280\r\n5.fill.opacity=100\r\n");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Tlayer layer;
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {30, 25}, {31, 24}, {0, 25}, {60, 25}, {30, 0}, {30, 50}, {0, 0}, {60, 50}, {0.4, 49.6}, {59.6, 0.4}})
+        layer.point(x, y, 1);
+    layer.point(nan, 25, 1);
+    layer.point(1e300, -1e300, 1);
+    layer.point(-3, 25, 1);
+    layer.point(20, 20, 2);
+    layer.point(58, 3, 2);
+    layer.point(21, 19, 1);
+    layer.square(14, 12, 14, 5);  // over the point before it
+    for (double x : {40.0, 43.0, 52.0}) layer.point(x, 40, 1);
+    const struct {
+        const char* what;
+        Tstylesetrec* set;  // none: one default style, the polygon's too
+        bool clipped;
+    } cases[] = {{"styles", &set, false}, {"styles, clipped", &set, true}, {"default style", nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        styleman->ppmm = 4;  // the screen's
+        Tscreen laid(60, 50, 30, 25, 1), drawn(60, 50, 30, 25, 1);
+        TdrawFile inRun, alone;
+        TsymbolDraw symbol;
+        alone.onPoint = [&](plat::Canvas& canvas) {
+            symbol.load((c.set ? alone.fsd : styleman->defStyleDef()).Symbol.get());
+            symbol.Draw(canvas, alone.pendingX, alone.pendingY);
+        };
+        for (auto [drawer, screen] : {std::pair{&inRun, &laid}, std::pair{&alone, &drawn}}) {
+            if (c.clipped) screen->canvas->excludeClipRect({10, 10, 40, 30});
+            drawer->startDraw(screen->view);
+            drawer->Draw(layer.g, c.set);
+            drawer->EndDraw();
+        }
+        int differing = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x) differing += laid.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(laid.changed(), 0);
     }
 }
 

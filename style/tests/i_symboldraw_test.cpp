@@ -1,12 +1,14 @@
 // The symbol drawer: what it takes from a symbol part, the plotter event it calls, the
-// silver disc without one, and the turned form.
+// silver disc without one, runs of discs laid straight into the pixels, and the turned form.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/testing/colours.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_symboldraw.h"
@@ -186,4 +188,84 @@ TEST_F(SymbolDraw, TheTurnedDiscSitsOnItsPixelOverTheCanvasBeneath) {
     EXPECT_EQ(bm.pixel(25, 15), kSilver);
     EXPECT_EQ(bm.pixel(17, 7), kGreen);
     EXPECT_EQ(bm.pixel(10, 30), kGreen);
+}
+
+// A run of discs against Draw at each point, on a background of every shade: points inside,
+// over one another, across every edge and corner and just outside, for discs of no size up.
+TEST_F(SymbolDraw, ARunOfDiscsLaysWhatDrawDrawsAtEachPoint) {
+    struct Case {
+        const char* what;
+        double size;  // millimetres, 4 pixels each
+        bool clipped, ghost;
+    } cases[] = {
+        {"no size", 0, false, false},     {"floor size", 0.1, false, false}, {"small", 1, false, false},
+        {"large, clipped", 3, true, false}, {"ghost", 1, false, true},
+    };
+    const std::vector<plat::Point> at = {{20, 20}, {21, 19}, {0, 0},  {39, 39}, {-1, 20}, {40, 20},
+                                         {20, -2}, {20, 41}, {-7, -7}, {45, 3},  {3, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        part.size = c.size;
+        styleman->ghost = c.ghost;
+        const TdrawContext dc = styleman->drawContext();
+        plat::Bitmap drawn(40, 40), laid(40, 40);
+        for (plat::Bitmap* b : {&drawn, &laid}) {
+            b->setPixelFormat(plat::PixelFormat::pf32bit);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) b->setPixel(x, y, x * 6 | (y * 6) << 8 | ((x + y) * 3) << 16);
+        }
+        plat::Canvas drawing(drawn), laying(laid);
+        if (c.clipped)
+            for (plat::Canvas* canvas : {&drawing, &laying}) canvas->excludeClipRect({15, 15, 25, 22});
+        TsymbolDraw byDraw, byRun;
+        byDraw.load(dc, &part);
+        byRun.load(dc, &part);
+        for (const plat::Point& p : at) byDraw.Draw(dc, drawing, p.x, p.y);
+        ASSERT_TRUE(byRun.beginDiscs(dc, laying));
+        for (const plat::Point& p : at) byRun.layDisc(p.x, p.y);
+        byRun.endDiscs();
+        int differing = 0, drawnOn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                differing += drawing.pixel(x, y) != laying.pixel(x, y);
+                drawnOn += laying.pixel(x, y) != (x * 6 | (y * 6) << 8 | ((x + y) * 3) << 16);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawnOn, 0);
+        EXPECT_EQ(laying.pen(), drawing.pen());
+        EXPECT_EQ(laying.brushColour(), drawing.brushColour());
+        EXPECT_EQ(laying.brushStyle(), drawing.brushStyle());
+        EXPECT_EQ(byRun.extent, byDraw.extent);
+        EXPECT_EQ(byRun.canvas, &laying);
+    }
+    styleman->ghost = false;
+}
+
+TEST_F(SymbolDraw, RunsOfDiscsAreRefusedWhereDrawDrawsOtherwise) {
+    struct Case {
+        const char* what;
+        const char* symbolType;
+        bool plotter;
+        plat::PixelFormat format;
+        std::function<void(plat::Canvas&)> state;
+    } cases[] = {
+        {"a plotter", "solid circle", true, plat::PixelFormat::pf32bit, [](plat::Canvas&) {}},
+        {"no symbol", "none", false, plat::PixelFormat::pf32bit, [](plat::Canvas&) {}},
+        {"24-bit pixels", "solid circle", false, plat::PixelFormat::pf24bit, [](plat::Canvas&) {}},
+        {"turned", "solid circle", false, plat::PixelFormat::pf32bit,
+         [](plat::Canvas& canvas) { canvas.setWorldTransform({0.8, 0.6, -0.6, 0.8, 0, 0}); }},
+        {"inverting", "solid circle", false, plat::PixelFormat::pf32bit,
+         [](plat::Canvas& canvas) { canvas.setInvertMode(true); }},
+    };
+    for (const Case& c : cases) {
+        PlotterGuard guard(c.plotter ? [](TsymbolDraw&) {} : std::function<void(TsymbolDraw&)>());
+        plat::Bitmap target(20, 20);
+        target.setPixelFormat(c.format);
+        plat::Canvas canvas(target);
+        c.state(canvas);
+        TsymbolDraw sd;
+        sd.load(&part);
+        sd.symbolType = c.symbolType;
+        EXPECT_FALSE(sd.beginDiscs(styleman->drawContext(), canvas)) << c.what;
+    }
 }
