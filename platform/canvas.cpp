@@ -1218,6 +1218,7 @@ bool Canvas::directPixels(DirectPixels& out) {
     out.width = image->width();
     out.height = image->height();
     out.whole = whole;
+    out.ownAlpha = image->format() != QImage::Format_RGB32;
     out.clip = &lent.rects;
     return true;
 }

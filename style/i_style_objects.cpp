@@ -127,6 +127,7 @@ private:
     bool fillDrawn(const TFillData& part) {
         TfillDraw& fill = drawers_.fill;
         fill.load(dc_, &style_);
+        if (plainlyTinted(fill)) return true;
         if (fill.edgewidth > 0 && fill.edgeOut) {
             if (!clipOutside()) return false;
             fill.DrawPerimeter(dc_, canvas_, a_, polys_, view_.xyBox);
@@ -154,6 +155,17 @@ private:
             dc_.failures->failed(std::string("TstyleMan ") + stage, e.what());
         }
         return true;
+    }
+
+    // A plain tint laid straight into the pixels of the polygon within the canvas's restored
+    // clip: where the fill through the polygon's region lays it, and the clip it leaves.
+    bool plainlyTinted(const TfillDraw& fill) {
+        const plat::Rect& b = view_.xyBox;
+        if (!fill.plainTint() || dc_.selected || dc_.editingVertices || dc_.blend->customBM || a_.size() < 4 ||
+            !drawers_.rm.holds(b.left, b.top, b.right, b.bottom))
+            return false;
+        restoreClip();
+        return drawers_.tint.draw(canvas_, b, a_, polys_, fill.colour, fill.alpha());
     }
 
     // Opaque and solid: one polygon call with a clear pen, in the tint-faded colour.
