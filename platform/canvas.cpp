@@ -1025,6 +1025,7 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
 void Canvas::excludeClipRect(const Rect& rect) {
     impl_->clip -= QRegion(toQRect(rect));
     impl_->painter->setClipRegion(impl_->clip);
+    impl_->appliedClip.reset();
 }
 
 QPen toQPen(const Pen& pen) {
@@ -1061,13 +1062,16 @@ namespace plat {
 
 namespace {
 
-// Sets the canvas clip region, which is kept in device coordinates.
+// Sets the canvas clip region, which is kept in device coordinates; an own painter that
+// holds it already keeps it.
 void applyClip(Canvas::Impl& impl) {
+    if (impl.appliedClip && *impl.appliedClip == impl.clip) return;
     QPainter& painter = *impl.painter;
     const QTransform transform = painter.worldTransform();
     painter.resetTransform();
     painter.setClipRegion(impl.clip);
     painter.setWorldTransform(transform);
+    if (impl.ownPainter) impl.appliedClip = impl.clip;
 }
 
 // The region the path encloses with alternate fill.
@@ -1131,6 +1135,7 @@ bool Canvas::restoreState(int id) {
     impl_->graphicsMode = state.graphicsMode;
     impl_->stretchMode = state.stretchMode;
     impl_->clip = state.clip;
+    impl_->appliedClip.reset();
     QPainter& painter = *impl_->painter;
     painter.resetTransform();
     if (state.clipping)
