@@ -1169,7 +1169,11 @@ bool Canvas::clipToPath() {
 
 void Canvas::removeClip() {
     const QPaintDevice& device = *impl_->painter->device();
-    impl_->clip = QRegion(0, 0, device.width(), device.height());
+    const QRect whole(0, 0, device.width(), device.height());
+    // Already the whole surface, held by the painter: no new region.
+    QRegion& clip = impl_->clip;
+    if (impl_->appliedClip && clip.rectCount() == 1 && clip.boundingRect() == whole && *impl_->appliedClip == clip) return;
+    clip = QRegion(whole);
     applyClip(*impl_);
 }
 
