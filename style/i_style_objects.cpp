@@ -127,7 +127,6 @@ private:
     bool fillDrawn(const TFillData& part) {
         TfillDraw& fill = drawers_.fill;
         fill.load(dc_, &style_);
-        if (plainlyTinted(fill)) return true;
         if (fill.edgewidth > 0 && fill.edgeOut) {
             if (!clipOutside()) return false;
             fill.DrawPerimeter(dc_, canvas_, a_, polys_, view_.xyBox);
@@ -135,6 +134,7 @@ private:
         }
         const char* stage = "poly a";
         try {
+            if (plainlyTinted(fill)) return true;
             if (clipInside() && !dc_.editingVertices) {
                 if (fill.edgewidth > 0 && !fill.edgeOut) {
                     stage = "poly c";
