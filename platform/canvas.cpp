@@ -1227,7 +1227,6 @@ bool Canvas::directPixels(DirectPixels& out) {
     out.width = image->width();
     out.height = image->height();
     out.whole = whole;
-    out.ownAlpha = image->format() != QImage::Format_RGB32;
     out.clip = &lent.rects;
     return true;
 }

@@ -207,7 +207,6 @@ public:
         std::ptrdiff_t stride = 0;  // pixels from a row to the next
         int width = 0, height = 0;
         bool whole = true;
-        bool ownAlpha = false;  // the fourth bytes are the pixels' alpha, not a plain 32-bit surface's
         const std::vector<Rect>* clip = nullptr;
     };
     bool directPixels(DirectPixels& out);

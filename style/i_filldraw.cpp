@@ -200,10 +200,8 @@ void TfillDraw::baseColour(const TdrawContext& dc, plat::Canvas& canvas, const p
 
 bool TfillDraw::tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const plat::Rect& box) const {
     if (colour < 0 || blend.customBM || box.right < box.left || box.bottom < box.top) return false;
-    return canvas.tintRect(box, colour, alpha());
+    return canvas.tintRect(box, colour, roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0));
 }
-
-int TfillDraw::alpha() const { return roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0); }
 
 void TfillDraw::hatchLine(double x1, double y1, double x2, double y2) {
     hatchEnds.push_back({roundEven(x1), roundEven(y1)});

@@ -62,10 +62,6 @@ public:
     void DrawPerimeter(plat::Canvas& canvas, const plat::Rect& xybox);
     // The selection: a red dotted diagonal hatch at 8-pixel steps over the box.
     void DrawSelected(plat::Canvas& canvas, const plat::Rect& xyBox);
-    // Whether Draw without inside would lay one colour at the opacity and nothing else.
-    bool plainTint() const { return filltype == 1 && edgewidth <= 0 && !secondFd && colour >= 0 && opacity > 0; }
-    // The alpha (0..255) the opacity lays the base colour at.
-    int alpha() const;
 
     const Tview* view = nullptr;  // of the calls without a context; none: no anchoring
     plat::Bitmap graybm;          // 8-bit mask of edge bands, grey palette; only grows

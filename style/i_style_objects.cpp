@@ -134,7 +134,6 @@ private:
         }
         const char* stage = "poly a";
         try {
-            if (plainlyTinted(fill)) return true;
             if (clipInside() && !dc_.editingVertices) {
                 if (fill.edgewidth > 0 && !fill.edgeOut) {
                     stage = "poly c";
@@ -155,17 +154,6 @@ private:
             dc_.failures->failed(std::string("TstyleMan ") + stage, e.what());
         }
         return true;
-    }
-
-    // A plain tint laid straight into the pixels of the polygon within the canvas's restored
-    // clip: where the fill through the polygon's region lays it, and the clip it leaves.
-    bool plainlyTinted(const TfillDraw& fill) {
-        const plat::Rect& b = view_.xyBox;
-        if (!fill.plainTint() || dc_.selected || dc_.editingVertices || dc_.blend->customBM || a_.size() < 4 ||
-            !drawers_.rm.holds(b.left, b.top, b.right, b.bottom))
-            return false;
-        restoreClip();
-        return drawers_.tint.draw(canvas_, b, a_, polys_, fill.colour, fill.alpha());
     }
 
     // Opaque and solid: one polygon call with a clear pen, in the tint-faded colour.

@@ -14,7 +14,6 @@
 #include "style/i_captiondraw.h"
 #include "style/i_filldraw.h"
 #include "style/i_style_linedraw.h"
-#include "style/i_style_polytint.h"
 #include "style/i_style_rgnmake.h"
 #include "style/i_symboldraw.h"
 #include "style/i_textdraw.h"
@@ -34,7 +33,6 @@ struct TobjectDrawers {
     TsymbolDraw symbol;
     TtextDraw text;
     TrgnMake rm;
-    TpolygonTint tint;  // plain tinted fills
     TcaptionDraw caption;
 };
 

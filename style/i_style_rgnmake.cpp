@@ -12,19 +12,13 @@ namespace {
 
 constexpr int kWhite = 0xFFFFFF, kBlack = 0;
 
-// Whether a bitmap of columns by rows stays within the image limit (at four bytes a pixel,
-// the form the canvas paints it in).
-bool allowed(std::int64_t columns, std::int64_t rows) {
-    const std::int64_t limit = plat::kImageByteLimit / 4;
-    return columns <= limit && rows <= limit && columns * rows <= limit;
-}
-
 // Widens and heightens the 1-bit bitmap to at least columns by rows; false when that
-// would pass the image limit.
+// would pass the image limit (at four bytes a pixel, the form the canvas paints it in).
 bool growBitmap(plat::Bitmap& bm, std::int64_t columns, std::int64_t rows) {
     columns = std::max<std::int64_t>(columns, bm.width());
     rows = std::max<std::int64_t>(rows, bm.height());
-    if (!allowed(columns, rows)) return false;
+    const std::int64_t limit = plat::kImageByteLimit / 4;
+    if (columns > limit || rows > limit || columns * rows > limit) return false;
     if (columns != bm.width() || rows != bm.height()) bm.setSize(int(columns), int(rows));
     return bm.width() == columns && bm.height() == rows;
 }
@@ -107,7 +101,7 @@ const plat::Region* TrgnMake::PolyRgn(int minx, int miny, int maxx, int maxy, co
     minx = std::max(minx, 0);
     miny = std::max(miny, 0);
     if (maxx < minx || maxy < miny) return nullptr;
-    if (!holds(minx, miny, maxx, maxy) || !growBitmap(bm_, columns_, rows_)) {
+    if (!growBitmap(bm_, std::int64_t(maxx) + 1, std::int64_t(maxy) + 1)) {
         setErr("box too large");
         return nullptr;
     }
@@ -115,15 +109,6 @@ const plat::Region* TrgnMake::PolyRgn(int minx, int miny, int maxx, int maxy, co
     paint(a, polys, other, mode, linewidth);
     if (cnt_ > 0) makeRegion();
     return r_ ? &*r_ : nullptr;
-}
-
-bool TrgnMake::holds(int minx, int miny, int maxx, int maxy) {
-    if (maxx < std::max(minx, 0) || maxy < std::max(miny, 0)) return false;
-    const std::int64_t columns = std::max(std::int64_t(maxx) + 1, columns_), rows = std::max(std::int64_t(maxy) + 1, rows_);
-    if (!allowed(columns, rows)) return false;
-    columns_ = columns;
-    rows_ = rows;
-    return true;
 }
 
 const plat::Region* TrgnMake::PolyRgn(int minx, int miny, int maxx, int maxy, const Tpoints& a, const TiList& polys) {

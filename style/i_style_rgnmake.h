@@ -44,11 +44,6 @@ public:
     // Over the box 0, 0 .. width - 1, height - 1.
     const plat::Region* PolyRgn(int width, int height, const Tpoints& a, const TiList& polys);
 
-    // Whether a call over the box (as PolyRgn takes it) would paint its rings: the box is not
-    // empty and its bitmap is allowed. The size the box needs then counts for later calls as
-    // that call's does; the bitmap itself grows when a call paints.
-    bool holds(int minx, int miny, int maxx, int maxy);
-
     // Whether the pixel is white in the last call's box (right and bottom edges outside).
     bool ptInRgn(int x, int y) const;
     // A region of its own with the pixels of source.
@@ -78,7 +73,6 @@ private:
     plat::Rect fbox_;
     int cnt_ = 0;
     int limit_ = kFirstLimit;
-    std::int64_t columns_ = 0, rows_ = 0;  // the size of bitmap the calls so far have needed
     plat::Bitmap bm_;
     std::optional<plat::Region> r_;
     std::vector<std::uint8_t> rd_;

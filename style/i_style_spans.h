@@ -60,31 +60,6 @@ struct TtintSpans {
     }
 };
 
-// Lays one colour over the pixels of spans at alpha / 255 (0..255), as a constant-alpha blend
-// of a plain source mixes them: each channel becomes (source * alpha + target * (255 - alpha))
-// / 255, rounded half up; the pixels stay opaque.
-struct TblendSpans {
-    TblendSpans(const TpixelRows& target, std::uint32_t pixel, int alpha) : rows(target), keep(255 - alpha) {
-        for (int c = 0; c < 3; ++c) laid[c] = (pixel >> (8 * c) & 0xFF) * std::uint32_t(alpha) + 128;
-    }
-    void span(int y, int first, int last) const {
-        std::uint32_t* run = rows.row(y);
-        for (int x = first; x <= last; ++x) {
-            const std::uint32_t p = run[x];
-            std::uint32_t mixed = 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t t = laid[c] + (p >> (8 * c) & 0xFF) * keep;
-                mixed |= ((t + (t >> 8)) >> 8) << (8 * c);
-            }
-            run[x] = mixed;
-        }
-    }
-
-    TpixelRows rows;
-    std::uint32_t keep;
-    std::array<std::uint32_t, 3> laid{};  // per channel: the colour's share plus the rounding half
-};
-
 // Rows of a 1-bit image, most significant bit first: row y starts at rows + y * rowBytes.
 struct TbitRows {
     std::uint8_t* rows = nullptr;
