@@ -11,8 +11,12 @@ namespace {
 
 constexpr int kOne = 64;  // a pixel in 26.6
 
-// x / y in 16.16 for 26.6 operands, truncated as integer division is.
-int fixedDiv(int x, int y) { return static_cast<int>(std::int64_t(x) * 65536 / y); }
+// x / y in 16.16 for 26.6 operands, truncated as integer division is; in 32 bits where
+// x * 65536 fits, a division that costs far less.
+int fixedDiv(int x, int y) {
+    if (x > -32768 && x < 32768) return x * 65536 / y;
+    return static_cast<int>(std::int64_t(x) * 65536 / y);
+}
 
 int swapCaps(int caps) { return ((caps & 1) << 1) | ((caps & 2) >> 1); }
 

@@ -1035,6 +1035,7 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
 void Canvas::excludeClipRect(const Rect& rect) {
     impl_->clip -= QRegion(toQRect(rect));
     impl_->painter->setClipRegion(impl_->clip);
+    impl_->appliedClip.reset();
 }
 
 QPen toQPen(const Pen& pen) {
@@ -1071,13 +1072,16 @@ namespace plat {
 
 namespace {
 
-// Sets the canvas clip region, which is kept in device coordinates.
+// Sets the canvas clip region, which is kept in device coordinates; an own painter that
+// holds it already keeps it.
 void applyClip(Canvas::Impl& impl) {
+    if (impl.appliedClip && *impl.appliedClip == impl.clip) return;
     QPainter& painter = *impl.painter;
     const QTransform transform = painter.worldTransform();
     painter.resetTransform();
     painter.setClipRegion(impl.clip);
     painter.setWorldTransform(transform);
+    if (impl.ownPainter) impl.appliedClip = impl.clip;
 }
 
 // The region the path encloses with alternate fill.
@@ -1141,6 +1145,7 @@ bool Canvas::restoreState(int id) {
     impl_->graphicsMode = state.graphicsMode;
     impl_->stretchMode = state.stretchMode;
     impl_->clip = state.clip;
+    impl_->appliedClip.reset();
     QPainter& painter = *impl_->painter;
     painter.resetTransform();
     if (state.clipping)
@@ -1178,7 +1183,11 @@ bool Canvas::clipToPath() {
 
 void Canvas::removeClip() {
     const QPaintDevice& device = *impl_->painter->device();
-    impl_->clip = QRegion(0, 0, device.width(), device.height());
+    const QRect whole(0, 0, device.width(), device.height());
+    // Already the whole surface, held by the painter: no new region.
+    QRegion& clip = impl_->clip;
+    if (impl_->appliedClip && clip.rectCount() == 1 && clip.boundingRect() == whole && *impl_->appliedClip == clip) return;
+    clip = QRegion(whole);
     applyClip(*impl_);
 }
 

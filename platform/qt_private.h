@@ -161,6 +161,8 @@ struct Canvas::Impl {
     QImage* indexedImage = nullptr;
     QImage paintedCopy;
     QRegion clip;
+    // The clip the own painter was last handed by applyClip, while no other call has set one.
+    std::optional<QRegion> appliedClip;
     Font font;
     int fontColour = 0;
     int brushColour = 0xFFFFFF;

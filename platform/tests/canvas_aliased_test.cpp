@@ -57,6 +57,7 @@ std::vector<std::vector<Ring>> shapeTable() {
         for (int k = 0; k < 3 + n % 6; ++k) ring.push_back({300 + coordinate(-290, 290), 300 + coordinate(-290, 290)});
         shapes.push_back({ring});
     }
+    shapes.push_back({{{0, 0}, {700, 530}, {40, 690}, {690, 20}}});  // edges over 512 pixels along both axes
     for (int dx = -16; dx <= 16; ++dx)  // slivers and lines of every slope through a corner
         for (int dy : {-16, -9, -3, -1, 0, 1, 2, 5, 16}) {
             shapes.push_back({{{24, 24}, {24 + dx, 24 + dy}, {24 + dx + 1, 24 + dy + 2}}});

@@ -422,6 +422,55 @@ TEST_F(CanvasState, PointsAreVisibleInsideTheClipAndEverywhereOnceItIsRemoved) {
     EXPECT_EQ(bitmap.pixel(39, 39), kBlue);
 }
 
+// Transfers go through the painter's own clip: after every order of clip calls it is the
+// canvas's, also where a clip is set again as it was before a restore or an exclusion.
+TEST(CanvasClip, ThePainterClipsAsTheCanvasAfterEveryOrderOfCalls) {
+    const plat::Region left(plat::Rect{0, 0, 20, 40}), right(plat::Rect{20, 0, 40, 40});
+    struct Case {
+        const char* name;
+        void (*steps)(plat::Canvas& canvas, const plat::Region& left, const plat::Region& right);
+        bool leftDrawn, rightDrawn, edgeDrawn;  // pixels (10, 10), (30, 10) and (2, 10)
+    } cases[] = {
+        {"set twice", [](plat::Canvas& c, const plat::Region& l, const plat::Region&) {
+             c.selectClipRegion(l, plat::rgnCopy);
+             c.selectClipRegion(l, plat::rgnCopy);
+         }, true, false, true},
+        {"set again after a restore", [](plat::Canvas& c, const plat::Region& l, const plat::Region& r) {
+             c.selectClipRegion(r, plat::rgnCopy);
+             const int saved = c.saveState();
+             c.selectClipRegion(l, plat::rgnCopy);
+             c.restoreState(saved);
+             c.selectClipRegion(l, plat::rgnCopy);
+         }, true, false, true},
+        {"set again after an exclusion", [](plat::Canvas& c, const plat::Region& l, const plat::Region&) {
+             c.selectClipRegion(l, plat::rgnCopy);
+             c.excludeClipRect({0, 0, 5, 40});
+             c.selectClipRegion(l, plat::rgnCopy);
+         }, true, false, true},
+        {"excluded", [](plat::Canvas& c, const plat::Region& l, const plat::Region&) {
+             c.selectClipRegion(l, plat::rgnCopy);
+             c.excludeClipRect({0, 0, 5, 40});
+         }, true, false, false},
+        {"removed twice", [](plat::Canvas& c, const plat::Region& l, const plat::Region&) {
+             c.selectClipRegion(l, plat::rgnCopy);
+             c.removeClip();
+             c.removeClip();
+         }, true, true, true},
+    };
+    plat::Bitmap red(40, 40);
+    red.fill(kRed);
+    for (const Case& c : cases) {
+        plat::Bitmap bitmap(40, 40);
+        bitmap.fill(kWhite);
+        plat::Canvas canvas(bitmap);
+        c.steps(canvas, left, right);
+        ASSERT_TRUE(canvas.copyRect({0, 0, 40, 40}, red, {0, 0, 40, 40}, plat::Canvas::srcCopy));
+        EXPECT_EQ(bitmap.pixel(10, 10) == kRed, c.leftDrawn) << c.name;
+        EXPECT_EQ(bitmap.pixel(30, 10) == kRed, c.rightDrawn) << c.name;
+        EXPECT_EQ(bitmap.pixel(2, 10) == kRed, c.edgeDrawn) << c.name;
+    }
+}
+
 // Each count takes the next points; a count below 0 takes none, one past the end only the
 // points there are, and parts of fewer than 2 points draw nothing.
 TEST(CanvasPolylines, CountsSplitThePointsIntoPartsCutToThePointsThereAre) {

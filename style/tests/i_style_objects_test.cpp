@@ -199,6 +199,51 @@ TEST_F(Objects, TheMaskClipsTheFill) {
     EXPECT_EQ(bm.pixel(50, 25), kWhite);
 }
 
+// A 24-bit surface takes the fill through the polygon's region; a 32-bit one has it laid
+// straight into its pixels. Both show the same pixels, with the clip the fill leaves for the
+// outline and the next polygon, over a canvas clip the fill replaces.
+TEST_F(Objects, TranslucentFillsMatchOnSurfacesOfBothDepths) {
+    const plat::Region mask = plat::Region::combined(plat::Region(plat::Rect{0, 0, 70, kHeight}),
+                                                     plat::Region(plat::Rect{0, 20, kWidth, 45}), plat::rgnOr);
+    const plat::Region before(plat::Rect{30, 0, 50, 20});
+    const std::vector<std::pair<Tpoints, TiList>> polygons = {
+        {{{10, 5}, {70, 5}, {70, 50}, {50, 50}, {50, 20}, {30, 20}, {30, 50}, {10, 50}, {10, 5}}, {}},
+        {{{40, 2}, {110, 2}, {110, 55}, {40, 55}, {40, 2}, {60, 15}, {90, 15}, {90, 40}, {60, 40}, {60, 15}}, {5, 5}},
+        {{{-15, -10}, {25, -10}, {35, 30}, {-15, 25}, {-15, -10}}, {}},
+        {{{90, 30}, {140, 25}, {130, 80}, {95, 70}, {90, 30}}, {}},
+        {{{5, 40}, {115, 58}, {115, 40}, {5, 58}, {5, 40}}, {}},
+        {{{100, 10}, {101, 10}, {101, 11}, {100, 11}, {100, 10}}, {}},
+    };
+    const auto drawn = [&](plat::PixelFormat format, const plat::Region* clip) {
+        bm.setPixelFormat(format);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) bm.setPixel(x, y, (x * 37 + y * 5) % 256 | (x * y) % 256 << 8 | (255 - x) << 16);
+        styleman->clipR = clip;
+        onCanvas([&] {
+            view->canvas->selectClipRegion(before, plat::rgnCopy);
+            for (const auto& [a, polys] : polygons) {
+                boxOf(a);
+                styleman->Polygon(*view, a, polys);
+            }
+        });
+        plat::Bitmap copy = bm;
+        copy.setPixelFormat(plat::PixelFormat::pf24bit);
+        return copy;
+    };
+    for (const char* opacity : {"1", "40", "60", "99"})
+        for (const char* colour : {"0,255,0", "255,255,255", "0,0,0", "200,30,255:70"})
+            for (const plat::Region* clip : {static_cast<const plat::Region*>(nullptr), &mask}) {
+                sd.clear();
+                style({{"fill.type", "solid"}, {"fill.colour", colour}, {"fill.opacity", opacity}});
+                const plat::Bitmap want = drawn(plat::PixelFormat::pf24bit, clip);
+                const plat::Bitmap got = drawn(plat::PixelFormat::pf32bit, clip);
+                int differing = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) differing += got.pixel(x, y) != want.pixel(x, y);
+                EXPECT_EQ(differing, 0) << opacity << " %, colour " << colour << (clip ? ", masked" : "");
+            }
+}
+
 TEST_F(Objects, ASelectedLineHasAYellowBandUnderTheStyledLine) {
     styleman->selected = true;
     polyline({{20, 30}, {100, 30}});
