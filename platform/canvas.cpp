@@ -1352,17 +1352,21 @@ void blendShiftedInto(Canvas::Impl& impl, const Rect& target, const QTransform& 
     // The pixel memory once: scanLine would check for sharing on every row.
     std::uint8_t* const bits = device->bits();
     const qsizetype stride = device->bytesPerLine();
+    // A row's part within the columns of a clip rectangle. Empty pixels at either end of the
+    // area's row leave the target as it is (that memory is not touched); those between are
+    // mixed, wherever a clip rectangle ends.
     const auto blendRows = [&](const QRect& part) {
         for (int ty = part.top(); ty <= part.bottom(); ++ty) {
             std::uint8_t* d = bits + ty * stride;
             const std::uint8_t* s = sourceRow(ty - top);
-            int from = part.left(), to = part.right();
+            int from = area.left(), to = area.right();
             if (perPixelAlpha) {
-                // Empty pixels at either end leave the target as it is: that memory is not touched.
                 while (from <= to && emptyPixel(s + 4 * (from - left))) ++from;
                 while (to >= from && emptyPixel(s + 4 * (to - left))) --to;
-                if (from > to) continue;
             }
+            from = std::max(from, part.left());
+            to = std::min(to, part.right());
+            if (from > to) continue;
             blendRow<Bytes>(d + Bytes * from, s + 4 * (from - left), to - from + 1, alpha, perPixelAlpha);
         }
     };
