@@ -93,17 +93,46 @@ const QFont& keptFont(const Canvas::Impl& impl) {
     return f->qfont;
 }
 
+// The face the painter draws the text font with, as it sets the font for textOut.
+Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
+    auto& kept = impl.glyphFont;
+    if (kept && kept->font == impl.font) return *kept;
+    QPainter& painter = *impl.painter;
+    painter.save();
+    painter.setFont(keptFont(impl));
+    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}, {}};
+    painter.restore();
+    for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
+        const QChar ch(static_cast<char16_t>(c));
+        int found = 1;
+        quint32 glyph = 0;
+        if (kept->raw.glyphIndexesForChars(&ch, 1, &glyph, &found) && found == 1) kept->ascii[c - kFirstAscii] = glyph;
+    }
+    return *kept;
+}
+
+// The text laid out from its glyphs' advances in the text font on an image, where that is
+// how the toolkit shapes it: printable ASCII without extra space or underline.
+AsciiGlyphs* asciiLayout(Canvas::Impl& impl, const std::string& text) {
+    if (!impl.image || impl.characterExtra != 0 || impl.font.underline || text.size() > kShapedItem) return nullptr;
+    Canvas::Impl::GlyphFont& face = glyphFontOf(impl);
+    if (!face.text) face.text.emplace(toQFont(impl.font), face.raw, face.ascii);
+    return face.text->layOut(text) ? &*face.text : nullptr;
+}
+
 // The text measured in the text font: one of the last texts measured, the latest looked at
 // first, or measured now in place of the oldest. None moves: a hit costs its comparisons.
-Canvas::Impl::Measured& measuredText(const Canvas::Impl& impl, const std::string& text) {
+Canvas::Impl::Measured& measuredText(Canvas::Impl& impl, const std::string& text) {
     auto& kept = impl.measured;
     std::size_t& latest = impl.latestMeasured;
     for (std::size_t k = 0; k < kept.size(); ++k) {
         Canvas::Impl::Measured& m = kept[(latest + kept.size() - k) % kept.size()];
         if (m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font) return m;
     }
-    Canvas::Impl::Measured made{impl.font, impl.characterExtra, text,
-                                advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
+    AsciiGlyphs* laid = asciiLayout(impl, text);
+    Canvas::Impl::Measured made{
+        impl.font, impl.characterExtra, text,
+        laid ? laid->advance() : advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
     if (kept.size() < Canvas::Impl::kMeasuredTexts) {
         kept.push_back(std::move(made));
         latest = kept.size() - 1;
@@ -534,8 +563,19 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
                                 metrics.ascent() + metrics.descent()),
                          toQColor(impl_->brushColour));
-    painter.setFont(font);
     painter.setPen(toQColor(impl_->fontColour));
+    // Where the glyphs of printable ASCII stand at the sums of their advances, as shaped,
+    // they go as one run from a point the toolkit keeps exact (whole 64ths of a pixel).
+    const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
+    AsciiGlyphs* laid = placed && !drawn.cut && exact(at.x()) && exact(at.y()) ? asciiLayout(*impl_, text) : nullptr;
+    if (laid) {
+        QGlyphRun run;
+        run.setRawFont(glyphFontOf(*impl_).raw);
+        run.setRawData(laid->glyphs().data(), laid->positions().data(), static_cast<int>(laid->glyphs().size()));
+        painter.drawGlyphRun(at, run);
+        return;
+    }
+    painter.setFont(font);
     painter.drawText(at, s);
     if (!placed) painter.restore();
 }
@@ -552,24 +592,6 @@ bool drawsGlyphsInPlace(const Canvas::Impl& impl) {
            !impl.font.underline && (impl.textAlign & taHorizontal) == taLeft &&
            world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
            world.dy() == std::floor(world.dy());
-}
-
-// The face the painter draws the text font with, as it sets the font for textOut.
-const Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
-    auto& kept = impl.glyphFont;
-    if (kept && kept->font == impl.font) return *kept;
-    QPainter& painter = *impl.painter;
-    painter.save();
-    painter.setFont(keptFont(impl));
-    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}};
-    painter.restore();
-    for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
-        const QChar ch(static_cast<char16_t>(c));
-        int found = 1;
-        quint32 glyph = 0;
-        if (kept->raw.glyphIndexesForChars(&ch, 1, &glyph, &found) && found == 1) kept->ascii[c - kFirstAscii] = glyph;
-    }
-    return *kept;
 }
 
 }  // namespace
@@ -619,7 +641,11 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
     Impl::Measured& measured = measuredText(*impl_, text);
     const QFontMetricsF metrics(keptFont(*impl_));
-    if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
+    if (!measured.ink) {
+        AsciiGlyphs* laid = asciiLayout(*impl_, text);
+        const std::optional<QRectF> own = laid ? laid->ink() : std::nullopt;
+        measured.ink = own ? *own : metrics.tightBoundingRect(QString::fromStdString(text));
+    }
     const QRectF ink = *measured.ink;
     if (ink.isEmpty()) return std::nullopt;
     const double width = (impl_->textAlign & taHorizontal) != taLeft ? measured.advance : 0;

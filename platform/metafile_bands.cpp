@@ -198,17 +198,17 @@ void BandedDrawing::run() {
 void BandedDrawing::drawBatch(const Batch& done) {
     Drawer& drawer = drawers[1];
     for (const Op& op : done.ops) {
-        const PointF* at = done.points.data() + op.first;
-        switch (op.kind) {
-            case Op::oddFill:
-            case Op::windingFill:
-                drawer.pixels.fillRings(at, done.ringCounts.data() + op.count, op.rings, op.kind == Op::windingFill,
-                                        op.pixel);
-                break;
-            case Op::openLine:
-            case Op::closedLine: drawer.pixels.polyline(at, op.count, op.kind == Op::closedLine, op.pixel); break;
-            case Op::painted: done.paintings[std::size_t(op.first)](drawer.painterOf(*this), 1); break;
+        if (op.kind == Op::painted) {
+            done.paintings[std::size_t(op.first)](drawer.painterOf(*this), 1);
+            continue;
         }
+        // Only lines and fills have points: the points of a batch of paintings alone are none.
+        const PointF* at = done.points.data() + op.first;
+        if (op.kind == Op::openLine || op.kind == Op::closedLine)
+            drawer.pixels.polyline(at, op.count, op.kind == Op::closedLine, op.pixel);
+        else
+            drawer.pixels.fillRings(at, done.ringCounts.data() + op.count, op.rings, op.kind == Op::windingFill,
+                                    op.pixel);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/object.h"
 
 #include "platform/aliased_raster.h"
+#include "platform/ascii_glyphs.h"
 #include "platform/scratch_stroke.h"
 
 #include "platform/bitmap.h"
@@ -182,11 +183,13 @@ struct Canvas::Impl {
     mutable std::optional<TextFont> textFont;
     static constexpr std::size_t kPrintableAscii = 95;  // characters from the space on
     // The face of the text font on the painter's device, with the glyphs of printable ASCII
-    // (0 where it has none), kept while the font stays: characters drawn as one run.
+    // (0 where it has none), kept while the font stays: characters drawn as one run, and
+    // ASCII text laid out without the toolkit's shaping where that gives the same.
     struct GlyphFont {
         Font font;
         QRawFont raw;
         std::array<quint32, kPrintableAscii> ascii{};
+        std::optional<AsciiGlyphs> text;
     };
     std::optional<GlyphFont> glyphFont;
     std::vector<quint32> runGlyphs;

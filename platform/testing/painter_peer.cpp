@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -142,18 +143,46 @@ void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShap
     PeerShapePainter().paint(picture, bits24, shapes);
 }
 
-void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
-                 const std::string& text) {
-    QImage image = whiteImage(picture);
-    QFont font(QString::fromStdString(family));
+namespace {
+
+QFont fontOf(const PeerFace& face) {
+    QFont font(QString::fromStdString(face.family));
     font.setKerning(false);
-    font.setPixelSize(emPixels);
+    font.setPixelSize(face.emPixels);
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    return font;
+}
+
+void drawText(PeerPicture& picture, const PeerFace& face, bool centred, int x, int y, const std::string& text) {
+    QImage image = whiteImage(picture);
+    const QFont font = fontOf(face);
     const QString s = QString::fromStdString(text);
     QPainter painter(&image);
     painter.setWorldTransform(QTransform::fromTranslate(x, y));
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(centred ? -QFontMetricsF(font).horizontalAdvance(s) / 2 : 0, 0), s);
+}
+
+}  // namespace
+
+void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
+                 const std::string& text) {
+    drawText(picture, PeerFace{family, emPixels}, centred, x, y, text);
+}
+
+void painterFaceText(PeerPicture& picture, const PeerFace& face, int x, int y, const std::string& text) {
+    drawText(picture, face, false, x, y, text);
+}
+
+PeerTextMeasure painterTextMeasure(const PeerFace& face, const std::string& text) {
+    const QFontMetricsF metrics(fontOf(face));
+    const QString s = QString::fromStdString(text);
+    const QRectF ink = metrics.tightBoundingRect(s);
+    PeerTextMeasure measure{metrics.horizontalAdvance(s), std::nullopt};
+    if (!ink.isEmpty()) measure.ink = Rect{qFloor(ink.left()), qFloor(ink.top()), qCeil(ink.right()), qCeil(ink.bottom())};
+    return measure;
 }
 
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,22 @@ private:
 // the baseline's left end there, or centred on it by its advance.
 void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
                  const std::string& text);
+
+// A face of a family at an em height in pixels, bold or italic, without kerning.
+struct PeerFace {
+    std::string family;
+    int emPixels = 12;
+    bool bold = false, italic = false;
+};
+// The same text in the face, from the baseline's left end at (x, y).
+void painterFaceText(PeerPicture& picture, const PeerFace& face, int x, int y, const std::string& text);
+// The text's advance and the box of its ink from the left end of its baseline (pixels rounded
+// out; none without ink), as the toolkit's font metrics give them.
+struct PeerTextMeasure {
+    double advance = 0;
+    std::optional<Rect> ink;
+};
+PeerTextMeasure painterTextMeasure(const PeerFace& face, const std::string& text);
 
 // The outline of each caption (UTF-8) in the family at the em height in pixels, made by the
 // toolkit's QPainterPath::addText, and with flatten also read back as flattened polygons

@@ -630,3 +630,98 @@ TEST(CanvasCharacters, OnAMetafileTheyAreRecordedAsTextDrawnAlone) {
     const plat::Bitmap together = played(true), alone = played(false);
     EXPECT_GT(inkedAndAlike(together, alone), 50);
 }
+
+namespace {
+
+// Faces, bold and italic among them, and texts of printable ASCII with pairs that kern or
+// join in some of them, spaces at the ends, ink wholly above the baseline, and characters
+// beyond ASCII.
+const plat::testing::PeerFace kAsciiFaces[] = {
+    {"Liberation Sans", 0, false, false}, {"Liberation Sans", 0, true, false}, {"Liberation Serif", 0, false, true},
+    {"DejaVu Sans", 0, false, false},     {"DejaVu Sans", 0, true, true},      {"Open Sans", 0, false, false},
+};
+const std::string kAsciiTexts[] = {
+    "0", "7", "11", "1011", "99999", "12345", "AV", "AVA To Wa Ty LT r. y,", "fi ffi fl ffl office", "Quorvale",
+    " ", "  ", " lead", "trail ", "-", "~^'\"*", "x-y=z (0.25 ha)", " !\"#$%&'()*+,-./0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~", "caf\xC3\xA9 12", "j{[|]}", "W.A.V.",
+};
+
+plat::Font fontOf(const plat::testing::PeerFace& face, int em) {
+    plat::Font font;
+    font.name = face.family;
+    font.height = -em;
+    font.weight = face.bold ? 700 : 400;
+    font.italic = face.italic;
+    return font;
+}
+
+}  // namespace
+
+// Printable ASCII measures as the toolkit's font metrics measure it, in every face and size,
+// one text after another in the same canvas.
+TEST(CanvasAsciiText, MeasuresAsTheToolkitsMetrics) {
+    for (const auto& face : kAsciiFaces)
+        for (int em = 4; em <= 40; ++em) {
+            plat::Bitmap bitmap(10, 10);
+            plat::Canvas canvas(bitmap);
+            canvas.setFont(fontOf(face, em));
+            canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+            for (int round = 0; round < 2; ++round)
+                for (const std::string& text : kAsciiTexts) {
+                    SCOPED_TRACE(face.family + (face.bold ? " bold " : " ") + (face.italic ? "italic " : "") +
+                                 std::to_string(em) + " \"" + text + "\"");
+                    const plat::testing::PeerTextMeasure peer = plat::testing::painterTextMeasure({face.family, em, face.bold, face.italic}, text);
+                    EXPECT_EQ(canvas.textWidth(text), int(std::floor(peer.advance + 0.5)));
+                    const auto ink = canvas.textInkBox(0, 0, text);
+                    ASSERT_EQ(ink.has_value(), peer.ink.has_value());
+                    if (ink) EXPECT_EQ(*ink, *peer.ink);
+                }
+        }
+}
+
+// Printable ASCII leaves the pixels the toolkit's painter leaves drawing it, in every face
+// and size, from the left end of its baseline or centred on it, in a moved frame.
+TEST(CanvasAsciiText, LeavesThePixelsOfTheToolkitsDrawing) {
+    for (const auto& face : kAsciiFaces)
+        for (int em = 4; em <= 40; ++em)
+            for (const std::string& text : kAsciiTexts)
+                for (const bool centred : {false, true}) {
+                    if (centred && (face.bold || face.italic)) continue;  // the painter's peer centres plain faces
+                    SCOPED_TRACE(face.family + (face.bold ? " bold " : " ") + (face.italic ? "italic " : "") +
+                                 std::to_string(em) + (centred ? " centred \"" : " \"") + text + "\"");
+                    const plat::testing::PeerFace peerFace{face.family, em, face.bold, face.italic};
+                    const double advance = plat::testing::painterTextMeasure(peerFace, text).advance;
+                    // The toolkit cuts a point to 64ths of a pixel towards 0: half an advance
+                    // of odd 64ths lands apart either side of the frame's origin.
+                    if (centred && std::fmod(advance * 64, 2) != 0) continue;
+                    const int width = int(advance) + 2 * em + 10;
+                    const int height = 3 * em, x = centred ? width / 2 : em, y = 2 * em;
+                    plat::Bitmap bitmap(width, height);
+                    bitmap.setPixelFormat(plat::PixelFormat::pf32bit);
+                    bitmap.fill(kWhite);
+                    {
+                        plat::Canvas canvas(bitmap);
+                        canvas.setFont(fontOf(face, em));
+                        canvas.setFontColour(kBlack);
+                        canvas.setOpaqueText(false);
+                        canvas.setTextAlign(plat::taBaseline | (centred ? plat::taCenter : plat::taLeft));
+                        canvas.setWorldTransform({1, 0, 0, 1, 3, -2});
+                        canvas.textOut(x - 3, y + 2, text);
+                    }
+                    plat::testing::PeerPicture peer{width, height, {}};
+                    if (centred)
+                        plat::testing::painterText(peer, face.family, em, true, x, y, text);
+                    else
+                        plat::testing::painterFaceText(peer, peerFace, x, y, text);
+                    int inked = 0, differing = 0;
+                    for (int py = 0; py < height; ++py)
+                        for (int px = 0; px < width; ++px) {
+                            const int drawn = bitmap.pixel(px, py);
+                            const std::uint32_t p = peer.pixels[std::size_t(py) * std::size_t(width) + std::size_t(px)];
+                            differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                            inked += drawn != kWhite;
+                        }
+                    EXPECT_EQ(differing, 0);
+                    if (text.find_first_not_of(' ') != std::string::npos) EXPECT_GT(inked, 0);
+                }
+}

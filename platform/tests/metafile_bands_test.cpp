@@ -116,4 +116,24 @@ TEST(MetafileBands, SplitPagesDrawThePixelsOfOneThread) {
     }
 }
 
+// Labels with no shape among them: the second thread's batch holds paintings and no points.
+TEST(MetafileBands, LabelsAloneBelowTheSplitAreDrawn) {
+    MetafileWriter w(20000, 20000, 2540);
+    MetafileFont font;
+    font.faceName = u"DejaVu Sans";
+    font.height = -2000;
+    w.selectObject(w.createFont(font));
+    w.setTextColor(0x000000);
+    w.extTextOut(1000, 14000, u"Lower", {});
+    w.extTextOut(1000, 17000, u"Lowest", {});
+    Metafile meta;
+    ASSERT_TRUE(meta.load(w.finish()));
+    const Case page{"whole page", {0, 0, kSize, kSize}, [](Canvas&) {}, {}};
+    const std::vector<int> one = playedPixels(meta, page, 0);
+    int drawn = 0;
+    for (int p : one) drawn += p != kWhite;
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(differences(playedPixels(meta, page, 100), one), "");
+}
+
 }  // namespace metafile_bands_test
