@@ -9,12 +9,23 @@
 #include <vector>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/testing/build_paths.h"
+#include "raster/i_ecw_library.h"
 
 class RasterTest : public FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
         startOs();
+        loadStandinDecoder();
+    }
+    // The run's ECW decoder is loaded once, by whichever test first opens an image: from the
+    // stand-ins, so that the stand-in tests find it whatever ran before them.
+    static void loadStandinDecoder() {
+        const std::string kept = os->addonDir;
+        os->addonDir = plat::testing::standinAddonDir();
+        ecwDecoderLibrary();
+        os->addonDir = kept;
     }
     std::string path(const std::string& name) const { return (root / name).string(); }
     std::string save(const std::string& name, const std::string& bytes) const {
