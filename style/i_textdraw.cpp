@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <cstdlib>
 #include <vector>
@@ -176,7 +177,10 @@ int TtextDraw::fontHeightOf(const plat::Canvas& canvas, int h) {
 }
 
 void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
-    plat::Font f = fontman->anglefont(-fontHeight, roundEven(rotation * 1800 / std::numbers::pi), bold, italic, font);
+    // Tenths of a degree; a turn of more than the whole numbers hold taken within one turn.
+    double tenths = rotation * 1800 / std::numbers::pi;
+    if (!(std::fabs(tenths) < std::numeric_limits<int>::max())) tenths = std::fmod(tenths, 3600);
+    plat::Font f = fontman->anglefont(-fontHeight, roundEven(tenths), bold, italic, font);
     f.underline = underline;
     canvas.setFont(f);
     canvas.setFontColour(colour);

@@ -150,6 +150,19 @@ TEST_F(TextDraw, TurnedByAQuarterTextRunsDownTheScreen) {
     EXPECT_NEAR(ink.right, kW / 2 + 16, 2);
 }
 
+TEST_F(TextDraw, ATurnOfMoreTurnsThanWholeNumbersHoldIsTheTurnWithinOne) {
+    draw("HHHHHH", 16, TtextDraw::kLeft, 100, std::numbers::pi / 2);
+    const plat::Bitmap quarter = bm;
+    for (const double turns : {1e6, -1e6}) {
+        bm.fill(kWhite);
+        draw("HHHHHH", 16, TtextDraw::kLeft, 100, std::numbers::pi / 2 + 2 * std::numbers::pi * turns);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += bm.pixel(x, y) != quarter.pixel(x, y);
+        EXPECT_EQ(differ, 0) << turns;
+    }
+}
+
 TEST_F(TextDraw, OpacityBlendsTheGlyphsOnlyWithAHalo) {
     struct Case {
         bool textObject;
