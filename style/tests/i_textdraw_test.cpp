@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -98,6 +99,16 @@ TEST_F(TextDraw, VerticalJustificationDropsTheLastBaseline) {
         draw("H", 20, TtextDraw::kLeft, c.vj, 0, true);
         EXPECT_NEAR(text.extent().bottom, kH / 2 + c.drop, 1) << c.vj;
         EXPECT_NEAR(text.extent().height(), 20, 2) << c.vj;
+    }
+}
+
+TEST_F(TextDraw, TheBaselineOfAnAnchorAtThePixelRangesEdgeStaysAtTheEdge) {
+    // The baseline dropped 10 pixels below an anchor 10 and 4 pixels from the range's end.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const int anchor : {kMost - 10, kMost - 4}) {
+        draw("H", 20, TtextDraw::kLeft, 0, 0, true, {{20, anchor}});
+        EXPECT_GT(text.extent().top, kMost - 40) << anchor;
+        EXPECT_GE(text.extent().bottom, text.extent().top) << anchor;
     }
 }
 
