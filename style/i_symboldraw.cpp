@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -51,8 +53,12 @@ void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int 
     setUp(dc, target);
     xi = x;
     yi = y;
-    const int a = roundEven(size / 2);
-    extent = {xi - a, yi - a, xi + a, yi + a};
+    const std::int64_t a = roundEven(size / 2);
+    // Held inside the 32-bit range for a point at its edge, far off the page.
+    const auto side = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    extent = {side(xi - a), side(yi - a), side(xi + a), side(yi + a)};
     if (dc.plotter)
         dc.plotter(*this);
     else

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <numbers>
 #include <vector>
 
 #include "foundation/i_Font.h"
@@ -24,6 +26,12 @@ namespace {
 constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0;
 
 bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A pixel moved by a rounded offset, held inside the 32-bit range at its edge, far off the page.
+int movedPixel(int at, double by) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(at) + roundEven(by), std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
 
 plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
     if (isEmpty(a)) return b;
@@ -176,7 +184,10 @@ int TtextDraw::fontHeightOf(const plat::Canvas& canvas, int h) {
 }
 
 void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
-    plat::Font f = fontman->anglefont(-fontHeight, roundEven(rotation * 1800 / std::numbers::pi), bold, italic, font);
+    // Tenths of a degree; a turn of more than the whole numbers hold taken within one turn.
+    double tenths = rotation * 1800 / std::numbers::pi;
+    if (!(std::fabs(tenths) < std::numeric_limits<int>::max())) tenths = std::fmod(tenths, 3600);
+    plat::Font f = fontman->anglefont(-fontHeight, roundEven(tenths), bold, italic, font);
     f.underline = underline;
     canvas.setFont(f);
     canvas.setFontColour(colour);
@@ -228,7 +239,7 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
             X = width / 2;
         else if (hjustify == kRight)
             X = width;
-        Line line{s, a[0].x - roundEven(X * C + B * S), a[0].y + roundEven(B * C - X * S), {}};
+        Line line{s, movedPixel(a[0].x, -(X * C + B * S)), movedPixel(a[0].y, B * C - X * S), {}};
         if (rotation != 0) setFont(c, F, rotation);
         drawLine(*dc.blend, c, line, pbox, justExtent);
         if (rotation != 0) setFont(c, F, 0);

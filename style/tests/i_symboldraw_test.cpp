@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -122,6 +123,25 @@ TEST_F(SymbolDraw, WithoutPlotterASilverDiscWithABlackRimFillsTheExtent) {
     EXPECT_EQ(bm.pixel(12, 12), kGreen);
     EXPECT_EQ(bm.pixel(20, 31), kGreen);
     EXPECT_TRUE(golden::matches(bm, "symbol_disc"));
+}
+
+TEST_F(SymbolDraw, TheExtentOfAPointAtThePixelRangesEdgeStaysInTheRange) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    const struct {
+        int x, y;
+        plat::Rect extent;
+    } cases[] = {
+        {20, 20, {12, 12, 28, 28}},
+        {kMost, kLeast, {kMost - 8, kLeast, kMost, kLeast + 8}},
+        {kLeast, kMost - 3, {kLeast, kMost - 11, kLeast + 8, kMost}},
+    };
+    PlotterGuard guard([](TsymbolDraw&) {});
+    for (const auto& c : cases) {
+        TsymbolDraw sd;
+        plat::Canvas canvas(bm);
+        sd.Draw(canvas, c.x, c.y);
+        EXPECT_EQ(sd.extent, c.extent) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(SymbolDraw, TypeNoneDrawsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -101,6 +102,16 @@ TEST_F(TextDraw, VerticalJustificationDropsTheLastBaseline) {
     }
 }
 
+TEST_F(TextDraw, TheBaselineOfAnAnchorAtThePixelRangesEdgeStaysAtTheEdge) {
+    // The baseline dropped 10 pixels below an anchor 10 and 4 pixels from the range's end.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    for (const int anchor : {kMost - 10, kMost - 4}) {
+        draw("H", 20, TtextDraw::kLeft, 0, 0, true, {{20, anchor}});
+        EXPECT_GT(text.extent().top, kMost - 40) << anchor;
+        EXPECT_GE(text.extent().bottom, text.extent().top) << anchor;
+    }
+}
+
 TEST_F(TextDraw, ABlockOfTwoLinesHangsBelowTheAnchorWhenTop) {
     TStringList lines;
     lines.add("H");
@@ -148,6 +159,19 @@ TEST_F(TextDraw, TurnedByAQuarterTextRunsDownTheScreen) {
     // The baseline runs through the anchor; the text's up is the screen's right.
     EXPECT_NEAR(ink.left, kW / 2, 2);
     EXPECT_NEAR(ink.right, kW / 2 + 16, 2);
+}
+
+TEST_F(TextDraw, ATurnOfMoreTurnsThanWholeNumbersHoldIsTheTurnWithinOne) {
+    draw("HHHHHH", 16, TtextDraw::kLeft, 100, std::numbers::pi / 2);
+    const plat::Bitmap quarter = bm;
+    for (const double turns : {1e6, -1e6}) {
+        bm.fill(kWhite);
+        draw("HHHHHH", 16, TtextDraw::kLeft, 100, std::numbers::pi / 2 + 2 * std::numbers::pi * turns);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += bm.pixel(x, y) != quarter.pixel(x, y);
+        EXPECT_EQ(differ, 0) << turns;
+    }
 }
 
 TEST_F(TextDraw, OpacityBlendsTheGlyphsOnlyWithAHalo) {
