@@ -21,6 +21,7 @@
 
 #include "platform/aliased_raster.h"
 #include "platform/scratch_stroke.h"
+#include "platform/wide_stroke.h"
 
 #include "platform/bitmap.h"
 #include "platform/input.h"
@@ -254,6 +255,7 @@ struct Canvas::Impl {
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
     std::vector<std::uint32_t> tintRow;  // a row of the colour tinted over a box
     AxisStroke axisStroke;
+    WideStroke wideStroke;
     std::vector<QPoint> paintedRing;  // a ring handed to the painter
     // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.
     ScratchStroke scratchStroke;
