@@ -14,12 +14,17 @@ namespace {
 bool within(int v, int most) { return v >= -most && v <= most; }
 
 // Whether the angle from the short cut to the line before, counterclockwise with y up, is
-// beyond a right angle: from the signs of the products where they are clear, else the angles.
+// beyond a right angle: from the signs of the products where they are clear (square to each
+// other, the angles come out a right angle or three to the painter's tolerance), else the
+// angles.
 bool inward(const QLineF& shortCut, const QLineF& before) {
     const qreal sx = shortCut.dx(), sy = shortCut.dy(), bx = before.dx(), by = before.dy();
     const qreal dot = sx * bx + sy * by, cross = sy * bx - sx * by;  // cross: y up
     const qreal clear = 1e-6 * (std::abs(sx) + std::abs(sy)) * (std::abs(bx) + std::abs(by));
-    if (clear > 0 && std::abs(dot) > clear && std::abs(cross) > clear) return !(dot > 0 && cross > 0);
+    if (clear > 0 && std::abs(cross) > clear) {
+        if (dot == 0) return cross < 0;
+        if (std::abs(dot) > clear) return !(dot > 0 && cross > 0);
+    }
     const qreal angle = shortCut.angleTo(before);
     return angle > 90 && !qFuzzyCompare(angle, qreal(90));
 }
