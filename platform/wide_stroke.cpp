@@ -165,8 +165,10 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
                         int dx, int dy) {
     if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
         return false;
+    // Moved points within half of kMostCoordinate: the outline's 16.16 steps stay in 32 bits.
+    const auto near = [](int v, int d) { return std::abs(std::int64_t(v) + d) <= kMostCoordinate / 2; };
     for (std::size_t i = 0; i < count; ++i)
-        if (!within(points[i].x, kMostCoordinate) || !within(points[i].y, kMostCoordinate)) return false;
+        if (!near(points[i].x, dx) || !near(points[i].y, dy)) return false;
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
     back1_ = back2_ = QPointF();

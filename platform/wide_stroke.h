@@ -25,9 +25,9 @@ namespace plat {
 
 class WideStroke {
 public:
-    // Strokes the polyline moved by (dx, dy) into the pixels within the clip; false, nothing
-    // drawn, for fewer than two points, a width below 2 or beyond kMostWidth, or points or a
-    // move beyond kMostCoordinate.
+    // Strokes the polyline moved by (dx, dy) into the pixels within the clip (inside an image
+    // of sides up to 32767); false, nothing drawn, for fewer than two points, a width below 2
+    // or beyond kMostWidth, a move beyond kMostCoordinate or points moved beyond half of it.
     bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
                 int dx, int dy);
 

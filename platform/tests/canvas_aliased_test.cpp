@@ -289,6 +289,7 @@ std::vector<Ring> wideLineTable() {
     lines.push_back({{10, 30}, {50, 30}, {20, 30}});                       // a turn back
     lines.push_back({{-20, 5}, {80, 55}, {30, -15}, {-20, 5}});            // past every edge
     lines.push_back({{1, 1}, {58, 1}, {58, 58}, {1, 58}, {1, 1}});         // along the edges
+    lines.push_back({{30, 30}, {9000, 40}, {30, 50}});                     // far off: left to the painter
     return lines;
 }
 
