@@ -143,11 +143,14 @@ const QPen& keptPen(Canvas::Impl& impl) {
 const QBrush& keptBrush(Canvas::Impl& impl) {
     auto& kept = impl.keptBrushes;
     const auto at = std::find_if(kept.begin(), kept.end(),
-                                 [&](const Canvas::Impl::KeptBrush& b) { return b.made && b.colour == impl.brushColour; });
+                                 [&](const Canvas::Impl::KeptBrush& b) { return b.colour == impl.brushColour; });
     if (at != kept.end()) return at->brush;
-    Canvas::Impl::KeptBrush& made = kept[impl.nextKeptBrush++ % kept.size()];
-    made = {true, impl.brushColour, QBrush(toQColor(impl.brushColour))};
-    return made.brush;
+    Canvas::Impl::KeptBrush made{impl.brushColour, QBrush(toQColor(impl.brushColour))};
+    if (kept.size() < Canvas::Impl::kKeptBrushes) {
+        kept.reserve(Canvas::Impl::kKeptBrushes);
+        return kept.emplace_back(std::move(made)).brush;
+    }
+    return (kept[impl.nextKeptBrush++ % kept.size()] = std::move(made)).brush;
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.

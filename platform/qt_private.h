@@ -198,11 +198,11 @@ struct Canvas::Impl {
     };
     std::optional<KeptPen> keptPen;
     struct KeptBrush {
-        bool made = false;
         int colour = 0;
         QBrush brush;
     };
-    std::array<KeptBrush, 16> keptBrushes;
+    static constexpr std::size_t kKeptBrushes = 16;
+    std::vector<KeptBrush> keptBrushes;  // made as colours come: most canvases make none
     std::size_t nextKeptBrush = 0;
     // The last texts measured, with their fonts, in a ring: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
