@@ -172,11 +172,14 @@ const QPen& keptPen(Canvas::Impl& impl) {
 const QBrush& keptBrush(Canvas::Impl& impl) {
     auto& kept = impl.keptBrushes;
     const auto at = std::find_if(kept.begin(), kept.end(),
-                                 [&](const Canvas::Impl::KeptBrush& b) { return b.made && b.colour == impl.brushColour; });
+                                 [&](const Canvas::Impl::KeptBrush& b) { return b.colour == impl.brushColour; });
     if (at != kept.end()) return at->brush;
-    Canvas::Impl::KeptBrush& made = kept[impl.nextKeptBrush++ % kept.size()];
-    made = {true, impl.brushColour, QBrush(toQColor(impl.brushColour))};
-    return made.brush;
+    Canvas::Impl::KeptBrush made{impl.brushColour, QBrush(toQColor(impl.brushColour))};
+    if (kept.size() < Canvas::Impl::kKeptBrushes) {
+        kept.reserve(Canvas::Impl::kKeptBrushes);
+        return kept.emplace_back(std::move(made)).brush;
+    }
+    return (kept[impl.nextKeptBrush++ % kept.size()] = std::move(made)).brush;
 }
 
 // Prepares the painter for one drawing call: pen, brush and raster mode of the canvas.
@@ -896,6 +899,28 @@ bool strokeAxisDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
     return true;
 }
 
+// A solid pen wider than a pixel with flat ends and mitred joins along any polyline,
+// straight into the pixels of an unclipped image moved by whole pixels, as the painter would
+// stroke it.
+bool strokeWideDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
+    const Pen& pen = impl.pen;
+    QImage* image = imageOf(impl);
+    if (pen.style != PenStyle::Solid || pen.cosmetic || pen.shape != PenShape::Standard || pen.width < 2 || !image ||
+        impl.invert || impl.recordingPath)
+        return false;
+    const QPainter& painter = *impl.painter;
+    const QTransform move = painter.combinedTransform();
+    const auto whole = [](qreal v) { return std::abs(v) <= WideStroke::kMostCoordinate && v == std::round(v); };
+    if (painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1 || painter.testRenderHint(QPainter::Antialiasing) ||
+        move.type() > QTransform::TxTranslate || !whole(move.dx()) || !whole(move.dy()) ||
+        image->devicePixelRatio() != 1 || image->width() > kMostDirectSide || image->height() > kMostDirectSide)
+        return false;
+    const SolidPixels pixels = solidPixelsOf(*image, toQRgb(pen.colour));
+    return pixels.bits &&
+           impl.wideStroke.stroke(pixels, image->rect(), line, n, pen.width, int(move.dx()), int(move.dy()));
+}
+
 // A geometric pen's polyline on a 24-bit image stroked on the scratch and laid back, where
 // the painter would send every batch of spans through conversions and worker threads.
 bool strokeOnScratch(Canvas::Impl& impl, const Point* line, std::size_t n, const QPolygon& polygon) {
@@ -947,7 +972,7 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
-        if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n)) return;
+        if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n) || strokeWideDirect(impl, line, n)) return;
         const QPolygon polygon = toQPolygon(points, first, n);
         if (strokeOnScratch(impl, line, n, polygon)) return;
         if (!scope) scope.emplace(impl, false);

@@ -22,6 +22,7 @@
 #include "platform/aliased_raster.h"
 #include "platform/ascii_glyphs.h"
 #include "platform/scratch_stroke.h"
+#include "platform/wide_stroke.h"
 
 #include "platform/bitmap.h"
 #include "platform/input.h"
@@ -202,11 +203,11 @@ struct Canvas::Impl {
     };
     std::optional<KeptPen> keptPen;
     struct KeptBrush {
-        bool made = false;
         int colour = 0;
         QBrush brush;
     };
-    std::array<KeptBrush, 16> keptBrushes;
+    static constexpr std::size_t kKeptBrushes = 16;
+    std::vector<KeptBrush> keptBrushes;  // made as colours come: most canvases make none
     std::size_t nextKeptBrush = 0;
     // The last texts measured, with their fonts, in a ring: a caption measures one
     // text several times, a table each of its columns' texts in turn, wrapped text each of
@@ -259,6 +260,7 @@ struct Canvas::Impl {
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
     std::vector<std::uint32_t> tintRow;  // a row of the colour tinted over a box
     AxisStroke axisStroke;
+    WideStroke wideStroke;
     std::vector<QPoint> paintedRing;  // a ring handed to the painter
     // Geometric pens' lines on a 24-bit image, through a 32-bit scratch.
     ScratchStroke scratchStroke;

@@ -105,7 +105,9 @@ void PeerShapePainter::paint(PeerPicture& picture, bool bits24, const std::vecto
                 pen.setJoinStyle(wide ? Qt::MiterJoin : Qt::RoundJoin);
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
+                painter.setWorldTransform(QTransform::fromTranslate(shape.shift.x, shape.shift.y));
                 for (const std::vector<Point>& chain : shape.rings) painter.drawPolyline(polygonOf(chain));
+                painter.resetTransform();
                 continue;
             }
             QPainterPath path;

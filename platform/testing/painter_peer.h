@@ -39,8 +39,8 @@ void painterHatches(PeerPicture& picture, const std::vector<std::vector<Point>>&
 // with bits24, as 24-bit ones: each shape's rings filled odd-even with no pen, or with line
 // set its points drawn as one polyline by a one-pixel pen, cosmetic with square ends or
 // geometric with flat ones, or by a geometric pen of a greater width with flat ends and
-// mitred joins. Filled rings with outlined are also outlined, as one path, by a cosmetic
-// one-pixel pen of outlineColour.
+// mitred joins, through a move by shift. Filled rings with outlined are also outlined, as one
+// path, by a cosmetic one-pixel pen of outlineColour.
 struct PeerShape {
     std::vector<std::vector<Point>> rings;
     bool line = false, squareEnds = true;
@@ -48,6 +48,7 @@ struct PeerShape {
     bool outlined = false;
     std::uint32_t outlineColour = 0;
     int width = 1;
+    Point shift = {};
 };
 void painterShapes(PeerPicture& picture, bool bits24, const std::vector<PeerShape>& shapes);
 

@@ -1,5 +1,6 @@
 // The canvas's solid fills, bare or outlined by a one-pixel pen, its one-pixel solid lines
-// and its wide solid lines along the axes, which it writes into 32- and 24-bit pixels itself,
+// and its wide solid lines with flat ends and mitred joins, along the axes or not, which it
+// writes into 32- and 24-bit pixels itself,
 // and the geometric pens' lines it strokes for 24-bit pixels on a 32-bit scratch, against the
 // toolkit's painter drawing the same shapes.
 #include <gtest/gtest.h>
@@ -245,6 +246,87 @@ TEST(CanvasAliasedAxisLines, WideLinesAlongTheAxesAsThePainterStrokesThem) {
                 EXPECT_EQ(differingPixels(bm, picture, bits24), 0)
                     << describe({line}) << "width " << width << (bits24 ? " 24" : " 32");
             }
+}
+
+// Rings and open lines of every kind under wide solid pens with flat ends and mitred joins:
+// map polygons of many points a few pixels across (repeated and collinear points), sharp and
+// shallow turns, turns back, rings of a point, lines past the picture's edges, drawn plainly
+// and moved by whole pixels. The canvas strokes them into the pixels itself.
+std::vector<Ring> wideLineTable() {
+    std::mt19937 random(20261218);
+    const auto coordinate = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    std::vector<Ring> lines;
+    for (int n = 0; n < 120; ++n) {  // rounded circles of many points, closed on their first
+        const int corners = 8 + n % 93;
+        const double radius = 0.5 + (n % 17) / 3.0, cx = 30 + (n % 7) / 7.0, cy = 30 + (n % 5) / 5.0;
+        Ring ring;
+        for (int k = 0; k <= corners; ++k) {
+            const double a = -2 * std::numbers::pi * (k % corners) / corners;
+            ring.push_back({int(std::lround(cx + radius * std::cos(a))), int(std::lround(cy + radius * std::sin(a)))});
+        }
+        lines.push_back(ring);
+    }
+    for (int n = 0; n < 160; ++n) {  // random rings and lines, sharp turns and turns back among them
+        const int spread = n % 3 == 0 ? 4 : 14, points = 2 + n % 9;
+        Ring ring;
+        for (int k = 0; k < points; ++k) ring.push_back({30 + coordinate(-spread, spread), 30 + coordinate(-spread, spread)});
+        if (n % 4 == 0) ring.insert(ring.begin() + 1, ring[1]);  // a repeated point
+        if (n % 2 == 0) ring.push_back(ring.front());            // closed
+        lines.push_back(ring);
+    }
+    for (int n = 0; n < 40; ++n) {  // shallow turns: arcs of a large circle, and zigzags of sharp ones
+        Ring ring;
+        const double radius = 40 + n * 3, start = n * 0.2;
+        for (int k = 0; k < 12; ++k) {
+            const double a = start + k * (0.02 + n * 0.002);
+            ring.push_back({int(std::lround(30 + radius * std::cos(a))) - int(radius) + 10, int(std::lround(30 + radius * std::sin(a)))});
+        }
+        lines.push_back(ring);
+        lines.push_back({{10, 10 + n % 5}, {50, 12}, {11, 14 + n % 3}, {49, 18}, {12, 20 + n % 7}});
+    }
+    lines.push_back({{30, 30}, {30, 30}});                                 // a point
+    lines.push_back({{30, 30}, {30, 30}, {30, 30}, {30, 30}});             // a ring of a point
+    lines.push_back({{10, 30}, {20, 30}, {40, 30}, {50, 30}});             // collinear
+    lines.push_back({{10, 30}, {50, 30}, {20, 30}});                       // a turn back
+    lines.push_back({{-20, 5}, {80, 55}, {30, -15}, {-20, 5}});            // past every edge
+    lines.push_back({{1, 1}, {58, 1}, {58, 58}, {1, 58}, {1, 1}});         // along the edges
+    lines.push_back({{30, 30}, {9000, 40}, {30, 50}});                     // far off: left to the painter
+    return lines;
+}
+
+TEST(CanvasAliasedWideLines, WideLinesAsThePainterStrokesThem) {
+    constexpr int kSide = 60;
+    const std::vector<Ring> lines = wideLineTable();
+    plat::testing::PeerPicture picture;
+    plat::testing::PeerShapePainter painter;
+    for (const bool bits24 : {false, true})
+        for (const plat::Point shift : {plat::Point{0, 0}, plat::Point{-23, 17}}) {
+            plat::Bitmap bm;
+            bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+            int differing = 0;
+            std::string first;
+            for (int width = 2; width <= 12; ++width)
+                for (const Ring& line : lines) {
+                    Ring moved = line;  // drawn moved by the shift, where the points lay unmoved
+                    for (plat::Point& p : moved) p = {p.x - shift.x, p.y - shift.y};
+                    bm.setSize(kSide, kSide);  // white
+                    bm.fill(kWhite);
+                    {
+                        plat::Canvas canvas(bm);
+                        canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
+                        canvas.setWorldTransform({1, 0, 0, 1, double(shift.x), double(shift.y)});
+                        canvas.setPen(plat::Pen{false, width, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
+                        canvas.polyline(moved);
+                    }
+                    picture.width = picture.height = kSide;
+                    painter.paint(picture, bits24, {PeerShape{{moved}, true, false, 0x00FF00, false, 0, width, shift}});
+                    const int wrong = differingPixels(bm, picture, bits24);
+                    if (wrong && first.empty())
+                        first = describe({line}) + "width " + std::to_string(width) + " (" + std::to_string(wrong) + " pixels)";
+                    differing += wrong > 0;
+                }
+            EXPECT_EQ(differing, 0) << (bits24 ? "24" : "32") << " shift " << shift.x << " first: " << first;
+        }
 }
 
 // Long lines of geometric pens (dashed, solid, round) on a 24-bit image, which the canvas

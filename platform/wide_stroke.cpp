@@ -1,0 +1,184 @@
+#include "platform/wide_stroke.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+bool within(int v, int most) { return v >= -most && v <= most; }
+
+// Whether the angle from the short cut to the line before, counterclockwise with y up, is
+// beyond a right angle: from the signs of the products where they are clear (square to each
+// other, the angles come out a right angle or three to the painter's tolerance), else the
+// angles.
+bool inward(const QLineF& shortCut, const QLineF& before) {
+    const qreal sx = shortCut.dx(), sy = shortCut.dy(), bx = before.dx(), by = before.dy();
+    const qreal dot = sx * bx + sy * by, cross = sy * bx - sx * by;  // cross: y up
+    const qreal clear = 1e-6 * (std::abs(sx) + std::abs(sy)) * (std::abs(bx) + std::abs(by));
+    if (clear > 0 && std::abs(cross) > clear) {
+        if (dot == 0) return cross < 0;
+        if (std::abs(dot) > clear) return !(dot > 0 && cross > 0);
+    }
+    const qreal angle = shortCut.angleTo(before);
+    return angle > 90 && !qFuzzyCompare(angle, qreal(90));
+}
+
+}  // namespace
+
+void WideStroke::moveTo(QPointF p) {
+    back2_ = back1_;
+    back1_ = p;
+    outline_.push_back(p);
+}
+
+void WideStroke::lineTo(QPointF p) {
+    back2_ = back1_;
+    back1_ = p;
+    outline_.push_back(p);
+}
+
+// The next side's line joined to the outline so far: through the focal point where the two
+// sides cross or the turn is inward, else by a mitre within the limit, else straight across.
+void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
+    if (qFuzzyCompare(back1_.x(), next.x1()) && qFuzzyCompare(back1_.y(), next.y1())) return;
+    const QLineF prev(back2_, back1_);
+    QPointF crossing;
+    const QLineF::IntersectionType type = prev.intersects(next, &crossing);
+    if (type == QLineF::BoundedIntersection || inward(QLineF(prev.p2(), next.p1()), prev)) {
+        lineTo(focal);
+        lineTo(next.p1());
+        return;
+    }
+    if (kind == Join::mitre) {
+        if (type != QLineF::NoIntersection && QLineF(back1_, crossing).length() <= mitreLimit_) {
+            lineTo(crossing);
+        } else {
+            // Cut: each side carried on by the limit.
+            QLineF before(prev), after(next);
+            before.setLength(mitreLimit_);
+            before.translate(prev.dx(), prev.dy());
+            after.setLength(mitreLimit_);
+            after.translate(-after.dx(), -after.dy());
+            lineTo(before.p2());
+            lineTo(after.p1());
+        }
+    }
+    lineTo(next.p1());
+}
+
+void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
+    const auto at = [&](std::size_t i) {
+        const Point p = points[forwards ? i : count - 1 - i];
+        return QPointF(p.x, p.y);
+    };
+    QPointF prev = at(0);
+    bool first = true;
+    for (std::size_t i = 1; i < count; ++i) {
+        const QPointF e = at(i);
+        QLineF line(prev, e);
+        if (line.p1() == line.p2()) continue;
+        QLineF normal = line.normalVector();
+        normal.setLength(half_);
+        line.translate(normal.dx(), normal.dy());
+        if (first) {
+            if (capFirst) join(prev, line, Join::flat);
+            else moveTo(line.p1());
+            startTangent = line;
+            first = false;
+        } else {
+            join(prev, line, Join::mitre);
+        }
+        lineTo(line.p2());
+        prev = e;
+    }
+}
+
+// An edge over the rows whose centres lie in [a.y, b.y] and within the clip, x at each
+// centre plus half a pixel in 16.16.
+void WideStroke::addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip) {
+    int winding = 1;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
+    }
+    const int top = std::max(clip.top(), (ay + 32) >> 6), bottom = std::min(clip.bottom(), (by - 32) >> 6);
+    if (top > bottom) return;
+    const std::int32_t start = 32768 + ax * 1024;
+    if (ax == bx) {
+        edges_.push_back({start, 0, top, bottom, winding});
+        return;
+    }
+    const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
+    const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
+    edges_.push_back({x, delta, top, bottom, winding});
+}
+
+void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
+    edges_.clear();
+    if (outline_.empty()) return;
+    if (outline_.back() != outline_.front()) outline_.push_back(outline_.front());
+    const auto fixed = [](qreal v) { return qRound(v * 64); };
+    for (std::size_t i = 0; i + 1 < outline_.size(); ++i) {
+        const QPointF a = outline_[i], b = outline_[i + 1];
+        addEdge(fixed(a.x() + dx), fixed(a.y() + dy), fixed(b.x() + dx), fixed(b.y() + dy), clip);
+    }
+    if (edges_.empty()) return;
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    int bottom = edges_[0].bottom;
+    for (const Edge& e : edges_) bottom = std::max(bottom, e.bottom);
+    const int left = clip.left(), right = clip.right() + 1;
+    active_.clear();
+    std::size_t next = 0;
+    for (int y = edges_[0].top; y <= bottom; ++y) {
+        for (; next < edges_.size() && edges_[next].top == y; ++next) active_.push_back(&edges_[next]);
+        crossings_.clear();
+        for (const Edge* e : active_) crossings_.push_back({std::clamp(e->x >> 16, left, right), e->winding});
+        for (std::size_t i = 1; i < crossings_.size(); ++i) {
+            const Crossing c = crossings_[i];
+            std::size_t j = i;
+            for (; j > 0 && c.x < crossings_[j - 1].x; --j) crossings_[j] = crossings_[j - 1];
+            crossings_[j] = c;
+        }
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < crossings_.size(); ++i) {
+            winding += crossings_[i].winding;
+            if (winding != 0 && crossings_[i].x < crossings_[i + 1].x) to.span(y, crossings_[i].x, crossings_[i + 1].x);
+        }
+        std::size_t kept = 0;
+        for (Edge* e : active_) {
+            if (e->bottom == y) continue;
+            e->x += e->delta;
+            active_[kept++] = e;
+        }
+        active_.resize(kept);
+    }
+}
+
+bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
+                        int dx, int dy) {
+    if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
+        return false;
+    // Moved points within half of kMostCoordinate: the outline's 16.16 steps stay in 32 bits.
+    const auto near = [](int v, int d) { return std::abs(std::int64_t(v) + d) <= kMostCoordinate / 2; };
+    for (std::size_t i = 0; i < count; ++i)
+        if (!near(points[i].x, dx) || !near(points[i].y, dy)) return false;
+    half_ = width / 2.0;
+    mitreLimit_ = 2.0 * width;
+    back1_ = back2_ = QPointF();
+    outline_.clear();
+    QLineF forwardStart, backwardStart;
+    side(points, count, true, false, forwardStart);
+    side(points, count, false, true, backwardStart);
+    if (!forwardStart.isNull()) join(QPointF(points[0].x, points[0].y), forwardStart, Join::flat);
+    fill(to, clip, dx, dy);
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+// The toolkit painter's aliased stroke of a solid pen two or more pixels wide with flat ends
+// and mitred joins along a polyline, made again in its own steps and written straight into
+// the pixels of a 32- or 24-bit image: the outline of both sides, each segment moved out by
+// half the width, joined by a mitre or, one longer than twice the width, a mitre cut at twice
+// the width along both sides, and through the point itself on the inner side, with flat ends (a polyline that ends
+// where it starts is not joined there); the outline moved, rounded to 26.6 and filled by the
+// non-zero rule within the clip. Serves platform sources only.
+//
+// Rules:
+// - The pixels set are the painter's to the pixel (the painter's tests compare).
+// - The lists kept between calls only grow.
+#include <QLineF>
+#include <QPointF>
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/aliased_raster.h"
+#include "platform/rect.h"
+
+namespace plat {
+
+class WideStroke {
+public:
+    // Strokes the polyline moved by (dx, dy) into the pixels within the clip (inside an image
+    // of sides up to 32767); false, nothing drawn, for fewer than two points, a width below 2
+    // or beyond kMostWidth, a move beyond kMostCoordinate or points moved beyond half of it.
+    bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
+                int dx, int dy);
+
+    static constexpr int kMostWidth = 1 << 10;
+    static constexpr int kMostCoordinate = 1 << 14;
+
+private:
+    enum class Join { flat, mitre };
+    // One side of the polyline, forwards or backwards, its first end flat if capFirst.
+    void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
+    void join(QPointF focal, const QLineF& next, Join kind);
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
+    void addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip);
+
+    struct Edge {
+        std::int32_t x = 0, delta = 0;  // 16.16 at the row's centre, half a pixel on
+        int top = 0, bottom = 0;        // rows, both drawn
+        int winding = 0;
+    };
+    struct Crossing {
+        int x = 0, winding = 0;
+    };
+
+    double half_ = 0, mitreLimit_ = 0;
+    QPointF back1_, back2_;  // the last two points of the outline
+    std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
+    std::vector<Edge> edges_;
+    std::vector<Edge*> active_;
+    std::vector<Crossing> crossings_;
+};
+
+}  // namespace plat
