@@ -148,6 +148,8 @@ bool AsciiGlyphs::plainPair(std::size_t a, std::size_t b) {
 }
 
 bool AsciiGlyphs::layOut(std::string_view text) {
+    if (laid_ && text == text_) return true;  // a text is measured, boxed and drawn in turn
+    laid_ = false;
     if (text.empty()) return false;
     codes_.clear();
     for (const char ch : text) {
@@ -168,6 +170,8 @@ bool AsciiGlyphs::layOut(std::string_view text) {
         x += advances_[c];
     }
     advance_ = x;
+    text_.assign(text);
+    laid_ = true;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
     std::array<double, kCount> advances_{};
     std::array<std::optional<QRectF>, kCount> inks_{};
     std::vector<Shaped> pairs_;  // kCount by kCount, made when first asked
+    bool laid_ = false;  // whether text_ is laid out
+    std::string text_;
     std::vector<std::size_t> codes_;
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;

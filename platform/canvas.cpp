@@ -129,10 +129,8 @@ Canvas::Impl::Measured& measuredText(Canvas::Impl& impl, const std::string& text
         Canvas::Impl::Measured& m = kept[(latest + kept.size() - k) % kept.size()];
         if (m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font) return m;
     }
-    AsciiGlyphs* laid = asciiLayout(impl, text);
-    Canvas::Impl::Measured made{
-        impl.font, impl.characterExtra, text,
-        laid ? laid->advance() : advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
+    Canvas::Impl::Measured made{impl.font, impl.characterExtra, text,
+                                advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
     if (kept.size() < Canvas::Impl::kMeasuredTexts) {
         kept.push_back(std::move(made));
         latest = kept.size() - 1;
@@ -141,6 +139,12 @@ Canvas::Impl::Measured& measuredText(Canvas::Impl& impl, const std::string& text
         kept[latest] = std::move(made);
     }
     return kept[latest];
+}
+
+// The text's advance in the text font, from its glyphs where it is laid out so.
+double textAdvance(Canvas::Impl& impl, const std::string& text) {
+    if (const AsciiGlyphs* laid = asciiLayout(impl, text)) return laid->advance();
+    return measuredText(impl, text).advance;
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
@@ -470,10 +474,10 @@ int Canvas::textWidth(const std::string& text) const {
     const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     if (text.size() == 1 && first >= kFirstAscii && first <= kLastAscii) {
         int& width = characterWidthsOf(*impl_)[first - kFirstAscii];
-        if (width < 0) width = qRound(measuredText(*impl_, text).advance);
+        if (width < 0) width = qRound(textAdvance(*impl_, text));
         return width;
     }
-    return qRound(measuredText(*impl_, text).advance);
+    return qRound(textAdvance(*impl_, text));
 }
 
 TextMetrics Canvas::textMetrics() const {
@@ -524,7 +528,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const bool measured = !centredCut && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
     double width = 0;
     if (measured && drawn.cut) width = advanceOf(metrics, s);
-    else if (measured) width = drawn.advance >= 0 ? drawn.advance : measuredText(*impl_, text).advance;
+    else if (measured) width = drawn.advance >= 0 ? drawn.advance : textAdvance(*impl_, text);
     const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
@@ -639,21 +643,23 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
 }
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
-    Impl::Measured& measured = measuredText(*impl_, text);
     const QFontMetricsF metrics(keptFont(*impl_));
-    if (!measured.ink) {
-        AsciiGlyphs* laid = asciiLayout(*impl_, text);
-        const std::optional<QRectF> own = laid ? laid->ink() : std::nullopt;
-        measured.ink = own ? *own : metrics.tightBoundingRect(QString::fromStdString(text));
+    AsciiGlyphs* laid = asciiLayout(*impl_, text);
+    std::optional<QRectF> ink = laid ? laid->ink() : std::nullopt;
+    double advance = ink ? laid->advance() : 0;
+    if (!ink) {
+        Impl::Measured& measured = measuredText(*impl_, text);
+        if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
+        ink = measured.ink;
+        advance = measured.advance;
     }
-    const QRectF ink = *measured.ink;
-    if (ink.isEmpty()) return std::nullopt;
-    const double width = (impl_->textAlign & taHorizontal) != taLeft ? measured.advance : 0;
+    if (ink->isEmpty()) return std::nullopt;
+    const double width = (impl_->textAlign & taHorizontal) != taLeft ? advance : 0;
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
     const QRectF box =
-        (place * impl_->painter->worldTransform()).mapRect(ink.translated(alignedOrigin(impl_->textAlign, metrics, width)));
+        (place * impl_->painter->worldTransform()).mapRect(ink->translated(alignedOrigin(impl_->textAlign, metrics, width)));
     return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
 }
 
