@@ -85,13 +85,18 @@ double advanceOf(const QFontMetricsF& metrics, const QString& s) {
     return sum;
 }
 
-// The text font, kept while font and spacing stay.
-const QFont& keptFont(const Canvas::Impl& impl) {
+// The text font and its line's metrics, kept while font and spacing stay.
+const Canvas::Impl::TextFont& keptText(const Canvas::Impl& impl) {
     auto& f = impl.textFont;
-    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra)
-        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, textFont(impl)};
-    return f->qfont;
+    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra) {
+        QFont font = textFont(impl);
+        const QFontMetricsF metrics(font);
+        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, std::move(font), metrics.ascent(), metrics.descent()};
+    }
+    return *f;
 }
+
+const QFont& keptFont(const Canvas::Impl& impl) { return keptText(impl).qfont; }
 
 // The face the painter draws the text font with, as it sets the font for textOut.
 Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
@@ -276,11 +281,11 @@ QRect marginBox(const Point* points, std::size_t count) {
 }
 
 // Where the text starts and its baseline lies, seen from the reference point.
-QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
+QPointF alignedOrigin(int flags, const Canvas::Impl::TextFont& line, double width) {
     const int horizontal = flags & taHorizontal;
     const double x = horizontal == taCenter ? -width / 2 : (horizontal == taRight ? -width : 0);
     const int vertical = flags & taVertical;
-    const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -metrics.descent() : metrics.ascent());
+    const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -line.descent : line.ascent);
     return {x, y};
 }
 
@@ -507,7 +512,8 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 
 void Canvas::textOut(int x, int y, const std::string& text) {
     QString s = QString::fromStdString(text);
-    const QFont font = keptFont(*impl_);
+    const Impl::TextFont& line = keptText(*impl_);
+    const QFont font = line.qfont;
     const QFontMetricsF metrics(font);
     QTransform place;
     place.translate(x, y);
@@ -516,11 +522,11 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // Text is shaped, the dearest step, only where it can show: left-aligned transparent
     // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
     // long line only the part that can reach the clip is.
-    const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
+    const double baseline = alignedOrigin(impl_->textAlign, line, 0).y();
     Reaching drawn(s);
     if (!impl_->recordingPath) {
         const QTransform device = place * painter.worldTransform();
-        if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
+        if (!lineMayShow(*impl_, device, baseline - line.ascent, baseline + line.descent, s)) return;
         drawn = reachingPart(*impl_, device, metrics, s);
         s = drawn.part;
     }
@@ -529,7 +535,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     double width = 0;
     if (measured && drawn.cut) width = advanceOf(metrics, s);
     else if (measured) width = drawn.advance >= 0 ? drawn.advance : textAdvance(*impl_, text);
-    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
+    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, line, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.
@@ -564,8 +570,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         painter.setWorldTransform(place * world);
     }
     if (impl_->opaqueText)
-        painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
-                                metrics.ascent() + metrics.descent()),
+        painter.fillRect(QRectF(at.x(), at.y() - (upward ? line.descent : line.ascent), width, line.ascent + line.descent),
                          toQColor(impl_->brushColour));
     painter.setPen(toQColor(impl_->fontColour));
     // Where the glyphs of printable ASCII stand at the sums of their advances, as shaped,
@@ -573,10 +578,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
     AsciiGlyphs* laid = placed && !drawn.cut && exact(at.x()) && exact(at.y()) ? asciiLayout(*impl_, text) : nullptr;
     if (laid) {
-        QGlyphRun run;
-        run.setRawFont(glyphFontOf(*impl_).raw);
-        run.setRawData(laid->glyphs().data(), laid->positions().data(), static_cast<int>(laid->glyphs().size()));
-        painter.drawGlyphRun(at, run);
+        painter.drawGlyphRun(at, laid->run());
         return;
     }
     painter.setFont(font);
@@ -610,7 +612,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
         return;
     }
     const Impl::GlyphFont& face = glyphFontOf(*impl_);
-    const double baseline = alignedOrigin(impl_->textAlign, QFontMetricsF(keptFont(*impl_)), 0).y();
+    const double baseline = alignedOrigin(impl_->textAlign, keptText(*impl_), 0).y();
     std::vector<quint32>& glyphs = impl_->runGlyphs;
     std::vector<QPointF>& positions = impl_->runPositions;
     QPainter& painter = *impl_->painter;
@@ -643,13 +645,12 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
 }
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
-    const QFontMetricsF metrics(keptFont(*impl_));
     AsciiGlyphs* laid = asciiLayout(*impl_, text);
     std::optional<QRectF> ink = laid ? laid->ink() : std::nullopt;
     double advance = ink ? laid->advance() : 0;
     if (!ink) {
         Impl::Measured& measured = measuredText(*impl_, text);
-        if (!measured.ink) measured.ink = metrics.tightBoundingRect(QString::fromStdString(text));
+        if (!measured.ink) measured.ink = QFontMetricsF(keptFont(*impl_)).tightBoundingRect(QString::fromStdString(text));
         ink = measured.ink;
         advance = measured.advance;
     }
@@ -659,7 +660,7 @@ std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) co
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
     const QRectF box =
-        (place * impl_->painter->worldTransform()).mapRect(ink->translated(alignedOrigin(impl_->textAlign, metrics, width)));
+        (place * impl_->painter->worldTransform()).mapRect(ink->translated(alignedOrigin(impl_->textAlign, keptText(*impl_), width)));
     return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
 }
 
