@@ -650,7 +650,8 @@ std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) co
     double advance = ink ? laid->advance() : 0;
     if (!ink) {
         Impl::Measured& measured = measuredText(*impl_, text);
-        if (!measured.ink) measured.ink = QFontMetricsF(keptFont(*impl_)).tightBoundingRect(QString::fromStdString(text));
+        if (!measured.ink)
+            measured.ink = QFontMetricsF(keptFont(*impl_)).tightBoundingRect(QString::fromStdString(text));
         ink = measured.ink;
         advance = measured.advance;
     }
@@ -659,8 +660,8 @@ std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) co
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
-    const QRectF box =
-        (place * impl_->painter->worldTransform()).mapRect(ink->translated(alignedOrigin(impl_->textAlign, keptText(*impl_), width)));
+    const QPointF origin = alignedOrigin(impl_->textAlign, keptText(*impl_), width);
+    const QRectF box = (place * impl_->painter->worldTransform()).mapRect(ink->translated(origin));
     return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
 }
 
