@@ -684,7 +684,9 @@ TEST(CanvasAsciiText, MeasuresAsTheToolkitsMetrics) {
                         EXPECT_EQ(canvas->textWidth(text), int(std::floor(peer.advance + 0.5)));
                         const auto ink = canvas->textInkBox(0, 0, text);
                         ASSERT_EQ(ink.has_value(), peer.ink.has_value());
-                        if (ink) EXPECT_EQ(*ink, *peer.ink);
+                        if (ink) {
+                            EXPECT_EQ(*ink, *peer.ink);
+                        }
                     }
                 }
         }
@@ -733,6 +735,8 @@ TEST(CanvasAsciiText, LeavesThePixelsOfTheToolkitsDrawing) {
                             inked += drawn != kWhite;
                         }
                     EXPECT_EQ(differing, 0);
-                    if (text.find_first_not_of(' ') != std::string::npos) EXPECT_GT(inked, 0);
+                    if (text.find_first_not_of(' ') != std::string::npos) {
+                        EXPECT_GT(inked, 0);
+                    }
                 }
 }
