@@ -109,7 +109,9 @@ QString asciiString(std::initializer_list<std::size_t> codes) {
 }  // namespace
 
 AsciiGlyphs::AsciiGlyphs(QFont font, QRawFont raw, const std::array<quint32, kCount>& glyphs)
-    : font_(std::move(font)), raw_(std::move(raw)), ascii_(glyphs) {}
+    : font_(std::move(font)), raw_(std::move(raw)), ascii_(glyphs) {
+    run_.setRawFont(raw_);
+}
 
 bool AsciiGlyphs::plainCharacter(std::size_t c) {
     Shaped& shaped = characters_[c];
@@ -148,6 +150,8 @@ bool AsciiGlyphs::plainPair(std::size_t a, std::size_t b) {
 }
 
 bool AsciiGlyphs::layOut(std::string_view text) {
+    if (laid_ && text == text_) return true;  // a text is measured, boxed and drawn in turn
+    laid_ = false;
     if (text.empty()) return false;
     codes_.clear();
     for (const char ch : text) {
@@ -168,6 +172,9 @@ bool AsciiGlyphs::layOut(std::string_view text) {
         x += advances_[c];
     }
     advance_ = x;
+    run_.setRawData(glyphs_.data(), positions_.data(), static_cast<int>(glyphs_.size()));
+    text_.assign(text);
+    laid_ = true;
     return true;
 }
 

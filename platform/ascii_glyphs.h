@@ -2,6 +2,7 @@
 // Printable ASCII text in one face laid out without the toolkit's shaping: each character's
 // glyph at the sum of the advances before it, where the face is found to shape the text so.
 #include <QFont>
+#include <QGlyphRun>
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,16 +24,20 @@ public:
     // The face the painter draws font with, and the glyphs of printable ASCII in its own
     // character map (0 where it has none).
     AsciiGlyphs(QFont font, QRawFont raw, const std::array<quint32, kCount>& glyphs);
+    // The run points into the glyphs and their positions: they move with it, and are not copied.
+    AsciiGlyphs(AsciiGlyphs&&) = default;
+    AsciiGlyphs& operator=(AsciiGlyphs&&) = default;
+    AsciiGlyphs(const AsciiGlyphs&) = delete;
+    AsciiGlyphs& operator=(const AsciiGlyphs&) = delete;
 
     // Lays the text out from x 0 where every character is printable ASCII with a glyph, no
     // lookup of the face can reach beyond two characters, and the toolkit shapes each
     // character and each pair met to the plain glyphs and advances; false otherwise.
     bool layOut(std::string_view text);
-    // Of the text last laid out: its glyphs, their points on the baseline, its advance, and
+    // Of the text last laid out: its glyphs at their points on the baseline, its advance, and
     // the box of its ink as the toolkit's tight bounding rectangle gives it (none where the
     // glyphs' own boxes cannot tell it).
-    const std::vector<quint32>& glyphs() const { return glyphs_; }
-    const std::vector<QPointF>& positions() const { return positions_; }
+    const QGlyphRun& run() const { return run_; }
     double advance() const { return advance_; }
     std::optional<QRectF> ink();
 
@@ -48,9 +54,12 @@ private:
     std::array<double, kCount> advances_{};
     std::array<std::optional<QRectF>, kCount> inks_{};
     std::vector<Shaped> pairs_;  // kCount by kCount, made when first asked
+    bool laid_ = false;  // whether text_ is laid out
+    std::string text_;
     std::vector<std::size_t> codes_;
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;
+    QGlyphRun run_;
     double advance_ = 0;
 };
 

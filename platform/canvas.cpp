@@ -85,13 +85,18 @@ double advanceOf(const QFontMetricsF& metrics, const QString& s) {
     return sum;
 }
 
-// The text font, kept while font and spacing stay.
-const QFont& keptFont(const Canvas::Impl& impl) {
+// The text font and its line's metrics, kept while font and spacing stay.
+const Canvas::Impl::TextFont& keptText(const Canvas::Impl& impl) {
     auto& f = impl.textFont;
-    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra)
-        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, textFont(impl)};
-    return f->qfont;
+    if (!f || f->font != impl.font || f->characterExtra != impl.characterExtra) {
+        QFont font = textFont(impl);
+        const QFontMetricsF metrics(font);
+        f = Canvas::Impl::TextFont{impl.font, impl.characterExtra, std::move(font), metrics.ascent(), metrics.descent()};
+    }
+    return *f;
 }
+
+const QFont& keptFont(const Canvas::Impl& impl) { return keptText(impl).qfont; }
 
 // The face the painter draws the text font with, as it sets the font for textOut.
 Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
@@ -129,10 +134,8 @@ Canvas::Impl::Measured& measuredText(Canvas::Impl& impl, const std::string& text
         Canvas::Impl::Measured& m = kept[(latest + kept.size() - k) % kept.size()];
         if (m.text == text && m.characterExtra == impl.characterExtra && m.font == impl.font) return m;
     }
-    AsciiGlyphs* laid = asciiLayout(impl, text);
-    Canvas::Impl::Measured made{
-        impl.font, impl.characterExtra, text,
-        laid ? laid->advance() : advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
+    Canvas::Impl::Measured made{impl.font, impl.characterExtra, text,
+                                advanceOf(QFontMetricsF(keptFont(impl)), QString::fromStdString(text)), {}};
     if (kept.size() < Canvas::Impl::kMeasuredTexts) {
         kept.push_back(std::move(made));
         latest = kept.size() - 1;
@@ -141,6 +144,12 @@ Canvas::Impl::Measured& measuredText(Canvas::Impl& impl, const std::string& text
         kept[latest] = std::move(made);
     }
     return kept[latest];
+}
+
+// The text's advance in the text font, from its glyphs where it is laid out so.
+double textAdvance(Canvas::Impl& impl, const std::string& text) {
+    if (const AsciiGlyphs* laid = asciiLayout(impl, text)) return laid->advance();
+    return measuredText(impl, text).advance;
 }
 
 QPolygon toQPolygon(const std::vector<Point>& points, std::size_t first, std::size_t count) {
@@ -275,11 +284,11 @@ QRect marginBox(const Point* points, std::size_t count) {
 }
 
 // Where the text starts and its baseline lies, seen from the reference point.
-QPointF alignedOrigin(int flags, const QFontMetricsF& metrics, double width) {
+QPointF alignedOrigin(int flags, const Canvas::Impl::TextFont& line, double width) {
     const int horizontal = flags & taHorizontal;
     const double x = horizontal == taCenter ? -width / 2 : (horizontal == taRight ? -width : 0);
     const int vertical = flags & taVertical;
-    const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -metrics.descent() : metrics.ascent());
+    const double y = vertical == taBaseline ? 0 : (vertical == taBottom ? -line.descent : line.ascent);
     return {x, y};
 }
 
@@ -473,10 +482,10 @@ int Canvas::textWidth(const std::string& text) const {
     const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     if (text.size() == 1 && first >= kFirstAscii && first <= kLastAscii) {
         int& width = characterWidthsOf(*impl_)[first - kFirstAscii];
-        if (width < 0) width = qRound(measuredText(*impl_, text).advance);
+        if (width < 0) width = qRound(textAdvance(*impl_, text));
         return width;
     }
-    return qRound(measuredText(*impl_, text).advance);
+    return qRound(textAdvance(*impl_, text));
 }
 
 TextMetrics Canvas::textMetrics() const {
@@ -506,7 +515,8 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
 
 void Canvas::textOut(int x, int y, const std::string& text) {
     QString s = QString::fromStdString(text);
-    const QFont font = keptFont(*impl_);
+    const Impl::TextFont& line = keptText(*impl_);
+    const QFont font = line.qfont;
     const QFontMetricsF metrics(font);
     QTransform place;
     place.translate(x, y);
@@ -515,11 +525,11 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     // Text is shaped, the dearest step, only where it can show: left-aligned transparent
     // text needs no measuring, a line wholly above or below the clip is not drawn, and of a
     // long line only the part that can reach the clip is.
-    const double baseline = alignedOrigin(impl_->textAlign, metrics, 0).y();
+    const double baseline = alignedOrigin(impl_->textAlign, line, 0).y();
     Reaching drawn(s);
     if (!impl_->recordingPath) {
         const QTransform device = place * painter.worldTransform();
-        if (!lineMayShow(*impl_, device, baseline - metrics.ascent(), baseline + metrics.descent(), s)) return;
+        if (!lineMayShow(*impl_, device, baseline - line.ascent, baseline + line.descent, s)) return;
         drawn = reachingPart(*impl_, device, metrics, s);
         s = drawn.part;
     }
@@ -527,8 +537,8 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const bool measured = !centredCut && ((impl_->textAlign & taHorizontal) != taLeft || impl_->opaqueText);
     double width = 0;
     if (measured && drawn.cut) width = advanceOf(metrics, s);
-    else if (measured) width = drawn.advance >= 0 ? drawn.advance : measuredText(*impl_, text).advance;
-    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, metrics, width);
+    else if (measured) width = drawn.advance >= 0 ? drawn.advance : textAdvance(*impl_, text);
+    const QPointF origin = centredCut ? QPointF(drawn.left, baseline) : alignedOrigin(impl_->textAlign, line, width);
     if (impl_->recordingPath) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.
@@ -563,8 +573,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         painter.setWorldTransform(place * world);
     }
     if (impl_->opaqueText)
-        painter.fillRect(QRectF(at.x(), at.y() - (upward ? metrics.descent() : metrics.ascent()), width,
-                                metrics.ascent() + metrics.descent()),
+        painter.fillRect(QRectF(at.x(), at.y() - (upward ? line.descent : line.ascent), width, line.ascent + line.descent),
                          toQColor(impl_->brushColour));
     painter.setPen(toQColor(impl_->fontColour));
     // Where the glyphs of printable ASCII stand at the sums of their advances, as shaped,
@@ -572,10 +581,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
     AsciiGlyphs* laid = placed && !drawn.cut && exact(at.x()) && exact(at.y()) ? asciiLayout(*impl_, text) : nullptr;
     if (laid) {
-        QGlyphRun run;
-        run.setRawFont(glyphFontOf(*impl_).raw);
-        run.setRawData(laid->glyphs().data(), laid->positions().data(), static_cast<int>(laid->glyphs().size()));
-        painter.drawGlyphRun(at, run);
+        painter.drawGlyphRun(at, laid->run());
         return;
     }
     painter.setFont(font);
@@ -609,7 +615,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
         return;
     }
     const Impl::GlyphFont& face = glyphFontOf(*impl_);
-    const double baseline = alignedOrigin(impl_->textAlign, QFontMetricsF(keptFont(*impl_)), 0).y();
+    const double baseline = alignedOrigin(impl_->textAlign, keptText(*impl_), 0).y();
     std::vector<quint32>& glyphs = impl_->runGlyphs;
     std::vector<QPointF>& positions = impl_->runPositions;
     QPainter& painter = *impl_->painter;
@@ -642,21 +648,23 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
 }
 
 std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) const {
-    Impl::Measured& measured = measuredText(*impl_, text);
-    const QFontMetricsF metrics(keptFont(*impl_));
-    if (!measured.ink) {
-        AsciiGlyphs* laid = asciiLayout(*impl_, text);
-        const std::optional<QRectF> own = laid ? laid->ink() : std::nullopt;
-        measured.ink = own ? *own : metrics.tightBoundingRect(QString::fromStdString(text));
+    AsciiGlyphs* laid = asciiLayout(*impl_, text);
+    std::optional<QRectF> ink = laid ? laid->ink() : std::nullopt;
+    double advance = ink ? laid->advance() : 0;
+    if (!ink) {
+        Impl::Measured& measured = measuredText(*impl_, text);
+        if (!measured.ink)
+            measured.ink = QFontMetricsF(keptFont(*impl_)).tightBoundingRect(QString::fromStdString(text));
+        ink = measured.ink;
+        advance = measured.advance;
     }
-    const QRectF ink = *measured.ink;
-    if (ink.isEmpty()) return std::nullopt;
-    const double width = (impl_->textAlign & taHorizontal) != taLeft ? measured.advance : 0;
+    if (ink->isEmpty()) return std::nullopt;
+    const double width = (impl_->textAlign & taHorizontal) != taLeft ? advance : 0;
     QTransform place;
     place.translate(x, y);
     place.rotate(-impl_->font.escapement / 10.0);
-    const QRectF box =
-        (place * impl_->painter->worldTransform()).mapRect(ink.translated(alignedOrigin(impl_->textAlign, metrics, width)));
+    const QPointF origin = alignedOrigin(impl_->textAlign, keptText(*impl_), width);
+    const QRectF box = (place * impl_->painter->worldTransform()).mapRect(ink->translated(origin));
     return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
 }
 

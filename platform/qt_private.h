@@ -175,11 +175,12 @@ struct Canvas::Impl {
     int textAlign = 0;
     bool opaqueText = true;  // GDI's opaque background mode
     int characterExtra = 0;
-    // The text font, kept while font and spacing stay.
+    // The text font and its line's ascent and descent, kept while font and spacing stay.
     struct TextFont {
         Font font;
         int characterExtra = 0;
         QFont qfont;
+        double ascent = 0, descent = 0;
     };
     mutable std::optional<TextFont> textFont;
     static constexpr std::size_t kPrintableAscii = 95;  // characters from the space on

@@ -633,9 +633,10 @@ TEST(CanvasCharacters, OnAMetafileTheyAreRecordedAsTextDrawnAlone) {
 
 namespace {
 
-// Faces, bold and italic among them, and texts of printable ASCII with pairs that kern or
-// join in some of them, spaces at the ends, ink wholly above the baseline, and characters
-// beyond ASCII.
+// Faces that shape printable ASCII glyph by glyph (Liberation) and faces with ligatures of
+// three and contextual lookups (Open Sans, DejaVu), bold and italic among them, and texts with
+// pairs that kern or join in some of them, spaces at the ends, ink wholly above the baseline,
+// and characters beyond ASCII.
 const plat::testing::PeerFace kAsciiFaces[] = {
     {"Liberation Sans", 0, false, false}, {"Liberation Sans", 0, true, false}, {"Liberation Serif", 0, false, true},
     {"DejaVu Sans", 0, false, false},     {"DejaVu Sans", 0, true, true},      {"Open Sans", 0, false, false},
@@ -658,23 +659,35 @@ plat::Font fontOf(const plat::testing::PeerFace& face, int em) {
 }  // namespace
 
 // Printable ASCII measures as the toolkit's font metrics measure it, in every face and size,
-// one text after another in the same canvas.
+// one text after another in a canvas kept in one font, and in one whose font changes every time.
 TEST(CanvasAsciiText, MeasuresAsTheToolkitsMetrics) {
+    plat::Bitmap bitmap(10, 10);
+    plat::Canvas changing(bitmap);
     for (const auto& face : kAsciiFaces)
         for (int em = 4; em <= 40; ++em) {
-            plat::Bitmap bitmap(10, 10);
-            plat::Canvas canvas(bitmap);
-            canvas.setFont(fontOf(face, em));
-            canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+            plat::Bitmap own(10, 10);
+            plat::Canvas kept(own);
+            kept.setFont(fontOf(face, em));
             for (int round = 0; round < 2; ++round)
                 for (const std::string& text : kAsciiTexts) {
                     SCOPED_TRACE(face.family + (face.bold ? " bold " : " ") + (face.italic ? "italic " : "") +
                                  std::to_string(em) + " \"" + text + "\"");
-                    const plat::testing::PeerTextMeasure peer = plat::testing::painterTextMeasure({face.family, em, face.bold, face.italic}, text);
-                    EXPECT_EQ(canvas.textWidth(text), int(std::floor(peer.advance + 0.5)));
-                    const auto ink = canvas.textInkBox(0, 0, text);
-                    ASSERT_EQ(ink.has_value(), peer.ink.has_value());
-                    if (ink) EXPECT_EQ(*ink, *peer.ink);
+                    const plat::testing::PeerTextMeasure peer =
+                        plat::testing::painterTextMeasure({face.family, em, face.bold, face.italic}, text);
+                    plat::Font other = fontOf(face, em);
+                    other.height = -(44 - em);
+                    changing.setFont(other);
+                    changing.textWidth(text);
+                    changing.setFont(fontOf(face, em));
+                    for (plat::Canvas* canvas : {&kept, &changing}) {
+                        canvas->setTextAlign(plat::taBaseline | plat::taLeft);
+                        EXPECT_EQ(canvas->textWidth(text), int(std::floor(peer.advance + 0.5)));
+                        const auto ink = canvas->textInkBox(0, 0, text);
+                        ASSERT_EQ(ink.has_value(), peer.ink.has_value());
+                        if (ink) {
+                            EXPECT_EQ(*ink, *peer.ink);
+                        }
+                    }
                 }
         }
 }
@@ -722,6 +735,8 @@ TEST(CanvasAsciiText, LeavesThePixelsOfTheToolkitsDrawing) {
                             inked += drawn != kWhite;
                         }
                     EXPECT_EQ(differing, 0);
-                    if (text.find_first_not_of(' ') != std::string::npos) EXPECT_GT(inked, 0);
+                    if (text.find_first_not_of(' ') != std::string::npos) {
+                        EXPECT_GT(inked, 0);
+                    }
                 }
 }
