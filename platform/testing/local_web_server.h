@@ -1,6 +1,8 @@
 #pragma once
 // For tests of web pages: a small HTTP server on 127.0.0.1 in a thread of the test, serving
-// pages from memory by path ("/tour.html"); other paths get 404. Stopped when freed.
+// pages from memory by path ("/tour.html"); other paths get 404. Each connection is answered
+// on a thread of its own, so a connection the browser opens ahead and leaves idle holds up no
+// other. Stopped when freed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,7 +12,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace plat::testing {
 
@@ -33,6 +37,11 @@ public:
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
         thread_.join();
+        {
+            const std::lock_guard lock(mutex_);
+            for (const int client : clients_) ::shutdown(client, SHUT_RDWR);
+        }
+        for (std::thread& answering : answering_) answering.join();
     }
     LocalWebServer(const LocalWebServer&) = delete;
     LocalWebServer& operator=(const LocalWebServer&) = delete;
@@ -48,36 +57,46 @@ private:
         while (!stopping_) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<std::size_t>(n));
+            const std::lock_guard lock(mutex_);
+            clients_.insert(client);
+            answering_.emplace_back([this, client] { answer(client); });
+        }
+    }
+    void answer(int client) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::size_t start = request.find(' ') + 1, end = request.find(' ', start);
+        const std::string path = start && end != std::string::npos ? request.substr(start, end - start) : "";
+        std::string body, status = "404 Not Found";
+        {
+            const std::lock_guard lock(mutex_);
+            if (auto found = pages_.find(path); found != pages_.end()) {
+                body = found->second;
+                status = "200 OK";
             }
-            const std::size_t start = request.find(' ') + 1, end = request.find(' ', start);
-            const std::string path = start && end != std::string::npos ? request.substr(start, end - start) : "";
-            std::string body, status = "404 Not Found";
-            {
-                const std::lock_guard lock(mutex_);
-                if (auto found = pages_.find(path); found != pages_.end()) {
-                    body = found->second;
-                    status = "200 OK";
-                }
-            }
+        }
+        if (!request.empty()) {
             const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n" +
                                        "Content-Length: " + std::to_string(body.size()) +
                                        "\r\nConnection: close\r\n\r\n" + body;
             ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(client);
         }
+        const std::lock_guard lock(mutex_);
+        clients_.erase(client);
+        ::close(client);
     }
-
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::map<std::string, std::string> pages_;
+    std::set<int> clients_;                // connections being answered
+    std::vector<std::thread> answering_;  // one a connection
     std::thread thread_;
 };
 
