@@ -3,9 +3,9 @@
 // and mitred joins along a polyline, made again in its own steps and written straight into
 // the pixels of a 32- or 24-bit image: the outline of both sides, each segment moved out by
 // half the width, joined by a mitre or, one longer than twice the width, a mitre cut at twice
-// the width along both sides, and through the point itself on the inner side, with flat ends (a polyline that ends
-// where it starts is not joined there); the outline moved, rounded to 26.6 and filled by the
-// non-zero rule within the clip. Serves platform sources only.
+// the width along both sides, and through the point itself on the inner side, with flat ends
+// (a polyline that ends where it starts is not joined there); the outline moved, rounded to
+// 26.6 and filled by the non-zero rule within the clip. Serves platform sources only.
 //
 // Rules:
 // - The pixels set are the painter's to the pixel (the painter's tests compare).
