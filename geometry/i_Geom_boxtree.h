@@ -36,17 +36,11 @@ private:
 };
 
 // Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
-// box of segment i grown by grow, in ascending order of i and then j, while visit returns true.
-// Chains the monotone runs take (i_Geom_runs) are searched through them, others through a tree.
+// box of segment i grown by grow, in ascending order of i and then j, while visit returns true;
+// found through a tree of the segments' boxes.
 template <class Visit>
-void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
+void eachTreeSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
     if (xy.size() < 4) return;
-    std::vector<std::pair<int, int>> pairs;
-    if (runSegmentPairs(xy, grow, pairs)) {
-        for (const auto& [i, j] : pairs)
-            if (!visit(i, j)) return;
-        return;
-    }
     TboxTree tree;
     tree.addSegments(xy, 0);
     tree.finish();
@@ -59,4 +53,18 @@ void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
         for (const std::int32_t j : found)
             if (j >= static_cast<std::int32_t>(i) + 2 && !visit(static_cast<int>(i), static_cast<int>(j))) return;
     }
+}
+
+// The same pairs in the same order; chains the monotone runs take (i_Geom_runs) are searched
+// through them, others through the tree.
+template <class Visit>
+void eachNearSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
+    if (xy.size() < 4) return;
+    std::vector<std::pair<int, int>> pairs;
+    if (runSegmentPairs(xy, grow, pairs)) {
+        for (const auto& [i, j] : pairs)
+            if (!visit(i, j)) return;
+        return;
+    }
+    eachTreeSegmentPair(xy, grow, visit);
 }

@@ -96,13 +96,7 @@ void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* co
             const int first = active_[i]->x >> 16, end = active_[i + 1]->x >> 16;
             if (first < end) to.span(y, first, end);
         }
-        std::size_t kept = 0;
-        for (Edge* e : active_) {
-            if (e->bottom == y) continue;
-            e->x += e->delta;
-            active_[kept++] = e;
-        }
-        active_.resize(kept);
+        stepActiveEdges(active_, y);
     }
 }
 

@@ -38,6 +38,18 @@ struct SolidPixels {
 // The pixels of the image in the colour; none (bits null) for other formats.
 SolidPixels solidPixelsOf(QImage& image, QRgb pixel);
 
+// Moves the active edges of a scan on from row y, dropping those that end on it.
+template <class Edge>
+void stepActiveEdges(std::vector<Edge*>& active, int y) {
+    std::size_t kept = 0;
+    for (Edge* e : active) {
+        if (e->bottom == y) continue;
+        e->x += e->delta;
+        active[kept++] = e;
+    }
+    active.resize(kept);
+}
+
 // The painter's fill of polygons by the odd-even rule with no pen: parts of consecutive
 // points, each closed back to its first; parts of fewer than two points add nothing.
 class AliasedFill {

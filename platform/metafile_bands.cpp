@@ -37,12 +37,9 @@ bool BandedDrawing::begin(const Canvas::DirectPixels& pixels, const Rect& target
     Rect area{};
     int pieces = 0;
     for (const Rect& r : *pixels.clip) {
-        const Rect cut{std::max(r.left, target.left), std::max(r.top, target.top), std::min(r.right, target.right),
-                       std::min(r.bottom, target.bottom)};
+        const Rect cut = cutTo(r, target);
         if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
-        area = pieces++ ? Rect{std::min(area.left, cut.left), std::min(area.top, cut.top),
-                               std::max(area.right, cut.right), std::max(area.bottom, cut.bottom)}
-                        : cut;
+        area = pieces++ ? boxOfBoth(area, cut) : cut;
     }
     if (!pieces || splitRow <= area.top || splitRow >= area.bottom || QThread::idealThreadCount() < 2) return false;
     px = pixels;

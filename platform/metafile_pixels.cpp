@@ -105,12 +105,9 @@ void PixelPainter::begin(const Canvas::DirectPixels& pixels, const Rect& box, in
     Rect whole{};
     int pieces = 0;
     for (const Rect& r : *px.clip) {
-        const Rect cut{std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
-                       std::min(r.bottom, box.bottom)};
+        const Rect cut = cutTo(r, box);
         if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
-        whole = pieces++ ? Rect{std::min(whole.left, cut.left), std::min(whole.top, cut.top),
-                                std::max(whole.right, cut.right), std::max(whole.bottom, cut.bottom)}
-                         : cut;
+        whole = pieces++ ? boxOfBoth(whole, cut) : cut;
         const Rect rows{cut.left, std::max(cut.top, top), cut.right, std::min(cut.bottom, bottom)};
         if (rows.top >= rows.bottom) continue;
         if (clip.empty()) bounds = rows;

@@ -4,6 +4,7 @@
 // lie inside) and lines one pixel wide (each segment without its last pixel, as GDI draws
 // them), in one opaque colour, cut to the clip rectangles. Points are device pixels.
 // Platform sources only.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,16 @@
 #include "platform/rect.h"
 
 namespace plat {
+
+// The part of a rectangle within a box (empty when right <= left or bottom <= top), and the
+// box holding two rectangles.
+inline Rect cutTo(const Rect& r, const Rect& box) {
+    return {std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
+            std::min(r.bottom, box.bottom)};
+}
+inline Rect boxOfBoth(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 class PixelPainter {
 public:

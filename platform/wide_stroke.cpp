@@ -151,13 +151,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
             winding += crossings_[i].winding;
             if (winding != 0 && crossings_[i].x < crossings_[i + 1].x) to.span(y, crossings_[i].x, crossings_[i + 1].x);
         }
-        std::size_t kept = 0;
-        for (Edge* e : active_) {
-            if (e->bottom == y) continue;
-            e->x += e->delta;
-            active_[kept++] = e;
-        }
-        active_.resize(kept);
+        stepActiveEdges(active_, y);
     }
 }
 

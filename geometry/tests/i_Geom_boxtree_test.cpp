@@ -20,19 +20,10 @@ bool meets(const Box& a, const Box& b) { return !(a.x2 < b.x1 || b.x2 < a.x1 || 
 // The pairs as the tree finds them: each segment's grown box searched among the others.
 std::vector<std::pair<int, int>> treePairs(const Txyvalues& xy, double grow) {
     std::vector<std::pair<int, int>> pairs;
-    if (xy.size() < 4) return pairs;
-    TboxTree tree;
-    tree.addSegments(xy, 0);
-    tree.finish();
-    TiList found;
-    for (std::size_t i = 0; i + 3 < xy.size(); ++i) {
-        const xyrec& p = xy[i];
-        const xyrec& q = xy[i + 1];
-        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
-                    std::max(p.y, q.y) + grow, found);
-        for (const std::int32_t j : found)
-            if (j >= static_cast<std::int32_t>(i) + 2) pairs.push_back({static_cast<int>(i), j});
-    }
+    eachTreeSegmentPair(xy, grow, [&](int i, int j) {
+        pairs.push_back({i, j});
+        return true;
+    });
     return pairs;
 }
 
