@@ -260,6 +260,8 @@ void Tflood::PointsToXY(const Tview& view, const TgobArrays& gg, plat::Rect t, c
             ring.push_back(ring.front());
             const double area = tools.area(ring);
             if (L == 0 ? area <= 0 : area > 0) std::reverse(ring.begin(), ring.end());
+            // An outer ring of no area may come out below 0 reversed, by a rounding: then as found.
+            if (L == 0 && area == 0 && tools.area(ring) < 0) std::reverse(ring.begin(), ring.end());
         }
         xy.push_back(std::move(ring));
     }

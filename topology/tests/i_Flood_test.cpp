@@ -85,6 +85,32 @@ TEST_F(FloodTest, FourLinesOverlappingAtTheCornersGiveOneClockwiseRingOfTheCross
     EXPECT_EQ(flood.g1.getcount(), 0);
 }
 
+TEST_F(FloodTest, AnOuterRingOfNoAreaDoesNotTurnTheWrongWay) {
+    // A click in a drawing of 3 by 5 pixels, the pixel (0, 2) black, among lines whose
+    // vertex and crossings make the outer ring three points in a line: its area is 0 as
+    // found, a rounding below 0 reversed.
+    Tview small;
+    small.box = {0, 0, 3, 5};
+    small.centrex = 1.5;
+    small.centrey = 2.5;
+    small.setmp(1);
+    plat::Bitmap picture(3, 5);
+    picture.setPixelFormat(plat::PixelFormat::pf1bit);
+    for (int y = 0; y < 5; ++y) picture.scanLine(y)[0] = y == 2 ? 0x7F : 0xFF;
+    lines.add(2, Txyvalues{{54, -55}, {0, 5}});
+    lines.add(2, Txyvalues{{-3, -100}, {2, 11}, {11, -100}});
+    flood.checkForCuts = flood.checkSelfCuts = true;
+    plat::Bitmap& mask = flood.getMask(picture, 1, 2);
+    const std::unique_ptr<plat::MonoRegion> region = flood.MaskToRgn(mask);
+    TpolyPoints loops;
+    ASSERT_TRUE(flood.RgnToXY(mask, region.get(), loops));
+    TpolyXyValues rings;
+    flood.PointsToXY(small, layers, flood.box, loops, rings);
+    ASSERT_FALSE(rings.empty());
+    ASSERT_EQ(rings[0].size(), 4u);
+    EXPECT_GE(ringArea(rings[0]), 0);
+}
+
 TEST_F(FloodTest, WithoutCrossingVerticesNoPointFindsAVertex) {
     addSquareOfLines();
     const TpolyXyValues rings = click(100, 100);
