@@ -665,7 +665,11 @@ std::optional<Rect> Canvas::textInkBox(int x, int y, const std::string& text) co
     place.rotate(-impl_->font.escapement / 10.0);
     const QPointF origin = alignedOrigin(impl_->textAlign, keptText(*impl_), width);
     const QRectF box = (place * impl_->painter->worldTransform()).mapRect(ink->translated(origin));
-    return Rect{qFloor(box.left()), qFloor(box.top()), qCeil(box.right()), qCeil(box.bottom())};
+    // Held inside the 32-bit range for text at its edge, far off the page.
+    const auto held = [](double v) {
+        return std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    };
+    return Rect{qFloor(held(box.left())), qFloor(held(box.top())), qCeil(held(box.right())), qCeil(held(box.bottom()))};
 }
 
 void Canvas::beginPath() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -129,6 +130,20 @@ TEST_F(CanvasText, EscapementTurnsTextAnticlockwiseAboutTheReferencePoint) {
     EXPECT_LE(box->right, 150);                  // capital tops to the left
     EXPECT_LE(box->bottom, 150);
     EXPECT_NEAR(box->top, 150 - canvas.textWidth(text), 6);
+}
+
+TEST_F(CanvasText, TheInkBoxOfTextAtThePixelRangesEdgeIsHeldInsideTheRange) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    canvas.setFont(openSans(-40));
+    canvas.setTextAlign(plat::taLeft | plat::taBaseline);
+    const auto right = canvas.textInkBox(kMost - 4, 150, "HHHH");
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->right, kMost);
+    EXPECT_GT(right->left, kMost - 10);
+    const auto above = canvas.textInkBox(150, kLeast + 4, "HHHH");
+    ASSERT_TRUE(above);
+    EXPECT_EQ(above->top, kLeast);
+    EXPECT_LE(above->bottom, kLeast + 4);
 }
 
 TEST_F(CanvasText, ExtraSpaceFollowsEveryCharacter) {
