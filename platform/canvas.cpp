@@ -1087,6 +1087,19 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
         target = convertedImage(image->copy(from), target.format(), target.colorTable());
         return;
     }
+    // A piece far larger than the bitmap (a symbol of tens of thousands of pixels) is not
+    // copied whole first: the surface's part is drawn scaled straight into the bitmap's size.
+    constexpr qint64 kLargestWholeCopy = qint64(1) << 24;
+    if (qint64(source.width()) * source.height() > kLargestWholeCopy) {
+        QImage scaled(target.size(), QImage::Format_RGB32);
+        scaled.fill(Qt::white);
+        QPainter copier(&scaled);
+        copier.scale(double(target.width()) / source.width(), double(target.height()) / source.height());
+        copier.drawImage(QPointF(0, 0), *image, QRectF(from));
+        copier.end();
+        target = convertedImage(scaled, target.format(), target.colorTable());
+        return;
+    }
     QImage part(source.width(), source.height(), QImage::Format_RGB32);
     part.fill(Qt::white);
     QPainter copier(&part);

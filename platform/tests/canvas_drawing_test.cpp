@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -138,6 +140,20 @@ TEST(CanvasDrawing, CopyToCopiesAPieceOfTheSameSize) {
         EXPECT_EQ(piece.pixel(0, 0), black);
         EXPECT_EQ(piece.pixel(2, 2), white);
     }
+}
+
+// A piece of tens of thousands of pixels a side (a huge symbol's box) is copied into a small
+// bitmap without a whole-size copy first: the surface lands scaled in its place, white round it.
+TEST(CanvasDrawing, CopyToOfAHugePieceScalesTheSurfaceIntoPlace) {
+    plat::Bitmap surface(400, 400);
+    surface.setPixelFormat(plat::PixelFormat::pf32bit);
+    surface.fill(red);
+    plat::Canvas canvas(surface);
+    plat::Bitmap piece(200, 200);
+    canvas.copyTo({200 - 20000, 200 - 20000, 200 + 20000, 200 + 20000}, piece);
+    EXPECT_EQ(piece.pixel(100, 100), red);
+    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {0, 199}, {199, 199}, {97, 100}, {100, 103}})
+        EXPECT_EQ(piece.pixel(x, y), white) << x << ", " << y;
 }
 
 TEST(CanvasDrawing, PenShapesGiveRoundOrFlatEndsAndClearPensNoOutline) {
