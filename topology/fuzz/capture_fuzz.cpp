@@ -3,6 +3,8 @@
 // drawing, then chains of pixel coordinates as lines (coordinates.h). The four steps run in
 // order: the mask holds only white pixels of the drawing, the region's box holds the mask,
 // every loop lies in the box, and every ring is closed, ring 0 clockwise and the others not.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rings[r].empty()) continue;
         fuzzCheck(rings[r].front() == rings[r].back(), "a ring not closed");
         const double area = sharedToolbox().area(rings[r]);
-        fuzzCheck(r == 0 ? area >= 0 : area <= 0, "a ring turning the wrong way");
+        // A ring of no area turns neither way: its area is 0 within the rounding of its extent.
+        double extent = 0;
+        for (const xyrec& p : rings[r]) extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+        const double rounding = 1e-12 * double(rings[r].size()) * extent * extent;
+        fuzzCheck(r == 0 ? area >= -rounding : area <= rounding, "a ring turning the wrong way");
     }
     return 0;
 }
