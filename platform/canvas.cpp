@@ -178,6 +178,14 @@ const QPen& keptPen(Canvas::Impl& impl) {
     return kept->qpen;
 }
 
+// The pen text is drawn with, in the font colour: the painter's own while it stays.
+const QPen& keptTextPen(Canvas::Impl& impl) {
+    auto& kept = impl.textPen;
+    if (!kept || kept->colour != impl.fontColour)
+        kept = Canvas::Impl::KeptTextPen{impl.fontColour, QPen(toQColor(impl.fontColour))};
+    return kept->qpen;
+}
+
 const QBrush& keptBrush(Canvas::Impl& impl) {
     auto& kept = impl.keptBrushes;
     const auto at = std::find_if(kept.begin(), kept.end(),
@@ -507,7 +515,7 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
     layout.endLayout();
     QPainter& painter = *impl_->painter;
     painter.save();
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     layout.draw(&painter, QPointF(x, y));
     painter.restore();
     return qRound(height);
@@ -575,7 +583,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     if (impl_->opaqueText)
         painter.fillRect(QRectF(at.x(), at.y() - (upward ? line.descent : line.ascent), width, line.ascent + line.descent),
                          toQColor(impl_->brushColour));
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     // Where the glyphs of printable ASCII stand at the sums of their advances, as shaped,
     // they go as one run from a point the toolkit keeps exact (whole 64ths of a pixel).
     const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
@@ -620,7 +628,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
     std::vector<QPointF>& positions = impl_->runPositions;
     QPainter& painter = *impl_->painter;
     painter.save();
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     // Glyphs go in the order of their characters, those of characters drawn alone between.
     const auto drawRun = [&] {
         if (glyphs.empty()) return;

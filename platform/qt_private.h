@@ -203,6 +203,11 @@ struct Canvas::Impl {
         QPen qpen;
     };
     std::optional<KeptPen> keptPen;
+    struct KeptTextPen {
+        int colour = 0;
+        QPen qpen;
+    };
+    std::optional<KeptTextPen> textPen;  // of the font colour
     struct KeptBrush {
         int colour = 0;
         QBrush brush;
