@@ -203,6 +203,12 @@ bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int c
     }
     lastDir_ = dir;
     lastAxisAligned_ = axisAligned;
+    if (!steep && inc == 0) {
+        to.span(m >> 16, a, std::max(as, a + 1));  // a row at once, of one pixel at least as below
+        last_ = last;
+        hasLast_ = true;
+        return true;
+    }
     do {
         const Pixel p = pixel(a, m >> 16);
         to.dot(p.x, p.y);

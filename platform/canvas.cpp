@@ -178,6 +178,14 @@ const QPen& keptPen(Canvas::Impl& impl) {
     return kept->qpen;
 }
 
+// The pen text is drawn with, in the font colour: the painter's own while it stays.
+const QPen& keptTextPen(Canvas::Impl& impl) {
+    auto& kept = impl.textPen;
+    if (!kept || kept->colour != impl.fontColour)
+        kept = Canvas::Impl::KeptTextPen{impl.fontColour, QPen(toQColor(impl.fontColour))};
+    return kept->qpen;
+}
+
 const QBrush& keptBrush(Canvas::Impl& impl) {
     auto& kept = impl.keptBrushes;
     const auto at = std::find_if(kept.begin(), kept.end(),
@@ -507,7 +515,7 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
     layout.endLayout();
     QPainter& painter = *impl_->painter;
     painter.save();
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     layout.draw(&painter, QPointF(x, y));
     painter.restore();
     return qRound(height);
@@ -575,7 +583,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     if (impl_->opaqueText)
         painter.fillRect(QRectF(at.x(), at.y() - (upward ? line.descent : line.ascent), width, line.ascent + line.descent),
                          toQColor(impl_->brushColour));
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     // Where the glyphs of printable ASCII stand at the sums of their advances, as shaped,
     // they go as one run from a point the toolkit keeps exact (whole 64ths of a pixel).
     const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
@@ -620,7 +628,7 @@ void Canvas::charactersOut(const std::vector<PlacedChar>& chars) {
     std::vector<QPointF>& positions = impl_->runPositions;
     QPainter& painter = *impl_->painter;
     painter.save();
-    painter.setPen(toQColor(impl_->fontColour));
+    painter.setPen(keptTextPen(*impl_));
     // Glyphs go in the order of their characters, those of characters drawn alone between.
     const auto drawRun = [&] {
         if (glyphs.empty()) return;
@@ -1528,6 +1536,27 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
     return true;
 }
 
+namespace {
+
+// The part of a box within another, in whole pixels; empty where right <= left or bottom <= top.
+Rect within(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool emptyBox(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A row of pixels of `Bytes` bytes mixed with a colour as blendRow mixes a row of it, from
+// the colour's bytes already scaled by alpha and rounded (lift) and what alpha leaves.
+template <int Bytes>
+void tintRow(std::uint8_t* d, const std::uint16_t* lift, int pixels, std::uint16_t leave) {
+    for (int i = 0; i < Bytes * pixels; ++i) {
+        const auto t = static_cast<std::uint16_t>(lift[i] + d[i] * leave);
+        d[i] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+    }
+}
+
+}  // namespace
+
 bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     Impl& impl = *impl_;
     // A painter lent by others may clip where the canvas does not know.
@@ -1535,31 +1564,50 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     QImage& image = *imageOf(impl);
     const bool wide = image.format() == QImage::Format_RGB32;
     if (!wide && image.format() != QImage::Format_BGR888) return false;
-    // A row of the colour, mixed over each row of a box as alphaBlend mixes a bitmap of it.
+    const Rect surface{0, 0, image.width(), image.height()};
     int widest = 0;
-    for (const Rect& box : boxes) widest = std::max(widest, (toQRect(box) & image.rect()).width());
-    std::vector<std::uint32_t>& source = impl.tintRow;
-    source.assign(std::size_t(widest), toQRgb(colour) | 0xFF000000u);
-    const auto* row = reinterpret_cast<const std::uint8_t*>(source.data());
+    for (const Rect& box : boxes) {
+        const Rect part = within(box, surface);
+        if (!emptyBox(part)) widest = std::max(widest, part.width());
+    }
+    if (widest == 0) return true;
+    // A row of the colour's bytes as the target lays them out (a 32-bit pixel's fourth byte
+    // full), each times alpha plus the rounding.
     const int a = std::clamp(alpha, 0, 255);
+    const int bytes = wide ? 4 : 3;
+    const QRgb c = toQRgb(colour) | 0xFF000000u;
+    const std::uint16_t pixel[4] = {std::uint16_t(qBlue(c) * a + 128), std::uint16_t(qGreen(c) * a + 128),
+                                    std::uint16_t(qRed(c) * a + 128), std::uint16_t(255 * a + 128)};
+    // Kept while colour, alpha and pixel size stay; lengthened when a box is wider.
+    Impl::TintRow& row = impl.tintRow;
+    const std::size_t length = std::size_t(bytes) * std::size_t(widest);
+    if (row.colour != c || row.alpha != a || row.bytes != bytes) row = {c, a, bytes, {}};
+    std::vector<std::uint16_t>& lift = row.lift;
+    if (lift.size() < length) {
+        lift.resize(length);
+        for (std::size_t i = 0; i < length; i += std::size_t(bytes)) std::copy_n(pixel, bytes, lift.data() + i);
+    }
+    const auto leave = static_cast<std::uint16_t>(255 - a);
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const auto lay = [&](const QRect& part) {
-        for (int y = part.top(); y <= part.bottom(); ++y) {
+    const auto lay = [&](const Rect& part) {
+        if (emptyBox(part)) return;
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::uint8_t* d = bits + y * stride + bytes * part.left;
             if (wide)
-                blendRow<4>(bits + y * stride + 4 * part.left(), row, part.width(), a, false);
+                tintRow<4>(d, lift.data(), part.width(), leave);
             else
-                blendRow<3>(bits + y * stride + 3 * part.left(), row, part.width(), a, false);
+                tintRow<3>(d, lift.data(), part.width(), leave);
         }
     };
     const bool clipped = impl.painter->hasClipping();
     for (const Rect& box : boxes) {
-        const QRect area = toQRect(box) & image.rect();
+        const Rect area = within(box, surface);
         if (!clipped) {
             lay(area);
             continue;
         }
-        for (const QRect& r : impl.clip) lay(r & area);
+        for (const QRect& r : impl.clip) lay(within({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, area));
     }
     return true;
 }

@@ -203,6 +203,11 @@ struct Canvas::Impl {
         QPen qpen;
     };
     std::optional<KeptPen> keptPen;
+    struct KeptTextPen {
+        int colour = 0;
+        QPen qpen;
+    };
+    std::optional<KeptTextPen> textPen;  // of the font colour
     struct KeptBrush {
         int colour = 0;
         QBrush brush;
@@ -259,7 +264,13 @@ struct Canvas::Impl {
     AliasedFill aliasedFill;
     Hairline hairline;
     std::vector<Point> outlineRing;  // a part of a shape closed for its outline
-    std::vector<std::uint32_t> tintRow;  // a row of the colour tinted over a box
+    // A row of the colour's bytes, scaled by alpha, tinted over boxes.
+    struct TintRow {
+        std::uint32_t colour = 0;
+        int alpha = -1, bytes = 0;
+        std::vector<std::uint16_t> lift;
+    };
+    TintRow tintRow;
     AxisStroke axisStroke;
     WideStroke wideStroke;
     std::vector<QPoint> paintedRing;  // a ring handed to the painter

@@ -298,6 +298,7 @@ TEST(CanvasTintRects, TintAsTheBlendOfABitmapOfTheColourOverEachBox) {
     const Case cases[] = {{plat::PixelFormat::pf32bit, 153, false, {{2, 3, 11, 9}}},
                           {plat::PixelFormat::pf32bit, 1, true, {{-4, -2, 20, 15}}},
                           {plat::PixelFormat::pf32bit, 255, true, {{5, 0, 16, 1}, {0, 4, 9, 5}, {3, 7, 14, 8}}},
+                          {plat::PixelFormat::pf32bit, 200, false, {{-1, 2, 17, 10}, {0, 5, 16, 6}}},
                           {plat::PixelFormat::pf24bit, 0, false, {{0, 0, 16, 12}}},
                           {plat::PixelFormat::pf24bit, 102, true, {{1, 1, 30, 30}, {4, 2, 8, 10}}},
                           {plat::PixelFormat::pf24bit, 230, false, {{10, 7, 19, 14}, {-3, 11, 2, 12}}}};
@@ -335,6 +336,41 @@ TEST(CanvasTintRects, TintAsTheBlendOfABitmapOfTheColourOverEachBox) {
     const plat::Rect box{0, 0, 4, 4};
     EXPECT_FALSE(canvas.tintRects({&box, 1}, kColour, 128));
     EXPECT_EQ(target.pixel(10, 2), kWhite);
+}
+
+// Tints one after another on one canvas each take their own colour, alpha and width: a
+// narrow box then a wider one, the colour changed alone, the alpha changed alone.
+TEST(CanvasTintRects, EachTintInTurnAsTheBlendOfItsOwnColour) {
+    struct Tint {
+        int colour, alpha;
+        plat::Rect box;
+    };
+    const Tint tints[] = {{0x40C010, 153, {2, 1, 5, 4}},   {0x40C010, 153, {0, 3, 16, 6}},
+                          {0x1020F0, 153, {1, 5, 15, 9}},  {0x1020F0, 40, {3, 0, 12, 12}},
+                          {0x1020F0, 40, {0, 10, 16, 12}}, {0x40C010, 255, {6, 2, 9, 11}}};
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        std::vector<int> drawn[2];
+        for (const bool tinted : {false, true}) {
+            plat::Bitmap target(16, 12);
+            target.setPixelFormat(format);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) target.setPixel(x, y, (x * 16) << 16 | (y * 20) << 8 | (x * y) % 256);
+            plat::Canvas canvas(target);
+            for (const Tint& t : tints) {
+                if (tinted) {
+                    EXPECT_TRUE(canvas.tintRects({&t.box, 1}, t.colour, t.alpha));
+                    continue;
+                }
+                plat::Bitmap flat(t.box.width(), t.box.height());
+                flat.fill(t.colour);
+                const plat::Canvas source(flat);
+                EXPECT_TRUE(canvas.alphaBlend(t.box, source, {0, 0, t.box.width(), t.box.height()}, t.alpha));
+            }
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) drawn[tinted].push_back(target.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[1], drawn[0]) << (format == plat::PixelFormat::pf24bit ? "24 bits" : "32 bits");
+    }
 }
 
 // A solid rectangle, shifted by the transform, lands on the pixels inside the clip alone, on

@@ -255,6 +255,37 @@ TEST_F(CanvasText, TextIsDrawnInTheFontColour) {
     EXPECT_GT(countPixels(bitmap, [](int c) { return c == kRed; }), 100);
 }
 
+// The font colour changed between texts on one canvas, or kept, is each text's own: the
+// line drawn whole, as characters, and wrapped.
+TEST_F(CanvasText, EachTextTakesTheFontColourSetBeforeIt) {
+    const int colours[] = {kRed, kBlue, kBlue, kRed, kGreen};
+    const std::function<void(int)> draws[] = {
+        [&](int x) { canvas.textOut(x, 20, "H"); },
+        [&](int x) { canvas.charactersOut({{U'H', x, 20}}); },
+        [&](int x) { canvas.drawToolkitWrappedText(x, 20, 50, "H"); },
+    };
+    for (const auto& draw : draws) {
+        bitmap.fill(kWhite);
+        canvas.setFont(openSans(-40));
+        canvas.setOpaqueText(false);
+        for (int i = 0; i < 5; ++i) {
+            canvas.setFontColour(colours[i]);
+            draw(10 + 55 * i);
+        }
+        for (int i = 0; i < 5; ++i) {
+            int own = 0, other = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 10 + 55 * i; x < 60 + 55 * i; ++x) {
+                    const int c = bitmap.pixel(x, y);
+                    own += c == colours[i];
+                    other += c != colours[i] && c != kWhite && (c == kRed || c == kBlue || c == kGreen);
+                }
+            EXPECT_GT(own, 50) << "text " << i;
+            EXPECT_EQ(other, 0) << "text " << i;
+        }
+    }
+}
+
 TEST_F(CanvasText, WorldTransformsComposeWithTheNewOneFirst) {
     canvas.setWorldTransform({1, 0, 0, 1, 100, 0});
     canvas.modifyWorldTransform({0, 1, -1, 0, 0, 0});
