@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -85,13 +86,10 @@ bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy
     return true;
 }
 
-// Fills the polygon black on a white mask of the given size, whose top-left is (left, top)
-// of the polygon's pixels; moved holds the moved points, kept from call to call.
-void polygonMask(plat::Bitmap& mask, std::vector<plat::Point>& moved, int width, int height,
-                 const std::vector<plat::Point>& a, const std::vector<int>& polys, int left = 0, int top = 0) {
-    mask.setSize(width, height);
-    mask.fill(0xFFFFFF);
-    Canvas canvas(mask);
+// Fills the polygon black into a mask canvas, whose top-left is (left, top) of the polygon's
+// pixels; moved holds the moved points, kept from call to call.
+void drawPolygonMask(Canvas& canvas, std::vector<plat::Point>& moved, const std::vector<plat::Point>& a,
+                     const std::vector<int>& polys, int left, int top) {
     canvas.setBrushColour(0);
     canvas.setPen(plat::solidPen(0));
     // Points moved here leave the canvas untransformed, which fills them straight into its pixels.
@@ -103,9 +101,36 @@ void polygonMask(plat::Bitmap& mask, std::vector<plat::Point>& moved, int width,
     Tos::polygon(canvas, a, polys);
 }
 
+// The polygon in black on a white mask of the given size from its top-left.
+void polygonMask(plat::Bitmap& mask, std::vector<plat::Point>& moved, int width, int height,
+                 const std::vector<plat::Point>& a, const std::vector<int>& polys) {
+    mask.setSize(width, height);
+    mask.fill(0xFFFFFF);
+    Canvas canvas(mask);
+    drawPolygonMask(canvas, moved, a, polys, 0, 0);
+}
+
 }  // namespace
 
 Tblend::Tblend() = default;
+
+Canvas& Tblend::scratchCanvas(Scratch& scratch, int width, int height) {
+    if (scratch.bitmap.width() < width || scratch.bitmap.height() < height) {
+        scratch.canvas.reset();
+        grow(scratch.bitmap, width, height);
+    }
+    if (!scratch.canvas) return *(scratch.canvas = std::make_unique<Canvas>(scratch.bitmap));
+    // Back to a fresh canvas's state; the clip is never narrowed on these.
+    Canvas& canvas = *scratch.canvas;
+    canvas.setPen(plat::Pen{});
+    canvas.setBrushColour(0xFFFFFF);
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setWorldTransform({});
+    canvas.setGraphicsMode(Canvas::gmCompatible);
+    canvas.setStretchMode(Canvas::smBlackOnWhite);
+    canvas.setInvertMode(false);
+    return canvas;
+}
 
 // --- transfers ---
 
@@ -336,8 +361,9 @@ void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
     if (box.width() == 0 || box.height() == 0) return;
     if (colour < 0) {
         greyFade(canvas, box, percent);
-    } else if (customBM) {
-        const Canvas custom(*customBM);
+    } else if (customBM || customSource) {
+        std::optional<Canvas> own;
+        const Canvas& custom = customSource ? *customSource : own.emplace(*customBM);
         PercentBlend(canvas, box.left, box.top, box.width(), box.height(), custom, 0, 0, box.width(), box.height(),
                      percent);
     } else {
@@ -370,9 +396,15 @@ void Tblend::Tint(Canvas& canvas, const plat::Rect& box, TColor colour, int perc
     if (!mask) return Tint(canvas, box, colour, percent);
     const int w = box.width(), h = box.height();
     if (w < 1 || h < 1) return;
-    const int mx = maskBox ? maskBox->left : box.left, my = maskBox ? maskBox->top : box.top;
     grow(temp, w, h);
     Canvas work(temp);
+    maskedTint(canvas, work, box, colour, percent, *mask, invertmask, maskBox ? maskBox->left : box.left,
+               maskBox ? maskBox->top : box.top);
+}
+
+void Tblend::maskedTint(Canvas& canvas, Canvas& work, const plat::Rect& box, TColor colour, int percent,
+                        const plat::Bitmap& mask, bool invertmask, int mx, int my) {
+    const int w = box.width(), h = box.height();
     if (percent == 100) {
         work.setBrushColour(colour);
         work.fillRect({0, 0, w, h});
@@ -380,7 +412,7 @@ void Tblend::Tint(Canvas& canvas, const plat::Rect& box, TColor colour, int perc
         BitBlt(work, 0, 0, w, h, canvas, box.left, box.top, Canvas::srcCopy);
         Tint(work, plat::Rect{0, 0, w, h}, colour, percent);
     }
-    MaskBlt(canvas, box.left, box.top, w, h, work, 0, 0, *mask, mx, my,
+    MaskBlt(canvas, box.left, box.top, w, h, work, 0, 0, mask, mx, my,
             invertmask ? Canvas::srcCopy : Canvas::dstCopy, invertmask ? Canvas::dstCopy : Canvas::srcCopy);
 }
 
@@ -413,6 +445,7 @@ void Tblend::Tint(Canvas& canvas, const plat::Rect& box, const std::vector<plat:
         polygonTint(canvas, box, a, polys, colour, edgecolour, edgewidth, graded, percent);
     } catch (const std::exception&) {
         customBM = nullptr;
+        customSource = nullptr;
     }
 }
 
@@ -423,42 +456,45 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
     if (t.width() <= 0 || t.height() <= 0) return;
     // The mask covers the tinted box and a pixel round it, two on the far sides (a box may end
     // at its last pixel, not after it), which keeps the polygon's fill inside its own pixels.
-    polygonMask(tempmask, maskPoints, t.width() + 3, t.height() + 3, a, polys, t.left - 1, t.top - 1);
-    const plat::Rect maskBox{1, 1, t.width() + 1, t.height() + 1};
+    {
+        Canvas& mask = scratchCanvas(polyMask, t.width() + 3, t.height() + 3);
+        mask.fillRect({0, 0, t.width() + 3, t.height() + 3});
+        drawPolygonMask(mask, maskPoints, a, polys, t.left - 1, t.top - 1);
+    }
+    const plat::Bitmap& mask = polyMask.bitmap;
     const int e = edgewidth / 2;
     const bool transparent = colour < 0;
     if (colour == edgecolour || e < 1) {
-        if (!transparent) Tint(canvas, t, colour, percent, &tempmask, false, &maskBox);
+        if (!transparent) maskedTint(canvas, scratchCanvas(polyWork, t.width(), t.height()), t, colour, percent, mask,
+                                     false, 1, 1);
         return;
     }
-    polybm.setSize(t.width(), t.height());
+    Canvas& edges = scratchCanvas(polyBand, t.width(), t.height());
     TColor fill = colour;
     if (transparent) {
-        Canvas copy(polybm);
-        BitBlt(copy, 0, 0, t.width(), t.height(), canvas, t.left, t.top, Canvas::srcCopy);
+        BitBlt(edges, 0, 0, t.width(), t.height(), canvas, t.left, t.top, Canvas::srcCopy);
         fill = 0;
         graded = false;
     } else {
-        polybm.fill(colour);
+        edges.setBrushColour(colour);
+        edges.fillRect({0, 0, t.width(), t.height()});
     }
-    {
-        Canvas edges(polybm);
-        edges.setBrushStyle(plat::BrushStyle::Clear);
-        trans.move(edges, -t.left, -t.top, 0, 1);
-        if (graded) {
-            for (int p = e; p >= 1; --p) {
-                edges.setPen(widePen(Tos::FadeColour(edgecolour, fill, (p - 1) * 100.0 / e), 2 * p));
-                drawRings(edges, a, polys);
-            }
-        } else {
-            edges.setPen(widePen(edgecolour, 2 * e));
+    edges.setBrushStyle(plat::BrushStyle::Clear);
+    trans.move(edges, -t.left, -t.top, 0, 1);
+    if (graded) {
+        for (int p = e; p >= 1; --p) {
+            edges.setPen(widePen(Tos::FadeColour(edgecolour, fill, (p - 1) * 100.0 / e), 2 * p));
             drawRings(edges, a, polys);
         }
-        trans.clear();
+    } else {
+        edges.setPen(widePen(edgecolour, 2 * e));
+        drawRings(edges, a, polys);
     }
-    customBM = &polybm;
-    Tint(canvas, t, fill, percent == 100 ? 101 : percent, &tempmask, false, &maskBox);
-    customBM = nullptr;
+    trans.clear();
+    customSource = &edges;
+    maskedTint(canvas, scratchCanvas(polyWork, t.width(), t.height()), t, fill, percent == 100 ? 101 : percent, mask,
+               false, 1, 1);
+    customSource = nullptr;
 }
 
 void Tblend::preparePolygonMask(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,

@@ -146,6 +146,10 @@ private:
     bool maskedCore(plat::Canvas& target, const plat::Canvas& source, const plat::Rect& box, int percent, int mx,
                     int my, const plat::Bitmap& mask, bool invertMask, bool grayscale);
     void greyFade(plat::Canvas& canvas, const plat::Rect& box, int percent) const;
+    // The tint through the mask (read from (mx, my)) drawn by way of work, a canvas on a
+    // bitmap of at least the box's size.
+    void maskedTint(plat::Canvas& canvas, plat::Canvas& work, const plat::Rect& box, TColor colour, int percent,
+                    const plat::Bitmap& mask, bool invertmask, int mx, int my);
     void polygonTint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
                      const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
                      int percent);
@@ -159,7 +163,16 @@ private:
     std::unique_ptr<plat::Canvas> tinyCanvas;  // on tiny: the source of colour tints
     plat::Bitmap temp;
     plat::Bitmap tempGray;
-    plat::Bitmap polybm;
+    // A bitmap that only grows, with a canvas on it kept while its size stays: the polygon
+    // tint's mask, band and work surface, reused from polygon to polygon.
+    struct Scratch {
+        plat::Bitmap bitmap;
+        std::unique_ptr<plat::Canvas> canvas;
+    };
+    // The scratch's canvas over at least width x height, in the state of a fresh canvas.
+    static plat::Canvas& scratchCanvas(Scratch& scratch, int width, int height);
+    Scratch polyMask, polyBand, polyWork;
+    const plat::Canvas* customSource = nullptr;  // when set, colour tints lay its pixels instead
     std::vector<plat::Point> maskPoints;  // the polygon moved into tempmask
     Ttrans trans;
     std::uint32_t maxsize = 5000000;

@@ -1477,6 +1477,51 @@ void blendShifted(Canvas::Impl& impl, const Rect& target, const QTransform& tran
         blendShiftedInto<4>(impl, target, transform, sourceRow, alpha, perPixelAlpha);
 }
 
+
+// maskBlt straight in the pixels for a 32-bit source and mask holding the whole rectangles
+// and a 32- or 24-bit target, within the clip when there is one: the pixels QImage::pixel and
+// setPixel would give.
+bool maskBltDirect(QImage& target, const QRegion* clip, int left, int top, int width, int height,
+                   const QImage& source, int sourceX, int sourceY, const QImage& mask, int maskX, int maskY,
+                   std::uint32_t foreground, std::uint32_t background, QRgb brush) {
+    const bool wide = target.format() == QImage::Format_RGB32;
+    if ((!wide && target.format() != QImage::Format_BGR888) || source.format() != QImage::Format_RGB32 ||
+        source.constBits() == std::as_const(target).constBits() ||
+        mask.format() != QImage::Format_RGB32 || !source.rect().contains(QRect(sourceX, sourceY, width, height)) ||
+        !mask.rect().contains(QRect(maskX, maskY, width, height)))
+        return false;
+    const QRect area = QRect(left, top, width, height) & target.rect();
+    std::uint8_t* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const auto transfer = [&](const QRect& part) {
+        for (int ty = part.top(); ty <= part.bottom(); ++ty) {
+            const int y = ty - top;
+            const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(sourceY + y)) + sourceX - left;
+            const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(maskY + y)) + maskX - left;
+            std::uint8_t* d = bits + ty * stride;
+            for (int tx = part.left(); tx <= part.right(); ++tx) {
+                const std::uint32_t rop = (m[tx] & 0xFFFFFF) == 0xFFFFFF ? foreground : background;
+                if (rop == Canvas::dstCopy) continue;
+                const QRgb v = rop == Canvas::srcCopy    ? s[tx]
+                               : rop == Canvas::patCopy ? brush
+                                                        : s[tx] & brush;
+                if (wide) {
+                    reinterpret_cast<QRgb*>(d)[tx] = v | 0xFF000000u;
+                } else {
+                    d[3 * tx] = std::uint8_t(qBlue(v));
+                    d[3 * tx + 1] = std::uint8_t(qGreen(v));
+                    d[3 * tx + 2] = std::uint8_t(qRed(v));
+                }
+            }
+        }
+    };
+    // The rectangles of a clip region do not overlap.
+    if (!clip) transfer(area);
+    else
+        for (const QRect& r : *clip) transfer(r & area);
+    return true;
+}
+
 }  // namespace
 
 bool Canvas::alphaBlend(const Rect& target, const Canvas& source, const Rect& sourceRect, int alpha,
@@ -1519,10 +1564,13 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
     QImage* target = imageOf(*impl_);
     const QImage* sourceImage = imageOf(*source.impl_);
     if (!target || !sourceImage || !known(foreground) || !known(background)) return false;
-    const QImage from = sourceImage->copy(sourceX, sourceY, width, height);
     const QImage& bits = mask.impl().image;
     const QRgb brush = toQColor(impl_->brushColour).rgb();
     const bool clipping = impl_->painter->hasClipping();
+    if (maskBltDirect(*target, clipping ? &impl_->clip : nullptr, left, top, width, height, *sourceImage, sourceX,
+                      sourceY, bits, maskX, maskY, foreground, background, brush))
+        return true;
+    const QImage from = sourceImage->copy(sourceX, sourceY, width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int tx = left + x, ty = top + y;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
@@ -348,6 +350,72 @@ TEST_F(Blend, ATransparentPolygonTintDrawsItsEdgeOnly) {
     // Without an edge there is nothing to draw: no grey fade of the inside.
     blend.Tint(canvas, kAll, kSquare, kOneRing, -1, 100);
     EXPECT_EQ(bitmap.pixel(17, 17), kGreen);
+}
+
+// One blend tinting polygon after polygon, its work surfaces kept from one to the next,
+// draws each as a blend of its own does on the same pixels.
+TEST(BlendPolygons, EachPolygonOfASequenceIsDrawnAsByAFreshBlend) {
+    constexpr int kFar = std::numeric_limits<int>::max();
+    const std::vector<plat::Point> wide{{4, 6}, {70, 3}, {76, 50}, {9, 44}, {4, 6}};
+    const std::vector<plat::Point> small{{30, 30}, {41, 32}, {36, 40}, {30, 30}};
+    const std::vector<plat::Point> holed{{10, 10}, {60, 10}, {60, 45}, {10, 45}, {10, 10},
+                                         {25, 20}, {45, 20}, {45, 35}, {25, 35}, {25, 20}};
+    const std::vector<plat::Point> far{{-3, 2}, {kFar, 20}, {40, 50}, {2, 30}, {-3, 2}};
+    struct Case {
+        std::vector<plat::Point> points;
+        std::vector<int> rings;
+        plat::Rect box;
+        TColor colour, edge;
+        int edgewidth;
+        bool graded;
+        int percent;
+    };
+    const Case cases[] = {
+        {wide, {5}, {0, 0, 80, 56}, kBlue, kRed, 8, false, 100},
+        {small, {4}, {0, 0, 80, 56}, kYellow, kNavy, 4, true, 100},        // smaller bitmaps than before
+        {wide, {5}, {10, 5, 50, 40}, -1, kRed, 6, false, 100},             // transparent, cut by the box
+        {holed, {5, 5}, {0, 0, 80, 56}, kGreen, kBlack, 10, true, 60},
+        {small, {4}, {0, 0, 80, 56}, kSilver, kSilver, 8, false, 100},     // no band: the edge is the fill
+        {wide, {5}, {0, 0, 80, 56}, kNavy, kYellow, 1, false, 40},          // too thin for a band
+        {far, {5}, {0, 0, 80, 56}, kRed, kBlue, 6, true, 100},             // moved past the range of int
+        {holed, {5, 5}, {0, 0, 80, 56}, -1, kGreen, 12, true, 100},
+        {wide, {5}, {0, 0, 80, 56}, kGrey, kRed, 8, false, 100},
+    };
+    const auto background = [](plat::Bitmap& b) {
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) b.setPixel(x, y, (x * 7 & 0xFF) | (y * 5 & 0xFF) << 8 | 0x400000);
+    };
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+        Tblend reused;
+        for (std::size_t n = 0; n < std::size(cases); ++n) {
+            const Case& c = cases[n];
+            plat::Bitmap ours(80, 56), theirs(80, 56);
+            ours.setPixelFormat(format);
+            theirs.setPixelFormat(format);
+            background(ours);
+            background(theirs);
+            {
+                plat::Canvas canvas(ours);
+                reused.Tint(canvas, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
+            }
+            {
+                Tblend fresh;
+                plat::Canvas canvas(theirs);
+                fresh.Tint(canvas, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
+            }
+            int differing = 0;
+            for (int y = 0; y < 56; ++y)
+                for (int x = 0; x < 80; ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "case " << n << ", " << (format == plat::PixelFormat::pf24bit ? 24 : 32) << " bits";
+            background(theirs);
+            EXPECT_FALSE([&] {
+                for (int y = 0; y < 56; ++y)
+                    for (int x = 0; x < 80; ++x)
+                        if (ours.pixel(x, y) != theirs.pixel(x, y)) return false;
+                return true;
+            }()) << "case " << n << " drew nothing";
+        }
+    }
 }
 
 TEST_F(Blend, AFeatherEdgeIsABandInsideThePolygon) {

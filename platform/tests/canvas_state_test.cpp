@@ -428,6 +428,58 @@ TEST_F(CanvasState, MaskBltPicksTheOperationByTheMaskBit) {
     EXPECT_FALSE(canvas.maskBlt(0, 0, 2, 1, source, 0, 0, mask, 0, 0, plat::Canvas::srcAnd, plat::Canvas::srcCopy));
 }
 
+// A 32-bit mask is read straight from its pixels; the same mask at one bit a pixel goes the
+// general way. Both give the same pixels, wherever the rectangle lies and whatever the clip.
+TEST(CanvasMaskBlt, A32BitMaskGivesThePixelsOfTheGeneralPath) {
+    plat::Bitmap source(16, 12), mask(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            source.setPixel(x, y, (x * 37 & 0xFF) | (y * 23 & 0xFF) << 8 | 0x5A0000);
+            mask.setPixel(x, y, (x * 3 + y) % 5 < 2 ? kWhite : kBlack);
+        }
+    plat::Bitmap monoMask(mask);
+    monoMask.setPixelFormat(plat::PixelFormat::pf1bit);
+    const plat::Canvas from(source);
+    struct Case {
+        int left, top, width, height, sourceX, sourceY, maskX, maskY;
+        std::uint32_t foreground, background;
+        bool clipped;
+    };
+    using C = plat::Canvas;
+    const Case cases[] = {
+        {2, 1, 10, 8, 3, 2, 1, 0, C::dstCopy, C::srcCopy, false},
+        {-3, -2, 12, 9, 0, 0, 2, 3, C::srcCopy, C::dstCopy, false},  // partly off the surface
+        {9, 6, 10, 8, 1, 1, 0, 0, C::patCopy, C::mergeCopy, false},
+        {0, 0, 16, 12, 0, 0, 0, 0, C::mergeCopy, C::patCopy, true},
+        {4, 3, 8, 6, 5, 4, 6, 2, C::srcCopy, C::patCopy, true},
+    };
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit})
+        for (const Case& c : cases) {
+            plat::Bitmap ours(14, 10), theirs(14, 10);
+            for (plat::Bitmap* b : {&ours, &theirs}) {
+                b->setPixelFormat(format);
+                b->fill(kUntouched);
+            }
+            const auto draw = [&](plat::Bitmap& target, const plat::Bitmap& m) {
+                plat::Canvas canvas(target);
+                canvas.setBrushColour(0x33CC99);
+                if (c.clipped) {
+                    canvas.intersectClipRect({3, 2, 11, 9});
+                    canvas.excludeClipRect({5, 4, 7, 6});  // a clip of several rectangles
+                }
+                return canvas.maskBlt(c.left, c.top, c.width, c.height, from, c.sourceX, c.sourceY, m, c.maskX,
+                                      c.maskY, c.foreground, c.background);
+            };
+            ASSERT_TRUE(draw(ours, mask));
+            ASSERT_TRUE(draw(theirs, monoMask));
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 14; ++x)
+                    ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y))
+                        << x << "," << y << " at " << c.left << "," << c.top
+                        << (format == plat::PixelFormat::pf24bit ? " 24-bit" : " 32-bit");
+        }
+}
+
 TEST_F(CanvasState, APolygonInsideAPathBracketDrawsNothingAndClipsToItsShape) {
     bitmap.fill(kWhite);
     canvas.beginPath();
