@@ -29,72 +29,82 @@ bool inward(const QLineF& shortCut, const QLineF& before) {
     return angle > 90 && !qFuzzyCompare(angle, qreal(90));
 }
 
+enum class Meet { none, bounded, unbounded };
+
+// Where the lines through a and b cross, with the toolkit's arithmetic in its order: none
+// for parallel lines, bounded where the crossing lies within both.
+Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
+    const double ax = a2.x() - a1.x(), ay = a2.y() - a1.y();
+    const double bx = b1.x() - b2.x(), by = b1.y() - b2.y();
+    const double cx = a1.x() - b1.x(), cy = a1.y() - b1.y();
+    const double denominator = ay * bx - ax * by;
+    if (denominator == 0 || !std::isfinite(denominator)) return Meet::none;
+    const double reciprocal = 1 / denominator;
+    const double na = (by * cx - bx * cy) * reciprocal;
+    at = QPointF(a1.x() + ax * na, a1.y() + ay * na);
+    if (na < 0 || na > 1) return Meet::unbounded;
+    const double nb = (ax * cy - ay * cx) * reciprocal;
+    return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
+}
+
 }  // namespace
-
-void WideStroke::moveTo(QPointF p) {
-    back2_ = back1_;
-    back1_ = p;
-    outline_.push_back(p);
-}
-
-void WideStroke::lineTo(QPointF p) {
-    back2_ = back1_;
-    back1_ = p;
-    outline_.push_back(p);
-}
 
 // The next side's line joined to the outline so far: through the focal point where the two
 // sides cross or the turn is inward, else by a mitre within the limit, else straight across.
 void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
-    if (qFuzzyCompare(back1_.x(), next.x1()) && qFuzzyCompare(back1_.y(), next.y1())) return;
-    const QLineF prev(back2_, back1_);
+    const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
+    if (qFuzzyCompare(back1.x(), next.x1()) && qFuzzyCompare(back1.y(), next.y1())) return;
     QPointF crossing;
-    const QLineF::IntersectionType type = prev.intersects(next, &crossing);
-    if (type == QLineF::BoundedIntersection || inward(QLineF(prev.p2(), next.p1()), prev)) {
-        lineTo(focal);
-        lineTo(next.p1());
+    const Meet type = meet(back2, back1, next.p1(), next.p2(), crossing);
+    if (type == Meet::bounded || inward(QLineF(back1, next.p1()), QLineF(back2, back1))) {
+        outline_.push_back(focal);
+        outline_.push_back(next.p1());
         return;
     }
     if (kind == Join::mitre) {
-        if (type != QLineF::NoIntersection && QLineF(back1_, crossing).length() <= mitreLimit_) {
-            lineTo(crossing);
+        if (type != Meet::none && std::hypot(crossing.x() - back1.x(), crossing.y() - back1.y()) <= mitreLimit_) {
+            outline_.push_back(crossing);
         } else {
             // Cut: each side carried on by the limit.
+            const QLineF prev(back2, back1);
             QLineF before(prev), after(next);
             before.setLength(mitreLimit_);
             before.translate(prev.dx(), prev.dy());
             after.setLength(mitreLimit_);
             after.translate(-after.dx(), -after.dy());
-            lineTo(before.p2());
-            lineTo(after.p1());
+            outline_.push_back(before.p2());
+            outline_.push_back(after.p1());
         }
     }
-    lineTo(next.p1());
+    outline_.push_back(next.p1());
 }
 
 void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
-    const auto at = [&](std::size_t i) {
-        const Point p = points[forwards ? i : count - 1 - i];
-        return QPointF(p.x, p.y);
-    };
-    QPointF prev = at(0);
+    const auto at = [&](std::size_t i) { return points[forwards ? i : count - 1 - i]; };
+    Point prev = at(0);
     bool first = true;
     for (std::size_t i = 1; i < count; ++i) {
-        const QPointF e = at(i);
-        QLineF line(prev, e);
-        if (line.p1() == line.p2()) continue;
-        QLineF normal = line.normalVector();
-        normal.setLength(half_);
-        line.translate(normal.dx(), normal.dy());
+        const Point e = at(i);
+        const double x1 = prev.x, y1 = prev.y, x2 = e.x, y2 = e.y;
+        if (x1 == x2 && y1 == y2) continue;
+        // The normal, (dy, -dx) from the start, set to half the width.
+        double nx = x1 + (y2 - y1), ny = y1 + -(x2 - x1);
+        const double ndx = nx - x1, ndy = ny - y1, length = std::hypot(ndx, ndy);
+        if (length > 0) {
+            nx = x1 + half_ * (ndx / length);
+            ny = y1 + half_ * (ndy / length);
+        }
+        const double tx = nx - x1, ty = ny - y1;
+        const QLineF line(x1 + tx, y1 + ty, x2 + tx, y2 + ty);
         if (first) {
-            if (capFirst) join(prev, line, Join::flat);
-            else moveTo(line.p1());
+            if (capFirst) join(QPointF(x1, y1), line, Join::flat);
+            else outline_.push_back(line.p1());
             startTangent = line;
             first = false;
         } else {
-            join(prev, line, Join::mitre);
+            join(QPointF(x1, y1), line, Join::mitre);
         }
-        lineTo(line.p2());
+        outline_.push_back(line.p2());
         prev = e;
     }
 }
@@ -165,7 +175,6 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
         if (!near(points[i].x, dx) || !near(points[i].y, dy)) return false;
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
-    back1_ = back2_ = QPointF();
     outline_.clear();
     QLineF forwardStart, backwardStart;
     side(points, count, true, false, forwardStart);

@@ -39,8 +39,6 @@ private:
     // One side of the polyline, forwards or backwards, its first end flat if capFirst.
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     void join(QPointF focal, const QLineF& next, Join kind);
-    void moveTo(QPointF p);
-    void lineTo(QPointF p);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
     void addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip);
 
@@ -54,7 +52,6 @@ private:
     };
 
     double half_ = 0, mitreLimit_ = 0;
-    QPointF back1_, back2_;  // the last two points of the outline
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<Edge> edges_;
     std::vector<Edge*> active_;
