@@ -135,9 +135,12 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
     if (outline_.empty()) return;
     if (outline_.back() != outline_.front()) outline_.push_back(outline_.front());
     const auto fixed = [](qreal v) { return qRound(v * 64); };
-    for (std::size_t i = 0; i + 1 < outline_.size(); ++i) {
-        const QPointF a = outline_[i], b = outline_[i + 1];
-        addEdge(fixed(a.x() + dx), fixed(a.y() + dy), fixed(b.x() + dx), fixed(b.y() + dy), clip);
+    std::int32_t ax = fixed(outline_[0].x() + dx), ay = fixed(outline_[0].y() + dy);
+    for (std::size_t i = 1; i < outline_.size(); ++i) {
+        const std::int32_t bx = fixed(outline_[i].x() + dx), by = fixed(outline_[i].y() + dy);
+        addEdge(ax, ay, bx, by, clip);
+        ax = bx;
+        ay = by;
     }
     if (edges_.empty()) return;
     std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
