@@ -32,6 +32,13 @@ using Lines = std::initializer_list<std::pair<const char*, const char*>>;
 
 class FillDraw : public StyleTest {
 protected:
+    // bm made anew, 40 x 40 in the format, every pixel another colour.
+    void patternedBitmap(plat::PixelFormat format) {
+        bm = plat::Bitmap(40, 40);
+        bm.setPixelFormat(format);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) bm.setPixel(x, y, (x * 6) << 16 | (y * 6) << 8 | (x * y) % 256);
+    }
     void SetUp() override {
         StyleTest::SetUp();
         styleman->ppmm = 4;
@@ -127,10 +134,7 @@ TEST_F(FillDraw, ASolidFillLaysThePixelsOfTheBlendsTint) {
         style({{"type", "solid"}, {"colour", "2130144"}, {"opacity", std::to_string(c.opacity).c_str()}});
         std::vector<int> drawn[2];
         for (const bool reference : {false, true}) {
-            bm = plat::Bitmap(40, 40);
-            bm.setPixelFormat(c.format);
-            for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 40; ++x) bm.setPixel(x, y, (x * 6) << 16 | (y * 6) << 8 | (x * y) % 256);
+            patternedBitmap(c.format);
             plat::Canvas canvas(bm);
             if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
             if (c.shifted) canvas.setWorldTransform({1, 0, 0, 1, 2, 1});
@@ -173,10 +177,7 @@ TEST_F(FillDraw, ASolidColourOverTheRingsSpansLaysThePixelsOfTheFillInTheirRegio
             box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
         std::vector<int> drawn[2];
         for (const bool reference : {false, true}) {
-            bm = plat::Bitmap(40, 40);
-            bm.setPixelFormat(c.format);
-            for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 40; ++x) bm.setPixel(x, y, (x * 6) << 16 | (y * 6) << 8 | (x * y) % 256);
+            patternedBitmap(c.format);
             plat::Canvas canvas(bm);
             if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
             if (reference) {
