@@ -121,7 +121,7 @@ Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
 AsciiGlyphs* asciiLayout(Canvas::Impl& impl, const std::string& text) {
     if (!impl.image || impl.characterExtra != 0 || impl.font.underline || text.size() > kShapedItem) return nullptr;
     Canvas::Impl::GlyphFont& face = glyphFontOf(impl);
-    if (!face.text) face.text.emplace(toQFont(impl.font), face.raw, face.ascii);
+    if (!face.text) face.text.emplace(keptFont(impl), face.raw, face.ascii);
     return face.text->layOut(text) ? &*face.text : nullptr;
 }
 
@@ -1098,7 +1098,7 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
     // A piece far larger than the bitmap (a symbol of tens of thousands of pixels) is not
     // copied whole first: the surface's part is drawn scaled straight into the bitmap's size.
     constexpr qint64 kLargestWholeCopy = qint64(1) << 24;
-    if (qint64(source.width()) * source.height() > kLargestWholeCopy) {
+    if (source.width() > 0 && source.height() > 0 && qint64(source.width()) * source.height() > kLargestWholeCopy) {
         QImage scaled(target.size(), QImage::Format_RGB32);
         scaled.fill(Qt::white);
         QPainter copier(&scaled);
@@ -1655,7 +1655,7 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
             lay(area);
             continue;
         }
-        for (const QRect& r : impl.clip) lay(within({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, area));
+        for (const QRect& r : impl.clip) lay(within(fromQRect(r), area));
     }
     return true;
 }

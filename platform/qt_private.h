@@ -183,7 +183,7 @@ struct Canvas::Impl {
         double ascent = 0, descent = 0;
     };
     mutable std::optional<TextFont> textFont;
-    static constexpr std::size_t kPrintableAscii = 95;  // characters from the space on
+    static constexpr std::size_t kPrintableAscii = AsciiGlyphs::kCount;  // characters from the space on
     // The face of the text font on the painter's device, with the glyphs of printable ASCII
     // (0 where it has none), kept while the font stays: characters drawn as one run, and
     // ASCII text laid out without the toolkit's shaping where that gives the same.
