@@ -249,9 +249,8 @@ bool Tblend::Blend32(Canvas& tdc, int tLeft, int tTop, int twidth, int theight, 
 
 bool Tblend::PercentBlend(Canvas& tdc, int tLeft, int tTop, int twidth, int theight, const Canvas& sdc, int sleft,
                           int sTop, int swidth, int sheight, int percent) {
-    const int p = std::min(std::abs(percent), 100);
-    return AlphaBlend(tdc, tLeft, tTop, twidth, theight, sdc, sleft, sTop, swidth, sheight,
-                      roundEven(p * 255 / 100.0), false);
+    return AlphaBlend(tdc, tLeft, tTop, twidth, theight, sdc, sleft, sTop, swidth, sheight, percentLevel(percent),
+                      false);
 }
 
 bool Tblend::PercentBlend(Canvas& target, const Canvas& source, int width, int height, int percent) {
@@ -444,7 +443,6 @@ void Tblend::Tint(Canvas& canvas, const plat::Rect& box, const std::vector<plat:
     try {
         polygonTint(canvas, box, a, polys, colour, edgecolour, edgewidth, graded, percent);
     } catch (const std::exception&) {
-        customBM = nullptr;
         customSource = nullptr;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // To a whole number as every conversion of the program rounds: halves to the even one.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 // Adding and taking away 2^52 rounds a number below 2^52 to a whole one in the current
 // rounding mode, as nearbyint does, without the library call; larger numbers are whole.
@@ -10,3 +12,6 @@ inline int roundEven(double v) {
     const double shift = std::copysign(kWholeFrom, v);
     return static_cast<int>((v + shift) - shift);
 }
+
+// The level of 255 an opacity in percent (its size, at most 100) blends with: 50 % is 128.
+inline int percentLevel(int percent) { return roundEven(std::min(std::abs(percent), 100) * 255 / 100.0); }

@@ -205,7 +205,7 @@ bool TfillDraw::tintedInPlace(const Tblend& blend, plat::Canvas& canvas, const p
     return canvas.tintRects({&box, 1}, colour, tintAlpha());
 }
 
-int TfillDraw::tintAlpha() const { return roundEven(std::min(std::abs(opacity), 100) * 255 / 100.0); }
+int TfillDraw::tintAlpha() const { return percentLevel(opacity); }
 
 bool TfillDraw::tintsAlone(const TdrawContext& dc) const {
     return filltype == 1 && edgewidth <= 0 && !secondFd && colour >= 0 && !dc.blend->customBM;

@@ -98,7 +98,7 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
     // A plain upright box is tinted in place: the background laid back over the colour at
     // 100 - opacity mixes as the colour laid over the background at the rest.
     const bool tinted = translucent && shadow <= 0 && backType == kRectangular && rotation == 0 &&
-                        canvas.tintRects({&box, 1}, colour, 255 - roundEven((100 - opacity) * 255 / 100.0));
+                        canvas.tintRects({&box, 1}, colour, 255 - percentLevel(100 - opacity));
     const bool blended = translucent && !tinted;
     if (blended) {
         bm.setSize(extent.width(), extent.height());

@@ -267,7 +267,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     int i = w.i;
     double r = w.r;
     std::size_t points = w.pathPoints;
-    bool open = w.pathOpen, keep = false;
+    bool keep = false;  // the open path is stroked
     TwideLines::Path path;
     for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
         const TPoint a = xy[k], b = xy[k + 1];
@@ -276,8 +276,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
         while (pos < d) {
             const TPoint p = along(a, b, pos, d);
             if (i % 2 != 0) {
-                if (open && keep) stroker_.endPath(path);
-                open = true;
+                if (keep) stroker_.endPath(path);
                 keep = stroked(w, (i + 1 >= steps ? 0 : i + 1) + 1);
                 if (keep) stroker_.moveTo(path, {p.x, p.y});
                 points = 1;
@@ -296,7 +295,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
         }
         r = pos - d;
     }
-    if (open && keep) stroker_.endPath(path);
+    if (keep) stroker_.endPath(path);
     w.i = i;
     w.r = r;
     w.pathPoints = points;

@@ -52,7 +52,7 @@ struct TtintSpans {
     int percent = 50;
     void span(int y, int first, int last) const {
         std::uint32_t* run = rows.row(y);
-        const std::uint32_t a = static_cast<std::uint32_t>(roundEven(percent * 255 / 100.0)), keep = 255 - a;
+        const std::uint32_t a = static_cast<std::uint32_t>(percentLevel(percent)), keep = 255 - a;
         const std::uint32_t r = (pixel >> 16 & 0xFF) * a, g = (pixel >> 8 & 0xFF) * a, b = (pixel & 0xFF) * a;
         for (int x = first; x <= last; ++x) {
             const std::uint32_t p = run[x];
