@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
@@ -54,11 +53,7 @@ void TsymbolDraw::Draw(const TdrawContext& dc, plat::Canvas& target, int x, int 
     xi = x;
     yi = y;
     const std::int64_t a = roundEven(size / 2);
-    // Held inside the 32-bit range for a point at its edge, far off the page.
-    const auto side = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    extent = {side(xi - a), side(yi - a), side(xi + a), side(yi + a)};
+    extent = {heldToInt(xi - a), heldToInt(yi - a), heldToInt(xi + a), heldToInt(yi + a)};
     if (dc.plotter)
         dc.plotter(*this);
     else

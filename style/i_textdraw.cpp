@@ -28,10 +28,7 @@ constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0;
 bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // A pixel moved by a rounded offset, held inside the 32-bit range at its edge, far off the page.
-int movedPixel(int at, double by) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(at) + roundEven(by), std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-}
+int movedPixel(int at, double by) { return heldToInt(std::int64_t(at) + roundEven(by)); }
 
 plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
     if (isEmpty(a)) return b;
