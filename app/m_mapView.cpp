@@ -38,12 +38,6 @@ constexpr int kRedrawMilliseconds = 400;
 constexpr int kCrossArm = 50;
 constexpr int kLabelGap = 12;  // pixels between a rubber band and its length
 
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 std::uint32_t* row32(plat::Bitmap& bm, int y) { return reinterpret_cast<std::uint32_t*>(bm.scanLine(y)); }

@@ -34,15 +34,6 @@ constexpr int kSnapSound = 1;
 
 bool down(plat::ShiftState shift, unsigned bit) { return (shift & bit) != 0; }
 
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
-    if (a.right <= a.left || a.bottom <= a.top) return b;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 void snapSound() {
     if (os) os->sound(kSnapSound);
 }

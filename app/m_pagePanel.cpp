@@ -26,13 +26,11 @@ constexpr TColor kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kYellow =
 constexpr TColor kHatch = 0xF7F7F7;  // RGB 247, 247, 247
 constexpr double kBorderMM = 10;
 
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    const plat::Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                       std::min(a.bottom, b.bottom)};
-    return r.right > r.left && r.bottom > r.top ? r : plat::Rect{};
+// The part of a box within another, all zero where they do not meet.
+plat::Rect visiblePart(const plat::Rect& a, const plat::Rect& b) {
+    const plat::Rect r = intersect(a, b);
+    return isEmpty(r) ? plat::Rect{} : r;
 }
-
-bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // Sized anew only when the size changes: every draw covers the whole bitmap.
 void sizeTo(plat::Bitmap& bm, int width, int height) {
@@ -152,10 +150,10 @@ void TpagePanel::getScreenBox(TpageItem& item) {
     item.innerBox = {c.x, c.y, d.x, d.y};
     if (printing) {
         pageBox = {0, 0, roundEven(pagewidth * fppmm), roundEven(pageheight * fppmm)};
-        item.visibleBox = intersect(item.screenBox, pageBox);
+        item.visibleBox = visiblePart(item.screenBox, pageBox);
         item.fppmm = fppmm;
     } else {
-        item.visibleBox = intersect(item.screenBox, canvasRect);
+        item.visibleBox = visiblePart(item.screenBox, canvasRect);
         item.fppmm = fppmm * zoom();
     }
     item.onScreen = !isEmpty(item.visibleBox);
@@ -346,7 +344,7 @@ void TpagePanel::effectiveView(TpageItem& item, Tview& mapView) {
     if (item.visibleBox == item.screenBox) {
         mapView.box = item.screenBox;
     } else {
-        const plat::Rect t = intersect(item.screenBox, printing ? pageBox : canvasRect);
+        const plat::Rect t = visiblePart(item.screenBox, printing ? pageBox : canvasRect);
         if (!isEmpty(t)) {
             mapView.box = item.screenBox;
             mapView.setppmm(item.fppmm);
@@ -359,7 +357,7 @@ void TpagePanel::effectiveView(TpageItem& item, Tview& mapView) {
         }
     }
     mapView.setppmm(item.fppmm);
-    item.clipBox = intersect(mapView.box, item.innerBox);
+    item.clipBox = visiblePart(mapView.box, item.innerBox);
     mapView.box = {0, 0, mapView.box.width(), mapView.box.height()};
     mapView.neatScale = false;
     mapView.setscale(mapView.scale());

@@ -33,14 +33,6 @@ struct ToverlayPainter::Paint {
     plat::Point screen(const xyrec& p) const { return screen(p.x, p.y); }
     plat::Point cursor() const { return {view.cursorx, view.cursory}; }
     // Grows the controller's repaint box by the rectangle.
-    void repaint(const plat::Rect& r) const {
-        plat::Rect& box = ui.repaintbox;
-        if (box.right <= box.left || box.bottom <= box.top) {
-            box = r;
-            return;
-        }
-        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-               std::max(box.bottom, r.bottom)};
-    }
+    void repaint(const plat::Rect& r) const { ui.repaintbox = unite(ui.repaintbox, r); }
     void repaintAround(const plat::Point& p, int half) const { repaint(boxAround(p.x, p.y, half)); }
 };

@@ -48,8 +48,6 @@ constexpr TguideOptions kGuideOptions[] = {
     {TrgnUI::toolTape, &TrgnUI::withRtAngleGuidesTape, &TrgnUI::snapToGuidesTape},
 };
 
-bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 bool contains(const plat::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Repaint boxes are held well inside the integer range, whatever pixels far off the view give.
@@ -74,12 +72,6 @@ plat::Rect pixelAt(int x, int y) {
 plat::Rect grown(const plat::Rect& r, int dx, int dy) {
     return rectOf(static_cast<long long>(r.left) - dx, static_cast<long long>(r.top) - dy,
                   static_cast<long long>(r.right) + dx, static_cast<long long>(r.bottom) + dy);
-}
-
-plat::Rect united(const plat::Rect& a, const plat::Rect& b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // Two world points lie within half pixels of each other on both screen axes. The pixels are
@@ -461,9 +453,9 @@ void TrgnUI::doCutter() {
         return;
     }
     plat::Rect box = pixelAt(fview->cursorx, fview->cursory);
-    for (const TPoint& p : cutterPts) box = united(box, pixelAt(p.x, p.y));
+    for (const TPoint& p : cutterPts) box = unite(box, pixelAt(p.x, p.y));
     box = grown(box, 2, 2);
-    repaintbox = united(repaintbox, grown(box, 40, 20));
+    repaintbox = unite(repaintbox, grown(box, 40, 20));
     if (ftool == toolJoin) g->hit(x, y, metres(kSnapPixels));
     if (onNeedPaint) onNeedPaint(this);
     repaintbox = box;
@@ -646,4 +638,4 @@ plat::Rect TrgnUI::pixelBox(const xyrec& p) const {
     return pixelAt(x, y);
 }
 
-void TrgnUI::addRepaint(const plat::Rect& box) { repaintbox = united(repaintbox, box); }
+void TrgnUI::addRepaint(const plat::Rect& box) { repaintbox = unite(repaintbox, box); }

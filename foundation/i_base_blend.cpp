@@ -68,11 +68,6 @@ plat::Rect boundsOf(const std::vector<plat::Point>& a, const std::vector<int>& p
     return r;
 }
 
-plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 // The points moved by (dx, dy); false when one would leave the range of int.
 bool movedBy(const std::vector<plat::Point>& a, std::int64_t dx, std::int64_t dy, std::vector<plat::Point>& out) {
     constexpr std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
@@ -450,7 +445,7 @@ void Tblend::Tint(Canvas& canvas, const plat::Rect& box, const std::vector<plat:
 void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
                          const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth,
                          bool graded, int percent) {
-    const plat::Rect t = intersected(boundsOf(a, polys), box);
+    const plat::Rect t = intersect(boundsOf(a, polys), box);
     if (t.width() <= 0 || t.height() <= 0) return;
     // The mask covers the tinted box and a pixel round it, two on the far sides (a box may end
     // at its last pixel, not after it), which keeps the polygon's fill inside its own pixels.

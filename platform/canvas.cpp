@@ -1586,13 +1586,6 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
 
 namespace {
 
-// The part of a box within another, in whole pixels; empty where right <= left or bottom <= top.
-Rect within(const Rect& a, const Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-bool emptyBox(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // A row of pixels of `Bytes` bytes mixed with a colour as blendRow mixes a row of it, from
 // the colour's bytes already scaled by alpha and rounded (lift) and what alpha leaves.
 template <int Bytes>
@@ -1615,8 +1608,8 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     const Rect surface{0, 0, image.width(), image.height()};
     int widest = 0;
     for (const Rect& box : boxes) {
-        const Rect part = within(box, surface);
-        if (!emptyBox(part)) widest = std::max(widest, part.width());
+        const Rect part = intersect(box, surface);
+        if (!isEmpty(part)) widest = std::max(widest, part.width());
     }
     if (widest == 0) return true;
     // A row of the colour's bytes as the target lays them out (a 32-bit pixel's fourth byte
@@ -1639,7 +1632,7 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const auto lay = [&](const Rect& part) {
-        if (emptyBox(part)) return;
+        if (isEmpty(part)) return;
         for (int y = part.top; y < part.bottom; ++y) {
             std::uint8_t* d = bits + y * stride + bytes * part.left;
             if (wide)
@@ -1650,12 +1643,12 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     };
     const bool clipped = impl.painter->hasClipping();
     for (const Rect& box : boxes) {
-        const Rect area = within(box, surface);
+        const Rect area = intersect(box, surface);
         if (!clipped) {
             lay(area);
             continue;
         }
-        for (const QRect& r : impl.clip) lay(within(fromQRect(r), area));
+        for (const QRect& r : impl.clip) lay(intersect(fromQRect(r), area));
     }
     return true;
 }

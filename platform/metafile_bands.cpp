@@ -37,9 +37,10 @@ bool BandedDrawing::begin(const Canvas::DirectPixels& pixels, const Rect& target
     Rect area{};
     int pieces = 0;
     for (const Rect& r : *pixels.clip) {
-        const Rect cut = cutTo(r, target);
-        if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
-        area = pieces++ ? boxOfBoth(area, cut) : cut;
+        const Rect cut = intersect(r, target);
+        if (isEmpty(cut)) continue;
+        area = unite(area, cut);
+        ++pieces;
     }
     if (!pieces || splitRow <= area.top || splitRow >= area.bottom || QThread::idealThreadCount() < 2) return false;
     px = pixels;

@@ -105,14 +105,13 @@ void PixelPainter::begin(const Canvas::DirectPixels& pixels, const Rect& box, in
     Rect whole{};
     int pieces = 0;
     for (const Rect& r : *px.clip) {
-        const Rect cut = cutTo(r, box);
-        if (cut.left >= cut.right || cut.top >= cut.bottom) continue;
-        whole = pieces++ ? boxOfBoth(whole, cut) : cut;
+        const Rect cut = intersect(r, box);
+        if (isEmpty(cut)) continue;
+        whole = unite(whole, cut);
+        ++pieces;
         const Rect rows{cut.left, std::max(cut.top, top), cut.right, std::min(cut.bottom, bottom)};
         if (rows.top >= rows.bottom) continue;
-        if (clip.empty()) bounds = rows;
-        bounds = {std::min(bounds.left, rows.left), std::min(bounds.top, rows.top), std::max(bounds.right, rows.right),
-                  std::max(bounds.bottom, rows.bottom)};
+        bounds = unite(bounds, rows);
         clip.push_back(rows);
     }
     single = pieces == 1;

@@ -13,16 +13,6 @@
 
 namespace plat {
 
-// The part of a rectangle within a box (empty when right <= left or bottom <= top), and the
-// box holding two rectangles.
-inline Rect cutTo(const Rect& r, const Rect& box) {
-    return {std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
-            std::min(r.bottom, box.bottom)};
-}
-inline Rect boxOfBoth(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 class PixelPainter {
 public:
     // Borrows the canvas's pixels, clipped to box as well; false when the canvas lends none.

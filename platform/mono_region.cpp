@@ -56,7 +56,7 @@ Runs& MonoRegion::rowAt(int y) {
 }
 
 void MonoRegion::addRect(const Rect& rect) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    if (plat::isEmpty(rect)) return;
     for (int y = rect.top; y < rect.bottom; ++y) {
         Runs& runs = rowAt(y);
         // The runs that meet or touch the new one merge with it.

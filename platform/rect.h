@@ -1,5 +1,6 @@
 #pragma once
 // Integer rectangle in pixels; right and bottom lie just outside.
+#include <algorithm>
 
 namespace plat {
 
@@ -20,5 +21,19 @@ struct Rect {
     int height() const { return bottom - top; }
     bool operator==(const Rect&) const = default;
 };
+
+inline bool isEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The part of a rectangle within another; empty where they do not meet.
+inline Rect intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// The box holding both rectangles; an empty one adds nothing.
+inline Rect unite(const Rect& a, const Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 
 }  // namespace plat

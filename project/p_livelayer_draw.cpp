@@ -44,10 +44,6 @@ namespace {
 constexpr int kWhite = 16777215, kBlack = 0, kBlue = 0xFF0000, kRed = 0x0000FF, kAqua = 0xFFFF00;
 constexpr double kRadian = std::numbers::pi / 180;
 
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // The pixels of a 24-bit bitmap within the box set to the colour.
 void fillBox(plat::Bitmap& bm, const plat::Rect& within, int colour) {

@@ -50,10 +50,6 @@ constexpr double kMinShadow = 4;  // pixels
 
 bool isVectorType(int t) { return t == 1 || t == 2 || t == 27 || t == 73 || t == 125 || t == 146 || t == 182; }
 
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 void sizeTo(plat::Bitmap& bm, int width, int height, plat::PixelFormat format) {
     if (bm.width() == width && bm.height() == height && bm.pixelFormat() == format) return;
     bm = plat::Bitmap(std::max(width, 1), std::max(height, 1));

@@ -21,10 +21,6 @@ namespace {
 constexpr TColor kRed = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int kTintPercent = 50, kEdgeWidth = 6;
 
-plat::Rect intersected(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 struct TdrawFile::TquickForm {
@@ -138,7 +134,7 @@ void TdrawFile::quickPolygon(Tview& on, const Tgob& ob, const TquickForm& form) 
         if (!on.screenXY(ob.xy, a_, polys_)) return;
         platPoints(a_, points_);
         counts_.assign(polys_.begin(), polys_.end());
-        const plat::Rect box = intersected(on.xyBox, on.box);
+        const plat::Rect box = intersect(on.xyBox, on.box);
         if (form.fill && quickFill) {
             Tos::polygon(canvas, points_, counts_);
             return;
@@ -170,8 +166,8 @@ void TdrawFile::tint(plat::Canvas& canvas, const plat::Rect& box) {
     }
     const TtintSpans sink{{pixels.bits, pixels.stride, pixels.width, pixels.height},
                           plat::Canvas::pixelOf(brushcolour), kTintPercent};
-    const plat::Rect clip = intersected(box, {0, 0, pixels.width, pixels.height});
-    if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+    const plat::Rect clip = intersect(box, {0, 0, pixels.width, pixels.height});
+    if (isEmpty(clip)) return;
     if (pixels.whole) {
         scan_.spans(clip, a_, polys_, [&](int y, int first, int last) { sink.span(y, first, last); });
         return;

@@ -25,20 +25,8 @@ namespace {
 
 constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0;
 
-bool isEmpty(const plat::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // A pixel moved by a rounded offset, held inside the 32-bit range at its edge, far off the page.
 int movedPixel(int at, double by) { return heldToInt(std::int64_t(at) + roundEven(by)); }
-
-plat::Rect unite(const plat::Rect& a, const plat::Rect& b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-plat::Rect intersect(const plat::Rect& a, const plat::Rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
 
 plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
