@@ -13,6 +13,13 @@ namespace plat {
 // readers keep the same limit on the bytes of their decoded forms).
 constexpr std::uint64_t kImageByteLimit = std::uint64_t{128} << 20;
 
+// Whether a surface of the size, at four bytes a pixel, keeps within kImageByteLimit; a side of
+// zero or less holds no pixels.
+constexpr bool fitsImageLimit(std::int64_t width, std::int64_t height) {
+    constexpr auto kMost = static_cast<std::int64_t>(kImageByteLimit / 4);
+    return width <= kMost && height <= kMost && (width <= 0 || height <= 0 || width * height <= kMost);
+}
+
 extern const char* const kShortDataRefusal;
 std::string sizeRefusal(std::uint64_t width, std::uint64_t height);
 // From the first bytes of a BMP file (at least its file and info headers, up to the whole

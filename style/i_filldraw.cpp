@@ -213,9 +213,7 @@ bool TfillDraw::tintsAlone(const TdrawContext& dc) const {
 
 bool TfillDraw::tintRings(plat::Canvas& canvas, const plat::Rect& box, const Tpoints& a, const TiList& polys) {
     // The region's box: its ends raised to 0, its bitmap within the image limit.
-    const std::int64_t limit = plat::kImageByteLimit / 4, columns = std::int64_t(box.right) + 1,
-                       rows = std::int64_t(box.bottom) + 1;
-    if (columns > limit || rows > limit || columns * rows > limit) return false;
+    if (!plat::fitsImageLimit(std::int64_t(box.right) + 1, std::int64_t(box.bottom) + 1)) return false;
     const plat::Rect within{std::max(box.left, 0), std::max(box.top, 0), box.right, box.bottom};
     spanBoxes_.clear();
     if (opacity > 0 && a.size() >= 4)

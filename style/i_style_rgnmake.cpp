@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/canvas.h"
+#include "platform/image_limits.h"
 #include "platform/pen.h"
 
 namespace {
@@ -17,8 +18,7 @@ constexpr int kWhite = 0xFFFFFF, kBlack = 0;
 bool growBitmap(plat::Bitmap& bm, std::int64_t columns, std::int64_t rows) {
     columns = std::max<std::int64_t>(columns, bm.width());
     rows = std::max<std::int64_t>(rows, bm.height());
-    const std::int64_t limit = plat::kImageByteLimit / 4;
-    if (columns > limit || rows > limit || columns * rows > limit) return false;
+    if (!plat::fitsImageLimit(columns, rows)) return false;
     if (columns != bm.width() || rows != bm.height()) bm.setSize(int(columns), int(rows));
     return bm.width() == columns && bm.height() == rows;
 }

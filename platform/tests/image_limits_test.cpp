@@ -48,3 +48,21 @@ TEST(ImageLimits, BmpRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageLimits, SurfaceSizesWithinTheLimit) {
+    constexpr std::int64_t kMost = plat::kImageByteLimit / 4;
+    struct Case {
+        std::int64_t width, height;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1920, 1080, true},        {kMost, 1, true},      {1, kMost, true},        {kMost + 1, 1, false},
+        {8192, 4096, true},        {8192, 4097, false},   {0, kMost, true},        {0, kMost + 1, false},
+        {-10000, -10000, true},    {-5, 100, true},       {1LL << 31, 1LL << 31, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::fitsImageLimit(c.width, c.height), c.fits) << c.width << " x " << c.height;
+}
+
+}  // namespace
