@@ -63,12 +63,12 @@ void AliasedFill::addEdge(Point a, Point b) {
         delta = static_cast<std::int32_t>(double(b.x - a.x) / double(b.y - a.y) * 65536.);
         x = start + static_cast<std::int32_t>((std::int64_t(delta) * 32768) >> 16);
     }
-    edges_.push_back({x, delta, a.y, b.y - 1});
+    scan_.edges().push_back({x, delta, a.y, b.y - 1});
 }
 
 void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
                        std::size_t pointCount) {
-    edges_.clear();
+    scan_.edges().clear();
     std::size_t used = 0;
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), pointCount - used);
@@ -77,27 +77,7 @@ void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* co
             for (std::size_t i = 0; i < n; ++i) addEdge(ring[i], ring[i + 1 == n ? 0 : i + 1]);
         used += n;
     }
-    if (edges_.empty()) return;
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
-    int bottom = edges_[0].bottom;
-    for (const Edge& e : edges_) bottom = std::max(bottom, e.bottom);
-    active_.clear();
-    std::size_t next = 0;
-    for (int y = edges_[0].top; y <= bottom; ++y) {
-        for (; next < edges_.size() && edges_[next].top == y; ++next) active_.push_back(&edges_[next]);
-        // Insertion sort: the crossings mostly keep their order from row to row.
-        for (std::size_t i = 1; i < active_.size(); ++i) {
-            Edge* e = active_[i];
-            std::size_t j = i;
-            for (; j > 0 && e->x < active_[j - 1]->x; --j) active_[j] = active_[j - 1];
-            active_[j] = e;
-        }
-        for (std::size_t i = 0; i + 1 < active_.size(); i += 2) {
-            const int first = active_[i]->x >> 16, end = active_[i + 1]->x >> 16;
-            if (first < end) to.span(y, first, end);
-        }
-        stepActiveEdges(active_, y);
-    }
+    scan_.oddEven([&](int y, int first, int end) { to.span(y, first, end); });
 }
 
 // --- the hairline ---

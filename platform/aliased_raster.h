@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/edge_scan.h"
 #include "platform/rect.h"
 
 namespace plat {
@@ -38,18 +39,6 @@ struct SolidPixels {
 // The pixels of the image in the colour; none (bits null) for other formats.
 SolidPixels solidPixelsOf(QImage& image, QRgb pixel);
 
-// Moves the active edges of a scan on from row y, dropping those that end on it.
-template <class Edge>
-void stepActiveEdges(std::vector<Edge*>& active, int y) {
-    std::size_t kept = 0;
-    for (Edge* e : active) {
-        if (e->bottom == y) continue;
-        e->x += e->delta;
-        active[kept++] = e;
-    }
-    active.resize(kept);
-}
-
 // The painter's fill of polygons by the odd-even rule with no pen: parts of consecutive
 // points, each closed back to its first; parts of fewer than two points add nothing.
 class AliasedFill {
@@ -58,14 +47,9 @@ public:
               std::size_t pointCount);
 
 private:
-    struct Edge {
-        std::int32_t x = 0, delta = 0;  // 16.16 at the row's centre, half a pixel on
-        int top = 0, bottom = 0;        // rows, both drawn
-    };
     void addEdge(Point a, Point b);
 
-    std::vector<Edge> edges_;
-    std::vector<Edge*> active_;
+    EdgeScan scan_;
 };
 
 // The painter's polyline of a solid pen one pixel wide: square ends unless flat, and the

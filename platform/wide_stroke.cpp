@@ -122,16 +122,16 @@ void WideStroke::addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std:
     if (top > bottom) return;
     const std::int32_t start = 32768 + ax * 1024;
     if (ax == bx) {
-        edges_.push_back({start, 0, top, bottom, winding});
+        scan_.edges().push_back({start, 0, top, bottom, winding});
         return;
     }
     const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
     const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
-    edges_.push_back({x, delta, top, bottom, winding});
+    scan_.edges().push_back({x, delta, top, bottom, winding});
 }
 
 void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
-    edges_.clear();
+    scan_.edges().clear();
     if (outline_.empty()) return;
     if (outline_.back() != outline_.front()) outline_.push_back(outline_.front());
     const auto fixed = [](qreal v) { return qRound(v * 64); };
@@ -142,30 +142,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
         ax = bx;
         ay = by;
     }
-    if (edges_.empty()) return;
-    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.top < r.top; });
-    int bottom = edges_[0].bottom;
-    for (const Edge& e : edges_) bottom = std::max(bottom, e.bottom);
-    const int left = clip.left(), right = clip.right() + 1;
-    active_.clear();
-    std::size_t next = 0;
-    for (int y = edges_[0].top; y <= bottom; ++y) {
-        for (; next < edges_.size() && edges_[next].top == y; ++next) active_.push_back(&edges_[next]);
-        crossings_.clear();
-        for (const Edge* e : active_) crossings_.push_back({std::clamp(e->x >> 16, left, right), e->winding});
-        for (std::size_t i = 1; i < crossings_.size(); ++i) {
-            const Crossing c = crossings_[i];
-            std::size_t j = i;
-            for (; j > 0 && c.x < crossings_[j - 1].x; --j) crossings_[j] = crossings_[j - 1];
-            crossings_[j] = c;
-        }
-        int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings_.size(); ++i) {
-            winding += crossings_[i].winding;
-            if (winding != 0 && crossings_[i].x < crossings_[i + 1].x) to.span(y, crossings_[i].x, crossings_[i + 1].x);
-        }
-        stepActiveEdges(active_, y);
-    }
+    scan_.nonZero(clip.left(), clip.right() + 1, [&](int y, int first, int end) { to.span(y, first, end); });
 }
 
 bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,

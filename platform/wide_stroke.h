@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/aliased_raster.h"
+#include "platform/edge_scan.h"
 #include "platform/rect.h"
 
 namespace plat {
@@ -42,20 +43,9 @@ private:
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
     void addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip);
 
-    struct Edge {
-        std::int32_t x = 0, delta = 0;  // 16.16 at the row's centre, half a pixel on
-        int top = 0, bottom = 0;        // rows, both drawn
-        int winding = 0;
-    };
-    struct Crossing {
-        int x = 0, winding = 0;
-    };
-
     double half_ = 0, mitreLimit_ = 0;
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
-    std::vector<Edge> edges_;
-    std::vector<Edge*> active_;
-    std::vector<Crossing> crossings_;
+    EdgeScan scan_;
 };
 
 }  // namespace plat
