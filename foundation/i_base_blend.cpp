@@ -447,14 +447,7 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
                          bool graded, int percent) {
     const plat::Rect t = intersect(boundsOf(a, polys), box);
     if (t.width() <= 0 || t.height() <= 0) return;
-    // The mask covers the tinted box and a pixel round it, two on the far sides (a box may end
-    // at its last pixel, not after it), which keeps the polygon's fill inside its own pixels.
-    {
-        Canvas& mask = scratchCanvas(polyMask, t.width() + 3, t.height() + 3);
-        mask.fillRect({0, 0, t.width() + 3, t.height() + 3});
-        drawPolygonMask(mask, maskPoints, a, polys, t.left - 1, t.top - 1);
-    }
-    const plat::Bitmap& mask = polyMask.bitmap;
+    const plat::Bitmap& mask = polygonMaskOver(t, a, polys);
     const int e = edgewidth / 2;
     const bool transparent = colour < 0;
     if (colour == edgecolour || e < 1) {
@@ -462,12 +455,25 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
                                      false, 1, 1);
         return;
     }
+    customSource = &bandOver(canvas, t, a, polys, colour, edgecolour, e, graded && !transparent);
+    maskedTint(canvas, scratchCanvas(polyWork, t.width(), t.height()), t, transparent ? 0 : colour,
+               percent == 100 ? 101 : percent, mask, false, 1, 1);
+    customSource = nullptr;
+}
+
+const plat::Bitmap& Tblend::polygonMaskOver(const plat::Rect& t, const std::vector<plat::Point>& a,
+                                            const std::vector<int>& polys) {
+    Canvas& mask = scratchCanvas(polyMask, t.width() + 3, t.height() + 3);
+    mask.fillRect({0, 0, t.width() + 3, t.height() + 3});
+    drawPolygonMask(mask, maskPoints, a, polys, t.left - 1, t.top - 1);
+    return polyMask.bitmap;
+}
+
+Canvas& Tblend::bandOver(Canvas& canvas, const plat::Rect& t, const std::vector<plat::Point>& a,
+                         const std::vector<int>& polys, TColor colour, TColor edgecolour, int e, bool graded) {
     Canvas& edges = scratchCanvas(polyBand, t.width(), t.height());
-    TColor fill = colour;
-    if (transparent) {
+    if (colour < 0) {
         BitBlt(edges, 0, 0, t.width(), t.height(), canvas, t.left, t.top, Canvas::srcCopy);
-        fill = 0;
-        graded = false;
     } else {
         edges.setBrushColour(colour);
         edges.fillRect({0, 0, t.width(), t.height()});
@@ -476,7 +482,7 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
     trans.move(edges, -t.left, -t.top, 0, 1);
     if (graded) {
         for (int p = e; p >= 1; --p) {
-            edges.setPen(widePen(Tos::FadeColour(edgecolour, fill, (p - 1) * 100.0 / e), 2 * p));
+            edges.setPen(widePen(Tos::FadeColour(edgecolour, colour, (p - 1) * 100.0 / e), 2 * p));
             drawRings(edges, a, polys);
         }
     } else {
@@ -484,10 +490,64 @@ void Tblend::polygonTint(Canvas& canvas, const plat::Rect& box, const std::vecto
         drawRings(edges, a, polys);
     }
     trans.clear();
-    customSource = &edges;
-    maskedTint(canvas, scratchCanvas(polyWork, t.width(), t.height()), t, fill, percent == 100 ? 101 : percent, mask,
-               false, 1, 1);
-    customSource = nullptr;
+    return edges;
+}
+
+void Tblend::PathClippedTint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                             const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth,
+                             bool graded, int percent) {
+    if (!directBandTint(canvas, box, a, polys, colour, edgecolour, edgewidth, graded, percent)) {
+        canvas.beginPath();
+        canvas.polyPolygon(a, polys);
+        canvas.endPath();
+        canvas.clipToPath();
+        Tint(canvas, box, a, polys, colour, edgecolour, edgewidth, graded, percent);
+    }
+    canvas.removeClip();
+}
+
+bool Tblend::directBandTint(Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                            const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth,
+                            bool graded, int percent) {
+    const int e = edgewidth / 2;
+    if (colour < 0 || colour == edgecolour || e < 1) return false;
+    if (a.size() <= 3 || polys.empty()) return true;
+    Canvas::DirectPixels pixels;
+    if (!canvas.directPixels(pixels) || !pixels.opaque) return false;
+    const plat::Rect t = intersected(boundsOf(a, polys), box);
+    if (t.width() <= 0 || t.height() <= 0) return true;
+    if (!regionSpans.make(a, polys, intersected(t, {0, 0, pixels.width, pixels.height}))) return false;
+    if (regionSpans.spans().empty()) return true;
+    const plat::Bitmap& mask = polygonMaskOver(t, a, polys);
+    bandOver(canvas, t, a, polys, colour, edgecolour, e, graded);
+    const plat::Bitmap& band = polyBand.bitmap;
+    // The band laid at the percent's level where the mask is black, as the work surface's
+    // blend and the masked transfer lay it.
+    const auto alpha = static_cast<std::uint16_t>(percentLevel(percent)), leave = static_cast<std::uint16_t>(255 - alpha);
+    const auto mixed = [&](std::uint32_t s, std::uint32_t d, int shift) {
+        const auto v = static_cast<std::uint16_t>((s >> shift & 0xFF) * alpha + (d >> shift & 0xFF) * leave + 128);
+        return std::uint32_t((v + (v >> 8)) >> 8) << shift;
+    };
+    for (const plat::RowSpan& span : regionSpans.spans()) {
+        const auto* m = reinterpret_cast<const std::uint32_t*>(mask.scanLine(span.y - t.top + 1));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(band.scanLine(span.y - t.top));
+        std::uint32_t* row = pixels.bits + std::ptrdiff_t(span.y) * pixels.stride;
+        const auto lay = [&](int first, int last) {
+            for (int x = first; x <= last; ++x) {
+                if ((m[x - t.left + 1] & 0xFFFFFF) == 0xFFFFFF) continue;
+                const std::uint32_t s = b[x - t.left], d = row[x];
+                row[x] = 0xFF000000u | mixed(s, d, 16) | mixed(s, d, 8) | mixed(s, d, 0);
+            }
+        };
+        if (pixels.whole) {
+            lay(span.first, span.last);
+            continue;
+        }
+        // The canvas's own clip: the rectangles of the row's band.
+        for (const plat::Rect& r : *pixels.clip)
+            if (r.top <= span.y && span.y < r.bottom) lay(std::max(span.first, r.left), std::min(span.last, r.right - 1));
+    }
+    return true;
 }
 
 void Tblend::preparePolygonMask(Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,

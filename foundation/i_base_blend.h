@@ -12,6 +12,7 @@
 #include "foundation/i_base_types.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/region_polygon.h"
 
 // A 256-entry palette of colours.
 using Tpalette = std::array<TColor, 256>;
@@ -103,6 +104,11 @@ public:
     void Tint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
               const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
               int percent);
+    // The tint with the edge band above within the clip to the polygon's closed path that
+    // clipToPath sets (on the canvas's own clip), the clip then removed as removeClip removes it.
+    void PathClippedTint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                         const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth,
+                         bool graded, int percent);
 
     // --- polygons over (0, 0, width, height) ---
     // A soft band of the colour, bandwidth pixels wide, inside the outline; strongest at
@@ -153,6 +159,21 @@ private:
     void polygonTint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
                      const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
                      int percent);
+    // polyMask over the box t and a pixel round it, two on the far sides (a box may end at its
+    // last pixel, not after it): the polygon in black on white, which keeps the fill inside its
+    // own pixels.
+    const plat::Bitmap& polygonMaskOver(const plat::Rect& t, const std::vector<plat::Point>& a,
+                                        const std::vector<int>& polys);
+    // polyBand over t: the colour (the canvas's pixels for a negative one) with the edge band of
+    // e pixels stroked along the rings, graded into the colour when asked.
+    plat::Canvas& bandOver(plat::Canvas& canvas, const plat::Rect& t, const std::vector<plat::Point>& a,
+                           const std::vector<int>& polys, TColor colour, TColor edgecolour, int e, bool graded);
+    // PathClippedTint of a band on a colour straight into the canvas's 32-bit pixels, over the
+    // spans of the polygon's own region; false, nothing drawn, for a tint without a band or
+    // fill, a canvas that lends no opaque 32-bit pixels, or rings beyond the spans' reach.
+    bool directBandTint(plat::Canvas& canvas, const plat::Rect& box, const std::vector<plat::Point>& a,
+                        const std::vector<int>& polys, TColor colour, TColor edgecolour, int edgewidth, bool graded,
+                        int percent);
     // temp becomes a copy of the canvas's (0, 0, width, height), tempmask the polygon in
     // black on white.
     void preparePolygonMask(plat::Canvas& canvas, int width, int height, const std::vector<plat::Point>& a,
@@ -172,6 +193,7 @@ private:
     // The scratch's canvas over at least width x height, in the state of a fresh canvas.
     static plat::Canvas& scratchCanvas(Scratch& scratch, int width, int height);
     Scratch polyMask, polyBand, polyWork;
+    plat::PathRegionSpans regionSpans;  // the region of the polygon tinted straight into the pixels
     const plat::Canvas* customSource = nullptr;  // when set, colour tints lay its pixels instead
     std::vector<plat::Point> maskPoints;  // the polygon moved into tempmask
     Ttrans trans;

@@ -2,6 +2,10 @@
 
 #include <QPolygon>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+
 #include "platform/qt_private.h"
 
 namespace plat {
@@ -20,6 +24,91 @@ Region polygonRegion(const std::vector<Point>& points, const std::vector<int>& c
         at += static_cast<std::size_t>(count);
     }
     return result;
+}
+
+bool PathRegionSpans::withinReach(const Point* ring, std::size_t count) {
+    std::int64_t rows = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point p = ring[i], q = ring[i + 1 == count ? 0 : i + 1];
+        if (p.x < -kRange || p.x > kRange || p.y < -kRange || p.y > kRange) return false;
+        rows += std::abs(std::int64_t(q.y) - p.y);
+    }
+    return rows <= kRows;
+}
+
+void PathRegionSpans::addRing(const Point* ring, std::size_t count, const Rect& box) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Point top = ring[i], bottom = ring[i + 1 == count ? 0 : i + 1];
+        if (top.y == bottom.y) continue;
+        if (top.y > bottom.y) std::swap(top, bottom);
+        // Rows top.y .. bottom.y - 1: an edge leaves out the row of its lower end.
+        const int first = std::max(top.y, box.top), last = std::min(bottom.y - 1, box.bottom - 1);
+        if (first > last) continue;
+        const int dx = bottom.x - top.x, dy = bottom.y - top.y;
+        // x at the first row: the ceiling of a quotient, truncated toward zero by the division.
+        const std::int64_t n = std::int64_t(first - top.y) * dx;
+        const std::int64_t up = n / dy + (n % dy > 0);
+        // Each row on adds dx / dy: its floor and what is left over.
+        const int step = dx / dy - (dx % dy < 0);
+        edges_.push_back({first, last, int(top.x + up), int(up * dy - n), step, dx - step * dy, dy});
+    }
+}
+
+bool PathRegionSpans::make(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box) {
+    edges_.clear();
+    spans_.clear();
+    if (box.width() <= 0 || box.height() <= 0) return true;
+    // The rings as a poly-polygon takes them: counts cut to the points, each of two points or
+    // more closed by an edge back to its first.
+    std::size_t used = 0;
+    for (int c : counts) {
+        const std::size_t n = std::min<std::size_t>(std::max(c, 0), points.size() - used);
+        const Point* ring = points.data() + used;
+        used += n;
+        if (n < 2) continue;
+        if (!withinReach(ring, n)) {
+            edges_.clear();
+            return false;
+        }
+        addRing(ring, n, box);
+    }
+    if (edges_.empty()) return true;
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.first < r.first; });
+    if (active_.size() < edges_.size()) {
+        active_.resize(edges_.size());
+        xs_.resize(edges_.size());
+    }
+    std::size_t next = 0, live = 0;
+    for (int y = edges_[0].first; y < box.bottom; ++y) {
+        if (live == 0) {
+            if (next == edges_.size()) break;
+            y = std::max(y, edges_[next].first);
+        }
+        while (next < edges_.size() && edges_[next].first == y) active_[live++] = &edges_[next++];
+        // Each crossing sorted in as it comes, then its edge stepped on to the next row.
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < live; ++k) {
+            Edge* e = active_[k];
+            if (e->last < y) continue;
+            active_[n] = e;
+            std::size_t at = n++;
+            for (; at > 0 && e->x < xs_[at - 1]; --at) xs_[at] = xs_[at - 1];
+            xs_[at] = e->x;
+            e->x += e->step;
+            e->shortBy -= e->stepRemainder;
+            if (e->shortBy < 0) {
+                e->shortBy += e->dy;
+                ++e->x;
+            }
+        }
+        live = n;
+        // Crossings pair off into spans from the left one up to the right one, which is out.
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            const int first = std::max(xs_[i], box.left), last = std::min(xs_[i + 1] - 1, box.right - 1);
+            if (first <= last) spans_.push_back({y, first, last});
+        }
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -12,4 +12,42 @@ namespace plat {
 // counts split the points into rings; a ring of fewer than 3 points adds nothing.
 Region polygonRegion(const std::vector<Point>& points, const std::vector<int>& counts);
 
+// A run of pixels of row y: columns first .. last, both inside.
+struct RowSpan {
+    int y = 0, first = 0, last = 0;
+    bool operator==(const RowSpan&) const = default;
+};
+
+// The pixels that Canvas::clipToPath keeps of the path of a polyPolygon of the rings (counts
+// split the points as there), as spans, without a path or a region: pixel (x, y) is in when
+// the point (x, y) lies inside an odd number of rings, left and top edges counting as inside.
+// The lists only grow from polygon to polygon.
+class PathRegionSpans {
+public:
+    // Rings with a point beyond kRange either way, or whose edges cross more than kRows rows
+    // all told, are left to the path and its region.
+    static constexpr int kRange = 1 << 26, kRows = 1 << 16;
+    // The spans within the box, rows from the top, each row's from the left; false, with no
+    // spans, for a ring left to the path.
+    bool make(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box);
+    const std::vector<RowSpan>& spans() const { return spans_; }
+
+private:
+    // A non-horizontal edge over rows first .. last: at row y its x is
+    // top.x + ceil((y - top.y) * dx / dy), kept in whole numbers from row to row as x and
+    // shortBy, what the ceiling adds (0 .. dy - 1 in units of 1 / dy).
+    struct Edge {
+        int first = 0, last = 0;
+        int x = 0, shortBy = 0, step = 0, stepRemainder = 0, dy = 0;
+    };
+    // Whether the ring keeps within kRange and kRows.
+    static bool withinReach(const Point* ring, std::size_t count);
+    void addRing(const Point* ring, std::size_t count, const Rect& box);
+
+    std::vector<Edge> edges_;
+    std::vector<Edge*> active_;
+    std::vector<int> xs_;
+    std::vector<RowSpan> spans_;
+};
+
 }  // namespace plat

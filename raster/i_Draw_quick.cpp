@@ -140,13 +140,8 @@ void TdrawFile::quickPolygon(Tview& on, const Tgob& ob, const TquickForm& form) 
             return;
         }
         if (form.edgeBand) {
-            canvas.beginPath();
-            canvas.polyPolygon(points_, counts_);
-            canvas.endPath();
-            canvas.clipToPath();
-            blend_.Tint(canvas, box, points_, counts_, brushcolour, Tos::FadeColour(brushcolour, kBlack, 18), kEdgeWidth,
-                        false, kTintPercent);
-            canvas.removeClip();
+            blend_.PathClippedTint(canvas, box, points_, counts_, brushcolour, Tos::FadeColour(brushcolour, kBlack, 18),
+                                   kEdgeWidth, false, kTintPercent);
         } else {
             tint(canvas, box);
         }

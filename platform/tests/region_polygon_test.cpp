@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/testing/colours.h"
 
 namespace {
 
@@ -24,6 +30,130 @@ TEST(RegionPolygon, ShortRingsAndCountsPastThePointsAddNothing) {
     EXPECT_TRUE(plat::polygonRegion(points, {2, 2}).isEmpty());
     EXPECT_TRUE(plat::polygonRegion(points, {5}).isEmpty());
     EXPECT_TRUE(plat::polygonRegion({}, {}).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using Points = std::vector<plat::Point>;
+
+constexpr int kWidth = 64, kHeight = 48;
+
+// The pixels of the bitmap that a clip to the path of a polyPolygon of the rings keeps.
+std::vector<bool> clippedPixels(const Points& points, const std::vector<int>& counts) {
+    plat::Bitmap bitmap(kWidth, kHeight);
+    bitmap.setPixelFormat(plat::PixelFormat::pf32bit);
+    bitmap.fill(kWhite);
+    {
+        plat::Canvas canvas(bitmap);
+        canvas.beginPath();
+        canvas.polyPolygon(points, counts);
+        canvas.endPath();
+        if (canvas.clipToPath()) {
+            canvas.setBrushStyle(plat::BrushStyle::Solid);
+            canvas.setBrushColour(kBlack);
+            canvas.fillRect({0, 0, kWidth, kHeight});
+        }
+    }
+    std::vector<bool> in(std::size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) in[std::size_t(y) * kWidth + std::size_t(x)] = bitmap.pixel(x, y) == kBlack;
+    return in;
+}
+
+// The spans within the box compared with the clip's pixels there; a message for the first
+// pixel that differs, or for spans out of order, empty when they agree.
+std::string spansAgainstClip(plat::PathRegionSpans& spans, const Points& points, const std::vector<int>& counts,
+                             const plat::Rect& box) {
+    if (!spans.make(points, counts, box)) return "refused";
+    std::vector<bool> ours(std::size_t(kWidth) * kHeight);
+    plat::RowSpan last{box.top - 1, 0, 0};
+    for (const plat::RowSpan& s : spans.spans()) {
+        if (s.y < last.y || (s.y == last.y && s.first <= last.last)) return "spans out of order";
+        if (s.y < box.top || s.y >= box.bottom || s.first < box.left || s.last >= box.right || s.first > s.last)
+            return "a span outside the box";
+        for (int x = s.first; x <= s.last; ++x) ours[std::size_t(s.y) * kWidth + std::size_t(x)] = true;
+        last = s;
+    }
+    const std::vector<bool> theirs = clippedPixels(points, counts);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+            if (ours[i] != theirs[i])
+                return "pixel " + std::to_string(x) + ", " + std::to_string(y) + (theirs[i] ? " left out" : " added");
+        }
+    return {};
+}
+
+TEST(PathRegionSpans, KeepThePixelsOfTheClipToThePath) {
+    constexpr int kFar = plat::PathRegionSpans::kRange, kTall = plat::PathRegionSpans::kRows / 4 - 20;
+    struct Case {
+        const char* name;
+        Points points;
+        std::vector<int> counts;
+    };
+    const Case cases[] = {
+        {"kite", {{21, 3}, {37, 17}, {24, 36}, {4, 22}, {21, 3}}, {5}},
+        {"unclosed triangle, slants both ways", {{2, 1}, {60, 9}, {13, 45}}, {3}},
+        {"rectangle", {{5, 5}, {20, 5}, {20, 30}, {5, 30}}, {4}},
+        {"hole", {{1, 1}, {50, 1}, {50, 40}, {1, 40}, {10, 10}, {30, 12}, {25, 33}}, {4, 3}},
+        {"crossing rings", {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {20, 10}, {60, 10}, {60, 45}, {20, 45}}, {4, 4}},
+        {"self-crossing star", {{32, 2}, {44, 44}, {6, 16}, {58, 16}, {20, 44}}, {5}},
+        {"bow tie", {{3, 3}, {40, 30}, {40, 3}, {3, 30}}, {4}},
+        {"across every edge", {{-30, -20}, {90, 5}, {70, 70}, {-10, 60}}, {4}},
+        {"far beyond", {{-kFar, 20}, {kFar, 2}, {30, 40}, {-5, 44}}, {4}},
+        {"far above and below", {{-9, -kTall}, {70, 30}, {9, kTall}, {-5, 40}}, {4}},
+        {"tiny", {{10, 10}, {12, 10}, {11, 12}}, {3}},
+        {"a pixel wide", {{30, 2}, {31, 2}, {31, 40}, {30, 40}}, {4}},
+        {"sliver", {{0, 0}, {63, 1}, {0, 2}}, {3}},
+        {"two points", {{5, 5}, {30, 30}}, {2}},
+        {"on a line", {{5, 5}, {15, 15}, {25, 25}, {10, 10}}, {4}},
+        {"counts past the points", {{4, 4}, {40, 8}, {20, 40}, {50, 30}, {60, 2}}, {3, 7}},
+        {"short and empty rings", {{8, 8}, {9, 9}, {40, 4}, {44, 40}, {2, 30}}, {1, 0, 4, -2}},
+    };
+    plat::PathRegionSpans spans;  // one for all: its lists are reused
+    const plat::Rect boxes[] = {{0, 0, kWidth, kHeight}, {7, 5, 41, 31}};
+    for (const Case& c : cases)
+        for (const plat::Rect& box : boxes)
+            EXPECT_EQ(spansAgainstClip(spans, c.points, c.counts, box), "") << c.name << ", box " << box.left;
+}
+
+TEST(PathRegionSpans, KeepThePixelsOfTheClipForRandomRings) {
+    // Points about the bitmap, and far round it: long edges that enter it rows below their top.
+    struct Range {
+        int low, high, polygons;
+    };
+    const Range ranges[] = {{-12, 75, 300}, {-1500, 1500, 100}};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> size(3, 9), rings(1, 3);
+    plat::PathRegionSpans spans;
+    for (const auto& [low, high, polygons] : ranges) {
+        std::uniform_int_distribution<int> coordinate(low, high);
+        for (int n = 0; n < polygons; ++n) {
+            Points points;
+            std::vector<int> counts;
+            for (int r = rings(random); r > 0; --r) {
+                counts.push_back(size(random));
+                for (int i = 0; i < counts.back(); ++i) points.push_back({coordinate(random), coordinate(random)});
+            }
+            ASSERT_EQ(spansAgainstClip(spans, points, counts, {0, 0, kWidth, kHeight}), "")
+                << "polygon " << n << " in " << low << " .. " << high;
+        }
+    }
+}
+
+TEST(PathRegionSpans, RingsBeyondTheirReachAreRefused) {
+    constexpr int kBeyond = plat::PathRegionSpans::kRange + 1, kTall = plat::PathRegionSpans::kRows / 4 + 1;
+    plat::PathRegionSpans spans;
+    for (const Points& points : {Points{{0, 0}, {kBeyond, 5}, {9, 9}}, Points{{0, 0}, {5, 5}, {9, -kBeyond}},
+                                 Points{{0, -kTall}, {30, 5}, {9, kTall}}}) {
+        EXPECT_FALSE(spans.make(points, {3}, {0, 0, kWidth, kHeight}));
+        EXPECT_TRUE(spans.spans().empty());
+    }
+    // Points left out by the counts do not count.
+    EXPECT_TRUE(spans.make({{0, 0}, {20, 5}, {9, 9}, {kBeyond, 0}}, {3}, {0, 0, kWidth, kHeight}));
+    EXPECT_FALSE(spans.spans().empty());
 }
 
 }  // namespace
