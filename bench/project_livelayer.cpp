@@ -79,6 +79,8 @@ void BM_livePass100kPolygons(benchmark::State& state) {
     LiveScope scope(static_cast<int>(state.range(0)), state.range(1) != 0);
     scope.polygons(100'000);
     scope.live().withBlueDots = false;
+    // The map's first draw makes the layer's surfaces; every pass after draws on them.
+    scope.live().Draw(*scope.map.view);
     for (auto _ : state)
         if (!scope.live().Draw(*scope.map.view)) state.SkipWithError("nothing drawn");
     if (!scope.reports.empty()) state.SkipWithError(scope.firstReport().c_str());
@@ -135,6 +137,7 @@ void BM_livePassNoLabels(benchmark::State& state) {
     scope.polygons(100'000);
     scope.live().withBlueDots = false;
     scope.live().styleLink->labelOption = 0;
+    scope.live().Draw(*scope.map.view);
     for (auto _ : state) scope.live().Draw(*scope.map.view);
     state.SetItemsProcessed(state.iterations() * 100'000);
 }

@@ -45,6 +45,11 @@ constexpr int kWhite = 16777215, kBlack = 0, kBlue = 0xFF0000, kRed = 0x0000FF, 
 constexpr double kRadian = std::numbers::pi / 180;
 
 
+// The bitmap has the other's size in the format.
+bool hasShape(const plat::Bitmap& bm, const plat::Bitmap& like, plat::PixelFormat format) {
+    return bm.width() == like.width() && bm.height() == like.height() && bm.pixelFormat() == format;
+}
+
 // The pixels of a 24-bit bitmap within the box set to the colour.
 void fillBox(plat::Bitmap& bm, const plat::Rect& within, int colour) {
     const plat::Rect box = intersect(within, {0, 0, bm.width(), bm.height()});
@@ -137,13 +142,13 @@ bool Tlivelayer::DrawToBitmap(Tview& view) {
 void Tlivelayer::fitSurface() {
     if (!basebm) return;
     const int w = basebm->width(), h = basebm->height();
-    if (livebm.width() != w || livebm.height() != h || livebm.pixelFormat() != plat::PixelFormat::pf32bit) {
+    if (!hasShape(livebm, *basebm, plat::PixelFormat::pf32bit)) {
         liveCanvas_.reset();
         livebm.setPixelFormat(plat::PixelFormat::pf32bit);  // the drawers' own pixels
         livebm.setSize(w, h);
     }
     if (!liveCanvas_) liveCanvas_ = std::make_unique<plat::Canvas>(livebm);
-    if (uidBm.width() != w || uidBm.height() != h || uidBm.pixelFormat() != plat::PixelFormat::pf24bit) {
+    if (!hasShape(uidBm, *basebm, plat::PixelFormat::pf24bit)) {
         // Made in its own format: no bitmap of another is made and converted first.
         uidBm = plat::Bitmap();
         uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
@@ -164,8 +169,10 @@ void Tlivelayer::prepareSurface(Tpass& pass) {
         return;
     }
     if (pass.erase) {
+        // A new index bitmap is made white.
+        const bool white = !hasShape(uidBm, *basebm, plat::PixelFormat::pf24bit);
         fitSurface();
-        uidBm.fill(kWhite);
+        if (!white) uidBm.fill(kWhite);
         view.box = {0, 0, basebm->width(), basebm->height()};
         liveCanvas_->removeClip();
     } else {
