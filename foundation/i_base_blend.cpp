@@ -514,9 +514,9 @@ bool Tblend::directBandTint(Canvas& canvas, const plat::Rect& box, const std::ve
     if (a.size() <= 3 || polys.empty()) return true;
     Canvas::DirectPixels pixels;
     if (!canvas.directPixels(pixels) || !pixels.opaque) return false;
-    const plat::Rect t = intersected(boundsOf(a, polys), box);
+    const plat::Rect t = intersect(boundsOf(a, polys), box);
     if (t.width() <= 0 || t.height() <= 0) return true;
-    if (!regionSpans.make(a, polys, intersected(t, {0, 0, pixels.width, pixels.height}))) return false;
+    if (!regionSpans.make(a, polys, intersect(t, {0, 0, pixels.width, pixels.height}))) return false;
     if (regionSpans.spans().empty()) return true;
     const plat::Bitmap& mask = polygonMaskOver(t, a, polys);
     bandOver(canvas, t, a, polys, colour, edgecolour, e, graded);
