@@ -23,15 +23,17 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr int kNone = 19, kSolid = 20, kDashed = 21, kDots = 22, kDotDash = 23, kDotDotDash = 24, kSymbol = 25,
               kZigzag = 26;
 
-// The point pos along the segment from a to b of length d, 0 <= pos < d, rounded to the
-// even: both parts at once in a pair of doubles, a vector register of every processor we
-// build for. The parts lie between the ends', far below 2^52, where adding and taking away
-// 2^52 of their sign rounds as roundEven does.
-TPoint along(const TPoint& a, const TPoint& b, double pos, double d) {
-    using Pair = double __attribute__((vector_size(16)));
-    using Bits = std::int64_t __attribute__((vector_size(16)));
-    const Pair from{static_cast<double>(a.x), static_cast<double>(a.y)};
-    const Pair by{static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)};
+using Pair = double __attribute__((vector_size(16)));
+using Bits = std::int64_t __attribute__((vector_size(16)));
+
+// Both parts of a point at once in a pair of doubles, a vector register of every processor
+// we build for.
+Pair pairOf(const TPoint& p) { return Pair{static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+// The point pos along the segment from `from` by `by` (the end's parts less the start's) of
+// length d, 0 <= pos < d, rounded to the even. The parts lie between the ends', far below
+// 2^52, where adding and taking away 2^52 of their sign rounds as roundEven does.
+TPoint along(const Pair& from, const Pair& by, double pos, double d) {
     const Pair v = from + by * pos / d;
     constexpr Pair kWholeFrom{4503599627370496.0, 4503599627370496.0};  // 2^52
     const Bits sign = std::bit_cast<Bits>(v) & std::numeric_limits<std::int64_t>::min();
@@ -40,20 +42,24 @@ TPoint along(const TPoint& a, const TPoint& b, double pos, double d) {
     return {static_cast<int>(rounded[0]), static_cast<int>(rounded[1])};
 }
 
-// The length of the segment from a to b as Ttrig::getdistance gives it; those of the short
-// segments of map lines from a table of the same values, without a square root each.
-double lengthOf(const Ttrig& t, const TPoint& a, const TPoint& b) {
-    constexpr int kShort = 16, kSide = kShort + 1;
-    const long long dx = 0LL + b.x - a.x, dy = 0LL + b.y - a.y;
-    if (static_cast<unsigned long long>(dx + kShort) > 2 * kShort || static_cast<unsigned long long>(dy + kShort) > 2 * kShort)
-        return t.getdistance(a.x, a.y, b.x, b.y);
-    static const std::array<double, kSide * kSide> table = [&t] {
-        std::array<double, kSide * kSide> lengths;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) lengths[y * kSide + x] = t.getdistance(0, 0, x, y);
+// The same for the segment from a to b.
+Pair byOf(const TPoint& a, const TPoint& b) { return Pair{static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)}; }
+TPoint along(const TPoint& a, const TPoint& b, double pos, double d) { return along(pairOf(a), byOf(a, b), pos, d); }
+
+// The length of a segment from the difference of its ends' parts (exact in doubles), as
+// Ttrig::getdistance gives it; those of the short segments of map lines from a table of the
+// same values, without a square root each.
+double lengthOf(const Ttrig& t, const Pair& delta) {
+    constexpr int kShort = 16, kSide = 2 * kShort + 1;
+    static constexpr std::array<double, kSide * kSide> kLengths = [] {
+        std::array<double, kSide * kSide> lengths{};
+        for (int y = -kShort; y <= kShort; ++y)
+            for (int x = -kShort; x <= kShort; ++x) lengths[(y + kShort) * kSide + x + kShort] = std::sqrt(double(x * x + y * y));
         return lengths;
     }();
-    return table[std::abs(dy) * kSide + std::abs(dx)];
+    const Pair size = std::bit_cast<Pair>(std::bit_cast<Bits>(delta) & std::numeric_limits<std::int64_t>::max());
+    if (size[0] > kShort || size[1] > kShort) return t.getdistance(delta[0], delta[1]);
+    return kLengths[static_cast<int>(delta[1]) * kSide + static_cast<int>(delta[0]) + kShort * kSide + kShort];
 }
 
 // The bounding box of the points grown by margin on every side.
@@ -264,20 +270,29 @@ void TSimplelineDraw::otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& 
 void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     const Ttrig& t = *trig;
     const double* const pattern = step.data();
+    const int count = steps;
     int i = w.i;
     double r = w.r;
     std::size_t points = w.pathPoints;
     bool keep = false;  // the open path is stroked
     TwideLines::Path path;
-    for (std::size_t k = 0; k + 1 < xy.size(); ++k) {
-        const TPoint a = xy[k], b = xy[k + 1];
-        const double d = lengthOf(t, a, b);
+    const TPoint* const chain = xy.data();
+    const std::size_t n = xy.size();
+    if (w.lengths.size() < n) w.lengths.resize(n);
+    double* const lengths = w.lengths.data();
+    for (std::size_t k = 1; k < n; ++k) lengths[k] = lengthOf(t, pairOf(chain[k]) - pairOf(chain[k - 1]));
+    for (std::size_t k = 1; k < n; ++k) {
+        const TPoint a = chain[k - 1], b = chain[k];
+        const Pair from = pairOf(a);
+        const double d = lengths[k];
+        const Pair by = byOf(a, b);
         double pos = r;
         while (pos < d) {
-            const TPoint p = along(a, b, pos, d);
+            const TPoint p = along(from, by, pos, d);
+            const int next = i + 1 < count ? i + 1 : 0;
             if (i % 2 != 0) {
                 if (keep) stroker_.endPath(path);
-                keep = stroked(w, (i + 1 >= steps ? 0 : i + 1) + 1);
+                keep = stroked(w, next + 1);
                 if (keep) stroker_.moveTo(path, {p.x, p.y});
                 points = 1;
             } else if (pos > 0 || points == 1) {
@@ -286,7 +301,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
                 ++points;
                 stroker_.pixel({p.x, p.y});
             }
-            i = i + 1 >= steps ? 0 : i + 1;
+            i = next;
             pos += pattern[i];
         }
         if (i % 2 == 0) {

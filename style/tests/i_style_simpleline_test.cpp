@@ -95,8 +95,8 @@ DashPolylines dashPolylines(const Tpoints& xy, const Tdlist& pattern) {
 // A dashed pass on 32-bit pixels hands its points to the line converter one by one as the
 // walk finds them; its dashes drawn whole by the converter, with their end pixels, set the
 // same pixels: ends and joins of dashes, the pattern's phase across vertices and on them,
-// points repeated, segments too long for a stamp, chains over the bitmap's edge and far
-// outside it, with and without a clip.
+// points repeated, segments too long for a stamp, along the axes and at 45 degrees, chains
+// over the bitmap's edge and far outside it, with and without a clip.
 TEST_F(SimpleLine, DashesPassedPointByPointSetThePixelsOfTheirPolylinesDrawnWhole) {
     const std::vector<Tpoints> chains = {
         {{0, 10}, {14, 10}, {14, 50}},
@@ -106,6 +106,11 @@ TEST_F(SimpleLine, DashesPassedPointByPointSetThePixelsOfTheirPolylinesDrawnWhol
         {{-20, 30}, {10, -15}, {60, 70}, {130, 20}, {118, 58}},
         {{-300, 40}, {20, 3}, {21, 30}, {60, 31}, {63, 10}, {900, -200}},
         {{40, 30}, {47, 25}, {41, 18}, {52, 24}, {45, 33}, {57, 37}, {50, 44}, {38, 40}, {44, 29}},
+        // Axis-aligned and 45-degree steps of 16 and 17 pixels each way, either side of the
+        // short segments' lengths table.
+        {{20, 20}, {36, 36}, {52, 20}, {36, 4}, {20, 20}, {20, 36}, {36, 36}, {36, 19}, {19, 19}},
+        {{60, 3}, {77, 20}, {60, 37}, {43, 20}, {60, 3}, {77, 3}, {77, 20}, {60, 20}},
+        {{-1000000, 20}, {1000000, 27}, {25, 1000000}},  // far-off ends
     };
     const double gaps[] = {4, 2.5};
     for (int width : {2, 3, 6})
