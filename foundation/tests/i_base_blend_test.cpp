@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -419,11 +420,65 @@ TEST(BlendPolygons, EachPolygonOfASequenceIsDrawnAsByAFreshBlend) {
     }
 }
 
+namespace {
+
+using Points = std::vector<plat::Point>;
+
+// A polygon tint with an edge band, and the canvas's own clip set before it.
+struct ClippedTint {
+    Points points;
+    std::vector<int> rings;
+    plat::Rect box;
+    TColor colour, edge;
+    int edgewidth;
+    bool graded;
+    int percent;
+    std::optional<plat::Rect> clip;
+};
+
+constexpr int kTintW = 80, kTintH = 56;
+
+void patterned(plat::Bitmap& b) {
+    b.setPixelFormat(plat::PixelFormat::pf32bit);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) b.setPixel(x, y, (x * 7 & 0xFF) | (y * 5 & 0xFF) << 8 | 0x400000);
+}
+
+// The pixels that differ in the columns from the first on.
+int differing(const plat::Bitmap& a, const plat::Bitmap& b, int first = 0) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = first; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// The tint by PathClippedTint on ours and by a clip to the polygon's path around Tint on
+// theirs, both then filling the strip of the first two columns (where a clip left behind would
+// show).
+void tintBothWays(Tblend& reused, Tblend& reference, const ClippedTint& c, plat::Bitmap& ours, plat::Bitmap& theirs) {
+    plat::Canvas canvas(ours), path(theirs);
+    for (plat::Canvas* on : {&canvas, &path})
+        if (c.clip) on->intersectClipRect(*c.clip);
+    reused.PathClippedTint(canvas, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
+    path.beginPath();
+    path.polyPolygon(c.points, c.rings);
+    path.endPath();
+    path.clipToPath();
+    reference.Tint(path, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
+    path.removeClip();
+    for (plat::Canvas* on : {&canvas, &path}) {
+        on->setBrushStyle(plat::BrushStyle::Solid);
+        on->setBrushColour(kBlack);
+        on->fillRect({0, 0, 2, kTintH});
+    }
+}
+
+}  // namespace
+
 // The tint clipped to the polygon's path straight into the pixels draws what the canvas's clip
 // to the path around the tint draws, the canvas's own clip holding and then removed.
 TEST(BlendPolygons, APathClippedTintDrawsWhatTheClipToThePathDraws) {
-    constexpr int kW = 80, kH = 56, kFar = std::numeric_limits<int>::max();
-    using Points = std::vector<plat::Point>;
+    constexpr int kLow = std::numeric_limits<int>::min(), kFar = std::numeric_limits<int>::max();
     const Points wide{{4, 6}, {70, 3}, {76, 50}, {9, 44}, {4, 6}};
     const Points holed{{10, 10}, {60, 10}, {60, 45}, {10, 45}, {10, 10}, {25, 20}, {45, 20}, {45, 35}, {25, 35}, {25, 20}};
     const Points star{{40, 1}, {55, 52}, {8, 18}, {74, 18}, {22, 52}, {40, 1}};
@@ -431,72 +486,60 @@ TEST(BlendPolygons, APathClippedTintDrawsWhatTheClipToThePathDraws) {
     const Points tiny{{30, 30}, {32, 30}, {33, 32}, {30, 33}, {30, 30}};
     const Points far{{-3, 2}, {kFar, 20}, {40, 50}, {2, 30}, {-3, 2}};
     const Points tall{{20, -40000}, {60, 20}, {30, 40000}, {5, 30}, {20, -40000}};
-    struct Case {
+    // Points not numbers, and far off, reach the pixels as 0 and as the ends of the range.
+    const Points unknown{{10, 5}, {60, 8}, {0, 0}, {55, 45}, {12, 40}};
+    const Points offEverywhere{{kLow, kLow}, {kFar, kLow}, {kFar, kFar}, {kLow, kFar}, {kLow, kLow}};
+    const plat::Rect all{0, 0, kTintW, kTintH};
+    const struct {
         const char* name;
-        Points points;
-        std::vector<int> rings;
-        plat::Rect box;
-        TColor colour, edge;
-        int edgewidth;
-        bool graded;
-        int percent;
-        std::optional<plat::Rect> clip;  // the canvas's own, set before
+        ClippedTint tint;
         bool draws;
-    };
-    const plat::Rect all{0, 0, kW, kH};
-    const Case cases[] = {
-        {"band at half", wide, {5}, all, kBlue, kRed, 6, false, 50, {}, true},
-        {"holed, graded", holed, {5, 5}, all, kGreen, kBlack, 10, true, 60, {}, true},
-        {"self-crossing", star, {6}, all, kYellow, kNavy, 6, false, 50, {}, true},
-        {"across the bitmap's edges", across, {5}, all, kSilver, kRed, 8, false, 100, {}, true},
-        {"a box past the bitmap", across, {5}, {-20, -20, 200, 200}, kGrey, kBlue, 6, false, 50, {}, true},
-        {"cut by the box", star, {6}, {10, 5, 50, 40}, kBlue, kRed, 6, false, 50, {}, true},
-        {"under the band's width", tiny, {5}, all, kRed, kBlue, 6, false, 50, {}, true},
-        {"within the canvas's clip", holed, {5, 5}, all, kNavy, kYellow, 6, false, 50, plat::Rect{20, 12, 70, 30}, true},
-        {"past the range of int", far, {5}, all, kRed, kBlue, 6, true, 100, {}, true},
-        {"taller than the spans reach", tall, {5}, all, kGreen, kRed, 6, false, 50, {}, true},
-        {"transparent", wide, {5}, all, -1, kRed, 6, false, 50, {}, true},
-        {"no band", wide, {5}, all, kBlue, kBlue, 6, false, 50, {}, true},
-        {"outside the box", wide, {5}, {100, 100, 120, 120}, kBlue, kRed, 6, false, 50, {}, false},
-        {"three points", {{5, 5}, {60, 9}, {20, 40}}, {3}, all, kBlue, kRed, 6, false, 50, {}, false},
-    };
-    const auto background = [](plat::Bitmap& b) {
-        for (int y = 0; y < b.height(); ++y)
-            for (int x = 0; x < b.width(); ++x) b.setPixel(x, y, (x * 7 & 0xFF) | (y * 5 & 0xFF) << 8 | 0x400000);
-    };
-    const auto differing = [](const plat::Bitmap& a, const plat::Bitmap& b) {
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-        return n;
+    } cases[] = {
+        {"band at half", {wide, {5}, all, kBlue, kRed, 6, false, 50, {}}, true},
+        {"holed, graded", {holed, {5, 5}, all, kGreen, kBlack, 10, true, 60, {}}, true},
+        {"self-crossing", {star, {6}, all, kYellow, kNavy, 6, false, 50, {}}, true},
+        {"across the bitmap's edges", {across, {5}, all, kSilver, kRed, 8, false, 100, {}}, true},
+        {"a box past the bitmap", {across, {5}, {-20, -20, 200, 200}, kGrey, kBlue, 6, false, 50, {}}, true},
+        {"cut by the box", {star, {6}, {10, 5, 50, 40}, kBlue, kRed, 6, false, 50, {}}, true},
+        {"under the band's width", {tiny, {5}, all, kRed, kBlue, 6, false, 50, {}}, true},
+        {"within the canvas's clip", {holed, {5, 5}, all, kNavy, kYellow, 6, false, 50, plat::Rect{20, 12, 70, 30}}, true},
+        {"a point at the origin", {unknown, {5}, all, kBlue, kRed, 6, false, 50, {}}, true},
+        {"past the range of int", {far, {5}, all, kRed, kBlue, 6, true, 100, {}}, true},
+        {"taller than the spans reach", {tall, {5}, all, kGreen, kRed, 6, false, 50, {}}, true},
+        {"transparent", {wide, {5}, all, -1, kRed, 6, false, 50, {}}, true},
+        {"no band", {wide, {5}, all, kBlue, kBlue, 6, false, 50, {}}, true},
+        {"round the range of int", {offEverywhere, {5}, all, kBlue, kRed, 6, false, 50, {}}, false},
+        {"outside the box", {wide, {5}, {100, 100, 120, 120}, kBlue, kRed, 6, false, 50, {}}, false},
+        {"three points", {{{5, 5}, {60, 9}, {20, 40}}, {3}, all, kBlue, kRed, 6, false, 50, {}}, false},
     };
     Tblend reused, reference;
-    for (const Case& c : cases) {
-        plat::Bitmap ours(kW, kH), theirs(kW, kH), untouched(kW, kH);
-        for (plat::Bitmap* b : {&ours, &theirs, &untouched}) {
-            b->setPixelFormat(plat::PixelFormat::pf32bit);
-            background(*b);
-        }
-        plat::Canvas canvas(ours), path(theirs);
-        for (plat::Canvas* on : {&canvas, &path})
-            if (c.clip) on->intersectClipRect(*c.clip);
-        reused.PathClippedTint(canvas, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
-        path.beginPath();
-        path.polyPolygon(c.points, c.rings);
-        path.endPath();
-        path.clipToPath();
-        reference.Tint(path, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
-        path.removeClip();
+    for (const auto& c : cases) {
+        plat::Bitmap ours(kTintW, kTintH), theirs(kTintW, kTintH), untouched(kTintW, kTintH);
+        for (plat::Bitmap* b : {&ours, &theirs, &untouched}) patterned(*b);
+        tintBothWays(reused, reference, c.tint, ours, theirs);
         EXPECT_EQ(differing(ours, theirs), 0) << c.name;
-        EXPECT_EQ(differing(ours, untouched) > 0, c.draws) << c.name;
-        // The clip is gone from both.
-        for (plat::Canvas* on : {&canvas, &path}) {
-            on->setBrushStyle(plat::BrushStyle::Solid);
-            on->setBrushColour(kBlack);
-            on->fillRect({0, 0, 2, kH});
+        EXPECT_EQ(differing(ours, untouched, 2) > 0, c.draws) << c.name;
+        EXPECT_EQ(ours.pixel(0, kTintH - 1), kBlack) << c.name << ": the clip is left";
+    }
+}
+
+// The same for polygons of random points: slants of every kind, where the pixels the clip
+// keeps and those the polygon's mask holds part along the edges.
+TEST(BlendPolygons, APathClippedTintOfRandomPolygonsDrawsWhatTheClipDraws) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-20, 100), size(4, 9), rings(1, 2), width(2, 12);
+    Tblend reused, reference;
+    for (int n = 0; n < 200; ++n) {
+        ClippedTint tint{{}, {}, {0, 0, kTintW, kTintH}, kBlue, kRed, width(random), n % 3 == 0, n % 2 ? 50 : 100, {}};
+        for (int r = rings(random); r > 0; --r) {
+            tint.rings.push_back(size(random));
+            for (int i = 0; i < tint.rings.back(); ++i) tint.points.push_back({coordinate(random), coordinate(random)});
         }
-        EXPECT_EQ(ours.pixel(0, kH - 1), kBlack) << c.name;
-        EXPECT_EQ(differing(ours, theirs), 0) << c.name;
+        plat::Bitmap ours(kTintW, kTintH), theirs(kTintW, kTintH);
+        patterned(ours);
+        patterned(theirs);
+        tintBothWays(reused, reference, tint, ours, theirs);
+        ASSERT_EQ(differing(ours, theirs), 0) << "polygon " << n;
     }
 }
 
