@@ -19,46 +19,50 @@ constexpr int kMargin = 4, kWidestMargin = 64;
 // The raster engine blends a glyph pixel of coverage c into each channel of a 32-bit pixel
 // as the colour times c plus the pixel times 255 - c, each rounded as t / 255 by
 // (t + t / 256 + 128) / 256; into each of a 24-bit pixel as the sum, rounded once. Either keeps
-// the channel where c is 0 and makes it the colour's where c is 255. In 16 bits, which never
-// overflow here, a row of bytes at a time: the compiler vectorizes it.
-inline std::uint8_t blended32(std::uint16_t s, std::uint16_t d, std::uint16_t c) {
-    const auto x = static_cast<std::uint16_t>(s * c), y = static_cast<std::uint16_t>(d * (255 - c));
-    return static_cast<std::uint8_t>(((x + (x >> 8) + 128) >> 8) + ((y + (y >> 8) + 128) >> 8));
+// the channel where c is 0 and makes it the colour's where c is 255. The colour's part comes
+// made (lift): rounded for 32-bit pixels, with the rounding's 128 for 24-bit ones. In 16 bits,
+// which never overflow here, a row of bytes at a time: the compiler vectorizes it.
+inline std::uint16_t rounded255(std::uint16_t t) { return static_cast<std::uint16_t>((t + (t >> 8) + 128) >> 8); }
+
+inline std::uint8_t blended32(std::uint16_t lift, std::uint16_t d, std::uint16_t c) {
+    return static_cast<std::uint8_t>(lift + rounded255(static_cast<std::uint16_t>(d * (255 - c))));
 }
 
-inline std::uint8_t blended24(std::uint16_t s, std::uint16_t d, std::uint16_t c) {
-    const auto t = static_cast<std::uint16_t>(s * c + d * (255 - c) + 128);
+inline std::uint8_t blended24(std::uint16_t lift, std::uint16_t d, std::uint16_t c) {
+    const auto t = static_cast<std::uint16_t>(lift + d * (255 - c));
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// The part of a glyph's coverage (its box at box, a value a byte of the target) within part,
-// blended into pixels of `Bytes` bytes with the colour's bytes laid out as a row of them.
+// The part of a glyph's coverage and lift (its box at box, a value a byte of the target)
+// within part, blended into pixels of `Bytes` bytes.
 template <int Bytes>
 void blendPart(std::uint8_t* bits, qsizetype stride, const QRect& part, const QRect& box, const std::uint8_t* coverage,
-               const std::uint8_t* __restrict colour) {
+               const std::uint16_t* lift) {
     const int n = Bytes * part.width();
     const std::size_t rowBytes = std::size_t(Bytes) * std::size_t(box.width());
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        const std::uint8_t* __restrict c =
-            coverage + std::size_t(y - box.top()) * rowBytes + Bytes * (part.left() - box.left());
+        const std::size_t from = std::size_t(y - box.top()) * rowBytes + std::size_t(Bytes * (part.left() - box.left()));
+        const std::uint8_t* __restrict c = coverage + from;
+        const std::uint16_t* __restrict l = lift + from;
         std::uint8_t* __restrict d = bits + y * stride + Bytes * part.left();
-        for (int k = 0; k < n; ++k)
-            d[k] = Bytes == 4 ? blended32(colour[k], d[k], c[k]) : blended24(colour[k], d[k], c[k]);
+        for (int k = 0; k < n; ++k) d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
     }
 }
 
 }  // namespace
 
-void GlyphBlit::setColour(QRgb colour, int pixels) {
-    const int bytes = format_ == QImage::Format_RGB32 ? 4 : 3;
-    const std::size_t length = std::size_t(bytes) * std::size_t(pixels);
-    if (colour_ != colour || colourRow_.size() < length) {
-        colour_ = colour;
-        // Blue, green, red (and a full fourth byte) as the pixels lay them out in memory.
-        const std::uint8_t pixel[4] = {std::uint8_t(qBlue(colour)), std::uint8_t(qGreen(colour)),
-                                       std::uint8_t(qRed(colour)), 255};
-        colourRow_.resize(std::max(length, colourRow_.size()));
-        for (std::size_t i = 0; i < colourRow_.size(); ++i) colourRow_[i] = pixel[i % std::size_t(bytes)];
+void GlyphBlit::lift(Coverage& coverage, QRgb colour) const {
+    if (coverage.liftedFor == colour && coverage.lift.size() == coverage.alpha.size()) return;
+    coverage.liftedFor = colour;
+    coverage.lift.resize(coverage.alpha.size());
+    // Blue, green, red (and a full fourth byte) as the pixels lay them out in memory.
+    const std::uint16_t pixel[4] = {std::uint16_t(qBlue(colour)), std::uint16_t(qGreen(colour)),
+                                    std::uint16_t(qRed(colour)), 255};
+    const bool wide = format_ == QImage::Format_RGB32;
+    const std::size_t bytes = wide ? 4 : 3;
+    for (std::size_t i = 0; i < coverage.alpha.size(); ++i) {
+        const auto t = static_cast<std::uint16_t>(pixel[i % bytes] * coverage.alpha[i]);
+        coverage.lift[i] = wide ? rounded255(t) : static_cast<std::uint16_t>(t + 128);
     }
 }
 
@@ -108,7 +112,7 @@ bool GlyphBlit::take(quint32 glyph, int fractionX, int fractionY, int margin, Co
     return true;
 }
 
-const GlyphBlit::Coverage& GlyphBlit::coverageOf(quint32 glyph, int fractionX, int fractionY) {
+GlyphBlit::Coverage& GlyphBlit::coverageOf(quint32 glyph, int fractionX, int fractionY) {
     const std::uint64_t key = std::uint64_t(glyph) << 12 | std::uint64_t(fractionX) << 6 | std::uint64_t(fractionY);
     const auto [at, made] = kept_.try_emplace(key);
     if (made && !take(glyph, fractionX, fractionY, kMargin, at->second)) at->second = Coverage{};
@@ -124,7 +128,6 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
         return false;
     if (raw_ != raw || hints_ != hints || format_ != format || kept_.size() > kMostKept) {
         kept_.clear();
-        colourRow_.clear();
         raw_ = raw;
         hints_ = hints;
         format_ = format;
@@ -137,7 +140,7 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
             y != std::floor(y))
             return false;
         const auto px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
-        const Coverage& coverage = coverageOf(glyphs[i], int(px & 63), int(py & 63));
+        Coverage& coverage = coverageOf(glyphs[i], int(px & 63), int(py & 63));
         if (!coverage.usable) return false;
         placed_.push_back({&coverage, QPoint(int(px >> 6), int(py >> 6)), {}});
     }
@@ -151,7 +154,6 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
     const QRect surface = image.rect();
     const QRect inside = reach & surface;
     if (inside.isEmpty()) return true;
-    setColour(colour, reach.width());
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const bool wide = format == QImage::Format_RGB32;
@@ -164,13 +166,14 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
         for (int x = bytes * inside.left(); x < bytes * (inside.right() + 1); x += kLine) __builtin_prefetch(row + x, 1);
         __builtin_prefetch(row + bytes * (inside.right() + 1) - 1, 1);
     }
-    const auto blend = [&](const QRect& box, const std::uint8_t* coverage) {
+    const auto blend = [&](const QRect& box, Coverage& coverage) {
+        lift(coverage, colour);
         const auto blendPiece = [&](const QRect& piece) {
             if (piece.isEmpty()) return;
             if (wide)
-                blendPart<4>(bits, stride, piece, box, coverage, colourRow_.data());
+                blendPart<4>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
             else
-                blendPart<3>(bits, stride, piece, box, coverage, colourRow_.data());
+                blendPart<3>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
         };
         const QRect part = box & surface;
         if (!clip) {
@@ -181,7 +184,7 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
             for (const QRect& r : *clip) blendPiece(r & part);
     };
     for (const Placed& p : placed_)
-        if (!p.coverage->alpha.empty()) blend(p.box, p.coverage->alpha.data());
+        if (!p.coverage->alpha.empty()) blend(p.box, *p.coverage);
     return true;
 }
 

@@ -37,20 +37,22 @@ public:
 
 private:
     // A glyph's coverage (0..255) over its box, the box from the whole pixel of its point, a
-    // value for each byte of the target's pixels.
+    // value for each byte of the target's pixels; and the colour's part of the blend there,
+    // for the colour it was last made for.
     struct Coverage {
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
         std::vector<std::uint8_t> alpha;
+        QRgb liftedFor = 0;
+        std::vector<std::uint16_t> lift;
     };
     struct Placed {
-        const Coverage* coverage;
+        Coverage* coverage;
         QPoint at;  // the whole pixel of the glyph's point
         QRect box;  // of its coverage on the target
     };
-    // The colour's bytes as a row of pixels of the target's kind lays them out, for pixels.
-    void setColour(QRgb colour, int pixels);
-    const Coverage& coverageOf(quint32 glyph, int fractionX, int fractionY);
+    void lift(Coverage& coverage, QRgb colour) const;
+    Coverage& coverageOf(quint32 glyph, int fractionX, int fractionY);
     bool take(quint32 glyph, int fractionX, int fractionY, int margin, Coverage& out);
 
     QRawFont raw_;
@@ -58,8 +60,6 @@ private:
     QImage::Format format_ = QImage::Format_Invalid;
     std::unordered_map<std::uint64_t, Coverage> kept_;
     QImage scratch_;
-    QRgb colour_ = 0;
-    std::vector<std::uint8_t> colourRow_;
     std::vector<Placed> placed_;
 };
 
