@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     // the box of its ink as the toolkit's tight bounding rectangle gives it (none where the
     // glyphs' own boxes cannot tell it).
     const QGlyphRun& run() const { return run_; }
+    std::span<const quint32> glyphs() const { return glyphs_; }
+    std::span<const QPointF> positions() const { return positions_; }
     double advance() const { return advance_; }
     std::optional<QRectF> ink();
 

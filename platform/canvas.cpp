@@ -105,7 +105,7 @@ Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
     QPainter& painter = *impl.painter;
     painter.save();
     painter.setFont(keptFont(impl));
-    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}, {}};
+    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}, {}, {}};
     painter.restore();
     for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
         const QChar ch(static_cast<char16_t>(c));
@@ -521,6 +521,25 @@ int Canvas::drawToolkitWrappedText(int x, int y, int width, const std::string& t
     return qRound(height);
 }
 
+namespace {
+
+// The laid text's glyphs from at blended straight into a 32- or 24-bit image where the painter
+// would blend them plainly, untransformed but for a move by whole pixels, within a clip the
+// canvas knows: the same pixels. False, nothing drawn, elsewhere.
+bool blendGlyphs(Canvas::Impl& impl, QPointF at, const AsciiGlyphs& laid) {
+    const QPainter& painter = *impl.painter;
+    const QTransform& world = painter.worldTransform();
+    if (!impl.image || painter.device() != impl.image || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1 || world.type() > QTransform::TxTranslate || (!impl.ownPainter && painter.hasClipping()))
+        return false;
+    Canvas::Impl::GlyphFont& face = glyphFontOf(impl);
+    return face.blit.draw(*impl.image, painter.hasClipping() ? &impl.clip : nullptr, face.raw, painter.renderHints(),
+                          at + QPointF(world.dx(), world.dy()), laid.glyphs(), laid.positions(),
+                          toQRgb(impl.fontColour));
+}
+
+}  // namespace
+
 void Canvas::textOut(int x, int y, const std::string& text) {
     QString s = QString::fromStdString(text);
     const Impl::TextFont& line = keptText(*impl_);
@@ -589,7 +608,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const auto exact = [](double v) { return std::floor(v * 64) == v * 64; };
     AsciiGlyphs* laid = placed && !drawn.cut && exact(at.x()) && exact(at.y()) ? asciiLayout(*impl_, text) : nullptr;
     if (laid) {
-        painter.drawGlyphRun(at, laid->run());
+        if (!blendGlyphs(*impl_, at, *laid)) painter.drawGlyphRun(at, laid->run());
         return;
     }
     painter.setFont(font);

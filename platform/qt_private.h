@@ -21,6 +21,7 @@
 
 #include "platform/aliased_raster.h"
 #include "platform/ascii_glyphs.h"
+#include "platform/glyph_blit.h"
 #include "platform/scratch_stroke.h"
 #include "platform/wide_stroke.h"
 
@@ -192,6 +193,7 @@ struct Canvas::Impl {
         QRawFont raw;
         std::array<quint32, kPrintableAscii> ascii{};
         std::optional<AsciiGlyphs> text;
+        GlyphBlit blit;  // the laid text's glyphs blended straight into the image
     };
     std::optional<GlyphFont> glyphFont;
     std::vector<quint32> runGlyphs;

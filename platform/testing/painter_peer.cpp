@@ -169,6 +169,33 @@ void drawText(PeerPicture& picture, const PeerFace& face, bool centred, int x, i
 
 }  // namespace
 
+void painterTextOn(PeerPicture& picture, const PeerTextScene& scene, Point at, const std::string& text) {
+    const QImage::Format format = scene.bits24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+    QImage image = QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                          QImage::Format_RGB32)
+                       .convertToFormat(format);
+    {
+        QFont font = fontOf(scene.face);
+        if (!scene.antialiased) font.setStyleStrategy(QFont::NoAntialias);
+        QPainter painter(&image);
+        if (!scene.clip.empty()) {
+            QRegion clip;
+            for (const Rect& r : scene.clip) clip |= QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            painter.setClipRegion(clip);
+        }
+        QTransform frame = QTransform::fromTranslate(at.x, at.y);
+        frame.rotate(-scene.degrees);
+        painter.setWorldTransform(frame * QTransform::fromTranslate(scene.shift.x, scene.shift.y));
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(scene.colour));
+        painter.drawText(QPointF(0, scene.hanging ? QFontMetricsF(font).ascent() : 0), QString::fromStdString(text));
+    }
+    const QImage wide = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(picture.pixels.data() + std::size_t(y) * std::size_t(picture.width), wide.constScanLine(y),
+                    std::size_t(picture.width) * 4);
+}
+
 void painterText(PeerPicture& picture, const std::string& family, int emPixels, bool centred, int x, int y,
                  const std::string& text) {
     drawText(picture, PeerFace{family, emPixels}, centred, x, y, text);

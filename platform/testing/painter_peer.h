@@ -82,6 +82,21 @@ struct PeerFace {
 };
 // The same text in the face, from the baseline's left end at (x, y).
 void painterFaceText(PeerPicture& picture, const PeerFace& face, int x, int y, const std::string& text);
+// Text in a face, antialiased or not, in the colour 0xRRGGBB, from the baseline's left end at
+// the point (or, hanging, from its line's top left corner, the baseline the font's ascent below) through a frame moved by shift and turned by degrees anticlockwise about the point,
+// drawn by the toolkit's painter onto the picture as it stands (its pixels 0xFFRRGGBB painted
+// as 32-bit pixels or, with bits24, as 24-bit ones), within the clip rectangles when any are given.
+struct PeerTextScene {
+    PeerFace face;
+    bool antialiased = true;
+    std::uint32_t colour = 0;
+    bool bits24 = false;
+    std::vector<Rect> clip;
+    Point shift = {};
+    double degrees = 0;
+    bool hanging = false;
+};
+void painterTextOn(PeerPicture& picture, const PeerTextScene& scene, Point at, const std::string& text);
 // The text's advance and the box of its ink from the left end of its baseline (pixels rounded
 // out; none without ink), as the toolkit's font metrics give them.
 struct PeerTextMeasure {

@@ -12,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/metafile.h"
 #include "platform/metafile_canvas.h"
+#include "platform/region.h"
 #include "platform/testing/colours.h"
 #include "platform/testing/painter_peer.h"
 
@@ -785,4 +786,107 @@ TEST(CanvasAsciiText, LeavesThePixelsOfTheToolkitsDrawing) {
                         EXPECT_GT(inked, 0);
                     }
                 }
+}
+
+namespace {
+
+// A background whose channels each change from pixel to pixel, as 0xFFRRGGBB.
+std::uint32_t patternAt(int x, int y) {
+    const std::uint32_t r = std::uint32_t(x * 7 + y * 3) & 0xFF, g = (std::uint32_t(x * 13) & 0xFF) ^ std::uint32_t(y),
+                        b = std::uint32_t(255 - x - 2 * y) & 0xFF;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// One way of drawing text, both through the canvas and by the toolkit's painter.
+struct GlyphScene {
+    const char* what;
+    const char* family;
+    int emPixels;
+    bool bold, italic, antialiased;
+    std::uint32_t colour;  // 0xRRGGBB
+    plat::Point at;
+    std::vector<plat::Rect> clip;
+    plat::Point shift;
+    double degrees;
+    bool hanging = false;  // from the top of its line: the baseline between pixels
+};
+
+const GlyphScene kGlyphScenes[] = {
+    {"small black", "Liberation Sans", 11, false, false, true, 0x000000, {10, 40}, {}, {}, 0},
+    {"white", "DejaVu Sans", 13, true, true, true, 0xFFFFFF, {12, 50}, {}, {}, 0},
+    {"three channels apart", "Open Sans", 17, false, false, true, 0x3366CC, {5, 60}, {}, {}, 0},
+    {"nearly white and black", "Liberation Serif", 23, false, true, true, 0xFE01FD, {3, 70}, {}, {}, 0},
+    {"moved frame", "Liberation Sans", 15, true, false, true, 0x80FF01, {10, 40}, {}, {7, -3}, 0},
+    {"past the left edge", "DejaVu Sans", 19, false, false, true, 0x123456, {-6, 45}, {}, {}, 0},
+    {"past the top edge", "Open Sans", 30, false, false, true, 0x654321, {20, 14}, {}, {}, 0},
+    {"past the right and bottom edges", "Liberation Sans", 21, false, false, true, 0xC0C0C0, {120, 96}, {}, {}, 0},
+    {"clipped by a rectangle", "DejaVu Sans", 25, false, false, true, 0x0000FF, {8, 60}, {{30, 35, 70, 55}}, {}, 0},
+    {"clipped by two rectangles", "Liberation Serif", 20, false, false, true, 0xFF0000, {8, 60}, {{0, 0, 40, 52}, {60, 50, 160, 100}}, {}, 0},
+    {"clipped in a moved frame", "Open Sans", 16, false, false, true, 0x00A000, {6, 50}, {{25, 30, 90, 48}}, {3, 4}, 0},
+    {"largest cached glyphs", "DejaVu Sans", 64, false, false, true, 0x408020, {2, 80}, {}, {}, 0},
+    {"glyphs filled as outlines", "Liberation Sans", 72, false, false, true, 0x204080, {2, 90}, {}, {}, 0},
+    {"without antialiasing", "Liberation Sans", 18, false, false, false, 0x804020, {10, 50}, {}, {}, 0},
+    {"turned", "DejaVu Sans", 18, false, false, true, 0x000000, {30, 80}, {}, {}, 30},
+    {"turned in a moved frame", "Open Sans", 15, false, false, true, 0x2040FF, {40, 70}, {}, {5, 5}, -15},
+    {"hanging", "Liberation Sans", 13, false, false, true, 0x000000, {10, 20}, {}, {}, 0, true},
+    {"hanging in a moved frame", "DejaVu Sans", 22, false, true, true, 0x3366CC, {4, 30}, {}, {2, 1}, 0, true},
+    {"hanging, clipped", "Open Sans", 19, true, false, true, 0xFF8000, {4, 30}, {{0, 40, 160, 50}}, {}, 0, true},
+};
+
+}  // namespace
+
+// Transparent text leaves the pixels the toolkit's painter leaves drawing it over any
+// background, in any colour, at points between pixels (the sums of its advances), across the
+// surface's edges, within clips, through moved frames, turned, in 32- and 24-bit pixels.
+TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
+    constexpr int kWidth = 160, kHeight = 100;
+    const std::string texts[] = {"12345", "Quorvale W.A.V. j{[|]}", "x-y=z (0.25 ha)"};
+    for (const GlyphScene& scene : kGlyphScenes)
+        for (const bool bits24 : {false, true})
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(std::string(scene.what) + (bits24 ? " 24-bit \"" : " 32-bit \"") + text + "\"");
+                plat::Bitmap bitmap(kWidth, kHeight);
+                bitmap.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+                plat::testing::PeerPicture peer{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight)};
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const std::uint32_t p = patternAt(x, y);
+                        peer.pixels[std::size_t(y) * kWidth + std::size_t(x)] = p;
+                        bitmap.setPixel(x, y, int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF)));
+                    }
+                {
+                    plat::Canvas canvas(bitmap);
+                    const plat::testing::PeerFace face{scene.family, scene.emPixels, scene.bold, scene.italic};
+                    plat::Font font = fontOf(face, scene.emPixels);
+                    font.antialiased = scene.antialiased;
+                    font.escapement = int(std::lround(scene.degrees * 10));
+                    canvas.setFont(font);
+                    const std::uint32_t c = scene.colour;
+                    canvas.setFontColour(int((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
+                    canvas.setOpaqueText(false);
+                    canvas.setTextAlign((scene.hanging ? plat::taTop : plat::taBaseline) | plat::taLeft);
+                    if (!scene.clip.empty()) {
+                        plat::Region clip;
+                        for (const plat::Rect& r : scene.clip)
+                            clip = plat::Region::combined(clip, plat::Region(r), plat::rgnOr);
+                        canvas.selectClipRegion(clip, plat::rgnCopy);
+                    }
+                    canvas.setWorldTransform({1, 0, 0, 1, double(scene.shift.x), double(scene.shift.y)});
+                    canvas.textOut(scene.at.x, scene.at.y, text);
+                }
+                plat::testing::painterTextOn(
+                    peer, {{scene.family, scene.emPixels, scene.bold, scene.italic}, scene.antialiased, scene.colour, bits24, scene.clip, scene.shift, scene.degrees,
+                     scene.hanging},
+                    scene.at, text);
+                int differing = 0, inked = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const std::uint32_t p = peer.pixels[std::size_t(y) * kWidth + std::size_t(x)];
+                        const int drawn = bitmap.pixel(x, y);
+                        differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                        inked += p != patternAt(x, y);
+                    }
+                EXPECT_EQ(differing, 0);
+                EXPECT_GT(inked, 0);
+            }
 }

@@ -1,0 +1,191 @@
+#include "platform/glyph_blit.h"
+
+#include <QGlyphRun>
+#include <QRectF>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+// Points beyond this many pixels from the origin are left to the painter.
+constexpr double kMostPoint = 1 << 24;
+// Room round a glyph's box on the scratch, and the most taken when a glyph's ink reaches it.
+constexpr int kMargin = 4, kWidestMargin = 64;
+
+// The raster engine blends a glyph pixel of coverage c into each channel of a 32-bit pixel
+// as the colour times c plus the pixel times 255 - c, each rounded as t / 255 by
+// (t + t / 256 + 128) / 256; into each of a 24-bit pixel as the sum, rounded once. Either keeps
+// the channel where c is 0 and makes it the colour's where c is 255. The colour's part comes
+// made (lift): rounded for 32-bit pixels, with the rounding's 128 for 24-bit ones. In 16 bits,
+// which never overflow here, a row of bytes at a time: the compiler vectorizes it.
+inline std::uint16_t rounded255(std::uint16_t t) { return static_cast<std::uint16_t>((t + (t >> 8) + 128) >> 8); }
+
+inline std::uint8_t blended32(std::uint16_t lift, std::uint16_t d, std::uint16_t c) {
+    return static_cast<std::uint8_t>(lift + rounded255(static_cast<std::uint16_t>(d * (255 - c))));
+}
+
+inline std::uint8_t blended24(std::uint16_t lift, std::uint16_t d, std::uint16_t c) {
+    const auto t = static_cast<std::uint16_t>(lift + d * (255 - c));
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// The part of a glyph's coverage and lift (its box at box, a value a byte of the target)
+// within part, blended into pixels of `Bytes` bytes.
+template <int Bytes>
+void blendPart(std::uint8_t* bits, qsizetype stride, const QRect& part, const QRect& box, const std::uint8_t* coverage,
+               const std::uint16_t* lift) {
+    const int n = Bytes * part.width();
+    const std::size_t rowBytes = std::size_t(Bytes) * std::size_t(box.width());
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const std::size_t from = std::size_t(y - box.top()) * rowBytes + std::size_t(Bytes * (part.left() - box.left()));
+        const std::uint8_t* __restrict c = coverage + from;
+        const std::uint16_t* __restrict l = lift + from;
+        std::uint8_t* __restrict d = bits + y * stride + Bytes * part.left();
+        for (int k = 0; k < n; ++k) d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
+    }
+}
+
+}  // namespace
+
+void GlyphBlit::lift(Coverage& coverage, QRgb colour) const {
+    if (coverage.liftedFor == colour && coverage.lift.size() == coverage.alpha.size()) return;
+    coverage.liftedFor = colour;
+    coverage.lift.resize(coverage.alpha.size());
+    // Blue, green, red (and a full fourth byte) as the pixels lay them out in memory.
+    const std::uint16_t pixel[4] = {std::uint16_t(qBlue(colour)), std::uint16_t(qGreen(colour)),
+                                    std::uint16_t(qRed(colour)), 255};
+    const bool wide = format_ == QImage::Format_RGB32;
+    const std::size_t bytes = wide ? 4 : 3;
+    for (std::size_t i = 0; i < coverage.alpha.size(); ++i) {
+        const auto t = static_cast<std::uint16_t>(pixel[i % bytes] * coverage.alpha[i]);
+        coverage.lift[i] = wide ? rounded255(t) : static_cast<std::uint16_t>(t + 128);
+    }
+}
+
+bool GlyphBlit::take(quint32 glyph, int fractionX, int fractionY, int margin, Coverage& out) {
+    const QRectF bounds = raw_.boundingRect(glyph);
+    const int left = qFloor(bounds.left()) - margin, top = qFloor(bounds.top()) - margin;
+    const int width = qCeil(bounds.right()) + margin + 1 - left, height = qCeil(bounds.bottom()) + margin + 1 - top;
+    constexpr int kWidest = 1024;
+    if (width > kWidest || height > kWidest) return false;
+    if (scratch_.format() != format_ || scratch_.width() < width || scratch_.height() < height)
+        scratch_ = QImage(std::max(width, scratch_.width()), std::max(height, scratch_.height()), format_);
+    scratch_.fill(Qt::black);
+    {
+        QPainter painter(&scratch_);
+        painter.setRenderHints(~hints_, false);
+        painter.setRenderHints(hints_, true);
+        painter.setPen(Qt::white);
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        const QPointF zero(0, 0);
+        run.setRawData(&glyph, &zero, 1);
+        painter.drawGlyphRun(QPointF(-left + fractionX / 64.0, -top + fractionY / 64.0), run);
+    }
+    // White on black leaves the coverage in each channel; channels apart are coverage of
+    // their own (subpixel glyphs), which is not blended here.
+    const int bytes = format_ == QImage::Format_RGB32 ? 4 : 3;
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = scratch_.constScanLine(y);
+        for (int x = 0; x < width; ++x, p += bytes) {
+            if (p[0] != p[1] || p[0] != p[2]) return false;
+            if (p[0] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 >= 0 && (x0 == 0 || y0 == 0 || x1 == width - 1 || y1 == height - 1))
+        return margin < kWidestMargin && take(glyph, fractionX, fractionY, margin * 4, out);
+    out.usable = true;
+    if (x1 < 0) return true;  // no ink
+    out.left = x0 + left, out.top = y0 + top, out.width = x1 - x0 + 1, out.height = y1 - y0 + 1;
+    out.alpha.resize(std::size_t(bytes) * std::size_t(out.width) * std::size_t(out.height));
+    std::uint8_t* a = out.alpha.data();
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint8_t* p = scratch_.constScanLine(y) + bytes * x0;
+        for (int x = x0; x <= x1; ++x, p += bytes) a = std::fill_n(a, bytes, p[0]);
+    }
+    return true;
+}
+
+GlyphBlit::Coverage& GlyphBlit::coverageOf(quint32 glyph, int fractionX, int fractionY) {
+    const std::uint64_t key = std::uint64_t(glyph) << 12 | std::uint64_t(fractionX) << 6 | std::uint64_t(fractionY);
+    const auto [at, made] = kept_.try_emplace(key);
+    if (made && !take(glyph, fractionX, fractionY, kMargin, at->second)) at->second = Coverage{};
+    return at->second;
+}
+
+bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QPainter::RenderHints hints,
+                     QPointF origin, std::span<const quint32> glyphs, std::span<const QPointF> positions,
+                     QRgb colour) {
+    const QImage::Format format = image.format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_BGR888) || image.devicePixelRatio() != 1 ||
+        !raw.isValid() || raw.pixelSize() > kMostPixelSize || glyphs.size() != positions.size())
+        return false;
+    if (raw_ != raw || hints_ != hints || format_ != format || kept_.size() > kMostKept) {
+        kept_.clear();
+        raw_ = raw;
+        hints_ = hints;
+        format_ = format;
+    }
+    // Every glyph's map first: a run is drawn here whole or not at all.
+    placed_.clear();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double x = (origin.x() + positions[i].x()) * 64, y = (origin.y() + positions[i].y()) * 64;
+        if (!(x >= 0 && y >= 0 && x < kMostPoint * 64 && y < kMostPoint * 64) || x != std::floor(x) ||
+            y != std::floor(y))
+            return false;
+        const auto px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+        Coverage& coverage = coverageOf(glyphs[i], int(px & 63), int(py & 63));
+        if (!coverage.usable) return false;
+        placed_.push_back({&coverage, QPoint(int(px >> 6), int(py >> 6)), {}});
+    }
+    // The glyphs' boxes and the run's.
+    QRect reach;
+    for (Placed& p : placed_) {
+        const Coverage& c = *p.coverage;
+        p.box = QRect(p.at.x() + c.left, p.at.y() + c.top, c.width, c.height);
+        reach |= p.box;
+    }
+    const QRect surface = image.rect();
+    const QRect inside = reach & surface;
+    if (inside.isEmpty()) return true;
+    std::uint8_t* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const bool wide = format == QImage::Format_RGB32;
+    const int bytes = wide ? 4 : 3;
+    // The run's rows lie far apart in memory: asking for all of them first lets their
+    // fetches overlap.
+    constexpr int kLine = 64;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const std::uint8_t* row = bits + y * stride;
+        for (int x = bytes * inside.left(); x < bytes * (inside.right() + 1); x += kLine) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + bytes * (inside.right() + 1) - 1, 1);
+    }
+    const auto blend = [&](const QRect& box, Coverage& coverage) {
+        lift(coverage, colour);
+        const auto blendPiece = [&](const QRect& piece) {
+            if (piece.isEmpty()) return;
+            if (wide)
+                blendPart<4>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
+            else
+                blendPart<3>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
+        };
+        const QRect part = box & surface;
+        if (!clip) {
+            blendPiece(part);
+            return;
+        }
+        if (!part.isEmpty())
+            for (const QRect& r : *clip) blendPiece(r & part);
+    };
+    for (const Placed& p : placed_)
+        if (!p.coverage->alpha.empty()) blend(p.box, *p.coverage);
+    return true;
+}
+
+}  // namespace plat
