@@ -160,6 +160,9 @@ TColor Tos::colourFromName(const std::string& name) const { return util->colourF
 int Tos::FadeColour(int original, int target, double percent) {
     if (target < 0) return -1;
     percent = std::clamp(percent, 0.0, 100.0);
+    // The ends, as the mix below gives them.
+    if (percent == 100) return target & 0xFFFFFF;
+    if (percent == 0) return original & 0xFFFFFF;
     int result = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int from = channel(original, shift), to = channel(target, shift);

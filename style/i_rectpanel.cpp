@@ -69,6 +69,12 @@ void TrectPanel::load(const TdrawContext& dc, const TpanelData* panel) {
 
 std::vector<plat::Point> TrectPanel::outline(const plat::Rect& box, double rotation) const {
     std::vector<plat::Point> points;
+    outline(box, rotation, points);
+    return points;
+}
+
+void TrectPanel::outline(const plat::Rect& box, double rotation, std::vector<plat::Point>& points) const {
+    points.clear();
     if (backType == kNone || backType == kRectangular) {
         points = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom},
                   {box.left, box.top}};
@@ -85,12 +91,12 @@ std::vector<plat::Point> TrectPanel::outline(const plat::Rect& box, double rotat
             p = {roundEven(cx + x * C - y * S), roundEven(cy + x * S + y * C)};
         }
     }
-    return points;
 }
 
 void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double rotation,
                       const plat::Point* /*tip*/) {
-    const std::vector<plat::Point> points = outline(box, rotation);
+    std::vector<plat::Point>& points = outline_;
+    outline(box, rotation, points);
     if (points.empty()) return;
     plat::Rect extent = boundsOf(points);
     extent = {extent.left - 4, extent.top - 4, extent.right + 4 + shadow, extent.bottom + 4 + shadow};
@@ -114,9 +120,9 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
         if (blended) dc.blend->PercentBlend(canvas, bm, extent.left, extent.top, 100 - opacity);
     }
     if (backType == kNone) return;
-    Tpoints border;
-    for (const plat::Point& p : points) border.push_back({p.x, p.y});
-    line.Draw(dc, canvas, border);
+    border_.clear();
+    for (const plat::Point& p : points) border_.push_back({p.x, p.y});
+    line.Draw(dc, canvas, border_);
 }
 
 void TrectPanel::drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,

@@ -48,10 +48,13 @@ public:
     int vmargin = 0, hmargin = 0, tipsize = 0, shadow = 0;  // pixels
 
 private:
+    void outline(const plat::Rect& box, double rotation, std::vector<plat::Point>& points) const;
     void drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
                     const std::vector<plat::Point>& points);
 
     TSimplelineDraw line;  // the border
     plat::Bitmap bm;       // the background saved under a translucent panel
     plat::Bitmap sbm;      // the shadow's work area
+    std::vector<plat::Point> outline_;  // of the latest Draw, kept for the next
+    Tpoints border_;
 };

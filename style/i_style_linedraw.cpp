@@ -59,9 +59,14 @@ void TlineDraw::load(const TdrawContext& dc, const Tstyledef* sd) {
 }
 
 void TlineDraw::loadEffectColours() {
+    // Effects of one colour name, as cleared ones are, read it once.
+    const auto colourOf = [this](const TeffectData& effect) {
+        return effect.colourStr == righteffect.colourStr ? rightEffectColour
+                                                         : styleColours::colourFromName(effect.colourStr);
+    };
     rightEffectColour = styleColours::colourFromName(righteffect.colourStr);
-    leftEffectColour = styleColours::colourFromName(lefteffect.colourStr);
-    centreEffectColour = styleColours::colourFromName(centreeffect.colourStr);
+    leftEffectColour = colourOf(lefteffect);
+    centreEffectColour = colourOf(centreeffect);
 }
 
 void TlineDraw::Draw(const TdrawContext& dc, plat::Canvas& target, const Tpoints& xy, bool closed) {

@@ -84,6 +84,9 @@ TEST_F(FoundationTest, FadeColourClampsThePercent) {
         {0x000000, 0xFFFFFF, 150, 0xFFFFFF}, {0x000000, 0xFFFFFF, -5, 0x000000},
         {0x000000, 0xFFFFFF, 50, 0x808080},  {0x0000FF, 0x00FF00, 50, 0x008080},
         {0x123456, -1, 50, -1},
+        // Bits above the colour's are dropped at either end as between them.
+        {0x01ABCDEF, 0x7F123456, 100, 0x123456}, {-2, 0x123456, 0, 0xFFFFFE},
+        {0x01ABCDEF, 0x7F123456, 0.5, 0xAACCEE},
     };
     for (const Case& c : cases) EXPECT_EQ(Tos::FadeColour(c.original, c.target, c.percent), c.expected) << c.percent;
 }
