@@ -278,13 +278,11 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     TwideLines::Path path;
     const TPoint* const chain = xy.data();
     const std::size_t n = xy.size();
-    if (w.lengths.size() < n) w.lengths.resize(n);
-    double* const lengths = w.lengths.data();
-    for (std::size_t k = 1; k < n; ++k) lengths[k] = lengthOf(t, pairOf(chain[k]) - pairOf(chain[k - 1]));
+    Pair from = n > 0 ? pairOf(chain[0]) : Pair{};
     for (std::size_t k = 1; k < n; ++k) {
         const TPoint a = chain[k - 1], b = chain[k];
-        const Pair from = pairOf(a);
-        const double d = lengths[k];
+        const Pair to = pairOf(b);
+        const double d = lengthOf(t, to - from);
         const Pair by = byOf(a, b);
         double pos = r;
         while (pos < d) {
@@ -309,6 +307,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
             ++points;
         }
         r = pos - d;
+        from = to;
     }
     if (keep) stroker_.endPath(path);
     w.i = i;

@@ -97,8 +97,6 @@ private:
         std::size_t pathStart = 0;
         std::size_t pathPoints = 0;
         std::vector<int> counts;
-        // The lengths of the chain's segments, each at its end's index.
-        std::vector<double> lengths;
         // Back to the start of a walk of the pass, its lists keeping their room.
         void restart(int passIndex, bool dots);
         void addPoint(const TPoint& p) { strokes.push_back({p.x, p.y}); }
