@@ -109,6 +109,8 @@ private:
     // The segments of a walk: straight to the stroker point by point (Walk::direct), or one
     // by one by the line type.
     void directDashes(const Tpoints& xy, Walk& w);
+    template <bool dotted>
+    void directDashes(const Tpoints& xy, Walk& w);
     void otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
     void dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
     void zigzagSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);
