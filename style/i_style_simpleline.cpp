@@ -266,7 +266,16 @@ void TSimplelineDraw::otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& 
 // The walk of dashSegment with openPath and addPathPoint, its points passed straight to the
 // stroker and its state and the path's kept in locals: the same points, paths and pixels.
 // The gap that ends a drawn step, which the stroke rule asks for, follows it: a path passed
-// point by point is known to be stroked when it opens. The last path is finished here.
+// point by point is known to be stroked when it opens. The last path is finished here. A walk
+// without dots strokes every path.
+void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
+    if (w.hasdots)
+        directDashes<true>(xy, w);
+    else
+        directDashes<false>(xy, w);
+}
+
+template <bool dotted>
 void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     const Ttrig& t = *trig;
     const double* const pattern = step.data();
@@ -274,17 +283,15 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     int i = w.i;
     double r = w.r;
     std::size_t points = w.pathPoints;
-    bool keep = false;  // the open path is stroked
+    bool keep = !dotted;  // the open path is stroked
     TwideLines::Path path;
     const TPoint* const chain = xy.data();
     const std::size_t n = xy.size();
-    if (w.lengths.size() < n) w.lengths.resize(n);
-    double* const lengths = w.lengths.data();
-    for (std::size_t k = 1; k < n; ++k) lengths[k] = lengthOf(t, pairOf(chain[k]) - pairOf(chain[k - 1]));
+    Pair from = n > 0 ? pairOf(chain[0]) : Pair{};
     for (std::size_t k = 1; k < n; ++k) {
         const TPoint a = chain[k - 1], b = chain[k];
-        const Pair from = pairOf(a);
-        const double d = lengths[k];
+        const Pair to = pairOf(b);
+        const double d = lengthOf(t, to - from);
         const Pair by = byOf(a, b);
         double pos = r;
         while (pos < d) {
@@ -292,7 +299,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
             const int next = i + 1 < count ? i + 1 : 0;
             if (i % 2 != 0) {
                 if (keep) stroker_.endPath(path);
-                keep = stroked(w, next + 1);
+                if (dotted) keep = stroked(w, next + 1);
                 if (keep) stroker_.moveTo(path, {p.x, p.y});
                 points = 1;
             } else if (pos > 0 || points == 1) {
@@ -309,6 +316,7 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
             ++points;
         }
         r = pos - d;
+        from = to;
     }
     if (keep) stroker_.endPath(path);
     w.i = i;

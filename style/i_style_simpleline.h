@@ -97,8 +97,6 @@ private:
         std::size_t pathStart = 0;
         std::size_t pathPoints = 0;
         std::vector<int> counts;
-        // The lengths of the chain's segments, each at its end's index.
-        std::vector<double> lengths;
         // Back to the start of a walk of the pass, its lists keeping their room.
         void restart(int passIndex, bool dots);
         void addPoint(const TPoint& p) { strokes.push_back({p.x, p.y}); }
@@ -110,6 +108,8 @@ private:
     void walkChain(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
     // The segments of a walk: straight to the stroker point by point (Walk::direct), or one
     // by one by the line type.
+    void directDashes(const Tpoints& xy, Walk& w);
+    template <bool dotted>
     void directDashes(const Tpoints& xy, Walk& w);
     void otherSteps(plat::Canvas& canvas, const Tpoints& xy, Walk& w);
     void dashSegment(plat::Canvas& canvas, const TPoint& a, const TPoint& b, Walk& w);

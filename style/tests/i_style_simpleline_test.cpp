@@ -92,11 +92,48 @@ DashPolylines dashPolylines(const Tpoints& xy, const Tdlist& pattern) {
     return out;
 }
 
-// A dashed pass on 32-bit pixels hands its points to the line converter one by one as the
-// walk finds them; its dashes drawn whole by the converter, with their end pixels, set the
-// same pixels: ends and joins of dashes, the pattern's phase across vertices and on them,
-// points repeated, segments too long for a stamp, along the axes and at 45 degrees, chains
-// over the bitmap's edge and far outside it, with and without a clip.
+// The pixels a dashed pass on 32-bit pixels sets, handing its points to the line converter
+// one by one as the walk finds them, and those of its dashes drawn whole by the converter,
+// with their end pixels: how many the first inks and how many of the two differ.
+struct WalkedAndWhole {
+    int inked = 0, differing = 0;
+};
+
+WalkedAndWhole walkedAndWhole(TSimplelineDraw& pass, const Tpoints& chain, int width, bool clipped) {
+    constexpr int kWidth = 120, kHeight = 60;
+    constexpr TColor kWhite = 0xFFFFFF;
+    plat::Bitmap walked(kWidth, kHeight), whole(kWidth, kHeight);
+    for (plat::Bitmap* b : {&walked, &whole}) {
+        b->setPixelFormat(plat::PixelFormat::pf32bit);
+        b->fill(kWhite);
+    }
+    {
+        plat::Canvas canvas(walked);
+        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
+        pass.Draw(canvas, chain);
+    }
+    const DashPolylines dashes = dashPolylines(chain, pass.step);
+    {
+        plat::Canvas canvas(whole);
+        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
+        canvas.setPen(plat::flatRoundPen(0, width));
+        TlineStroker().polyPolyline(canvas, dashes.points, dashes.counts);
+    }
+    for (const plat::Point& p : dashes.ends)
+        if (p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight) whole.setPixel(p.x, p.y, 0);
+    WalkedAndWhole out;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            out.inked += walked.pixel(x, y) != kWhite;
+            out.differing += walked.pixel(x, y) != whole.pixel(x, y);
+        }
+    return out;
+}
+
+// The walk's dashes set the pixels of their polylines drawn whole: ends and joins of dashes,
+// the pattern's phase across vertices and on them, points repeated, segments too long for a
+// stamp, along the axes and at 45 degrees, chains over the bitmap's edge and far outside it,
+// with and without a clip.
 TEST_F(SimpleLine, DashesPassedPointByPointSetThePixelsOfTheirPolylinesDrawnWhole) {
     const std::vector<Tpoints> chains = {
         {{0, 10}, {14, 10}, {14, 50}},
@@ -121,34 +158,35 @@ TEST_F(SimpleLine, DashesPassedPointByPointSetThePixelsOfTheirPolylinesDrawnWhol
                     ld.dash = 7.5;
                     ld.gap = gap;
                     pass.load(&ld);
-                    plat::Bitmap walked(kWidth, kHeight), whole(kWidth, kHeight);
-                    for (plat::Bitmap* b : {&walked, &whole}) {
-                        b->setPixelFormat(plat::PixelFormat::pf32bit);
-                        b->fill(kWhite);
-                    }
-                    {
-                        plat::Canvas canvas(walked);
-                        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
-                        pass.Draw(canvas, chain);
-                    }
-                    const DashPolylines dashes = dashPolylines(chain, pass.step);
-                    {
-                        plat::Canvas canvas(whole);
-                        if (clipped) canvas.intersectClipRect({6, 4, 100, 52});
-                        canvas.setPen(plat::flatRoundPen(0, width));
-                        TlineStroker().polyPolyline(canvas, dashes.points, dashes.counts);
-                    }
-                    for (const plat::Point& p : dashes.ends)
-                        if (p.x >= 0 && p.x < kWidth && p.y >= 0 && p.y < kHeight) whole.setPixel(p.x, p.y, 0);
-                    int inked = 0, differing = 0;
-                    for (int y = 0; y < kHeight; ++y)
-                        for (int x = 0; x < kWidth; ++x) {
-                            inked += walked.pixel(x, y) != kWhite;
-                            differing += walked.pixel(x, y) != whole.pixel(x, y);
-                        }
-                    EXPECT_GT(inked, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
-                    EXPECT_EQ(differing, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
+                    const WalkedAndWhole drawn = walkedAndWhole(pass, chain, width, clipped);
+                    EXPECT_GT(drawn.inked, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
+                    EXPECT_EQ(drawn.differing, 0) << width << " " << gap << " " << clipped << " " << chain[0].x;
                 }
+}
+
+// The same for chains that run out to near the ends of the whole numbers and back, with dashes
+// and gaps of millions of pixels: the pattern's phase comes back from there as the walk of
+// doubles carries it.
+TEST_F(SimpleLine, DashesFromNearTheLimitsOfTheCoordinatesKeepTheirPhase) {
+    struct Case {
+        double dash, gap;
+        Tpoints chain;
+    } cases[] = {
+        {1e8, 3e7, {{5, 10}, {5, 2000000000}, {30, 2000000017}, {30, 20}, {90, 20}}},
+        {7e7, 9e7, {{-2140000000, 30}, {-2140000005, 45}, {60, 31}, {60, -2140000000}, {61, 25}}},
+        {123456789.5, 2.5, {{2140000000, -2140000000}, {2140000011, -2139999990}, {40, 40}}},
+    };
+    for (const Case& c : cases)
+        for (int width : {2, 5})
+            for (bool clipped : {false, true}) {
+                TLineData ld = part(21, width);
+                ld.dash = c.dash;
+                ld.gap = c.gap;
+                pass.load(&ld);
+                const WalkedAndWhole drawn = walkedAndWhole(pass, c.chain, width, clipped);
+                EXPECT_GT(drawn.inked, 0) << c.dash << " " << width << " " << clipped;
+                EXPECT_EQ(drawn.differing, 0) << c.dash << " " << width << " " << clipped;
+            }
 }
 
 TEST_F(SimpleLine, ADashContinuesRoundACorner) {
