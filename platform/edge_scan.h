@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace plat {
@@ -30,67 +31,94 @@ public:
     // span(y, first, end) for each run of pixels inside by the odd-even rule.
     template <class Span>
     void oddEven(Span&& span) {
-        scan([&](int y) {
-            for (std::size_t i = 0; i + 1 < active_.size(); i += 2) {
-                const int first = active_[i]->x >> 16, end = active_[i + 1]->x >> 16;
+        scan([&](int y, ScanEdge* const* active, std::size_t n) {
+            for (std::size_t i = 0; i + 1 < n; i += 2) {
+                const int first = active[i]->x >> 16, end = active[i + 1]->x >> 16;
                 if (first < end) span(y, first, end);
             }
         });
     }
 
     // span(y, first, end) for each run of pixels inside by the non-zero rule, cut to the
-    // columns left .. right - 1.
+    // columns left .. right - 1. Edges wholly right of them are dropped (a row's last run
+    // then reaches right), edges wholly left of them stand still at the left.
     template <class Span>
     void nonZero(int left, int right, Span&& span) {
-        scan([&](int y) {
+        foldOutside(left, right);
+        scan([&](int y, ScanEdge* const* active, std::size_t n) {
             int winding = 0;
-            for (std::size_t i = 0; i + 1 < active_.size(); ++i) {
-                winding += active_[i]->winding;
+            for (std::size_t i = 0; i < n; ++i) {
+                winding += active[i]->winding;
                 if (winding == 0) continue;
-                const int first = std::clamp(active_[i]->x >> 16, left, right);
-                const int end = std::clamp(active_[i + 1]->x >> 16, left, right);
+                const int first = std::clamp(active[i]->x >> 16, left, right);
+                const int end = i + 1 < n ? std::clamp(active[i + 1]->x >> 16, left, right) : right;
                 if (first < end) span(y, first, end);
             }
         });
     }
 
 private:
-    // row(y) for every row from the first top to the last bottom, the edges crossing it in
-    // active_ in x order.
+    // row(y, active, n) for every row from the first top to the last bottom, with the n
+    // edges crossing it in x order.
     template <class Row>
     void scan(Row&& row) {
         if (edges_.empty()) return;
-        std::sort(edges_.begin(), edges_.end(), [](const ScanEdge& l, const ScanEdge& r) { return l.top < r.top; });
+        // By top, then x: the edges a row starts come in order.
+        std::sort(edges_.begin(), edges_.end(),
+                  [](const ScanEdge& l, const ScanEdge& r) { return l.top < r.top || (l.top == r.top && l.x < r.x); });
         int bottom = edges_[0].bottom;
         for (const ScanEdge& e : edges_) bottom = std::max(bottom, e.bottom);
-        active_.clear();
-        std::size_t next = 0;
-        for (int y = edges_[0].top; y <= bottom; ++y) {
-            if (active_.empty()) y = edges_[next].top;  // past rows that no edge crosses
-            for (; next < edges_.size() && edges_[next].top == y; ++next) place(active_.size(), &edges_[next]);
-            row(y);
-            step(y);
+        if (active_.size() < edges_.size()) active_.resize(edges_.size());
+        ScanEdge** const active = active_.data();
+        ScanEdge* next = edges_.data();
+        ScanEdge* const end = next + edges_.size();
+        std::size_t n = 0;
+        for (int y = next->top; y <= bottom; ++y) {
+            if (n == 0) y = next->top;  // past rows that no edge crosses
+            for (; next != end && next->top == y; ++next) place(active, n++, next);
+            row(y, active, n);
+            n = step(active, n, y);
         }
     }
 
-    // e put at slot `at` of active_ (at most its size), then moved down past the edges
-    // before it that lie to its right.
-    void place(std::size_t at, ScanEdge* e) {
-        if (at == active_.size()) active_.push_back(e);
-        for (; at > 0 && e->x < active_[at - 1]->x; --at) active_[at] = active_[at - 1];
-        active_[at] = e;
+    // e put at slot `at` of active, then moved down past the edges before it that lie to
+    // its right.
+    static void place(ScanEdge** active, std::size_t at, ScanEdge* e) {
+        for (; at > 0 && e->x < active[at - 1]->x; --at) active[at] = active[at - 1];
+        active[at] = e;
     }
 
-    // The active edges moved on from row y, those that end on it dropped, still in x order.
-    void step(int y) {
+    // The n active edges moved on from row y, those that end on it dropped, still in x
+    // order; how many are left.
+    static std::size_t step(ScanEdge** active, std::size_t n, int y) {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < active_.size(); ++i) {
-            ScanEdge* e = active_[i];
+        for (std::size_t i = 0; i < n; ++i) {
+            ScanEdge* e = active[i];
             if (e->bottom == y) continue;
             e->x += e->delta;
-            place(kept++, e);
+            place(active, kept++, e);
         }
-        active_.resize(kept);
+        return kept;
+    }
+
+    // Edges whose pixel x stays at or beyond right on all their rows dropped; those at or
+    // before left made upright, at the least x.
+    void foldOutside(int left, int right) {
+        std::size_t kept = 0;
+        for (ScanEdge& e : edges_) {
+            // x on the last row, wrapping as the steps would.
+            const auto last = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.x) +
+                                                        static_cast<std::uint32_t>(e.bottom - e.top) *
+                                                            static_cast<std::uint32_t>(e.delta));
+            const int a = e.x >> 16, b = last >> 16;
+            if (std::min(a, b) >= right) continue;
+            if (std::max(a, b) <= left) {
+                e.x = std::numeric_limits<std::int32_t>::min();
+                e.delta = 0;
+            }
+            edges_[kept++] = e;
+        }
+        edges_.resize(kept);
     }
 
     std::vector<ScanEdge> edges_;

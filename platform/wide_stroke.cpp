@@ -47,6 +47,28 @@ Meet meet(QPointF a1, QPointF a2, QPointF b1, QPointF b2, QPointF& at) {
     return nb < 0 || nb > 1 ? Meet::unbounded : Meet::bounded;
 }
 
+// An edge over the rows whose centres lie in (a.y, b.y] and within the clip, x at each
+// centre plus half a pixel in 16.16.
+void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by,
+             const QRect& clip) {
+    int winding = 1;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
+    }
+    const int top = std::max(clip.top(), (ay + 32) >> 6), bottom = std::min(clip.bottom(), (by - 32) >> 6);
+    if (top > bottom) return;
+    const std::int32_t start = 32768 + ax * 1024;
+    if (ax == bx) {
+        edges.push_back({start, 0, top, bottom, winding});
+        return;
+    }
+    const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
+    const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
+    edges.push_back({x, delta, top, bottom, winding});
+}
+
 }  // namespace
 
 // The next side's line joined to the outline so far: through the focal point where the two
@@ -109,27 +131,6 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
     }
 }
 
-// An edge over the rows whose centres lie in [a.y, b.y] and within the clip, x at each
-// centre plus half a pixel in 16.16.
-void WideStroke::addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip) {
-    int winding = 1;
-    if (ay > by) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-        winding = -1;
-    }
-    const int top = std::max(clip.top(), (ay + 32) >> 6), bottom = std::min(clip.bottom(), (by - 32) >> 6);
-    if (top > bottom) return;
-    const std::int32_t start = 32768 + ax * 1024;
-    if (ax == bx) {
-        scan_.edges().push_back({start, 0, top, bottom, winding});
-        return;
-    }
-    const std::int32_t delta = static_cast<std::int32_t>((bx - ax) / double(by - ay) * 65536.);
-    const std::int32_t x = start + static_cast<std::int32_t>((std::int64_t(delta) * (top * 65536 + 32768 - ay * 1024)) >> 16);
-    scan_.edges().push_back({x, delta, top, bottom, winding});
-}
-
 void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
     scan_.edges().clear();
     if (outline_.empty()) return;
@@ -138,7 +139,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
     std::int32_t ax = fixed(outline_[0].x() + dx), ay = fixed(outline_[0].y() + dy);
     for (std::size_t i = 1; i < outline_.size(); ++i) {
         const std::int32_t bx = fixed(outline_[i].x() + dx), by = fixed(outline_[i].y() + dy);
-        addEdge(ax, ay, bx, by, clip);
+        addEdge(scan_.edges(), ax, ay, bx, by, clip);
         ax = bx;
         ay = by;
     }

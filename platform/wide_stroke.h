@@ -41,7 +41,6 @@ private:
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     void join(QPointF focal, const QLineF& next, Join kind);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
-    void addEdge(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by, const QRect& clip);
 
     double half_ = 0, mitreLimit_ = 0;
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once

@@ -329,6 +329,46 @@ TEST(CanvasAliasedWideLines, WideLinesAsThePainterStrokesThem) {
         }
 }
 
+// The same lines seen through small pictures, as a polygon's box sees its own wide outline:
+// most of each stroke lies past the picture's sides, left, right, above and below.
+TEST(CanvasAliasedWideLines, WideLinesThroughSmallPicturesAsThePainterStrokesThem) {
+    struct Window {
+        int left, top, width, height;
+    };
+    const Window windows[] = {{27, 27, 5, 5}, {29, 30, 1, 1}, {24, 29, 12, 3}, {30, 22, 2, 14}, {5, 8, 6, 4}};
+    const std::vector<Ring> lines = wideLineTable();
+    plat::testing::PeerPicture picture;
+    plat::testing::PeerShapePainter painter;
+    for (const bool bits24 : {false, true})
+        for (const Window& w : windows) {
+            plat::Bitmap bm;
+            bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+            int differing = 0;
+            std::string first;
+            for (const int width : {2, 3, 6, 9})
+                for (const Ring& line : lines) {
+                    bm.setSize(w.width, w.height);
+                    bm.fill(kWhite);
+                    {
+                        plat::Canvas canvas(bm);
+                        canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
+                        canvas.setWorldTransform({1, 0, 0, 1, double(-w.left), double(-w.top)});
+                        canvas.setPen(plat::Pen{false, width, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
+                        canvas.polyline(line);
+                    }
+                    picture.width = w.width;
+                    picture.height = w.height;
+                    painter.paint(picture, bits24, {PeerShape{{line}, true, false, 0x00FF00, false, 0, width, {-w.left, -w.top}}});
+                    const int wrong = differingPixels(bm, picture, bits24);
+                    if (wrong && first.empty())
+                        first = describe({line}) + "width " + std::to_string(width) + " (" + std::to_string(wrong) + " pixels)";
+                    differing += wrong > 0;
+                }
+            EXPECT_EQ(differing, 0) << (bits24 ? "24" : "32") << " window " << w.left << "," << w.top << " " << w.width
+                                    << "x" << w.height << " first: " << first;
+        }
+}
+
 // Long lines of geometric pens (dashed, solid, round) on a 24-bit image, which the canvas
 // strokes on a 32-bit scratch and lays back, with and without a clip and past the image's
 // edges: the pixels the painter sets on a 32-bit image, and no others.

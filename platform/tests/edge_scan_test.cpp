@@ -1,0 +1,202 @@
+// The scan of edges into row spans (odd-even, and non-zero cut to columns) against each
+// pixel tested alone: the crossings at its row's centre that lie at or before it, counted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/edge_scan.h"
+
+namespace edge_scan_test {
+
+struct Fixed {
+    int x = 0, y = 0;  // 26.6
+};
+using Ring = std::vector<Fixed>;
+
+struct ScanCase {
+    std::string name;
+    std::vector<Ring> rings;
+    int left = 0, right = 0;  // the non-zero scan's columns
+};
+
+constexpr int kPixel = 64;
+
+Fixed at(double x, double y) { return {int(std::lround(x * kPixel)), int(std::lround(y * kPixel))}; }
+
+// Each ring's edges as the scan takes them: rows whose centres lie in (a.y, b.y], x there
+// plus half a pixel in 16.16; flat edges cross no row.
+std::vector<plat::ScanEdge> edgesOf(const std::vector<Ring>& rings) {
+    std::vector<plat::ScanEdge> edges;
+    for (const Ring& ring : rings)
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            Fixed a = ring[i], b = ring[(i + 1) % ring.size()];
+            int winding = 1;
+            if (a.y > b.y) std::swap(a, b), winding = -1;
+            const int top = (a.y + 32) >> 6, bottom = (b.y - 32) >> 6;
+            if (a.y == b.y || top > bottom) continue;
+            const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+            const auto x = std::int32_t(a.x * 1024 + 32768 + dx * (top * kPixel + 32 - a.y) * 1024 / dy);
+            edges.push_back({x, std::int32_t(dx * 65536 / dy), top, bottom, winding});
+        }
+    return edges;
+}
+
+// Pixels of rows top .. top + rows - 1 and columns left .. left + columns - 1, each the
+// number of times it was set.
+struct Coverage {
+    int left = 0, top = 0, columns = 0, rows = 0;
+    std::vector<int> hits = std::vector<int>(std::size_t(columns) * std::size_t(rows));
+    int& operator()(int x, int y) { return hits[std::size_t(y - top) * std::size_t(columns) + std::size_t(x - left)]; }
+    bool holds(int x, int y) const { return x >= left && x < left + columns && y >= top && y < top + rows; }
+};
+
+// The box of every crossing's pixel and row, a pixel wider on each side.
+Coverage coverageOf(const std::vector<plat::ScanEdge>& edges) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const plat::ScanEdge& e = edges[i];
+        const int a = e.x >> 16, b = int((e.x + std::int64_t(e.bottom - e.top) * e.delta) >> 16);
+        left = i ? std::min({left, a, b}) : std::min(a, b);
+        right = i ? std::max({right, a, b}) : std::max(a, b);
+        top = i ? std::min(top, e.top) : e.top;
+        bottom = i ? std::max(bottom, e.bottom) : e.bottom;
+    }
+    return {left - 1, top - 1, right - left + 3, bottom - top + 3};
+}
+
+enum class Rule { oddEven, nonZero };
+
+// Whether the pixel lies inside: of the crossings of its row at or before it, an odd count,
+// or windings that do not sum to nothing (and within the columns).
+bool inside(const std::vector<plat::ScanEdge>& edges, Rule rule, int x, int y, int left, int right) {
+    if (rule == Rule::nonZero && (x < left || x >= right)) return false;
+    int count = 0, winding = 0;
+    for (const plat::ScanEdge& e : edges) {
+        if (y < e.top || y > e.bottom) continue;
+        if (int((e.x + std::int64_t(y - e.top) * e.delta) >> 16) > x) continue;
+        ++count;
+        winding += e.winding;
+    }
+    return rule == Rule::oddEven ? count % 2 == 1 : winding != 0;
+}
+
+std::vector<ScanCase> scanTable() {
+    std::vector<ScanCase> cases;
+    cases.push_back({"box", {{at(2, 2), at(12, 2), at(12, 9), at(2, 9)}}, 0, 20});
+    cases.push_back({"box, sides between pixels", {{at(2.3, 1.7), at(11.6, 1.7), at(11.6, 8.4), at(2.3, 8.4)}}, 0, 20});
+    cases.push_back({"diamond, corners on row centres", {{at(8, 0.5), at(15.5, 8.5), at(8, 16.5), at(0.5, 8.5)}}, 0, 20});
+    cases.push_back({"flat edges and steps",
+                     {{at(1, 1), at(6, 1), at(6, 3.5), at(9, 3.5), at(9, 1.5), at(14, 1.5), at(14, 8), at(1, 8)}}, 0, 20});
+    cases.push_back({"bow tie", {{at(1, 1), at(15, 12), at(15, 1), at(1, 12)}}, 0, 20});
+    cases.push_back({"pentagram", {{at(10, 1), at(15.9, 19), at(0.5, 7.8), at(19.5, 7.8), at(4.1, 19)}}, 0, 20});
+    cases.push_back({"nested, both ways round",
+                     {{at(1, 1), at(19, 1), at(19, 19), at(1, 19)},
+                      {at(4, 4), at(16, 4), at(16, 16), at(4, 16)},
+                      {at(7, 7), at(7, 13), at(13, 13), at(13, 7)}},
+                     0, 20});
+    cases.push_back({"edges crossing on every row",
+                     {{at(0, 0), at(20, 40), at(21, 40), at(1, 0)}, {at(20, 0), at(0, 40), at(1, 40), at(21, 0)}}, 0, 22});
+    cases.push_back({"steep and shallow slivers", {{at(5, 0), at(5.4, 30), at(5.2, 0.3)}, {at(0, 3), at(40, 3.6), at(0, 3.4)}},
+                     0, 41});
+    cases.push_back({"rings rows apart",
+                     {{at(1, 1), at(6, 1), at(6, 4), at(1, 4)},
+                      {at(2, 5), at(5, 5), at(5, 6), at(2, 6)},
+                      {at(3, 12), at(9, 12), at(6, 19)},
+                      {at(0, 40), at(4, 40), at(4, 41), at(0, 41)}},
+                     0, 10});
+    cases.push_back({"tiny", {{at(3.2, 3.2), at(3.7, 3.4), at(3.4, 3.9)}, {at(6, 6.4), at(6.9, 6.6), at(6.1, 6.7)}}, 0, 10});
+    cases.push_back({"no area", {{at(2, 2), at(9, 9), at(2, 2)}, {at(4, 1), at(4, 9)}}, 0, 10});
+    cases.push_back({"huge", {{at(-1500, -900), at(2500, -1100), at(1900, 2000), at(-1200, 1700)}}, -1000, 2000});
+    // Past the columns: wholly left of them, wholly right, across both, and along each.
+    cases.push_back({"past the columns",
+                     {{at(-30, 2), at(4, 2), at(4, 20), at(-30, 20)},
+                      {at(31, 0), at(60, 10), at(31, 20)},
+                      {at(-5, 5), at(45, 7), at(-5, 9)},
+                      {at(10, 12), at(30, 12), at(30, 17), at(10, 17)}},
+                     10, 30});
+    cases.push_back({"wholly left and right of the columns",
+                     {{at(-30, 2), at(-4, 2), at(-4, 20), at(-30, 20)}, {at(45, 0), at(60, 10), at(45, 20)}}, 0, 30});
+    cases.push_back({"left of the columns round a ring within them",
+                     {{at(-30, 1), at(-20, 1), at(-20, 20), at(-30, 20)}, {at(2, 5), at(8, 5), at(8, 9), at(2, 9)}}, 0, 12});
+    // Many rings: small random ones, crossing themselves and one another.
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> spot(0, 60), near(-4, 4);
+    ScanCase many{"many random rings", {}, 5, 55};
+    for (int k = 0; k < 60; ++k) {
+        const double cx = spot(random), cy = spot(random);
+        Ring ring;
+        for (int n = 0; n < 3 + k % 6; ++n) ring.push_back(at(cx + near(random), cy + near(random)));
+        many.rings.push_back(ring);
+    }
+    cases.push_back(many);
+    ScanCase circles{"rounded circles of many points", {}, 0, 40};
+    for (int k = 0; k < 12; ++k) {
+        Ring ring;
+        const double r = 1 + k * 1.5, cx = 20 + k % 3 * 0.3, cy = 20 + k % 4 * 0.25;
+        for (int n = 0; n < 100; ++n)
+            ring.push_back(at(std::round(cx + r * std::cos(2 * std::numbers::pi * n / 100)),
+                              std::round(cy + r * std::sin(2 * std::numbers::pi * n / 100))));
+        circles.rings.push_back(ring);
+    }
+    cases.push_back(circles);
+    return cases;
+}
+
+class EdgeScanRules : public ::testing::TestWithParam<Rule> {};
+
+// Every pixel is set once if it lies inside and never if not; the scan's lists, kept from
+// case to case, start each one afresh.
+TEST_P(EdgeScanRules, SpansHoldThePixelsInsideOnceEach) {
+    const Rule rule = GetParam();
+    plat::EdgeScan scan;
+    for (const ScanCase& c : scanTable()) {
+        const std::vector<plat::ScanEdge> edges = edgesOf(c.rings);
+        ASSERT_FALSE(edges.empty()) << c.name;
+        Coverage got = coverageOf(edges);
+        bool outsideBox = false;
+        const auto span = [&](int y, int first, int end) {
+            for (int x = first; x < end; ++x)
+                if (got.holds(x, y)) ++got(x, y);
+                else outsideBox = true;
+        };
+        scan.edges() = edges;
+        if (rule == Rule::oddEven) scan.oddEven(span);
+        else scan.nonZero(c.left, c.right, span);
+        EXPECT_FALSE(outsideBox) << c.name;
+        int wrong = 0;
+        std::ostringstream first;
+        for (int y = got.top; y < got.top + got.rows; ++y)
+            for (int x = got.left; x < got.left + got.columns; ++x) {
+                const int want = inside(edges, rule, x, y, c.left, c.right);
+                if (got(x, y) == want) continue;
+                if (wrong++ == 0) first << "(" << x << ", " << y << ") set " << got(x, y) << " times";
+            }
+        EXPECT_EQ(wrong, 0) << c.name << ": first " << first.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EdgeScanRules, ::testing::Values(Rule::oddEven, Rule::nonZero));
+
+// The two rules part on a ring that winds twice round its middle: odd-even leaves it out,
+// non-zero fills it.
+TEST(EdgeScan, RulesPartWhereARingWindsTwice) {
+    const std::vector<plat::ScanEdge> edges =
+        edgesOf({{at(10, 1), at(15.9, 19), at(0.5, 7.8), at(19.5, 7.8), at(4.1, 19)}});
+    plat::EdgeScan scan;
+    bool oddEvenMiddle = false, nonZeroMiddle = false;
+    scan.edges() = edges;
+    scan.oddEven([&](int y, int first, int end) { oddEvenMiddle |= y == 11 && first <= 10 && end > 10; });
+    scan.edges() = edges;
+    scan.nonZero(0, 20, [&](int y, int first, int end) { nonZeroMiddle |= y == 11 && first <= 10 && end > 10; });
+    EXPECT_FALSE(oddEvenMiddle);
+    EXPECT_TRUE(nonZeroMiddle);
+}
+
+}  // namespace edge_scan_test
