@@ -15,7 +15,6 @@ Region polygonRegion(const std::vector<Point>& points, const std::vector<int>& c
 // A run of pixels of row y: columns first .. last, both inside.
 struct RowSpan {
     int y = 0, first = 0, last = 0;
-    bool operator==(const RowSpan&) const = default;
 };
 
 // The pixels that Canvas::clipToPath keeps of the path of a polyPolygon of the rings (counts
@@ -24,8 +23,9 @@ struct RowSpan {
 // The lists only grow from polygon to polygon.
 class PathRegionSpans {
 public:
-    // Rings with a point beyond kRange either way, or whose edges cross more than kRows rows
-    // all told, are left to the path and its region.
+    // The toolkit's region of a ring whose edges cross some 100,000 rows all told or more
+    // loses rows at its top, and it works in int: rings with a point beyond kRange either way,
+    // or whose edges cross more than kRows rows all told, are left to the path and its region.
     static constexpr int kRange = 1 << 26, kRows = 1 << 16;
     // The spans within the box, rows from the top, each row's from the left; false, with no
     // spans, for a ring left to the path.
