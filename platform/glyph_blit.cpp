@@ -115,7 +115,9 @@ bool GlyphBlit::take(quint32 glyph, int fractionX, int fractionY, int margin, Co
 GlyphBlit::Coverage& GlyphBlit::coverageOf(quint32 glyph, int fractionX, int fractionY) {
     const std::uint64_t key = std::uint64_t(glyph) << 12 | std::uint64_t(fractionX) << 6 | std::uint64_t(fractionY);
     const auto [at, made] = kept_.try_emplace(key);
-    if (made && !take(glyph, fractionX, fractionY, kMargin, at->second)) at->second = Coverage{};
+    if (!made) return at->second;
+    if (!take(glyph, fractionX, fractionY, kMargin, at->second)) at->second = Coverage{};
+    keptBytes_ += 3 * at->second.alpha.size();  // a byte of coverage and two of lift
     return at->second;
 }
 
@@ -126,8 +128,9 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
     if ((format != QImage::Format_RGB32 && format != QImage::Format_BGR888) || image.devicePixelRatio() != 1 ||
         !raw.isValid() || raw.pixelSize() > kMostPixelSize || glyphs.size() != positions.size())
         return false;
-    if (raw_ != raw || hints_ != hints || format_ != format || kept_.size() > kMostKept) {
+    if (raw_ != raw || hints_ != hints || format_ != format || keptBytes_ > kMostKeptBytes) {
         kept_.clear();
+        keptBytes_ = 0;
         raw_ = raw;
         hints_ = hints;
         format_ = format;

@@ -24,8 +24,8 @@ public:
     // Em sizes in pixels up to which the raster engine blends glyphs from its cache; it fills
     // larger ones as outlines, blended otherwise on 24-bit pixels.
     static constexpr double kMostPixelSize = 64;
-    // Maps kept at most; the next run past them starts the store again.
-    static constexpr std::size_t kMostKept = 4096;
+    // Bytes of maps kept at most; the next run past them starts the store again.
+    static constexpr std::size_t kMostKeptBytes = std::size_t(1) << 24;
 
     // Draws the glyphs of the face at origin plus their positions, in device pixels, in the
     // opaque colour into an RGB32 or BGR888 image within the clip (none: the whole image), as
@@ -59,6 +59,7 @@ private:
     QPainter::RenderHints hints_;
     QImage::Format format_ = QImage::Format_Invalid;
     std::unordered_map<std::uint64_t, Coverage> kept_;
+    std::size_t keptBytes_ = 0;  // of the maps' coverage and lift
     QImage scratch_;
     std::vector<Placed> placed_;
 };

@@ -811,26 +811,30 @@ struct GlyphScene {
     bool hanging = false;  // from the top of its line: the baseline between pixels
 };
 
+// Faces whose ASCII text the canvas lays out from its glyphs, and two it leaves to the toolkit.
 const GlyphScene kGlyphScenes[] = {
     {"small black", "Liberation Sans", 11, false, false, true, 0x000000, {10, 40}, {}, {}, 0},
-    {"white", "DejaVu Sans", 13, true, true, true, 0xFFFFFF, {12, 50}, {}, {}, 0},
-    {"three channels apart", "Open Sans", 17, false, false, true, 0x3366CC, {5, 60}, {}, {}, 0},
+    {"white", "Liberation Sans", 13, true, false, true, 0xFFFFFF, {12, 50}, {}, {}, 0},
+    {"three channels apart", "Liberation Serif", 17, false, false, true, 0x3366CC, {5, 60}, {}, {}, 0},
     {"nearly white and black", "Liberation Serif", 23, false, true, true, 0xFE01FD, {3, 70}, {}, {}, 0},
     {"moved frame", "Liberation Sans", 15, true, false, true, 0x80FF01, {10, 40}, {}, {7, -3}, 0},
-    {"past the left edge", "DejaVu Sans", 19, false, false, true, 0x123456, {-6, 45}, {}, {}, 0},
-    {"past the top edge", "Open Sans", 30, false, false, true, 0x654321, {20, 14}, {}, {}, 0},
+    {"ink past the left edge", "Liberation Serif", 24, false, true, true, 0x123456, {1, 45}, {}, {}, 0},
+    {"points past the left edge", "Liberation Sans", 19, false, false, true, 0x123456, {-6, 45}, {}, {}, 0},
+    {"past the top edge", "Liberation Sans", 30, false, false, true, 0x654321, {20, 14}, {}, {}, 0},
     {"past the right and bottom edges", "Liberation Sans", 21, false, false, true, 0xC0C0C0, {120, 96}, {}, {}, 0},
-    {"clipped by a rectangle", "DejaVu Sans", 25, false, false, true, 0x0000FF, {8, 60}, {{30, 35, 70, 55}}, {}, 0},
+    {"clipped by a rectangle", "Liberation Sans", 25, false, false, true, 0x0000FF, {8, 60}, {{30, 35, 70, 55}}, {}, 0},
     {"clipped by two rectangles", "Liberation Serif", 20, false, false, true, 0xFF0000, {8, 60}, {{0, 0, 40, 52}, {60, 50, 160, 100}}, {}, 0},
-    {"clipped in a moved frame", "Open Sans", 16, false, false, true, 0x00A000, {6, 50}, {{25, 30, 90, 48}}, {3, 4}, 0},
-    {"largest cached glyphs", "DejaVu Sans", 64, false, false, true, 0x408020, {2, 80}, {}, {}, 0},
+    {"clipped in a moved frame", "Liberation Sans", 16, true, false, true, 0x00A000, {6, 50}, {{25, 30, 90, 48}}, {3, 4}, 0},
+    {"largest cached glyphs", "Liberation Sans", 64, false, false, true, 0x408020, {2, 80}, {}, {}, 0},
     {"glyphs filled as outlines", "Liberation Sans", 72, false, false, true, 0x204080, {2, 90}, {}, {}, 0},
     {"without antialiasing", "Liberation Sans", 18, false, false, false, 0x804020, {10, 50}, {}, {}, 0},
-    {"turned", "DejaVu Sans", 18, false, false, true, 0x000000, {30, 80}, {}, {}, 30},
-    {"turned in a moved frame", "Open Sans", 15, false, false, true, 0x2040FF, {40, 70}, {}, {5, 5}, -15},
+    {"turned", "Liberation Sans", 18, false, false, true, 0x000000, {30, 80}, {}, {}, 30},
+    {"turned in a moved frame", "Liberation Serif", 15, false, false, true, 0x2040FF, {40, 70}, {}, {5, 5}, -15},
     {"hanging", "Liberation Sans", 13, false, false, true, 0x000000, {10, 20}, {}, {}, 0, true},
-    {"hanging in a moved frame", "DejaVu Sans", 22, false, true, true, 0x3366CC, {4, 30}, {}, {2, 1}, 0, true},
-    {"hanging, clipped", "Open Sans", 19, true, false, true, 0xFF8000, {4, 30}, {{0, 40, 160, 50}}, {}, 0, true},
+    {"hanging in a moved frame", "Liberation Serif", 22, false, true, true, 0x3366CC, {4, 30}, {}, {2, 1}, 0, true},
+    {"hanging, clipped", "Liberation Sans", 19, true, false, true, 0xFF8000, {4, 30}, {{0, 40, 160, 50}}, {}, 0, true},
+    {"a face shaped by the toolkit", "DejaVu Sans", 17, false, false, true, 0x3366CC, {5, 60}, {}, {}, 0},
+    {"another face shaped by the toolkit", "Open Sans", 20, false, false, true, 0xFF00FF, {5, 60}, {{20, 0, 100, 100}}, {}, 0},
 };
 
 }  // namespace
@@ -889,4 +893,44 @@ TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
                 EXPECT_EQ(differing, 0);
                 EXPECT_GT(inked, 0);
             }
+}
+
+// Text after text on one canvas, the glyphs' maps kept from one to the next, in colours taken
+// in turn and overlapping one another, leaves the pixels of the toolkit's painter drawing them
+// in the same order.
+TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
+    constexpr int kWidth = 200, kHeight = 120;
+    const plat::testing::PeerFace face{"Liberation Sans", 12};
+    const std::uint32_t colours[] = {0x000000, 0x3366CC, 0xFFFFFF};
+    for (const bool bits24 : {false, true}) {
+        SCOPED_TRACE(bits24 ? "24-bit" : "32-bit");
+        plat::Bitmap bitmap(kWidth, kHeight);
+        bitmap.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+        plat::testing::PeerPicture peer{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight)};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t p = patternAt(x, y);
+                peer.pixels[std::size_t(y) * kWidth + std::size_t(x)] = p;
+                bitmap.setPixel(x, y, int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF)));
+            }
+        plat::Canvas canvas(bitmap);
+        canvas.setFont(fontOf(face, face.emPixels));
+        canvas.setOpaqueText(false);
+        canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+        for (int i = 0; i < 30; ++i) {
+            const std::string text = std::to_string(i * 3037 % 100000) + (i % 4 == 0 ? " Wa" : "");
+            const plat::Point at{(i * 37) % 170, 12 + (i * 23) % 105};
+            const std::uint32_t c = colours[i % 3];
+            canvas.setFontColour(int((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
+            canvas.textOut(at.x, at.y, text);
+            plat::testing::painterTextOn(peer, {face, true, c, bits24, {}, {}, 0, false}, at, text);
+        }
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t p = peer.pixels[std::size_t(y) * kWidth + std::size_t(x)];
+                differing += canvas.pixel(x, y) != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
