@@ -180,8 +180,10 @@ plat::Rect TcaptionDraw::drawText(const TdrawContext& dc, plat::Canvas& canvas, 
         drawn = moved(text.extent(), trans_.lastx, trans_.lasty);
         trans_.clear();
     } else {
-        text.Draw(dc, &canvas, {{(box.left + box.right) / 2, (box.top + box.bottom) / 2}}, h, 0, 0, 0, value, nullptr,
-                  nullptr, 0, {}, !drawing);
+        // Drawn again from the measure of one line in place.
+        const TPoint at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        if (!drawing || several || !text.redraw(dc, canvas, at, h, value))
+            text.Draw(dc, &canvas, {at}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, !drawing);
         drawn = text.extent();
     }
     text.list = nullptr;

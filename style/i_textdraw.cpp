@@ -120,11 +120,8 @@ bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, int x, int y,
     return Draw(dc, &canvas, Tpoints{{x, y}}, TextHeight, kCentre, 0, 0, value, nullptr, pbox, 0, {}, false);
 }
 
-bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify,
-                     int vjustify, double rotation, const std::string& value, const Tview* view,
-                     const plat::Rect* pbox, double maxgap, const Txyvalues& original, bool justExtent) {
-    if (!canvas || a.empty()) return false;
-    plat::Canvas& c = *canvas;
+template <class F>
+bool TtextDraw::framed(plat::Canvas& c, int TextHeight, F draw) {
     const plat::Font oldFont = c.font();
     const int oldExtra = c.characterExtra();
     // Selection and a one-off outline last for this draw only.
@@ -136,15 +133,7 @@ bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints
         colour = kYellow;
     }
     const int h = roundEven(percentsize * TextHeight / 100.0);
-    if (hjustify == kStretched && a.size() >= 2 && view && utf8ToCodePoints(value).size() >= 2 &&
-        pathLength(original) > 0) {
-        drawCurved(dc, c, h, TextHeight, vjustify, value, *view, maxgap, original, justExtent);
-    } else {
-        // A stretched text of one character, or along a path of no length, stands straight
-        // from the path's start.
-        if (hjustify == kStretched) hjustify = kLeft;
-        drawStraight(dc, c, a, h, hjustify, vjustify, rotation, value, pbox, maxgap, justExtent);
-    }
+    draw(h);
     c.setFont(oldFont);
     c.setCharacterExtra(oldExtra);
     colour = ownColour;
@@ -152,6 +141,54 @@ bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints
     outline = ownOutline;
     outlinePixelwidth = 0;
     return h >= 4;
+}
+
+bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify,
+                     int vjustify, double rotation, const std::string& value, const Tview* view,
+                     const plat::Rect* pbox, double maxgap, const Txyvalues& original, bool justExtent) {
+    if (!canvas || a.empty()) return false;
+    plat::Canvas& c = *canvas;
+    measured_.valid = false;
+    return framed(c, TextHeight, [&](int h) {
+        if (hjustify == kStretched && a.size() >= 2 && view && utf8ToCodePoints(value).size() >= 2 &&
+            pathLength(original) > 0) {
+            drawCurved(dc, c, h, TextHeight, vjustify, value, *view, maxgap, original, justExtent);
+            return;
+        }
+        // A stretched text of one character, or along a path of no length, stands straight
+        // from the path's start.
+        if (hjustify == kStretched) hjustify = kLeft;
+        drawStraight(dc, c, a, h, hjustify, vjustify, rotation, value, pbox, maxgap, justExtent);
+        if (measured_.valid) {
+            measured_.textHeight = TextHeight;
+            measured_.percentsize = percentsize;
+        }
+    });
+}
+
+bool TtextDraw::redraw(const TdrawContext& dc, plat::Canvas& c, TPoint at, int TextHeight, const std::string& value) {
+    const Measured& m = measured_;
+    if (!m.valid || m.textHeight != TextHeight || m.percentsize != percentsize || m.value != value ||
+        (list && !list->empty()) || m.font != font || m.bold != bold || m.italic != italic ||
+        m.underline != underline || m.ppi != c.pixelsPerInch() || m.extra != c.characterExtra())
+        return false;
+    measured_.valid = false;
+    framed(c, TextHeight, [&](int h) {
+        // As drawStraight lays out the line, from what the measure worked out.
+        if (!isTextObject) opacity = 100;
+        if (outline || outlinePixelwidth > 0) {
+            outline = true;
+            outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
+        }
+        setFont(c, m.fontHeight, 0);
+        c.setOpaqueText(false);
+        fextent = {};
+        c.setTextAlign(plat::taBaseline | plat::taLeft);
+        Line line{value, movedPixel(at.x, m.dx), movedPixel(at.y, m.dy), {}};
+        drawLine(*dc.blend, c, line, nullptr, false);
+        c.setPen(plat::solidPen(0));
+    });
+    return true;
 }
 
 double TtextDraw::pathLength(const Txyvalues& original) {
@@ -224,10 +261,13 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
             X = width / 2;
         else if (hjustify == kRight)
             X = width;
-        Line line{s, movedPixel(a[0].x, -(X * C + B * S)), movedPixel(a[0].y, B * C - X * S), {}};
+        const double dx = -(X * C + B * S), dy = B * C - X * S;
+        Line line{s, movedPixel(a[0].x, dx), movedPixel(a[0].y, dy), {}};
         if (rotation != 0) setFont(c, F, rotation);
         drawLine(*dc.blend, c, line, pbox, justExtent);
         if (rotation != 0) setFont(c, F, 0);
+        if (justExtent && n == 1 && rotation == 0 && maxgap == 0)
+            measured_ = {true, s, font, bold, italic, underline, 0, 0, c.pixelsPerInch(), c.characterExtra(), F, dx, dy};
     }
     c.setPen(plat::solidPen(0));
 }

@@ -54,6 +54,11 @@ public:
     bool Draw(plat::Canvas* canvas, const Tpoints& a, int TextHeight, int hjustify, int vjustify, double rotation,
               const std::string& value, Tview* view, const plat::Rect* pbox, double maxgap,
               const Txyvalues& original, bool justExtent);
+    // The one upright line of straight text the latest Draw measured, drawn with the anchor
+    // at `at` as Draw with that measure's arguments would draw it there; false, with nothing
+    // drawn, when the latest Draw was no such measure or the value, the height, the font or
+    // the canvas's resolution or letter spacing differ.
+    bool redraw(const TdrawContext& dc, plat::Canvas& canvas, TPoint at, int TextHeight, const std::string& value);
     // Centred both ways on (x, y), upright.
     bool Draw(const TdrawContext& dc, plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
               const plat::Rect* pbox = nullptr);
@@ -93,6 +98,21 @@ public:
 private:
     struct Line;
     struct Placed;
+    // What a measure of one upright line keeps for redraw: the line's shift from the anchor,
+    // its font height and what the layout was worked out from.
+    struct Measured {
+        bool valid = false;
+        std::string value, font;
+        bool bold = false, italic = false, underline = false;
+        int textHeight = 0, percentsize = 0, ppi = 0, extra = 0, fontHeight = 0;
+        double dx = 0, dy = 0;
+    };
+
+    // Draw's frame round a drawer: the canvas's font and letter spacing put back, the
+    // selection's colours and a one-off outline for this draw alone; true for a scaled height
+    // of 4 pixels or more.
+    template <class F>
+    bool framed(plat::Canvas& c, int TextHeight, F draw);
 
     void drawStraight(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, int h, int hjustify,
                       int vjustify, double rotation, const std::string& value, const plat::Rect* pbox, double maxgap,
@@ -124,6 +144,7 @@ private:
         int visual = -1, ppi = 0, height = 0;
     };
     FontHeight lastHeight_;
+    Measured measured_;
 
     plat::Rect fextent;
     plat::Bitmap temp;  // the background saved under a halo or translucent text

@@ -1,18 +1,22 @@
 // The text drawer: the height rule and the mark of tiny text, the placement of blocks by
 // vertical justification, turned text, opacity and halos, one-character stretched labels,
-// text along a path with limited gaps, and measuring that leaves the pixels alone.
+// text along a path with limited gaps, measuring that leaves the pixels alone, and a measured
+// line drawn again elsewhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/testing/colours.h"
+#include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
 #include "style/i_textdraw.h"
@@ -369,4 +373,117 @@ TEST_F(CurvedText, HalosRingTheCharactersAlongThePath) {
     along("ABC", 20, 220, 0);
     EXPECT_GT(count(0xFFFFFF), 50);
     EXPECT_GT(count(kRed), 20);
+}
+
+// Measuring one line and drawing it again with the anchor elsewhere gives what drawing it
+// there gives: the pixels, the extent, the answer and the drawer's state after, with halos,
+// translucency, highlights, outlines and the selection, and at the edge of the pixel range.
+TEST_F(TextDraw, ARedrawOfAMeasuredLineIsTheDrawAtItsAnchor) {
+    struct Case {
+        const char* what;
+        std::string value;
+        int height, effect = 0, opacity = 100;
+        bool textObject = false, highlit = false, outline = false, selected = false;
+        TPoint at{kW / 2 + 37, kH / 2 - 11};
+    } cases[] = {
+        {"plain", "Hello", 20},
+        {"soft halo", "Hg 42", 26, 1},
+        {"translucent with a hard halo", "Wq", 40, 4, 60, true},
+        {"translucent text object", "Ab", 30, 0, 40, true},
+        {"highlit", "HH", 24, 0, 100, false, true},
+        {"outlined", "Mx", 30, 0, 100, false, false, true},
+        {"selected", "Sel", 22, 0, 100, false, false, false, true},
+        {"same place", "Same", 18, 0, 100, false, false, false, false, {kW / 2, kH / 2}},
+        {"over the left edge", "Edge", 28, 0, 100, false, false, false, false, {3, 12}},
+        {"far off the range", "Far", 20, 0, 100, false, false, false, false, {std::numeric_limits<int>::max() - 4, 40}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> pixels[2];
+        plat::Rect extent[2];
+        bool answer[2] = {}, outlineAfter[2] = {};
+        TColor colourAfter[2] = {};
+        // Drawn first once more: the first halo a process draws differs from later ones in a
+        // few pixels.
+        for (const int way : {0, 0, 1}) {
+            const bool again = way == 1;
+            pixels[again].clear();
+            bm.fill(kRed);
+            TtextDraw text;  // each way from a new drawer: a halo's saved background stays in it
+            text.font = "Arial";
+            text.effect = c.effect;
+            text.opacity = c.opacity;
+            text.isTextObject = c.textObject;
+            text.highlit = c.highlit;
+            text.outline = c.outline;
+            text.outlinecolour = 0xFF0000;
+            text.selected = c.selected;
+            plat::Canvas canvas(bm);
+            const TdrawContext dc = styleman->drawContext();
+            text.Draw(dc, &canvas, {{kW / 2, kH / 2}}, c.height, 0, 0, 0, c.value, nullptr, nullptr, 0, {}, true);
+            answer[again] = again ? text.redraw(dc, canvas, c.at, c.height, c.value)
+                                  : text.Draw(dc, &canvas, {c.at}, c.height, 0, 0, 0, c.value, nullptr, nullptr, 0,
+                                              {}, false);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) pixels[again].push_back(bm.pixel(x, y));
+            extent[again] = text.extent();
+            outlineAfter[again] = text.outline;
+            colourAfter[again] = text.colour;
+        }
+        EXPECT_TRUE(answer[0] && answer[1]) << c.what;
+        EXPECT_EQ(pixels[1], pixels[0]) << c.what;
+        EXPECT_EQ(extent[1], extent[0]) << c.what;
+        EXPECT_EQ(outlineAfter[1], outlineAfter[0]) << c.what;
+        EXPECT_EQ(colourAfter[1], colourAfter[0]) << c.what;
+    }
+}
+
+// A redraw follows a measure of one upright line alone, and of that value and height with
+// that face and letter spacing; otherwise it draws nothing.
+TEST_F(TextDraw, ARedrawRefusesWhatTheLatestMeasureDidNotLayOut) {
+    TStringList two;
+    two.setText("One\r\nTwo");
+    struct Case {
+        const char* what;
+        std::function<void(TtextDraw&, plat::Canvas&)> before;
+        int height = 20;
+        std::string value = "Hello";
+    } cases[] = {
+        {"nothing measured", [](TtextDraw&, plat::Canvas&) {}},
+        {"drawn, not measured",
+         [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, false); }},
+        {"two lines measured",
+         [&two](TtextDraw& t, plat::Canvas& cv) {
+             t.list = &two;
+             t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "", nullptr, nullptr, 0, {}, true);
+             t.list = nullptr;
+         }, 20, "One"},
+        {"turned",
+         [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0.3, "Hello", nullptr, nullptr, 0, {}, true); }},
+        {"spaced out",
+         [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 30, {}, true); }},
+        {"too small to read",
+         [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 3, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, true); },
+         3},
+        {"another height", [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, true); }, 21},
+        {"another value", [](TtextDraw& t, plat::Canvas& cv) { t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, true); }, 20, "World"},
+        {"another face",
+         [](TtextDraw& t, plat::Canvas& cv) {
+             t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, true);
+             t.bold = true;
+         }},
+        {"the canvas spaced out",
+         [](TtextDraw& t, plat::Canvas& cv) {
+             t.Draw(&cv, {{40, 40}}, 20, 0, 0, 0, "Hello", nullptr, nullptr, 0, {}, true);
+             cv.setCharacterExtra(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        TtextDraw fresh;
+        fresh.font = "Arial";
+        plat::Canvas canvas(bm);
+        c.before(fresh, canvas);
+        const int before = inked();
+        EXPECT_FALSE(fresh.redraw(styleman->drawContext(), canvas, {120, 90}, c.height, c.value)) << c.what;
+        EXPECT_EQ(inked(), before) << c.what;
+    }
 }
