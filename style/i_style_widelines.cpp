@@ -347,6 +347,11 @@ void TwideLines::setHeldStamps() {
 }
 
 void TwideLines::cut(const plat::Point& at, const Stamp& s) {
+    // Most stamps cut are of lines that wander off the image: wholly above, below or beside
+    // the clip, they set nothing.
+    const long long top = 0LL + at.y + s.top, bottom = 0LL + at.y + s.bottom;
+    if (bottom < clip_.top() || top > clip_.bottom()) return;
+    if (clip_.oneRect() && (0LL + at.x + s.right < clip_.left() || 0LL + at.x + s.left > clip_.right())) return;
     const Run* run = shapes_->runs.data() + s.first;
     for (const Run* const end = run + s.count; run != end; ++run) {
         const long long y = 0LL + at.y + run->row;
