@@ -5,7 +5,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace plat {
 
@@ -139,15 +138,15 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
     placed_.clear();
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const double x = (origin.x() + positions[i].x()) * 64, y = (origin.y() + positions[i].y()) * 64;
-        if (!(x >= 0 && y >= 0 && x < kMostPoint * 64 && y < kMostPoint * 64) || x != std::floor(x) ||
-            y != std::floor(y))
-            return false;
+        if (!(x >= 0 && y >= 0 && x < kMostPoint * 64 && y < kMostPoint * 64)) return false;
+        // Whole 64ths: the point cut to them is the point itself.
         const auto px = static_cast<std::int64_t>(x), py = static_cast<std::int64_t>(y);
+        if (double(px) != x || double(py) != y) return false;
         Coverage& coverage = coverageOf(glyphs[i], int(px & 63), int(py & 63));
         if (!coverage.usable) return false;
         placed_.push_back({&coverage, QPoint(int(px >> 6), int(py >> 6)), {}});
     }
-    // The glyphs' boxes and the run's.
+    // The glyphs' boxes; a run wholly off the surface is done.
     QRect reach;
     for (Placed& p : placed_) {
         const Coverage& c = *p.coverage;
@@ -155,20 +154,10 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
         reach |= p.box;
     }
     const QRect surface = image.rect();
-    const QRect inside = reach & surface;
-    if (inside.isEmpty()) return true;
+    if (!reach.intersects(surface)) return true;
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const bool wide = format == QImage::Format_RGB32;
-    const int bytes = wide ? 4 : 3;
-    // The run's rows lie far apart in memory: asking for all of them first lets their
-    // fetches overlap.
-    constexpr int kLine = 64;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const std::uint8_t* row = bits + y * stride;
-        for (int x = bytes * inside.left(); x < bytes * (inside.right() + 1); x += kLine) __builtin_prefetch(row + x, 1);
-        __builtin_prefetch(row + bytes * (inside.right() + 1) - 1, 1);
-    }
     const auto blend = [&](const QRect& box, Coverage& coverage) {
         lift(coverage, colour);
         const auto blendPiece = [&](const QRect& piece) {
