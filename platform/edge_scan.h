@@ -63,11 +63,7 @@ private:
     template <class Row>
     void scan(Row&& row) {
         if (edges_.empty()) return;
-        // By top, then x: the edges a row starts come in order.
-        std::sort(edges_.begin(), edges_.end(),
-                  [](const ScanEdge& l, const ScanEdge& r) { return l.top < r.top || (l.top == r.top && l.x < r.x); });
-        int bottom = edges_[0].bottom;
-        for (const ScanEdge& e : edges_) bottom = std::max(bottom, e.bottom);
+        const int bottom = sortByTop();
         if (active_.size() < edges_.size()) active_.resize(edges_.size());
         ScanEdge** const active = active_.data();
         ScanEdge* next = edges_.data();
@@ -101,6 +97,24 @@ private:
         return kept;
     }
 
+    // The edges in order of top, those of one top in the order they came, counted into
+    // place; the last bottom.
+    int sortByTop() {
+        int top = edges_[0].top, lastTop = top, bottom = edges_[0].bottom;
+        for (const ScanEdge& e : edges_) {
+            top = std::min(top, e.top);
+            lastTop = std::max(lastTop, e.top);
+            bottom = std::max(bottom, e.bottom);
+        }
+        starts_.assign(std::size_t(lastTop - top) + 2, 0);
+        for (const ScanEdge& e : edges_) ++starts_[std::size_t(e.top - top) + 1];
+        for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+        sorted_.resize(edges_.size());
+        for (const ScanEdge& e : edges_) sorted_[starts_[std::size_t(e.top - top)]++] = e;
+        edges_.swap(sorted_);
+        return bottom;
+    }
+
     // Edges whose pixel x stays at or beyond right on all their rows dropped; those at or
     // before left made upright, at the least x.
     void foldOutside(int left, int right) {
@@ -121,8 +135,9 @@ private:
         edges_.resize(kept);
     }
 
-    std::vector<ScanEdge> edges_;
+    std::vector<ScanEdge> edges_, sorted_;
     std::vector<ScanEdge*> active_;
+    std::vector<std::size_t> starts_;  // by top: where the edges of each go
 };
 
 }  // namespace plat

@@ -102,21 +102,27 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
 }
 
 void WideStroke::side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent) {
-    const auto at = [&](std::size_t i) { return points[forwards ? i : count - 1 - i]; };
-    Point prev = at(0);
+    const std::ptrdiff_t step = forwards ? 1 : -1;
+    const Point* p = forwards ? points : points + count - 1;
+    Point prev = *p;
+    if (forwards) normals_.clear();
+    std::size_t segment = normals_.size();
     bool first = true;
     for (std::size_t i = 1; i < count; ++i) {
-        const Point e = at(i);
+        p += step;
+        const Point e = *p;
+        if (e == prev) continue;
         const double x1 = prev.x, y1 = prev.y, x2 = e.x, y2 = e.y;
-        if (x1 == x2 && y1 == y2) continue;
-        // The normal, (dy, -dx) from the start, set to half the width.
-        double nx = x1 + (y2 - y1), ny = y1 + -(x2 - x1);
-        const double ndx = nx - x1, ndy = ny - y1, length = std::hypot(ndx, ndy);
-        if (length > 0) {
-            nx = x1 + half_ * (ndx / length);
-            ny = y1 + half_ * (ndy / length);
+        // The normal, (dy, -dx), of length one; going back, the same turned round.
+        QPointF unit;
+        if (forwards) {
+            const double ndx = y2 - y1, ndy = -(x2 - x1), length = std::hypot(ndx, ndy);
+            unit = QPointF(ndx / length, ndy / length);
+            normals_.push_back(unit);
+        } else {
+            unit = -normals_[--segment];
         }
-        const double tx = nx - x1, ty = ny - y1;
+        const double tx = (x1 + half_ * unit.x()) - x1, ty = (y1 + half_ * unit.y()) - y1;
         const QLineF line(x1 + tx, y1 + ty, x2 + tx, y2 + ty);
         if (first) {
             if (capFirst) join(QPointF(x1, y1), line, Join::flat);

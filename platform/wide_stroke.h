@@ -37,13 +37,15 @@ public:
 
 private:
     enum class Join { flat, mitre };
-    // One side of the polyline, forwards or backwards, its first end flat if capFirst.
+    // One side of the polyline, forwards or backwards, its first end flat if capFirst;
+    // forwards, each segment's unit normal kept for the way back.
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     void join(QPointF focal, const QLineF& next, Join kind);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
 
     double half_ = 0, mitreLimit_ = 0;
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
+    std::vector<QPointF> normals_;  // each segment's, those of no length left out
     EdgeScan scan_;
 };
 
