@@ -246,13 +246,20 @@ QImage* imageOf(const Canvas::Impl& impl) { return impl.image; }
 // Sides up to which 16.16 pixel coordinates fit in 32 bits.
 constexpr int kMostDirectSide = 32767;
 
+// The painter maps user coordinates to device ones unchanged; the product of the world and
+// view transforms is worked out only when the view's is on.
+bool untransformed(const QPainter& painter) {
+    if (!painter.viewTransformEnabled()) return painter.worldTransform().isIdentity();
+    return painter.combinedTransform().isIdentity();
+}
+
 // Plain painting, untransformed, of an image whose pixels are numbered in 16.16 coordinates.
 bool plainPainting(const Canvas::Impl& impl) {
     const QImage* image = imageOf(impl);
     if (!image || impl.invert || impl.recordingPath) return false;
     const QPainter& painter = *impl.painter;
     return painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1 &&
-           !painter.testRenderHint(QPainter::Antialiasing) && painter.combinedTransform().isIdentity() &&
+           !painter.testRenderHint(QPainter::Antialiasing) && untransformed(painter) &&
            image->devicePixelRatio() == 1 && image->width() <= kMostDirectSide && image->height() <= kMostDirectSide;
 }
 

@@ -180,9 +180,9 @@ plat::Rect TcaptionDraw::drawText(const TdrawContext& dc, plat::Canvas& canvas, 
         drawn = moved(text.extent(), trans_.lastx, trans_.lasty);
         trans_.clear();
     } else {
-        // Drawn again from the measure of one line in place.
+        // Drawn again from the measure of one line in place; a panel's box is the caption's.
         const TPoint at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-        if (!drawing || several || !text.redraw(dc, canvas, at, h, value))
+        if (!drawing || several || !text.redraw(dc, canvas, at, h, value, panel_.backType == TrectPanel::kNone))
             text.Draw(dc, &canvas, {at}, h, 0, 0, 0, value, nullptr, nullptr, 0, {}, !drawing);
         drawn = text.extent();
     }

@@ -71,7 +71,8 @@ private:
     plat::Rect symbolOnly(const TdrawContext& dc, plat::Canvas& canvas, int xi, int yi, bool drawing);
     // The shift of the box by the location rule.
     plat::Point offset(const plat::Rect& box, double offsety, double offsetpercent) const;
-    // The text centred in the box, turned by R; its extent on the canvas.
+    // The text centred in the box, turned by R; its extent on the canvas, which may be left
+    // empty for a caption on a panel (the panel's box is the caption's).
     plat::Rect drawText(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double R, bool drawing);
     bool hasSymbol() const { return !symbol_.symbolType.empty() && symbol_.symbolType != "none"; }
 

@@ -166,7 +166,8 @@ bool TtextDraw::Draw(const TdrawContext& dc, plat::Canvas* canvas, const Tpoints
     });
 }
 
-bool TtextDraw::redraw(const TdrawContext& dc, plat::Canvas& c, TPoint at, int TextHeight, const std::string& value) {
+bool TtextDraw::redraw(const TdrawContext& dc, plat::Canvas& c, TPoint at, int TextHeight, const std::string& value,
+                       bool withExtent) {
     const Measured& m = measured_;
     if (!m.valid || m.textHeight != TextHeight || m.percentsize != percentsize || m.value != value ||
         (list && !list->empty()) || m.font != font || m.bold != bold || m.italic != italic ||
@@ -185,7 +186,7 @@ bool TtextDraw::redraw(const TdrawContext& dc, plat::Canvas& c, TPoint at, int T
         fextent = {};
         c.setTextAlign(plat::taBaseline | plat::taLeft);
         Line line{value, movedPixel(at.x, m.dx), movedPixel(at.y, m.dy), {}};
-        drawLine(*dc.blend, c, line, nullptr, false);
+        drawLine(*dc.blend, c, line, nullptr, false, withExtent);
         c.setPen(plat::solidPen(0));
     });
     return true;
@@ -264,7 +265,7 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
         const double dx = -(X * C + B * S), dy = B * C - X * S;
         Line line{s, movedPixel(a[0].x, dx), movedPixel(a[0].y, dy), {}};
         if (rotation != 0) setFont(c, F, rotation);
-        drawLine(*dc.blend, c, line, pbox, justExtent);
+        drawLine(*dc.blend, c, line, pbox, justExtent, true);
         if (rotation != 0) setFont(c, F, 0);
         if (justExtent && n == 1 && rotation == 0 && maxgap == 0)
             measured_ = {true, s, font, bold, italic, underline, 0, 0, c.pixelsPerInch(), c.characterExtra(), F, dx, dy};
@@ -291,14 +292,19 @@ int TtextDraw::blockShift(plat::Canvas& c, const std::vector<std::string>& lines
     return most;
 }
 
-void TtextDraw::drawLine(Tblend& blend, plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent) {
-    line.device = c.textInkBox(line.x, line.y, line.s).value_or(plat::Rect{line.x, line.y, line.x, line.y});
-    const plat::Transform frame = c.worldTransform();
-    const int sx = roundEven(frame.dx), sy = roundEven(frame.dy);
-    const plat::Rect box{line.device.left - sx, line.device.top - sy, line.device.right - sx, line.device.bottom - sy};
-    fextent = unite(fextent, box);
+void TtextDraw::drawLine(Tblend& blend, plat::Canvas& c, Line& line, const plat::Rect* pbox, bool justExtent,
+                         bool withExtent) {
+    const bool special = !justExtent && ((opacity > 0 && opacity < 100) || effect != 0);
+    if (withExtent || special)
+        line.device = c.textInkBox(line.x, line.y, line.s).value_or(plat::Rect{line.x, line.y, line.x, line.y});
+    if (withExtent) {
+        const plat::Transform frame = c.worldTransform();
+        const int sx = roundEven(frame.dx), sy = roundEven(frame.dy);
+        const plat::Rect box{line.device.left - sx, line.device.top - sy, line.device.right - sx,
+                             line.device.bottom - sy};
+        fextent = unite(fextent, box);
+    }
     if (justExtent) return;
-    const bool special = (opacity > 0 && opacity < 100) || effect != 0;
     plat::Rect area = line.device;
     if (special) {
         if (pbox) area = intersect(area, *pbox);

@@ -57,8 +57,10 @@ public:
     // The one upright line of straight text the latest Draw measured, drawn with the anchor
     // at `at` as Draw with that measure's arguments would draw it there; false, with nothing
     // drawn, when the latest Draw was no such measure or the value, the height, the font or
-    // the canvas's resolution or letter spacing differ.
-    bool redraw(const TdrawContext& dc, plat::Canvas& canvas, TPoint at, int TextHeight, const std::string& value);
+    // the canvas's resolution or letter spacing differ. Without withExtent the extent is
+    // left empty, and a line of neither halo nor translucency is not measured again.
+    bool redraw(const TdrawContext& dc, plat::Canvas& canvas, TPoint at, int TextHeight, const std::string& value,
+                bool withExtent = true);
     // Centred both ways on (x, y), upright.
     bool Draw(const TdrawContext& dc, plat::Canvas& canvas, int x, int y, int TextHeight, const std::string& value,
               const plat::Rect* pbox = nullptr);
@@ -124,7 +126,10 @@ private:
                       const std::string& value, bool justExtent);
     // How far every line of a block moves left (0: each line by the justification).
     int blockShift(plat::Canvas& canvas, const std::vector<std::string>& lines, int hjustify, bool centred) const;
-    void drawLine(Tblend& blend, plat::Canvas& canvas, Line& line, const plat::Rect* pbox, bool justExtent);
+    // The line's ink box goes into the extent with withExtent; it is found for a halo or
+    // translucency either way.
+    void drawLine(Tblend& blend, plat::Canvas& canvas, Line& line, const plat::Rect* pbox, bool justExtent,
+                  bool withExtent);
     // The halo of the effect around what drawText draws, inside area (device pixels), whose
     // background is saved in temp.
     void drawHalo(Tblend& blend, plat::Canvas& canvas, const plat::Rect& area, const std::function<void()>& drawText);

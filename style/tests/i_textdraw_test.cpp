@@ -377,7 +377,8 @@ TEST_F(CurvedText, HalosRingTheCharactersAlongThePath) {
 
 // Measuring one line and drawing it again with the anchor elsewhere gives what drawing it
 // there gives: the pixels, the extent, the answer and the drawer's state after, with halos,
-// translucency, highlights, outlines and the selection, and at the edge of the pixel range.
+// translucency, highlights, outlines and the selection, and at the edge of the pixel range;
+// without the extent, the same pixels and an empty extent.
 TEST_F(TextDraw, ARedrawOfAMeasuredLineIsTheDrawAtItsAnchor) {
     struct Case {
         const char* what;
@@ -398,15 +399,14 @@ TEST_F(TextDraw, ARedrawOfAMeasuredLineIsTheDrawAtItsAnchor) {
         {"far off the range", "Far", 20, 0, 100, false, false, false, false, {std::numeric_limits<int>::max() - 4, 40}},
     };
     for (const Case& c : cases) {
-        std::vector<int> pixels[2];
-        plat::Rect extent[2];
-        bool answer[2] = {}, outlineAfter[2] = {};
-        TColor colourAfter[2] = {};
+        std::vector<int> pixels[3];
+        plat::Rect extent[3];
+        bool answer[3] = {}, outlineAfter[3] = {};
+        TColor colourAfter[3] = {};
         // Drawn first once more: the first halo a process draws differs from later ones in a
         // few pixels.
-        for (const int way : {0, 0, 1}) {
-            const bool again = way == 1;
-            pixels[again].clear();
+        for (const int way : {0, 0, 1, 2}) {
+            pixels[way].clear();
             bm.fill(kRed);
             TtextDraw text;  // each way from a new drawer: a halo's saved background stays in it
             text.font = "Arial";
@@ -420,20 +420,23 @@ TEST_F(TextDraw, ARedrawOfAMeasuredLineIsTheDrawAtItsAnchor) {
             plat::Canvas canvas(bm);
             const TdrawContext dc = styleman->drawContext();
             text.Draw(dc, &canvas, {{kW / 2, kH / 2}}, c.height, 0, 0, 0, c.value, nullptr, nullptr, 0, {}, true);
-            answer[again] = again ? text.redraw(dc, canvas, c.at, c.height, c.value)
+            answer[way] = way > 0 ? text.redraw(dc, canvas, c.at, c.height, c.value, way == 1)
                                   : text.Draw(dc, &canvas, {c.at}, c.height, 0, 0, 0, c.value, nullptr, nullptr, 0,
                                               {}, false);
             for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) pixels[again].push_back(bm.pixel(x, y));
-            extent[again] = text.extent();
-            outlineAfter[again] = text.outline;
-            colourAfter[again] = text.colour;
+                for (int x = 0; x < kW; ++x) pixels[way].push_back(bm.pixel(x, y));
+            extent[way] = text.extent();
+            outlineAfter[way] = text.outline;
+            colourAfter[way] = text.colour;
         }
-        EXPECT_TRUE(answer[0] && answer[1]) << c.what;
-        EXPECT_EQ(pixels[1], pixels[0]) << c.what;
+        for (const int way : {1, 2}) {
+            EXPECT_TRUE(answer[0] && answer[way]) << c.what << " " << way;
+            EXPECT_EQ(pixels[way], pixels[0]) << c.what << " " << way;
+            EXPECT_EQ(outlineAfter[way], outlineAfter[0]) << c.what << " " << way;
+            EXPECT_EQ(colourAfter[way], colourAfter[0]) << c.what << " " << way;
+        }
         EXPECT_EQ(extent[1], extent[0]) << c.what;
-        EXPECT_EQ(outlineAfter[1], outlineAfter[0]) << c.what;
-        EXPECT_EQ(colourAfter[1], colourAfter[0]) << c.what;
+        EXPECT_EQ(extent[2], plat::Rect{}) << c.what;
     }
 }
 
