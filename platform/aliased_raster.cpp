@@ -248,13 +248,18 @@ bool AxisStroke::plan(const Point* points, std::size_t count, int width) {
     rects_.clear();
     box_ = QRect();
     if (count < 2 || width < 2 || width > kMostAxisCoordinate) return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (points[i].x < -kMostAxisCoordinate || points[i].x > kMostAxisCoordinate ||
-            points[i].y < -kMostAxisCoordinate || points[i].y > kMostAxisCoordinate)
-            return false;
+    const auto within = [](Point p) {
+        return p.x >= -kMostAxisCoordinate && p.x <= kMostAxisCoordinate && p.y >= -kMostAxisCoordinate &&
+               p.y <= kMostAxisCoordinate;
+    };
     const auto heading = [&](std::size_t i) { return headingOf(points[i], points[i + 1]); };
-    for (std::size_t i = 0; i + 1 < count; ++i)
-        if (heading(i) == nowhere || (i > 0 && (heading(i) - heading(i - 1) + 4) % 4 == 2)) return false;
+    if (!within(points[0])) return false;
+    Heading before = nowhere;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const Heading h = heading(i);
+        if (!within(points[i + 1]) || h == nowhere || (i > 0 && (h - before + 4) % 4 == 2)) return false;
+        before = h;
+    }
     const std::size_t segments = count - 1;
     // Coordinates doubled, so that half the width is whole.
     for (std::size_t i = 0; i < segments; ++i) {

@@ -76,9 +76,11 @@ void addEdge(std::vector<ScanEdge>& edges, std::int32_t ax, std::int32_t ay, std
 void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
     const QPointF back1 = outline_.back(), back2 = outline_[outline_.size() - 2];
     if (qFuzzyCompare(back1.x(), next.x1()) && qFuzzyCompare(back1.y(), next.y1())) return;
+    // An inward turn goes through the focal point whatever the sides' crossing.
+    const bool turnsIn = inward(QLineF(back1, next.p1()), QLineF(back2, back1));
     QPointF crossing;
-    const Meet type = meet(back2, back1, next.p1(), next.p2(), crossing);
-    if (type == Meet::bounded || inward(QLineF(back1, next.p1()), QLineF(back2, back1))) {
+    const Meet type = turnsIn ? Meet::none : meet(back2, back1, next.p1(), next.p2(), crossing);
+    if (turnsIn || type == Meet::bounded) {
         outline_.push_back(focal);
         outline_.push_back(next.p1());
         return;
