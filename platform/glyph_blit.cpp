@@ -5,7 +5,10 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
@@ -33,29 +36,34 @@ inline std::uint8_t blended24(std::uint16_t lift, std::uint16_t d, std::uint16_t
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// A block of bytes mixed as blended32 or blended24 mixes each, in vectors of 16-bit lanes.
-using ByteBlock = std::uint8_t __attribute__((vector_size(GlyphBlit::kBlock)));
-using WordBlock = std::uint16_t __attribute__((vector_size(2 * GlyphBlit::kBlock)));
-
+// A block of bytes mixed as blended32 or blended24 mixes each: in 16-bit lanes of vectors where
+// there are, byte by byte elsewhere.
 template <int Bytes>
 inline void blendBlock(std::uint8_t* d, const std::uint8_t* c, const std::uint16_t* l) {
-    ByteBlock pixels, coverage;
-    WordBlock lift;
-    std::memcpy(&pixels, d, sizeof pixels);
-    std::memcpy(&coverage, c, sizeof coverage);
-    std::memcpy(&lift, l, sizeof lift);
-    const WordBlock wide = __builtin_convertvector(pixels, WordBlock);
-    const WordBlock leave = 255 - __builtin_convertvector(coverage, WordBlock);
-    WordBlock mixed;
-    if constexpr (Bytes == 4) {
-        const WordBlock y = wide * leave;
-        mixed = lift + ((y + (y >> 8) + 128) >> 8);
-    } else {
-        const WordBlock t = lift + wide * leave;
-        mixed = (t + (t >> 8)) >> 8;
-    }
-    pixels = __builtin_convertvector(mixed, ByteBlock);
-    std::memcpy(d, &pixels, sizeof pixels);
+#if defined(__SSE2__)
+    static_assert(GlyphBlit::kBlock == 16);
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i leave = _mm_sub_epi8(_mm_set1_epi8(-1), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+    const auto mix = [&](__m128i pixel, __m128i left, __m128i lift) {
+        const __m128i product = _mm_mullo_epi16(pixel, left);
+        if constexpr (Bytes == 4) {
+            const __m128i t = _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half);
+            return _mm_add_epi16(lift, _mm_srli_epi16(t, 8));
+        } else {
+            const __m128i t = _mm_add_epi16(lift, product);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        }
+    };
+    const __m128i low = mix(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(leave, zero),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(l)));
+    const __m128i high = mix(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(leave, zero),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+#else
+    for (std::size_t k = 0; k < GlyphBlit::kBlock; ++k)
+        d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
+#endif
 }
 
 // The part of a glyph's coverage and lift (its box at box, a value a byte of the target, rows
