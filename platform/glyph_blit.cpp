@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -32,19 +36,57 @@ inline std::uint8_t blended24(std::uint16_t lift, std::uint16_t d, std::uint16_t
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// The part of a glyph's coverage and lift (its box at box, a value a byte of the target)
-// within part, blended into pixels of `Bytes` bytes.
+// A block of bytes mixed as blended32 or blended24 mixes each: in 16-bit lanes of vectors where
+// there are, byte by byte elsewhere.
 template <int Bytes>
-void blendPart(std::uint8_t* bits, qsizetype stride, const QRect& part, const QRect& box, const std::uint8_t* coverage,
-               const std::uint16_t* lift) {
-    const int n = Bytes * part.width();
-    const std::size_t rowBytes = std::size_t(Bytes) * std::size_t(box.width());
+inline void blendBlock(std::uint8_t* d, const std::uint8_t* c, const std::uint16_t* l) {
+#if defined(__SSE2__)
+    static_assert(GlyphBlit::kBlock == 16);
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i leave = _mm_sub_epi8(_mm_set1_epi8(-1), _mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+    const auto mix = [&](__m128i pixel, __m128i left, __m128i lift) {
+        const __m128i product = _mm_mullo_epi16(pixel, left);
+        if constexpr (Bytes == 4) {
+            const __m128i t = _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), half);
+            return _mm_add_epi16(lift, _mm_srli_epi16(t, 8));
+        } else {
+            const __m128i t = _mm_add_epi16(lift, product);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        }
+    };
+    const __m128i low = mix(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(leave, zero),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(l)));
+    const __m128i high = mix(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(leave, zero),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+#else
+    for (std::size_t k = 0; k < GlyphBlit::kBlock; ++k)
+        d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
+#endif
+}
+
+// The part of a glyph's coverage and lift (its box at box, a value a byte of the target, rows
+// padded with coverage 0 to whole blocks) within part, blended into pixels of `Bytes` bytes.
+// Where a row's blocks lie within the row's pixels up to room (its right, past the box, which
+// coverage 0 leaves as they are) they go whole, with no ragged end.
+template <int Bytes>
+void blendPart(std::uint8_t* bits, qsizetype stride, const QRect& part, int room, const QRect& box,
+               std::size_t rowBytes, const std::uint8_t* coverage, const std::uint16_t* lift) {
+    const bool blocks = part.left() == box.left() && part.right() == box.right() &&
+                        std::size_t(Bytes) * std::size_t(room - box.left()) >= rowBytes;
+    const std::size_t n = blocks ? rowBytes : std::size_t(Bytes) * std::size_t(part.width());
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const std::size_t from = std::size_t(y - box.top()) * rowBytes + std::size_t(Bytes * (part.left() - box.left()));
-        const std::uint8_t* __restrict c = coverage + from;
-        const std::uint16_t* __restrict l = lift + from;
-        std::uint8_t* __restrict d = bits + y * stride + Bytes * part.left();
-        for (int k = 0; k < n; ++k) d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
+        const std::uint8_t* c = coverage + from;
+        const std::uint16_t* l = lift + from;
+        std::uint8_t* d = bits + y * stride + Bytes * part.left();
+        if (blocks) {
+            for (std::size_t b = 0; b < n; b += GlyphBlit::kBlock) blendBlock<Bytes>(d + b, c + b, l + b);
+            continue;
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            d[k] = Bytes == 4 ? blended32(l[k], d[k], c[k]) : blended24(l[k], d[k], c[k]);
     }
 }
 
@@ -60,7 +102,7 @@ void GlyphBlit::lift(Coverage& coverage, QRgb colour) const {
     const bool wide = format_ == QImage::Format_RGB32;
     const std::size_t bytes = wide ? 4 : 3;
     for (std::size_t i = 0; i < coverage.alpha.size(); ++i) {
-        const auto t = static_cast<std::uint16_t>(pixel[i % bytes] * coverage.alpha[i]);
+        const auto t = static_cast<std::uint16_t>(pixel[i % coverage.rowBytes % bytes] * coverage.alpha[i]);
         coverage.lift[i] = wide ? rounded255(t) : static_cast<std::uint16_t>(t + 128);
     }
 }
@@ -102,10 +144,11 @@ bool GlyphBlit::take(quint32 glyph, int fractionX, int fractionY, int margin, Co
     out.usable = true;
     if (x1 < 0) return true;  // no ink
     out.left = x0 + left, out.top = y0 + top, out.width = x1 - x0 + 1, out.height = y1 - y0 + 1;
-    out.alpha.resize(std::size_t(bytes) * std::size_t(out.width) * std::size_t(out.height));
-    std::uint8_t* a = out.alpha.data();
+    out.rowBytes = (std::size_t(bytes) * std::size_t(out.width) + kBlock - 1) / kBlock * kBlock;
+    out.alpha.assign(out.rowBytes * std::size_t(out.height), 0);
     for (int y = y0; y <= y1; ++y) {
         const std::uint8_t* p = scratch_.constScanLine(y) + bytes * x0;
+        std::uint8_t* a = out.alpha.data() + std::size_t(y - y0) * out.rowBytes;
         for (int x = x0; x <= x1; ++x, p += bytes) a = std::fill_n(a, bytes, p[0]);
     }
     return true;
@@ -160,20 +203,22 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
     const bool wide = format == QImage::Format_RGB32;
     const auto blend = [&](const QRect& box, Coverage& coverage) {
         lift(coverage, colour);
-        const auto blendPiece = [&](const QRect& piece) {
+        // Within a rectangle of the clip and the surface, what a row may mix reaches its right.
+        const auto blendPiece = [&](const QRect& within) {
+            const QRect piece = within & box;
             if (piece.isEmpty()) return;
+            const int room = within.right() + 1;
             if (wide)
-                blendPart<4>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
+                blendPart<4>(bits, stride, piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
             else
-                blendPart<3>(bits, stride, piece, box, coverage.alpha.data(), coverage.lift.data());
+                blendPart<3>(bits, stride, piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
         };
-        const QRect part = box & surface;
         if (!clip) {
-            blendPiece(part);
+            blendPiece(surface);
             return;
         }
-        if (!part.isEmpty())
-            for (const QRect& r : *clip) blendPiece(r & part);
+        if (box.intersects(surface))
+            for (const QRect& r : *clip) blendPiece(r & surface);
     };
     for (const Placed& p : placed_)
         if (!p.coverage->alpha.empty()) blend(p.box, *p.coverage);

@@ -24,6 +24,8 @@ public:
     // Em sizes in pixels up to which the raster engine blends glyphs from its cache; it fills
     // larger ones as outlines, blended otherwise on 24-bit pixels.
     static constexpr double kMostPixelSize = 64;
+    // Coverage rows are blended in blocks of this many bytes.
+    static constexpr std::size_t kBlock = 16;
     // Bytes of maps kept at most; the next run past them starts the store again.
     static constexpr std::size_t kMostKeptBytes = std::size_t(1) << 24;
 
@@ -42,6 +44,7 @@ private:
     struct Coverage {
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
+        std::size_t rowBytes = 0;
         std::vector<std::uint8_t> alpha;
         QRgb liftedFor = 0;
         std::vector<std::uint16_t> lift;
