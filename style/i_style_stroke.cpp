@@ -12,6 +12,13 @@ bool isWide(const plat::Pen& pen) { return !pen.cosmetic && pen.width >= 2 && pe
 }  // namespace
 
 void TlineStroker::polyline(plat::Canvas& canvas, const std::vector<plat::Point>& points) {
+    // The converter takes no more than the two points of a hairline from a pen that is not
+    // wide: the canvas strokes the rest, as stroke would pass them to it, with no pixels lent.
+    if (points.size() != 2 && !isWide(canvas.pen())) {
+        takesPoints_ = false;
+        canvas.polyline(points);
+        return;
+    }
     const int count = static_cast<int>(points.size());
     stroke(canvas, points, &count, 1);
 }

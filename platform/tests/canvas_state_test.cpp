@@ -338,6 +338,39 @@ TEST(CanvasTintRects, TintAsTheBlendOfABitmapOfTheColourOverEachBox) {
     EXPECT_EQ(target.pixel(10, 2), kWhite);
 }
 
+// Rows of every length from one pixel to a few dozen, starting at every column of a group
+// of eight, mix as the blend of the colour over them, on 32-bit and 24-bit images and at
+// the alphas of the ends and between.
+TEST(CanvasTintRects, RowsOfEveryLengthAndStartMixAsTheBlend) {
+    constexpr int kColour = 0x2F9AD3, kWidth = 40, kHeight = 24;
+    for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit})
+        for (const int alpha : {0, 1, 77, 128, 254, 255}) {
+            std::vector<plat::Rect> boxes;
+            for (int length = 1; length <= 23; ++length) boxes.push_back({length % 8, length, length % 8 + length, length + 1});
+            boxes.push_back({0, 0, kWidth, 1});
+            std::vector<int> drawn[2];
+            for (const bool tinted : {false, true}) {
+                plat::Bitmap target(kWidth, kHeight);
+                target.setPixelFormat(format);
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) target.setPixel(x, y, (x * 6) << 16 | (y * 10) << 8 | (x * y * 7) % 256);
+                plat::Canvas canvas(target);
+                if (tinted) EXPECT_TRUE(canvas.tintRects(boxes, kColour, alpha));
+                for (const plat::Rect& box : boxes) {
+                    if (tinted) break;
+                    plat::Bitmap flat(box.width(), box.height());
+                    flat.fill(kColour);
+                    const plat::Canvas source(flat);
+                    EXPECT_TRUE(canvas.alphaBlend(box, source, {0, 0, box.width(), box.height()}, alpha));
+                }
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) drawn[tinted].push_back(target.pixel(x, y));
+            }
+            EXPECT_EQ(drawn[1], drawn[0]) << "alpha " << alpha
+                                          << (format == plat::PixelFormat::pf24bit ? " 24 bits" : " 32 bits");
+        }
+}
+
 // Tints one after another on one canvas each take their own colour, alpha and width: a
 // narrow box then a wider one, the colour changed alone, the alpha changed alone.
 TEST(CanvasTintRects, EachTintInTurnAsTheBlendOfItsOwnColour) {

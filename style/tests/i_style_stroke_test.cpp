@@ -393,6 +393,56 @@ TEST(LineStroker, OtherSurfacesAndPensAreLeftToTheCanvas) {
     }
 }
 
+// A polyline of a pen that is not wide sets what the parts begun one by one set, or the
+// canvas when it lends no pixels: lines of none to many points, open and closed, on 32- and
+// 24-bit images, clipped, moved, with hairline, dotted and clear pens and a round one of one
+// pixel, none taking points.
+TEST(LineStroker, PolylinesOfPensNotWideSetWhatTheirBegunPartsSet) {
+    struct Case {
+        plat::PixelFormat format;
+        bool clipped, moved;
+        plat::Pen pen;
+    };
+    const Case cases[] = {{plat::PixelFormat::pf32bit, false, false, plat::solidPen(kInkRed)},
+                          {plat::PixelFormat::pf24bit, false, false, plat::solidPen(kInkRed)},
+                          {plat::PixelFormat::pf32bit, true, false, plat::solidPen(kInkRed)},
+                          {plat::PixelFormat::pf32bit, false, true, plat::solidPen(kInkRed)},
+                          {plat::PixelFormat::pf32bit, false, false, plat::roundPen(kInkRed, 1)},
+                          {plat::PixelFormat::pf24bit, true, false, plat::roundPen(kInkRed, 1)},
+                          {plat::PixelFormat::pf32bit, false, false, plat::dashedPen(kInkRed, 1, {3, 2})},
+                          {plat::PixelFormat::pf32bit, false, false, plat::clearPen()}};
+    std::vector<std::vector<plat::Point>> lines = {{}, {{7, 7}}, {{10, 60}, {50, 62}, {52, 20}},
+                                                   {{20, 20}, {60, 25}, {55, 70}, {20, 20}}};
+    for (unsigned seed = 1; seed <= 3; ++seed) lines.push_back(strokeWalk(seed, 45));
+    const plat::Region clip = plat::Region::combined(plat::Region({0, 0, 90, 30}), plat::Region({20, 40, 70, 90}),
+                                                     plat::rgnOr);
+    for (const Case& c : cases) {
+        plat::Bitmap ours(90, 90), theirs(90, 90);
+        for (plat::Bitmap* bm : {&ours, &theirs}) {
+            bm->setPixelFormat(c.format);
+            bm->fill(kInkWhite);
+            plat::Canvas canvas(*bm);
+            if (c.clipped) canvas.selectClipRegion(clip, plat::rgnCopy);
+            if (c.moved) canvas.setWorldTransform({1, 0, 0, 1, 3, 2});
+            canvas.setPen(c.pen);
+            TlineStroker stroker;
+            for (const std::vector<plat::Point>& line : lines) {
+                if (bm == &ours) {
+                    stroker.polyline(canvas, line);
+                    EXPECT_FALSE(stroker.takesPoints());
+                } else if (stroker.begin(canvas)) {
+                    stroker.part(canvas, line.data(), line.size());
+                    stroker.end();
+                } else {
+                    canvas.polyPolyline(line, {int(line.size())});
+                }
+            }
+        }
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x) ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // Lines passed together set the pixels of each line stroked alone, for hairlines along the
 // axes, hairlines the canvas draws and wide pens, in a clip of bands; a canvas that lends no
 // pixels draws none of them, and the caller draws them one by one.
