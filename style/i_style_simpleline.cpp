@@ -48,10 +48,11 @@ TPoint along(const TPoint& a, const TPoint& b, double pos, double d) { return al
 
 // The length of a segment from the difference of its ends' parts (exact in doubles), as
 // Ttrig::getdistance gives it; those of the short segments of map lines from a table of the
-// same values, without a square root each.
+// same values, without a square root each (the table made on first use: std::sqrt is no
+// constant expression to every compiler).
 double lengthOf(const Ttrig& t, const Pair& delta) {
     constexpr int kShort = 16, kSide = 2 * kShort + 1;
-    static constexpr std::array<double, kSide * kSide> kLengths = [] {
+    static const std::array<double, kSide * kSide> kLengths = [] {
         std::array<double, kSide * kSide> lengths{};
         for (int y = -kShort; y <= kShort; ++y)
             for (int x = -kShort; x <= kShort; ++x) lengths[(y + kShort) * kSide + x + kShort] = std::sqrt(double(x * x + y * y));
