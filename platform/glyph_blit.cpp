@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,15 @@ namespace {
 
 // Points beyond this many pixels from the origin are left to the painter.
 constexpr double kMostPoint = 1 << 24;
+// The common part of two rectangles, none where they do not meet: worked out in place, for
+// every glyph.
+inline std::optional<QRect> overlap(const QRect& a, const QRect& b) {
+    const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+    const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+    if (left > right || top > bottom) return std::nullopt;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Room round a glyph's box on the scratch, and the most taken when a glyph's ink reaches it.
 constexpr int kMargin = 4, kWidestMargin = 64;
 
@@ -93,7 +103,6 @@ void blendPart(std::uint8_t* bits, qsizetype stride, const QRect& part, int room
 }  // namespace
 
 void GlyphBlit::lift(Coverage& coverage, QRgb colour) const {
-    if (coverage.liftedFor == colour && coverage.lift.size() == coverage.alpha.size()) return;
     coverage.liftedFor = colour;
     coverage.lift.resize(coverage.alpha.size());
     // Blue, green, red (and a full fourth byte) as the pixels lay them out in memory.
@@ -187,41 +196,35 @@ bool GlyphBlit::draw(QImage& image, const QRegion* clip, const QRawFont& raw, QP
         if (double(px) != x || double(py) != y) return false;
         Coverage& coverage = coverageOf(glyphs[i], int(px & 63), int(py & 63));
         if (!coverage.usable) return false;
-        placed_.push_back({&coverage, QPoint(int(px >> 6), int(py >> 6)), {}});
+        placed_.push_back({&coverage, QPoint(int(px >> 6), int(py >> 6))});
     }
-    // The glyphs' boxes; a run wholly off the surface is done.
-    QRect reach;
-    for (Placed& p : placed_) {
-        const Coverage& c = *p.coverage;
-        p.box = QRect(p.at.x() + c.left, p.at.y() + c.top, c.width, c.height);
-        reach |= p.box;
-    }
-    const QRect surface = image.rect();
-    if (!reach.intersects(surface)) return true;
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const bool wide = format == QImage::Format_RGB32;
-    const auto blend = [&](const QRect& box, Coverage& coverage) {
-        lift(coverage, colour);
+    const QRect surface = image.rect();
+    for (const Placed& p : placed_) {
+        Coverage& coverage = *p.coverage;
+        if (coverage.alpha.empty()) continue;
+        const QRect box(p.at.x() + coverage.left, p.at.y() + coverage.top, coverage.width, coverage.height);
+        if (!overlap(box, surface)) continue;
+        if (coverage.liftedFor != colour || coverage.lift.size() != coverage.alpha.size()) lift(coverage, colour);
         // Within a rectangle of the clip and the surface, what a row may mix reaches its right.
-        const auto blendPiece = [&](const QRect& within) {
-            const QRect piece = within & box;
-            if (piece.isEmpty()) return;
+        const auto blendWithin = [&](const QRect& within) {
+            const std::optional<QRect> piece = overlap(within, box);
+            if (!piece) return;
             const int room = within.right() + 1;
             if (wide)
-                blendPart<4>(bits, stride, piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
+                blendPart<4>(bits, stride, *piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
             else
-                blendPart<3>(bits, stride, piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
+                blendPart<3>(bits, stride, *piece, room, box, coverage.rowBytes, coverage.alpha.data(), coverage.lift.data());
         };
         if (!clip) {
-            blendPiece(surface);
-            return;
+            blendWithin(surface);
+            continue;
         }
-        if (box.intersects(surface))
-            for (const QRect& r : *clip) blendPiece(r & surface);
-    };
-    for (const Placed& p : placed_)
-        if (!p.coverage->alpha.empty()) blend(p.box, *p.coverage);
+        for (const QRect& r : *clip)
+            if (const std::optional<QRect> within = overlap(r, surface)) blendWithin(*within);
+    }
     return true;
 }
 

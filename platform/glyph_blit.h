@@ -52,8 +52,8 @@ private:
     struct Placed {
         Coverage* coverage;
         QPoint at;  // the whole pixel of the glyph's point
-        QRect box;  // of its coverage on the target
     };
+    // Makes the coverage's lift for the colour.
     void lift(Coverage& coverage, QRgb colour) const;
     Coverage& coverageOf(quint32 glyph, int fractionX, int fractionY);
     bool take(quint32 glyph, int fractionX, int fractionY, int margin, Coverage& out);

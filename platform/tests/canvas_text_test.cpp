@@ -824,6 +824,7 @@ const GlyphScene kGlyphScenes[] = {
     {"past the right and bottom edges", "Liberation Sans", 21, false, false, true, 0xC0C0C0, {120, 96}, {}, {}, 0},
     {"clipped by a rectangle", "Liberation Sans", 25, false, false, true, 0x0000FF, {8, 60}, {{30, 35, 70, 55}}, {}, 0},
     {"clipped by two rectangles", "Liberation Serif", 20, false, false, true, 0xFF0000, {8, 60}, {{0, 0, 40, 52}, {60, 50, 160, 100}}, {}, 0},
+    {"clipped past the surface's edges", "Liberation Sans", 21, false, false, true, 0x0080FF, {120, 60}, {{100, -20, 400, 140}}, {}, 0},
     {"clipped in a moved frame", "Liberation Sans", 16, true, false, true, 0x00A000, {6, 50}, {{25, 30, 90, 48}}, {3, 4}, 0},
     {"largest cached glyphs", "Liberation Sans", 64, false, false, true, 0x408020, {2, 80}, {}, {}, 0},
     {"glyphs filled as outlines", "Liberation Sans", 72, false, false, true, 0x204080, {2, 90}, {}, {}, 0},
