@@ -17,6 +17,7 @@ namespace {
 
 // Points beyond this many pixels from the origin are left to the painter.
 constexpr double kMostPoint = 1 << 24;
+
 // The common part of two rectangles, none where they do not meet: worked out in place, for
 // every glyph.
 inline std::optional<QRect> overlap(const QRect& a, const QRect& b) {
@@ -33,8 +34,8 @@ constexpr int kMargin = 4, kWidestMargin = 64;
 // as the colour times c plus the pixel times 255 - c, each rounded as t / 255 by
 // (t + t / 256 + 128) / 256; into each of a 24-bit pixel as the sum, rounded once. Either keeps
 // the channel where c is 0 and makes it the colour's where c is 255. The colour's part comes
-// made (lift): rounded for 32-bit pixels, with the rounding's 128 for 24-bit ones. In 16 bits,
-// which never overflow here, a row of bytes at a time: the compiler vectorizes it.
+// made (lift): rounded for 32-bit pixels, with the rounding's 128 for 24-bit ones. All in 16
+// bits, which never overflow here.
 inline std::uint16_t rounded255(std::uint16_t t) { return static_cast<std::uint16_t>((t + (t >> 8) + 128) >> 8); }
 
 inline std::uint8_t blended32(std::uint16_t lift, std::uint16_t d, std::uint16_t c) {
@@ -46,8 +47,8 @@ inline std::uint8_t blended24(std::uint16_t lift, std::uint16_t d, std::uint16_t
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// A block of bytes mixed as blended32 or blended24 mixes each: in 16-bit lanes of vectors where
-// there are, byte by byte elsewhere.
+// A block of bytes mixed as blended32 or blended24 mixes each: in 16-bit lanes of SSE2 vectors
+// where the machine has them, byte by byte elsewhere.
 template <int Bytes>
 inline void blendBlock(std::uint8_t* d, const std::uint8_t* c, const std::uint16_t* l) {
 #if defined(__SSE2__)
