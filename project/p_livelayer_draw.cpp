@@ -413,7 +413,16 @@ void Tlivelayer::drawLabels(Tpass& pass) {
     caps.yoffsetmm = styleLink->offsetYmm;
     caps.sd = passStyle_.get();
     Tgob* firstPolygon = nullptr;
-    for (int i : inView) {
+    for (std::size_t k = 0; k < inView.size(); ++k) {
+        const int i = inView[k];
+        // Fetched ahead while this object is captioned, far from what the pass read last: the
+        // parts' list of the object after next, and the first part of the next, which the
+        // caption's place reads.
+        if (k + 2 < inView.size()) __builtin_prefetch(&getItem(inView[k + 2])->xy);
+        if (k + 1 < inView.size()) {
+            const Tgob& next = *getItem(inView[k + 1]);
+            if (!next.xy.empty()) __builtin_prefetch(next.xy.data());
+        }
         Tgob& g = *getItem(i);
         g.index = static_cast<std::uint32_t>(i);
         pass.setClip();
