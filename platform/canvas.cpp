@@ -16,6 +16,7 @@
 
 #include "platform/metafile_device.h"
 #include "platform/qt_private.h"
+#include "platform/region_polygon.h"
 
 namespace plat {
 
@@ -1194,10 +1195,51 @@ void applyClip(Canvas::Impl& impl) {
     if (impl.ownPainter) impl.appliedClip = impl.clip;
 }
 
-// The region the path encloses with alternate fill.
-QRegion regionOf(const QPainterPath& path) {
+// The ring's corners as whole pixels, rounded as the toolkit rounds them, those beyond int held
+// at its ends and those not a number at 0; false when one lies beyond the spans' range.
+bool wholeCorners(const QPolygonF& ring, std::vector<Point>& corners) {
+    constexpr qreal kRange = PathRegionSpans::kRange, kLow = std::numeric_limits<int>::min(),
+                    kHigh = std::numeric_limits<int>::max();
+    bool near = true;
+    const auto whole = [&](qreal v) {
+        if (std::abs(v) <= kRange) return qRound(v);
+        near = false;
+        return std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::round(v), kLow, kHigh));
+    };
+    corners.clear();
+    for (const QPointF& p : ring) corners.push_back({whole(p.x()), whole(p.y())});
+    return near;
+}
+
+// The region of the corners within the device, from their spans.
+QRegion spansRegion(const std::vector<Point>& corners, const QRect& device) {
+    PathRegionSpans spans;
+    spans.makeAnyReach(corners, {static_cast<int>(corners.size())},
+                       {device.left(), device.top(), device.right() + 1, device.bottom() + 1});
+    std::vector<QRect> rects;
+    for (const RowSpan& s : spans.spans()) {
+        if (!rects.empty() && rects.back().top() == s.y && rects.back().right() + 1 == s.first)
+            rects.back().setRight(s.last);
+        else
+            rects.emplace_back(QPoint(s.first, s.y), QPoint(s.last, s.y));
+    }
     QRegion region;
-    for (const QPolygonF& ring : path.toSubpathPolygons()) region ^= QRegion(ring.toPolygon(), Qt::OddEvenFill);
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+// The region within the device that the path encloses with alternate fill. The toolkit's
+// region of a ring beyond the spans' reach loses rows, or its arithmetic overflows: such
+// rings come from their spans.
+QRegion regionOf(const QPainterPath& path, const QRect& device) {
+    QRegion region;
+    std::vector<Point> corners;
+    for (const QPolygonF& ring : path.toSubpathPolygons()) {
+        if (wholeCorners(ring, corners) && PathRegionSpans::withinReach(corners.data(), corners.size()))
+            region ^= QRegion(ring.toPolygon(), Qt::OddEvenFill);
+        else
+            region ^= spansRegion(corners, device);
+    }
     return region;
 }
 
@@ -1284,7 +1326,8 @@ void Canvas::selectClipRegion(const Region& region, int mode) {
 
 bool Canvas::clipToPath() {
     if (!impl_->hasPath) return false;
-    impl_->clip &= regionOf(impl_->path);
+    const QPaintDevice& device = *impl_->painter->device();
+    impl_->clip &= regionOf(impl_->path, QRect(0, 0, device.width(), device.height()));
     impl_->path = QPainterPath();
     impl_->hasPath = false;
     applyClip(*impl_);

@@ -44,17 +44,29 @@ void PathRegionSpans::addRing(const Point* ring, std::size_t count, const Rect& 
         // Rows top.y .. bottom.y - 1: an edge leaves out the row of its lower end.
         const int first = std::max(top.y, box.top), last = std::min(bottom.y - 1, box.bottom - 1);
         if (first > last) continue;
-        const int dx = bottom.x - top.x, dy = bottom.y - top.y;
+        const std::int64_t dx = std::int64_t(bottom.x) - top.x, dy = std::int64_t(bottom.y) - top.y;
         // x at the first row: the ceiling of a quotient, truncated toward zero by the division.
-        const std::int64_t n = std::int64_t(first - top.y) * dx;
-        const std::int64_t up = n / dy + (n % dy > 0);
+        // Rows and columns of any ints multiply past 64 bits; the quotient, within dx, does not.
+        const __int128 n = static_cast<__int128>(first - std::int64_t(top.y)) * dx;
+        const auto up = static_cast<std::int64_t>(n / dy + (n % dy > 0));
         // Each row on adds dx / dy: its floor and what is left over.
-        const int step = dx / dy - (dx % dy < 0);
-        edges_.push_back({first, last, int(top.x + up), int(up * dy - n), step, dx - step * dy, dy});
+        const std::int64_t step = dx / dy - (dx % dy < 0);
+        edges_.push_back({first, last, top.x + up, static_cast<std::int64_t>(up * static_cast<__int128>(dy) - n),
+                          step, dx - step * dy, dy});
     }
 }
 
 bool PathRegionSpans::make(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box) {
+    return scan(points, counts, box, false);
+}
+
+void PathRegionSpans::makeAnyReach(const std::vector<Point>& points, const std::vector<int>& counts,
+                                   const Rect& box) {
+    scan(points, counts, box, true);
+}
+
+bool PathRegionSpans::scan(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box,
+                           bool anyReach) {
     edges_.clear();
     spans_.clear();
     if (box.width() <= 0 || box.height() <= 0) return true;
@@ -66,7 +78,7 @@ bool PathRegionSpans::make(const std::vector<Point>& points, const std::vector<i
         const Point* ring = points.data() + used;
         used += n;
         if (n < 2) continue;
-        if (!withinReach(ring, n)) {
+        if (!anyReach && !withinReach(ring, n)) {
             edges_.clear();
             return false;
         }
@@ -104,8 +116,9 @@ bool PathRegionSpans::make(const std::vector<Point>& points, const std::vector<i
         live = n;
         // Crossings pair off into spans from the left one up to the right one, which is out.
         for (std::size_t i = 0; i + 1 < n; i += 2) {
-            const int first = std::max(xs_[i], box.left), last = std::min(xs_[i + 1] - 1, box.right - 1);
-            if (first <= last) spans_.push_back({y, first, last});
+            const std::int64_t first = std::max<std::int64_t>(xs_[i], box.left);
+            const std::int64_t last = std::min<std::int64_t>(xs_[i + 1] - 1, box.right - 1);
+            if (first <= last) spans_.push_back({y, int(first), int(last)});
         }
     }
     return true;

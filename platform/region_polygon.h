@@ -2,6 +2,8 @@
 // Regions of polygons: the rings of one polygon with holes, filled by the odd-even rule as a
 // poly-polygon region with alternate filling is (a pixel is in when an odd number of rings
 // hold it).
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/rect.h"
@@ -27,9 +29,14 @@ public:
     // loses rows at its top, and it works in int: rings with a point beyond kRange either way,
     // or whose edges cross more than kRows rows all told, are left to the path and its region.
     static constexpr int kRange = 1 << 26, kRows = 1 << 16;
+    // Whether the ring keeps within kRange and kRows.
+    static bool withinReach(const Point* ring, std::size_t count);
     // The spans within the box, rows from the top, each row's from the left; false, with no
     // spans, for a ring left to the path.
     bool make(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box);
+    // The same for rings of any reach, by the same rule: the region the toolkit loses or
+    // cannot make for rings beyond it.
+    void makeAnyReach(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box);
     const std::vector<RowSpan>& spans() const { return spans_; }
 
 private:
@@ -38,15 +45,14 @@ private:
     // shortBy, what the ceiling adds (0 .. dy - 1 in units of 1 / dy).
     struct Edge {
         int first = 0, last = 0;
-        int x = 0, shortBy = 0, step = 0, stepRemainder = 0, dy = 0;
+        std::int64_t x = 0, shortBy = 0, step = 0, stepRemainder = 0, dy = 0;
     };
-    // Whether the ring keeps within kRange and kRows.
-    static bool withinReach(const Point* ring, std::size_t count);
+    bool scan(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box, bool anyReach);
     void addRing(const Point* ring, std::size_t count, const Rect& box);
 
     std::vector<Edge> edges_;
     std::vector<Edge*> active_;
-    std::vector<int> xs_;
+    std::vector<std::int64_t> xs_;
     std::vector<RowSpan> spans_;
 };
 

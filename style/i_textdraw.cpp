@@ -28,6 +28,14 @@ constexpr TColor kWhite = 0xFFFFFF, kSilver = 0xC0C0C0;
 // A pixel moved by a rounded offset, held inside the 32-bit range at its edge, far off the page.
 int movedPixel(int at, double by) { return heldToInt(std::int64_t(at) + roundEven(by)); }
 
+// The pixels a gap of a percent of the text height puts between letters: none for a gap that
+// is not a number, and at most the largest picture's side either way.
+int letterSpacing(int h, double maxgap) {
+    constexpr double kMost = 32767;
+    const double pixels = h / 100.0 * maxgap;
+    return std::isnan(pixels) ? 0 : roundEven(std::clamp(pixels, -kMost, kMost));
+}
+
 plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 std::vector<std::string> charactersOf(const std::string& s) {
@@ -236,7 +244,7 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
     setFont(c, F, 0);
     c.setOpaqueText(false);
     if (hjustify >= kCentre && hjustify <= kRight && maxgap != 0 && utf8ToCodePoints(value).size() > 1)
-        c.setCharacterExtra(roundEven(h / 100.0 * maxgap));
+        c.setCharacterExtra(letterSpacing(h, maxgap));
 
     std::vector<std::string> lines;
     if (list && !list->empty())

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ namespace {
 using Points = std::vector<plat::Point>;
 
 constexpr int kWidth = 64, kHeight = 48;
+constexpr int kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
 
 // The pixels of the bitmap that a clip to the path of a polyPolygon of the rings keeps.
 std::vector<bool> clippedPixels(const Points& points, const std::vector<int>& counts) {
@@ -154,6 +157,96 @@ TEST(PathRegionSpans, RingsBeyondTheirReachAreRefused) {
     // Points left out by the counts do not count.
     EXPECT_TRUE(spans.make({{0, 0}, {20, 5}, {9, 9}, {kBeyond, 0}}, {3}, {0, 0, kWidth, kHeight}));
     EXPECT_FALSE(spans.spans().empty());
+}
+
+// Whether pixel (x, y) lies inside an odd number of the rings by the spans' rule, worked out
+// for the pixel alone: an edge over rows top.y .. bottom.y - 1 crosses row y at
+// top.x + ceil((y - top.y) * dx / dy), and a pixel at or right of a crossing is past it.
+bool insideAlone(const Points& points, const std::vector<int>& counts, int x, int y) {
+    bool in = false;
+    std::size_t used = 0;
+    for (int c : counts) {
+        const std::size_t n = std::min<std::size_t>(std::max(c, 0), points.size() - used);
+        const plat::Point* ring = points.data() + used;
+        used += n;
+        for (std::size_t i = 0; n >= 2 && i < n; ++i) {
+            plat::Point top = ring[i], bottom = ring[i + 1 == n ? 0 : i + 1];
+            if (top.y > bottom.y) std::swap(top, bottom);
+            if (y < top.y || y >= bottom.y) continue;
+            const __int128 along = __int128(std::int64_t(y) - top.y) * (std::int64_t(bottom.x) - top.x);
+            in ^= along <= __int128(std::int64_t(x) - top.x) * (std::int64_t(bottom.y) - top.y);
+        }
+    }
+    return in;
+}
+
+struct ReachCase {
+    const char* name;
+    Points points;
+    std::vector<int> counts;
+};
+
+// Rings past the reach of the toolkit's region, which loses their rows, or whose arithmetic
+// overflows, or which takes a row at a time of the whole range of int.
+const ReachCase kBeyondReach[] = {
+    {"tall", {{20, -300000}, {60, 20}, {30, 300000}, {5, 30}}, {4}},
+    {"corners at int's end", {{0, 0}, {kIntMax, 5}, {5, kIntMax}}, {3}},
+    {"rows of the whole range", {{-5, kIntMin}, {40, 20}, {-5, kIntMax}}, {3}},
+    {"round the range, holed", {{kIntMin, kIntMin}, {kIntMax, kIntMin}, {kIntMax, kIntMax}, {kIntMin, kIntMax},
+                                {10, 10}, {30, 12}, {25, 33}}, {4, 3}},
+    {"far slant", {{kIntMin, -1000}, {kIntMax, 47}, {30, 40}}, {3}},
+    {"beyond in x", {{-plat::PathRegionSpans::kRange - 1, 20}, {plat::PathRegionSpans::kRange + 1, 2}, {30, 40},
+                     {-5, 44}}, {4}},
+};
+
+// The spans of rings of any reach are the pixels inside them; within reach, the spans made.
+TEST(PathRegionSpans, RingsOfAnyReachKeepThePixelsInsideThem) {
+    const ReachCase withinReach[] = {
+        {"hole", {{1, 1}, {50, 1}, {50, 40}, {1, 40}, {10, 10}, {30, 12}, {25, 33}}, {4, 3}},
+        {"self-crossing star", {{32, 2}, {44, 44}, {6, 16}, {58, 16}, {20, 44}}, {5}},
+    };
+    const plat::Rect box{3, 2, kWidth - 5, kHeight - 1};
+    plat::PathRegionSpans spans, made;
+    std::vector<const ReachCase*> all;
+    for (const ReachCase& c : kBeyondReach) all.push_back(&c);
+    for (const ReachCase& c : withinReach) all.push_back(&c);
+    for (const ReachCase* c : all) {
+        spans.makeAnyReach(c->points, c->counts, box);
+        std::vector<bool> ours(std::size_t(kWidth) * kHeight);
+        for (const plat::RowSpan& s : spans.spans())
+            for (int x = s.first; x <= s.last; ++x) ours[std::size_t(s.y) * kWidth + std::size_t(x)] = true;
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inBox = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                wrong += ours[std::size_t(y) * kWidth + std::size_t(x)] != (inBox && insideAlone(c->points, c->counts, x, y));
+            }
+        EXPECT_EQ(wrong, 0) << c->name;
+        EXPECT_FALSE(spans.spans().empty()) << c->name;
+        if (made.make(c->points, c->counts, box)) {
+            ASSERT_EQ(made.spans().size(), spans.spans().size()) << c->name;
+            for (std::size_t i = 0; i < made.spans().size(); ++i)
+                EXPECT_TRUE(made.spans()[i].y == spans.spans()[i].y && made.spans()[i].first == spans.spans()[i].first &&
+                            made.spans()[i].last == spans.spans()[i].last)
+                    << c->name << ", span " << i;
+        }
+    }
+}
+
+// The clip to the path of rings past the toolkit's reach keeps the pixels inside them.
+TEST(PathRegionSpans, TheClipToThePathOfRingsBeyondReachKeepsThePixelsInsideThem) {
+    for (const ReachCase& c : kBeyondReach) {
+        const std::vector<bool> clipped = clippedPixels(c.points, c.counts);
+        int wrong = 0, in = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = insideAlone(c.points, c.counts, x, y);
+                in += inside;
+                wrong += clipped[std::size_t(y) * kWidth + std::size_t(x)] != inside;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_GT(in, 0) << c.name;
+    }
 }
 
 }  // namespace

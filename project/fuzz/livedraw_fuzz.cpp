@@ -1,9 +1,12 @@
 // Drawing files of any bytes loaded into the live layer and appended to it, then drawn in a
 // full pass headless (offscreen) with labels, blue dots, overlaps and a selection, and the
-// index bitmap read under every tenth pixel.
+// index bitmap read under every tenth pixel. The temporary copies of embedded files that
+// one input leaves are removed before the next, so that naming them stays quick.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "foundation/testing/desktop_fuzz.h"
 #include "platform/bitmap.h"
@@ -23,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startDesktopServices();
     dropReports();
+    std::error_code ignored;
+    std::filesystem::remove_all(os->getTempDir(), ignored);
     const std::string file = inputFile("input.dra", bytes);
     Tlivelayer live;
     live.load(file);

@@ -346,6 +346,21 @@ TEST_F(TextDraw, LetterSpacingWidensTheTextAndIsReset) {
     EXPECT_EQ(canvas.characterExtra(), 0);
 }
 
+TEST_F(TextDraw, AGapNotANumberSpacesNothingAndOneBeyondAnyPictureSpacesByItsSide) {
+    constexpr double kInf = std::numeric_limits<double>::infinity(), kSide = 32767 * 100 / 20.0;
+    const struct {
+        double gap, as;
+    } cases[] = {{std::nan(""), 0}, {kInf, kSide}, {1e300, kSide}, {-1e300, -kSide}, {-kInf, -kSide}};
+    plat::Canvas canvas(bm);
+    for (const auto& c : cases) {
+        text.Draw(&canvas, {{20, 80}}, 20, TtextDraw::kLeft, 100, 0, "HHHH", nullptr, nullptr, c.as, {}, true);
+        const plat::Rect held = text.extent();
+        text.Draw(&canvas, {{20, 80}}, 20, TtextDraw::kLeft, 100, 0, "HHHH", nullptr, nullptr, c.gap, {}, true);
+        EXPECT_EQ(text.extent(), held) << c.gap;
+        EXPECT_EQ(canvas.characterExtra(), 0) << c.gap;
+    }
+}
+
 TEST_F(TextDraw, LoadTakesThePartWithItsTintsAndPercentSize) {
     TFontData part;
     part.create(nullptr);
