@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -76,13 +77,38 @@ WebView::WebView(Control* parent) : Control(parent), native_(new Native) {
     native_->setPage(native_->page);
     QObject::connect(native_, &QWebEngineView::loadFinished, native_, [this](bool ok) {
         native_->page->ownLoadDone();
-        if (ok && onDocumentComplete) guardedHandler(native_, [this] { onDocumentComplete(this); });
+        if (ok) documentComplete();
+    });
+    // The engine at times reports a given load as failed, with no error, while the page is
+    // still coming: the document's own state decides then.
+    QObject::connect(native_->page, &QWebEnginePage::loadingChanged, native_, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
+            awaitDocument(loads_, kDocumentChecks);
+    });
+}
+
+void WebView::documentComplete() {
+    ++loads_;
+    if (onDocumentComplete) guardedHandler(native_, [this] { onDocumentComplete(this); });
+}
+
+void WebView::awaitDocument(int load, int checksLeft) {
+    QPointer<Native> view(native_);
+    native_->page->runJavaScript("document.readyState", [this, view, load, checksLeft](const QVariant& state) {
+        if (!view || load != loads_) return;
+        if (state.toString() == "complete") {
+            documentComplete();
+        } else if (checksLeft > 1) {
+            QTimer::singleShot(kDocumentCheckMs, view, [this, load, checksLeft] { awaitDocument(load, checksLeft - 1); });
+        }
     });
 }
 
 WebView::~WebView() { QObject::disconnect(native_, nullptr, nullptr, nullptr); }
 
 void WebView::navigate(const std::string& address) {
+    ++loads_;
     native_->page->expectOwnLoad();
     native_->load(QUrl::fromUserInput(QString::fromStdString(address), QString(), QUrl::AssumeLocalFile));
 }

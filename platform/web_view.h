@@ -39,7 +39,15 @@ public:
     struct Native;
 
 private:
+    // A load the engine reported failed without an error is complete when its document is:
+    // checked every kDocumentCheckMs, at most checksLeft times, until another load is given
+    // or completes.
+    static constexpr int kDocumentChecks = 200, kDocumentCheckMs = 50;
+    void documentComplete();
+    void awaitDocument(int load, int checksLeft);
+
     Native* native_;  // owned by the control's widget
+    int loads_ = 0;    // loads given and completed, in turn
 };
 
 }  // namespace plat
