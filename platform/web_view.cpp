@@ -15,6 +15,9 @@ namespace plat {
 
 namespace {
 
+// The property a completed document is marked with.
+constexpr const char* kShownMark = "quorvaleShown";
+
 // The address a cancelled navigation is handed on with: a file address as its local path.
 std::string handedOn(const QUrl& url) {
     return url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
@@ -77,27 +80,30 @@ WebView::WebView(Control* parent) : Control(parent), native_(new Native) {
     native_->setPage(native_->page);
     QObject::connect(native_, &QWebEngineView::loadFinished, native_, [this](bool ok) {
         native_->page->ownLoadDone();
-        if (ok) documentComplete();
+        if (ok && completed_ != given_) documentComplete();
     });
     // The engine at times reports a given load as failed, with no error, while the page is
     // still coming: the document's own state decides then.
     QObject::connect(native_->page, &QWebEnginePage::loadingChanged, native_, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
             info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
-            awaitDocument(loads_, kDocumentChecks);
+            awaitDocument(given_, kDocumentChecks);
     });
 }
 
 void WebView::documentComplete() {
-    ++loads_;
+    completed_ = given_;
+    // Marks the document shown, so that a check of a load still to come tells it from the new one.
+    native_->page->runJavaScript(QString("window.%1 = true").arg(kShownMark));
     if (onDocumentComplete) guardedHandler(native_, [this] { onDocumentComplete(this); });
 }
 
 void WebView::awaitDocument(int load, int checksLeft) {
     QPointer<Native> view(native_);
-    native_->page->runJavaScript("document.readyState", [this, view, load, checksLeft](const QVariant& state) {
-        if (!view || load != loads_) return;
-        if (state.toString() == "complete") {
+    const QString check = QString("document.readyState === 'complete' && !window.%1").arg(kShownMark);
+    native_->page->runJavaScript(check, [this, view, load, checksLeft](const QVariant& fresh) {
+        if (!view || load != given_ || completed_ == given_) return;
+        if (fresh.toBool()) {
             documentComplete();
         } else if (checksLeft > 1) {
             QTimer::singleShot(kDocumentCheckMs, view, [this, load, checksLeft] { awaitDocument(load, checksLeft - 1); });
@@ -108,7 +114,7 @@ void WebView::awaitDocument(int load, int checksLeft) {
 WebView::~WebView() { QObject::disconnect(native_, nullptr, nullptr, nullptr); }
 
 void WebView::navigate(const std::string& address) {
-    ++loads_;
+    ++given_;
     native_->page->expectOwnLoad();
     native_->load(QUrl::fromUserInput(QString::fromStdString(address), QString(), QUrl::AssumeLocalFile));
 }

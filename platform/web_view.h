@@ -39,15 +39,16 @@ public:
     struct Native;
 
 private:
-    // A load the engine reported failed without an error is complete when its document is:
-    // checked every kDocumentCheckMs, at most checksLeft times, until another load is given
-    // or completes.
+    // A load the engine reported failed without an error is complete when a document not yet
+    // shown is: checked every kDocumentCheckMs, at most checksLeft times, until another load
+    // is given or this one completes.
     static constexpr int kDocumentChecks = 200, kDocumentCheckMs = 50;
     void documentComplete();
     void awaitDocument(int load, int checksLeft);
 
     Native* native_;  // owned by the control's widget
-    int loads_ = 0;    // loads given and completed, in turn
+    int given_ = 0;      // loads given
+    int completed_ = 0;  // the last of them that completed
 };
 
 }  // namespace plat
