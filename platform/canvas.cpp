@@ -1143,12 +1143,6 @@ void Canvas::copyTo(const Rect& source, Bitmap& bitmap) const {
     target = convertedImage(part.scaled(target.size()), target.format(), target.colorTable());
 }
 
-void Canvas::excludeClipRect(const Rect& rect) {
-    impl_->clip -= QRegion(toQRect(rect));
-    impl_->painter->setClipRegion(impl_->clip);
-    impl_->appliedClip.reset();
-}
-
 QPen toQPen(const Pen& pen) {
     QPen qpen(toQColor(pen.colour));
     qpen.setCosmetic(pen.cosmetic);
@@ -1306,6 +1300,11 @@ bool Canvas::restoreState(int id) {
         painter.setClipping(false);
     painter.setWorldTransform(state.transform);
     return true;
+}
+
+void Canvas::excludeClipRect(const Rect& rect) {
+    impl_->clip -= QRegion(toQRect(rect));
+    applyClip(*impl_);
 }
 
 void Canvas::intersectClipRect(const Rect& rect) {

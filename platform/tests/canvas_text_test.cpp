@@ -935,3 +935,36 @@ TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// A rectangle taken out of the clip through a moved frame is taken out in device pixels, as
+// every clip of the canvas is: text drawn over it, laid from its glyphs or by the painter,
+// leaves those pixels alone and inks the pixels around them.
+TEST(CanvasGlyphs, ARectangleTakenOutThroughAMovedFrameStaysUninked) {
+    constexpr int kWidth = 140, kHeight = 60;
+    constexpr plat::Rect kOut{20, 10, 70, 45};
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
+        SCOPED_TRACE(family);
+        plat::Bitmap bitmap(kWidth, kHeight);
+        bitmap.setPixelFormat(plat::PixelFormat::pf32bit);
+        bitmap.fill(0xFFFFFF);
+        {
+            plat::Canvas canvas(bitmap);
+            canvas.setFont(fontOf({family, 30}, 30));
+            canvas.setFontColour(0);
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+            canvas.setWorldTransform({1, 0, 0, 1, 9, 4});
+            canvas.excludeClipRect(kOut);
+            canvas.textOut(0, 36, "WWWWWWWW");
+        }
+        int inkedOutside = 0, inkedInside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inked = (bitmap.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+                const bool inside = x >= kOut.left && x < kOut.right && y >= kOut.top && y < kOut.bottom;
+                (inside ? inkedInside : inkedOutside) += inked;
+            }
+        EXPECT_EQ(inkedInside, 0);
+        EXPECT_GT(inkedOutside, 0);
+    }
+}
