@@ -101,13 +101,20 @@ const QFont& keptFont(const Canvas::Impl& impl) { return keptText(impl).qfont; }
 
 // The face the painter draws the text font with, as it sets the font for textOut.
 Canvas::Impl::GlyphFont& glyphFontOf(Canvas::Impl& impl) {
-    auto& kept = impl.glyphFont;
-    if (kept && kept->font == impl.font) return *kept;
+    auto& fonts = impl.glyphFonts;
+    const auto at = std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f->font == impl.font; });
+    if (at != fonts.end()) {
+        std::rotate(fonts.begin(), at, at + 1);
+        return *fonts.front();
+    }
+    if (fonts.size() == Canvas::Impl::kGlyphFonts) fonts.pop_back();
     QPainter& painter = *impl.painter;
     painter.save();
     painter.setFont(keptFont(impl));
-    kept = Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}, {}, {}};
+    fonts.insert(fonts.begin(), std::make_unique<Canvas::Impl::GlyphFont>(
+                                    Canvas::Impl::GlyphFont{impl.font, QRawFont::fromFont(painter.font()), {}, {}, {}}));
     painter.restore();
+    auto& kept = fonts.front();
     for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
         const QChar ch(static_cast<char16_t>(c));
         int found = 1;

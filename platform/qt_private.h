@@ -185,9 +185,10 @@ struct Canvas::Impl {
     };
     mutable std::optional<TextFont> textFont;
     static constexpr std::size_t kPrintableAscii = AsciiGlyphs::kCount;  // characters from the space on
-    // The face of the text font on the painter's device, with the glyphs of printable ASCII
-    // (0 where it has none), kept while the font stays: characters drawn as one run, and
-    // ASCII text laid out without the toolkit's shaping where that gives the same.
+    // The faces of the last text fonts on the painter's device, the latest first, with the
+    // glyphs of printable ASCII (0 where it has none): characters drawn as one run, and ASCII
+    // text laid out without the toolkit's shaping where that gives the same. Labels in turn
+    // take fonts of a few.
     struct GlyphFont {
         Font font;
         QRawFont raw;
@@ -195,7 +196,8 @@ struct Canvas::Impl {
         std::optional<AsciiGlyphs> text;
         GlyphBlit blit;  // the laid text's glyphs blended straight into the image
     };
-    std::optional<GlyphFont> glyphFont;
+    static constexpr std::size_t kGlyphFonts = 4;
+    std::vector<std::unique_ptr<GlyphFont>> glyphFonts;
     std::vector<quint32> runGlyphs;
     std::vector<QPointF> runPositions;
     // The toolkit pen last drawn with, kept while the pen stays, and the solid brushes of the

@@ -355,7 +355,9 @@ TEST(CanvasTintRects, RowsOfEveryLengthAndStartMixAsTheBlend) {
                 for (int y = 0; y < kHeight; ++y)
                     for (int x = 0; x < kWidth; ++x) target.setPixel(x, y, (x * 6) << 16 | (y * 10) << 8 | (x * y * 7) % 256);
                 plat::Canvas canvas(target);
-                if (tinted) EXPECT_TRUE(canvas.tintRects(boxes, kColour, alpha));
+                if (tinted) {
+                    EXPECT_TRUE(canvas.tintRects(boxes, kColour, alpha));
+                }
                 for (const plat::Rect& box : boxes) {
                     if (tinted) break;
                     plat::Bitmap flat(box.width(), box.height());

@@ -896,12 +896,14 @@ TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
             }
 }
 
-// Text after text on one canvas, the glyphs' maps kept from one to the next, in colours taken
-// in turn and overlapping one another, leaves the pixels of the toolkit's painter drawing them
-// in the same order.
+// Text after text on one canvas, the glyphs' maps kept from one to the next, in colours and
+// faces taken in turn (more faces than the canvas keeps) and overlapping one another, leaves the
+// pixels of the toolkit's painter drawing them in the same order.
 TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
     constexpr int kWidth = 200, kHeight = 120;
-    const plat::testing::PeerFace face{"Liberation Sans", 12};
+    const plat::testing::PeerFace faces[] = {{"Liberation Sans", 12},       {"Liberation Serif", 15},
+                                             {"Liberation Sans", 12, true}, {"Liberation Serif", 11, false, true},
+                                             {"Liberation Sans", 17}};
     const std::uint32_t colours[] = {0x000000, 0x3366CC, 0xFFFFFF};
     for (const bool bits24 : {false, true}) {
         SCOPED_TRACE(bits24 ? "24-bit" : "32-bit");
@@ -915,10 +917,11 @@ TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
                 bitmap.setPixel(x, y, int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF)));
             }
         plat::Canvas canvas(bitmap);
-        canvas.setFont(fontOf(face, face.emPixels));
         canvas.setOpaqueText(false);
         canvas.setTextAlign(plat::taBaseline | plat::taLeft);
         for (int i = 0; i < 30; ++i) {
+            const plat::testing::PeerFace& face = faces[i % 5];
+            canvas.setFont(fontOf(face, face.emPixels));
             const std::string text = std::to_string(i * 3037 % 100000) + (i % 4 == 0 ? " Wa" : "");
             const plat::Point at{(i * 37) % 170, 12 + (i * 23) % 105};
             const std::uint32_t c = colours[i % 3];
