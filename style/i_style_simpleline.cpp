@@ -43,7 +43,8 @@ TPoint along(const Pair& from, const Pair& by, double pos, double d) {
 }
 
 // The same for the segment from a to b.
-Pair byOf(const TPoint& a, const TPoint& b) { return Pair{static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)}; }
+// The step from a to b, exact in doubles for any two points.
+Pair byOf(const TPoint& a, const TPoint& b) { return pairOf(b) - pairOf(a); }
 TPoint along(const TPoint& a, const TPoint& b, double pos, double d) { return along(pairOf(a), byOf(a, b), pos, d); }
 
 // The length of a segment from the difference of its ends' parts (exact in doubles), as
@@ -290,10 +291,10 @@ void TSimplelineDraw::directDashes(const Tpoints& xy, Walk& w) {
     const std::size_t n = xy.size();
     Pair from = n > 0 ? pairOf(chain[0]) : Pair{};
     for (std::size_t k = 1; k < n; ++k) {
-        const TPoint a = chain[k - 1], b = chain[k];
+        const TPoint b = chain[k];
         const Pair to = pairOf(b);
-        const double d = lengthOf(t, to - from);
-        const Pair by = byOf(a, b);
+        const Pair by = to - from;
+        const double d = lengthOf(t, by);
         double pos = r;
         while (pos < d) {
             const TPoint p = along(from, by, pos, d);

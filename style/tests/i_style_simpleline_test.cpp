@@ -76,7 +76,7 @@ DashPolylines dashPolylines(const Tpoints& xy, const Tdlist& pattern) {
         const double d = dx == 0 && dy == 0 ? 0 : std::sqrt(dx * dx + dy * dy);
         double pos = rest;
         for (; pos < d; pos += pattern[i]) {
-            const TPoint p{int(std::nearbyint(a.x + (b.x - a.x) * pos / d)), int(std::nearbyint(a.y + (b.y - a.y) * pos / d))};
+            const TPoint p{int(std::nearbyint(a.x + dx * pos / d)), int(std::nearbyint(a.y + dy * pos / d))};
             if (i % 2 != 0) {
                 out.counts.push_back(0);
                 add(p);
@@ -175,6 +175,8 @@ TEST_F(SimpleLine, DashesFromNearTheLimitsOfTheCoordinatesKeepTheirPhase) {
         {1e8, 3e7, {{5, 10}, {5, 2000000000}, {30, 2000000017}, {30, 20}, {90, 20}}},
         {7e7, 9e7, {{-2140000000, 30}, {-2140000005, 45}, {60, 31}, {60, -2140000000}, {61, 25}}},
         {123456789.5, 2.5, {{2140000000, -2140000000}, {2140000011, -2139999990}, {40, 40}}},
+        // A step across the whole range of the whole numbers, longer than any of them.
+        {1e8, 3e7, {{2147483000, 30}, {-2147483000, 35}, {40, 40}}},
     };
     for (const Case& c : cases)
         for (int width : {2, 5})
