@@ -68,7 +68,6 @@ void AliasedFill::addEdge(Point a, Point b) {
 
 void AliasedFill::fill(const SolidPixels& to, const Point* points, const int* counts, std::size_t parts,
                        std::size_t pointCount) {
-    scan_.edges().clear();
     std::size_t used = 0;
     for (std::size_t k = 0; k < parts; ++k) {
         const std::size_t n = std::min<std::size_t>(std::max(counts[k], 0), pointCount - used);

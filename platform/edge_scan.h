@@ -25,7 +25,7 @@ struct ScanEdge {
 
 class EdgeScan {
 public:
-    // The edges of the next scan, any order; none drawn until a scan.
+    // The edges of the next scan, any order; none drawn until a scan, which uses them up.
     std::vector<ScanEdge>& edges() { return edges_; }
 
     // span(y, first, end) for each run of pixels inside by the odd-even rule.
@@ -75,6 +75,7 @@ private:
             row(y, active, n);
             n = step(active, n, y);
         }
+        edges_.clear();
     }
 
     // e put at slot `at` of active, then moved down past the edges before it that lie to

@@ -140,7 +140,6 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
 }
 
 void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) {
-    scan_.edges().clear();
     if (outline_.empty()) return;
     if (outline_.back() != outline_.front()) outline_.push_back(outline_.front());
     const auto fixed = [](qreal v) { return qRound(v * 64); };
