@@ -106,8 +106,8 @@ public:
     // The live and index bitmaps take the base bitmap's size (nothing without one); the live
     // bitmap keeps its pixels when it has that size already, so that the base the map view
     // copies into it stays for the draw that follows. Only the live layer resizes livebm: its canvas
-    // paints on it.
-    void fitSurface();
+    // paints on it. True when the index bitmap was made anew (white).
+    bool fitSurface();
     // The canvas on livebm (made with the surface): others draw on the live bitmap through it.
     plat::Canvas* surfaceCanvas() const { return liveCanvas_.get(); }
     // A point or text object ghosted.

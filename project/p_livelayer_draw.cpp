@@ -139,8 +139,8 @@ bool Tlivelayer::DrawToBitmap(Tview& view) {
     return Draw(view, false);
 }
 
-void Tlivelayer::fitSurface() {
-    if (!basebm) return;
+bool Tlivelayer::fitSurface() {
+    if (!basebm) return false;
     const int w = basebm->width(), h = basebm->height();
     if (!hasShape(livebm, *basebm, plat::PixelFormat::pf32bit)) {
         liveCanvas_.reset();
@@ -153,7 +153,9 @@ void Tlivelayer::fitSurface() {
         uidBm = plat::Bitmap();
         uidBm.setPixelFormat(plat::PixelFormat::pf24bit);
         uidBm.setSize(w, h);
+        return true;
     }
+    return false;
 }
 
 void Tlivelayer::prepareSurface(Tpass& pass) {
@@ -170,9 +172,7 @@ void Tlivelayer::prepareSurface(Tpass& pass) {
     }
     if (pass.erase) {
         // A new index bitmap is made white.
-        const bool white = !hasShape(uidBm, *basebm, plat::PixelFormat::pf24bit);
-        fitSurface();
-        if (!white) uidBm.fill(kWhite);
+        if (!fitSurface()) uidBm.fill(kWhite);
         view.box = {0, 0, basebm->width(), basebm->height()};
         liveCanvas_->removeClip();
     } else {
