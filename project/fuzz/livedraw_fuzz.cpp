@@ -3,7 +3,6 @@
 // index bitmap read under every tenth pixel. The temporary copies of embedded files that
 // one input leaves are removed before the next, so that naming them stays quick.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "foundation/i_base_os.h"
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzInput(data, size, kMaxInput, bytes)) return 0;
     startDesktopServices();
     dropReports();
-    std::error_code ignored;
-    std::filesystem::remove_all(os->getTempDir(), ignored);
+    os->clearTempDir();
     const std::string file = inputFile("input.dra", bytes);
     Tlivelayer live;
     live.load(file);
