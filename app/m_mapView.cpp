@@ -38,8 +38,6 @@ constexpr int kRedrawMilliseconds = 400;
 constexpr int kCrossArm = 50;
 constexpr int kLabelGap = 12;  // pixels between a rubber band and its length
 
-plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
-
 std::uint32_t* row32(plat::Bitmap& bm, int y) { return reinterpret_cast<std::uint32_t*>(bm.scanLine(y)); }
 const std::uint32_t* row32(const plat::Bitmap& bm, int y) {
     return reinterpret_cast<const std::uint32_t*>(bm.scanLine(y));

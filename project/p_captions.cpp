@@ -36,11 +36,8 @@ constexpr int kNoJustify = 9999;
 constexpr int kExternalChoice = 22, kMultipleChoice = 23;
 
 plat::Rect around(int x, int y) { return {x - 3, y - 3, x + 4, y + 4}; }
-plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 bool inRect(const plat::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 plat::Point centreOf(const plat::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-plat::Rect moved(const plat::Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 // The project's measurement units for areas and lengths.
 const TunitsRec& projectUnits() {
     static const TunitsRec defaults;

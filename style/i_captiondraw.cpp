@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kSplitCircleSymbol = 20;
 
-plat::Rect moved(const plat::Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 }  // namespace
 
 TcaptionDraw::TcaptionDraw(const TdrawContext& dc) : panel_(dc), symbol_(dc) { symbol_.symbolType = "none"; }

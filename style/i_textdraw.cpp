@@ -36,8 +36,6 @@ int letterSpacing(int h, double maxgap) {
     return std::isnan(pixels) ? 0 : roundEven(std::clamp(pixels, -kMost, kMost));
 }
 
-plat::Rect grown(const plat::Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
-
 std::vector<std::string> charactersOf(const std::string& s) {
     std::vector<std::string> characters;
     for (char32_t c : utf8ToCodePoints(s)) characters.push_back(codePointsToUtf8(std::u32string(1, c)));
