@@ -12,9 +12,19 @@ namespace {
 constexpr int kOne = 64;  // a pixel in 26.6
 
 // x / y in 16.16 for 26.6 operands, truncated as integer division is; in 32 bits where
-// x * 65536 fits, a division that costs far less.
+// x * 65536 fits, a division that costs far less, and shifts for a step of one or two whole
+// pixels, the lines of small shapes.
 int fixedDiv(int x, int y) {
-    if (x > -32768 && x < 32768) return x * 65536 / y;
+    if (x > -32768 && x < 32768) {
+        const int n = x * 65536;
+        switch (y) {
+            case kOne: return n / kOne;
+            case -kOne: return n / -kOne;
+            case 2 * kOne: return n / (2 * kOne);
+            case -2 * kOne: return n / (-2 * kOne);
+            default: return n / y;
+        }
+    }
     return static_cast<int>(std::int64_t(x) * 65536 / y);
 }
 

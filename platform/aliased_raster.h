@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/edge_scan.h"
@@ -33,7 +34,13 @@ struct SolidPixels {
     std::array<std::uint8_t, 3 * kRun> run{};
     // Sets pixels first .. end - 1 of row y.
     void span(int y, int first, int end) const;
-    void dot(int x, int y) const { span(y, x, x + 1); }
+    void dot(int x, int y) const {
+        std::uint8_t* d = bits + y * stride + bytesPerPixel * x;
+        if (bytesPerPixel == 4)
+            std::memcpy(d, &pixel, 4);
+        else
+            std::memcpy(d, run.data(), 3);
+    }
 };
 
 // The pixels of the image in the colour; none (bits null) for other formats.
