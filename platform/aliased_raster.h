@@ -73,6 +73,9 @@ private:
     };
     // One line in 26.6 coordinates; whether it set any pixel.
     bool line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps);
+    // The line along its major axis, y when steep, x otherwise, with m the other coordinate.
+    template <bool steep>
+    bool lineAlong(const SolidPixels& to, int a1, int a2, int m1, int m2, int caps);
     // The last pixel and direction of the line, as line would leave them.
     void lastPointOf(int x1, int y1, int x2, int y2);
 
