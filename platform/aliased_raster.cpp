@@ -12,9 +12,19 @@ namespace {
 constexpr int kOne = 64;  // a pixel in 26.6
 
 // x / y in 16.16 for 26.6 operands, truncated as integer division is; in 32 bits where
-// x * 65536 fits, a division that costs far less.
+// x * 65536 fits, a division that costs far less, and shifts for a step of one or two whole
+// pixels, the lines of small shapes.
 int fixedDiv(int x, int y) {
-    if (x > -32768 && x < 32768) return x * 65536 / y;
+    if (x > -32768 && x < 32768) {
+        const int n = x * 65536;
+        switch (y) {
+            case kOne: return n / kOne;
+            case -kOne: return n / -kOne;
+            case 2 * kOne: return n / (2 * kOne);
+            case -2 * kOne: return n / (-2 * kOne);
+            default: return n / y;
+        }
+    }
     return static_cast<int>(std::int64_t(x) * 65536 / y);
 }
 
@@ -121,14 +131,16 @@ void Hairline::lastPointOf(int x1, int y1, int x2, int y2) {
     lastAxisAligned_ = std::abs(yinc) < (1 << 14);
 }
 
-// Along the major axis a (y for steep lines, x for flat ones) from a1 to a2, the minor
-// coordinate m in 16.16 stepping by inc: the painter's dropout control at the joins.
 bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const bool steep = dx < dy;
-    if (!steep && dx == 0) return false;
-    // In major/minor terms: a is the major axis, m the minor one.
-    int a1 = steep ? y1 : x1, a2 = steep ? y2 : x2, m1 = steep ? x1 : y1, m2 = steep ? x2 : y2;
+    if (dx < dy) return lineAlong<true>(to, y1, y2, x1, x2, caps);
+    return dx != 0 && lineAlong<false>(to, x1, x2, y1, y2, caps);
+}
+
+// Along the major axis a (y for steep lines, x for flat ones) from a1 to a2, the minor
+// coordinate m in 16.16 stepping by inc: the painter's dropout control at the joins.
+template <bool steep>
+bool Hairline::lineAlong(const SolidPixels& to, int a1, int a2, int m1, int m2, int caps) {
     const int mask = steep ? vertical : horizontal;
     int dir = steep ? down : rightward;
     const bool swapped = a1 > a2;
@@ -147,9 +159,9 @@ bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int c
     if (caps & capEnd) a2 += 32;
     int a = (a1 + 32) >> 6, as = (a2 + 32) >> 6;
     const int round = inc > 0 ? 32 : 0;
-    const auto major = [steep](const Pixel& p) { return steep ? p.y : p.x; };
-    const auto minor = [steep](const Pixel& p) { return steep ? p.x : p.y; };
-    const auto pixel = [steep](int major, int minor) { return steep ? Pixel{minor, major} : Pixel{major, minor}; };
+    const auto major = [](const Pixel& p) { return steep ? p.y : p.x; };
+    const auto minor = [](const Pixel& p) { return steep ? p.x : p.y; };
+    const auto pixel = [](int major, int minor) { return steep ? Pixel{minor, major} : Pixel{major, minor}; };
     if ((caps & capBegin) && hasLast_ && major(last_) == a + 1) ++a;
     if (a == as) return false;
     m += ((a * kOne) + round - a1) * inc >> 6;
@@ -183,7 +195,11 @@ bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int c
     lastDir_ = dir;
     lastAxisAligned_ = axisAligned;
     if (!steep && inc == 0) {
-        to.span(m >> 16, a, std::max(as, a + 1));  // a row at once, of one pixel at least as below
+        // A row at once, of one pixel at least as below.
+        if (as <= a + 1)
+            to.dot(a, m >> 16);
+        else
+            to.span(m >> 16, a, as);
         last_ = last;
         hasLast_ = true;
         return true;

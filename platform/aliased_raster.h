@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/edge_scan.h"
@@ -33,7 +34,13 @@ struct SolidPixels {
     std::array<std::uint8_t, 3 * kRun> run{};
     // Sets pixels first .. end - 1 of row y.
     void span(int y, int first, int end) const;
-    void dot(int x, int y) const { span(y, x, x + 1); }
+    void dot(int x, int y) const {
+        std::uint8_t* d = bits + y * stride + bytesPerPixel * x;
+        if (bytesPerPixel == 4)
+            std::memcpy(d, &pixel, 4);
+        else
+            std::memcpy(d, run.data(), 3);
+    }
 };
 
 // The pixels of the image in the colour; none (bits null) for other formats.
@@ -66,6 +73,9 @@ private:
     };
     // One line in 26.6 coordinates; whether it set any pixel.
     bool line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps);
+    // The line along its major axis, y when steep, x otherwise, with m the other coordinate.
+    template <bool steep>
+    bool lineAlong(const SolidPixels& to, int a1, int a2, int m1, int m2, int caps);
     // The last pixel and direction of the line, as line would leave them.
     void lastPointOf(int x1, int y1, int x2, int y2);
 

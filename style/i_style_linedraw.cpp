@@ -59,12 +59,15 @@ void TlineDraw::load(const TdrawContext& dc, const Tstyledef* sd) {
 }
 
 void TlineDraw::loadEffectColours() {
-    // Effects of one colour name, as cleared ones are, read it once.
+    // A name read just before, as every cleared effect's is, is not read again.
     const auto colourOf = [this](const TeffectData& effect) {
-        return effect.colourStr == righteffect.colourStr ? rightEffectColour
-                                                         : styleColours::colourFromName(effect.colourStr);
+        if (!readColourName_ || *readColourName_ != effect.colourStr) {
+            readColourName_ = effect.colourStr;
+            readColour_ = styleColours::colourFromName(effect.colourStr);
+        }
+        return readColour_;
     };
-    rightEffectColour = styleColours::colourFromName(righteffect.colourStr);
+    rightEffectColour = colourOf(righteffect);
     leftEffectColour = colourOf(lefteffect);
     centreEffectColour = colourOf(centreeffect);
 }

@@ -9,6 +9,8 @@
 // half the back width when the base has a back line. Effects repeat the same random widths
 // and spacings on every redraw.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
@@ -76,5 +78,7 @@ private:
 
     // The colours of the effects, read from their names when loaded.
     TColor rightEffectColour = 0, leftEffectColour = 0, centreEffectColour = 0;
+    std::optional<std::string> readColourName_;  // the latest name read, and its colour
+    TColor readColour_ = 0;
     TlineStroker effectStroker_;  // the lines of effects
 };

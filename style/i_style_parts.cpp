@@ -111,7 +111,14 @@ void TeffectData::create(Tstyledef* sd) {
     clear();
 }
 
-void TeffectData::clear() { propsOf<TeffectData>().reset(*this); }
+void TeffectData::clear() {
+    // The fields as the table resets them, worked out once: a line drawer clears three of
+    // these for every line it loads.
+    static const TeffectData cleared;
+    Tstyledef* const owner = fsd;
+    *this = cleared;
+    fsd = owner;
+}
 
 void TeffectData::setProperty(const std::string& key, const std::string& value) {
     propsOf<TeffectData>().set(*this, key, value);

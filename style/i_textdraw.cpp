@@ -244,21 +244,22 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
     if (hjustify >= kCentre && hjustify <= kRight && maxgap != 0 && utf8ToCodePoints(value).size() > 1)
         c.setCharacterExtra(letterSpacing(h, maxgap));
 
+    // A block's lines copied for blockShift; one line is the value itself.
     std::vector<std::string> lines;
-    if (list && !list->empty())
+    const bool isBlock = list && !list->empty();
+    if (isBlock)
         for (int i = 0; i < list->count(); ++i) lines.push_back((*list)[i]);
-    else
-        lines.push_back(value);
-    const int n = static_cast<int>(lines.size());
+    const int n = isBlock ? static_cast<int>(lines.size()) : 1;
     const int block = n * h + roundEven((n - 1) * h * 0.4);
     const int drop = lastBaselineDrop(vjustify, block);
     const int shared = n > 1 ? blockShift(c, lines, hjustify, dc.multiLineCentred) : 0;
-    const double S = std::sin(rotation), C = std::cos(rotation);
+    // Upright text, nearly all of it, costs no sine.
+    const double S = rotation == 0 ? 0 : std::sin(rotation), C = rotation == 0 ? 1 : std::cos(rotation);
 
     fextent = {};
     c.setTextAlign(plat::taBaseline | plat::taLeft);
     for (int i = 0; i < n; ++i) {
-        const std::string& s = lines[i];
+        const std::string& s = isBlock ? lines[i] : value;
         const double B = drop - (n - 1 - i) * h * 1.4;
         const int width = c.textWidth(s);
         int X = 0;

@@ -64,6 +64,15 @@ std::vector<std::vector<Ring>> shapeTable() {
             shapes.push_back({{{24, 24}, {24 + dx, 24 + dy}, {24 + dx + 1, 24 + dy + 2}}});
             shapes.push_back({{{24, 24}, {24 + dx, 24 + dy}}});
         }
+    for (int turn = 0; turn < 8; ++turn) {  // chains of steps of one and two pixels, every way round
+        Ring ring{{24, 24}};
+        for (int k = 0; k < 16; ++k) {
+            static constexpr int kx[] = {1, 1, 0, -1, -1, -1, 0, 1}, ky[] = {0, 1, 1, 1, 0, -1, -1, -1};
+            const int d = (turn + k) % 8, step = 1 + (k + turn) % 2;
+            ring.push_back({ring.back().x + step * kx[d] + (k % 3 == 0 ? ky[d] : 0), ring.back().y + step * ky[d]});
+        }
+        shapes.push_back({ring});
+    }
     shapes.push_back({{{10, 10}, {30, 10}, {30, 25}, {10, 25}}});                                       // a box
     shapes.push_back({{{24, 10}, {38, 24}, {24, 38}, {10, 24}}});                                       // a diamond
     shapes.push_back({{{5, 5}, {40, 5}, {40, 40}, {5, 40}}, {{15, 15}, {30, 15}, {30, 30}, {15, 30}}});  // a hole

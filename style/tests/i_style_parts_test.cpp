@@ -192,6 +192,22 @@ TEST(StyleParts, EffectAssignCopiesOrClears) {
     EXPECT_EQ(copy.colourStr, "0");
 }
 
+// Cleared, an effect holds what a new one holds, whatever was set, and keeps its style.
+TEST(StyleParts, EffectClearedAsNewKeepsItsOwner) {
+    Tstyledef owner;
+    const TeffectData fresh;
+    const char* const keys[][2] = {{"type", "beads"}, {"width", "9"},         {"spacing", "3"},
+                                   {"random width", "2"}, {"random spacing", "4"}, {"colour", "blue:50"}};
+    for (const auto& [key, value] : keys) {
+        TeffectData effect;
+        effect.create(&owner);
+        effect.setProperty(key, value);
+        effect.clear();
+        for (const auto& [k, v] : keys) EXPECT_EQ(effect.getProperty(k), fresh.getProperty(k)) << key << " then " << k;
+        EXPECT_EQ(effect.fsd, &owner) << key;
+    }
+}
+
 TEST(StyleSchema, PropertyTypes) {
     const std::vector<std::pair<const char*, int>> cases = {
         {"fill.hatch.dot colour", 51}, {"line.back opacity", 3},   {"fill.symbols spill out", 5},
