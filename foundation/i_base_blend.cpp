@@ -10,6 +10,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "platform/application.h"
+#include "platform/channel_mix.h"
 
 namespace {
 
@@ -523,10 +524,9 @@ bool Tblend::directBandTint(Canvas& canvas, const plat::Rect& box, const std::ve
     const plat::Bitmap& band = polyBand.bitmap;
     // The band laid at the percent's level where the mask is black, as the work surface's
     // blend and the masked transfer lay it.
-    const auto alpha = static_cast<std::uint16_t>(percentLevel(percent)), leave = static_cast<std::uint16_t>(255 - alpha);
-    const auto mixed = [&](std::uint32_t s, std::uint32_t d, int shift) {
-        const auto v = static_cast<std::uint16_t>((s >> shift & 0xFF) * alpha + (d >> shift & 0xFF) * leave + 128);
-        return std::uint32_t((v + (v >> 8)) >> 8) << shift;
+    const auto alpha = static_cast<std::uint16_t>(percentLevel(percent));
+    const auto mixedAt = [&](std::uint32_t s, std::uint32_t d, int shift) {
+        return std::uint32_t(plat::mixed(s >> shift & 0xFF, d >> shift & 0xFF, alpha)) << shift;
     };
     for (const plat::RowSpan& span : regionSpans.spans()) {
         const auto* m = reinterpret_cast<const std::uint32_t*>(mask.scanLine(span.y - t.top + 1));
@@ -536,7 +536,7 @@ bool Tblend::directBandTint(Canvas& canvas, const plat::Rect& box, const std::ve
             for (int x = first; x <= last; ++x) {
                 if ((m[x - t.left + 1] & 0xFFFFFF) == 0xFFFFFF) continue;
                 const std::uint32_t s = b[x - t.left], d = row[x];
-                row[x] = 0xFF000000u | mixed(s, d, 16) | mixed(s, d, 8) | mixed(s, d, 0);
+                row[x] = 0xFF000000u | mixedAt(s, d, 16) | mixedAt(s, d, 8) | mixedAt(s, d, 0);
             }
         };
         if (pixels.whole) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/channel_mix.h"
 #include "platform/metafile_device.h"
 #include "platform/qt_private.h"
 #include "platform/region_polygon.h"
@@ -1435,19 +1436,6 @@ bool Canvas::copyRect(const Rect& target, const Bitmap& source, const Rect& sour
 }
 
 namespace {
-
-// GDI's blend of one channel: source at alpha / 255 over the target, rounded.
-// (x + 127) / 255 as (t + t / 256) / 256 with t = x + 128: the same for every x up to
-// 255 * 255, in 16 bits, which the compiler vectorizes.
-inline int by255(int x) {
-    const int t = x + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline std::uint8_t mixed(std::uint16_t s, std::uint16_t d, std::uint16_t alpha) {
-    const auto t = static_cast<std::uint16_t>(s * alpha + d * (255 - alpha) + 128);
-    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
-}
 
 // The same with premultiplied source pixels: source * alpha / 255 plus the target scaled
 // by what the source's own alpha, itself scaled by alpha, leaves.
