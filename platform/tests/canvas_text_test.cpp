@@ -18,6 +18,9 @@
 
 namespace {
 
+// A 0xRRGGBB colour (the toolkit's order) as the canvas's 0xBBGGRR, and back.
+int swappedRB(std::uint32_t c) { return int((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)); }
+
 // The ink box of the text drawn at (x, y) with the canvas as it is.
 std::optional<plat::Rect> inkOf(plat::Canvas& canvas, int x, int y, const std::string& text) {
     canvas.beginPath();
@@ -357,7 +360,7 @@ TEST(CanvasTextPlaced, UnturnedTextLeavesThePixelsOfTextDrawnThroughAMovedFrame)
             for (int x = 0; x < 200; ++x) {
                 const int drawn = bitmap.pixel(x, y);
                 const std::uint32_t p = peer.pixels[std::size_t(y) * 200 + std::size_t(x)];
-                differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                differing += drawn != swappedRB(p);
                 inked += drawn != kWhite;
             }
         EXPECT_EQ(differing, 0) << c.text;
@@ -778,7 +781,7 @@ TEST(CanvasAsciiText, LeavesThePixelsOfTheToolkitsDrawing) {
                         for (int px = 0; px < width; ++px) {
                             const int drawn = bitmap.pixel(px, py);
                             const std::uint32_t p = peer.pixels[std::size_t(py) * std::size_t(width) + std::size_t(px)];
-                            differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                            differing += drawn != swappedRB(p);
                             inked += drawn != kWhite;
                         }
                     EXPECT_EQ(differing, 0);
@@ -795,6 +798,19 @@ std::uint32_t patternAt(int x, int y) {
     const std::uint32_t r = std::uint32_t(x * 7 + y * 3) & 0xFF, g = (std::uint32_t(x * 13) & 0xFF) ^ std::uint32_t(y),
                         b = std::uint32_t(255 - x - 2 * y) & 0xFF;
     return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The pattern on the bitmap and on a picture of its size for the toolkit's painter.
+plat::testing::PeerPicture patterned(plat::Bitmap& bitmap) {
+    const int width = bitmap.width(), height = bitmap.height();
+    plat::testing::PeerPicture peer{width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = patternAt(x, y);
+            peer.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = p;
+            bitmap.setPixel(x, y, swappedRB(p));
+        }
+    return peer;
 }
 
 // One way of drawing text, both through the canvas and by the toolkit's painter.
@@ -852,13 +868,7 @@ TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
                 SCOPED_TRACE(std::string(scene.what) + (bits24 ? " 24-bit \"" : " 32-bit \"") + text + "\"");
                 plat::Bitmap bitmap(kWidth, kHeight);
                 bitmap.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
-                plat::testing::PeerPicture peer{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight)};
-                for (int y = 0; y < kHeight; ++y)
-                    for (int x = 0; x < kWidth; ++x) {
-                        const std::uint32_t p = patternAt(x, y);
-                        peer.pixels[std::size_t(y) * kWidth + std::size_t(x)] = p;
-                        bitmap.setPixel(x, y, int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF)));
-                    }
+                plat::testing::PeerPicture peer = patterned(bitmap);
                 {
                     plat::Canvas canvas(bitmap);
                     const plat::testing::PeerFace face{scene.family, scene.emPixels, scene.bold, scene.italic};
@@ -867,7 +877,7 @@ TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
                     font.escapement = int(std::lround(scene.degrees * 10));
                     canvas.setFont(font);
                     const std::uint32_t c = scene.colour;
-                    canvas.setFontColour(int((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
+                    canvas.setFontColour(swappedRB(c));
                     canvas.setOpaqueText(false);
                     canvas.setTextAlign((scene.hanging ? plat::taTop : plat::taBaseline) | plat::taLeft);
                     if (!scene.clip.empty()) {
@@ -888,7 +898,7 @@ TEST(CanvasGlyphs, LeaveThePixelsOfTheToolkitsDrawingOverAnyBackground) {
                     for (int x = 0; x < kWidth; ++x) {
                         const std::uint32_t p = peer.pixels[std::size_t(y) * kWidth + std::size_t(x)];
                         const int drawn = bitmap.pixel(x, y);
-                        differing += drawn != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                        differing += drawn != swappedRB(p);
                         inked += p != patternAt(x, y);
                     }
                 EXPECT_EQ(differing, 0);
@@ -909,13 +919,7 @@ TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
         SCOPED_TRACE(bits24 ? "24-bit" : "32-bit");
         plat::Bitmap bitmap(kWidth, kHeight);
         bitmap.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
-        plat::testing::PeerPicture peer{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight)};
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t p = patternAt(x, y);
-                peer.pixels[std::size_t(y) * kWidth + std::size_t(x)] = p;
-                bitmap.setPixel(x, y, int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF)));
-            }
+        plat::testing::PeerPicture peer = patterned(bitmap);
         plat::Canvas canvas(bitmap);
         canvas.setOpaqueText(false);
         canvas.setTextAlign(plat::taBaseline | plat::taLeft);
@@ -925,7 +929,7 @@ TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
             const std::string text = std::to_string(i * 3037 % 100000) + (i % 4 == 0 ? " Wa" : "");
             const plat::Point at{(i * 37) % 170, 12 + (i * 23) % 105};
             const std::uint32_t c = colours[i % 3];
-            canvas.setFontColour(int((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
+            canvas.setFontColour(swappedRB(c));
             canvas.textOut(at.x, at.y, text);
             plat::testing::painterTextOn(peer, {face, true, c, bits24, {}, {}, 0, false}, at, text);
         }
@@ -933,7 +937,7 @@ TEST(CanvasGlyphs, TextAfterTextLeavesThePixelsOfTheToolkitsDrawingInTurn) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const std::uint32_t p = peer.pixels[std::size_t(y) * kWidth + std::size_t(x)];
-                differing += canvas.pixel(x, y) != int((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
+                differing += canvas.pixel(x, y) != swappedRB(p);
             }
         EXPECT_EQ(differing, 0);
     }
