@@ -131,7 +131,7 @@ void Hairline::lastPointOf(int x1, int y1, int x2, int y2) {
     lastAxisAligned_ = std::abs(yinc) < (1 << 14);
 }
 
-bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps) {
+inline bool Hairline::line(const SolidPixels& to, int x1, int y1, int x2, int y2, int caps) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     if (dx < dy) return lineAlong<true>(to, y1, y2, x1, x2, caps);
     return dx != 0 && lineAlong<false>(to, x1, x2, y1, y2, caps);

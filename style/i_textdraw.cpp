@@ -204,12 +204,17 @@ double TtextDraw::pathLength(const Txyvalues& original) {
     return curve.totalLength();
 }
 
-int TtextDraw::fontHeightOf(const plat::Canvas& canvas, int h) {
-    const std::string name = canvas.fontName();
+int TtextDraw::fontHeightOf(plat::Canvas& canvas, int h) {
     const int ppi = canvas.pixelsPerInch();
-    if (name != lastHeight_.name || h != lastHeight_.visual || ppi != lastHeight_.ppi)
-        lastHeight_ = {name, h, ppi, fontman->fontHeight(canvas, h)};
-    return lastHeight_.height;
+    if (font == lastHeight_.font && h == lastHeight_.visual && ppi == lastHeight_.ppi) return lastHeight_.height;
+    // The face is measured at height 100 on the canvas; one of the same name is not measured again.
+    setFont(canvas, -100, 0);
+    const std::string name = canvas.fontName();
+    const int height = name == lastHeight_.name && h == lastHeight_.visual && ppi == lastHeight_.ppi
+                           ? lastHeight_.height
+                           : fontman->fontHeight(canvas, h);
+    lastHeight_ = {font, name, h, ppi, height};
+    return height;
 }
 
 void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
@@ -229,7 +234,6 @@ void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoi
     if (a.size() >= 2 && a[1] != a[0])
         rotation = trig->arcTan(double(a[1].y) - a[0].y, double(a[1].x) - a[0].x);  // far pixels do not overflow
     if (!isTextObject) opacity = 100;
-    setFont(c, -100, 0);
     if (outline || outlinePixelwidth > 0) {
         outline = true;
         outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
@@ -394,6 +398,7 @@ void TtextDraw::drawMiniLine(plat::Canvas& c, const Tpoints& a, int h, int hjust
                              const std::string& value, bool justExtent) {
     int F = fontHeightOf(c, h);
     if (F == 0) F = 1;
+    setFont(c, -100, 0);
     // The canvas font is at height 100 here: the text's width scales with F from it.
     double L = std::abs(c.textWidth(value) * F / 100.0);
     const bool stretched = hjustify == kStretched && a.size() >= 2;
@@ -430,8 +435,6 @@ struct TtextDraw::Placed {
 void TtextDraw::drawCurved(const TdrawContext& dc, plat::Canvas& c, int h, int TextHeight, int vjustify,
                            const std::string& value, const Tview& view, double maxgap, const Txyvalues& original,
                            bool justExtent) {
-    // fontHeight reads the canvas's face: set it first, then the size.
-    setFont(c, -100, 0);
     setFont(c, fontHeightOf(c, h), 0);
     Tsinuous& path = curve;
     path.setXY(original);

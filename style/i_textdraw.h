@@ -142,10 +142,11 @@ private:
     void restoreBackground(Tblend& blend, plat::Canvas& canvas, const plat::Rect& area, int percent);
 
     // The font height whose capitals are h pixels on the canvas, kept for the next text of
-    // the same face and size: measuring a face is dear.
-    int fontHeightOf(const plat::Canvas& canvas, int h);
+    // the same face and size: measuring a face is dear. The canvas's font is left at height
+    // 100 when the face is looked at, as it stood otherwise.
+    int fontHeightOf(plat::Canvas& canvas, int h);
     struct FontHeight {
-        std::string name;
+        std::string font, name;  // the face asked for, and the canvas's
         int visual = -1, ppi = 0, height = 0;
     };
     FontHeight lastHeight_;

@@ -505,3 +505,25 @@ TEST_F(TextDraw, ARedrawRefusesWhatTheLatestMeasureDidNotLayOut) {
         EXPECT_EQ(inked(), before) << c.what;
     }
 }
+
+// A drawer kept from text to text measures each as a new one would: the face, its note, the
+// height and tiny text between them.
+TEST_F(TextDraw, AKeptDrawerMeasuresEachFaceAndHeightAsANewOne) {
+    const struct {
+        const char* face;
+        int height;
+    } steps[] = {{"DejaVu Serif", 30},    {"Liberation Mono", 30}, {"DejaVu Serif [a note]", 30},
+                 {"DejaVu Serif", 14},    {"Liberation Mono", 3},  {"Liberation Mono", 30},
+                 {"DejaVu Serif", 30}};
+    for (const auto& step : steps) {
+        text.font = step.face;
+        draw("Hxg 42", step.height, TtextDraw::kLeft, 0, 0, true);
+        TtextDraw fresh;
+        fresh.clear();
+        fresh.font = step.face;
+        plat::Canvas canvas(bm);
+        fresh.Draw(&canvas, {{kW / 2, kH / 2}}, step.height, TtextDraw::kLeft, 0, 0, "Hxg 42", nullptr, nullptr, 0, {},
+                   true);
+        EXPECT_EQ(text.extent(), fresh.extent()) << step.face << " at " << step.height;
+    }
+}
