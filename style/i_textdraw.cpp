@@ -182,11 +182,7 @@ bool TtextDraw::redraw(const TdrawContext& dc, plat::Canvas& c, TPoint at, int T
     measured_.valid = false;
     framed(c, TextHeight, [&](int h) {
         // As drawStraight lays out the line, from what the measure worked out.
-        if (!isTextObject) opacity = 100;
-        if (outline || outlinePixelwidth > 0) {
-            outline = true;
-            outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
-        }
+        settleEffects(h);
         setFont(c, m.fontHeight, 0);
         c.setOpaqueText(false);
         fextent = {};
@@ -227,17 +223,21 @@ void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) c
     canvas.setFontColour(colour);
 }
 
+void TtextDraw::settleEffects(int h) {
+    if (!isTextObject) opacity = 100;
+    if (outline || outlinePixelwidth > 0) {
+        outline = true;
+        outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
+    }
+}
+
 void TtextDraw::drawStraight(const TdrawContext& dc, plat::Canvas& c, const Tpoints& a, int h, int hjustify,
                              int vjustify, double rotation, const std::string& value, const plat::Rect* pbox,
                              double maxgap, bool justExtent) {
     // Two points turn the text along them; coinciding ones have no direction.
     if (a.size() >= 2 && a[1] != a[0])
         rotation = trig->arcTan(double(a[1].y) - a[0].y, double(a[1].x) - a[0].x);  // far pixels do not overflow
-    if (!isTextObject) opacity = 100;
-    if (outline || outlinePixelwidth > 0) {
-        outline = true;
-        outlinePen = outlinePixelwidth >= 1 ? outlinePixelwidth : std::max(1, roundEven(h * outlinewidth / 100));
-    }
+    settleEffects(h);
     if (h <= 3) {
         drawMiniLine(c, a, h, hjustify, rotation, value, justExtent);
         return;

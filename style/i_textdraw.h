@@ -116,6 +116,9 @@ private:
     template <class F>
     bool framed(plat::Canvas& c, int TextHeight, F draw);
 
+    // Opacity kept by text objects alone; an outline's pen from its pixel width, else its
+    // share of the height h.
+    void settleEffects(int h);
     void drawStraight(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& a, int h, int hjustify,
                       int vjustify, double rotation, const std::string& value, const plat::Rect* pbox, double maxgap,
                       bool justExtent);
