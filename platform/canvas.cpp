@@ -14,6 +14,10 @@
 #include <span>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/channel_mix.h"
 #include "platform/metafile_device.h"
 #include "platform/qt_private.h"
@@ -1649,14 +1653,83 @@ bool Canvas::maskBlt(int left, int top, int width, int height, const Canvas& sou
 
 namespace {
 
-// A row of pixels of `Bytes` bytes mixed with a colour as blendRow mixes a row of it, from
-// the colour's bytes already scaled by alpha and rounded (lift) and what alpha leaves.
-template <int Bytes>
-void tintRow(std::uint8_t* d, const std::uint16_t* lift, int pixels, std::uint16_t leave) {
-    for (int i = 0; i < Bytes * pixels; ++i) {
-        const auto t = static_cast<std::uint16_t>(lift[i] + d[i] * leave);
-        d[i] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+// Bytes of a row mixed with a colour as blendRow mixes a row of it: from the colour's bytes
+// already scaled by alpha and rounded (lift, one per byte) and what alpha leaves, each byte
+// d becomes (t + (t >> 8)) >> 8 of t = lift + d * leave.
+inline std::uint8_t tinted(std::uint8_t d, std::uint16_t lift, std::uint16_t leave) {
+    const auto t = static_cast<std::uint16_t>(lift + d * leave);
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+#if defined(__SSE2__)
+// Eight bytes widened to 16-bit lanes, mixed as tinted mixes each: for t = 256a + b,
+// (t + (t >> 8)) >> 8 is a + ((a + b) >> 8), and so is t * 257 >> 16, as a + b + b / 256 stays
+// below 256 wherever a + b does.
+inline __m128i tinted8(__m128i bytes, const std::uint16_t* lift, __m128i leave) {
+    const __m128i t = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lift)), _mm_mullo_epi16(bytes, leave));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+#endif
+
+// The first count bytes from d mixed as tinted mixes each. A row of 16 bytes or more goes in
+// blocks of 16, the last block ending at the row's end and mixed before any other is written:
+// the block before it may overlap it, and writes the same bytes.
+void tintRow(std::uint8_t* d, const std::uint16_t* lift, int count, std::uint16_t leave) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (count >= 16) {
+        const __m128i zero = _mm_setzero_si128(), times = _mm_set1_epi16(static_cast<short>(leave));
+        const auto block = [&](int at) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+            return _mm_packus_epi16(tinted8(_mm_unpacklo_epi8(p, zero), lift + at, times),
+                                    tinted8(_mm_unpackhi_epi8(p, zero), lift + at + 8, times));
+        };
+        const __m128i last = block(count - 16);
+        for (; i < count - 16; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), block(i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 16), last);
+        return;
     }
+#endif
+    for (; i < count; ++i) d[i] = tinted(d[i], lift[i], leave);
+}
+
+// The lifted bytes of the colour at alpha (0..255) for rows of up to `pixels` pixels of
+// `bytes` bytes as the target lays them out (a 32-bit pixel's fourth byte full): kept in the
+// canvas while colour, alpha and pixel size stay, lengthened when a row is wider.
+const std::uint16_t* tintLift(Canvas::Impl& impl, int colour, int alpha, int bytes, int pixels) {
+    const QRgb c = toQRgb(colour) | 0xFF000000u;
+    Canvas::Impl::TintRow& row = impl.tintRow;
+    if (row.colour != c || row.alpha != alpha || row.bytes != bytes) row = {c, alpha, bytes, {}};
+    std::vector<std::uint16_t>& lift = row.lift;
+    const std::size_t length = std::size_t(bytes) * std::size_t(std::max(pixels, 0));
+    if (lift.size() < length) {
+        const std::uint16_t pixel[4] = {std::uint16_t(qBlue(c) * alpha + 128), std::uint16_t(qGreen(c) * alpha + 128),
+                                        std::uint16_t(qRed(c) * alpha + 128), std::uint16_t(255 * alpha + 128)};
+        lift.resize(length);
+        for (std::size_t i = 0; i < length; i += std::size_t(bytes)) std::copy_n(pixel, bytes, lift.data() + i);
+    }
+    return lift.data();
+}
+
+// The bytes per pixel of a 32- or 24-bit image; none (0) for other formats.
+int tintBytes(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? 4 : image.format() == QImage::Format_BGR888 ? 3 : 0;
+}
+
+// The box's rows tinted between the outline's sides, with the outline's pixels in its colour
+// over the tint: the top and bottom rows and the pixels of the sides.
+template <int Bytes>
+void tintFramed(const SolidPixels& outline, const Rect& box, const std::uint16_t* lift, std::uint16_t leave) {
+    const auto* pixel = Bytes == 4 ? reinterpret_cast<const std::uint8_t*>(&outline.pixel) : outline.run.data();
+    const int inner = Bytes * (box.width() - 1);
+    outline.span(box.top, box.left, box.right + 1);
+    for (int y = box.top + 1; y < box.bottom; ++y) {
+        std::uint8_t* d = outline.bits + y * outline.stride + Bytes * box.left;
+        std::memcpy(d, pixel, Bytes);
+        tintRow(d + Bytes, lift, inner, leave);
+        std::memcpy(d + Bytes + inner, pixel, Bytes);
+    }
+    outline.span(box.bottom, box.left, box.right + 1);
 }
 
 }  // namespace
@@ -1666,8 +1739,8 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     // A painter lent by others may clip where the canvas does not know.
     if (!plainPainting(impl) || (!impl.ownPainter && impl.painter->hasClipping())) return false;
     QImage& image = *imageOf(impl);
-    const bool wide = image.format() == QImage::Format_RGB32;
-    if (!wide && image.format() != QImage::Format_BGR888) return false;
+    const int bytes = tintBytes(image);
+    if (bytes == 0) return false;
     const Rect surface{0, 0, image.width(), image.height()};
     int widest = 0;
     for (const Rect& box : boxes) {
@@ -1675,34 +1748,14 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
         if (!isEmpty(part)) widest = std::max(widest, part.width());
     }
     if (widest == 0) return true;
-    // A row of the colour's bytes as the target lays them out (a 32-bit pixel's fourth byte
-    // full), each times alpha plus the rounding.
     const int a = std::clamp(alpha, 0, 255);
-    const int bytes = wide ? 4 : 3;
-    const QRgb c = toQRgb(colour) | 0xFF000000u;
-    const std::uint16_t pixel[4] = {std::uint16_t(qBlue(c) * a + 128), std::uint16_t(qGreen(c) * a + 128),
-                                    std::uint16_t(qRed(c) * a + 128), std::uint16_t(255 * a + 128)};
-    // Kept while colour, alpha and pixel size stay; lengthened when a box is wider.
-    Impl::TintRow& row = impl.tintRow;
-    const std::size_t length = std::size_t(bytes) * std::size_t(widest);
-    if (row.colour != c || row.alpha != a || row.bytes != bytes) row = {c, a, bytes, {}};
-    std::vector<std::uint16_t>& lift = row.lift;
-    if (lift.size() < length) {
-        lift.resize(length);
-        for (std::size_t i = 0; i < length; i += std::size_t(bytes)) std::copy_n(pixel, bytes, lift.data() + i);
-    }
+    const std::uint16_t* const lift = tintLift(impl, colour, a, bytes, widest);
     const auto leave = static_cast<std::uint16_t>(255 - a);
     std::uint8_t* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const auto lay = [&](const Rect& part) {
         if (isEmpty(part)) return;
-        for (int y = part.top; y < part.bottom; ++y) {
-            std::uint8_t* d = bits + y * stride + bytes * part.left;
-            if (wide)
-                tintRow<4>(d, lift.data(), part.width(), leave);
-            else
-                tintRow<3>(d, lift.data(), part.width(), leave);
-        }
+        for (int y = part.top; y < part.bottom; ++y) tintRow(bits + y * stride + bytes * part.left, lift, bytes * part.width(), leave);
     };
     const bool clipped = impl.painter->hasClipping();
     for (const Rect& box : boxes) {
@@ -1713,6 +1766,29 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
         }
         for (const QRect& r : impl.clip) lay(intersect(fromQRect(r), area));
     }
+    return true;
+}
+
+bool Canvas::tintFramedRect(const Rect& box, int colour, int alpha) {
+    Impl& impl = *impl_;
+    const Pen& pen = impl.pen;
+    if (pen.style != PenStyle::Solid || pen.width > 1 || !(pen.cosmetic || pen.shape == PenShape::Round) ||
+        isEmpty(box))
+        return false;
+    // The outline's box with the margin that the direct stroke of a polyline asks for.
+    const QRect margin(QPoint(box.left - 1, box.top - 1), QPoint(box.right + 1, box.bottom + 1));
+    const std::optional<QRect> clip = plainClip(impl);
+    if (!clip || !clip->contains(margin)) return false;
+    QImage& image = *imageOf(impl);
+    const int bytes = tintBytes(image);
+    if (bytes == 0) return false;
+    const int a = std::clamp(alpha, 0, 255);
+    const std::uint16_t* const lift = tintLift(impl, colour, a, bytes, box.width() - 1);
+    const SolidPixels outline = solidPixelsOf(image, toQRgb(pen.colour));
+    if (bytes == 4)
+        tintFramed<4>(outline, box, lift, static_cast<std::uint16_t>(255 - a));
+    else
+        tintFramed<3>(outline, box, lift, static_cast<std::uint16_t>(255 - a));
     return true;
 }
 

@@ -238,6 +238,12 @@ public:
     // unless the surface is a 32- or 24-bit bitmap painted plainly and untransformed, and a
     // painter lent with it clips nothing.
     bool tintRects(std::span<const Rect> boxes, int colour, int alpha);
+    // tintRects of the box, then its outline, the closed polyline through (left, top), (right,
+    // top), (right, bottom) and (left, bottom), drawn with the pen as polyline draws it: in one
+    // call for a solid pen a pixel wide with square or round ends and a box that, grown by a
+    // pixel, lies inside the surface and the one rectangle of its clip. False, nothing drawn,
+    // otherwise, and for an empty box.
+    bool tintFramedRect(const Rect& box, int colour, int alpha);
     // Per target pixel from (left, top) on, width x height in device pixels: the
     // foreground operation where the mask (white = 1) is 1, the background one where it
     // is 0. Operations: dstCopy, srcCopy, patCopy (brush) and mergeCopy (source AND

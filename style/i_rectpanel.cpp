@@ -95,16 +95,17 @@ void TrectPanel::outline(const plat::Rect& box, double rotation, std::vector<pla
 
 void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box, double rotation,
                       const plat::Point* /*tip*/) {
+    const bool translucent = opacity > 0 && opacity < 100 && backType != kNone;
+    // A plain upright box is tinted in place: the background laid back over the colour at
+    // 100 - opacity mixes as the colour laid over the background at the rest.
+    const bool tintable = translucent && shadow <= 0 && backType == kRectangular && rotation == 0;
+    if (tintable && drawFramedTint(dc, canvas, box)) return;
     std::vector<plat::Point>& points = outline_;
     outline(box, rotation, points);
     if (points.empty()) return;
     plat::Rect extent = boundsOf(points);
     extent = {extent.left - 4, extent.top - 4, extent.right + 4 + shadow, extent.bottom + 4 + shadow};
-    const bool translucent = opacity > 0 && opacity < 100 && backType != kNone;
-    // A plain upright box is tinted in place: the background laid back over the colour at
-    // 100 - opacity mixes as the colour laid over the background at the rest.
-    const bool tinted = translucent && shadow <= 0 && backType == kRectangular && rotation == 0 &&
-                        canvas.tintRects({&box, 1}, colour, 255 - percentLevel(100 - opacity));
+    const bool tinted = tintable && canvas.tintRects({&box, 1}, colour, tintAlpha());
     const bool blended = translucent && !tinted;
     if (blended) {
         bm.setSize(extent.width(), extent.height());
@@ -123,6 +124,18 @@ void TrectPanel::Draw(const TdrawContext& dc, plat::Canvas& canvas, const plat::
     border_.clear();
     for (const plat::Point& p : points) border_.push_back({p.x, p.y});
     line.Draw(dc, canvas, border_);
+}
+
+int TrectPanel::tintAlpha() const { return 255 - percentLevel(100 - opacity); }
+
+bool TrectPanel::drawFramedTint(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box) {
+    plat::Pen pen;
+    if (!line.plainPen(dc, pen)) return false;
+    // The brush and pen left as the steps of Draw leave them.
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setBrushColour(colour);
+    canvas.setPen(pen);
+    return canvas.tintFramedRect(box, colour, tintAlpha());
 }
 
 void TrectPanel::drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,

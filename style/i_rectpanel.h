@@ -49,6 +49,11 @@ public:
 
 private:
     void outline(const plat::Rect& box, double rotation, std::vector<plat::Point>& points) const;
+    // The alpha (0..255) of the colour tinted over what lies beneath.
+    int tintAlpha() const;
+    // A plain upright box tinted and outlined by a solid border a pixel wide in one call to
+    // the canvas, where it takes it; false, nothing drawn, otherwise.
+    bool drawFramedTint(const TdrawContext& dc, plat::Canvas& canvas, const plat::Rect& box);
     void drawShadow(Tblend& blend, plat::Canvas& canvas, const plat::Rect& extent,
                     const std::vector<plat::Point>& points);
 

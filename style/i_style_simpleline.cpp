@@ -166,8 +166,7 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     Walk& w = walk_;
     const bool dotted = linetype == kDots || linetype == kDotDash || linetype == kDotDotDash;
     w.restart(0, (width > 1 || colour != dotcolour) && dotted);
-    // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
-    canvas.setPen(width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
+    canvas.setPen(strokePen());
     if (linetype == kSolid) {
         stroker_.polyline(canvas, devicePoints(xy));
         return;
@@ -179,11 +178,22 @@ void TSimplelineDraw::Draw(const TdrawContext& dc, plat::Canvas& canvas, const T
     walkChain(canvas, xy, w);
 }
 
+bool TSimplelineDraw::plainPen(const TdrawContext& dc, plat::Pen& pen) const {
+    if (linetype != kSolid || backcolour != -1 || dc.roadPass == 1) return false;
+    pen = strokePen();
+    return true;
+}
+
+plat::Pen TSimplelineDraw::strokePen() const {
+    // Dots keep the round ends of the ordinary pen, so that a stroke of no length is a dot.
+    return width > 1 && linetype != kDots ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width);
+}
+
 bool TSimplelineDraw::DrawLines(const TdrawContext& dc, plat::Canvas& canvas, const std::vector<plat::Point>& ends) {
     if (linetype != kSolid || backcolour != -1) return false;
     fcanvas = &canvas;
     if (dc.roadPass == 1) return true;
-    canvas.setPen(width > 1 ? plat::flatRoundPen(colour, width) : plat::roundPen(colour, width));
+    canvas.setPen(strokePen());
     return stroker_.lines(canvas, ends);
 }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/i_base_records.h"
 #include "foundation/i_base_types.h"
+#include "platform/pen.h"
 #include "platform/rect.h"
 #include "style/i_style_stroke.h"
 
@@ -41,6 +42,9 @@ public:
     // Draws the pass along the chain, by the context's road pass; fewer than 2 points draw
     // nothing.
     void Draw(const TdrawContext& dc, plat::Canvas& canvas, const Tpoints& xy);
+    // The pen that Draw strokes a chain with, as one polyline and with nothing else, where it
+    // does: a solid line with no back line, outside the back pass. False otherwise.
+    bool plainPen(const TdrawContext& dc, plat::Pen& pen) const;
     void Draw(plat::Canvas& canvas, const Tpoints& xy);
     // Separate lines of two points each (ends in pairs), as Draw draws each in turn, but
     // with one lending of the canvas's pixels; false, nothing drawn, for a pattern or a back
@@ -128,6 +132,8 @@ private:
     void stepPixel(plat::Canvas& canvas, const TPoint& p, const Walk& w);
     void advance(Walk& w, double& pos) const;
 
+    // The pen of the line's dashes, dots or solid stroke.
+    plat::Pen strokePen() const;
     // The chain in device points, for the canvas.
     const std::vector<plat::Point>& devicePoints(const Tpoints& xy);
 

@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/pen.h"
 #include "platform/region.h"
 #include "platform/region_polygon.h"
 #include "platform/testing/colours.h"
@@ -405,6 +406,71 @@ TEST(CanvasTintRects, EachTintInTurnAsTheBlendOfItsOwnColour) {
                 for (int x = 0; x < 16; ++x) drawn[tinted].push_back(target.pixel(x, y));
         }
         EXPECT_EQ(drawn[1], drawn[0]) << (format == plat::PixelFormat::pf24bit ? "24 bits" : "32 bits");
+    }
+}
+
+// A tint framed in one call lays the pixels of tintRects followed by the polyline round the
+// box's corners with the same pen: 32- and 24-bit images, boxes of one pixel across or down,
+// rows shorter and longer than a block of the tint, alphas of the ends and between, a clip
+// rectangle. Nothing is drawn, and false comes back, where the outline's margin leaves the
+// image or the clip rectangle, for a clip of several rectangles, an empty box, and pens other
+// than solid ones a pixel wide with square or round ends.
+TEST(CanvasTintFramedRect, LaysTheTintThenTheOutlineRoundTheBox) {
+    enum Clip { none, rectangle, polygon };
+    struct Case {
+        plat::PixelFormat format;
+        plat::Pen pen;
+        int alpha;
+        plat::Rect box;
+        Clip clip;
+        bool framed;
+    };
+    constexpr auto k32 = plat::PixelFormat::pf32bit, k24 = plat::PixelFormat::pf24bit;
+    constexpr int kColour = 0x40C010, kInk = 0x102030, kWidth = 24, kHeight = 16;
+    const Case cases[] = {{k32, plat::roundPen(kInk, 1), 153, {3, 2, 17, 11}, none, true},
+                          {k24, plat::roundPen(kInk, 1), 153, {3, 2, 17, 11}, none, true},
+                          {k32, plat::roundPen(kInk, 0), 1, {5, 4, 6, 9}, none, true},
+                          {k24, plat::solidPen(kInk), 254, {4, 6, 19, 7}, rectangle, true},
+                          {k32, plat::solidPen(kInk), 0, {1, 1, 22, 14}, none, true},
+                          {k24, plat::roundPen(kInk, 1), 255, {1, 1, 22, 14}, none, true},
+                          {k32, plat::roundPen(kInk, 1), 99, {6, 3, 9, 11}, rectangle, true},
+                          {k24, plat::roundPen(kInk, 1), 128, {4, 5, 10, 8}, none, true},
+                          {k24, plat::roundPen(kInk, 1), 128, {4, 5, 11, 8}, none, true},
+                          {k32, plat::roundPen(kInk, 1), 77, {3, 3, 13, 10}, rectangle, false},
+                          {k24, plat::roundPen(kInk, 1), 77, {6, 3, 9, 12}, rectangle, false},
+                          {k32, plat::roundPen(kInk, 1), 255, {0, 3, 10, 8}, none, false},
+                          {k24, plat::roundPen(kInk, 1), 128, {14, 9, 22, 15}, none, false},
+                          {k32, plat::roundPen(kInk, 1), 128, {6, 4, 12, 9}, polygon, false},
+                          {k32, plat::roundPen(kInk, 1), 128, {5, 5, 5, 9}, none, false},
+                          {k32, plat::flatRoundPen(kInk, 1), 128, {3, 2, 17, 11}, none, false},
+                          {k24, plat::Pen{false, 1, kInk}, 128, {3, 2, 17, 11}, none, false},
+                          {k32, plat::roundPen(kInk, 2), 128, {3, 2, 17, 11}, none, false},
+                          {k24, plat::alternatePen(kInk), 128, {3, 2, 17, 11}, none, false}};
+    const plat::Region clip = plat::polygonRegion({{1, 0}, {22, 4}, {9, 15}, {0, 11}}, {4});
+    for (const Case& c : cases) {
+        std::vector<int> drawn[2];
+        for (const bool framed : {false, true}) {
+            plat::Bitmap target(kWidth, kHeight);
+            target.setPixelFormat(c.format);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) target.setPixel(x, y, (x * 10) << 16 | (y * 15) << 8 | (x * y) % 256);
+            plat::Canvas canvas(target);
+            if (c.clip == rectangle) canvas.intersectClipRect({3, 2, 21, 13});
+            if (c.clip == polygon) canvas.selectClipRegion(clip, plat::rgnCopy);
+            canvas.setPen(c.pen);
+            const plat::Rect& b = c.box;
+            if (framed) {
+                EXPECT_EQ(canvas.tintFramedRect(b, kColour, c.alpha), c.framed);
+            } else if (c.framed) {
+                EXPECT_TRUE(canvas.tintRects({&b, 1}, kColour, c.alpha));
+                canvas.polyline({{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}, {b.left, b.top}});
+            }
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) drawn[framed].push_back(target.pixel(x, y));
+        }
+        EXPECT_EQ(drawn[1], drawn[0]) << "box " << c.box.left << "," << c.box.top << " " << c.box.width() << "x"
+                                      << c.box.height() << " alpha " << c.alpha << " clip " << c.clip
+                                      << (c.format == k24 ? " 24 bits" : " 32 bits");
     }
 }
 

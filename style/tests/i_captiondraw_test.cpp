@@ -199,6 +199,56 @@ TEST_F(Captions, AnUprightTranslucentPanelLaysThePixelsOfTheBlendedBox) {
     }
 }
 
+// An upright panel with a solid border a pixel wide, tinted and outlined in one call to the
+// canvas where it can be, lays the pixels, and leaves the pen and brush, of the panel drawn
+// through its outline (a whole turn): opacities of the ends and between, 32 and 24 bits,
+// panels one pixel across or down, borders on the bitmap's first or last pixels or off it,
+// inside a clip rectangle, a polygon's clip or none.
+TEST_F(Captions, AnUprightPanelInOneCallLaysThePixelsOfItsOutline) {
+    enum Clip { none, rectangle, polygon };
+    struct Case {
+        plat::PixelFormat format;
+        Clip clip;
+        plat::Rect box;
+    };
+    constexpr auto k32 = plat::PixelFormat::pf32bit, k24 = plat::PixelFormat::pf24bit;
+    const Case cases[] = {{k32, none, {8, 6, 50, 30}},      {k24, none, {8, 6, 50, 30}},
+                          {k32, rectangle, {20, 9, 21, 30}}, {k24, none, {10, 20, 50, 21}},
+                          {k32, none, {1, 1, 58, 38}},       {k24, none, {0, 5, 30, 20}},
+                          {k32, none, {30, 25, 59, 39}},     {k24, rectangle, {40, 30, 70, 45}},
+                          {k32, polygon, {12, 10, 40, 25}},  {k24, rectangle, {5, 4, 55, 35}}};
+    const plat::Region clip = plat::polygonRegion({{2, 1}, {57, 9}, {30, 38}, {0, 26}}, {4});
+    styleman->ppmm = 4;  // a border of a pixel
+    for (const int opacity : {0, 1, 50, 99, 100})
+        for (const Case& c : cases) {
+            std::vector<int> drawn[2];
+            plat::Pen pens[2];
+            int brushes[2] = {};
+            for (const bool reference : {false, true}) {
+                plat::Bitmap target(60, 40);
+                target.setPixelFormat(c.format);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 60; ++x) target.setPixel(x, y, (x * 4) << 16 | (y * 6) << 8 | (x * y) % 256);
+                plat::Canvas on(target);
+                if (c.clip == rectangle) on.intersectClipRect({4, 3, 57, 37});
+                if (c.clip == polygon) on.selectClipRegion(clip, plat::rgnCopy);
+                TrectPanel panel;
+                panel.colour = 0x2080E0;
+                panel.opacity = opacity;
+                panel.Draw(on, c.box, reference ? 2 * kPi : 0);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 60; ++x) drawn[reference].push_back(target.pixel(x, y));
+                pens[reference] = on.pen();
+                brushes[reference] = on.brushStyle() == plat::BrushStyle::Solid ? on.brushColour() : -1;
+            }
+            const std::string label = "opacity " + std::to_string(opacity) + " box " + std::to_string(c.box.left) +
+                                      "," + std::to_string(c.box.top) + (c.format == k24 ? " 24 bits" : " 32 bits");
+            EXPECT_EQ(drawn[0], drawn[1]) << label;
+            EXPECT_EQ(pens[0], pens[1]) << label;
+            EXPECT_EQ(brushes[0], brushes[1]) << label;
+        }
+}
+
 TEST_F(Captions, AShadowIsAFortyPercentBlackCopyOffsetRightAndDown) {
     TrectPanel panel;
     panel.colour = kBlue;
