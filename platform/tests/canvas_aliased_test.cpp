@@ -303,38 +303,49 @@ std::vector<Ring> wideLineTable() {
     return lines;
 }
 
+// Wide green lines drawn through a frame moved by shift onto a white picture of a size, beside
+// the painter's strokes of them: how many differ, and the first that does.
+struct WideLineCheck {
+    plat::testing::PeerPicture picture;
+    plat::testing::PeerShapePainter painter;
+    int differing = 0;
+    std::string first;
+
+    void draw(bool bits24, int width, int height, plat::Point shift, int penWidth, const Ring& points) {
+        plat::Bitmap bm;
+        bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
+        bm.setSize(width, height);
+        bm.fill(kWhite);
+        {
+            plat::Canvas canvas(bm);
+            canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
+            canvas.setWorldTransform({1, 0, 0, 1, double(shift.x), double(shift.y)});
+            canvas.setPen(plat::Pen{false, penWidth, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
+            canvas.polyline(points);
+        }
+        picture.width = width;
+        picture.height = height;
+        painter.paint(picture, bits24, {PeerShape{{points}, true, false, 0x00FF00, false, 0, penWidth, shift}});
+        const int wrong = differingPixels(bm, picture, bits24);
+        if (wrong && first.empty())
+            first = describe({points}) + "width " + std::to_string(penWidth) + " (" + std::to_string(wrong) + " pixels)";
+        differing += wrong > 0;
+    }
+};
+
 TEST(CanvasAliasedWideLines, WideLinesAsThePainterStrokesThem) {
     constexpr int kSide = 60;
     const std::vector<Ring> lines = wideLineTable();
-    plat::testing::PeerPicture picture;
-    plat::testing::PeerShapePainter painter;
     for (const bool bits24 : {false, true})
         for (const plat::Point shift : {plat::Point{0, 0}, plat::Point{-23, 17}}) {
-            plat::Bitmap bm;
-            bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
-            int differing = 0;
-            std::string first;
+            WideLineCheck check;
             for (int width = 2; width <= 12; ++width)
                 for (const Ring& line : lines) {
                     Ring moved = line;  // drawn moved by the shift, where the points lay unmoved
                     for (plat::Point& p : moved) p = {p.x - shift.x, p.y - shift.y};
-                    bm.setSize(kSide, kSide);  // white
-                    bm.fill(kWhite);
-                    {
-                        plat::Canvas canvas(bm);
-                        canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
-                        canvas.setWorldTransform({1, 0, 0, 1, double(shift.x), double(shift.y)});
-                        canvas.setPen(plat::Pen{false, width, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
-                        canvas.polyline(moved);
-                    }
-                    picture.width = picture.height = kSide;
-                    painter.paint(picture, bits24, {PeerShape{{moved}, true, false, 0x00FF00, false, 0, width, shift}});
-                    const int wrong = differingPixels(bm, picture, bits24);
-                    if (wrong && first.empty())
-                        first = describe({line}) + "width " + std::to_string(width) + " (" + std::to_string(wrong) + " pixels)";
-                    differing += wrong > 0;
+                    check.draw(bits24, kSide, kSide, shift, width, moved);
                 }
-            EXPECT_EQ(differing, 0) << (bits24 ? "24" : "32") << " shift " << shift.x << " first: " << first;
+            EXPECT_EQ(check.differing, 0) << (bits24 ? "24" : "32") << " shift " << shift.x << " first: " << check.first;
         }
 }
 
@@ -346,35 +357,13 @@ TEST(CanvasAliasedWideLines, WideLinesThroughSmallPicturesAsThePainterStrokesThe
     };
     const Window windows[] = {{27, 27, 5, 5}, {29, 30, 1, 1}, {24, 29, 12, 3}, {30, 22, 2, 14}, {5, 8, 6, 4}};
     const std::vector<Ring> lines = wideLineTable();
-    plat::testing::PeerPicture picture;
-    plat::testing::PeerShapePainter painter;
     for (const bool bits24 : {false, true})
         for (const Window& w : windows) {
-            plat::Bitmap bm;
-            bm.setPixelFormat(bits24 ? plat::PixelFormat::pf24bit : plat::PixelFormat::pf32bit);
-            int differing = 0;
-            std::string first;
+            WideLineCheck check;
             for (const int width : {2, 3, 6, 9})
-                for (const Ring& line : lines) {
-                    bm.setSize(w.width, w.height);
-                    bm.fill(kWhite);
-                    {
-                        plat::Canvas canvas(bm);
-                        canvas.setGraphicsMode(plat::Canvas::gmAdvanced);
-                        canvas.setWorldTransform({1, 0, 0, 1, double(-w.left), double(-w.top)});
-                        canvas.setPen(plat::Pen{false, width, kGreen, plat::PenStyle::Solid, {}, plat::PenShape::Standard});
-                        canvas.polyline(line);
-                    }
-                    picture.width = w.width;
-                    picture.height = w.height;
-                    painter.paint(picture, bits24, {PeerShape{{line}, true, false, 0x00FF00, false, 0, width, {-w.left, -w.top}}});
-                    const int wrong = differingPixels(bm, picture, bits24);
-                    if (wrong && first.empty())
-                        first = describe({line}) + "width " + std::to_string(width) + " (" + std::to_string(wrong) + " pixels)";
-                    differing += wrong > 0;
-                }
-            EXPECT_EQ(differing, 0) << (bits24 ? "24" : "32") << " window " << w.left << "," << w.top << " " << w.width
-                                    << "x" << w.height << " first: " << first;
+                for (const Ring& line : lines) check.draw(bits24, w.width, w.height, {-w.left, -w.top}, width, line);
+            EXPECT_EQ(check.differing, 0) << (bits24 ? "24" : "32") << " window " << w.left << "," << w.top << " "
+                                          << w.width << "x" << w.height << " first: " << check.first;
         }
 }
 

@@ -443,7 +443,7 @@ TEST(CanvasTintFramedRect, LaysTheTintThenTheOutlineRoundTheBox) {
                           {k32, plat::roundPen(kInk, 1), 128, {6, 4, 12, 9}, polygon, false},
                           {k32, plat::roundPen(kInk, 1), 128, {5, 5, 5, 9}, none, false},
                           {k32, plat::flatRoundPen(kInk, 1), 128, {3, 2, 17, 11}, none, false},
-                          {k24, plat::Pen{false, 1, kInk}, 128, {3, 2, 17, 11}, none, false},
+                          {k24, plat::Pen{false, 1, kInk, plat::PenStyle::Solid, {}}, 128, {3, 2, 17, 11}, none, false},
                           {k32, plat::roundPen(kInk, 2), 128, {3, 2, 17, 11}, none, false},
                           {k24, plat::alternatePen(kInk), 128, {3, 2, 17, 11}, none, false}};
     const plat::Region clip = plat::polygonRegion({{1, 0}, {22, 4}, {9, 15}, {0, 11}}, {4});
