@@ -1,9 +1,11 @@
 #pragma once
 // What the fuzz targets share: a services object made on the first input, its folders in a
-// temporary root of the run; reports that go nowhere; a fresh folder for each input; and the
-// check of a property, which ends the run so that the fuzzer keeps the input as a crash.
+// temporary root of the run; reports that go nowhere; a fresh folder for each input; the check
+// of a property, which ends the run so that the fuzzer keeps the input as a crash; and numbers
+// read off an input's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,3 +31,19 @@ std::string inputFile(const std::string& name, const std::string& bytes);
 std::vector<std::string> fuzzLines(const std::string& text);
 // Ends the run with the message when the property does not hold.
 void fuzzCheck(bool holds, const char* what);
+
+// Reads numbers off the front of the bytes; zeros once they run out.
+struct Tbytes {
+    const std::string& s;
+    std::size_t at = 0;
+    template <class T>
+    T take() {
+        T v{};
+        if (at + sizeof(T) <= s.size()) std::memcpy(&v, s.data() + at, sizeof(T));
+        at += sizeof(T);
+        return v;
+    }
+    bool done() const { return at >= s.size(); }
+    // The bytes not read yet.
+    std::string rest() const { return at < s.size() ? s.substr(at) : std::string(); }
+};

@@ -31,20 +31,6 @@ namespace {
 constexpr std::size_t kMaxInput = 4 * 1024;
 constexpr TColor kBlack = 0, kRed = 0x0000FF;
 
-// Reads numbers off the front of the bytes; zeros once they run out.
-struct Tbytes {
-    const std::string& s;
-    std::size_t at = 0;
-    template <class T>
-    T take() {
-        T v{};
-        if (at + sizeof(T) <= s.size()) std::memcpy(&v, s.data() + at, sizeof(T));
-        at += sizeof(T);
-        return v;
-    }
-    bool done() const { return at >= s.size(); }
-};
-
 struct Tsetting {
     int width = 1, height = 1;
     bool bits24 = false, ownClip = false, marks = false, graded = false;

@@ -31,20 +31,6 @@ namespace {
 constexpr std::size_t kMaxInput = 16 * 1024;
 const char* const kKinds[] = {"point", "symbol", "line", "polygon", "text", "other"};
 
-// Reads numbers off the front of the bytes; zeros once they run out.
-struct Tbytes {
-    const std::string& s;
-    std::size_t at = 0;
-    template <class T>
-    T take() {
-        T v{};
-        if (at + sizeof(T) <= s.size()) std::memcpy(&v, s.data() + at, sizeof(T));
-        at += sizeof(T);
-        return v;
-    }
-    std::string rest() const { return at < s.size() ? s.substr(at) : std::string(); }
-};
-
 // A literal SQLite reads back as the double: not-a-number as NULL.
 std::string literal(double d) {
     if (std::isnan(d)) return "NULL";
