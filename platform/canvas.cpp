@@ -1791,8 +1791,9 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
 bool Canvas::tintFramedRect(const Rect& box, int colour, int alpha) {
     Impl& impl = *impl_;
     const Pen& pen = impl.pen;
+    const auto within = [](int v) { return v >= -kMostDirectSide && v <= kMostDirectSide; };
     if (pen.style != PenStyle::Solid || pen.width > 1 || !(pen.cosmetic || pen.shape == PenShape::Round) ||
-        isEmpty(box))
+        isEmpty(box) || !within(box.left) || !within(box.top) || !within(box.right) || !within(box.bottom))
         return false;
     // The outline's box with the margin that the direct stroke of a polyline asks for.
     const QRect margin(QPoint(box.left - 1, box.top - 1), QPoint(box.right + 1, box.bottom + 1));
