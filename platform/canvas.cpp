@@ -1665,32 +1665,39 @@ inline std::uint8_t tinted(std::uint8_t d, std::uint16_t lift, std::uint16_t lea
 // Eight bytes widened to 16-bit lanes, mixed as tinted mixes each: for t = 256a + b,
 // (t + (t >> 8)) >> 8 is a + ((a + b) >> 8), and so is t * 257 >> 16, as a + b + b / 256 stays
 // below 256 wherever a + b does.
-inline __m128i tinted8(__m128i bytes, const std::uint16_t* lift, __m128i leave) {
-    const __m128i t = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lift)), _mm_mullo_epi16(bytes, leave));
-    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+inline __m128i tinted8(__m128i bytes, __m128i lift, __m128i leave) {
+    return _mm_mulhi_epu16(_mm_add_epi16(lift, _mm_mullo_epi16(bytes, leave)), _mm_set1_epi16(257));
 }
 #endif
 
-// The first count bytes from d mixed as tinted mixes each. A row of 16 bytes or more goes in
-// blocks of 16, the last block ending at the row's end and mixed before any other is written:
-// the block before it may overlap it, and writes the same bytes.
-void tintRow(std::uint8_t* d, const std::uint16_t* lift, int count, std::uint16_t leave) {
-    int i = 0;
+// The first count bytes from d mixed as tinted mixes each, one at a time.
+void tintEach(std::uint8_t* d, const std::uint16_t* lift, int count, std::uint16_t leave) {
+    for (int i = 0; i < count; ++i) d[i] = tinted(d[i], lift[i], leave);
+}
+
+// The first count bytes from d, a row of pixels of `Bytes` bytes, mixed as tinted mixes each.
+// A row of 16 bytes or more goes in blocks of 16, the last block ending at the row's end and
+// mixed before any other is written: the block before it may overlap it, and writes the same
+// bytes. Every block of a 32-bit row starts on a pixel, and so takes the same lifted bytes.
+template <int Bytes>
+inline void tintRow(std::uint8_t* d, const std::uint16_t* lift, int count, std::uint16_t leave) {
 #if defined(__SSE2__)
     if (count >= 16) {
         const __m128i zero = _mm_setzero_si128(), times = _mm_set1_epi16(static_cast<short>(leave));
+        const auto lifted = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lift + at)); };
+        const __m128i pixels = lifted(0);
         const auto block = [&](int at) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
-            return _mm_packus_epi16(tinted8(_mm_unpacklo_epi8(p, zero), lift + at, times),
-                                    tinted8(_mm_unpackhi_epi8(p, zero), lift + at + 8, times));
+            return _mm_packus_epi16(tinted8(_mm_unpacklo_epi8(p, zero), Bytes == 4 ? pixels : lifted(at), times),
+                                    tinted8(_mm_unpackhi_epi8(p, zero), Bytes == 4 ? pixels : lifted(at + 8), times));
         };
         const __m128i last = block(count - 16);
-        for (; i < count - 16; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), block(i));
+        for (int i = 0; i < count - 16; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), block(i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 16), last);
         return;
     }
 #endif
-    for (; i < count; ++i) d[i] = tinted(d[i], lift[i], leave);
+    tintEach(d, lift, count, leave);
 }
 
 // The lifted bytes of the colour at alpha (0..255) for rows of up to `pixels` pixels of
@@ -1726,7 +1733,7 @@ void tintFramed(const SolidPixels& outline, const Rect& box, const std::uint16_t
     for (int y = box.top + 1; y < box.bottom; ++y) {
         std::uint8_t* d = outline.bits + y * outline.stride + Bytes * box.left;
         std::memcpy(d, pixel, Bytes);
-        tintRow(d + Bytes, lift, inner, leave);
+        tintRow<Bytes>(d + Bytes, lift, inner, leave);
         std::memcpy(d + Bytes + inner, pixel, Bytes);
     }
     outline.span(box.bottom, box.left, box.right + 1);
@@ -1755,7 +1762,13 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
     const qsizetype stride = image.bytesPerLine();
     const auto lay = [&](const Rect& part) {
         if (isEmpty(part)) return;
-        for (int y = part.top; y < part.bottom; ++y) tintRow(bits + y * stride + bytes * part.left, lift, bytes * part.width(), leave);
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::uint8_t* d = bits + y * stride + bytes * part.left;
+            if (bytes == 4)
+                tintRow<4>(d, lift, 4 * part.width(), leave);
+            else
+                tintRow<3>(d, lift, 3 * part.width(), leave);
+        }
     };
     const bool clipped = impl.painter->hasClipping();
     for (const Rect& box : boxes) {
@@ -1772,8 +1785,9 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
 bool Canvas::tintFramedRect(const Rect& box, int colour, int alpha) {
     Impl& impl = *impl_;
     const Pen& pen = impl.pen;
+    const auto within = [](int v) { return v >= -kMostDirectSide && v <= kMostDirectSide; };
     if (pen.style != PenStyle::Solid || pen.width > 1 || !(pen.cosmetic || pen.shape == PenShape::Round) ||
-        isEmpty(box))
+        isEmpty(box) || !within(box.left) || !within(box.top) || !within(box.right) || !within(box.bottom))
         return false;
     // The outline's box with the margin that the direct stroke of a polyline asks for.
     const QRect margin(QPoint(box.left - 1, box.top - 1), QPoint(box.right + 1, box.bottom + 1));

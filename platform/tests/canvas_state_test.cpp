@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -442,6 +443,7 @@ TEST(CanvasTintFramedRect, LaysTheTintThenTheOutlineRoundTheBox) {
                           {k24, plat::roundPen(kInk, 1), 128, {14, 9, 22, 15}, none, false},
                           {k32, plat::roundPen(kInk, 1), 128, {6, 4, 12, 9}, polygon, false},
                           {k32, plat::roundPen(kInk, 1), 128, {5, 5, 5, 9}, none, false},
+                          {k32, plat::roundPen(kInk, 1), 128, {3, 2, std::numeric_limits<int>::max(), 9}, none, false},
                           {k32, plat::flatRoundPen(kInk, 1), 128, {3, 2, 17, 11}, none, false},
                           {k24, plat::Pen{false, 1, kInk, plat::PenStyle::Solid, {}}, 128, {3, 2, 17, 11}, none, false},
                           {k32, plat::roundPen(kInk, 2), 128, {3, 2, 17, 11}, none, false},
