@@ -1706,7 +1706,12 @@ inline void tintRow(std::uint8_t* d, const std::uint16_t* lift, int count, std::
 const std::uint16_t* tintLift(Canvas::Impl& impl, int colour, int alpha, int bytes, int pixels) {
     const QRgb c = toQRgb(colour) | 0xFF000000u;
     Canvas::Impl::TintRow& row = impl.tintRow;
-    if (row.colour != c || row.alpha != alpha || row.bytes != bytes) row = {c, alpha, bytes, {}};
+    if (row.colour != c || row.alpha != alpha || row.bytes != bytes) {
+        row.colour = c;
+        row.alpha = alpha;
+        row.bytes = bytes;
+        row.lift.clear();  // its room kept for the next colour
+    }
     std::vector<std::uint16_t>& lift = row.lift;
     const std::size_t length = std::size_t(bytes) * std::size_t(std::max(pixels, 0));
     if (lift.size() < length) {
@@ -1785,20 +1790,16 @@ bool Canvas::tintRects(std::span<const Rect> boxes, int colour, int alpha) {
 bool Canvas::tintFramedRect(const Rect& box, int colour, int alpha) {
     Impl& impl = *impl_;
     const Pen& pen = impl.pen;
-    const auto within = [](int v) { return v >= -kMostDirectSide && v <= kMostDirectSide; };
-    if (pen.style != PenStyle::Solid || pen.width > 1 || !(pen.cosmetic || pen.shape == PenShape::Round) ||
-        isEmpty(box) || !within(box.left) || !within(box.top) || !within(box.right) || !within(box.bottom))
+    if (pen.style != PenStyle::Solid || pen.width > 1 || !(pen.cosmetic || pen.shape == PenShape::Round) || isEmpty(box))
         return false;
-    // The outline's box with the margin that the direct stroke of a polyline asks for.
-    const QRect margin(QPoint(box.left - 1, box.top - 1), QPoint(box.right + 1, box.bottom + 1));
-    const std::optional<QRect> clip = plainClip(impl);
-    if (!clip || !clip->contains(margin)) return false;
-    QImage& image = *imageOf(impl);
-    const int bytes = tintBytes(image);
+    // The outline within the margin that the direct stroke of a polyline asks for.
+    const Point corners[] = {{box.left, box.top}, {box.right, box.bottom}};
+    const SolidPixels outline = directSolid(impl, marginBox(corners, 2), pen.colour);
+    if (!outline.bits) return false;
+    const int bytes = tintBytes(*imageOf(impl));
     if (bytes == 0) return false;
     const int a = std::clamp(alpha, 0, 255);
     const std::uint16_t* const lift = tintLift(impl, colour, a, bytes, box.width() - 1);
-    const SolidPixels outline = solidPixelsOf(image, toQRgb(pen.colour));
     if (bytes == 4)
         tintFramed<4>(outline, box, lift, static_cast<std::uint16_t>(255 - a));
     else
