@@ -214,9 +214,11 @@ int TtextDraw::fontHeightOf(plat::Canvas& canvas, int h) {
 }
 
 void TtextDraw::setFont(plat::Canvas& canvas, int fontHeight, double rotation) const {
-    // Tenths of a degree; a turn of more than the whole numbers hold taken within one turn.
+    // Tenths of a degree; a turn of more than the whole numbers hold taken within one turn,
+    // one too large for tenths at all within one first, and one not a number as none.
     double tenths = rotation * 1800 / std::numbers::pi;
-    if (!(std::fabs(tenths) < std::numeric_limits<int>::max())) tenths = std::fmod(tenths, 3600);
+    if (std::isinf(tenths)) tenths = std::fmod(rotation, 2 * std::numbers::pi) * 1800 / std::numbers::pi;
+    if (!(std::fabs(tenths) < std::numeric_limits<int>::max())) tenths = std::isnan(tenths) ? 0 : std::fmod(tenths, 3600);
     plat::Font f = fontman->anglefont(-fontHeight, roundEven(tenths), bold, italic, font);
     f.underline = underline;
     canvas.setFont(f);

@@ -178,6 +178,25 @@ TEST_F(TextDraw, ATurnOfMoreTurnsThanWholeNumbersHoldIsTheTurnWithinOne) {
     }
 }
 
+TEST_F(TextDraw, ATurnTooLargeForTenthsIsTheTurnWithinOne) {
+    constexpr double kMost = std::numeric_limits<double>::max();
+    const struct {
+        double turn, as;
+    } cases[] = {{1e308, std::fmod(1e308, 2 * std::numbers::pi)}, {-kMost, std::fmod(-kMost, 2 * std::numbers::pi)}};
+    for (const auto& c : cases) {
+        bm.fill(kWhite);
+        draw("HHHHHH", 16, TtextDraw::kLeft, 100, c.as);
+        const plat::Bitmap within = bm;
+        bm.fill(kWhite);
+        draw("HHHHHH", 16, TtextDraw::kLeft, 100, c.turn);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += bm.pixel(x, y) != within.pixel(x, y);
+        EXPECT_EQ(differ, 0) << c.turn;
+        EXPECT_GT(count(kBlack), 0) << c.turn;
+    }
+}
+
 TEST_F(TextDraw, OpacityBlendsTheGlyphsOnlyWithAHalo) {
     struct Case {
         bool textObject;
