@@ -1235,13 +1235,15 @@ QRegion spansRegion(const std::vector<Point>& corners, const QRect& device) {
 }
 
 // The region within the device that the path encloses with alternate fill. The toolkit's
-// region of a ring beyond the spans' reach loses rows, or its arithmetic overflows: such
-// rings come from their spans.
+// region of a ring beyond the spans' reach loses rows, or its arithmetic overflows, and its
+// making takes time growing with the square of the rows the edges cross: rings crossing more
+// than kToolkitRows come from their spans.
 QRegion regionOf(const QPainterPath& path, const QRect& device) {
+    constexpr int kToolkitRows = 1 << 12;
     QRegion region;
     std::vector<Point> corners;
     for (const QPolygonF& ring : path.toSubpathPolygons()) {
-        if (wholeCorners(ring, corners) && PathRegionSpans::withinReach(corners.data(), corners.size()))
+        if (wholeCorners(ring, corners) && PathRegionSpans::withinReach(corners.data(), corners.size(), kToolkitRows))
             region ^= QRegion(ring.toPolygon(), Qt::OddEvenFill);
         else
             region ^= spansRegion(corners, device);

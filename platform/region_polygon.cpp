@@ -26,14 +26,14 @@ Region polygonRegion(const std::vector<Point>& points, const std::vector<int>& c
     return result;
 }
 
-bool PathRegionSpans::withinReach(const Point* ring, std::size_t count) {
+bool PathRegionSpans::withinReach(const Point* ring, std::size_t count, int most) {
     std::int64_t rows = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Point p = ring[i], q = ring[i + 1 == count ? 0 : i + 1];
         if (p.x < -kRange || p.x > kRange || p.y < -kRange || p.y > kRange) return false;
         rows += std::abs(std::int64_t(q.y) - p.y);
     }
-    return rows <= kRows;
+    return rows <= most;
 }
 
 void PathRegionSpans::addRing(const Point* ring, std::size_t count, const Rect& box) {

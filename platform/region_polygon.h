@@ -29,8 +29,8 @@ public:
     // loses rows at its top, and it works in int: rings with a point beyond kRange either way,
     // or whose edges cross more than kRows rows all told, are left to the path and its region.
     static constexpr int kRange = 1 << 26, kRows = 1 << 16;
-    // Whether the ring keeps within kRange and kRows.
-    static bool withinReach(const Point* ring, std::size_t count);
+    // Whether the ring keeps within kRange and its edges cross at most rows rows all told.
+    static bool withinReach(const Point* ring, std::size_t count, int rows = kRows);
     // The spans within the box, rows from the top, each row's from the left; false, with no
     // spans, for a ring left to the path.
     bool make(const std::vector<Point>& points, const std::vector<int>& counts, const Rect& box);
