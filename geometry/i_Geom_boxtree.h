@@ -35,6 +35,23 @@ private:
     void sortItems();
 };
 
+// Calls visit(i, n) for every segment i of the chain among its first `segments` and box n of the
+// tree that the segment's box, grown by grow, meets, in ascending order of i and then n, while
+// visit returns true.
+template <class Visit>
+void eachBoxMeetingSegments(const TboxTree& tree, const Txyvalues& xy, std::size_t segments, double grow,
+                            Visit&& visit) {
+    TiList found;
+    for (std::size_t i = 0; i < segments && i + 1 < xy.size(); ++i) {
+        const xyrec& p = xy[i];
+        const xyrec& q = xy[i + 1];
+        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
+                    std::max(p.y, q.y) + grow, found);
+        for (const std::int32_t n : found)
+            if (!visit(static_cast<int>(i), static_cast<int>(n))) return;
+    }
+}
+
 // Calls visit(i, j) for every pair of segments i < j - 1 of the chain whose boxes meet, the
 // box of segment i grown by grow, in ascending order of i and then j, while visit returns true;
 // found through a tree of the segments' boxes.
@@ -44,15 +61,8 @@ void eachTreeSegmentPair(const Txyvalues& xy, double grow, Visit&& visit) {
     TboxTree tree;
     tree.addSegments(xy, 0);
     tree.finish();
-    TiList found;
-    for (std::size_t i = 0; i + 3 < xy.size(); ++i) {
-        const xyrec& p = xy[i];
-        const xyrec& q = xy[i + 1];
-        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
-                    std::max(p.y, q.y) + grow, found);
-        for (const std::int32_t j : found)
-            if (j >= static_cast<std::int32_t>(i) + 2 && !visit(static_cast<int>(i), static_cast<int>(j))) return;
-    }
+    // The last two segments have no segment two on to pair with.
+    eachBoxMeetingSegments(tree, xy, xy.size() - 3, grow, [&](int i, int j) { return j < i + 2 || visit(i, j); });
 }
 
 // The same pairs in the same order; chains the monotone runs take (i_Geom_runs) are searched

@@ -20,14 +20,10 @@ Tpairs treePairs(const Txyvalues& a, const std::vector<const Txyvalues*>& chains
     for (const Txyvalues* chain : chains) tree.addSegments(*chain, 0);
     tree.finish();
     Tpairs pairs;
-    TiList found;
-    for (std::size_t i = 0; i + 1 < a.size(); ++i) {
-        const xyrec& p = a[i];
-        const xyrec& q = a[i + 1];
-        tree.search(std::min(p.x, q.x) - grow, std::min(p.y, q.y) - grow, std::max(p.x, q.x) + grow,
-                    std::max(p.y, q.y) + grow, found);
-        for (const std::int32_t n : found) pairs.push_back({static_cast<int>(i), n});
-    }
+    eachBoxMeetingSegments(tree, a, a.size(), grow, [&](int i, int n) {
+        pairs.push_back({i, n});
+        return true;
+    });
     return pairs;
 }
 
