@@ -34,12 +34,12 @@ std::vector<std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t count) {
 
 // A GIF of one black pixel on a logical screen of the given size: 35 bytes.
 std::vector<std::uint8_t> gifOnScreen(int width, int height) {
-    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
-    for (int value : {width, height}) gif.insert(gif.end(), {std::uint8_t(value), std::uint8_t(value >> 8)});
-    gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});   // a table of two colours
-    gif.insert(gif.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0});         // the frame: 1 x 1 at 0, 0
-    gif.insert(gif.end(), {2, 2, 0x44, 0x01, 0, ';'});               // clear, index 0, end
-    return gif;
+    const auto low = [](int value) { return std::uint8_t(value); };
+    const auto high = [](int value) { return std::uint8_t(value >> 8); };
+    return {'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height),
+            0x80, 0, 0, 0, 0, 0, 255, 255, 255,  // a table of two colours
+            ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,      // the frame: 1 x 1 at 0, 0
+            2, 2, 0x44, 0x01, 0, ';'};           // clear, index 0, end
 }
 
 class BitmapRead : public FoundationTest {
