@@ -107,6 +107,17 @@ void trimInPlace(std::string& s) {
     if (from > 0) s.erase(0, from);
 }
 
+// Each line break a reference decoded into text, CR LF or either alone, as one blank.
+void blankLineBreaks(std::string& s) {
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        s[to++] = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    s.resize(to);
+}
+
 }  // namespace
 
 TxmlLite::TxmlLite() : buf(kBufferSize) {}
@@ -317,7 +328,10 @@ void TxmlLite::classify(std::string& s) {
     if (s[0] != '<') {
         fxmlType = 2;
         if (high) s = textOf(s);
-        if (s.find('&') != std::string::npos) s = xmlDecodeEntities(s);
+        if (s.find('&') != std::string::npos) {
+            s = xmlDecodeEntities(s);
+            blankLineBreaks(s);
+        }
         return;
     }
     const std::string_view t = s;

@@ -11,7 +11,7 @@
 // gives an empty token between them; a tag after an end tag follows it directly. Text comes
 // back on one line, each line break one blank, tabs dropped, its bytes read as UTF-8 (as
 // Windows-1252 when they are not UTF-8) and its entities and numeric references decoded
-// once; a CDATA section runs to its "]]>" and comes back as written. Tags, the level stack
+// once, a reference to a line break one blank too; a CDATA section runs to its "]]>" and comes back as written. Tags, the level stack
 // and attribute names map each byte through Windows-1252; attribute values too, with their
 // entities decoded once.
 //

@@ -266,6 +266,7 @@ void TprobeFile::fill(Tspan& span, std::int64_t position) {
 
 bool TprobeFile::readAt(std::int64_t position, void* buffer, std::uint32_t count) {
     if (f == -1 || !holds(position, count)) return false;
+    if (count == 0) return true;  // the buffer of an empty read may be null
     if (head.copy(position, buffer, count) || window.copy(position, buffer, count)) return true;
     if (count > kBufferSize) return os->FileReadAt(f, position, buffer, count) == count;
     fill(window, position);

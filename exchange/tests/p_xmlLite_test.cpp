@@ -53,6 +53,8 @@ TEST_F(XmlLiteTest, TokensOfSmallDocuments) {
         // Entities and numeric references are decoded once.
         {"<t>&lt;a&gt; &amp;amp; &quot;&apos; &#233;&#x20AC; &bogus; & alone</t>",
          {{0, ""}, {1, "<t>"}, {2, "<a> &amp; \"' \xC3\xA9\xE2\x82\xAC &bogus; & alone"}, {3, "</t>"}}},
+        // References to line breaks keep the text on one line, as the breaks themselves do.
+        {"<t>a&#10;b&#13;&#10;c&#xD;d&#xa;&#xA;e&#9;f</t>", {{0, ""}, {1, "<t>"}, {2, "a b c d  e\tf"}, {3, "</t>"}}},
         {"<?xml version=\"1.0\"?>\n<r/>", {{0, ""}, {1, "<?xml version=\"1.0\"?>"}, {0, ""}, {4, "<r/>"}}},
         // Text after an end tag is a token of its own, before the next tag.
         {"<p><b>bold</b> tail<i/></p>",

@@ -56,6 +56,13 @@ TEST_P(TiffProbeTest, WithoutSizeTagsGivesMinusOne) {
     EXPECT_FALSE(GetTifSize(save("w.tif", maker().shorts(256, {3}).bytes()), w2, h2));
     EXPECT_EQ(w2, 3);
     EXPECT_EQ(h2, -1);
+    // A first directory of no entries is read whole: no size, but no damage either.
+    std::int32_t w3 = 0, h3 = 0, depth3 = 0;
+    std::string error;
+    EXPECT_FALSE(GetTifSize(save("e.tif", maker().bytes()), w3, h3, depth3, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(w3, -1);
+    EXPECT_EQ(h3, -1);
 }
 
 // Tags whose values or directory lie outside the file, and sizes beyond 32 bits signed.
