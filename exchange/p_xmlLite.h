@@ -11,9 +11,9 @@
 // gives an empty token between them; a tag after an end tag follows it directly. Text comes
 // back on one line, each line break one blank, tabs dropped, its bytes read as UTF-8 (as
 // Windows-1252 when they are not UTF-8) and its entities and numeric references decoded
-// once, a reference to a line break one blank too; a CDATA section runs to its "]]>" and comes back as written. Tags, the level stack
-// and attribute names map each byte through Windows-1252; attribute values too, with their
-// entities decoded once.
+// once, a reference to a line break one blank too; a CDATA section runs to its "]]>" and
+// comes back as written. Tags, the level stack and attribute names map each byte through
+// Windows-1252; attribute values too, with their entities decoded once.
 //
 // Speed: a token is scanned in the buffer and copied once into the caller's string; the
 // level stack is one text with the offsets of its entries; entities are decoded only in a
