@@ -14,13 +14,20 @@ namespace {
 
 constexpr int kReplyMilliseconds = 3000;
 
-// A private connection of its own name: the shared session connection would keep the bus
-// address of its first use.
+// A private connection of its own name to the address the environment names now. The shared
+// session connection would keep the bus of its first use, and so would the session bus type:
+// the bus library reads DBUS_SESSION_BUS_ADDRESS once a process, at its first connection to
+// any bus (the printing library's, say); only without the variable is its own look-up used.
+QDBusConnection connectToSessionBus(const QString& name) {
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty()) return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    return QDBusConnection::connectToBus(address, name);
+}
+
 class BusConnection {
 public:
     BusConnection()
-        : name_(QStringLiteral("qv-file-manager-%1").arg(counter().fetch_add(1))),
-          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {}
+        : name_(QStringLiteral("qv-file-manager-%1").arg(counter().fetch_add(1))), bus_(connectToSessionBus(name_)) {}
     ~BusConnection() { QDBusConnection::disconnectFromBus(name_); }
     BusConnection(const BusConnection&) = delete;
     BusConnection& operator=(const BusConnection&) = delete;

@@ -201,15 +201,16 @@ TEST_F(DataHitTest, ALinkedFolderShowsInTheFileManagerElseOpens) {
     const std::string folder = project->fdir + "sub/";
     fs::create_directories(folder);
     clickLayer({{1, {{1000, 1000}}}}, Tlayer::clickFile, "<root>sub/");
-    {
+    // Two buses in turn: each click reaches the bus that the environment names at the time.
+    for (const std::string name : {"first", "second"}) {
         PrivateBus bus;
         ASSERT_FALSE(bus.address.empty());
-        const fs::path log = root / "shown.txt", ready = root / "ready";
+        const fs::path log = root / (name + ".txt"), ready = root / (name + ".ready");
         ASSERT_TRUE(plat::startProgram(plat::testing::fileManagerStubFile(), {log.string(), ready.string()}, "", false));
         ASSERT_TRUE(appears(ready));
         ASSERT_EQ(hitAtCentre(), 1);
         box->show();
-        EXPECT_EQ(linesOf(log), std::vector<std::string>{"file://" + folder});
+        EXPECT_EQ(linesOf(log), std::vector<std::string>{"file://" + folder}) << name << " bus";
         EXPECT_FALSE(box->visible()) << "option 7 acts without showing the panel";
     }
     // No file manager on the bus: the folder goes to the desktop's opener.
