@@ -2,6 +2,7 @@
 // rectangle at a time): an image it opens has a supported output form, its largest 16-bit
 // sample is the one measured on loading, and rectangles of any box (taken from the input's
 // last bytes) decode within the bitmap, or are refused when they miss the image.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,9 +34,10 @@ void extractBoxes(Twic& wic, const std::string& bytes) {
         const bool inside = x < static_cast<int>(wic.fwid) && y < static_cast<int>(wic.fhei) && width > 0 && height > 0;
         const bool done = wic.extract(x, y, width, height);
         fuzzCheck(done == inside, "a rectangle decoded outside the image, or one inside refused");
+        // The rectangle is cut to the image from its corner, a negative one counting as 0.
         if (done)
-            fuzzCheck(wic.fbm->width() >= std::min(width, static_cast<int>(wic.fwid)) &&
-                          wic.fbm->height() >= std::min(height, static_cast<int>(wic.fhei)),
+            fuzzCheck(wic.fbm->width() >= std::min(width, static_cast<int>(wic.fwid) - std::max(x, 0)) &&
+                          wic.fbm->height() >= std::min(height, static_cast<int>(wic.fhei) - std::max(y, 0)),
                       "a bitmap smaller than the rectangle decoded");
     }
 }
