@@ -20,6 +20,7 @@
 
 #include "platform/channel_mix.h"
 #include "platform/metafile_device.h"
+#include "platform/outline_shift.h"
 #include "platform/qt_private.h"
 #include "platform/region_polygon.h"
 
@@ -394,6 +395,13 @@ Reaching reachingPart(const Canvas::Impl& impl, const QTransform& device, const 
     return Reaching(s);
 }
 
+// Whether the raster engine fills the text as outlines rather than from its glyph cache: an
+// em of the cache's largest glyphs or more on the image.
+bool filledAsOutlines(const Canvas::Impl& impl, const QFont& font, const QTransform& device) {
+    const double em = font.pixelSize(), most = GlyphBlit::kMostPixelSize;
+    return imageOf(impl) && em * em * std::abs(device.determinant()) >= most * most;
+}
+
 }  // namespace
 
 Canvas::Canvas(Bitmap& bitmap) : impl_(std::make_unique<Impl>()) {
@@ -590,6 +598,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
         // Outlines moved only are made in place, and the first text of a path becomes it:
         // captions turned into outlines in bulk copy no path.
         const QTransform t = place * painter.worldTransform();
+        clearOutlineShift(QRawFont::fromFont(font));
         QPainterPath outline;
         if (t.type() <= QTransform::TxTranslate) {
             outline.addText(origin + QPointF(t.dx(), t.dy()), font, s);
@@ -613,6 +622,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
     const QTransform world = painter.worldTransform();
     const bool placed = imageOf(*impl_) && impl_->font.escapement == 0 && world.type() <= QTransform::TxTranslate &&
                         world.dx() == std::floor(world.dx()) && world.dy() == std::floor(world.dy());
+    if (filledAsOutlines(*impl_, font, place * world)) clearOutlineShift(QRawFont::fromFont(font));
     if (placed) {
         at += QPointF(x, y);
     } else {

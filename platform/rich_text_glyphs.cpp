@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include "platform/outline_shift.h"
+
 namespace plat {
 
 namespace {
@@ -35,6 +37,7 @@ const DocumentGlyphs::Picture& DocumentGlyphs::picture(const Key& key, const QRa
         pictureBytes = 0;
     }
     Picture& made = pictures[key];
+    clearOutlineShift(font);
     const QPainterPath outline = QTransform::fromScale(scale, scale).map(font.pathForGlyph(glyph));
     const QRect box = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     if (outline.isEmpty() || box.isEmpty()) return made;

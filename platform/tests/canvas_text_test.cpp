@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -317,6 +319,73 @@ TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
     canvas.textOut(10, 10, "Quorvale");
     EXPECT_EQ(countPixels(bitmap, greys), 0);
     EXPECT_GT(countPixels(bitmap, [](int c) { return c == 0; }), 100);
+}
+
+// Glyphs drawn for the first time at fractions of a pixel: the text in the face at each of
+// the em heights, its glyphs after the first off the whole pixels, on a scratch bitmap.
+void drawGlyphsAtFractions(const std::string& family, std::initializer_list<int> ems, const std::string& text) {
+    for (int em : ems) {
+        plat::Bitmap scratch(400, 100);
+        plat::Canvas canvas(scratch);
+        plat::Font font;
+        font.name = family;
+        font.height = -em;
+        canvas.setFont(font);
+        canvas.setOpaqueText(false);
+        canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+        canvas.textOut(3, 70, text);
+    }
+}
+
+// Outlines of text, and text too large for the toolkit's glyph cache, are the same whatever
+// glyphs were drawn before them: on 24- and 32-bit pixels, turned, and before and after
+// glyphs of the face and of another at fractions of a pixel drawn for the first time.
+TEST(CanvasTextOutlines, DoNotHangOnTheGlyphsDrawnBefore) {
+    const struct {
+        std::string family, text;
+        int em, escapement;
+        plat::PixelFormat format;
+    } cases[] = {
+        {"Open Sans", "Hg 42", 38, 0, plat::PixelFormat::pf24bit},
+        {"DejaVu Serif", "Quarry", 26, 0, plat::PixelFormat::pf32bit},
+        {"Liberation Sans", "Wq 7", 80, 0, plat::PixelFormat::pf24bit},
+        {"Open Sans", "Turned", 31, 300, plat::PixelFormat::pf32bit},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<plat::PointF>> outline[3];
+        std::vector<int> pixels[3];
+        for (int turn = 0; turn < 3; ++turn) {
+            plat::Bitmap bitmap(300, 160);
+            bitmap.setPixelFormat(c.format);
+            bitmap.fill(kWhite);
+            {
+                plat::Canvas canvas(bitmap);
+                plat::Font font;
+                font.name = c.family;
+                font.height = -c.em;
+                font.escapement = c.escapement;
+                canvas.setFont(font);
+                canvas.setOpaqueText(false);
+                canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+                canvas.textOut(20, 110, c.text);
+                canvas.beginPath();
+                canvas.textOut(20, 110, c.text);
+                canvas.endPath();
+                outline[turn] = canvas.flattenedPath();
+            }
+            for (int y = 0; y < bitmap.height(); ++y)
+                for (int x = 0; x < bitmap.width(); ++x) pixels[turn].push_back(bitmap.pixel(x, y));
+            // Sizes no other test draws, their glyphs loaded here.
+            if (turn == 0) drawGlyphsAtFractions(c.family, {21, 47}, "Hg 42 Quarry");
+            if (turn == 1) drawGlyphsAtFractions(c.family, {19, 53}, "Wq 7 Turned");
+            if (turn == 1) drawGlyphsAtFractions("DejaVu Sans", {23}, "Hg 42");
+        }
+        ASSERT_FALSE(outline[0].empty()) << c.text;
+        for (int turn : {1, 2}) {
+            EXPECT_EQ(outline[turn], outline[0]) << c.text << " " << turn;
+            EXPECT_EQ(pixels[turn], pixels[0]) << c.text << " " << turn;
+        }
+    }
 }
 
 // Text is drawn only where its line can show; wherever it leaves ink inside the clip or on the

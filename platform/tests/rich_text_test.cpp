@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -180,6 +181,39 @@ TEST(RichText, GlyphsTooLargeForTheToolkitsCacheDrawAsItsOutlinesWould) {
     EXPECT_NEAR(double(own.right - own.left) / (toolkit.right - toolkit.left), ratio, 0.03);
     EXPECT_NEAR(double(own.bottom - own.top) / (toolkit.bottom - toolkit.top), ratio, 0.05);
     EXPECT_NEAR(double(own.red) / toolkit.red, ratio * ratio, 0.15 * ratio * ratio);
+}
+
+// Glyphs drawn from pictures of their own are the same pixels after glyphs of the face drawn
+// for the first time at a whole pixel and at fractions of one.
+TEST(RichText, GlyphsFromPicturesDoNotHangOnTheGlyphsDrawnBefore) {
+    const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 Wm ag Ko 42}";
+    std::vector<int> pixels[3];
+    for (int turn = 0; turn < 3; ++turn) {
+        {
+            plat::Bitmap scratch(400, 100);
+            plat::Canvas canvas(scratch);
+            plat::Font font;
+            font.name = "DejaVu Sans";
+            font.height = -(29 + turn);  // sizes no other test draws, their glyphs loaded here
+            canvas.setFont(font);
+            canvas.setOpaqueText(false);
+            canvas.setTextAlign(plat::taBaseline | plat::taLeft);
+            canvas.textOut(3, 70, turn == 0 ? "W" : "Wm ag Ko 42");
+        }
+        plat::RichText text;  // pictures of its own made anew
+        text.load(rtf);
+        plat::Bitmap bm(700, 120);
+        bm.setPixelFormat(plat::PixelFormat::pf32bit);
+        bm.fill(0xFFFFFF);
+        {
+            plat::Canvas canvas(bm);
+            text.draw(canvas, {0, 0}, 66.0 / 10 * 72 / 96, 0, 1440 * 2, 96);
+        }
+        for (int y = 0; y < bm.height(); ++y)
+            for (int x = 0; x < bm.width(); ++x) pixels[turn].push_back(bm.pixel(x, y));
+    }
+    EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), 0xFFFFFF), std::ptrdiff_t(pixels[0].size()));
+    for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << turn;
 }
 
 TEST(RichText, MalformedRtfReadsWithoutHarm) {

@@ -331,6 +331,43 @@ TEST_F(Captions, TheLocationRuleMovesTheBoxByHalfItsHeight) {
     EXPECT_TRUE(blank());
 }
 
+// A caption with a halo, or outlined on a panel, comes out the same pixels after glyphs of
+// its face drawn for the first time at a whole pixel and at fractions of one, upright or turned.
+TEST_F(Captions, ACaptionIsTheSameWhateverGlyphsWereDrawnBefore) {
+    const struct {
+        const char* face;
+        int effect;
+        bool panel, outline;
+        double rotation;
+    } cases[] = {
+        {"Arial", 4, false, false, 0},
+        {"DejaVu Serif", 1, false, false, 0.4},
+        {"Liberation Sans", 0, true, true, 0},
+        {"Open Sans", 0, true, true, -0.3},
+    };
+    int em = 15;  // sizes of the glyphs drawn before, new ones for each case
+    for (const auto& k : cases) {
+        cap().font->font = k.face;
+        cap().font->height = 24;
+        cap().font->effect = k.effect;
+        cap().font->outline = k.outline;
+        cap().font->outlinecolour = kRed;
+        if (k.panel) withPanel();
+        TcaptionDraw& c = styleman->caption();
+        std::vector<int> pixels[3];
+        for (int turn = 0; turn < 3; ++turn) {
+            drawGlyphs(k.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
+            paint(kGreen);
+            c.load(&cap());
+            c.setcaption("Hg 42");
+            c.draw(*canvas, kX, kY, TcaptionDraw::kNoTip, 0, k.rotation, 0, 0);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) pixels[turn].push_back(bm.pixel(x, y));
+        }
+        for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << k.face << " " << turn;
+    }
+}
+
 TEST_F(Captions, APercentSizeAppliesOnce) {
     TcaptionDraw& c = styleman->caption();
     c.setcaption("HH");

@@ -409,6 +409,57 @@ TEST_F(CurvedText, HalosRingTheCharactersAlongThePath) {
     EXPECT_GT(count(kRed), 20);
 }
 
+// A halo comes out the same pixels after glyphs of its face drawn for the first time at a
+// whole pixel and at fractions of one: soft and hard halos of several faces, sizes and
+// colours on 24- and 32-bit pixels, turned, translucent, too large for the toolkit's glyph
+// cache, and an outline.
+TEST_F(TextDraw, AHaloIsTheSameWhateverGlyphsWereDrawnBefore) {
+    const struct {
+        const char* face;
+        int height, effect;
+        TColor colour;
+        plat::PixelFormat format;
+        double rotation = 0;
+        int opacity = 100;
+        bool outline = false;
+    } cases[] = {
+        {"Arial", 26, 1, kBlack, plat::PixelFormat::pf24bit},
+        {"Arial", 40, 4, kRed, plat::PixelFormat::pf32bit},
+        {"DejaVu Serif", 18, 2, kGreen, plat::PixelFormat::pf24bit},
+        {"Liberation Sans", 30, 5, kBlue, plat::PixelFormat::pf32bit},
+        {"Open Sans", 22, 3, kWhite, plat::PixelFormat::pf24bit, 0.3},
+        {"Arial", 28, 6, kWhite, plat::PixelFormat::pf32bit, 0, 60},
+        {"DejaVu Sans", 60, 4, kBlack, plat::PixelFormat::pf24bit},
+        {"Arial", 24, 0, kRed, plat::PixelFormat::pf24bit, 0, 100, true},
+    };
+    int em = 15;  // sizes of the glyphs drawn before, new ones for each case
+    for (const auto& c : cases) {
+        std::vector<int> pixels[3];
+        for (int turn = 0; turn < 3; ++turn) {
+            drawGlyphs(c.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
+            plat::Bitmap picture(kW, kH);
+            picture.setPixelFormat(c.format);
+            picture.fill(0xC08040);
+            {
+                TtextDraw halo;
+                halo.font = c.face;
+                halo.effect = c.effect;
+                halo.colour = c.colour;
+                halo.isTextObject = c.opacity < 100;
+                halo.opacity = c.opacity;
+                halo.outline = c.outline;
+                halo.outlinecolour = kBlue;
+                plat::Canvas canvas(picture);
+                EXPECT_TRUE(halo.Draw(&canvas, {{kW / 2, kH / 2}}, c.height, 0, 0, c.rotation, "Hg 42", nullptr,
+                                      nullptr, 0, {}, false));
+            }
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) pixels[turn].push_back(picture.pixel(x, y));
+        }
+        for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << c.face << " " << c.height << " " << c.effect;
+    }
+}
+
 // Measuring one line and drawing it again with the anchor elsewhere gives what drawing it
 // there gives: the pixels, the extent, the answer and the drawer's state after, with halos,
 // translucency, highlights, outlines and the selection, and at the edge of the pixel range;
@@ -437,9 +488,7 @@ TEST_F(TextDraw, ARedrawOfAMeasuredLineIsTheDrawAtItsAnchor) {
         plat::Rect extent[3];
         bool answer[3] = {}, outlineAfter[3] = {};
         TColor colourAfter[3] = {};
-        // Drawn first once more: the first halo a process draws differs from later ones in a
-        // few pixels.
-        for (const int way : {0, 0, 1, 2}) {
+        for (const int way : {0, 1, 2}) {
             pixels[way].clear();
             bm.fill(kRed);
             TtextDraw text;  // each way from a new drawer: a halo's saved background stays in it
