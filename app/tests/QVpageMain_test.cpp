@@ -94,6 +94,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        freePrint();  // the printer manager, which the Page tab makes
         freeSettings();
         delete recent;
         recent = nullptr;
@@ -691,10 +692,6 @@ TEST_F(MainFormRoutingTest, MinimisingForgetsTheManagerAndTheWindowKeepsItsSmall
 class MainFormPageTabTest : public MainFormTest {
 protected:
     static void SetUpTestSuite() { CupsQueue::shared(); }
-    void TearDown() override {
-        MainFormTest::TearDown();
-        freePrint();
-    }
     // A click on a row of the column's paper list while it is shown.
     void clickPaperRow(int row) {
         TQVmenu& m = *form->toolColumn->listMenu;

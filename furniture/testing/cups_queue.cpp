@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/testing/checker_run.h"
+#include "platform/testing/cups_client.h"
 #include "platform/testing/socket_answers.h"
 
 extern char** environ;
@@ -93,6 +94,8 @@ void CupsQueue::start() {
     setenv("CUPS_SERVERROOT", root.c_str(), 1);
     unsetenv("PRINTER");
     unsetenv("LPDEST");
+    // A printer made by an earlier test has set this thread's client on the machine's scheduler.
+    plat::testing::rereadCupsServer();
 
     const std::string cupsd = "/usr/sbin/cupsd";
     if (access(cupsd.c_str(), X_OK) != 0) {
