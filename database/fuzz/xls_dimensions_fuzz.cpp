@@ -8,6 +8,13 @@
 #include "database/i_xls_dimensions.h"
 #include "foundation/testing/fuzz_support.h"
 
+// libgsf 1.14.50 loses the directory entries it reads of a compound document whose root
+// entry is not marked as the root, though the document opens and is released whole; the
+// stream and the file objects themselves are still held to account. Its allocations are
+// traced through GLib, which keeps no frame pointers, by the slow unwinder.
+extern "C" const char* __lsan_default_suppressions() { return "leak:gsf_infile_msole_new\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "database/i_xlsx_book.h"
 #include "foundation/i_base_ziparchive.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
@@ -432,6 +433,45 @@ TEST_F(XlsTest, DamagedWorkbooksAreRefusedWithAnError) {
     xls.setfile((root / "plain.xlsx").string());
     EXPECT_EQ(xls.getsheets(), 0);
     EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
+// A save replaces the sheet data the reader took, the root's own child, and keeps the rest:
+// text that names the element elsewhere does not mislead it.
+TEST_F(XlsTest, ASaveReplacesTheSheetDataOfTheRoot) {
+    const std::string cell = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>";
+    const std::string open = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const struct {
+        const char* what;
+        std::string sheet, kept;
+    } cases[] = {
+        {"a comment naming it first", "<!-- <sheetData> --><sheetData>" + cell + "</sheetData>",
+         "<!-- <sheetData> -->"},
+        {"one nested before it", "<extLst><ext><sheetData/></ext></extLst><sheetData>" + cell + "</sheetData>",
+         "<extLst><ext><sheetData/></ext></extLst>"},
+        {"one nested inside it", "<sheetData>" + cell + "<row r=\"2\"><x><sheetData></sheetData></x></row></sheetData>",
+         "</sheetData></worksheet>"},
+        {"a longer name first, a \">\" in a value", "<sheetDataX/><sheetData n=\"a>b\">" + cell + "</sheetData>",
+         "<sheetDataX/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TxlsxBook book;
+        ASSERT_TRUE(book.load(package("splice.xlsx", open + c.sheet + "</worksheet>"))) << book.err;
+        ASSERT_EQ(book.sheets.size(), 1u);
+        book.sheets[0].cells[0] = {"x", "", 0, true};
+        book.sheets[0].changed = book.changed = true;
+        const std::string saved = (root / "saved.xlsx").string();
+        ASSERT_TRUE(book.save(saved)) << book.err;
+        TxlsxBook again;
+        ASSERT_TRUE(again.load(saved)) << again.err;
+        ASSERT_EQ(again.sheets.size(), 1u);
+        EXPECT_EQ(again.sheets[0].cells.size(), 2u);
+        EXPECT_EQ(again.sheets[0].cells[0].value, "x");
+        EXPECT_EQ(again.sheets[0].cells[1].value, "2");
+        const std::string text = partsOf(saved).at("xl/worksheets/sheet1.xml");
+        EXPECT_NE(text.find(c.kept), std::string::npos) << text;
+        EXPECT_EQ(text.find("</worksheet>"), text.size() - 12) << text;
+    }
 }
 
 TEST_F(XlsTest, KeepsTheLetterCaseOfThePath) {
