@@ -76,9 +76,9 @@ public:
     }
 };
 
-// Set once the program has ended (its main routine returned or it called exit). Qt's own
-// globals are going then, so the platform makes no new application and destroys no
-// window: what is left goes with the process.
+// Set once the program has ended (its main routine returned, it called exit or it ended the
+// application object). Qt's own globals are going then, so the platform makes no new
+// application and destroys no window: what is left goes with the process.
 bool programEnded = false;
 
 }  // namespace
@@ -90,9 +90,14 @@ void Application::ensure() {
     static int argc = 1;
     static char name[] = "Quorvale4";
     static char* argv[] = {name, nullptr};
-    new QuorvaleApplication(argc, argv);  // lives for the whole run
+    new QuorvaleApplication(argc, argv);  // lives for the whole run, or until end()
     std::atexit([] { programEnded = true; });
     setBusyDisplay([](bool busy) { Application::setBusyCursor(busy); });
+}
+
+void Application::end() {
+    programEnded = true;
+    delete QCoreApplication::instance();
 }
 
 void Application::processEvents(int milliseconds) {

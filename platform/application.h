@@ -16,8 +16,13 @@ using HintHook = std::function<void(const Rect& rect, const std::string& hint)>;
 class Application {
 public:
     // Creates the application object once; without a display it runs offscreen. The object
-    // lives until the program ends (main returns or the program exits); none is made after.
+    // lives until the program ends (main returns or the program exits) or end() ends it; none
+    // is made after.
     static void ensure();
+    // Ends the application object before the program ends, once its windows are gone: what Qt
+    // winds down with the object (the web engine, whose threads would otherwise go on through
+    // the static destructors) stops first. The program has ended then: none is made after.
+    static void end();
     // Handles events for the given time, so timers and posted events run.
     static void processEvents(int milliseconds);
     // On the interface thread, delivers the pending events but user input at once, without

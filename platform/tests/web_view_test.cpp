@@ -16,6 +16,8 @@
 
 #include "platform/event_loop.h"
 #include "platform/form.h"
+#include "platform/process.h"
+#include "platform/testing/build_paths.h"
 #include "platform/testing/local_web_server.h"
 
 namespace {
@@ -121,6 +123,16 @@ TEST_F(WebViewTest, ScrollBarsByTheOverflowStyle) {
               "hidden hidden");
     view->setScrollBars(true);
     EXPECT_EQ(script("getComputedStyle(document.documentElement).overflowY"), "auto");
+}
+
+// A program that closes its last web view and ends at once stops the engine, its compositor
+// among it, with the application object, before the static destructors that the compositor
+// would otherwise still use; no application is made after the end.
+TEST_F(WebViewTest, EndingTheApplicationStopsTheEngine) {
+    std::string output;
+    ASSERT_TRUE(plat::runProgramForOutput(plat::testing::webEngineEndFile(), {page("tour.html", kLinks)}, output, 30000))
+        << output;
+    EXPECT_NE(output.find("compositor threads 1 then 0, application after the end: none"), std::string::npos) << output;
 }
 
 }  // namespace
