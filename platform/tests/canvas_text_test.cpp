@@ -16,6 +16,7 @@
 #include "platform/metafile_canvas.h"
 #include "platform/region.h"
 #include "platform/testing/colours.h"
+#include "platform/testing/glyphs_at_fractions.h"
 #include "platform/testing/painter_peer.h"
 
 namespace {
@@ -321,22 +322,6 @@ TEST_F(CanvasText, WithoutAntialiasingTextHasNoGreys) {
     EXPECT_GT(countPixels(bitmap, [](int c) { return c == 0; }), 100);
 }
 
-// Glyphs drawn for the first time at fractions of a pixel: the text in the face at each of
-// the em heights, its glyphs after the first off the whole pixels, on a scratch bitmap.
-void drawGlyphsAtFractions(const std::string& family, std::initializer_list<int> ems, const std::string& text) {
-    for (int em : ems) {
-        plat::Bitmap scratch(400, 100);
-        plat::Canvas canvas(scratch);
-        plat::Font font;
-        font.name = family;
-        font.height = -em;
-        canvas.setFont(font);
-        canvas.setOpaqueText(false);
-        canvas.setTextAlign(plat::taBaseline | plat::taLeft);
-        canvas.textOut(3, 70, text);
-    }
-}
-
 // Outlines of text, and text too large for the toolkit's glyph cache, are the same whatever
 // glyphs were drawn before them: on 24- and 32-bit pixels, turned, and before and after
 // glyphs of the face and of another at fractions of a pixel drawn for the first time.
@@ -376,9 +361,9 @@ TEST(CanvasTextOutlines, DoNotHangOnTheGlyphsDrawnBefore) {
             for (int y = 0; y < bitmap.height(); ++y)
                 for (int x = 0; x < bitmap.width(); ++x) pixels[turn].push_back(bitmap.pixel(x, y));
             // Sizes no other test draws, their glyphs loaded here.
-            if (turn == 0) drawGlyphsAtFractions(c.family, {21, 47}, "Hg 42 Quarry");
-            if (turn == 1) drawGlyphsAtFractions(c.family, {19, 53}, "Wq 7 Turned");
-            if (turn == 1) drawGlyphsAtFractions("DejaVu Sans", {23}, "Hg 42");
+            if (turn == 0) plat::testing::drawGlyphsAtFractions(c.family, {21, 47}, "Hg 42 Quarry");
+            if (turn == 1) plat::testing::drawGlyphsAtFractions(c.family, {19, 53}, "Wq 7 Turned");
+            if (turn == 1) plat::testing::drawGlyphsAtFractions("DejaVu Sans", {23}, "Hg 42");
         }
         ASSERT_FALSE(outline[0].empty()) << c.text;
         for (int turn : {1, 2}) {

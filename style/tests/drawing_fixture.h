@@ -3,7 +3,6 @@
 // compared with a tolerance (golden_image.h).
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -49,22 +48,6 @@ protected:
         for (int y = 0; y < bm.height(); ++y)
             for (int x = 0; x < bm.width(); ++x) n += bm.pixel(x, y) != kWhite;
         return n;
-    }
-
-    // The text in the face at each em height on a scratch bitmap, from a whole pixel: its first
-    // glyph there, the others where the advances before them take them, at fractions of a pixel.
-    static void drawGlyphs(const std::string& face, std::initializer_list<int> ems, const std::string& text) {
-        for (int em : ems) {
-            plat::Bitmap scratch(400, 100);
-            plat::Canvas canvas(scratch);
-            plat::Font font;
-            font.name = face;
-            font.height = -em;
-            canvas.setFont(font);
-            canvas.setOpaqueText(false);
-            canvas.setTextAlign(plat::taBaseline | plat::taLeft);
-            canvas.textOut(3, 70, text);
-        }
     }
 
     // The bitmap against golden/<name>.png (golden_image.h).

@@ -16,6 +16,7 @@
 #include "platform/region.h"
 #include "platform/region_polygon.h"
 #include "platform/testing/colours.h"
+#include "platform/testing/glyphs_at_fractions.h"
 #include "style/i_arrowdraw.h"
 #include "style/i_captiondraw.h"
 #include "style/i_rectpanel.h"
@@ -356,7 +357,7 @@ TEST_F(Captions, ACaptionIsTheSameWhateverGlyphsWereDrawnBefore) {
         TcaptionDraw& c = styleman->caption();
         std::vector<int> pixels[3];
         for (int turn = 0; turn < 3; ++turn) {
-            drawGlyphs(k.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
+            plat::testing::drawGlyphsAtFractions(k.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
             paint(kGreen);
             c.load(&cap());
             c.setcaption("Hg 42");

@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/testing/colours.h"
+#include "platform/testing/glyphs_at_fractions.h"
 #include "style/i_draw_context.h"
 #include "style/i_style.h"
 #include "style/i_style_parts.h"
@@ -436,7 +437,7 @@ TEST_F(TextDraw, AHaloIsTheSameWhateverGlyphsWereDrawnBefore) {
     for (const auto& c : cases) {
         std::vector<int> pixels[3];
         for (int turn = 0; turn < 3; ++turn) {
-            drawGlyphs(c.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
+            plat::testing::drawGlyphsAtFractions(c.face, {em++}, turn == 0 ? "W" : "Hg 42 Wq");
             plat::Bitmap picture(kW, kH);
             picture.setPixelFormat(c.format);
             picture.fill(0xC08040);
