@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
-#include <set>
+#include <map>
 
 #include "foundation/i_base_os.h"
 
@@ -70,18 +71,22 @@ bool TgeoTiff::getcalibration(const std::string& filename, double& x1, double& y
 }
 
 bool TgeoTiff::walkDirectories(std::int64_t fileSize, std::int64_t& lastLink) {
-    // Directories that do not overlap hold at most one entry per 12 bytes of the file.
-    const std::uint64_t entryLimit = std::uint64_t(fileSize) / 12;
-    std::set<std::uint32_t> seen;
+    // The bytes each directory takes, from its count to its link, and the header's: where
+    // they overlap, the link written at the end would change another directory.
+    std::map<std::int64_t, std::int64_t> taken = {{0, 8}};  // start -> end
     lastLink = 4;
     while (ifd != 0) {
-        if (!seen.insert(ifd).second) return fail("the directories of the file form a loop");
+        if (taken.count(ifd)) return fail("the directories of the file form a loop");
         if (std::int64_t(ifd) + 2 > fileSize || !os->FileSeek(f, ifd))
             return fail("a directory lies past the end of the file");
         const std::uint16_t n = getWord();
         const std::int64_t link = std::int64_t(ifd) + 2 + 12 * std::int64_t(n);
         if (link + 4 > fileSize) return fail("a directory runs past the end of the file");
-        if (tags.size() + n > entryLimit) return fail("the directories of the file overlap");
+        const auto after = taken.lower_bound(ifd);
+        const bool overlaps = (after != taken.end() && after->first < link + 4) ||
+                              (after != taken.begin() && std::prev(after)->second > ifd);
+        if (overlaps) return fail("the directories of the file overlap");
+        taken.emplace(ifd, link + 4);
         for (std::uint16_t i = 0; i < n; ++i) {
             tagField t;
             t.code = getWord();

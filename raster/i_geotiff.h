@@ -6,10 +6,11 @@
 // behind the file's last directory. Image data and the other directories stay as they were.
 //
 // A write is all or nothing: the file must exist and start with a byte-order mark, its chain
-// of directories must lie inside the file without a loop, and the values must be finite with
-// a positive pixel size; otherwise nothing is written. The block is written before the link
-// to it, and a failed write cuts the file back to its old size. Failures give false with the
-// reason in err(). Callers tell fileMan that the file changed.
+// of directories must lie inside the file without a loop and without two sharing bytes (or
+// one sharing the header's), and the values must be finite with a positive pixel size;
+// otherwise nothing is written. The block is written before the link to it, and a failed
+// write cuts the file back to its old size. Failures give false with the reason in err().
+// Callers tell fileMan that the file changed.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 // The codec on any bytes, from memory and from a file (which TIFFs and BMPs are read from a
 // rectangle at a time): an image it opens has a supported output form, its largest 16-bit
 // sample is the one measured on loading, and rectangles of any box (taken from the input's
-// last bytes) decode within the bitmap, or are refused when they miss the image.
+// last bytes) decode within the bitmap, or are refused when they miss the image or, read
+// windowed, cannot be decoded.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,10 @@ void extractBoxes(Twic& wic, const std::string& bytes) {
         const int width = coordinate(bytes, at + 4), height = coordinate(bytes, at + 6);
         const bool inside = x < static_cast<int>(wic.fwid) && y < static_cast<int>(wic.fhei) && width > 0 && height > 0;
         const bool done = wic.extract(x, y, width, height);
-        fuzzCheck(done == inside, "a rectangle decoded outside the image, or one inside refused");
+        fuzzCheck(!done || inside, "a rectangle decoded outside the image");
+        // A file read windowed decodes only what is locked: damaged pixels refuse there.
+        fuzzCheck(done || !inside || (wic.wic->isWindowed() && !wic.err().empty()),
+                  "a rectangle inside refused");
         // The rectangle is cut to the image from its corner, a negative one counting as 0.
         if (done)
             fuzzCheck(wic.fbm->width() >= std::min(width, static_cast<int>(wic.fwid) - std::max(x, 0)) &&

@@ -111,6 +111,12 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
     };
     Tbytes notTiff = good;
     notTiff[0] = 'X';
+    // Empty directories at 259 and 256, the second's link from byte 258 over the first's
+    // count: a chain that reads to its end.
+    Tbytes sharing = good.substr(0, 4);
+    putNumber(sharing, 259, 4, big());
+    sharing.resize(261, '\0');
+    putNumber(sharing, 256, 4, big());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* what;
@@ -120,6 +126,8 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
         {"no byte-order mark", notTiff, 1, 0, 0},
         {"header cut", good.substr(0, 6), 1, 0, 0},
         {"directory loops on itself", withLink(8), 1, 0, 0},
+        // The link written at the end would land in the other directory.
+        {"directories sharing bytes", sharing, 1, 0, 0},
         {"next directory past the end", withLink(std::uint32_t(good.size() + 10)), 1, 0, 0},
         {"directory runs past the end", withLink(std::uint32_t(good.size() - 3)), 1, 0, 0},
         {"entries cut", good.substr(0, 30), 1, 0, 0},
