@@ -61,9 +61,11 @@ bool truth(const std::string& s) {
     return t == "yes" || t == "true" || t == "1" || t == "y" || t == "t";
 }
 
-// An item of the stored line, quoted when it holds a comma.
+// An item of the stored line, quoted when it holds a comma or ends in a blank, which reading
+// it back would cut or trim.
 std::string storedItem(const std::string& item) {
-    return item.find(',') == std::string::npos ? item : "\"" + item + "\"";
+    const bool quoted = item.find(',') != std::string::npos || Tos::Trim(item).size() != item.size();
+    return quoted ? "\"" + item + "\"" : item;
 }
 
 int columnOf(const TgobArray& dra, const std::string& name) {

@@ -350,8 +350,10 @@ void TstyleLink::setLabelStyle(const std::string& value) {
     lines.setText(Tos::deBarText(value));
     for (int i = 0; i < lines.count(); ++i) {
         const std::size_t eq = lines[i].find('=');
-        if (eq != std::string::npos)
-            labelSd->setProperty(Tos::Trim(lines[i].substr(0, eq)), Tos::Trim(lines[i].substr(eq + 1)));
+        if (eq == std::string::npos) continue;
+        // No style key begins "circle"; a definition written with such a line first reads back as circles.
+        const std::string key = Tos::Trim(lines[i].substr(0, eq));
+        if (!key.starts_with("circle")) labelSd->setProperty(key, Tos::Trim(lines[i].substr(eq + 1)));
     }
 }
 

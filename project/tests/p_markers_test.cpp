@@ -86,6 +86,15 @@ TEST_F(MarkersTest, ProjectSectionRoundTrip) {
     EXPECT_EQ(back.getItem(1)->caption(), "");
     EXPECT_EQ(back.getItem(1)->getcol(Tmarkers::scaleColumn), "5000");
 
+    TStringList farLines;
+    farLines.add("[markers]");
+    farLines.add("0=1e999,2");
+    TQVini far(farLines);
+    back.loadFrom(far);
+    ASSERT_EQ(back.getcount(), 1);
+    EXPECT_EQ(back.getItem(0)->xy[0][0].x, 0) << "a coordinate too large for a double";
+    EXPECT_EQ(back.getItem(0)->xy[0][0].y, 2);
+
     TQVini none;
     back.loadFrom(none);
     EXPECT_EQ(back.getcount(), 0);
@@ -124,6 +133,7 @@ TEST_F(MarkersTest, CsvColumnsByNameWithDefaultsAndEncodings) {
         {"c.csv", "\xEF\xBB\xBFx y caption\n3 4 \"Caf\xC3\xA9\"\n", 3, 4, "Caf\xC3\xA9", "yellow:20", "10000"},
         {"d.csv", "x,y,caption\n3,4,Caf\xE9\n", 3, 4, "Caf\xC3\xA9", "yellow:20", "10000"},
         {"e.csv", "x,y,colour,scale\n1,2,,\n", 1, 2, "", "yellow:20", "10000"},
+        {"f.csv", "x,y\n2e777,-1e400\n", 0, 0, "", "yellow:20", "10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,21 @@ TEST_F(RulesTest, SectionWrittenAndReadBack) {
     EXPECT_EQ(none.count(), 0);
 }
 
+TEST_F(RulesTest, AnItemEndingInABlankIsQuotedAndReadsBackWhole) {
+    TliveRule joined;
+    joined.rule = 9;
+    joined.separator = " & ";
+    TStringList d = joined.getdef();
+    d.add("column=name");
+    rules.addJoin(d, 0);
+    TStringList list;
+    rules.Save(list);
+    EXPECT_EQ(list[1], "rule 1=operation=join,column=name,rule=append,\"separator= & \"");
+    TliveRules back;
+    back.Load(TQVini(list));
+    EXPECT_EQ(back.JoinRule("name", 1).separator, " & ");
+}
+
 TEST_F(RulesTest, LoadOperations) {
     TStringList lines;
     lines.setText(

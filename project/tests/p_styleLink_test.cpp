@@ -232,6 +232,15 @@ TEST_F(StyleLinkTest, AnOwnLabelStyleTravelsAsBarredLines) {
     EXPECT_EQ(saved().back(), "label style=default");
 }
 
+TEST_F(StyleLinkTest, AnOwnLabelStyleDropsLinesThatWouldReadBackAsCircles) {
+    link.setProperty("label style", "caption.hjustify=left|circlecaption.font.colour=red");
+    EXPECT_EQ(link.labelStyleOption, TstyleLink::labelStyle);
+    EXPECT_EQ(saved().back(), "label style=caption.hjustify=left");
+    link.setProperty("label style", "x|circle.size=2");
+    EXPECT_EQ(link.labelStyleOption, TstyleLink::labelStyle);
+    EXPECT_EQ(saved().back(), "label style=default") << "written first, the line would read as circles";
+}
+
 TEST_F(StyleLinkTest, HideEdgeIsWrittenOnlyWhenSet) {
     link.setProperty("modify hide edge", "no");
     ASSERT_TRUE(link.fmods[kHideEdgeSlot]);
