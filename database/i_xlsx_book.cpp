@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <string_view>
 
+#include "database/i_xml_splice.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_ziparchive.h"
 #include "foundation/i_xml.h"
@@ -109,102 +109,6 @@ std::string relsOf(const std::string& part) {
     const std::size_t slash = part.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
     return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
-}
-
-// A tag of an XML text: from its "<" to just past its ">", its name, and whether it is an
-// end tag or an empty-element tag.
-struct Ttag {
-    std::size_t start = 0, end = 0;
-    std::string_view name;
-    bool closing = false, empty = false;
-};
-
-// The next tag from `from` on, comments, CDATA sections, declarations and processing
-// instructions passed over; false when no whole tag follows.
-bool nextTag(std::string_view text, std::size_t from, Ttag& tag) {
-    for (;;) {
-        const std::size_t at = text.find('<', from);
-        if (at == std::string_view::npos || at + 1 >= text.size()) return false;
-        const std::string_view rest = text.substr(at);
-        const std::string_view skipTo = rest.starts_with("<!--")        ? "-->"
-                                        : rest.starts_with("<![CDATA[") ? "]]>"
-                                        : rest[1] == '?'                ? "?>"
-                                        : rest[1] == '!'                ? ">"
-                                                                        : "";
-        if (!skipTo.empty()) {
-            const std::size_t close = text.find(skipTo, at + 2);
-            if (close == std::string_view::npos) return false;
-            from = close + skipTo.size();
-            continue;
-        }
-        const bool closing = rest[1] == '/';
-        const std::size_t nameStart = at + (closing ? 2 : 1);
-        const std::size_t nameEnd = text.find_first_of(" \t\r\n/>", nameStart);
-        if (nameEnd == std::string_view::npos) return false;
-        // The first ">" outside a quoted attribute value ends the tag.
-        char quote = 0;
-        std::size_t gt = nameEnd;
-        for (; gt < text.size(); ++gt) {
-            const char c = text[gt];
-            if (quote) quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'') quote = c;
-            else if (c == '>') break;
-        }
-        if (gt >= text.size()) return false;
-        tag = {at, gt + 1, text.substr(nameStart, nameEnd - nameStart), closing, !closing && text[gt - 1] == '/'};
-        return true;
-    }
-}
-
-// Where the root's first child element of the name lies: its start tag, and its end tag
-// (both at the start tag's end for an empty element). The element read is the one the
-// document reader takes, whatever the text holds before it or inside its siblings.
-struct Tspan {
-    std::size_t start = 0, openEnd = 0, closeStart = 0, end = 0;
-};
-bool rootChild(std::string_view text, std::string_view name, Tspan& span) {
-    int depth = 0;
-    bool inside = false;
-    Ttag tag;
-    for (std::size_t from = 0; nextTag(text, from, tag); from = tag.end) {
-        if (tag.closing) {
-            if (--depth == 1 && inside) {
-                span.closeStart = tag.start;
-                span.end = tag.end;
-                return true;
-            }
-            continue;
-        }
-        if (depth == 1 && !inside && tag.name == name) {
-            span = {tag.start, tag.end, tag.end, tag.end};
-            if (tag.empty) return true;
-            inside = true;
-        }
-        if (!tag.empty) ++depth;
-    }
-    return false;
-}
-
-// Replaces the root's child <tag ...>...</tag> (or <tag/>) in text; inserts it before the
-// last `before` when absent, or leaves the text when `before` is empty.
-std::string spliceElement(const std::string& text, const std::string& tag, const std::string& element,
-                          const std::string& before) {
-    Tspan span;
-    if (rootChild(text, tag, span)) return text.substr(0, span.start) + element + text.substr(span.end);
-    const std::size_t at = before.empty() ? std::string::npos : text.rfind(before);
-    if (at == std::string::npos) return text;
-    return text.substr(0, at) + element + text.substr(at);
-}
-
-// Appends items to the children of the root's child <tag>, dropping its count, which would
-// be stale; false, the text unchanged, when there is no such child.
-bool insertInto(std::string& text, const std::string& tag, const std::string& items) {
-    Tspan span;
-    if (!rootChild(text, tag, span)) return false;
-    if (items.empty()) return true;
-    text = text.substr(0, span.start) + "<" + tag + ">" + text.substr(span.openEnd, span.closeStart - span.openEnd) +
-           items + "</" + tag + ">" + text.substr(span.end);
-    return true;
 }
 
 void writeFile(const std::filesystem::path& name, const std::string& bytes) {
@@ -632,8 +536,8 @@ std::string TxlsxBook::sheetXml(const TxlsxSheet& sheet) const {
     if (old == parts.end() || old->second.empty())
         return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
                kMainNs + "\" xmlns:r=\"" + kRelNs + "\">" + dimension + data + "</worksheet>";
-    const std::string text = spliceElement(old->second, "sheetData", data, "</worksheet>");
-    return spliceElement(text, "dimension", dimension, "");
+    const std::string text = xmlSplice::replaceChild(old->second, "sheetData", data, kMainNs, true);
+    return xmlSplice::replaceChild(text, "dimension", dimension, kMainNs, false);
 }
 
 std::string TxlsxBook::workbookXml() const {
@@ -646,7 +550,7 @@ std::string TxlsxBook::workbookXml() const {
         list += "<sheet" + declaration + " name=\"" + escape(sheet.name) + "\" sheetId=\"" + std::to_string(sheet.sheetId) +
                 "\" r:id=\"" + sheet.relId + "\"/>";
     list += "</sheets>";
-    return spliceElement(old, "sheets", list, "</workbook>");
+    return xmlSplice::replaceChild(old, "sheets", list, kMainNs, true);
 }
 
 std::string TxlsxBook::relsXml() const {
@@ -682,21 +586,19 @@ std::string TxlsxBook::stylesXml() const {
     std::string formats;
     for (const int id : addedFormats)
         formats += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + escape(customFormats.at(id)) + "\"/>";
-    if (!formats.empty() && !insertInto(text, "numFmts", formats)) {
-        const std::size_t open = text.find('>', text.find("<styleSheet"));
-        text.insert(open + 1, "<numFmts>" + formats + "</numFmts>");
-    }
+    if (!formats.empty() && !xmlSplice::appendToChild(text, "numFmts", formats, kMainNs))
+        text = xmlSplice::insertFirst(text, "<numFmts>" + formats + "</numFmts>", kMainNs);
     std::string fills;
     for (const std::string& argb : addedFills)
         fills += "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"" + argb +
                  "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
-    insertInto(text, "fills", fills);
+    xmlSplice::appendToChild(text, "fills", fills, kMainNs);
     std::string added;
     for (int i = firstNewXf; i < int(xfs.size()); ++i)
         added += "<xf numFmtId=\"" + std::to_string(xfs[i].numFmt) + "\" fontId=\"0\" fillId=\"" +
                  std::to_string(xfs[i].fill) + "\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"" +
                  (xfs[i].fill ? " applyFill=\"1\"" : "") + "/>";
-    insertInto(text, "cellXfs", added);
+    xmlSplice::appendToChild(text, "cellXfs", added, kMainNs);
     return text;
 }
 

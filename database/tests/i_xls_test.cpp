@@ -39,7 +39,11 @@ std::map<std::string, std::string> partsOf(const std::string& file) {
 
 const char* const kTypes =
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>";
 const char* const kRootRels =
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"r1\" "
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
@@ -471,6 +475,36 @@ TEST_F(XlsTest, ASaveReplacesTheSheetDataOfTheRoot) {
         const std::string text = partsOf(saved).at("xl/worksheets/sheet1.xml");
         EXPECT_NE(text.find(c.kept), std::string::npos) << text;
         EXPECT_EQ(text.find("</worksheet>"), text.size() - 12) << text;
+    }
+}
+
+// A sheet whose elements carry a prefix keeps its edits: the sheet data written in the
+// main namespace, as our reader and openpyxl both read it.
+TEST_F(XlsTest, APrefixedSheetKeepsItsEdits) {
+    const std::string open = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const struct {
+        const char* what;
+        std::string sheet;
+    } cases[] = {
+        {"with sheet data", "<x:dimension ref=\"A1:B1\"/><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c>"
+                            "<x:c r=\"B1\"><x:v>2</x:v></x:c></x:row></x:sheetData>"},
+        {"without", "<x:dimension ref=\"A1\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TxlsxBook book;
+        ASSERT_TRUE(book.load(package("prefixed.xlsx", open + c.sheet + "</x:worksheet>"))) << book.err;
+        ASSERT_EQ(book.sheets.size(), 1u);
+        book.sheets[0].cells[0] = {"x", "", 0, true};
+        book.sheets[0].changed = book.changed = true;
+        const std::string saved = (root / "prefixed-saved.xlsx").string();
+        ASSERT_TRUE(book.save(saved)) << book.err;
+        TxlsxBook again;
+        ASSERT_TRUE(again.load(saved)) << again.err;
+        ASSERT_EQ(again.sheets.size(), 1u);
+        ASSERT_FALSE(again.sheets[0].cells.empty());
+        EXPECT_EQ(again.sheets[0].cells.begin()->second.value, "x");
+        EXPECT_NE(dump({saved}).find("A1|s|'x'|"), std::string::npos) << dump({saved});
     }
 }
 
