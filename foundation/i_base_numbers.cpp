@@ -21,7 +21,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses [blanks][sign]digits[.digits][exponent], or with the digits after the point
-// only; the whole text must be used.
+// only, to a finite number; the whole text must be used.
 bool parseDecimal(const std::string& s, double& d) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
@@ -43,7 +43,10 @@ bool parseDecimal(const std::string& s, double& d) {
     }
     if (i != s.size()) return false;
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    d = strtod_l(s.c_str() + signAt, nullptr, cLocale);
+    // A number beyond the range of a double is not one: it would come out infinite.
+    const double value = strtod_l(s.c_str() + signAt, nullptr, cLocale);
+    if (!std::isfinite(value)) return false;
+    d = value;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "project/p_markers.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "foundation/i_base_os.h"
@@ -33,11 +32,6 @@ TStringList items(const std::string& text) {
 
 std::string item(const TStringList& list, int index) { return index < list.count() ? list[index] : std::string(); }
 
-// A coordinate of a marker text: one too large for a double reads as 0, as an unreadable one does.
-double coordinate(const std::string& text) {
-    const double v = Tos::StrToDoubleUK(text);
-    return std::isfinite(v) ? v : 0;
-}
 
 }  // namespace
 
@@ -95,7 +89,7 @@ void Tmarkers::loadFrom(const TQVini& ini) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const TStringList f = items(line.substr(eq + 1));
-        Tgob& g = *getItem(addMarker(coordinate(item(f, 0)), coordinate(item(f, 1))));
+        Tgob& g = *getItem(addMarker(Tos::StrToDoubleUK(item(f, 0)), Tos::StrToDoubleUK(item(f, 1))));
         g.setCaption(item(f, 2));
         g.setcol(dateColumn, item(f, 3));
         g.setcol(colourColumn, item(f, 4));
@@ -181,7 +175,7 @@ bool Tmarkers::loadTable(const std::string& filename) {
         };
         double scale = defaultScale;
         if (!Tos::StrToDoubleUK(field(scaleAt, ""), scale)) scale = defaultScale;
-        Tgob& g = *getItem(addMarker(coordinate(field(xAt, "0")), coordinate(field(yAt, "0"))));
+        Tgob& g = *getItem(addMarker(Tos::StrToDoubleUK(field(xAt, "0")), Tos::StrToDoubleUK(field(yAt, "0"))));
         g.setcol(dateColumn, stamp);
         g.setcol(colourColumn, field(colourAt, defaultColour));
         g.setcol(scaleColumn, scaleText(scale));

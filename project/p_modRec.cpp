@@ -1,7 +1,6 @@
 #include "project/p_modRec.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "project/p_styleLink.h"
@@ -22,12 +21,6 @@ std::string item(const std::string& value) {
     return value.find(',') == std::string::npos ? value : "\"" + value + "\"";
 }
 
-// A number with a point, commas ignored; 0 for text that is no finite number.
-double readNumber(const std::string& s) {
-    const double v = Tos::StrToDoubleUK(s);
-    return std::isfinite(v) ? v : 0;
-}
-
 }  // namespace
 
 TmodRec::TmodRec(TstyleLink* owner, int slot) : sk(owner), modtype(slot) {}
@@ -35,16 +28,16 @@ TmodRec::TmodRec(TstyleLink* owner, int slot) : sk(owner), modtype(slot) {}
 TmodRec::~TmodRec() = default;
 
 void TmodRec::setItem(const std::string& key, const std::string& value) {
-    if (key == "size" || key == "min size") minsize = readNumber(value);
-    else if (key == "max size") maxsize = readNumber(value);
+    if (key == "size" || key == "min size") minsize = Tos::StrToDoubleUK(value);
+    else if (key == "max size") maxsize = Tos::StrToDoubleUK(value);
     else if (key == "colour" || key == "min colour") {
         mincolour = value;
         mincolI = styleman->colourFromName(value);
     } else if (key == "max colour") {
         maxcolour = value;
         maxcolI = styleman->colourFromName(value);
-    } else if (key == "min data") minData = readNumber(value);
-    else if (key == "max data") maxData = readNumber(value);
+    } else if (key == "min data") minData = Tos::StrToDoubleUK(value);
+    else if (key == "max data") maxData = Tos::StrToDoubleUK(value);
     else if (key == "style") setrange(value);
     else if (key == "data") {
         if (value == "default caption") {
@@ -117,9 +110,9 @@ void TmodRec::prepareToDraw(TgobArray& g) {
 
 double TmodRec::getValue(Tgob& g) {
     switch (datasource) {
-        case captionSource: return readNumber(g.caption());
-        case columnSource: return datacol >= 0 ? readNumber(g.getcol(datacol)) : 0;
-        case externalSource: return datacol >= 0 && sk ? readNumber(sk->externalRowValue(g, datacol)) : 0;
+        case captionSource: return Tos::StrToDoubleUK(g.caption());
+        case columnSource: return datacol >= 0 ? Tos::StrToDoubleUK(g.getcol(datacol)) : 0;
+        case externalSource: return datacol >= 0 && sk ? Tos::StrToDoubleUK(sk->externalRowValue(g, datacol)) : 0;
         default: return 0;
     }
 }

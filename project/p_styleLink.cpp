@@ -1,7 +1,6 @@
 #include "project/p_styleLink.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -330,7 +329,7 @@ void TstyleLink::setLabelStyle(const std::string& value) {
             if (eq == std::string::npos) continue;
             const std::string key = Tos::Trim(entry.substr(0, eq)), v = Tos::Trim(entry.substr(eq + 1));
             if (key == "diameter") {
-                if (!Tos::StrToDoubleUK(v, labelDiameter) || !std::isfinite(labelDiameter)) labelDiameter = 10;
+                if (!Tos::StrToDoubleUK(v, labelDiameter)) labelDiameter = 10;
             } else if (key == "colour") {
                 labelCircleColour = labelCircleColour2 = styleman->colourFromName(v);
             } else if (key == "bottom colour") {
@@ -373,10 +372,7 @@ void TstyleLink::setModifier(int slot, const std::string& value) {
 }
 
 void TstyleLink::setProperty(const std::string& key, const std::string& value) {
-    const auto number = [&] {
-        const double v = Tos::StrToDoubleUK(value);
-        return std::isfinite(v) ? v : 0.0;  // unreadable numbers become 0
-    };
+    const auto number = [&] { return Tos::StrToDoubleUK(value); };  // unreadable numbers become 0
     if (key == "style option") setStyleOption(value);
     else if (key == "smart boundary") boundaryDef = value.empty() ? std::string() : "smart boundary=" + value;
     else if (key == "label drop in") labeldropin = number();

@@ -131,6 +131,8 @@ TEST_F(NumbersTest, ReadingInACommaLocale) {
         {",5", true, 0.5},         {"1e3", true, 1000},  {"1,5e-2", true, 0.015}, {"", false, 0},
         {"abc", false, 0},         {"1,5x", false, 0},   {"7 ", false, 0},        {"inf", false, 0},
         {"+3", true, 3},           {"e5", false, 0},     {"1e", false, 0},        {"0x10", false, 0},
+        // Beyond the range of a double no number is read; below it, 0 is.
+        {"1e999", false, 0},       {"-2e400", false, 0}, {"1e-999", true, 0},
     };
     for (const auto& c : cases) {
         double d = -99;
