@@ -161,8 +161,7 @@ bool Tmap::loadfromIni(TQVini& ini) {
     view->designScale = project ? os->ReadDUK(&project->metadata, "initial scale", 0) : 0;
     if (!std::isfinite(scale)) scale = 10000;
     view->setscale(scale);
-    const double rotation = ini.readFloatUK(g, "rotation", 0);
-    view->rotation = std::isfinite(rotation) ? rotation : 0;
+    view->rotation = ini.readFloatUK(g, "rotation", 0);
     backgroundColour = ini.readInteger(g, "background colour", -1);
     view->tool = styleman->ToolCode(qv3 ? ini.readString("Project", "tool", "pan") : ini.readString(g, "tool", "pan"));
     // The coordinate system.
