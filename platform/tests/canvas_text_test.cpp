@@ -15,6 +15,7 @@
 #include "platform/metafile.h"
 #include "platform/metafile_canvas.h"
 #include "platform/region.h"
+#include "platform/testing/bitmap_pixels.h"
 #include "platform/testing/colours.h"
 #include "platform/testing/glyphs_at_fractions.h"
 #include "platform/testing/painter_peer.h"
@@ -358,8 +359,7 @@ TEST(CanvasTextOutlines, DoNotHangOnTheGlyphsDrawnBefore) {
                 canvas.endPath();
                 outline[turn] = canvas.flattenedPath();
             }
-            for (int y = 0; y < bitmap.height(); ++y)
-                for (int x = 0; x < bitmap.width(); ++x) pixels[turn].push_back(bitmap.pixel(x, y));
+            pixels[turn] = plat::testing::pixelsOf(bitmap);
             // Sizes no other test draws, their glyphs loaded here.
             if (turn == 0) plat::testing::drawGlyphsAtFractions(c.family, {21, 47}, "Hg 42 Quarry");
             if (turn == 1) plat::testing::drawGlyphsAtFractions(c.family, {19, 53}, "Wq 7 Turned");

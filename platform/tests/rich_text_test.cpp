@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/rich_text.h"
+#include "platform/testing/bitmap_pixels.h"
 
 namespace {
 
@@ -209,8 +210,7 @@ TEST(RichText, GlyphsFromPicturesDoNotHangOnTheGlyphsDrawnBefore) {
             plat::Canvas canvas(bm);
             text.draw(canvas, {0, 0}, 66.0 / 10 * 72 / 96, 0, 1440 * 2, 96);
         }
-        for (int y = 0; y < bm.height(); ++y)
-            for (int x = 0; x < bm.width(); ++x) pixels[turn].push_back(bm.pixel(x, y));
+        pixels[turn] = plat::testing::pixelsOf(bm);
     }
     EXPECT_NE(std::count(pixels[0].begin(), pixels[0].end(), 0xFFFFFF), std::ptrdiff_t(pixels[0].size()));
     for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << turn;

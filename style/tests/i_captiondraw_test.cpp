@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/region.h"
 #include "platform/region_polygon.h"
+#include "platform/testing/bitmap_pixels.h"
 #include "platform/testing/colours.h"
 #include "platform/testing/glyphs_at_fractions.h"
 #include "style/i_arrowdraw.h"
@@ -362,8 +363,7 @@ TEST_F(Captions, ACaptionIsTheSameWhateverGlyphsWereDrawnBefore) {
             c.load(&cap());
             c.setcaption("Hg 42");
             c.draw(*canvas, kX, kY, TcaptionDraw::kNoTip, 0, k.rotation, 0, 0);
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) pixels[turn].push_back(bm.pixel(x, y));
+            pixels[turn] = plat::testing::pixelsOf(bm);
         }
         for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << k.face << " " << turn;
     }

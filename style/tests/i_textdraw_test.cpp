@@ -15,6 +15,7 @@
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/testing/bitmap_pixels.h"
 #include "platform/testing/colours.h"
 #include "platform/testing/glyphs_at_fractions.h"
 #include "style/i_draw_context.h"
@@ -454,8 +455,7 @@ TEST_F(TextDraw, AHaloIsTheSameWhateverGlyphsWereDrawnBefore) {
                 EXPECT_TRUE(halo.Draw(&canvas, {{kW / 2, kH / 2}}, c.height, 0, 0, c.rotation, "Hg 42", nullptr,
                                       nullptr, 0, {}, false));
             }
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) pixels[turn].push_back(picture.pixel(x, y));
+            pixels[turn] = plat::testing::pixelsOf(picture);
         }
         for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << c.face << " " << c.height << " " << c.effect;
     }
