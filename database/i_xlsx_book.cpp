@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "foundation/i_base_savefile.h"
 #include "foundation/i_base_ziparchive.h"
@@ -110,12 +112,48 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
 }
 
+// The '>' that ends the markup opened by the '<' at `start`: past quoted attribute values, or
+// the end of a comment or CDATA section; npos when it does not end.
+std::size_t markupEnd(const std::string& text, std::size_t start) {
+    for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}})
+        if (text.compare(start, std::char_traits<char>::length(open), open) == 0) {
+            const std::size_t end = text.find(close, start);
+            return end == std::string::npos ? end : end + 2;
+        }
+    char quote = 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// Where the start tag <tag ...> or <tag/> begins: not a tag of a longer name, nor text inside
+// other markup (attribute values, comments); npos when there is none.
+std::size_t startTagOf(const std::string& text, const std::string& tag) {
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const std::size_t after = at + 1 + tag.size();
+        if (text.compare(at + 1, tag.size(), tag) == 0 && after < text.size() &&
+            std::string_view(" \t\r\n/>").find(text[after]) != std::string_view::npos)
+            return at;
+        at = markupEnd(text, at);
+        if (at == std::string::npos) break;
+    }
+    return std::string::npos;
+}
+
 // Replaces the element <tag ...>...</tag> (or <tag/>) in text; inserts before `before` when absent.
 std::string spliceElement(const std::string& text, const std::string& tag, const std::string& element,
                           const std::string& before) {
-    const std::size_t start = text.find("<" + tag);
+    const std::size_t start = startTagOf(text, tag);
     if (start != std::string::npos) {
-        const std::size_t openEnd = text.find('>', start);
+        const std::size_t openEnd = markupEnd(text, start);
         std::size_t end = std::string::npos;
         if (openEnd != std::string::npos && text[openEnd - 1] == '/') {
             end = openEnd + 1;
@@ -133,9 +171,9 @@ std::string spliceElement(const std::string& text, const std::string& tag, const
 // Appends items to the children of the element <tag>, dropping its count, which would be stale.
 std::string insertInto(std::string text, const std::string& tag, const std::string& items) {
     if (items.empty()) return text;
-    const std::size_t start = text.find("<" + tag);
+    const std::size_t start = startTagOf(text, tag);
     if (start == std::string::npos) return text;
-    const std::size_t openEnd = text.find('>', start);
+    const std::size_t openEnd = markupEnd(text, start);
     if (openEnd == std::string::npos) return text;
     if (text[openEnd - 1] == '/')
         return text.substr(0, start) + "<" + tag + ">" + items + "</" + tag + ">" + text.substr(openEnd + 1);
@@ -571,8 +609,7 @@ std::string TxlsxBook::sheetXml(const TxlsxSheet& sheet) const {
         return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
                kMainNs + "\" xmlns:r=\"" + kRelNs + "\">" + dimension + data + "</worksheet>";
     std::string text = spliceElement(old->second, "sheetData", data, "</worksheet>");
-    const std::size_t dim = text.find("<dimension");
-    return dim == std::string::npos ? text : spliceElement(text, "dimension", dimension, "");
+    return startTagOf(text, "dimension") == std::string::npos ? text : spliceElement(text, "dimension", dimension, "");
 }
 
 std::string TxlsxBook::workbookXml() const {
@@ -622,10 +659,11 @@ std::string TxlsxBook::stylesXml() const {
     for (const int id : addedFormats)
         formats += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + escape(customFormats.at(id)) + "\"/>";
     if (!formats.empty()) {
-        if (text.find("<numFmts") != std::string::npos) {
+        if (startTagOf(text, "numFmts") != std::string::npos) {
             text = insertInto(text, "numFmts", formats);
         } else {
-            const std::size_t open = text.find('>', text.find("<styleSheet"));
+            const std::size_t root = startTagOf(text, "styleSheet");
+            const std::size_t open = root == std::string::npos ? root : markupEnd(text, root);
             text.insert(open + 1, "<numFmts>" + formats + "</numFmts>");
         }
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "database/i_xlsx_book.h"
 #include "foundation/i_base_ziparchive.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
@@ -362,6 +363,38 @@ TEST_F(XlsTest, AReadOnlyWorkbookRefusesEveryChange) {
     }
     if (fd >= 0) ::close(fd);
     EXPECT_EQ(readFileBytes(file), bytes);
+}
+
+TEST_F(XlsTest, ASavedSheetReplacesItsOwnElementsNotTextThatLooksLikeThem) {
+    const std::string cells = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>";
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const struct {
+        const char* what;
+        std::string sheet;
+    } cases[] = {
+        {"in an attribute", "<worksheet xmlns=\"" + ns + "\" x=\"<dimension <sheetData>\"><sheetData>" + cells +
+                                "</sheetData></worksheet>"},
+        {"in a comment", "<worksheet xmlns=\"" + ns + "\"><!-- <dimension ref=\"A1\"/> it's --><sheetData>" + cells +
+                             "</sheetData></worksheet>"},
+        {"a longer name", "<worksheet xmlns=\"" + ns + "\"><dimensionX/><sheetDataX/><sheetData>" + cells +
+                              "</sheetData></worksheet>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TxlsxBook book;
+        ASSERT_TRUE(book.load(package("look.xlsx", c.sheet))) << book.err;
+        ASSERT_EQ(book.sheets.size(), 1u);
+        book.sheets[0].cells[TxlsxSheet::key(0, 0)].value = "5";
+        book.sheets[0].changed = book.changed = true;
+        const std::string saved = (root / "look.saved.xlsx").string();
+        ASSERT_TRUE(book.save(saved));
+        TxlsxBook again;
+        ASSERT_TRUE(again.load(saved)) << again.err;
+        ASSERT_EQ(again.sheets.size(), 1u);
+        ASSERT_EQ(again.sheets[0].cells.size(), 2u);
+        EXPECT_EQ(again.sheets[0].cells[TxlsxSheet::key(0, 0)].value, "5");
+        EXPECT_EQ(again.sheets[0].cells[TxlsxSheet::key(0, 1)].value, "2");
+    }
 }
 
 TEST_F(XlsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
