@@ -191,8 +191,10 @@ void setTiffResolution(TIFF* tif, QImage& image) {
     if (unit == RESUNIT_NONE || !TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
         return;
     const double perMetre = unit == RESUNIT_CENTIMETER ? 100 : 1 / kInchesPerMetre;
-    image.setDotsPerMeterX(qRound(x * perMetre));
-    image.setDotsPerMeterY(qRound(y * perMetre));
+    int dotsX = 0, dotsY = 0;
+    if (!wholeDotsPerMetre(x * perMetre, dotsX) || !wholeDotsPerMetre(y * perMetre, dotsY)) return;
+    image.setDotsPerMeterX(dotsX);
+    image.setDotsPerMeterY(dotsY);
 }
 
 // The pixels of a 1- or 4-bit palette TIFF with its colour map: 1-bit rows as they are

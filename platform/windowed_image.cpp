@@ -18,6 +18,13 @@
 
 namespace plat {
 
+bool wholeDotsPerMetre(double perMetre, int& dots) {
+    const double whole = std::round(perMetre);
+    if (!(whole >= INT_MIN && whole <= INT_MAX)) return false;
+    dots = static_cast<int>(whole);
+    return true;
+}
+
 int storedBits(ImagePixelFormat format) {
     switch (format) {
         case ImagePixelFormat::blackWhite:
@@ -231,8 +238,10 @@ void TiffWindow::setResolution() {
         return;
     // As whole decoding keeps it: whole dots a metre.
     const double perMetre = unit == RESUNIT_CENTIMETER ? 100 : 1 / kInchesPerMetre;
-    dpiX = static_cast<double>(std::lround(x * perMetre)) * kInchesPerMetre;
-    dpiY = static_cast<double>(std::lround(y * perMetre)) * kInchesPerMetre;
+    int dotsX = 0, dotsY = 0;
+    if (!wholeDotsPerMetre(x * perMetre, dotsX) || !wholeDotsPerMetre(y * perMetre, dotsY)) return;
+    dpiX = dotsX * kInchesPerMetre;
+    dpiY = dotsY * kInchesPerMetre;
 }
 
 const std::vector<std::uint8_t>* TiffWindow::piece(std::uint32_t index, Pieces& kept) {

@@ -58,6 +58,9 @@ private:
 
 // Bits of one pixel of a stored form; 0 for `other`.
 int storedBits(ImagePixelFormat format);
+// The whole dots a metre of a resolution given in dots a metre, as images keep it; false
+// when they do not fit an int, as with a file's resolution too large for any device.
+bool wholeDotsPerMetre(double perMetre, int& dots);
 
 }  // namespace plat
 

@@ -18,6 +18,8 @@ TEST(XmlSpliceTest, ReplacesOrPutsTheRootsChildByItsLocalName) {
         {"replaced", "<r><a/><d>1</d></r>", "d", "<d>2</d>", true, "<r><a/><d>2</d></r>"},
         {"the root's own, not one nested or named in a comment", "<r><!--<d>--><a><d/></a><d n=\"x>y\">1</d></r>", "d",
          "<d>2</d>", true, "<r><!--<d>--><a><d/></a><d>2</d></r>"},
+        {"markup named in an attribute value", "<r x=\"<d>\" y='>'><d>1</d></r>", "d", "<d>2</d>", true,
+         "<r x=\"<d>\" y='>'><d>2</d></r>"},
         {"absent, put at the root's end", "<?xml version=\"1.0\"?>\n<r><a/></r>", "d", "<d/>", true,
          "<?xml version=\"1.0\"?>\n<r><a/><d/></r>"},
         {"absent, left", "<r><a/></r>", "d", "<d/>", false, "<r><a/></r>"},
