@@ -156,6 +156,19 @@ TEST_F(CsvTest, LocationBlocksBecomeLinesAndPositivePolygons) {
     EXPECT_EQ(layer.getItem(1)->caption(), "Path");
 }
 
+TEST_F(CsvTest, LocationLinesOfNumbersPastDoubleAreLeftOut) {
+    TreadCsv& r = open("f.loc", "caption,x,y\r\nPath\r\n0,0\r\n4,5e999\r\n-1e400,2\r\n5,5\r\nend\r\n");
+    TreportRecorder recorder;
+    ASSERT_TRUE(r.doImport());
+    ASSERT_EQ(layer.getcount(), 1);
+    const Txyvalues& xy = layer.getItem(0)->xy[0];
+    ASSERT_EQ(xy.size(), 2u);
+    EXPECT_EQ(xy[1].x, 5);
+    EXPECT_EQ(r.skipped, 2);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "2 location lines were left out: their x or y could not be read");
+}
+
 TEST_F(CsvTest, ByteOrderMarkAndWindows1252) {
     TreadCsv& r = open("e.csv", "\xEF\xBB\xBFx,y,name\r\n1,2,Caf\xC3\xA9\r\n");
     ASSERT_TRUE(r.doImport());
