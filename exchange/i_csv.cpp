@@ -277,8 +277,7 @@ bool TreadCsv::importBlocks() {
         } else {
             const TStringList cells = csvCells(text, ',');
             double x = 0, y = 0;
-            if (cells.count() >= 2 && Tos::StrToDoubleUK(cells[0], x) && Tos::StrToDoubleUK(cells[1], y) &&
-                std::isfinite(x) && std::isfinite(y)) {
+            if (cells.count() >= 2 && Tos::StrToDoubleUK(cells[0], x) && Tos::StrToDoubleUK(cells[1], y)) {
                 if (xy.empty() || xy.back().x != x || xy.back().y != y) xy.push_back({x, y});
             } else {
                 ++skipped;
