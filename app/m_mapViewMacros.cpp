@@ -23,7 +23,7 @@ std::string text(const TStringList& list, const std::string& key) { return TMapM
 double number(const TStringList& list, const std::string& key, double fallback) {
     double d = 0;
     const std::string s = text(list, key);
-    return !s.empty() && Tos::StrToDoubleUK(s, d) && std::isfinite(d) ? d : fallback;
+    return !s.empty() && Tos::StrToDoubleUK(s, d) ? d : fallback;
 }
 
 bool yes(const TStringList& list, const std::string& key) { return Tos::StrEqual(text(list, key), "yes"); }

@@ -39,7 +39,7 @@ bool readTwoNumbers(const std::string& text, double& first, double& second) {
     TStringList lines;
     lines.setText(text);
     return lines.count() >= 2 && Tos::StrToDoubleUK(Tos::Trim(lines[0]), first) &&
-           Tos::StrToDoubleUK(Tos::Trim(lines[1]), second) && std::isfinite(first) && std::isfinite(second);
+           Tos::StrToDoubleUK(Tos::Trim(lines[1]), second);
 }
 
 }  // namespace

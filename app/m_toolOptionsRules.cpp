@@ -80,7 +80,7 @@ std::string yesNo(bool value) { return value ? "yes" : "no"; }
 
 // A number in the current locale, finite; false for anything else.
 bool readNumber(const std::string& text, double& value) {
-    return os->StrToDouble(text, value) && std::isfinite(value);
+    return os->StrToDouble(text, value);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void TtoolOptionsState::readAll() {
     ticked_[index(Topt::newIslands)] = readB(Topt::newIslands, kCutter);
     ticked_[index(Topt::palette)] = prefs_.readB(paletteKey(kPolygon), true);
     double metres = 20;
-    if (!Tos::StrToDoubleUK(read(Topt::cursorDistance, kPolygon), metres) || !std::isfinite(metres)) metres = 20;
+    if (!Tos::StrToDoubleUK(read(Topt::cursorDistance, kPolygon), metres)) metres = 20;
     text_[index(Topt::cursorDistance)] = units->LinearDim(metres, 2);
     ui_.cursorBuffer = std::fabs(metres);
     text_[index(Topt::textHeight)] = read(Topt::textHeight, kText);

@@ -38,7 +38,7 @@ double draggedScale(double scale, int x, int x1, int x2) {
 
 std::optional<double> typedScale(const std::string& text, double scale) {
     double value = 0;
-    if (!os->StrToDouble(text, value) || !(value > 0) || !std::isfinite(value) || value == scale) return std::nullopt;
+    if (!os->StrToDouble(text, value) || !(value > 0) || value == scale) return std::nullopt;
     return value;
 }
 

@@ -21,7 +21,7 @@ bool isDateType(int type) { return type >= 9 && type <= 11; }
 
 // The text as a number, in the locale's form or with the point.
 bool readNumber(const std::string& text, double& value) {
-    return (os->StrToDouble(text, value) || Tos::StrToDoubleUK(text, value)) && std::isfinite(value);
+    return os->StrToDouble(text, value) || Tos::StrToDoubleUK(text, value);
 }
 
 // A day number, or a date text, as a day number.

@@ -26,7 +26,7 @@ bool matchTerm(const TLiteColumn& column, const std::string& value, std::string&
         return true;
     }
     double number = 0;
-    if (!Tos::StrToDoubleUK(Tos::Trim(value), number) || !std::isfinite(number)) return false;
+    if (!Tos::StrToDoubleUK(Tos::Trim(value), number)) return false;
     term = exactDoubleText(number);
     return true;
 }
@@ -169,7 +169,7 @@ bool TliteRead::literal(const TLiteColumn& column, const std::string& value, std
         }
         case 6: {
             double number = 0;
-            sql = exactDoubleText(Tos::StrToDoubleUK(value, number) && std::isfinite(number) ? number : 0);
+            sql = exactDoubleText(Tos::StrToDoubleUK(value, number) ? number : 0);
             return true;
         }
         default:
