@@ -38,7 +38,8 @@ std::vector<Info> gdalInfo(const fs::path& dir, const std::vector<std::string>& 
         if (line == "##") infos.emplace_back();
         if (infos.empty()) continue;
         Info& i = infos.back();
-        if (const auto n = numbersIn(afterKey(line, "Size is ")); n.size() == 2) i.width = int(n[0]), i.height = int(n[1]);
+        if (const auto n = numbersIn(afterKey(line, "Size is ")); n.size() == 2)
+            i.width = int(n[0]), i.height = int(n[1]);
         if (const auto n = numbersIn(afterKey(line, "Origin = ")); n.size() == 2) i.originX = n[0], i.originY = n[1];
         if (const auto n = numbersIn(afterKey(line, "Pixel Size = ")); n.size() == 2)
             i.pixelX = n[0], i.pixelY = n[1], i.georeferenced = true;
