@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 #include <utility>
 
 #include "app/p_fileLock.h"
@@ -18,6 +18,15 @@ namespace {
 
 constexpr const char* counterSection = "configuration";
 constexpr const char* counterKey = "session";
+
+// The number n, as its digits, of a file named "live layer " + n + ending; empty for any other name.
+std::string copyNumber(const std::string& file, std::string_view ending) {
+    constexpr std::string_view head = "live layer ";
+    if (file.size() <= head.size() + ending.size() || !file.starts_with(head) || !file.ends_with(ending)) return {};
+    std::string digits = file.substr(head.size(), file.size() - head.size() - ending.size());
+    const bool whole = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return whole ? digits : std::string();
+}
 
 }  // namespace
 
@@ -41,15 +50,14 @@ bool TcrashCopies::live(const std::string& copy) const {
 }
 
 std::vector<std::string> TcrashCopies::leftBehind() const {
-    static const std::regex name(R"(live layer (\d+)\.dra)");
     std::vector<std::pair<long long, std::string>> found;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(os->appDataDir(), error)) {
-        std::smatch m;
-        const std::string file = entry.path().filename().string();
-        if (!entry.is_regular_file(error) || !std::regex_match(file, m, name) || m[1].length() > 9) continue;
-        if (std::stoll(m[1]) == number_ && number_ > 0) continue;  // this instance's own
-        if (!live(entry.path().string())) found.emplace_back(std::stoll(m[1]), entry.path().string());
+        const std::string digits = copyNumber(entry.path().filename().string(), ".dra");
+        if (!entry.is_regular_file(error) || digits.empty() || digits.size() > 9) continue;
+        const long long n = std::stoll(digits);
+        if (n == number_ && number_ > 0) continue;  // this instance's own
+        if (!live(entry.path().string())) found.emplace_back(n, entry.path().string());
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> copies;
@@ -58,12 +66,11 @@ std::vector<std::string> TcrashCopies::leftBehind() const {
 }
 
 void TcrashCopies::dropDeadMarks() const {
-    static const std::regex name(R"(live layer (\d+)\.owner)");
     std::vector<std::string> dead;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(os->appDataDir(), error)) {
         const std::string file = entry.path().filename().string();
-        if (!std::regex_match(file, name)) continue;
+        if (copyNumber(file, ".owner").empty()) continue;
         const std::string copy = entry.path().parent_path().string() + "/" + Tos::ExtractFilePrefix(file) + ".dra";
         if (!os->FileExists(copy) && !live(copy)) dead.push_back(entry.path().string());
     }

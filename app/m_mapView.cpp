@@ -38,6 +38,9 @@ constexpr int kRedrawMilliseconds = 400;
 constexpr int kCrossArm = 50;
 constexpr int kLabelGap = 12;  // pixels between a rubber band and its length
 
+// The geometric solid pen, two pixels wide, of cut lines and grown seeds.
+plat::Pen thickRedPen() { return plat::Pen{false, 2, kRed, plat::PenStyle::Solid, {}}; }
+
 std::uint32_t* row32(plat::Bitmap& bm, int y) { return reinterpret_cast<std::uint32_t*>(bm.scanLine(y)); }
 const std::uint32_t* row32(const plat::Bitmap& bm, int y) {
     return reinterpret_cast<const std::uint32_t*>(bm.scanLine(y));
@@ -350,14 +353,14 @@ void TMapPanel2::drawTemporaryLine() {
     std::vector<plat::Point> line;
     for (const TPoint& p : pts) line.push_back({p.x, p.y});
     if (line.size() > 1) {
-        c.setPen(plat::Pen{false, 2, kRed});
+        c.setPen(thickRedPen());
         c.polyline(line);
     }
     c.setBrushStyle(plat::BrushStyle::Solid);
     c.setBrushColour(kAqua);
     for (const plat::Point& p : line) {
         const plat::Rect dot{p.x - 3, p.y - 3, p.x + 3, p.y + 3};
-        c.setPen(plat::Pen{false, 2, kRed});
+        c.setPen(thickRedPen());
         c.ellipse(dot);
         c.setPen(plat::solidPen(kBlack));
         c.ellipse(dot);
@@ -386,7 +389,7 @@ void TMapPanel2::drawSeed(plat::Canvas& c, int grow) {
     const plat::Rect square = grown(plat::Rect{x - 3, y - 3, x + 4, y + 4}, grow);
     c.setBrushStyle(plat::BrushStyle::Solid);
     c.setBrushColour(grow ? kAqua : kYellow);
-    c.setPen(grow ? plat::Pen{false, 2, kRed} : plat::solidPen(kBlue));
+    c.setPen(grow ? thickRedPen() : plat::solidPen(kBlue));
     c.rectangle(square);
 }
 

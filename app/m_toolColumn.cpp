@@ -355,7 +355,7 @@ void TtoolColumn::Paint(plat::Canvas& c) {
     c.setPen(plat::alternatePen(kBlue));
     c.polyline({{w - 1, 0}, {w - 1, 24}});
     Tos::NullFill(c, {0, 24, w, h}, kHatch, kBoxBack);
-    c.setPen(plat::Pen{true, 1, static_cast<int>(kSilver)});
+    c.setPen(plat::solidPen(static_cast<int>(kSilver)));
     c.polyline({{w - 1, 24}, {w - 1, h}});
     if (logobm) c.drawTransparent(0, h - logobm->height(), *logobm, kWhite);
     const bool mapTab = st.fset == 0;

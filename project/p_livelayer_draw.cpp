@@ -85,6 +85,8 @@ private:
 
 // What one pass keeps while it runs.
 struct Tlivelayer::Tpass {
+    Tpass(Tview& view, bool erase, const TiList* list) : view(view), erase(erase), list(list), savedBox(view.box) {}
+
     Tview& view;
     bool erase;
     const TiList* list;
@@ -110,7 +112,7 @@ bool Tlivelayer::Draw(Tview& view, bool erase, const TiList* list) {
     fview = &view;
     // On screen the live drawing takes the base bitmap's size; a print canvas serves printing.
     if (!basebm && !(printCv && printing)) return false;
-    Tpass pass{view, erase, list, view.box};
+    Tpass pass(view, erase, list);
     pass.savedCanvas = view.canvas;
     bool result = false;
     if (getcount() == 0) {

@@ -76,6 +76,8 @@ double shadowPixels(double z, double sunelevation, double mp) {
 
 // What one draw keeps while it runs.
 struct Tmap::Tdraw {
+    explicit Tdraw(Tview& into) : view(into) {}
+
     Tview& view;
     bool partial = false;
     double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;  // the world box objects are tested against
@@ -117,7 +119,7 @@ plat::Rect Tmap::Draw(Tview& into, double vx1, double vy1, double vx2, double vy
     if (!into.canvas) return {};
     makeRenderMan();
     styleman->beginDraw();  // the drawers' own failures: one box a draw
-    Tdraw d{into};
+    Tdraw d(into);
     if (os) {
         os->percentCaption = os->wd("general", "Drawing");
         os->setpercent(1);

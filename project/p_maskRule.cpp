@@ -96,6 +96,12 @@ __attribute__((target("avx2"))) int blendThirtyTwos(const std::uint8_t* s, std::
 
 // --- Channels, sixty-four bytes at a time (AVX-512BW) ---
 
+// g++ 12's AVX-512 headers pass an unset vector (_mm512_undefined_*) as the unused source of
+// the unmasked conversions and permutes, then warn that it may be read uninitialised: a false
+// report of that compiler, mended in later releases.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 __attribute__((target("avx512bw"))) __m512i sixteenBlended(__m512i pairs, __m512i weights, __m512i offset) {
     const __m512i x = _mm512_add_epi32(_mm512_madd_epi16(pairs, weights), offset);
     return _mm512_cvtps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(x), _mm512_set1_ps(1e-4f)));
@@ -128,6 +134,7 @@ __attribute__((target("avx512bw"))) int blendSixtyFours(const std::uint8_t* s, s
     }
     return done;
 }
+#pragma GCC diagnostic pop
 
 // --- Greys, sixteen pixels at a time (SSSE3) ---
 

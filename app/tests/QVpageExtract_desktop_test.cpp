@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "desktop_fixture.h"
+#include "platform/testing/checker_output.h"
 #include "platform/testing/checker_run.h"
 
 namespace {
@@ -77,16 +77,18 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
 
     std::string info;
     ASSERT_TRUE(plat::testing::runChecker("gdalinfo", {"-mm", tif}, info)) << info;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Size is (\d+), (\d+))"))) << info;
-    EXPECT_EQ(std::stoi(m[1]), 3 * viewWidth);
-    EXPECT_EQ(std::stoi(m[2]), 3 * viewHeight);
-    ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pixel Size = \(([-\d.]+),([-\d.]+)\))"))) << info;
-    EXPECT_NEAR(std::stod(m[1]), mp / 3, 1e-6);
-    EXPECT_NEAR(std::stod(m[2]), -mp / 3, 1e-6);
-    ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Center\s+\(\s*([-\d.]+),\s*([-\d.]+)\))"))) << info;
-    EXPECT_NEAR(std::stod(m[1]), cx, mp) << "centred on the view";
-    EXPECT_NEAR(std::stod(m[2]), cy, mp);
+    const std::vector<double> size = numbersIn(afterKey(info, "Size is "));
+    ASSERT_EQ(size.size(), 2u) << info;
+    EXPECT_EQ(size[0], 3 * viewWidth);
+    EXPECT_EQ(size[1], 3 * viewHeight);
+    const std::vector<double> pixel = numbersIn(afterKey(info, "Pixel Size = "));
+    ASSERT_EQ(pixel.size(), 2u) << info;
+    EXPECT_NEAR(pixel[0], mp / 3, 1e-6);
+    EXPECT_NEAR(pixel[1], -mp / 3, 1e-6);
+    const std::vector<double> centre = numbersIn(afterKey(info, "\nCenter "));  // then its degrees, if any
+    ASSERT_GE(centre.size(), 2u) << info;
+    EXPECT_NEAR(centre[0], cx, mp) << "centred on the view";
+    EXPECT_NEAR(centre[1], cy, mp);
     // the white view and the layer's black line, in each band
     std::size_t bands = 0;
     for (std::size_t at = info.find("Computed Min/Max=0.000,255.000"); at != std::string::npos;

@@ -79,6 +79,21 @@ TEST_F(CrashCopiesTest, MarksOfDeadRunsWithoutCopiesGo) {
     EXPECT_TRUE(fs::exists(TcrashCopies::markOf(copy(6))));
 }
 
+TEST_F(CrashCopiesTest, OnlyNamesOfOneNumberAreCopiesAndMarks) {
+    for (const char* name : {"live layer .dra", "live layer 1a.dra", "live layer -1.dra", "live layer 3.dra.bak",
+                             "old live layer 3.dra", "live layer 3.DRA", "live layer 1234567890.dra"})
+        writeFileBytes(root / "app" / name, "dra");
+    writeFileBytes(copy(123456789), "dra");  // nine digits, the longest number read
+    const char* const notMarks[] = {"live layer .owner", "live layer 4x.owner", "live layer 4.owner.old"};
+    for (const char* name : notMarks) writeFileBytes(root / "app" / name, "44 dead");
+    writeFileBytes(root / "app" / "live layer 0012.owner", "12 dead");
+    TcrashCopies copies(settingsFile, link);
+    EXPECT_EQ(copies.leftBehind(), std::vector<std::string>{copy(123456789)});
+    copies.dropDeadMarks();
+    for (const char* name : notMarks) EXPECT_TRUE(fs::exists(root / "app" / name)) << name;
+    EXPECT_FALSE(fs::exists(root / "app" / "live layer 0012.owner"));
+}
+
 TEST_F(CrashCopiesTest, ReleaseDeletesTheCopyOrKeepsItForTheNextStart) {
     for (bool keep : {false, true}) {
         TcrashCopies copies(settingsFile, link);

@@ -4,13 +4,13 @@
 #include "app/m_imagePrint.h"
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "app/tests/map_view_fixture.h"
 #include "app/testing/print_recorders.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_ini.h"
+#include "platform/testing/checker_output.h"
 #include "platform/testing/checker_run.h"
 #include "project/p_preferences.h"
 #include "vector/i_Dra_read.h"
@@ -34,16 +34,15 @@ std::vector<Info> gdalInfo(const fs::path& dir, const std::vector<std::string>& 
     std::vector<Info> infos;
     std::istringstream blocks(out);
     std::string line;
-    const std::regex size(R"(Size is (\d+), (\d+))"), origin(R"(Origin = \(([-0-9.e]+),([-0-9.e]+)\))"),
-        pixel(R"(Pixel Size = \(([-0-9.e]+),([-0-9.e]+)\))");
-    std::smatch m;
     while (std::getline(blocks, line)) {
         if (line == "##") infos.emplace_back();
         if (infos.empty()) continue;
         Info& i = infos.back();
-        if (std::regex_search(line, m, size)) i.width = std::stoi(m[1]), i.height = std::stoi(m[2]);
-        if (std::regex_search(line, m, origin)) i.originX = std::stod(m[1]), i.originY = std::stod(m[2]);
-        if (std::regex_search(line, m, pixel)) i.pixelX = std::stod(m[1]), i.pixelY = std::stod(m[2]), i.georeferenced = true;
+        if (const auto n = numbersIn(afterKey(line, "Size is ")); n.size() == 2)
+            i.width = int(n[0]), i.height = int(n[1]);
+        if (const auto n = numbersIn(afterKey(line, "Origin = ")); n.size() == 2) i.originX = n[0], i.originY = n[1];
+        if (const auto n = numbersIn(afterKey(line, "Pixel Size = ")); n.size() == 2)
+            i.pixelX = n[0], i.pixelY = n[1], i.georeferenced = true;
     }
     return infos;
 }

@@ -2,7 +2,6 @@
 // square from (150, 100) to (250, 200)), driven through real input and its pop-up menu.
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/tests/map_view_fixture.h"
@@ -10,6 +9,7 @@
 #include "foundation/i_base_bitmapread.h"
 #include "platform/clipboard.h"
 #include "platform/popup_menu.h"
+#include "platform/testing/checker_output.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/dialog_answers.h"
 #include "raster/i_BitCalibrate.h"
@@ -147,10 +147,10 @@ TEST_F(ExtractTest, TimesThreeImageHasAThirdOfTheMetresPerPixel) {
     plat::testing::runChecker("sh", {"-c", "gdalinfo '" + path("fine.tif") + "' | grep -E 'Size is|Pixel Size|Origin'"},
                               out);
     EXPECT_NE(out.find("Size is 600, 300"), std::string::npos) << out;
-    std::smatch pixel;
-    ASSERT_TRUE(std::regex_search(out, pixel, std::regex(R"(Pixel Size = \(([-0-9.]+),([-0-9.]+)\))"))) << out;
-    EXPECT_NEAR(std::stod(pixel[1]), 1 / 3.0, 1e-7);  // world files keep 8 decimals
-    EXPECT_NEAR(std::stod(pixel[2]), -1 / 3.0, 1e-7);
+    const std::vector<double> pixel = numbersIn(afterKey(out, "Pixel Size = "));
+    ASSERT_EQ(pixel.size(), 2u) << out;
+    EXPECT_NEAR(pixel[0], 1 / 3.0, 1e-7);  // world files keep 8 decimals
+    EXPECT_NEAR(pixel[1], -1 / 3.0, 1e-7);
     // The trailer of an unturned view: found once the world file is gone.
     fs::remove(worldFileOf("fine"));
     TrasterCalibration calibration;

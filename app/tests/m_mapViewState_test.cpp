@@ -14,7 +14,7 @@ using MapViewStateTest = ViewStateTest;
 TEST_F(MapViewStateTest, ClientUnder100PixelsNeitherResizesNorDraws) {
     struct Case {
         int width, height;
-        bool taken;
+        bool taken = false;
     } cases[] = {{99, 500}, {500, 99}, {99, 99}, {100, 100, true}, {640, 480, true}};
     for (const Case& c : cases) {
         TmapViewState s;

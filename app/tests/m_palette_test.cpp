@@ -98,7 +98,9 @@ TEST_F(PaletteTest, ThePolygonToolInEraseOrModifyModeHidesIt) {
         view->ui->addMode = c.mode;
         view->setTool(c.tool);
         EXPECT_EQ(palette->visible(), c.shown) << c.tool << " mode " << c.mode;
-        if (c.caption) EXPECT_EQ(palette->caption(), c.caption);
+        if (c.caption) {
+            EXPECT_EQ(palette->caption(), c.caption);
+        }
     }
     // The same tool again refreshes only the polygon tool (its mode may have changed).
     view->ui->addMode = 1;

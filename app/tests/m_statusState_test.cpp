@@ -177,7 +177,9 @@ TEST_F(GpsTest, WhatCannotBeReadLeavesTheLastPositionAndWhatIsOffTheEarthShowsNo
             EXPECT_EQ(gps.text, shown) << c.content;
             EXPECT_EQ(gps.lon, 10.5) << c.content;
         }
-        if (c.read == TgpsPosition::Tread::cleared) EXPECT_FALSE(gps.shown()) << c.content;
+        if (c.read == TgpsPosition::Tread::cleared) {
+            EXPECT_FALSE(gps.shown()) << c.content;
+        }
     }
     // Gone, or locked by the program writing it.
     gps.text = shown;

@@ -271,9 +271,12 @@ TEST_F(SessionTest, TermsWithBlanksOrUnfitForAKeyAreWrittenAtMostOnce) {
             const std::string before = readFileBytes(config() + "Cymraeg.txt");
             EXPECT_EQ(os->wd("projection", c.term), c.shown);
             EXPECT_EQ(os->wd("projection", c.term), c.shown);
-            if (run == 1 || c.stored.empty()) EXPECT_EQ(readFileBytes(config() + "Cymraeg.txt"), before);
-            if (!c.stored.empty())
+            if (run == 1 || c.stored.empty()) {
+                EXPECT_EQ(readFileBytes(config() + "Cymraeg.txt"), before);
+            }
+            if (!c.stored.empty()) {
                 EXPECT_EQ(TQVini(config() + "Cymraeg.txt", true).readString("projection", c.stored, ""), c.stored);
+            }
         }
         s.closeexe();
         sessions.clear();

@@ -7,13 +7,11 @@
 
 namespace {
 
-TmemStream bytesOf(std::initializer_list<std::int32_t> counts) {
-    TmemStream mem;
-    for (std::int32_t count : counts) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&count);
-        mem.insert(mem.end(), p, p + 4);
-    }
-    return mem;
+// The values' bytes as they lie in memory: 32-bit counts, or doubles.
+template <typename T>
+TmemStream bytesOf(std::initializer_list<T> values) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.begin());
+    return TmemStream(bytes, bytes + values.size() * sizeof(T));
 }
 
 void appendPoints(TmemStream& mem, int points) {
@@ -36,12 +34,8 @@ TEST(SqliteBlob, Layout) {
     EXPECT_EQ(mem, TmemStream({0x10, 0, 0, 0, 0, 0, 0, 0}));
     TsqlBase::XYtoMem({{{1, 2}, {3, 4}, {5, 6}}}, mem);
     ASSERT_EQ(mem.size(), 60u);
-    TmemStream expected = bytesOf({16, 1, 3});
-    for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-        expected.insert(expected.end(), p, p + 8);
-    }
-    EXPECT_EQ(mem, expected);
+    EXPECT_EQ(TmemStream(mem.begin(), mem.begin() + 12), bytesOf({16, 1, 3}));  // size, parts, points
+    EXPECT_EQ(TmemStream(mem.begin() + 12, mem.end()), bytesOf({1.0, 2.0, 3.0, 4.0, 5.0, 6.0}));
     TsqlBase::XYtoMem(kThreeParts, mem);
     EXPECT_EQ(mem.size(), 8u + (4 + 48) + 4 + (4 + 32));
 }

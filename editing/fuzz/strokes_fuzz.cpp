@@ -80,11 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at(x, y);
         ui.MouseMove(nullptr, 0, x, y);  // the hover hits of erase and modify
         ui.MouseDown(nullptr, plat::MouseButton::Left, plat::ssLeft, x, y);
+        plat::ShiftState dragging = plat::ssLeft;
+        if (s[4] & 1) dragging |= plat::ssShift;
         for (int m = 0; m < (s[1] >> 6); ++m) {
             x = (x + s[4] * (m + 1)) % kWidth;
             y = (y + s[5] * (m + 1)) % kHeight;
             at(x, y);
-            ui.MouseMove(nullptr, plat::ssLeft | ((s[4] & 1) ? plat::ssShift : 0), x, y);
+            ui.MouseMove(nullptr, dragging, x, y);
         }
         at(x, y);
         ui.MouseUp(nullptr, plat::MouseButton::Left, 0, x, y);

@@ -137,8 +137,11 @@ TEST_F(MakeTest, ACutWithALineLeavingAnIslandSelectsTheIslandAloneWithIslandChoi
         EXPECT_EQ(island.obType(), 6);
         EXPECT_NEAR(std::fabs(sharedToolbox().area(island.xy)), 2500, 1e-6);
         EXPECT_EQ(island.state, 3);
-        for (int i = 0; i < g.getcount(); ++i)
-            if (g.getItem(i) != &island) EXPECT_EQ(g.getItem(i)->state, 0) << i;
+        for (int i = 0; i < g.getcount(); ++i) {
+            if (g.getItem(i) != &island) {
+                EXPECT_EQ(g.getItem(i)->state, 0) << i;
+            }
+        }
         EXPECT_EQ(ctl.newIndex, g.IndexOf(&island));
         EXPECT_EQ(selects, 1);
         EXPECT_EQ(g.getItem(0)->xy.size(), 2u);  // the island's hole in its parent

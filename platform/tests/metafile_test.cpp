@@ -179,12 +179,9 @@ TEST(Metafile, PlainShapesWrittenIntoThePixelsDrawAsTheToolkitDrawsThem) {
 TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     Picture p;
     MetafileWriter& w = p.writer;
-    std::vector<std::uint8_t> rows;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
-            const bool red = (x + y) % 2 == 0;
-            rows.insert(rows.end(), {std::uint8_t(red ? 0 : 255), 0, std::uint8_t(red ? 255 : 0)});
-        }
+    // Blue, green, red bytes of 2 x 2 pixels: red where x + y is even, blue elsewhere.
+    const std::vector<std::uint8_t> rows = {0, 0, 255, 255, 0, 0,   // y = 0
+                                            255, 0, 0, 0, 0, 255};  // y = 1
     w.stretchDIBits({0, 0, 5000, 5000}, 2, 2, rows);
     MetafileFont font;
     font.height = -2000;

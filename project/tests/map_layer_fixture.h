@@ -15,8 +15,8 @@
 struct Tsquare {
     double x = 0, y = 0, side = 10;
     int style = 5;
-    std::string caption, id;
-    std::vector<std::string> values;  // of the drawing's columns, in order
+    std::string caption = {}, id = {};
+    std::vector<std::string> values = {};  // of the drawing's columns, in order
 };
 
 class LayerTest : public MapTest {

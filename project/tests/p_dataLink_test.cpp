@@ -199,8 +199,8 @@ TEST_F(DataLinkTest, AMissingFileOrTableLeavesTheDefinitionInvalid) {
     const std::string file = source("db");
     TgobArray layer;
     TdataLink link(&layer);
-    for (const std::string def : {"file=" + path("gone.db") + ",table=places", "file=" + path("places.db") + ",table=other",
-                                  "file=" + path("places.csv"), std::string("ext field=code")}) {
+    for (const std::string& def : {"file=" + path("gone.db") + ",table=places", "file=" + path("places.db") + ",table=other",
+                                   "file=" + path("places.csv"), std::string("ext field=code")}) {
         SCOPED_TRACE(def);
         link.setdef(def);
         EXPECT_FALSE(link.valid);

@@ -3,13 +3,13 @@
 // libtiff's tiffcp and tiffdump, libgeotiff's listgeo), run as one shell script a sweep:
 // each command's output follows a line "== <name>", and a command that fails adds a line
 // "== failed".
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/testing/checker_output.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 #include "raster_fixture.h"
@@ -47,29 +47,6 @@ inline std::map<std::string, std::string> runTools(const std::filesystem::path& 
     std::string output;
     if (!plat::testing::runChecker("sh", {(folder / "sweep.sh").string()}, output)) return {};
     return bySweepName(output);
-}
-
-// The text after a key up to the end of its line; empty when the key is not in the output.
-inline std::string afterKey(const std::string& output, const std::string& key) {
-    const std::size_t at = output.find(key);
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + key.size();
-    return output.substr(from, output.find('\n', from) - from);
-}
-
-// The numbers of a text such as "(500000.0,200000.0)" or "400, 300", in order.
-inline std::vector<double> numbersIn(const std::string& text) {
-    std::vector<double> numbers;
-    std::string cleaned = text;
-    for (char& c : cleaned)
-        if (c == '(' || c == ')' || c == ',' || c == '<' || c == '>') c = ' ';
-    std::istringstream in(cleaned);
-    for (std::string word; in >> word;) {
-        char* end = nullptr;
-        const double d = std::strtod(word.c_str(), &end);
-        if (end == word.c_str() + word.size()) numbers.push_back(d);
-    }
-    return numbers;
 }
 
 // An image of a GDAL sweep: made from source with gdal_translate's options (no options: the

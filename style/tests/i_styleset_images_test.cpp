@@ -78,8 +78,7 @@ TEST_F(StyleSetImages, ThreeImagesRoundTripByteExactInTheirOrder) {
 
 TEST_F(StyleSetImages, ImagesThatAreNoWholeBmpFileAreSkippedAndReported) {
     const Bytes good = bmpFile(2, 0x40);
-    Bytes cut = good;
-    cut.pop_back();
+    const Bytes cut(good.begin(), good.end() - 1);
     Bytes png = good;
     png[0] = 0x89;
     const struct {

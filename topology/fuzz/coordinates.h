@@ -7,6 +7,7 @@
 // points repeat and fall in line), 200 to 239 the coordinate before it moved by k * 1e-9
 // (nearly equal points), 240 to 254 a huge value up to 1e15 either side, 255 the next eight
 // bytes as a double as they stand (NaN and infinities included, which the builders refuse).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +39,10 @@ public:
         if (code < 200) return code - 100.0;
         if (code < 240) return previous + (code - 219) * 1e-9;
         if (code < 255) return (code % 2 ? -1 : 1) * std::pow(10.0, 6 + (code - 240) * 9 / 14.0);
-        double v = 0;
-        std::uint8_t raw[sizeof v] = {};
-        for (std::uint8_t& b : raw) b = byte();
-        std::memcpy(&v, raw, sizeof v);
+        double v = 0;  // its bytes past the input's end stay 0, as byte() reads them
+        const std::size_t count = std::min(sizeof v, bytes.size() - at);
+        std::memcpy(&v, bytes.data() + at, count);
+        at += count;
         return std::isfinite(v) ? std::fmod(v, 1e15) : v;
     }
 

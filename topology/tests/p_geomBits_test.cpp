@@ -174,7 +174,7 @@ TEST_F(TraceTest, SmallPassOneRingsWithEqualEndsAreDeleted) {
     // A node at (5, 5) with a loop of three pixels round it and a branch to the west: the
     // loop's pixels next to the node come back as rows from the node to itself.
     plat::Bitmap bm = mono(16, 16);
-    for (const auto [x, y] : {std::pair{5, 5}, {5, 4}, {6, 4}, {6, 5}, {4, 5}, {3, 5}, {2, 5}, {1, 5}}) ink(bm, x, y);
+    for (const auto& [x, y] : {std::pair{5, 5}, {5, 4}, {6, 4}, {6, 5}, {4, 5}, {3, 5}, {2, 5}, {1, 5}}) ink(bm, x, y);
     r2v.Thin(bm, 0);
     r2v.buf.assign(2 * 16, 0);
     r2v.buf[5 * 2] = 0x80 >> 5;
@@ -210,7 +210,9 @@ TEST_F(TraceTest, WithDanglesDeletedOnlyLinesSharingBothEndsRemain) {
         const TpolyPts::PointRec& row = r2v.a.a[static_cast<std::size_t>(r)];
         std::uint16_t x = 0, y = 0;
         r2v.a.getXY(r, row.count - 1, x, y);
-        if (x >= 30) EXPECT_TRUE(row.deleted);  // the spur
+        if (x >= 30) {
+            EXPECT_TRUE(row.deleted);  // the spur
+        }
     }
     for (int i = 0; i < g.getcount(); ++i) {
         double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;

@@ -80,7 +80,9 @@ TEST_F(DraTest, TheLayersStoreSavesItsFileOnceAndOnlyWhenTheWriteChangedIt) {
         step.change();
         saved(layer);
         ASSERT_EQ(std::filesystem::exists(store.filename()), step.saved);
-        if (step.saved) EXPECT_EQ(readFileBytes(store.filename()), store.asText());
+        if (step.saved) {
+            EXPECT_EQ(readFileBytes(store.filename()), store.asText());
+        }
     }
     EXPECT_NE(store.asText().find("version=4.500000"), std::string::npos);
 }
