@@ -106,6 +106,12 @@ void polygonMask(plat::Bitmap& mask, std::vector<plat::Point>& moved, int width,
     drawPolygonMask(canvas, moved, a, polys, 0, 0);
 }
 
+// The start of the first of the tiles `size` long laid from `from` that ends past `visible`.
+int firstTileReaching(int from, int visible, int size) {
+    if (visible <= from) return from;
+    return static_cast<int>(from + (std::int64_t{visible} - from) / size * size);
+}
+
 }  // namespace
 
 Tblend::Tblend() = default;
@@ -341,8 +347,10 @@ bool Tblend::maskedCore(Canvas& target, const Canvas& source, const plat::Rect& 
 // --- tints ---
 
 void Tblend::greyFade(Canvas& canvas, const plat::Rect& box, int percent) const {
-    for (int y = box.top; y <= box.bottom; ++y)
-        for (int x = box.left; x <= box.right; ++x) {
+    const plat::Rect surface = canvas.surfaceRect();  // pixels off it read as none
+    const int right = std::min(box.right, surface.right - 1), bottom = std::min(box.bottom, surface.bottom - 1);
+    for (int y = std::max(box.top, surface.top); y <= bottom; ++y)
+        for (int x = std::max(box.left, surface.left); x <= right; ++x) {
             const TColor colour = canvas.pixel(x, y);
             if (colour < 0) continue;
             int c = (red(colour) + green(colour) + blue(colour)) / 3;
@@ -377,9 +385,18 @@ void Tblend::Tint(Canvas& canvas, plat::Rect box, TColor colour, int percent) {
             return;
         }
         // Unturned and unscaled, laid a tile at a time at the tile's own size: a single colour
-        // needs no stretching, and no copy of the box's size is made.
-        for (int y = box.top; y < box.bottom; y += tiny.height())
-            for (int x = box.left; x < box.right; x += tiny.width()) {
+        // needs no stretching, and no copy of the box's size is made. Tiles wholly off the
+        // surface draw nothing and are left out, so a box far larger than it takes no longer.
+        const plat::Rect surface = canvas.surfaceRect();
+        const auto within = [](double v, int low, int high) {
+            return static_cast<int>(std::clamp(v, double(low), double(high)));
+        };
+        const int visibleLeft = within(std::floor(surface.left - t.dx) - 1, box.left, box.right);
+        const int visibleTop = within(std::floor(surface.top - t.dy) - 1, box.top, box.bottom);
+        const int right = within(std::ceil(surface.right - t.dx) + 1, box.left, box.right);
+        const int bottom = within(std::ceil(surface.bottom - t.dy) + 1, box.top, box.bottom);
+        for (int y = firstTileReaching(box.top, visibleTop, tiny.height()); y < bottom; y += tiny.height())
+            for (int x = firstTileReaching(box.left, visibleLeft, tiny.width()); x < right; x += tiny.width()) {
                 const int w = std::min(tiny.width(), box.right - x), h = std::min(tiny.height(), box.bottom - y);
                 PercentBlend(canvas, x, y, w, h, flat, 0, 0, w, h, percent);
             }

@@ -1373,6 +1373,11 @@ bool Canvas::ptVisible(int x, int y) const {
     return QRect(0, 0, device.width(), device.height()).contains(point) && impl_->clip.contains(point);
 }
 
+Rect Canvas::surfaceRect() const {
+    const QPaintDevice& device = *impl_->painter->device();
+    return {0, 0, device.width(), device.height()};
+}
+
 int Canvas::pixel(int x, int y) const {
     const QImage* image = imageOf(*impl_);
     if (!image || !image->valid(x, y)) return -1;

@@ -187,6 +187,8 @@ public:
     // Whether the point, in logical coordinates, lies on the surface inside the clip region.
     bool ptVisible(int x, int y) const;
 
+    // The surface's box in device pixels.
+    Rect surfaceRect() const;
     // Pixels in device coordinates; -1 outside the surface or where it cannot be read.
     int pixel(int x, int y) const;
     void setPixel(int x, int y, int colour);

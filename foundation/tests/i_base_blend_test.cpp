@@ -78,6 +78,32 @@ TEST_F(Blend, ATintLargerThanItsTileIsEvenEverywhere) {
     }
 }
 
+TEST_F(Blend, ATintReachingFarPastTheSurfaceGivesTheTintOfItsPartOnTheSurface) {
+    constexpr int far = 1 << 21;
+    const struct {
+        TColor colour;
+        double dx, dy;
+    } cases[] = {{kBlack, 0, 0}, {kBlack, -150, 37}, {kBlack, 5000, 0}, {-1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colour << " " << c.dx << " " << c.dy);
+        std::vector<TColor> pixels[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            plat::Bitmap surface(300, 220);
+            surface.fill(0x336699);
+            surface.setPixel(7, 9, kBlack);
+            plat::Canvas on(surface);
+            on.setWorldTransform({1, 0, 0, 1, c.dx, c.dy});
+            const int left = static_cast<int>(-c.dx), top = static_cast<int>(-c.dy);
+            const plat::Rect part{std::max(left, -far), std::max(top, -far), left + 300, top + 220};
+            Tblend own;
+            own.Tint(on, pass == 0 ? plat::Rect{-far, -far, far, far} : part, c.colour, 40);
+            for (int y = 0; y < 220; ++y)
+                for (int x = 0; x < 300; ++x) pixels[pass].push_back(surface.pixel(x, y));
+        }
+        EXPECT_EQ(pixels[0], pixels[1]);
+    }
+}
+
 TEST_F(Blend, TheGreyFadeKeepsWhiteAndRoundsHalvesToEven) {
     bitmap.fill(kWhite);
     bitmap.setPixel(2, 2, kBlack);
