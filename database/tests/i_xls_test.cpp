@@ -104,6 +104,19 @@ protected:
         zip.finish();
         return (root / name).string();
     }
+    // The workbook of the one sheet part read, its first cell set to the text "x", saved to
+    // `saved` and read back into `again`, which holds the one sheet.
+    void editAndReadBack(const std::string& sheet, std::string& saved, TxlsxBook& again) {
+        TxlsxBook book;
+        ASSERT_TRUE(book.load(package("edited.xlsx", sheet))) << book.err;
+        ASSERT_EQ(book.sheets.size(), 1u);
+        book.sheets[0].cells[0] = {"x", "", 0, true};
+        book.sheets[0].changed = book.changed = true;
+        saved = (root / "saved.xlsx").string();
+        ASSERT_TRUE(book.save(saved)) << book.err;
+        ASSERT_TRUE(again.load(saved)) << again.err;
+        ASSERT_EQ(again.sheets.size(), 1u);
+    }
     std::string dump(const std::vector<std::string>& files) {
         std::vector<std::string> arguments = {checker(), "dump"};
         arguments.insert(arguments.end(), files.begin(), files.end());
@@ -459,16 +472,9 @@ TEST_F(XlsTest, ASaveReplacesTheSheetDataOfTheRoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TxlsxBook book;
-        ASSERT_TRUE(book.load(package("splice.xlsx", open + c.sheet + "</worksheet>"))) << book.err;
-        ASSERT_EQ(book.sheets.size(), 1u);
-        book.sheets[0].cells[0] = {"x", "", 0, true};
-        book.sheets[0].changed = book.changed = true;
-        const std::string saved = (root / "saved.xlsx").string();
-        ASSERT_TRUE(book.save(saved)) << book.err;
+        std::string saved;
         TxlsxBook again;
-        ASSERT_TRUE(again.load(saved)) << again.err;
-        ASSERT_EQ(again.sheets.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(editAndReadBack(open + c.sheet + "</worksheet>", saved, again));
         EXPECT_EQ(again.sheets[0].cells.size(), 2u);
         EXPECT_EQ(again.sheets[0].cells[0].value, "x");
         EXPECT_EQ(again.sheets[0].cells[1].value, "2");
@@ -492,16 +498,9 @@ TEST_F(XlsTest, APrefixedSheetKeepsItsEdits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TxlsxBook book;
-        ASSERT_TRUE(book.load(package("prefixed.xlsx", open + c.sheet + "</x:worksheet>"))) << book.err;
-        ASSERT_EQ(book.sheets.size(), 1u);
-        book.sheets[0].cells[0] = {"x", "", 0, true};
-        book.sheets[0].changed = book.changed = true;
-        const std::string saved = (root / "prefixed-saved.xlsx").string();
-        ASSERT_TRUE(book.save(saved)) << book.err;
+        std::string saved;
         TxlsxBook again;
-        ASSERT_TRUE(again.load(saved)) << again.err;
-        ASSERT_EQ(again.sheets.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(editAndReadBack(open + c.sheet + "</x:worksheet>", saved, again));
         ASSERT_FALSE(again.sheets[0].cells.empty());
         EXPECT_EQ(again.sheets[0].cells.begin()->second.value, "x");
         EXPECT_NE(dump({saved}).find("A1|s|'x'|"), std::string::npos) << dump({saved});
