@@ -1,7 +1,8 @@
 #pragma once
 // The fuzz targets' session: the folders under the run's root (the XDG config home too, so
 // that no file of the machine's user redirects them), and instances told apart by their
-// handle texts, every other one live.
+// handle texts, every other one live; "0", what a section without a handle reads as, is no
+// window and never live, as with the program's own link.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 class TfuzzLink : public TinstanceLink {
 public:
     std::string ownHandle() const override { return "1 own"; }
-    bool live(const std::string& handle) const override { return handle == "1 own" || std::hash<std::string>()(handle) % 2 == 0; }
+    bool live(const std::string& handle) const override {
+        return handle == "1 own" || (handle != "0" && std::hash<std::string>()(handle) % 2 == 0);
+    }
     void bringForward(const std::string&) override {}
 };
 
