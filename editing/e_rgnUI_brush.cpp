@@ -3,6 +3,8 @@
 // in erase and modify mode, vertices moved with a fall-off or deleted.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <set>
 
@@ -21,6 +23,17 @@ bool sharesVertex(const Txyvalues& ring, const xyrec& p) {
     return std::any_of(ring.begin(), ring.end(), [&p](const xyrec& q) {
         return std::fabs(q.x - p.x) <= kSamePoint && std::fabs(q.y - p.y) <= kSamePoint;
     });
+}
+
+// The part [lo, hi] of a walk's span at which p0 + d * t lies within [a, b].
+void narrowTo(double& lo, double& hi, double p0, double d, double a, double b) {
+    if (d == 0) {
+        if (p0 < a || p0 > b) lo = 1, hi = 0;
+        return;
+    }
+    const double t1 = (a - p0) / d, t2 = (b - p0) / d;
+    lo = std::max(lo, std::min(t1, t2));
+    hi = std::min(hi, std::max(t1, t2));
 }
 
 }  // namespace
@@ -69,14 +82,24 @@ void TrgnUI::paintDab(TmonoMask& mask, int cx, int cy) const {
     }
 }
 
+// Only the steps whose dab can reach the mask are walked: a segment from far outside the view
+// costs its part over the view, not its length.
 void TrgnUI::paintSegment(TmonoMask& mask, int x0, int y0, int x1, int y1) const {
-    const double dx = x1 - x0, dy = y1 - y0;
-    const int steps = static_cast<int>(std::round(std::max(std::fabs(dx), std::fabs(dy))));
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    const auto steps = static_cast<std::int64_t>(std::round(std::max(std::fabs(dx), std::fabs(dy))));
+    int reach = 0;
+    for (const TbrushRun& r : brushRuns) reach = std::max({reach, std::abs(r.xStart), std::abs(r.xEnd), std::abs(r.y)});
+    double lo = 0, hi = 1;
+    narrowTo(lo, hi, x0, dx, -reach - 1.0, mask.width + double(reach));
+    narrowTo(lo, hi, y0, dy, -reach - 1.0, mask.height + double(reach));
+    if (lo > hi) return;
+    const std::int64_t first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(lo * double(steps))) - 1);
+    const std::int64_t last = std::min(steps, static_cast<std::int64_t>(std::ceil(hi * double(steps))) + 1);
     int lastx = 0, lasty = 0;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = steps ? double(i) / steps : 0;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const double t = steps ? double(i) / double(steps) : 0;
         const int x = static_cast<int>(std::round(x0 + dx * t)), y = static_cast<int>(std::round(y0 + dy * t));
-        if (i > 0 && x == lastx && y == lasty) continue;
+        if (i > first && x == lastx && y == lasty) continue;
         paintDab(mask, x, y);
         lastx = x, lasty = y;
     }

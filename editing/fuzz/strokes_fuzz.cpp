@@ -3,8 +3,9 @@
 // point; then each six-byte step makes one stroke of the add, erase or modify brush (size,
 // shape, the local limit and the discarding of holes from the bytes) from a press through up
 // to three moves to a release. No crash, hang or sanitizer report; after every stroke each
-// polygon's rings are closed and of four points or more, and the indices the engine reports
-// name objects of the layer.
+// polygon's rings are closed and of four points or more, and after each stroke the engine made
+// the indices it reports name objects of the layer (a click of the eraser is the controller's
+// alone: it deletes the object under it and leaves the engine's list of an earlier stroke).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,13 +35,33 @@ void seedLayer(TgobArray& g, std::uint8_t a, std::uint8_t b) {
     g.addPoint(30 + b % 60, 20 + a % 60);
 }
 
-void checkLayer(const TgobArray& g, const TrgnUI& ui, int mode) {
+// The engine, with the strokes it has made counted.
+class TcountedEngine : public TbrushEngine {
+public:
+    explicit TcountedEngine(TbrushShared& brush) : engine_(brush) {}
+    int add(TgobArray& g, const Tview& view, const TmonoMask& mono, int addMode) override {
+        ++strokes;
+        return engine_.add(g, view, mono, addMode);
+    }
+    int applyNewStyle(TgobArray& g) override { return engine_.applyNewStyle(g); }
+    bool snap(TgobArray& g, double dx, double dy, bool justNearEdge) override {
+        return engine_.snap(g, dx, dy, justNearEdge);
+    }
+    const TiList& madeIds() const override { return engine_.madeIds(); }
+    int strokes = 0;
+
+private:
+    TRgnJoin engine_;
+};
+
+void checkLayer(const TgobArray& g, const TrgnUI& ui, int mode, bool engineStroke) {
     for (int i = 0; i < g.getcount(); ++i) {
         const Tgob& o = *g.getItem(i);
         if (o.obType() != 6) continue;
         for (const Txyvalues& ring : o.xy) fuzzCheck(ring.size() >= 4 && ring.front() == ring.back(), "ring closed");
     }
     if (mode == 1) fuzzCheck(ui.newIndex >= -1 && ui.newIndex < g.getcount(), "new index in the layer");
+    if (!engineStroke) return;
     for (const int i : ui.j->madeIds()) fuzzCheck(i >= 0 && i < g.getcount(), "made index in the layer");
 }
 
@@ -59,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TgobArray g;
     seedLayer(g, std::uint8_t(bytes[0]), std::uint8_t(bytes[1]));
     TrgnUI ui;
-    TRgnJoin engine(ui.brush);
+    TcountedEngine engine(ui.brush);
     ui.j = &engine;
     ui.g = &g;
     ui.setView(&view);
@@ -72,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data() + k);
         static constexpr int tools[] = {TrgnUI::toolAdd, TrgnUI::toolErase, TrgnUI::toolModify};
         ui.setTool(tools[s[0] % 3]);
+        const int strokes = engine.strokes;
         ui.brush.limitToLocal = s[0] & 4;
         ui.brush.discardNewIslands = s[0] & 8;
         ui.shape = (s[0] >> 4) % 5;
@@ -90,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         at(x, y);
         ui.MouseUp(nullptr, plat::MouseButton::Left, 0, x, y);
-        checkLayer(g, ui, ui.addMode);
+        checkLayer(g, ui, ui.addMode, engine.strokes > strokes);
     }
     ui.j = nullptr;
     return 0;

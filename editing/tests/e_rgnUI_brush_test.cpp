@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 #include "editing/e_rgnJoin.h"
 #include "editing/tests/editing_fixture.h"
@@ -213,6 +215,68 @@ TEST_F(BrushToolTest, AnEraseDragOverAPolygonCutsItBack) {
     std::ostringstream out;
     writeLayer(out, "erase_band", g);
     expectNoOverlaps(out.str(), 1, root);
+}
+
+// A drag's segments painted into the view's mask, against every dab of their whole pixel walks:
+// inside, across, from far off, passing just outside an edge, and of zero length.
+TEST_F(BrushToolTest, ASegmentFromFarOffPaintsTheDabsOfItsWholeWalk) {
+    const auto stroke = [this](TrgnUI& ui, const std::vector<TPoint>& path) {
+        ui.g = &g;
+        ui.setView(view.get());
+        ui.setTool(TrgnUI::toolAdd);
+        ui.size = 10;
+        at(path[0].x, path[0].y);
+        ui.MouseDown(nullptr, plat::MouseButton::Left, 0, path[0].x, path[0].y);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            at(path[i].x, path[i].y);
+            ui.MouseMove(nullptr, plat::ssLeft, path[i].x, path[i].y);
+        }
+    };
+    TrgnUI one;
+    stroke(one, {{400, 300}});
+    std::vector<TPoint> dab;
+    for (int y = 270; y <= 330; ++y)
+        for (int x = 370; x <= 430; ++x)
+            if (one.mono.at(x, y)) dab.push_back({x - 400, y - 300});
+    ASSERT_FALSE(dab.empty());
+    TmonoMask want;
+    const auto walk = [&want, &dab](TPoint a, TPoint b) {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const auto steps = static_cast<std::int64_t>(std::round(std::max(std::fabs(dx), std::fabs(dy))));
+        for (std::int64_t i = 0; i <= steps; ++i) {
+            const double t = steps ? double(i) / double(steps) : 0;
+            const int x = static_cast<int>(std::round(a.x + dx * t)), y = static_cast<int>(std::round(a.y + dy * t));
+            for (const TPoint& d : dab) {
+                const int px = x + d.x, py = y + d.y;
+                if (px >= 0 && px < want.width && py >= 0 && py < want.height)
+                    want.bits[std::size_t(py) * std::size_t(want.rowBytes) + std::size_t(px >> 3)] |=
+                        std::uint8_t(0x80 >> (px & 7));
+            }
+        }
+    };
+    const std::vector<std::vector<TPoint>> paths = {
+        {{100, 100}, {700, 500}},
+        {{400, 300}, {-5000, 300}, {5000, 310}},
+        {{400, 300}, {-4000, -3000}, {400, 300}},
+        {{400, 300}, {-5000, -4}, {5000, -4}},
+        {{400, 300}, {-5000, -50}, {5000, -50}},
+        {{400, 300}, {795, -6000}, {795, 6000}},
+        {{1, 200}, {-3, 200}, {-3, 200}},
+        {{400, 300}, {6000, 650}, {-6000, 590}},
+    };
+    for (const std::vector<TPoint>& path : paths) {
+        TrgnUI ui;
+        stroke(ui, path);
+        want.reset(800, 600);
+        walk(path[0], path[0]);
+        for (std::size_t i = 1; i < path.size(); ++i) walk(path[i - 1], path[i]);
+        EXPECT_EQ(ui.mono.bits, want.bits) << "to " << path[1].x << "," << path[1].y;
+    }
+    // A walk of a billion pixels paints its band across the view at once.
+    TrgnUI far;
+    stroke(far, {{400, 300}, {-1000000, 300}, {std::numeric_limits<int>::max() / 2, 300}});
+    EXPECT_TRUE(far.mono.at(0, 300) && far.mono.at(799, 300));
+    EXPECT_FALSE(far.mono.at(400, 320));
 }
 
 }  // namespace
