@@ -442,8 +442,11 @@ void TcolourRange::numericBar(int y1, int y2, TlegendBar& bar) const {
     const double span = topvalue - getmin();
     const double perUnit = span > 0 ? (y2 - y1) / span : 0;  // a range of no span keeps its bands at y2
     const bool whole = wholeNumbered();
+    // A band starting outside the span (bands out of order) is held at the bar's end.
     const auto edge = [&](std::size_t i) {
-        return i < bands.size() ? roundEven(y2 - (bands[i].min - getmin()) * perUnit) : y1;
+        if (i >= bands.size()) return y1;
+        const double rise = perUnit > 0 ? (bands[i].min - getmin()) * perUnit : 0;
+        return roundEven(std::clamp(y2 - rise, double(y1), double(y2)));
     };
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const Tbandrec& band = bands[i];

@@ -247,6 +247,24 @@ TEST_F(ColourRangeTest, LegendBarsOfNoSpanStayAtTheBottom) {
     EXPECT_EQ(bar.strips[0].top, 10);
 }
 
+// Bands out of order, some starting far below the first or above the top value: every
+// strip and caption stays on the bar.
+TEST_F(ColourRangeTest, LegendBarsHoldBandsOutOfOrderOnTheBar) {
+    static constexpr const char* mins[] = {"-2.5e30", "1e300", "45", "-1e308"};
+    for (const char* min : mins) {
+        TcolourRange range;
+        range.setdef(std::string("top value=30\r\nband 0=mincolour=red,maxcolour=red,min=-200\r\n") +
+                     "band 1=mincolour=blue,maxcolour=white,min=" + min + ",caption=odd\r\n" +
+                     "band 2=mincolour=green,maxcolour=white,min=10,mode=use max\r\n");
+        const TcolourRange::TlegendBar bar = range.legendBar(0, 100);
+        ASSERT_EQ(bar.strips.size(), 3u) << min;
+        for (const auto& strip : bar.strips) {
+            EXPECT_TRUE(strip.top >= 0 && strip.top <= 100 && strip.bottom >= 0 && strip.bottom <= 100) << min;
+        }
+        for (const auto& caption : bar.captions) EXPECT_TRUE(caption.y >= 0 && caption.y <= 100) << min;
+    }
+}
+
 TEST_F(ColourRangeTest, TerrainLegendsWriteSeaLevelAtZero) {
     TcolourRange terrain;
     terrain.UKterraincolours();
