@@ -163,6 +163,9 @@ void TrgnUI::MouseDown(TObject*, plat::MouseButton button, plat::ShiftState shif
     dragging = true;
     inPanFrame = false;
     brush.moved = false;
+    // A new gesture: no vertices of the last one's drag, even when the press starts none.
+    dragType = 0;
+    dragVertex.clear();
     brush.downx = downWorldx = fview->worldx;
     brush.downy = downWorldy = fview->worldy;
     fview->downx = X;
