@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -14,6 +15,12 @@ bool isAscii(const std::string& s) {
 
 int lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
+// The whole text, a leading byte-order mark too: it is a character of the text, not a header.
+QString wholeText(const std::string& s) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+}
+
 }  // namespace
 
 int compareTextNoCase(const std::string& a, const std::string& b) {
@@ -25,13 +32,13 @@ int compareTextNoCase(const std::string& a, const std::string& b) {
         }
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive);
+    return wholeText(a).compare(wholeText(b), Qt::CaseInsensitive);
 }
 
 bool sameTextNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) == 0; }
 
 std::string foldCase(const std::string& s) {
-    if (!isAscii(s)) return QString::fromStdString(s).toCaseFolded().toStdString();
+    if (!isAscii(s)) return wholeText(s).toCaseFolded().toStdString();
     std::string folded = s;
     for (char& c : folded) c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
     return folded;

@@ -71,6 +71,13 @@ TEST(StringList, FoldedTextsAreEqualWhereTheCaseRulesFindThemEqual) {
     EXPECT_EQ(plat::foldCase("ABC def"), "abc def");
 }
 
+TEST(StringList, ALeadingByteOrderMarkIsACharacterOfTheText) {
+    const std::string marked = "\xEF\xBB\xBF" "1";
+    EXPECT_FALSE(plat::sameTextNoCase(marked, "1"));
+    EXPECT_TRUE(plat::sameTextNoCase(marked, marked));
+    EXPECT_EQ(plat::foldCase("\xEF\xBB\xBF" "AB"), "\xEF\xBB\xBF" "ab");
+}
+
 TEST(StringList, CommaTextQuotesWhatWouldSplitAndReadsBlanksAsSeparators) {
     struct Case {
         std::vector<std::string> lines;
