@@ -10,6 +10,7 @@
 
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/path_tint_reference.h"
 #include "platform/testing/colours.h"
 
 namespace {
@@ -486,12 +487,7 @@ void tintBothWays(Tblend& reused, Tblend& reference, const ClippedTint& c, plat:
     for (plat::Canvas* on : {&canvas, &path})
         if (c.clip) on->intersectClipRect(*c.clip);
     reused.PathClippedTint(canvas, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
-    path.beginPath();
-    path.polyPolygon(c.points, c.rings);
-    path.endPath();
-    path.clipToPath();
-    reference.Tint(path, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
-    path.removeClip();
+    tintThroughPathClip(reference, path, c.box, c.points, c.rings, c.colour, c.edge, c.edgewidth, c.graded, c.percent);
     for (plat::Canvas* on : {&canvas, &path}) {
         on->setBrushStyle(plat::BrushStyle::Solid);
         on->setBrushColour(kBlack);

@@ -16,6 +16,7 @@
 #include "foundation/i_base_blend.h"
 #include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
+#include "foundation/testing/path_tint_reference.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/region_polygon.h"
@@ -139,12 +140,8 @@ void tintBothWays(const Tsetting& s, const Trings& rings) {
         Tblend direct, reference;
         direct.PathClippedTint(canvas, s.box, rings.points, rings.counts, s.colour, s.edge, s.edgewidth, s.graded,
                                s.percent);
-        path.beginPath();
-        path.polyPolygon(rings.points, rings.counts);
-        path.endPath();
-        path.clipToPath();
-        reference.Tint(path, s.box, rings.points, rings.counts, s.colour, s.edge, s.edgewidth, s.graded, s.percent);
-        path.removeClip();
+        tintThroughPathClip(reference, path, s.box, rings.points, rings.counts, s.colour, s.edge, s.edgewidth, s.graded,
+                            s.percent);
         // A clip left behind would keep this out.
         for (plat::Canvas* on : {&canvas, &path}) {
             on->setBrushStyle(plat::BrushStyle::Solid);

@@ -28,6 +28,15 @@
 
 namespace {
 
+// A 60 x 40 target of the format, its pixels graded in every channel so that any blend shows.
+plat::Bitmap gradedTarget(plat::PixelFormat format) {
+    plat::Bitmap target(60, 40);
+    target.setPixelFormat(format);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) target.setPixel(x, y, (x * 4) << 16 | (y * 6) << 8 | (x * y) % 256);
+    return target;
+}
+
 constexpr double kPi = std::numbers::pi;
 
 class Captions : public DrawingTest {
@@ -184,10 +193,7 @@ TEST_F(Captions, AnUprightTranslucentPanelLaysThePixelsOfTheBlendedBox) {
     for (const Case& c : cases) {
         std::vector<int> drawn[2];
         for (const bool reference : {false, true}) {
-            plat::Bitmap target(60, 40);
-            target.setPixelFormat(c.format);
-            for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 60; ++x) target.setPixel(x, y, (x * 4) << 16 | (y * 6) << 8 | (x * y) % 256);
+            plat::Bitmap target = gradedTarget(c.format);
             plat::Canvas on(target);
             if (c.clipped) on.selectClipRegion(clip, plat::rgnCopy);
             TrectPanel panel;
@@ -227,10 +233,7 @@ TEST_F(Captions, AnUprightPanelInOneCallLaysThePixelsOfItsOutline) {
             plat::Pen pens[2];
             int brushes[2] = {};
             for (const bool reference : {false, true}) {
-                plat::Bitmap target(60, 40);
-                target.setPixelFormat(c.format);
-                for (int y = 0; y < 40; ++y)
-                    for (int x = 0; x < 60; ++x) target.setPixel(x, y, (x * 4) << 16 | (y * 6) << 8 | (x * y) % 256);
+                plat::Bitmap target = gradedTarget(c.format);
                 plat::Canvas on(target);
                 if (c.clip == rectangle) on.intersectClipRect({4, 3, 57, 37});
                 if (c.clip == polygon) on.selectClipRegion(clip, plat::rgnCopy);
