@@ -143,7 +143,9 @@ bool Tgml::isOpenNamesFile() const {
         if (tag == "name:NamedPlace") {
             namedPlace = decided = true;
         } else if (tag == "gml:featureMember" || memberType(tag) != 0) {
-            namedPlace = name(firstElement(*this, child)) == "names:NamedPlace";
+            const TxmlNode first = firstElement(*this, child);
+            if (first.isEmpty()) return;  // an empty member tells nothing
+            namedPlace = name(first) == "names:NamedPlace";
             decided = true;
         }
     });

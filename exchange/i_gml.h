@@ -4,8 +4,8 @@
 //
 // Dialects (version): 2 the large-scale topographic product (members "osgb:...Member"), 3
 // OpenMap (a root named "omap:..."), 32 Open Names place names ("gml:featureMember" holding
-// "names:NamedPlace"; known at creation from the first member, or met while reading when a
-// root child is named "name:NamedPlace").
+// "names:NamedPlace"; known at creation from the first member that is not empty, or met while
+// reading when a root child is named "name:NamedPlace"). Empty members are skipped.
 //
 // Coordinate lists: "gml:coordinates" holds tuples separated by blanks with their values
 // separated by commas, of which x and y are taken; "gml:posList" and "gml:pos" hold numbers

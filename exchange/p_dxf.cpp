@@ -21,7 +21,17 @@ constexpr int kCircleSteps = 90;  // 4 degrees each, the first vertex repeated a
 constexpr double kDegree = M_PI / 180;
 
 enum Tsection { s_none = -1, s_unknown = 0, s_header = 1, s_blocks = 2, s_entities = 3, s_tables = 4, s_objects = 5 };
-enum Tkind { o_point = 1, o_polyline = 2, o_polygon = 6, o_text = 20, o_insert = 111, o_simpleLine = 112, o_lwpolyline = 113 };
+// o_unread: an entity of a kind the reader does not take, kept until it is placed to be counted.
+enum Tkind {
+    o_point = 1,
+    o_polyline = 2,
+    o_polygon = 6,
+    o_text = 20,
+    o_insert = 111,
+    o_simpleLine = 112,
+    o_lwpolyline = 113,
+    o_unread = 114
+};
 
 char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -109,6 +119,7 @@ struct TReadDxf::Tentity {
     double xscale = 1, yscale = 1;
     bool paperspace = false;
     std::vector<std::string> attvalues;  // tag=value
+    int unreadKind = -1;  // of o_unread: its kind's position in unreadKinds
 };
 
 struct TReadDxf::Tblock {
@@ -146,6 +157,7 @@ struct TReadDxf::Tparse {
     double bx = 0, by = 0, pendingx = 0, pendingy = 0;
     std::string pendingValue, variable;
     std::unordered_map<std::string, int> layerNumbers;
+    std::unordered_map<std::string, int> unreadNumbers;  // upper-case kind: its position in unreadKinds
     int lastLayerName = 0;
 
     Tentity* cur() { return current >= 0 ? &dxf.entity[static_cast<std::size_t>(current)] : nullptr; }
@@ -181,7 +193,7 @@ struct TReadDxf::Tparse {
     }
     void finish() {
         Tentity& e = *cur();
-        if (e.obType == o_polyline && closed) {
+        if ((e.obType == o_polyline || e.obType == o_lwpolyline) && closed) {
             e.obType = o_polygon;
             if (!e.xy.empty() && (e.xy.back().x != e.xy.front().x || e.xy.back().y != e.xy.front().y)) e.xy.push_back(e.xy.front());
         }
@@ -239,10 +251,23 @@ struct TReadDxf::Tparse {
             }
         } else if (attributeNow) {
             (value == "attdef" ? attdef : attrib) = true;
-        } else {
-            for (const auto& [name, kind] : kStarts)
-                if (value == name) start(kind);
+        } else if (!text.empty() && value != "seqend" && value != "eof") {
+            const auto known = std::find_if(std::begin(kStarts), std::end(kStarts), [&](const auto& s) { return value == s.first; });
+            if (known != std::end(kStarts)) {
+                start(known->second);
+            } else {
+                start(o_unread);
+                dxf.entity.back().unreadKind = unreadKind(text);
+            }
         }
+    }
+
+    int unreadKind(std::string_view text) {
+        std::string name(text);
+        for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        const auto [at, added] = unreadNumbers.try_emplace(name, static_cast<int>(dxf.unreadKinds.size()));
+        if (added) dxf.unreadKinds.push_back({std::move(name), 0});
+        return at->second;
     }
 
     void attribute(std::string_view value) {
@@ -360,7 +385,9 @@ struct TReadDxf::Tparse {
                 break;
             case 70:
                 // The polyline's own flags; those of its vertices say nothing of the polyline.
-                if (is(o_polyline) && e->xy.empty()) {
+                if (is(o_lwpolyline)) {
+                    closed = (integer(code, value) & 1) != 0;
+                } else if (is(o_polyline) && e->xy.empty()) {
                     const int flags = integer(code, value);
                     closed = (flags & 1) != 0;
                     if (flags & 64) drop();
@@ -433,6 +460,7 @@ void TReadDxf::clear() {
     layerNames.assign(1, std::string());
     placings.clear();
     a.clear();
+    unreadKinds.clear();
 }
 
 void TReadDxf::badGroup(const std::string& message) {
@@ -503,6 +531,10 @@ void TReadDxf::gatherBlocks() {
 void TReadDxf::place(int e, int placing, const std::vector<std::string>* attvalues, int depth, std::vector<int>& chain) {
     const Tentity& en = entity[static_cast<std::size_t>(e)];
     if (depth == 0 && en.blockNum >= 0) return;  // placed only through an insert of its block
+    if (en.obType == o_unread) {
+        ++unreadKinds[static_cast<std::size_t>(en.unreadKind)].second;
+        return;
+    }
     if (en.obType != o_insert) {
         if (a.size() < maxPlaced)
             a.push_back({e, placing, attvalues});
@@ -658,6 +690,7 @@ bool TReadDxf::doImport() {
     if (leftOut > 0)
         reportWarning("DXF: the inserts place more than " + std::to_string(maxPlaced) + " entities; " + std::to_string(leftOut) +
                       " were left out");
+    if (!stopped) reportUnread();
     if (refusedInserts > 0)
         reportWarning("DXF: the block \"" + firstRefusedInsert + "\" inserts itself or nests more than " +
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +
@@ -666,6 +699,26 @@ bool TReadDxf::doImport() {
     setpercent(0);
     os->percentCaption.clear();
     return !stopped;
+}
+
+void TReadDxf::reportUnread() const {
+    std::vector<std::pair<std::string, std::size_t>> kinds;
+    std::size_t total = 0;
+    for (const auto& kind : unreadKinds)
+        if (kind.second > 0) {
+            kinds.push_back(kind);
+            total += kind.second;
+        }
+    if (total == 0 && obCnt > 0) return;
+    std::sort(kinds.begin(), kinds.end());
+    std::string text = obCnt == 0 ? "DXF: " + filename + " gives no object" : std::string();
+    if (total > 0) {
+        text += (text.empty() ? "DXF: " : "\n") + std::to_string(total) + (total == 1 ? " entity was" : " entities were") +
+                " left out, of kinds that are not read:";
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            text += (i ? ", " : " ") + std::to_string(kinds[i].second) + " " + kinds[i].first;
+    }
+    reportWarning(text);
 }
 
 void TReadDxf::convertFromMillimetres() {

@@ -12,8 +12,11 @@
 //
 // Reading. Each object's DXF layer name is its "feature" value, its caption (texts keep
 // their own) and, by its position in the sorted list of layer names when the object is made,
-// its style number (+20000 points, +10000 lines, +0 polygons, +30000 texts). A circle
-// becomes a polygon of 91 vertices, clockwise from the top. Inserts compose fully (scale,
+// its style number (+20000 points, +10000 lines, +0 polygons, +30000 texts). A closed
+// polyline, lightweight or not, becomes a polygon, its ring closed; a circle becomes a
+// polygon of 91 vertices, clockwise from the top. Entities of other kinds (arcs, texts of
+// several lines, hatches…) are left out: one warning gives each kind placed and its count,
+// and says when the file gives no object at all. Inserts compose fully (scale,
 // then rotation anticlockwise, then the insertion point) and nest to a depth of 16; a block
 // that inserts itself, directly or not, is not placed again; no more than maxPlaced
 // entities are placed. Paper space is left out. An object placed beyond the range of
@@ -81,6 +84,8 @@ private:
     // The position of the layer name in layers, added when new, its kind bit set.
     int layerIndex(const std::string& name, int kindBit);
     bool refuse(const std::string& text);
+    // The warning of what the drawing left out and of a drawing that gives no object.
+    void reportUnread() const;
     // Counts a group that did not read, keeping the first one's message.
     void badGroup(const std::string& message);
 
@@ -98,6 +103,7 @@ private:
     int refusedInserts = 0;
     std::string firstRefusedInsert;
     std::size_t leftOut = 0;  // entities past maxPlaced
+    std::vector<std::pair<std::string, std::size_t>> unreadKinds;  // kinds not read (upper case), each with its placings
     int badGroups = 0;
     std::string firstBadGroup;
 };

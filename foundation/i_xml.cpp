@@ -117,8 +117,7 @@ TxmlNode Txml::wrap(const pugi::xml_node& node) {
 }
 
 pugi::xml_node Txml::nodeOf(const TxmlNode& nd) {
-    if (nd.kind_ != TxmlNode::Kind::Node) throw std::invalid_argument("not an XML node");
-    return pugi::xml_node(nd.node_);
+    return nd.kind_ == TxmlNode::Kind::Node ? pugi::xml_node(nd.node_) : pugi::xml_node();
 }
 
 void Txml::release() {

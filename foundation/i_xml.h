@@ -48,6 +48,8 @@ public:
     void save() const { saveAs(fname); }
     void saveAs(const std::string& filename) const;
 
+    // Lookups on an empty node (or the iteration's null marker) give empty answers: no
+    // children, an empty name, text and attributes, nothing found.
     int count(const TxmlNode& nd) const;
     std::string name(const TxmlNode& nd) const;
     // The trimmed data of the node's first child; empty when that has no data.
@@ -71,6 +73,7 @@ public:
 
 private:
     static TxmlNode wrap(const pugi::xml_node& node);
+    // The node, or the parser's null node for an empty one.
     static pugi::xml_node nodeOf(const TxmlNode& nd);
     void release();
 

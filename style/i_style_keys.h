@@ -89,6 +89,9 @@ struct Tprop {
     int type;
     Tfield<P> field;  // empty: a key nothing reads
     Tshow show;
+
+    // The schema gives a default for the key.
+    bool shown() const { return show.text || show.byType || (show.form != Tform::hidden && field.initial); }
 };
 
 class TkeyTable;
@@ -200,8 +203,7 @@ public:
     }
     void list(const std::string& prefix, bool shown, const char* startType, std::vector<TkeyPath>& out) const override {
         for (const Tprop<P>& r : rows) {
-            const bool hasDefault = shown && ((startType && r.key == "type") || r.show.text || r.show.byType ||
-                                              (r.show.form != Tform::hidden && r.field.initial));
+            const bool hasDefault = shown && ((startType && r.key == "type") || r.shown());
             out.push_back({prefix + r.key, r.key, r.type, static_cast<bool>(r.field.parse), hasDefault, this});
         }
         if (plain) plain->keys().list(prefix, shown && plain->shown, nullptr, out);

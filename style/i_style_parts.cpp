@@ -361,10 +361,26 @@ std::string TFillData::getProperty(const std::string& key) const { return propsO
 
 // --- text ---
 
+namespace {
+
+// A caption's own keys reach its text part too, which ignores them: the rows, with rows of
+// those keys that the schema shows, without a field, their defaults the caption's.
+std::vector<Tprop<TFontData>> withCaptionKeys(std::vector<Tprop<TFontData>> rows) {
+    for (const Tprop<TcaptionData>& r : propsOf<TcaptionData>().rows) {
+        if (!r.shown()) continue;
+        Tfield<TFontData> defaultOnly;
+        defaultOnly.initial = r.field.initial;
+        rows.push_back({r.key, r.type, std::move(defaultOnly), r.show});
+    }
+    return rows;
+}
+
+}  // namespace
+
 template <>
 TpropTable<TFontData>& propsOf<TFontData>() {
     using P = TFontData;
-    static TpropTable<P> table({
+    static TpropTable<P> table(withCaptionKeys({
         {"font", text, keyField::text(&P::font, &TstyleMan::defFontName), Tform::plain},
         {"bold", yesNo, keyField::yesNo(&P::bold, false), Tform::plain},
         {"italic", yesNo, keyField::yesNo(&P::italic, false), Tform::plain},
@@ -386,7 +402,7 @@ TpropTable<TFontData>& propsOf<TFontData>() {
         {"arrow x", number, {}, "0"},
         {"arrow y", number, {}, "0"},
         {"tip size", number, {}, "5"},
-    });
+    }));
     return table;
 }
 

@@ -302,6 +302,43 @@ TEST_F(GmlTest, APlaceNameElementSwitchesTheDialect) {
     EXPECT_FALSE(gml.getnext());
 }
 
+// Members without content, empty or holding only blanks, are passed over in every dialect,
+// and the dialect is told by the first member that holds an element.
+TEST_F(GmlTest, EmptyMembersArePassedOver) {
+    const std::string place = "<gml:featureMember><names:NamedPlace gml:id=\"a\"><gn:geometry><gml:Point><gml:pos>5 6</gml:pos>"
+                              "</gml:Point></gn:geometry></names:NamedPlace></gml:featureMember>";
+    const std::string area = "<osgb:topographicMember><osgb:TopographicArea fid=\"f\"><osgb:featureCode>1</osgb:featureCode>"
+                             "<osgb:polygon><gml:Polygon><gml:outerBoundaryIs><gml:LinearRing><gml:coordinates>0,0 0,1 1,1 0,0"
+                             "</gml:coordinates></gml:LinearRing></gml:outerBoundaryIs></gml:Polygon></osgb:polygon>"
+                             "</osgb:TopographicArea></osgb:topographicMember>";
+    const std::string road = "<omap:featureMember><omap:Road><omap:geometry><gml:LineString><gml:posList>0 0 1 1</gml:posList>"
+                             "</gml:LineString></omap:geometry></omap:Road></omap:featureMember>";
+    struct Case {
+        std::string name, text;
+        int version;
+        std::vector<int> types;
+    };
+    const std::string names = "<c xmlns:gml=\"g\" xmlns:gn=\"n\" xmlns:names=\"m\">";
+    const std::vector<Case> cases = {
+        {"an empty member alone", names + "<gml:featureMember/></c>", 2, {}},
+        {"an empty member before a place", names + "<gml:featureMember/><gml:featureMember>  </gml:featureMember>" + place + "</c>",
+         32, {1}},
+        {"an empty member between places", names + place + "<gml:featureMember></gml:featureMember>" + place + "</c>", 32, {1, 1}},
+        {"an empty topographic member", std::string(kHead) + "<osgb:topographicMember/>" + area + kTail, 2, {51, 6}},
+        {"an empty OpenMap member", "<omap:FeatureCollection xmlns:omap=\"o\" xmlns:gml=\"g\"><omap:featureMember/>" + road +
+                                        "</omap:FeatureCollection>",
+         3, {2}},
+    };
+    for (const Case& c : cases) {
+        Tgml gml(file("empty.gml", c.text));
+        ASSERT_TRUE(gml.lastError().empty()) << c.name << ": " << gml.lastError();
+        EXPECT_EQ(gml.version, c.version) << c.name;
+        std::vector<int> types;
+        while (gml.getnext()) types.push_back(gml.obType);
+        EXPECT_EQ(types, c.types) << c.name;
+    }
+}
+
 TEST_F(GmlTest, FilesThatDoNotLoad) {
     for (const std::string& name : {path("missing.gml"), file("cut.gml", std::string(kHead) + "<osgb:areaMember>")}) {
         Tgml gml(name);

@@ -94,7 +94,7 @@ def describe(e):
         s, f = e.dxf.start, e.dxf.end
         print("PATH", layer, 0, s.x, s.y, f.x, f.y)
     elif t == "LWPOLYLINE":
-        print("PATH", layer, 0, *[c for p in e.get_points("xy") for c in p])
+        print("PATH", layer, 1 if e.closed else 0, *[c for p in e.get_points("xy") for c in p])
     elif t == "POLYLINE":
         print("PATH", layer, 1 if e.is_closed else 0, *[c for v in e.vertices for c in (v.dxf.location.x, v.dxf.location.y)])
     elif t == "CIRCLE":
@@ -185,6 +185,57 @@ for name, version in zip(sys.argv[1::2], sys.argv[2::2]):
         EXPECT_EQ(tree.getdata("kind"), "Eiche") << versions[f];
         EXPECT_EQ(reader.layers.indexOf("Sheet"), -1) << "paper space left out";
     }
+}
+
+// Outlines as CAD programs store them, closed lightweight polylines, become polygons; the
+// kinds the reader does not take are named in its warning with the counts ezdxf finds.
+TEST_F(DxfCheckersTest, ClosedOutlinesArePolygonsAndKindsNotReadAreCounted) {
+    constexpr const char* kMake = R"(
+import ezdxf
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0), (10, 0), (10, 8), (0, 8)], close=True, dxfattribs={"layer": "Buildings"})
+msp.add_lwpolyline([(20, 0), (30, 0), (30, 5)], dxfattribs={"layer": "Fences"})
+msp.add_arc((5, 5), 2, 0, 90, dxfattribs={"layer": "Arcs"})
+msp.add_arc((6, 6), 3, 45, 180, dxfattribs={"layer": "Arcs"})
+msp.add_mtext("Two\\Plines", dxfattribs={"layer": "Notes", "insert": (1, 1)})
+hatch = msp.add_hatch(color=3, dxfattribs={"layer": "Parcels"})
+hatch.paths.add_polyline_path([(0, 0), (4, 0), (4, 4)], is_closed=True)
+msp.add_ellipse((0, 0), major_axis=(3, 0), ratio=0.5)
+doc.saveas(sys.argv[1])
+print("FILE", sys.argv[1])
+left = {}
+for e in msp:
+    if e.dxftype() in ("LWPOLYLINE", "POLYLINE", "LINE", "CIRCLE", "POINT", "TEXT", "INSERT"):
+        describe(e)
+    else:
+        left[e.dxftype()] = left.get(e.dxftype(), 0) + 1
+print("LEFT", sum(left.values()), ", ".join(str(left[k]) + " " + k for k in sorted(left)))
+)";
+    const std::vector<std::vector<std::string>> expected = byFile(run(kMake, {path("outlines.dxf")}));
+    ASSERT_EQ(expected.size(), 1u);
+    std::vector<std::string> wanted = expected[0];
+    ASSERT_FALSE(wanted.empty());
+    const std::vector<std::string> left = words(wanted.back());
+    wanted.pop_back();
+    ASSERT_GE(left.size(), 2u);
+    ASSERT_EQ(left[0], "LEFT");
+    std::string kinds;
+    for (std::size_t i = 2; i < left.size(); ++i) kinds += " " + left[i];
+    TgobArray layer;
+    TReadDxf reader(layer);
+    reader.filename = path("outlines.dxf");
+    TreportRecorder recorder;
+    ASSERT_TRUE(reader.doImport());
+    std::vector<std::string> seen;
+    for (int i = 0; i < layer.getcount(); ++i)
+        for (const std::string& line : describe(*layer.getItem(i), false)) seen.push_back(line);
+    expectSameLines(seen, wanted, "outlines.dxf");
+    ASSERT_GE(layer.getcount(), 1);
+    EXPECT_EQ(layer.getItem(0)->obType(), 6);
+    EXPECT_EQ(layer.getItem(0)->xy[0].size(), 5u) << "the ring closed";
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].text, "DXF: " + left[1] + " entities were left out, of kinds that are not read:" + kinds);
 }
 
 TEST_F(DxfCheckersTest, EzdxfReadsAndAuditsTheFilesWeWrite) {

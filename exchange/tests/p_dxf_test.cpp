@@ -68,8 +68,12 @@ TEST_F(DxfTest, EachEntityKindBecomesItsObject) {
          6, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
         {"open polyline", "0|POLYLINE|8|L|66|1|0|VERTEX|10|1|20|2|0|VERTEX|10|3|20|4|0|VERTEX|10|5|20|7|0|SEQEND", 2,
          {{1, 2}, {3, 4}, {5, 7}}},
-        {"lightweight polyline of three, closed flag set", "0|LWPOLYLINE|8|L|90|3|70|1|10|1|20|1|10|2|20|1|10|2|20|2", 2,
+        {"lightweight polyline of three, closed flag set", "0|LWPOLYLINE|8|L|90|3|70|1|10|1|20|1|10|2|20|1|10|2|20|2", 6,
+         {{1, 1}, {2, 1}, {2, 2}, {1, 1}}},
+        {"lightweight polyline of three, open", "0|LWPOLYLINE|8|L|90|3|70|128|10|1|20|1|10|2|20|1|10|2|20|2", 2,
          {{1, 1}, {2, 1}, {2, 2}}},
+        {"closed lightweight polyline whose last vertex repeats the first",
+         "0|LWPOLYLINE|8|L|90|4|70|1|10|1|20|1|10|2|20|1|10|2|20|2|10|1|20|1", 6, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}},
         {"line", "0|LINE|8|L|10|1.5|20|2.5|30|0|11|3|21|-4|31|0", 2, {{1.5, 2.5}, {3, -4}}},
         {"circle", "0|CIRCLE|8|L|10|100|20|200|30|0|40|10", 6, {{100, 210}, {100 + s4, 200 + c4}}},
         {"point", "0|POINT|8|L|10|7|20|8|30|99", 1, {{7, 8}}},
@@ -171,8 +175,10 @@ TEST_F(DxfTest, InsertsPlaceTheirBlocks) {
          "0|INSERT|2|Model|10|0|20|0", {{{0, 0}, {1, 0}}}},
     };
     for (const Case& c : cases) {
+        TreportRecorder recorder;
         ASSERT_TRUE(read(blocksAndEntities(c.blocks, c.inserts))) << c.name;
         ASSERT_EQ(layer.getcount(), static_cast<int>(c.lines.size())) << c.name;
+        EXPECT_EQ(recorder.reports.size(), c.lines.empty() ? 1u : 0u) << c.name << ": a drawing without objects says so";
         for (std::size_t i = 0; i < c.lines.size(); ++i) expectChain(layer.getItem(static_cast<int>(i))->xy[0], c.lines[i], c.name);
     }
 }
@@ -272,6 +278,47 @@ TEST_F(DxfTest, BadGroupsAreReportedOnceWithTheFirst) {
     EXPECT_EQ(layer.getcount(), 1) << "the line placed beyond the numbers is left out";
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].text, "DXF: an object of the layer \"Far\" lies beyond the range of numbers\n1 group of the file could not be read");
+}
+
+// Entities of kinds the reader does not take are counted as placed (through inserts, not in
+// paper space or in blocks never inserted) and named in one warning, which also says when the
+// file gives no object at all.
+TEST_F(DxfTest, KindsNotReadAreCountedInOneWarning) {
+    struct Case {
+        std::string name, text;
+        int objects;
+        std::string warning;  // after "DXF: ", the file's path standing for "@"; empty: none
+    };
+    const std::string hatch = "0|HATCH|8|0|10|0|20|0|30|0|2|SOLID|70|1|91|1|92|2|72|1|73|1|93|3|10|0|20|0|10|1|20|0|10|1|20|1";
+    const std::vector<Case> cases = {
+        {"kinds in model space and through inserts",
+         blocksAndEntities("0|BLOCK|2|B|10|0|20|0|0|ELLIPSE|8|0|10|0|20|0|11|2|21|0|40|0.5|0|LINE|8|0|10|0|20|0|11|1|21|0|0|ENDBLK|"
+                           "0|BLOCK|2|Unused|10|0|20|0|0|SPLINE|8|0|0|ENDBLK",
+                           "0|ARC|8|0|10|0|20|0|40|1|50|0|51|90|0|MTEXT|8|0|10|0|20|0|40|1|1|Two\\Plines|" + hatch + "|" + hatch +
+                               "|0|ARC|8|0|67|1|10|0|20|0|40|1|0|ACAD_PROXY_ENTITY|8|0|0|POINT|8|0|10|5|20|5|"
+                               "0|INSERT|2|B|10|10|20|10|0|INSERT|2|B|10|20|20|20"),
+         3, "7 entities were left out, of kinds that are not read: 1 ACAD_PROXY_ENTITY, 1 ARC, 2 ELLIPSE, 2 HATCH, 1 MTEXT"},
+        {"kinds not read alone", entities("0|ARC|8|0|10|0|20|0|40|1|50|0|51|90"), 0,
+         "@ gives no object\n1 entity was left out, of kinds that are not read: 1 ARC"},
+        {"no entity at all", dxfText("0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF"), 0, "@ gives no object"},
+        {"a name in lower case, and a sequence's end", entities("0|arc|8|0|0|POLYLINE|8|0|66|1|0|VERTEX|10|0|20|0|0|VERTEX|10|1|20|1|0|SEQEND"),
+         1, "1 entity was left out, of kinds that are not read: 1 ARC"},
+        {"every kind read", entities("0|POINT|8|0|10|1|20|1|0|LWPOLYLINE|8|0|90|2|10|0|20|0|10|1|20|1"), 2, ""},
+    };
+    for (const Case& c : cases) {
+        TreportRecorder recorder;
+        ASSERT_TRUE(read(c.text)) << c.name;
+        EXPECT_EQ(layer.getcount(), c.objects) << c.name;
+        std::string warning = c.warning;
+        if (const std::size_t at = warning.find('@'); at != std::string::npos) warning.replace(at, 1, reader.filename);
+        if (warning.empty()) {
+            EXPECT_TRUE(recorder.reports.empty()) << c.name << ": " << (recorder.reports.empty() ? "" : recorder.reports[0].text);
+            continue;
+        }
+        ASSERT_EQ(recorder.reports.size(), 1u) << c.name;
+        EXPECT_EQ(recorder.reports[0].kind, TreportKind::warning) << c.name;
+        EXPECT_EQ(recorder.reports[0].text, "DXF: " + warning) << c.name;
+    }
 }
 
 TEST_F(DxfTest, TextIsReadByMarkVersionOrWindows1252) {

@@ -276,6 +276,7 @@ TEST_F(PreviewLayerTest, TruncatedAndGarbageFilesRefused) {
     for (const auto& [name, ftype] : std::vector<std::pair<std::string, int>>{
              {"junk.gml", 73}, {"junk.osm", 182}, {"junk.mif", 8}, {"junk.tab", 187}, {"junk.loc", 2}})
         EXPECT_FALSE(readPreviewLayer(file(name, garbage), ftype)) << name;
+    EXPECT_FALSE(readPreviewLayer(file("empty member.gml", "<c xmlns:gml=\"g\"><gml:featureMember/></c>"), 73));
 }
 
 }  // namespace

@@ -84,6 +84,33 @@ TEST_F(FoundationTest, XmlChildIteration) {
     EXPECT_FALSE(xml.startRead(empty, inner));
 }
 
+// Lookups on no node (a find that failed, the iteration's null marker, an unloaded
+// document's root) answer as for a node without children, texts or attributes.
+TEST_F(FoundationTest, XmlLookupsOnNoNodeGiveEmptyAnswers) {
+    startOs();
+    Txml xml;
+    xml.settext(kGpx);
+    TxmlNode missing, marker, unloaded = Txml().doc;
+    EXPECT_FALSE(xml.find(xml.doc, missing, "rte"));
+    ASSERT_TRUE(xml.startRead(xml.doc, marker));  // the null marker, before the first nextrow
+    for (const TxmlNode* nd : {&missing, &marker, &unloaded}) {
+        EXPECT_EQ(xml.count(*nd), 0);
+        EXPECT_EQ(xml.name(*nd), "");
+        EXPECT_EQ(xml.text(*nd), "");
+        EXPECT_EQ(xml.data(*nd), "");
+        EXPECT_EQ(xml.innerText(*nd), "");
+        EXPECT_EQ(xml.attribute(*nd, "id"), "");
+        EXPECT_TRUE(xml.attributes(*nd).empty());
+        TxmlNode found, child;
+        EXPECT_FALSE(xml.find(*nd, found, "*"));
+        EXPECT_TRUE(found.isEmpty());
+        EXPECT_FALSE(xml.findID(*nd, found, "w1"));
+        EXPECT_FALSE(xml.startRead(*nd, child));
+        EXPECT_FALSE(xml.nextrow(*nd, child));
+        EXPECT_TRUE(child.isEmpty());
+    }
+}
+
 TEST_F(FoundationTest, XmlWalkVisitsProcessingInstructions) {
     startOs();
     Txml xml;

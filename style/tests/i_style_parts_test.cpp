@@ -265,6 +265,58 @@ TEST(StyleSchema, Defaults) {
         EXPECT_EQ(styleman->defProp(c.obtype, c.key), c.expected) << c.obtype << " " << c.key;
 }
 
+// Every default the schema lists, with the standard values of the style manager, for each
+// part the defaults apply to: the text defaults for text and caption keys alike, the line
+// defaults for every line part, the "none" type of side lines.
+TEST(StyleSchema, EveryListedDefaultUnderEveryHeadItAppliesTo) {
+    struct Listed {
+        const char* key;
+        const char* expected;  // for object types 2 and 6
+        const char* forPoints = nullptr;  // for object type 1, when it differs
+    };
+    const std::vector<std::pair<std::vector<std::string>, std::vector<Listed>>> groups = {
+        {{""},
+         {{"based on", "none"}, {"type", "polygon"}, {"caption", ""}, {"description", ""}, {"size on ground", "no"},
+          {"show in legend", "yes"}, {"priority", "0"}, {"style number", "0"}, {"preview scale", "10000"}}},
+        {{"text.", "caption."},
+         {{"font", "Arial"}, {"bold", "no"}, {"italic", "no"}, {"outline", "no"}, {"underline", "no"},
+          {"colour", "black:100"}, {"outline colour", "black:100"}, {"opacity", "100"}, {"outline width", "3"},
+          {"height", "2.000000"}, {"hjustify", "centre"}, {"vjustify", "centre"}, {"location", "horizontal label"},
+          {"offset x", "0"}, {"offset y", "0", "-8"}, {"arrow x", "0"}, {"arrow y", "0"}, {"line justify", "50"},
+          {"arrow", "none"}, {"arrow path", "curved line"}, {"tip size", "5"}, {"effect", "none"},
+          {"rotation", ""}, {"percent size", ""}}},
+        {{"line.", "fill.hatch.", "fill.hatch2.", "caption.panel.border."},
+         {{"type", "solid"}, {"colour", "black:100"}, {"dot colour", "black:100"}, {"back colour", "black:100"},
+          {"width", "0.200000"}, {"dot", "0.500000"}, {"gap", "1.000000"}, {"dash", "2.000000"}, {"spacing", "3"},
+          {"back extra width", "0"}, {"back line", "no"}, {"back opacity", ""}}},
+        {{"line.right.", "line.left.", "line.centre."}, {{"type", "none"}, {"colour", "black:100"}, {"width", "0.200000"}}},
+        {{"line."}, {{"symbol orientation", "upright"}, {"has second symbol", "no"}, {"curved", "no"}, {"max gap", ""}}},
+        {{"line.right.effect.", "line.left.effect.", "line.centre.effect."},
+         {{"type", "none"}, {"width", "6.000000"}, {"spacing", "10.000000"}, {"random width", "0.000000"},
+          {"random spacing", "0.000000"}, {"colour", ""}}},
+        {{"line.start.", "line.finish."}, {{"type", "none"}, {"size", ""}}},
+        {{"symbol.", "line.symbol.", "line.symbol2.", "fill.symbol.", "fill.symbol2."},
+         {{"type", "solid circle"}, {"colour", "black:100"}, {"size", "4.000000"}, {"rotation", "0"}, {"spacing", "5"},
+          {"font", ""}, {"char", ""}}},
+        {{"caption.panel."},
+         {{"colour", "white"}, {"opacity", "100"}, {"vmargin", "0.8"}, {"hmargin", "1.5"}, {"type", "rectangular panel"},
+          {"shadow", ""}}},
+        {{"fill."},
+         {{"type", "solid"}, {"colour", "14483455"}, {"opacity", "60"}, {"randomness", "0"}, {"dot size randomness", "0"},
+          {"dot space randomness", "0"}, {"edge width", "0"}, {"dot size", "0.3"}, {"dot colour", "black:100"},
+          {"dot spacing", "1"}, {"edge colour", "green:100"}, {"edge opacity", "10"}, {"edge graded", "no"},
+          {"edge out", "no"}, {"symbols spill out", "no"}, {"has second hatch", "no"}, {"has second symbol", "no"},
+          {"second fill", ""}}},
+        {{"caption.arrow.", "caption.symbol.", "text.panel.", "shape."}, {{"type", ""}, {"size", ""}, {"colour", ""}}},
+    };
+    for (const auto& [heads, listed] : groups)
+        for (const std::string& head : heads)
+            for (const Listed& l : listed)
+                for (const int obtype : {1, 2, 6})
+                    EXPECT_EQ(styleman->defProp(obtype, head + l.key), obtype == 1 && l.forPoints ? l.forPoints : l.expected)
+                        << obtype << " " << head << l.key;
+}
+
 TEST(StyleSchema, InheritedDefaultSkipsTheFirstLine) {
     TStringList inherited;
     inherited.add("line.width=0.7");
