@@ -530,6 +530,41 @@ TEST_F(ExchangeCheckersTest, TReadShpReadsShapefilesOgr2ogrMade) {
     }
 }
 
+// Building-sized squares (1 to 20 m a side) over 5 degrees, reprojected by ogr2ogr to
+// longitude and latitude: every one is read, however small its area in square degrees.
+TEST_F(ExchangeCheckersTest, TReadShpKeepsSmallPolygonsOgr2ogrReprojectedToDegrees) {
+    std::string collection = R"({"type":"FeatureCollection","features":[)";
+    const auto add = [&](int n, double x, double y, double side) {
+        const std::string a = std::to_string(x), b = std::to_string(y), c = std::to_string(x + side),
+                          d = std::to_string(y + side);
+        collection += std::string(n ? "," : "") + R"({"type":"Feature","properties":{"n":)" + std::to_string(n) +
+                      R"(},"geometry":{"type":"Polygon","coordinates":[[[)" + a + "," + b + "],[" + a + "," + d +
+                      "],[" + c + "," + d + "],[" + c + "," + b + "],[" + a + "," + b + "]]]}}";
+    };
+    constexpr int kSmall = 100;
+    add(0, 0, 0, 1000);
+    add(1, 556000, 556000, 1000);  // the two corners span 5 degrees
+    for (int k = 0; k < kSmall; ++k) add(k + 2, 5000.0 * k + 123.25, 4100.0 * k + 77.5, 1 + k % 20);
+    const std::string json = file("squares.geojson", collection + "]}");
+    const std::string shp = path("degrees.shp");
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(
+        "ogr2ogr", {"-f", "ESRI Shapefile", "-s_srs", "EPSG:3857", "-t_srs", "EPSG:4326", shp, json}, output))
+        << output;
+
+    TgobArray layer;
+    TReadShp reader;
+    ASSERT_TRUE(reader.Read(layer, shp)) << reader.err();
+    EXPECT_GT(layer.x2 - layer.x1, 4.9);
+    ASSERT_EQ(layer.getcount(), kSmall + 2);
+    for (int i = 0; i < layer.getcount(); ++i) {
+        const Tgob& g = *layer.getItem(i);
+        EXPECT_EQ(g.getdata("n"), std::to_string(i)) << i;
+        ASSERT_EQ(g.xy.size(), 1u) << i;
+        EXPECT_EQ(g.xy[0].size(), 5u) << i;
+    }
+}
+
 TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
     const std::string folder = path("ours");
     std::filesystem::create_directory(folder);
