@@ -19,6 +19,7 @@
 #include "exchange/i_osm.h"
 #include "exchange/p_Kml.h"
 #include "exchange/p_shp.h"
+#include "exchange/p_vecFile.h"
 #include "exchange_fixture.h"
 #include "ogrinfo_features.h"
 #include "platform/date_time.h"
@@ -471,6 +472,35 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
         EXPECT_GT(read, 1u) << fixture;
         EXPECT_TRUE(theirs.empty()) << fixture << ": " << theirs.size() << " more features in GDAL's reading";
     }
+}
+
+// GML that ogr2ogr writes, version 2 and 3, from a source with a coordinate system (srsName
+// written) and one without: neither Tgml nor the layer import reads it as one of the
+// national dialects, and both say why rather than giving nothing.
+TEST_F(ExchangeCheckersTest, GmlOfOtherToolsIsRefusedWithItsReason) {
+    const std::string json = file("area.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                                                  R"("properties":{"n":1},"geometry":{"type":"Polygon",)"
+                                                  R"("coordinates":[[[0,0],[0,1],[1,1],[0,0]]]}}]})");
+    const std::string csv = file("spot.csv", "WKT,n\n\"POINT (1 2)\",3\n");
+    for (const char* format : {"FORMAT=GML2", "FORMAT=GML3"})
+        for (const std::string& source : {json, csv}) {
+            const std::string gml =
+                path(std::string(format).substr(7) + "_" + std::filesystem::path(source).stem().string() + ".gml");
+            std::string output;
+            ASSERT_TRUE(plat::testing::runChecker("ogr2ogr", {"-f", "GML", "-dsco", format, gml, source}, output))
+                << output;
+            Tgml reader(gml);
+            EXPECT_NE(reader.lastError().find("is not of the Ordnance Survey products"), std::string::npos)
+                << gml << ": " << reader.lastError();
+            EXPECT_NE(reader.lastError().find(gml), std::string::npos) << reader.lastError();
+            EXPECT_FALSE(reader.getnext()) << gml;
+            TgobArray layer;
+            TreadGml import(layer);
+            import.filename = gml;
+            EXPECT_FALSE(import.doImport()) << gml;
+            EXPECT_NE(import.err().find(reader.lastError()), std::string::npos) << import.err();
+            EXPECT_EQ(layer.getcount(), 0) << gml;
+        }
 }
 
 TEST_F(ExchangeCheckersTest, TReadShpReadsShapefilesOgr2ogrMade) {
