@@ -126,11 +126,16 @@ void gmlCoordinates(const std::string& text, int dimension, Txyvalues& xy) {
 Tgml::Tgml(const std::string& filename) {
     sharedToolbox();
     if (!loadXmlDocument(*this, filename, ferror)) return;
-    total = count(doc);
-    if (name(doc).starts_with("omap:"))
+    if (name(doc).starts_with("omap:")) {
         version = kOpenMap;
-    else if (isOpenNamesFile())
+    } else if (isOpenNamesFile()) {
         version = kOpenNames;
+    } else if (!isTopographicFile()) {
+        ferror = "The GML file " + filename +
+                 " is not of the Ordnance Survey products (topographic, OpenMap or Open Names), the only GML read.";
+        return;
+    }
+    total = count(doc);
     readExtent();
     startRead(doc, nd);
 }
@@ -150,6 +155,13 @@ bool Tgml::isOpenNamesFile() const {
         }
     });
     return namedPlace;
+}
+
+bool Tgml::isTopographicFile() const {
+    if (name(doc).starts_with("osgb:")) return true;
+    bool member = false;
+    forEachElement(*this, doc, [&](const TxmlNode& child) { member = member || memberType(name(child)) != 0; });
+    return member;
 }
 
 void Tgml::readExtent() {
@@ -221,7 +233,7 @@ void Tgml::clearFeature() {
 
 bool Tgml::getnext() {
     clearFeature();
-    if (doc.isEmpty()) return false;
+    if (doc.isEmpty() || !ferror.empty()) return false;
     if (version == kOpenMap) return nextOpenMap();
     if (version == kOpenNames) return nextNamedPlace();
     return nextTopographic();

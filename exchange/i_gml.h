@@ -17,7 +17,8 @@
 // which a text without them keeps from the one before. A member whose children hold none
 // of its feature elements keeps its provisional type (50 cartographic, 51 topographic, 52
 // address point) and no geometry: callers skip such results by type. A file that cannot be
-// loaded gives no features, with the reason in lastError.
+// loaded, or GML of none of the three dialects (a root and members of other names, as other
+// tools write), gives no features, with the reason in lastError.
 #include <string>
 
 #include "exchange/i_exchange.h"
@@ -55,6 +56,8 @@ public:
 private:
     void readExtent();
     bool isOpenNamesFile() const;
+    // An "osgb:" root, or a topographic member among the root's children.
+    bool isTopographicFile() const;
     void clearFeature();
     bool nextTopographic();
     bool nextOpenMap();

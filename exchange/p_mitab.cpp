@@ -246,7 +246,7 @@ bool TreadMapInfo::saveTo(const std::string& filename) {
 
 bool TwriteMapInfo::write(TgobArray& g, const std::string& filename) {
     TlatLong LL;
-    if (!g.projectionDef.empty()) LL.setdef(g.projectionDef);
+    LL.setdef(g.projectionDef);  // none: a system without definition
     return write(g, filename, LL);
 }
 

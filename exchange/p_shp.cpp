@@ -324,12 +324,17 @@ bool TReadShp::storeRecord(int shapeType) {
         return true;
     }
     if (obType == 6) {
-        const double saved = trig->equality;
-        trig->equality = equality;
         pxy.clear();
-        sharedToolbox().ParentPolys(xy, pxy, false);
-        for (TpolyXyValues& polygon : pxy) sharedToolbox().CheckPolygon(polygon);
-        trig->equality = saved;
+        {
+            const TequalityGuard tolerance(equality);
+            sharedToolbox().ParentPolys(xy, pxy, false);
+        }
+        {
+            // CheckPolygon drops the rings whose area is below the tolerance: at the square of
+            // the reader's, only rings degenerate at it go, however small the file's units.
+            const TequalityGuard tolerance(equality * equality);
+            for (TpolyXyValues& polygon : pxy) sharedToolbox().CheckPolygon(polygon);
+        }
         std::erase_if(pxy, [](const TpolyXyValues& polygon) { return !hasVertex(polygon); });
         if (pxy.empty()) return true;
         xy = std::move(pxy[0]);

@@ -19,6 +19,7 @@
 #include "exchange/i_osm.h"
 #include "exchange/p_Kml.h"
 #include "exchange/p_shp.h"
+#include "exchange/p_vecFile.h"
 #include "exchange_fixture.h"
 #include "ogrinfo_features.h"
 #include "platform/date_time.h"
@@ -473,6 +474,35 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurGmlFixtures) {
     }
 }
 
+// GML that ogr2ogr writes, version 2 and 3, from a source with a coordinate system (srsName
+// written) and one without: neither Tgml nor the layer import reads it as one of the
+// national dialects, and both say why rather than giving nothing.
+TEST_F(ExchangeCheckersTest, GmlOfOtherToolsIsRefusedWithItsReason) {
+    const std::string json = file("area.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                                                  R"("properties":{"n":1},"geometry":{"type":"Polygon",)"
+                                                  R"("coordinates":[[[0,0],[0,1],[1,1],[0,0]]]}}]})");
+    const std::string csv = file("spot.csv", "WKT,n\n\"POINT (1 2)\",3\n");
+    for (const char* format : {"FORMAT=GML2", "FORMAT=GML3"})
+        for (const std::string& source : {json, csv}) {
+            const std::string gml =
+                path(std::string(format).substr(7) + "_" + std::filesystem::path(source).stem().string() + ".gml");
+            std::string output;
+            ASSERT_TRUE(plat::testing::runChecker("ogr2ogr", {"-f", "GML", "-dsco", format, gml, source}, output))
+                << output;
+            Tgml reader(gml);
+            EXPECT_NE(reader.lastError().find("is not of the Ordnance Survey products"), std::string::npos)
+                << gml << ": " << reader.lastError();
+            EXPECT_NE(reader.lastError().find(gml), std::string::npos) << reader.lastError();
+            EXPECT_FALSE(reader.getnext()) << gml;
+            TgobArray layer;
+            TreadGml import(layer);
+            import.filename = gml;
+            EXPECT_FALSE(import.doImport()) << gml;
+            EXPECT_NE(import.err().find(reader.lastError()), std::string::npos) << import.err();
+            EXPECT_EQ(layer.getcount(), 0) << gml;
+        }
+}
+
 TEST_F(ExchangeCheckersTest, TReadShpReadsShapefilesOgr2ogrMade) {
     struct Source {
         const char* layer;
@@ -527,6 +557,41 @@ TEST_F(ExchangeCheckersTest, TReadShpReadsShapefilesOgr2ogrMade) {
             EXPECT_EQ(g.obType(), e.types[static_cast<std::size_t>(i)]) << e.layer << " " << i;
             EXPECT_EQ(g.xy.size(), static_cast<std::size_t>(e.parts[static_cast<std::size_t>(i)])) << e.layer << " " << i;
         }
+    }
+}
+
+// Building-sized squares (1 to 20 m a side) over 5 degrees, reprojected by ogr2ogr to
+// longitude and latitude: every one is read, however small its area in square degrees.
+TEST_F(ExchangeCheckersTest, TReadShpKeepsSmallPolygonsOgr2ogrReprojectedToDegrees) {
+    std::string collection = R"({"type":"FeatureCollection","features":[)";
+    const auto add = [&](int n, double x, double y, double side) {
+        const std::string a = std::to_string(x), b = std::to_string(y), c = std::to_string(x + side),
+                          d = std::to_string(y + side);
+        collection += std::string(n ? "," : "") + R"({"type":"Feature","properties":{"n":)" + std::to_string(n) +
+                      R"(},"geometry":{"type":"Polygon","coordinates":[[[)" + a + "," + b + "],[" + a + "," + d +
+                      "],[" + c + "," + d + "],[" + c + "," + b + "],[" + a + "," + b + "]]]}}";
+    };
+    constexpr int kSmall = 100;
+    add(0, 0, 0, 1000);
+    add(1, 556000, 556000, 1000);  // the two corners span 5 degrees
+    for (int k = 0; k < kSmall; ++k) add(k + 2, 5000.0 * k + 123.25, 4100.0 * k + 77.5, 1 + k % 20);
+    const std::string json = file("squares.geojson", collection + "]}");
+    const std::string shp = path("degrees.shp");
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(
+        "ogr2ogr", {"-f", "ESRI Shapefile", "-s_srs", "EPSG:3857", "-t_srs", "EPSG:4326", shp, json}, output))
+        << output;
+
+    TgobArray layer;
+    TReadShp reader;
+    ASSERT_TRUE(reader.Read(layer, shp)) << reader.err();
+    EXPECT_GT(layer.x2 - layer.x1, 4.9);
+    ASSERT_EQ(layer.getcount(), kSmall + 2);
+    for (int i = 0; i < layer.getcount(); ++i) {
+        const Tgob& g = *layer.getItem(i);
+        EXPECT_EQ(g.getdata("n"), std::to_string(i)) << i;
+        ASSERT_EQ(g.xy.size(), 1u) << i;
+        EXPECT_EQ(g.xy[0].size(), 5u) << i;
     }
 }
 

@@ -233,11 +233,12 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
     const std::vector<std::string> mif = linesOf(readFileBytes(path("out.mif")));
     const std::vector<std::string> header(mif.begin(), mif.begin() + 15);
     const std::vector<std::string> expectedHeader = {
-        "Version 300", "Charset \"WindowsLatin1\"", "Delimiter \",\"", header[3], "Columns 8",
+        "Version 300", "Charset \"WindowsLatin1\"", "Delimiter \",\"",
+        "CoordSys NonEarth Units \"m\" Bounds (0, -2.25) (99, 99)",  // a layer without a system
+        "Columns 8",
         "  caption Char(62)", "  style_number Integer", "  label Char(40)", "  count Integer", "  size Float",
         "  when Date", "  ok Logical", "  Caption_2 Integer", "Data", ""};
     EXPECT_EQ(header, expectedHeader);
-    EXPECT_EQ(header[3].rfind("CoordSys ", 0), 0u) << header[3];
     const std::vector<std::string> body(mif.begin() + 15, mif.end());
     const std::vector<std::string> expectedBody = {
         "Point 1.5 -2.25", "Pline Multiple 2", "  2", "0 0", "1 1", "  2", "2 2", "3 3", "Region 2", "  5", "0 0",
@@ -261,6 +262,9 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
     TreadMapInfo back;
     ASSERT_TRUE(back.open(path("out.mif"))) << back.err();
     const TgobArray& g = *back.g;
+    TlatLong none;
+    none.setdef("");
+    EXPECT_EQ(g.projectionDef, none.getdef());
     ASSERT_EQ(g.getcount(), 5);
     const int kept[] = {0, 1, 2, 3, 6};
     for (int i = 0; i < g.getcount(); ++i) {

@@ -201,6 +201,36 @@ TEST_F(ShapefileTest, MissingTableIsReportedAndTheWaitStateReset) {
     finalizeWait();
 }
 
+// The header's box (100 units a side) makes the tolerance 1e-4: a ring goes only when it is
+// degenerate at it, its area below the tolerance squared, whatever its size against the box.
+TEST_F(ShapefileTest, OnlyRingsDegenerateAtTheToleranceAreDropped) {
+    const Txyvalues tiny = square(50, 50, 0.005)[0];  // area 2.5e-5, below the tolerance itself
+    struct Case {
+        std::string what;
+        TpolyXyValues rings;
+        std::vector<std::size_t> kept;  // vertices of each ring read back
+    } cases[] = {
+        {"a square of side 0.005", {tiny}, {5}},
+        {"a square of side 0.0002", square(1, 1, 0.0002), {5}},
+        {"a hole of side 0.003", {square(0, 0, 10)[0], {{2, 2}, {2.003, 2}, {2.003, 2.003}, {2, 2.003}, {2, 2}}}, {5, 5}},
+        {"a square of side 0.00005", square(1, 1, 0.00005), {}},
+        {"a ring back along itself", {{{0, 0}, {5, 5}, {10, 10}, {5, 5}, {0, 0}}}, {}},
+        {"a sliver 10 long and 1e-10 wide", {{{0, 0}, {10, 0}, {10, 1e-10}, {0, 1e-10}, {0, 0}}}, {}},
+        {"a hole of side 0.00005", {square(0, 0, 10)[0], square(3, 3, 0.00005)[0]}, {5}},
+    };
+    for (const Case& c : cases) {
+        const std::string base = path("rings");
+        writeTrio(base, {partsContent(5, c.rings)}, {"r"});
+        TgobArray layer;
+        ASSERT_TRUE(readInto(base + ".shp", layer)) << c.what << ": " << error;
+        std::vector<std::size_t> kept;
+        if (layer.getcount() > 0)
+            for (const Txyvalues& ring : layer.getItem(0)->xy) kept.push_back(ring.size());
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(layer.getcount(), c.kept.empty() ? 0 : 1) << c.what;
+    }
+}
+
 TEST_F(ShapefileTest, RecordsThatDoNotFitAreRefused) {
     const Txyvalues ring = square(0, 0, 1)[0];
     struct Case {
