@@ -101,7 +101,7 @@ bool Tdbf::readheader() {
     for (std::size_t at = 0; at + 32 <= descriptors.size() && descriptors[at] != '\x0D'; at += 32) {
         const std::string d = descriptors.substr(at, 32);
         Tfield field;
-        field.name = fromDbaseBytes(d.substr(0, std::min(d.find('\0'), std::size_t(11))));
+        field.name = fromDbaseBytes(d.substr(0, std::min(d.find('\0'), std::size_t(11))), codePage);
         field.letter = d[11];
         field.width = static_cast<unsigned char>(d[16]);
         field.decplaces = static_cast<unsigned char>(d[17]);
@@ -229,7 +229,7 @@ void Tdbf::unlockWriting() {
 
 std::string Tdbf::cellText(int col, std::string_view bytes) const {
     const std::string_view text = trimmedView(bytes);  // the padding trimmedCell drops
-    if (!text.empty()) return fromDbaseBytes(text);
+    if (!text.empty()) return fromDbaseBytes(text, codePage);
     switch (ColumnType(col)) {
         case 3: return "0";
         case 5: return "N";

@@ -95,6 +95,9 @@ public:
 
     // --- the table ---
     const std::string& filename() const { return fname; }
+    // The converter's name of the page its names and texts are read in; empty: the dBase
+    // page (i_dbase_codepage.h). Set before the table is opened.
+    std::string codePage;
     // Closes the open table and opens the named one for reading and writing, or for
     // reading only with readonly. False (no table, or no rows for a damaged header) when
     // it cannot be opened or read as asked; an empty name just closes. A table read-only
