@@ -13,6 +13,7 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr const char* kProtocols = "http,https";
+constexpr const char* kSecureOnly = "https";
 
 std::mutex settingsLock;
 HttpSettings& currentSettings() {
@@ -79,7 +80,10 @@ void HttpSession::Impl::configure(const HttpRequest& request, const HttpSettings
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    // A request begun over https is never redirected to a plain address.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, startsWith(request.url.data(), request.url.size(), "https:")
+                                                             ? kSecureOnly
+                                                             : kProtocols);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

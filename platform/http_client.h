@@ -4,8 +4,9 @@
 // - proxies come from the environment (http_proxy, https_proxy, no_proxy);
 // - certificates and host names are verified, against the system's authorities unless the
 //   settings name a bundle;
-// - redirects are followed up to 10 times, and only to http and https addresses; the
-//   address itself must be http or https;
+// - redirects are followed up to 10 times, and only to http and https addresses (only to
+//   https ones when the address asked for is https); the address itself must be http or
+//   https;
 // - a connection that takes longer than connectSeconds, or a transfer that moves less than
 //   one byte a second for lowSpeedSeconds, ends.
 // Bodies are handed out piece by piece as they arrive; nothing is kept in memory.

@@ -231,7 +231,7 @@ bool ThttpDownload::download(const std::string& target) {
         wait->setpercent(fsize > 0 ? static_cast<double>(file.size()) / static_cast<double>(fsize) * 100.0 : -1.0);
         return !wait->aborted();
     };
-    bool written = true;
+    bool written = true, bounded = true;
     plat::HttpHandlers handlers;
     handlers.onAnswer = [&](const plat::HttpAnswer& a) {
         if (!isSuccess(a.status)) {
@@ -247,7 +247,8 @@ bool ThttpDownload::download(const std::string& target) {
         return written && report();
     };
     handlers.onPiece = [&](const char* data, std::size_t size) {
-        written = file.write(data, size);
+        bounded = file.size() + size <= maxBytes;
+        written = bounded && file.write(data, size);
         return written && report();
     };
     handlers.onProgress = report;
@@ -261,7 +262,8 @@ bool ThttpDownload::download(const std::string& target) {
             lastError = kNotOpened;
             log("http: " + ct->failure());
             return false;
-        case plat::HttpEnd::stopped:  // refused answer (its text is set), an abort, or a write failure
+        case plat::HttpEnd::stopped:  // refused answer (its text is set), an abort, a write failure or the bound
+            if (!bounded) log("** http: body beyond " + std::to_string(maxBytes) + " bytes: " + furl);
             if (!written) lastError = kIncomplete;
             return false;
         case plat::HttpEnd::cut:

@@ -97,13 +97,15 @@ public:
     // the whole body arrived (Content-Length bytes when the answer gives a length, else up to
     // its end) and is not empty. Failures: "Failed to open URL" (no answer, or a status
     // outside 2xx), "File is empty", "Incomplete download" (the body ended short or stalled,
-    // or the file could not be written); an abort sets no text. The percent goes back to 0.
+    // ran past maxBytes, or the file could not be written); an abort sets no text. The
+    // percent goes back to 0.
     bool getfile(const std::string& url, const std::string& target);
     // The server's Last-Modified date of url (UTC), 0 on failure: "Failed to open URL",
     // "url does not exist" (a Content-Length of 0), "Failed to read date". Only the answer's
     // headers are read.
     TDateTime URLdate(const std::string& url);
-    // A JPEG image downloaded and decoded into a new 24-bit bitmap; empty on any failure.
+    // A JPEG image downloaded (as by getfile) and decoded into a new 24-bit bitmap; empty on
+    // any failure.
     std::unique_ptr<plat::Bitmap> getimage(const std::string& url);
 
     // The last address asked for, with its scheme.
@@ -112,6 +114,7 @@ public:
     std::uint64_t size() const { return fsize; }
 
     std::string lastError;  // a later success does not clear it
+    std::uint64_t maxBytes = std::uint64_t{1} << 30;  // the longest body taken
 
 private:
     bool download(const std::string& target);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,36 @@ TEST_F(HttpTest, AbortEndsAnEndlessBody) {
     EXPECT_EQ(waitMan()->percent(), 0);
 }
 
+// A body without a length that never ends stops at the bound, leaves no file and says so; a
+// guard aborts it after a few seconds should the bound not hold.
+TEST_F(HttpTest, EndlessBodyStopsAtTheBound) {
+    const auto start = std::chrono::steady_clock::now();
+    waitMan()->onPercent = [&](TObject*) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) waitMan()->faborted = true;
+    };
+    const auto inTemporaryFolder = [] {
+        std::size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(os->getTempDir())) files += entry.is_regular_file();
+        return files;
+    };
+    const std::size_t temporaries = inTemporaryFolder();
+    ThttpDownload web;
+    web.maxBytes = 1 << 20;
+    const std::string target = path("endless.bin");
+    EXPECT_FALSE(web.getfile(server->http("/endless"), target));
+    EXPECT_EQ(web.lastError, "Incomplete download");
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(root)) EXPECT_NE(entry.path().filename(), "endless.bin");
+    web.lastError.clear();
+    EXPECT_EQ(web.getimage(server->https("/endless")), nullptr);
+    EXPECT_EQ(web.lastError, "Incomplete download");
+    EXPECT_EQ(inTemporaryFolder(), temporaries);
+    EXPECT_FALSE(waitMan()->aborted());
+    // Within the bound a body is still taken whole.
+    EXPECT_TRUE(web.getfile(server->http("/chunked/250000"), target));
+    EXPECT_EQ(fs::file_size(target), 250000u);
+}
+
 TEST_F(HttpTest, AbortDuringAStall) {
     ThttpDownload web;
     waitMan()->onPercent = [&](TObject*) { waitMan()->faborted = true; };
@@ -196,6 +227,48 @@ TEST_F(HttpTest, CertificatesAreVerified) {
     EXPECT_FALSE(web.getfile(server->https("/bytes/1000"), path("refused.bin")));
     EXPECT_EQ(web.lastError, "Failed to open URL");
     EXPECT_FALSE(fs::exists(path("refused.bin")));
+}
+
+// Each client over each redirect: an address asked for over https is redirected only to https
+// ones, and the plain server is never asked; a plain one may go on to https.
+TEST_F(HttpTest, HttpsIsRedirectedOnlyToHttps) {
+    const auto via = [](const std::string& from, const std::string& to) {
+        return from + "?" + httpPercentEncode(to, "-._~/:");
+    };
+    const struct {
+        std::string url;
+        bool followed;
+    } redirects[] = {
+        {via(server->https("/goto"), server->http("/bytes/10")), false},
+        {via(server->https("/goto"), via(server->https("/goto"), server->http("/bytes/10"))), false},
+        {via(server->https("/goto"), server->https("/bytes/10")), true},
+        {via(server->http("/goto"), server->https("/bytes/10")), true},
+    };
+    const struct {
+        const char* client;
+        std::function<bool(const std::string& url)> fetch;
+    } clients[] = {
+        {"download", [&](const std::string& url) { return ThttpDownload().getfile(url, path("download.bin")); }},
+        {"date", [&](const std::string& url) { return ThttpDownload().URLdate(url) > 0; }},
+        {"copy", [&](const std::string& url) { return Thttp().saveimage(url, path("copy.bin")); }},
+    };
+    for (const auto& r : redirects) {
+        for (const auto& c : clients) {
+            server->clearLog();
+            EXPECT_EQ(c.fetch(r.url), r.followed) << c.client << " " << r.url;
+            if (!r.followed) {
+                for (const std::string& line : server->requests())
+                    EXPECT_NE(line, "GET /bytes/10") << c.client << " " << r.url;
+            }
+        }
+    }
+    // A post to an https site whose answer sends it to the plain server.
+    ThttpAddress address{server->httpsSite(), "cgi-bin", "cgiuser", "cgi pass"};
+    Thttp http;
+    ASSERT_TRUE(http.openEx(address));
+    server->clearLog();
+    EXPECT_FALSE(http.sendrequest(via("/goto", server->http("/echo")), "q=1"));
+    for (const std::string& line : server->requests()) EXPECT_EQ(line.find(" /echo"), std::string::npos) << line;
 }
 
 TEST_F(HttpTest, ProxyFromTheEnvironment) {

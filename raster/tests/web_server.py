@@ -15,6 +15,7 @@ writes "<http port> <https port>" to READY_FILE once both listen, and appends
   /endless           chunks without end; /endlesscl/N the same under Content-Length N
   /huge              Content-Length 5000000000, 1000 bytes, then the connection closes
   /redirect/K        K redirects, then /bytes/10; /loop redirects to itself; /tofile to file:
+  /goto?URL          a redirect to URL (percent-encoded)
   /garbage           bytes that are no HTTP answer
   /echo (POST)       the Authorization header, HTTP version and body received
   /auth (POST)       200 for the user "cgiuser" with password "cgi pass", else 401
@@ -141,6 +142,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.redirect("/redirect/%d" % (k - 1) if k > 0 else "/bytes/10")
         elif kind == "loop":
             self.redirect("/loop")
+        elif kind == "goto":
+            self.redirect(urllib.parse.unquote(query))
         elif kind == "tofile":
             self.redirect("file:///etc/hostname")
         elif kind == "garbage":
