@@ -133,6 +133,7 @@ Tgml::Tgml(const std::string& filename) {
     } else if (!isTopographicFile()) {
         ferror = "The GML file " + filename +
                  " is not of the Ordnance Survey products (topographic, OpenMap or Open Names), the only GML read.";
+        doc = TxmlNode();
         return;
     }
     total = count(doc);
@@ -233,7 +234,7 @@ void Tgml::clearFeature() {
 
 bool Tgml::getnext() {
     clearFeature();
-    if (doc.isEmpty() || !ferror.empty()) return false;
+    if (doc.isEmpty()) return false;
     if (version == kOpenMap) return nextOpenMap();
     if (version == kOpenNames) return nextNamedPlace();
     return nextTopographic();

@@ -320,7 +320,7 @@ TEST_F(GmlTest, EmptyMembersArePassedOver) {
     };
     const std::string names = "<c xmlns:gml=\"g\" xmlns:gn=\"n\" xmlns:names=\"m\">";
     const std::vector<Case> cases = {
-        {"an empty member alone", names + "<gml:featureMember/></c>", 2, {}},
+        {"an empty member alone", std::string(kHead) + "<osgb:topographicMember/>" + kTail, 2, {51}},
         {"an empty member before a place", names + "<gml:featureMember/><gml:featureMember>  </gml:featureMember>" + place + "</c>",
          32, {1}},
         {"an empty member between places", names + place + "<gml:featureMember></gml:featureMember>" + place + "</c>", 32, {1, 1}},
