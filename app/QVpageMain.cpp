@@ -20,6 +20,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "layout/p_furniture.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
@@ -137,6 +138,7 @@ TQuorvaleForm::~TQuorvaleForm() {
     if (!closed_) finishClose(false);
     if (os) os->onPercent = nullptr;  // the status bar's
     if (QuorvaleForm == this) QuorvaleForm = nullptr;
+    if (furniture == furniture_.get()) furniture = nullptr;  // the manager itself goes after the page view
 }
 
 void TQuorvaleForm::buildMenu() {
@@ -268,7 +270,11 @@ void TQuorvaleForm::makeFileActions() {
 }
 
 void TQuorvaleForm::makePageView() {
+    furniture_ = std::make_unique<Tfurniture>();
+    furniture = furniture_.get();
     pageBox = std::make_unique<TpagePanel>(this);
+    project->onNeedFurniture = [](TObject* sender) { furniture->doNeedFurniture(sender); };
+    project->onSaveFurniture = [](TStringList& list) { furniture->doSaveFurniture(list); };
     pageBox->setVisible(false);
     TpageHooks& h = pageBox->hooks;
     h.tool = [this] { return mapPanel->gettool(); };

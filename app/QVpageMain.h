@@ -47,6 +47,7 @@ class TinstanceChannel;
 class TMapPanel2;
 class TdataHit2;
 class TlayerColumn;
+class Tfurniture;
 class TpagePanel;
 class TselOptions;
 class TQVmenuBar;
@@ -192,6 +193,8 @@ public:
     // when tracking and the position left the middle half of the view.
     void followGps();
     // --- the page view and the layer column ---
+    // The furniture manager (the global furniture): made before the page view, freed after it.
+    std::unique_ptr<Tfurniture> furniture_;
     std::unique_ptr<TpagePanel> pageBox;      // holds the page tree
     std::unique_ptr<TlayerColumn> layerColumn;
     // The Project manager's stand-in while it is absent: whether it shows and the page asked.

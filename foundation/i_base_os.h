@@ -11,6 +11,7 @@
 // - dateman and fileMan: os, each when still missing; tranman and fontman: its desktop part.
 // - trig, util and units: their first use (TonDemand), with or without os.
 // - lineman: the main window, or the first triangulation; the toolbox makes clipper.
+// - furniture (layout): the main window, before its page view; freed after the page view.
 // - datumMan and ostn: the first coordinate system (TlatLong); projMan: the main window.
 // - waitMan (controls): its first use; the program connects its wait windows
 //   (connectWaitWindows), and finalizeEdit frees it.

@@ -175,6 +175,13 @@ TpageItem* firstMapBox(TpageItem& item) {
     return nullptr;
 }
 
+// The items below item, each counted once as the furniture sections number them.
+int itemsBelow(const TpageItem& item) {
+    int count = 0;
+    for (int i = 0; i < item.getcount(); ++i) count += 1 + itemsBelow(*item.getItem(i));
+    return count;
+}
+
 }  // namespace
 
 // Every "links:" section into the link store, then onto the live layer or the layers its
@@ -357,7 +364,7 @@ void Tproject::buildText(TStringList& list) {
     }
     list.add("");
     const plat::Rect inner = mapBox ? mapBox->innerBox : plat::Rect{};
-    fmap->saveMapSection(list, page ? page->getcount() : 0, inner.width(), inner.height());
+    fmap->saveMapSection(list, page ? itemsBelow(*page) : 0, inner.width(), inner.height());
     saveLive(list);
     if (onSaveFurniture) onSaveFurniture(list);
     fmap->saveLayerSections(list);

@@ -1,0 +1,78 @@
+#pragma once
+// The furniture manager (Tfurniture, the global `furniture`): turns the page-item tree into
+// the numbered furniture sections of a project file and back, adapts the furniture of
+// older projects, connects each legend to the layer whose styles it shows, and names the
+// item types.
+//
+// Rules:
+// - A section is "[furniture N]" (an older project's "[Map-Box N]"), N counted from 1 in a
+//   depth-first walk of the tree, parent before children; the root is never written.
+// - An item inside another names it by "parent=" and the parent's id as the files hold it.
+//   Ids repeat from the second level down, so a parent is the latest item of that id read.
+// - The manager is bound to the project whose load or map drawing raised it last; the tree
+//   belongs to the page view, and the manager keeps no copy of it.
+// - Reading never reports: values that are no numbers read as 0, an unknown type is a blank
+//   panel, a parent that matches nothing is the page.
+// Made by the main window before its page view and freed after it (foundation/i_base_os.h).
+#include <string>
+
+#include "foundation/i_base_object.h"
+#include "foundation/i_base_types.h"
+
+class TpageItem;
+class Tproject;
+class TQVini;
+class Tview;
+
+class Tfurniture : public TqvObject {
+public:
+    Tfurniture() = default;
+
+    // The display term of a type (shown through the "layout" interface texts) and its word
+    // in a section; both empty for codes of no type.
+    static std::string typeName(int code);
+    static std::string shortname(int code);
+    // The type a "type=" word reads back as: 2 for words of no type.
+    static int typeOf(const std::string& word);
+
+    // Sets an existing item's common values and its data object's from key=value lines.
+    void loadFromList(TpageItem& item, const TStringList& list);
+    // Appends the item's lines, common keys first, then its data object's.
+    void saveToList(TpageItem& item, TStringList& list);
+    // A new item of the bound project's page from a section of ini; none when unbound.
+    TpageItem* loadItem(const std::string& section, TQVini& ini);
+    // The same into the page given.
+    TpageItem* loadItem(TpageItem& page, const std::string& section, TQVini& ini);
+
+    // The project-load event: from a project being read, its furniture sections; from a map
+    // about to draw, its project's legends connected.
+    void doNeedFurniture(TObject* sender);
+    // The project-save event: the sections of the bound project's page, or one default map
+    // section when unbound.
+    void doSaveFurniture(TStringList& list);
+    // The bound project's map box: collar type 3, the view centred on 400000, 400000 in the
+    // "projection" option's coordinate system, at the view's own scale.
+    void defaultMap();
+
+    // The file a rich-text, metafile, image or Word item draws from; empty for other types.
+    static std::string GetFilename(const TpageItem& item);
+    // Every item's file of the bound project's page, parent before children, each once.
+    void getFileList(TStringList& list) const;
+
+    Tproject* proj = nullptr;  // not owned
+    bool xmoved = false, ymoved = false;
+    Tview* view = nullptr;     // the page's view, in millimetres; not owned
+    double snapMM = 1.0;
+    double pageHeightMM = 0, pagewidthMM = 0;
+
+private:
+    void loadData(TpageItem& item, const TStringList& list);
+    void saveData(TpageItem& item, TStringList& list);
+    void readSections(TQVini& ini, const std::string& group, const std::string& prefix);
+    void readButtons(TQVini& ini, const std::string& section);
+    void readMapSection(TQVini& ini, const std::string& section);
+    void addMapAroundItems(TQVini& ini, const std::string& group, const std::string& prefix);
+    void checkLegends(TpageItem& item);
+};
+
+extern Tfurniture* furniture;
