@@ -573,7 +573,7 @@ bool TmifFile::write(const TtabFeature& feature, std::string& error) {
 bool TmifFile::finish(std::string& error) {
     TsaveSet set({target, shpRelatedName(target, "mid")});
     if (!set.claimed() || !set.write(0, mifText) || !set.write(1, midText) || !set.commit()) {
-        error = "The file " + target + " cannot be written.";
+        error = "The file " + set.failed() + " cannot be written.";
         return false;
     }
     return true;

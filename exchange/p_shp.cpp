@@ -696,7 +696,7 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
         TsaveSet set(names);
         bool written = set.claimed();
         for (std::size_t k = 0; k < names.size() && written; ++k) written = set.write(k, *contents[k]);
-        if (!written || !set.commit()) problem = "the file cannot be written: " + filename;
+        if (!written || !set.commit()) problem = "the file cannot be written: " + set.failed();
     }
     if (!problem.empty()) {
         setErr(problem);
