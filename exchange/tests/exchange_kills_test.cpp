@@ -57,7 +57,9 @@ std::vector<std::string> ogrReadings(const std::vector<fs::path>& files) { retur
 // Our readers open each shapefile and MIF/MID set first, completing what a killed save left;
 // GDAL then reads what they leave.
 std::vector<std::string> readingsAfterOurReaders(const std::vector<fs::path>& files) {
+    int pending = 0;  // states a kill left after the journal
     for (const fs::path& file : files) {
+        pending += fs::exists(file.string() + ".committing") ? 1 : 0;
         if (file.extension() == ".shp") {
             TgobArray layer;
             TReadShp reader;
@@ -67,6 +69,7 @@ std::vector<std::string> readingsAfterOurReaders(const std::vector<fs::path>& fi
             EXPECT_TRUE(reader.open(file.string())) << file << ": " << reader.rt.err();
         }
     }
+    std::cout << "sets our readers completed: " << pending << std::endl;
     return ogrReadings(files);
 }
 
