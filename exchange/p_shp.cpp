@@ -485,7 +485,7 @@ void orientByNesting(TpolyXyValues& rings) {
     for (std::size_t i = 0; i < rings.size(); ++i) {
         double x = 0, y = 0;
         int depth = 0;
-        if (man.seedPoint(x, y, rings[i]))
+        if (rings.size() > 1 && man.seedPoint(x, y, rings[i]))
             for (std::size_t j = 0; j < rings.size(); ++j)
                 if (j != i && std::fabs(areas[j]) > std::fabs(areas[i]) && x >= boxes[j].x1 && x <= boxes[j].x2 &&
                     y >= boxes[j].y1 && y <= boxes[j].y2 && man.inLoop(x, y, rings[j]))
