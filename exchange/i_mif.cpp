@@ -6,10 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "exchange/p_shp.h"
-#include "foundation/i_base_savefile.h"
+#include "foundation/i_base_saveset.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -392,6 +391,7 @@ bool TmifFile::Tparser::objects(std::string& error) {
 
 bool TmifFile::open(const std::string& filename, std::string& error) {
     *this = TmifFile();
+    completeSavedSet(filename);
     std::string text;
     if (!plat::readFileBytes(filename, text)) {
         error = "The file " + filename + " cannot be read.";
@@ -571,44 +571,10 @@ bool TmifFile::write(const TtabFeature& feature, std::string& error) {
 }
 
 bool TmifFile::finish(std::string& error) {
-    const std::string names[2] = {target, shpRelatedName(target, "mid")};
-    const std::string* contents[2] = {&mifText, &midText};
-    TsaveTemporary temps[2] = {TsaveTemporary(names[0]), TsaveTemporary(names[1])};
-    for (int k = 0; k < 2; ++k)
-        if (!temps[k].claimed() || !plat::writeFileBytes(temps[k].path(), *contents[k])) {
-            error = "The file " + names[k] + " cannot be written.";
-            return false;
-        }
-    // The files replaced are kept aside until both new ones are in place, and put back when
-    // the second cannot be.
-    namespace fs = std::filesystem;
-    std::string kept[2];
-    std::error_code code;
-    const auto restore = [&](int upTo) {
-        for (int j = 0; j < upTo; ++j)
-            if (kept[j].empty()) fs::remove(names[j], code);
-            else fs::rename(kept[j], names[j], code);
-    };
-    for (int k = 0; k < 2; ++k)
-        if (fs::is_regular_file(names[k], code)) {
-            kept[k] = names[k] + ".previous";
-            fs::remove(kept[k], code);
-            fs::create_hard_link(names[k], kept[k], code);
-            if (code && !fs::copy_file(names[k], kept[k], code)) {
-                error = "The file " + names[k] + " cannot be replaced.";
-                if (k == 1 && !kept[0].empty()) fs::remove(kept[0], code);
-                return false;
-            }
-        }
-    for (int k = 0; k < 2; ++k)
-        if (!temps[k].commit()) {
-            error = "The file " + names[k] + " cannot be written.";
-            restore(k);
-            for (int j = k; j < 2; ++j)
-                if (!kept[j].empty()) fs::remove(kept[j], code);
-            return false;
-        }
-    for (const std::string& file : kept)
-        if (!file.empty()) fs::remove(file, code);
+    TsaveSet set({target, shpRelatedName(target, "mid")});
+    if (!set.claimed() || !set.write(0, mifText) || !set.write(1, midText) || !set.commit()) {
+        error = "The file " + set.failed() + " cannot be written.";
+        return false;
+    }
     return true;
 }

@@ -18,8 +18,8 @@
 // lacks become "?", counted in missing), field names with every character but letters,
 // digits and "_" turned into "_", character values quoted with inner quotes doubled and
 // line breaks as blanks, numbers with a point; a text's string with its double quotes as
-// single ones. The two files go through temporaries that
-// are renamed together at finish.
+// single ones. The two files are saved as one set at finish (i_base_saveset.h); open
+// completes a set that a killed save left part-way.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,5 @@
 #include "exchange/p_shp.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,7 +12,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
-#include "foundation/i_base_savefile.h"
+#include "foundation/i_base_saveset.h"
 #include "foundation/i_base_trig.h"
 #include "geometry/i_Geom.h"
 #include "vector/i_Dra_layer.h"
@@ -100,6 +98,28 @@ double prjFactor(const std::string& shpName) {
     return os->FileExists(prj) ? shpUnitFactor(wholeFile(prj)) : 1.0;
 }
 
+// The rule for every vertex read and written: within 1e12 on both axes (a NaN is not).
+bool farPoint(const xyrec& p) { return !(std::fabs(p.x) <= kFarAway && std::fabs(p.y) <= kFarAway); }
+
+bool anyFarPoint(const TpolyXyValues& xy) {
+    return std::any_of(xy.begin(), xy.end(),
+                       [](const Txyvalues& chain) { return std::any_of(chain.begin(), chain.end(), farPoint); });
+}
+
+// The page of the table's texts: the one its .cpg names, else the one of the language driver
+// byte of its header, else (empty) the dBase page.
+std::string tableCodePage(const std::string& shpName, const std::string& dbfName) {
+    const std::string cpg = shpFindRelated(shpName, "cpg");
+    if (os->FileExists(cpg)) {
+        const std::string page = cpgCodePage(wholeFile(cpg));
+        if (!page.empty()) return page;
+    }
+    std::ifstream in(dbfName, std::ios::binary);
+    char head[30] = {};
+    if (!in.read(head, sizeof head)) return {};
+    return dbaseLanguageDriverPage(static_cast<unsigned char>(head[29]));
+}
+
 // A polygon to store: its outer ring has a vertex.
 bool hasVertex(const TpolyXyValues& xy) { return !xy.empty() && !xy[0].empty(); }
 
@@ -148,6 +168,7 @@ bool TReadShp::setFilename(const std::string& filename) {
         setErr("no layer to read into");
         return false;
     }
+    completeSavedSet(filename);
     const std::string dbfName = shpFindRelated(filename, "dbf"), shxName = shpFindRelated(filename, "shx");
     for (const std::string& needed : {dbfName, shxName})
         if (!os->FileExists(needed)) {
@@ -189,6 +210,7 @@ bool TReadShp::setFilename(const std::string& filename) {
     equality = std::max(maxy - miny, maxx - minx) / 1000000.0;
     dbf = std::make_unique<Tdbf>();
     dbf->readonly = true;
+    dbf->codePage = tableCodePage(filename, dbfName);
     if (!dbf->setFilename(dbfName)) {
         setErr("the table cannot be read: " + dbf->err());
         dbf.reset();
@@ -319,9 +341,10 @@ void TReadShp::setValues(int object) {
 
 bool TReadShp::storeRecord(int shapeType) {
     if (obType == 0 || xy.empty()) return true;
+    const bool far = anyFarPoint(xy);
     if (shapeType % 10 == 8) {
         for (const Txyvalues& chain : xy) setValues(g->addPoint(chain[0].x, chain[0].y));
-        return true;
+        return !far;
     }
     if (obType == 6) {
         pxy.clear();
@@ -336,15 +359,14 @@ bool TReadShp::storeRecord(int shapeType) {
             for (TpolyXyValues& polygon : pxy) sharedToolbox().CheckPolygon(polygon);
         }
         std::erase_if(pxy, [](const TpolyXyValues& polygon) { return !hasVertex(polygon); });
-        if (pxy.empty()) return true;
+        if (pxy.empty()) return !far;
         xy = std::move(pxy[0]);
         pcnt = 1;
     }
-    const xyrec first = xy[0].empty() ? xyrec{} : xy[0][0];
     const int object = g->add(index, obType, std::move(xy));
     if (object >= 0) g->getItem(object)->updateBounds();
     setValues(object);
-    return obType != 1 || (std::fabs(first.x) <= kFarAway && std::fabs(first.y) <= kFarAway);
+    return !far;
 }
 
 bool TReadShp::getnext() {
@@ -395,6 +417,7 @@ bool TReadShp::Read(TgobArray& target, const std::string& filename) {
 }
 
 bool TReadShp::getbounds(const std::string& filename, double& x1, double& y1, double& x2, double& y2) {
+    completeSavedSet(filename);
     std::ifstream in(filename, std::ios::binary);
     std::string header(kHeaderSize, '\0');
     if (!in.read(header.data(), static_cast<std::streamsize>(kHeaderSize))) return false;
@@ -411,7 +434,7 @@ bool TReadShp::getbounds(const std::string& filename, double& x1, double& y1, do
 namespace {
 
 struct Tbox {
-    double x1, y1, x2, y2;
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;  // empty until widened
 };
 
 int shapeCode(int obType) { return obType == 1 ? 1 : obType == 2 ? 3 : 5; }
@@ -439,53 +462,79 @@ void completeHeader(std::string& bytes, int shape, const Tbox& box) {
     bytes.replace(28, tail.size(), tail);
 }
 
-// The rings a record holds: a line's first part, a polygon's rings that have vertices.
-std::vector<const Txyvalues*> recordRings(const Tgob& gob, int shape) {
-    std::vector<const Txyvalues*> rings;
-    for (const Txyvalues& ring : gob.xy) {
-        if (!ring.empty()) rings.push_back(&ring);
-        if (shape == 3) break;
+void widen(Tbox& box, const xyrec& p) {
+    box.x1 = std::min(box.x1, p.x);
+    box.y1 = std::min(box.y1, p.y);
+    box.x2 = std::max(box.x2, p.x);
+    box.y2 = std::max(box.y2, p.y);
+}
+
+void widen(Tbox& box, const TpolyXyValues& xy) {
+    for (const Txyvalues& chain : xy)
+        for (const xyrec& p : chain) widen(box, p);
+}
+
+// Each ring closed and turned by its nesting: clockwise when it lies inside an even number
+// of the others (an outer ring), anticlockwise when inside an odd number (a hole).
+void orientByNesting(TpolyXyValues& rings) {
+    TlineMan& man = sharedToolbox();
+    std::vector<double> areas;
+    std::vector<Tbox> boxes;
+    for (Txyvalues& ring : rings) {
+        if (ring.front() != ring.back()) ring.push_back(ring.front());
+        areas.push_back(man.area(ring));
+        Tbox box;
+        for (const xyrec& p : ring) widen(box, p);
+        boxes.push_back(box);
     }
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        double x = 0, y = 0;
+        int depth = 0;
+        if (rings.size() > 1 && man.seedPoint(x, y, rings[i]))
+            for (std::size_t j = 0; j < rings.size(); ++j)
+                if (j != i && std::fabs(areas[j]) > std::fabs(areas[i]) && x >= boxes[j].x1 && x <= boxes[j].x2 &&
+                    y >= boxes[j].y1 && y <= boxes[j].y2 && man.inLoop(x, y, rings[j]))
+                    ++depth;
+        if (areas[i] != 0 && (areas[i] > 0) != (depth % 2 == 0)) std::reverse(rings[i].begin(), rings[i].end());
+    }
+}
+
+// The parts a record holds: every chain of a line, every ring of a polygon (oriented), each
+// with a vertex.
+TpolyXyValues recordRings(const Tgob& gob, int shape) {
+    TpolyXyValues rings;
+    for (const Txyvalues& ring : gob.xy)
+        if (!ring.empty()) rings.push_back(ring);
+    if (shape == 5) orientByNesting(rings);
     return rings;
 }
 
-void putBox(std::string& b, const std::vector<const Txyvalues*>& rings) {
-    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
-    for (const Txyvalues* chain : rings)
-        for (const xyrec& p : *chain) {
-            x1 = std::min(x1, p.x);
-            y1 = std::min(y1, p.y);
-            x2 = std::max(x2, p.x);
-            y2 = std::max(y2, p.y);
-        }
-    putDouble(b, x1);
-    putDouble(b, y1);
-    putDouble(b, x2);
-    putDouble(b, y2);
-}
-
-// The record content of an object.
-void putContent(std::string& b, const Tgob& gob) {
+// The record content of an object with its parts; the parts widen the box.
+void putContent(std::string& b, const Tgob& gob, Tbox& box) {
     const int shape = shapeCode(gob.obType());
     putLittle(b, shape);
     if (shape == 1) {
         putDouble(b, gob.xy[0][0].x);
         putDouble(b, gob.xy[0][0].y);
+        widen(box, gob.xy[0][0]);
         return;
     }
-    const std::vector<const Txyvalues*> rings = recordRings(gob, shape);
-    putBox(b, rings);
+    const TpolyXyValues rings = recordRings(gob, shape);
+    Tbox own;
+    widen(own, rings);
+    widen(box, rings);
+    for (double d : {own.x1, own.y1, own.x2, own.y2}) putDouble(b, d);
     std::int32_t points = 0;
-    for (const Txyvalues* ring : rings) points += static_cast<std::int32_t>(ring->size());
+    for (const Txyvalues& ring : rings) points += static_cast<std::int32_t>(ring.size());
     putLittle(b, static_cast<std::int32_t>(rings.size()));
     putLittle(b, points);
     std::int32_t start = 0;
-    for (const Txyvalues* ring : rings) {
+    for (const Txyvalues& ring : rings) {
         putLittle(b, start);
-        start += static_cast<std::int32_t>(ring->size());
+        start += static_cast<std::int32_t>(ring.size());
     }
-    for (const Txyvalues* ring : rings)
-        for (const xyrec& p : *ring) {
+    for (const Txyvalues& ring : rings)
+        for (const xyrec& p : ring) {
             putDouble(b, p.x);
             putDouble(b, p.y);
         }
@@ -562,16 +611,6 @@ private:
     std::vector<Tfield> fields;
 };
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 constexpr int kMaxCaptionWidth = 254;
 
 }  // namespace
@@ -590,29 +629,26 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
     mem = header();
     memindex = mem;
     std::vector<const Tgob*> written;
-    Tbox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    Tbox box;
     std::size_t longest = 0;
+    int far = 0;  // objects left out for a point the reader refuses
     for (int i = 0; i < count; ++i) {
         const Tgob& gob = *g.getItem(i);
         if (!writable(gob, shapeType)) continue;
+        if (anyFarPoint(gob.xy)) {
+            ++far;
+            continue;
+        }
         const int pc = static_cast<int>(std::lround(i * 100.0 / count));
         if (pc != percent()) setpercent(pc);
         const std::size_t before = mem.size();
         putBig(mem, static_cast<std::uint32_t>(i + 1));
         putBig(mem, 0);
-        putContent(mem, gob);
+        putContent(mem, gob, box);
         const auto contentWords = static_cast<std::uint32_t>((mem.size() - before - 8) / 2);
         setBig(mem, before + 4, contentWords);
         putBig(memindex, static_cast<std::uint32_t>(before / 2));
         putBig(memindex, contentWords);
-        const std::size_t parts = shapeType == 2 ? 1 : gob.xy.size();
-        for (std::size_t p = 0; p < parts; ++p)
-            for (const xyrec& v : gob.xy[p]) {
-                box.x1 = std::min(box.x1, v.x);
-                box.y1 = std::min(box.y1, v.y);
-                box.x2 = std::max(box.x2, v.x);
-                box.y2 = std::max(box.y2, v.y);
-            }
         longest = std::max(longest, characters(gob.caption()));
         written.push_back(&gob);
     }
@@ -646,6 +682,8 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
         }
     }
     std::string table = make.headerBytes();
+    const std::string page = dbaseCodePage();
+    if (table.size() > 29) table[29] = static_cast<char>(dbaseLanguageDriver(page));
     TdbfRows rowBytes(fields);
     for (std::size_t r = 0; r < written.size(); ++r) rowBytes.add(*written[r], static_cast<int>(r));
     const auto rowCount = static_cast<std::uint32_t>(written.size());
@@ -653,24 +691,25 @@ bool TwriteSHP::Write(TgobArray& g, int obtype, const std::string& filename) {
     table += rowBytes.bytes;
     setpercent(0);
 
-    // The three files through temporaries renamed together: all on the disk before the first
-    // rename, so that the renames follow one another at once.
-    const std::string names[3] = {filename, shpRelatedName(filename, "shx"), shpRelatedName(filename, "dbf")};
-    const std::string* contents[3] = {&mem, &memindex, &table};
-    std::unique_ptr<TsaveTemporary> temps[3];
+    // The four files saved as one set.
+    const std::vector<std::string> names = {filename, shpRelatedName(filename, "shx"), shpRelatedName(filename, "dbf"),
+                                            shpRelatedName(filename, "cpg")};
+    const std::string cpg = cpgText(page);
+    const std::string* contents[4] = {&mem, &memindex, &table, &cpg};
     std::string problem = table.empty() ? "the dBase table cannot be made for " + names[2] : "";
-    for (int k = 0; k < 3 && problem.empty(); ++k) {
-        temps[k] = std::make_unique<TsaveTemporary>(names[k]);
-        if (!temps[k]->claimed() || !writeAll(temps[k]->handle(), *contents[k]) || !temps[k]->flush())
-            problem = "the file cannot be written: " + names[k];
+    if (problem.empty()) {
+        TsaveSet set(names);
+        bool written = set.claimed();
+        for (std::size_t k = 0; k < names.size() && written; ++k) written = set.write(k, *contents[k]);
+        if (!written || !set.commit()) problem = "the file cannot be written: " + set.failed();
     }
-    for (int k = 0; k < 3 && problem.empty(); ++k)
-        if (!temps[k]->commit()) problem = "the file cannot be written: " + names[k];
     if (!problem.empty()) {
         setErr(problem);
         reportError(kShapeError + problem);
         return false;
     }
+    if (far > 0)
+        reportWarning(std::to_string(far) + " objects with a point beyond 1e12 were left out");
     if (rowBytes.cut > 0)
         reportWarning(std::to_string(rowBytes.cut) + " texts were cut to the width of their dBase field");
     if (rowBytes.tooWide > 0)

@@ -15,11 +15,19 @@
 //
 // Rules: the reader never reads past a record: an index entry past the .shp, part starts
 // not rising or past the point count, and counts beyond the content length stop it with
-// "shape file error: " reported and in the error text; so does a point beyond 1e12, once
-// the closing steps (bounds, table released) are done. A missing .dbf or .shx is reported
-// as "File missing". The writer builds the three files in memory, writes them as temporary
-// files beside the targets and, once all three are on the disk, renames them one right after
-// the other; a failure removes the temporaries and is reported.
+// "shape file error: " reported and in the error text; so does a record with any vertex
+// beyond 1e12 (or not a number), once it is stored and the closing steps (bounds, table
+// released) are done. A missing .dbf or .shx is reported as "File missing". The table's
+// texts are read in the page its .cpg names, else in that of its header's language driver
+// byte, else in the dBase page (i_dbase_codepage.h).
+//
+// The writer writes every chain of a line as a part, and every ring of a polygon closed and
+// turned by its nesting (outer rings clockwise, holes anticlockwise) whatever its stored
+// direction. Objects with a vertex the reader would refuse are left out, their number
+// reported. The table's page is marked in its language driver byte and in a .cpg. The four
+// files are built in memory and saved as one set (i_base_saveset.h), which the reader
+// completes when a killed save left it part-way; a failure leaves the old files and is
+// reported.
 #include <cstdint>
 #include <fstream>
 #include <memory>

@@ -72,12 +72,16 @@ bool completeSavedSet(const std::string& first) {
 }
 
 TsaveSet::TsaveSet(const std::vector<std::string>& files) : files_(files) {
-    if (files_.empty() || !completeSavedSet(files_.front())) return;
-    claimed_ = true;
+    if (files_.empty()) return;
+    if (!completeSavedSet(files_.front())) {
+        failed_ = files_.front();
+        return;
+    }
     for (const std::string& file : files_) {
         temps_.push_back(std::make_unique<TsaveTemporary>(file));
-        claimed_ = claimed_ && temps_.back()->claimed() && stemOf(file) == stemOf(files_.front());
+        if (failed_.empty() && (!temps_.back()->claimed() || stemOf(file) != stemOf(files_.front()))) failed_ = file;
     }
+    claimed_ = failed_.empty();
 }
 
 TsaveSet::~TsaveSet() = default;
@@ -87,25 +91,41 @@ bool TsaveSet::write(std::size_t k, const std::string& bytes) {
     const int fd = temps_[k]->handle();
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            failed_ = files_[k];
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
 bool TsaveSet::commit() {
-    if (!claimed_) return false;
-    for (const auto& temp : temps_)
-        if (!temp->flush()) return false;
+    if (!claimed_ || !failed_.empty()) return false;
+    // What a rename could not replace (a folder, say) is found before the journal.
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+        struct stat info {};
+        const bool replaceable = ::lstat(files_[k].c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
+        if (!replaceable || !temps_[k]->flush()) {
+            failed_ = files_[k];
+            return false;
+        }
+    }
     const std::string stem = stemOf(files_.front());
     std::string suffixes;
     for (const std::string& file : files_) suffixes += file.substr(stem.size()) + "\n";
-    if (!saveFileAtomically(journalOf(files_.front()), suffixes)) return false;
+    if (!saveFileAtomically(journalOf(files_.front()), suffixes)) {
+        failed_ = journalOf(files_.front());
+        return false;
+    }
     flushFolder(files_.front());
     // Saved: from here on a kill leaves the journal, which completes the renames. The
     // temporaries stay locked until all are renamed, so that no reader completes them meanwhile.
     for (std::size_t k = 0; k < files_.size(); ++k)
-        if (std::rename(temps_[k]->path().c_str(), files_[k].c_str()) != 0) return false;
+        if (std::rename(temps_[k]->path().c_str(), files_[k].c_str()) != 0) {
+            failed_ = files_[k];
+            return false;
+        }
     flushFolder(files_.front());
     return std::remove(journalOf(files_.front()).c_str()) == 0;
 }

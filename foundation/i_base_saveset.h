@@ -37,12 +37,15 @@ public:
     // Writes the bytes of file k (in the order given) into its temporary; false on failure.
     bool write(std::size_t k, const std::string& bytes);
     // Commits the set as above; false, with the old files in place, when a step before the
-    // journal fails, and also when a rename after it fails (the journal then stays for
-    // completeSavedSet).
+    // journal fails (a file that a rename cannot replace, such as a folder, is found then),
+    // and also when a rename after it fails (the journal then stays for completeSavedSet).
     bool commit();
+    // The file whose step failed; empty while none has.
+    const std::string& failed() const { return failed_; }
 
 private:
     std::vector<std::string> files_;
     std::vector<std::unique_ptr<TsaveTemporary>> temps_;
+    std::string failed_;
     bool claimed_ = false;
 };

@@ -1,6 +1,7 @@
 // Shapefile trios over any bytes: the input holds the lengths of the index and of the table
 // (4 bytes each, little-endian), then the index, the table and the main file. Every record
-// read is checked against what the reader promises; a refused record ends the reading.
+// read is checked against what the reader promises; a refused record ends the reading. A
+// file read whole is written back, and that file must read.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -53,5 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(knownType(g->obType()), "an unknown object type");
         fuzzCheck(!g->xy.empty() && !g->xy[0].empty(), "an object without a vertex");
     }
+    // What was read whole is written back, and the reader takes what the writer wrote.
+    if (!reader.err().empty()) return 0;
+    const std::string again = (folder / "again.shp").string();
+    TwriteSHP writer;
+    if (!writer.Write(layer, again)) return 0;
+    TgobArray back;
+    TReadShp second(&back);
+    fuzzCheck(second.Read(back, again), "a file written that the reader refuses");
     return 0;
 }

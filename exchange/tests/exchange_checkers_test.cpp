@@ -609,7 +609,7 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
         layer.getItem(at)->styleNumber = 7;
     };
     add(1, {{{1.5, 2.5}}}, "Mill", "wood");
-    add(1, {{{3, 4}}}, "", "stone, old");
+    add(1, {{{3, 4}}}, "Caf\xC3\xA9", "stone, old");
     add(2, {{{0, 0}, {1, 1}, {2, 0}}, {{5, 5}, {6, 6}}}, "Lane", "path");
     add(6, {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}}}, "Field", "grass");
     for (const auto& [type, name] : {std::pair{1, "pts"}, std::pair{2, "lns"}, std::pair{6, "pls"}}) {
@@ -624,7 +624,7 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
     ASSERT_EQ(polys.size(), 1u);
     expectCoordinates(points[0].coordinates, {1.5, 2.5}, "first point");
     expectCoordinates(points[1].coordinates, {3, 4}, "second point");
-    expectCoordinates(lines[0].coordinates, {0, 0, 1, 1, 2, 0}, "the line's first part");
+    expectCoordinates(lines[0].coordinates, {0, 0, 1, 1, 2, 0, 5, 5, 6, 6}, "the line's two parts");
     std::vector<double> rings;
     for (const Txyvalues& ring : layer.getItem(3)->xy)
         for (const xyrec& p : ring) rings.insert(rings.end(), {p.x, p.y});
@@ -637,9 +637,75 @@ TEST_F(ExchangeCheckersTest, OgrinfoReadsOurShapefiles) {
     EXPECT_EQ(std::stod(first["HEIGHT"]), 1.25);
     Tags second = points[1].fields;
     EXPECT_EQ(second["ID"], "1");
+    EXPECT_EQ(second["CAPTION"], "Caf\xC3\xA9") << "the table's page is marked";
     EXPECT_EQ(second["KIND"], "stone, old");
     EXPECT_EQ(lines[0].fields.at("CAPTION"), "Lane");
     EXPECT_EQ(polys[0].fields.at("CAPTION"), "Field");
+}
+
+// Polygons whose rings are stored in any direction: GDAL takes each ring for what it is, and
+// shapely finds every polygon valid with its area.
+TEST_F(ExchangeCheckersTest, ShapelyFindsOurPolygonsValidWhateverTheStoredDirection) {
+    const std::string python = plat::testing::pythonWith("osgeo.ogr, shapely.wkb");
+    if (python.empty()) GTEST_SKIP() << "no Python with GDAL and shapely (python3-gdal, python3-shapely)";
+    const auto ring = [](double x, double y, double size, bool clockwise) {
+        Txyvalues r{{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}};
+        if (!clockwise) std::reverse(r.begin(), r.end());
+        return r;
+    };
+    const struct Case {
+        const char* what;
+        TpolyXyValues rings;
+        const char* reading;  // validity, area, polygons, holes
+    } cases[] = {
+        {"outer anticlockwise, hole clockwise", {ring(0, 0, 10, false), ring(2, 2, 2, true)}, "True 96 1 1"},
+        {"one ring anticlockwise", {ring(0, 0, 10, false)}, "True 100 1 0"},
+        {"island in a hole, all anticlockwise",
+         {ring(0, 0, 100, false), ring(10, 10, 50, false), ring(20, 20, 10, false)}, "True 7600 2 1"},
+        {"two outers, the second holed",
+         {ring(0, 0, 10, true), ring(20, 0, 10, false), ring(22, 2, 2, false)}, "True 196 2 1"},
+    };
+    TgobArray layer;
+    for (const Case& c : cases) layer.add(6, c.rings);
+    TwriteSHP writer;
+    ASSERT_TRUE(writer.Write(layer, path("rings.shp"))) << writer.err();
+    constexpr const char* kScript = R"(
+import sys
+from osgeo import ogr
+import shapely.wkb
+source = ogr.Open(sys.argv[1])
+for feature in source.GetLayer(0):
+    shape = shapely.wkb.loads(bytes(feature.GetGeometryRef().ExportToWkb()))
+    parts = list(shape.geoms) if shape.geom_type == "MultiPolygon" else [shape]
+    print(shape.is_valid, round(shape.area), len(parts), sum(len(p.interiors) for p in parts))
+)";
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(python, {"-c", kScript, path("rings.shp")}, output)) << output;
+    const std::vector<std::string> lines = linesOf(output);
+    ASSERT_EQ(lines.size(), std::size(cases)) << output;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], cases[i].reading) << cases[i].what;
+}
+
+TEST_F(ExchangeCheckersTest, TReadShpReadsTheTextOfShapefilesGdalMadeInTheirPage) {
+    const std::vector<std::string> names = {"B\xC3\xAAta caf\xC3\xA9", "\xC3\x86r\xC3\xB8 Stra\xC3\x9F" "e", "plain"};
+    std::string collection = R"({"type":"FeatureCollection","features":[)";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        collection += std::string(i ? "," : "") + R"({"type":"Feature","properties":{"name":")" + names[i] +
+                      R"("},"geometry":{"type":"Point","coordinates":[)" + std::to_string(i) + ",1]}}";
+    const std::string source = file("names.geojson", collection + "]}");
+    for (const char* encoding : {"UTF-8", "CP1252", "CP850"}) {
+        const std::string folder = path(std::string("page ") + encoding);
+        std::string output;
+        ASSERT_TRUE(plat::testing::runChecker(
+            "ogr2ogr", {"-f", "ESRI Shapefile", "-lco", std::string("ENCODING=") + encoding, folder, source}, output))
+            << output;
+        TgobArray layer;
+        TReadShp reader;
+        ASSERT_TRUE(reader.Read(layer, folder + "/names.shp")) << encoding << ": " << reader.err();
+        ASSERT_EQ(layer.getcount(), static_cast<int>(names.size())) << encoding;
+        for (int i = 0; i < layer.getcount(); ++i)
+            EXPECT_EQ(layer.getItem(i)->getdata("name"), names[static_cast<std::size_t>(i)]) << encoding;
+    }
 }
 
 TEST_F(ExchangeCheckersTest, PythonReadsOurCsvAndDbaseTables) {

@@ -1,9 +1,11 @@
-// Exchange writers killed part-way through a save: GDAL's readers read the old file (or
-// shapefile trio) or the new one, never a part, and the next save leaves no temporary behind.
+// Exchange writers killed part-way through a save: GDAL's readers read the old file (or set
+// of files, a shapefile's or a MIF with its MID once our reader has opened it) or the new
+// one, never a part, and the next save leaves no temporary behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kObjects = 300;
+const std::vector<std::string> kShapefileParts = {".shp", ".shx", ".dbf", ".cpg"};
 
 // Per file: its features as GDAL's vector drivers read them, layer by layer, as a count and
 // a digest of each feature's layer number, geometry and fields (a shapefile's layer is named
@@ -50,6 +53,33 @@ for name in sys.argv[1:]:
 )";
 
 std::vector<std::string> ogrReadings(const std::vector<fs::path>& files) { return pythonReadings(kOgrReadings, files); }
+
+// Our readers open each shapefile and MIF/MID set first, completing what a killed save left;
+// GDAL then reads what they leave.
+std::vector<std::string> readingsAfterOurReaders(const std::vector<fs::path>& files) {
+    int pending = 0;  // states a kill left after the journal
+    for (const fs::path& file : files) {
+        pending += fs::exists(file.string() + ".committing") ? 1 : 0;
+        if (file.extension() == ".shp") {
+            TgobArray layer;
+            TReadShp reader;
+            EXPECT_TRUE(reader.Read(layer, file.string())) << file << ": " << reader.err();
+        } else if (file.extension() == ".mif") {
+            TreadMapInfo reader;
+            EXPECT_TRUE(reader.open(file.string())) << file << ": " << reader.rt.err();
+        }
+    }
+    std::cout << "sets our readers completed: " << pending << std::endl;
+    return ogrReadings(files);
+}
+
+// The files a set's save may leave beside its parts: the parts' temporaries and the journal.
+std::vector<std::string> setCompanions(const std::vector<std::string>& parts) {
+    std::vector<std::string> companions(parts.begin() + 1, parts.end());
+    for (const std::string& part : parts) companions.push_back(part + ".saving");
+    companions.push_back(parts.front() + ".committing");
+    return companions;
+}
 
 // Longitude and latitude of object i, moved by the word's length so that old and new differ
 // in place as well as in name.
@@ -110,9 +140,25 @@ protected:
                 << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
         }
     }
+    // For sets that our readers complete: every state, once read by them, reads as the old
+    // set or the new one and holds no file of the other.
+    static void expectSetsWhole(const std::vector<TkillFigures>& figures, const std::vector<TkillSweep>& sweeps,
+                                const std::vector<std::vector<std::string>>& parts) {
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+            EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+            EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+            const int mixed = mixedStates(sweeps[i], parts[i]);
+            EXPECT_EQ(mixed, 0) << sweeps[i].writer;
+            std::cout << sweeps[i].writer << ": sets mixed after reading " << mixed << std::endl;
+        }
+    }
     static int mixedStates(const TkillSweep& sweep) {
         std::vector<std::string> extensions = {sweep.target.extension().string()};
         extensions.insert(extensions.end(), sweep.companions.begin(), sweep.companions.end());
+        return mixedStates(sweep, extensions);
+    }
+    static int mixedStates(const TkillSweep& sweep, const std::vector<std::string>& extensions) {
         const fs::path states = sweep.target.parent_path().string() + ".states";
         int mixed = 0;
         for (const auto& entry : fs::directory_iterator(states)) {
@@ -157,8 +203,8 @@ class TabKillsTest : public CadKillsTest {};
 
 }  // namespace
 
-// Each of a shapefile's three files is left whole, old or new.
-TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveEachFileOldOrNew) {
+// A shapefile's files are left as the old set or the new one, once our reader has opened them.
+TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveTheOldSetOrTheNew) {
     const struct {
         const char* folder;
         int type;
@@ -172,10 +218,11 @@ TEST_F(ShapefileKillsTest, KilledShapefileSavesLeaveEachFileOldOrNew) {
                                        TwriteSHP writer;
                                        return writer.Write(g, file);
                                    });
-        sweep.companions = {".shx", ".dbf"};
+        sweep.companions = setCompanions(kShapefileParts);
         sweeps.push_back(sweep);
     }
-    expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+    expectSetsWhole(runKillSweeps(sweeps, readingsAfterOurReaders), sweeps,
+                    std::vector<std::vector<std::string>>(sweeps.size(), kShapefileParts));
 }
 
 TEST_F(XmlKillsTest, KilledXmlSavesLeaveTheOldFileOrTheNew) {
@@ -223,6 +270,7 @@ TEST_F(CsvKillsTest, KilledCsvSavesLeaveTheOldTableOrTheNew) {
 
 // DXF drawings and MapInfo's interchange pair.
 TEST_F(CadKillsTest, KilledDxfAndMifSavesLeaveTheOldFilesOrTheNew) {
+    const std::vector<std::string> mifParts = {".mif", ".mid"};
     std::vector<TkillSweep> sweeps = {
         sweepOf("DXF (TwriteDXF)", "drawing.dxf",
                 [](const std::string& file, const std::string& word) {
@@ -231,8 +279,8 @@ TEST_F(CadKillsTest, KilledDxfAndMifSavesLeaveTheOldFilesOrTheNew) {
                 }),
         mapInfoSweep("MIF/MID (TwriteMapInfo)", "layer.mif"),
     };
-    sweeps.back().companions = {".mid"};
-    expectEachFileWhole(runKillSweeps(sweeps, ogrReadings), sweeps);
+    sweeps.back().companions = setCompanions(mifParts);
+    expectSetsWhole(runKillSweeps(sweeps, readingsAfterOurReaders), sweeps, {{".dxf"}, mifParts});
 }
 
 // The .tab set, written through GDAL: a suite of its own, so that it runs beside the others.

@@ -1,10 +1,12 @@
 // Shapefiles: the bytes the writer lays down, what the reader makes of records of each kind
-// (built here byte by byte), the .prj units, the case of related files and the refusals of
-// records whose counts or offsets do not fit.
+// (built here byte by byte), the .prj units, the page of the table's texts, the case of
+// related files and the refusals of records whose counts or offsets do not fit or whose
+// vertices lie too far; and what the writer makes of lines, rings and far objects.
 #include "exchange/p_shp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "exchange_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "vector/i_Dra_layer.h"
+#include "geometry/i_Geom.h"
 #include "vector/i_dbase.h"
 
 namespace {
@@ -231,10 +234,14 @@ TEST_F(ShapefileTest, OnlyRingsDegenerateAtTheToleranceAreDropped) {
     }
 }
 
-TEST_F(ShapefileTest, RecordsThatDoNotFitAreRefused) {
+// A record that does not fit, or with any vertex beyond 1e12 (or not a number), ends the
+// reading; a far record is stored first.
+TEST_F(ShapefileTest, RecordsThatDoNotFitOrLieTooFarAreRefused) {
     const Txyvalues ring = square(0, 0, 1)[0];
     struct Case {
         std::string what, content;
+        int kept = 1;  // objects once the closing steps dropped the empty slots
+        const char* report = "shape file error: ";
     } cases[] = {
         {"part starts falling", partsContent(5, {ring, ring}, {5, 0})},
         {"part start past the points", partsContent(3, {ring}, {0, 5})},
@@ -242,6 +249,10 @@ TEST_F(ShapefileTest, RecordsThatDoNotFitAreRefused) {
         {"more parts than the record holds", partsContent(3, {ring}, {0}) .substr(0, 44) + le(100000000) + le(1)},
         {"multipoint count beyond the record", le(8) + box() + le(1000) + dbl(1) + dbl(1)},
         {"point cut short", le(1) + dbl(1)},
+        {"multipoint's second point far", multipointContent({{1, 1}, {5e12, 1}}), 3, "point beyond 1e12"},
+        {"line's last vertex far", partsContent(3, {{{1, 1}, {2, -5e12}}}), 2, "point beyond 1e12"},
+        {"polygon's hole far", partsContent(5, {square(0, 0, 10)[0], square(2, 2, 1e13)[0]}), 2, "point beyond 1e12"},
+        {"line's second part not a number", partsContent(3, {ring, {{1, 1}, {std::nan(""), 2}}}), 2, "point beyond 1e12"},
     };
     for (const Case& c : cases) {
         const std::string base = path("bad");
@@ -251,9 +262,10 @@ TEST_F(ShapefileTest, RecordsThatDoNotFitAreRefused) {
         steps = 0;
         EXPECT_FALSE(readInto(base + ".shp", layer)) << c.what;
         EXPECT_EQ(steps, 1) << c.what;
-        EXPECT_EQ(layer.getcount(), 1) << c.what << ": the closing steps drop the empty slots";
+        EXPECT_EQ(layer.getcount(), c.kept) << c.what << ": the closing steps drop the empty slots";
         ASSERT_EQ(recorder.reports.size(), 1u) << c.what;
         EXPECT_EQ(recorder.reports[0].text.rfind("shape file error: ", 0), 0u) << c.what;
+        EXPECT_NE(recorder.reports[0].text.find(c.report), std::string::npos) << c.what;
     }
 }
 
@@ -283,6 +295,43 @@ TEST_F(ShapefileTest, FarPointEndsReadingWithTheClosingStepsDone) {
     EXPECT_EQ(recorder.reports[0].text.rfind("shape file error: ", 0), 0u);
 }
 
+// Texts of the table in the page its .cpg names, else that of its language driver byte, else
+// the dBase page (CP850 here).
+TEST_F(ShapefileTest, TableTextsAreReadInThePageTheShapefileNames) {
+    const std::string cafe = "Caf\xC3\xA9";
+    const struct Case {
+        const char* cpg;  // none when null
+        int driver;
+        std::string cell;
+    } cases[] = {
+        {"UTF-8", 0, cafe},
+        {"utf8\r\n", 0x02, cafe},
+        {"1252", 0, "Caf\xE9"},
+        {"ANSI 1252", 0, "Caf\xE9"},
+        {"CP1252", 0x02, "Caf\xE9"},
+        {"850", 0x03, "Caf\x82"},
+        {nullptr, 0x03, "Caf\xE9"},
+        {nullptr, 0x57, "Caf\xE9"},
+        {nullptr, 0x02, "Caf\x82"},
+        {nullptr, 0, "Caf\x82"},
+        {"", 0, "Caf\x82"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string base = path("page" + std::to_string(n++)), label = c.cpg ? c.cpg : "no .cpg";
+        writeTrio(base, {pointContent(1, 1)}, {"x"});
+        std::string dbf = readFileBytes(base + ".dbf");
+        dbf[29] = static_cast<char>(c.driver);
+        const std::size_t cellAt = dbf.size() - 10;  // the one cell of the one row
+        dbf.replace(cellAt, c.cell.size(), c.cell);
+        writeFileBytes(base + ".dbf", dbf);
+        if (c.cpg) writeFileBytes(base + ".cpg", c.cpg);
+        TgobArray layer;
+        ASSERT_TRUE(readInto(base + ".shp", layer)) << label << ": " << error;
+        EXPECT_EQ(layer.getItem(0)->getcol(0), cafe) << label << " driver " << c.driver;
+    }
+}
+
 // --- writing ---
 
 struct Written {
@@ -306,7 +355,7 @@ TEST_F(ShapefileWriteTest, HeaderRecordsAndIndexHaveTheirLengths) {
     struct Case {
         int type, shape;
         std::uint32_t content;
-    } cases[] = {{1, 1, 10}, {2, 3, 24 + 8 * 3}, {6, 5, 22 + 2 * 2 + 8 * 9}};
+    } cases[] = {{1, 1, 10}, {2, 3, 22 + 2 * 2 + 8 * 5}, {6, 5, 22 + 2 * 2 + 8 * 9}};
     for (const Case& c : cases) {
         const Written w = write(layer, "t" + std::to_string(c.type), c.type);
         for (const std::string* file : {&w.shp, &w.shx}) {
@@ -386,6 +435,112 @@ TEST_F(ShapefileWriteTest, FailedWriteLeavesNoFilesAndReports) {
     EXPECT_FALSE(writer.Write(layer, path("missing/folder/x.shp")));
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
+
+TEST_F(ShapefileWriteTest, EveryChainOfALineIsAPart) {
+    TgobArray layer;
+    layer.add(2, TpolyXyValues{{{0, 0}, {1, 1}, {2, 0}}, {{5, 5}, {6, 7}}});
+    const Written w = write(layer, "two parts");
+    EXPECT_EQ(littleAt(w.shp, 100 + 8 + 36), 2) << "parts";
+    EXPECT_EQ(littleAt(w.shp, 100 + 8 + 40), 5) << "points";
+    double maxx = 0;
+    std::memcpy(&maxx, w.shp.data() + 52, 8);
+    EXPECT_EQ(maxx, 6) << "the header's box holds the second part";
+    TgobArray back;
+    ASSERT_TRUE(readInto(path("two parts.shp"), back)) << error;
+    ASSERT_EQ(back.getcount(), 1);
+    EXPECT_EQ(back.getItem(0)->xy, layer.getItem(0)->xy);
+    EXPECT_EQ(back.getItem(0)->y2, 7);
+}
+
+// A file the reader would refuse is never written: objects with a vertex beyond 1e12 (or not
+// a number) are left out and counted in one warning.
+TEST_F(ShapefileWriteTest, ObjectsTheReaderWouldRefuseAreLeftOutAndReported) {
+    const struct Case {
+        int type;
+        TpolyXyValues far;
+    } cases[] = {
+        {1, {{{5e12, 1}}}},
+        {1, {{{1, std::nan("")}}}},
+        {2, {{{0, 0}, {1, 1}}, {{2, 2}, {3, -2e12}}}},
+        {6, {square(0, 0, 10)[0], {{1, 1}, {1, 2}, {2e12, 2}, {1, 1}}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TgobArray layer;
+        const TpolyXyValues kept = c.type == 1 ? TpolyXyValues{{{3, 4}}} : square(5, 5, 2);
+        layer.getItem(layer.add(c.type, kept))->setCaption("kept");
+        layer.add(c.type, c.far);
+        layer.getItem(layer.add(c.type, kept))->setCaption("kept too");
+        TreportRecorder recorder;
+        const std::string name = "refused" + std::to_string(n++);
+        write(layer, name);
+        ASSERT_EQ(recorder.reports.size(), 1u) << name;
+        EXPECT_EQ(recorder.reports[0].kind, TreportKind::warning);
+        EXPECT_EQ(recorder.reports[0].text, "1 objects with a point beyond 1e12 were left out");
+        TgobArray back;
+        ASSERT_TRUE(readInto(path(name + ".shp"), back)) << name << ": " << error;
+        ASSERT_EQ(back.getcount(), 2) << name;
+        EXPECT_EQ(back.getItem(1)->getdata("CAPTION"), "kept too") << name;
+    }
+}
+
+// Rings are written clockwise when outer, anticlockwise when holes, whatever their stored
+// direction: an island inside a hole is outer again.
+TEST_F(ShapefileWriteTest, RingsAreTurnedByTheirNesting) {
+    const auto turned = [](Txyvalues ring) {
+        std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    const Txyvalues outer = square(0, 0, 100)[0], hole = square(10, 10, 50)[0], island = square(20, 20, 10)[0];
+    TgobArray layer;
+    layer.add(6, TpolyXyValues{turned(outer), turned(hole), turned(island)});
+    layer.add(6, TpolyXyValues{outer, hole, island});
+    layer.add(6, TpolyXyValues{{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});  // anticlockwise, not closed
+    const Written w = write(layer, "turned");
+    TlineMan& man = sharedToolbox();
+    std::size_t at = 100;
+    for (int r = 0; r < 3; ++r) {
+        const std::size_t content = at + 8;
+        const int parts = littleAt(w.shp, content + 36), points = littleAt(w.shp, content + 40);
+        const std::size_t coords = content + 44 + 4 * static_cast<std::size_t>(parts);
+        for (int p = 0; p < parts; ++p) {
+            const int from = littleAt(w.shp, content + 44 + 4 * static_cast<std::size_t>(p));
+            const int to = p + 1 < parts ? littleAt(w.shp, content + 48 + 4 * static_cast<std::size_t>(p)) : points;
+            Txyvalues ring;
+            for (int v = from; v < to; ++v) {
+                xyrec point{};
+                std::memcpy(&point.x, w.shp.data() + coords + 16 * static_cast<std::size_t>(v), 8);
+                std::memcpy(&point.y, w.shp.data() + coords + 16 * static_cast<std::size_t>(v) + 8, 8);
+                ring.push_back(point);
+            }
+            EXPECT_EQ(ring.front(), ring.back()) << "record " << r << " ring " << p << " closed";
+            EXPECT_EQ(man.area(ring) > 0, p != 1) << "record " << r << " ring " << p << " clockwise";
+        }
+        at = content + bigAt(w.shp, at + 4) * 2;
+    }
+}
+
+TEST_F(ShapefileWriteTest, TheTablesPageIsMarked) {
+    const struct Case {
+        bool oem;
+        int driver;
+        const char* cpg;
+        std::string cell;
+    } cases[] = {{true, 0x02, "850", "Caf\x82"}, {false, 0x03, "1252", "Caf\xE9"}};
+    for (const Case& c : cases) {
+        os->useOEM = c.oem;
+        TgobArray layer;
+        layer.getItem(layer.addPoint(1, 1))->setCaption("Caf\xC3\xA9");
+        const std::string name = c.oem ? "oem" : "ansi";
+        write(layer, name);
+        const std::string dbf = readFileBytes(path(name + ".dbf"));
+        ASSERT_GT(dbf.size(), 29u);
+        EXPECT_EQ(static_cast<unsigned char>(dbf[29]), c.driver) << name;
+        EXPECT_NE(dbf.find(c.cell), std::string::npos) << name;
+        EXPECT_EQ(readFileBytes(path(name + ".cpg")), c.cpg) << name;
+    }
+    os->useOEM = true;
 }
 
 TEST_F(ShapefileWriteTest, CapitalExtensionGivesCapitalRelatedFiles) {

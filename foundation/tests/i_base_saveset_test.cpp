@@ -101,11 +101,28 @@ TEST_F(SaveSetTest, ARunningSavesTemporariesAreLeftAlone) {
     EXPECT_FALSE(fs::exists(file(".one") + ".committing"));
 }
 
-TEST_F(SaveSetTest, FilesOfAnotherStemAreRefused) {
-    TsaveSet set({file(".one"), (root / "other.two").string()});
-    EXPECT_FALSE(set.claimed());
-    EXPECT_FALSE(set.commit());
-    EXPECT_FALSE(fs::exists(file(".one")));
+// A set that cannot be saved whole leaves the old files, no temporary and no journal, and
+// names the file that failed.
+TEST_F(SaveSetTest, ASetThatCannotBeSavedLeavesTheOldFiles) {
+    ASSERT_TRUE(save("old"));
+    {
+        const std::string other = (root / "other.two").string();
+        TsaveSet strayed({file(".one"), other});
+        EXPECT_FALSE(strayed.claimed());
+        EXPECT_FALSE(strayed.commit());
+        EXPECT_EQ(strayed.failed(), other);
+    }
+
+    fs::remove(file(".three"));
+    fs::create_directory(file(".three"));
+    EXPECT_FALSE(save("new")) << "a folder cannot be replaced";
+    fs::remove(file(".three"));
+    const std::vector<std::string> expected = {"old.one", "old.two", ""};
+    EXPECT_EQ(contents(), expected);
+    TsaveSet blocked(files());
+    fs::create_directory(file(".three"));
+    EXPECT_FALSE(blocked.commit());
+    EXPECT_EQ(blocked.failed(), file(".three"));
 }
 
 }  // namespace
