@@ -11,6 +11,7 @@
 #include "geos_support.h"
 #include "topology/p_cut2.h"
 #include "topology/p_nodesLinks_lite.h"
+#include "topology_shapes.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -45,16 +46,7 @@ struct Coverage {
             }
     }
 
-    static Txyvalues edge(const xyrec& a, const xyrec& b) {
-        Txyvalues xy;
-        for (int k = 0; k < kEdgeVertices; ++k) {
-            const double t = static_cast<double>(k) / (kEdgeVertices - 1);
-            const double bend = (k % 2 ? 0.5 : -0.5) * (k > 0 && k + 1 < kEdgeVertices);
-            xy.push_back({a.x + (b.x - a.x) * t - (b.y - a.y) / kCell * bend,
-                          a.y + (b.y - a.y) * t + (b.x - a.x) / kCell * bend});
-        }
-        return xy;
-    }
+    static Txyvalues edge(const xyrec& a, const xyrec& b) { return coverageEdge(a, b, kEdgeVertices, kCell); }
     static void append(Txyvalues& ring, const Txyvalues& xy, bool backwards) {
         if (backwards)
             ring.insert(ring.end(), xy.rbegin() + 1, xy.rend());

@@ -15,6 +15,7 @@
 #include "geos_support.h"
 #include "topology/p_nodesLinks.h"
 #include "topology/p_nodesLinks_spag.h"
+#include "topology_shapes.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -50,20 +51,7 @@ const std::vector<Txyvalues>& polygons() {
 
 // Random walks of four points over the field.
 const TpolyXyValues& chains() {
-    static const TpolyXyValues lines = [] {
-        std::mt19937_64 rng(74);
-        std::uniform_real_distribution<double> place(0, kChainField), turn(0, 2 * std::numbers::pi);
-        TpolyXyValues out;
-        for (int c = 0; c < kChains; ++c) {
-            Txyvalues xy{{place(rng), place(rng)}};
-            for (int k = 0; k < 3; ++k) {
-                const double a = turn(rng);
-                xy.push_back({xy.back().x + kChainStep * std::sin(a), xy.back().y + kChainStep * std::cos(a)});
-            }
-            out.push_back(std::move(xy));
-        }
-        return out;
-    }();
+    static const TpolyXyValues lines = randomWalks(kChains, kChainField, kChainStep);
     return lines;
 }
 

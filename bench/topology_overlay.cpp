@@ -4,13 +4,12 @@
 // overlay (TvertexTidy, those outside both left out). Items are polygon vertices.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "geos_support.h"
 #include "topology/p_VecTidy.h"
 #include "topology/p_VecTidy_two.h"
+#include "topology_shapes.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -19,17 +18,6 @@ constexpr int kVertices = 10000;
 constexpr int kCells = 100;         // a layer is kCells x kCells polygons
 constexpr int kEdgeVertices = 4;    // vertices along each side of a layer's polygon
 constexpr double kCell = 100, kGap = 2;
-
-// A clockwise closed ring of n vertices round the centre, its radius waving freq times round.
-Txyvalues wavyRing(double cx, double cy, double radius, int n, int freq) {
-    Txyvalues xy;
-    for (int k = n; k-- > 0;) {
-        const double a = 2 * std::numbers::pi * k / n, r = radius * (1 + 0.05 * std::sin(freq * a));
-        xy.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    xy.push_back(xy.front());
-    return xy;
-}
 
 struct Pair {
     Txyvalues a = wavyRing(0, 0, 1000, kVertices, 40), b = wavyRing(600, 300, 1000, kVertices, 37);
@@ -40,31 +28,9 @@ const Pair& pair() {
     return p;
 }
 
-// The cells of a grid from (x0, y0), each kGap inside its square and clockwise, its sides
-// bent a little between their ends.
-std::vector<Txyvalues> layer(double x0, double y0) {
-    std::vector<Txyvalues> cells;
-    for (int i = 0; i < kCells; ++i)
-        for (int j = 0; j < kCells; ++j) {
-            const double x1 = x0 + i * kCell + kGap, y1 = y0 + j * kCell + kGap;
-            const double x2 = x1 + kCell - 2 * kGap, y2 = y1 + kCell - 2 * kGap;
-            const xyrec corners[] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}};
-            Txyvalues ring;
-            for (int s = 0; s < 4; ++s)
-                for (int k = 0; k < kEdgeVertices; ++k) {
-                    const double t = static_cast<double>(k) / kEdgeVertices, bend = k % 2 ? 0.3 : 0;
-                    const xyrec& p = corners[s];
-                    const xyrec& q = corners[s + 1];
-                    ring.push_back({p.x + (q.x - p.x) * t + bend, p.y + (q.y - p.y) * t + bend});
-                }
-            ring.push_back(ring.front());
-            cells.push_back(std::move(ring));
-        }
-    return cells;
-}
-
 struct Layers {
-    std::vector<Txyvalues> a = layer(0, 0), b = layer(37, 61);
+    std::vector<Txyvalues> a = cellLayer(0, 0, kCells, kEdgeVertices, kCell, kGap),
+                           b = cellLayer(37, 61, kCells, kEdgeVertices, kCell, kGap);
 };
 
 const Layers& layers() {

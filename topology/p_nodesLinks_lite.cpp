@@ -210,12 +210,13 @@ void TlinksLite::MakeFromLines(TpolyXyValues& lines) {
     for (Txyvalues& chain : lines) {
         man.eliminateDuplicates(chain);
         if (chain.empty()) continue;
-        if (!any) {
-            x1 = x2 = chain[0].x;
-            y1 = y2 = chain[0].y;
-            any = true;
-        }
-        man.bounds(x1, y1, x2, y2, chain);
+        double a = 0, b = 0, c = 0, d = 0;  // bounds gives the chain's own box
+        man.bounds(a, b, c, d, chain);
+        x1 = any ? std::min(x1, a) : a;
+        y1 = any ? std::min(y1, b) : b;
+        x2 = any ? std::max(x2, c) : c;
+        y2 = any ? std::max(y2, d) : d;
+        any = true;
     }
     startBuild(x1, y1, x2, y2, 2 * lines.size());
     for (const Txyvalues& chain : lines)

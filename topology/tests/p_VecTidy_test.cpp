@@ -196,8 +196,8 @@ TEST_F(VertexTidyTest, ChainsOfRandomLineWorkMeetOnlyAtTheirEnds) {
         SCOPED_TRACE(k);
         g.clear();
         TpolyXyValues lines = lineSet(draw);
-        double x1 = lines[0][0].x, y1 = lines[0][0].y, x2 = x1, y2 = y1;
-        for (const Txyvalues& xy : lines) sharedToolbox().bounds(x1, y1, x2, y2, xy);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        sharedToolbox().bounds(x1, y1, x2, y2, lines);
         // Long lines across all of it, crossing edges anywhere along them.
         for (int n = draw.integer(1, 4); n-- > 0;)
             lines.push_back({{x1 - 1, draw.real(y1, y2)}, {draw.real(x1, x2), draw.real(y1, y2)}, {x2 + 1, draw.real(y1, y2)}});
