@@ -2,6 +2,7 @@
 
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_saveset.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate_tilename.h"
 #include "raster/i_BitCalibrate_trailer.h"
@@ -38,6 +39,12 @@ public:
 private:
     const std::string& filename_;
 };
+
+// An image and its world file that a killed save left half committed are completed first.
+void completeSavedImage(const std::string& filename, int type) {
+    const std::string ext = writtenWorldFileExtension(type);
+    if (!ext.empty()) completeSavedSet({filename, worldFileName(filename, ext)});
+}
 
 // The first world file of the type's extensions that reads as one.
 bool worldFileOf(const std::string& filename, int type, TworldFile& world) {
@@ -85,6 +92,7 @@ bool TrasterCalibration::calibrated(const std::string& filename, int& width, int
         return calibType != 0;
     }
 
+    completeSavedImage(filename, type);
     // One open of the image serves its size, trailer and GeoTIFF tags.
     TprobeFile image(filename);
     TimageSize size;
@@ -134,7 +142,7 @@ bool TrasterCalibration::MakeWorldFile(const std::string& filename, int /*width*
         return false;
     }
     std::string err;
-    if (saveWorldFile(worldFileName(filename, ext), worldFileText({mp, 0, 0, -mp, x1, y1 + height * mp}), err))
+    if (saveWorldFile(worldFileName(filename, ext), worldFileText(worldFileFromCorner(x1, y1 + height * mp, mp)), err))
         return true;
     setErr(err);
     return false;
@@ -182,6 +190,7 @@ bool TrasterCalibration::CalibrateAllWays(const std::string& filename, int width
 
 bool getCalibration(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
     const int type = getfiletype(filename);
+    completeSavedImage(filename, os->getFileType(filename));
     TimageSize image;
     probeImageSize(filename, type, image);
     const int width = image.width, height = image.height;
