@@ -71,10 +71,16 @@ std::string today() {
     return std::to_string(local.tm_mday) + " " + month + " " + std::to_string(local.tm_year + 1900);
 }
 
-void calibrate(const std::string& file, int width, int height, double cx, double cy, double mp, double rotation) {
+// The image with every calibration it can carry; the image and its world file go as one set.
+bool saveCalibrated(const plat::Bitmap& bm, const std::string& file, double cx, double cy, double mp,
+                    double rotation) {
+    plat::Bitmap flat(bm);
+    flat.setPixelFormat(plat::PixelFormat::pf24bit);
     TbitMan& man = sharedBitman();
-    if (!man.CalibrateAllWays(file, width, height, cx, cy, mp, rotation))
-        log("calibration of " + file + ": " + man.err());
+    if (man.saveCalibratedAllWays(flat, file, cx, cy, mp, rotation)) return true;
+    log("saving " + file + ": " + man.err());
+    reportError("The file could not be written: " + file);
+    return false;
 }
 
 // The printer manager behind the seam.
@@ -255,10 +261,13 @@ void TimagePrint::doSaveView(const std::string& option) {
         if (!writer.BMtoPDF(*target, kMapPdfWidthMm, file)) reportError("The file could not be written: " + file);
         return;
     }
-    if (!saveBitmapFile(*target, file) || !mapOption) return;
+    if (!mapOption) {
+        saveBitmapFile(*target, file);
+        return;
+    }
     const Tview& view = mapView();
-    calibrate(file, width, height, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
-              view.rotation);
+    saveCalibrated(*target, file, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
+                   view.rotation);
 }
 
 bool TimagePrint::saveExtract(const std::string& option) {
@@ -358,9 +367,7 @@ bool TimagePrint::saveImage(const std::string& file, double r) {
         reportError("The file could not be written: " + file);
         return false;
     }
-    if (!saveBitmapFile(*bm, file)) return false;
-    calibrate(file, bm->width(), bm->height(), view->centrex, view->centrey, view->mp(), view->rotation);
-    return true;
+    return saveCalibrated(*bm, file, view->centrex, view->centrey, view->mp(), view->rotation);
 }
 
 bool TimagePrint::quickPrint(const plat::Bitmap& bm, double mp) {
