@@ -44,6 +44,22 @@ protected:
     bool exists(const std::string& name) const { return fs::exists(root / name); }
     // The world file's corner and pixel size; false when it is missing.
     bool worldOf(const std::string& name, TworldFile& world) const { return readWorldFile(path(name), world); }
+    // The trailer and the GeoTIFF tags in the image, when wanted, at the corner (kSaveX1, top).
+    void expectInImage(const std::string& image, bool trailer, bool tags, double top) const {
+        double x1 = 0, y2 = 0, mp = 0;
+        ASSERT_EQ(getQVcalibration(path(image), x1, y2, mp), trailer);
+        if (trailer) {
+            EXPECT_NEAR(x1, kSaveX1, 1e-6);
+            EXPECT_NEAR(y2, top, 1e-6);
+            EXPECT_NEAR(mp, kSaveMp, 1e-6);
+        }
+        ASSERT_EQ(geoTiffOf(path(image), mp, x1, y2), tags);
+        if (tags) {
+            EXPECT_EQ(mp, kSaveMp);
+            EXPECT_EQ(x1, kSaveX1);
+            EXPECT_EQ(y2, top);
+        }
+    }
 
     TrasterSaving saver;
 };
@@ -77,19 +93,7 @@ TEST_P(BitSaveKinds, WritesTheImageAndItsGeoreferenceAtOneCorner) {
         EXPECT_DOUBLE_EQ(world.y2, top);
         EXPECT_DOUBLE_EQ(world.mp, kSaveMp);
     }
-    double x1 = 0, y2 = 0, mp = 0;
-    ASSERT_EQ(getQVcalibration(path(c.image), x1, y2, mp), c.trailer);
-    if (c.trailer) {
-        EXPECT_NEAR(x1, kSaveX1, 1e-6);
-        EXPECT_NEAR(y2, top, 1e-6);
-        EXPECT_NEAR(mp, kSaveMp, 1e-6);
-    }
-    ASSERT_EQ(geoTiffOf(path(c.image), mp, x1, y2), c.geoTiff);
-    if (c.geoTiff) {
-        EXPECT_EQ(mp, kSaveMp);
-        EXPECT_EQ(x1, kSaveX1);
-        EXPECT_EQ(y2, top);
-    }
+    expectInImage(c.image, c.trailer, c.geoTiff, top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BitSaveKinds,
@@ -136,17 +140,7 @@ TEST_F(BitSaveTest, SavedWithEveryCalibration) {
         ASSERT_TRUE(saver.saveCalibratedAllWays(saveGradient(40, 20), path(c.image), cx, cy, kSaveMp, c.rotation))
             << saver.err();
         EXPECT_TRUE(exists(c.worldFile));
-        double x1 = 0, y2 = 0, mp = 0;
-        ASSERT_EQ(getQVcalibration(path(c.image), x1, y2, mp), c.trailer);
-        if (c.trailer) {
-            EXPECT_NEAR(x1, kSaveX1, 1e-6);
-            EXPECT_NEAR(y2, top, 1e-6);
-        }
-        ASSERT_EQ(geoTiffOf(path(c.image), mp, x1, y2), c.tags);
-        if (c.tags) {
-            EXPECT_EQ(x1, kSaveX1);
-            EXPECT_EQ(y2, top);
-        }
+        expectInImage(c.image, c.trailer, c.tags, top);
         plat::DecodedImage back;
         EXPECT_TRUE(back.loadFromFile(path(c.image)));
     }
