@@ -71,17 +71,6 @@ std::string today() {
     return std::to_string(local.tm_mday) + " " + month + " " + std::to_string(local.tm_year + 1900);
 }
 
-// The image with every calibration it can carry; the image and its world file go as one set.
-bool saveCalibrated(const plat::Bitmap& bm, const std::string& file, double cx, double cy, double mp,
-                    double rotation) {
-    plat::Bitmap flat(bm);
-    flat.setPixelFormat(plat::PixelFormat::pf24bit);
-    TbitMan& man = sharedBitman();
-    if (man.saveCalibratedAllWays(flat, file, cx, cy, mp, rotation)) return true;
-    log("saving " + file + ": " + man.err());
-    reportError("The file could not be written: " + file);
-    return false;
-}
 
 // The printer manager behind the seam.
 class TprintManagerTarget : public TprintTarget {
@@ -138,6 +127,17 @@ bool saveBitmapFile(const plat::Bitmap& bm, const std::string& file) {
     plat::Bitmap flat(bm);
     flat.setPixelFormat(plat::PixelFormat::pf24bit);
     if (TBitmapRead().saveAs(flat, file)) return true;
+    reportError("The file could not be written: " + file);
+    return false;
+}
+
+bool saveCalibratedImage(const plat::Bitmap& bm, const std::string& file, double cx, double cy, double mp,
+                         double rotation) {
+    plat::Bitmap flat(bm);
+    flat.setPixelFormat(plat::PixelFormat::pf24bit);
+    TbitMan& man = sharedBitman();
+    if (man.saveCalibratedAllWays(flat, file, cx, cy, mp, rotation)) return true;
+    log("saving " + file + ": " + man.err());
     reportError("The file could not be written: " + file);
     return false;
 }
@@ -266,8 +266,8 @@ void TimagePrint::doSaveView(const std::string& option) {
         return;
     }
     const Tview& view = mapView();
-    saveCalibrated(*target, file, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
-                   view.rotation);
+    saveCalibratedImage(*target, file, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
+                        view.rotation);
 }
 
 bool TimagePrint::saveExtract(const std::string& option) {
@@ -367,7 +367,7 @@ bool TimagePrint::saveImage(const std::string& file, double r) {
         reportError("The file could not be written: " + file);
         return false;
     }
-    return saveCalibrated(*bm, file, view->centrex, view->centrey, view->mp(), view->rotation);
+    return saveCalibratedImage(*bm, file, view->centrex, view->centrey, view->mp(), view->rotation);
 }
 
 bool TimagePrint::quickPrint(const plat::Bitmap& bm, double mp) {
