@@ -71,11 +71,6 @@ std::string today() {
     return std::to_string(local.tm_mday) + " " + month + " " + std::to_string(local.tm_year + 1900);
 }
 
-void calibrate(const std::string& file, int width, int height, double cx, double cy, double mp, double rotation) {
-    TbitMan& man = sharedBitman();
-    if (!man.CalibrateAllWays(file, width, height, cx, cy, mp, rotation))
-        log("calibration of " + file + ": " + man.err());
-}
 
 // The printer manager behind the seam.
 class TprintManagerTarget : public TprintTarget {
@@ -132,6 +127,17 @@ bool saveBitmapFile(const plat::Bitmap& bm, const std::string& file) {
     plat::Bitmap flat(bm);
     flat.setPixelFormat(plat::PixelFormat::pf24bit);
     if (TBitmapRead().saveAs(flat, file)) return true;
+    reportError("The file could not be written: " + file);
+    return false;
+}
+
+bool saveCalibratedImage(const plat::Bitmap& bm, const std::string& file, double cx, double cy, double mp,
+                         double rotation) {
+    plat::Bitmap flat(bm);
+    flat.setPixelFormat(plat::PixelFormat::pf24bit);
+    TbitMan& man = sharedBitman();
+    if (man.saveCalibratedAllWays(flat, file, cx, cy, mp, rotation)) return true;
+    log("saving " + file + ": " + man.err());
     reportError("The file could not be written: " + file);
     return false;
 }
@@ -255,10 +261,13 @@ void TimagePrint::doSaveView(const std::string& option) {
         if (!writer.BMtoPDF(*target, kMapPdfWidthMm, file)) reportError("The file could not be written: " + file);
         return;
     }
-    if (!saveBitmapFile(*target, file) || !mapOption) return;
+    if (!mapOption) {
+        saveBitmapFile(*target, file);
+        return;
+    }
     const Tview& view = mapView();
-    calibrate(file, width, height, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
-              view.rotation);
+    saveCalibratedImage(*target, file, view.centrex, view.centrey, resizedImageMp(view.mp(), width, source->width()),
+                        view.rotation);
 }
 
 bool TimagePrint::saveExtract(const std::string& option) {
@@ -358,9 +367,7 @@ bool TimagePrint::saveImage(const std::string& file, double r) {
         reportError("The file could not be written: " + file);
         return false;
     }
-    if (!saveBitmapFile(*bm, file)) return false;
-    calibrate(file, bm->width(), bm->height(), view->centrex, view->centrey, view->mp(), view->rotation);
-    return true;
+    return saveCalibratedImage(*bm, file, view->centrex, view->centrey, view->mp(), view->rotation);
 }
 
 bool TimagePrint::quickPrint(const plat::Bitmap& bm, double mp) {

@@ -164,3 +164,8 @@ std::string pickImageFile(const TimagePick& what);
 // The bitmap in the format of the file's extension (BMP directly); false, reported, when
 // it cannot be written.
 bool saveBitmapFile(const plat::Bitmap& bm, const std::string& file);
+// The same with every calibration the image can carry (the world file; unrotated, the
+// trailer and a TIFF's GeoTIFF tags) for an image centred on (cx, cy) at mp a pixel, the
+// image and its world file saved as one set.
+bool saveCalibratedImage(const plat::Bitmap& bm, const std::string& file, double cx, double cy, double mp,
+                         double rotation);

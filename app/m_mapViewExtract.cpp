@@ -14,7 +14,6 @@
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_project.h"
-#include "raster/i_BitMan.h"
 #include "raster/i_Render.h"
 #include "vector/i_Dra_extract.h"
 
@@ -22,18 +21,6 @@ namespace {
 
 bool shows(const Tlayer& layer, double scale) {
     return !layer.hidden && layer.dropin <= scale && scale < layer.dropout;
-}
-
-// The world file beside the image and, for an unturned view, the trailer at its end.
-void calibrateExtract(const std::string& file, const plat::Bitmap& bm, const Tview& at, const Tview& shown,
-                      int factor) {
-    const TextractCalibration c =
-        extractCalibration(at.centrex, at.centrey, bm.width(), bm.height(), shown.mp(), factor, shown.rotation);
-    TbitMan& man = sharedBitman();
-    if (!man.MakeWorldFile(file, bm.width(), bm.height(), at.centrex, at.centrey, c.mp, shown.rotation))
-        reportError("The file could not be written: " + file);
-    else if (c.trailer && !man.QVcalibrate(file, bm.width(), bm.height(), c.x1, c.y2, c.mp))
-        reportError("The file could not be written: " + file);
 }
 
 }  // namespace
@@ -116,6 +103,8 @@ void TMapPanel2::doExtractMenu(int code) {
         return;
     }
     const std::string file = pickImageFile({"Save as bitmap image", {3, 4, 5}, "extract"});
-    if (file.empty() || !saveBitmapFile(bm, file)) return;
-    calibrateExtract(file, bm, at, *shown, factor);
+    if (file.empty()) return;
+    const TextractCalibration c =
+        extractCalibration(at.centrex, at.centrey, bm.width(), bm.height(), shown->mp(), factor, shown->rotation);
+    saveCalibratedImage(bm, file, at.centrex, at.centrey, c.mp, shown->rotation);
 }

@@ -20,8 +20,6 @@ namespace {
 const char* const kJournal = ".committing";
 const char* const kTemporary = ".saving";
 
-std::string journalOf(const std::string& first) { return first + kJournal; }
-
 std::string stemOf(const std::string& file) {
     const fs::path path(file);
     return (path.parent_path() / path.stem()).string();
@@ -52,8 +50,10 @@ Ttemporary temporaryState(const std::string& temp) {
 
 }  // namespace
 
+std::string savedSetMark(const std::string& first) { return first + kJournal; }
+
 bool completeSavedSet(const std::string& first) {
-    const std::string journal = journalOf(first);
+    const std::string journal = savedSetMark(first);
     std::ifstream in(journal, std::ios::binary);
     if (!in) return !fs::exists(journal);
     const std::string stem = stemOf(first);
@@ -114,8 +114,8 @@ bool TsaveSet::commit() {
     const std::string stem = stemOf(files_.front());
     std::string suffixes;
     for (const std::string& file : files_) suffixes += file.substr(stem.size()) + "\n";
-    if (!saveFileAtomically(journalOf(files_.front()), suffixes)) {
-        failed_ = journalOf(files_.front());
+    if (!saveFileAtomically(savedSetMark(files_.front()), suffixes)) {
+        failed_ = savedSetMark(files_.front());
         return false;
     }
     flushFolder(files_.front());
@@ -127,5 +127,5 @@ bool TsaveSet::commit() {
             return false;
         }
     flushFolder(files_.front());
-    return std::remove(journalOf(files_.front()).c_str()) == 0;
+    return std::remove(savedSetMark(files_.front()).c_str()) == 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Files that are read together (a shapefile's .shp, .shx, .dbf and .cpg; a .mif with its
-// .mid) saved as one set, so that after a kill at any point a reader finds the old set or
-// the new one whole, each file a plain file of its format.
+// .mid; an image with its world file) saved as one set, so that after a kill at any point a
+// reader finds the old set or the new one whole, each file a plain file of its format.
 //
 // The save: each file's bytes go to its temporary <file>.saving (i_base_savefile.h), all are
 // flushed to the disk; then the journal <first file>.committing is saved whole, naming the
@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
-class TsaveTemporary;
+#include "foundation/i_base_savefile.h"
+
+// The journal of the set whose first file this is.
+std::string savedSetMark(const std::string& first);
 
 // Finishes the save of the set whose first file this is when a killed save left its journal;
 // true when no save is pending. False (nothing changed) while a running save holds the
@@ -36,6 +39,8 @@ public:
     bool claimed() const { return claimed_; }
     // Writes the bytes of file k (in the order given) into its temporary; false on failure.
     bool write(std::size_t k, const std::string& bytes);
+    // The temporary of file k, for writers that fill it through its handle or path.
+    TsaveTemporary& member(std::size_t k) { return *temps_.at(k); }
     // Commits the set as above; false, with the old files in place, when a step before the
     // journal fails (a file that a rename cannot replace, such as a folder, is found then),
     // and also when a rename after it fails (the journal then stays for completeSavedSet).

@@ -3,8 +3,8 @@
 // - i_BitBase: what a raster file is without decoding it: its type by extension, its pixel
 //   size and bit depth from the first bytes of its header, and for a TIFF the tags of its
 //   first image directory with the GeoTIFF pixel scale, tie point and image description.
-// - i_geotiff: TgeoTiff, the GeoTIFF georeference appended to a TIFF as a directory of its
-//   own, and read back.
+// - i_geotiff: TgeoTiff, the GeoTIFF georeference written into a TIFF's first directory,
+//   and read back.
 // - i_BitCalibrate: TrasterCalibration, the calibration entry points of the raster manager
 //   (the order of sources, the writers), over i_BitCalibrate_probe (sizes by type),
 //   i_BitCalibrate_worldfile, i_BitCalibrate_trailer and i_BitCalibrate_tilename.

@@ -2,6 +2,7 @@
 
 #include "foundation/i_base_filerecords.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_saveset.h"
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate_tilename.h"
 #include "raster/i_BitCalibrate_trailer.h"
@@ -85,6 +86,7 @@ bool TrasterCalibration::calibrated(const std::string& filename, int& width, int
         return calibType != 0;
     }
 
+    completeSavedSet(filename);  // an image and world file a killed save left half committed
     // One open of the image serves its size, trailer and GeoTIFF tags.
     TprobeFile image(filename);
     TimageSize size;
@@ -134,7 +136,7 @@ bool TrasterCalibration::MakeWorldFile(const std::string& filename, int /*width*
         return false;
     }
     std::string err;
-    if (saveWorldFile(worldFileName(filename, ext), worldFileText({mp, 0, 0, -mp, x1, y1 + height * mp}), err))
+    if (saveWorldFile(worldFileName(filename, ext), worldFileText(worldFileFromCorner(x1, y1 + height * mp, mp)), err))
         return true;
     setErr(err);
     return false;
@@ -182,6 +184,7 @@ bool TrasterCalibration::CalibrateAllWays(const std::string& filename, int width
 
 bool getCalibration(const std::string& filename, double& x1, double& y1, double& x2, double& y2, double& mp) {
     const int type = getfiletype(filename);
+    completeSavedSet(filename);
     TimageSize image;
     probeImageSize(filename, type, image);
     const int width = image.width, height = image.height;

@@ -8,7 +8,8 @@
 //   (3, TIFF only); other types except the decoded ones: trailer, grid tile name.
 //   ECW and JPEG 2000 (fIsECW), MrSID (fIsSid): their decoder alone (2), which gives the
 //   file's georeference or the box of a grid tile name.
-// An image without a calibration gets its pixel box: x1 = 0, y1 = 0, x2 = width,
+// Both readers first complete an image and its world file that a killed save left half
+// committed (completeSavedSet). An image without a calibration gets its pixel box: x1 = 0, y1 = 0, x2 = width,
 // y2 = height, mp = 1, and false. Every calibration keeps x2 = x1 + width x mp and
 // y1 = y2 - height x mp (the decoders report their own box).
 //

@@ -92,8 +92,9 @@ bool parseWorldFile(const std::string& text, TworldFile& world) {
     if (lines.size() < kWorldFileLines) return false;
     world.mp = numberOf(lines[0]);
     if (!(world.mp > 0)) world.mp = 1;
-    world.x1 = numberOf(lines[4]);
-    world.y2 = numberOf(lines[5]);
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0; };
+    world.x1 = finite(numberOf(lines[4]) - world.mp / 2);
+    world.y2 = finite(numberOf(lines[5]) + world.mp / 2);
     return true;
 }
 
@@ -125,9 +126,13 @@ std::string worldFileText(const std::array<double, 6>& values) {
     return text;
 }
 
+std::array<double, 6> worldFileFromCorner(double x1, double y2, double mp) {
+    return {mp, 0, 0, -mp, x1 + mp / 2, y2 - mp / 2};
+}
+
 std::array<double, 6> worldFileFromCentre(int width, int height, double centrex, double centrey, double mp,
                                           double rotation) {
-    if (rotation == 0) return {mp, 0, 0, -mp, centrex - mp * width / 2, centrey + mp * height / 2};
+    if (rotation == 0) return worldFileFromCorner(centrex - mp * width / 2, centrey + mp * height / 2, mp);
     const double t = -rotation * kDegreesToRadians;
     const double r = mp * std::hypot(width - 1.0, height - 1.0) / 2;
     const double b = std::atan2(height - 1.0, width - 1.0);

@@ -1,10 +1,11 @@
 #pragma once
 // World files: six numbers one a line beside an image, named like it with the extension of
 // its type: the pixel size in x, two rotation terms, the negative pixel size in y, and the x
-// and y of the upper-left corner. Our readers use lines 1, 5 and 6 and take 5 and 6 as the
-// outer corner of the image, with no half-pixel shift; a file of fewer than six lines is no
-// world file, a pixel size that is not a positive number reads as 1, and other lines that
-// are not numbers as 0.
+// and y of the centre of the upper-left pixel, as every tool takes them. Our readers use
+// lines 1, 5 and 6 and give the image's outer upper-left corner, half a pixel up and left of
+// that centre; a file of fewer than six lines is no world file, a pixel size that is not a
+// positive number reads as 1, and other lines that are not numbers (or a corner beyond the
+// doubles) as 0.
 //
 // Written: each number with 8 decimals and a point, padded with blanks on the left to 20
 // characters, lines ending in CR LF; the file goes to a temporary name beside the target
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+// A world file read: its pixel size and the outer upper-left corner of the image.
 struct TworldFile {
     double mp = 1, x1 = 0, y2 = 0;
 };
@@ -39,8 +41,10 @@ bool getWorldFile(const std::string& filename, double& x1, double& y2, double& m
 
 // The six lines of a world file.
 std::string worldFileText(const std::array<double, 6>& values);
-// The values of an image's world file from its centre. Unrotated: mp, 0, 0, -mp and the
-// outer upper-left corner. Turned `rotation` degrees clockwise on the map (the column axis
+// The values of the world file of an unrotated image whose outer upper-left corner is
+// (x1, y2): mp, 0, 0, -mp and the centre of the upper-left pixel.
+std::array<double, 6> worldFileFromCorner(double x1, double y2, double mp);
+// The values of an image's world file from its centre. Unrotated, as from its corner. Turned `rotation` degrees clockwise on the map (the column axis
 // at t = -rotation from east, as a view turned by `rotation` shows it): mp cos t, mp sin t,
 // mp sin t, -mp cos t, and the centre of the upper-left pixel, which lies at half the
 // diagonal between the corner pixels' centres from the image's centre.

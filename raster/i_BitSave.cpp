@@ -7,10 +7,13 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "foundation/i_base_savefile.h"
+#include "foundation/i_base_saveset.h"
 #include "platform/canvas.h"
 #include "platform/image_limits.h"
 #include "platform/tiff_writer.h"
 #include "raster/i_BitBase.h"
+#include "raster/i_BitCalibrate_trailer.h"
+#include "raster/i_BitCalibrate_worldfile.h"
 #include "raster/i_ecw.h"
 #include "raster/i_geotiff.h"
 #include "raster/i_sid.h"
@@ -70,39 +73,78 @@ bool TrasterSaving::refuse(const std::string& why) {
 
 // ---------------------------------------------------------------- saving
 
-bool TrasterSaving::saveImage(const plat::Bitmap& bm, const std::string& filename, int type, double leftx,
-                              double bottomy, double mp) {
-    if (isEcwType(type)) {
-        Tecw ecw;
-        const bool written = mp > 0 ? ecw.NewCalibratedFile(filename, bm, leftx, bottomy, mp)
-                                    : ecw.NewFile(filename, bm);
-        return written || refuse(ecw.err());
-    }
-    Twic wic;
-    return wic.saveAs(bm, filename) || refuse(wic.err());
+TrasterSaving::Tplacement TrasterSaving::placementOf(int type, int width, int height, double centrex,
+                                                     double centrey, double mp, double rotation,
+                                                     bool UseQVcalibration, bool withTrailer) {
+    Tplacement p{width, height, centrex, centrey, mp, rotation};
+    if (!(mp > 0)) return p;
+    const bool byTrailer = UseQVcalibration && hasWorldFile(type) && type != rasterType::png;
+    p.worldFile = hasWorldFile(type) && !byTrailer;
+    p.tags = p.worldFile && type == rasterType::tiff;
+    p.trailer = type != rasterType::png && (byTrailer || withTrailer);
+    return p;
 }
 
-bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename, double centrex, double centrey,
-                               double mp, double rotation, bool UseQVcalibration) {
+bool TrasterSaving::commitImage(const std::string& filename, int type, const Tplacement& p,
+                                const std::function<bool(TsaveTemporary&)>& fill) {
+    std::vector<std::string> members = {filename};
+    if (p.worldFile) members.push_back(worldFileName(filename, writtenWorldFileExtension(type)));
+    TsaveSet set(members);
+    if (!set.claimed()) return refuse("cannot write " + filename);
+    if (!fill(set.member(0))) return false;
+    // The outer upper-left corner, as the world file has it.
+    const double x1 = p.centrex - p.mp * p.width / 2, y2 = p.centrey + p.mp * p.height / 2;
+    if (TgeoTiff tags; p.tags && !tags.tagTemporary(set.member(0), p.mp, x1, y2)) return refuse(tags.err());
+    if (std::string why; p.trailer && !writeTrailer(set.member(0).path(), p.height, x1, y2, p.mp, why))
+        return refuse(why);
+    if (p.worldFile) {
+        const std::string text =
+            worldFileText(worldFileFromCentre(p.width, p.height, p.centrex, p.centrey, p.mp, p.rotation));
+        if (!os->FileWrite(set.member(1).handle(), text.data(), std::uint32_t(text.size())))
+            return refuse("cannot write " + members[1]);
+    }
+    return set.commit() || refuse("cannot write " + filename);
+}
+
+bool TrasterSaving::saveBitmap(const plat::Bitmap& bm, const std::string& filename,
+                               const std::function<Tplacement(int type, int width, int height)>& place) {
     const int type = os->getFileType(filename);
     if (fileMan) fileMan->changed(filename);
     const bool writable = hasWorldFile(type) || type == rasterType::gif || (isEcwType(type) && fIsECW);
     if (!writable) return refuse("no writer for the type of " + filename);
-    const int width = bm.width(), height = bm.height();
-    // The outer upper-left corner, as the world file has it.
-    const double x1 = centrex - mp * width / 2, y2 = centrey + mp * height / 2;
-    if (!saveImage(bm, filename, type, x1, y2 - mp * height, mp)) return false;
-    return georeference(filename, type, width, height, centrex, centrey, mp, rotation, UseQVcalibration);
+    const Tplacement p = place(type, bm.width(), bm.height());
+    if (isEcwType(type)) {
+        Tecw ecw;
+        const double x1 = p.centrex - p.mp * p.width / 2, y1 = p.centrey - p.mp * p.height / 2;
+        const bool written = p.mp > 0 ? ecw.NewCalibratedFile(filename, bm, x1, y1, p.mp) : ecw.NewFile(filename, bm);
+        return written || refuse(ecw.err());
+    }
+    return commitImage(filename, type, p, [&](TsaveTemporary& temporary) {
+        Twic wic;
+        std::vector<std::uint8_t> bytes;
+        if (!wic.encode(bm, filename, bytes)) return refuse(wic.err());
+        return os->FileWrite(temporary.handle(), bytes.data(), std::uint32_t(bytes.size())) ||
+               refuse("cannot write " + filename);
+    });
 }
 
-bool TrasterSaving::georeference(const std::string& filename, int type, int width, int height, double centrex,
-                                 double centrey, double mp, double rotation, bool UseQVcalibration) {
-    if (!(mp > 0) || !hasWorldFile(type)) return true;
-    const double x1 = centrex - mp * width / 2, y2 = centrey + mp * height / 2;
-    if (UseQVcalibration && type != rasterType::png) return QVcalibrate(filename, width, height, x1, y2, mp);
-    bool ok = MakeWorldFile(filename, width, height, centrex, centrey, mp, rotation);
-    if (TgeoTiff tags; type == rasterType::tiff && !tags.setcalibration(filename, mp, x1, y2)) ok = refuse(tags.err());
-    return ok;
+bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename, double centrex, double centrey,
+                               double mp, double rotation, bool UseQVcalibration) {
+    return saveBitmap(bm, filename, [&](int type, int width, int height) {
+        return placementOf(type, width, height, centrex, centrey, mp, rotation, UseQVcalibration, false);
+    });
+}
+
+bool TrasterSaving::saveCalibratedAllWays(const plat::Bitmap& bm, const std::string& filename, double centrex,
+                                          double centrey, double mp, double rotation) {
+    return saveBitmap(bm, filename, [&](int type, int width, int height) {
+        Tplacement p{width, height, centrex, centrey, mp, rotation};
+        const bool placed = mp > 0 && width > 0 && height > 0;
+        p.worldFile = placed && hasWorldFile(type);
+        p.tags = placed && rotation == 0 && type == rasterType::tiff;
+        p.trailer = placed && rotation == 0;
+        return p;
+    });
 }
 
 bool TrasterSaving::savetofile(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
@@ -253,22 +295,20 @@ bool TrasterSaving::GetAsBmp(plat::Bitmap& bm, int format, const std::vector<std
     return loadFromMemory(bm, format, mem, &box);
 }
 
-bool TrasterSaving::writeInBands(Twic& wic, const std::string& target) {
-    TsaveTemporary temporary(target);
-    if (!temporary.claimed()) return refuse("cannot write " + target);
+bool TrasterSaving::writeInBands(Twic& wic, TsaveTemporary& temporary) {
     const int width = int(wic.fwid), height = int(wic.fhei);
     plat::TiffStripWriter writer;
     if (!writer.open(temporary.path(), width, height, wic.format(), wic.fbm->colourTable()))
-        return refuse("cannot write " + target);
+        return refuse("cannot write " + temporary.path());
     const int rows = std::max(1, kBandPixels / width);
     for (int top = 0; top < height; top += rows) {
         const int count = std::min(rows, height - top);
         plat::ImageLock band;
         if (!wic.lockRows(top, count, band)) return refuse(wic.err().empty() ? "cannot read a band" : wic.err());
-        if (!writer.writeRows(band.data, band.stride, count, band.redFirst)) return refuse("cannot write " + target);
+        if (!writer.writeRows(band.data, band.stride, count, band.redFirst))
+            return refuse("cannot write " + temporary.path());
     }
-    if (!writer.close() || !temporary.commit()) return refuse("cannot write " + target);
-    return true;
+    return writer.close() || refuse("cannot write " + temporary.path());
 }
 
 bool TrasterSaving::convertInBands(const std::string& source, const std::string& target, double& x1, double& y1,
@@ -286,9 +326,10 @@ bool TrasterSaving::convertInBands(const std::string& source, const std::string&
     if (!calibrated(source, x1, y1, x2, y2, mp)) x1 = 0, y1 = 0, mp = 1;
     width = int(wic.fwid), height = int(wic.fhei);
     if (fileMan) fileMan->changed(target);
-    if (!writeInBands(wic, target)) return false;
-    return georeference(target, rasterType::tiff, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0,
-                        false);
+    const Tplacement placement = placementOf(rasterType::tiff, width, height, x1 + mp * width / 2,
+                                             y1 + mp * height / 2, mp, 0, false, true);
+    return commitImage(target, rasterType::tiff, placement,
+                       [&](TsaveTemporary& temporary) { return writeInBands(wic, temporary); });
 }
 
 bool TrasterSaving::convertFile(const std::string& source, const std::string& target) {
@@ -298,10 +339,13 @@ bool TrasterSaving::convertFile(const std::string& source, const std::string& ta
     if (!done) {
         plat::Bitmap bm;
         if (!GetAsBmp(bm, source, x1, y1, mp)) return false;
-        ok = savetofile(bm, target, x1, y1, mp);
         width = bm.width(), height = bm.height();
+        ok = saveBitmap(bm, target, [&](int type, int, int) {
+            return placementOf(type, width, height, x1 + mp * width / 2, y1 + mp * height / 2, mp, 0, false, true);
+        });
     }
-    if (os->getFileType(target) != rasterType::png && os->FileExists(target))
+    // The compressor writes its file itself: the trailer goes after it.
+    if (isEcwType(os->getFileType(target)) && os->FileExists(target))
         ok = QVcalibrate(target, width, height, x1, y1 + mp * height, mp) && ok;
     return ok;
 }

@@ -11,9 +11,11 @@
 // - One corner per save: world file, trailer, GeoTIFF directory and ECW origin all take
 //   the image's outer upper-left corner, centrex - mp x width / 2, centrey + mp x height / 2;
 //   the corner forms take (x1, y1) as the outer lower-left corner.
-// - Images go to a temporary name and are renamed over the target (an existing file stays
-//   whole until then); savetofile reports whether the image and each georeference were
-//   written, the reason of a failure in err().
+// - An image is written whole, with its GeoTIFF tags in its own directory and its trailer,
+//   to a temporary beside the target, and its world file to another; the two are committed
+//   as one set (TsaveSet), so that after a kill the image and its world file are both of
+//   the old save or both of the new. savetofile reports whether they were written, the
+//   reason of a failure in err(). ECW and JPEG 2000 files are written by their compressor.
 // - Sizes, magnified sizes and boxes are held to plat::kImageByteLimit before a bitmap is
 //   allocated; beyond it the load is refused with the reason in err().
 // - GetAsBmp leaves bm as it was when it gives false.
@@ -29,6 +31,7 @@
 #include "raster/i_BitCalibrate.h"
 
 class Twic;
+class TsaveTemporary;
 
 class TrasterSaving : public TrasterCalibration {
 public:
@@ -47,6 +50,11 @@ public:
     bool savetofile(const plat::Bitmap& bm, const std::string& filename, double x1, double y1, double mp,
                     bool UseQVcalibration = false);
     bool savetofile(const plat::Bitmap& bm, const std::string& filename);
+    // Saves bm with every calibration the image can carry, as CalibrateAllWays writes them
+    // onto a saved image: the world file; unrotated, also the trailer and, for a TIFF, the
+    // GeoTIFF tags; the image and its world file committed as one set.
+    bool saveCalibratedAllWays(const plat::Bitmap& bm, const std::string& filename, double centrex, double centrey,
+                               double mp, double rotation);
 
     // Loads the file into bm with its calibration (the pixel box with mp 1 when it has none),
     // magnified by `magnify` (mp divided alike): smoothly with smoothen when enlarging, else
@@ -77,16 +85,27 @@ private:
     bool loadFromMemory(plat::Bitmap& bm, int format, const std::vector<std::uint8_t>& mem, const plat::Rect* box);
     // bm := source magnified; false, bm untouched, when the size is refused.
     bool magnified(plat::Bitmap& bm, const plat::Bitmap& source, double magnify, bool smoothen);
-    bool saveImage(const plat::Bitmap& bm, const std::string& filename, int type, double leftx, double bottomy,
-                   double mp);
-    // The world file, trailer or GeoTIFF directory of an image saved by savetofile's rules.
-    bool georeference(const std::string& filename, int type, int width, int height, double centrex, double centrey,
-                      double mp, double rotation, bool UseQVcalibration);
+    // What a save puts into and beside an image centred on (centrex, centrey).
+    struct Tplacement {
+        int width = 0, height = 0;
+        double centrex = 0, centrey = 0, mp = 0, rotation = 0;
+        bool worldFile = false, tags = false, trailer = false;
+    };
+    // By savetofile's rules; withTrailer adds the trailer to any type but PNG (convertFile).
+    static Tplacement placementOf(int type, int width, int height, double centrex, double centrey, double mp,
+                                  double rotation, bool UseQVcalibration, bool withTrailer);
+    // bm saved with the placement that `place` gives for its type and size.
+    bool saveBitmap(const plat::Bitmap& bm, const std::string& filename,
+                    const std::function<Tplacement(int type, int width, int height)>& place);
+    // The image written by `fill` into its temporary, with its tags and trailer there, and its
+    // world file, committed as one set.
+    bool commitImage(const std::string& filename, int type, const Tplacement& placement,
+                     const std::function<bool(TsaveTemporary&)>& fill);
     // A TIFF or BMP converted to a TIFF band by band, never held whole: done false when the
     // files are not converted so (other types, forms the strip writer does not take).
     bool convertInBands(const std::string& source, const std::string& target, double& x1, double& y1, double& mp,
                         int& width, int& height, bool& done);
-    bool writeInBands(Twic& wic, const std::string& target);
+    bool writeInBands(Twic& wic, TsaveTemporary& temporary);
     bool refuse(const std::string& why);
 };
 

@@ -227,12 +227,15 @@ bool Twic::lockRows(int y, int count, plat::ImageLock& rows) {
     return true;
 }
 
+bool Twic::encode(const plat::Bitmap& bm, const std::string& filename, std::vector<std::uint8_t>& bytes) {
+    if (plat::encodeBitmap(bm, wicEncoderOf(os->getFileType(filename)), 0, 0, bytes)) return true;
+    setErr("saveAs: the bitmap could not be encoded");
+    return false;
+}
+
 bool Twic::saveAs(const plat::Bitmap& bm, const std::string& filename) {
     std::vector<std::uint8_t> bytes;
-    if (!plat::encodeBitmap(bm, wicEncoderOf(os->getFileType(filename)), 0, 0, bytes)) {
-        setErr("saveAs: the bitmap could not be encoded");
-        return false;
-    }
+    if (!encode(bm, filename, bytes)) return false;
     if (!saveFileAtomically(filename, std::string(bytes.begin(), bytes.end()))) {
         setErr("saveAs: " + filename + " could not be written");
         return false;

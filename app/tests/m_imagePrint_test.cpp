@@ -183,11 +183,17 @@ TEST_F(ImagePrintTest, TifCarriesItsGeoreferenceAndThePdfItemNone) {
         if (e.path().stem() == "view") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"view.pdf", "view.tfw", "view.tif"}));
-    const auto infos = gdalInfo(root, {"view.tif"});
-    ASSERT_EQ(infos.size(), 1u);
+    // A copy without the world file is placed alike by its own GeoTIFF tags.
+    fs::copy_file(root / "view.tif", root / "tags.tif");
+    const auto infos = gdalInfo(root, {"view.tif", "tags.tif"});
+    ASSERT_EQ(infos.size(), 2u);
     EXPECT_EQ(infos[0].width, kWidth + 2 * kMargin);
     EXPECT_TRUE(infos[0].georeferenced);
     EXPECT_NEAR(infos[0].pixelX, 1, 1e-9);
+    EXPECT_TRUE(infos[1].georeferenced);
+    EXPECT_EQ(infos[1].originX, infos[0].originX);
+    EXPECT_EQ(infos[1].originY, infos[0].originY);
+    EXPECT_EQ(infos[1].pixelX, infos[0].pixelX);
     const auto sizes = pdfSizes(root, {"view.pdf"});
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0].substr(0, 5), "785 x");  // 277 mm

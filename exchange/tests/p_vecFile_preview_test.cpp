@@ -175,7 +175,7 @@ TEST_F(PreviewPlanTest, UncalibratedTiffGivesItsSize) {
     ASSERT_TRUE(rasterCalibrationView(file("plain.tif", plainTiff(37, 21)), calibration, view));
     EXPECT_EQ(calibrationLines(view),
               (std::vector<std::string>{"not calibrated", "width: 37 pixels", "height: 21 pixels"}));
-    file("placed.tfw", "2\n0\n0\n-2\n101\n299\n");
+    file("placed.tfw", "2\n0\n0\n-2\n102\n298\n");  // the upper-left pixel's centre
     ASSERT_TRUE(rasterCalibrationView(file("placed.tif", plainTiff(37, 21)), calibration, view));
     EXPECT_EQ(calibrationLines(view),
               (std::vector<std::string>{"calibration type: world file", "minimum X: 101.00", "minimum Y: 257.00",

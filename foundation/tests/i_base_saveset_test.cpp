@@ -74,7 +74,7 @@ TEST_F(SaveSetTest, ACutSaveGivesTheOldSetOrIsCompletedToTheNew) {
         EXPECT_TRUE(completeSavedSet(file(".one"))) << c.what;
         std::vector<std::string> expected = whole(c.read);
         if (!c.journal)  // left for the next save to remove
-            for (const std::string& suffix : {".one", ".three", ".two"}) expected.push_back("set" + std::string(suffix) + ".saving");
+            for (const char* suffix : {".one", ".three", ".two"}) expected.push_back(std::string("set") + suffix + ".saving");
         std::vector<std::string> seen = contents();
         std::sort(seen.begin() + 3, seen.end());
         EXPECT_EQ(seen, expected) << c.what;

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFuzzFile(worldFileName(world, "prj"), bytes);
     double x1 = 0, y2 = 0, mp = 0;
     fuzzCheck(getWorldFile(world, x1, y2, mp), "a world file beside a projection file does not read");
-    fuzzCheck(mp == 2 * factor && x1 == 100 * factor && y2 == 300 * factor, "a projection file scales otherwise");
+    // The corner half a pixel up and left of the first pixel's centre, then scaled.
+    fuzzCheck(mp == 2 * factor && x1 == 99 * factor && y2 == 301 * factor, "a projection file scales otherwise");
     return 0;
 }

@@ -1,8 +1,8 @@
 // TIFFs as the probes and the GeoTIFF writer take them: the size and bit depth, the colour
 // map, the GeoTIFF box and description of the first directory, and the georeference
-// appended. A box is finite and a palette one of the sizes the probe makes; a write that
-// succeeds adds the block, changes only the link before it and leaves a chain that takes a
-// second block; one that fails leaves the file as it was.
+// written into it. A box is finite and a palette one of the sizes the probe makes; a write
+// that succeeds is read back by the probe and takes a second write; one that fails leaves
+// the file as it was.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,13 +42,10 @@ void write(const std::string& file, const std::string& before) {
         fuzzCheck(plat::readFileBytes(file, after) && after == before, "a refused write changed the file");
         return;
     }
-    std::string after;
-    fuzzCheck(plat::readFileBytes(file, after) && after.size() == before.size() + TgeoTiff::blockSize,
-              "a write did not add the block");
-    int changed = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) changed += after[i] != before[i];
-    fuzzCheck(changed <= 4, "a write changed more than the link");
-    fuzzCheck(geo.setcalibration(file, 1, 0, 0), "a written chain takes no second block");
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    fuzzCheck(GetGeoTiff(file, x1, y1, x2, y2, mp) && mp == 2.5 && x1 == 500000 && y2 == 200000,
+              "a write is not read back");
+    fuzzCheck(geo.setcalibration(file, 1, 0, 0), "a written file takes no second write");
 }
 
 }  // namespace

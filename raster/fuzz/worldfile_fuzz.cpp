@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parseWorldFile(bytes, world)) {
         fuzzCheck(world.mp > 0 && std::isfinite(world.mp) && std::isfinite(world.x1) && std::isfinite(world.y2),
                   "a world file of no pixel size or corner");
-        const std::string text = worldFileText({world.mp, 0, 0, -world.mp, world.x1, world.y2});
+        const std::string text = worldFileText(worldFileFromCorner(world.x1, world.y2, world.mp));
         const auto lines = fuzzLines(text);
         fuzzCheck(lines.size() == 7 && lines.back().empty(), "a world file written is not six lines");
         for (std::size_t i = 0; i < 6; ++i) fuzzCheck(lines[i].size() >= 20, "a world file number is not padded");

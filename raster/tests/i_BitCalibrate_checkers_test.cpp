@@ -1,8 +1,7 @@
 // Calibrations checked against GDAL: images GDAL made with a georeference (GeoTIFF tags,
 // world files) read by `calibrated`, and the world files and TIFFs we wrote read by
-// gdalinfo. GDAL takes lines 5 and 6 of a world file as the centre of the upper-left pixel,
-// we take them as its outer corner: the cases state the half pixel. Each sweep runs one
-// shell, which runs the GDAL programs for all its cases.
+// gdalinfo: both place each image at the same corner. Each sweep runs one shell, which runs
+// the GDAL programs for all its cases.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,13 +56,12 @@ TEST_F(GdalCalibrationTest, GdalMadeImagesRead) {
         const char* options;   // of gdal_translate
         const char* renamed;   // GDAL's .wld renamed to our extension, or none
         int type;              // calibType
-        double half;           // the half pixel between GDAL's corner and ours
     } cases[] = {
-        {"tags.tif", "-of GTiff", nullptr, 3, 0},
-        {"world.tif", "-of GTiff -co TFW=YES -co PROFILE=BASELINE", nullptr, 1, kMp / 2},
-        {"world.jpg", "-of JPEG -co WORLDFILE=YES", "world.jgw", 1, kMp / 2},
-        {"world.png", "-of PNG -co WORLDFILE=YES", "world.pgw", 1, kMp / 2},
-        {"world.bmp", "-of BMP -co WORLDFILE=YES", "world.bpw", 1, kMp / 2},
+        {"tags.tif", "-of GTiff", nullptr, 3},
+        {"world.tif", "-of GTiff -co TFW=YES -co PROFILE=BASELINE", nullptr, 1},
+        {"world.jpg", "-of JPEG -co WORLDFILE=YES", "world.jgw", 1},
+        {"world.png", "-of PNG -co WORLDFILE=YES", "world.pgw", 1},
+        {"world.bmp", "-of BMP -co WORLDFILE=YES", "world.bpw", 1},
     };
     std::ostringstream script;
     script.precision(17);
@@ -86,16 +84,16 @@ TEST_F(GdalCalibrationTest, GdalMadeImagesRead) {
         EXPECT_EQ(width, kWidth);
         EXPECT_EQ(height, kHeight);
         EXPECT_NEAR(mp, kMp, 1e-9);
-        EXPECT_NEAR(x1, kLeft + c.half, 1e-6);
-        EXPECT_NEAR(y2, kTop - c.half, 1e-6);
-        EXPECT_NEAR(x2, kLeft + c.half + kWidth * kMp, 1e-6);
-        EXPECT_NEAR(y1, kTop - c.half - kHeight * kMp, 1e-6);
+        EXPECT_NEAR(x1, kLeft, 1e-6);
+        EXPECT_NEAR(y2, kTop, 1e-6);
+        EXPECT_NEAR(x2, kLeft + kWidth * kMp, 1e-6);
+        EXPECT_NEAR(y1, kTop - kHeight * kMp, 1e-6);
     }
 }
 
-// Our world files as gdalinfo reads them: unrotated, half a pixel off GDAL's corner; turned,
-// lines 5 and 6 are the upper-left pixel's centre, so GDAL finds the image's centre where
-// we put it. A TIFF calibrated all ways still opens in GDAL with its size.
+// Our world files as gdalinfo reads them: unrotated, the image's corner where we put it;
+// turned, GDAL finds the image's centre where we put it. A TIFF calibrated all ways still
+// opens in GDAL with its size.
 TEST_F(GdalCalibrationTest, OurWorldFilesReadByGdal) {
     if (!haveGdal()) GTEST_SKIP() << "gdal-bin is not installed";
     std::ostringstream make;
@@ -117,8 +115,8 @@ TEST_F(GdalCalibrationTest, OurWorldFilesReadByGdal) {
         SCOPED_TRACE(name);
         const std::vector<double> gt = transformOf(name);
         ASSERT_EQ(gt.size(), 6u);
-        EXPECT_NEAR(gt[0], kLeft - kMp / 2, 1e-6);
-        EXPECT_NEAR(gt[3], kTop + kMp / 2, 1e-6);
+        EXPECT_NEAR(gt[0], kLeft, 1e-6);
+        EXPECT_NEAR(gt[3], kTop, 1e-6);
         EXPECT_NEAR(gt[1], kMp, 1e-9);
         EXPECT_NEAR(gt[5], -kMp, 1e-9);
     }

@@ -8,7 +8,6 @@
 #include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate.h"
 #include "raster/i_BitCalibrate_trailer.h"
-#include "raster/i_geotiff.h"
 #include "calibration_fixture.h"
 
 namespace {
@@ -47,7 +46,9 @@ Tbytes tiff400x300(bool tagged) {
     return tiff.filler(64).bytes();
 }
 
-const char* const kWorld = "2.5\n0\n0\n-2.5\n500000\n200000\n";
+// Pixels of 2.5, the upper-left one's centre at (500001.25, 199998.75): the image's outer
+// corner at (500000, 200000).
+const char* const kWorld = "2.5\n0\n0\n-2.5\n500001.25\n199998.75\n";
 
 class SourcesTest : public RasterTest {
 protected:
@@ -265,9 +266,9 @@ TEST_F(SourcesTest, SecondReaderOrder) {
     save("TQ3580.tfw", "2\n0\n0\n-2\n1000\n3000\n");
     save("TQ3580.prj", R"(UNIT["Feet",0.3048])");
     ASSERT_TRUE(getCalibration(named, x1, y1, x2, y2, mp));
-    EXPECT_DOUBLE_EQ(x1, 1000 * 0.3048);
+    EXPECT_DOUBLE_EQ(x1, 999 * 0.3048);  // half a pixel left of the first pixel's centre
     EXPECT_DOUBLE_EQ(mp, 2 * 0.3048);
-    EXPECT_DOUBLE_EQ(y1, 3000 * 0.3048 - 300 * 2 * 0.3048);
+    EXPECT_DOUBLE_EQ(y1, 3001 * 0.3048 - 300 * 2 * 0.3048);
 
     const std::string tagged = save("t.tif", tiff400x300(true));
     addTrailer(tagged, 300);
@@ -287,9 +288,9 @@ TEST_F(SourcesTest, SecondReaderOrder) {
 }
 
 // Turned, an image carries its world file alone; unrotated, a TIFF gets the world file,
-// the GeoTIFF directory and the trailer, all with the one outer corner.
+// the GeoTIFF tags and the trailer, all with the one outer corner.
 TEST_F(SourcesTest, CalibrateAllWays) {
-    const Tbytes image = tiff400x300(false);
+    const Tbytes image = TiffMaker::greyStrip(false, 400, 300).bytes();
     const std::string file = save("all.tif", image);
     TrasterCalibration calibration;
     fileMan->clear();
@@ -300,11 +301,11 @@ TEST_F(SourcesTest, CalibrateAllWays) {
     std::filesystem::remove(root / "all.tfw");
 
     EXPECT_TRUE(calibration.CalibrateAllWays(file, 400, 300, 500500, 199625, 2.5, 0));
-    const Tbytes bytes = readFileBytes(file);
-    ASSERT_EQ(bytes.size(), image.size() + TgeoTiff::blockSize + 50);
-    EXPECT_EQ(numberAt(bytes, image.size() + 2, 2, false), 33550u);
-    EXPECT_EQ(doubleAt(bytes, image.size() + 54 + 24, false), 500000);  // tie point X
-    EXPECT_EQ(doubleAt(bytes, image.size() + 54 + 32, false), 200000);  // tie point Y
+    double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0, tmp = 0;
+    ASSERT_TRUE(GetGeoTiff(file, tx1, ty1, tx2, ty2, tmp));
+    EXPECT_EQ(tx1, 500000);
+    EXPECT_EQ(ty2, 200000);
+    EXPECT_EQ(tmp, 2.5);
     Tcalibration got = calibrate(file);
     EXPECT_EQ(got.type, 1);
     expectBox(got, 500000, 199250, 501000, 200000, 2.5);

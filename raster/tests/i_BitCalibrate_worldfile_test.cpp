@@ -23,6 +23,8 @@ protected:
 
 }  // namespace
 
+// Lines 5 and 6 are the centre of the upper-left pixel: the corner read lies half a pixel
+// (of line 1's size, or 1 when that is no size) up and left of it.
 TEST(WorldFileText, Parsed) {
     const struct {
         const char* what;
@@ -30,15 +32,16 @@ TEST(WorldFileText, Parsed) {
         bool ok;
         double mp, x1, y2;
     } cases[] = {
-        {"plain", "2.5\n0\n0\n-2.5\n500000\n200000\n", true, 2.5, 500000, 200000},
-        {"CR LF, blanks, no last break", "  2.5 \r\n0\r\n0\r\n-2.5\r\n 500000.25\r\n200000", true, 2.5, 500000.25, 200000},
-        {"CR alone", "2\r0\r0\r-2\r10\r20\r", true, 2, 10, 20},
+        {"plain", "2.5\n0\n0\n-2.5\n500000\n200000\n", true, 2.5, 499998.75, 200001.25},
+        {"CR LF, blanks, no last break", "  2.5 \r\n0\r\n0\r\n-2.5\r\n 500000.25\r\n200000", true, 2.5, 499999, 200001.25},
+        {"CR alone", "2\r0\r0\r-2\r10\r20\r", true, 2, 9, 21},
         {"five lines", "2.5\n0\n0\n-2.5\n500000\n", false, 0, 0, 0},
         {"empty", "", false, 0, 0, 0},
-        {"pixel size not a number", "abc\n0\n0\n-1\n10\n20\n", true, 1, 10, 20},
-        {"pixel size negative", "-2\n0\n0\n2\n10\n20\n", true, 1, 10, 20},
-        {"pixel size 0", "0\n0\n0\n0\n10\n20\n", true, 1, 10, 20},
-        {"corner not a number", "2\n0\n0\n-2\nten\n1e999\n", true, 2, 0, 0},
+        {"pixel size not a number", "abc\n0\n0\n-1\n10\n20\n", true, 1, 9.5, 20.5},
+        {"pixel size negative", "-2\n0\n0\n2\n10\n20\n", true, 1, 9.5, 20.5},
+        {"pixel size 0", "0\n0\n0\n0\n10\n20\n", true, 1, 9.5, 20.5},
+        {"corner not a number", "2\n0\n0\n-2\nten\n1e999\n", true, 2, -1, 1},
+        {"corner beyond the doubles", "1e308\n0\n0\n-1e308\n0\n1.7e308\n", true, 1e308, -0.5e308, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,13 +87,13 @@ TEST(WorldFileText, Names) {
     EXPECT_EQ(worldFileName("/a/img.old.JPG", "jgw"), "/a/img.old.jgw");
 }
 
-// Lines 1 to 4 and 5, 6 of a turned image agree: the pixel at the image's centre, read as
-// GDAL reads the lines (5 and 6 the centre of the upper-left pixel), lies at the centre,
+// Lines 1 to 4 and 5, 6 agree, turned or not: the pixel at the image's centre, read as the
+// format has the lines (5 and 6 the centre of the upper-left pixel), lies at the centre,
 // and the image's columns run at -rotation degrees from east.
 TEST(WorldFileText, TurnedImageKeepsItsCentre) {
     const double cx = 530000, cy = 180000, mp = 2;
     const int width = 401, height = 301;
-    for (double rotation : {10.0, -30.0, 45.0, 90.0, 180.0, 275.5}) {
+    for (double rotation : {0.0, 10.0, -30.0, 45.0, 90.0, 180.0, 275.5}) {
         SCOPED_TRACE(rotation);
         const auto v = worldFileFromCentre(width, height, cx, cy, mp, rotation);
         const double col = (width - 1) / 2.0, row = (height - 1) / 2.0;
@@ -100,7 +103,7 @@ TEST(WorldFileText, TurnedImageKeepsItsCentre) {
         EXPECT_NEAR(std::hypot(v[0], v[1]), mp, 1e-12);
     }
     const auto flat = worldFileFromCentre(width, height, cx, cy, mp, 0);
-    EXPECT_EQ(flat, (std::array<double, 6>{mp, 0, 0, -mp, cx - mp * width / 2, cy + mp * height / 2}));
+    EXPECT_EQ(flat, (std::array<double, 6>{mp, 0, 0, -mp, cx - mp * (width - 1) / 2, cy + mp * (height - 1) / 2}));
 }
 
 TEST_F(WorldFileTest, ProjectionFileUnits) {
@@ -110,8 +113,8 @@ TEST_F(WorldFileTest, ProjectionFileUnits) {
     EXPECT_EQ(mp, 2);
     save("f.prj", R"(PROJCS["NAD83",UNIT["Feet_US",0.3048006096012192]])");
     ASSERT_TRUE(getWorldFile(world, x1, y2, mp));
-    EXPECT_EQ(x1, 1000 * 0.304800609);
-    EXPECT_EQ(y2, 3000 * 0.304800609);
+    EXPECT_EQ(x1, 999 * 0.304800609);
+    EXPECT_EQ(y2, 3001 * 0.304800609);
     EXPECT_EQ(mp, 2 * 0.304800609);
     save("f.prj", R"(PROJCS["x",UNIT["Feet",0.3048]])");
     ASSERT_TRUE(getWorldFile(world, x1, y2, mp));
@@ -129,7 +132,8 @@ TEST_F(WorldFileTest, WrittenByType) {
         {"a.bmp", "a.bpw"}, {"a.tif", "a.tfw"}, {"a.TIFF", "a.tfw"}, {"a.jpg", "a.jgw"},
         {"a.jpeg", "a.jgw"}, {"a.png", "a.pgw"}, {"a.gif", ""},      {"a.ecw", ""},
     };
-    const std::string expected = worldFileText({2.5, 0, 0, -2.5, 500000, 200000});
+    // The image's outer corner at (500000, 200000): the upper-left pixel's centre.
+    const std::string expected = worldFileText({2.5, 0, 0, -2.5, 500001.25, 199998.75});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         const std::filesystem::path folder = root / ("case" + std::to_string(&c - cases));

@@ -1,16 +1,19 @@
-// Saving and conversion checked against GDAL and PIL: inputs made by gdal_translate from one
-// picture, loaded and converted by us, then read by gdalinfo (size, bands, georeference) and
-// compared pixel by pixel with the picture by PIL. GDAL takes world-file lines 5 and 6 as
-// the centre of the upper-left pixel, we write the outer corner: its origin lies half a
-// pixel up and left of ours. One shell a sweep: inputs, then every check.
+// Saving and conversion checked against GDAL, libtiff's and libgeotiff's tools and PIL:
+// inputs made by gdal_translate from one picture, loaded and converted by us, then read by
+// gdalinfo (size, bands, georeference from the world file and from the GeoTIFF tags), by
+// tiffinfo and listgeo, and compared pixel by pixel with the picture by PIL. One shell a
+// sweep: inputs, then every check.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "platform/testing/python_with.h"
 #include "raster/i_BitSave.h"
 #include "raster_checkers.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -80,31 +83,38 @@ TEST_F(BitSaveCheckers, WhatWeSaveGdalAndPilRead) {
     double x1 = 0, y1 = 0, mp = 0;
     ASSERT_TRUE(saver.GetAsBmp(bm, path("in.tif"), x1, y1, mp, 2));
     ASSERT_TRUE(saver.savetofile(bm, path("twice.png"), x1, y1, mp));
+    ASSERT_TRUE(saver.savetofile(bm, path("twice.tif"), x1, y1, mp));
 
     const std::string compare = "'" + python + "' compare.py picture.ppm ";
     const auto seen = runTools(root, {{"out.tif", "gdalinfo -json out.tif && echo"},
                                       {"out.png", "gdalinfo -json out.png && echo"},
                                       {"out.jpg", "gdalinfo -json out.jpg && echo"},
                                       {"twice.png", "gdalinfo -json twice.png && echo"},
+                                      {"twice.tif", "GDAL_GEOREF_SOURCES=INTERNAL gdalinfo -json twice.tif && echo"},
+                                      {"twice.tfw", "GDAL_GEOREF_SOURCES=WORLDFILE gdalinfo -json twice.tif && echo"},
+                                      {"tiffinfo", "tiffinfo twice.tif >/dev/null && echo read"},
+                                      {"listgeo", "listgeo twice.tif"},
                                       {"pixels tif", compare + "out.tif"},
                                       {"pixels png", compare + "out.png"},
                                       {"pixels jpg", compare + "out.jpg"}});
     ASSERT_FALSE(seen.empty());
-    for (const char* name : {"out.tif", "out.png", "out.jpg", "twice.png", "pixels tif", "pixels png", "pixels jpg"})
+    for (const char* name : {"out.tif", "out.png", "out.jpg", "twice.png", "twice.tif", "twice.tfw", "tiffinfo",
+                              "listgeo", "pixels tif", "pixels png", "pixels jpg"})
         ASSERT_TRUE(seen.count(name)) << name << " gave no output";
-    // GDAL's origin of each output: ours less half a pixel. The TIFF input is placed by its
-    // GeoTIFF tags, the PNG by GDAL's world file, which we read as the outer corner (half a
-    // pixel down and right), the BMP by its pixel box.
+    // GDAL's origin of each output is ours. The TIFF input is placed by its GeoTIFF tags,
+    // the PNG by GDAL's world file, the BMP by its pixel box; the TIFF we saved by its tags
+    // and by its world file alike.
     const double half = kCheckMp / 2;
     struct {
         const char* name;
         int width, height;
         double mp, originX, originY;
-    } outputs[] = {{"out.tif", kCheckWidth, kCheckHeight, kCheckMp, kCheckLeft - half, kCheckTop + half},
+    } outputs[] = {{"out.tif", kCheckWidth, kCheckHeight, kCheckMp, kCheckLeft, kCheckTop},
                    {"out.png", kCheckWidth, kCheckHeight, kCheckMp, kCheckLeft, kCheckTop},
-                   {"out.jpg", kCheckWidth, kCheckHeight, 1, -0.5, kCheckHeight + 0.5},
-                   {"twice.png", 2 * kCheckWidth, 2 * kCheckHeight, half, kCheckLeft - half / 2,
-                    kCheckTop + half / 2}};
+                   {"out.jpg", kCheckWidth, kCheckHeight, 1, 0, kCheckHeight},
+                   {"twice.png", 2 * kCheckWidth, 2 * kCheckHeight, half, kCheckLeft, kCheckTop},
+                   {"twice.tif", 2 * kCheckWidth, 2 * kCheckHeight, half, kCheckLeft, kCheckTop},
+                   {"twice.tfw", 2 * kCheckWidth, 2 * kCheckHeight, half, kCheckLeft, kCheckTop}};
     for (const auto& o : outputs) {
         const std::string& info = seen.at(o.name);
         const std::vector<double> size = checkArray(info, "\"size\":");
@@ -119,6 +129,18 @@ TEST_F(BitSaveCheckers, WhatWeSaveGdalAndPilRead) {
         EXPECT_DOUBLE_EQ(transform[1], o.mp) << o.name;
         EXPECT_DOUBLE_EQ(transform[5], -o.mp) << o.name;
     }
+    EXPECT_EQ(seen.at("tiffinfo"), "read\n");
+    const std::string& listing = seen.at("listgeo");
+    EXPECT_NE(listing.find("ModelPixelScaleTag"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Keyed_Information:"), std::string::npos) << listing;
+    // Our probe finds the tags without the world file.
+    fs::remove(root / "twice.tfw");
+    double x2 = 0, y2 = 0;
+    ASSERT_TRUE(saver.calibrated(path("twice.tif"), x1, y1, x2, y2, mp));
+    EXPECT_EQ(saver.calibType, 3);
+    EXPECT_DOUBLE_EQ(x1, kCheckLeft);
+    EXPECT_DOUBLE_EQ(y2, kCheckTop);
+    EXPECT_DOUBLE_EQ(mp, half);
     EXPECT_EQ(seen.at("pixels tif"), "0 0\n");
     EXPECT_EQ(seen.at("pixels png"), "0 0\n");
     const std::vector<double> jpeg = numbersIn(seen.at("pixels jpg"));

@@ -1,4 +1,4 @@
-// Saving bitmaps with their georeference (world file, trailer, GeoTIFF directory, one corner
+// Saving bitmaps with their georeference (world file, trailer, GeoTIFF tags, one corner
 // for all), loading files and bytes into bitmaps with magnification, and conversion.
 #include "raster/i_BitSave.h"
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/decoded_image.h"
+#include "raster/i_BitBase.h"
 #include "raster/i_BitCalibrate_trailer.h"
 #include "raster/i_BitCalibrate_worldfile.h"
-#include "raster/i_geotiff.h"
 #include "raster_fixture.h"
 
 namespace fs = std::filesystem;
@@ -32,16 +32,11 @@ plat::Bitmap saveGradient(int width, int height) {
     return bm;
 }
 
-// The GeoTIFF block that ends a file (mp, and the tie point's x1 and y2); false when none.
-bool endingGeoTiff(const Tbytes& file, double& mp, double& x1, double& y2) {
-    if (file.size() < 8 + TgeoTiff::blockSize) return false;
-    const std::size_t r = file.size() - TgeoTiff::blockSize;
-    const bool big = file[0] == 'M';
-    if (numberAt(file, r, 2, big) != 2 || numberAt(file, r + 2, 2, big) != 33550) return false;
-    mp = doubleAt(file, r + 30, big);
-    x1 = doubleAt(file, r + 54 + 24, big);
-    y2 = doubleAt(file, r + 54 + 32, big);
-    return true;
+// The GeoTIFF tags of a file's first directory (mp, and the outer corner x1, y2); false when
+// it has none.
+bool geoTiffOf(const std::string& file, double& mp, double& x1, double& y2) {
+    double y1 = 0, x2 = 0;
+    return GetGeoTiff(file, x1, y1, x2, y2, mp);
 }
 
 class BitSaveTest : public RasterTest {
@@ -49,6 +44,22 @@ protected:
     bool exists(const std::string& name) const { return fs::exists(root / name); }
     // The world file's corner and pixel size; false when it is missing.
     bool worldOf(const std::string& name, TworldFile& world) const { return readWorldFile(path(name), world); }
+    // The trailer and the GeoTIFF tags in the image, when wanted, at the corner (kSaveX1, top).
+    void expectInImage(const std::string& image, bool trailer, bool tags, double top) const {
+        double x1 = 0, y2 = 0, mp = 0;
+        ASSERT_EQ(getQVcalibration(path(image), x1, y2, mp), trailer);
+        if (trailer) {
+            EXPECT_NEAR(x1, kSaveX1, 1e-6);
+            EXPECT_NEAR(y2, top, 1e-6);
+            EXPECT_NEAR(mp, kSaveMp, 1e-6);
+        }
+        ASSERT_EQ(geoTiffOf(path(image), mp, x1, y2), tags);
+        if (tags) {
+            EXPECT_EQ(mp, kSaveMp);
+            EXPECT_EQ(x1, kSaveX1);
+            EXPECT_EQ(y2, top);
+        }
+    }
 
     TrasterSaving saver;
 };
@@ -82,19 +93,7 @@ TEST_P(BitSaveKinds, WritesTheImageAndItsGeoreferenceAtOneCorner) {
         EXPECT_DOUBLE_EQ(world.y2, top);
         EXPECT_DOUBLE_EQ(world.mp, kSaveMp);
     }
-    double x1 = 0, y2 = 0, mp = 0;
-    ASSERT_EQ(getQVcalibration(path(c.image), x1, y2, mp), c.trailer);
-    if (c.trailer) {
-        EXPECT_NEAR(x1, kSaveX1, 1e-6);
-        EXPECT_NEAR(y2, top, 1e-6);
-        EXPECT_NEAR(mp, kSaveMp, 1e-6);
-    }
-    ASSERT_EQ(endingGeoTiff(readFileBytes(path(c.image)), mp, x1, y2), c.geoTiff);
-    if (c.geoTiff) {
-        EXPECT_EQ(mp, kSaveMp);
-        EXPECT_EQ(x1, kSaveX1);
-        EXPECT_EQ(y2, top);
-    }
+    expectInImage(c.image, c.trailer, c.geoTiff, top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BitSaveKinds,
@@ -111,7 +110,7 @@ TEST_F(BitSaveTest, WithoutPixelSizeOnlyTheImageIsWritten) {
     double x1 = 0, y2 = 0, mp = 0;
     EXPECT_FALSE(worldOf("plain.tfw", world));
     EXPECT_FALSE(getQVcalibration(path("plain.tif"), x1, y2, mp));
-    EXPECT_FALSE(endingGeoTiff(readFileBytes(path("plain.tif")), mp, x1, y2));
+    EXPECT_FALSE(geoTiffOf(path("plain.tif"), mp, x1, y2));
 }
 
 TEST_F(BitSaveTest, ARotatedSaveKeepsAnUnrotatedGeoTiffDirectory) {
@@ -119,9 +118,32 @@ TEST_F(BitSaveTest, ARotatedSaveKeepsAnUnrotatedGeoTiffDirectory) {
     const std::string worldText = readFileBytes(path("turned.tfw"));
     EXPECT_NE(worldText.find("1.73205081"), std::string::npos) << worldText;  // mp x cos 30
     double mp = 0, x1 = 0, y2 = 0;
-    ASSERT_TRUE(endingGeoTiff(readFileBytes(path("turned.tif")), mp, x1, y2));
+    ASSERT_TRUE(geoTiffOf(path("turned.tif"), mp, x1, y2));
     EXPECT_EQ(x1, 1000.0 - 40);
     EXPECT_EQ(y2, 2000.0 + 20);
+}
+
+// Saved with every calibration: the world file always; unrotated, the trailer and a TIFF's
+// tags too, all at the one outer corner.
+TEST_F(BitSaveTest, SavedWithEveryCalibration) {
+    const struct {
+        const char* image;
+        const char* worldFile;
+        double rotation;
+        bool trailer, tags;
+    } cases[] = {{"all.tif", "all.tfw", 0, true, true},
+                 {"all.png", "all.pgw", 0, true, false},
+                 {"turned.jpg", "turned.jgw", 10, false, false}};
+    const double cx = kSaveX1 + 20 * kSaveMp, cy = kSaveY1 + 10 * kSaveMp, top = kSaveY1 + 20 * kSaveMp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(saver.saveCalibratedAllWays(saveGradient(40, 20), path(c.image), cx, cy, kSaveMp, c.rotation))
+            << saver.err();
+        EXPECT_TRUE(exists(c.worldFile));
+        expectInImage(c.image, c.trailer, c.tags, top);
+        plat::DecodedImage back;
+        EXPECT_TRUE(back.loadFromFile(path(c.image)));
+    }
 }
 
 TEST_F(BitSaveTest, AnExistingImageIsReplacedWholeAndNoTemporaryStays) {

@@ -1,6 +1,7 @@
-// The appended GeoTIFF directory on TIFFs made byte by byte: its layout in both byte orders,
-// the link from the last directory, chaining on a second call, refusals that leave the file
-// as it was, and reading back through getcalibration.
+// The GeoTIFF georeference written into a TIFF's first directory, on TIFFs made byte by byte
+// in both byte orders: read back by our probe with the pixels where they were, a second
+// write replacing the first, a trailer kept at the end, refusals that leave the file as it
+// was, and reading back through getcalibration.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,115 +9,96 @@
 #include <limits>
 #include <string>
 
+#include "raster/i_BitBase.h"
+#include "raster/i_BitCalibrate_trailer.h"
 #include "raster/i_geotiff.h"
 #include "raster_fixture.h"
 
 namespace {
 
+constexpr std::size_t kPixelsAt = TiffMaker::kStripAt, kPixels = 8;
+
 class GeoTiffWriterTest : public RasterTest, public testing::WithParamInterface<bool> {
 protected:
     bool big() const { return GetParam(); }
-    TiffMaker image() const { return TiffMaker(big()).shorts(256, {400}).shorts(257, {300}).shorts(258, {8}).filler(33); }
+    // 4 x 2 pixels.
+    TiffMaker image() const { return TiffMaker::greyStrip(big(), 4, 2); }
     Tbytes read(const std::string& file) const { return readFileBytes(file); }
+    bool temporaryLeft() const {
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            if (entry.path().extension() == ".saving") return true;
+        return false;
+    }
 
-    // The block at r, as the writer lays it out, linked on to next.
-    void expectBlock(const Tbytes& b, std::size_t r, double mp, double x1, double y2, std::uint64_t next = 0) const {
-        ASSERT_GE(b.size(), r + TgeoTiff::blockSize);
-        EXPECT_EQ(numberAt(b, r, 2, big()), 2u);
-        const std::uint64_t first[4] = {33550, 12, 3, r + 30}, second[4] = {33922, 12, 6, r + 54};
-        for (int i = 0; i < 2; ++i) {
-            const std::uint64_t* want = i == 0 ? first : second;
-            const std::size_t e = r + 2 + 12 * i;
-            EXPECT_EQ(numberAt(b, e, 2, big()), want[0]);
-            EXPECT_EQ(numberAt(b, e + 2, 2, big()), want[1]);
-            EXPECT_EQ(numberAt(b, e + 4, 4, big()), want[2]);
-            EXPECT_EQ(numberAt(b, e + 8, 4, big()), want[3]);
-        }
-        EXPECT_EQ(numberAt(b, r + 26, 4, big()), next);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(doubleAt(b, r + 30 + 8 * i, big()), mp);
-        const double tie[6] = {0, 0, 0, x1, y2, 0};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(doubleAt(b, r + 54 + 8 * i, big()), tie[i]);
+    // The first directory's georeference as our probe reads it.
+    void expectPlaced(const std::string& file, double mp, double x1, double y2) const {
+        double gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0, gmp = 0;
+        ASSERT_TRUE(GetGeoTiff(file, gx1, gy1, gx2, gy2, gmp));
+        EXPECT_EQ(gmp, mp);
+        EXPECT_EQ(gx1, x1);
+        EXPECT_EQ(gy2, y2);
+        EXPECT_EQ(gx2, x1 + 4 * mp);
+        EXPECT_EQ(gy1, y2 - 2 * mp);
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, GeoTiffWriterTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "BigEndian" : "LittleEndian"; });
 
-TEST_P(GeoTiffWriterTest, AppendsTheBlockAndLinksIt) {
+TEST_P(GeoTiffWriterTest, WritesTheTagsIntoTheFirstDirectory) {
     const Tbytes before = image().bytes();
     const std::string file = save("one.tif", before);
-    const std::size_t s = before.size();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_FALSE(GetGeoTiff(file, x1, y1, x2, y2, mp));
     TgeoTiff geo;
     ASSERT_TRUE(geo.setcalibration(file, 2.5, 500000, 200000)) << geo.err();
     EXPECT_EQ(geo.err(), "");
     const Tbytes after = read(file);
-    ASSERT_EQ(after.size(), s + 102);
-    // The one directory (3 entries at 8) now points to s; nothing else before s changed.
-    const std::size_t link = 8 + 2 + 3 * 12;
-    EXPECT_EQ(numberAt(after, link, 4, big()), s);
-    EXPECT_EQ(after.substr(0, link), before.substr(0, link));
-    EXPECT_EQ(after.substr(link + 4, s - link - 4), before.substr(link + 4));
-    expectBlock(after, s, 2.5, 500000, 200000);
-    EXPECT_EQ(geo.tags.size(), 3u);
-    EXPECT_EQ(geo.tags[0].code, 256);
-    EXPECT_EQ(geo.tags[2].DataField, big() ? 8u << 16 : 8u);
+    EXPECT_EQ(after.substr(0, 4), before.substr(0, 4));  // the byte order kept
+    EXPECT_EQ(after.substr(kPixelsAt, kPixels), before.substr(kPixelsAt, kPixels));
+    expectPlaced(file, 2.5, 500000, 200000);
+    std::int32_t width = 0, height = 0, depth = 0;
+    ASSERT_TRUE(GetTifSize(file, width, height, depth));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(depth, 8);
+    EXPECT_FALSE(temporaryLeft());
 }
 
-TEST_P(GeoTiffWriterTest, LinksBehindTheLastOfSeveralDirectories) {
-    const Tbytes before = image().directory().shorts(256, {200}).shorts(257, {150}).directory().shorts(256, {100}).bytes();
-    const std::string file = save("pages.tif", before);
-    TgeoTiff geo;
-    ASSERT_TRUE(geo.setcalibration(file, 1, 10, 20)) << geo.err();
-    const Tbytes after = read(file);
-    const std::size_t third = 8 + (2 + 3 * 12 + 4) + (2 + 2 * 12 + 4);
-    EXPECT_EQ(numberAt(after, 8 + 2 + 36, 4, big()), 8 + 42u);  // first to second, as before
-    EXPECT_EQ(numberAt(after, 50 + 2 + 24, 4, big()), third);   // second to third
-    EXPECT_EQ(numberAt(after, third + 2 + 12, 4, big()), before.size());
-    expectBlock(after, before.size(), 1, 10, 20);
-    EXPECT_EQ(geo.tags.size(), 6u);
-}
-
-TEST_P(GeoTiffWriterTest, SecondCallChainsBehindTheFirst) {
+TEST_P(GeoTiffWriterTest, ASecondWriteReplacesTheFirst) {
     const std::string file = save("twice.tif", image().bytes());
-    const std::size_t s = read(file).size();
     TgeoTiff geo;
-    ASSERT_TRUE(geo.setcalibration(file, 2, 100, 900));
-    ASSERT_TRUE(geo.setcalibration(file, 4, 300, 700));
-    const Tbytes after = read(file);
-    ASSERT_EQ(after.size(), s + 204);
-    expectBlock(after, s, 2, 100, 900, s + 102);
-    expectBlock(after, s + 102, 4, 300, 700);
-    EXPECT_EQ(geo.tags.size(), 5u);  // the image's three and the first block's two
+    ASSERT_TRUE(geo.setcalibration(file, 2, 100, 900)) << geo.err();
+    ASSERT_TRUE(geo.setcalibration(file, 4, -300.25, 700.5)) << geo.err();
+    expectPlaced(file, 4, -300.25, 700.5);
 }
 
-TEST_P(GeoTiffWriterTest, HeaderWithoutDirectoryTakesTheBlockAsFirst) {
-    Tbytes bytes = image().bytes().substr(0, 8);
-    bytes.replace(4, 4, Tbytes(4, '\0'));
-    const std::string file = save("bare.tif", bytes);
+// A trailer that ended the file still ends it, and reads as before.
+TEST_P(GeoTiffWriterTest, KeepsTheTrailerLast) {
+    const std::string file = save("trailed.tif", image().bytes());
+    std::string why;
+    ASSERT_TRUE(writeTrailer(file, 2, 10, 20, 0.5, why)) << why;
+    const Tbytes trailer = read(file).substr(read(file).size() - kTrailerSize);
     TgeoTiff geo;
-    ASSERT_TRUE(geo.setcalibration(file, 3, 1, 2)) << geo.err();
+    ASSERT_TRUE(geo.setcalibration(file, 2.5, 500000, 200000)) << geo.err();
     const Tbytes after = read(file);
-    EXPECT_EQ(numberAt(after, 4, 4, big()), 8u);
-    expectBlock(after, 8, 3, 1, 2);
+    EXPECT_EQ(after.substr(after.size() - kTrailerSize), trailer);
+    double x1 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(getQVcalibration(file, x1, y2, mp));
+    EXPECT_NEAR(x1, 10, 1e-9);
+    EXPECT_NEAR(mp, 0.5, 1e-9);
+    expectPlaced(file, 2.5, 500000, 200000);
 }
 
 TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
     const Tbytes good = image().bytes();
-    const std::size_t link = 8 + 2 + 3 * 12;
-    auto withLink = [&](std::uint32_t to) {
-        Tbytes b = good;
-        Tbytes n;
-        putNumber(n, to, 4, big());
-        return b.replace(link, 4, n);
-    };
+    const std::size_t link = 8 + 2 + 9 * 12;
     Tbytes notTiff = good;
     notTiff[0] = 'X';
-    // Empty directories at 259 and 256, the second's link from byte 258 over the first's
-    // count: a chain that reads to its end.
-    Tbytes sharing = good.substr(0, 4);
-    putNumber(sharing, 259, 4, big());
-    sharing.resize(261, '\0');
-    putNumber(sharing, 256, 4, big());
+    Tbytes pastEnd = good;
+    Tbytes offset;
+    putNumber(offset, std::uint32_t(good.size() + 10), 4, big());
+    pastEnd.replace(4, 4, offset);  // the first directory past the end
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* what;
@@ -125,12 +107,8 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
     } cases[] = {
         {"no byte-order mark", notTiff, 1, 0, 0},
         {"header cut", good.substr(0, 6), 1, 0, 0},
-        {"directory loops on itself", withLink(8), 1, 0, 0},
-        // The link written at the end would land in the other directory.
-        {"directories sharing bytes", sharing, 1, 0, 0},
-        {"next directory past the end", withLink(std::uint32_t(good.size() + 10)), 1, 0, 0},
-        {"directory runs past the end", withLink(std::uint32_t(good.size() - 3)), 1, 0, 0},
-        {"entries cut", good.substr(0, 30), 1, 0, 0},
+        {"directory past the end", pastEnd, 1, 0, 0},
+        {"entries cut", good.substr(0, link - 20), 1, 0, 0},
         {"zero pixel size", good, 0, 0, 0},
         {"NaN corner", good, 1, nan, 0},
         {"infinite corner", good, 1, 0, std::numeric_limits<double>::infinity()},
@@ -141,6 +119,7 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
         EXPECT_FALSE(geo.setcalibration(file, c.mp, c.x1, c.y2)) << c.what;
         EXPECT_NE(geo.err(), "") << c.what;
         EXPECT_EQ(read(file), c.bytes) << c.what;
+        EXPECT_FALSE(temporaryLeft()) << c.what;
     }
 }
 
@@ -177,30 +156,6 @@ TEST_P(GeoTiffWriterTest, GetCalibrationIsFalseWithTheBoxFilled) {
     EXPECT_FALSE(geo.getcalibration(path("none.tif"), x1, y1, x2, y2, mp));
     EXPECT_NE(geo.err(), "");
     EXPECT_EQ(mp, 1);
-}
-
-TEST_P(GeoTiffWriterTest, ReadersOfTheFileOrder) {
-    const std::string file = save("order.tif", TiffMaker(big()).doubles(33550, {-2.75, 1, 0}).bytes());
-    TgeoTiff geo;
-    geo.ft = big() ? TgeoTiff::bigEndianMark : TgeoTiff::littleEndianMark;
-    ASSERT_TRUE(os->fileOpen(geo.f, file));
-    EXPECT_EQ(geo.getByte(), big() ? 'M' : 'I');
-    geo.getByte();
-    EXPECT_EQ(geo.getWord(), 42);
-    EXPECT_EQ(geo.getLongInt(), 8u);
-    EXPECT_EQ(geo.getWord(), 1);       // entries
-    EXPECT_EQ(geo.getWord(), 33550);   // tag
-    EXPECT_EQ(geo.getWord(), 12);      // type
-    EXPECT_EQ(geo.getLongInt(), 3u);   // count
-    EXPECT_EQ(geo.getLongInt(), 26u);  // offset
-    geo.getLongInt();
-    EXPECT_EQ(geo.getDouble(), -2.75);
-    geo.ft = 0;
-    EXPECT_EQ(geo.getWord(), 0);
-    EXPECT_EQ(geo.getLongInt(), 0u);
-    EXPECT_EQ(geo.getDouble(), 0);
-    geo.ft = big() ? TgeoTiff::bigEndianMark : TgeoTiff::littleEndianMark;
-    EXPECT_EQ(geo.getDouble(), 1);  // the reads above read nothing
 }
 
 }  // namespace

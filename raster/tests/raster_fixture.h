@@ -60,6 +60,16 @@ public:
 
     explicit TiffMaker(bool bigEndian = false) : big(bigEndian) { dirs.emplace_back(); }
 
+    // An 8-bit grey image of one uncompressed strip, as libtiff reads it: nine entries with
+    // their values in place, then the pixels at kStripAt.
+    static constexpr std::uint32_t kStripAt = 8 + 2 + 9 * 12 + 4;
+    static TiffMaker greyStrip(bool bigEndian, std::uint32_t width, std::uint32_t height) {
+        TiffMaker tiff(bigEndian);
+        tiff.shorts(256, {width}).shorts(257, {height}).shorts(258, {8}).shorts(259, {1}).shorts(262, {1});
+        tiff.longs(273, {kStripAt}).shorts(277, {1}).shorts(278, {height}).longs(279, {width * height});
+        return tiff.filler(width * height);
+    }
+
     TiffMaker& directory() {
         dirs.emplace_back();
         return *this;
