@@ -207,10 +207,8 @@ bool TiniJournal::append(const TiniRecord& record) {
 }
 
 bool TiniJournal::outgrown() const {
-    struct stat journal {}, file {};
-    if (fd_ < 0 || ::fstat(fd_, &journal) != 0) return false;
-    const off_t fileSize = ::stat(target_.c_str(), &file) == 0 ? file.st_size : 0;
-    return journal.st_size > kFoldAbove && journal.st_size > fileSize;
+    // In sync, the journal's end is the sync point, and the file is as last looked at.
+    return fd_ >= 0 && offset_ > kFoldAbove && offset_ > file_.size;
 }
 
 void TiniJournal::replaced() {

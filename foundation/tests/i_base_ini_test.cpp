@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -187,6 +188,23 @@ TEST_F(IniTest, KeyWritesReachEveryLaterReaderWithoutRewritingTheFile) {
     ini.reset();
     EXPECT_FALSE(fs::exists(file.string() + "-journal"));
     EXPECT_EQ(readFileBytes(file), expected);
+}
+
+// A journal that outgrows its file (and 64 KiB) is folded into it as the writes go on.
+TEST_F(IniTest, AJournalThatOutgrowsItsFileIsFolded) {
+    const std::string journal = file.string() + "-journal";
+    TQVini ini(file.string());
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ini.writestring("s" + std::to_string(i % 7), "key " + std::to_string(i), std::string(40, 'a' + i % 26));
+        if (fs::exists(journal)) largest = std::max(largest, fs::file_size(journal));
+    }
+    // Folded by the write that takes it past the bound: never seen beyond it.
+    EXPECT_GT(largest, 60u * 1024);
+    EXPECT_LE(largest, 64u * 1024);
+    EXPECT_GT(fs::file_size(file), 64u * 1024);
+    EXPECT_LT(fs::exists(journal) ? fs::file_size(journal) : 0, fs::file_size(file));
+    EXPECT_EQ(storedIn(file), ini.asText());
 }
 
 // Two stores of one file, as two instances hold the settings: each takes in the other's key
