@@ -13,6 +13,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_tempfolder.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
 #include "platform/system.h"
@@ -124,8 +125,7 @@ void Tsession::readOverrides(std::string& config, std::string& temp) const {
 void Tsession::setFolders(const std::string& appname) {
     std::string config = os->appDataDir() + appname + "/";
     os->MakeDirectory(config);
-    std::string temp = tempInConfig ? config + "temp/"
-                                    : (fs::temp_directory_path() / "Quorvale" / os->appname()).string() + "/";
+    std::string temp = tempInConfig ? config + "temp/" : privateTempFolder(os->appname());
     if (tempInConfig) os->MakeDirectory(temp);
     log("command line=" + fcommand);
     readOverrides(config, temp);

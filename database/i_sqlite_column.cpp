@@ -290,6 +290,7 @@ double TLiteColumn::extreme(const char* function) {
 bool TLiteColumn::openFile(std::string& filename, const std::string& ext) {
     filename = os->tempfilename(ext);
     if (openFile(filename)) return true;
+    os->deletefile(filename);  // the name was claimed by an empty file
     filename.clear();
     return false;
 }

@@ -11,6 +11,7 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
+#include "foundation/i_base_tempfolder.h"
 #include "foundation/i_base_text.h"
 #include "platform/system.h"
 #include "platform/text_encoding.h"
@@ -420,17 +421,21 @@ bool Tos::doSubDir(std::string dir, TStringList& items, bool longname) const {
 }
 
 std::string Tos::getTempDir() {
-    if (ftempfiledir.empty()) ftempfiledir = (fs::temp_directory_path() / "Quorvale" / fapp).string() + "/";
+    if (ftempfiledir.empty()) ftempfiledir = privateTempFolder(fapp);
     MakeDirectory(ftempfiledir);
     return ftempfiledir;
 }
 
+// The name is claimed: made as an empty file of this user's alone, never over another file
+// or through a link, so that no other process or instance takes it meanwhile.
 std::string Tos::tempfilename(const std::string& ext) {
     const std::string dir = getTempDir();
     const std::string ending = ext.empty() ? "tmp" : ext;
     for (int n = 1;; ++n) {
         const std::string name = dir + std::to_string(sessionID) + "-" + std::to_string(n) + "." + ending;
-        if (!FileExists(name)) return name;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0 || errno != EEXIST) return name;
     }
 }
 

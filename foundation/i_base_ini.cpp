@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/i_base_inijournal.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
@@ -58,6 +59,50 @@ std::vector<int> linesPerSection(const std::string& text) {
     return sizes;
 }
 
+// Lines of sections whose lists notify nothing (made by getOrCreateSection or addSection),
+// which a save writes and a journal record does not.
+bool holdsUnhookedLines(const std::vector<TQVini::Tsection>& sections) {
+    return std::any_of(sections.begin(), sections.end(),
+                       [](const TQVini::Tsection& s) { return !s.hooked && !s.lines->empty(); });
+}
+
+// Under the journal's exclusive lock: the text becomes its file, and the journal goes.
+bool writeWhole(TiniJournal& journal, const std::string& text) {
+    if (!os->WriteTextFile(journal.target(), text)) return false;
+    journal.replaced();
+    return true;
+}
+
+void touch(const std::unique_ptr<TiniJournal>& journal, const std::string& section) {
+    if (journal) journal->touch(section);
+}
+
+// The text of a whole save of the store onto its file, which another writer wrote whole
+// since the store was last in step with it: the file as it now is, with its journal, and the
+// sections the store changed in memory in their memory form (or gone, as in memory).
+std::string mergedText(const TQVini& store, TiniJournal& journal) {
+    std::string bytes;
+    if (journal.touchedAll() || !journal.readTarget(bytes)) return store.asText();
+    TQVini now(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    for (const TiniRecord& record : journal.newRecords()) {
+        if (record.op == 'E')
+            now.EraseValue(record.section, record.key);
+        else
+            now.writestring(record.section, record.key, record.value);
+    }
+    for (const std::string& section : journal.touched()) {
+        const TStringList* mine = store.getSection(section);
+        TStringList* theirs = now.getSection(section);
+        if (!mine)
+            now.EraseSection(section);
+        else if (theirs)
+            theirs->setText(mine->text());
+        else
+            now.addSection(section, *mine);
+    }
+    return now.asText();
+}
+
 }  // namespace
 
 TQVini::TQVini() = default;
@@ -68,30 +113,46 @@ TQVini::TQVini(const std::string& filename, bool readOnly, const std::string& pa
     fparentdir = parentOfFolder(fdir);
     autoUpdate = true;
     if (readOnly) fname.clear();
-    if (os && os->FileExists(filename)) {
-        const std::string text = os->ReadTextFile(filename);
-        const std::vector<int> sizes = linesPerSection(text);
-        Tsection* current = nullptr;
-        bool passing = false;
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            const bool header = text[start] == '[';
-            if (passing && !header) {
-                start = end + 1;
-                continue;
-            }
-            std::string line = text.substr(start, end - start);
-            if (line.find('\r') != std::string::npos) std::erase(line, '\r');  // CR counts nowhere
-            if (addLine(current, std::move(line))) {
-                passing = !passOver.empty() && plat::sameTextNoCase(current->name, passOver);
-                if (!passing && sec.size() <= sizes.size()) current->lines->reserve(sizes[sec.size() - 1]);
-            }
+    if (!os || filename.empty()) return;
+    readFile(filename, passOver);
+    // A writable store leaves its file in the normalised layout; one opened to write a
+    // section anew writes nothing until it is saved, so the file never lacks that section.
+    if (!sec.empty() && passOver.empty()) notice();
+}
+
+void TQVini::readFile(const std::string& filename, const std::string& passOver) {
+    journal_ = std::make_unique<TiniJournal>(filename);
+    journal_->lock(false);  // without it (a journal that will not lock), read as it stands
+    std::string bytes;
+    if (!journal_->readTarget(bytes)) log("** settings not read: " + filename);
+    parseText(plat::decodeText(std::move(bytes)), passOver);
+    for (const TiniRecord& record : journal_->newRecords())
+        if (passOver.empty() || !plat::sameTextNoCase(record.section, passOver)) apply(record);
+    journal_->dropIfUseless();
+    journal_->unlock();
+    // A section read to be written anew differs from the file on purpose: such a store saves whole.
+    if (!passOver.empty()) journal_.reset();
+    for (Tsection& section : sec) hook(*section.lines);
+}
+
+void TQVini::parseText(const std::string& text, const std::string& passOver) {
+    const std::vector<int> sizes = linesPerSection(text);
+    Tsection* current = nullptr;
+    bool passing = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const bool header = text[start] == '[';
+        if (passing && !header) {
             start = end + 1;
+            continue;
         }
-        for (Tsection& section : sec) hook(*section.lines);
-        // A writable store leaves its file in the normalised layout; one opened to write a
-        // section anew writes nothing until it is saved, so the file never lacks that section.
-        if (!sec.empty() && passOver.empty()) notice();
+        std::string line = text.substr(start, end - start);
+        if (line.find('\r') != std::string::npos) std::erase(line, '\r');  // CR counts nowhere
+        if (addLine(current, std::move(line))) {
+            passing = !passOver.empty() && plat::sameTextNoCase(current->name, passOver);
+            if (!passing && sec.size() <= sizes.size()) current->lines->reserve(sizes[sec.size() - 1]);
+        }
+        start = end + 1;
     }
 }
 
@@ -105,6 +166,11 @@ TQVini::TQVini(const TStringList& list) { loadfromList(list); }
 
 TQVini::~TQVini() {
     if (changed) save();
+    if (appended_ && os && journal_->lock(true)) {
+        // Other readers of the file, and a power cut, find the writes in the file itself.
+        if (!fold()) log("** settings journal not folded: " + fname);
+        journal_->unlock();
+    }
     for (Tsection& section : sec) delete section.lines;
 }
 
@@ -136,8 +202,11 @@ TQVini::Tsection& TQVini::append(const std::string& section, bool hookIt) {
 }
 
 void TQVini::hook(TStringList& lines) {
-    lines.onChange = [this](TObject*) {
-        if (quiet_ == 0) notice();
+    lines.onChange = [this, &lines](TObject*) {
+        if (quiet_ > 0) return;
+        for (const Tsection& s : sec)
+            if (s.lines == &lines) touch(journal_, s.name);
+        notice();
     };
     for (Tsection& s : sec)
         if (s.lines == &lines) s.hooked = true;
@@ -163,6 +232,7 @@ bool TQVini::valueExists(const std::string& section, const std::string& key) con
 }
 
 TStringList* TQVini::addSection(const std::string& section, const TStringList& list) {
+    touch(journal_, section);
     Tsection* s = find(section);
     if (!s) {
         s = &append(section, false);
@@ -175,6 +245,7 @@ TStringList* TQVini::addSection(const std::string& section, const TStringList& l
 void TQVini::EraseSection(const std::string& section) {
     for (auto s = sec.begin(); s != sec.end(); ++s) {
         if (!plat::sameTextNoCase(s->name, section)) continue;
+        touch(journal_, s->name);
         delete s->lines;
         sec.erase(s);
         notice();
@@ -183,12 +254,14 @@ void TQVini::EraseSection(const std::string& section) {
 }
 
 void TQVini::EraseAll() {
+    if (journal_) journal_->touchAll();
     for (Tsection& s : sec) delete s.lines;
     sec.clear();
     notice();
 }
 
 void TQVini::ClearSection(const std::string& section) {
+    touch(journal_, section);
     if (Tsection* s = find(section)) s->lines->clear();
 }
 
@@ -211,6 +284,7 @@ TStringList* TQVini::getSection(const std::string& section) const {
 }
 
 TStringList* TQVini::getOrCreateSection(const std::string& section) {
+    touch(journal_, section);  // its lines are the caller's to change
     if (Tsection* s = find(section)) return s->lines;
     TStringList* lines = append(section, false).lines;
     notice();
@@ -219,12 +293,7 @@ TStringList* TQVini::getOrCreateSection(const std::string& section) {
 
 void TQVini::EraseValue(const std::string& section, const std::string& key) {
     const Tsection* s = find(section);
-    const int index = s ? Tos::IndexOfKey(s->lines, key) : -1;
-    if (index < 0) return;
-    ++quiet_;
-    s->lines->remove(index);
-    --quiet_;
-    notice();
+    if (s && Tos::IndexOfKey(s->lines, key) >= 0) writeKey({'E', section, key, {}});
 }
 
 std::string TQVini::readString(const std::string& section, const std::string& key, const std::string& Default) {
@@ -239,12 +308,61 @@ std::string TQVini::readString(const std::string& section, const std::string& ke
 }
 
 void TQVini::writestring(const std::string& section, const std::string& key, const std::string& value) {
-    Tsection* s = find(section);
-    if (!s) s = &append(section, true);
+    writeKey({'S', section, key, value});
+}
+
+bool TQVini::journalled() const {
+    return autoUpdate && !fname.empty() && journal_ && journal_->target() == fname && !changed &&
+           !holdsUnhookedLines(sec);
+}
+
+void TQVini::writeKey(const TiniRecord& record) {
+    if (!journalled() || !TiniJournal::fits(record) || os->readOnlyFile(fname) || !journal_->lock(true)) {
+        touch(journal_, record.section);
+        apply(record);
+        notice();
+        return;
+    }
+    for (const TiniRecord& other : journal_->newRecords()) apply(other);
+    apply(record);
+    if (journal_->append(record)) {
+        appended_ = true;
+        if (journal_->outgrown() && !fold()) log("** settings journal not folded: " + fname);
+        journal_->unlock();
+    } else {
+        journal_->unlock();
+        save();  // the journal cannot be written: the file whole
+    }
+}
+
+void TQVini::apply(const TiniRecord& record) {
+    Tsection* s = find(record.section);
+    if (record.op == 'E') {
+        const int index = s ? Tos::IndexOfKey(s->lines, record.key) : -1;
+        if (index < 0) return;
+        ++quiet_;
+        s->lines->remove(index);
+        --quiet_;
+        return;
+    }
+    if (!s) s = &append(record.section, true);
     ++quiet_;
-    Tos::WriteS(s->lines, key, value);
+    Tos::WriteS(s->lines, record.key, record.value);
     --quiet_;
-    notice();
+}
+
+bool TQVini::fold() {
+    std::string bytes;
+    if (!journal_->readTarget(bytes)) return false;
+    const std::vector<TiniRecord> records = journal_->newRecords();
+    if (records.empty()) {  // nothing to fold: the journal goes
+        journal_->replaced();
+        return true;
+    }
+    TQVini merged;
+    merged.parseText(plat::decodeText(std::move(bytes)), {});
+    for (const TiniRecord& record : records) merged.apply(record);
+    return !os->readOnlyFile(journal_->target()) && writeWhole(*journal_, merged.asText());
 }
 
 int TQVini::readInteger(const std::string& section, const std::string& key, int Default) {
@@ -319,7 +437,24 @@ std::string TQVini::enToken(const std::string& path) const { return os->enToken(
 
 bool TQVini::save() {
     if (fname.empty()) return true;
-    if (!saveAs(fname)) {
+    bool written = false;
+    if (journal_ && journal_->target() == fname) {
+        if (!os->readOnlyFile(fname) && journal_->lock(true)) {
+            // What others wrote since this store was last in step with the file is kept.
+            std::string text;
+            if (journal_->inStep()) {
+                for (const TiniRecord& record : journal_->newRecords()) apply(record);
+                text = asText();
+            } else {
+                text = mergedText(*this, *journal_);
+            }
+            written = writeWhole(*journal_, text);
+            journal_->unlock();
+        }
+    } else {
+        written = saveAs(fname);
+    }
+    if (!written) {
         log("** settings not saved: " + fname);
         return false;
     }
@@ -329,7 +464,28 @@ bool TQVini::save() {
 
 bool TQVini::saveAs(const std::string& filename) const {
     if (os->readOnlyFile(filename)) return false;
-    return os->WriteTextFile(filename, asText());
+    // Onto the file read, what others wrote to its journal since is kept over this store's
+    // content; the journal of another file is older than this save.
+    const bool own = journal_ && journal_->target() == filename;
+    TiniJournal other(filename);
+    TiniJournal& journal = own ? *journal_ : other;
+    if (!journal.lock(true)) return false;
+    if (own && !journal.inStep()) {
+        const bool written = writeWhole(journal, mergedText(*this, journal));
+        journal.unlock();
+        return written;
+    }
+    std::string text = asText();
+    const std::vector<TiniRecord> later = own ? journal.newRecords() : std::vector<TiniRecord>();
+    if (!later.empty()) {
+        TQVini merged;
+        merged.parseText(text, {});
+        for (const TiniRecord& record : later) merged.apply(record);
+        text = merged.asText();
+    }
+    const bool written = writeWhole(journal, text);
+    journal.unlock();
+    return written;
 }
 
 void TQVini::saveToList(TStringList& list) const {

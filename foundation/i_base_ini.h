@@ -1,11 +1,22 @@
 #pragma once
 // The settings and definition store: named sections of name=value lines, read from and
 // written back to an INI-like text file.
+//
+// An auto-saving store writes each key it sets or erases as a record of the file's journal
+// (i_base_inijournal.h) rather than rewriting the file; every other change, and each save,
+// writes the file whole through a temporary. Reading a file applies its journal, so a store
+// read after a write, in this process or another, finds it; the records of other processes
+// are taken in before a write of one's own. The journal is folded into the file when it
+// outgrows it and when its store goes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/i_base_types.h"
+
+class TiniJournal;
+struct TiniRecord;
 
 class TQVini : public TObject {
 public:
@@ -84,6 +95,18 @@ public:
     std::string asText() const;
 
 private:
+    // Whether key writes go to the journal: an auto-saving store of the file it was read from.
+    bool journalled() const;
+    // A key write: to the journal under its lock, after the records of others; else in
+    // memory, then saved as every change.
+    void writeKey(const TiniRecord& record);
+    // The record in memory, notifying nothing.
+    void apply(const TiniRecord& record);
+    // Under the journal's exclusive lock: the file written whole from what it holds with its
+    // journal, which goes.
+    bool fold();
+    void readFile(const std::string& filename, const std::string& passOver);
+    void parseText(const std::string& text, const std::string& passOver);
     Tsection* find(const std::string& section) const;
     Tsection& append(const std::string& section, bool hook);
     // A line of the file: a section header, or a line of the current section; true when
@@ -91,10 +114,11 @@ private:
     bool addLine(Tsection*& current, std::string line);
     void hook(TStringList& lines);
     void notice();
-    void readFile();
 
     std::vector<Tsection> sec;
     int quiet_ = 0;  // while above 0, line changes do not notify
+    std::unique_ptr<TiniJournal> journal_;  // of the file read, with what of it is taken in
+    bool appended_ = false;                 // records were written to the journal
 };
 
 // Switches a store's automatic saving off for a run of changes, then saves once.

@@ -13,6 +13,8 @@ FoundationTest::FoundationTest() {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     if (const char* outer = std::getenv("TMPDIR")) outerTmpdir = outer;
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    // The user's temporary folder comes from TMPDIR, inside the test's folder.
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 FoundationTest::~FoundationTest() {

@@ -44,6 +44,7 @@ void startFuzzServices() {
     fs::create_directories(root / "tmp");
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
     new Tos((root / "bin" / "Quorvale4").string(), Tos::widgetFree);
     dropReports();
     atexit(removeRoot);

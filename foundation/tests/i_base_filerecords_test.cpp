@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "foundation/i_base_filerecords.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/testing/foundation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,8 @@ protected:
         writeFileBytes(image, "tif");
         setModified(image, kStamp);
     }
-    std::string ini() const { return readFileBytes(os->appDataDir() + "file lists.ini"); }
+    // The records as the next reader of the file finds them.
+    std::string ini() const { return TQVini(os->appDataDir() + "file lists.ini", true).asText(); }
     fs::path image;
 };
 

@@ -19,6 +19,8 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_savefile.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
@@ -331,11 +333,25 @@ TEST_F(FoundationTest, TemporaryAndAutomaticNames) {
     startOs();
     os->sessionID = 4711;
     const std::string temp = os->getTempDir();
-    EXPECT_EQ(temp, (fs::temp_directory_path() / "Quorvale" / "Quorvale4").string() + "/");
-    EXPECT_EQ(os->tempfilename("png"), temp + "4711-1.png");
-    writeFileBytes(temp + "4711-1.png", "x");
-    EXPECT_EQ(os->tempfilename("png"), temp + "4711-2.png");
+    const fs::path own = fs::temp_directory_path() / ("Quorvale-" + std::to_string(::geteuid()));
+    EXPECT_EQ(temp, (own / "Quorvale4").string() + "/");
+    for (const fs::path& folder : {own, own / "Quorvale4"})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    // Each name is claimed by an empty file of the user's alone; a link or a file at a name
+    // passes it over, and the link's target is never touched.
+    const std::string claimed = os->tempfilename("png");
+    EXPECT_EQ(claimed, temp + "4711-1.png");
+    EXPECT_EQ(fs::symlink_status(claimed).type(), fs::file_type::regular);
+    EXPECT_EQ(fs::status(claimed).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::file_size(claimed), 0u);
+    fs::create_symlink(root / "victim.png", temp + "4711-2.png");
+    writeFileBytes(temp + "4711-3.png", "x");
+    EXPECT_EQ(os->tempfilename("png"), temp + "4711-4.png");
+    EXPECT_FALSE(fs::exists(root / "victim.png"));
+    EXPECT_EQ(readFileBytes(temp + "4711-3.png"), "x");
     EXPECT_EQ(os->tempfilename(), temp + "4711-1.tmp");
+    fs::remove(temp + "4711-2.png");
+    fs::remove(temp + "4711-4.png");
     os->clearTempDir();
     EXPECT_FALSE(fs::exists(temp + "4711-1.png"));
 
@@ -344,6 +360,71 @@ TEST_F(FoundationTest, TemporaryAndAutomaticNames) {
     writeFileBytes(dir + "map-1.png", "x");
     EXPECT_EQ(os->autofilename(dir, "map", "png"), dir + "map-2.png");
     EXPECT_EQ(os->autofilename(dir, ""), dir + "1.tmp");
+}
+
+// The user's temporary folder: one of ours closed to others is used; one that is open to
+// others, a link or another user's is refused with a report, and a new private folder serves.
+TEST_F(FoundationTest, TemporaryFolderIsTheUsersOwn) {
+    const fs::path tmp = fs::temp_directory_path();
+    const fs::path own = tmp / ("Quorvale-" + std::to_string(::geteuid()));
+    const fs::path runtime = root / "run";
+    const auto folderOf = [](const fs::path& dir, fs::perms mode) {
+        fs::create_directories(dir);
+        fs::permissions(dir, mode);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        bool inRuntime;
+        std::string expected;  // empty: refused
+        bool needsRoot = false;  // to give a folder away
+    } cases[] = {
+        {"made afresh", [] {}, false, (own / "Quorvale4").string() + "/"},
+        {"ours already", [&] { folderOf(own, fs::perms::owner_all); }, false, (own / "Quorvale4").string() + "/"},
+        {"open to all", [&] { folderOf(own, fs::perms::all); }, false, ""},
+        {"readable by others", [&] { folderOf(own, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec); },
+         false, ""},
+        {"program folder open", [&] { folderOf(own / "Quorvale4", fs::perms::all); }, false, ""},
+        {"a link to ours", [&] {
+             folderOf(root / "elsewhere", fs::perms::owner_all);
+             fs::create_directory_symlink(root / "elsewhere", own);
+         }, false, ""},
+        {"another user's", [&] {
+             folderOf(own, fs::perms::owner_all);
+             ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+         }, false, "", true},
+        {"runtime folder", [&] { folderOf(runtime, fs::perms::owner_all); }, true,
+         (runtime / "Quorvale" / "Quorvale4").string() + "/"},
+        {"runtime folder open", [&] { folderOf(runtime, fs::perms::all); }, true, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        fs::remove_all(tmp);
+        fs::remove_all(runtime);
+        fs::create_directories(tmp);
+        c.plant();
+        const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.inRuntime ? runtime.c_str() : nullptr);
+        TreportRecorder recorder;
+        startOs();
+        const std::string temp = os->getTempDir();
+        if (!c.expected.empty()) {
+            EXPECT_EQ(temp, c.expected) << c.name;
+            EXPECT_TRUE(recorder.reports.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(recorder.reports.size(), 1u) << c.name;
+        EXPECT_EQ(recorder.reports[0].kind, TreportKind::error) << c.name;
+        EXPECT_NE(recorder.reports[0].text.find("is open to other users or not yours"), std::string::npos) << c.name;
+        // The new folder: below the system's temporary folder, ours and closed to others.
+        ASSERT_EQ(temp.rfind(own.string() + "-", 0), 0u) << c.name << ": " << temp;
+        struct stat info {};
+        const fs::path made = fs::path(temp).parent_path().parent_path();
+        ASSERT_EQ(::lstat(made.c_str(), &info), 0) << c.name;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.name;
+        EXPECT_EQ(info.st_uid, ::geteuid()) << c.name;
+        EXPECT_EQ(info.st_mode & 077, 0u) << c.name;
+        EXPECT_NE(recorder.reports[0].text.find(temp), std::string::npos) << c.name;
+    }
 }
 
 TEST_F(FoundationTest, StoredPathTokensRoundTrip) {

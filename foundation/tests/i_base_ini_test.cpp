@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -137,20 +141,119 @@ TEST_F(IniTest, BinaryStreams) {
     EXPECT_EQ(ini.readBinaryStream("b", "missing", mem), 0u);
 }
 
+// What a store saved, as the next reader of the file finds it.
+std::string storedIn(const fs::path& file) { return TQVini(file.string(), true).asText(); }
+
 TEST_F(IniTest, EveryChangeSavesWithAutoUpdate) {
     TQVini ini(file.string());
     ini.writestring("new", "k", "v");
-    EXPECT_EQ(readFileBytes(file), "[new]\r\nk=v\r\n\r\n");
+    EXPECT_EQ(storedIn(file), "[new]\r\nk=v\r\n\r\n");
     ini.writestring("new", "K", "w");  // in place, with the key as now given
-    EXPECT_EQ(readFileBytes(file), "[new]\r\nK=w\r\n\r\n");
+    EXPECT_EQ(storedIn(file), "[new]\r\nK=w\r\n\r\n");
     ini.getOrCreateSection("later")->add("x=1");  // not hooked: nothing saved yet
-    EXPECT_EQ(readFileBytes(file), "[new]\r\nK=w\r\n\r\n");
+    EXPECT_EQ(storedIn(file), "[new]\r\nK=w\r\n\r\n");
     ini.EraseValue("new", "k");
-    EXPECT_EQ(readFileBytes(file), "[later]\r\nx=1\r\n\r\n");
+    EXPECT_EQ(storedIn(file), "[later]\r\nx=1\r\n\r\n");
     ini.getSection("later")->add("y=2");
     ini.changed = true;
     ini.EraseSection("nothing");
-    EXPECT_EQ(readFileBytes(file), "[later]\r\nx=1\r\n\r\n");
+    EXPECT_EQ(storedIn(file), "[later]\r\nx=1\r\n\r\n");
+}
+
+// Key writes of an auto-saving store go to the file's journal: the file is not rewritten,
+// yet every later reader, in this process or another, finds them; the journal is folded
+// into the file when the store goes.
+TEST_F(IniTest, KeyWritesReachEveryLaterReaderWithoutRewritingTheFile) {
+    writeFileBytes(file, "[a]\r\nx=1\r\n\r\n");
+    auto ini = std::make_unique<TQVini>(file.string());
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    for (int i = 0; i < 300; ++i) ini->writeInteger("keys", "k" + std::to_string(i), i);
+    ini->EraseValue("a", "x");
+    ini->writestring("keys", "k7", "seven");
+    ini->writestring("Keys", "k8", "");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFileBytes(file), "[a]\r\nx=1\r\n\r\n");
+    const std::string expected = ini->asText();
+    EXPECT_NE(expected.find("k7=seven\r\nk8=\r\nk9=9\r\n"), std::string::npos);
+    EXPECT_EQ(expected.find("x=1"), std::string::npos);
+    EXPECT_EQ(storedIn(file), expected);
+    const pid_t child = ::fork();
+    if (child == 0) _exit(storedIn(file) == expected ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process read otherwise";
+    ini.reset();
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    EXPECT_EQ(readFileBytes(file), expected);
+}
+
+// A journal that outgrows its file (and 64 KiB) is folded into it as the writes go on.
+TEST_F(IniTest, AJournalThatOutgrowsItsFileIsFolded) {
+    const std::string journal = file.string() + "-journal";
+    TQVini ini(file.string());
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ini.writestring("s" + std::to_string(i % 7), "key " + std::to_string(i), std::string(40, 'a' + i % 26));
+        if (fs::exists(journal)) largest = std::max(largest, fs::file_size(journal));
+    }
+    // Folded by the write that takes it past the bound: never seen beyond it.
+    EXPECT_GT(largest, 60u * 1024);
+    EXPECT_LE(largest, 64u * 1024);
+    EXPECT_GT(fs::file_size(file), 64u * 1024);
+    EXPECT_LT(fs::exists(journal) ? fs::file_size(journal) : 0, fs::file_size(file));
+    EXPECT_EQ(storedIn(file), ini.asText());
+}
+
+// Two stores of one file, as two instances hold the settings: each takes in the other's key
+// writes before its own, and a whole save of one keeps what the other wrote.
+TEST_F(IniTest, TwoStoresOfOneFileKeepEachOthersWrites) {
+    writeFileBytes(file, "[old]\r\ngone=1\r\n\r\n");
+    TQVini a(file.string()), b(file.string());
+    a.writestring("a", "k1", "1");
+    b.writestring("b", "k1", "2");
+    EXPECT_EQ(b.readString("a", "k1", ""), "1");
+    a.writestring("a", "k2", "3");
+    b.EraseSection("old");  // b writes the file whole
+    a.writestring("a", "k3", "4");
+    EXPECT_EQ(storedIn(file), "[a]\r\nk1=1\r\nk2=3\r\nk3=4\r\n\r\n[b]\r\nk1=2\r\n\r\n");
+    {
+        TQViniUpdate batch(b);  // a run of writes saved once, whole
+        b.writestring("b", "k2", "5");
+        b.writestring("b", "k3", "6");
+    }
+    a.writestring("a", "k4", "7");
+    EXPECT_EQ(storedIn(file), "[a]\r\nk1=1\r\nk2=3\r\nk3=4\r\nk4=7\r\n\r\n[b]\r\nk1=2\r\nk2=5\r\nk3=6\r\n\r\n");
+}
+
+// A record cut by a kill is skipped and the next one still counts; a journal whose file was
+// replaced or edited by another program since counts no more.
+TEST_F(IniTest, CutRecordsAndStaleJournalsAreSkipped) {
+    const std::string journal = file.string() + "-journal";
+    writeFileBytes(file, "[s]\r\na=0\r\n\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* ini = new TQVini(file.string());  // never freed: its journal stays unfolded, as after a kill
+        ini->writestring("s", "a", "1");
+        ini->writestring("s", "b", "2");
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(journal));
+    fs::resize_file(journal, fs::file_size(journal) - 3);
+    EXPECT_EQ(storedIn(file), "[s]\r\na=1\r\n\r\n");
+    {
+        TQVini ini(file.string(), true);
+        EXPECT_EQ(ini.readString("s", "b", "none"), "none");
+    }
+    writeFileBytes(file, "[s]\r\nc=33\r\n\r\n");  // the same file edited in place
+    EXPECT_EQ(storedIn(file), "[s]\r\nc=33\r\n\r\n");
+    TQVini writer(file.string());
+    writer.writestring("s", "d", "4");
+    EXPECT_EQ(storedIn(file), "[s]\r\nc=33\r\nd=4\r\n\r\n");
 }
 
 TEST_F(IniTest, TheDestructorSavesWhenChanged) {
@@ -256,7 +359,7 @@ TEST_F(IniTest, TheMainSettingsStoreWritesDefaultsBack) {
     const std::string name = (root / "config" / (Tos::ExtractFilePrefix(plat::programFile()) + ".ini")).string();
     EXPECT_EQ(store->filename(), name);
     EXPECT_EQ(store->readString("preferences", "start project", "last"), "last");
-    EXPECT_EQ(readFileBytes(name), "[preferences]\r\nstart project=last\r\n\r\n");
+    EXPECT_EQ(storedIn(name), "[preferences]\r\nstart project=last\r\n\r\n");
     EXPECT_TRUE(Tos::StrAsBool(store->readString("preferences", "On close save the project", Tos::BoolAsStr(true))));
     finalizeBase();
     EXPECT_EQ(fsettings, nullptr);
