@@ -72,21 +72,26 @@ Tmap::~Tmap() {
 
 // --- layers ---
 
-void Tmap::fillLayer(Tlayer& lay, const TStringList& files) {
-    lay.load(files);
+bool Tmap::fillLayer(Tlayer& lay, const TStringList& files, bool keepRefused) {
+    lay.load(files, keepRefused);
+    if (lay.getcount() == 0 && files.count() > 0) return false;
     if (!layer.empty() && layer.front().get() == &lay && lay.isLL) {
         LL->setdef(kLatLong);
         view->projection = kLatLong;
     }
     for (int i = 0; i < getcount(); ++i)
         if (getitem(i) == &lay) layerBounds(i);
+    return true;
 }
 
 Tlayer* Tmap::addLayer(const std::string& name, const TStringList& files) {
     layer.push_back(std::make_unique<Tlayer>(this));
     Tlayer& lay = *layer.back();
     lay.name = name.empty() && files.count() > 0 ? Tos::ExtractFilePrefix(files[0]) : name;
-    fillLayer(lay, files);
+    if (!fillLayer(lay, files, false)) {
+        layer.pop_back();
+        return nullptr;
+    }
     setChanged(true);
     return &lay;
 }
@@ -107,7 +112,7 @@ void Tmap::addlayerFiles(int index, const TStringList& files) {
     if (index < 0 || index >= getcount()) return;
     Tlayer& lay = *getitem(index);
     if (lay.name.empty() && files.count() > 0) lay.name = Tos::ExtractFilePrefix(files[0]);
-    fillLayer(lay, files);
+    fillLayer(lay, files, true);  // a project keeps the files it names
     setChanged(true);
 }
 
