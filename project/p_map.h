@@ -155,9 +155,9 @@ public:
     std::vector<std::string> lastDrawFailures;  // files of the last draw that failed
 
 private:
-    // Part of addLayer and addlayerFiles: load, extent, the first-layer lat/long rule. With
-    // keepRefused false, files that cannot be read are left out; false when none is left.
-    bool fillLayer(Tlayer& lay, const TStringList& files, bool keepRefused);
+    // Part of addLayer and addlayerFiles once the layer is loaded: the first-layer lat/long
+    // rule and the extent in the map's system.
+    void placeLayer(Tlayer& lay);
     // Reading one layer's group into layer k.
     void readLayer(TQVini& ini, const std::string& group, int k);
     struct Tdraw;
