@@ -74,8 +74,8 @@ void TQuorvaleForm::addLayer(const std::vector<std::string>& files) {
     TStringList list;
     for (const auto& f : files) list.add(f);
     if (list.count() == 0) return;
-    map_->addLayer(Tos::ExtractFilePrefix(files[0]), list);
-    actions->doNewLayer(true, os->getFileType(files[0]), files[0]);
+    if (map_->addLayer(Tos::ExtractFilePrefix(files[0]), list))
+        actions->doNewLayer(true, os->getFileType(files[0]), files[0]);
 }
 
 void TQuorvaleForm::applyLayerSettings(int layer, const TStringList& list) {

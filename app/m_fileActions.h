@@ -122,8 +122,9 @@ private:
     // Steps 6 and 7 of a load: the window matched to the loaded project.
     void matchLoaded(const std::string& fname);
     void finishLoad();
-    // A layer made of the files, its first file added to the group.
-    void addLayerFrom(const TStringList& files, const std::string& group);
+    // A layer made of the files, its first file added to the group; false when no layer was
+    // added (every file refused, each reported).
+    bool addLayerFrom(const TStringList& files, const std::string& group);
     void importLayersFrom(const std::string& file);
     bool saveLiveTo(const std::string& fname);
     void saveProjectTo(const std::string& fname);

@@ -70,9 +70,9 @@ bool TfileActions::doImportLayers() {
     return true;
 }
 
-void TfileActions::addLayerFrom(const TStringList& files, const std::string& group) {
+bool TfileActions::addLayerFrom(const TStringList& files, const std::string& group) {
     if (recent) recent->add(group, files[0]);
-    project_.fmap->addLayer("", files);
+    return project_.fmap->addLayer("", files) != nullptr;
 }
 
 bool TfileActions::doPickLayer() {
@@ -83,8 +83,7 @@ bool TfileActions::doPickLayer() {
         reportError(os->wd("bitmap", "Image not calibrated"));
         return false;
     }
-    addLayerFrom(files, "layers");
-    doNewLayer(false, ftype, files[0]);
+    if (addLayerFrom(files, "layers")) doNewLayer(false, ftype, files[0]);
     return true;
 }
 
@@ -92,8 +91,7 @@ void TfileActions::addRecentLayer(const std::string& file) {
     const ThourGlass busy;
     TStringList files;
     files.add(file);
-    addLayerFrom(files, "layers");
-    doNewLayer(false, os->getFileType(file), file);
+    if (addLayerFrom(files, "layers")) doNewLayer(false, os->getFileType(file), file);
 }
 
 void TfileActions::doNewLayer(bool multi, int ftype, const std::string& firstFile) {

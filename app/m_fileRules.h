@@ -17,6 +17,9 @@
 
 namespace fileType {
 constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80;
+// Read into the live layer through their twin drawings: shapefiles, MapInfo .mif and .tab,
+// PostScript and encapsulated PostScript.
+constexpr int shapefile = 6, mif = 8, tab = 187, postScript = 114, eps = 115;
 }
 
 // The caption's prefix, with its two blanks.

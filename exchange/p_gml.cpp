@@ -298,6 +298,8 @@ std::string gmlStyleText() {
     return text;
 }
 
+std::string folderHash(const std::string& file) { return shortHash(folderKey(file)); }
+
 TgmlMan::TgmlMan() {
     dir = os->LocationOf(32) + "Quorvale/gml cache/";
     os->MakeDirectory(dir);
@@ -315,7 +317,7 @@ bool TgmlMan::makeStylefile(const std::string& filename) {
 }
 
 std::string TgmlMan::cachedFile(const std::string& gmlfile, bool& exists) const {
-    const std::string entry = dir + Tos::ExtractFilePrefix(gmlfile) + "." + shortHash(folderKey(gmlfile)) + ".dra";
+    const std::string entry = dir + Tos::ExtractFilePrefix(gmlfile) + "." + folderHash(gmlfile) + ".dra";
     exists = os->FileExists(entry) &&
              (!os->FileExists(gmlfile) || os->FileLastModified(entry) >= os->FileLastModified(gmlfile));
     return entry;

@@ -59,6 +59,9 @@ private:
 
 extern TgmlMan* gmlman;
 
+// A short hash of the file's folder, one for every spelling of it: what keeps the cache
+// entries of files of one name in different folders apart.
+std::string folderHash(const std::string& file);
 // The fid and height of each line of a heights file (items 1 and 8 of its comma-separated
 // items, trimmed and taken out of double quotes; the height read with a point, 0 when it
 // does not read); lines with fewer items are passed over.

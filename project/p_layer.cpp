@@ -5,9 +5,11 @@
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "project/p_boundaries.h"
 #include "project/p_dataLink.h"
+#include "project/p_drawingTwin.h"
 #include "project/p_layerFile.h"
 #include "project/p_map.h"
 #include "project/p_mask.h"
@@ -26,7 +28,9 @@ constexpr int kDrawing = 1, kDxf = 7, kWebFile = 186;
 bool sameText(const std::string& a, const std::string& b) { return Tos::StrEqual(a, b); }
 
 // The file types whose one drawing the style link prepares for.
-bool preparesDrawing(int type) { return type == 1 || type == 2 || type == 125 || type == 146 || type == 182; }
+bool preparesDrawing(int type) {
+    return type == 1 || type == 2 || type == 125 || type == 146 || type == 182 || isTwinType(type);
+}
 
 void addOnce(TStringList& list, const std::string& name) {
     if (!name.empty() && list.indexOf(name) < 0) list.add(name);
@@ -97,13 +101,13 @@ void Tlayer::freeOwned() {
 Tfile& Tlayer::attachFile(const std::string& filename) {
     auto file = std::make_unique<Tfile>();
     file->isFirst = files.empty();
-    file->load(filename);
+    if (!file->load(filename)) reportError("The file " + filename + " cannot be loaded: " + file->reason);
     fileNames.push_back(os->getFileType(filename) == kDxf ? dxfTwin(filename) : filename);
     files.push_back(std::move(file));
     return *files.back();
 }
 
-void Tlayer::load(const TStringList& names) {
+void Tlayer::load(const TStringList& names, bool keepRefused) {
     if (fileType == 0 && names.count() > 0) {
         fileType = os->getFileType(names[0]);
         if (fileType == kDxf) fileType = kDrawing;
@@ -114,7 +118,9 @@ void Tlayer::load(const TStringList& names) {
     for (int i = 0; i < names.count(); ++i) {
         const std::string twin = os->getFileType(names[i]) == kDxf ? dxfTwin(names[i]) : names[i];
         if (std::find(fileNames.begin(), fileNames.end(), twin) != fileNames.end()) continue;
-        attachFile(names[i]);
+        if (attachFile(names[i]).reason.empty() || keepRefused) continue;
+        files.pop_back();
+        fileNames.pop_back();
     }
     if (!hadFiles && !files.empty()) {
         Tfile& first = *files.front();

@@ -68,9 +68,11 @@ public:
     int getcount() const { return static_cast<int>(files.size()); }
     Tfile* getitem(int index) const { return files[static_cast<std::size_t>(index)].get(); }
     // Adds the files: the first call fixes type, class and folder; each name once; then the
-    // style set, the extent and isLL.
-    void load(const TStringList& names);
-    // Makes the file's Tfile (the first flagged isFirst), loads it and appends it.
+    // style set, the extent and isLL. A file that cannot be read is reported, and kept only
+    // with keepRefused.
+    void load(const TStringList& names, bool keepRefused = true);
+    // Makes the file's Tfile (the first flagged isFirst), loads it and appends it; a refusal
+    // is reported with the file's name and the reason.
     Tfile& attachFile(const std::string& filename);
     void removeFile(int index);
     // The extent of every file, for vector and raster layers; sets probablyLL.

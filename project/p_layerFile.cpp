@@ -14,6 +14,7 @@
 #include "exchange/p_dxf.h"
 #include "exchange/p_gml.h"
 #include "foundation/i_base_os.h"
+#include "project/p_drawingTwin.h"
 #include "project/p_webfiles.h"
 #include "raster/i_BitMan.h"
 #include "raster/i_BitTile.h"
@@ -81,7 +82,8 @@ std::string dxfTwin(const std::string& dxfFile) {
 Tfile::Tfile() = default;
 Tfile::~Tfile() = default;
 
-void Tfile::load(const std::string& filename) {
+bool Tfile::load(const std::string& filename) {
+    reason.clear();
     fname = filename;
     ftype = os->getFileType(filename);
     if (ftype == kDxf) {
@@ -103,17 +105,19 @@ void Tfile::load(const std::string& filename) {
         case kGpx: loadGpx(file); break;
         case kOsm: loadOsm(file); break;
         default:
-            if (isLayerRaster(ftype2)) loadRaster(file);
+            if (isTwinType(ftype2)) loadTwin(file);
+            else if (isLayerRaster(ftype2)) loadRaster(file);
     }
+    return reason.empty();
 }
 
-void Tfile::update(const std::string& filename) {
+bool Tfile::update(const std::string& filename) {
     dra.reset();
     if (isLayerRaster(ftype)) {
         sharedBitman().Delete(filename);
         ftile = nullptr;
     }
-    load(filename);
+    return load(filename);
 }
 
 Ttile* Tfile::getTile() {
@@ -162,9 +166,14 @@ void Tfile::loadGml(const std::string& file) {
     if (!gmlman) gmlman = new TgmlMan;
     TwaitMan* wait = waitMan();
     gmlman->onConverting = [wait](TObject* sender) { wait->doShow(sender); };
-    gmlman->open(*dra, file);
+    if (!gmlman->open(*dra, file)) reason = bareError(*gmlman);
     wait->doShow(nullptr);
     gmlman->onConverting = nullptr;
+}
+
+void Tfile::loadTwin(const std::string& file) {
+    const std::string twin = drawingTwin(file, reason);
+    if (!twin.empty()) loadDrawing(twin);
 }
 
 void Tfile::loadKml(const std::string& file) {

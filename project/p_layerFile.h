@@ -2,7 +2,8 @@
 // Tfile: one file of a map layer (or of a layer mask), loaded into what the map draws from:
 // a drawing (TreadDra) for vector files, a raster tile held by bitman for BMP, TIFF, JPEG,
 // ECW and MrSID images. Exchange files are read as they load: a DXF file through the
-// drawing made from it beside it (its name with the last three characters "dra"), KML,
+// drawing made from it beside it (its name with the last three characters "dra"),
+// shapefiles, MapInfo and PostScript files through their twin drawings (p_drawingTwin), KML,
 // GPX and OSM object by object, GML through the GML manager's cache, a .loc table through
 // the CSV reader, and a web layer file through the local copy the web-file manager fetches.
 //
@@ -12,6 +13,8 @@
 // - A drawing whose stored x1 and y1 are both 0 has its extent recomputed from its objects.
 // - A file that holds neither a drawing nor a tile (other image kinds, a failed fetch, an
 //   unknown type) has the extent 0.
+// - A file read through a twin or the GML cache that cannot be read loads false, with the
+//   reason; the Tfile shows no message of its own.
 // - The Tfile owns dra and gXY; the tile is bitman's and is dropped from it only by update.
 #include <cstdint>
 #include <memory>
@@ -31,10 +34,10 @@ public:
     Tfile& operator=(const Tfile&) = delete;
 
     // Classifies and loads the file; callers set isFirst first. Called once on a fresh
-    // object, else through update.
-    void load(const std::string& filename);
+    // object, else through update. False, with the reason, for a file refused.
+    bool load(const std::string& filename);
     // Reloads after the file changed: the drawing freed, a raster's tile dropped from bitman.
-    void update(const std::string& filename);
+    bool update(const std::string& filename);
     // The raster tile, asked of bitman when not held yet; nullptr when it has none.
     Ttile* getTile();
 
@@ -54,12 +57,14 @@ public:
     std::int32_t ftype = 0;                      // os.getFileType; a DXF file becomes 1
     std::int32_t ftype2 = 0;                     // how it is held: a web file's fetched type
     std::unique_ptr<TreadDra> dra;
+    std::string reason;  // why the last load refused the file; empty when it did not
 
 private:
     void loadDrawing(const std::string& file);
     void loadTable(const std::string& file);
     void loadRaster(const std::string& file);
     void loadGml(const std::string& file);
+    void loadTwin(const std::string& file);
     void loadKml(const std::string& file);
     void loadGpx(const std::string& file);
     void loadOsm(const std::string& file);

@@ -16,6 +16,7 @@
 #include "platform/pointer.h"
 #include "project/p_backup.h"
 #include "project/p_captions.h"
+#include "project/p_drawingTwin.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_project.h"
@@ -206,14 +207,24 @@ bool Tlivelayer::mayEdit(const std::string& filename) const {
     return reportQuestion(os->wd("version 4 project", "This file is marked as read-only. Do you really want to edit it."));
 }
 
-void Tlivelayer::append(const std::string& filename) {
+std::string Tlivelayer::editableDrawing(const std::string& filename) const {
     const int type = os->getFileType(filename);
-    if (type != kDrawingType && type != kLocationType) return;
-    if (type == kDrawingType && !mayEdit(filename)) return;
+    if (type == kDrawingType) return mayEdit(filename) ? filename : std::string();
+    if (!isTwinType(type)) return {};
+    std::string reason;
+    const std::string twin = drawingTwin(filename, reason);
+    if (twin.empty()) reportError("The file " + filename + " cannot be loaded: " + reason);
+    return twin;
+}
+
+void Tlivelayer::append(const std::string& filename) {
+    const bool table = os->getFileType(filename) == kLocationType;
+    const std::string drawing = table ? filename : editableDrawing(filename);
+    if (drawing.empty()) return;
     TreadDra reader;
     reader.readOnly = true;  // the reader never writes the file back
-    if (type == kDrawingType) {
-        reader.setFilename(filename);
+    if (!table) {
+        reader.setFilename(drawing);
     } else {
         TreadCsv csv(reader);
         if (csv.setFilename(filename)) csv.doImport();
@@ -223,10 +234,11 @@ void Tlivelayer::append(const std::string& filename) {
 }
 
 void Tlivelayer::load(const std::string& filename) {
-    if (os->getFileType(filename) != kDrawingType || !mayEdit(filename)) return;
+    const std::string drawing = editableDrawing(filename);
+    if (drawing.empty()) return;
     TreadDra reader;
     reader.readOnly = true;
-    reader.setFilename(filename);
+    reader.setFilename(drawing);
     copy(reader);
     internalSSR->clear();
     if (reader.ini()) internalSSR->loadFromFile(*reader.ini());

@@ -86,9 +86,11 @@ public:
     // A drawing (the whole layer, or its selection alone) or a CSV table by the name's type;
     // other types write nothing.
     void saveToFile(const std::string& filename, bool onlySelected);
-    // Drawings and location lists; a read-only drawing only when the user agrees.
+    // Drawings, location lists and the files read through a twin drawing (shapefiles,
+    // MapInfo, PostScript; p_drawingTwin); a read-only drawing only when the user agrees, a
+    // file that cannot be read reported with its reason.
     void append(const std::string& filename);
-    // Replaces the content by a drawing's.
+    // Replaces the content by a drawing's, or a twin drawing's, as append takes them.
     void load(const std::string& filename);
     // The external table's file and the style file, each once and when not empty.
     void getFileList(TStringList& list) const;
@@ -167,6 +169,9 @@ private:
     std::string preference(const std::string& key, const std::string& fallback) const;
     // A drawing marked read-only is read only when the user agrees.
     bool mayEdit(const std::string& filename) const;
+    // The drawing to read for a drawing or a twin type: the file or its twin; empty for
+    // other types, for a twin that cannot be had (reported) and when editing is refused.
+    std::string editableDrawing(const std::string& filename) const;
     void takeTextHeight(Tgob& g);
 
     // --- drawing (p_livelayer_draw.cpp); the pass's state lives in a Tpass ---

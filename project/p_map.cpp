@@ -72,8 +72,7 @@ Tmap::~Tmap() {
 
 // --- layers ---
 
-void Tmap::fillLayer(Tlayer& lay, const TStringList& files) {
-    lay.load(files);
+void Tmap::placeLayer(Tlayer& lay) {
     if (!layer.empty() && layer.front().get() == &lay && lay.isLL) {
         LL->setdef(kLatLong);
         view->projection = kLatLong;
@@ -83,10 +82,14 @@ void Tmap::fillLayer(Tlayer& lay, const TStringList& files) {
 }
 
 Tlayer* Tmap::addLayer(const std::string& name, const TStringList& files) {
-    layer.push_back(std::make_unique<Tlayer>(this));
+    // loaded before it joins the map: a refusal is reported while the map is as it was
+    auto made = std::make_unique<Tlayer>(this);
+    made->name = name.empty() && files.count() > 0 ? Tos::ExtractFilePrefix(files[0]) : name;
+    made->load(files, false);
+    if (made->getcount() == 0 && files.count() > 0) return nullptr;
+    layer.push_back(std::move(made));
     Tlayer& lay = *layer.back();
-    lay.name = name.empty() && files.count() > 0 ? Tos::ExtractFilePrefix(files[0]) : name;
-    fillLayer(lay, files);
+    placeLayer(lay);
     setChanged(true);
     return &lay;
 }
@@ -107,7 +110,8 @@ void Tmap::addlayerFiles(int index, const TStringList& files) {
     if (index < 0 || index >= getcount()) return;
     Tlayer& lay = *getitem(index);
     if (lay.name.empty() && files.count() > 0) lay.name = Tos::ExtractFilePrefix(files[0]);
-    fillLayer(lay, files);
+    lay.load(files);  // a project keeps the files it names, also those that cannot be read
+    placeLayer(lay);
     setChanged(true);
 }
 

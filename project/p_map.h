@@ -63,7 +63,8 @@ public:
     Tlayer* getitem(int index) const { return layer[static_cast<std::size_t>(index)].get(); }
     // Appends a layer named name (or after its first file), loads the files, computes its
     // extent and, for a first layer in latitude and longitude, switches the map to
-    // "lat/long (wgs84)"; marks the map changed.
+    // "lat/long (wgs84)"; marks the map changed. Files that cannot be read are left out (each
+    // reported); when every file is, no layer is added and the result is nullptr.
     Tlayer* addLayer(const std::string& name, const TStringList& files);
     Tlayer* addLayer(const std::string& name, const std::string& filename);
     // An empty layer with that name, nothing else (the project reader fills it).
@@ -154,8 +155,9 @@ public:
     std::vector<std::string> lastDrawFailures;  // files of the last draw that failed
 
 private:
-    // Part of addLayer and addlayerFiles: load, extent, the first-layer lat/long rule.
-    void fillLayer(Tlayer& lay, const TStringList& files);
+    // Part of addLayer and addlayerFiles once the layer is loaded: the first-layer lat/long
+    // rule and the extent in the map's system.
+    void placeLayer(Tlayer& lay);
     // Reading one layer's group into layer k.
     void readLayer(TQVini& ini, const std::string& group, int k);
     struct Tdraw;

@@ -27,6 +27,7 @@
 #include "platform/region.h"
 #include "project/p_boundaries.h"
 #include "project/p_captions.h"
+#include "project/p_drawingTwin.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
@@ -48,7 +49,9 @@ constexpr int kWhite = 16777215, kBlack = 0, kGml = 73, kBuildingStyle = 21, kSh
 constexpr double kRadian = std::numbers::pi / 180;
 constexpr double kMinShadow = 4;  // pixels
 
-bool isVectorType(int t) { return t == 1 || t == 2 || t == 27 || t == 73 || t == 125 || t == 146 || t == 182; }
+bool isVectorType(int t) {
+    return t == 1 || t == 2 || t == 27 || t == 73 || t == 125 || t == 146 || t == 182 || isTwinType(t);
+}
 
 void sizeTo(plat::Bitmap& bm, int width, int height, plat::PixelFormat format) {
     if (bm.width() == width && bm.height() == height && bm.pixelFormat() == format) return;

@@ -103,4 +103,14 @@ TEST_F(FileRulesTest, ANewLayerMayBeOfEveryDrawableClassButNoTable) {
     EXPECT_FALSE(allowedTypes(pickSetup(Tpick::saveLive)).test(fileType::csv));
 }
 
+TEST_F(FileRulesTest, TheLiveLayerTakesDrawingsAndTheFilesReadThroughTwins) {
+    for (const Tpick pick : {Tpick::loadLive, Tpick::addToLive}) {
+        const bSet allowed = allowedTypes(pickSetup(pick));
+        for (const char* name : {"a.dra", "a.shp", "a.mif", "a.tab", "a.ps", "a.eps"})
+            EXPECT_TRUE(allowed.test(static_cast<std::size_t>(os->getFileType(name)))) << name;
+        for (const char* name : {"a.csv", "a.tif", "a.geo"})
+            EXPECT_FALSE(allowed.test(static_cast<std::size_t>(os->getFileType(name)))) << name;
+    }
+}
+
 }  // namespace

@@ -2,17 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "exchange/p_mitab.h"
+#include "exchange/p_shp.h"
 #include "exchange/testing/dxf_text.h"
 #include "foundation/i_base_bitmapread.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
 #include "platform/testing/dialog_answers.h"
+#include "platform/testing/scoped_env.h"
+#include "project/p_drawingTwin.h"
+#include "exchange/p_gml.h"
 #include "project/p_webfiles.h"
 #include "project_fixture.h"
 #include "raster/i_BitMan.h"
@@ -26,9 +35,37 @@ namespace {
 
 class LayerFileTest : public ProjectTest {
 protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        cacheHome.emplace("XDG_CACHE_HOME", (root / "cache").string());
+    }
     void TearDown() override {
         freeBitman();
+        delete gmlman;
+        gmlman = nullptr;
+        cacheHome.reset();
         ProjectTest::TearDown();
+    }
+    // A shapefile of two squares in degrees.
+    std::string shapefile(const std::string& name) const {
+        TgobArray g;
+        g.addColumn("name", "", 1);
+        g.getItem(g.add(6, TpolyXyValues{{{-1, 50}, {-1, 51}, {0, 51}, {0, 50}, {-1, 50}}}))->setcol(0, "west");
+        g.getItem(g.add(6, TpolyXyValues{{{1, 52}, {1, 53}, {2, 53}, {2, 52}, {1, 52}}}))->setcol(0, "east");
+        g.updateBounds();
+        EXPECT_TRUE(TwriteSHP().Write(g, path(name)));
+        return path(name);
+    }
+    std::string mif(const std::string& name) const {
+        TgobArray g;
+        g.add(2, Txyvalues{{100, 200}, {300, 400}, {500, 200}});
+        g.updateBounds();
+        TwriteMapInfo writer;
+        EXPECT_TRUE(writer.write(g, path(name))) << writer.err();
+        return path(name);
+    }
+    static void makeNewer(const std::string& file, const std::string& than, int seconds) {
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(than) + std::chrono::seconds(seconds));
     }
     // A drawing of points.
     std::string drawing(const std::string& name, const std::vector<xyrec>& points) const {
@@ -51,7 +88,105 @@ protected:
         return names;
     }
     static std::vector<double> extent(Tfile& f) { return {f.getx1(), f.gety1(), f.getx2(), f.gety2()}; }
+    std::optional<ScopedEnv> cacheHome;
 };
+
+TEST_F(LayerFileTest, ExchangeFilesLoadThroughATwinMadeOnceAndRemadeWhenOlder) {
+    struct Case {
+        std::string file;
+        int type, objects;
+        std::vector<double> box;
+        std::string companion;  // a file that comes with it: newer, it also makes the twin stale
+    } cases[] = {
+        {shapefile("parcels.shp"), 6, 2, {-1, 50, 2, 53}, path("parcels.dbf")},
+        {mif("roads.mif"), 8, 1, {100, 200, 500, 400}, path("roads.mid")},
+        {file("paths.ps", "%!PS\n%%BeginDocument\n10 20 m\n30 40 l\n50 5 l\n"), 114, 1, {10, 5, 50, 40}, ""},
+        {file("paths.eps", "%!PS\n%%BeginDocument\n1 2 m\n3 4 l\n"), 115, 1, {1, 2, 3, 4}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string twin = c.file + ".dra";
+        Tfile f;
+        f.isFirst = true;
+        ASSERT_TRUE(f.load(c.file)) << c.file << ": " << f.reason;
+        EXPECT_EQ(f.fname, c.file);
+        EXPECT_EQ(f.ftype, c.type) << c.file;
+        ASSERT_NE(f.dra, nullptr) << c.file;
+        EXPECT_EQ(f.dra->getcount(), c.objects) << c.file;
+        EXPECT_EQ(extent(f), c.box) << c.file;
+        ASSERT_TRUE(os->FileExists(twin)) << c.file;
+
+        // A twin newer than the file is read as it stands: here three points put in its place.
+        drawing(Tos::ExtractFileName(twin), {{1, 1}, {2, 2}, {3, 3}});
+        makeNewer(twin, c.file, 10);
+        Tfile reused;
+        ASSERT_TRUE(reused.load(c.file)) << c.file;
+        EXPECT_EQ(reused.dra->getcount(), 3) << c.file;
+
+        // The file, or a file that comes with it, changed since: the twin is made again.
+        makeNewer(c.companion.empty() ? c.file : c.companion, twin, 10);
+        Tfile remade;
+        ASSERT_TRUE(remade.load(c.file)) << c.file;
+        EXPECT_EQ(remade.dra->getcount(), c.objects) << c.file;
+    }
+}
+
+TEST_F(LayerFileTest, TheTwinGoesToTheCacheWhereItCannotBeMadeBesideAndNeverOverADrawingOfTheSameName) {
+    const std::string shp = shapefile("parcels.shp");
+    const std::string own = drawing("parcels.dra", {{7, 7}});
+    const std::string ownBytes = readFileBytes(own);
+    std::filesystem::create_directory(shp + ".dra");  // the twin's name taken
+    Tfile f;
+    ASSERT_TRUE(f.load(shp)) << f.reason;
+    ASSERT_NE(f.dra, nullptr);
+    EXPECT_EQ(f.dra->getcount(), 2);
+    const std::string cache = (root / "cache").string() + "/Quorvale/drawing cache/";
+    EXPECT_EQ(twinCacheFolder(), cache);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) entries.push_back(entry.path().filename().string());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].starts_with("parcels.shp.") && entries[0].ends_with(".dra")) << entries[0];
+    EXPECT_EQ(readFileBytes(own), ownBytes) << "a drawing of the file's own name is not the twin";
+
+    // A second load reads the cached twin: three points put there.
+    drawing("points.dra", {{1, 1}, {2, 2}, {3, 3}});
+    std::filesystem::copy_file(path("points.dra"), cache + entries[0], std::filesystem::copy_options::overwrite_existing);
+    makeNewer(cache + entries[0], shp, 10);
+    Tfile again;
+    ASSERT_TRUE(again.load(shp));
+    EXPECT_EQ(again.dra->getcount(), 3);
+}
+
+TEST_F(LayerFileTest, FilesThatCannotBeReadLoadFalseWithTheReasonAndNoStaleTwin) {
+    const std::string shp = shapefile("parcels.shp");
+    Tfile first;
+    ASSERT_TRUE(first.load(shp));
+    const std::string broken = file("broken.shp", std::string(100, 'x'));
+    file("broken.shx", std::string(100, 'x'));
+    file("broken.dbf", std::string(100, 'x'));
+    const std::string otherGml = file("other.gml", R"(<?xml version="1.0"?>
+<ogr:FeatureCollection xmlns:ogr="http://ogr.maptools.org/" xmlns:gml="http://www.opengis.net/gml">
+<gml:featureMember><ogr:a fid="a.0"><ogr:geometryProperty><gml:Point><gml:coordinates>1,2</gml:coordinates></gml:Point>
+</ogr:geometryProperty></ogr:a></gml:featureMember></ogr:FeatureCollection>)");
+    struct Case {
+        std::string file, reason;
+        std::function<void()> before;
+    } cases[] = {
+        {shp, "File missing: " + path("parcels.dbf"), [&] { std::filesystem::remove(path("parcels.dbf")); }},
+        {broken, "not a shapefile: " + broken, [] {}},
+        {file("empty.mif", ""), "the header has no Data line", [] {}},
+        {path("gone.ps"), "The file " + path("gone.ps") + " does not exist.", [] {}},
+        {otherGml, "is not of the Ordnance Survey products", [] {}},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        TreportRecorder reports;  // the shapefile reader reports a missing table itself
+        Tfile f;
+        EXPECT_FALSE(f.load(c.file)) << c.file;
+        EXPECT_NE(f.reason.find(c.reason), std::string::npos) << c.file << ": " << f.reason;
+        EXPECT_EQ(f.dra == nullptr ? 0 : f.dra->getcount(), 0) << c.file << ": the stale twin is not used";
+        EXPECT_EQ(extent(f), (std::vector<double>{0, 0, 0, 0})) << c.file;
+    }
+}
 
 TEST_F(LayerFileTest, DxfLoadsItsDrawingTwinUnconvertedOrMakesItOnce) {
     const std::string line = dxfText("0|SECTION|2|ENTITIES|0|LINE|8|0|10|1|20|1|11|2|21|3|0|ENDSEC|0|EOF");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/p_shp.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
@@ -217,6 +218,35 @@ TEST_F(LiveLayerTest, LoadingReplacesTheContentAndTellsLatitudeAndLongitude) {
         EXPECT_EQ(live->getcount(), 1);
         EXPECT_EQ(live->probablyLL, c.ll) << c.left << " " << c.bottom << " " << c.right << " " << c.top;
         EXPECT_EQ(live->lastFileLoaded, path("box.dra"));
+    }
+}
+
+// Shapefiles load and append through their twin drawings, as layers take them; one that
+// cannot be read is reported with its reason and leaves the layer as it was.
+TEST_F(LiveLayerTest, ShapefilesLoadAndAppendThroughTheirTwinsAndARefusalLeavesTheLayer) {
+    TgobArray g;
+    g.add(6, Txyvalues{{-1, 50}, {-1, 51}, {0, 51}, {0, 50}, {-1, 50}});
+    g.add(6, Txyvalues{{1, 52}, {1, 53}, {2, 53}, {2, 52}, {1, 52}});
+    g.updateBounds();
+    ASSERT_TRUE(TwriteSHP().Write(g, path("parcels.shp")));
+    live->load(path("parcels.shp"));
+    EXPECT_EQ(live->getcount(), 2);
+    EXPECT_TRUE(live->probablyLL);
+    EXPECT_EQ(live->lastFileLoaded, path("parcels.shp"));
+    live->append(path("parcels.shp"));
+    EXPECT_EQ(live->getcount(), 4);
+
+    const std::string bad = file("bad.shp", std::string(100, 'x'));
+    file("bad.shx", std::string(100, 'x'));
+    file("bad.dbf", std::string(100, 'x'));
+    for (const bool appending : {false, true}) {
+        TreportRecorder recorder;
+        if (appending) live->append(bad);
+        else live->load(bad);
+        ASSERT_EQ(recorder.reports.size(), 1u) << appending;
+        EXPECT_EQ(recorder.reports[0].text, "The file " + bad + " cannot be loaded: not a shapefile: " + bad);
+        EXPECT_EQ(live->getcount(), 4) << appending;
+        EXPECT_EQ(live->lastFileLoaded, path("parcels.shp")) << appending;
     }
 }
 

@@ -9,11 +9,13 @@
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
+#include "foundation/testing/report_recorder.h"
 #include "geometry/i_LL.h"
 #include "map_layer_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
+#include "vector/i_Dra_read.h"
 
 namespace {
 
@@ -30,6 +32,42 @@ TEST_F(MapLayersTest, MovesStopAtTheEnds) {
     EXPECT_EQ(map->getitem(0)->name, "b");
     EXPECT_TRUE(map->moveDown(0));
     EXPECT_EQ(map->getitem(0)->name, "a");
+}
+
+// A shapefile that cannot be read (its header is no shapefile's) is refused when a layer is
+// added: reported with its name and the reason, and no layer holds it; a project's layer
+// keeps the file it names.
+TEST_F(MapLayersTest, FilesThatCannotBeReadAreLeftOutOfANewLayer) {
+    const std::string bad = path("bad.shp"), good = drawing("good.dra", {{0, 0, 10}});
+    for (const char* ext : {"shp", "shx", "dbf"}) file(std::string("bad.") + ext, std::string(100, 'x'));
+    const std::string refusal = "The file " + bad + " cannot be loaded: not a shapefile: " + bad;
+    struct Case {
+        std::vector<std::string> files, kept;
+    } cases[] = {
+        {{bad}, {}},
+        {{bad, good}, {good}},
+        {{good, bad}, {good}},
+    };
+    for (const Case& c : cases) {
+        map->clear();
+        TStringList files;
+        for (const std::string& f : c.files) files.add(f);
+        TreportRecorder reports;
+        Tlayer* lay = map->addLayer("", files);
+        ASSERT_EQ(reports.reports.size(), 1u) << c.files.size();
+        EXPECT_EQ(reports.reports[0].text, refusal);
+        ASSERT_EQ(map->getcount(), c.kept.empty() ? 0 : 1) << c.files.size();
+        EXPECT_EQ(lay == nullptr, c.kept.empty());
+        if (lay) EXPECT_EQ(lay->fileNames, c.kept);
+    }
+    map->clear();
+    TreportRecorder reports;
+    TStringList named;
+    named.add(bad);
+    map->addlayer("from the project");
+    map->addlayerFiles(0, named);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_EQ(map->getitem(0)->fileNames, std::vector<std::string>{bad});
 }
 
 TEST_F(MapLayersTest, IndexOfIgnoresCase) {
