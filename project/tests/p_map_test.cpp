@@ -58,7 +58,9 @@ TEST_F(MapLayersTest, FilesThatCannotBeReadAreLeftOutOfANewLayer) {
         EXPECT_EQ(reports.reports[0].text, refusal);
         ASSERT_EQ(map->getcount(), c.kept.empty() ? 0 : 1) << c.files.size();
         EXPECT_EQ(lay == nullptr, c.kept.empty());
-        if (lay) EXPECT_EQ(lay->fileNames, c.kept);
+        if (lay) {
+            EXPECT_EQ(lay->fileNames, c.kept);
+        }
     }
     map->clear();
     TreportRecorder reports;
