@@ -139,10 +139,15 @@ TgridGeom& Tgrid::surface() {
             asking->requestedZ = fetchZ(asking->col, asking->row);
         });
     g->setCell(fstep);
+    g->setLattice(cells.data(), std::int32_t(fcols), std::int32_t(frows));
     return *g;
 }
 
 double Tgrid::CurvedZ(double col, double row) { return surface().getCurvedZ(col, row); }
+
+void Tgrid::CurvedZs(const double* cols, const double* rows, std::size_t n, double* heights) {
+    surface().getCurvedZs(cols, rows, n, heights);
+}
 
 bool Tgrid::GetZ(double x, double y, double& z) {
     if (cells.empty() || !(x >= fminx && x <= fmaxx && y >= fminy && y <= fmaxy)) return false;

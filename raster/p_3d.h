@@ -65,6 +65,8 @@ public:
 
     // The smooth height at fractional grid coordinates.
     double CurvedZ(double col, double row);
+    // The smooth heights at n of them, each as CurvedZ gives it.
+    void CurvedZs(const double* cols, const double* rows, std::size_t n, double* heights);
     // The smooth height at (x, y); false outside the extent (edges inside), z then untouched.
     bool GetZ(double x, double y, double& z);
     // The same with the slope and bearing of the surface there, in radians.
