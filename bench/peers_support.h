@@ -45,33 +45,27 @@ struct Tmeasure {
     double peakMiB = 0;  // the highest peak resident memory of the runs
 };
 
-// The fastest of runs of task, each timed by processor time.
+// The fastest of runs of task, each timed by processor time; its peak memory above what was
+// resident when each run starts when aboveResident.
 template <class Task>
-Tmeasure bestOf(int runs, Task&& task) {
+Tmeasure bestOf(int runs, Task&& task, bool aboveResident = false) {
     Tmeasure best{1e300, 0};
     for (int i = 0; i < runs; ++i) {
         resetPeakResident();
+        const double before = aboveResident ? residentMiB() : 0;
         const double start = processSeconds();
         task();
         best.seconds = std::min(best.seconds, processSeconds() - start);
-        best.peakMiB = std::max(best.peakMiB, peakResidentMiB());
+        best.peakMiB = std::max(best.peakMiB, peakResidentMiB() - before);
     }
     return best;
 }
 
-// The same with the peak above the memory resident when each run starts: what the task took
-// itself, for a peer run in this process beside our own data.
+// The same with the peak above what was resident: what the task took itself, for a peer run
+// in this process beside our own data.
 template <class Task>
 Tmeasure bestOfAbove(int runs, Task&& task) {
-    Tmeasure best{1e300, 0};
-    for (int i = 0; i < runs; ++i) {
-        resetPeakResident();
-        const double before = residentMiB();
-        const Tmeasure run = bestOf(1, task);
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.peakMiB = std::max(best.peakMiB, run.peakMiB - before);
-    }
-    return best;
+    return bestOf(runs, task, true);
 }
 
 // One line of a side-by-side table: ours, the peer's, and the ratio peer time / ours.
