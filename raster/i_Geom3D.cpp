@@ -185,16 +185,16 @@ double TgridGeom::bezier(double p0, double p1, double p2, double p3, double t) {
     return ((cubic * t + quadratic) * t + linear) * t + p0;
 }
 
-double TgridGeom::heightAt(double u, double v) const {
+inline double TgridGeom::heightAt(double u, double v) const {
     double zc[4];
     for (int i = 0; i < 4; ++i) zc[i] = rowAt(i, u);
     const double height = bezier(zc[1], zc[1] + (zc[2] - zc[0]) / 6, zc[2] + (zc[1] - zc[3]) / 6, zc[2], v);
     return std::isfinite(height) ? height : 0;
 }
 
-double TgridGeom::rowAt(int i, double u) const { return ((across[3][i] * u + across[2][i]) * u + across[1][i]) * u + across[0][i]; }
+inline double TgridGeom::rowAt(int i, double u) const { return ((across[3][i] * u + across[2][i]) * u + across[1][i]) * u + across[0][i]; }
 
-bool TgridGeom::loadCellOf(double col, double row, double& u, double& v) {
+inline bool TgridGeom::loadCellOf(double col, double row, double& u, double& v) {
     if (!(std::fabs(col) < kFarCell && std::fabs(row) < kFarCell)) return false;
     // Truncated towards zero, as the cells are numbered.
     const auto c = static_cast<std::int32_t>(col), r = static_cast<std::int32_t>(row);

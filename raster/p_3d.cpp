@@ -65,6 +65,22 @@ void Tgrid::setItem(std::int64_t col, std::int64_t row, double value) {
     if (g) g->forget();
 }
 
+void Tgrid::setRow(std::int64_t row, const double* values) {
+    if (row < 0 || row >= frows) return;
+    double* to = &cells[std::size_t(row * fcols)];
+    for (std::uint32_t c = 0; c < fcols; ++c) {
+        const double value = values[c];
+        to[c] = value;
+        if (value == nullvalue) {
+            hasnulls = true;
+        } else {
+            fmaxz = std::max(fmaxz, value);
+            fminz = std::min(fminz, value);
+        }
+    }
+    if (g) g->forget();
+}
+
 void Tgrid::updateMinMax() {
     fminz = kStartMinZ;
     fmaxz = kStartMaxZ;

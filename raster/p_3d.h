@@ -57,6 +57,8 @@ public:
     double getItem(std::int64_t col, std::int64_t row) const;
     // Stores the value unless the index lies outside; keeps the z range and hasnulls.
     void setItem(std::int64_t col, std::int64_t row, double value);
+    // Stores cols() values as row `row` (none when it lies outside), as setItem each.
+    void setRow(std::int64_t row, const double* values);
     // The z range again from every stored value.
     void updateMinMax();
 

@@ -164,7 +164,9 @@ bool TLLter::convert() {
             rows[k] = inside ? (y - source.miny()) / source.cellsize() : NAN;
         }
         sT->CurvedZs(cols.data(), rows.data(), width, heights.data());
-        for (std::uint32_t k = 0; k < width; ++k) target.setItem(k, r, std::isnan(cols[k]) ? target.nullvalue : heights[k]);
+        for (std::uint32_t k = 0; k < width; ++k)
+            if (std::isnan(cols[k])) heights[k] = target.nullvalue;
+        target.setRow(r, heights.data());
     }
     setpercent(0);
     return true;

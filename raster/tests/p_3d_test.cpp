@@ -51,6 +51,23 @@ TEST_F(TgridTest, StoredValuesClampAndZRange) {
     EXPECT_FALSE(empty.GetZ(0, 0, z));
 }
 
+TEST_F(TgridTest, RowsStoreAsTheirValuesOneByOne) {
+    auto grid = nine();
+    EXPECT_NEAR(grid->CurvedZ(1, 1), 4, 1e-12);
+    const double row[] = {-999, 12, -3};
+    grid->setRow(1, row);
+    grid->setRow(3, row);
+    grid->setRow(-1, row);
+    EXPECT_EQ(grid->getItem(0, 1), -999);
+    EXPECT_EQ(grid->getItem(2, 1), -3);
+    EXPECT_EQ(grid->getItem(0, 2), 6) << "rows outside stay as they were";
+    EXPECT_TRUE(grid->hasnulls);
+    EXPECT_EQ(grid->minz(), -3);
+    EXPECT_EQ(grid->maxz(), 12);
+    // The smooth surface forgets the window it held and reads the new values.
+    EXPECT_NEAR(grid->CurvedZ(1, 1), 12, 1e-12);
+}
+
 TEST_F(TgridTest, SizesBeyondTheLimitAreRefused) {
     Tgrid big(1 << 15, 1 << 14, 0, 0, 1);
     EXPECT_EQ(big.cols(), 0u);
