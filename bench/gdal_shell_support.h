@@ -1,12 +1,14 @@
 #pragma once
 // What the side-by-side programs that run GDAL's tools share: shell lines run as one child
-// process (GDAL writes no side files such as .aux.xml), timed whole.
+// process (GDAL writes no side files such as .aux.xml), timed whole, with the child's own
+// peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
+#include "peers_support.h"
 #include "platform/process.h"
 
 constexpr int kShellLimitMs = 30 * 60 * 1000;
@@ -22,12 +24,15 @@ inline double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Times one child process run of the commands; false, the row failed with their output,
-// when they failed.
+// when they failed. The row's counter peer_peak_MiB keeps the highest peak of its runs.
 inline bool timedShell(benchmark::State& state, const std::string& commands, double& ms) {
     std::string output;
+    TchildUse use;
     const auto start = std::chrono::steady_clock::now();
-    const bool ran = runShell(commands, output);
+    const bool ran = runMeasuredShell(commands, output, use);
     ms = msSince(start);
     if (!ran) state.SkipWithError(("peer failed: " + output).c_str());
+    const auto peak = state.counters.find("peer_peak_MiB");
+    if (peak == state.counters.end() || peak->second.value < use.peakMiB) state.counters["peer_peak_MiB"] = use.peakMiB;
     return ran;
 }

@@ -1,13 +1,20 @@
 // Terrain beside GDAL: a 10,000 x 10,000 ESRI ASCII grid and a 3601 x 3601 SRTM tile read by
 // TArcGrid and THgtGrid beside gdal_translate -of GTiff of the same files; contours at 10
-// levels on a 4000 x 4000 grid beside gdal_contour on the same levels (its lines kept in
-// memory, -f Memory, from a GeoTIFF of the grid); and 10 million smooth heights scanned by
-// rows, with the owner calls they cost. Aims: reading no slower than GDAL, contours within
-// 1.5 times gdal_contour, no owner calls inside a loaded window.
+// levels on a 4000 x 4000 grid beside GDALContourGenerateEx in this process on the same
+// levels (the grid in a memory dataset, the lines in a memory layer, as gdal_contour -f
+// Memory -fl), with the lengths of both; and 10 million smooth heights scanned by rows, with
+// the owner calls they cost. Aims: reading no slower than GDAL, contours no slower than
+// GDAL, no owner calls inside a loaded window.
 //   taskset -c 3 build/release/bench/raster_peers_terrain [esri|srtm|smooth|contours]
 // Times are processor seconds, the fastest of the runs: ours of this process, GDAL's of its
-// child processes (with gdal_startup, one run doing nothing). The inputs (about 1 GB) are
+// child processes (with gdal_startup, one run doing nothing) or in this process for the
+// contours, where memory is the peak above what was resident before each run. The inputs (about 1 GB) are
 // made once under the temporary folder and deleted at the end.
+
+#include <gdal.h>
+#include <cpl_string.h>
+#include <gdal_alg.h>
+#include <ogr_api.h>
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +24,6 @@
 #include <vector>
 
 #include "peers_support.h"
-#include "platform/process.h"
 #include "raster/p_3d_files.h"
 #include "services_support.h"
 
@@ -26,7 +32,6 @@ namespace {
 constexpr int kArcSide = 10000, kTileSide = 3601, kContourSide = 4000;
 constexpr int kLevels = 10;
 constexpr long kSmoothHeights = 10'000'000;
-constexpr int kLimitMs = 60 * 60 * 1000;
 
 // A terrain of hills and valleys, in metres with two decimals.
 double terrain(int c, int r) {
@@ -128,29 +133,71 @@ private:
         TArcGrid grid;
         grid.setFilename(file);
         std::vector<double> levels;
-        std::string list;
-        for (int i = 0; i < kLevels; ++i) {
+        for (int i = 0; i < kLevels; ++i)
             levels.push_back(grid.minz() + (grid.maxz() - grid.minz()) * (i + 0.5) / kLevels + 0.005);
-            char number[32];
-            list += " " + std::string(number, std::to_chars(number, number + sizeof number, levels.back()).ptr);
-        }
         std::size_t chains = 0, points = 0;
-        const Tmeasure ours = bestOf(3, [&] {
+        double ourLength = 0;
+        const Tmeasure ours = bestOfAbove(3, [&] {
             chains = points = 0;
+            ourLength = 0;
             for (const double level : levels) {
                 TpolyXyValues xy;
                 grid.GetContour(level, xy);
                 chains += xy.size();
-                for (const Txyvalues& chain : xy) points += chain.size();
+                for (const Txyvalues& chain : xy) {
+                    points += chain.size();
+                    for (std::size_t i = 1; i < chain.size(); ++i)
+                        ourLength += std::hypot(chain[i].x - chain[i - 1].x, chain[i].y - chain[i - 1].y);
+                }
             }
         });
-        const std::string tif = path("contour.tif");
-        std::string output;
-        plat::runProgramForOutput("/bin/sh", {"-c", "gdal_translate -q -of GTiff '" + file + "' '" + tif + "'"}, output,
-                                  kLimitMs);
-        const Tmeasure theirs = peerBestOf(3, "gdal_contour -q -f Memory -fl" + list + " '" + tif + "' mem");
-        printSideBySide("contours 4000 x 4000 at 10 levels", ours, "gdal_contour", theirs);
-        std::printf("%-44s %zu lines of %zu points\n", "", chains, points);
+        GDALAllRegister();
+        GDALDatasetH heights = memoryGrid(grid);
+        double theirLength = 0;
+        const Tmeasure theirs = bestOfAbove(3, [&] { theirLength = gdalContours(heights, levels); });
+        GDALClose(heights);
+        printSideBySide("contours 4000 x 4000 at 10 levels", ours, "GDALContour", theirs);
+        std::printf("%-44s %zu lines of %zu points; length %.1f km, theirs %.1f km (%+.3f%%)\n", "", chains, points,
+                    ourLength / 1000, theirLength / 1000, 100 * (ourLength - theirLength) / theirLength);
+    }
+
+    // The grid's values in a memory dataset, each at its cell's centre.
+    static GDALDatasetH memoryGrid(Tgrid& grid) {
+        const int cols = int(grid.cols()), rows = int(grid.rows());
+        GDALDatasetH set = GDALCreate(GDALGetDriverByName("MEM"), "", cols, rows, 1, GDT_Float64, nullptr);
+        const double cell = grid.cellsize();
+        double corner[6] = {grid.minx() - cell / 2, cell, 0, grid.maxy() + cell / 2, 0, -cell};
+        GDALSetGeoTransform(set, corner);
+        std::vector<double> line(std::size_t(cols), 0.0);
+        for (int y = 0; y < rows; ++y) {
+            for (int c = 0; c < cols; ++c) line[std::size_t(c)] = grid.getItem(c, rows - 1 - y);
+            if (GDALRasterIO(GDALGetRasterBand(set, 1), GF_Write, 0, y, cols, 1, line.data(), cols, 1, GDT_Float64, 0,
+                             0) != CE_None)
+                std::printf("the heights were not copied\n");
+        }
+        return set;
+    }
+
+    // GDALContourGenerateEx at the levels into a memory layer, as gdal_contour -fl does; the
+    // lines' length.
+    static double gdalContours(GDALDatasetH heights, const std::vector<double>& levels) {
+        GDALDatasetH lines = GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
+        OGRLayerH layer = GDALDatasetCreateLayer(lines, "contour", nullptr, wkbLineString, nullptr);
+        OGRFieldDefnH id = OGR_Fld_Create("ID", OFTInteger);
+        OGR_L_CreateField(layer, id, FALSE);
+        OGR_Fld_Destroy(id);
+        std::string list;
+        for (const double level : levels) list += (list.empty() ? "" : ",") + std::to_string(level);
+        char** options = CSLAddNameValue(nullptr, "FIXED_LEVELS", list.c_str());
+        options = CSLAddNameValue(options, "ID_FIELD", "0");
+        GDALContourGenerateEx(GDALGetRasterBand(heights, 1), layer, options, nullptr, nullptr);
+        CSLDestroy(options);
+        double length = 0;
+        OGR_L_ResetReading(layer);
+        for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f))
+            length += OGR_G_Length(OGR_F_GetGeometryRef(f));
+        GDALClose(lines);
+        return length;
     }
 };
 

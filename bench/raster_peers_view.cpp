@@ -9,9 +9,10 @@
 // 5,000 x 5,000 TIFF should take about as long as those of the large one.
 //   taskset -c 3 build/release/bench/raster_peers_view
 // The inputs are made once (a few GB under the temporary folder) and deleted at the end of
-// the run. Each GDAL run is one child process timed whole (gdal_startup: one run doing
-// nothing); its rows carry ours_over_peer, our time of the same case over theirs. Reports
-// are recorded, not shown; the first one fails our row.
+// the run. Each peer run is one child process timed whole (startup_ms: one run doing
+// nothing); its rows carry ours_over_peer, our time of the same case over theirs, and the
+// child's peak memory (peer_peak_MiB); ours carry the peak above what was resident before
+// (peak_MiB). Reports are recorded, not shown; the first one fails our row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,8 +179,15 @@ double gdalStartupMs(benchmark::State& state) {
     return ms;
 }
 
+// tiffcp run to its usage text alone.
+double tiffcpStartupMs(benchmark::State& state) {
+    double ms = 0;
+    timedShell(state, "tiffcp > /dev/null 2>&1 || true", ms);
+    return ms;
+}
+
 void peerCounters(benchmark::State& state, const std::string& name, double startupMs, double total) {
-    state.counters["gdal_startup_ms"] = startupMs;
+    state.counters["startup_ms"] = startupMs;
     const auto ours = inputs().oursMs.find(name);
     if (ours != inputs().oursMs.end() && total > 0)
         state.counters["ours_over_peer"] = ours->second / (total / double(state.iterations()));
@@ -224,11 +232,14 @@ void OurConversion(benchmark::State& state, const ConversionCase& c) {
     if (!made.ok) return state.SkipWithError(("inputs not made: " + made.error).c_str());
     const std::string target = made.dir + "ours.tif";
     const std::size_t reported = made.reports.size();
-    double total = 0;
+    double total = 0, peakMiB = 0;
     for (auto _ : state) {
+        resetPeakResident();
+        const double before = residentMiB();
         const auto start = std::chrono::steady_clock::now();
         const bool converted = sharedBitman().convertFile(sourceOf(c), target);
         const double ms = msSince(start);
+        peakMiB = std::max(peakMiB, peakResidentMiB() - before);
         std::filesystem::remove(target);
         std::filesystem::remove(made.dir + "ours.tfw");
         if (failedByReport(state, reported)) return;
@@ -237,15 +248,24 @@ void OurConversion(benchmark::State& state, const ConversionCase& c) {
         total += ms;
     }
     made.oursMs[c.name] = total / double(state.iterations());
+    state.counters["peak_MiB"] = peakMiB;
 }
 
 void PeerConversion(benchmark::State& state, const ConversionCase& c) {
     const BenchInputs& made = inputs();
     if (!made.ok) return state.SkipWithError(("inputs not made: " + made.error).c_str());
-    const std::string command = "cd '" + made.dir + "'\n" +
-                                (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) +
-                                "' peer.tif\nrm peer.tif";
-    timePeer(state, c.name, command);
+    const std::string command =
+        "cd '" + made.dir + "'\n" + (c.fromBmp ? "gdal_translate -q -of GTiff '" : "tiffcp '") + sourceOf(c) + "' peer.tif";
+    const double startup = c.fromBmp ? gdalStartupMs(state) : tiffcpStartupMs(state);
+    double total = 0, ms = 0;
+    for (auto _ : state) {
+        const bool ran = timedShell(state, command, ms);
+        std::filesystem::remove(made.dir + "peer.tif");
+        if (!ran) return;
+        state.SetIterationTime(ms / 1000);
+        total += ms;
+    }
+    peerCounters(state, c.name, startup, total);
 }
 
 const ConversionCase kConversions[] = {

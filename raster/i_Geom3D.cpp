@@ -1,10 +1,11 @@
 #include "raster/i_Geom3D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "foundation/i_base_trig.h"
-#include "geometry/i_Geom_sinuous.h"
 
 namespace {
 
@@ -82,12 +83,6 @@ TgridGeom::TgridGeom(double cell, TNotifyEvent onWantZ)
 
 TgridGeom::~TgridGeom() = default;
 
-void TgridGeom::setCell(double value) {
-    if (value == fcell) return;
-    fcell = value;
-    forget();
-}
-
 double TgridGeom::ask(std::int32_t c, std::int32_t r) {
     col = c;
     row = r;
@@ -120,48 +115,108 @@ bool TgridGeom::replaceNull(int j, int i) {
     return false;
 }
 
-void TgridGeom::init(std::int32_t c, std::int32_t r) {
-    if (!bz) bz = std::make_unique<Tsinuous>();
+void TgridGeom::askWindow(std::int32_t c, std::int32_t r) {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) z[j][i] = raw[j][i] = ask(c - 1 + j, r - 1 + i);
+        for (int j = 0; j < 4; ++j) raw[j][i] = ask(c - 1 + j, r - 1 + i);
+}
+
+void TgridGeom::init(std::int32_t c, std::int32_t r) {
+    fwindowed = true;
+    if (lattice && c >= 1 && r >= 1 && c + 2 < latticeCols && r + 2 < latticeRows) {
+        const double* first = lattice + (std::ptrdiff_t(r - 1) * latticeCols + (c - 1));
+        for (int i = 0; i < 4; ++i, first += latticeCols)
+            for (int j = 0; j < 4; ++j) raw[j][i] = first[j];
+    } else {
+        askWindow(c, r);
+    }
+    lastcol = c;
+    lastrow = r;
+    const double(*from)[4] = raw;
+    if (hasNull(raw)) {
+        std::copy(&raw[0][0], &raw[0][0] + 16, &z[0][0]);
+        fvalid = replaceNulls();
+        if (!fvalid) return;
+        from = z;
+    }
+    fvalid = true;
+    // Along the columns for the four rows at once: Catmull-Rom controls, then power form.
+    for (int i = 0; i < 4; ++i) {
+        const double p0 = from[1][i], p3 = from[2][i];
+        const double p1 = p0 + (p3 - from[0][i]) / 6, p2 = p3 + (p0 - from[3][i]) / 6;
+        const double linear = 3 * (p1 - p0), quadratic = 3 * (p2 - p1) - linear;
+        across[0][i] = p0;
+        across[1][i] = linear;
+        across[2][i] = quadratic;
+        across[3][i] = p3 - p0 - linear - quadratic;
+    }
+}
+
+// Whether a window value is the null, two values compared at once (the compilers' vector
+// extension).
+bool TgridGeom::hasNull(const double (&values)[4][4]) {
+    using Tpair = double __attribute__((vector_size(16)));
+    using TpairMask = std::int64_t __attribute__((vector_size(16)));
+    const Tpair null = {nullZ, nullZ};
+    TpairMask found = {0, 0};
+    for (int k = 0; k < 16; k += 2) {
+        Tpair pair;
+        std::memcpy(&pair, &values[0][0] + k, sizeof pair);
+        found |= pair == null;
+    }
+    return found[0] != 0 || found[1] != 0;
+}
+
+bool TgridGeom::replaceNulls() {
     static constexpr int kInner[4][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
     static constexpr int kEdgeMiddles[8][2] = {{0, 1}, {3, 1}, {0, 2}, {3, 2}, {1, 0}, {1, 3}, {2, 0}, {2, 3}};
     bool found = false;
     for (const auto& [j, i] : kInner)
         if (replaceNull(j, i)) found = true;
-    fvalid = found;
-    if (fvalid) {
+    if (found)
         for (const auto& [j, i] : kEdgeMiddles) replaceNull(j, i);
-        for (int i = 0; i < 4; ++i) {
-            zb[0][i] = z[1][i];
-            zb[1][i] = z[1][i] + (z[2][i] - z[0][i]) / 6;
-            zb[2][i] = z[2][i] + (z[1][i] - z[3][i]) / 6;
-            zb[3][i] = z[2][i];
-        }
-    }
-    lastcol = c;
-    lastrow = r;
+    return found;
 }
 
-double TgridGeom::bezier(double p0, double p1, double p2, double p3, double t) const {
-    double x = 0, y = 0;
-    bz->GetBezier(x, y, t, 0, p0, fcell / 3, p1, 2 * fcell / 3, p2, fcell, p3);
-    return y;
+// The cubic Bezier of the four controls at t, in power form.
+double TgridGeom::bezier(double p0, double p1, double p2, double p3, double t) {
+    const double linear = 3 * (p1 - p0);
+    const double quadratic = 3 * (p2 - p1) - linear;
+    const double cubic = p3 - p0 - linear - quadratic;
+    return ((cubic * t + quadratic) * t + linear) * t + p0;
 }
 
-double TgridGeom::rowBezier(int i, double u) const { return bezier(zb[0][i], zb[1][i], zb[2][i], zb[3][i], u); }
+inline double TgridGeom::heightAt(double u, double v) const {
+    double zc[4];
+    for (int i = 0; i < 4; ++i) zc[i] = rowAt(i, u);
+    const double height = bezier(zc[1], zc[1] + (zc[2] - zc[0]) / 6, zc[2] + (zc[1] - zc[3]) / 6, zc[2], v);
+    return std::isfinite(height) ? height : 0;
+}
 
-bool TgridGeom::loadCellOf(double col, double row) {
-    const double c = std::trunc(col), r = std::trunc(row);
-    if (!(std::fabs(c) < kFarCell && std::fabs(r) < kFarCell)) return false;
-    if (c != lastcol || r != lastrow) init(static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
+inline double TgridGeom::rowAt(int i, double u) const { return ((across[3][i] * u + across[2][i]) * u + across[1][i]) * u + across[0][i]; }
+
+inline bool TgridGeom::loadCellOf(double col, double row, double& u, double& v) {
+    if (!(std::fabs(col) < kFarCell && std::fabs(row) < kFarCell)) return false;
+    // Truncated towards zero, as the cells are numbered.
+    const auto c = static_cast<std::int32_t>(col), r = static_cast<std::int32_t>(row);
+    if (c != lastcol || r != lastrow) init(c, r);
+    u = col - c;
+    v = row - r;
     return fvalid;
 }
 
-double TgridGeom::getCurvedZ(double col, double row) { return loadCellOf(col, row) ? getNextCurvedZ(col, row) : 0; }
+double TgridGeom::getCurvedZ(double col, double row) {
+    double u = 0, v = 0;
+    return loadCellOf(col, row, u, v) ? heightAt(u, v) : 0;
+}
+
+void TgridGeom::getCurvedZs(const double* cols, const double* rows, std::size_t n, double* heights) {
+    double u = 0, v = 0;
+    for (std::size_t k = 0; k < n; ++k) heights[k] = loadCellOf(cols[k], rows[k], u, v) ? heightAt(u, v) : 0;
+}
 
 double TgridGeom::getCurvedZ(double col, double row, double& dx, double& dy, double& dz) {
-    return loadCellOf(col, row) ? getNextCurvedZ(col, row, true, dx, dy, dz) : 0;
+    double u = 0, v = 0;
+    return loadCellOf(col, row, u, v) ? heightAt(u, v, true, dx, dy, dz) : 0;
 }
 
 double TgridGeom::getNextCurvedZ(double col, double row) {
@@ -170,18 +225,21 @@ double TgridGeom::getNextCurvedZ(double col, double row) {
 }
 
 double TgridGeom::getNextCurvedZ(double col, double row, bool wantnormal, double& dx, double& dy, double& dz) {
-    if (!bz) return 0;
-    const double u = col - std::trunc(col), v = row - std::trunc(row);
+    if (!fwindowed) return 0;
+    return heightAt(col - std::trunc(col), row - std::trunc(row), wantnormal, dx, dy, dz);
+}
+
+double TgridGeom::heightAt(double u, double v, bool wantnormal, double& dx, double& dy, double& dz) {
+    if (!wantnormal) return heightAt(u, v);
     double zc[4];
-    for (int i = 0; i < 4; ++i) zc[i] = rowBezier(i, u);
+    for (int i = 0; i < 4; ++i) zc[i] = rowAt(i, u);
     const double p1 = zc[1] + (zc[2] - zc[0]) / 6, p2 = zc[2] + (zc[1] - zc[3]) / 6;
     const double height = bezier(zc[1], p1, p2, zc[2], v);
     if (!std::isfinite(height)) return 0;
-    if (!wantnormal) return height;
     const double h = kNormalStep * fcell;
     const double zN = bezier(zc[1], p1, p2, zc[2], v + kNormalStep);
-    const double e1 = rowBezier(1, u + kNormalStep) - zc[1];
-    const double e2 = rowBezier(2, u + kNormalStep) - zc[2];
+    const double e1 = rowAt(1, u + kNormalStep) - zc[1];
+    const double e2 = rowAt(2, u + kNormalStep) - zc[2];
     const double zE = height + e1 + v * (e2 - e1);
     pl->init(0, 0, height, h, 0, zE, 0, h, zN);
     if (!(std::isfinite(pl->A) && std::isfinite(pl->B) && std::isfinite(pl->C))) return 0;

@@ -14,14 +14,15 @@
 // across cells. -999 is the one null it knows: null inner values are replaced from their
 // neighbours, and a cell whose four inner values are all null has height 0. The window of
 // the last cell asked for is kept: further requests in that cell make no owner calls, so
-// callers scan along rows. No operation reports an error; arithmetic that fails gives
-// height 0 and leaves a normal as it was.
+// callers scan along rows. An owner that holds its values in memory lends them with
+// setLattice: windows wholly inside are then read from there, without owner calls. No
+// operation reports an error; arithmetic that fails gives height 0 and leaves a normal as it
+// was.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "foundation/i_base_types.h"
-
-class Tsinuous;
 
 class TplaneLite : public TObject {
 public:
@@ -63,16 +64,25 @@ public:
 
     double cell() const { return fcell; }
     // A different spacing forgets the loaded window.
-    void setCell(double value);
+    void setCell(double value) {
+        if (value != fcell) fcell = value, forget();
+    }
     // Forgets the loaded window, for an owner whose values changed.
     void forget() { lastcol = lastrow = kNoCell; }
+    // The owner's values, rows of cols values each from row 0; nullptr to ask for every
+    // value. They stay the owner's and must outlive their use.
+    void setLattice(const double* values, std::int32_t cols, std::int32_t rows) {
+        lattice = values, latticeCols = cols, latticeRows = rows;
+    }
     bool validZ() const { return fvalid; }
 
-    // Loads the window of lattice cell (c, r).
+    // Loads the window of lattice cell (c, r), from the lattice when it lies wholly inside.
     void init(std::int32_t c, std::int32_t r);
     // The smooth height at fractional lattice coordinates, loading the cell's window when
     // another one is loaded.
     double getCurvedZ(double col, double row);
+    // The heights at n positions, each as getCurvedZ gives it (0 for NaN).
+    void getCurvedZs(const double* cols, const double* rows, std::size_t n, double* heights);
     // The same with the upward surface normal (dx, dy, dz), left as it was where there is
     // no height.
     double getCurvedZ(double col, double row, double& dx, double& dy, double& dz);
@@ -89,19 +99,32 @@ public:
 private:
     static constexpr std::int32_t kNoCell = -2;
     double ask(std::int32_t c, std::int32_t r);
-    // Loads the window of the cell holding (col, row) unless it is loaded; its validZ.
-    bool loadCellOf(double col, double row);
+    // Fills raw with the window of cell (c, r) asked of the owner.
+    void askWindow(std::int32_t c, std::int32_t r);
+    // Loads the window of the cell holding (col, row) unless it is loaded: its validZ, with
+    // the position within the cell in (u, v).
+    bool loadCellOf(double col, double row, double& u, double& v);
+    // The height at (u, v) of the loaded cell, 0 when it is not finite; with the normal when
+    // wanted.
+    double heightAt(double u, double v) const;
+    double heightAt(double u, double v, bool wantnormal, double& dx, double& dy, double& dz);
     bool replaceNull(int j, int i);
-    double rowBezier(int i, double u) const;
-    double bezier(double p0, double p1, double p2, double p3, double t) const;
+    static bool hasNull(const double (&values)[4][4]);
+    // The null rules over the window; false when its four inner values are all null.
+    bool replaceNulls();
+    // Window row i's cubic along the columns at u.
+    double rowAt(int i, double u) const;
+    static double bezier(double p0, double p1, double p2, double p3, double t);
 
     double z[4][4] = {};    // [j][i]: lattice column c - 1 + j, row r - 1 + i
     double raw[4][4] = {};  // the values as the owner gave them
-    double zb[4][4] = {};   // control net after the column step
-    std::unique_ptr<Tsinuous> bz;
+    double across[4][4] = {};  // [k][i]: coefficient of u^k of window row i's cubic across the columns
+    bool fwindowed = false;  // a window was loaded once
     std::unique_ptr<TplaneLite> pl;
     double fcell;
     bool fvalid = false;
     TNotifyEvent fonWantZ;
     std::int32_t lastcol = kNoCell, lastrow = kNoCell;
+    const double* lattice = nullptr;
+    std::int32_t latticeCols = 0, latticeRows = 0;
 };

@@ -65,6 +65,22 @@ void Tgrid::setItem(std::int64_t col, std::int64_t row, double value) {
     if (g) g->forget();
 }
 
+void Tgrid::setRow(std::int64_t row, const double* values) {
+    if (row < 0 || row >= frows) return;
+    double* to = &cells[std::size_t(row * fcols)];
+    for (std::uint32_t c = 0; c < fcols; ++c) {
+        const double value = values[c];
+        to[c] = value;
+        if (value == nullvalue) {
+            hasnulls = true;
+        } else {
+            fmaxz = std::max(fmaxz, value);
+            fminz = std::min(fminz, value);
+        }
+    }
+    if (g) g->forget();
+}
+
 void Tgrid::updateMinMax() {
     fminz = kStartMinZ;
     fmaxz = kStartMaxZ;
@@ -139,10 +155,15 @@ TgridGeom& Tgrid::surface() {
             asking->requestedZ = fetchZ(asking->col, asking->row);
         });
     g->setCell(fstep);
+    g->setLattice(cells.data(), std::int32_t(fcols), std::int32_t(frows));
     return *g;
 }
 
 double Tgrid::CurvedZ(double col, double row) { return surface().getCurvedZ(col, row); }
+
+void Tgrid::CurvedZs(const double* cols, const double* rows, std::size_t n, double* heights) {
+    surface().getCurvedZs(cols, rows, n, heights);
+}
 
 bool Tgrid::GetZ(double x, double y, double& z) {
     if (cells.empty() || !(x >= fminx && x <= fmaxx && y >= fminy && y <= fmaxy)) return false;

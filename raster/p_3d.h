@@ -57,6 +57,8 @@ public:
     double getItem(std::int64_t col, std::int64_t row) const;
     // Stores the value unless the index lies outside; keeps the z range and hasnulls.
     void setItem(std::int64_t col, std::int64_t row, double value);
+    // Stores cols() values as row `row` (none when it lies outside), as setItem each.
+    void setRow(std::int64_t row, const double* values);
     // The z range again from every stored value.
     void updateMinMax();
 
@@ -65,6 +67,8 @@ public:
 
     // The smooth height at fractional grid coordinates.
     double CurvedZ(double col, double row);
+    // The smooth heights at n of them, each as CurvedZ gives it.
+    void CurvedZs(const double* cols, const double* rows, std::size_t n, double* heights);
     // The smooth height at (x, y); false outside the extent (edges inside), z then untouched.
     bool GetZ(double x, double y, double& z);
     // The same with the slope and bearing of the surface there, in radians.

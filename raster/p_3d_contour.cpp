@@ -2,11 +2,12 @@
 // crossed by the level in a segment. A crossing is worked out from the lower end of its edge
 // (by y, then x), so the two triangles beside an edge find it bit for bit alike; segments
 // are joined through the points where exactly two of them meet, and the chains then
-// stitched with the toolbox like any others.
+// stitched with the toolbox like any others. On the stored values, the cells whose corners
+// all lie strictly on one side of the level are passed over from a side code of each value.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <cstring>
 #include <string>
 
 #include "geometry/i_Geom.h"
@@ -78,24 +79,51 @@ private:
     int count = 0;
 };
 
+struct Tend {
+    xyrec at;
+    std::size_t e;  // segment e / 2, its end e % 2
+};
+
+// The segments' ends ordered so that equal points lie together: in bands of y, each band's
+// by x then y (a band a function of y alone, so equal points share one).
+std::vector<Tend> endsTogether(const std::vector<Tsegment>& segments) {
+    const std::size_t ends = 2 * segments.size();
+    double low = INFINITY, high = -INFINITY;
+    for (const Tsegment& s : segments)
+        for (const xyrec& p : s.ends) low = std::min(low, p.y), high = std::max(high, p.y);
+    const std::size_t bands = std::max<std::size_t>(1, ends / 16);
+    const double scale = high > low ? double(bands) / (high - low) : 0;
+    const auto band = [&](double y) { return std::min(bands - 1, std::size_t((y - low) * scale)); };
+    std::vector<std::size_t> first(bands + 1, 0);
+    for (const Tsegment& s : segments)
+        for (const xyrec& p : s.ends) ++first[band(p.y) + 1];
+    for (std::size_t b = 0; b < bands; ++b) first[b + 1] += first[b];
+    std::vector<Tend> order(ends);
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t e = 0; e < ends; ++e) {
+        const xyrec& p = segments[e / 2].ends[e % 2];
+        order[next[band(p.y)]++] = {p, e};
+    }
+    for (std::size_t b = 0; b < bands; ++b)
+        std::sort(order.begin() + std::ptrdiff_t(first[b]), order.begin() + std::ptrdiff_t(first[b + 1]),
+                  [](const Tend& a, const Tend& b) { return a.at.x < b.at.x || (a.at.x == b.at.x && a.at.y < b.at.y); });
+    return order;
+}
+
 // The segments as chains: joined through every point that exactly two segment ends share,
 // ended at the others; segments meeting in pairs all round become rings.
 void joinSegments(const std::vector<Tsegment>& segments, TpolyXyValues& into) {
     const std::size_t ends = 2 * segments.size();
     const auto at = [&](std::size_t e) -> const xyrec& { return segments[e / 2].ends[e % 2]; };
-    std::vector<std::size_t> order(ends);
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return at(a).x < at(b).x || (at(a).x == at(b).x && at(a).y < at(b).y);
-    });
+    const std::vector<Tend> order = endsTogether(segments);
     constexpr std::size_t kNone = SIZE_MAX;
     std::vector<std::size_t> partner(ends, kNone);
     for (std::size_t i = 0; i < ends;) {
         std::size_t j = i + 1;
-        while (j < ends && at(order[j]) == at(order[i])) ++j;
+        while (j < ends && order[j].at == order[i].at) ++j;
         if (j - i == 2) {
-            partner[order[i]] = order[i + 1];
-            partner[order[i + 1]] = order[i];
+            partner[order[i].e] = order[i + 1].e;
+            partner[order[i + 1].e] = order[i].e;
         }
         i = j;
     }
@@ -116,6 +144,33 @@ void joinSegments(const std::vector<Tsegment>& segments, TpolyXyValues& into) {
         if (partner[e] == kNone && !used[e / 2]) walk(e);
     for (std::size_t s = 0; s < segments.size(); ++s)
         if (!used[s]) walk(2 * s);
+}
+
+// The side of z each of n values lies on: bit 1 below, bit 2 above, none on it (or NaN);
+// two values compared at once (the compilers' vector extension).
+void levelSides(const double* values, std::size_t n, double z, std::uint8_t* sides) {
+    using Tpair = double __attribute__((vector_size(16)));
+    using TpairMask = std::int64_t __attribute__((vector_size(16)));
+    const Tpair level = {z, z};
+    std::size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        Tpair pair;
+        std::memcpy(&pair, values + k, sizeof pair);
+        const TpairMask side = ((pair < level) & 1) | ((pair > level) & 2);
+        sides[k] = std::uint8_t(side[0]);
+        sides[k + 1] = std::uint8_t(side[1]);
+    }
+    for (; k < n; ++k) sides[k] = std::uint8_t((values[k] < z) | (values[k] > z) << 1);
+}
+
+// Whether none of the 8 cells from shares[0] is crossed: each shares a side with the next.
+bool noneCrossed(const std::uint8_t* shares) {
+    std::uint64_t here = 0, east = 0;
+    std::memcpy(&here, shares, 8);
+    std::memcpy(&east, shares + 1, 8);
+    const std::uint64_t common = here & east;
+    // No byte of common is 0.
+    return ((common - 0x0101010101010101u) & ~common & 0x8080808080808080u) == 0;
 }
 
 // Sample positions from `from` every `step` while below `to`, then `to`.
@@ -163,13 +218,33 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
     xy.clear();
     TtriangleTracer tracer(z);
     if (n == 1) {
+        // Which side of the level each value of a row lies on, bit 1 below and bit 2 above;
+        // per column those both rows share, so that a cell with its four corners strictly on
+        // one side, not crossed, has a share in common with its eastern neighbour.
+        const std::size_t width = std::size_t(col2 - col1 + 1);
+        std::vector<std::uint8_t> south(width + 8), north(width + 8), shared(width + 8);
+        const auto sides = [&](std::int32_t r, std::vector<std::uint8_t>& side) {
+            levelSides(&cells[std::size_t(col1 + std::int64_t(r) * fcols)], width, z, side.data());
+        };
+        sides(row1, south);
         for (std::int32_t r = row1; r < row2; ++r) {
+            sides(r + 1, north);
+            for (std::size_t k = 0; k < width; ++k) shared[k] = south[k] & north[k];
             const double y = fminy + r * fstep, yn = fminy + (r + 1) * fstep;
-            for (std::int32_t c = col1; c < col2; ++c) {
-                const double x = fminx + c * fstep, xe = fminx + (c + 1) * fstep;
-                tracer.cell({x, y, stored(c, r)}, {x, yn, stored(c, r + 1)}, {xe, yn, stored(c + 1, r + 1)},
-                            {xe, y, stored(c + 1, r)});
+            for (std::int32_t c = col1; c < col2;) {
+                const std::size_t i = std::size_t(c - col1);
+                if (col2 - c >= 8 && noneCrossed(&shared[i])) {
+                    c += 8;
+                    continue;
+                }
+                if ((shared[i] & shared[i + 1]) == 0) {
+                    const double x = fminx + c * fstep, xe = fminx + (c + 1) * fstep;
+                    tracer.cell({x, y, stored(c, r)}, {x, yn, stored(c, r + 1)}, {xe, yn, stored(c + 1, r + 1)},
+                                {xe, y, stored(c + 1, r)});
+                }
+                ++c;
             }
+            south.swap(north);
         }
     } else {
         // Rows of smooth heights, each evaluated once from west to east.

@@ -111,21 +111,62 @@ bool TLLter::setsource(const std::string& value) {
     return setsource(*ownedSource);
 }
 
+void TLLter::land(double ty, std::uint32_t k, Tlanding& at) const {
+    at.ok = convertBetween(*tLL, *sLL, tx1 + k * tmp, ty, at.x, at.y);
+}
+
+void TLLter::landBetween(double ty, std::uint32_t k1, std::uint32_t k2, std::vector<Tlanding>& row) const {
+    if (k2 - k1 < 2) return;
+    const std::uint32_t m = k1 + (k2 - k1) / 2;
+    land(ty, m, row[m]);
+    const Tlanding &a = row[k1], &b = row[k2], &mid = row[m];
+    const double share = double(m - k1) / (k2 - k1), tolerance = maxError * smp;
+    if (a.ok && b.ok && mid.ok && std::fabs(a.x + (b.x - a.x) * share - mid.x) <= tolerance &&
+        std::fabs(a.y + (b.y - a.y) * share - mid.y) <= tolerance) {
+        const double dx = (b.x - a.x) / (k2 - k1), dy = (b.y - a.y) / (k2 - k1);
+        for (std::uint32_t k = k1 + 1; k < k2; ++k) row[k] = {a.x + dx * (k - k1), a.y + dy * (k - k1), true};
+        return;
+    }
+    landBetween(ty, k1, m, row);
+    landBetween(ty, m, k2, row);
+}
+
+void TLLter::landRow(double ty, std::vector<Tlanding>& row) const {
+    const std::uint32_t cols = std::uint32_t(row.size());
+    if (!(maxError > 0)) {
+        for (std::uint32_t k = 0; k < cols; ++k) land(ty, k, row[k]);
+        return;
+    }
+    land(ty, 0, row[0]);
+    land(ty, cols - 1, row[cols - 1]);
+    landBetween(ty, 0, cols - 1, row);
+}
+
 bool TLLter::convert() {
     if (!tT || !sT) {
         setErr("there is no target to fill");
         return false;
     }
     Tgrid& target = *tT;
+    const Tgrid& source = *sT;
+    const std::uint32_t width = target.cols();
+    std::vector<Tlanding> row(width);
+    // Where the points of a row land in source cells, NaN for those outside the source.
+    std::vector<double> cols(width), rows(width), heights(width);
     for (std::uint32_t r = 0; r < target.rows(); ++r) {
         setpercent(int(std::lround(r * 100.0 / target.rows())));
-        for (std::uint32_t k = 0; k < target.cols(); ++k) {
-            double x = 0, y = 0, z = target.nullvalue;
-            if (convertBetween(*tLL, *sLL, tx1 + k * tmp, ty1 + r * tmp, x, y) && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 &&
-                !sT->GetZ(x, y, z))
-                z = target.nullvalue;
-            target.setItem(k, r, z);
+        landRow(ty1 + r * tmp, row);
+        for (std::uint32_t k = 0; k < width; ++k) {
+            const auto [x, y, ok] = row[k];
+            const bool inside = ok && x >= sx1 && x <= sx2 && y >= sy1 && y <= sy2 && x >= source.minx() &&
+                                x <= source.maxx() && y >= source.miny() && y <= source.maxy();
+            cols[k] = inside ? (x - source.minx()) / source.cellsize() : NAN;
+            rows[k] = inside ? (y - source.miny()) / source.cellsize() : NAN;
         }
+        sT->CurvedZs(cols.data(), rows.data(), width, heights.data());
+        for (std::uint32_t k = 0; k < width; ++k)
+            if (std::isnan(cols[k])) heights[k] = target.nullvalue;
+        target.setRow(r, heights.data());
     }
     setpercent(0);
     return true;

@@ -7,6 +7,12 @@
 // p_3d) where the target point lands, so the resampling is the Catmull-Rom surface. Systems
 // of the same definition keep the source's extent, cell, columns and rows.
 //
+// Where the target points land in the source is worked out exactly for each of them unless
+// maxError is above 0: then, along each target row, the span between two exact landings is
+// filled by linear interpolation when the exact landing halfway lies within maxError source
+// cells of the interpolated one in x and in y, and is halved until it does. At gdalwarp's
+// default of 0.125 the landings keep within about an eighth of a cell of the exact ones.
+//
 // Target points outside the source's extent, or that either system cannot convert, get the
 // null value -999. Refused, with the reason in err() and no target: a source without cells,
 // no edge point that converts, a neat cell of 0 (a spacing below 10^-7), and a target of
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 
@@ -56,6 +63,7 @@ public:
     static double neatCell(double width, std::uint32_t cols);
 
     std::int32_t c = 20;  // samples an edge: c + 1 points
+    double maxError = 0;  // in source cells; 0 converts every target point exactly
     double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
     double smp = 0;
     double tmp = 0;
@@ -64,7 +72,17 @@ public:
     double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
 
 private:
+    // Where a target point lands in the source system; ok false when it does not convert.
+    struct Tlanding {
+        double x = 0, y = 0;
+        bool ok = false;
+    };
     bool makeTarget(std::uint32_t cols, std::uint32_t rows);
+    void land(double ty, std::uint32_t k, Tlanding& at) const;
+    // The landing points of target row ty, in row.
+    void landRow(double ty, std::vector<Tlanding>& row) const;
+    // Those strictly between k1 and k2, both landed, exact or interpolated.
+    void landBetween(double ty, std::uint32_t k1, std::uint32_t k2, std::vector<Tlanding>& row) const;
 
     Tgrid* sT = nullptr;
     std::unique_ptr<TTer> ownedSource;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "raster/i_Geom3D.h"
 
@@ -118,6 +119,40 @@ TEST(TgridGeom, NullInnerValues) {
     EXPECT_NEAR(h.getCurvedZ(nearOne, 0), 40, 1e-3);
     EXPECT_NEAR(h.getCurvedZ(0, nearOne), 40, 1e-3);
     EXPECT_NEAR(h.getCurvedZ(nearOne, nearOne), 40, 1e-3);
+}
+
+TEST(TgridGeom, LentLatticeGivesTheOwnersHeightsAskingOnlyBeyondIt) {
+    // A bumpy 9 x 7 lattice with a null inside: windows wholly inside are read from the lent
+    // values, those reaching out are asked; heights and normals alike to the last bit.
+    constexpr int kCols = 9, kRows = 7;
+    const auto value = [](int c, int r) { return c == 4 && r == 3 ? -999 : std::sin(c * 1.3) * 50 + r * r - c; };
+    std::vector<double> values;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) values.push_back(value(c, r));
+    Lattice asked(value), lent(value);
+    TgridGeom byAsking(2, asked.handler()), byLending(2, lent.handler());
+    byLending.setLattice(values.data(), kCols, kRows);
+    std::vector<double> cols, rows;
+    for (double r = -0.5; r < kRows; r += 0.37)
+        for (double c = -0.5; c < kCols; c += 0.29) {
+            cols.push_back(c), rows.push_back(r);
+            double dx1 = 0, dy1 = 0, dz1 = 0, dx2 = 0, dy2 = 0, dz2 = 0;
+            ASSERT_EQ(byLending.getCurvedZ(c, r, dx1, dy1, dz1), byAsking.getCurvedZ(c, r, dx2, dy2, dz2)) << c << " " << r;
+            EXPECT_EQ(dx1, dx2);
+            EXPECT_EQ(dy1, dy2);
+            EXPECT_EQ(dz1, dz2);
+            const int cell = int(c), row = int(r);
+            if (cell >= 1 && row >= 1 && cell + 2 < kCols && row + 2 < kRows) {
+                EXPECT_EQ(lent.asked, 0) << "asked inside the lattice at " << c << " " << r;
+            }
+            lent.asked = 0;
+        }
+    // Many at once, each as one at a time; NaN has no height.
+    cols.push_back(NAN), rows.push_back(1);
+    std::vector<double> heights(cols.size());
+    byLending.getCurvedZs(cols.data(), rows.data(), cols.size(), heights.data());
+    for (std::size_t k = 0; k + 1 < cols.size(); ++k) EXPECT_EQ(heights[k], byAsking.getCurvedZ(cols[k], rows[k])) << k;
+    EXPECT_EQ(heights.back(), 0);
 }
 
 TEST(TgridGeom, NormalOfAPlaneGivesItsSlopeAndBearing) {

@@ -2,6 +2,7 @@
 // planes and contours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -48,6 +49,23 @@ TEST_F(TgridTest, StoredValuesClampAndZRange) {
     EXPECT_EQ(empty.getItem(0, 0), -999);
     double z = 5;
     EXPECT_FALSE(empty.GetZ(0, 0, z));
+}
+
+TEST_F(TgridTest, RowsStoreAsTheirValuesOneByOne) {
+    auto grid = nine();
+    EXPECT_NEAR(grid->CurvedZ(1, 1), 4, 1e-12);
+    const double row[] = {-999, 12, -3};
+    grid->setRow(1, row);
+    grid->setRow(3, row);
+    grid->setRow(-1, row);
+    EXPECT_EQ(grid->getItem(0, 1), -999);
+    EXPECT_EQ(grid->getItem(2, 1), -3);
+    EXPECT_EQ(grid->getItem(0, 2), 6) << "rows outside stay as they were";
+    EXPECT_TRUE(grid->hasnulls);
+    EXPECT_EQ(grid->minz(), -3);
+    EXPECT_EQ(grid->maxz(), 12);
+    // The smooth surface forgets the window it held and reads the new values.
+    EXPECT_NEAR(grid->CurvedZ(1, 1), 12, 1e-12);
 }
 
 TEST_F(TgridTest, SizesBeyondTheLimitAreRefused) {
@@ -192,6 +210,24 @@ TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
         }
     }
     EXPECT_GT(rings, 0u);
+}
+
+TEST_F(TgridTest, EveryPeakAlongARowIsRingedWhateverItsColumn) {
+    // One peak of 10 in a flat row range of 21 x 5 values, at the columns of a run of 8
+    // cells, its ends and the last cells: a ring around it at level 5, and at the peak's own
+    // height a ring shrunk to the peak's point is no line.
+    for (const int column : {1, 6, 7, 8, 9, 15, 16, 17, 19}) {
+        SCOPED_TRACE(column);
+        auto peak = gridOf(21, 5, 0, 0, 1, [&](int c, int r) { return c == column && r == 2 ? 10.0 : 0.0; });
+        TpolyXyValues xy;
+        ASSERT_TRUE(peak->GetContour(5, xy));
+        ASSERT_EQ(xy.size(), 1u);
+        EXPECT_EQ(xy[0].front(), xy[0].back());
+        EXPECT_EQ(xy[0].size(), 7u);
+        for (const xyrec& p : xy[0]) EXPECT_LE(std::max(std::fabs(p.x - column), std::fabs(p.y - 2)), 0.5);
+        TpolyXyValues flat;
+        EXPECT_TRUE(peak->GetContour(0, flat)) << "the level of the flat values crosses every cell";
+    }
 }
 
 TEST_F(TgridTest, ContourCrossingsLieOnTheLatticeEdges) {

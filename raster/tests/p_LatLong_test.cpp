@@ -2,7 +2,9 @@
 // from the source's smooth surface, the null value outside it, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/i_LL.h"
 #include "raster/p_3d.h"
@@ -107,6 +109,41 @@ TEST_F(LLterTest, EqualSystemsKeepTheSourceLattice) {
     ASSERT_TRUE(again.setsource(file)) << again.err();
     ASSERT_TRUE(again.convert());
     EXPECT_NEAR(again.target()->getItem(3, 2), 4321, 1e-3);
+}
+
+TEST_F(LLterTest, InterpolatedLandingsStayWithinTheAllowedError) {
+    // A plane in UTM zone 30 taken into latitude and longitude: the surface is the plane, so a
+    // height's difference from the exact one tells how far its landing point strayed.
+    constexpr double kCell = 100, kX = 300000, kY = 5400000;
+    auto source = planeGrid(300, 200, kX, kY, kCell);
+    TlatLong utm;
+    utm.setcode(30);
+    const auto moved = [&](double maxError) {
+        TLLter ll;
+        ll.sLL = &utm, ll.tLL = wgs;
+        ll.maxError = maxError;
+        EXPECT_TRUE(ll.setsource(*source) && ll.convert()) << ll.err();
+        std::vector<double> values;
+        for (std::uint32_t r = 0; r < ll.target()->rows(); ++r)
+            for (std::uint32_t k = 0; k < ll.target()->cols(); ++k) values.push_back(ll.target()->getItem(k, r));
+        return values;
+    };
+    const std::vector<double> exact = moved(0);
+    for (const double maxError : {0.125, 0.01}) {
+        const std::vector<double> near = moved(maxError);
+        ASSERT_EQ(near.size(), exact.size());
+        double worst = 0;
+        int compared = 0;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            if (exact[i] == -999 || near[i] == -999) continue;
+            // z = x + 2y: a stray of (dx, dy) changes z by dx + 2 dy.
+            worst = std::max(worst, std::fabs(near[i] - exact[i]));
+            ++compared;
+        }
+        EXPECT_GT(compared, 40000);
+        EXPECT_LE(worst, 3 * maxError * kCell) << maxError;
+        EXPECT_GT(worst, 0) << "the landings were all worked out exactly";
+    }
 }
 
 TEST_F(LLterTest, SourcesWithoutATargetAreRefused) {
