@@ -202,6 +202,28 @@ TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     EXPECT_GT(green, 60);
 }
 
+// A font whose cell on the box is taller than the font library draws (80,000 pixels here)
+// plays at the largest it draws: a full block from the top-left corner covers the corner.
+TEST(Metafile, FontsTallerThanTheLargestDrawnPlayAtIt) {
+    Picture p;
+    MetafileWriter& w = p.writer;
+    MetafileFont font;
+    font.height = 20000;  // a cell twice the picture's height, four times that on the box
+    font.faceName = u"DejaVu Sans";
+    w.selectObject(w.createFont(font));
+    w.setBkMode(emf::bkTransparent);
+    w.setTextColor(kGreen);
+    w.setTextAlign(taTop);
+    w.extTextOut(0, 0, u"\u2588", {});
+    const Metafile meta = p.done();
+    Bitmap bm(64, 64);
+    bm.setPixelFormat(PixelFormat::pf32bit);
+    bm.fill(kWhite);
+    Canvas canvas(bm);
+    meta.play(canvas, {0, 0, 40000, 40000});
+    EXPECT_EQ(bm.pixel(32, 32), kGreen);
+}
+
 TEST(Metafile, OtherRecordsAreSteppedOverAndTheBytesKept) {
     Picture p;
     p.writer.record(70, {1, 2, 3, 4, 5, 6, 7, 8});  // a record of no subset
