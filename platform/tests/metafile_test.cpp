@@ -30,13 +30,26 @@ struct Picture {
     MetafileWriter writer;
 };
 
-Bitmap played(const Metafile& meta, int size = 100) {
+// Played into a box of the size (or of box pixels) from the bitmap's top-left corner.
+Bitmap played(const Metafile& meta, int size = 100, int box = 0) {
     Bitmap bm(size, size);
     bm.setPixelFormat(PixelFormat::pf32bit);
     bm.fill(kWhite);
     Canvas canvas(bm);
-    meta.play(canvas, {0, 0, size, size});
+    meta.play(canvas, {0, 0, box > 0 ? box : size, box > 0 ? box : size});
     return bm;
+}
+
+// Green DejaVu Sans text, its top at the reference point, of the logical font height.
+void greenText(MetafileWriter& w, int height, int x, int y, const std::u16string& text) {
+    MetafileFont font;
+    font.height = height;
+    font.faceName = u"DejaVu Sans";
+    w.selectObject(w.createFont(font));
+    w.setBkMode(emf::bkTransparent);
+    w.setTextColor(kGreen);
+    w.setTextAlign(taTop);
+    w.extTextOut(x, y, text, {});
 }
 
 int count(const Bitmap& bm, int colour) {
@@ -183,14 +196,7 @@ TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     const std::vector<std::uint8_t> rows = {0, 0, 255, 255, 0, 0,   // y = 0
                                             255, 0, 0, 0, 0, 255};  // y = 1
     w.stretchDIBits({0, 0, 5000, 5000}, 2, 2, rows);
-    MetafileFont font;
-    font.height = -2000;
-    font.faceName = u"DejaVu Sans";
-    w.selectObject(w.createFont(font));
-    w.setBkMode(emf::bkTransparent);
-    w.setTextColor(kGreen);
-    w.setTextAlign(taTop);
-    w.extTextOut(1000, 6000, u"WM", {});
+    greenText(w, -2000, 1000, 6000, u"WM");
     const Bitmap bm = played(p.done());
     EXPECT_EQ(bm.pixel(10, 10), kRed);
     EXPECT_EQ(bm.pixel(40, 10), kBlue);
@@ -206,22 +212,8 @@ TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
 // plays at the largest it draws: a full block from the top-left corner covers the corner.
 TEST(Metafile, FontsTallerThanTheLargestDrawnPlayAtIt) {
     Picture p;
-    MetafileWriter& w = p.writer;
-    MetafileFont font;
-    font.height = 20000;  // a cell twice the picture's height, four times that on the box
-    font.faceName = u"DejaVu Sans";
-    w.selectObject(w.createFont(font));
-    w.setBkMode(emf::bkTransparent);
-    w.setTextColor(kGreen);
-    w.setTextAlign(taTop);
-    w.extTextOut(0, 0, u"\u2588", {});
-    const Metafile meta = p.done();
-    Bitmap bm(64, 64);
-    bm.setPixelFormat(PixelFormat::pf32bit);
-    bm.fill(kWhite);
-    Canvas canvas(bm);
-    meta.play(canvas, {0, 0, 40000, 40000});
-    EXPECT_EQ(bm.pixel(32, 32), kGreen);
+    greenText(p.writer, 20000, 0, 0, u"\u2588");  // a cell twice the picture's height, four times that on the box
+    EXPECT_EQ(played(p.done(), 64, 40000).pixel(32, 32), kGreen);
 }
 
 TEST(Metafile, OtherRecordsAreSteppedOverAndTheBytesKept) {
