@@ -272,6 +272,7 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
     ViewRec saved;
     mv.saveView(saved);
     const bool neat = mv.neatScale;
+    const plat::Rect screenClip = item.clipBox;  // a sheet's draw keeps the screen's
     effectiveView(item, mv);
     if (m->collar) m->collar->ppmm = item.fppmm;
     plat::Canvas& canvas = *view.canvas;
@@ -327,6 +328,10 @@ void TpagePanel::drawMapBox(Tview& view, TpageItem& item, bool withMap) {
     collarInner(item);
     restore(mv, saved, neat);
     DoCollar(canvas, item.screenBox, saved.centrex, saved.centrey);
+    if (printing)
+        item.clipBox = screenClip;
+    else if (m->collar)
+        item.clipBox = visiblePart(item.clipBox, m->collar->innerrect);  // within the collar's neatline
     if (inViewLegend_ && item.visibleBox != item.screenBox) {
         // The styles the whole box shows, for the legend that lists them.
         ViewRec before;
@@ -471,12 +476,17 @@ void TpagePanel::doRepaint(TObject* sender) {
     if (!sender || !pageTab()) {
         auto copy = [&](auto& self, TpageItem& item) -> void {
             if (item.onScreen && &item != root.get()) {
+                // A map box's bitmap holds the map without its collar: it shows within the
+                // collar's neatline; no bitmap reaches beyond its box.
+                const bool mapBox = item.fType == TpageItem::mapBox;
+                const int copying = c->saveState();
+                c->intersectClipRect(mapBox ? item.clipBox : item.visibleBox);
                 if (item.bmTransparent)
                     c->drawTransparent(item.visibleBox.left, item.visibleBox.top, item.bm, TpageItem::seeThrough);
                 else
                     item.bm.draw(*c, item.visibleBox.left, item.visibleBox.top);
-                if (item.fType == TpageItem::mapBox && item.map && item.map->collar)
-                    item.map->collar->DrawBorderText(*c, item.screenBox);
+                c->restoreState(copying);
+                if (mapBox && item.map && item.map->collar) item.map->collar->DrawBorderText(*c, item.screenBox);
             }
             for (const auto& child : item.a) self(self, *child);
         };

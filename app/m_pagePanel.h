@@ -13,6 +13,9 @@
 //   part (its effective view); its map view is restored afterwards.
 // - A map box whose scale is not above 0 stays blank and is reported once, until a map box
 //   draws again.
+// - Its map shows within the collar's neatline, on screen and on a sheet: the repaint copies
+//   a map box's bitmap within its clipBox (its visible part within the neatline, as last
+//   drawn on screen), and every other item's within its visibleBox.
 // - The live layer's base bitmap and print canvas point at the map box's bitmap and the
 //   print canvas only while the map box draws.
 // - The pointers to items under the cursor and of a gesture are dropped when their item has

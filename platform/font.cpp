@@ -23,13 +23,15 @@ QFont toQFont(const Font& font) {
     qfont.setKerning(false);
     if (!font.antialiased) qfont.setStyleStrategy(QFont::NoAntialias);
     if (font.height < 0) {
-        qfont.setPixelSize(-font.height);
+        qfont.setPixelSize(static_cast<int>(std::min<long long>(-static_cast<long long>(font.height), kMostFontPixels)));
     } else if (font.height > 0) {
         // A cell height: the em height that gives that ascent plus descent.
-        qfont.setPixelSize(font.height);
+        const int cellHeight = std::min(font.height, kMostFontPixels);
+        qfont.setPixelSize(cellHeight);
         const QFontMetricsF metrics(qfont);
         const double cell = metrics.ascent() + metrics.descent();
-        if (cell > 0) qfont.setPixelSize(std::max(1, qRound(font.height * font.height / cell)));
+        if (cell > 0)
+            qfont.setPixelSize(static_cast<int>(std::clamp(std::round(double(cellHeight) * cellHeight / cell), 1.0, double(kMostFontPixels))));
     }
     return qfont;
 }

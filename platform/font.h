@@ -5,6 +5,11 @@
 
 namespace plat {
 
+// The largest em and cell height, in pixels, that text is drawn at; fonts asked larger are
+// drawn at it. The toolkit leaves larger glyphs out (from about 16,000 pixels on, sooner in
+// some faces), and the font library draws none beyond 65,535.
+constexpr int kMostFontPixels = 12000;
+
 struct Font {
     std::string name;  // face name; empty for the platform's default face
     // Negative: character (em) height in pixels; positive: cell height (ascent + descent)

@@ -27,6 +27,19 @@ namespace {
 constexpr double kLayoutDpi = 72;
 constexpr int kMostDepth = 512;  // groups nested deeper are read as text of the outer group
 
+// The text without its control characters (C0 but those kept, DEL and C1), which have no
+// glyph of their own: the toolkit would draw them as a fallback face's symbols or boxes.
+QString withoutControls(QString s, const char16_t* kept) {
+    s.removeIf([kept](QChar ch) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x20 && (u < 0x7F || u > 0x9F)) return false;
+        for (const char16_t* k = kept; *k; ++k)
+            if (u == *k) return false;
+        return true;
+    });
+    return s;
+}
+
 QImage layoutDevice() {
     QImage device(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = static_cast<int>(std::lround(kLayoutDpi / 0.0254));
@@ -284,13 +297,15 @@ void RtfReader::text(const QString& s, bool literal) {
         return;
     }
     if (g.kind != Group::text) return;
+    const QString shown = withoutControls(s, u"\t");
+    if (shown.isEmpty()) return;
     if (firstBlock) {
         edit(RichTextBuild::setBlockFormat, 0, blockFormat());
         firstBlock = false;
     }
     const qsizetype textAt = build.text.size();
-    build.text += s;
-    edit(RichTextBuild::insertText, charFormat(g.chars), 0, textAt, s.size());
+    build.text += shown;
+    edit(RichTextBuild::insertText, charFormat(g.chars), 0, textAt, shown.size());
 }
 
 void RtfReader::newParagraph() {
@@ -551,7 +566,7 @@ void RichText::load(const std::string& bytes) {
 
 void RichText::setPlainText(const std::string& text) {
     impl->start(RichTextBuild{});
-    impl->doc.setPlainText(QString::fromStdString(text));
+    impl->doc.setPlainText(withoutControls(QString::fromStdString(text), u"\t\n\r"));
 }
 
 std::string RichText::plainText() const {

@@ -7,7 +7,8 @@
 // (with \uc); raw bytes beyond ASCII are UTF-8 when they form it, else bytes of the code
 // page; other control words and the destinations marked \* are skipped. The writer writes
 // the same subset, every character kept (\u beyond ASCII). Bytes that do not start as RTF
-// ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252.
+// ("{\rtf") are taken as plain text, UTF-8 when valid, else Windows-1252. Control characters
+// (C0 but tabs and, in plain text, line ends; DEL and C1) have no glyph and are not read.
 //
 // Reading records the document's edits; they are made in the toolkit's text document only
 // as far as a call needs: drawing makes the paragraphs that reach the height drawn, and

@@ -70,6 +70,9 @@ bool DocumentGlyphs::draw(QPainter& painter, const QTextDocument& doc, const QRe
             const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
                                                                                     : QColor(Qt::black);
             for (const QGlyphRun& run : fragment.glyphRuns()) {
+                // A run without glyphs draws nothing: the toolkit's drawing of one fails when it
+                // is underlined.
+                if (run.glyphIndexes().isEmpty() || run.positions().isEmpty()) continue;
                 const QRawFont font = run.rawFont();
                 const double pixels = font.pixelSize() * scale;
                 if (pixels < kToolkitCachedPixels || pixels > kMostPicturePixels) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "furniture/i_Collar_draw.h"
 #include "furniture/i_legdata.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
@@ -291,6 +292,75 @@ TEST_F(PageMapBoxTest, PrintedTheMapBoxDrawsOntoTheSheet) {
     EXPECT_EQ(sheetBm.pixel(x, y - 40), 0xFFFFFF);
     panel->getScreenBoxes(*panel->View());
     EXPECT_EQ(box.fppmm, panel->fppmm * panel->zoom());
+}
+
+// A map far larger than its box, its polygons outlined, stops at the collar's inner edge on
+// every side of the box: in the page's picture, on the screen the picture is repainted on
+// (from the map box's own bitmap), and on a sheet printed (saved images, PDF files and
+// prints render so). No pixel of its fill or outline lies over the collar or beyond the
+// box, and its fill reaches the edge.
+TEST_F(PageMapBoxTest, TheMapStaysWithinItsFrameOnEverySide) {
+    unitView();
+    const std::string styles = "[styles]\r\n7.type=polygon\r\n7.name=outlined\r\n7.fill.type=solid\r\n7.fill.colour=1004\r\n"
+                               "7.fill.opacity=100\r\n7.line.type=solid\r\n7.line.width=3\r\n7.line.colour=1005\r\n";
+    TQVini ini(std::vector<std::uint8_t>(styles.begin(), styles.end()));
+    map->ssr->loadFromFile(ini);
+    // Everything, and two strips whose outlines cross the whole box through its middle.
+    addSquares({{-1e7, -1e7, 1e7, 1e7, 7}, {-1e7, 990, 1e7, 1010, 7}, {990, -1e7, 1010, 1e7, 7}}, "world.dra");
+    const auto fourEdges = [](const plat::Bitmap& bm, const plat::Rect& outer, const plat::Rect& inner, const std::string& where) {
+        ASSERT_LT(outer.left, inner.left) << where;
+        ASSERT_LT(inner.right, outer.right) << where;
+        const int mx = middleX(inner), my = middleY(inner);
+        struct Edge {
+            const char* name;
+            int inside;    // the first pixel inside, counted from the edge
+            int from, to;  // the pixels from beyond the box to the collar's inner edge
+            bool across;   // along a row
+        };
+        const Edge edges[] = {
+            {"left", inner.left + 1, outer.left - 3, inner.left - 1, true},
+            {"right", inner.right - 2, inner.right + 1, outer.right + 2, true},
+            {"top", inner.top + 1, outer.top - 3, inner.top - 1, false},
+            {"bottom", inner.bottom - 2, inner.bottom + 1, outer.bottom + 2, false},
+        };
+        for (const Edge& e : edges) {
+            const auto at = [&](int k) { return e.across ? bm.pixel(k, my) : bm.pixel(mx, k); };
+            EXPECT_EQ(at(e.inside), 1004) << where << ": the fill inside the " << e.name << " edge";
+            for (int k = std::max(e.from, 0); k <= e.to && k < (e.across ? bm.width() : bm.height()); ++k)
+                ASSERT_TRUE(at(k) != 1004 && at(k) != 1005) << where << ": the map over the collar or beyond the box at the "
+                                                            << e.name << " edge, pixel " << k;
+        }
+    };
+    panel->redraw();
+    const plat::Rect outer = mapBox().screenBox, inner = map->collar->innerrect;
+    fourEdges(*panel->imagebm(), outer, inner, "in the page's picture");
+    ASSERT_TRUE(panel->screenBitmap());
+    panel->doRepaint(nullptr);
+    fourEdges(*panel->screenBitmap(), outer, inner, "on screen");
+
+    plat::Bitmap sheetBm;
+    const int ppmm = 4;
+    sheetBm.setSize(static_cast<int>(page().widthmm * ppmm), static_cast<int>(page().heightmm * ppmm));
+    plat::Canvas c(sheetBm);
+    c.setBrushColour(0xFFFFFF);
+    c.fillRect({0, 0, sheetBm.width(), sheetBm.height()});
+    Tview sheet;
+    sheet.setppmm(ppmm);
+    sheet.box = {0, 0, sheetBm.width(), sheetBm.height()};
+    sheet.canvas = &c;
+    sheet.bm = &sheetBm;
+    panel->pagewidth = page().widthmm;
+    panel->pageheight = page().heightmm;
+    panel->pageOffsetX = panel->pageOffsetY = 0;
+    {
+        const TscopedValue<bool> raised(printing, true);
+        panel->DrawPage(sheet);
+    }
+    fourEdges(sheetBm, mapBox().screenBox, map->collar->innerrect, "printed");
+    // The screen, repainted after the sheet without a redraw, as before it.
+    panel->getScreenBoxes(*panel->View());
+    panel->doRepaint(nullptr);
+    fourEdges(*panel->screenBitmap(), outer, inner, "on screen after a sheet");
 }
 
 TEST_F(PageMapBoxTest, TheLiveLayerIsGivenItsBitmapBackAfterTheMapBoxDraws) {

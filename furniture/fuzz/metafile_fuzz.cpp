@@ -1,5 +1,7 @@
 // Metafiles as other programs write them: the bytes are kept as read and played onto
-// bitmaps of two sizes, which steps over what the player does not draw.
+// bitmaps of two sizes, which steps over what the player does not draw, and into a box far
+// larger than its bitmap, as a page zoomed in shows a picture.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!meta.load({bytes.begin(), bytes.end()})) return 0;
     fuzzCheck(meta.bytes() == std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "the bytes are not kept as read");
     meta.recordCount();
-    for (const plat::Rect box : {plat::Rect{0, 0, 64, 64}, plat::Rect{10, 5, 210, 105}}) {
-        plat::Bitmap bm(box.right, box.bottom);
+    for (const plat::Rect box : {plat::Rect{0, 0, 64, 64}, plat::Rect{10, 5, 210, 105}, plat::Rect{0, 0, 40000, 40000}}) {
+        plat::Bitmap bm(std::min(box.right, 256), std::min(box.bottom, 256));
         bm.setPixelFormat(plat::PixelFormat::pf32bit);
         plat::Canvas canvas(bm);
         meta.play(canvas, box);

@@ -1,13 +1,16 @@
 // Rich text as other programs write it: the RTF (or plain text) is read, written, and the
 // written RTF reads back to the same text and writes the same RTF again; the text is laid
-// out at a width and measured. The same bytes as key lines of the rich-text and text items,
-// their hexadecimal data included, read and written back the same.
+// out at a width, measured, and its first inch drawn onto a small bitmap at a size whose
+// glyphs the toolkit fills as outlines. The same bytes as key lines of the rich-text and
+// text items, their hexadecimal data included, read and written back the same.
 #include <cstdint>
 #include <string>
 
 #include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
 #include "furniture/i_rtfdata.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/rich_text.h"
 #include "furniture/fuzz/key_lines_round_trip.h"
 
@@ -33,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(second.rtf() == written, "the written RTF does not write back the same");
     first.lineCount(2880);
     first.idealSize(600);
+    plat::Bitmap bm(64, 64);
+    {
+        plat::Canvas canvas(bm);
+        first.draw(canvas, {0, 0}, 60, 2880, 1440, 96);
+    }
     checkRoundTrip<TrtfData>(bytes, "the rich-text item's lines do not read back as they were");
     checkRoundTrip<TtextData>(bytes, "the text item's lines do not read back as they were");
     return 0;

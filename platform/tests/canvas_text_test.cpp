@@ -98,6 +98,26 @@ TEST_F(CanvasText, APositiveHeightIsTheCellAndANegativeOneTheEm) {
     EXPECT_NEAR(static_cast<double>(cell->height()) / em->height(), 1 / 1.362, 0.02);
 }
 
+// Heights beyond the largest drawn, as em or as cell (whose em the cell's square gives, past
+// the range of int beyond 46,340), measure as the largest; up to it a cell measures as the
+// em it stands for.
+TEST_F(CanvasText, HeightsBeyondTheLargestDrawnMeasureAsTheLargest) {
+    const auto width = [&](int height) {
+        canvas.setFont(openSans(height));
+        return canvas.textWidth("H");
+    };
+    const int largest = width(-plat::kMostFontPixels);
+    EXPECT_NEAR(largest, 2 * width(-plat::kMostFontPixels / 2), 2);
+    for (const int height : {-plat::kMostFontPixels - 1, -80016, std::numeric_limits<int>::min(), -std::numeric_limits<int>::max()})
+        EXPECT_EQ(width(height), largest) << height;
+    const int largestCell = width(plat::kMostFontPixels);
+    EXPECT_LT(largestCell, largest);
+    for (const int height : {plat::kMostFontPixels + 1, 46341, 80016, std::numeric_limits<int>::max()})
+        EXPECT_EQ(width(height), largestCell) << height;
+    // The face's cell is about 1.36 em tall, at the largest as at 100 pixels.
+    EXPECT_NEAR(largestCell / double(largest), width(100) / double(width(-100)), 0.01);
+}
+
 TEST_F(CanvasText, AlignmentPlacesTheReferencePoint) {
     canvas.setFont(openSans(-60));
     const std::string text = "AH";

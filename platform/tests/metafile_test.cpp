@@ -30,13 +30,26 @@ struct Picture {
     MetafileWriter writer;
 };
 
-Bitmap played(const Metafile& meta, int size = 100) {
+// Played into a box of the size (or of box pixels) from the bitmap's top-left corner.
+Bitmap played(const Metafile& meta, int size = 100, int box = 0) {
     Bitmap bm(size, size);
     bm.setPixelFormat(PixelFormat::pf32bit);
     bm.fill(kWhite);
     Canvas canvas(bm);
-    meta.play(canvas, {0, 0, size, size});
+    meta.play(canvas, {0, 0, box > 0 ? box : size, box > 0 ? box : size});
     return bm;
+}
+
+// Green DejaVu Sans text, its top at the reference point, of the logical font height.
+void greenText(MetafileWriter& w, int height, int x, int y, const std::u16string& text) {
+    MetafileFont font;
+    font.height = height;
+    font.faceName = u"DejaVu Sans";
+    w.selectObject(w.createFont(font));
+    w.setBkMode(emf::bkTransparent);
+    w.setTextColor(kGreen);
+    w.setTextAlign(taTop);
+    w.extTextOut(x, y, text, {});
 }
 
 int count(const Bitmap& bm, int colour) {
@@ -183,14 +196,7 @@ TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     const std::vector<std::uint8_t> rows = {0, 0, 255, 255, 0, 0,   // y = 0
                                             255, 0, 0, 0, 0, 255};  // y = 1
     w.stretchDIBits({0, 0, 5000, 5000}, 2, 2, rows);
-    MetafileFont font;
-    font.height = -2000;
-    font.faceName = u"DejaVu Sans";
-    w.selectObject(w.createFont(font));
-    w.setBkMode(emf::bkTransparent);
-    w.setTextColor(kGreen);
-    w.setTextAlign(taTop);
-    w.extTextOut(1000, 6000, u"WM", {});
+    greenText(w, -2000, 1000, 6000, u"WM");
     const Bitmap bm = played(p.done());
     EXPECT_EQ(bm.pixel(10, 10), kRed);
     EXPECT_EQ(bm.pixel(40, 10), kBlue);
@@ -200,6 +206,14 @@ TEST(Metafile, PicturesStretchIntoTheBoxAndTextDraws) {
     for (int y = 55; y < 85; ++y)
         for (int x = 5; x < 60; ++x) green += (bm.pixel(x, y) & 0xFF00) > 0x8000 && (bm.pixel(x, y) & 0xFF) < 0x80;
     EXPECT_GT(green, 60);
+}
+
+// A font whose cell on the box is taller than the font library draws (80,000 pixels here)
+// plays at the largest it draws: a full block from the top-left corner covers the corner.
+TEST(Metafile, FontsTallerThanTheLargestDrawnPlayAtIt) {
+    Picture p;
+    greenText(p.writer, 20000, 0, 0, u"\u2588");  // a cell twice the picture's height, four times that on the box
+    EXPECT_EQ(played(p.done(), 64, 40000).pixel(32, 32), kGreen);
 }
 
 TEST(Metafile, OtherRecordsAreSteppedOverAndTheBytesKept) {

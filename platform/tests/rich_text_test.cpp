@@ -216,6 +216,49 @@ TEST(RichText, GlyphsFromPicturesDoNotHangOnTheGlyphsDrawnBefore) {
     for (int turn : {1, 2}) EXPECT_EQ(pixels[turn], pixels[0]) << turn;
 }
 
+// The pixels of the text drawn at a zoom onto a bitmap of its own.
+std::vector<int> drawnPixels(const std::string& bytes, double zoom) {
+    plat::RichText text;
+    text.load(bytes);
+    plat::Bitmap bm(900, 300);
+    bm.setPixelFormat(plat::PixelFormat::pf32bit);
+    bm.fill(0xFFFFFF);
+    {
+        plat::Canvas canvas(bm);
+        text.draw(canvas, {0, 0}, zoom, 0, 1440 * 20, 96);
+    }
+    return plat::testing::pixelsOf(bm);
+}
+
+// Zooms at which 12-point glyphs go to the toolkit's cache (16 px), come from pictures of
+// our own (160 px) and are filled as outlines by the toolkit (800 px).
+constexpr double kEachGlyphPath[] = {1, 10, 50};
+
+// Control characters have no glyph: they take no room and draw nothing, in RTF and plain
+// text alike; tabs and line ends keep their work.
+TEST(RichText, ControlCharactersDrawAsNothing) {
+    struct Case {
+        std::string with, without;
+    };
+    const std::vector<Case> cases = {
+        {"{\\rtf1\\ansi\\ul Page one\x0Cpage two\\par}", "{\\rtf1\\ansi\\ul Page onepage two\\par}"},
+        {"{\\rtf1\\ansi\\ul x\\u173?\\u133?y\\par}", "{\\rtf1\\ansi\\ul x\\u173?y\\par}"},
+        {"{\\rtf1\\ansi a\\u7?b\\'1bc\\u127?d\\u159?e\x01\\tab f}", "{\\rtf1\\ansi abcde\\tab f}"},
+        {"a\x07" "b\tc\r\nd\x1b", "ab\tc\r\nd"},
+    };
+    for (const Case& c : cases) {
+        plat::RichText with, without;
+        with.load(c.with);
+        without.load(c.without);
+        EXPECT_EQ(with.plainText(), without.plainText()) << c.with;
+        for (const double zoom : kEachGlyphPath) {
+            const std::vector<int> drawn = drawnPixels(c.with, zoom);
+            EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFFFFFF), std::ptrdiff_t(drawn.size())) << c.with << " at " << zoom;
+            EXPECT_EQ(drawn, drawnPixels(c.without, zoom)) << c.with << " at " << zoom;
+        }
+    }
+}
+
 TEST(RichText, MalformedRtfReadsWithoutHarm) {
     const std::string deep = std::string("{\\rtf1") + std::string(5000, '{');
     for (const std::string& bytes : std::initializer_list<std::string>{"{\\rtf1", "{\\rtf1}}}}}", "{\\rtf1\\'", "{\\rtf1\\'zz\\u", "{\\rtf1\\u99999999999 x}",
