@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/i_base_ini.h"
@@ -58,6 +59,32 @@ const std::vector<TypeRow>& typeRows() {
 const TypeRow* rowOf(int code) {
     for (const TypeRow& row : typeRows())
         if (row.code == code) return &row;
+    return nullptr;
+}
+
+// The data object of each type, read from and written to a section's lines.
+struct DataRow {
+    int type;
+    std::function<void(TpageItem&, const TStringList&)> load;
+    std::function<void(const TpageItem&, TStringList&)> save;
+};
+
+template <class Data>
+DataRow dataRow(int type, std::unique_ptr<Data> TpageItem::*data) {
+    return {type, [data](TpageItem& item, const TStringList& list) { (item.*data)->loadfromList(list); },
+            [data](const TpageItem& item, TStringList& list) { (item.*data)->SaveToList(list); }};
+}
+
+const DataRow* dataRowOf(int type) {
+    static const std::vector<DataRow> rows = {
+        dataRow(TpageItem::mapBox, &TpageItem::collarData),  dataRow(TpageItem::rtf, &TpageItem::rtfdata),
+        dataRow(TpageItem::northArrow, &TpageItem::north),   dataRow(TpageItem::scaleBarBox, &TpageItem::scaleBar),
+        dataRow(TpageItem::text, &TpageItem::TextData),      dataRow(TpageItem::emf, &TpageItem::imageData),
+        dataRow(TpageItem::image, &TpageItem::imageData),    dataRow(TpageItem::word, &TpageItem::imageData),
+        dataRow(TpageItem::legend, &TpageItem::legData),     dataRow(TpageItem::location, &TpageItem::locData),
+    };
+    for (const DataRow& row : rows)
+        if (row.type == type) return &row;
     return nullptr;
 }
 
@@ -141,35 +168,23 @@ void Tfurniture::loadFromList(TpageItem& item, const TStringList& list) {
 }
 
 void Tfurniture::loadData(TpageItem& item, const TStringList& list) {
-    Tproject* project = item.project() ? item.project() : proj;
-    switch (item.fType) {
-        case TpageItem::mapBox:
-            item.collarData->loadfromList(list);
-            if (proj && proj->page && item.project() == proj) proj->mapBox = &item;
-            if (item.collarData->collarType < 0 && proj && proj->mapBox == &item) defaultMap();
-            break;
-        case TpageItem::rtf:
-            if (project) item.rtfdata->dir = project->fdir;
-            item.rtfdata->loadfromList(list);
-            break;
-        case TpageItem::northArrow: item.north->loadfromList(list); break;
-        case TpageItem::scaleBarBox:
-            item.scaleBar->loadfromList(list);
-            if (item.scaleBar->scaleType >= 100 && item.topM == 0) item.topM = 1.0;
-            break;
-        case TpageItem::text: item.TextData->loadfromList(list); break;
-        case TpageItem::emf:
-        case TpageItem::image:
-        case TpageItem::word:
-            if (project) {
-                item.imageData->dir = project->fdir;
-                item.imageData->parentdir = project->fparentdir;
-            }
-            item.imageData->loadfromList(list);
-            break;
-        case TpageItem::legend: item.legData->loadfromList(list); break;
-        case TpageItem::location: item.locData->loadfromList(list); break;
-        default: break;
+    giveFolders(item);
+    if (const DataRow* row = dataRowOf(item.fType)) row->load(item, list);
+    if (item.fType == TpageItem::mapBox) {
+        if (proj && proj->page && item.project() == proj) proj->mapBox = &item;
+        if (item.collarData->collarType < 0 && proj && proj->mapBox == &item) defaultMap();
+    } else if (item.fType == TpageItem::scaleBarBox && item.scaleBar->scaleType >= 100 && item.topM == 0) {
+        item.topM = 1.0;
+    }
+}
+
+void Tfurniture::giveFolders(TpageItem& item) const {
+    const Tproject* project = item.project() ? item.project() : proj;
+    if (!project) return;
+    if (item.rtfdata) item.rtfdata->dir = project->fdir;
+    if (item.imageData) {
+        item.imageData->dir = project->fdir;
+        item.imageData->parentdir = project->fparentdir;
     }
 }
 
@@ -182,29 +197,8 @@ void Tfurniture::saveToList(TpageItem& item, TStringList& list) {
 }
 
 void Tfurniture::saveData(TpageItem& item, TStringList& list) {
-    Tproject* project = item.project() ? item.project() : proj;
-    switch (item.fType) {
-        case TpageItem::mapBox: item.collarData->SaveToList(list); break;
-        case TpageItem::rtf:
-            if (project) item.rtfdata->dir = project->fdir;
-            item.rtfdata->SaveToList(list);
-            break;
-        case TpageItem::northArrow: item.north->SaveToList(list); break;
-        case TpageItem::scaleBarBox: item.scaleBar->SaveToList(list); break;
-        case TpageItem::text: item.TextData->SaveToList(list); break;
-        case TpageItem::emf:
-        case TpageItem::image:
-        case TpageItem::word:
-            if (project) {
-                item.imageData->dir = project->fdir;
-                item.imageData->parentdir = project->fparentdir;
-            }
-            item.imageData->SaveToList(list);
-            break;
-        case TpageItem::legend: item.legData->SaveToList(list); break;
-        case TpageItem::location: item.locData->SaveToList(list); break;
-        default: break;
-    }
+    giveFolders(item);
+    if (const DataRow* row = dataRowOf(item.fType)) row->save(item, list);
 }
 
 TpageItem* Tfurniture::loadItem(const std::string& section, TQVini& ini) {

@@ -67,6 +67,8 @@ public:
 
 private:
     void loadData(TpageItem& item, const TStringList& list);
+    // A rich-text, metafile, image or Word item's data takes the project's folders.
+    void giveFolders(TpageItem& item) const;
     void saveData(TpageItem& item, TStringList& list);
     void readSections(TQVini& ini, const std::string& group, const std::string& prefix);
     void readButtons(TQVini& ini, const std::string& section);

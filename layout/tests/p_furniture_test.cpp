@@ -82,6 +82,15 @@ protected:
         ASSERT_TRUE(project->saveToFile(path(name)));
         ASSERT_TRUE(project->loadFromFile(page.get(), path(name), false));
     }
+    // The furniture of a version-3 project's text, as its load reads it.
+    void readOlderProject(const std::string& text) {
+        TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+        project->qv3mode = true;
+        project->ini = &ini;
+        manager.doNeedFurniture(project.get());
+        project->ini = nullptr;
+        project->qv3mode = false;
+    }
     // Every section of the furniture, in order.
     std::vector<std::vector<std::string>> allSections() {
         std::unique_ptr<TQVini> ini = written();
@@ -272,12 +281,7 @@ TEST_F(FurnitureTest, OlderBoxesWithoutAMapGoInsideOne) {
         "[Map-Box 1]\r\ntype=title\r\nleft mm=5\r\ntop mm=5\r\nwidth mm=50\r\nheight mm=10\r\n\r\n"
         "[Map-Box 2]\r\ntype=scale bar\r\nanchor=bottom right\r\nright mm=10\r\nbottom mm=5\r\nwidth mm=40\r\nheight mm=8\r\n\r\n"
         "[Map-Box 3]\r\ntype=north\r\nanchor=top right\r\nright mm=2\r\nwidth mm=10\r\nheight mm=20\r\n\r\n";
-    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
-    project->qv3mode = true;
-    project->ini = &ini;
-    manager.doNeedFurniture(project.get());
-    project->ini = nullptr;
-    project->qv3mode = false;
+    readOlderProject(text);
     ASSERT_EQ(page->getcount(), 1);
     TpageItem& mapItem = *page->getItem(0);
     EXPECT_EQ(project->mapBox, &mapItem);
@@ -299,12 +303,7 @@ TEST_F(FurnitureTest, AnOlderFrameBecomesTheCollar) {
     const std::string text =
         "[Map]\r\nboxes=1\r\n\r\n[Map-Box 1]\r\ntype=map\r\nleft mm=15\r\nwidth mm=180\r\nheight mm=200\r\n"
         "frame-type=14\r\nframe-border width=8\r\nframe-LL grid=1\r\n\r\n";
-    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
-    project->qv3mode = true;
-    project->ini = &ini;
-    manager.doNeedFurniture(project.get());
-    project->ini = nullptr;
-    project->qv3mode = false;
+    readOlderProject(text);
     ASSERT_NE(project->mapBox, nullptr);
     EXPECT_EQ(project->mapBox->collarData->collarType, 5);
     EXPECT_EQ(project->mapBox->collarData->colourstr, "65535:15");
