@@ -389,8 +389,9 @@ bool TwriteDra::writeAttribute(const Tgob& gob) {
     stage = "f3";
     element(10, gob.dataid);
     element(2, gob.styleNumber);
-    element(4, gob.hjustify);
-    element(5, gob.vjustify);
+    const bool isText = gob.obType() == 20;
+    element(4, isText ? gob.hjustify : dra::storedJustify(dra::Tjustify::horizontal, gob.hjustify));
+    element(5, isText ? gob.vjustify : dra::storedJustify(dra::Tjustify::vertical, gob.vjustify));
     element(22, gob.textrotation);
     element(27, gob.tipx);
     element(28, gob.tipy);
