@@ -93,7 +93,9 @@ public:
     // --- back-ups (p_projectBackup) ---
     // Copies an existing project file into the back-up folder under its last-modified time
     // and removes the back-ups of the "geo" kind made more than 30 days ago; false when no
-    // copy was made (which does not stop a save).
+    // copy was made (which does not stop a save). The copy is committed whole over its name;
+    // a name that holds a copy of other bytes (a file saved twice within its second) is kept
+    // and the copy takes the first free "<name> (n).<extension>".
     static bool makeBackUp(const std::string& filename);
     // The log folder's "project backups/".
     static std::string backUpFolder();

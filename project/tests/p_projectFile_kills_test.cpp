@@ -1,12 +1,14 @@
-// Project saves killed part-way through: the project file reads as the old project or the
-// new one, whole, and the next save leaves no temporary behind.
+// Project saves killed part-way through: the project file and its back-ups read as the old
+// project or the new one, whole, and the next save leaves no temporary behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_log.h"
 #include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "project/p_livelayer.h"
@@ -67,10 +69,39 @@ std::vector<std::string> projectReadings(const std::vector<fs::path>& files) {
     return readings;
 }
 
-class ProjectFileKillsTest : public ProjectTest {};
+// What Python's configparser reads in each file: the metadata's word and the number of
+// sections, or "unreadable".
+std::vector<std::string> configReadings(const std::vector<fs::path>& files) {
+    return pythonReadings(
+        "import configparser, sys\n"
+        "for f in sys.argv[1:]:\n"
+        "    try:\n"
+        "        p = configparser.ConfigParser(strict=False, interpolation=None)\n"
+        "        p.read_string(open(f, encoding='utf-8').read())\n"
+        "        print(p.get('metadata', 'word', fallback='?'), len(p.sections()))\n"
+        "    except Exception:\n"
+        "        print('unreadable')\n",
+        files);
+}
+
+class ProjectFileKillsTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        keptLogDir = logdir;
+        logdir = path("log") + "/";
+    }
+    void TearDown() override {
+        logdir = keptLogDir;
+        ProjectTest::TearDown();
+    }
+    std::string keptLogDir;
+};
 
 }  // namespace
 
+// Each save backs the old file up first: the back-ups the kills left are whole copies of
+// the old project or the new one, and no temporary stays among them.
 TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
     const fs::path folder = root / "project", target = folder / "harbour.geo";
     fs::create_directories(folder);
@@ -85,4 +116,23 @@ TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
     EXPECT_GT(figures.tried, 0);
     EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
     EXPECT_EQ(figures.left, 0);
+
+    std::vector<fs::path> copies = {folder.string() + ".states/old.geo", folder.string() + ".states/new.geo"};
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(Tproject::backUpFolder())) {
+        if (entry.path().extension() == ".geo") copies.push_back(entry.path());
+        else ++temporaries;
+    }
+    const std::vector<std::string> readings = configReadings(copies);
+    ASSERT_EQ(readings.size(), copies.size());
+    int cut = 0;
+    for (std::size_t i = 2; i < copies.size(); ++i)
+        if (readings[i] != readings[0] && readings[i] != readings[1]) {
+            ++cut;
+            ADD_FAILURE() << copies[i].filename() << " reads as " << readings[i];
+        }
+    std::cout << "project back-ups (Tproject::makeBackUp): copies " << copies.size() - 2 << ", cut " << cut
+              << ", temporaries left " << temporaries << std::endl;
+    EXPECT_GT(copies.size(), 2u);
+    EXPECT_EQ(temporaries, 0);
 }
