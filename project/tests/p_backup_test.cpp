@@ -3,12 +3,14 @@
 #include "project/p_backup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
 #include "foundation/testing/report_recorder.h"
 #include "project_fixture.h"
@@ -149,6 +151,31 @@ TEST_F(BackUpTest, ClearAdoptsFirstAndDeletesOnlyAfterStartUp) {
     TStringList list;
     EXPECT_FALSE(backup.getList(list, 0));
     EXPECT_EQ(list.count(), 0);
+}
+
+// What killed copies left ("N.dra_new") goes at the next start and before each copy; a copy
+// that another instance is writing (its temporary locked) stays until it is no longer held.
+TEST_F(BackUpTest, KilledCopiesAreSweptAtStartAndOnEachCopy) {
+    const std::string folder = os->getTempDir() + "backup/";
+    fs::create_directories(folder);
+    for (const char* name : {"2.dra_new", "5.dra_new"}) writeFileBytes(folder + name, "cut short");
+    const std::string running = folder + "7.dra_new";
+    int held = claimTemporary(running);
+    ASSERT_GE(held, 0);
+    TbackUp backup;
+    EXPECT_FALSE(fs::exists(folder + "2.dra_new"));
+    EXPECT_FALSE(fs::exists(folder + "5.dra_new"));
+    EXPECT_TRUE(fs::exists(running));
+
+    writeFileBytes(folder + "3.dra_new", "cut short");  // a copy killed meanwhile
+    fill(layer, 2);
+    ASSERT_TRUE(backup.backUp(layer, false));
+    EXPECT_FALSE(fs::exists(folder + "3.dra_new"));
+    EXPECT_TRUE(fs::exists(running));
+    ::close(held);  // the other instance ended
+    ASSERT_TRUE(backup.backUp(layer, false));
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_EQ(backup.count(), 2);
 }
 
 }  // namespace
