@@ -178,10 +178,11 @@ TpageItem* firstMapBox(TpageItem& item) {
 }  // namespace
 
 // Every "links:" section into the link store, then onto the live layer or the layers its
-// layer part (between the first and second ":") names.
+// layer part (between the first and second ":") names. A name met again (in any case) is
+// the section already read: its first copy holds, as for every other section of the file.
 void Tproject::attachLinkSections(const TQVini& store) {
     for (const TQVini::Tsection& section : store.sections()) {
-        if (!section.name.starts_with("links:")) continue;
+        if (!section.name.starts_with("links:") || linkIni->sectionExists(section.name)) continue;
         const TStringList* lines = linkIni->addSection(section.name, *section.lines);
         const std::size_t second = section.name.find(':', 6);
         const std::string layerPart = section.name.substr(6, second == std::string::npos ? std::string::npos : second - 6);

@@ -539,6 +539,41 @@ TEST_F(ProjectFileTest, LinkSectionsAttachToEveryLayerOfTheirName) {
     EXPECT_EQ(map->liveLayer->dataLinks.count(), 1);
 }
 
+// A link section met twice (in any case) is one section: its first copy is read once, saved
+// once, and the file settles after one round.
+TEST_F(ProjectFileTest, ALinkSectionMetAgainIsReadOnce) {
+    drawing("a.dra");
+    const std::string head = "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\nlayers=1\r\n\r\n"
+                             "[layer 1]\r\nname=roads\r\ndirectory=<root>\r\nfiles=1\r\nfile 1=a.dra\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string first, repeated;  // the two copies' names
+        bool live;
+    } cases[] = {
+        {"live layer", "links:live layer:kind", "links:live layer:kind", true},
+        {"live layer in another case", "links:live layer:kind", "links:Live Layer:KIND", true},
+        {"map layer", "links:roads:kind", "links:roads:kind", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = head + "[" + c.first + "]\r\nA=alpha\r\nB=beta\r\n\r\n[" + c.repeated +
+                                 "]\r\nC=gamma\r\nD=delta\r\n";
+        ASSERT_TRUE(load(file("twice.geo", text)));
+        const TStringList& live = map->liveLayer->dataLinks;
+        ASSERT_EQ(live.count(), c.live ? 1 : 0);
+        const TStringList* lines = c.live ? reinterpret_cast<const TStringList*>(live.object(0))
+                                          : findDataLink(map->getitem(0)->dataLinks, "kind");
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->text(), "A=alpha\r\nB=beta\r\n");
+        const std::vector<std::string> once = saved("twice.geo");
+        EXPECT_EQ(countOf(once, "[" + c.first + "]"), 1);
+        EXPECT_EQ(countOf(once, "A=alpha"), 1);
+        EXPECT_FALSE(has(once, "C=gamma"));
+        ASSERT_TRUE(load(path("twice.geo")));
+        EXPECT_EQ(saved("twice.geo"), once);
+    }
+}
+
 // Projects made on Windows: a folder written with backslashes after its token is found.
 TEST_F(ProjectFileTest, BackslashesOfWindowsPathsReadAsSlashes) {
     fs::create_directories(path("sub/deeper"));
