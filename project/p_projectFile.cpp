@@ -351,7 +351,7 @@ Tproject::TfileStamp Tproject::stampOf(const std::string& file) {
 bool Tproject::overwriteChanged(const std::string& filename, bool& saveElsewhere) {
     saveElsewhere = false;
     if (reportQuestion(os->wd("project", "Another program has changed the project file since it was opened here") +
-                       ": " + filename + "\n" + os->wd("project", "Save over it?")))
+                       ": " + filename + "\r" + os->wd("project", "Save over it?")))
         return true;
     saveElsewhere = reportQuestion(os->wd("project", "Save the project under another name?"));
     return false;

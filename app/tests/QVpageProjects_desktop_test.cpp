@@ -1,14 +1,19 @@
-// Two instances of the program on one project, on a real display: the later save through
-// the File menu asks before it drops the other's work, and does as answered.
+// The project saved from the File menu on a real display: by two instances of the program on
+// one project, where the later save asks before it drops the other's work and does as
+// answered; and killed part-way, where the project and its back-ups stay whole.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop_fixture.h"
+#include "foundation/testing/kill_sweep.h"
 
 namespace {
 
@@ -115,6 +120,127 @@ TEST_F(TwoProgramsDesktopTest, TheLaterSaveAsksBeforeItDropsTheOthersWork) {
     // Its own file since: the next save asks nothing and comes back.
     EXPECT_EQ(send(b, "command=save project"), 1);
     EXPECT_TRUE(gone("^Quorvale$"));
+}
+
+// What Python's configparser reads in each project file: its sections, the length of its
+// live layer's data and the layers it names, or "unreadable".
+std::vector<std::string> projectReadings(const std::vector<std::filesystem::path>& files) {
+    return pythonReadings(
+        "import configparser, sys\n"
+        "for f in sys.argv[1:]:\n"
+        "    try:\n"
+        "        p = configparser.ConfigParser(strict=False, interpolation=None)\n"
+        "        p.read_string(open(f, encoding='utf-8').read())\n"
+        "        names = sorted(v for s in p.sections() for k, v in p.items(s) if k == 'file 1')\n"
+        "        print(len(p.sections()), len(p.get('live', 'data', fallback='')), ' '.join(names))\n"
+        "    except Exception:\n"
+        "        print('unreadable')\n",
+        files);
+}
+
+// A drawing of many lines, so that the live layer's data takes a while to write.
+std::string manyLines(const std::string& file) {
+    TgobArray g;
+    for (int i = 0; i < 20000; ++i) g.add(2, {{i * 1.0, 0}, {i + 0.5, 100}, {i + 1.0, 0}});
+    g.updateBounds();
+    TwriteDra writer;
+    writer.withPercent = false;
+    EXPECT_TRUE(writer.write(g, file));
+    return file;
+}
+
+// Each round adds a layer and saves from the File menu, killed a random moment after the
+// click: the project reads as before the save or after it, every back-up as a whole project,
+// and the next save leaves no temporary beside the project or among the back-ups.
+TEST_F(TwoProgramsDesktopTest, AKillDuringSaveProjectLeavesTheProjectAndItsBackUpsWhole) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    namespace fs = std::filesystem;
+    const fs::path folder = root / "projects";
+    fs::create_directories(folder);
+    const std::string project = (folder / "killed.geo").string();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> delay(0, 250);
+    std::vector<fs::path> states;
+    std::vector<std::pair<std::size_t, std::size_t>> bounds;  // the before and after states of a round
+    constexpr int kRounds = 3;
+    for (int round = 0; round <= kRounds; ++round) {
+        startProgram(display.name());
+        const std::string channel = channelOfRunning();
+        ASSERT_FALSE(channel.empty()) << round;
+        if (round == 0) {
+            EXPECT_EQ(send(channel, "command=load live layer,filename=" + manyLines(path("many.dra"))), 1);
+            EXPECT_EQ(send(channel, "command=save project,filename=" + project), 1);
+        } else {
+            EXPECT_EQ(send(channel, "command=load project,filename=" + project), 1);
+        }
+        const fs::path before = root / ("before " + std::to_string(round) + ".geo");
+        fs::copy_file(project, before, fs::copy_options::overwrite_existing);
+        EXPECT_EQ(send(channel, "command=add layer,filename=" + drawing("r" + std::to_string(round) + ".dra")), 1);
+        ASSERT_TRUE(findMainWindow());
+        if (round == kRounds) {  // the last save runs whole
+            saveProjectFromTheMenu();
+            const auto until = Clock::now() + std::chrono::seconds(15);
+            while (!names(project, "r" + std::to_string(round) + ".dra") && Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(send(channel, "command=exit"), 1);
+            EXPECT_TRUE(ended(15));
+            pid = -1;
+            break;
+        }
+        xdotool(click(kBar + 11, 10) + hover(kBar + 40, 133) + "click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+        const fs::path killed = root / ("killed " + std::to_string(round) + ".geo");
+        fs::copy_file(project, killed, fs::copy_options::overwrite_existing);
+        bounds.emplace_back(states.size(), states.size() + 1);
+        states.push_back(before);
+        states.push_back(killed);
+    }
+    // Temporaries: what killed saves left, beside the project and among the back-ups.
+    int temporaries = 0;
+    std::vector<fs::path> backUps;
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().parent_path().filename() == "project backups") {
+            if (entry.path().extension() == ".geo") backUps.push_back(entry.path());
+            else ++temporaries;
+        }
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != "killed.geo") ++temporaries;
+    std::vector<fs::path> all = states;
+    all.push_back(project);
+    all.insert(all.end(), backUps.begin(), backUps.end());
+    const std::vector<std::string> readings = projectReadings(all);
+    ASSERT_EQ(readings.size(), all.size());
+    int cut = 0;
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+        // killed: the project as before the save, or the same with the new layer named
+        const std::string& old = readings[bounds[k].first];
+        const std::string& killed = readings[bounds[k].second];
+        const std::string added = "r" + std::to_string(k) + ".dra";
+        const bool whole = killed == old || (killed.find(added) != std::string::npos && killed != "unreadable");
+        cut += whole ? 0 : 1;
+        EXPECT_TRUE(whole) << "round " << k << ": " << killed << " against " << old;
+    }
+    // The live layer's data as long in every back-up as in the project saved whole.
+    const auto dataLength = [](const std::string& reading) {
+        std::istringstream fields(reading);
+        std::string sections, length;
+        fields >> sections >> length;
+        return length;
+    };
+    const std::string& last = readings[states.size()];
+    EXPECT_NE(last.find("r" + std::to_string(kRounds) + ".dra"), std::string::npos) << last;
+    for (std::size_t i = states.size() + 1; i < all.size(); ++i)
+        if (readings[i] == "unreadable" || dataLength(readings[i]) != dataLength(last)) {
+            ++cut;
+            ADD_FAILURE() << all[i].filename() << " reads as " << readings[i];
+        }
+    std::cout << "save project (program, File menu): kills tried " << kRounds << ", back-ups " << backUps.size()
+              << ", files cut " << cut << ", temporaries left " << temporaries << std::endl;
+    EXPECT_FALSE(backUps.empty());
+    EXPECT_EQ(temporaries, 0);
 }
 
 }  // namespace

@@ -16,17 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProjectBackupTest : public ProjectTest {
+class ProjectBackupTest : public ProjectLogTest {
 protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        keptLogDir = logdir;
-        logdir = path("log") + "/";
-    }
-    void TearDown() override {
-        logdir = keptLogDir;
-        ProjectTest::TearDown();
-    }
     static int filesIn(const std::string& folder) {
         int n = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
@@ -35,7 +26,6 @@ protected:
     static void setModified(const std::string& file, std::time_t when) {
         fs::last_write_time(file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
     }
-    std::string keptLogDir;
 };
 
 // Two saves within one second keep two back-ups; the same bytes again make no third.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/i_base_log.h"
 #include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "project/p_livelayer.h"
@@ -84,19 +83,7 @@ std::vector<std::string> configReadings(const std::vector<fs::path>& files) {
         files);
 }
 
-class ProjectFileKillsTest : public ProjectTest {
-protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        keptLogDir = logdir;
-        logdir = path("log") + "/";
-    }
-    void TearDown() override {
-        logdir = keptLogDir;
-        ProjectTest::TearDown();
-    }
-    std::string keptLogDir;
-};
+class ProjectFileKillsTest : public ProjectLogTest {};
 
 }  // namespace
 
