@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
-#include "foundation/testing/kill_sweep.h"
+#include "project/testing/project_readings.h"
 
 namespace {
 
@@ -122,22 +122,6 @@ TEST_F(TwoProgramsDesktopTest, TheLaterSaveAsksBeforeItDropsTheOthersWork) {
     EXPECT_TRUE(gone("^Quorvale$"));
 }
 
-// What Python's configparser reads in each project file: its sections, the length of its
-// live layer's data and the layers it names, or "unreadable".
-std::vector<std::string> projectReadings(const std::vector<std::filesystem::path>& files) {
-    return pythonReadings(
-        "import configparser, sys\n"
-        "for f in sys.argv[1:]:\n"
-        "    try:\n"
-        "        p = configparser.ConfigParser(strict=False, interpolation=None)\n"
-        "        p.read_string(open(f, encoding='utf-8').read())\n"
-        "        names = sorted(v for s in p.sections() for k, v in p.items(s) if k == 'file 1')\n"
-        "        print(len(p.sections()), len(p.get('live', 'data', fallback='')), ' '.join(names))\n"
-        "    except Exception:\n"
-        "        print('unreadable')\n",
-        files);
-}
-
 // A drawing of many lines, so that the live layer's data takes a while to write.
 std::string manyLines(const std::string& file) {
     TgobArray g;
@@ -211,7 +195,7 @@ TEST_F(TwoProgramsDesktopTest, AKillDuringSaveProjectLeavesTheProjectAndItsBackU
     std::vector<fs::path> all = states;
     all.push_back(project);
     all.insert(all.end(), backUps.begin(), backUps.end());
-    const std::vector<std::string> readings = projectReadings(all);
+    const std::vector<std::string> readings = configParserReadings(all);
     ASSERT_EQ(readings.size(), all.size());
     int cut = 0;
     for (std::size_t k = 0; k < bounds.size(); ++k) {

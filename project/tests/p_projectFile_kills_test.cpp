@@ -15,6 +15,7 @@
 #include "project/p_markers.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
+#include "project/testing/project_readings.h"
 #include "project_fixture.h"
 #include "vector/i_Dra_gob.h"
 
@@ -68,21 +69,6 @@ std::vector<std::string> projectReadings(const std::vector<fs::path>& files) {
     return readings;
 }
 
-// What Python's configparser reads in each file: the metadata's word and the number of
-// sections, or "unreadable".
-std::vector<std::string> configReadings(const std::vector<fs::path>& files) {
-    return pythonReadings(
-        "import configparser, sys\n"
-        "for f in sys.argv[1:]:\n"
-        "    try:\n"
-        "        p = configparser.ConfigParser(strict=False, interpolation=None)\n"
-        "        p.read_string(open(f, encoding='utf-8').read())\n"
-        "        print(p.get('metadata', 'word', fallback='?'), len(p.sections()))\n"
-        "    except Exception:\n"
-        "        print('unreadable')\n",
-        files);
-}
-
 class ProjectFileKillsTest : public ProjectLogTest {};
 
 }  // namespace
@@ -110,7 +96,7 @@ TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
         if (entry.path().extension() == ".geo") copies.push_back(entry.path());
         else ++temporaries;
     }
-    const std::vector<std::string> readings = configReadings(copies);
+    const std::vector<std::string> readings = configParserReadings(copies);
     ASSERT_EQ(readings.size(), copies.size());
     int cut = 0;
     for (std::size_t i = 2; i < copies.size(); ++i)
