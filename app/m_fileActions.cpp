@@ -22,9 +22,12 @@ ThourGlass::ThourGlass() { plat::Application::setBusyCursor(true); }
 
 ThourGlass::~ThourGlass() { plat::Application::setBusyCursor(false); }
 
-TfileActions::TfileActions(Tproject& project) : project_(project) {}
+TfileActions::TfileActions(Tproject& project) : project_(project) {
+    project_.onSaveAs = [this] { return doSaveProject(); };
+}
 
 TfileActions::~TfileActions() {
+    project_.onSaveAs = nullptr;
     if (project_.page == ownPage_.get()) project_.page = nullptr;
 }
 

@@ -88,6 +88,7 @@ public:
 
     // --- saving (m_fileActions_save.cpp) ---
     bool doSaveLive(const std::string& fname);
+    // "Save project as": false when no file was chosen or the save failed.
     bool doSaveProject();
     // "Save project": to the project's file, or asked for when it has none.
     void saveProject();
@@ -127,7 +128,7 @@ private:
     bool addLayerFrom(const TStringList& files, const std::string& group);
     void importLayersFrom(const std::string& file);
     bool saveLiveTo(const std::string& fname);
-    void saveProjectTo(const std::string& fname);
+    bool saveProjectTo(const std::string& fname);
 
     Tproject& project_;
     std::unique_ptr<TpageItem> ownPage_;

@@ -49,7 +49,7 @@ bool TfileActions::doSaveLive(const std::string& fname) {
     return true;
 }
 
-void TfileActions::saveProjectTo(const std::string& fname) {
+bool TfileActions::saveProjectTo(const std::string& fname) {
     if (recent) recent->add("projects", fname);
     if (preferences) preferences->write("last project", fname);
     Tos::clearKey(&project_.metadata, "read only");
@@ -58,13 +58,12 @@ void TfileActions::saveProjectTo(const std::string& fname) {
     plat::Application::processEvents(0);
     if (saved) caption(fname);  // a refused save keeps the caption of the file it has
     progress(0);
+    return saved;
 }
 
 bool TfileActions::doSaveProject() {
     TStringList files;
-    if (!pick(pickSetup(Tpick::saveProject), files)) return false;
-    saveProjectTo(files[0]);
-    return true;
+    return pick(pickSetup(Tpick::saveProject), files) && saveProjectTo(files[0]);
 }
 
 void TfileActions::saveProject() {

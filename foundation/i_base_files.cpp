@@ -319,9 +319,46 @@ bool Tos::deletefile(const std::string& filename) const {
     return false;
 }
 
-bool Tos::copyfile(const std::string& source, const std::string& target) const {
+namespace {
+
+// The bytes of the open file from to the end of f.
+bool copyBytes(int from, int f) {
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(from, block, sizeof block);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(f, block + done, static_cast<std::size_t>(n - done));
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
+// The source's bytes into a temporary committed over the target: the target holds its old
+// bytes or the whole copy, never a part. A new target takes the source's permission bits,
+// an existing one keeps its own.
+bool copyWhole(const std::string& source, const std::string& target) {
     std::error_code error;
-    if (fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) return true;
+    if (fs::equivalent(source, target, error)) return false;
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(from, &info) == 0 && S_ISREG(info.st_mode);
+    TsaveTemporary temp(target);
+    ok = ok && temp.claimed() && ::fchmod(temp.handle(), info.st_mode & 07777) == 0 && copyBytes(from, temp.handle());
+    ::close(from);
+    return ok && temp.commit();
+}
+
+}  // namespace
+
+bool Tos::copyfile(const std::string& source, const std::string& target) const {
+    if (!readOnlyFile(target) && copyWhole(source, target)) return true;
     log("** copy file failed: " + source + " -> " + target);
     return false;
 }

@@ -255,6 +255,8 @@ public:
     bool readOnlyFile(const std::string& filename) const;
     void clearReadOnly(const std::string& filename) const;
     bool deletefile(const std::string& filename) const;
+    // Copies through a temporary beside the target renamed over it (i_base_savefile.h): a
+    // killed copy leaves the old target or the whole copy. False onto a read-only file.
     bool copyfile(const std::string& source, const std::string& target) const;
     void copyDirectory(const std::string& source, const std::string& target) const;
     // Empties a folder inside the program's temporary folders; refuses any other folder.

@@ -5,11 +5,25 @@
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
 #include "vector/i_Dra_layer.h"
 
+namespace {
+
+// What killed copies left in the folder: their temporaries "N.dra_new". One that a running
+// copy holds (of another instance of the same folder) stays.
+void sweepKilledCopies(const std::string& folder) {
+    TStringList files;
+    os->FileList(folder, "dra_new", files);
+    for (int i = 0; i < files.count(); ++i) removeStaleTemporary(files[i]);
+}
+
+}  // namespace
+
 TbackUp::TbackUp() : fdir(os->getTempDir() + "backup/") {
     os->MakeDirectory(fdir);
+    sweepKilledCopies(fdir);
     rdra.withPercent = false;
     wdra.withPercent = false;
     wdra.anystate = true;  // selected and edited objects are part of the state too
@@ -20,6 +34,7 @@ std::string TbackUp::tempName(int index) const { return fdir + std::to_string(in
 bool TbackUp::backUp(TgobArray& g, bool withsound) {
     const std::string name = tempName(cnt);
     wdra.abort = false;
+    sweepKilledCopies(fdir);
     if (!wdra.write(g, name)) {
         setErr("backUp " + name);
         reportError("The undo copy could not be written: " + name);

@@ -11,6 +11,8 @@
 // - The first clear deletes nothing: it adopts the copies already in the folder (from
 //   before a restart) by counting them. Later clears delete every copy, except while
 //   supressClear is set (until the main window has finished starting).
+// - What killed copies left ("N.dra_new") is swept when a back-up is made and before each
+//   copy; a copy being written (by another instance) is locked and stays.
 // - The back-up sound is the main window's to play: onSound fires after each copy asked
 //   with sound.
 #include <string>

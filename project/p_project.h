@@ -57,6 +57,8 @@
 // over the old one; the map's changed flags are cleared only once the file is whole. A
 // project whose metadata and file both say "read only" and a file the user may not write
 // are reported and not written. Reading goes through the INI store opened read-only.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,7 +95,9 @@ public:
     // --- back-ups (p_projectBackup) ---
     // Copies an existing project file into the back-up folder under its last-modified time
     // and removes the back-ups of the "geo" kind made more than 30 days ago; false when no
-    // copy was made (which does not stop a save).
+    // copy was made (which does not stop a save). The copy is committed whole over its name;
+    // a name that holds a copy of other bytes (a file saved twice within its second) is kept
+    // and the copy takes the first free "<name> (n).<extension>".
     static bool makeBackUp(const std::string& filename);
     // The log folder's "project backups/".
     static std::string backUpFolder();
@@ -113,6 +117,12 @@ public:
     bool loadFromFile(TpageItem* root, const std::string& filename, bool asTemplate);
     // False, reported, when nothing was written: a "read only" project over itself, a file
     // the user may not write, or a failed write.
+    //
+    // Two programs on one file: a save runs under the advisory lock of the file's folder
+    // (held from the check to the rename), and a file that another program wrote since this
+    // one last read or wrote it is not overwritten unasked: the questions "save over it" and
+    // then "save under another name" (no to both cancels, false) are put through the
+    // reporting seam; saving under another name is onSaveAs's, its answer the result.
     bool saveToFile(const std::string& filename);
     void saveToTemp() {}
     // The map's changed flags and those of every drawing of the .dra layers.
@@ -156,6 +166,9 @@ public:
     TNotifyEvent onNeedFurniture;
     // Append the page layout's sections to the text being written.
     std::function<void(TStringList& list)> onSaveFurniture;
+    // Save the project under a name the user picks; true when it was saved. Asked when a
+    // save over a file another program changed is to go elsewhere; without it, nothing is saved.
+    std::function<bool()> onSaveAs;
     // Fired by the map: a redraw before its hidden layers are read (also after a style file
     // changed), after attributes were reloaded; the live layer's redraw, by other parts.
     TNotifyEvent onRedraw, onAttributesChanged, onRedrawLiveLayer;
@@ -184,7 +197,23 @@ private:
     // True for the map's tokens, value theirs (empty without the map).
     bool mapTokenValue(const std::string& token, std::string& value) const;
 
+    // The bytes of a project file as this program last read or wrote them.
+    struct TfileStamp {
+        std::string file;  // empty: none known
+        std::uint64_t size = 0;
+        std::size_t hash = 0;
+        bool operator==(const TfileStamp&) const = default;
+    };
+    static TfileStamp stampOf(const std::string& file, const std::string& bytes);
+    static TfileStamp stampOf(const std::string& file);
+    // Asks what to do with a file another program wrote since: true to save over it; false
+    // with saveElsewhere set or cleared (cancel).
+    static bool overwriteChanged(const std::string& filename, bool& saveElsewhere);
+    // The checks and the write of saveToFile, under the folder's lock.
+    bool saveLocked(const std::string& filename, bool& saveElsewhere);
+
     std::unique_ptr<TtempFile> linkFile_;
+    TfileStamp known_;
     std::shared_ptr<Tboundaries> liveBoundaries_;  // the live layer's smart boundaries
 };
 

@@ -1,12 +1,15 @@
-// The dated copies of project files made before they are overwritten, and the removal of
-// old ones: only names of the back-up form, of the "geo" kind, made more than 30 days ago.
+// The dated copies of project files made before they are overwritten, each committed whole
+// under a name of its own, and the removal of old ones: only names of the back-up form, of
+// the "geo" kind, made more than 30 days ago.
 #include <cctype>
 #include <ctime>
 
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_date.h"
+#include "platform/text_encoding.h"
 #include "project/p_project.h"
 
 namespace {
@@ -23,6 +26,31 @@ bool isBackUpName(const std::string& name) {
         if (kForm[i] == 'd' ? !digit : name[i] != kForm[i]) return false;
     }
     return true;
+}
+
+// Whether the two files hold the same bytes.
+bool sameBytes(const std::string& a, const std::string& b) {
+    std::string x, y;
+    return plat::readFileBytes(a, x) && plat::readFileBytes(b, y) && x == y;
+}
+
+// The copy's path in the folder: the dated name, unless a copy of other bytes holds it; then
+// the first name "<dated name> (n).<extension>" free or holding the same bytes.
+std::string copyPath(const std::string& folder, const std::string& dated, const std::string& source) {
+    const std::size_t dot = dated.rfind('.');
+    const std::string stem = dated.substr(0, dot), ext = dot == std::string::npos ? "" : dated.substr(dot);
+    for (int n = 1;; ++n) {
+        const std::string candidate = folder + (n == 1 ? dated : stem + " (" + std::to_string(n) + ")" + ext);
+        if (!os->FileExists(candidate) || sameBytes(candidate, source)) return candidate;
+    }
+}
+
+// The temporaries of copies that a killed save left (each copy goes to "<name>.saving" first);
+// one that a running save holds stays.
+void removeKilledCopies(const std::string& folder) {
+    TStringList files;
+    os->FileList(folder, "saving", files);
+    for (int i = 0; i < files.count(); ++i) removeStaleTemporary(files[i]);
 }
 
 TDateTime nowUTC() { return 25569.0 + static_cast<double>(std::time(nullptr)) / 86400.0; }
@@ -54,8 +82,9 @@ bool Tproject::makeBackUp(const std::string& filename) {
     if (!os->FileFacts(filename, facts)) return false;
     const std::string folder = backUpFolder();
     os->MakeDirectory(folder);
-    const bool copied = os->copyfile(filename, folder + backUpName(facts.modified, filename));
+    const bool copied = os->copyfile(filename, copyPath(folder, backUpName(facts.modified, filename), filename));
     if (!copied) log("** project back-up failed: " + filename);
     removeOldBackUps(folder, nowUTC() - kKeepDays);
+    removeKilledCopies(folder);
     return copied;
 }

@@ -2,7 +2,12 @@
 // group with the page size, metadata, tokens and preferences, the version 3 sections kept
 // as legacy text, the map's own sections through the map, and the link sections copied
 // into the link store and attached to the layers.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 
@@ -15,6 +20,7 @@
 #include "foundation/i_base_view.h"
 #include "furniture/i_Collar.h"
 #include "geometry/i_LL.h"
+#include "platform/text_encoding.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
 #include "project/p_livelayer.h"
@@ -108,7 +114,10 @@ void Tproject::clear() {
         linkIni->EraseAll();
     });
     step("d", [this] { UseRelativePaths = true; });
-    step("e", [this] { legacy.reset(); });
+    step("e", [this] {
+        legacy.reset();
+        known_ = {};
+    });
 }
 
 void Tproject::cancelChanges() {
@@ -185,10 +194,11 @@ int itemsBelow(const TpageItem& item) {
 }  // namespace
 
 // Every "links:" section into the link store, then onto the live layer or the layers its
-// layer part (between the first and second ":") names.
+// layer part (between the first and second ":") names. A name met again (in any case) is
+// the section already read: its first copy holds, as for every other section of the file.
 void Tproject::attachLinkSections(const TQVini& store) {
     for (const TQVini::Tsection& section : store.sections()) {
-        if (!section.name.starts_with("links:")) continue;
+        if (!section.name.starts_with("links:") || linkIni->sectionExists(section.name)) continue;
         const TStringList* lines = linkIni->addSection(section.name, *section.lines);
         const std::size_t second = section.name.find(':', 6);
         const std::string layerPart = section.name.substr(6, second == std::string::npos ? std::string::npos : second - 6);
@@ -222,6 +232,9 @@ bool Tproject::loadFromFile(TpageItem* root, const std::string& filename, bool a
     }
     fdir = Tos::ExtractFilePath(filename);
     fparentdir = parentOf(fdir);
+    // Taken before the store reads the file: a write by another program in between makes
+    // the next save ask rather than pass unseen.
+    const TfileStamp read = stampOf(filename);
     TQVini store(filename, true);
     TscopedValue<TQVini*> reading(ini, &store);
     if (!root) {
@@ -232,6 +245,7 @@ bool Tproject::loadFromFile(TpageItem* root, const std::string& filename, bool a
         readLive(store, filename);
         attachLinkSections(store);
         qv3mode = false;
+        known_ = read;
         return true;
     }
     setpercent(5);
@@ -261,6 +275,7 @@ bool Tproject::loadFromFile(TpageItem* root, const std::string& filename, bool a
     mapBox = firstMapBox(*root);
     setpercent(100);
     qv3mode = false;
+    known_ = fname.empty() ? TfileStamp{} : read;
     return true;
 }
 
@@ -291,6 +306,37 @@ void Tproject::newProject(double margin) {
 
 namespace {
 
+constexpr int kLockWaitMs = 5000;
+
+// The advisory lock of a folder's project saves, held for its life: two programs saving into
+// one folder take turns. A folder that cannot be opened is not locked (the save then fails
+// by itself); held() is false only when another holder kept it past the wait.
+class TfolderLock {
+public:
+    explicit TfolderLock(const std::string& file) {
+        const std::string folder = Tos::ExtractFilePath(file);
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += 10) {
+            if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
+                held_ = false;
+                return;
+            }
+            ::usleep(10000);
+        }
+    }
+    ~TfolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TfolderLock(const TfolderLock&) = delete;
+    TfolderLock& operator=(const TfolderLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = true;
+};
+
 // The project's metadata and the file's own both say "read only".
 bool readOnlyProject(const TStringList& metadata, const std::string& filename) {
     if (Tos::ReadS(&metadata, "read only", "no") != "yes") return false;
@@ -300,14 +346,48 @@ bool readOnlyProject(const TStringList& metadata, const std::string& filename) {
 
 }  // namespace
 
-bool Tproject::saveToFile(const std::string& filename) {
+Tproject::TfileStamp Tproject::stampOf(const std::string& file, const std::string& bytes) {
+    return {file, bytes.size(), std::hash<std::string>{}(bytes)};
+}
+
+Tproject::TfileStamp Tproject::stampOf(const std::string& file) {
+    std::string bytes;
+    return plat::readFileBytes(file, bytes) ? stampOf(file, bytes) : TfileStamp{};
+}
+
+bool Tproject::overwriteChanged(const std::string& filename, bool& saveElsewhere) {
+    saveElsewhere = false;
+    if (reportQuestion(os->wd("project", "Another program has changed the project file since it was opened here") +
+                       ": " + filename + "\r" + os->wd("project", "Save over it?")))
+        return true;
+    saveElsewhere = reportQuestion(os->wd("project", "Save the project under another name?"));
+    return false;
+}
+
+bool Tproject::saveLocked(const std::string& filename, bool& saveElsewhere) {
+    saveElsewhere = false;
     const bool exists = !filename.empty() && os->FileExists(filename);
     if (exists && readOnlyProject(metadata, filename)) {
         reportWarning(os->wd("project", "This project is set to \"read only\", you should use \"Save project as\""));
         return false;
     }
+    const bool changedElsewhere = exists && known_.file == filename && stampOf(filename) != known_;
+    if (changedElsewhere && !overwriteChanged(filename, saveElsewhere)) return false;
     if (exists) makeBackUp(filename);
     return writeProject(filename, Tos::ExtractFilePrefix(filename), true);
+}
+
+bool Tproject::saveToFile(const std::string& filename) {
+    bool saveElsewhere = false;
+    {
+        const TfolderLock lock(filename);
+        if (!lock.held()) {
+            reportError(os->wd("project", "The project could not be saved") + ": " + filename);
+            return false;
+        }
+        if (saveLocked(filename, saveElsewhere)) return true;
+    }
+    return saveElsewhere && onSaveAs && onSaveAs();  // its own save takes the lock afresh
 }
 
 bool Tproject::writeProject(const std::string& filename, const std::string& title, bool savesTheWork) {
@@ -330,10 +410,12 @@ bool Tproject::writeProject(const std::string& filename, const std::string& titl
     }
     TStringList list;
     buildText(list);
-    if (!saveFileAtomically(filename, list.text())) {
+    const std::string text = list.text();
+    if (!saveFileAtomically(filename, text)) {
         reportError(os->wd("project", "The project could not be saved") + ": " + filename);
         return false;
     }
+    if (savesTheWork) known_ = stampOf(filename, text);
     // Only now that the file is whole: a failed write keeps the work marked unsaved. A copy
     // (the archive's) saves nothing of the work.
     if (savesTheWork) {

@@ -24,6 +24,9 @@ int valueLines(const TQVini& ini, const char* section) {
     return count;
 }
 
+// What a surface file must hold, read or written: at least one node and one triangle.
+bool holdsASurface(int nodes, int triangles) { return nodes > 0 && triangles > 0; }
+
 // The point at level z on the side from p to q, when the level crosses it (lower end
 // included, upper end not).
 bool crossing(const xyrec& p, double zp, const xyrec& q, double zq, double z, xyrec& at) {
@@ -90,7 +93,7 @@ bool TTriangles3d::setFilename(const std::string& name) {
 
 bool TTriangles3d::loadFromIni(TQVini& ini) {
     const int nodeLines = valueLines(ini, "nodes"), triangleLines = valueLines(ini, "triangles");
-    if (nodeLines < 0 || triangleLines < 0) {
+    if (!holdsASurface(nodeLines, triangleLines)) {
         ferr = "the file holds no nodes or no triangles";
         return false;
     }
@@ -123,6 +126,10 @@ bool TTriangles3d::loadFromIni(TQVini& ini) {
 }
 
 bool TTriangles3d::savetofile(const std::string& filename) {
+    if (!holdsASurface(static_cast<int>(fxy.size()), getcount())) {
+        ferr = "the surface holds no nodes or no triangles: " + filename + " is not written";
+        return false;
+    }
     TQVini ini;
     SaveToIni(ini, true);
     if (!ini.saveAs(filename)) {

@@ -15,7 +15,7 @@
 //
 // Files are the INI form of the triangulation with a height per node (sections "nodes",
 // "triangles", "edges"); they are written through a temporary file renamed over the target.
-// A file without its nodes or triangles, naming a node it does not hold or holding a node
+// A file without nodes or triangles (a missing or an empty section), naming a node it does not hold or holding a node
 // whose position is not a finite number, is refused whole
 // and the surface stays as it was; a loaded surface has dataCnt 0 and no height range, and
 // so no contours.
@@ -44,7 +44,8 @@ public:
     // The same from a store already read.
     bool loadFromIni(TQVini& ini);
     // Writes the triangulation with its heights; false, with the reason in err(), when the
-    // file could not be written (an existing file then stays as it was).
+    // file could not be written (an existing file then stays as it was) or would be refused
+    // on loading: a surface without nodes or triangles is not written.
     bool savetofile(const std::string& filename);
     const std::string& err() const { return ferr; }
 

@@ -73,6 +73,33 @@ std::string textOfAnsi(std::string_view bytes) {
     return plat::codePageToUtf8(raw, "WINDOWS-1252", text) ? text : plat::win1252ToUtf8(raw);
 }
 
+namespace {
+
+struct TjustifyRow {
+    Tjustify axis;
+    std::int32_t stored, held;
+};
+
+constexpr TjustifyRow kJustify[] = {
+    {Tjustify::horizontal, 0, 6},  {Tjustify::horizontal, 1, 0}, {Tjustify::horizontal, 2, 2},
+    {Tjustify::horizontal, 1000, 32}, {Tjustify::vertical, 0, 6}, {Tjustify::vertical, 100, 24},
+    {Tjustify::vertical, 500, 0},
+};
+
+}  // namespace
+
+std::int32_t heldJustify(Tjustify axis, std::int32_t stored) {
+    for (const TjustifyRow& row : kJustify)
+        if (row.axis == axis && row.stored == stored) return row.held;
+    return axis == Tjustify::horizontal ? 0 : stored;
+}
+
+std::int32_t storedJustify(Tjustify axis, std::int32_t held) {
+    for (const TjustifyRow& row : kJustify)
+        if (row.axis == axis && row.held == held) return row.stored;
+    return held;
+}
+
 bool storable(const Tgob& gob) {
     const TpolyXyValues& parts = gob.xy;
     if (parts.empty()) return false;

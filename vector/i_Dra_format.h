@@ -96,4 +96,14 @@ namespace dra {
 // no other object type.
 bool storable(const Tgob& gob);
 
+// The label justification of points, lines and polygons in the attribute record and on the
+// object: the record holds the font codes (0 centre, 1 left, 2 right, 1000 stretched; 0
+// centre, 100 bottom, 500 top), the object the drawer's own. One table serves both ways, each
+// the other's inverse over what reading gives. A code the table lacks reads as 0
+// horizontally and as itself vertically, and a held value it lacks is written as it is.
+// Texts keep the codes themselves.
+enum class Tjustify { horizontal, vertical };
+std::int32_t heldJustify(Tjustify axis, std::int32_t stored);
+std::int32_t storedJustify(Tjustify axis, std::int32_t held);
+
 }  // namespace dra

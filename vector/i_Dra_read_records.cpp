@@ -347,12 +347,9 @@ bool TreadDra::readAttributes(Tgob& gob, const std::uint8_t* body, std::size_t l
         }
         switch (code) {
         case 2: gob.styleNumber = i; break;
-        case 4:
-            gob.hjustify = isText ? i : i == 0 ? 6 : i == 1 ? 0 : i == 2 ? 2 : i == 1000 ? 32 : 0;
-            break;
+        case 4: gob.hjustify = isText ? i : dra::heldJustify(dra::Tjustify::horizontal, i); break;
         case 5:
-            if (isText) break;
-            gob.vjustify = i == 0 ? 6 : i == 100 ? 24 : i == 500 ? 0 : i;
+            if (!isText) gob.vjustify = dra::heldJustify(dra::Tjustify::vertical, i);
             break;
         case 10: gob.dataid = static_cast<std::uint32_t>(i); break;
         case 22: gob.textrotation = d; break;

@@ -168,12 +168,11 @@ void TwriteDra::putHeader(int kind, std::int32_t size) {
 bool TwriteDra::start(const std::string& target) {
     fname = target;
     tempname = target + "_new";
-    os->deletefile(tempname);  // a link or a leftover there is not written through
     stage = "start";
-    if (!os->fileCreate(mem, tempname)) {
-        mem = -1;
-        return fail("the file could not be created");
-    }
+    // Claimed exclusively and locked while the write runs: a killed write's leftover there
+    // goes first, and a sweep of leftovers never takes a running write's (i_base_savefile.h).
+    mem = claimTemporary(tempname);
+    if (mem == -1) return fail("the file could not be created");
     position = 0;
     obcnt = 0;
     lastVertexOffset = 0;
@@ -389,8 +388,9 @@ bool TwriteDra::writeAttribute(const Tgob& gob) {
     stage = "f3";
     element(10, gob.dataid);
     element(2, gob.styleNumber);
-    element(4, gob.hjustify);
-    element(5, gob.vjustify);
+    const bool isText = gob.obType() == 20;
+    element(4, isText ? gob.hjustify : dra::storedJustify(dra::Tjustify::horizontal, gob.hjustify));
+    element(5, isText ? gob.vjustify : dra::storedJustify(dra::Tjustify::vertical, gob.vjustify));
     element(22, gob.textrotation);
     element(27, gob.tipx);
     element(28, gob.tipy);

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing-file writer (format: i_Dra_format.h). A file is replaced only whole: the
 // records go to "<name>_new" beside it, which is flushed to the disk and renamed over the
-// old file once it is complete; an aborted write leaves the old file as it was.
+// old file once it is complete; an aborted write leaves the old file as it was. The
+// temporary is claimed and locked while the write runs (claimTemporary, i_base_savefile.h),
+// so what a killed write left is told from a running one's.
 //
 // What the format cannot hold is reported (reportError) and never wrapped or dropped from
 // the layer: objects other than points of one vertex, lines of at least 2, texts of at

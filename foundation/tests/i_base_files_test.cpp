@@ -276,6 +276,43 @@ TEST_F(FoundationTest, CopyDeleteAndFolders) {
     EXPECT_FALSE(os->deletefile((root / "copy" / "a.txt").string()));
 }
 
+// A copy goes through a temporary renamed over the target: a new target takes the source's
+// permission bits, an existing one keeps its own; a read-only target, the source itself and
+// a folder are refused; no temporary stays.
+TEST_F(FoundationTest, CopiesReplaceTheTargetWhole) {
+    startOs();
+    const fs::path folder = root / "copies", source = folder / "source.txt";
+    fs::create_directories(folder);
+    writeFileBytes(source, "new bytes");
+    fs::permissions(source, fs::perms(0640));
+    const struct {
+        const char* what;
+        fs::path target;
+        int oldMode;  // -1: no target before
+        bool copied;
+        int mode;
+    } cases[] = {
+        {"a new target", folder / "fresh.txt", -1, true, 0640},
+        {"over a file", folder / "kept.txt", 0604, true, 0604},
+        {"over a read-only file", folder / "locked.txt", 0444, false, 0444},
+        {"onto itself", source, 0640, false, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.oldMode >= 0 && c.target != source) {
+            writeFileBytes(c.target, "old");
+            fs::permissions(c.target, fs::perms(c.oldMode));
+        }
+        EXPECT_EQ(os->copyfile(source.string(), c.target.string()), c.copied);
+        EXPECT_EQ(readFileBytes(c.target), c.copied || c.target == source ? "new bytes" : "old");
+        EXPECT_EQ(static_cast<int>(fs::status(c.target).permissions()), c.mode);
+    }
+    EXPECT_FALSE(os->copyfile(folder.string(), (folder / "of a folder").string()));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 4);  // the source and three targets, no temporary
+}
+
 TEST_F(FoundationTest, ClearingWorksOnlyInsideTheTemporaryFolders) {
     startOs();
     const std::string temp = os->getTempDir();

@@ -1,8 +1,10 @@
 // A project file of any text, read into a project with its map and page, written and read
-// again: the second reading finds the same metadata, tokens, layers and live objects.
+// again: the second reading finds the same metadata, tokens, layers, live objects and link
+// sections.
 #include <cstdint>
 #include <string>
 
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/fuzz_support.h"
 #include "input_folder.h"
@@ -11,6 +13,7 @@
 #include "project/p_map.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
+#include "vector/i_Dra_gob.h"
 
 namespace {
 
@@ -21,6 +24,28 @@ int layersWithFiles(const Tmap& map) {
     int n = 0;
     for (int i = 0; i < map.getcount(); ++i) n += map.getitem(i)->getcount() > 0;
     return n;
+}
+
+// The live objects as a reading gives them: type, place, caption, style and justification.
+bool sameLiveObjects(const Tlivelayer& a, const Tlivelayer& b) {
+    if (a.getcount() != b.getcount()) return false;
+    for (int i = 0; i < a.getcount(); ++i) {
+        const Tgob &x = *a.getItem(i), &y = *b.getItem(i);
+        if (x.obType() != y.obType() || x.xy != y.xy || x.caption() != y.caption() ||
+            x.styleNumber != y.styleNumber || x.hjustify != y.hjustify || x.vjustify != y.vjustify)
+            return false;
+    }
+    return true;
+}
+
+// Every link section the second reading holds, the first held with the same lines (one that
+// names no layer is not written back).
+bool sameLinkSections(const TQVini& first, const TQVini& second) {
+    for (const TQVini::Tsection& section : second.sections()) {
+        const TStringList* lines = first.getSection(section.name);
+        if (!lines || lines->text() != section.lines->text()) return false;
+    }
+    return true;
 }
 
 struct TprojectScope {
@@ -51,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(b.own.tokenList.text() == a.own.tokenList.text(), "the tokens changed on the way back");
     fuzzCheck(layersWithFiles(b.map) == layersWithFiles(a.map), "layers lost on the way back");
     fuzzCheck(b.map.liveLayer->getcount() == a.map.liveLayer->getcount(), "live objects lost on the way back");
+    fuzzCheck(sameLiveObjects(*a.map.liveLayer, *b.map.liveLayer), "live objects changed on the way back");
+    fuzzCheck(sameLinkSections(*a.own.linkIni, *b.own.linkIni), "link sections changed on the way back");
     return 0;
 }

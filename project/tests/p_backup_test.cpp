@@ -1,15 +1,18 @@
 // Undo copies: numbering, restore and retrieve, the list with ages, clearing and adoption,
-// and failures that leave the layer and the count as they were.
+// failures that leave the layer and the count as they were, and killed copies.
 #include "project/p_backup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_savefile.h"
 #include "foundation/i_date.h"
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "project_fixture.h"
 #include "vector/i_Dra_layer.h"
@@ -149,6 +152,63 @@ TEST_F(BackUpTest, ClearAdoptsFirstAndDeletesOnlyAfterStartUp) {
     TStringList list;
     EXPECT_FALSE(backup.getList(list, 0));
     EXPECT_EQ(list.count(), 0);
+}
+
+// What killed copies left ("N.dra_new") goes at the next start and before each copy; a copy
+// that another instance is writing (its temporary locked) stays until it is no longer held.
+TEST_F(BackUpTest, KilledCopiesAreSweptAtStartAndOnEachCopy) {
+    const std::string folder = os->getTempDir() + "backup/";
+    fs::create_directories(folder);
+    for (const char* name : {"2.dra_new", "5.dra_new"}) writeFileBytes(folder + name, "cut short");
+    const std::string running = folder + "7.dra_new";
+    int held = claimTemporary(running);
+    ASSERT_GE(held, 0);
+    TbackUp backup;
+    EXPECT_FALSE(fs::exists(folder + "2.dra_new"));
+    EXPECT_FALSE(fs::exists(folder + "5.dra_new"));
+    EXPECT_TRUE(fs::exists(running));
+
+    writeFileBytes(folder + "3.dra_new", "cut short");  // a copy killed meanwhile
+    fill(layer, 2);
+    ASSERT_TRUE(backup.backUp(layer, false));
+    EXPECT_FALSE(fs::exists(folder + "3.dra_new"));
+    EXPECT_TRUE(fs::exists(running));
+    ::close(held);  // the other instance ended
+    ASSERT_TRUE(backup.backUp(layer, false));
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_EQ(backup.count(), 2);
+}
+
+// A new session's undo copies number from 0 again: a copy killed part-way leaves the copy
+// before it whole, and the next copy leaves no temporary.
+TEST_F(BackUpTest, KilledCopiesLeaveTheOldCopyOrTheNew) {
+    const auto copyOf = [](int n, const std::string& word) {
+        TgobArray g;
+        for (int i = 0; i < n; ++i) g.getItem(g.addPoint(i, i))->setCaption(word + std::to_string(i));
+        return TbackUp().backUp(g, false);
+    };
+    TkillSweep sweep;
+    sweep.writer = "undo copies (TbackUp)";
+    sweep.target = os->getTempDir() + "backup/0.dra";
+    fs::create_directories(sweep.target.parent_path());
+    sweep.putOld = [&] { EXPECT_TRUE(copyOf(1500, "old")); };
+    sweep.save = [&] { return copyOf(3000, "new"); };
+    const TkillFigures figures = runKillSweep(sweep, [](const std::vector<fs::path>& files) {
+        std::vector<std::string> readings;
+        for (const fs::path& file : files) {
+            TreportRecorder quiet;
+            TreadDra reader;
+            TgobArray g;
+            const bool whole = readDraWhole(reader, g, file.string()) && quiet.reports.empty();
+            readings.push_back(whole && g.getcount() ? std::to_string(g.getcount()) + " " +
+                                                           g.getItem(g.getcount() - 1)->caption()
+                                                     : "unreadable");
+        }
+        return readings;
+    });
+    EXPECT_GT(figures.tried, 0);
+    EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
+    EXPECT_EQ(figures.left, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Dated back-ups of project files: one name a modified second, and only back-ups of the
-// "geo" kind removed by age.
+// Dated back-ups of project files: a name of its own for each copy, copies committed whole
+// under kills, and only back-ups of the "geo" kind removed by age.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,17 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProjectBackupTest : public ProjectTest {
+class ProjectBackupTest : public ProjectLogTest {
 protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        keptLogDir = logdir;
-        logdir = path("log") + "/";
-    }
-    void TearDown() override {
-        logdir = keptLogDir;
-        ProjectTest::TearDown();
-    }
     static int filesIn(const std::string& folder) {
         int n = 0;
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
@@ -35,24 +26,25 @@ protected:
     static void setModified(const std::string& file, std::time_t when) {
         fs::last_write_time(file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(when)));
     }
-    std::string keptLogDir;
 };
 
-TEST_F(ProjectBackupTest, CopiesOfOneModifiedSecondShareOneName) {
+// Two saves within one second keep two back-ups; the same bytes again make no third.
+TEST_F(ProjectBackupTest, CopiesOfOneModifiedSecondKeepNamesOfTheirOwn) {
     const std::string project = file("Harbour.geo", "first");
     setModified(project, 1700000000);
     ASSERT_TRUE(Tproject::makeBackUp(project));
     writeFileBytes(project, "second");
     setModified(project, 1700000000);
     ASSERT_TRUE(Tproject::makeBackUp(project));
+    ASSERT_TRUE(Tproject::makeBackUp(project));  // unchanged since: the copy stands already
     const std::string folder = Tproject::backUpFolder();
     EXPECT_EQ(folder, path("log") + "/project backups/");
-    EXPECT_EQ(filesIn(folder), 1);
-    const std::string copy = folder + "2023-11-14 22-13-20 Harbour.geo";
-    EXPECT_EQ(readFileBytes(copy), "second");  // the later copy replaced the earlier
+    EXPECT_EQ(filesIn(folder), 2);
+    EXPECT_EQ(readFileBytes(folder + "2023-11-14 22-13-20 Harbour.geo"), "first");
+    EXPECT_EQ(readFileBytes(folder + "2023-11-14 22-13-20 Harbour (2).geo"), "second");
     setModified(project, 1700000002);
     ASSERT_TRUE(Tproject::makeBackUp(project));
-    EXPECT_EQ(filesIn(folder), 2);
+    EXPECT_EQ(filesIn(folder), 3);
     EXPECT_FALSE(Tproject::makeBackUp(path("missing.geo")));
 }
 

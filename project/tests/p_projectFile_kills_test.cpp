@@ -1,8 +1,9 @@
-// Project saves killed part-way through: the project file reads as the old project or the
-// new one, whole, and the next save leaves no temporary behind.
+// Project saves killed part-way through: the project file and its back-ups read as the old
+// project or the new one, whole, and the next save leaves no temporary behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "project/p_markers.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
+#include "project/testing/project_readings.h"
 #include "project_fixture.h"
 #include "vector/i_Dra_gob.h"
 
@@ -67,10 +69,12 @@ std::vector<std::string> projectReadings(const std::vector<fs::path>& files) {
     return readings;
 }
 
-class ProjectFileKillsTest : public ProjectTest {};
+class ProjectFileKillsTest : public ProjectLogTest {};
 
 }  // namespace
 
+// Each save backs the old file up first: the back-ups the kills left are whole copies of
+// the old project or the new one, and no temporary stays among them.
 TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
     const fs::path folder = root / "project", target = folder / "harbour.geo";
     fs::create_directories(folder);
@@ -85,4 +89,23 @@ TEST_F(ProjectFileKillsTest, KilledProjectSavesLeaveTheOldFileOrTheNew) {
     EXPECT_GT(figures.tried, 0);
     EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
     EXPECT_EQ(figures.left, 0);
+
+    std::vector<fs::path> copies = {folder.string() + ".states/old.geo", folder.string() + ".states/new.geo"};
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(Tproject::backUpFolder())) {
+        if (entry.path().extension() == ".geo") copies.push_back(entry.path());
+        else ++temporaries;
+    }
+    const std::vector<std::string> readings = configParserReadings(copies);
+    ASSERT_EQ(readings.size(), copies.size());
+    int cut = 0;
+    for (std::size_t i = 2; i < copies.size(); ++i)
+        if (readings[i] != readings[0] && readings[i] != readings[1]) {
+            ++cut;
+            ADD_FAILURE() << copies[i].filename() << " reads as " << readings[i];
+        }
+    std::cout << "project back-ups (Tproject::makeBackUp): copies " << copies.size() - 2 << ", cut " << cut
+              << ", temporaries left " << temporaries << std::endl;
+    EXPECT_GT(copies.size(), 2u);
+    EXPECT_EQ(temporaries, 0);
 }

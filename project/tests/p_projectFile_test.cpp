@@ -1,16 +1,23 @@
 // The project file read and written: new projects, the project group, metadata, tokens and
 // preferences, ids and names, the page size, version 3 files and their legacy text, link
-// sections, read-only refusals, the changed flags and the file's encodings.
+// sections, read-only refusals, the changed flags, the file's encodings, and two programs
+// saving one project.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
 #include "foundation/testing/report_recorder.h"
 #include "geometry/i_LL.h"
@@ -537,6 +544,156 @@ TEST_F(ProjectFileTest, LinkSectionsAttachToEveryLayerOfTheirName) {
     EXPECT_EQ(countOf(lines, "A=alpha"), 2);
     ASSERT_TRUE(load(path("links.geo")));
     EXPECT_EQ(map->liveLayer->dataLinks.count(), 1);
+}
+
+// A link section met twice (in any case) is one section: its first copy is read once, saved
+// once, and the file settles after one round.
+TEST_F(ProjectFileTest, ALinkSectionMetAgainIsReadOnce) {
+    drawing("a.dra");
+    const std::string head = "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\nlayers=1\r\n\r\n"
+                             "[layer 1]\r\nname=roads\r\ndirectory=<root>\r\nfiles=1\r\nfile 1=a.dra\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string first, repeated;  // the two copies' names
+        bool live;
+    } cases[] = {
+        {"live layer", "links:live layer:kind", "links:live layer:kind", true},
+        {"live layer in another case", "links:live layer:kind", "links:Live Layer:KIND", true},
+        {"map layer", "links:roads:kind", "links:roads:kind", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = head + "[" + c.first + "]\r\nA=alpha\r\nB=beta\r\n\r\n[" + c.repeated +
+                                 "]\r\nC=gamma\r\nD=delta\r\n";
+        ASSERT_TRUE(load(file("twice.geo", text)));
+        const TStringList& live = map->liveLayer->dataLinks;
+        ASSERT_EQ(live.count(), c.live ? 1 : 0);
+        const TStringList* lines = c.live ? reinterpret_cast<const TStringList*>(live.object(0))
+                                          : findDataLink(map->getitem(0)->dataLinks, "kind");
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->text(), "A=alpha\r\nB=beta\r\n");
+        const std::vector<std::string> once = saved("twice.geo");
+        EXPECT_EQ(countOf(once, "[" + c.first + "]"), 1);
+        EXPECT_EQ(countOf(once, "A=alpha"), 1);
+        EXPECT_FALSE(has(once, "C=gamma"));
+        ASSERT_TRUE(load(path("twice.geo")));
+        EXPECT_EQ(saved("twice.geo"), once);
+    }
+}
+
+// Questions answered in turn from a list (no once it runs out), the texts kept.
+class TscriptedAnswers {
+public:
+    explicit TscriptedAnswers(std::vector<bool> answers) : answers_(std::move(answers)) {
+        previous_ = setReporter([this](const Treport& r) {
+            if (r.kind != TreportKind::question) {
+                others.push_back(r.text);
+                return false;
+            }
+            asked.push_back(r.text);
+            return asked.size() <= answers_.size() && answers_[asked.size() - 1];
+        });
+    }
+    ~TscriptedAnswers() { setReporter(previous_); }
+    TscriptedAnswers(const TscriptedAnswers&) = delete;
+    TscriptedAnswers& operator=(const TscriptedAnswers&) = delete;
+    std::vector<std::string> asked, others;
+
+private:
+    std::vector<bool> answers_;
+    Treporter previous_;
+};
+
+// A second program's project on the same file: a project with its own map and page.
+struct TotherProgram {
+    TotherProgram() : map(&own), root(&own) {}
+    Tproject own;
+    Tmap map;
+    TpageItem root;
+};
+
+// Two programs load one project; the first saves its work. The second's save over it asks
+// (save over it, else under another name, else nothing) instead of dropping that work.
+TEST_F(ProjectFileTest, ASaveOverAnotherProgramsWorkAsksFirst) {
+    const std::string text = "[version 4 project]\r\nid=4\r\n\r\n[metadata]\r\nkind=harbour\r\n\r\n[map 1]\r\n";
+    const struct {
+        const char* what;
+        std::vector<bool> answers;
+        bool saved;         // the result of the second program's save
+        bool savedAs;       // it went to onSaveAs
+        const char* holds;  // the metadata line the file holds after it
+    } cases[] = {
+        {"save over it", {true}, true, false, "rivers=yes"},
+        {"save under another name", {false, true}, true, true, "roads=yes"},
+        {"cancel", {false, false}, false, false, "roads=yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shared = file("shared.geo", text);
+        TotherProgram a;
+        ASSERT_TRUE(load(shared));
+        ASSERT_TRUE(a.own.loadFromFile(&a.root, shared));
+        a.own.metadata.add("roads=yes");
+        {
+            TscriptedAnswers none({});
+            ASSERT_TRUE(a.own.saveToFile(shared));
+            EXPECT_TRUE(none.asked.empty());
+        }
+        p().metadata.add("rivers=yes");
+        bool wentElsewhere = false;
+        p().onSaveAs = [&] {
+            wentElsewhere = true;
+            return true;
+        };
+        TscriptedAnswers answers(c.answers);
+        EXPECT_EQ(p().saveToFile(shared), c.saved);
+        p().onSaveAs = nullptr;
+        ASSERT_EQ(answers.asked.size(), c.answers.size());
+        EXPECT_NE(answers.asked[0].find("Another program has changed the project file"), std::string::npos);
+        EXPECT_NE(answers.asked[0].find("Save over it?"), std::string::npos);
+        if (c.answers.size() > 1) EXPECT_EQ(answers.asked[1], "Save the project under another name?");
+        EXPECT_TRUE(answers.others.empty());
+        EXPECT_EQ(wentElsewhere, c.savedAs);
+        const std::vector<std::string> lines = linesOf(readFileBytes(shared));
+        EXPECT_TRUE(has(lines, c.holds));
+        EXPECT_FALSE(has(lines, std::string(c.holds) == "roads=yes" ? "rivers=yes" : "roads=yes"));
+    }
+}
+
+// No question where no other program wrote: a project saved again over its own save, a
+// file rewritten with the same bytes, a new name, a file gone meanwhile.
+TEST_F(ProjectFileTest, SavesOverTheProgramsOwnFileAskNothing) {
+    const std::string text = "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\n";
+    const std::string own = file("own.geo", text);
+    TscriptedAnswers answers({});
+    ASSERT_TRUE(load(own));
+    writeFileBytes(own, text);  // touched, the same bytes
+    EXPECT_TRUE(p().saveToFile(own));
+    p().metadata.add("more=yes");
+    EXPECT_TRUE(p().saveToFile(own));
+    EXPECT_TRUE(p().saveToFile(path("other.geo")));
+    std::filesystem::remove(path("other.geo"));
+    EXPECT_TRUE(p().saveToFile(path("other.geo")));
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_TRUE(answers.others.empty());
+}
+
+// The save takes its turn behind another program's save into the same folder.
+TEST_F(ProjectFileTest, ASaveWaitsForTheFoldersLock) {
+    const std::string target = file("locked.geo", "[version 4 project]\r\nid=4\r\n\r\n[map 1]\r\n");
+    ASSERT_TRUE(load(target));
+    const int folder = ::open(fs::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    std::thread other([folder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(folder);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(p().saveToFile(target));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    other.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
 }
 
 // Projects made on Windows: a folder written with backslashes after its token is found.

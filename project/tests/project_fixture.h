@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_log.h"
 #include "foundation/testing/foundation_fixture.h"
 
 // The lines of a text, cut at line feeds, without their carriage returns.
@@ -34,4 +35,19 @@ protected:
         writeFileBytes(path(name), bytes);
         return path(name);
     }
+};
+
+// The log folder, and with it the project back-ups, in the test's folder ("log/").
+class ProjectLogTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        keptLogDir = logdir;
+        logdir = path("log") + "/";
+    }
+    void TearDown() override {
+        logdir = keptLogDir;
+        ProjectTest::TearDown();
+    }
+    std::string keptLogDir;
 };

@@ -1,5 +1,5 @@
 // Triangulated surfaces read from INI files of any bytes: a surface loaded names only nodes it
-// holds, a refused file leaves the surface as it was, and heights anywhere are found without
+// holds and loads again once written, a refused file leaves the surface as it was, and heights anywhere are found without
 // fault, the same from the walk as from the triangle that holds the place.
 #include <cmath>
 #include <cstdint>
@@ -35,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(t.a < tin.fxy.size() && t.b < tin.fxy.size() && t.c < tin.fxy.size(), "a triangle of missing nodes");
     for (const edgeRec& e : tin.edge)
         fuzzCheck(e.a < tin.fxy.size() && e.b < tin.fxy.size(), "an edge of missing nodes");
+    // Saved, it loads again: the writer and the loader keep one rule.
+    const std::string saved = (freshFuzzFolder() / "saved.tin").string();
+    fuzzCheck(tin.savetofile(saved), "a loaded surface was not written");
+    TTriangles3d again;
+    fuzzCheck(again.setFilename(saved), "a written surface was refused");
+    fuzzCheck(again.fxy.size() == tin.fxy.size() && again.tri.size() == tin.tri.size(), "a written surface changed");
     TpolyXyValues lines;
     fuzzCheck(!tin.GetContour(1, lines), "contours of a loaded surface");
     // Places at the nodes, between them and beyond them.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/i_base_trig.h"
+#include "foundation/testing/report_recorder.h"
 #include "raster/p_3d_tin.h"
 #include "raster_fixture.h"
 
@@ -136,6 +137,8 @@ TEST_F(TinTest, FilesThatNameMissingNodesAreRefusedWhole) {
     } cases[] = {
         {"no nodes", "[triangles]\n0=0,1,2\n[edges]\n"},
         {"no triangles", nodes + "[edges]\n0=0,1\n"},
+        {"an empty triangle section", nodes + "[triangles]\n\n[edges]\n"},
+        {"an empty node section", "[nodes]\n[triangles]\n0=0,1,2\n"},
         {"triangle beyond", nodes + "[triangles]\n0=0,1,3\n[edges]\n"},
         {"negative node", nodes + "[triangles]\n0=0,-1,2\n[edges]\n"},
         {"edge beyond", nodes + "[triangles]\n0=0,1,2\n[edges]\n0=2,7\n"},
@@ -151,6 +154,28 @@ TEST_F(TinTest, FilesThatNameMissingNodesAreRefusedWhole) {
     EXPECT_FALSE(tin->setFilename(path("missing.tin")));
     ASSERT_TRUE(tin->setFilename(save("good.tin", nodes + "[triangles]\n0=0,1,2\n")));
     EXPECT_NEAR(tin->getZ(9, 5), 5, 1e-12);
+}
+
+// What loading refuses is never written: a surface without triangles or nodes is not saved,
+// and a file that stood there stays as it was.
+TEST_F(TinTest, ASurfaceTheLoaderWouldRefuseIsNotWritten) {
+    const struct {
+        const char* name;
+        Txyzvalues points;
+    } cases[] = {
+        {"no points", {}},
+        {"two points, no triangle", {{0, 0, 1}, {10, 0, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreportRecorder reports;  // the triangulation reports too few nodes
+        auto tin = surface(c.points, false);
+        ASSERT_TRUE(tin->tri.empty());
+        const std::string file = save("kept.tin", "old");
+        EXPECT_FALSE(tin->savetofile(file));
+        EXPECT_FALSE(tin->err().empty());
+        EXPECT_EQ(readFileBytes(file), "old");
+    }
 }
 
 }  // namespace

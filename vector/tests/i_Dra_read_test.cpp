@@ -7,6 +7,7 @@
 #include "dra_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_unicode.h"
+#include "vector/i_Dra_format.h"
 #include "vector/i_Dra_index.h"
 #include "vector/i_Dra_real48.h"
 
@@ -179,6 +180,70 @@ TEST_F(DraTest, OldFormatFilesTakeRawCaptionsAndTheJustifyMapping) {
     EXPECT_EQ(utf8ToCodePoints(reader.getItem(7)->caption()).size(), 19u);
     EXPECT_EQ(reader.getItem(7)->styleNumber, 20017);
     EXPECT_EQ(reader.getItem(7)->id(), "7");
+}
+
+// Label justification of points, lines and polygons: the file holds the font codes, the
+// object the drawer's values; a write gives what reading turns back into the same object,
+// and codes of files written before read as they always did.
+TEST_F(DraTest, LabelJustificationSettlesOnEveryWrite) {
+    const struct {
+        int obType;
+        std::int32_t heldH, heldV;      // on the object written
+        std::int32_t storedH, storedV;  // in its attribute record
+        std::int32_t readH, readV;      // on the object read back
+    } cases[] = {
+        {1, 0, 0, 1, 500, 0, 0},  // a new object's defaults: left, top
+        {2, 6, 6, 0, 0, 6, 6},
+        {6, 2, 24, 2, 100, 2, 24},
+        {2, 32, 150, 1000, 150, 32, 150},
+        {1, 7, 6, 7, 0, 0, 6},  // a value reading never gives is written as it is
+    };
+    for (const auto& c : cases) {
+        const int i = c.obType == 1 ? layer.addPoint(1, 1)
+                                    : layer.add(c.obType, c.obType == 2 ? TpolyXyValues{{{0, 0}, {5, 5}}}
+                                                                        : TpolyXyValues{square(0, 0, 10)});
+        layer.getItem(i)->hjustify = c.heldH;
+        layer.getItem(i)->vjustify = c.heldV;
+    }
+    const std::string first = saved(layer);
+    // The attribute records in order: codes 4 and 5 follow the data id and the style.
+    std::vector<std::pair<std::int32_t, std::int32_t>> stored;
+    for (std::size_t at = 0; at + 24 <= first.size(); at += static_cast<std::size_t>(int32At(first, at + 2))) {
+        if (static_cast<unsigned char>(first[at + 1]) != 54) continue;
+        EXPECT_EQ(int32At(first, at + 40), 4);
+        EXPECT_EQ(int32At(first, at + 48), 5);
+        stored.emplace_back(int32At(first, at + 44), int32At(first, at + 52));
+    }
+    ASSERT_EQ(stored.size(), std::size(cases));
+    TreadDra reader;
+    reader.setFilename(dra());
+    ASSERT_EQ(reader.getcount(), static_cast<int>(std::size(cases)));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(stored[k], std::make_pair(cases[k].storedH, cases[k].storedV));
+        EXPECT_EQ(reader.getItem(static_cast<int>(k))->hjustify, cases[k].readH);
+        EXPECT_EQ(reader.getItem(static_cast<int>(k))->vjustify, cases[k].readV);
+    }
+    saved(reader);  // read, written and read again: the same objects
+    TreadDra again;
+    again.setFilename(dra());
+    ASSERT_EQ(again.getcount(), reader.getcount());
+    for (int k = 0; k < again.getcount(); ++k) {
+        EXPECT_EQ(again.getItem(k)->hjustify, reader.getItem(k)->hjustify) << k;
+        EXPECT_EQ(again.getItem(k)->vjustify, reader.getItem(k)->vjustify) << k;
+    }
+
+    // Codes as files written before hold them, read as they always were.
+    const std::pair<std::int32_t, std::int32_t> horizontal[] = {{0, 6}, {1, 0}, {2, 2}, {1000, 32}, {3, 0}, {-5, 0}};
+    const std::pair<std::int32_t, std::int32_t> vertical[] = {{0, 6}, {100, 24}, {500, 0}, {6, 6}, {24, 24}, {150, 150}};
+    for (const auto& [code, held] : horizontal) {
+        EXPECT_EQ(dra::heldJustify(dra::Tjustify::horizontal, code), held) << code;
+        EXPECT_EQ(dra::heldJustify(dra::Tjustify::horizontal, dra::storedJustify(dra::Tjustify::horizontal, held)), held);
+    }
+    for (const auto& [code, held] : vertical) {
+        EXPECT_EQ(dra::heldJustify(dra::Tjustify::vertical, code), held) << code;
+        EXPECT_EQ(dra::heldJustify(dra::Tjustify::vertical, dra::storedJustify(dra::Tjustify::vertical, held)), held);
+    }
 }
 
 TEST_F(DraTest, AnAttributeIdOf300CharactersIsLeftEmptyAndWhatFollowsIsRead) {
