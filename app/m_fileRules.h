@@ -16,7 +16,7 @@
 #include "foundation/i_base_records.h"
 
 namespace fileType {
-constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80;
+constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80, pageTemplate = 185;
 }
 
 // The caption's prefix, with its two blanks.
@@ -49,7 +49,10 @@ std::uint64_t filesBytes(const std::vector<std::string>& files);
 bool savedLiveBecomesLayer(int fileType, bool addPreference);
 
 // The file pickers of the actions.
-enum class Tpick { openProject, importLayers, newLayer, loadLive, addToLive, saveLive, saveLiveWithColumns, saveProject };
+enum class Tpick {
+    openProject, importLayers, newLayer, loadLive, addToLive, saveLive, saveLiveWithColumns, saveProject,
+    savePageTemplate, importPageTemplate
+};
 struct TpickSetup {
     Tpick pick;
     const char* title;  // a term of the group "general"
