@@ -15,6 +15,7 @@
 #include "furniture/i_imagedata.h"
 #include "furniture/i_legdata.h"
 #include "layout/p_furniture.h"
+#include "layout/tests/page_fixture.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/metafile.h"
@@ -25,29 +26,13 @@
 
 namespace {
 
-class PageTemplateTest : public FoundationTest {
+class PageTemplateTest : public PageFixture {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        project = std::make_unique<Tproject>();
-        map = std::make_unique<Tmap>(project.get());
-        page = std::make_unique<TpageItem>(project.get());
+        PageFixture::SetUp();
         page->widthmm = 210;
         page->heightmm = 297;
-        page->setType(TpageItem::page);
-        project->page = page.get();
-        manager.proj = project.get();
     }
-    void TearDown() override {
-        project->page = nullptr;
-        project->mapBox = nullptr;
-        page.reset();
-        map.reset();
-        project.reset();
-        FoundationTest::TearDown();
-    }
-    std::string path(const std::string& name) const { return (root / name).string(); }
     std::string file(const std::string& name, const std::string& bytes) const {
         writeFileBytes(root / name, bytes);
         return path(name);
@@ -73,12 +58,6 @@ protected:
         mapItem.add(TpageItem::legend, 5, 5, 40, 60);
         page->add(TpageItem::text, 15, 250, 100, 10);
     }
-
-    TreportRecorder reports;
-    Tfurniture manager;
-    std::unique_ptr<Tproject> project;
-    std::unique_ptr<Tmap> map;
-    std::unique_ptr<TpageItem> page;
 };
 
 TEST_F(PageTemplateTest, ATemplateRebuildsThePageWithItsMapBox) {
