@@ -1,5 +1,8 @@
 // Page templates written and read back by the furniture manager, and version-3 layouts read.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -160,6 +163,27 @@ TEST_F(PageTemplateTest, AFailedWriteKeepsTheOldFile) {
     std::filesystem::create_directory(root / "kept.QVpage.saving");  // no temporary can be made
     EXPECT_FALSE(manager.SaveBoxes(*page, fname));
     EXPECT_EQ(readFileBytes(fname), "old");
+}
+
+// A save killed at any moment leaves the old template or the new one, whole.
+TEST_F(PageTemplateTest, AKilledSaveLeavesTheOldTemplateOrTheNew) {
+    const std::string fname = path("killed.QVpage");
+    page->add(TpageItem::text, 1, 1, 10, 10);
+    ASSERT_TRUE(manager.SaveBoxes(*page, fname));
+    for (int i = 0; i < 299; ++i) page->add(TpageItem::blank, i % 200, i / 2.0, 5, 5);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;) manager.SaveBoxes(*page, fname);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 3000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        TpageItem probe(project.get());
+        probe.setType(TpageItem::page);
+        ASSERT_TRUE(manager.LoadBoxes(probe, fname)) << round;
+        EXPECT_TRUE(probe.getcount() == 1 || probe.getcount() == 300) << probe.getcount();
+    }
 }
 
 // --- version-3 layouts ---
