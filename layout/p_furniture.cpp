@@ -104,6 +104,19 @@ TStringList panelLines(const TpageItem& item, const TStringList& list) {
     return lines;
 }
 
+// The lines of a map's collar: from "collar type" on, so that the panel's "opacity" and
+// "border width" before it are not taken as the collar's; all of them when there is none.
+TStringList collarLines(const TStringList& list) {
+    TStringList lines;
+    for (int i = 0; i < list.count(); ++i) {
+        if (list[i].starts_with("collar type=")) {
+            for (int j = i; j < list.count(); ++j) lines.add(list[j]);
+            return lines;
+        }
+    }
+    return list;
+}
+
 bool isWholeNumber(const std::string& text, int& value) {
     double d = 0;
     if (!Tos::StrToDoubleUK(text, d) || d != static_cast<double>(static_cast<long long>(d)) || d < -2147483648.0 ||
@@ -144,7 +157,7 @@ void Tfurniture::loadData(TpageItem& item, const TStringList& list) {
     Tproject* project = item.project() ? item.project() : proj;
     switch (item.fType) {
         case TpageItem::mapBox:
-            item.collarData->loadfromList(list);
+            item.collarData->loadfromList(collarLines(list));
             if (proj && proj->page && item.project() == proj) proj->mapBox = &item;
             if (item.collarData->collarType < 0 && proj && proj->mapBox == &item) defaultMap();
             break;

@@ -224,6 +224,22 @@ TEST_F(FurnitureTest, EveryTypeSurvivesTheProjectFile) {
     EXPECT_EQ(allSections(), before);
 }
 
+// A map's panel and collar share the keys "opacity" and "border width": each reads its own.
+TEST_F(FurnitureTest, AMapsPanelAndCollarKeepTheirOwnOpacityAndBorder) {
+    TpageItem& mapItem = *page->getItem(page->add(TpageItem::mapBox, 10, 10, 200, 150));
+    mapItem.tint = 60;
+    mapItem.borderwidthmm = 0.5;
+    mapItem.collarData->collarType = 4;
+    std::unique_ptr<TQVini> ini = written();
+    page->clear();
+    TpageItem& item = *manager.loadItem("furniture 1", *ini);
+    EXPECT_EQ(item.tint, 60);
+    EXPECT_DOUBLE_EQ(item.borderwidthmm, 0.5);
+    EXPECT_EQ(item.collarData->opacity, 8) << "the collar's default";
+    EXPECT_DOUBLE_EQ(item.collarData->OuterBordermm, 0.2);
+    EXPECT_EQ(linesOf(*written(), "furniture 1"), linesOf(*ini, "furniture 1"));
+}
+
 // A map item whose lines hold no collar type gets the default map.
 TEST_F(FurnitureTest, AMapWithoutCollarLinesGetsTheDefaultMap) {
     map->view->centrex = 5;
