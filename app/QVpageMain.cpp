@@ -267,6 +267,13 @@ void TQuorvaleForm::makeFileActions() {
     h.closeWindow = [this] { closeMainWindow(); };
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
     h.newProject = [this] { pageBox->newProject(); };
+    h.pageImported = [this] {
+        pageBox->redraw();
+        map_->setChanged(true);
+        pageBox->setwid(pageBox->root->widthmm);
+        pageBox->sethei(pageBox->root->heightmm);
+        pageBox->ZoomToExtent();
+    };
 }
 
 void TQuorvaleForm::makePageView() {
@@ -282,6 +289,7 @@ void TQuorvaleForm::makePageView() {
     h.closing = [this] { return closing; };
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
     h.hideWindows = [this] { managerShown = false; };
+    h.loadBoxes = [](TpageItem& page, const std::string& file) { return furniture->LoadBoxes(page, file); };
     layerColumn = std::make_unique<TlayerColumn>(this);
     layerColumn->map = map_.get();
     layerColumn->manager.visible = [this] { return managerShown; };

@@ -31,10 +31,9 @@
 namespace {
 
 // Items whose dialogue or panel the program does not have: shown disabled.
-const char* const kAbsentItems[] = {"ProjectManager1",  "Savelayoutastemplate1", "Importpagetemplate1",
-                                    "Preferences1",     "Gotocoordinate1",       "GotoobjectID1",
-                                    "gotolive",         "Saveview1",             "Gotosavedview1",
-                                    "Editsavedviews1",  "Editnavigationbuttons1"};
+const char* const kAbsentItems[] = {"ProjectManager1", "Preferences1",    "Gotocoordinate1",       "GotoobjectID1",
+                                    "gotolive",        "Saveview1",       "Gotosavedview1",        "Editsavedviews1",
+                                    "Editnavigationbuttons1"};
 
 // The recent-file groups and the items they are listed under.
 struct TrecentGroup {

@@ -12,7 +12,7 @@
 //   reporting seam, with the stage a load reached.
 // - A project whose load fails keeps no file name: a later "Save project" asks for one
 //   rather than writing what is left over the file that was meant.
-// - Recent groups written: "projects", "layers", "import layers", "live", "load live".
+// - Recent groups written: "projects", "layers", "import layers", "live", "load live", "pages".
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +49,8 @@ struct TfileHost {
     // The page view's new blank project (map and page tree cleared, the blank project loaded);
     // unset, the project loads one into the root.
     std::function<void()> newProject;
+    // The page view after a page template was imported: redrawn at the root's page size.
+    std::function<void()> pageImported;
 };
 
 class TfileActions {
@@ -96,6 +98,15 @@ public:
     // its world file in the temporary folder, sent as an overlay (which keeps a copy; the
     // image then goes); a turned view only shows why not.
     bool viewInGoogleEarth();
+
+    // --- page templates (m_fileActions_templates.cpp) ---
+    // "Save layout as page template": the page written to the template chosen; false when
+    // cancelled or not written (which is reported).
+    bool doSavePageTemplate();
+    // "Import page template": the template, project or version-3 layout (asked for when the
+    // name is empty) read into the page; false when cancelled or it holds no page, which
+    // "No page furniture found" tells.
+    bool importPageTemplate(const std::string& fname);
 
     // --- entries of the recent groups ---
     void addRecentLayer(const std::string& file);

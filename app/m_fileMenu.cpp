@@ -16,6 +16,8 @@ const TfileRow kFileRows[] = {
     {"Import map layers", [](TfileActions& a) { a.doImportLayers(); }},
     {"Save project", [](TfileActions& a) { a.saveProject(); }},
     {"Save project as", [](TfileActions& a) { a.doSaveProject(); }},
+    {"Save layout as page template", [](TfileActions& a) { a.doSavePageTemplate(); }},
+    {"Import page template", [](TfileActions& a) { a.importPageTemplate(""); }},
     {"Clear live layer", [](TfileActions& a) { a.clearLiveLayer(); }},
     {"Load file into live layer", [](TfileActions& a) { a.doLoadLive(""); }},
     {"Save live layer", [](TfileActions& a) { a.doSaveLive(""); }},
@@ -34,6 +36,7 @@ const TrecentRow kRecentRows[] = {
     {"Import map layers", [](TfileActions& a, const std::string& file) { a.importRecentLayers(file); }},
     {"Save live layer", [](TfileActions& a, const std::string& file) { a.doSaveLive(file); }},
     {"Load file into live layer", [](TfileActions& a, const std::string& file) { a.doLoadLive(file); }},
+    {"Import page template", [](TfileActions& a, const std::string& file) { a.importPageTemplate(file); }},
 };
 
 }  // namespace

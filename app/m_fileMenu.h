@@ -7,7 +7,7 @@
 // - Items are told apart by their untranslated captions, the resource's.
 // - "Exit" takes the main window's close path; no further row is tested.
 // - An item whose action needs a panel that does not exist yet (the project manager, the
-//   preferences window, page templates, printing) is no row here and answers false.
+//   preferences window, printing) is no row here and answers false.
 #include <string>
 
 class TfileActions;

@@ -64,6 +64,9 @@ const TpickSetup kPicks[] = {
     {Tpick::saveLive, "Save live layer", {ft::drawing}, ft::drawing, false, true, "live"},
     {Tpick::saveLiveWithColumns, "Save live layer", {ft::drawing, ft::csv}, ft::drawing, false, true, "live"},
     {Tpick::saveProject, "Save project", {ft::project}, ft::project, false, true, "projects"},
+    {Tpick::savePageTemplate, "Save as page template", {ft::pageTemplate}, ft::pageTemplate, false, true, "pages"},
+    {Tpick::importPageTemplate, "Import page template", {ft::project, ft::projectTemplate, ft::pageTemplate},
+     ft::pageTemplate, false, false, "pages"},
 };
 
 // The file classes a layer can be made of: vector, bitmap, terrain and web.

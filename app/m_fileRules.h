@@ -16,7 +16,7 @@
 #include "foundation/i_base_records.h"
 
 namespace fileType {
-constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80;
+constexpr int drawing = 1, project = 17, csv = 27, projectTemplate = 80, pageTemplate = 185;
 // Read into the live layer through their twin drawings: shapefiles, MapInfo .mif and .tab,
 // PostScript and encapsulated PostScript.
 constexpr int shapefile = 6, mif = 8, tab = 187, postScript = 114, eps = 115;
@@ -52,7 +52,10 @@ std::uint64_t filesBytes(const std::vector<std::string>& files);
 bool savedLiveBecomesLayer(int fileType, bool addPreference);
 
 // The file pickers of the actions.
-enum class Tpick { openProject, importLayers, newLayer, loadLive, addToLive, saveLive, saveLiveWithColumns, saveProject };
+enum class Tpick {
+    openProject, importLayers, newLayer, loadLive, addToLive, saveLive, saveLiveWithColumns, saveProject,
+    savePageTemplate, importPageTemplate
+};
 struct TpickSetup {
     Tpick pick;
     const char* title;  // a term of the group "general"

@@ -120,15 +120,29 @@ std::string optionText(const std::string& key, const std::string& def) {
     return options ? Tos::ReadS(options, key, def) : def;
 }
 
-// The lines that hold an item's panel: a map's collar shares two keys with it ("opacity",
-// "border width"), and its lines begin at "collar type", which it always writes first.
-TStringList panelLines(const TpageItem& item, const TStringList& list) {
+// A map's section holds its panel's lines, then its collar's from "collar type" on (which
+// the collar always writes first): the two share "opacity" and "border width". A section
+// without that line is read whole by both.
+int collarStart(const TStringList& list) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i].starts_with("collar type=")) return i;
+    return -1;
+}
+
+TStringList linesOf(const TStringList& list, int from, int to) {
     TStringList lines;
-    for (int i = 0; i < list.count(); ++i) {
-        if (item.fType == TpageItem::mapBox && list[i].starts_with("collar type=")) break;
-        lines.add(list[i]);
-    }
+    for (int i = from; i < to; ++i) lines.add(list[i]);
     return lines;
+}
+
+TStringList panelLines(const TpageItem& item, const TStringList& list) {
+    const int start = item.fType == TpageItem::mapBox ? collarStart(list) : -1;
+    return start < 0 ? list : linesOf(list, 0, start);
+}
+
+TStringList collarLines(const TStringList& list) {
+    const int start = collarStart(list);
+    return start < 0 ? list : linesOf(list, start, list.count());
 }
 
 bool isWholeNumber(const std::string& text, int& value) {
@@ -169,8 +183,9 @@ void Tfurniture::loadFromList(TpageItem& item, const TStringList& list) {
 
 void Tfurniture::loadData(TpageItem& item, const TStringList& list) {
     giveFolders(item);
-    if (const DataRow* row = dataRowOf(item.fType)) row->load(item, list);
-    if (item.fType == TpageItem::mapBox) {
+    const bool map = item.fType == TpageItem::mapBox;
+    if (const DataRow* row = dataRowOf(item.fType)) row->load(item, map ? collarLines(list) : list);
+    if (map) {
         if (proj && proj->page && item.project() == proj) proj->mapBox = &item;
         if (item.collarData->collarType < 0 && proj && proj->mapBox == &item) defaultMap();
     } else if (item.fType == TpageItem::scaleBarBox && item.scaleBar->scaleType >= 100 && item.topM == 0) {

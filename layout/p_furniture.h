@@ -59,6 +59,20 @@ public:
     // Every item's file of the bound project's page, parent before children, each once.
     void getFileList(TStringList& list) const;
 
+    // --- page templates and version-3 layouts (p_pageTemplate.cpp) ---
+    // Writes the page as a template: [Page] with its paper size, [metadata] with the page's
+    // project's when it has any, then the furniture sections of a project file. False when
+    // the file could not be written; the file then stays as it was.
+    bool SaveBoxes(TpageItem& page, const std::string& filename);
+    // Reads a template into the page: its paper size, its metadata merged into the page's
+    // project's (entries of a name it has stay), its items. False, the page untouched, when
+    // the file is missing or has no [Page].
+    bool LoadBoxes(TpageItem& page, const std::string& filename);
+    // Reads a version-3 layout into the page, every box on the page itself, to be written
+    // as a template and read back with LoadBoxes. False when the file is missing or has no
+    // [Project] (the page untouched) or no boxes (the page cleared). The file is never written.
+    bool LoadFromQV3(TpageItem& page, const std::string& filename);
+
     Tproject* proj = nullptr;  // not owned
     bool xmoved = false, ymoved = false;
     Tview* view = nullptr;     // the page's view, in millimetres; not owned

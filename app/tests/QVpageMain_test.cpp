@@ -364,6 +364,27 @@ TEST_F(MainFormTest, AProjectLoadedOverASelectionLeavesTheControllerNoFreedObjec
     EXPECT_EQ(ui.selection.getcount(), 0);
 }
 
+// The "layout" preference names the page template that every new project takes.
+TEST_F(MainFormTest, TheLayoutPreferenceGivesANewProjectItsTemplate) {
+    const std::string layout = path("a3.QVpage");
+    writeFileBytes(layout,
+                   "[Page]\r\npaper width=420\r\npaper height=297\r\n\r\n"
+                   "[furniture 1]\r\ntype=map\r\nleft mm=20\r\ntop mm=20\r\nwidth mm=380\r\nheight mm=250\r\n\r\n"
+                   "[furniture 2]\r\ntype=text\r\nparent=0\r\nleft mm=5\r\ntop mm=5\r\nwidth mm=50\r\nheight mm=10\r\n");
+    preference("layout", layout);
+    start();
+    TpagePanel& page = *form->pageBox;
+    page.newProject();
+    ASSERT_EQ(page.root->getcount(), 1);
+    TpageItem& mapItem = *page.root->getItem(0);
+    EXPECT_EQ(project->mapBox, &mapItem);
+    EXPECT_DOUBLE_EQ(mapItem.leftmm, 20);
+    ASSERT_EQ(mapItem.getcount(), 1);
+    EXPECT_EQ(mapItem.getItem(0)->fType, TpageItem::text);
+    EXPECT_DOUBLE_EQ(page.fwid, 420) << "the page view takes the template's size";
+    EXPECT_DOUBLE_EQ(page.fhei, 297);
+}
+
 TEST_F(MainFormTest, TheMenusAreBuiltTranslatedAndDrawnByTheirOwner) {
     start();
     ASSERT_EQ(form->bar->buttons().size(), 4u);

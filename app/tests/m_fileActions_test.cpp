@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/m_mapView.h"
 #include "controls/i_Edit.h"
@@ -21,6 +24,8 @@
 #include "foundation/i_base_view.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
+#include "furniture/i_imagedata.h"
+#include "layout/p_furniture.h"
 #include "platform/testing/dialog_answers.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
@@ -475,6 +480,117 @@ TEST_F(FileActionsTest, GoogleEarthGetsWhatTheViewShowsUnlessTheViewIsTurned) {
     EXPECT_TRUE(left.empty()) << "the image went once the overlay held it: " << testing::PrintToString(left);
     const std::string packed = readFileBytes(kmz);
     EXPECT_NE(packed.find("_Google.jpg"), std::string::npos) << "the overlay holds the image";
+}
+
+// The File rows of page templates, through the furniture manager of the program's own.
+class PageTemplateActionsTest : public FileActionsTest {
+protected:
+    void SetUp() override {
+        FileActionsTest::SetUp();
+        furniture = &manager;
+        manager.proj = project.get();
+        actions->host.pageImported = [this] { ++imported; };
+    }
+    void TearDown() override {
+        furniture = nullptr;
+        FileActionsTest::TearDown();
+    }
+    // The types and boxes of the page's items, parent before children.
+    std::vector<std::string> items() {
+        std::vector<std::string> out;
+        const std::function<void(TpageItem&)> walk = [&](TpageItem& item) {
+            for (int i = 0; i < item.getcount(); ++i) {
+                TpageItem& child = *item.getItem(i);
+                out.push_back(std::to_string(child.fType) + " in " + std::to_string(item.fType) + " at " +
+                              Tos::DoubleToStrUK(child.leftmm, 2) + "," + Tos::DoubleToStrUK(child.topmm, 2));
+                walk(child);
+            }
+        };
+        walk(actions->pageRoot());
+        return out;
+    }
+    // The temporary folder's files.
+    static std::vector<std::string> tempFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(os->tempdir())) names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    Tfurniture manager;
+    int imported = 0;
+};
+
+TEST_F(PageTemplateActionsTest, ASavedLayoutImportsIntoABlankProject) {
+    TpageItem& page = actions->pageRoot();
+    ASSERT_GT(page.getcount(), 0);
+    TpageItem& mapItem = *page.getItem(0);
+    mapItem.add(TpageItem::legend, 4, 6, 30, 40);
+    page.add(TpageItem::text, 20, 270, 80, 12);
+    page.widthmm = 420;
+    const std::vector<std::string> before = items();
+    const std::string f = file("layout.QVpage");
+    {
+        DialogAnswer answer({f});
+        EXPECT_TRUE(fileMenuClick(*actions, "Save layout as page template"));
+        EXPECT_EQ(answer.asked, 1);
+    }
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_TRUE(inRecent("pages", f));
+
+    actions->newBlankProject();
+    ASSERT_NE(items(), before);
+    {
+        DialogAnswer answer({f});
+        EXPECT_TRUE(fileMenuClick(*actions, "Import page template"));
+    }
+    EXPECT_EQ(items(), before);
+    EXPECT_DOUBLE_EQ(page.widthmm, 420);
+    EXPECT_EQ(project->mapBox, page.getItem(0));
+    EXPECT_EQ(imported, 1);
+}
+
+TEST_F(PageTemplateActionsTest, AVersion3LayoutGoesThroughATemplateOfItsOwn) {
+    const std::string layout = file("old.ptp");
+    const std::string text = "[Project]\r\n[Map]\r\nboxes=2\r\n[Map-box 1]\r\ntype=map\r\nleft mm=10\r\n"
+                             "[Map-box 2]\r\ntype=title\r\ntitle=North sheet\r\nleft mm=200\r\n";
+    writeFileBytes(layout, text);
+    const std::vector<std::string> tempBefore = tempFiles();
+    EXPECT_TRUE(fileRecentClick(*actions, "Import page template", layout));
+    EXPECT_EQ(items(), (std::vector<std::string>{"3 in 9 at 10.00,0.00", "11 in 9 at 200.00,0.00"}));
+    EXPECT_NE(actions->pageRoot().getItem(1)->imageData->emf(), nullptr);
+    EXPECT_EQ(readFileBytes(layout), text);
+    EXPECT_EQ(tempFiles(), tempBefore) << "the template of its own goes, and no page.QVpage is made";
+    EXPECT_TRUE(inRecent("pages", layout));
+}
+
+TEST_F(PageTemplateActionsTest, AFileOfNoPageIsToldAndChangesNothing) {
+    const std::vector<std::string> before = items();
+    const std::string notes = file("notes.QVpage");
+    writeFileBytes(notes, "[furniture 1]\r\ntype=text\r\n");
+    for (const std::string& f : {file("gone.QVpage"), notes}) {
+        TreportRecorder recorder;
+        EXPECT_FALSE(actions->importPageTemplate(f)) << f;
+        ASSERT_EQ(recorder.reports.size(), 1u) << f;
+        EXPECT_EQ(recorder.reports[0], (Treport{TreportKind::notice, "No page furniture found"})) << f;
+        EXPECT_EQ(items(), before) << f;
+    }
+    EXPECT_EQ(imported, 0);
+    DialogAnswer cancel({});
+    EXPECT_FALSE(actions->importPageTemplate(""));
+    EXPECT_FALSE(actions->doSavePageTemplate());
+    EXPECT_EQ(cancel.asked, 2);
+}
+
+TEST_F(PageTemplateActionsTest, ATemplateThatCannotBeWrittenIsReported) {
+    const std::string f = file("kept.QVpage");
+    writeFileBytes(f, "old");
+    fs::create_directory(f + ".saving");
+    TreportRecorder recorder;
+    DialogAnswer answer({f});
+    EXPECT_FALSE(actions->doSavePageTemplate());
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].kind, TreportKind::error);
+    EXPECT_EQ(readFileBytes(f), "old");
 }
 
 }  // namespace

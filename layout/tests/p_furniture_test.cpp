@@ -17,6 +17,7 @@
 #include "furniture/i_legdata.h"
 #include "furniture/i_scalebar.h"
 #include "layout/p_furniture.h"
+#include "layout/tests/page_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -25,31 +26,8 @@
 
 namespace {
 
-class FurnitureTest : public FoundationTest {
+class FurnitureTest : public PageFixture {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        project = std::make_unique<Tproject>();
-        map = std::make_unique<Tmap>(project.get());
-        page = std::make_unique<TpageItem>(project.get());
-        page->widthmm = 297;
-        page->heightmm = 210;
-        page->setType(TpageItem::page);
-        project->page = page.get();
-        project->onNeedFurniture = [this](TObject* sender) { manager.doNeedFurniture(sender); };
-        project->onSaveFurniture = [this](TStringList& list) { manager.doSaveFurniture(list); };
-        manager.proj = project.get();
-    }
-    void TearDown() override {
-        project->page = nullptr;
-        page.reset();
-        map.reset();
-        project.reset();
-        FoundationTest::TearDown();
-    }
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
     // The sections the manager writes, as a store.
     std::unique_ptr<TQVini> written() {
         TStringList list;
@@ -99,12 +77,6 @@ protected:
             sections.push_back(linesOf(*ini, "furniture " + std::to_string(n)));
         return sections;
     }
-
-    TreportRecorder reports;
-    Tfurniture manager;
-    std::unique_ptr<Tproject> project;
-    std::unique_ptr<Tmap> map;
-    std::unique_ptr<TpageItem> page;
 };
 
 TEST_F(FurnitureTest, TypesHaveTheirNamesAndWords) {
@@ -259,6 +231,22 @@ TEST_F(FurnitureTest, EveryTypeSurvivesTheProjectFile) {
     EXPECT_EQ(map->collar->collarType, 4) << "the map's collar takes the item's";
     saveAndLoad("every type again.geo");
     EXPECT_EQ(allSections(), before);
+}
+
+// A map's panel and collar share the keys "opacity" and "border width": each reads its own.
+TEST_F(FurnitureTest, AMapsPanelAndCollarKeepTheirOwnOpacityAndBorder) {
+    TpageItem& mapItem = *page->getItem(page->add(TpageItem::mapBox, 10, 10, 200, 150));
+    mapItem.tint = 60;
+    mapItem.borderwidthmm = 0.5;
+    mapItem.collarData->collarType = 4;
+    std::unique_ptr<TQVini> ini = written();
+    page->clear();
+    TpageItem& item = *manager.loadItem("furniture 1", *ini);
+    EXPECT_EQ(item.tint, 60);
+    EXPECT_DOUBLE_EQ(item.borderwidthmm, 0.5);
+    EXPECT_EQ(item.collarData->opacity, 8) << "the collar's default";
+    EXPECT_DOUBLE_EQ(item.collarData->OuterBordermm, 0.2);
+    EXPECT_EQ(linesOf(*written(), "furniture 1"), linesOf(*ini, "furniture 1"));
 }
 
 // A map item whose lines hold no collar type gets the default map.
