@@ -104,6 +104,17 @@ TStringList panelLines(const TpageItem& item, const TStringList& list) {
     return lines;
 }
 
+// A map's collar lines: from "collar type" on when the list holds it, for the panel's
+// "opacity" and "border width" before it are not the collar's; else all of them.
+TStringList collarLines(const TStringList& list) {
+    int first = 0;
+    while (first < list.count() && !list[first].starts_with("collar type=")) ++first;
+    if (first == list.count()) return list;
+    TStringList lines;
+    for (int i = first; i < list.count(); ++i) lines.add(list[i]);
+    return lines;
+}
+
 bool isWholeNumber(const std::string& text, int& value) {
     double d = 0;
     if (!Tos::StrToDoubleUK(text, d) || d != static_cast<double>(static_cast<long long>(d)) || d < -2147483648.0 ||
@@ -144,7 +155,7 @@ void Tfurniture::loadData(TpageItem& item, const TStringList& list) {
     Tproject* project = item.project() ? item.project() : proj;
     switch (item.fType) {
         case TpageItem::mapBox:
-            item.collarData->loadfromList(list);
+            item.collarData->loadfromList(collarLines(list));
             if (proj && proj->page && item.project() == proj) proj->mapBox = &item;
             if (item.collarData->collarType < 0 && proj && proj->mapBox == &item) defaultMap();
             break;
