@@ -62,8 +62,8 @@ void TfurnitureTabs::fitTo(const Ttab* tab) {
 }
 
 void TfurnitureTabs::doClick(TObject* sender) {
-    if (fdlg && sender == fdlg->yesBut) return exportDefinition();
-    if (fdlg && sender == fdlg->retryBut) return importDefinition();
+    if (fdlg && sender == fdlg->yesBut) return pickDefinition(true);
+    if (fdlg && sender == fdlg->retryBut) return pickDefinition(false);
     if (auto* tab = dynamic_cast<Ttab*>(sender)) fitTo(tab);
 }
 
@@ -81,20 +81,16 @@ std::unique_ptr<TfilePick> definitionPicker(plat::Control* owner, int fileType) 
 
 }  // namespace
 
-void TfurnitureTabs::exportDefinition() {
+void TfurnitureTabs::pickDefinition(bool exporting) {
     if (!state || !item) return;
     const TdefinitionFile def = definitionFile(item->fType);
     if (def.fileType == 0) return;
     const auto picker = definitionPicker(this, def.fileType);
-    if (picker->save(def.group)) state->exportTo(picker->filename());
-}
-
-void TfurnitureTabs::importDefinition() {
-    if (!state || !item) return;
-    const TdefinitionFile def = definitionFile(item->fType);
-    if (def.fileType == 0) return;
-    const auto picker = definitionPicker(this, def.fileType);
-    if (picker->open(def.group)) state->importFrom(picker->filename());
+    if (exporting) {
+        if (picker->save(def.group)) state->exportTo(picker->filename());
+    } else if (picker->open(def.group)) {
+        state->importFrom(picker->filename());
+    }
 }
 
 // --- the manager's dialog and menu ---

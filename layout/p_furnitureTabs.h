@@ -42,7 +42,7 @@ private:
     };
     void addTabs();
     void fitTo(const Ttab* tab);
-    void exportDefinition();
-    void importDefinition();
+    // Runs the file picker on the item's definition file, then exports or imports it.
+    void pickDefinition(bool exporting);
     std::vector<Tmade> made_;
 };

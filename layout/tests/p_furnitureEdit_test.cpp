@@ -23,6 +23,7 @@
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
 #include "layout/p_furnitureTabs.h"
+#include "layout/tests/page_fixture.h"
 #include "platform/application.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/native_probe.h"
@@ -38,27 +39,11 @@ std::vector<std::string> linesOf(const TStringList& list) {
     return out;
 }
 
-class FurnitureEditTest : public FoundationTest {
+class FurnitureEditTest : public PageTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        project = std::make_unique<Tproject>();
-        map = std::make_unique<Tmap>(project.get());
-        page = std::make_unique<TpageItem>(project.get());
-        page->widthmm = 297;
-        page->heightmm = 210;
-        page->setType(TpageItem::page);
-        project->page = page.get();
-        manager.proj = project.get();
-    }
     void TearDown() override {
-        project->page = nullptr;
-        page.reset();
-        map.reset();
-        project.reset();
         finalizeEdit();
-        FoundationTest::TearDown();
+        PageTest::TearDown();
     }
     TpageItem& add(int type) { return *page->getItem(page->add(type, 20, 30, 60, 40)); }
     TpageItem& legend() {
@@ -76,12 +61,6 @@ protected:
         manager.saveToList(item, list);
         return linesOf(list);
     }
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
-    Tfurniture manager;
-    std::unique_ptr<Tproject> project;
-    std::unique_ptr<Tmap> map;
-    std::unique_ptr<TpageItem> page;
 };
 
 TEST_F(FurnitureEditTest, CaptionsAndButtonsFollowTheType) {

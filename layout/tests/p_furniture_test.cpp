@@ -17,6 +17,7 @@
 #include "furniture/i_legdata.h"
 #include "furniture/i_scalebar.h"
 #include "layout/p_furniture.h"
+#include "layout/tests/page_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
@@ -25,31 +26,8 @@
 
 namespace {
 
-class FurnitureTest : public FoundationTest {
+class FurnitureTest : public PageTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        startOs();
-        project = std::make_unique<Tproject>();
-        map = std::make_unique<Tmap>(project.get());
-        page = std::make_unique<TpageItem>(project.get());
-        page->widthmm = 297;
-        page->heightmm = 210;
-        page->setType(TpageItem::page);
-        project->page = page.get();
-        project->onNeedFurniture = [this](TObject* sender) { manager.doNeedFurniture(sender); };
-        project->onSaveFurniture = [this](TStringList& list) { manager.doSaveFurniture(list); };
-        manager.proj = project.get();
-    }
-    void TearDown() override {
-        project->page = nullptr;
-        page.reset();
-        map.reset();
-        project.reset();
-        FoundationTest::TearDown();
-    }
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
     // The sections the manager writes, as a store.
     std::unique_ptr<TQVini> written() {
         TStringList list;
@@ -92,10 +70,6 @@ protected:
     }
 
     TreportRecorder reports;
-    Tfurniture manager;
-    std::unique_ptr<Tproject> project;
-    std::unique_ptr<Tmap> map;
-    std::unique_ptr<TpageItem> page;
 };
 
 TEST_F(FurnitureTest, TypesHaveTheirNamesAndWords) {
