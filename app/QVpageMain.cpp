@@ -290,6 +290,8 @@ void TQuorvaleForm::makePageView() {
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
     h.hideWindows = [this] { managerShown = false; };
     h.loadBoxes = [](TpageItem& page, const std::string& file) { return furniture->LoadBoxes(page, file); };
+    h.getNewType = [](int x, int y) { return furniture->getNewType(x, y); };
+    h.edit = [](TpageItem& item) { return furniture->edit(item); };
     layerColumn = std::make_unique<TlayerColumn>(this);
     layerColumn->map = map_.get();
     layerColumn->manager.visible = [this] { return managerShown; };

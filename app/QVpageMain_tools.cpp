@@ -99,8 +99,8 @@ void TQuorvaleForm::connectToolPanels() {
         if (view.hideDataHit) view.hideDataHit();
     };
     joinPalette();
-    // the page view's tool and tab are the column's
-    pageBox->hooks.tool = [this] { return toolColumn->ftool(); };
+    // the page view's tool is the column's Page row's, and its tab the column's
+    pageBox->hooks.tool = [this] { return toolColumn->st.flayoutTool; };
     pageBox->hooks.pageTab = [this] { return fshowLayout; };
     actions->host.setTool = [this](int tool) { toolColumn->setTool(tool); };
     actions->host.projectChanged = [this] { toolColumn->doProjectChanged(); };

@@ -31,7 +31,7 @@
 //   to a project's programs; m_dataHitRules: the data-hit box's size, parts and hits;
 //   m_selPanelState: the selection panel's fields and edits (`TselState`).
 // - m_pageRules: the page view's arithmetic and decisions (sheet pixels, legend heights, zoom
-//   releases, box drags `TboxDrag`, wheel notches `TpageWheel`, keys).
+//   releases, wheel notches `TpageWheel`, keys).
 // - m_layerColumnRules: the layer column's texts, its live-layer segment and its clicks.
 // - m_printRules: the decisions of saving images and printing (image dpi, page overlap, the
 //   quick print's sheet, tiles); m_extractRules: the extract tool's menu and rectangle;

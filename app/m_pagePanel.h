@@ -35,6 +35,7 @@
 #include "controls/i_preview.h"
 #include "foundation/i_base_blend.h"
 #include "foundation/i_base_view.h"
+#include "layout/p_boxDrag.h"
 #include "platform/bitmap.h"
 #include "platform/input.h"
 #include "platform/rect.h"

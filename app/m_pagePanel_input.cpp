@@ -231,7 +231,7 @@ void TpagePanel::upRectangle(int x, int y) {
 
 void TpagePanel::upEdit() {
     if (!fitem || fitem == root.get() || itemHit < 1) return;
-    if (itemHit != boxHit::inside || drag.moved()) {
+    if (!drag.opensEditor(itemHit)) {
         itemHit = 0;
         TboxDrag::snapbox(fitem->leftmm, fitem->topmm, fitem->widthmm, fitem->heightmm);
         fitem->refreshView();

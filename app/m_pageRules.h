@@ -1,15 +1,12 @@
 #pragma once
 // The page layout view's arithmetic and decisions, which draw nothing: page pixels onto a
-// printed sheet, the automatic height of a legend, what a zoom-tool release does, the drag
-// geometry of a box (moved edges, the 1 mm snap grid, a dragged rectangle as a box), the
+// printed sheet, the automatic height of a legend, what a zoom-tool release does, the
 // wheel zoom's notches and what a key does to the item under the cursor. TpagePanel
-// (m_pagePanel) applies them.
+// (m_pagePanel) applies them with the drag geometry of layout/p_boxDrag.
 //
 // Rules:
 // - Page pixels are millimetres × pixels per millimetre from the page's top-left corner;
 //   a sheet being printed starts at (offsetXmm, offsetYmm) on the page.
-// - Box values are millimetres relative to the parent's top-left corner, top measured
-//   downwards; pixels become millimetres by the page view's millimetres per pixel.
 // - Every rounding is halves to the even number.
 #include <cstdint>
 
@@ -18,11 +15,6 @@
 // The page tab's tool codes.
 namespace pageTool {
 constexpr int pan = 1, zoom = 2, rectangle = 5, edit = 12;
-}
-
-// Hit codes of a box: edges (summed at corners) and inside.
-namespace boxHit {
-constexpr int top = 1, left = 2, bottom = 4, right = 8, inside = 512;
 }
 
 // The output pixel of page pixel (x, y) on a sheet whose top-left corner lies at
@@ -42,35 +34,6 @@ double legendHeightMM(double naturalMM, double topM, double bottomM, double maxM
 // left.
 enum class TzoomRelease { band, fit, twice };
 TzoomRelease zoomRelease(int dx, int dy, bool rightButton);
-
-// The drag of a box's edges or of the whole box by the edit tool.
-class TboxDrag {
-public:
-    static constexpr int threshold = 4;  // pixels per axis before the box follows
-    static constexpr double snapMM = 1;  // the grid
-
-    void startDrag() { xmoved_ = ymoved_ = false; }
-    bool moved() const { return xmoved_ || ymoved_; }
-    // Applies the movement since the last call to the edges the hit code names (exactly
-    // inside moves the whole box); an axis follows once it passed the threshold, and its
-    // down pixel then takes the cursor's. No snapping, no limits.
-    void adjustbox(double& leftmm, double& topmm, double& widthmm, double& heightmm, int& downx, int& downy,
-                   int cursorx, int cursory, int hit, double mmPerPixel);
-    // Each value to the nearest multiple of the grid.
-    static void snapbox(double& leftmm, double& topmm, double& widthmm, double& heightmm);
-
-private:
-    bool xmoved_ = false, ymoved_ = false;
-};
-
-// A rectangle dragged between two page points (millimetres, y up from the bottom of a
-// page pageHeightMM high) as a box relative to a parent whose top-left corner lies at
-// (parentX, parentY) mm, snapped.
-struct TboxMM {
-    double leftmm = 0, topmm = 0, widthmm = 0, heightmm = 0;
-};
-TboxMM draggedBox(double wx1, double wy1, double wx2, double wy2, double pageHeightMM, double parentX,
-                  double parentY);
 
 // The wheel zoom of the page: a series from its first notch until 800 ms after the last
 // accepted one. The first notch only starts it; a later notch counts when at least 100 ms

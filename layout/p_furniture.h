@@ -73,6 +73,13 @@ public:
     // [Project] (the page untouched) or no boxes (the page cleared). The file is never written.
     bool LoadFromQV3(TpageItem& page, const std::string& filename);
 
+    // --- placing and editing (p_furnitureTabs.cpp) ---
+    // The modal edit dialog over an item (p_furnitureTabs): true when confirmed with OK;
+    // Cancel restores the item's lines from before, Delete gives it type -1.
+    bool edit(TpageItem& item);
+    // The menu of new item types at the desktop point: the chosen type, or -1.
+    int getNewType(int x, int y);
+
     Tproject* proj = nullptr;  // not owned
     bool xmoved = false, ymoved = false;
     Tview* view = nullptr;     // the page's view, in millimetres; not owned

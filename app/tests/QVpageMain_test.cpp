@@ -351,6 +351,28 @@ TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheCon
     EXPECT_EQ(form->mapPanel->getView()->tool, 12) << "the project's view keeps the tool";
 }
 
+TEST_F(MainFormTest, ThePageViewTakesThePageRowsToolAndTheFurnitureManagersMenuAndEditor) {
+    start();
+    plat::showNormal(*form);
+    form->setBounds(0, 0, 1000, 700);
+    TtoolColumn& column = *form->toolColumn;
+    const TpageHooks& hooks = form->pageBox->hooks;
+    column.tooltabs->setSel(column.layoutT);
+    plat::Application::processEvents(0);
+    ASSERT_TRUE(hooks.tool);
+    EXPECT_EQ(hooks.tool(), pageTool::rectangle) << "Furniture, the Page row's first tool";
+    const struct {
+        int button, tool;
+    } cases[] = {{1, pageTool::edit}, {2, pageTool::pan}, {3, pageTool::zoom}, {0, pageTool::rectangle}};
+    for (const auto& c : cases) {
+        plat::userClick(*column.a1[c.button], 10, 10);
+        EXPECT_EQ(hooks.tool(), c.tool) << c.button;
+        EXPECT_EQ(column.ftool(), 1) << "the map's tool stays";
+    }
+    EXPECT_TRUE(hooks.getNewType);
+    EXPECT_TRUE(hooks.edit);
+}
+
 TEST_F(MainFormTest, AProjectLoadedOverASelectionLeavesTheControllerNoFreedObjects) {
     start();
     addLiveLine();

@@ -25,14 +25,6 @@ protected:
                        "10001.type=line\n10001.name=default line\n20001.type=point\n20001.name=default point\n"
                        "30001.type=text\n30001.name=default text\n");
     }
-    // A press at (x, y), moves in steps to (toX, toY) and the release there: a drag.
-    std::string drag(int x, int y, int toX, int toY) const {
-        const std::string move = "mousemove --window " + window + " ";
-        std::string s = move + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2 ";
-        for (int k = 1; k <= 8; ++k)
-            s += move + std::to_string(x + (toX - x) * k / 8) + " " + std::to_string(y + (toY - y) * k / 8) + " sleep 0.1 ";
-        return s + "sleep 0.2 mouseup 1 sleep 0.6 ";
-    }
 };
 
 TEST_F(PanelsDesktopTest, APolygonKeepsItsTypedCaptionAndTheStyleDraggedFromThePalette) {

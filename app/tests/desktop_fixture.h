@@ -142,6 +142,14 @@ protected:
     std::string hover(int x, int y) const {
         return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 1 ";
     }
+    // A press at (x, y) of the main window, moves in steps to (toX, toY) and the release there: a drag.
+    std::string drag(int x, int y, int toX, int toY) const {
+        const std::string move = "mousemove --window " + window + " ";
+        std::string s = move + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2 ";
+        for (int k = 1; k <= 8; ++k)
+            s += move + std::to_string(x + (toX - x) * k / 8) + " " + std::to_string(y + (toY - y) * k / 8) + " sleep 0.1 ";
+        return s + "sleep 0.2 mouseup 1 sleep 0.6 ";
+    }
     // Two recent projects, "p.geo" with the line of drawing("a.dra") as its layer and the
     // empty "e.geo" the newest; then p.geo opened from File's "Open project" sub-menu with the
     // mouse. The menu bar stands right of the tool column (104 px on this screen); "Open
