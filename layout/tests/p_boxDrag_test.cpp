@@ -101,7 +101,9 @@ TEST(BoxDragTest, OnlyAStillClickInsideAwayFromTheEdgesOpensTheEditor) {
         for (const Step& s : c.path)
             drag.adjustbox(b.left, b.top, b.width, b.height, downx, downy, s.x, s.y, c.hit, 0.5);
         EXPECT_EQ(drag.opensEditor(c.hit), c.opens) << c.what;
-        if (c.opens) EXPECT_DOUBLE_EQ(b.left, 10) << c.what;  // the jitter left the box alone
+        if (c.opens) {
+            EXPECT_DOUBLE_EQ(b.left, 10) << c.what;  // the jitter left the box alone
+        }
     }
 }
 

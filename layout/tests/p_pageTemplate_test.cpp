@@ -293,7 +293,9 @@ TEST_F(PageTemplateTest, Version3FilesThatHoldNoLayout) {
         const std::string fname = c.name == "missing.ptp" ? path(c.name) : file(c.name, c.text);
         EXPECT_FALSE(manager.LoadFromQV3(*page, fname)) << c.name;
         EXPECT_EQ(page->getcount(), c.itemsAfter) << c.name;
-        if (c.itemsAfter == 0) EXPECT_EQ(project->mapBox, nullptr) << c.name;
+        if (c.itemsAfter == 0) {
+            EXPECT_EQ(project->mapBox, nullptr) << c.name;
+        }
     }
 }
 

@@ -651,7 +651,9 @@ TEST_F(ProjectFileTest, ASaveOverAnotherProgramsWorkAsksFirst) {
         ASSERT_EQ(answers.asked.size(), c.answers.size());
         EXPECT_NE(answers.asked[0].find("Another program has changed the project file"), std::string::npos);
         EXPECT_NE(answers.asked[0].find("Save over it?"), std::string::npos);
-        if (c.answers.size() > 1) EXPECT_EQ(answers.asked[1], "Save the project under another name?");
+        if (c.answers.size() > 1) {
+            EXPECT_EQ(answers.asked[1], "Save the project under another name?");
+        }
         EXPECT_TRUE(answers.others.empty());
         EXPECT_EQ(wentElsewhere, c.savedAs);
         const std::vector<std::string> lines = linesOf(readFileBytes(shared));
