@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include "platform/application.h"
 #include "platform/system.h"
@@ -31,19 +32,23 @@ struct LocalChannel::Impl {
     Handler handler;
     std::string name;
 
-    // Answers every complete message the connection holds; false once it must be closed.
-    bool serve(QLocalSocket& socket, QByteArray& pending) {
-        pending += socket.readAll();
+    // Answers every complete message the connection holds; false once it must be closed. The
+    // handler may run events (a modal window) in which the sender went and its socket was
+    // freed: nothing is answered then.
+    bool serve(const QPointer<QLocalSocket>& socket, QByteArray& pending) {
+        pending += socket->readAll();
         while (pending.size() >= 4) {
             const std::uint32_t count = readCount(pending);
             if (count > maxFrame) {
-                socket.write(le32(0));
+                socket->write(le32(0));
                 return false;
             }
             if (static_cast<std::uint32_t>(pending.size()) < 4 + count) return true;
             const std::string frame = pending.mid(4, static_cast<qsizetype>(count)).toStdString();
             pending.remove(0, 4 + static_cast<qsizetype>(count));
-            socket.write(le32(static_cast<std::uint32_t>(handler(frame))));
+            const auto answer = static_cast<std::uint32_t>(handler(frame));
+            if (!socket) return false;
+            socket->write(le32(answer));
         }
         return true;
     }
@@ -53,9 +58,10 @@ struct LocalChannel::Impl {
             auto pending = std::make_shared<QByteArray>();
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] {
-                if (!serve(*socket, *pending)) {
-                    socket->flush();
-                    socket->disconnectFromServer();
+                const QPointer<QLocalSocket> alive(socket);
+                if (!serve(alive, *pending) && alive) {
+                    alive->flush();
+                    alive->disconnectFromServer();
                 }
             });
         }
