@@ -5,11 +5,8 @@
 
 #include "foundation/testing/desktop_fuzz.h"
 #include "foundation/testing/fuzz_support.h"
-#include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
-#include "project/p_map.h"
-#include "project/p_pageItem.h"
-#include "project/p_project.h"
+#include "layout/fuzz/page_scope.h"
 
 // Caches that the system's font library keeps for the life of the process are no leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -18,27 +15,12 @@ namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 
-struct TpageScope {
-    TpageScope() : map(&own), root(&own) {
-        project = &own;
-        root.setType(TpageItem::page);
-        own.page = &root;
-        manager.proj = &own;
-    }
-    ~TpageScope() {
-        own.page = nullptr;
-        project = nullptr;
-    }
-    std::string lines(TpageItem& item) {
-        TStringList list;
-        manager.saveToList(item, list);
-        return list.text();
-    }
-    Tfurniture manager;
-    Tproject own;
-    Tmap map;
-    TpageItem root;
-};
+// An item's lines as the manager writes them.
+std::string lines(Tfurniture& manager, TpageItem& item) {
+    TStringList list;
+    manager.saveToList(item, list);
+    return list.text();
+}
 
 // Imports the file into a new item of the type, exports it and imports that into another.
 void roundTrip(TpageScope& scope, int type, const std::string& file) {
@@ -49,7 +31,7 @@ void roundTrip(TpageScope& scope, int type, const std::string& file) {
     if (!edit.exportTo(exported)) return;
     TpageItem& second = *scope.root.getItem(scope.root.add(type, 0, 0, 100, 100));
     fuzzCheck(TfurnitureEdit(scope.manager, second).importFrom(exported), "the exported file was not imported");
-    fuzzCheck(scope.lines(second) == scope.lines(first), "the definition changed on the way back");
+    fuzzCheck(lines(scope.manager, second) == lines(scope.manager, first), "the definition changed on the way back");
 }
 
 }  // namespace

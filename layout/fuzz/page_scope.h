@@ -11,6 +11,7 @@
 struct TpageScope {
     TpageScope() : map(&own), root(&own) {
         project = &own;
+        root.setType(TpageItem::page);
         own.page = &root;
         own.onNeedFurniture = [this](TObject* sender) { manager.doNeedFurniture(sender); };
         own.onSaveFurniture = [this](TStringList& list) { manager.doSaveFurniture(list); };
