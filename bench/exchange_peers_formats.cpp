@@ -3,19 +3,19 @@
 // with long coordinate lists, and an OpenStreetMap file and a GPX file of
 // a million track points read into objects and written back, a KML file of a million
 // placemarks imported into a layer and a topographic GML file converted into a drawing,
-// beside ogr2ogr -f GPKG of the same files. The files are made here, synthetic but in the
-// forms real files take: nodes with attributes and some tags, ways of ten nodes; tracks
-// with elevations and times; placemarks with names, styles and descriptions; buildings
-// with their outlines, and texts.
-// Ours runs in this process (processor time of all its threads, the document wrapper's load
-// included); ogr2ogr runs as a child, timed from its resource use. Best of three; the wall
-// time of the best run beside it. Run on one core:
+// beside GDAL doing the same work in this process: every feature of the file read with its
+// geometry, and the GPX file also written back as GPX. The files are made here, synthetic but
+// in the forms real files take: nodes with attributes and some tags, ways of ten nodes;
+// tracks with elevations and times; placemarks with names, styles and descriptions;
+// buildings with their outlines, and texts.
+// Both run in this process (processor time of all its threads, the document wrapper's load
+// included), with the peak resident memory of the runs. Best of three; the wall time of the
+// best run beside it. Run on one core:
 //   taskset -c 5 build/release/bench/exchange_peers_formats [XML MB] [OSM MB] [GPX points]
 //       [KML placemarks] [GML MB]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gdal.h>
+#include <gdal_utils.h>
+#include <ogr_api.h>
 
 #include <chrono>
 #include <cstdio>
@@ -65,36 +65,41 @@ Trun bestRun(Task&& task) {
     return best;
 }
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-// ogr2ogr -f GPKG of the file, run to its end as a child: its processor time and peak memory.
-Trun ogr2ogrBest(const std::string& source, const std::string& target) {
-    Trun best;
-    for (int i = 0; i < kRuns; ++i) {
-        std::filesystem::remove(target);
-        const double wall = wallSeconds();
-        const pid_t child = fork();
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("ogr2ogr", "ogr2ogr", "-f", "GPKG", target.c_str(), source.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("ogr2ogr failed on %s\n", source.c_str());
-            return best;
-        }
-        const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-        if (cpu < best.cpu) {
-            best.cpu = cpu;
-            best.wall = wallSeconds() - wall;
-        }
-        best.peakMiB = std::max(best.peakMiB, static_cast<double>(usage.ru_maxrss) / 1024.0);
+// GDAL's reading of every feature of the file, in the order its driver gives them, each
+// geometry's points counted: the features and points read.
+long long gdalRead(const std::string& file) {
+    GDALDatasetH ds = GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    if (!ds) {
+        std::printf("GDAL cannot open %s\n", file.c_str());
+        return 0;
     }
-    return best;
+    long long n = 0;
+    while (OGRFeatureH feature = GDALDatasetGetNextFeature(ds, nullptr, nullptr, nullptr, nullptr)) {
+        ++n;
+        if (OGRGeometryH geometry = OGR_F_GetGeometryRef(feature)) {
+            n += OGR_G_GetPointCount(geometry);
+            for (int i = 0; i < OGR_G_GetGeometryCount(geometry); ++i)
+                n += OGR_G_GetPointCount(OGR_G_GetGeometryRef(geometry, i));
+        }
+        OGR_F_Destroy(feature);
+    }
+    GDALClose(ds);
+    return n;
+}
+
+// GDAL's copy of the file into another of the format named, in this process.
+long long gdalTranslate(const std::string& file, const std::string& copy, const char* format) {
+    std::filesystem::remove(copy);
+    GDALDatasetH source = GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    if (!source) return 0;
+    char* args[] = {const_cast<char*>("-f"), const_cast<char*>(format), nullptr};
+    GDALVectorTranslateOptions* options = GDALVectorTranslateOptionsNew(args, nullptr);
+    int failed = 0;
+    GDALDatasetH target = GDALVectorTranslate(copy.c_str(), nullptr, 1, &source, options, &failed);
+    GDALVectorTranslateOptionsFree(options);
+    if (target) GDALClose(target);
+    GDALClose(source);
+    return failed || !target ? 0 : 1;
 }
 
 double megabytes(const std::string& file) { return static_cast<double>(std::filesystem::file_size(file)) / 1e6; }
@@ -306,6 +311,7 @@ int main(int argc, char** argv) {
     const long long kmlPlacemarks = argc > 4 ? std::stoll(argv[4]) : 1'000'000;
     const double gmlMb = argc > 5 ? std::stod(argv[5]) : 100;
     const WidgetFreeScope scope;
+    GDALAllRegister();
     std::printf("processor seconds, best of %d\n", kRuns);
 
     const std::string xml = scope.path("big.kml");
@@ -328,10 +334,9 @@ int main(int argc, char** argv) {
         return n;
     });
     print("Tosm read", osm, osmRead, "objects");
-    const Trun osmGdal = ogr2ogrBest(osm, scope.path("map.gpkg"));
-    print("ogr2ogr -f GPKG", osm, osmGdal, "");
-    std::printf("  ratio ogr2ogr / ours: read %.2f, read and write %.2f\n", osmGdal.cpu / osmRead.cpu,
-                osmGdal.cpu / osmOurs.cpu);
+    const Trun osmGdal = bestRun([&] { return gdalRead(osm); });
+    print("GDAL read", osm, osmGdal, "features and points");
+    std::printf("  ratio GDAL / ours: read %.2f (GDAL writes no OpenStreetMap file)\n", osmGdal.cpu / osmRead.cpu);
     std::filesystem::remove(osm);
     std::filesystem::remove(osmCopy);
 
@@ -346,10 +351,14 @@ int main(int argc, char** argv) {
         return n;
     });
     print("Tgpx read", gpx, gpxRead, "points");
-    const Trun gpxGdal = ogr2ogrBest(gpx, scope.path("tracks.gpkg"));
-    print("ogr2ogr -f GPKG", gpx, gpxGdal, "");
-    std::printf("  ratio ogr2ogr / ours: read %.2f, read and write %.2f\n", gpxGdal.cpu / gpxRead.cpu,
-                gpxGdal.cpu / gpxOurs.cpu);
+    const Trun gpxGdal = bestRun([&] { return gdalRead(gpx); });
+    print("GDAL read", gpx, gpxGdal, "features and points");
+    const std::string gpxGdalCopy = scope.path("gdal copy.gpx");
+    const Trun gpxGdalCopied = bestRun([&] { return gdalTranslate(gpx, gpxGdalCopy, "GPX"); });
+    print("GDAL read + written as GPX", gpx, gpxGdalCopied, "");
+    std::printf("  ratio GDAL / ours: read %.2f, read and write %.2f\n", gpxGdal.cpu / gpxRead.cpu,
+                gpxGdalCopied.cpu / gpxOurs.cpu);
+    std::filesystem::remove(gpxGdalCopy);
     std::filesystem::remove(gpx);
     std::filesystem::remove(gpxCopy);
 
@@ -357,9 +366,9 @@ int main(int argc, char** argv) {
     makeKml(kml, kmlPlacemarks);
     const Trun kmlOurs = bestRun([&] { return kmlImport(kml); });
     print("TkmlImport into a layer", kml, kmlOurs, "objects");
-    const Trun kmlGdal = ogr2ogrBest(kml, scope.path("places.gpkg"));
-    print("ogr2ogr -f GPKG", kml, kmlGdal, "");
-    std::printf("  ratio ogr2ogr / ours: %.2f (aim: at least 1)\n", kmlGdal.cpu / kmlOurs.cpu);
+    const Trun kmlGdal = bestRun([&] { return gdalRead(kml); });
+    print("GDAL read", kml, kmlGdal, "features and points");
+    std::printf("  ratio GDAL / ours: %.2f (aim: at least 1)\n", kmlGdal.cpu / kmlOurs.cpu);
     std::filesystem::remove(kml);
 
     const std::string gml = scope.path("tile.gml"), dra = scope.path("tile.dra");
@@ -371,8 +380,8 @@ int main(int argc, char** argv) {
     TreadDra().read(converted, dra);
     gmlOurs.count = converted.getcount();
     print("gmlman.convert into a drawing", gml, gmlOurs, "objects");
-    const Trun gmlGdal = ogr2ogrBest(gml, scope.path("tile.gpkg"));
-    print("ogr2ogr -f GPKG", gml, gmlGdal, "");
-    std::printf("  ratio ours / ogr2ogr: %.2f (aim: at most 1.5)\n", gmlOurs.cpu / gmlGdal.cpu);
+    const Trun gmlGdal = bestRun([&] { return gdalRead(gml); });
+    print("GDAL read", gml, gmlGdal, "features and points");
+    std::printf("  ratio ours / GDAL: %.2f (aim: at most 1.5)\n", gmlOurs.cpu / gmlGdal.cpu);
     return 0;
 }
