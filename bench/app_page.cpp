@@ -2,7 +2,8 @@
 // outlined polygons: the whole page redrawn and painted (aim: 150 ms beyond the map's own
 // draw), beside the map's own draw at the same view into a bitmap of the map box's size and
 // the page redrawn with a hatched box in place of the map; and
-// a refresh of the layer column down the same height (aim 2 ms).
+// a refresh of the layer column down the same height (aim 2 ms); and one step of a box
+// dragged on a page of 200 items over a map of 1,000 polygons (aim 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,12 +39,12 @@ constexpr double kWorld = 100'000;  // the polygons' square, in map units
 // polygons in a grid, filled green and outlined black.
 class PageScope : public MapScope {
 public:
-    PageScope() {
+    explicit PageScope(int polygons = kPolygons) {
         form.setBounds(0, 0, kWidth + 40, kHeight);
         form.setVisible(true);
         panel_ = new TpagePanel(&form);
         own.loadFromFile(panel_->root.get(), "");
-        addFields(kPolygons, kVertices, kWorld, kWorld);
+        addFields(polygons, kVertices, kWorld, kWorld);
         panel_->setBounds(0, 0, kWidth, kHeight);
         panel_->setVisible(true);
         panel_->ZoomToExtent();
@@ -139,5 +140,32 @@ void BM_layerColumnRefresh(benchmark::State& state) {
     skipOnReports(state, scope);
 }
 BENCHMARK(BM_layerColumnRefresh)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One step of a box dragged with the edit tool on a page of 200 items: the box moved and
+// snapped, the boxes' screen places worked out again, the page painted.
+void BM_pageDragStep(benchmark::State& state) {
+    PageScope scope(1'000);
+    TpagePanel& panel = scope.panel();
+    for (int i = 0; i < 200; ++i)
+        scope.own.mapBox->add(i % 2 ? TpageItem::text : TpageItem::blank, 5 + (i % 20) * 12, 5 + (i / 20) * 15, 10, 12);
+    panel.redraw();
+    panel.hooks.tool = [] { return pageTool::edit; };
+    panel.hooks.pageTab = [] { return true; };
+    TpageItem& dragged = *scope.own.mapBox->getItem(105);
+    const plat::Rect box = dragged.screenBox;
+    const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+    panel.fitem = &dragged;
+    panel.itemHit = 512;  // inside: the whole box moves
+    panel.doDown(nullptr, plat::MouseButton::Left, {}, x, y);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        panel.doMove(nullptr, {}, x + step % 60, y + step % 7);
+        plat::Application::paintPending();
+    }
+    panel.doUp(nullptr, plat::MouseButton::Left, {}, x, y);
+    skipOnReports(state, scope);
+}
+BENCHMARK(BM_pageDragStep)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
