@@ -190,13 +190,21 @@ bool TQVini::addLine(Tsection*& current, std::string line) {
 }
 
 TQVini::Tsection* TQVini::find(const std::string& section) const {
-    for (const Tsection& s : sec)
-        if (plat::sameTextNoCase(s.name, section)) return const_cast<Tsection*>(&s);
-    return nullptr;
+    constexpr std::size_t kSearchedInTurn = 16;
+    if (sec.size() <= kSearchedInTurn) {
+        for (const Tsection& s : sec)
+            if (plat::sameTextNoCase(s.name, section)) return const_cast<Tsection*>(&s);
+        return nullptr;
+    }
+    if (index_.empty())
+        for (std::size_t i = 0; i < sec.size(); ++i) index_.emplace(plat::foldCase(sec[i].name), i);
+    const auto found = index_.find(plat::foldCase(section));
+    return found == index_.end() ? nullptr : const_cast<Tsection*>(&sec[found->second]);
 }
 
 TQVini::Tsection& TQVini::append(const std::string& section, bool hookIt) {
     sec.push_back({section, new TStringList(), false});
+    if (!index_.empty()) index_.emplace(plat::foldCase(section), sec.size() - 1);
     if (hookIt) hook(*sec.back().lines);
     return sec.back();
 }
@@ -248,6 +256,7 @@ void TQVini::EraseSection(const std::string& section) {
         touch(journal_, s->name);
         delete s->lines;
         sec.erase(s);
+        index_.clear();
         notice();
         return;
     }
@@ -257,6 +266,7 @@ void TQVini::EraseAll() {
     if (journal_) journal_->touchAll();
     for (Tsection& s : sec) delete s.lines;
     sec.clear();
+    index_.clear();
     notice();
 }
 

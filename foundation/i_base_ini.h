@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/i_base_types.h"
@@ -116,6 +117,9 @@ private:
     void notice();
 
     std::vector<Tsection> sec;
+    // The first section of each folded name, made when a store of many sections is searched;
+    // emptied when a section goes.
+    mutable std::unordered_map<std::string, std::size_t> index_;
     int quiet_ = 0;  // while above 0, line changes do not notify
     std::unique_ptr<TiniJournal> journal_;  // of the file read, with what of it is taken in
     bool appended_ = false;                 // records were written to the journal

@@ -1,6 +1,7 @@
 #include "layout/p_furniture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,12 +96,20 @@ void walk(TpageItem& item, const std::function<void(TpageItem&)>& visit) {
 }
 
 // The parent an item read now names: the latest item read with that id, which is the last in
-// a walk of the tree read so far; the page for -1 or an id of no item.
+// a walk of the tree read so far; the page for -1 or an id of no item. The ids are worked
+// out along the walk as getid gives them: an item's index in its parent, less 100 to the
+// power of each level above its parent's (in 32-bit arithmetic that wraps).
+void lastWithId(TpageItem& item, std::uint32_t offset, std::uint32_t factor, std::int32_t id, TpageItem*& found) {
+    for (int i = 0; i < item.getcount(); ++i) {
+        TpageItem& child = *item.getItem(i);
+        if (static_cast<std::int32_t>(offset + static_cast<std::uint32_t>(i)) == id) found = &child;
+        lastWithId(child, offset - factor, factor * 100, id, found);
+    }
+}
+
 TpageItem& parentOf(TpageItem& page, int id) {
     TpageItem* found = &page;
-    walk(page, [&](TpageItem& item) {
-        if (&item != &page && item.getid() == id) found = &item;
-    });
+    lastWithId(page, 0, 100, id, found);
     return *found;
 }
 
@@ -222,13 +231,14 @@ TpageItem* Tfurniture::loadItem(const std::string& section, TQVini& ini) {
 }
 
 TpageItem* Tfurniture::loadItem(TpageItem& page, const std::string& section, TQVini& ini) {
-    const int type = typeOf(ini.readString(section, "type", "blank"));
-    TpageItem& parent = parentOf(page, ini.readInteger(section, "parent", -1));
-    const auto mm = [&](const char* key) { return furnKeys::number(ini.readString(section, key, "0")); };
-    const int index = parent.add(type, mm("left mm"), mm("top mm"), mm("width mm"), mm("height mm"));
-    TpageItem& item = *parent.getItem(index);
     TStringList lines;
     ini.ReadSectionValues(section, lines);
+    const auto value = [&](const char* key, const char* def) { return Tos::ReadS(&lines, key, def); };
+    const int type = typeOf(value("type", "blank"));
+    TpageItem& parent = parentOf(page, os->StrToInt(value("parent", "-1")));
+    const auto mm = [&](const char* key) { return furnKeys::number(value(key, "0")); };
+    const int index = parent.add(type, mm("left mm"), mm("top mm"), mm("width mm"), mm("height mm"));
+    TpageItem& item = *parent.getItem(index);
     loadFromList(item, lines);
     return &item;
 }

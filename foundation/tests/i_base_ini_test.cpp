@@ -41,6 +41,25 @@ TEST_F(IniTest, ReadingNormalisesTheFile) {
     EXPECT_EQ(readFileBytes(file), "[s]\r\n b = 2 \r\n\r\n");
 }
 
+// A store of many sections finds them by name in any case, the first of a name twice, and
+// keeps finding them as sections come and go.
+TEST_F(IniTest, ManySectionsAreFoundByNameInAnyCase) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "[Part " + std::to_string(i) + "]\r\nn=" + std::to_string(i) + "\r\n";
+    text += "[PART 7]\r\nn=second\r\n[Straße]\r\nn=street\r\n";
+    TQVini ini(std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::pair<std::string, std::string> found[] = {
+        {"Part 0", "0"}, {"part 39", "39"}, {"PART 7", "7"}, {"STRASSE", "-"}, {"straße", "street"}, {"Part 40", "-"}};
+    for (const auto& [name, value] : found) EXPECT_EQ(ini.readString(name, "n", "-"), value) << name;
+    ini.EraseSection("part 3");
+    EXPECT_EQ(ini.readString("Part 3", "n", "-"), "-");
+    EXPECT_EQ(ini.readString("Part 4", "n", "-"), "4");
+    ini.writestring("New part", "n", "new");
+    EXPECT_EQ(ini.readString("NEW PART", "n", "-"), "new");
+    ini.EraseAll();
+    EXPECT_FALSE(ini.sectionExists("Part 4"));
+}
+
 TEST_F(IniTest, ReadingRules) {
     writeFileBytes(file, "[S]\nx=first\r\n[s]\nx=second\n[abc\nline\rjoined\n; note=1\nno equals\n");
     TQVini ini(file.string(), true);
