@@ -112,12 +112,16 @@ void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next) {
     // difference of the lines' angles, whichever way round that is.
     const double start = (before.angle() + 90) * M_PI / 180;
     const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
-    // Chords of angle step stray from the arc by half_ * (1 - cos(step / 2)).
-    const double most = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
-    const int chords = std::max(1, int(std::ceil(std::abs(sweep) / most)));
-    for (int k = 0; k <= chords; ++k) {
-        const double angle = start + sweep * k / chords;
-        outline_.push_back(QPointF(focal.x() + half_ * std::cos(angle), focal.y() - half_ * std::sin(angle)));
+    const int chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
+    // Each chord's end the one before turned by the chord's angle; the arc starts where the
+    // line before ends.
+    const double turnCos = std::cos(sweep / chords), turnSin = std::sin(sweep / chords);
+    double c = std::cos(start), s = std::sin(start);
+    for (int k = 1; k <= chords; ++k) {
+        const double turned = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = turned;
+        outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
     }
     outline_.push_back(next.p1());
 }
@@ -183,6 +187,8 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
     inner_ = roundJoins ? Join::round : Join::mitre;
+    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
+    if (roundJoins) chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
     outline_.clear();
     QLineF forwardStart, backwardStart;
     side(points, count, true, false, forwardStart);

@@ -53,6 +53,7 @@ private:
 
     double half_ = 0, mitreLimit_ = 0;
     Join inner_ = Join::mitre;  // the joins between segments
+    double chordAngle_ = 0;     // of round joins' chords
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
     EdgeScan scan_;
