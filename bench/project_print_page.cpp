@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cairo_rings.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
@@ -91,17 +92,7 @@ void cairoRings(cairo_t* cr, const std::vector<Tpoints>& rings) {
     cairo_set_line_width(cr, std::lround(kLineMm * kPpmm));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    for (const Tpoints& a : rings) {
-        cairo_move_to(cr, a[0].x + 0.5, a[0].y + 0.5);
-        for (std::size_t k = 1; k < a.size(); ++k) cairo_line_to(cr, a[k].x + 0.5, a[k].y + 0.5);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 0, 1, 0);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_stroke(cr);
-    }
+    cairoFieldRings(cr, rings);
 }
 
 void BM_cairoImagePageAt600Dpi(benchmark::State& state) {
