@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cairo_rings.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_view.h"
 #include "platform/bitmap.h"
@@ -111,17 +112,7 @@ void BM_cairo100kPolygons(benchmark::State& state) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, 1);
     for (auto _ : state) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        for (const Tpoints& a : screens) {
-            cairo_move_to(cr, a[0].x + 0.5, a[0].y + 0.5);
-            for (std::size_t k = 1; k < a.size(); ++k) cairo_line_to(cr, a[k].x + 0.5, a[k].y + 0.5);
-            cairo_close_path(cr);
-            cairo_set_source_rgb(cr, 0, 1, 0);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_stroke(cr);
-        }
+        cairoFieldRings(cr, screens);
         cairo_surface_flush(surface);
     }
     cairo_destroy(cr);

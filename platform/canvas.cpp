@@ -990,6 +990,22 @@ bool strokeWideDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
            impl.wideStroke.stroke(pixels, image->rect(), line, n, pen.width, int(move.dx()), int(move.dy()));
 }
 
+// A solid pen wider than a pixel with flat ends and round joins along any polyline on an
+// untransformed 24-bit image, within the one rectangle of the clip, straight into the pixels:
+// there the painter would send every batch of its spans through conversions and worker
+// threads. 32-bit images lend their pixels to the style tier's wide lines instead.
+bool strokeRoundDirect(Canvas::Impl& impl, const Point* line, std::size_t n) {
+    const Pen& pen = impl.pen;
+    const QImage* image = imageOf(impl);
+    if (pen.style != PenStyle::Solid || pen.cosmetic || pen.shape != PenShape::FlatRound || pen.width < 2 || !image ||
+        image->format() != QImage::Format_BGR888)
+        return false;
+    const std::optional<QRect> clip = plainClip(impl);
+    if (!clip) return false;
+    const SolidPixels pixels = solidPixelsOf(*imageOf(impl), toQRgb(pen.colour));
+    return pixels.bits && impl.wideStroke.stroke(pixels, *clip, line, n, pen.width, 0, 0, true);
+}
+
 // A geometric pen's polyline on a 24-bit image stroked on the scratch and laid back, where
 // the painter would send every batch of spans through conversions and worker threads.
 bool strokeOnScratch(Canvas::Impl& impl, const Point* line, std::size_t n, const QPolygon& polygon) {
@@ -1041,7 +1057,9 @@ void strokePolylines(Canvas::Impl& impl, const std::vector<Point>& points, std::
     forEachPart(points, counts, [&](std::size_t first, std::size_t n) {
         const Point* line = points.data() + first;
         if (n < 2 || drawRoundDot(*impl.painter, pen, line, n)) return;
-        if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n) || strokeWideDirect(impl, line, n)) return;
+        if (strokeDirect(impl, line, n) || strokeAxisDirect(impl, line, n) || strokeWideDirect(impl, line, n) ||
+            strokeRoundDirect(impl, line, n))
+            return;
         const QPolygon polygon = toQPolygon(points, first, n);
         if (strokeOnScratch(impl, line, n, polygon)) return;
         if (!scope) scope.emplace(impl, false);

@@ -85,6 +85,10 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
         outline_.push_back(next.p1());
         return;
     }
+    if (kind == Join::round) {
+        arc(focal, QLineF(back2, back1), next);
+        return;
+    }
     if (kind == Join::mitre) {
         if (type != Meet::none && std::hypot(crossing.x() - back1.x(), crossing.y() - back1.y()) <= mitreLimit_) {
             outline_.push_back(crossing);
@@ -99,6 +103,25 @@ void WideStroke::join(QPointF focal, const QLineF& next, Join kind) {
             outline_.push_back(before.p2());
             outline_.push_back(after.p1());
         }
+    }
+    outline_.push_back(next.p1());
+}
+
+void WideStroke::arc(QPointF focal, const QLineF& before, const QLineF& next) {
+    // The painter's sweep: clockwise (y up) from the normal of the line before by the
+    // difference of the lines' angles, whichever way round that is.
+    const double start = (before.angle() + 90) * M_PI / 180;
+    const double sweep = -std::abs(next.angle() - before.angle()) * M_PI / 180;
+    const int chords = std::max(1, int(std::ceil(std::abs(sweep) / chordAngle_)));
+    // Each chord's end the one before turned by the chord's angle; the arc starts where the
+    // line before ends.
+    const double turnCos = std::cos(sweep / chords), turnSin = std::sin(sweep / chords);
+    double c = std::cos(start), s = std::sin(start);
+    for (int k = 1; k <= chords; ++k) {
+        const double turned = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = turned;
+        outline_.push_back(QPointF(focal.x() + half_ * c, focal.y() - half_ * s));
     }
     outline_.push_back(next.p1());
 }
@@ -132,7 +155,7 @@ void WideStroke::side(const Point* points, std::size_t count, bool forwards, boo
             startTangent = line;
             first = false;
         } else {
-            join(QPointF(x1, y1), line, Join::mitre);
+            join(QPointF(x1, y1), line, inner_);
         }
         outline_.push_back(line.p2());
         prev = e;
@@ -154,7 +177,7 @@ void WideStroke::fill(const SolidPixels& to, const QRect& clip, int dx, int dy) 
 }
 
 bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
-                        int dx, int dy) {
+                        int dx, int dy, bool roundJoins) {
     if (count < 2 || width < 2 || width > kMostWidth || !within(dx, kMostCoordinate) || !within(dy, kMostCoordinate))
         return false;
     // Moved points within half of kMostCoordinate: the outline's 16.16 steps stay in 32 bits.
@@ -163,6 +186,9 @@ bool WideStroke::stroke(const SolidPixels& to, const QRect& clip, const Point* p
         if (!near(points[i].x, dx) || !near(points[i].y, dy)) return false;
     half_ = width / 2.0;
     mitreLimit_ = 2.0 * width;
+    inner_ = roundJoins ? Join::round : Join::mitre;
+    // Chords of this angle stray from an arc by half_ * (1 - cos(angle / 2)), a 64th of a pixel.
+    if (roundJoins) chordAngle_ = 2 * std::acos(std::max(-1.0, 1 - 1 / (64 * half_)));
     outline_.clear();
     QLineF forwardStart, backwardStart;
     side(points, count, true, false, forwardStart);

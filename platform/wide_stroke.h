@@ -5,10 +5,15 @@
 // half the width, joined by a mitre or, one longer than twice the width, a mitre cut at twice
 // the width along both sides, and through the point itself on the inner side, with flat ends
 // (a polyline that ends where it starts is not joined there); the outline moved, rounded to
-// 26.6 and filled by the non-zero rule within the clip. Serves platform sources only.
+// 26.6 and filled by the non-zero rule within the clip. With round joins, a turn that takes
+// no mitre takes the painter's arc of half the width about the point instead, swept as the
+// painter sweeps it, in chords that stray from it by at most a 64th of a pixel. Serves
+// platform sources only.
 //
 // Rules:
-// - The pixels set are the painter's to the pixel (the painter's tests compare).
+// - The pixels set with mitred joins are the painter's to the pixel (the painter's tests
+//   compare); with round joins, the painter's but for a few on the rims of joins, where its
+//   curves are flattened otherwise.
 // - The lists kept between calls only grow.
 #include <QLineF>
 #include <QPointF>
@@ -30,20 +35,25 @@ public:
     // of sides up to 32767); false, nothing drawn, for fewer than two points, a width below 2
     // or beyond kMostWidth, a move beyond kMostCoordinate or points moved beyond half of it.
     bool stroke(const SolidPixels& to, const QRect& clip, const Point* points, std::size_t count, int width,
-                int dx, int dy);
+                int dx, int dy, bool roundJoins = false);
 
     static constexpr int kMostWidth = 1 << 10;
     static constexpr int kMostCoordinate = 1 << 14;
 
 private:
-    enum class Join { flat, mitre };
+    enum class Join { flat, mitre, round };
     // One side of the polyline, forwards or backwards, its first end flat if capFirst;
     // forwards, each segment's unit normal kept for the way back.
     void side(const Point* points, std::size_t count, bool forwards, bool capFirst, QLineF& startTangent);
     void join(QPointF focal, const QLineF& next, Join kind);
+    // The arc of half the width about the focal point from the line before to the next, as
+    // the painter sweeps it.
+    void arc(QPointF focal, const QLineF& before, const QLineF& next);
     void fill(const SolidPixels& to, const QRect& clip, int dx, int dy);
 
     double half_ = 0, mitreLimit_ = 0;
+    Join inner_ = Join::mitre;  // the joins between segments
+    double chordAngle_ = 0;     // of round joins' chords
     std::vector<QPointF> outline_;  // one contour: a polyline's outline starts once
     std::vector<QPointF> normals_;  // each segment's, those of no length left out
     EdgeScan scan_;

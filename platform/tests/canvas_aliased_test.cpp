@@ -367,6 +367,60 @@ TEST(CanvasAliasedWideLines, WideLinesThroughSmallPicturesAsThePainterStrokesThe
         }
 }
 
+// The lines of the table and a map's outlines of many short turns under wide solid pens with
+// flat ends and round joins on a 24-bit image, which the canvas sets itself, within the whole
+// picture and within a clip of one rectangle, beside the painter's strokes on a 32-bit one:
+// the same pixels but for a few on the rims of joins, where the painter flattens its curves
+// otherwise, and none outside the clip.
+TEST(CanvasAliasedWideLines, RoundJoinedLinesOnTwentyFourBitsAsThePainterStrokesThem) {
+    constexpr int kSide = 60;
+    std::vector<Ring> lines = wideLineTable();
+    for (int n = 0; n < 40; ++n) {  // rounded regular polygons of 20 corners, as a grid of fields
+        const double radius = 4 + n % 23, turn = n * 0.31;
+        Ring ring;
+        for (int k = 0; k <= 20; ++k) {
+            const double a = turn + 2 * std::numbers::pi * (k % 20) / 20;
+            ring.push_back({int(std::lround(30 + radius * std::cos(a))), int(std::lround(30 + radius * std::sin(a)))});
+        }
+        lines.push_back(ring);
+    }
+    struct Clip {
+        bool on;
+        plat::Rect box;
+    };
+    for (const Clip clip : {Clip{false, {}}, Clip{true, {12, 20, 47, 41}}})
+        for (const int width : {2, 3, 4, 6, 9, 13}) {
+            int inked = 0, differing = 0, outside = 0;
+            for (const Ring& line : lines) {
+                std::vector<int> drawn[2];
+                for (const plat::PixelFormat format : {plat::PixelFormat::pf32bit, plat::PixelFormat::pf24bit}) {
+                    plat::Bitmap bm(kSide, kSide);
+                    bm.setPixelFormat(format);
+                    bm.fill(kWhite);
+                    {
+                        plat::Canvas canvas(bm);
+                        if (clip.on) canvas.intersectClipRect(clip.box);
+                        canvas.setPen(plat::flatRoundPen(kGreen, width));
+                        canvas.polyline(line);
+                    }
+                    for (int y = 0; y < kSide; ++y)
+                        for (int x = 0; x < kSide; ++x) drawn[format == plat::PixelFormat::pf24bit].push_back(bm.pixel(x, y));
+                }
+                for (int k = 0; k < kSide * kSide; ++k) {
+                    const int x = k % kSide, y = k / kSide;
+                    const bool within = !clip.on || (x >= clip.box.left && x < clip.box.right && y >= clip.box.top &&
+                                                     y < clip.box.bottom);
+                    inked += drawn[0][k] == kGreen;
+                    differing += drawn[0][k] != drawn[1][k];
+                    outside += !within && drawn[1][k] != kWhite;
+                }
+            }
+            EXPECT_GT(inked, 20000) << "width " << width;
+            EXPECT_LT(differing, inked / 500 + 4) << "width " << width << (clip.on ? " clipped" : "");
+            EXPECT_EQ(outside, 0) << "width " << width;
+        }
+}
+
 // Long lines of geometric pens (dashed, solid, round) on a 24-bit image, which the canvas
 // strokes on a 32-bit scratch and lays back, with and without a clip and past the image's
 // edges: the pixels the painter sets on a 32-bit image, and no others.
