@@ -1,6 +1,6 @@
 // Every format the program both reads and writes settles: a file read, written and read again
 // gives the same objects (types, vertices, captions, styles, justification, columns and values)
-// or, for the files of the project, the same text written.
+// or, for the files of the project and surfaces, the same text written; grids the same cells.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "project/p_project.h"
 #include "project/p_rules.h"
 #include "project_fixture.h"
+#include "raster/p_3d_files.h"
 #include "raster/p_3d_tin.h"
 #include "vector/i_Data_columns.h"
 #include "vector/i_Dra_gob.h"
@@ -209,6 +210,24 @@ const char* const surface =
     "[nodes]\n0=0.000,0.000,1.000\n1=10.000,0.000,2.000\n2=10.000,10.000,3.000\n3=0.000,10.000,4.000\n\n"
     "[triangles]\n0=0,3,2\n1=0,2,1\n\n[edges]\n0=0,3\n1=3,2\n2=2,0\n3=2,1\n4=1,0\n";
 
+// A height grid of 2 x 2 altitude codes, one of them null.
+const std::string terrain("\x03\0\0\0\0\0\x28\x41\0\0\xa2\x41\0\xc0\x79\xc4\0\0\x48\x42\0\0\x20\x40\0\0\x20\x40"
+                          "\x02\0\0\0\x02\0\0\0\x10\x27\x11\x27\x87\x13\xff\xff",
+                          44);
+
+// What a grid holds, as text.
+std::string described(const Tgrid& grid) {
+    std::ostringstream s;
+    s.precision(12);
+    s << grid.cols() << 'x' << grid.rows() << " from " << grid.minx() << ',' << grid.miny() << " to " << grid.maxx() << ','
+      << grid.maxy() << " step " << grid.cellsize() << '\n';
+    for (std::uint32_t row = 0; row < grid.rows(); ++row) {
+        for (std::uint32_t col = 0; col < grid.cols(); ++col) s << ' ' << grid.getItem(col, row);
+        s << '\n';
+    }
+    return s.str();
+}
+
 // A project with its map, a live layer of a line and a point justified, its link sections (one
 // named twice), tokens, metadata and markers.
 const char* const projectFile =
@@ -256,6 +275,12 @@ std::vector<TroundTrip> roundTrips() {
         seen = readFileBytes(to);
         return true;
     };
+    const Tpass terrainPass = [](const std::string& from, const std::string& to, std::string& seen) {
+        TTer grid;
+        if (!grid.setFilename(from)) return false;
+        seen = described(grid);
+        return grid.saveAs(to);
+    };
     return {
         {"drawing", "a.dra", written(writeDra, false), layerPass(readDra, writeDra)},
         {"shapefile lines", "a.shp", written([](TgobArray& g, const std::string& name) {
@@ -279,6 +304,7 @@ std::vector<TroundTrip> roundTrips() {
              r.Save(list);
          })},
         {"surface", "a.tin", bytes(surface), surfacePass},
+        {"terrain grid", "a.ter", bytes(terrain), terrainPass},
         {"project", "a.geo", bytes(projectFile), projectPass},
     };
 }
@@ -298,6 +324,7 @@ TEST_F(FileRoundTripTest, ReadWriteReadGivesTheSameObjects) {
         std::string read, readAgain;
         ASSERT_TRUE(row.pass(first, second, read));
         ASSERT_TRUE(row.pass(second, third, readAgain));
+        EXPECT_FALSE(read.empty());
         EXPECT_EQ(readAgain, read);
     }
 }
