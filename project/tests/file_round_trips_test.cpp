@@ -78,7 +78,8 @@ TgobWrite byWrite() {
     return [](TgobArray& g, const std::string& name) { return Writer().write(g, name); };
 }
 
-// A writer of the layer's "feature" column as each object's feature (and its "description").
+// A writer of the layer's "feature" column as each object's feature (and its "description"),
+// the columns their readers fill.
 template <class Writer>
 TgobWrite byFeature() {
     return [](TgobArray& g, const std::string& name) {
@@ -228,8 +229,8 @@ std::string described(const Tgrid& grid) {
     return s.str();
 }
 
-// A project with its map, a live layer of a line and a point justified, its link sections (one
-// named twice), tokens, metadata and markers.
+// A project with its map, its live layer's link sections (one named twice), tokens, metadata
+// and markers.
 const char* const projectFile =
     "[version 4 project]\nid=12\nfilename=<root>a.geo\npaper width=297.00\npaper height=210.00\nrelative paths=yes\n\n"
     "[metadata]\ntitle=a\nread only=no\n\n[tokens]\nk=v\n\n"
