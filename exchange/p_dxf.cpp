@@ -936,8 +936,10 @@ void TwriteDXF::writeOb(Tgob& gob) {
             number(" 20", p.y);
             number(" 30", gob.z);
             if (gob.hjustify != 1 || gob.vjustify != 100) {
-                number(" 11", p.x);
-                number(" 21", p.y);
+                // The alignment point: the text's second point, else its first.
+                const xyrec& a = gob.xy[0].size() > 1 ? gob.xy[0][1] : p;
+                number(" 11", a.x);
+                number(" 21", a.y);
             }
             number(" 40", gob.textheight);
             line("  1", ansi(oneLine(gob.caption())));

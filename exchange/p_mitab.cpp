@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "exchange/i_mif.h"
 #include "exchange/i_ogr_tab.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "geometry/i_LL.h"
+#include "platform/text.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
 
@@ -200,6 +202,16 @@ bool TrawTab::writefinish() {
 
 // --- TreadMapInfo ---
 
+namespace {
+
+// Whether the fields begin as TwriteMapInfo writes them: "caption", then "style number".
+bool writtenHere(const Tcolumns& columns) {
+    const auto named = [&](int c, const char* name) { return plat::sameTextNoCase(columns.getName(c), name); };
+    return columns.count() >= 2 && named(0, "caption") && (named(1, "style_number") || named(1, "style number"));
+}
+
+}  // namespace
+
 TreadMapInfo::TreadMapInfo() : ll(std::make_unique<TlatLong>()), g(std::make_unique<TgobArray>()) {}
 
 TreadMapInfo::~TreadMapInfo() = default;
@@ -215,6 +227,9 @@ bool TreadMapInfo::open(const std::string& filename) {
     ll->setMIF(rt.coordStr);
     g->projectionDef = ll->getdef();
     g->getColumns().assign(rt.columns);
+    // The fields the writer puts first are the caption and style number, not columns.
+    const int lead = writtenHere(rt.columns) ? 2 : 0;
+    for (int c = 0; c < lead; ++c) g->getColumns().Delete(0);
     g->setlengthOfArray(rt.records);
     g->reserveObjects(static_cast<std::size_t>(rt.records));
     while (!aborted && rt.getnext()) {
@@ -226,8 +241,9 @@ bool TreadMapInfo::open(const std::string& filename) {
         if (at < 0) break;
         Tgob& object = *g->getItem(at);
         object.dataList.clear();  // an empty value stays empty, not the column's default
-        for (int c = 0; c < rt.data.count(); ++c) object.dataList.add(storedValue(rt.data[c]));
-        object.setCaption(rt.caption);
+        for (int c = lead; c < rt.data.count(); ++c) object.dataList.add(storedValue(rt.data[c]));
+        object.setCaption(lead > 0 ? rt.data[0] : rt.caption);
+        if (lead > 0) object.styleNumber = static_cast<std::int32_t>(std::strtol(rt.data[1].c_str(), nullptr, 10));
         if (rt.obType == 20) object.hjustify = rt.hJustify;
         ++obCnt;
     }

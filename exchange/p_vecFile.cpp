@@ -1,6 +1,7 @@
 #include "exchange/p_vecFile.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <unordered_map>
 
@@ -157,6 +158,16 @@ bool TreadGml::doImport() {
     return true;
 }
 
+namespace {
+
+// The tags TwriteOsm gives an object's caption and style number.
+constexpr const char* kCaptionTag = "caption";
+constexpr const char* kStyleTag = "styleNum";
+
+bool ownTag(const std::string& key) { return key == kCaptionTag || key == kStyleTag; }
+
+}  // namespace
+
 bool TreadOsm::doImport() {
     ferr.clear();
     g.clear();
@@ -178,12 +189,12 @@ bool TreadOsm::doImport() {
         object.dataList.setText(osm.features);
         for (int i = 0; i < object.dataList.count(); ++i) {
             const std::string& line = object.dataList[i];
-            addDistinct(attributes, seen, line.substr(0, line.find('=')));
+            if (const std::string key = line.substr(0, line.find('=')); !ownTag(key)) addDistinct(attributes, seen, key);
         }
         ++count;
     }
     g.setlengthOfArray(count);
-    if (attributes.count() > 0) {
+    {
         attributes.sort();
         std::unordered_map<std::string, int> column;
         for (int k = 0; k < attributes.count(); ++k) column[attributes[k]] = k;
@@ -196,12 +207,20 @@ bool TreadOsm::doImport() {
         for (int i = 0; i < count; ++i) {
             Tgob& object = *g.getItem(i);
             const TStringList& lines = tags[static_cast<std::size_t>(i)];
+            bool captioned = false;
             for (int l = 0; l < lines.count(); ++l) {
                 const std::string& line = lines[l];
                 const std::size_t eq = line.find('=');
                 const std::string key = line.substr(0, eq), value = eq == std::string::npos ? "" : line.substr(eq + 1);
-                object.setcol(column[key], value);
-                if (key == "name") object.setCaption(value);
+                if (key == kCaptionTag) {
+                    object.setCaption(value);
+                    captioned = true;
+                } else if (key == kStyleTag) {
+                    object.styleNumber = static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 10));
+                } else {
+                    object.setcol(column[key], value);
+                    if (key == "name" && !captioned) object.setCaption(value);
+                }
             }
         }
     }
@@ -328,8 +347,8 @@ bool TwriteOsm::write(TgobArray& g, const std::string& filename) {
     const Tcolumns* columns = g.columns();
     eachObject(g, [&](const Tgob& object, const TpolyXyValues& ll) {
         TStringList tags;
-        if (!object.caption().empty()) tags.add("caption=" + object.caption());
-        if (object.styleNumber != 0) tags.add("styleNum=" + std::to_string(object.styleNumber));
+        if (!object.caption().empty()) tags.add(std::string(kCaptionTag) + "=" + object.caption());
+        if (object.styleNumber != 0) tags.add(std::string(kStyleTag) + "=" + std::to_string(object.styleNumber));
         for (int c = 0; columns && c < columns->count(); ++c)
             if (const std::string value = object.getcol(c); !value.empty()) tags.add(columns->getName(c) + "=" + value);
         switch (object.obType()) {

@@ -65,7 +65,8 @@ class TreadOsm : public TqvObject {
 public:
     explicit TreadOsm(TgobArray& g) : g(g) {}
     // Objects with the OSM id as caption and one text column per tag key (sorted); a "name"
-    // tag captions its object.
+    // tag captions its object. The tags TwriteOsm writes, "caption" (above "name") and
+    // "styleNum", give the caption and style number and make no column.
     bool doImport();
     std::string filename;
     TStringList attributes;  // the distinct tag keys, sorted

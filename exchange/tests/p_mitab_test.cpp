@@ -271,11 +271,13 @@ TEST_F(MapInfoWriteTest, WritesTheFieldsAndObjectsAsMapInfoReadsThem) {
         const Tgob& source = *layer.getItem(kept[i]);
         EXPECT_EQ(g.getItem(i)->obType(), source.obType()) << i;
         EXPECT_EQ(g.getItem(i)->xy, source.xy) << i;
-        EXPECT_EQ(g.getItem(i)->getcol(1), std::to_string(source.styleNumber)) << i;
+        EXPECT_EQ(g.getItem(i)->styleNumber, source.styleNumber) << i;
     }
+    // The caption and style number fields give back the caption and style, not columns.
+    EXPECT_EQ(back.g->getColumns().count(), layer.getColumns().count());
     EXPECT_EQ(g.getItem(0)->caption(), "say \"hi\"");
-    EXPECT_EQ(g.getItem(0)->getcol(2), "caf\xC3\xA9, \"x\"");
-    EXPECT_EQ(g.getItem(0)->getcol(5), "2024/01/31");
+    EXPECT_EQ(g.getItem(0)->getcol(0), "caf\xC3\xA9, \"x\"");
+    EXPECT_EQ(g.getItem(0)->getcol(3), "2024/01/31");
 }
 
 TEST_F(MapInfoWriteTest, ThePairIsReplacedTogetherOrNotAtAll) {

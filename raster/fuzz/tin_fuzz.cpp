@@ -1,6 +1,7 @@
 // Triangulated surfaces read from INI files of any bytes: a surface loaded names only nodes it
 // holds and loads again once written, a refused file leaves the surface as it was, and heights anywhere are found without
 // fault, the same from the walk as from the triangle that holds the place.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,12 @@
 namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
+
+// Whether p lies exactly on the side from a to b.
+bool onSide(const xyrec& p, const xyrec& a, const xyrec& b) {
+    return (b.x - a.x) * (p.y - a.y) == (p.x - a.x) * (b.y - a.y) && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+           std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
 
 }  // namespace
 
@@ -56,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The independent test rounds: beyond survey sizes it may differ on a side.
             const auto moderate = [](const xyrec& n) { return std::fabs(n.x) < 1e9 && std::fabs(n.y) < 1e9; };
             if (!moderate(a) || !moderate(b) || !moderate(c) || !moderate(at)) continue;
-            fuzzCheck(trig->InOrOnTriangle(at.x, at.y, a.x, a.y, b.x, b.y, c.x, c.y),
+            // It rounds the height of a side at the place too, so a place exactly on a side
+            // (the cross product of the side and the place is 0) counts as held.
+            fuzzCheck(trig->InOrOnTriangle(at.x, at.y, a.x, a.y, b.x, b.y, c.x, c.y) || onSide(at, a, b) ||
+                          onSide(at, b, c) || onSide(at, c, a),
                       "a triangle found that does not hold the place");
         }
     }
