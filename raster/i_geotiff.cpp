@@ -58,6 +58,10 @@ bool TgeoTiff::tagTemporary(TsaveTemporary& temporary, double mp, double x1, dou
         return fail("the georeference needs a positive pixel size and finite corners");
     std::string why;
     if (!plat::writeGeoTiffTags(temporary.path(), {mp, x1, y2}, why)) return fail(why);
+    // libtiff can update a directory it then cannot read again (two widths, say).
+    double rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0, rmp = 0;
+    if (!GetGeoTiff(temporary.path(), rx1, ry1, rx2, ry2, rmp) || rmp != mp || rx1 != x1 || ry2 != y2)
+        return fail("the georeference written cannot be read back");
     ferr.clear();
     return true;
 }

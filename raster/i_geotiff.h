@@ -5,11 +5,11 @@
 // back. The pixels and the other directories stay as they were; a calibration trailer that
 // ended the file ends it again.
 //
-// A write is all or nothing: the file must exist and be a TIFF that libtiff can update, and
-// the values must be finite with a positive pixel size. The TIFF is updated in a copy beside
-// it that is then renamed over it, so the file is the old one or the new one whole, never a
-// part. Failures give false with the reason in err(). Callers tell fileMan that the file
-// changed.
+// A write is all or nothing: the file must exist and be a TIFF that libtiff can update, the
+// values must be finite with a positive pixel size, and the tags written must read back as
+// written. The TIFF is updated in a copy beside it that is then renamed over it, so the file
+// is the old one or the new one whole, never a part. Failures give false with the reason in
+// err(). Callers tell fileMan that the file changed.
 #include <string>
 
 #include "foundation/i_base_object.h"

@@ -99,6 +99,10 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
     Tbytes offset;
     putNumber(offset, std::uint32_t(good.size() + 10), 4, big());
     pastEnd.replace(4, 4, offset);  // the first directory past the end
+    // libtiff updates this directory but reads the first width back.
+    TiffMaker twoWidths = TiffMaker(big()).longs(256, {0xff0d1170});
+    twoWidths.shorts(256, {4}).shorts(257, {2}).shorts(258, {8}).shorts(259, {1}).shorts(262, {1});
+    twoWidths.longs(273, {TiffMaker::kStripAt}).shorts(277, {1}).shorts(278, {2}).longs(279, {8}).filler(8);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* what;
@@ -109,6 +113,7 @@ TEST_P(GeoTiffWriterTest, RefusalsWriteNothing) {
         {"header cut", good.substr(0, 6), 1, 0, 0},
         {"directory past the end", pastEnd, 1, 0, 0},
         {"entries cut", good.substr(0, link - 20), 1, 0, 0},
+        {"two widths, the first beyond any image", twoWidths.bytes(), 1, 0, 0},
         {"zero pixel size", good, 0, 0, 0},
         {"NaN corner", good, 1, nan, 0},
         {"infinite corner", good, 1, 0, std::numeric_limits<double>::infinity()},
