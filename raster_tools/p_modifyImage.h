@@ -40,6 +40,8 @@ public:
 
     bool isOpen() const { return !fname.empty(); }
     const plat::Bitmap& image() const { return *rawbm; }
+    // The image shown, for tinting the channels of operation 18.
+    plat::Bitmap& bitmap() { return *rawbm; }
 
     const int option;
     int w = 0, h = 0, depth = 0;

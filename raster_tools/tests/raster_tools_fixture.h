@@ -3,6 +3,7 @@
 // images made by the tests and saved with a georeference through the raster manager.
 #include <string>
 
+#include "foundation/i_File.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/bitmap.h"
@@ -13,6 +14,8 @@ protected:
     void SetUp() override { startOs(); }
     void TearDown() override {
         freeBitman();
+        delete recent;  // the file buttons' recent files, made by the first page
+        recent = nullptr;
         FoundationTest::TearDown();
     }
     std::string path(const std::string& name) const { return (root / name).string(); }
