@@ -192,12 +192,13 @@ bool TcalibPage::openFile(const std::string& filename) {
     saveBut->setEnabled(true);
     qvBox->setEnabled(true);
     saveFileBut->files.defaultext = os->getFileType(filename);
-    if (option == 6) {
+    if (option == 6) {  // until a point is added or deleted, also with points kept from an earlier file
         saveBut->setVisible(false);
         saveFileBut->setVisible(true);
         saveFileBut->setEnabled(false);
+    } else {
+        updateSaveButtons();
     }
-    updateSaveButtons();
     if (!pt.empty()) setLast(0);
     preview->ZoomToExtentPlus();
     invalidate();

@@ -18,6 +18,7 @@
 #include "raster_tools/p_modPage.h"
 #include "raster_tools/p_modifyImage.h"
 #include "raster_tools_fixture.h"
+#include "vector/i_Dra_layer.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ TEST_F(BitmapPagesTest, ClicksAddPointsAndLongerDragsPan) {
     ASSERT_EQ(page.pt.size(), 2u);
     EXPECT_TRUE(page.saveFileBut->enabled());
     EXPECT_DOUBLE_EQ(page.pt[1].wy, 200 - page.pt[1].py);
+    EXPECT_EQ(pointLabel(26), "BA");
+    // Another file keeps the points, their map positions set afresh, and saves nothing yet.
+    page.pt[1].wx = 12345;
+    ASSERT_TRUE(page.openFile(scan));
+    ASSERT_EQ(page.pt.size(), 2u);
+    EXPECT_DOUBLE_EQ(page.pt[1].wx, page.pt[1].px);
+    EXPECT_EQ(page.lastHit, 0);
+    EXPECT_FALSE(page.saveFileBut->enabled());
+    page.setLast(1);
+    page.deletePoint();
+    EXPECT_EQ(page.pt.size(), 1u);
+    clickOn(page, x + 120, y + 10, 0, 0);
+    ASSERT_EQ(page.pt.size(), 2u);
+    EXPECT_TRUE(page.saveFileBut->enabled());
     page.deletePoint();
     EXPECT_EQ(page.pt.size(), 1u);
     EXPECT_EQ(page.lastHit, -1);
@@ -154,6 +169,22 @@ TEST_F(BitmapPagesTest, CollapsedCornersAndTypedNonsenseAreRefused) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].text, "Invalid values");
     EXPECT_FALSE(std::filesystem::exists(path("scan.tfw")));
+}
+
+TEST_F(BitmapPagesTest, InVectorModeADrawingIsOnlyRemembered) {
+    auto* page = new TcalibPage(true);
+    EXPECT_EQ(page->option, 3);
+    kept.reset(page->display());
+    EXPECT_EQ(page->qvBox, nullptr);
+    EXPECT_EQ(page->saveBut, nullptr);
+    ASSERT_TRUE(page->openFile(path("plan.dra")));
+    ASSERT_NE(page->g, nullptr);
+    const TgobArray* first = page->g.get();
+    ASSERT_TRUE(page->openFile(path("other.dra")));
+    EXPECT_EQ(page->g.get(), first);  // the layer made for the first drawing serves again
+    EXPECT_EQ(page->fname, path("other.dra"));
+    EXPECT_TRUE(page->pt.empty());
+    EXPECT_FALSE(page->saveModified(path("out.dra")));
 }
 
 TEST_F(BitmapPagesTest, TheClipPageRefusesAnUncalibratedImage) {
