@@ -44,8 +44,15 @@ public:
         plat::Bitmap mono(kSide, kSide);
         mono.setPixelFormat(plat::PixelFormat::pf1bit);
         mono.fill(0xFFFFFF);
-        for (int y = 0; y < kSide; y += 7)
-            for (int x = (y * 13) % 11; x < kSide; x += 11) mono.setPixel(x, y, 0);
+        for (int y = 0; y + 1 < kSide; y += 7)  // specks of 1 and of 2 x 2 pixels
+            for (int x = (y * 13) % 11; x + 1 < kSide; x += 11) {
+                mono.setPixel(x, y, 0);
+                if (x % 2) {
+                    mono.setPixel(x + 1, y, 0);
+                    mono.setPixel(x, y + 1, 0);
+                    mono.setPixel(x + 1, y + 1, 0);
+                }
+            }
         TbitMan& man = sharedBitman();
         ok = man.savetofile(grey, image(), 0, 0, 1) && man.savetofile(mono, path("mono.tif"), 0, 0, 1);
         for (int i = 0; i < 1000; ++i) {
