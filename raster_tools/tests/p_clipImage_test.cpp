@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "gdal_check.h"
+#include "project/p_map.h"
+#include "project/p_project.h"
 #include "raster_tools_fixture.h"
 #include "vector/i_Dra_layer.h"
 
@@ -99,6 +101,23 @@ TEST_F(ClipImageTest, NoPolygonsLeaveNothingUnlessInverted) {
     const plat::Bitmap all = loaded("all.tif");
     ASSERT_EQ(all.width(), kW);
     for (int y : {0, 40, 79}) EXPECT_EQ(std::memcmp(all.scanLine(y), source.scanLine(y), kW), 0) << y;
+}
+
+TEST_F(ClipImageTest, AClipIntoAFileALayerShowsReloadsItAndTheMapRedraws) {
+    ASSERT_TRUE(save("shown.tif"));
+    Tproject own;
+    project = &own;
+    Tmap map(&own);
+    own.fmap = &map;
+    map.addLayer("", path("shown.tif"));
+    int redrawn = 0;
+    own.onRedraw = [&](TObject*) { ++redrawn; };
+    ASSERT_TRUE(save("elsewhere.tif"));
+    EXPECT_EQ(redrawn, 0);
+    ASSERT_TRUE(save("shown.tif"));
+    EXPECT_EQ(redrawn, 1);
+    own.fmap = nullptr;
+    project = nullptr;
 }
 
 TEST_F(ClipImageTest, OneBitImagesKeepTheirPixels) {
