@@ -81,10 +81,11 @@ const TderivedField* derivedField(const std::string& name) {
     return nullptr;
 }
 
-bool givenByAPoint(const TderivedField& field, const std::string& cell) {
+// Whether the cell holds what a point gives: 0, or pointWord (lower case).
+bool givenByAPoint(const TderivedField& field, const std::string& cell, const std::string& pointWord) {
     double value = 1;
     if (field.number) return Tos::StrToDoubleUK(cell, value) && value == 0;
-    return lower(cell) == lower(os->wd("general", typeWord(1)));
+    return lower(cell) == pointWord;
 }
 
 std::string cellOf(const TStringList& cells, int col) { return col >= 0 && col < cells.count() ? cells[col] : std::string(); }
@@ -234,11 +235,12 @@ void TreadCsv::leaveOutDerived(std::vector<int>& others) const {
     std::vector<const TderivedField*> derived(others.size());
     std::transform(others.begin(), others.end(), derived.begin(), [this](int i) { return derivedField(fields[i]); });
     if (std::none_of(derived.begin(), derived.end(), [](const TderivedField* f) { return f != nullptr; })) return;
+    const std::string pointWord = lower(os->wd("general", typeWord(1)));
     for (int line = ffirst ? 1 : 0; line < list.count(); ++line) {
         if (list[line].empty()) continue;
         const TStringList cells = csvCells(list[line], delimiter);
         for (std::size_t k = 0; k < others.size(); ++k)
-            if (derived[k] && !givenByAPoint(*derived[k], cellOf(cells, others[k]))) derived[k] = nullptr;
+            if (derived[k] && !givenByAPoint(*derived[k], cellOf(cells, others[k]), pointWord)) derived[k] = nullptr;
     }
     std::size_t kept = 0;
     for (std::size_t k = 0; k < others.size(); ++k)
