@@ -24,6 +24,9 @@
 #include "foundation/i_base_types.h"
 #include "vector/i_Dra_layers.h"
 
+namespace plat {
+class Canvas;
+}
 class Tgob;
 class TgobArray;
 
@@ -76,9 +79,10 @@ public:
     TObject* refreshButton = nullptr;
     bool saveEnabled = false, refreshEnabled = false;
 
-    // --- the hooks of the utility dialogs ---
-    TNotifyEvent onResize2, onPaint2, onPreDraw, onDraw2, onClick2, onObject, onPreSave, onPreRefresh,
-        onPreOpenFiles, onOpenFiles, onSaveFile, onSave;
+    // --- the hooks of the utility dialogs; the preview's two get the canvas drawn on ---
+    TNotifyEvent onResize2, onPaint2, onClick2, onObject, onPreSave, onPreRefresh, onPreOpenFiles, onOpenFiles,
+        onSaveFile, onSave;
+    std::function<void(plat::Canvas& canvas)> onPreDraw, onDraw2;
 
     // --- the page's parts ---
     std::function<void(bool busy)> showBusy;

@@ -37,14 +37,14 @@ TgobArray* TmapLiveSite::liveLayer() { return map.liveLayer.get(); }
 void TmapLiveSite::replaceSelection(TgobArray& g, bool selectionOnly) {
     Tlivelayer* live = map.liveLayer.get();
     if (!live) return;
-    if (selection && selection->owner) {
-        selection->importSel(*live);
-        selection->Replace(g, selectionOnly);
+    if (Tselection* edited = selection ? selection() : nullptr; edited && edited->owner) {
+        edited->importSel(*live);
+        edited->Replace(g, selectionOnly);
         return;
     }
     live->deleteSelected();
     const int first = live->getcount();
-    live->append(g, false, selectionOnly);
+    live->TgobArray::append(g, false, selectionOnly);
     for (int i = first; i < live->getcount(); ++i) live->getItem(i)->state = 3;
 }
 
@@ -64,8 +64,8 @@ void TmapLiveSite::refreshLayerFile(const std::string& file) {
     if (map.refreshLayerFile(file) && map.project && map.project->onRedraw) map.project->onRedraw(map.project);
 }
 
-void connectVecAct(Tmap& map, Tselection* selection) {
-    site = std::make_unique<TmapLiveSite>(map, selection);
+void connectVecAct(Tmap& map, TmapLiveSite::Tselected selection) {
+    site = std::make_unique<TmapLiveSite>(map, std::move(selection));
     TvecAct& act = vecActor();
     act.live = site.get();
     act.aborted = [] { return os->Escape(); };

@@ -3,6 +3,7 @@
 // live layer, selection, zoom and redraws), and the program's connection of the dispatcher:
 // the site, the shared file picker for the file actions, the "DONE" flash, the busy cursor,
 // Escape as the abort check, and the reading of the files layers use through twin drawings.
+#include <functional>
 #include <string>
 
 #include "vector_tools/p_vecSave.h"
@@ -12,8 +13,9 @@ class Tselection;
 
 class TmapLiveSite : public TvecLiveSite {
 public:
-    // The map's live layer with the editing selection (none: the states alone).
-    TmapLiveSite(Tmap& map, Tselection* selection) : map(map), selection(selection) {}
+    // The editing selection, when there is one (none: the states alone).
+    using Tselected = std::function<Tselection*()>;
+    TmapLiveSite(Tmap& map, Tselected selection) : map(map), selection(std::move(selection)) {}
     TgobArray* liveLayer() override;
     void replaceSelection(TgobArray& g, bool selectionOnly) override;
     void deleteSelected() override;
@@ -24,10 +26,10 @@ public:
 
 private:
     Tmap& map;
-    Tselection* selection;
+    Tselected selection;
 };
 
 // Connects the dispatcher to the program's map and selection; disconnectVecAct undoes it
 // and frees the dispatcher.
-void connectVecAct(Tmap& map, Tselection* selection);
+void connectVecAct(Tmap& map, TmapLiveSite::Tselected selection = nullptr);
 void disconnectVecAct();
