@@ -94,6 +94,12 @@ TEST_F(VecActFileActionsTest, MakesTheIndexAndLeavesANewerOneAlone) {
     chosen.clear();  // no choice: nothing
     vecActor().display(201);
     EXPECT_EQ(dones, 2);
+    chosen = path("text.dra");  // no drawing: no index, and no "DONE"
+    writeFileBytes(chosen, "not a drawing");
+    TreportRecorder recorder;
+    vecActor().display(201);
+    EXPECT_FALSE(os->FileExists(TdraIndex::indexName(chosen)));
+    EXPECT_EQ(dones, 2);
 }
 
 TEST_F(VecActFileActionsTest, TogglesTheReadOnlyMarkTwice) {
