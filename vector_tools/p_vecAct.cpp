@@ -68,11 +68,11 @@ void TvecAct::stylePass(TgobArray& g) {
     }
 }
 
-bool TvecAct::read(TgobArray& g) {
+void TvecAct::read(TgobArray& g) {
     switch (sType) {
     case 1:
         if (!readDra(g, source) && !os->FileExists(source)) ferr = "The file " + source + " does not exist.";
-        return true;
+        return;
     case 2:
     case 27: {
         TreadCsv csv(g);
@@ -80,7 +80,7 @@ bool TvecAct::read(TgobArray& g) {
         csv.delimiter = csvDelimiter();
         if (csv.setFilename(source)) csv.doImport();
         ferr = csv.err();
-        return true;
+        return;
     }
     case 6: {
         TReadShp shp(&g);
@@ -91,7 +91,7 @@ bool TvecAct::read(TgobArray& g) {
             }
         multiply = shp.originalMultiply;
         ferr = shp.err();
-        return true;
+        return;
     }
     case 7: {
         TReadDxf dxf(g);
@@ -102,14 +102,14 @@ bool TvecAct::read(TgobArray& g) {
         multiply = dxf.originalfactor;
         addFeatures(dxf.layers);
         ferr = dxf.err();
-        return true;
+        return;
     }
     case 8:
     case 187: {
         TreadMapInfo mapInfo;
         if (mapInfo.open(source) && mapInfo.g) g.copy(*mapInfo.g);
         ferr = mapInfo.err();
-        return true;
+        return;
     }
     case 73: {
         TreadGml gml(g);
@@ -118,7 +118,7 @@ bool TvecAct::read(TgobArray& g) {
         gml.doImport();
         addFeatures(gml.features);
         ferr = gml.err();
-        return true;
+        return;
     }
     case 114:
     case 115: {
@@ -126,7 +126,7 @@ bool TvecAct::read(TgobArray& g) {
         ps.onPercent = onPercent;
         ps.execute(source, g);
         ferr = ps.err();
-        return true;
+        return;
     }
     case 125: {
         TreadKml kml(g);
@@ -135,7 +135,7 @@ bool TvecAct::read(TgobArray& g) {
         kml.doImport();
         addFeatures(kml.features);
         ferr = kml.err();
-        return true;
+        return;
     }
     case 146: {
         TreadGpx gpx(g);
@@ -144,7 +144,7 @@ bool TvecAct::read(TgobArray& g) {
         gpx.doImport();
         addFeatures(gpx.features);
         ferr = gpx.err();
-        return true;
+        return;
     }
     case 182: {
         TreadOsm osm(g);
@@ -153,11 +153,11 @@ bool TvecAct::read(TgobArray& g) {
         osm.doImport();
         addFeatures(osm.attributes);
         ferr = osm.err();
-        return true;
+        return;
     }
     default:
         // survey notes (22) and workbooks (24, 162) need their readers' dialogs, not here yet
-        return false;
+        return;
     }
 }
 

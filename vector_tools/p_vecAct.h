@@ -75,7 +75,7 @@ public:
     std::function<void(bool busy)> showBusy;
 
 private:
-    bool read(TgobArray& g);
+    void read(TgobArray& g);
     void stylePass(TgobArray& g);
     void addFeatures(const TStringList& names);
     void join(TgobArray& g);

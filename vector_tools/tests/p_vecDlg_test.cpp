@@ -71,7 +71,9 @@ TEST_F(VecDlgTest, OpenedOnTheLiveLayerItLoadsItAfterShowingAndSavesBack) {
         Tlivelayer& live = *map->liveLayer;
         ASSERT_EQ(live.getcount(), 2);
         for (int i = 0; i < live.getcount(); ++i)
-            if (live.getItem(i)->caption() == "chosen") EXPECT_DOUBLE_EQ(live.getItem(i)->xy[0][0].x, 1007) << selection;
+            if (live.getItem(i)->caption() == "chosen") {
+                EXPECT_DOUBLE_EQ(live.getItem(i)->xy[0][0].x, 1007) << selection;
+            }
         plat::Application::processEvents(20);
         live.getItem(live.getcount() - 1)->state = 3;
         for (int i = 0; i < live.getcount(); ++i) live.getItem(i)->xy[0][0].x = live.getItem(i)->caption() == "old" ? 0 : 1000;

@@ -131,17 +131,20 @@ TEST_F(VecFramePassTest, DroppedObjectsStayOutOfEveryStore) {
         load();
         dialog.saveResult(target == "file" ? path("out.dra") : target);
         TgobArray stored;
-        if (target == "file")
+        if (target == "file") {
             ASSERT_TRUE(readDra(stored, path("out.dra")));
-        else
+        } else {
             stored.copy(site.live);
+        }
         const std::set<std::string> expected =
             target == "file" || target == "live" ? std::set<std::string>{"keep", "keep2"}
             : target == "select"                 ? std::set<std::string>{"old", "keep", "keep2"}
                                                  : std::set<std::string>{"old", "chosen", "keep", "keep2"};
         EXPECT_EQ(captions(stored), expected) << target;
         for (int i = 0; i < stored.getcount(); ++i)
-            if (stored.getItem(i)->caption().rfind("keep", 0) == 0) EXPECT_GE(stored.getItem(i)->x1, 100) << target;
+            if (stored.getItem(i)->caption().rfind("keep", 0) == 0) {
+                EXPECT_GE(stored.getItem(i)->x1, 100) << target;
+            }
         for (int i = 0; i < dialog.g.getitem(0)->getcount(); ++i)
             EXPECT_EQ(dialog.g.getitem(0)->getItem(i)->state, 0) << target;
     }
@@ -166,7 +169,9 @@ TEST_F(VecFramePassTest, SaveBackKeepsEveryObjectWithItsNewShape) {
                                                          : std::set<std::string>{"keep", "drop", "keep2"};
         EXPECT_EQ(captions(site.live), expected);
         for (int i = 0; i < site.live.getcount(); ++i)
-            if (site.live.getItem(i)->caption() != "old") EXPECT_GE(site.live.getItem(i)->x1, 100);
+            if (site.live.getItem(i)->caption() != "old") {
+                EXPECT_GE(site.live.getItem(i)->x1, 100);
+            }
         EXPECT_EQ(site.redraws, redraws + 1);
     }
     EXPECT_EQ(dialog.closes, 2);
