@@ -92,6 +92,7 @@ void TQVstrTable::rebuildColumns() {
     }
     frows.clear();
     frows.resize(static_cast<std::size_t>(frowcnt));
+    colList->rebuildCornerMenu();
     g->setUpScrollBars();
     g->redraw();
     doEdited(this);
