@@ -33,6 +33,8 @@ public:
     TcolList* colList = nullptr;
     TrowList& rowList() const { return *frowList; }
 
+    // The own copy: an insert, delete or swap in it rebuilds the grid columns.
+    Tcolumns& columns() { return fcolumns; }
     const Tcolumns& columns() const { return fcolumns; }
     // Remembers the list as the source (not owned) and makes the own list a copy of it.
     void setCols(const Tcolumns* list);

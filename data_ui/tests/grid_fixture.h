@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/i_Edit.h"
 #include "data_ui/p_grid.h"
+#include "foundation/i_File.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -25,6 +27,9 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        delete recent;  // the file buttons' recent files, made on first need
+        recent = nullptr;
+        finalizeEdit();
         FoundationTest::TearDown();
     }
     std::unique_ptr<plat::Form> form;
@@ -65,6 +70,14 @@ inline int countPixels(const plat::Bitmap& bm, const plat::Rect& box, const std:
     for (int y = std::max(0, box.top); y < std::min(bm.height(), box.bottom); ++y)
         for (int x = std::max(0, box.left); x < std::min(bm.width(), box.right); ++x) n += test(bm.pixel(x, y)) ? 1 : 0;
     return n;
+}
+
+// The darkest red channel in the box: the ink of text drawn there.
+inline int darkest(const plat::Bitmap& bm, const plat::Rect& box) {
+    int least = 255;
+    for (int y = std::max(0, box.top); y < std::min(bm.height(), box.bottom); ++y)
+        for (int x = std::max(0, box.left); x < std::min(bm.width(), box.right); ++x) least = std::min(least, red(bm.pixel(x, y)));
+    return least;
 }
 
 inline bool bluish(int p) { return blue(p) > 150 && red(p) < 110 && green(p) < 110; }

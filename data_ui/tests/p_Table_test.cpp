@@ -2,9 +2,11 @@
 // a read-only view), the filter, the CSV export and the commands of the column menus.
 #include <gtest/gtest.h>
 
+#include "controls/i_button.h"
 #include "controls/i_menu.h"
 #include "controls/i_textedit.h"
 #include "data_ui/tests/table_fixture.h"
+#include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/report_recorder.h"
 
@@ -133,6 +135,53 @@ TEST_F(TQVstrTableTest, ColumnMenuItemsBecomeCommandsWithTheirColumn) {
     EXPECT_EQ(commands[1].code, cmdFilter);
     EXPECT_EQ(commands[2].col, 2);
     EXPECT_EQ(t.g->col(0).menu.codes, (std::vector<int>{15, 16, 5, 1, 2, 9}));
+}
+
+TEST_F(TQVstrTableTest, AChangeOfTheOwnColumnsRebuildsTheGridAndForgetsTheRows) {
+    TQVstrTable& t = makeTable({{"a", 1, 80}, {"b", 1, 80}}, {{"1", "2"}});
+    ASSERT_NE(t.getRow(0), nullptr);
+    int changes = 0;
+    t.onDataChanged = [&](TObject*) { ++changes; };
+    t.columns().Insert(1, 3)->name = "n";
+    EXPECT_EQ(t.g->colCount(), 3);
+    EXPECT_EQ(t.g->col(1).ftType, 3);
+    EXPECT_GE(changes, 1);
+    t.columns().Swap(0, 2);
+    EXPECT_EQ(t.g->col(0).ftType, 1);
+    EXPECT_EQ(t.g->col(2).ftType, 1);
+    t.columns().Delete(1);
+    EXPECT_EQ(t.g->colCount(), 2);
+    EXPECT_EQ(source.count(), 2);  // the source list is the controller's and stays as it was
+}
+
+TEST_F(TQVstrTableTest, EditingGivesTheButtonStripWithTheExportAndHiddenUpdateButtons) {
+    TQVstrTable& t = makeTable({{"a", 1, 80}}, {{"1"}}, [](TQVstrTable& v) { v.setWithEdit(true); });
+    t.setBounds(0, 0, 800, 401);  // laid out again with the strip
+    ASSERT_NE(t.saveBut, nullptr);
+    EXPECT_EQ(t.saveBut->caption(), "Export as CSV");
+    EXPECT_EQ(t.bottommargin, os->gp(28));
+    EXPECT_EQ(t.g->boundsRect().bottom, t.height() - 1 - t.bottommargin);
+    ASSERT_NE(t.updateBut, nullptr);
+    EXPECT_FALSE(t.updateBut->visible());
+    EXPECT_FALSE(t.abandonBut->enabled());
+    t.doEdited(nullptr);
+    EXPECT_TRUE(t.abandonBut->enabled());
+    EXPECT_TRUE(t.updateBut->enabled());
+    EXPECT_EQ(t.saveBut2, nullptr);  // not a drawing layer
+}
+
+TEST_F(TQVstrTableTest, ColumnCaptionsShowTheNameAndTypeGreyForAnInertColumn) {
+    TQVstrTable& t = makeTable({{"qv_rowid", 3, 100}, {"name", 1, 100}}, {});
+    const plat::Bitmap& header = t.colList->bitmap();
+    const int left0 = t.leftmargin, left1 = t.leftmargin + 100;
+    const int nameInk = darkest(header, {left1 + 4, 4, left1 + 90, 17});
+    const int inertInk = darkest(header, {left0 + 4, 4, left0 + 90, 17});
+    const int typeInk = darkest(header, {left1 + 4, 19, left1 + 90, 34});
+    EXPECT_LT(nameInk, 60);  // black
+    EXPECT_GT(inertInk, 90);  // grey
+    EXPECT_LT(inertInk, 170);
+    EXPECT_GT(typeInk, 150);  // silver
+    EXPECT_LT(typeInk, 235);
 }
 
 }  // namespace

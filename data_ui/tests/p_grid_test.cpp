@@ -5,12 +5,16 @@
 #include <stdexcept>
 
 #include "controls/i_Edit.h"
+#include "controls/i_dlg.h"
+#include "controls/i_pickdate.h"
 #include "controls/i_textedit.h"
+#include "data_ui/p_gridPaint.h"
 #include "data_ui/tests/grid_fixture.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/scroll_bar.h"
 #include "platform/testing/bitmap_pixels.h"
 #include "platform/testing/dialog_answers.h"
+#include "platform/testing/native_probe.h"
 
 namespace {
 
@@ -277,6 +281,56 @@ TEST_F(TQVgridTest, AFailedRedrawKeepsTheLastGoodBitmapAndIsReportedOnce) {
     failing = true;
     g.redraw();
     EXPECT_EQ(recorder.reports.size(), 2u);
+}
+
+TEST_F(TQVgridTest, ADateCellTakesThePickedDateAsATimestamp) {
+    owner.cells = [](int, int) { return std::string("2021-02-10 00:00:00"); };
+    TQVgrid& g = makeGrid({{200, 11}}, 2);
+    whenShown([] {
+        TQVdlg* host = dynamic_cast<TQVdlg*>(dlgs.empty() ? nullptr : dlgs.back().dlg);
+        auto* calendar = host ? dynamic_cast<TpickDate*>(host->fwin) : nullptr;
+        if (!calendar) return;
+        const plat::Rect day = calendar->grid().days[19];
+        plat::userMouse(*calendar, plat::UserMouse::Press, day.left + 3, day.top + 3);
+        plat::userMouse(*calendar, plat::UserMouse::Release, day.left + 3, day.top + 3);
+        host->ok();
+    });
+    clickAt(g, centre(0, 1).x, centre(0, 1).y);
+    ASSERT_EQ(owner.edits.size(), 1u);
+    EXPECT_EQ(owner.edits[0].rfind("0,1=2021-02-20", 0), 0u) << owner.edits[0];
+    EXPECT_FALSE(g.editing);
+}
+
+TEST_F(TQVgridTest, ACreateRecordCellAsksForTheExternalRecordWithItsLinkValue) {
+    owner.cells = [](int c, int r) { return c == 0 ? "K" + std::to_string(r) : std::string(); };
+    owner.state = [](int c, int r) { return c == 0 && r == 1 ? 2 : r == 2 ? 1 : 0; };
+    TQVgrid& g = makeGrid({{150, 1}, {100, 1}}, 3);
+    g.col(0).tag = 2;
+    g.redraw();
+    std::vector<std::string> asked;
+    g.onNeedNewExternal = [&](TObject*) { asked.push_back(g.overValue); };
+    const plat::Rect link = cell(0, 1);
+    EXPECT_GT(countPixels(g.bitmap(), link, [](int p) { return p == gridPaint::createBlue; }), 0);
+    EXPECT_EQ(countPixels(g.bitmap(), cell(0, 0), [](int p) { return p == gridPaint::createBlue; }), 0);
+    clickAt(g, centre(0, 1).x, centre(0, 1).y);
+    clickAt(g, centre(1, 2).x, centre(1, 2).y);  // no record: nothing
+    EXPECT_EQ(asked, std::vector<std::string>{"K1"});
+    EXPECT_TRUE(owner.edits.empty());
+    EXPECT_FALSE(g.editBox().visible());
+}
+
+TEST_F(TQVgridTest, DeletedAndSwappedColumnsKeepTheirPositions) {
+    TQVgrid& g = makeGrid({{100, 1}, {110, 3}, {120, 5}}, 3);
+    g.swapCols(0, 2);
+    EXPECT_EQ(g.colwidths(), (std::vector<int>{120, 110, 100}));
+    EXPECT_EQ(g.col(0).ftType, 5);
+    EXPECT_EQ(g.col(0).index, 0);
+    EXPECT_EQ(g.col(2).index, 2);
+    g.deleteCol(1);
+    EXPECT_EQ(g.colwidths(), (std::vector<int>{120, 100}));
+    EXPECT_EQ(g.col(1).index, 1);
+    EXPECT_EQ(g.col(1).ftType, 1);
+    EXPECT_EQ(g.maxcol(), 1);
 }
 
 }  // namespace
