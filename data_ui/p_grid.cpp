@@ -492,6 +492,10 @@ void TQVgrid::setCached(int index, const std::string& value) {
 void TQVgrid::editedTo(int index, const std::string& value) {
     setCached(index, value);
     redrawCell(index);
+    if (lay.visibleCols() > 0) {  // the cell of the index, whatever was asked for meanwhile
+        pendingcol = lay.leftcol + index % lay.visibleCols();
+        pendingrow = lay.toprow + index / lay.visibleCols();
+    }
     pendingValid = true;
     pendingValue = value;
     if (onEdited) onEdited(this);

@@ -57,6 +57,11 @@ TEST_F(TQVstrTableTest, RowsAreFetchedOnceAndCellsWithoutARowShowTheirDefaults) 
     ASSERT_TRUE(t.g->cached(1, 1, value, state));
     EXPECT_EQ(value, "road");
     EXPECT_EQ(t.getRow(1), nullptr);
+    plat::Rect first;
+    ASSERT_TRUE(t.g->getCellRect(first, 1, 0));
+    EXPECT_LT(darkest(t.g->bitmap(), {first.left + 2, first.top + 2, first.right - 2, first.bottom - 2}), 100);
+    t.setRows(0);  // an emptied table shows no cells
+    EXPECT_GT(darkest(t.g->bitmap(), {first.left + 2, first.top + 2, first.right - 2, first.bottom - 2}), 150);
 }
 
 TEST_F(TQVstrTableTest, EditsReachTheRowAndTheOwnerButAReadOnlyViewOnlyChangesTheGrid) {
