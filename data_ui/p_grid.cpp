@@ -263,7 +263,6 @@ void TQVgrid::redraw() {
 
 void TQVgrid::drawAll(plat::Canvas& c) {
     setFont(c);
-    fill(c, {0, 0, bm->width(), bm->height()}, white);
     const int y = std::min(lay.dataHeight, bm->height() + lay.rowHt);
     for (int i = 0; i < colCount(); ++i) {
         g[i]->left = lay.lefts[i];
@@ -276,17 +275,22 @@ void TQVgrid::drawAll(plat::Canvas& c) {
         right = lay.lefts[col] + lay.colwidths[col];
         fill(c, {lay.lefts[col], 0, right, y}, g[col]->colour);
     }
+    fill(c, {right, 0, right + 1, y + 1}, white);
+    fill(c, {0, y, right + 1, y + 1}, white);
     const int cachedRows = lay.cachedRows();
+    for (int col = lay.leftcol; cachedRows > 0 && col <= lay.maxcol; ++col) {
+        const int r = lay.lefts[col] + lay.colwidths[col];
+        line(c, r, 0, r, y, grey);
+    }
     for (int k = 0; k < cachedRows; ++k) {
         const int row = lay.toprow + k;
         for (int col = lay.leftcol; col <= lay.maxcol; ++col) {
             const int r = lay.lefts[col] + lay.colwidths[col];
-            line(c, r, 0, r, y, grey);
             const int i = lay.cacheIndex(col, row);
             pendingValid = values.object(i) == valueOfRecord;
             possibleLink = values.object(i) == linkValueOnly;
             drawCell(c, col, row, {lay.lefts[col], k * lay.rowHt, r, (k + 1) * lay.rowHt}, values[i],
-                     static_cast<int>(values.object(i)));
+                     static_cast<int>(values.object(i)), true);
         }
         if (row == lay.rows && lay.newRowLine) {
             const plat::Rect band{0, k * lay.rowHt, right, (k + 1) * lay.rowHt};
@@ -295,30 +299,31 @@ void TQVgrid::drawAll(plat::Canvas& c) {
         }
     }
     for (int ly = lay.rowHt; ly <= lay.dataHeight && ly < bm->height(); ly += lay.rowHt) line(c, 0, ly, right, ly, grey);
-    if (right + 1 < bm->width()) Tos::NullFill(c, {right + 1, 0, bm->width(), std::min(y, bm->height())});
+    if (right + 1 < bm->width()) Tos::NullFill(c, {right + 1, 0, bm->width(), std::min(y + 1, bm->height())});
     if (y + 1 < bm->height()) Tos::NullFill(c, {0, y + 1, bm->width(), bm->height()});
 }
 
-void TQVgrid::drawCell(plat::Canvas& c, int col, int row, const plat::Rect& b, const std::string& v, int state) {
+void TQVgrid::drawCell(plat::Canvas& c, int col, int row, const plat::Rect& b, const std::string& v, int state,
+                       bool onStrip) {
     TgridCol& column = *g[col];
     if (column.readonly) column.onClick = nullptr;
-    const int saved = c.saveState();
-    c.intersectClipRect({b.left + 1, b.top + 1, b.right, b.bottom});
+    const plat::Rect inner{b.left + 1, b.top + 1, b.right, b.bottom};
     if (column.onDraw) {
+        const int saved = c.saveState();
+        c.intersectClipRect(inner);
         column.onDraw(c, col, row, b);
         c.restoreState(saved);
         return;
     }
-    const plat::Rect inner{b.left + 1, b.top + 1, b.right, b.bottom};
     bool showValue = true;
     if (state == valueOfRecord) {
         if (column.tag == 2) linkHatch(c, inner, white);
-        else fill(c, inner, column.colour);
+        else if (!onStrip) fill(c, inner, column.colour);
     } else if (column.tag == 2 && !v.empty()) {
         possibleLink = true;
         fill(c, inner, createBlue);
         c.setFontColour(black);
-        c.textOut(b.left + 4, b.top + (lay.rowHt - c.fontHeight()) / 2, os->wd("data", "Create record"));
+        textIn(c, inner, b.left + 4, os->wd("data", "Create record"));
         showValue = false;
     } else if (column.tag == 2) {
         linkHatch(c, inner, kPaleBlue);
@@ -326,13 +331,25 @@ void TQVgrid::drawCell(plat::Canvas& c, int col, int row, const plat::Rect& b, c
         Tos::NullFill(c, inner);
     }
     if (showValue) drawText(c, column, v, b);
+}
+
+void TQVgrid::textIn(plat::Canvas& c, const plat::Rect& clip, int x, const std::string& text) {
+    if (text.empty()) return;
+    const int y = clip.top - 1 + (lay.rowHt - c.fontHeight()) / 2;
+    if (x + c.textWidth(text) <= clip.right && c.fontHeight() <= clip.height()) {
+        c.textOut(x, y, text);
+        return;
+    }
+    const int saved = c.saveState();
+    c.intersectClipRect(clip);
+    c.textOut(x, y, text);
     c.restoreState(saved);
 }
 
 void TQVgrid::drawText(plat::Canvas& c, const TgridCol& column, const std::string& v, const plat::Rect& b) {
     c.setFontColour(column.onClick ? black : grey);
     const std::string s = shownText(v);
-    const int ty = b.top + (lay.rowHt - c.fontHeight()) / 2;
+    const plat::Rect inner{b.left + 1, b.top + 1, b.right, b.bottom};
     switch (column.ftType) {
     case ftYesNo: {
         const bool yes = Tos::StrAsBool(s);
@@ -340,16 +357,15 @@ void TQVgrid::drawText(plat::Canvas& c, const TgridCol& column, const std::strin
                 {b.left, b.top + 4, b.right, b.bottom - 4}, yes ? green : maroon);
         break;
     }
-    case ftDateTime: c.textOut(b.left + 4, ty, shownDateTime(s)); break;
+    case ftDateTime: textIn(c, inner, b.left + 4, shownDateTime(s)); break;
     case ftFile:
         if (s.empty()) break;
         glyphIn(c, glyphFontName, glyphOf(TsymbolFont::Wingdings, 253), {b.right - 16, b.top + 4, b.right, b.bottom - 4},
                 maroon);
-        c.intersectClipRect({b.left, b.top, b.right - 17, b.bottom});
         c.setFontColour(black);
-        c.textOut(b.left + 4, ty, fileNamePart(s));
+        textIn(c, {inner.left, inner.top, b.right - 17, inner.bottom}, b.left + 4, fileNamePart(s));
         break;
-    default: c.textOut(b.left + 4, ty, s);
+    default: textIn(c, inner, b.left + 4, s);
     }
     if (hasMoreLines(v)) glyphIn(c, "Arial", "\u2193", {b.right - 12, b.top + 4, b.right - 4, b.bottom - 6}, blue);
 }
@@ -362,7 +378,7 @@ void TQVgrid::redrawCell(int index) {
     plat::Canvas c(*bm);
     setFont(c);
     drawCell(c, col, row, {box.left, box.top, box.right - 1, box.bottom - 1}, values[index],
-             static_cast<int>(values.object(index)));
+             static_cast<int>(values.object(index)), false);
     invalidate(box);
 }
 

@@ -177,7 +177,11 @@ protected:
 
 private:
     void drawAll(plat::Canvas& c);
-    void drawCell(plat::Canvas& c, int col, int row, const plat::Rect& box, const std::string& value, int state);
+    // A cell; onStrip: its column's colour is already under it.
+    void drawCell(plat::Canvas& c, int col, int row, const plat::Rect& box, const std::string& value, int state,
+                  bool onStrip);
+    // The text at x, vertically centred in the row, clipped to the box only when it overflows it.
+    void textIn(plat::Canvas& c, const plat::Rect& clip, int x, const std::string& text);
     void drawText(plat::Canvas& c, const TgridCol& column, const std::string& value, const plat::Rect& box);
     void drawHover(plat::Canvas& c);
     // Redraws the cache item's cell into the bitmap and invalidates it.
