@@ -65,7 +65,9 @@ int main() {
     std::ofstream(script) << kPython;
     {
         plat::Form form;
+        form.setBounds(0, 0, 800, 600);
         TQVstrTable* table = new TQVstrTable(&form);
+        table->setBounds(0, 0, 800, 600);
         Tcolumns columns;
         for (int c = 0; c < kCols; ++c) columns.Add(c % 3 == 0 ? 1 : c % 3 == 1 ? 3 : 6)->name = "c" + std::to_string(c);
         TStringList row;

@@ -237,7 +237,7 @@ void TQVgrid::redraw() {
     closeEdit();
     externalX = width();
     lay.layout();
-    if (g.empty()) {
+    if (g.empty() || bm->width() == 0 || bm->height() == 0) {  // nothing to show, or nowhere yet
         values.clear();
         bm->fill(white);
         invalidate();
