@@ -545,7 +545,7 @@ void TQVgrid::doStringClick(TObject* sender) {
             if (os->FileExists(value)) os->ViewFile(value);
             return;
         }
-        chooseFile(currentValue, sender != nullptr);
+        chooseFile(currentValue);
         return;
     default: break;
     }
@@ -610,7 +610,7 @@ void TQVgrid::pickDate(int index) {
     if (ok) editedTo(index, picker.dateStamp());
 }
 
-void TQVgrid::chooseFile(int index, bool) {
+void TQVgrid::chooseFile(int index) {
     TfilePicker picker(this);
     picker.setF(bSet().set(3).set(4).set(5).set(32).set(33).set(255));
     const std::string current = values[index];

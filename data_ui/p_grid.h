@@ -190,7 +190,7 @@ private:
     void editedTo(int index, const std::string& value);
     void leftClick(TObject* sender);
     void pickDate(int index);
-    void chooseFile(int index, bool withSender);
+    void chooseFile(int index);
     void onScrollV(int position);
     void onScrollH(int position);
     void setBarsToLayout();
