@@ -577,6 +577,8 @@ void TQVgrid::doStringClick(TObject* sender) {
 }
 
 void TQVgrid::closeEdit() {
+    if (closing) return;  // hiding an editor may close it again from inside
+    TscopedValue<bool> once(closing, true);
     pendingValid = true;
     std::string text;
     bool committed = false;

@@ -211,6 +211,7 @@ private:
     bool overLink = false;
     plat::Rect overBox, editRect;
     bool redrawing = false;
+    bool closing = false;
     bool failureReported = false;
     int mousex = 0, mousey = 0;
     int fcolOver = -1, frowOver = -1;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "controls/i_Edit.h"
+#include "controls/i_combobox.h"
 #include "controls/i_dlg.h"
 #include "controls/i_pickdate.h"
 #include "controls/i_textedit.h"
@@ -331,6 +332,31 @@ TEST_F(TQVgridTest, DeletedAndSwappedColumnsKeepTheirPositions) {
     EXPECT_EQ(g.col(1).index, 1);
     EXPECT_EQ(g.col(1).ftType, 1);
     EXPECT_EQ(g.maxcol(), 1);
+}
+
+TEST_F(TQVgridTest, APickListAndAMultiLineBoxCommitWhatTheyHold) {
+    TStringList picks;
+    picks.add("road");
+    picks.add("lane");
+    owner.cells = [](int c, int) { return c == 0 ? std::string("road") : std::string("one|two"); };
+    TQVgrid& g = makeGrid({{150, 1}, {150, 1}}, 3);
+    g.col(0).pickList = &picks;
+    g.col(1).multiline = true;
+    clickAt(g, centre(0, 1).x, centre(0, 1).y);
+    ASSERT_TRUE(g.combo().visible());
+    EXPECT_EQ(g.combo().count(), 2);
+    EXPECT_EQ(g.combo().gettext(), "road");
+    g.combo().setItemIndex(1);
+    g.combo().setDroppedDown(false);  // the list closing commits the choice
+    plat::Application::processEvents(0);
+    EXPECT_FALSE(g.combo().visible());
+    EXPECT_EQ(g.combo().count(), 0);
+    clickAt(g, centre(1, 2).x, centre(1, 2).y);
+    ASSERT_TRUE(g.memo().visible());
+    EXPECT_EQ(g.memo().getBar(), "one|two");
+    g.memo().setBar("one|two|three");
+    g.closeEdit();
+    EXPECT_EQ(owner.edits, (std::vector<std::string>{"0,1=lane", "1,2=one|two|three"}));
 }
 
 }  // namespace
