@@ -77,6 +77,16 @@ TQVgrid::TQVgrid(plat::Control* aowner) : TQVdataDisplay(aowner) {
     hbar = new plat::ScrollBar(this, true);
     vbar->onScroll = [this](plat::ScrollBar*, int p) { onScrollV(p); };
     hbar->onScroll = [this](plat::ScrollBar*, int p) { onScrollH(p); };
+    // The vertical bar's arrows step 5 rows and its page clicks 70 % of a page.
+    vbar->onScrollCode = [this](plat::ScrollBar*, plat::ScrollCode code) {
+        const TscrollSetup s = lay.scrollSetup();
+        const int step = code == plat::ScrollCode::LineUp     ? -s.vSmall
+                         : code == plat::ScrollCode::LineDown ? s.vSmall
+                         : code == plat::ScrollCode::PageUp   ? -s.vLarge
+                         : code == plat::ScrollCode::PageDown ? s.vLarge
+                                                              : 0;
+        if (step != 0 && s.vEnabled) scrollToRow(lay.toprow + step);
+    };
     feditBox = new Tedit(this);
     feditBox->setVisible(false);
     feditBox->onReturn = [this](TObject* s) { leftClick(s); };

@@ -2,6 +2,7 @@
 // bitmap), clicks, toggles and in-place edits, scrolling, and a failing owner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "controls/i_Edit.h"
@@ -183,6 +184,14 @@ TEST_F(TQVgridTest, ScrollingKeepsWithinTheColumnsAndRows) {
     plat::sendWheel(g, -360, p.x, p.y);
     EXPECT_EQ(g.toprow(), 3);
     const int page = g.vBar().pageSize();
+    g.vBar().onScrollCode(&g.vBar(), plat::ScrollCode::LineDown);  // the arrows step five rows
+    EXPECT_EQ(g.toprow(), 8);
+    g.vBar().onScrollCode(&g.vBar(), plat::ScrollCode::PageDown);
+    EXPECT_EQ(g.toprow(), 8 + static_cast<int>(std::lround(page * 0.7)));
+    g.vBar().onScrollCode(&g.vBar(), plat::ScrollCode::LineUp);
+    g.vBar().onScrollCode(&g.vBar(), plat::ScrollCode::PageUp);
+    g.vBar().onScrollCode(&g.vBar(), plat::ScrollCode::PageUp);
+    EXPECT_EQ(g.toprow(), 0);
     g.scrollToRow(5000);
     EXPECT_EQ(g.toprow(), 1000 - page);
     plat::sendWheel(g, -120, p.x, p.y);
