@@ -68,6 +68,16 @@ void TvecAct::stylePass(TgobArray& g) {
     }
 }
 
+template <class Reader>
+void TvecAct::readXml(TgobArray& g, TStringList Reader::*names) {
+    Reader reader(g);
+    reader.onPercent = onPercent;
+    reader.filename = source;
+    reader.doImport();
+    addFeatures(reader.*names);
+    ferr = reader.err();
+}
+
 void TvecAct::read(TgobArray& g) {
     switch (sType) {
     case 1:
@@ -111,15 +121,8 @@ void TvecAct::read(TgobArray& g) {
         ferr = mapInfo.err();
         return;
     }
-    case 73: {
-        TreadGml gml(g);
-        gml.onPercent = onPercent;
-        gml.filename = source;
-        gml.doImport();
-        addFeatures(gml.features);
-        ferr = gml.err();
-        return;
-    }
+    case 73:
+        return readXml<TreadGml>(g, &TreadGml::features);
     case 114:
     case 115: {
         TreadPS ps;
@@ -128,33 +131,12 @@ void TvecAct::read(TgobArray& g) {
         ferr = ps.err();
         return;
     }
-    case 125: {
-        TreadKml kml(g);
-        kml.onPercent = onPercent;
-        kml.filename = source;
-        kml.doImport();
-        addFeatures(kml.features);
-        ferr = kml.err();
-        return;
-    }
-    case 146: {
-        TreadGpx gpx(g);
-        gpx.onPercent = onPercent;
-        gpx.filename = source;
-        gpx.doImport();
-        addFeatures(gpx.features);
-        ferr = gpx.err();
-        return;
-    }
-    case 182: {
-        TreadOsm osm(g);
-        osm.onPercent = onPercent;
-        osm.filename = source;
-        osm.doImport();
-        addFeatures(osm.attributes);
-        ferr = osm.err();
-        return;
-    }
+    case 125:
+        return readXml<TreadKml>(g, &TreadKml::features);
+    case 146:
+        return readXml<TreadGpx>(g, &TreadGpx::features);
+    case 182:
+        return readXml<TreadOsm>(g, &TreadOsm::attributes);
     default:
         // survey notes (22) and workbooks (24, 162) need their readers' dialogs, not here yet
         return;

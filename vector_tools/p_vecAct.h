@@ -76,6 +76,9 @@ public:
 
 private:
     void read(TgobArray& g);
+    // The XML formats' readers: their progress, file, import, the names they met and reason.
+    template <class Reader>
+    void readXml(TgobArray& g, TStringList Reader::*names);
     void stylePass(TgobArray& g);
     void addFeatures(const TStringList& names);
     void join(TgobArray& g);
