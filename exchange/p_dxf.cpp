@@ -10,6 +10,7 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_savefile.h"
 #include "geometry/i_LL.h"
+#include "platform/large_block.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -454,12 +455,12 @@ TReadDxf::TReadDxf(TgobArray& g) : g(g) {}
 TReadDxf::~TReadDxf() = default;
 
 void TReadDxf::clear() {
-    entity.clear();
-    blocks.clear();
-    blockIndex.clear();
+    entity = {};
+    blocks = {};
+    blockIndex = {};
     layerNames.assign(1, std::string());
-    placings.clear();
-    a.clear();
+    placings = {};
+    a = {};
     unreadKinds.clear();
 }
 
@@ -696,6 +697,7 @@ bool TReadDxf::doImport() {
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +
                       (refusedInserts == 1 ? " insert was" : " inserts were") + " not placed");
     clear();
+    plat::releaseFreeMemory();  // the entities lay below the objects
     setpercent(0);
     os->percentCaption.clear();
     return !stopped;
