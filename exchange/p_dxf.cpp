@@ -10,7 +10,6 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_savefile.h"
 #include "geometry/i_LL.h"
-#include "platform/large_block.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -697,7 +696,6 @@ bool TReadDxf::doImport() {
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +
                       (refusedInserts == 1 ? " insert was" : " inserts were") + " not placed");
     clear();
-    plat::releaseFreeMemory();  // the entities lay below the objects
     setpercent(0);
     os->percentCaption.clear();
     return !stopped;
