@@ -31,6 +31,7 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster_tools/p_bitmapPages.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
 
@@ -156,6 +157,7 @@ void TQuorvaleForm::buildMenu() {
     for (std::size_t i = 0, k = 0; i < menuRows().size(); ++i)
         if (!menuRows()[i].menu) fields_[menuRows()[i].field] = MainMenu1.items()[k++].get();
     for (const auto& [field, item] : fields_) names_[item] = field;
+    addBitmapUtilities();
     menuItem("Savelayoutastemplate1")->enabled = false;
     menuItem("Importpagetemplate1")->enabled = false;
     menuItem("Print1")->onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };
