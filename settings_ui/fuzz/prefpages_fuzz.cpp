@@ -1,7 +1,8 @@
 // The Preferences pages' readers on any settings text: sections "preferences" (a project's
 // list too), "units", "servers" and "rules" read through the pages' state. Each page shows a
 // value of its vocabulary whatever was stored, reading writes nothing back but missing
-// defaults, a plain server password is moved out of the file, and the rule page stays within
+// defaults, a plain server password is used and moved out of the file (every line of it),
+// and the rule page stays within
 // its offered rules for every column.
 #include <algorithm>
 #include <cstdint>
@@ -72,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TserverState servers(store);
     servers.load();
-    fuzzCheck(!store.valueExists("servers", "mysql password") || store.readString("servers", "mysql password", "").empty() ||
-                  servers.value(TserverState::myPassword) == store.readString("servers", "mysql password", ""),
-              "a plain password neither moved nor used");
+    const std::string plain = store.readString("servers", "mysql password", "");
+    fuzzCheck(Tos::IndexOfKey(store.getSection("servers"), "mysql password") < 0 ||
+                  (!plain.empty() && servers.value(TserverState::myPassword) == plain),
+              "a plain password left in the settings");
 
     TliveRules set;
     set.Load(store);

@@ -103,6 +103,20 @@ TEST_F(ServersTest, APlainPasswordOfAnEarlierVersionIsUsedAndMovedIntoTheProtect
     EXPECT_EQ(secret("mysql password"), "old plain");
 }
 
+TEST_F(ServersTest, EveryLineOfAPlainPasswordLeavesTheFile) {
+    const std::string file = path("earlier.ini");
+    writeFileBytes(file, "[servers]\r\nmysql password=first\r\nmysql user name=ann\r\nmysql password=second\r\n");
+    TQVini earlier(file);
+    TserverState s(earlier);
+    s.load();
+    EXPECT_EQ(s.value(TserverState::myPassword), "first");
+    ASSERT_TRUE(earlier.save());
+    const std::string text = readFileBytes(file);
+    EXPECT_EQ(text.find("first"), std::string::npos);
+    EXPECT_EQ(text.find("second"), std::string::npos);
+    EXPECT_NE(text.find("mysql user name=ann"), std::string::npos);
+}
+
 TEST_F(ServersTest, APasswordTheStoreCannotTakeIsReportedAndWrittenNowhere) {
     TserverState s(*store);
     s.load();
