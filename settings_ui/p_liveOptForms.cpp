@@ -3,11 +3,15 @@
 #include "controls/i_Edit.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
+#include "controls/i_listbox.h"
 #include "controls/i_optionbox.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "foundation/i_base_os.h"
+#include "project/p_layer.h"
+#include "project/p_map.h"
 #include "project/p_preferences.h"
+#include "project/p_project.h"
 #include "settings_ui/p_liveRuleForm.h"
 #include "settings_ui/p_prefKeys.h"
 
@@ -19,11 +23,43 @@ constexpr int kEditDelay = 1500;
 
 TliveOptEditPage::TliveOptEditPage(plat::Control* aowner, TStringList* prefer)
     : TprefPage(aowner), store(*preferences, prefer) {
-    for (const char* key : editOptionKeys()) {
-        TcheckBox* b = box(os->wd("prefer", key), [this, key](bool on) { store.write(key, on ? "yes" : "no"); });
-        b->setchecked(store.read(key, prefDefault(key)) == "yes");
-        boxes.push_back(b);
+    for (const char* key : editOptionKeys())
+        boxes.push_back(box(os->wd("prefer", key), [this, key](bool on) { store.write(key, on ? "yes" : "no"); }));
+    readBoxes();
+    layerBox = new TlistBox(this);
+    layerBox->setcheckList(true);
+    layerBox->setVisible(false);
+    layerBox->onClick = [this](TObject*) {
+        for (std::size_t i = 0; i < layers_.size(); ++i) layers_[i]->snapTo = layerBox->selected(static_cast<int>(i));
+    };
+    caption(layerBox, os->wd("prefer", "Vector layers to snap to"), Side::top);
+}
+
+void TliveOptEditPage::readBoxes() {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const char* key = editOptionKeys()[i];
+        boxes[i]->setchecked(store.read(key, prefDefault(key)) == "yes");
     }
+}
+
+void TliveOptEditPage::setProj(Tproject* value) {
+    fproject = value;
+    layers_.clear();
+    std::vector<std::string> names;
+    Tmap* map = fproject ? fproject->fmap : nullptr;
+    for (int i = 0; map && i < map->getcount(); ++i)
+        if (Tlayer* layer = map->getitem(i); layer->fileType == 1) {
+            layers_.push_back(layer);
+            names.push_back(layer->name);
+        }
+    layerBox->setItems(names);
+    for (std::size_t i = 0; i < layers_.size(); ++i) layerBox->setSelected(static_cast<int>(i), layers_[i]->snapTo);
+    layerBox->setVisible(fproject != nullptr);
+    layerBox->setEnabled(!layers_.empty());
+    store.setPrefer(fproject ? &fproject->prefer : nullptr);
+    readBoxes();
+    layout();
+    invalidate();
 }
 
 void TliveOptEditPage::layout() {
@@ -32,6 +68,10 @@ void TliveOptEditPage::layout() {
         b->setBounds(os->gp(50), y, width() - os->gp(60), os->gp(16));
         y += os->gp(20);
     }
+    y += os->gp(50);
+    const int natural = layerBox->NaturalHeight();
+    const int h = std::max(os->gp(40), std::min(natural, height() - y - os->gp(8)));
+    layerBox->setBounds(os->gp(50), y, std::max(os->gp(40), width() - os->gp(50) - os->gp(16)), h);
 }
 
 // ---------------------------------------------------------------- cut caption

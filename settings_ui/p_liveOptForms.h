@@ -15,15 +15,29 @@ class TcomboBox;
 class Tedit;
 class ToptionBox;
 class TliveRulePage;
+class TlistBox;
+class Tlayer;
+class Tproject;
 
 class TliveOptEditPage : public TprefPage {
 public:
     TliveOptEditPage(plat::Control* aowner, TStringList* prefer);
+    // Binds the page to the project: its preference list, and its vector drawing layers in
+    // the list "Vector layers to snap to" (hidden without a project, disabled while empty),
+    // whose ticks are the layers' snap-to flags.
+    void setProj(Tproject* value);
+    Tproject* project() const { return fproject; }
     ToptStore store;
     std::vector<TcheckBox*> boxes;  // in the order of editOptionKeys()
+    TlistBox* layerBox;
 
 protected:
     void layout() override;
+
+private:
+    void readBoxes();
+    Tproject* fproject = nullptr;
+    std::vector<Tlayer*> layers_;  // the list's items
 };
 
 class TliveOptCutCapPage : public TprefPage {

@@ -26,6 +26,8 @@ public:
     bool readB(const std::string& key, bool Default) const { return read(key, Default ? "yes" : "no") == "yes"; }
     void write(const std::string& key, const std::string& value);
     TStringList* prefer() const { return prefer_; }
+    // Reads and writes another list from now on (none: the global preferences).
+    void setPrefer(TStringList* prefer) { prefer_ = prefer; }
 
     std::function<void()> onChanged;
 

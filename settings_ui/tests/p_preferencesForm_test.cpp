@@ -17,6 +17,7 @@
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/testing/native_probe.h"
 #include "platform/testing/scoped_env.h"
+#include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_preferences.h"
@@ -150,6 +151,44 @@ TEST_F(PreferencesFormTest, TheJoinDataRulesEditTheLiveLayersRules) {
     plat::userPick(*rules.ruleBox, 4);  // "Use the average": the default, removed and still shown
     EXPECT_TRUE(map->liveLayer->rules->joinColumns().empty());
     EXPECT_EQ(rules.ruleBox->gettext(), "Use the average");
+}
+
+TEST_F(PreferencesFormTest, AProjectsEditingPageReadsItsListFirstAndSnapsToItsVectorLayers) {
+    Tlayer* roads = map->addlayer("roads");
+    roads->fileType = 1;
+    roads->snapTo = true;
+    map->addlayer("photo")->fileType = 5;
+    Tlayer* rivers = map->addlayer("rivers");
+    rivers->fileType = 1;
+    prefs->write("Highlight vertices", "yes");
+    TliveOptEditPage page(form.get(), nullptr);
+    page.setBounds(0, 0, 400, 300);
+    page.setVisible(true);
+    EXPECT_FALSE(page.layerBox->visible());  // no project: the global preferences
+    page.setProj(project.get());
+    ASSERT_TRUE(page.layerBox->visible());
+    ASSERT_EQ(page.layerBox->count(), 2);
+    EXPECT_EQ(page.layerBox->item(1), "rivers");
+    EXPECT_TRUE(page.layerBox->selected(0));
+    EXPECT_FALSE(page.layerBox->selected(1));
+    TcheckBox* vertices = page.boxes[2];
+    EXPECT_TRUE(vertices->checked());  // the project's list lacks it: the global value
+    plat::userClick(*vertices, 5, 5);
+    EXPECT_EQ(Tos::ReadS(&project->prefer, "Highlight vertices", ""), "no");
+    EXPECT_EQ(onDisk("preferences", "Highlight vertices"), "yes");
+    const plat::Rect r = plat::shownItemRect(*page.layerBox, 1);
+    plat::userClick(*page.layerBox, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(rivers->snapTo);
+    EXPECT_TRUE(roads->snapTo);
+}
+
+TEST_F(PreferencesFormTest, AProjectWithoutVectorLayersShowsAnEmptyDisabledSnapList) {
+    map->addlayer("photo")->fileType = 5;
+    TliveOptEditPage page(form.get(), nullptr);
+    page.setProj(project.get());
+    EXPECT_TRUE(page.layerBox->visible());
+    EXPECT_EQ(page.layerBox->count(), 0);
+    EXPECT_FALSE(page.layerBox->enabled());
 }
 
 }  // namespace
