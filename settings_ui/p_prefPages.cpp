@@ -10,7 +10,10 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "platform/canvas.h"
+#include "geometry/i_LL.h"
+#include "project/p_map.h"
 #include "project/p_preferences.h"
+#include "project/p_project.h"
 #include "raster/p_LatLong_panel.h"
 
 namespace {
@@ -81,6 +84,15 @@ void TUnitTabs::doClick(TObject*) {}
 void TUnitTabs::bind(TunitsRec* rec, TProjParams* pp) {
     unitP->setUnits(rec, false);
     LatLongP->setPP(pp);
+}
+
+void TUnitTabs::setProj(Tproject* value) {
+    fproject = value;
+    Tmap* map = fproject ? fproject->fmap : nullptr;
+    if (!map) return;
+    unitP->setUnits(&map->units, true);
+    LatLongP->setPP(&map->LL->getP());
+    LatLongP->setenabled(true);
 }
 
 // ---------------------------------------------------------------- data servers

@@ -24,6 +24,7 @@ class TsaveFileButton;
 class TprojPanel;
 class TProjParams;
 class TunitsRec;
+class Tproject;
 
 class TunitsPage : public TprefPage {
 public:
@@ -43,9 +44,16 @@ public:
     void doClick(TObject* sender) override;
     // The dialog's own records: the projection panel edits pp.
     void bind(TunitsRec* rec, TProjParams* pp);
+    // The project's map units, shown in the display units at once, and its coordinate
+    // system's projection in the panel, enabled.
+    void setProj(Tproject* value);
+    Tproject* project() const { return fproject; }
     TprojPanel* LatLongP;
     TunitsPage* unitP;
     TNotifyEvent onProjection;
+
+private:
+    Tproject* fproject = nullptr;
 };
 
 class TserverPage : public TprefPage {

@@ -14,6 +14,7 @@
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/testing/native_probe.h"
 #include "platform/testing/scoped_env.h"
@@ -189,6 +190,25 @@ TEST_F(PreferencesFormTest, AProjectWithoutVectorLayersShowsAnEmptyDisabledSnapL
     EXPECT_TRUE(page.layerBox->visible());
     EXPECT_EQ(page.layerBox->count(), 0);
     EXPECT_FALSE(page.layerBox->enabled());
+}
+
+TEST_F(PreferencesFormTest, FootOnTheProjectsUnitsTabChangesTheDisplayUnitsAtOnceOnTheDialogsNot) {
+    units->LinearUnits = 2;
+    clickTab(*form->tabs, form->newT);
+    clickTab(*form->newP->tabs, form->newP->unitT);
+    TUnitTabs& dialogs = *form->newP->unitP;
+    plat::userPick(*dialogs.unitP->rows[0], 6);  // foot
+    EXPECT_EQ(form->state.units().LinearUnits, 53);
+    EXPECT_EQ(units->LinearUnits, 2);
+
+    TUnitTabs projects(form.get());
+    projects.setBounds(0, 0, 500, 400);
+    projects.setVisible(true);
+    projects.setProj(project.get());
+    plat::userPick(*projects.unitP->rows[0], 6);
+    EXPECT_EQ(map->units.LinearUnits, 53);
+    EXPECT_EQ(units->LinearUnits, 53);
+    units->LinearUnits = 2;
 }
 
 }  // namespace
