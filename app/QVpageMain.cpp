@@ -32,7 +32,9 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "raster_tools/p_bitmapPages.h"
 #include "settings_ui/p_preferencesForm.h"
+#include "vector_tools/p_vecLive.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
 
@@ -158,6 +160,7 @@ void TQuorvaleForm::buildMenu() {
     for (std::size_t i = 0, k = 0; i < menuRows().size(); ++i)
         if (!menuRows()[i].menu) fields_[menuRows()[i].field] = MainMenu1.items()[k++].get();
     for (const auto& [field, item] : fields_) names_[item] = field;
+    addBitmapUtilities();
     menuItem("Savelayoutastemplate1")->enabled = false;
     menuItem("Importpagetemplate1")->enabled = false;
     menuItem("Print1")->onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };
@@ -197,6 +200,7 @@ void TQuorvaleForm::FormCreate() {
     log2("e");
     if (!project) project = new Tproject();
     map_ = std::make_unique<Tmap>(project);
+    connectVecAct(*map_, [this]() -> Tselection* { return mapPanel && mapPanel->ui ? &mapPanel->ui->selection : nullptr; });
     project->onRedraw = [this](TObject*) {
         if (mapPanel && !fshowLayout) mapPanel->doRedraw(this);
         if (pageBox && fshowLayout) pageBox->redraw();

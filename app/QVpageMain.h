@@ -39,6 +39,7 @@
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
+class TbitmapPages;
 class TfileActions;
 class TimagePrint;
 class TpageSurface;
@@ -207,6 +208,8 @@ public:
     bool managerShown = false;
     int managerPage = 0;
     void refreshLayerColumn();
+    // The bitmap utilities' pages open now (QVpageMain_bitmap.cpp).
+    std::unique_ptr<TbitmapPages> bitmapPages;
 
 protected:
     void Resize() override;
@@ -220,6 +223,8 @@ protected:
 
 private:
     void buildMenu();
+    // The Utilities menu's "Bitmap utilities" items (QVpageMain_bitmap.cpp).
+    void addBitmapUtilities();
     void initmenu();
     void initmenu2();
     void walkMenu(plat::MenuItem& item, int depth);

@@ -29,6 +29,7 @@
 #include "settings_ui/p_preferencesForm.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
+#include "vector_tools/p_vecLive.h"
 
 void TQuorvaleForm::Timer1Timer(TObject*) {
     if (Timer1Tag != 1) {
@@ -201,6 +202,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     toolOptions = nullptr;
     toolColumn.reset();
     actions.reset();
+    disconnectVecAct();
     mapPanel.reset();
     macro.reset();
     map_.reset();

@@ -6,7 +6,6 @@
 // - p_fileLock: files several instances change, under a lock file and written whole.
 // - p_session: the session `Tsession` (global `session`): folders, roll-back copies, the
 //   language file, the command line and the single-instance rule over `session.ini`.
-// - p_macroMessage: the macro message's frame (data word, UTF-16LE text) and its answer.
 // - p_macroCommands: the macro command table, `getMacroCommand` and the runner of each code.
 // - p_macro: the macro processor `TMapMacro` and macro scripts.
 // - m_undoBackUp: the map view's undo copies of the live layer and its view history `TundoBackUp`.
@@ -91,5 +90,5 @@
 #include "app/p_log.h"
 #include "app/p_macro.h"
 #include "app/p_macroCommands.h"
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 #include "app/p_session.h"

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 
 TinstanceChannel::TinstanceChannel()
     : channel_(windowClass, [this](std::string_view frame) -> std::int32_t {

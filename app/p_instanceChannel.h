@@ -1,6 +1,6 @@
 #pragma once
 // The instance's channel: the owner-only local channel other programs send macro messages to
-// (p_macroMessage), and the instance link of the session over such channels. An instance is
+// (foundation/i_base_macromessage), and the instance link of the session over such channels. An instance is
 // live while its process runs and its channel accepts a connection; it is brought forward by
 // "command=bring to front" on its channel.
 #include <functional>

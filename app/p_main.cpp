@@ -5,6 +5,7 @@
 #include "app/p_session.h"
 #include "app/p_splash.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_instances.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_date.h"
@@ -13,15 +14,11 @@
 
 namespace {
 
-constexpr const char* sessionName = "Quorvale Vantor 4";
-
 void startLogLine(const std::string& s) {
     if (startLog) startLog->log(s);
 }
 
 }  // namespace
-
-std::string programLogFolder() { return Tlog::LocationOf(5) + "Quorvale/configuration/" + sessionName + "/"; }
 
 int runMainBlock(const std::vector<std::string>& args, const std::string& programFile, const TrunMainWindow& runMainWindow) {
     if (!startLog) startLog = new Tlog("");  // never freed: with saveEachTime its file is always current
@@ -42,7 +39,7 @@ void runMain(const std::vector<std::string>& args, const std::string& programFil
     const TDateTime now = dateman->LocalTime();
     startLogLine("os created " + dateman->shortDateStrDT(now) + " " + dateman->TimeStrDT(now));
 
-    logdir = programLogFolder();
+    logdir = mainLogFolder();
     keepPreviousLog(logdir);
     Tlog::makeFolders(logdir);
     startLogLine("main a");
@@ -54,7 +51,7 @@ void runMain(const std::vector<std::string>& args, const std::string& programFil
     startLogLine("main session");
 
     TinstanceChannel channel;
-    session = new Tsession(sessionName, args, channel, programFile);
+    session = new Tsession(mainSessionName, args, channel, programFile);
     session->makeRollBack();
     session->startexe();
     locations->writestring("locations", "config directory", os->configdir());

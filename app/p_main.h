@@ -20,5 +20,3 @@ int runMainBlock(const std::vector<std::string>& args, const std::string& progra
 // The main routine.
 void runMain(const std::vector<std::string>& args, const std::string& programFile, const TrunMainWindow& runMainWindow);
 
-// The program log's folder, with a trailing "/".
-std::string programLogFolder();

@@ -1,9 +1,7 @@
 #include "app/p_session.h"
 
-#include <signal.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -11,6 +9,7 @@
 
 #include "app/p_fileLock.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_instances.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_tempfolder.h"
@@ -65,23 +64,6 @@ std::string dataDirectoryOption(const TStringList& options) {
     for (int i = 0; i < options.count(); ++i)
         if (Tos::StrEqual(nameOfLine(options[i]), "data directory")) return options[i].substr(options[i].find('=') + 1);
     return {};
-}
-
-std::string instanceHandle(long pid, const std::string& channel) { return std::to_string(pid) + " " + channel; }
-
-bool parseInstanceHandle(const std::string& handle, long& pid, std::string& channel) {
-    const std::size_t blank = handle.find(' ');
-    if (blank == 0 || blank == std::string::npos) return false;
-    const std::string number = handle.substr(0, blank);
-    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) return false;
-    pid = std::stol(number);
-    channel = handle.substr(blank + 1);
-    return pid > 0 && !channel.empty() && channel.find('/') == std::string::npos;
-}
-
-bool processRunning(long pid) {
-    if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 Tsession::Tsession(const std::string& appname, const std::vector<std::string>& args, TinstanceLink& link,

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_instances.h"
 #include "foundation/i_base_types.h"
 
 class TQVini;
@@ -40,13 +41,6 @@ public:
 void readDirectories(const TStringList& lines, std::string& config, std::string& temp);
 // The first "data directory" of the interface options; empty when none.
 std::string dataDirectoryOption(const TStringList& options);
-
-// A `handle` text: the process id, a blank, the channel's name.
-std::string instanceHandle(long pid, const std::string& channel);
-// False for a text of another form, or a channel name that would leave the channels' folder.
-bool parseInstanceHandle(const std::string& handle, long& pid, std::string& channel);
-// Whether a process of that id runs.
-bool processRunning(long pid);
 
 class Tsession {
 public:

@@ -3,15 +3,13 @@
 // through the macro processor (the map view's commands handed to an event that counts).
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "app/p_instanceChannel.h"
 #include "app/p_macro.h"
-#include "app/p_macroMessage.h"
+#include "bench/channel_process.h"
+#include "foundation/i_base_macromessage.h"
 #include "foundation/i_base_os.h"
 #include "platform/application.h"
 #include "platform/local_channel.h"
@@ -50,9 +48,8 @@ public:
     void runUtility(int, const TStringList&) override {}
 };
 
-// The receiving instance: its channel's name written to the pipe, then macros run until it
-// is stopped.
-[[noreturn]] void receive(int pipeOut) {
+// The receiving instance: macros run through the macro processor until it is stopped.
+void receive(const ChannelProcess::Ready& ready) {
     plat::Application::ensure();
     new Tos(plat::programFile(), Tos::widgetFree);
     CountingHost host;
@@ -61,33 +58,18 @@ public:
     macro.onMapViewMacro = [&](int code, const TStringList&) { zooms += code == 3; };
     TinstanceChannel channel;
     channel.onMacro = [&](const std::string& text) { macro.processMacro(text); };
-    const std::string name = channel.name() + "\n";
-    if (write(pipeOut, name.data(), name.size()) != static_cast<ssize_t>(name.size())) _exit(1);
-    close(pipeOut);
+    ready(channel.name());
     plat::Application::run();  // the program's own event loop, until the process is stopped
-    _exit(0);
 }
 
 void BM_MacrosOverTheChannel(benchmark::State& state) {
-    int fds[2];
-    if (pipe(fds) != 0) return state.SkipWithError("no pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        receive(fds[1]);
-    }
-    close(fds[1]);
-    std::string name;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') name += c;
-    close(fds[0]);
+    const ChannelProcess receiver(receive);
+    if (receiver.name.empty()) return state.SkipWithError("no receiver");
     plat::Application::ensure();
     const std::string message = plat::channelMessage(macroMessageFrame(macroDataWord, "command=zoom relative,factor=2"));
     long answered = 0;
     for (auto _ : state)
-        for (int i = 0; i < kMacros; ++i) answered += plat::sendToChannel(name, message).value_or(0);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+        for (int i = 0; i < kMacros; ++i) answered += plat::sendToChannel(receiver.name, message).value_or(0);
     if (answered != static_cast<long>(state.iterations()) * kMacros) state.SkipWithError("a macro was not answered 1");
     state.SetItemsProcessed(state.iterations() * kMacros);
 }

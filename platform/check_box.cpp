@@ -1,6 +1,7 @@
 #include "platform/check_box.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/qt_private.h"
@@ -33,10 +34,10 @@ ButtonControl::ButtonControl(Control* parent, std::unique_ptr<Native> native)
     hostNativeWidget(*this, button, {QPalette::Button});
     QObject::connect(widgetOf(*this), &QWidget::windowTitleChanged, button, &QAbstractButton::setText);
     QObject::connect(button, &QAbstractButton::toggled, button, [this](bool checked) { Toggled(checked); });
-    // A click that leaves the state as it was (on a checked radio button) is no click.
+    // A click that leaves a box's state as it was (on a checked radio button) is no click.
     QObject::connect(button, &QAbstractButton::pressed, button, [this] { native_->checkedAtPress = checked(); });
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
-        if (checked() != native_->checkedAtPress) Click();
+        if (!native_->button->isCheckable() || checked() != native_->checkedAtPress) Click();
     });
 }
 
@@ -47,6 +48,8 @@ bool ButtonControl::checked() const { return native_->button->isChecked(); }
 void ButtonControl::setChecked(bool value) { native_->button->setChecked(value); }
 
 CheckBox::CheckBox(Control* parent) : ButtonControl(parent, std::make_unique<Native>(Native{new QCheckBox})) {}
+
+PushButton::PushButton(Control* parent) : ButtonControl(parent, std::make_unique<Native>(Native{new QPushButton})) {}
 
 RadioButton::RadioButton(Control* parent)
     : ButtonControl(parent, std::make_unique<Native>(Native{new CheckingRadioButton})) {}

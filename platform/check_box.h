@@ -1,6 +1,7 @@
 #pragma once
 // Check boxes and radio buttons: the caption beside a box that the user checks; onClick
-// fires when the user toggles it.
+// fires when the user toggles it. The push button is clicked, never checked: onClick fires on
+// each click.
 #include <memory>
 
 #include "platform/control.h"
@@ -37,6 +38,11 @@ public:
 
 protected:
     void Toggled(bool checked) override;
+};
+
+class PushButton : public ButtonControl {
+public:
+    explicit PushButton(Control* parent);
 };
 
 }  // namespace plat

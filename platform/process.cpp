@@ -50,6 +50,26 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
     return QProcess::startDetached(QString::fromStdString(program), toQStringList(arguments), QString::fromStdString(workingDir));
 }
 
+bool startProgramThen(const std::string& program, const std::vector<std::string>& arguments,
+                      std::function<void()> ended) {
+    if (hook()) {
+        if (!hook()({ShellRequest::Kind::Start, program, arguments, {}, true})) return false;
+        if (ended) ended();
+        return true;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, ended = std::move(ended)] {
+        if (ended) ended();
+        process->deleteLater();
+    });
+    process->start(QString::fromStdString(program), toQStringList(arguments));
+    if (process->waitForStarted()) return true;
+    delete process;
+    return false;
+}
+
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
     if (hook()) return hook()({ShellRequest::Kind::StartAndWait, program, arguments, {}, true});
     auto* process = new QProcess(QCoreApplication::instance());

@@ -27,6 +27,10 @@ std::string programFile();
 // Starts a program without waiting; false when it cannot be started.
 bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDir, bool hidden);
+// Starts a program without waiting; `ended` is called from the event loop once it has ended
+// (at once after the hook, when one is set). False, and no call, when it cannot be started.
+bool startProgramThen(const std::string& program, const std::vector<std::string>& arguments,
+                      std::function<void()> ended);
 // Starts a program and waits for it, handling events meanwhile, until it ends or the
 // application is terminating (then it runs on); false when it cannot be started.
 bool runProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);

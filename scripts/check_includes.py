@@ -337,8 +337,9 @@ class Tree:
             yield self.relative(path), header
 
     def bench_folder(self, file_name):
-        """The folder of a benchmark file bench/<folder>_*.cpp, or None."""
-        matches = [f for p, f in self.folders.items() if file_name.startswith(p + "_")]
+        """The folder of a benchmark file bench/<folder>_*.cpp (a nested folder's "/" written
+        "_"), or None."""
+        matches = [f for p, f in self.folders.items() if file_name.startswith(p.replace("/", "_") + "_")]
         return max(matches, key=lambda f: len(f.path), default=None)
 
     def relative(self, path):

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 #include "foundation/testing/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

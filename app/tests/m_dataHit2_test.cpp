@@ -7,14 +7,13 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "controls/i_button.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/event_loop.h"
 #include "platform/testing/build_paths.h"
-#include "platform/testing/scoped_env.h"
+#include "platform/testing/private_bus.h"
 #include "project/p_layer.h"
 #include "project/p_preferences.h"
 
@@ -49,25 +48,6 @@ std::vector<std::string> linesOf(const fs::path& file) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
-
-// A session bus of the test's own, ended with the guard.
-class PrivateBus {
-public:
-    PrivateBus() {
-        std::string out;
-        plat::runProgramForOutput("dbus-daemon", {"--session", "--fork", "--print-address=1", "--print-pid=1"}, out);
-        std::istringstream lines(out);
-        std::getline(lines, address);
-        std::getline(lines, pid);
-        env = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", address);
-    }
-    ~PrivateBus() {
-        std::string ignored;
-        if (!pid.empty()) plat::runProgramForOutput("kill", {pid}, ignored);
-    }
-    std::string address, pid;
-    std::unique_ptr<ScopedEnv> env;
-};
 
 class DataHitTest : public MapViewTest {
 protected:

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 #include "app_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"

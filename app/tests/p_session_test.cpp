@@ -305,35 +305,4 @@ TEST_F(SessionTest, AnUnwritableLanguageFileGivesTheEnglishTerms) {
     EXPECT_EQ(os->wd("general", "Loading"), "Loading");
 }
 
-TEST(InstanceHandle, TextsOfTheHandle) {
-    const struct {
-        std::string text;
-        bool ok;
-        long pid;
-        std::string channel;
-    } cases[] = {
-        {"123 TQuorvaleForm-ann-123-1", true, 123, "TQuorvaleForm-ann-123-1"},
-        {instanceHandle(7, "a b"), true, 7, "a b"},
-        {"0", false, 0, ""},
-        {"", false, 0, ""},
-        {"12", false, 0, ""},
-        {" 12 x", false, 0, ""},
-        {"-3 x", false, 0, ""},
-        {"12x y", false, 0, ""},
-        {"12 ../../run/socket", false, 0, ""},  // would leave the channels' folder
-        {"12 /tmp/socket", false, 0, ""},
-        {"99999999999999999999 x", false, 0, ""},
-    };
-    for (const auto& c : cases) {
-        long pid = 0;
-        std::string channel;
-        EXPECT_EQ(parseInstanceHandle(c.text, pid, channel), c.ok) << c.text;
-        if (!c.ok) continue;
-        EXPECT_EQ(pid, c.pid);
-        EXPECT_EQ(channel, c.channel);
-    }
-    EXPECT_TRUE(processRunning(static_cast<long>(::getpid())));
-    EXPECT_FALSE(processRunning(0));
-}
-
 }  // namespace

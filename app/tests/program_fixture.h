@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 #include "app/p_session.h"
 #include "app_fixture.h"
 #include "foundation/i_base_ini.h"
@@ -48,6 +48,11 @@ protected:
     // Starts the program offscreen, or with the platform and display of `display` ("" keeps
     // it offscreen); `extra` adds "NAME=value" entries to its environment.
     void startProgram(const std::string& display = "", const std::vector<std::string>& extra = {}) {
+        pid = spawn(plat::testing::mainProgramFile(), {}, environment(display, extra));
+        ASSERT_GE(pid, 0);
+    }
+    // The environment the program runs in: the test's own home, folders and display.
+    std::vector<std::string> environment(const std::string& display = "", const std::vector<std::string>& extra = {}) const {
         namespace fs = std::filesystem;
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
@@ -66,17 +71,23 @@ protected:
             env.push_back("DISPLAY=" + display);
         }
         env.insert(env.end(), extra.begin(), extra.end());
-        std::vector<char*> envp;
+        return env;
+    }
+    // A program started with the arguments and environment; its process id, -1 when none.
+    static pid_t spawn(std::string program, const std::vector<std::string>& args, std::vector<std::string> env) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> argp, envp;
+        for (auto& a : argv) argp.push_back(a.data());
+        argp.push_back(nullptr);
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = plat::testing::mainProgramFile();
-        pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            char* argv[] = {program.data(), nullptr};
-            ::execve(program.c_str(), argv, envp.data());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execve(program.c_str(), argp.data(), envp.data());
             ::_exit(127);
         }
+        return child;
     }
     // The channel of the running instance once its start-up has ended (its crash copy marked
     // as its own); empty after 15 s.

@@ -1,5 +1,5 @@
 // The macro message's frame: data word and UTF-16LE text read and made, and its answer.
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 
 #include <gtest/gtest.h>
 

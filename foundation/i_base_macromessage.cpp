@@ -1,4 +1,4 @@
-#include "app/p_macroMessage.h"
+#include "foundation/i_base_macromessage.h"
 
 #include "foundation/i_base_unicode.h"
 

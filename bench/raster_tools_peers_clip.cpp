@@ -1,0 +1,181 @@
+// The raster utilities beside GDAL on a 5,000 x 5,000 8-bit TIFF (the largest that loads
+// whole within the image limit): the clip to a box of 4,000 x 4,000 pixels beside
+// gdal_translate -srcwin of the same box, the clip to 1,000 polygons, the four-corner stretch
+// (method 5), the stretch through 50 reference points (method 6) beside gdalwarp -tps with
+// the same points as ground control points, and "Remove spots" on a 5,000² monochrome image.
+// Each of ours loads the file, works and saves (image and world file). Aims, for 10,000²
+// images: box 1 s, polygons 1.5 s, method 5 0.5 s, spots 1 s; method 6 on 5,000² 2 s.
+//   taskset -c 3 build/release/bench/raster_tools_peers_clip
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "controls/i_waitstate.h"
+#include "foundation/i_base_report.h"
+#include "platform/bitmap.h"
+#include "raster/i_BitMan.h"
+#include "raster_tools/p_calibImage.h"
+#include "raster_tools/p_clipImage.h"
+#include "raster_tools/p_modifyImage.h"
+#include "vector/i_Dra_layer.h"
+#include "gdal_shell_support.h"
+#include "services_support.h"
+
+namespace {
+
+constexpr int kSide = 5000;
+
+class Inputs : public OsScope {
+public:
+    Inputs() {
+        former = setReporter([this](const Treport& r) {
+            reports.push_back(r.text);
+            return false;
+        });
+        plat::Bitmap grey;
+        grey.setPixelFormat(plat::PixelFormat::pf8bit);
+        grey.setSize(kSide, kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) grey.scanLine(y)[x] = static_cast<std::uint8_t>((x ^ y) & 255);
+        plat::Bitmap mono(kSide, kSide);
+        mono.setPixelFormat(plat::PixelFormat::pf1bit);
+        mono.fill(0xFFFFFF);
+        for (int y = 0; y + 1 < kSide; y += 7)  // specks of 1 and of 2 x 2 pixels
+            for (int x = (y * 13) % 11; x + 1 < kSide; x += 11) {
+                mono.setPixel(x, y, 0);
+                if (x % 2) {
+                    mono.setPixel(x + 1, y, 0);
+                    mono.setPixel(x, y + 1, 0);
+                    mono.setPixel(x + 1, y + 1, 0);
+                }
+            }
+        TbitMan& man = sharedBitman();
+        ok = man.savetofile(grey, image(), 0, 0, 1) && man.savetofile(mono, path("mono.tif"), 0, 0, 1);
+        for (int i = 0; i < 1000; ++i) {
+            const double x = 100 + (i % 40) * 120.0, y = 100 + (i / 40) * 190.0;
+            polygons.add(6, TpolyXyValues{{{x, y}, {x + 100, y}, {x + 100, y + 150}, {x, y + 150}, {x, y}}});
+        }
+        for (int i = 0; i < 50; ++i) {
+            TcalibPt p;
+            p.px = 250 + (i % 10) * 500.0;
+            p.py = 250 + (i / 10) * 1000.0;
+            p.wx = p.px + 3 * std::sin(i);
+            p.wy = kSide - p.py + 3 * std::cos(i);
+            points.push_back(p);
+        }
+    }
+    ~Inputs() {
+        freeBitman();
+        setReporter(former);
+    }
+    std::string image() const { return path("grey.tif"); }
+
+    bool ok = false;
+    TgobArray polygons;
+    TcalibPts points;
+    std::vector<std::string> reports;
+    std::map<std::string, double> oursMs;
+
+private:
+    Treporter former;
+};
+
+Inputs& inputs() {
+    static const std::unique_ptr<Inputs> made = std::make_unique<Inputs>();
+    return *made;
+}
+
+// Times the work, failing the row when it fails; keeps our mean for the peers' rows.
+template <class Work>
+void timed(benchmark::State& state, const std::string& name, Work&& work) {
+    Inputs& in = inputs();
+    if (!in.ok) return state.SkipWithError("inputs not made");
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work()) return state.SkipWithError((name + " failed").c_str());
+        total += msSince(start);
+    }
+    in.oursMs[name] = total / double(state.iterations());
+}
+
+void BM_ClipBox(benchmark::State& state) {
+    timed(state, "box", [] {
+        plat::Bitmap bm;
+        if (!sharedBitman().GetAsBmp(bm, inputs().image())) return false;
+        TclipBox clip;
+        clip.open({0, 0, kSide, kSide}, 1);
+        clip.box = {500, 500, 4500, 4500};
+        return TclipImage().save(bm, clip, nullptr, false, inputs().path("box.tif"));
+    });
+}
+
+void BM_ClipPolygons(benchmark::State& state) {
+    timed(state, "polygons", [] {
+        plat::Bitmap bm;
+        if (!sharedBitman().GetAsBmp(bm, inputs().image())) return false;
+        TclipBox clip;
+        clip.open({0, 0, kSide, kSide}, 1);
+        return TclipImage().save(bm, clip, &inputs().polygons, false, inputs().path("polygons.tif"));
+    });
+}
+
+void BM_FourCorners(benchmark::State& state) {
+    timed(state, "corners", [] {
+        return TcalibImage().saveFourCorners(inputs().image(), placedPoints(5, kSide, kSide), inputs().path("corners.tif"),
+                                             false);
+    });
+}
+
+void BM_ManyPoints(benchmark::State& state) {
+    timed(state, "points", [] {
+        return TcalibImage().saveManyPoints(inputs().image(), inputs().points, inputs().path("points.tif"), false);
+    });
+}
+
+void BM_RemoveSpots(benchmark::State& state) {
+    timed(state, "spots", [] {
+        TmodifyImage page(15);
+        return page.open(inputs().path("mono.tif")) && page.clean() && page.save(inputs().path("clean.tif"));
+    });
+}
+
+void peer(benchmark::State& state, const std::string& ours, const std::string& commands) {
+    Inputs& in = inputs();
+    if (!in.ok) return state.SkipWithError("inputs not made");
+    double total = 0;
+    for (auto _ : state) {
+        double ms = 0;
+        if (!timedShell(state, "cd '" + in.path("") + "'\n" + commands, ms)) return;
+        total += ms;
+    }
+    const auto it = in.oursMs.find(ours);
+    if (it != in.oursMs.end()) state.counters["ours_over_peer"] = it->second / (total / double(state.iterations()));
+}
+
+void BM_GdalTranslateSrcwin(benchmark::State& state) {
+    peer(state, "box", "gdal_translate -q -srcwin 500 500 4000 4000 grey.tif peer_box.tif");
+}
+
+void BM_GdalwarpTps(benchmark::State& state) {
+    std::string gcps;
+    for (const TcalibPt& p : inputs().points)
+        gcps += " -gcp " + std::to_string(p.px) + " " + std::to_string(p.py) + " " + std::to_string(p.wx) + " " +
+                std::to_string(p.wy);
+    peer(state, "points",
+         "gdal_translate -q -of VRT" + gcps + " grey.tif gcps.vrt\ngdalwarp -q -overwrite -tps -r near gcps.vrt peer_tps.tif");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ClipBox)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalTranslateSrcwin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClipPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FourCorners)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManyPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GdalwarpTps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveSpots)->Unit(benchmark::kMillisecond)->Iterations(3);

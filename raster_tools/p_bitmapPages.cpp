@@ -1,0 +1,63 @@
+#include "raster_tools/p_bitmapPages.h"
+
+#include <algorithm>
+
+#include "controls/i_forms.h"
+#include "foundation/i_base_os.h"
+#include "raster_tools/p_bitmapOps.h"
+#include "raster_tools/p_calibPage.h"
+
+#include "raster_tools/p_clipPage.h"
+#include "raster_tools/p_modPage.h"
+
+TbitmapPages::TbitmapPages() {
+    sweep_.onTimer = [this] { freeClosed(); };
+}
+
+TbitmapPages::~TbitmapPages() {
+    for (auto& d : dialogues_) d->onFree = nullptr;
+}
+
+bool TbitmapPages::open(int itemCode) {
+    const TbitOpening opening = bitOpening(itemCode);
+    TqvDialogue* shown = nullptr;
+    switch (opening.page) {
+        case TbitPage::calibration: {
+            auto* page = new TcalibPage(false);
+            page->setOption(opening.option);
+            shown = page->display();
+            break;
+        }
+        case TbitPage::clip: {
+            auto* page = new TclipPage();
+            page->option = opening.option;
+            shown = page->display();
+            break;
+        }
+        case TbitPage::modify: shown = (new TmodPage())->display(opening.option); break;
+        default: return false;
+    }
+    shown->onFree = [this](TObject* sender) { closed(sender); };
+    dialogues_.emplace_back(shown);
+    return true;
+}
+
+std::vector<TqvDialogue*> TbitmapPages::openDialogues() const {
+    std::vector<TqvDialogue*> open;
+    for (const auto& d : dialogues_)
+        if (std::find(closing_.begin(), closing_.end(), d.get()) == closing_.end()) open.push_back(d.get());
+    return open;
+}
+
+void TbitmapPages::closed(TObject* dialogue) {
+    for (const auto& d : dialogues_)
+        if (d.get() == dialogue) closing_.push_back(d.get());
+    sweep_.start();
+}
+
+void TbitmapPages::freeClosed() {
+    std::erase_if(dialogues_, [this](const std::unique_ptr<TqvDialogue>& d) {
+        return std::find(closing_.begin(), closing_.end(), d.get()) != closing_.end();
+    });
+    closing_.clear();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The handler of the utilities menu's bitmap items: it opens the page an item code names in a
+// dialogue of its own and keeps the open dialogues, any number at once; a closed dialogue is
+// freed with its page on the next turn of the event loop, after its close has run.
+#include <memory>
+#include <vector>
+
+#include "platform/delay_timer.h"
+
+class TqvDialogue;
+#include "foundation/i_base_types.h"
+
+class TbitmapPages {
+public:
+    TbitmapPages();
+    ~TbitmapPages();
+    TbitmapPages(const TbitmapPages&) = delete;
+    TbitmapPages& operator=(const TbitmapPages&) = delete;
+
+    // Opens the page of the item code (bitOpening); false, nothing opened, for a code whose
+    // page this program does not have.
+    bool open(int itemCode);
+    // The dialogues open now, oldest first.
+    std::vector<TqvDialogue*> openDialogues() const;
+
+private:
+    void closed(TObject* dialogue);
+    void freeClosed();
+
+    std::vector<std::unique_ptr<TqvDialogue>> dialogues_;
+    std::vector<TqvDialogue*> closing_;
+    plat::DelayTimer sweep_{0};
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What the calibration page writes: a calibration of the image in place (its world file, or
+// the program's own record appended to the image), or a new georeferenced image, turned
+// (two points), stretched by four corners or by a rubber sheet through many points.
+//
+// Rules:
+// - Every write goes through a temporary committed over the target, the own record too,
+//   also when the target is the open image: a kill leaves the old file or the new one whole.
+// - A new image written into a file that a layer of the project shows is reloaded there,
+//   and the project redraws.
+// - The stretches report progress to the wait manager and test its abort flag before each
+//   grid point and each cell; an aborted stretch writes nothing and gives false with no
+//   reason. The wait manager is cleared when a stretch ends.
+// - Failures give false with the reason's term in reason (and err()) ("Invalid values", "too large",
+//   or what the raster manager said).
+#include <string>
+
+#include "foundation/i_base_object.h"
+#include "raster_tools/p_calibMath.h"
+
+namespace plat {
+class Bitmap;
+}
+
+class TcalibImage : public TqvObject {
+public:
+    // The calibration of the image of w x h pixels in place: by the own record when asked,
+    // else by a world file.
+    bool saveCalibration(const std::string& image, int w, int h, const TcalibResult& r, bool ownRecord);
+    // Method 3 with a rotation: the image turned about A's map position, into target.
+    bool saveTurned(const std::string& image, const TcalibPts& pts, const TcalibResult& r, double rotation,
+                    const std::string& target, bool ownRecord);
+    // Method 5 into target.
+    bool saveFourCorners(const std::string& image, const TcalibPts& pts, const std::string& target, bool ownRecord);
+    // Method 6 into target.
+    bool saveManyPoints(const std::string& image, const TcalibPts& pts, const std::string& target, bool ownRecord);
+
+    // Whether the last stretch was aborted.
+    bool aborted = false;
+    // The term or text of the last refusal, as the page shows it.
+    std::string reason;
+
+private:
+    // The triangles of the plan warped from source into a new bitmap of source's format;
+    // cells advance the progress from `from` to 100 %.
+    bool warp(plat::Bitmap& source, const TwarpPlan& plan, plat::Bitmap& out, double from, int trianglesPerStep);
+    bool saveNew(const plat::Bitmap& bm, const std::string& target, double x1, double y1, double mp, bool ownRecord);
+    bool refuse(const std::string& why);
+};
+
+// Reloads the file in every layer of the project's map that shows it; the project redraws
+// when any did.
+void refreshShownFile(const std::string& filename);
+// The own calibration record written into a copy of the image committed over it.
+bool writeOwnRecord(const std::string& image, int w, int h, double x1, double y2, double mp, std::string& err);

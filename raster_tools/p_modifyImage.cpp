@@ -1,0 +1,88 @@
+#include "raster_tools/p_modifyImage.h"
+
+#include "controls/i_waitstate.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
+#include "platform/bitmap.h"
+#include "raster/i_BitMan.h"
+
+const char* const kNotMonochrome = "This file is not monochrome";
+
+TmodifyImage::TmodifyImage(int operation) : option(operation), rawbm(std::make_unique<plat::Bitmap>()) {}
+TmodifyImage::~TmodifyImage() = default;
+
+bool TmodifyImage::load(plat::Bitmap& into) {
+    TbitMan& man = sharedBitman();
+    if (man.GetAsBmp(into, fname)) return true;
+    setErr(man.err());
+    return false;
+}
+
+bool TmodifyImage::open(const std::string& filename) {
+    int fw = 0, fh = 0, fdepth = 0;
+    double fx1 = 0, fy1 = 0, fx2 = 0, fy2 = 0, fmp = 1;
+    const bool calibrated = sharedBitman().calibrated(filename, fw, fh, fdepth, fx1, fy1, fx2, fy2, fmp);
+    if (option == 15 && fdepth != 1) {
+        reportWarning(os->wd("modify", kNotMonochrome));
+        return false;
+    }
+    auto loaded = std::make_unique<plat::Bitmap>();
+    TbitMan& man = sharedBitman();
+    if (!man.GetAsBmp(*loaded, filename)) {
+        setErr(man.err());
+        return false;
+    }
+    rawbm = std::move(loaded);
+    fname = filename;
+    w = fw;
+    h = fh;
+    depth = fdepth;
+    x1 = fx1;
+    y1 = fy1;
+    x2 = fx2;
+    y2 = fy2;
+    mp = fmp;
+    isCalibrated = calibrated;
+    canSave = false;
+    return true;
+}
+
+bool TmodifyImage::clean() {
+    if (option != 15 || !isOpen()) return false;
+    plat::Bitmap work;
+    bool ok = load(work);
+    ok = ok && sharedBitman().removeDots(work);
+    waitMan()->quit();
+    if (!ok) return false;
+    *rawbm = std::move(work);
+    canSave = true;
+    return true;
+}
+
+bool TmodifyImage::sharpen(const std::string& grayFile) {
+    if (option != 17 || !isOpen()) return false;
+    plat::Bitmap colour;
+    if (!load(colour)) return false;
+    *rawbm = colour;
+    TbitMan& man = sharedBitman();
+    const bool ok = man.Sharpen(colour, grayFile, 50);
+    waitMan()->quit();
+    if (!ok) {
+        setErr(man.err());
+        return false;
+    }
+    mp = mp * w / colour.width();
+    w = colour.width();
+    h = colour.height();
+    *rawbm = std::move(colour);
+    canSave = true;
+    return true;
+}
+
+bool TmodifyImage::save(const std::string& target) {
+    if (!canSave) return false;
+    TbitMan& man = sharedBitman();
+    const bool ok = isCalibrated ? man.savetofile(*rawbm, target, x1, y1, mp) : man.savetofile(*rawbm, target);
+    if (!ok) setErr(man.err());
+    return ok;
+}

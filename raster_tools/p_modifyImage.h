@@ -1,0 +1,59 @@
+#pragma once
+// The modify page's work without its controls: the open image with its size, depth and
+// georeference, the image being changed, and whether there is a result to save. Operation 15
+// removes specks of a monochrome image; 17 sharpens a colour image with a grey one; 16 and 18
+// load their files and change nothing.
+//
+// Rules:
+// - Operation 15 takes only 1-bit files: another is refused with "This file is not
+//   monochrome" (a warning report) and the earlier file stays in force.
+// - Opening a file, or the first file of operation 18 again, leaves nothing to save until the
+//   action runs on it again.
+// - Each action starts from the file as stored. A sharpened image takes the grey image's
+//   size; its metres a pixel shrink alike, so its extent and lower-left corner stay.
+// - An action that fails or is aborted leaves the image as loaded and the save state as it
+//   was; the wait manager is cleared when an action ends.
+// - Saving writes the image with a world file from the lower-left corner when the file is
+//   calibrated, else without a georeference.
+#include <memory>
+#include <string>
+
+#include "foundation/i_base_object.h"
+
+namespace plat {
+class Bitmap;
+}
+
+class TmodifyImage : public TqvObject {
+public:
+    explicit TmodifyImage(int operation);
+    ~TmodifyImage() override;
+
+    // The first file; false when refused or it cannot be read (the page unchanged).
+    bool open(const std::string& filename);
+    // Operation 15: the specks of the file removed.
+    bool clean();
+    // Operation 17: the colour file sharpened with the grey-scale file.
+    bool sharpen(const std::string& grayFile);
+    // Saves the image into target.
+    bool save(const std::string& target);
+
+    bool isOpen() const { return !fname.empty(); }
+    const plat::Bitmap& image() const { return *rawbm; }
+    // The image shown, for tinting the channels of operation 18.
+    plat::Bitmap& bitmap() { return *rawbm; }
+
+    const int option;
+    int w = 0, h = 0, depth = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 1;
+    bool isCalibrated = false;
+    bool canSave = false;
+    std::string fname;
+
+private:
+    bool load(plat::Bitmap& into);
+    std::unique_ptr<plat::Bitmap> rawbm;
+};
+
+// The warning operation 15 gives for a file that is not monochrome.
+extern const char* const kNotMonochrome;

@@ -1,0 +1,75 @@
+// The calibration page's saves in place, killed part-way: the own record written into the
+// open image, and its world file; each killed state reads (pixels and georeference, by our
+// reader and by GDAL's) as the old save or the new, and the next save leaves no temporary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "foundation/testing/kill_sweep.h"
+#include "gdal_check.h"
+#include "raster_tools/p_calibImage.h"
+#include "raster_tools_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CalibImageKillsTest : public RasterToolsTest {};
+
+// What a kept image reads as: its pixels' sum and its calibration by our reader, then GDAL's
+// pixel checksum and geotransform.
+std::vector<std::string> readings(const std::vector<fs::path>& files) {
+    std::vector<std::string> ours;
+    for (const fs::path& file : files) {
+        plat::Bitmap bm;
+        std::string text = sharedBitman().GetAsBmp(bm, file.string()) ? "" : "unread ";
+        long long sum = 0;
+        for (int y = 0; y < bm.height(); ++y)
+            for (int x = 0; x < bm.width(); ++x) sum += bm.pixel(x, y) & 0xFFFF;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+        const bool calibrated = sharedBitman().calibrated(file.string(), x1, y1, x2, y2, mp);
+        text += std::to_string(sum) + " " + std::to_string(calibrated) + " " + std::to_string(mp) + " " +
+                std::to_string(x1) + " " + std::to_string(y1);
+        ours.push_back(text);
+    }
+    const std::vector<std::string> gdal = pythonReadings(
+        "import sys\n"
+        "from osgeo import gdal\n"
+        "gdal.SetConfigOption('GDAL_PAM_ENABLED', 'NO')\n"
+        "for name in sys.argv[1:]:\n"
+        "    ds = gdal.Open(name)\n"
+        "    print('%d %s' % (ds.GetRasterBand(1).Checksum(), ds.GetGeoTransform()) if ds else 'unread')\n",
+        files);
+    for (std::size_t i = 0; i < ours.size() && i < gdal.size(); ++i) ours[i] += " | " + gdal[i];
+    return ours;
+}
+
+}  // namespace
+
+TEST_F(CalibImageKillsTest, KilledCalibrationsLeaveTheImageAndItsGeoreferenceWhole) {
+    if (plat::testing::pythonWith("osgeo.gdal").empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const plat::Bitmap picture = colourImage(300, 200);
+    std::vector<TkillSweep> sweeps;
+    for (const bool own : {true, false}) {
+        const std::string name = own ? "own.bmp" : "world.tif";
+        const fs::path file = root / (name + ".d") / name;
+        fs::create_directories(file.parent_path());
+        TkillSweep sweep;
+        sweep.writer = own ? "the own record in the open image" : "the world file of the open image";
+        sweep.target = file;
+        sweep.companions = own ? std::vector<std::string>{".bmp.saving"} : std::vector<std::string>{".tfw", ".tfw.saving"};
+        sweep.putOld = [file, picture, own] {
+            EXPECT_TRUE(sharedBitman().savetofile(picture, file.string()));
+            EXPECT_TRUE(TcalibImage().saveCalibration(file.string(), 300, 200, {2, 1000, 2000}, own));
+        };
+        sweep.save = [file, own] { return TcalibImage().saveCalibration(file.string(), 300, 200, {4, 5000, 6000}, own); };
+        sweeps.push_back(sweep);
+    }
+    const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
+    for (std::size_t i = 0; i < sweeps.size(); ++i) {
+        EXPECT_GT(figures[i].tried, 0) << sweeps[i].writer;
+        EXPECT_EQ(figures[i].cut, 0) << sweeps[i].writer << ": " << testing::PrintToString(figures[i].cutReadings);
+        EXPECT_EQ(figures[i].left, 0) << sweeps[i].writer;
+    }
+}

@@ -1,0 +1,124 @@
+// What the calibration page writes: world files and the own record in place, turned and
+// stretched copies, refusals and aborts; read back by GDAL and by our own reader.
+#include "raster_tools/p_calibImage.h"
+
+#include <gtest/gtest.h>
+
+#include "controls/i_waitstate.h"
+#include "gdal_check.h"
+#include "platform/process.h"
+#include "raster_tools_fixture.h"
+
+namespace {
+
+class CalibImageTest : public RasterToolsTest {
+protected:
+    void SetUp() override {
+        RasterToolsTest::SetUp();
+        shellHook = plat::setShellHook([this](const plat::ShellRequest& r) {
+            viewed.push_back(r.target);
+            return true;
+        });
+    }
+    void TearDown() override {
+        plat::setShellHook(shellHook);
+        RasterToolsTest::TearDown();
+    }
+    plat::ShellHook shellHook;
+    std::vector<std::string> viewed;
+    TcalibImage work;
+};
+
+TEST_F(CalibImageTest, CalibrationsInPlaceAreReadByGdalAndByUs) {
+    const std::string world = saved(colourImage(1000, 40), "extent.tif");
+    TcalibValues values;
+    values.leftX = 1000;
+    values.bottomY = 2000;
+    values.distance = 500;
+    TcalibResult r;
+    std::string why;
+    ASSERT_TRUE(calibrationOf(4, {}, 1000, 40, values, r, why));
+    ASSERT_TRUE(work.saveCalibration(world, 1000, 40, r, false)) << work.err();
+
+    const std::string own = saved(colourImage(200, 100), "own.bmp");
+    const std::string before = readFileBytes(own);
+    ASSERT_TRUE(work.saveCalibration(own, 200, 100, {2.5, 300000, 100000}, true)) << work.err();
+    const std::string after = readFileBytes(own);
+    EXPECT_EQ(after.substr(0, before.size()), before);  // the image whole, the record after it
+    EXPECT_EQ(after.size(), before.size() + 50);
+    EXPECT_FALSE(std::filesystem::exists(own + ".saving"));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, mp = 0;
+    ASSERT_TRUE(sharedBitman().calibrated(own, x1, y1, x2, y2, mp));
+    EXPECT_NEAR(mp, 2.5, 1e-6);
+    EXPECT_NEAR(x1, 300000, 1e-3);
+    EXPECT_NEAR(y1, 100000, 1e-3);
+
+    const auto reads = gdalSweep(root, {"info extent.tif"});
+    if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const TgdalRead& g = reads.at("extent.tif");
+    EXPECT_DOUBLE_EQ(g.pixelWidth, 0.5);
+    EXPECT_DOUBLE_EQ(g.left, 1000);
+    EXPECT_DOUBLE_EQ(g.top, 2000 + 40 * 0.5);
+}
+
+TEST_F(CalibImageTest, StretchedAndTurnedCopiesAreReadByGdal) {
+    const std::string image = saved(colourImage(300, 200), "scan.tif");
+    // Four corners as placed: the image itself, a margin of 5 pixels round it.
+    ASSERT_TRUE(work.saveFourCorners(image, placedPoints(5, 300, 200), path("corners.tif"), false)) << work.err();
+    // Two points clicked and not edited.
+    TcalibPts two = {{40, 30}, {250, 170}};
+    defaultMapPositions(two, 200);
+    ASSERT_TRUE(work.saveManyPoints(image, two, path("many.tif"), false)) << work.err();
+    EXPECT_EQ(viewed, std::vector<std::string>{path("many.tif")});
+    // B one pixel lower than A: turned about A.
+    TcalibPts turned = placedPoints(3, 300, 200);
+    turned[1].py += 1;
+    TcalibValues values;
+    TcalibResult r;
+    std::string why;
+    ASSERT_TRUE(calibrationOf(3, turned, 300, 200, values, r, why));
+    ASSERT_TRUE(work.saveTurned(image, turned, r, calibRotation(turned[0], turned[1]), path("turned.tif"), false))
+        << work.err();
+    EXPECT_EQ(waitMan()->percent(), 0);
+
+    const auto reads = gdalSweep(root, {"info corners.tif", "info many.tif", "info turned.tif"});
+    if (reads.empty()) GTEST_SKIP() << "python3-gdal is not installed";
+    const TgdalRead& c = reads.at("corners.tif");
+    EXPECT_EQ(c.width, 310);
+    EXPECT_EQ(c.height, 210);
+    EXPECT_DOUBLE_EQ(c.pixelWidth, 1);
+    EXPECT_NEAR(c.left, -5, 1e-9);
+    EXPECT_NEAR(c.top, 205, 1e-9);
+    const TgdalRead& m = reads.at("many.tif");
+    EXPECT_NEAR(m.pixelWidth, 1, 1e-12);
+    EXPECT_LE(m.left, 0);
+    EXPECT_GE(m.top, 200);
+    EXPECT_GE(m.left + m.width * m.pixelWidth, 300 - 1);
+    EXPECT_LE(m.top + m.height * m.pixelHeight, 1);
+    const TgdalRead& t = reads.at("turned.tif");
+    EXPECT_FALSE(t.failed);
+    EXPECT_GT(t.height, 200);  // the turned image is taller than the source
+}
+
+TEST_F(CalibImageTest, RefusalsAndAbortsWriteNothing) {
+    const std::string image = saved(colourImage(300, 200), "scan.tif");
+    TcalibPts corners = placedPoints(5, 300, 200);
+    corners[0].px = corners[2].px;
+    corners[0].py = corners[2].py;
+    EXPECT_FALSE(work.saveFourCorners(image, corners, path("a.tif"), false));
+    EXPECT_EQ(work.reason, kInvalidValues);
+    TcalibPts same = {{40, 30}, {40, 30}};
+    defaultMapPositions(same, 200);
+    EXPECT_FALSE(work.saveManyPoints(image, same, path("b.tif"), false));
+    EXPECT_EQ(work.reason, kInvalidValues);
+    TcalibPts two = {{40, 30}, {250, 170}};
+    defaultMapPositions(two, 200);
+    waitMan()->faborted = true;  // the user's abort during the warp
+    EXPECT_FALSE(work.saveManyPoints(image, two, path("c.tif"), false));
+    EXPECT_TRUE(work.aborted);
+    EXPECT_FALSE(waitMan()->aborted());  // cleared when the warp ends
+    for (const char* name : {"a.tif", "b.tif", "c.tif", "c.tfw"}) EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    EXPECT_TRUE(viewed.empty());
+}
+
+}  // namespace

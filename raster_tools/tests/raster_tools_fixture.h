@@ -1,0 +1,51 @@
+#pragma once
+// What the raster utilities' image tests share: a services object in a fresh folder, and
+// images made by the tests and saved with a georeference through the raster manager.
+#include <string>
+
+#include "foundation/i_File.h"
+#include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/report_recorder.h"
+#include "platform/bitmap.h"
+#include "raster/i_BitMan.h"
+
+class RasterToolsTest : public FoundationTest {
+protected:
+    void SetUp() override { startOs(); }
+    void TearDown() override {
+        freeBitman();
+        delete recent;  // the file buttons' recent files, made by the first page
+        recent = nullptr;
+        FoundationTest::TearDown();
+    }
+    std::string path(const std::string& name) const { return (root / name).string(); }
+
+    // An 8-bit image of its own palette whose pixel (x, y) is (x + 3y) mod 251.
+    static plat::Bitmap paletteImage(int w, int h) {
+        plat::Bitmap bm;
+        bm.setPixelFormat(plat::PixelFormat::pf8bit);
+        std::vector<int> table;
+        for (int i = 0; i < 256; ++i) table.push_back(i | ((255 - i) << 8) | ((i * 7 % 256) << 16));
+        table[255] = 0xFFFFFF;
+        bm.setColourTable(table);
+        bm.setSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bm.scanLine(y)[x] = static_cast<std::uint8_t>((x + 3 * y) % 251);
+        return bm;
+    }
+    // A 24-bit image whose pixel (x, y) has red x, green y and blue 40.
+    static plat::Bitmap colourImage(int w, int h) {
+        plat::Bitmap bm(w, h);
+        bm.setPixelFormat(plat::PixelFormat::pf24bit);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) bm.setPixel(x, y, (x & 255) | ((y & 255) << 8) | (40 << 16));
+        return bm;
+    }
+    // Saved with its lower-left corner at (x1, y1), mp metres a pixel (none for mp 0).
+    std::string saved(const plat::Bitmap& bm, const std::string& name, double x1 = 0, double y1 = 0, double mp = 0) {
+        const std::string file = path(name);
+        TbitMan& man = sharedBitman();
+        EXPECT_TRUE(mp > 0 ? man.savetofile(bm, file, x1, y1, mp) : man.savetofile(bm, file)) << man.err();
+        return file;
+    }
+};
