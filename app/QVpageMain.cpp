@@ -20,6 +20,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "geometry/i_LL.h"
 #include "layout/p_furniture.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
@@ -32,6 +33,7 @@
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "settings_ui/p_preferencesForm.h"
 #include "vector_tools/p_vecLive.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
@@ -283,6 +285,7 @@ void TQuorvaleForm::makeFileActions() {
 void TQuorvaleForm::makePageView() {
     furniture_ = std::make_unique<Tfurniture>();
     furniture = furniture_.get();
+    makePreferences();
     pageBox = std::make_unique<TpagePanel>(this);
     project->onNeedFurniture = [](TObject* sender) { furniture->doNeedFurniture(sender); };
     project->onSaveFurniture = [](TStringList& list) { furniture->doSaveFurniture(list); };
@@ -292,7 +295,15 @@ void TQuorvaleForm::makePageView() {
     h.pageTab = [this] { return fshowLayout; };
     h.closing = [this] { return closing; };
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
-    h.hideWindows = [this] { managerShown = false; };
+    h.hideWindows = [this] {
+        managerShown = false;
+        if (prefsForm) prefsForm->setVisible(false);
+    };
+    h.newProjectOptions = [this](Tmap& m) {
+        if (!prefsForm) return;
+        m.units.assign(prefsForm->state.units());
+        m.LL->setP(prefsForm->state.pp());
+    };
     h.loadBoxes = [](TpageItem& page, const std::string& file) { return furniture->LoadBoxes(page, file); };
     h.getNewType = [](int x, int y) { return furniture->getNewType(x, y); };
     h.edit = [](TpageItem& item) { return furniture->edit(item); };
@@ -306,6 +317,27 @@ void TQuorvaleForm::makePageView() {
         log("project manager page " + std::to_string(page));
     };
     mapPanel->panels.refreshLayerColumn = [this] { refreshLayerColumn(); };
+}
+
+void TQuorvaleForm::makePreferences() {
+    TgeneralHooks h;
+    h.liveBackUp = [this](bool on) {
+        if (map_) map_->liveLayer->dontBackUp = !on;
+    };
+    h.relativePaths = [](bool relative) {
+        if (project) project->UseRelativePaths = relative;
+    };
+    h.mapChanged = [this] {
+        if (map_) map_->setChanged(true);
+    };
+    prefsForm = std::make_unique<TpreferencesForm>(*settings(), h);
+    prefsForm->onHidden = [this](TObject*) { setFocus(); };
+}
+
+void TQuorvaleForm::showPreferences() {
+    if (!prefsForm) return;
+    prefsForm->setVisible(true);
+    prefsForm->bringToFront();
 }
 
 void TQuorvaleForm::refreshLayerColumn() {

@@ -49,6 +49,7 @@ class TMapPanel2;
 class TdataHit2;
 class TlayerColumn;
 class Tfurniture;
+class TpreferencesForm;
 class TpagePanel;
 class TselOptions;
 class TQVmenuBar;
@@ -196,6 +197,11 @@ public:
     // --- the page view and the layer column ---
     // The furniture manager (the global furniture): made before the page view, freed after it.
     std::unique_ptr<Tfurniture> furniture_;
+    // The Preferences window: made after the furniture manager, before the page view; it
+    // writes what it keeps for new projects and goes before the preferences at close.
+    std::unique_ptr<TpreferencesForm> prefsForm;
+    void makePreferences();
+    void showPreferences();
     std::unique_ptr<TpagePanel> pageBox;      // holds the page tree
     std::unique_ptr<TlayerColumn> layerColumn;
     // The Project manager's stand-in while it is absent: whether it shows and the page asked.

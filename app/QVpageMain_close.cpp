@@ -26,6 +26,7 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "settings_ui/p_preferencesForm.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 #include "vector_tools/p_vecLive.h"
@@ -190,6 +191,8 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     log("formClose 2b");
     channel_.onMacro = nullptr;
     log("formClose 2c");
+    if (prefsForm && !prefsForm->shutDown()) log("** default styles not saved");
+    prefsForm.reset();
     if (preferences) preferences->onChange = nullptr;
     delete preferences;
     preferences = nullptr;

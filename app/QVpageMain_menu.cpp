@@ -31,9 +31,8 @@
 namespace {
 
 // Items whose dialogue or panel the program does not have: shown disabled.
-const char* const kAbsentItems[] = {"ProjectManager1", "Preferences1",    "Gotocoordinate1",       "GotoobjectID1",
-                                    "gotolive",        "Saveview1",       "Gotosavedview1",        "Editsavedviews1",
-                                    "Editnavigationbuttons1"};
+const char* const kAbsentItems[] = {"ProjectManager1", "Gotocoordinate1", "GotoobjectID1",   "gotolive",
+                                    "Saveview1",       "Gotosavedview1",  "Editsavedviews1", "Editnavigationbuttons1"};
 
 // The recent-file groups and the items they are listed under.
 struct TrecentGroup {
@@ -116,6 +115,7 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
         if (pageBox) pageBox->redraw();
         return;
     }
+    if (field == "Preferences1") return showPreferences();
     if (field == "Manual1") return doHelp(0);
     if (field == "About1") return doHelp(1);
     for (const TgoToRow& row : kGoToRows)

@@ -548,6 +548,7 @@ void TpagePanel::newProject() {
     log("newProject doit 4");
     project->loadFromFile(root.get(), "");
     takeNewProjectStyles(*m->ssr);
+    if (hooks.newProjectOptions) hooks.newProjectOptions(*m);
     if (pageTemplate.empty() || !hooks.loadBoxes || !hooks.loadBoxes(*root, pageTemplate)) return;
     project->mapBox = root->getcount() > 0 ? root->getItem(0) : nullptr;
     redraw();

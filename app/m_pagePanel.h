@@ -41,6 +41,7 @@
 #include "platform/rect.h"
 
 class Tlayer;
+class Tmap;
 class TpageItem;
 namespace plat {
 class Canvas;
@@ -55,6 +56,8 @@ struct TpageHooks {
     std::function<bool()> editFocus;    // the keyboard focus is in an edit, combo box or grid
     std::function<void()> refreshLayerColumn;
     std::function<void()> hideWindows;  // the Project manager and Preferences
+    // The map of a new project takes the units and projection kept for new projects.
+    std::function<void(Tmap& map)> newProjectOptions;
     // The furniture manager's menu of new types at a desktop point: the type, or below 1.
     std::function<int(int x, int y)> getNewType;
     // Its modal editor on an item: true when confirmed; a Delete gives the item a type below 0.

@@ -17,7 +17,10 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "project/p_livelayer.h"
+#include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "settings_ui/p_liveOptForms.h"
+#include "settings_ui/p_liveRuleForm.h"
 #include "topology/p_cut2.h"
 
 namespace {
@@ -60,6 +63,8 @@ void TToolOptions::build() {
     // The strip keeps its one tab: a rebuild runs inside the tab's own event.
     tabs = new Ttabs(this);
     optionsT = tabs->add(os->wd("general", "Options"));
+    captionT = tabs->add(os->wd("live", "Caption rules"));
+    dataT = tabs->add(os->wd("live", "Data rules"));
     tabs->onTab = [this](TObject* tab) { doClick(tab); };
     modeBox = new TlistBox(this);
     std::vector<std::string> modes;
@@ -96,7 +101,45 @@ plat::Control* TToolOptions::controlOf(Topt o) const {
 
 void TToolOptions::setTool(int tool) {
     if (!state.setTool(tool)) return;
+    if (tool != pagesTool_) dropRulePages();
     layout();
+}
+
+void TToolOptions::dropRulePages() {
+    delete capPage;
+    capPage = nullptr;
+    delete rulePage;
+    rulePage = nullptr;
+}
+
+void TToolOptions::showRuleTab(Ttab* tab) {
+    const TruleTabs rules = TtoolOptionsState::ruleTabs(state.tool());
+    TStringList* prefer = state.prefer();
+    if (tab == captionT && !capPage && preferences) {
+        switch (rules.caption) {
+            case TruleTabs::cut: capPage = new TliveOptCutCapPage(this, prefer); break;
+            case TruleTabs::join: capPage = new TliveJoinCap(this, prefer); break;
+            case TruleTabs::newObjects: capPage = new TliveOptNewCapPage(this, prefer, rules.obType); break;
+            case TruleTabs::none: return;
+        }
+    }
+    if (tab == dataT && !rulePage && rules.operation) rulePage = new TliveRulePage(this, rules.operation);
+    pagesTool_ = state.tool();
+    plat::Control* page = tab == captionT ? capPage : rulePage;
+    if (!page) return;
+    for (plat::Control* c : controls())
+        if (c != tabs) c->setVisible(false);
+    int natural = 0;
+    if (auto* cut = dynamic_cast<TliveOptCutCapPage*>(page)) natural = cut->naturalHeight();
+    if (auto* join = dynamic_cast<TliveJoinCap*>(page)) natural = join->naturalHeight();
+    if (auto* fresh = dynamic_cast<TliveOptNewCapPage*>(page)) natural = fresh->naturalHeight();
+    if (rulePage && page == rulePage) natural = rulePage->naturalHeight();
+    const int top = h0 + tabs->tabHeight + os->gp(4);
+    page->setBounds(2, top, width() - 4, natural);
+    page->setVisible(true);
+    if (rulePage && page == rulePage) rulePage->reenter();
+    setBounds(boundsRect().left, boundsRect().top, width(), top + natural + os->gp(4));
+    invalidate();
 }
 
 void TToolOptions::layout() {
@@ -106,7 +149,9 @@ void TToolOptions::layout() {
     const int rowWidth = width() - margin - os->gp(4);
     int y = os->gp(24);
     if (TtoolOptionsState::hasTabs(tool)) {
+        dataT->enabled = TtoolOptionsState::ruleTabs(tool).operation != 0;
         tabs->SetBounds(1, h0, width() - 4, tabs->tabHeight);
+        if (tabs->selected() != optionsT) tabs->setSel(optionsT);
         tabs->setVisible(true);
         y += tabs->tabHeight;
     }
@@ -186,6 +231,9 @@ void TToolOptions::doClick(TObject* sender) {
         state.setText(Topt::cursorDistance, cursorEdit->gettext());
     } else if (sender == heightEdit) {
         state.setText(Topt::textHeight, heightEdit->gettext());
+    } else if (sender == captionT || sender == dataT) {
+        showRuleTab(static_cast<Ttab*>(sender));
+        return;
     } else if (sender == optionsT) {
         const int tool = state.tool();
         state.forceRebuild();

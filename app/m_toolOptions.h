@@ -7,8 +7,11 @@
 //
 // Rules:
 // - Rows are 20 pixels high, 24 apart (scaled), from a margin of 8 and a top of 24, under the
-//   tab strip for the tools with rule tabs. The rule tabs' pages are not in the tree yet, so
-//   the strip holds "Options" alone, made once.
+//   tab strip for the tools with rule tabs: "Options", "Caption rules" and "Data rules" (none
+//   for the text tool), made once. A rule tab shows its page of the tool alone (the cut or
+//   join caption, the captions of new objects, the live layer's data rules for the tool's
+//   operation) at the page's natural height; the pages are made when first shown and go
+//   when the tool changes.
 // - A press in the title bar drags the panel; a press within the bar's height of its right
 //   edge closes it and fires onHide. A panel whose bottom passes its parent's is moved up.
 // - The controller, live layer and preferences are the caller's and outlive the panel.
@@ -25,6 +28,7 @@
 class TcheckBox;
 class Tedit;
 class TlistBox;
+class TliveRulePage;
 class Tlivelayer;
 class Tpreferences;
 class TrgnUI;
@@ -58,6 +62,10 @@ public:
 
     Ttabs* tabs = nullptr;
     Ttab* optionsT = nullptr;
+    Ttab *captionT = nullptr, *dataT = nullptr;
+    plat::Control* capPage = nullptr;   // the shown tool's caption page, once shown
+    TliveRulePage* rulePage = nullptr;  // its data rule page, once shown
+    int pagesTool_ = -1;                // the tool the pages were made for
     TlistBox* modeBox = nullptr;
     Tedit *cursorEdit = nullptr, *heightEdit = nullptr;
     std::array<TcheckBox*, kOptCount> boxes{};  // none for the mode list and the edits
@@ -80,6 +88,9 @@ private:
     plat::Control* controlOf(Topt o) const;
     void drawCaptions(plat::Canvas& c);
     void keepInParent();
+    // A rule tab's page shown alone, made for the tool when missing.
+    void showRuleTab(Ttab* tab);
+    void dropRulePages();
 
     std::unique_ptr<plat::Bitmap> bm;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

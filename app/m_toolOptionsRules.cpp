@@ -114,6 +114,19 @@ bool TtoolOptionsState::hasTabs(int tool) {
     return v && v->tabs;
 }
 
+TruleTabs TtoolOptionsState::ruleTabs(int tool) {
+    using C = TruleTabs;
+    switch (tool) {
+        case kPolygon: return {C::newObjects, 6, 4};
+        case kLine: return {C::newObjects, 2, 5};
+        case kPoint: return {C::newObjects, 1, 6};
+        case kText: return {C::newObjects, 20, 0};
+        case kCutter: return {C::cut, 0, 1};
+        case kJoin: return {C::join, 0, 2};
+        default: return {};
+    }
+}
+
 std::string TtoolOptionsState::toolCaption(int tool) {
     const TtoolView* v = viewOf(tool);
     return v ? v->caption : "";

@@ -61,6 +61,15 @@ struct TtoolOptionsHooks {
     std::function<std::string()> nextTextCaption;  // the live layer's next text caption (advances it)
 };
 
+// The rule tabs of a tool: what its "Caption rules" tab edits (the cut or join caption, or
+// the captions of new objects of a type) and the operation of its "Data rules" tab (1 cut,
+// 2 join, 4 new polygon, 5 new line, 6 new point; 0: the tool has no data rules).
+struct TruleTabs {
+    enum Caption { none, cut, join, newObjects } caption = none;
+    int obType = 0;  // the new objects' type
+    int operation = 0;
+};
+
 class TtoolOptionsState {
 public:
     // Reads every setting and applies those applied at creation. projectPrefer may be absent
@@ -78,11 +87,13 @@ public:
     // The next setTool rebuilds even the tool shown (the "Options" tab).
     void forceRebuild() { ftool_ = -1; }
     int tool() const { return ftool_; }
+    TStringList* prefer() const { return prefer_; }
     // The settings shown for the tool, in their order.
     const std::vector<Topt>& rows() const { return rows_; }
     bool shown(Topt o) const;
     // Whether the tool's view has a tab strip (its rule tabs).
     static bool hasTabs(int tool);
+    static TruleTabs ruleTabs(int tool);
     std::string title() const;
     std::string caption(Topt o) const;
 

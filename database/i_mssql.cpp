@@ -1,5 +1,6 @@
 // TmssqlMan and Tmssql: SQL Server through FreeTDS.
 #include "database/i_mssql.h"
+#include "database/i_serverPasswords.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ TmssqlMan::TmssqlMan() {
     fauth = ini->readString(section, "mssql windows authentication", "yes") == "yes";
     fuser = ini->readString(section, "mssql user name", "");
     fserver = ini->readString(section, "mssql server", "");
-    plat::ProtectedStore(os->appDataDir()).read(passwordKey, fpass);
+    fpass = readServerPassword(*ini, passwordKey);
     ListAvailableSQLServers(fservers);
 }
 

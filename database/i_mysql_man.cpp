@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "database/i_mysql.h"
+#include "database/i_serverPasswords.h"
 #include "database/i_sqlite_read.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
-#include "platform/protected_store.h"
 
 TmysqlMan* MySQLman = nullptr;
 
@@ -37,7 +37,7 @@ TmysqlSettings TmysqlSettings::read() {
     configured.server = ini->readString(section, "mysql server", "localhost");
     configured.user = ini->readString(section, "mysql user name", "root");
     configured.port = ini->readString(section, "mysql port", "3306");
-    plat::ProtectedStore(os->appDataDir()).read("mysql password", configured.password);
+    configured.password = readServerPassword(*ini, "mysql password");
     return configured;
 }
 

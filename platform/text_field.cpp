@@ -215,6 +215,11 @@ void TextField::Exit() {
 
 Edit::Edit(Control* parent) : TextField(parent, std::make_unique<LineNative>(*this)) {}
 
+void Edit::setPasswordMode(bool value) {
+    auto& field = *static_cast<LineField*>(native().widget());
+    field.setEchoMode(value ? QLineEdit::Password : QLineEdit::Normal);
+}
+
 Memo::Memo(Control* parent) : TextField(parent, std::make_unique<MemoNative>(*this)) {}
 
 void Memo::setVerticalScrollBar(bool value) {

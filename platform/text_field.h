@@ -45,6 +45,8 @@ private:
 class Edit : public TextField {
 public:
     explicit Edit(Control* parent);
+    // Shows every character as "*" (the text itself is kept as typed).
+    void setPasswordMode(bool value);
 };
 
 // Lines wrap at the field's width; there is no horizontal scroll bar.

@@ -1,6 +1,7 @@
 #include "project/p_preferences.h"
 
 #include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
 
 Tpreferences* preferences = nullptr;
 
@@ -11,11 +12,15 @@ constexpr const char* kSection = "preferences";
 Tpreferences::Tpreferences(TQVini& store) : store_(store) {}
 
 std::string Tpreferences::read(const std::string& key, const std::string& Default) {
-    if (!store_.valueExists(kSection, key)) {
+    // One look into the section: the store's own lookups would each search it again.
+    const TStringList* lines = store_.getSection(kSection);
+    const int index = Tos::IndexOfKey(lines, key);
+    if (index < 0) {
         store_.writestring(kSection, key, Default);
         return Default;
     }
-    return store_.readString(kSection, key, Default);
+    const std::string& line = (*lines)[index];
+    return Tos::Trim(line.substr(line.find('=') + 1));
 }
 
 bool Tpreferences::readB(const std::string& key, bool Default) { return read(key, Default ? "yes" : "no") == "yes"; }

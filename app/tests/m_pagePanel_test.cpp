@@ -6,6 +6,8 @@
 
 #include "furniture/i_Collar_draw.h"
 #include "furniture/i_legdata.h"
+#include "geometry/i_LL.h"
+#include "geometry/i_LL_projman.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
@@ -418,6 +420,21 @@ TEST_F(PageDrawTest, TheNewProjectTakesTheDefaultStyleSet) {
     std::filesystem::remove(os->appDataDir() + "default styles.QVstyles");
     panel->newProject();
     EXPECT_EQ(map->ssr->getcount(), 0);
+}
+
+// The units and projection kept for new projects reach the new map after its defaults.
+TEST_F(PageDrawTest, TheNewProjectTakesTheUnitsAndProjectionKeptForNewProjects) {
+    TunitsRec kept;
+    kept.LinearUnits = 53;
+    TProjParams pp;
+    pp.setdef("Transverse Mercator,lat=49,long=-2,easting=400000,northing=-100000,scaling=0.9996012717");
+    panel->hooks.newProjectOptions = [&](Tmap& m) {
+        m.units.assign(kept);
+        m.LL->setP(pp);
+    };
+    panel->newProject();
+    EXPECT_EQ(map->units.LinearUnits, 53);
+    EXPECT_EQ(map->LL->getP().getdef(), pp.getdef());
 }
 
 }  // namespace

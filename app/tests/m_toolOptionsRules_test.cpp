@@ -90,6 +90,23 @@ TEST_F(ToolOptionsRulesTest, EightToolsHaveOptionsEachWithItsRowsInOrder) {
     EXPECT_EQ(TtoolOptionsState::hasTabs(16), true);
 }
 
+TEST_F(ToolOptionsRulesTest, EveryToolWithRuleTabsNamesItsCaptionPageAndDataRules) {
+    using C = TruleTabs;
+    const struct {
+        int tool;
+        C::Caption caption;
+        int obType, operation;
+    } cases[] = {{6, C::newObjects, 6, 4}, {7, C::newObjects, 2, 5}, {8, C::newObjects, 1, 6},
+                 {11, C::newObjects, 20, 0}, {16, C::cut, 0, 1}, {56, C::join, 0, 2}, {12, C::none, 0, 0}};
+    for (const auto& c : cases) {
+        const TruleTabs t = TtoolOptionsState::ruleTabs(c.tool);
+        EXPECT_EQ(t.caption, c.caption) << c.tool;
+        EXPECT_EQ(t.obType, c.obType) << c.tool;
+        EXPECT_EQ(t.operation, c.operation) << c.tool;
+        EXPECT_EQ(TtoolOptionsState::hasTabs(c.tool), c.caption != C::none) << c.tool;
+    }
+}
+
 TEST_F(ToolOptionsRulesTest, CreationAppliesTheStoredSettingsMarkedSoAndWritesEachDefault) {
     put("drawing mode", "erase");
     put("trim to existing", "yes");

@@ -9,6 +9,10 @@
 #include "controls/i_textedit.h"
 #include "foundation/i_base_os.h"
 #include "platform/event_hooks.h"
+#include "platform/testing/native_probe.h"
+#include "project/p_preferences.h"
+#include "settings_ui/p_liveOptForms.h"
+#include "settings_ui/p_liveRuleForm.h"
 #include "topology/p_cut2.h"
 #include "vector/i_Dra_gob.h"
 
@@ -129,6 +133,40 @@ TEST_F(ToolOptionsTest, ACutGivesThePiecesTheProjectsCutCaptionsAndOtherOperatio
     EXPECT_EQ(live.getItem(2)->caption(), "Field 3-b");
     EXPECT_EQ(live.getItem(3)->caption(), "Field 3-c");
     EXPECT_EQ(live.getItem(0)->caption(), "kept");
+}
+
+TEST_F(ToolOptionsTest, TheCuttersCaptionRulesTabWritesTheProjectsCutCaption) {
+    preferences = prefs.get();
+    show(16);
+    ASSERT_TRUE(options->tabs->visible());
+    const auto clickTab = [&](Ttab* tab) {
+        const int x = (tab->tabbox.left + tab->tabbox.right) / 2, y = (tab->tabbox.top + tab->tabbox.bottom) / 2;
+        plat::userMouse(*options->tabs, plat::UserMouse::Move, x, y);
+        plat::userMouse(*options->tabs, plat::UserMouse::Press, x, y);
+        plat::userMouse(*options->tabs, plat::UserMouse::Release, x, y);
+    };
+    clickTab(options->captionT);
+    auto* page = dynamic_cast<TliveOptCutCapPage*>(options->capPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->visible());
+    EXPECT_FALSE(box(Topt::discardIslands).visible());
+    EXPECT_EQ(options->height(), page->boundsRect().bottom + os->gp(4));
+    plat::userClick(*page->options[1], 5, 5);  // "Blank caption"
+    EXPECT_EQ(Tos::ReadS(&project->prefer, "cut caption", ""), "empty");
+    EXPECT_EQ(prefs->exists("cut caption") ? prefs->read("cut caption", "") : "no change", "no change");
+
+    map->liveLayer->addColumn("area", "", 6);
+    clickTab(options->dataT);
+    ASSERT_NE(options->rulePage, nullptr);
+    EXPECT_EQ(options->rulePage->state.opType(), 1);
+    EXPECT_EQ(options->rulePage->dataBox->count(), 1);
+    clickTab(options->optionsT);
+    EXPECT_TRUE(box(Topt::discardIslands).visible());
+    EXPECT_FALSE(page->visible());
+    show(11);  // the text tool: new captions of texts, no data rules
+    EXPECT_EQ(options->capPage, nullptr);
+    EXPECT_FALSE(options->dataT->enabled);
+    preferences = nullptr;
 }
 
 TEST_F(ToolOptionsTest, TheTitleBarMovesThePanelAndItsCloseBoxHidesIt) {

@@ -121,6 +121,17 @@ TEST_F(MysqlTest, AnAccountWithoutPasswordNeverConnects) {
     EXPECT_GE(good.versionNum, 1u);
 }
 
+TEST_F(MysqlTest, APlainPasswordOfAnEarlierVersionStillConnectsAndMovesIntoTheProtectedStore) {
+    useAccount(server().user, "");
+    settings()->writestring("servers", "mysql password", server().password);
+    TmysqlMan man;
+    EXPECT_TRUE(man.connected());
+    EXPECT_FALSE(settings()->valueExists("servers", "mysql password"));
+    std::string kept;
+    ASSERT_TRUE(plat::ProtectedStore(os->appDataDir()).read("mysql password", kept));
+    EXPECT_EQ(kept, server().password);
+}
+
 TEST_F(MysqlTest, ListingStopsAtTheFirstDatabaseThatCannotBeSelectedAndSkipsTheSystemOnes) {
     const std::string lister = "qvlister";
     server().rows(
