@@ -27,7 +27,7 @@ struct panerec {
 
 class TprintOut : public TqvObject {
 public:
-    static constexpr int kMostPanesASide = 1000;
+    static constexpr int kMostPanesASide = 200;
 
     // The pane grid again from the sizes and the overlap; every pane selected.
     void RefreshPanes();
