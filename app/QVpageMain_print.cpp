@@ -1,6 +1,6 @@
 // Saving images and printing on the main window (over TimagePrint, m_imagePrint): the
-// menus' Quick print and "Save current view as", the macro processor's printing commands,
-// and the Help menu's About.
+// menus' Quick print and "Save current view as" with the print dialog and the image size
+// page, the macro processor's printing commands, and the Help menu's About.
 #include <algorithm>
 
 #include "app/QVpageMain.h"
@@ -11,10 +11,48 @@
 #include "app/m_statusPanel.h"
 #include "controls/i_menubar.h"
 #include "furniture/i_Print.h"
+#include "layout/p_imagePage.h"
+#include "layout/p_printDlg.h"
 #include "platform/printer.h"
 #include "project/p_pageItem.h"
 
 namespace {
+
+// The print dialog over the page's preview: the chosen panes printed through out's event.
+bool printDialog(const plat::Bitmap& preview, TprintOut& out) {
+    TprintDlg dlg;
+    dlg.bm = &preview;
+    dlg.po->sheetwidth = out.sheetwidth;
+    dlg.po->sheetheight = out.sheetheight;
+    dlg.po->overlap = out.overlap;
+    dlg.po->onPrint = out.onPrint;
+    const bool confirmed = dlg.execute();
+    out.overlap = dlg.po->overlap;
+    out.paperwidth = dlg.po->paperwidth;
+    out.paperheight = dlg.po->paperheight;
+    return confirmed;
+}
+
+// The quick print's dialog: one pane, the sheet the paper.
+bool quickDialog(const plat::Bitmap& sheet, int& copies) {
+    TprintDlg dlg;
+    dlg.bm = &sheet;
+    dlg.po->sheetwidth = makePrint().paperWidth();
+    dlg.po->sheetheight = makePrint().paperHeight();
+    if (!dlg.execute()) return false;
+    copies = dlg.copies();
+    return true;
+}
+
+// The image size page: the size chosen for the source.
+bool imageSize(const plat::Bitmap& source, int& width, int& height) {
+    TimagePage page;
+    page.setSourcebm(&source);
+    if (!page.execute()) return false;
+    width = page.size.wid;
+    height = page.size.hei;
+    return true;
+}
 
 // The page layout view as printing draws it.
 class TpageViewSurface : public TpageSurface {
@@ -48,6 +86,9 @@ TimagePrint& TQuorvaleForm::imagePrint() {
     if (!imagePrint_) {
         printTarget_ = printManagerTarget();
         imagePrint_ = std::make_unique<TimagePrint>(*map_, mapPanel.get(), *printTarget_);
+        imagePrint_->hooks.printDialog = printDialog;
+        imagePrint_->hooks.quickDialog = quickDialog;
+        imagePrint_->hooks.imageSize = imageSize;
         imagePrint_->hooks.progress = [this](int value) {
             percent = value;
             if (status) status->doPercent(this);

@@ -49,7 +49,8 @@
 // - m_fileActions: project loading and the File actions `TfileActions` (layers in
 //   m_fileActions_layers.cpp, saves in m_fileActions_save.cpp); m_fileMenu: the File rows of
 //   the menu dispatcher.
-// - m_statusPanel: the status bar `TstatusPanel`; m_northDlg: its orientation dialog.
+// - m_statusPanel: the status bar `TstatusPanel`, whose north arrow opens the orientation dialog
+//   (layout/p_northDlg).
 // - m_pagePanel: the page layout view `TpagePanel`, its drawing (m_pagePanel.cpp) and input
 //   (m_pagePanel_input.cpp).
 // - m_layerColumn: the layer column `TlayerColumn`.

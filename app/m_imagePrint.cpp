@@ -86,9 +86,25 @@ public:
             pr.PrintBM();
             return true;
         }
-        if (!pr.bm || !pr.startEX(pr.printdpmm)) return false;
+        if (!pr.bm) return false;
+        if (held_ && pr.isPrinting) {
+            if (!pr.newPage()) return false;
+        } else if (!pr.startEX(pr.printdpmm)) {
+            return false;
+        }
         pr.PrintPageBitmap(*pr.bm);
-        return pr.finish();
+        return held_ || pr.finish();
+    }
+    void beginPages() override { held_ = true; }
+    bool endPages(bool send) override {
+        held_ = false;
+        TPrint& pr = p();
+        if (!pr.isPrinting) return send;
+        if (send) return pr.finish();
+        pr.aborted = true;
+        pr.finish();
+        pr.aborted = false;
+        return false;
     }
     void setCopies(int copies) override { p().copies = copies; }
     void setLandscape(bool landscape) override { p().setlandscape(landscape); }
@@ -106,22 +122,12 @@ public:
 
 private:
     static TPrint& p() { return makePrint(); }
+    bool held_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<TprintTarget> printManagerTarget() { return std::make_unique<TprintManagerTarget>(); }
-
-int printAllTiles(TprintOut& out) {
-    int printed = 0;
-    for (const TsheetTile& tile : tilePlan(out.sheetWidth, out.sheetHeight, out.paperWidth, out.paperHeight, out.overlap)) {
-        out.left = tile.left;
-        out.top = tile.top;
-        if (out.printTile) out.printTile(out);
-        ++printed;
-    }
-    return printed;
-}
 
 bool saveBitmapFile(const plat::Bitmap& bm, const std::string& file) {
     plat::Bitmap flat(bm);
@@ -480,19 +486,47 @@ bool TimagePrint::printTiled(int option) {
     }
     if (map_.view) page->screenBoxes(*map_.view);
     TprintOut out;
-    out.printTile = [this](TprintOut& o) { doPrintPage(o); };
-    out.sheetWidth = width;
-    out.sheetHeight = height;
-    out.paperWidth = printer_.paperWidth();
-    out.paperHeight = printer_.paperHeight();
-    out.overlap = pageOverlap(preference("page overlap", "10"), out.paperWidth, out.paperHeight);
-    if (option == 2) return printAllTiles(out) > 0;
-    plat::Application::setBusyCursor(false);
-    const bool confirmed = hooks.printDialog ? hooks.printDialog(*preview, out) : printAllTiles(out) > 0;
-    if (confirmed && preferences)
+    out.onPrint = [this](TObject* sender) { doPrintPage(*static_cast<TprintOut*>(sender)); };
+    out.sheetwidth = width;
+    out.sheetheight = height;
+    out.paperwidth = printer_.paperWidth();
+    out.paperheight = printer_.paperHeight();
+    out.overlap = pageOverlap(preference("page overlap", "10"), out.paperwidth, out.paperheight);
+    // The panes go as one job, sent when they are all printed and abandoned on an exception.
+    struct Tjob {
+        TprintTarget& printer;
+        bool sent = false;
+        explicit Tjob(TprintTarget& p) : printer(p) { printer.beginPages(); }
+        ~Tjob() {
+            if (!sent) printer.endPages(false);
+        }
+        bool send() {
+            sent = true;
+            return printer.endPages(true);
+        }
+    } job(printer_);
+    bool confirmed = false;
+    if (option != 2 && hooks.printDialog) {
+        plat::Application::setBusyCursor(false);
+        confirmed = hooks.printDialog(*preview, out);
+    } else {
+        confirmed = printEveryPane(out);
+    }
+    if (!job.send() && confirmed) reportError("The page could not be printed");
+    if (confirmed && option != 2 && preferences)
         preferences->write("page overlap",
-                           overlapText(pageOverlap(overlapText(out.overlap), out.paperWidth, out.paperHeight)));
+                           overlapText(pageOverlap(overlapText(out.overlap), out.paperwidth, out.paperheight)));
     return confirmed;
+}
+
+bool TimagePrint::printEveryPane(TprintOut& out) {
+    if (paperTurns(out.sheetwidth, out.sheetheight, out.paperwidth, out.paperheight)) {
+        printer_.setLandscape(out.paperwidth < out.paperheight);
+        out.paperwidth = printer_.paperWidth();
+        out.paperheight = printer_.paperHeight();
+    }
+    out.RefreshPanes();
+    return out.printPanes(true) > 0;
 }
 
 void TimagePrint::doSavePageImage(plat::Bitmap& target) {
@@ -516,12 +550,12 @@ void TimagePrint::doSavePageImage(plat::Bitmap& target) {
                        {0, 0, tempPrintBm->width(), tempPrintBm->height()}, plat::stretchHalftone);
 }
 
-void TimagePrint::doPrintPage(TprintOut& out) {
+void TimagePrint::doPrintPage(const TprintOut& out) {
     if (!page) return;
     TprintScope scope(map_);
     printer_.setCopies(out.copies);
-    page->setSheet(out.paperWidth, out.paperHeight, out.left, out.top);
-    const bool drawn = renderPage(out.paperWidth, out.paperHeight, false, scope);
+    page->setSheet(out.paperwidth, out.paperheight, out.pageLeftx, out.pageTopy);
+    const bool drawn = renderPage(out.paperwidth, out.paperheight, false, scope);
     if (map_.view) page->screenBoxes(*map_.view);
     if (!drawn || !printer_.printPage()) reportError("The page could not be printed");
 }

@@ -15,12 +15,15 @@
 // - The printer, the page, the image-size page, the file picker and the print dialogs are
 //   seams: the printer manager, the page layout view and the dialogs in the program, stand-ins
 //   in tests. Without an image-size page the image keeps its source's size; without a print
-//   dialog every tile is printed.
+//   dialog every pane is printed.
+// - A tiled print is one job of a page a pane; without a dialog, a page of the paper turned a
+//   quarter turns the printer first.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "layout/p_printPanes.h"
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
@@ -57,6 +60,10 @@ public:
     virtual std::unique_ptr<plat::Bitmap> paperBitmap(double dpmm) = 0;
     // One job at dpmm printing the bitmap into the rectangle; false when not sent.
     virtual bool printSheet(const plat::Bitmap& bitmap, const plat::Rect& into, double dpmm) = 0;
+    // Between these, printPage adds each page to one job, which endPages sends (or abandons
+    // when not send); false when it could not be sent.
+    virtual void beginPages() {}
+    virtual bool endPages(bool send) { return send; }
 };
 
 // The printer manager (global print, made on first use) behind TprintTarget.
@@ -77,18 +84,6 @@ public:
     virtual void redraw() = 0;
 };
 
-// The sheet tiler of the print dialog: its callback prints the tile at (left, top).
-struct TprintOut {
-    std::function<void(TprintOut& out)> printTile;
-    int copies = 1;
-    double left = 0, top = 0;                 // the current tile on the page, mm
-    double paperWidth = 0, paperHeight = 0;   // a sheet of paper, mm
-    double overlap = 0;                       // mm
-    double sheetWidth = 0, sheetHeight = 0;   // the page, mm
-};
-// Prints every tile of the page, row by row; the number printed.
-int printAllTiles(TprintOut& out);
-
 // What a file picker is asked.
 struct TimagePick {
     std::string title;       // a term of the group "general"
@@ -101,8 +96,9 @@ struct TimagePrintHooks {
     std::function<bool(const plat::Bitmap& source, int& width, int& height)> imageSize;
     // The shared file picker: the chosen name, empty when cancelled.
     std::function<std::string(const TimagePick& pick)> pickFile;
-    // The print dialog on the preview: true when confirmed (it has printed the tiles
-    // chosen through out.printTile). Unset: every tile is printed.
+    // The print dialog on the preview, out holding the page, the paper, the overlap and the
+    // event that prints a pane: true when confirmed (it has printed the panes chosen, and
+    // out.overlap is the one chosen). Unset: every pane is printed.
     std::function<bool(const plat::Bitmap& preview, TprintOut& out)> printDialog;
     // The quick print's dialog on the page bitmap: true to print, with the copies.
     std::function<bool(const plat::Bitmap& page, int& copies)> quickDialog;
@@ -123,13 +119,13 @@ public:
     // The map view as an image file, r times the on-screen size; quick-printed without a name.
     bool saveImage(const std::string& file, double r);
     bool quickPrint(const plat::Bitmap& bm, double mp);
-    // Option 0: one sheet, to the file or the printer; 1: the print dialog; 2: every tile.
+    // Option 0: one sheet, to the file or the printer; 1: the print dialog; 2: every pane.
     bool printpage(int option, const std::string& file);
     // The image-size page's callbacks: the target filled.
     void doSaveImage(plat::Bitmap& target);
     void doSavePageImage(plat::Bitmap& target);
-    // One tile of the print dialog.
-    void doPrintPage(TprintOut& out);
+    // One pane of a tiled print.
+    void doPrintPage(const TprintOut& out);
 
     TpageSurface* page = nullptr;  // the page layout view, none while absent
     TimagePrintHooks hooks;
@@ -144,6 +140,8 @@ private:
     bool renderPage(double widthMm, double heightMm, bool bothFlags, TprintScope& scope);
     // Options 1 and 2 of printpage.
     bool printTiled(int option);
+    // Every pane of the page, the printer turned first for a page of the paper turned.
+    bool printEveryPane(TprintOut& out);
     // The map drawn again into the target, f times finer than the view shows it.
     void drawMap(plat::Bitmap& target, double f, Tview& view);
     bool writePageFile(const std::string& file);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "layout/p_printPanes.h"
+
 namespace {
 
 std::string lower(std::string s) {
@@ -50,10 +52,8 @@ double pageOverlap(const std::string& preference, double sheetWidth, double shee
     double mm = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), mm);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(mm) || mm < 0) mm = 0;
-    const double side = std::min(sheetWidth, sheetHeight);
-    if (!(side > 0)) return 0;
     // Below half the side by a hundredth of a millimetre, the precision it is kept in.
-    return std::min(mm, std::max(side / 2 - 0.01, 0.0));
+    return heldOverlap(mm, sheetWidth, sheetHeight);
 }
 
 std::string overlapText(double mm) {
@@ -85,23 +85,6 @@ std::string quickScaleNumber(double d, double mp) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", d * mp * 1000);
     return text;
-}
-
-std::vector<TsheetTile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
-                            double overlap) {
-    const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
-    if (!positive(pageWidth) || !positive(pageHeight) || !positive(sheetWidth) || !positive(sheetHeight)) return {};
-    overlap = std::clamp(overlap, 0.0, std::max(std::min(sheetWidth, sheetHeight) / 2 - 0.01, 0.0));
-    // The starts along one side: each sheet moves on by its length less the overlap.
-    const auto starts = [overlap](double page, double sheet) {
-        std::vector<double> at{0};
-        while (at.back() + sheet < page - 1e-6) at.push_back(at.back() + sheet - overlap);
-        return at;
-    };
-    std::vector<TsheetTile> tiles;
-    for (double top : starts(pageHeight, sheetHeight))
-        for (double left : starts(pageWidth, sheetWidth)) tiles.push_back({left, top});
-    return tiles;
 }
 
 double resizedImageMp(double viewMp, int targetWidth, int sourceWidth) {

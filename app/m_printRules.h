@@ -1,7 +1,7 @@
 #pragma once
 // The decisions of saving images and printing: the kind of file a name makes, the
-// resolution of a page image, the overlap of tiled prints, the quick print's sheet, the
-// tiles of a page over several sheets and the metres per pixel of a resized map image.
+// resolution of a page image, the overlap of tiled prints, the quick print's sheet and the
+// metres per pixel of a resized map image.
 // Pure arithmetic and texts; the main window's printing routines (m_imagePrint) apply them.
 //
 // Rules:
@@ -14,7 +14,6 @@
 // - A quick print needs paper above 20 mm both ways and an image of at least one pixel;
 //   otherwise the sheet is refused (ok false) and nothing is printed.
 #include <string>
-#include <vector>
 
 #include "platform/rect.h"
 
@@ -49,15 +48,6 @@ struct TquickSheet {
 TquickSheet quickSheet(int w, int h, double portraitWidth, double portraitHeight);
 // The scale line's number: d × mp × 1000 with no decimals.
 std::string quickScaleNumber(double d, double mp);
-
-// Where each sheet of a tiled print starts on the page (mm from its left and top), row by
-// row; one sheet when the page fits. Sheets and page of no size give none.
-struct TsheetTile {
-    double left = 0, top = 0;
-    bool operator==(const TsheetTile&) const = default;
-};
-std::vector<TsheetTile> tilePlan(double pageWidth, double pageHeight, double sheetWidth, double sheetHeight,
-                            double overlap);
 
 // The metres per pixel of a map image resized from sourceWidth to targetWidth pixels.
 double resizedImageMp(double viewMp, int targetWidth, int sourceWidth);

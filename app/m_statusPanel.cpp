@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/m_mapView.h"
-#include "app/m_northDlg.h"
 #include "app/m_undoBackUp.h"
 #include "controls/i_glyphs.h"
 #include "controls/i_scalecontrol.h"
@@ -14,6 +13,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
+#include "layout/p_northDlg.h"
 #include "platform/canvas.h"
 #include "platform/pen.h"
 

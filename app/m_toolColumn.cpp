@@ -13,6 +13,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_round.h"
 #include "furniture/i_papers.h"
+#include "layout/p_sizePages.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
@@ -573,6 +574,16 @@ void TtoolColumn::openStyleMenu(Tbutton& but, int obType) {
     if (panels.refreshPalette) panels.refreshPalette();
 }
 
+bool TtoolColumn::editCustomPaper(Tpaper& paper) {
+    TpagePage custom(nullptr);
+    custom.setWidthmm(paper.width * 1000);
+    custom.setHeightmm(paper.Height * 1000);
+    if (!custom.execute(*pageBut)) return false;
+    paper.width = custom.widthmm() / 1000;
+    paper.Height = custom.heightmm() / 1000;
+    return true;
+}
+
 void TtoolColumn::openPaperMenu() {
     Tpapers* papers = panels.papers ? panels.papers() : nullptr;
     if (!papers || !panels.setPageSize) return;
@@ -582,8 +593,9 @@ void TtoolColumn::openPaperMenu() {
     const plat::Point p = clientToScreen({b.left, b.bottom});
     if (!listMenu->PopUp(p.x, p.y)) return;
     const int index = Tos::ListID(&listMenu->items, listMenu->itemindex());
-    const Tpaper* paper = papers->getPaper(index);
+    Tpaper* paper = papers->getPaper(index);
     if (!paper) return;
+    if (index == papers->names.count() - 1 && !editCustomPaper(*paper)) return;
     panels.setPageSize(paper->width * 1000, paper->Height * 1000);
     invalidate({0, b.bottom, width(), b.bottom + 50});
 }

@@ -28,6 +28,7 @@ class TcheckBox;
 class Tmap;
 class TPopUpMenu;
 class TQVmenu;
+class Tpaper;
 class Tpapers;
 class Tstylesetrec;
 class Ttab;
@@ -112,6 +113,8 @@ private:
     void openLayerMenu(const plat::Control& at);
     void openStyleMenu(Tbutton& but, int obType);
     void openPaperMenu();
+    // "Custom page size" on the paper; false, the paper unchanged, when cancelled.
+    bool editCustomPaper(Tpaper& paper);
     bool popUp(TQVmenu& m, const plat::Control& at);
     void doDraw(TObject* sender, const plat::Rect& r);
     void drawSwatch(plat::Canvas& c, int code, const plat::Rect& r, const plat::Rect& w);

@@ -261,6 +261,8 @@ void TPrint::displayBM() {
     if (TBitmapRead().saveAs(*bm, name)) os->ViewFile(name);
 }
 
+bool TPrint::newPage() { return printer_->newPage(); }
+
 bool TPrint::finish() {
     bool sent = false;
     if (aborted)

@@ -10,7 +10,8 @@
 //
 // Calling orders: page print: StartBM, draw, then startEX(printdpmm), PrintBitmap(bitmap's
 // rectangle), finish, or PrintBM. Quick print: setlandscape, PageBitmap, draw, startEX,
-// PrintBitmap(the paper's rectangle), finish. One job on another printer: read printername,
+// PrintBitmap(the paper's rectangle), finish. Several pages as one job: startEX, then each
+// page's bitmap with newPage between them, finish. One job on another printer: read printername,
 // write the other, print, write the first back.
 //
 // Rules:
@@ -83,6 +84,8 @@ public:
     void PrintBM();
     // Saves the page bitmap in the temporary folder and opens it in the picture viewer.
     void displayBM();
+    // The running job's next page, blank; false without a job.
+    bool newPage();
     // Ends the job (abandons it when aborted); false when it could not be sent.
     bool finish();
 

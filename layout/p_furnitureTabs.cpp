@@ -14,6 +14,7 @@
 #include "furniture/i_legdata.h"
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
+#include "layout/p_furniturePages.h"
 #include "project/p_pageItem.h"
 
 TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
@@ -39,7 +40,7 @@ void TfurnitureTabs::doPreShow(TObject*) {
 void TfurnitureTabs::addTabs() {
     for (const TfurnitureTab& t : furnitureTabs(item->fType)) {
         Ttab* tab = add(os->wd("layout", t.caption));
-        tab->setPage(new TownedControl(tabs));  // the page is still to come
+        tab->setPage(makeFurniturePage(t.page, tabs, *item));
         made_.push_back({tab, t.page});
     }
     if (item->fType != TpageItem::legend || !item->legData) return;

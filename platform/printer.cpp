@@ -212,6 +212,8 @@ Canvas* Printer::beginJob(const std::string& title, int copies, double unitsPerM
     return impl_->job->canvas.get();
 }
 
+bool Printer::newPage() { return impl_->job && impl_->job->pdf.newPage(); }
+
 bool Printer::endJob() {
     if (!impl_->job) return false;
     std::unique_ptr<Job> job = std::move(impl_->job);

@@ -75,6 +75,9 @@ public:
     // Starts a job for the whole paper; none when it cannot start. The canvas lives until
     // endJob or abortJob.
     Canvas* beginJob(const std::string& title, int copies, double unitsPerMm);
+    // Ends the job's page and starts its next, blank, with the same mapping; false without a
+    // job.
+    bool newPage();
     // Ends the job and sends it to the printer; false when that failed.
     bool endJob();
     // Abandons the job: nothing is printed.

@@ -26,6 +26,7 @@
 #include "app/p_instanceChannel.h"
 #include "app_fixture.h"
 #include "controls/i_button.h"
+#include "controls/i_dlg.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
 #include "controls/i_listbox.h"
@@ -41,6 +42,7 @@
 #include "foundation/p_PopUpList.h"
 #include "furniture/i_Print.h"
 #include "furniture/testing/cups_queue.h"
+#include "layout/p_printDlg.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -784,7 +786,16 @@ TEST_F(MainFormPageTabTest, PageSetupSaveImagePrintAndTheBoxesReachThePage) {
     EXPECT_NEAR(saved.height(), 297 / 25.4 * 100, 1);
 
     fs::remove(queue.output());
+    int panes = 0;
+    whenShown([&] {  // the print dialog: one pane, printed
+        auto* host = dynamic_cast<TQVdlg*>(dlgs.empty() ? nullptr : dlgs.back().dlg);
+        auto* dialog = host ? dynamic_cast<TprintDlg*>(host->fwin) : nullptr;
+        if (!dialog) return;
+        panes = dialog->po->panes;
+        plat::userClick(*host->okbut, 3, 3);
+    });
     plat::userClick(*column.printBut, 5, 5);
+    EXPECT_EQ(panes, 1);
     ASSERT_TRUE(queue.waitForJobs());
     std::string info;
     const std::string pagesAndSize =

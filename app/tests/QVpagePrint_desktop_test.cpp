@@ -95,9 +95,13 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     xdotool("key Return");
     ASSERT_TRUE(written(saved));
     // File, "Save current view as" (the fifteenth row) and its second item, "Save as PDF file":
-    // the program's own picker, in the folder "Save image" used; its name edit and "Create new
-    // file" lie at its bottom right.
+    // the image size page, confirmed at the page's own size with its OK at the bottom right;
+    // then the program's own picker, in the folder "Save image" used; its name edit and
+    // "Create new file" lie at its bottom right.
     xdotool(click(115, 10) + hover(140, 299) + hover(300, 299) + click(310, 319));
+    const Shown size = windowNamed("^Define extent of image$");
+    ASSERT_FALSE(size.id.empty());
+    xdotool(clickIn(size.id, size.width - 20, size.height - 12));
     const Shown dialog = windowNamed("^Save as PDF file$");
     ASSERT_FALSE(dialog.id.empty());
     const int w = dialog.width, h = dialog.height;

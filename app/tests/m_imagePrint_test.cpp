@@ -341,7 +341,7 @@ TEST_F(PagePrintTest, TiledPrintCallsTheTileOncePerSheet) {
         EXPECT_TRUE(page->drawn[i].liveOnView);
     }
     ASSERT_EQ(page->sheetsSet.size(), 5u);
-    const double offsets[4][2] = {{0, 0}, {200, 0}, {0, 287}, {200, 287}};
+    const double offsets[4][2] = {{0, 0}, {0, 287}, {200, 0}, {200, 287}};  // column by column
     for (int i = 0; i < 4; ++i) {
         const auto& s = page->sheetsSet[i + 1];
         EXPECT_EQ(s.width, 210);
@@ -366,13 +366,16 @@ TEST_F(PagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
         EXPECT_EQ(preview.width(), 594);
         offered = out.overlap;
         out.overlap = 15;
-        if (confirm) printAllTiles(out);
+        if (confirm) {
+            out.RefreshPanes();
+            out.printPanes(true);
+        }
         return confirm;
     };
     ASSERT_TRUE(jobs->printpage(1, ""));
     EXPECT_DOUBLE_EQ(offered, 12.5);
     EXPECT_EQ(prefs->read("page overlap", ""), "15.00");
-    EXPECT_EQ(page->sheetsSet[2].offsetX, 195);
+    EXPECT_EQ(page->sheetsSet[3].offsetX, 195);  // the second column's first pane
     confirm = false;
     EXPECT_FALSE(jobs->printpage(1, ""));
     EXPECT_EQ(prefs->read("page overlap", ""), "15.00");
@@ -381,7 +384,8 @@ TEST_F(PagePrintTest, PrintDialogKeepsTheOverlapWhenConfirmed) {
     confirm = true;
     jobs->hooks.printDialog = [&](const plat::Bitmap&, TprintOut& out) {
         offered = out.overlap;
-        return printAllTiles(out) > 0;
+        out.RefreshPanes();
+        return out.printPanes(true) > 0;
     };
     ASSERT_TRUE(jobs->printpage(1, ""));
     EXPECT_NEAR(offered, 104.99, 1e-9);

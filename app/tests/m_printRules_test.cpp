@@ -84,20 +84,6 @@ TEST(PrintRulesTest, QuickPrintRefusesPaperOfTwentyMillimetresOrLess) {
     EXPECT_TRUE(quickSheet(100, 50, 20.5, 297).ok);
 }
 
-TEST(PrintRulesTest, TilesCoverThePageWithTheOverlap) {
-    // A3 portrait on A4 portrait with 10 mm overlap: two columns and two rows.
-    const std::vector<TsheetTile> a3{{0, 0}, {200, 0}, {0, 287}, {200, 287}};
-    EXPECT_EQ(tilePlan(297, 420, 210, 297, 10), a3);
-    // A page that fits takes one sheet; an overlap beyond half the sheet still ends.
-    EXPECT_EQ(tilePlan(200, 280, 210, 297, 10), (std::vector<TsheetTile>{{0, 0}}));
-    const std::vector<TsheetTile> held = tilePlan(1000, 100, 210, 297, 1e9);
-    ASSERT_FALSE(held.empty());
-    EXPECT_LT(held.size(), 11u);
-    EXPECT_GE(held.back().left + 210, 1000);
-    EXPECT_TRUE(tilePlan(297, 420, 0, 297, 10).empty());
-    EXPECT_TRUE(tilePlan(std::numeric_limits<double>::infinity(), 420, 210, 297, 10).empty());
-}
-
 TEST(PrintRulesTest, ResizedImageMetresPerPixel) {
     EXPECT_DOUBLE_EQ(resizedImageMp(2, 1600, 800), 1);
     EXPECT_DOUBLE_EQ(resizedImageMp(2, 400, 800), 4);

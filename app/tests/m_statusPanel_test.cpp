@@ -19,7 +19,6 @@
 #include "app_fixture.h"
 #include "controls/i_button.h"
 #include "controls/i_dlg.h"
-#include "controls/i_input.h"
 #include "controls/i_scalecontrol.h"
 #include "controls/i_textedit.h"
 #include "controls/i_wait.h"
@@ -29,6 +28,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "geometry/i_LL_ostn.h"
+#include "layout/p_northDlg.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/event_hooks.h"
@@ -271,12 +271,10 @@ TEST_F(StatusBarInputTest, TheOrientationDialogTurnsTheArrowAndTheViewHistoryUnd
     const int views = mapView->backUp->viewCnt();
     whenShown([] {
         auto* host = dynamic_cast<TQVdlg*>(dlgs.empty() ? nullptr : dlgs.back().dlg);
-        auto* input = host ? dynamic_cast<Tinput*>(host->fwin) : nullptr;
-        if (!input) return;
-        plat::userFocus(*input->ed);
-        input->ed->selectAll();
-        plat::userTypes(*input->ed, "90");
-        plat::userClick(*input->dlg->okbut, 3, 3);
+        auto* dial = host ? dynamic_cast<TnorthDlg*>(host->fwin) : nullptr;
+        if (!dial) return;
+        plat::userClick(*dial, dial->dial.cx + dial->dial.radius / 2, dial->dial.cy);  // right of the centre
+        plat::userClick(*dial->dlg->okbut, 3, 3);
     });
     plat::userClick(*bar, bar->nbox.left + 5, 5);
     EXPECT_DOUBLE_EQ(view->rotation, 90);

@@ -14,6 +14,7 @@
 #include "controls/i_dlg.h"
 #include "controls/i_menu.h"
 #include "controls/i_tabs.h"
+#include "controls/i_textedit.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
@@ -23,6 +24,9 @@
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
 #include "layout/p_furnitureTabs.h"
+#include "layout/p_marginTextPage.h"
+#include "layout/p_panelPage.h"
+#include "layout/p_sizePages.h"
 #include "layout/tests/page_fixture.h"
 #include "platform/application.h"
 #include "platform/testing/dialog_answers.h"
@@ -224,8 +228,28 @@ TEST_F(FurnitureEditTest, TheTabsOfEachTypeEndWithPanelAndSize) {
         tabs.doPreShow(nullptr);
         EXPECT_EQ(tabCaptions(tabs), c.tabs) << c.type;
         EXPECT_EQ(tabs.tabs->selected(), tabs.tabs->gettab(0)) << c.type;
-        EXPECT_NE(tabs.tabs->gettab(0)->page(), nullptr) << c.type;  // an empty page for now
+        EXPECT_NE(tabs.tabs->gettab(0)->page(), nullptr) << c.type;
     }
+}
+
+TEST_F(FurnitureEditTest, TheSizePanelAndMarginTabsCarryTheirPagesOverTheItem) {
+    TfurnitureTabs tabs(nullptr);
+    TpageItem& map = add(TpageItem::mapBox);
+    map.collarData->blText = "Sheet 2";
+    tabs.item = &map;
+    tabs.doPreShow(nullptr);
+    auto* margins = dynamic_cast<TMapTextPage*>(tabs.tabs->gettab(2)->page());
+    auto* sizes = dynamic_cast<TsizePage*>(tabs.tabs->gettab(3)->page());
+    ASSERT_NE(margins, nullptr);
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(margins->edits[3]->gettext(), "Sheet 2");
+    EXPECT_EQ(sizes->st.selected(), &map);
+    TfurnitureTabs blankTabs(nullptr);
+    blankTabs.item = &add(TpageItem::blank);
+    blankTabs.doPreShow(nullptr);
+    auto* panel = dynamic_cast<TpanelStylePage*>(blankTabs.tabs->gettab(0)->page());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->st.selected(), blankTabs.item);
 }
 
 TEST_F(FurnitureEditTest, AnImageOpensLargeAndItsSizeTabIsSmaller) {

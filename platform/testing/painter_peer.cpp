@@ -231,4 +231,27 @@ std::size_t painterTextOutlines(const std::string& family, int emPixels, const s
     return made;
 }
 
+struct PeerScaler::Impl {
+    QImage image;
+};
+
+PeerScaler::PeerScaler(int width, int height) : impl_(std::make_unique<Impl>()) {
+    impl_->image = QImage(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = impl_->image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = uchar(x);
+            row[3 * x + 1] = uchar(y);
+            row[3 * x + 2] = uchar(x + y);
+        }
+    }
+}
+
+PeerScaler::~PeerScaler() = default;
+
+std::uint32_t PeerScaler::scale(int width, int height) const {
+    const QImage small = impl_->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return small.pixel(0, 0);
+}
+
 }  // namespace plat::testing

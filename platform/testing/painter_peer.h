@@ -111,4 +111,18 @@ PeerTextMeasure painterTextMeasure(const PeerFace& face, const std::string& text
 std::size_t painterTextOutlines(const std::string& family, int emPixels, const std::vector<std::string>& captions,
                                 bool flatten);
 
+// A 24-bit picture of the toolkit's of the size, filled with a gradient, that scale shrinks
+// smoothly (QImage::scaled, Qt::SmoothTransformation) to width x height each time; scale
+// answers the first pixel, so that the work is kept.
+class PeerScaler {
+public:
+    PeerScaler(int width, int height);
+    ~PeerScaler();
+    std::uint32_t scale(int width, int height) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace plat::testing

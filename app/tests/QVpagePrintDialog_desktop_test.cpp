@@ -1,0 +1,85 @@
+// The print dialog and the orientation dialog on a real display: an A3 landscape page
+// printed from the Page tab's "Print" through the print dialog with its middle pane clicked
+// off (one job of two pages to the tests' own CUPS queue, read by pdfinfo), and the map
+// turned on the dial of the status bar's north arrow (the rotation the project then saves).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "desktop_fixture.h"
+#include "furniture/testing/cups_queue.h"
+#include "platform/testing/checker_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrintDialogDesktopTest : public DesktopTest {
+protected:
+    static void SetUpTestSuite() { CupsQueue::shared(); }
+    static CupsQueue& queue() { return CupsQueue::shared(); }
+
+    // A dialog's OK button: the rightmost of its bottom row.
+    std::string okOf(const Shown& dialog) const { return clickIn(dialog.id, dialog.width - 20, dialog.height - 12); }
+    // The file's first value of the key in the output of the checker line.
+    static std::string valueOf(const std::string& output, const std::string& key) {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(key, 0) == 0) return line.substr(key.size());
+        return "";
+    }
+};
+
+TEST_F(PrintDialogDesktopTest, PanesPickedInThePrintDialogPrintAsOneJobAndTheDialTurnsTheMap) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(queue().started()) << queue().failure;
+    fs::remove(queue().output());
+    const std::string a = drawing("a.dra"), printed = path("printed.pdf"), t = path("t.geo");
+    fs::create_directories(config);
+    {
+        TQVini ini(config + "Quorvale4.ini");
+        ini.writestring("settings", "max printer dpi", "100");
+        ASSERT_TRUE(ini.save());
+    }
+    startProgram(display.name(), {std::string("CUPS_SERVER=") + ::getenv("CUPS_SERVER"),
+                                  std::string("CUPS_SERVERROOT=") + ::getenv("CUPS_SERVERROOT")});
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
+    ASSERT_TRUE(findMainWindow());
+    // The Page tab, "Page setup" and its eighth row, A3 landscape (rows of 20 pixels from the
+    // printer's own paper both ways, A5 both ways, A4 both ways, A3 portrait).
+    xdotool(click(53, 13) + click(50, 157) + click(80, 319));
+    // "Print": the print dialog, the page image fitted right of 300 pixels into 390 x 280 at
+    // 0.93 pixels a millimetre: the middle pane alone between 210 and 400 mm of the page's 420.
+    xdotool(click(52, 285));
+    const Shown print = windowNamed("^Print map$");
+    ASSERT_FALSE(print.id.empty());
+    xdotool(clickIn(print.id, 1 + 300 + 283, 2 + 150) + okOf(print));
+    ASSERT_TRUE(gone("^Print map$"));
+    ASSERT_TRUE(queue().waitForJobs());
+    ASSERT_TRUE(written(queue().output()));
+    fs::copy_file(queue().output(), printed);
+
+    // The status bar's north arrow: right of the menu bar (141 pixels on this screen) and the
+    // status bar's scale (320), 21 pixels square; then the dial: a click left of its centre
+    // (100, 124 in the page) turns the map's left side up.
+    xdotool(click(kBar + 141 + 320 + 11, 10));
+    const Shown north = windowNamed("^Orientation$");
+    ASSERT_FALSE(north.id.empty());
+    xdotool(clickIn(north.id, 1 + 40, 2 + 124) + okOf(north));
+    ASSERT_TRUE(gone("^Orientation$"));
+
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+
+    std::string out;
+    plat::testing::runChecker("sh", {"-c", "pdfinfo \"$1\" | sed -n 's/^Pages: */pages=/p'", "sh", printed}, out);
+    EXPECT_EQ(valueOf(out, "pages="), "2") << out;
+    EXPECT_NE(readFileBytes(t).find("rotation=-90.0"), std::string::npos);
+}
+
+}  // namespace
