@@ -167,6 +167,8 @@ public:
                 bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
 
     const std::string& fileName() const { return fname; }
+    // The set is bound to another file (registered under its name); nothing is read or written.
+    void setFileName(const std::string& filename);
     // The position of the image of that name, in any letter case; -1 if none.
     int imageIndex(const std::string& name) const;
 
