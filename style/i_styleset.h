@@ -184,6 +184,7 @@ public:
     std::string polystyleID = std::to_string(styleBand::defaultNumber(6));
     std::string textstyleID = std::to_string(styleBand::defaultNumber(20));
     bool changed = false;
+    bool edited = false;  // styles added from outside the style editor: its pages bind the set again
     std::vector<int> selection;  // positions chosen by the last select
     int lastIndex = -1;          // the position last applied; -1 forces a new resolution
 
