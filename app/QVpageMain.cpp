@@ -31,6 +31,7 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "style_ui/p_stylebox.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
 
@@ -108,6 +109,7 @@ const std::vector<TmenuRow>& TQuorvaleForm::menuRows() {
         {"Navigate1", "Showpanframe1", "Show pan frame", "Ctrl+F"},
         {"Navigate1", "Editnavigationbuttons1", "Edit navigation buttons", ""},
         {nullptr, "Utility1", "Utilities", ""},
+        {"Utility1", "Styleutilities1", "Style utilities", ""},
         {nullptr, "Help1", "Help", ""},
         {"Help1", "Manual1", "Manual", ""},
         {"Help1", "tutorials1", "Tutorials", ""},
