@@ -58,7 +58,7 @@ Ttab* TstyleItemEdit::tabOf(TstylePage page) const {
 
 bool TstyleItemEdit::tabEnabled(TstylePage page) const {
     const Ttab* tab = tabOf(page);
-    return tab && tab->enabled;
+    return tab && !tab->grayed;
 }
 
 void TstyleItemEdit::setSR(Tstylerec* value) {
@@ -75,7 +75,7 @@ void TstyleItemEdit::showScaleList() {
 
 void TstyleItemEdit::reload() {
     ge->setsd(state.sd, state.fsr);
-    for (const Tpage& p : pages_) p.tab->enabled = state.sd && styleTabEnabled(p.page, state.obType());
+    for (const Tpage& p : pages_) p.tab->grayed = !state.sd || !styleTabEnabled(p.page, state.obType());
     tabs->redrawtabs();
     preview->setVisible(state.withPreview);
     if (state.withPreview) {

@@ -179,7 +179,7 @@ void Tstylesetedit::showState() {
     upBut->setEnabled(c.up);
     downBut->setEnabled(c.down);
     if (itemtab) {
-        itemtab->enabled = c.editTab;
+        itemtab->grayed = !c.editTab;
         if (!c.editTab) itemtab->dynaCaption.clear();
         itemtab->tabs()->redrawtabs();
     }

@@ -52,7 +52,6 @@ void Tstyleeditor::setSsr(Tstylesetrec* value) {
 
 void Tstyleeditor::setcap(const std::string& value) {
     fcaption = value;
-    title = value;
     invalidate();
 }
 
@@ -73,7 +72,7 @@ void Tstyleeditor::Paint(plat::Canvas& canvas) {
     canvas.setBrushColour(0xFFFFFF);
     canvas.fillRect(plat::Rect(0, 0, width(), topMargin));
     canvas.setOpaqueText(false);
-    canvas.setFontColour(0x800000);
+    canvas.setFontColour(0x800000);  // navy
     canvas.setFontSize(11);
     const plat::TextMetrics m = canvas.textMetrics();
     canvas.textOut(os->gp(8), (topMargin - m.ascent - m.descent) / 2, fcaption);
@@ -82,7 +81,10 @@ void Tstyleeditor::Paint(plat::Canvas& canvas) {
 // The dialog's client: the editor above a band of the three buttons.
 class TstyleForm::Tcontent : public TqvControl {
 public:
-    explicit Tcontent(TstyleForm& form) : TqvControl(&form), form(form) {}
+    explicit Tcontent(TstyleForm& form) : TqvControl(&form), form(form) {
+        setColour(dlgColour);
+        withBackground = true;
+    }
 
 protected:
     void Resize() override {

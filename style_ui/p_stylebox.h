@@ -29,6 +29,7 @@ public:
     ~Tstyleeditor() override;
 
     Tstylesetrec* styleset() const { return fssr; }
+    const std::string& caption() const { return fcaption; }
     void setSsr(Tstylesetrec* value);
     void setcap(const std::string& value);
     // Opens the style of that number in the "Edit style" tab.
@@ -43,6 +44,7 @@ public:
     int binds = 0;  // the times the pages were bound to a set
 
 protected:
+    // The caption in navy in a white strip above the tabs.
     void Paint(plat::Canvas& canvas) override;
 
 private:

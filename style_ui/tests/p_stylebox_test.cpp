@@ -70,7 +70,7 @@ TEST_F(StyleFormTest, TabsFollowTheKindAndRenamingCaptionsTheEditTab) {
     EXPECT_EQ(form.se->itemT->dynaCaption, "Label two");
     list.state.select({0, 1}, 0);
     list.showState();
-    EXPECT_FALSE(form.se->itemT->enabled);
+    EXPECT_TRUE(form.se->itemT->grayed);
     EXPECT_EQ(form.se->itemT->dynaCaption, "");
 }
 
