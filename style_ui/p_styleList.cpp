@@ -13,7 +13,6 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_records.h"
 #include "platform/canvas.h"
-#include "platform/pointer.h"
 #include "platform/shell.h"
 #include "raster/p_styleCtrl.h"
 #include "style/i_styleset.h"
@@ -23,18 +22,23 @@ namespace {
 
 constexpr int importDefaultSet = 99, importFile = 1;
 constexpr int exportDefaultSet = 99, exportSelected = 98, exportFile = 1;
+constexpr int kDoubleClickTime = 500;  // milliseconds
 
 std::string nameOf(const Tstylerec* rec) { return Tos::ReadS(&rec->a, "name", ""); }
 
 }  // namespace
 
-void TstyleRows::WndProc(plat::Message& message) {
-    if (message.msg == plat::wmLButtonDblClk && onDoubleClick) {
-        absorbLeftRelease(500);
-        onDoubleClick(this);
-        return;
-    }
-    TlistBox::WndProc(message);
+void TstyleRows::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    TlistBox::MouseDown(button, shift, x, y);
+    if (button != plat::MouseButton::Left) return;
+    const auto now = std::chrono::steady_clock::now();
+    const int row = itemAtPos(x, y);
+    const bool second = row >= 0 && row == lastRow_ && now - lastPress_ < std::chrono::milliseconds(kDoubleClickTime);
+    lastPress_ = now;
+    lastRow_ = second ? -1 : row;
+    if (!second || !onDoubleClick) return;
+    absorbLeftRelease(kDoubleClickTime);
+    onDoubleClick(this);
 }
 
 Tstylesetedit::Tstylesetedit(plat::Control* aowner)
@@ -124,7 +128,10 @@ Tstylesetedit::Tstylesetedit(plat::Control* aowner)
     list->onClick = [this](plat::Object*) { rowsClicked(*list); };
     numList->onClick = [this](plat::Object*) { rowsClicked(*numList); };
     for (TstyleRows* rows : {list, numList}) {
-        rows->onDoubleClick = [this](TObject*) {
+        rows->onDoubleClick = [this, rows](TObject*) {
+            if (rows->itemIndex() < 0) return;
+            state.click(rows->itemIndex());
+            selectionChanged();
             if (onOpenItem && state.edited()) onOpenItem();
         };
         rows->onScroll = [this, rows](TObject*) {

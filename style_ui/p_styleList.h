@@ -4,6 +4,7 @@
 // with the "New style" menu, renumbering by a right click, and the import and export menus.
 // Exactly one row selected loads its style into the item editor; a double click (its release
 // ignored) or a Shift click that leaves one row selected opens the "Edit style" tab.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -17,14 +18,19 @@ class Tedit;
 class TstyleItemEdit;
 class Ttab;
 
-// A list whose double clicks are reported.
+// A list whose double clicks are reported: a second left press on the same row within the
+// double-click time, whose release is then swallowed.
 class TstyleRows : public TlistBox {
 public:
     using TlistBox::TlistBox;
     TNotifyEvent onDoubleClick;
 
 protected:
-    void WndProc(plat::Message& message) override;
+    void MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
+
+private:
+    std::chrono::steady_clock::time_point lastPress_;
+    int lastRow_ = -1;
 };
 
 class Tstylesetedit : public TqvControl {

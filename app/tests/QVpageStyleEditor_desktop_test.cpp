@@ -44,9 +44,10 @@ TEST_F(DesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved) {
     xdotool(press(number.id, 210, 51) + "key ctrl+a sleep 0.2 type --delay 30 12");
     xdotool(press(number.id, 285, 94));
     EXPECT_TRUE(gone("^Change style number$"));
-    // "Road (1)" chosen again, the "Edit style" tab, "Dimensions as measurements on the
-    // ground" on Basics, then Save.
-    xdotool(press(dialog.id, 140, 114) + press(dialog.id, 98, 36) + press(dialog.id, 166, 234) + press(dialog.id, 620, 505));
+    // A double click on "Road (1)" opens the "Edit style" tab; "Dimensions as measurements on
+    // the ground" on Basics, then Save.
+    xdotool("mousemove --window " + dialog.id + " 140 114 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
+    xdotool(press(dialog.id, 166, 234) + press(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(roads, true);
     EXPECT_EQ(saved.readString("styles", "12.name", ""), "Road (1)");
