@@ -117,6 +117,15 @@ TEST_F(PropEditTest, SetItemOpensByKindAndName) {
     EXPECT_EQ(item.fname, "Park");
 }
 
+TEST_F(PropEditTest, ARefreshReopensTheBoundRecordNotAStyleOfTheSameName) {
+    Tos::WriteS(&rec(2)->a, "name", "Woods");  // two polygon styles named "Woods"
+    item.setSR(rec(2));
+    item.reopen();
+    EXPECT_EQ(item.sd->uid, "2");
+    EXPECT_EQ(item.sd->name, "Woods");
+    EXPECT_EQ(item.fsr, rec(2));
+}
+
 TEST(StyleTabTableTest, EachKindEnablesItsPages) {
     using S = std::vector<std::string>;
     struct {
