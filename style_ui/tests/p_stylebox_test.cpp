@@ -9,6 +9,7 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "platform/canvas.h"
+#include "platform/testing/build_paths.h"
 #include "style/i_styledef.h"
 #include "style_ui/p_styleBasics.h"
 #include "style_ui/p_styleItemEdit.h"
@@ -150,6 +151,26 @@ TEST_F(StylePreviewTest, ClearLeavesWhiteWithoutFrame) {
     EXPECT_EQ(bm.pixel(0, 0) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_EQ(inked(), 0);
     EXPECT_FALSE(preview->scaleBox->visible());
+}
+
+TEST_F(StylePreviewTest, TheSampleBackgroundShowsLeftOfTheSample) {
+    // The non-white pixels of the strip left of the sample, where the picture lies.
+    const auto leftStrip = [this] {
+        const plat::Bitmap& bm = preview->picture();
+        int n = 0;
+        for (int y = 120; y < 160; ++y)
+            for (int x = 1; x < 16; ++x) n += (bm.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    preview->setBM(nullptr);
+    preview->setsd(&resolved(1));
+    EXPECT_EQ(leftStrip(), 0);  // white, with "Sample" and "Background" beside the shape
+    EXPECT_GT(inked(), 0);
+    plat::Bitmap sample;
+    ASSERT_TRUE(sample.loadFromBmpFile(std::string(plat::testing::dataDir()) + "sample.bmp"));
+    preview->setBM(&sample);
+    preview->redraw();
+    EXPECT_GT(leftStrip(), 15 * 30);
 }
 
 TEST_F(StylePreviewTest, AScaleOffTheListIsDrawnButChoosesNoRow) {
