@@ -34,6 +34,7 @@
 #include "project/p_project.h"
 #include "raster_tools/p_bitmapPages.h"
 #include "settings_ui/p_preferencesForm.h"
+#include "style_ui/p_stylebox.h"
 #include "vector_tools/p_vecLive.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
@@ -112,6 +113,8 @@ const std::vector<TmenuRow>& TQuorvaleForm::menuRows() {
         {"Navigate1", "Showpanframe1", "Show pan frame", "Ctrl+F"},
         {"Navigate1", "Editnavigationbuttons1", "Edit navigation buttons", ""},
         {nullptr, "Utility1", "Utilities", ""},
+        {"Utility1", "Bitmaputilities1", "Bitmap utilities", ""},
+        {"Utility1", "Styleutilities1", "Style utilities", ""},
         {nullptr, "Help1", "Help", ""},
         {"Help1", "Manual1", "Manual", ""},
         {"Help1", "tutorials1", "Tutorials", ""},

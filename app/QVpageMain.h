@@ -58,6 +58,7 @@ class Tmap;
 class TpageItem;
 class TtoolColumn;
 class TToolOptions;
+class TstyleForm;
 
 // The main menu's items as the form defines them: one row each.
 struct TmenuRow {
@@ -258,6 +259,12 @@ private:
     void setEntries(plat::MenuItem& parent, const std::vector<TmenuEntry>& entries);
     void remember(const std::string& field, plat::MenuItem* item);
     void forget(const plat::MenuItem* item);
+
+    // QVpageMain_styles.cpp: "Style utilities" › "Create or edit a style set" with "Browse"
+    // and the "style edit" recent files; the "Edit style set" dialog over the file chosen.
+    void populateStyleUtilities();
+    void editStyleSet(const std::string& filename);
+    std::unique_ptr<TstyleForm> styleForm_;
 
     // QVpageMain_routing.cpp
     void startRouting();

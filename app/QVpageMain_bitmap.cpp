@@ -7,12 +7,11 @@
 #include "raster_tools/p_bitmapPages.h"
 
 void TQuorvaleForm::addBitmapUtilities() {
-    plat::MenuItem* utilities = menuItem("Utility1");
-    if (!utilities) return;
+    plat::MenuItem* bitmaps = menuItem("Bitmaputilities1");
+    if (!bitmaps) return;
     if (!bitmapPages) bitmapPages = std::make_unique<TbitmapPages>();
     auto open = [this](int code) { return [this, code](plat::Object*) { bitmapPages->open(code); }; };
-    plat::MenuItem& bitmaps = utilities->add("Bitmap utilities");
-    plat::MenuItem& calibrate = bitmaps.add("Calibrate image");
+    plat::MenuItem& calibrate = bitmaps->add("Calibrate image");
     for (int code = 1001; code <= 1005; ++code) calibrate.add(BitOpName(code), open(code));
-    bitmaps.add(BitOpName(1012), open(1012));
+    bitmaps->add(BitOpName(1012), open(1012));
 }

@@ -147,6 +147,12 @@ void Tstylesetrec::loadFromFile(const std::string& filename) {
     fname = filename;
 }
 
+void Tstylesetrec::setFileName(const std::string& filename) {
+    styleman->styleSetMan->doDestroy(this);
+    fname = filename;
+    styleman->styleSetMan->doCreate(this, fname);
+}
+
 void Tstylesetrec::loadFromFile(TQVini& ini) { loadFromStore(ini, false); }
 
 void Tstylesetrec::loadFromStore(TQVini& ini, bool takeLines) {

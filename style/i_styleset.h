@@ -167,6 +167,8 @@ public:
                 bool includeHidden, const std::string& nameStartsWith, const std::string& IdStartsWith);
 
     const std::string& fileName() const { return fname; }
+    // The set is bound to another file (registered under its name); nothing is read or written.
+    void setFileName(const std::string& filename);
     // The position of the image of that name, in any letter case; -1 if none.
     int imageIndex(const std::string& name) const;
 
@@ -182,6 +184,7 @@ public:
     std::string polystyleID = std::to_string(styleBand::defaultNumber(6));
     std::string textstyleID = std::to_string(styleBand::defaultNumber(20));
     bool changed = false;
+    bool edited = false;  // styles added from outside the style editor: its pages bind the set again
     std::vector<int> selection;  // positions chosen by the last select
     int lastIndex = -1;          // the position last applied; -1 forces a new resolution
 

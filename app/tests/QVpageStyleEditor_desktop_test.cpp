@@ -1,0 +1,61 @@
+// The style editor on a real display: Utilities › "Style utilities" › "Create or edit a style
+// set" opens a recent style-set file; a style is copied, renumbered, opened, sized on the
+// ground and the set saved.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop_fixture.h"
+
+namespace {
+
+// A press and release of the button at (x, y) of the window, then a pause for what it opens.
+std::string press(const std::string& in, int x, int y, int button = 1) {
+    return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 click " +
+           std::to_string(button) + " sleep 1 ";
+}
+
+const char* kRoads =
+    "[styles]\r\n1.type=polygon\r\n1.name=Woods\r\n2.type=polygon\r\n2.name=Road\r\n2.fill.colour=red\r\n"
+    "10001.type=line\r\n10001.name=Track\r\n";
+
+TEST_F(DesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string roads = path("roads.QVstyles");
+    writeFileBytes(roads, kRoads);
+    std::filesystem::create_directories(config);
+    writeFileBytes(config + "recent.ini", "[style edit]\r\n" + roads + "=2026-12-19 10:00:00\r\n");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    // Utilities (right of Navigate), its second row "Style utilities", then "Create or edit a
+    // style set": Browse, then the recent file.
+    xdotool(click(kBar + 91, 10) + hover(210, 50) + hover(280, 50) + hover(360, 50) + click(380, 69));
+    const Shown dialog = windowNamed("^Edit style set$");
+    ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
+    EXPECT_EQ(send(channel, ""), 1);
+    // "Road", the list's second row; "New style" › "As copy of "Road"", the menu's fifth row.
+    xdotool(press(dialog.id, 125, 94) + press(dialog.id, 30, 57) + press(dialog.id, 45, 159));
+    // A right click on "Road (1)", the new third row, renumbers it.
+    xdotool(press(dialog.id, 140, 114, 3));
+    const Shown number = windowNamed("^Change style number$");
+    ASSERT_FALSE(number.id.empty()) << "the style number dialog did not show";
+    xdotool(press(number.id, 210, 51) + "key ctrl+a sleep 0.2 type --delay 30 12");
+    xdotool(press(number.id, 285, 94));
+    EXPECT_TRUE(gone("^Change style number$"));
+    // A double click on "Road (1)" opens the "Edit style" tab; "Dimensions as measurements on
+    // the ground" on Basics, then Save.
+    xdotool("mousemove --window " + dialog.id + " 140 114 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
+    xdotool(press(dialog.id, 166, 234) + press(dialog.id, 620, 505));
+    EXPECT_TRUE(gone("^Edit style set$"));
+    TQVini saved(roads, true);
+    EXPECT_EQ(saved.readString("styles", "12.name", ""), "Road (1)");
+    EXPECT_EQ(saved.readString("styles", "12.size on ground", ""), "yes");
+    EXPECT_EQ(saved.readString("styles", "12.fill.colour", ""), "red");
+    EXPECT_EQ(saved.readString("styles", "2.name", ""), "Road");
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The "Edit style" tab (TstyleItemEdit): the preview on the left and the strip of the style's
+// pages on the right, over the routing of TstyleItemState. The pages the kind does not use
+// stay in the strip, disabled; pages still to come are empty.
+//
+// Every change of a page goes through the shared property writer (state.ed); the preview is
+// drawn again after each and the "Edit style" tab's caption follows the name.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/i_base_control.h"
+#include "style_ui/p_styleItemState.h"
+#include "style_ui/p_styleTabTable.h"
+
+class TStylePreview;
+class TstyleBasics;
+class Ttab;
+class Ttabs;
+
+class TstyleItemEdit : public TqvControl {
+public:
+    explicit TstyleItemEdit(plat::Control* aowner);
+    ~TstyleItemEdit() override;
+
+    void setSSR(Tstylesetrec* value) { state.setSSR(value); }
+    // Binds a record of the set and loads every page (none empties them).
+    void setSR(Tstylerec* value);
+    // Whether a page's tab is enabled now.
+    bool tabEnabled(TstylePage page) const;
+    Ttab* tabOf(TstylePage page) const;
+
+    TstyleItemState state;
+    Ttabs* tabs;
+    TStylePreview* preview;
+    TstyleBasics* ge = nullptr;
+
+protected:
+    void Paint(plat::Canvas& canvas) override;
+    void Resize() override;
+
+private:
+    struct Tpage {
+        Ttab* tab;
+        TstylePage page;
+    };
+    void buildPages();
+    // Loads the pages and the preview from the resolved style and enables the tabs by kind.
+    void reload();
+    void showScaleList();
+
+    std::vector<Tpage> pages_;
+};

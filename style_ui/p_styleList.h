@@ -1,0 +1,80 @@
+#pragma once
+// The "Style list" tab (Tstylesetedit): the controls over TstyleListState — the style rows
+// with their number list beside them, the kind, sort and search options, the command buttons
+// with the "New style" menu, renumbering by a right click, and the import and export menus.
+// Exactly one row selected loads its style into the item editor; a double click (its release
+// ignored) or a Shift click that leaves one row selected opens the "Edit style" tab.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "controls/i_listbox.h"
+#include "foundation/i_base_control.h"
+#include "style_ui/p_styleListState.h"
+
+class Tbutton;
+class TcheckBox;
+class Tedit;
+class TstyleItemEdit;
+class Ttab;
+
+// A list whose double clicks are reported: a second left press on the same row within the
+// double-click time, whose release is then swallowed.
+class TstyleRows : public TlistBox {
+public:
+    using TlistBox::TlistBox;
+    TNotifyEvent onDoubleClick;
+
+protected:
+    void MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
+
+private:
+    std::chrono::steady_clock::time_point lastPress_;
+    int lastRow_ = -1;
+};
+
+class Tstylesetedit : public TqvControl {
+public:
+    explicit Tstylesetedit(plat::Control* aowner);
+    ~Tstylesetedit() override;
+
+    void setSSR(Tstylesetrec* value);
+    // The rows again from the set, the selection kept.
+    void refill();
+    // Shows the name as the "Edit style" tab's caption.
+    void changeName(const std::string& name);
+    // Selects the style of that number and opens the "Edit style" tab.
+    void edit(const std::string& id);
+    // Runs a command of the page as its button, box or menu entry would.
+    void newStyle(int obType);
+    void newCopy();
+    void renumber(int row);
+    // The rows and the commands as the state has them.
+    void showState();
+
+    TstyleListState state;
+    TstyleItemEdit* item = nullptr;  // the "Edit style" page, not owned
+    Ttab* itemtab = nullptr;         // its tab, not owned
+    std::function<void()> onOpenItem;  // select the "Edit style" tab
+    TNotifyEvent onChanged;
+
+    TstyleRows* list;
+    TstyleRows* numList;
+    Tedit* findEdit;
+    Tedit* numEdit;
+    Tbutton *newBut, *delbut, *copybut, *cutBut, *pasteBut, *upBut, *downBut, *importBut, *exportBut;
+    TcheckBox *polyBox, *lineBox, *pointBox, *textBox, *alphaBox, *typeBox, *catBox, *findBox;
+    bool withOptions = false;
+
+protected:
+    void Paint(plat::Canvas& canvas) override;
+    void Resize() override;
+
+private:
+    void rowsClicked(TstyleRows& from);
+    void selectionChanged();
+    void showRows();
+    void pickImport();
+    void pickExport();
+    bool syncing_ = false;
+};
