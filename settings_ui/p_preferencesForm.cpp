@@ -8,10 +8,11 @@
 #include "settings_ui/p_generalPage.h"
 #include "settings_ui/p_liveOptForms.h"
 #include "settings_ui/p_prefPages.h"
+#include "style_ui/p_stylebox.h"
 
 TnewTabs::TnewTabs(plat::Control* aowner) : TqvTabPage(aowner) {
     const TscopedValue<TNotifyEvent> building(tabs->onTab, {});  // the first tab selects itself while added
-    styleP = new TownedControl(tabs);
+    styleP = new Tstyleeditor(tabs);
     styleT = add(os->wd("edit", "Default styles"));
     styleT->setPage(styleP);
     editP = new TliveOptPage(tabs, nullptr);
@@ -43,6 +44,8 @@ TpreferencesForm::TpreferencesForm(TQVini& ini, TgeneralHooks hooks)
         newP->unitP->bind(&state.units(), &state.pp());
         newP->unitP->onProjection = [this](TObject*) { state.projectionChanged(); };
         newP->layoutP->setIni(&state.ini());
+        newP->styleP->setSsr(&state.ssr());
+        newP->styleP->setcap(os->wd("edit", "Default styles"));
         serverP = new TserverPage(tabs, state.ini());
         serverT = tabs->add(os->wd("data", "Data servers"));
         serverT->setPage(serverP);

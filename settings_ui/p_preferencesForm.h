@@ -6,7 +6,8 @@
 //
 // Rules:
 // - "New project options" makes the window 516 scaled pixels high, every other tab 350.
-// - Its "Default styles" tab stays empty until the style editor lands.
+// - Its "Default styles" tab is the style set editor over the default style set of new
+//   projects, which shutDown saves.
 // - shutDown writes the units, the projection and the default style set.
 #include <memory>
 
@@ -19,6 +20,7 @@ class TlanguagePage;
 class TLayoutPage;
 class TliveOptPage;
 class TserverPage;
+class Tstyleeditor;
 class Ttab;
 class Ttabs;
 class TUnitTabs;
@@ -27,7 +29,7 @@ class TnewTabs : public TqvTabPage {
 public:
     explicit TnewTabs(plat::Control* aowner);
     void doClick(TObject* sender) override;
-    plat::Control* styleP;  // empty until the style editor lands
+    Tstyleeditor* styleP;
     TliveOptPage* editP;
     TUnitTabs* unitP;
     TLayoutPage* layoutP;

@@ -27,6 +27,9 @@
 #include "settings_ui/p_liveOptForms.h"
 #include "settings_ui/p_liveRuleForm.h"
 #include "settings_ui/p_prefPages.h"
+#include "style/i_styleset.h"
+#include "style_ui/p_stylebox.h"
+#include "style_ui/p_styleList.h"
 #include "vector/i_Dra_layer.h"
 
 namespace {
@@ -97,6 +100,20 @@ TEST_F(PreferencesFormTest, NewProjectOptionsMakeTheWindowTallerAndTheCloseBoxOn
     form->setVisible(true);
     EXPECT_EQ(form->startP, page);
     EXPECT_TRUE(page->visible());
+}
+
+TEST_F(PreferencesFormTest, TheDefaultStylesTabEditsTheSetThatShutDownSaves) {
+    Tstyleeditor& editor = *form->newP->styleP;
+    ASSERT_EQ(editor.styleset(), &form->state.ssr());
+    const int before = form->state.ssr().getcount();
+    editor.listP->newStyle(2);
+    ASSERT_EQ(form->state.ssr().getcount(), before + 1);
+    Tstylerec* made = editor.listP->state.edited();
+    ASSERT_NE(made, nullptr);
+    Tos::WriteS(&made->a, "name", "Towpath");
+    ASSERT_TRUE(form->shutDown());
+    TprefDialog next(*prefs, *store, os->appDataDir());
+    EXPECT_GE(next.ssr().IndexOf(2, "Towpath"), 0) << "the style made on the tab is in the saved set";
 }
 
 TEST_F(PreferencesFormTest, UntickingTheBackUpBoxStopsTheLiveLayersBackUpAtOnce) {
