@@ -8,6 +8,7 @@ struct TpageControl {
     std::string text;
     bool ticked = false;
     bool enabled = true;
+    bool visible = true;
     int index = -1;  // the chosen entry of a list; -1 for none
 };
 
