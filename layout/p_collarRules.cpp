@@ -39,6 +39,7 @@ void TcollarRules::updateButtons() {
 }
 
 void TcollarRules::chooseType(int type) {
+    if (type < 0 || type >= static_cast<int>(typeNames().size())) return;  // a click beside the entries
     optionBox.index = data_.collarType = type;
     updateButtons();
 }

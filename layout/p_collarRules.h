@@ -34,6 +34,7 @@ public:
     void fill();
     void updateButtons();
 
+    // A type outside 0 to 5 (no entry chosen) changes nothing.
     void chooseType(int type);
     void setColour(const std::string& colour);
     void setOpacity(int opacity);

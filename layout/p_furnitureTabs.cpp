@@ -14,6 +14,7 @@
 #include "furniture/i_legdata.h"
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
+#include "layout/p_mapPages.h"
 #include "project/p_pageItem.h"
 
 TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
@@ -39,7 +40,8 @@ void TfurnitureTabs::doPreShow(TObject*) {
 void TfurnitureTabs::addTabs() {
     for (const TfurnitureTab& t : furnitureTabs(item->fType)) {
         Ttab* tab = add(os->wd("layout", t.caption));
-        tab->setPage(new TownedControl(tabs));  // the page is still to come
+        plat::Control* page = makeMapPage(t.page, *item, tabs);
+        tab->setPage(page ? page : new TownedControl(tabs));  // an empty page for those still to come
         made_.push_back({tab, t.page});
     }
     if (item->fType != TpageItem::legend || !item->legData) return;
@@ -64,7 +66,10 @@ void TfurnitureTabs::fitTo(const Ttab* tab) {
 void TfurnitureTabs::doClick(TObject* sender) {
     if (fdlg && sender == fdlg->yesBut) return pickDefinition(true);
     if (fdlg && sender == fdlg->retryBut) return pickDefinition(false);
-    if (auto* tab = dynamic_cast<Ttab*>(sender)) fitTo(tab);
+    if (auto* tab = dynamic_cast<Ttab*>(sender)) {
+        fitTo(tab);
+        mapPageChosen(tab);
+    }
 }
 
 namespace {

@@ -40,6 +40,14 @@ TEST_F(CollarRulesTest, EachTypeEnablesItsControls) {
     }
 }
 
+TEST_F(CollarRulesTest, NoEntryChosenKeepsTheType) {
+    data.collarType = 3;
+    TcollarRules page(data, kUTM);
+    for (int none : {-1, 6}) page.chooseType(none);
+    EXPECT_EQ(data.collarType, 3);
+    EXPECT_EQ(page.optionBox.index, 3);
+}
+
 TEST_F(CollarRulesTest, TrueNorthNeedsTheFullLatLongCollarOnAProjectedGrid) {
     struct {
         int projection, type;
