@@ -14,7 +14,7 @@
 #include "furniture/i_legdata.h"
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
-#include "layout/p_mapPages.h"
+#include "layout/p_itemPages.h"
 #include "project/p_pageItem.h"
 
 TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
@@ -38,14 +38,17 @@ void TfurnitureTabs::doPreShow(TObject*) {
 }
 
 void TfurnitureTabs::addTabs() {
+    // A dynamic legend with an option opens on its items, decided before the pages fill.
+    const bool onItems = item->fType == TpageItem::legend && item->legData && item->legData->predefined.empty() &&
+                         !item->legData->option.empty();
     for (const TfurnitureTab& t : furnitureTabs(item->fType)) {
         Ttab* tab = add(os->wd("layout", t.caption));
-        plat::Control* page = makeMapPage(t.page, *item, tabs);
+        plat::Control* page = makeItemPage(t.page, *item, tabs);
         tab->setPage(page ? page : new TownedControl(tabs));  // an empty page for those still to come
         made_.push_back({tab, t.page});
     }
-    if (item->fType != TpageItem::legend || !item->legData) return;
-    if (!item->legData->predefined.empty() || item->legData->option.empty()) return;
+    itemPagesMade(*tabs, state);
+    if (!onItems) return;
     const auto items = std::find_if(made_.begin(), made_.end(),
                                     [](const Tmade& m) { return m.page == TfurniturePage::legendItems; });
     if (items != made_.end()) tabs->setSel(items->tab);
@@ -68,7 +71,7 @@ void TfurnitureTabs::doClick(TObject* sender) {
     if (fdlg && sender == fdlg->retryBut) return pickDefinition(false);
     if (auto* tab = dynamic_cast<Ttab*>(sender)) {
         fitTo(tab);
-        mapPageChosen(tab);
+        itemPageChosen(tab);
     }
 }
 

@@ -1,0 +1,49 @@
+#include "layout/p_itemPages.h"
+
+#include "controls/i_tabs.h"
+#include "layout/p_collarPage.h"
+#include "layout/p_furnitureEdit.h"
+#include "layout/p_legendItemsPage.h"
+#include "layout/p_legendOptionPage.h"
+#include "layout/p_legendStylePage.h"
+#include "layout/p_mapGridPage.h"
+#include "project/p_pageItem.h"
+#include "project/p_project.h"
+
+namespace {
+
+Tmap* mapOf(const TpageItem& item) { return item.project() ? item.project()->fmap : nullptr; }
+
+template <class P, class... A>
+plat::Control* made(plat::Control* owner, TpageItem& item, A... args) {
+    auto* p = new P(owner);
+    p->setSelected(&item, args...);
+    return p;
+}
+
+}  // namespace
+
+plat::Control* makeItemPage(TfurniturePage page, TpageItem& item, plat::Control* owner) {
+    switch (page) {
+        case TfurniturePage::collar: return made<TMapCollarPage>(owner, item, mapOf(item));
+        case TfurniturePage::grid: return made<TMapGridPage>(owner, item);
+        case TfurniturePage::legendOption: return made<TlegOptPage>(owner, item, mapOf(item));
+        case TfurniturePage::legendItems: return made<TlegendPage>(owner, item, mapOf(item));
+        case TfurniturePage::legendStyle: return made<TlegendStylePage>(owner, item);
+        default: return nullptr;
+    }
+}
+
+void itemPagesMade(Ttabs& tabs, TfurnitureEdit* state) {
+    for (int i = 0; i < tabs.getcount(); ++i) {
+        auto* option = dynamic_cast<TlegOptPage*>(tabs.gettab(i)->page());
+        if (!option) continue;
+        option->ft = &tabs;
+        option->applyTabs();
+        if (state) state->legendOption = option->rules();
+    }
+}
+
+void itemPageChosen(Ttab* tab) {
+    if (auto* collar = tab ? dynamic_cast<TMapCollarPage*>(tab->page()) : nullptr) collar->draw();
+}
