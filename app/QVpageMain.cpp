@@ -32,6 +32,7 @@
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "vector_tools/p_vecLive.h"
 
 TQuorvaleForm* QuorvaleForm = nullptr;
 
@@ -197,6 +198,7 @@ void TQuorvaleForm::FormCreate() {
     log2("e");
     if (!project) project = new Tproject();
     map_ = std::make_unique<Tmap>(project);
+    connectVecAct(*map_, [this]() -> Tselection* { return mapPanel && mapPanel->ui ? &mapPanel->ui->selection : nullptr; });
     project->onRedraw = [this](TObject*) {
         if (mapPanel && !fshowLayout) mapPanel->doRedraw(this);
         if (pageBox && fshowLayout) pageBox->redraw();

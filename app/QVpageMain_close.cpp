@@ -28,6 +28,7 @@
 #include "project/p_project.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
+#include "vector_tools/p_vecLive.h"
 
 void TQuorvaleForm::Timer1Timer(TObject*) {
     if (Timer1Tag != 1) {
@@ -198,6 +199,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     toolOptions = nullptr;
     toolColumn.reset();
     actions.reset();
+    disconnectVecAct();
     mapPanel.reset();
     macro.reset();
     map_.reset();

@@ -55,6 +55,7 @@
 //   i_sql_man_draw (DrawDataItem).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/i_sql_source.h"
 #include "database/i_sql_source_drawing.h"
@@ -72,6 +73,13 @@ class TliteRead;
 // column ("Show QV3 object ID as attribute").
 extern bool showZ;
 extern bool showQV3id;
+
+// One condition of a filter: a column by name, an operator and a value as data.
+struct TsqlCondition {
+    std::string column;
+    std::string op;
+    std::string value;
+};
 
 class TsqlCore : public TqvObject {
 public:
@@ -191,6 +199,12 @@ public:
     // --- the filter (property wherestr) ---
     std::string getFilter() const;
     void setFilter(const std::string& value);
+    // The filter of conditions given as data: each column name quoted as the back end
+    // quotes names, each value as its literal for the column (a LIKE pattern as text), the
+    // parts joined by " AND "; no conditions clear the filter. False, the filter left as it
+    // was and the fault reported, for a column the table lacks, another operator than "=",
+    // "<>", ">", ">=", "<", "<=" or "LIKE", or a value that does not suit its column.
+    bool setFilter(const std::vector<TsqlCondition>& conditions);
     const TStringList& wheres() const { return whereList; }
 
     // --- value conversion ---

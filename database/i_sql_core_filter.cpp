@@ -1,13 +1,18 @@
-// TsqlCore: the filter, kept whole and cut into its conditions at each " AND ".
+// TsqlCore: the filter, kept whole and cut into its conditions at each " AND ", and made
+// from conditions given as data.
 #include "database/i_sql_core.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "database/i_sqlite_read.h"
+#include "foundation/i_base_report.h"
 
 namespace {
 
 constexpr std::string_view kAnd = " AND ";
+constexpr std::array<std::string_view, 7> kOperators = {"=", "<>", ">", ">=", "<", "<=", "LIKE"};
 
 }  // namespace
 
@@ -30,4 +35,26 @@ void TsqlCore::setFilter(const std::string& value) {
         from = at + kAnd.size();
     }
     refresh();
+}
+
+bool TsqlCore::setFilter(const std::vector<TsqlCondition>& conditions) {
+    std::string where;
+    for (const TsqlCondition& c : conditions) {
+        const int col = fields().indexOf(c.column);
+        std::string fault;
+        if (col < 0) fault = "The column \"" + c.column + "\" is not in the table";
+        else if (std::find(kOperators.begin(), kOperators.end(), c.op) == kOperators.end())
+            fault = "\"" + c.op + "\" is not a filter operator";
+        if (!fault.empty()) {
+            setErr(fault);
+            reportError(*this, fault);
+            return false;
+        }
+        const std::string literal = c.op == "LIKE" ? textLiteral(c.value) : sqlReadyValue(col, c.value);
+        if (literal.empty()) return false;
+        if (!where.empty()) where += kAnd;
+        where += quotedName(fields()[col]) + " " + c.op + " " + literal;
+    }
+    setFilter(where);
+    return true;
 }

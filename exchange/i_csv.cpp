@@ -66,6 +66,30 @@ bool separated(const std::string& text, char separator, bool pointDecimal, doubl
     return true;
 }
 
+// The fields the writer derives from an object's shape, with what a point gives: a column
+// of one of these names that holds it in every row is the writer's own, which writing the
+// points read derives again.
+struct TderivedField {
+    const char* name;
+    bool number;  // a number 0, else the point's type word
+};
+constexpr TderivedField kDerivedFields[] = {{"type", false}, {"area", true}, {"hectares", true}, {"length", true}};
+
+const TderivedField* derivedField(const std::string& name) {
+    for (const TderivedField& field : kDerivedFields)
+        if (lower(os->wd("general", field.name)) == name) return &field;
+    return nullptr;
+}
+
+// Whether the cell holds what a point gives: 0, or pointWord (lower case).
+bool givenByAPoint(const TderivedField& field, const std::string& cell, const std::string& pointWord) {
+    double value = 1;
+    if (field.number) return Tos::StrToDoubleUK(cell, value) && value == 0;
+    return lower(cell) == pointWord;
+}
+
+std::string cellOf(const TStringList& cells, int col) { return col >= 0 && col < cells.count() ? cells[col] : std::string(); }
+
 std::string quoted(const std::string& text) {
     std::string cell = "\"";
     for (char c : Tos::Bartext(text)) {
@@ -207,6 +231,23 @@ bool TreadCsv::doImport() {
     return fcontainsLines ? importBlocks() : importRows();
 }
 
+void TreadCsv::leaveOutDerived(std::vector<int>& others) const {
+    std::vector<const TderivedField*> derived(others.size());
+    std::transform(others.begin(), others.end(), derived.begin(), [this](int i) { return derivedField(fields[i]); });
+    if (std::none_of(derived.begin(), derived.end(), [](const TderivedField* f) { return f != nullptr; })) return;
+    const std::string pointWord = lower(os->wd("general", typeWord(1)));
+    for (int line = ffirst ? 1 : 0; line < list.count(); ++line) {
+        if (list[line].empty()) continue;
+        const TStringList cells = csvCells(list[line], delimiter);
+        for (std::size_t k = 0; k < others.size(); ++k)
+            if (derived[k] && !givenByAPoint(*derived[k], cellOf(cells, others[k]), pointWord)) derived[k] = nullptr;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < others.size(); ++k)
+        if (!derived[k]) others[kept++] = others[k];
+    others.resize(kept);
+}
+
 bool TreadCsv::importRows() {
     const int first = ffirst ? 1 : 0;
     const int xcol = fieldIndex(xfield), ycol = fieldIndex(yField);
@@ -216,11 +257,12 @@ bool TreadCsv::importRows() {
     g.clear();
     std::vector<int> others;
     for (int i = 0; i < fields.count(); ++i)
-        if (i != xcol && i != ycol && i != zcol && i != ewcol && i != nscol && i != captioncol && i != stylecol) {
+        if (i != xcol && i != ycol && i != zcol && i != ewcol && i != nscol && i != captioncol && i != stylecol)
             others.push_back(i);
-            g.addColumn(fields[i], "", 1);
-        }
-    const auto cellOf = [](const TStringList& cells, int col) { return col >= 0 && col < cells.count() ? cells[col] : std::string(); };
+    leaveOutDerived(others);
+    // The height is kept as the last column as well, since the writer writes columns, not heights.
+    if (zcol >= 0) others.push_back(zcol);
+    for (int i : others) g.addColumn(fields[i], "", 1);
     for (int line = first; line < list.count(); ++line) {
         if (list[line].empty()) continue;
         const int pc = static_cast<int>(static_cast<std::int64_t>(line) * 100 / list.count());

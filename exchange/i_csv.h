@@ -3,8 +3,12 @@
 //
 // TreadCsv reads one point per row of a CSV table, from the x and y columns it finds by
 // their names (or is told), with z, caption, style number and every other column as a text
-// attribute; a first line that holds a number is data, the fields then named "A", "B"… It
-// also reads location files (.loc) of line blocks: a caption line, "x,y" lines and "end".
+// attribute; a first line that holds a number is data, the fields then named "A", "B"…
+// So that a table read, written and read again gives the same points, the height column is
+// also kept as the last column (the writer writes columns, not heights), and the writer's
+// derived fields (type, area, hectares, length) holding in every row what a point gives are
+// not kept. It also reads location files (.loc) of line blocks: a caption line, "x,y" lines
+// and "end".
 // Files are read by byte-order mark, else as UTF-8 when valid, else as Windows-1252. A cell
 // in double quotes may hold the delimiter, and "" inside it is one quote.
 //
@@ -15,6 +19,7 @@
 //
 // Rows whose x or y does not read are left out, counted and reported as a warning.
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
@@ -53,6 +58,9 @@ private:
     bool importRows();
     bool importBlocks();
     int fieldIndex(const std::string& name) const;
+    // Leaves out of the fields to keep as columns those of the writer's derived fields (type,
+    // area, hectares, length) that hold in every row what a point gives (its type, 0).
+    void leaveOutDerived(std::vector<int>& others) const;
     bool pointDecimal() const { return delimiter == ','; }
     void detectHeader();
 

@@ -10,6 +10,7 @@
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_savefile.h"
 #include "geometry/i_LL.h"
+#include "platform/large_block.h"
 #include "platform/text_encoding.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_write.h"
@@ -454,12 +455,12 @@ TReadDxf::TReadDxf(TgobArray& g) : g(g) {}
 TReadDxf::~TReadDxf() = default;
 
 void TReadDxf::clear() {
-    entity.clear();
-    blocks.clear();
-    blockIndex.clear();
+    entity = {};
+    blocks = {};
+    blockIndex = {};
     layerNames.assign(1, std::string());
-    placings.clear();
-    a.clear();
+    placings = {};
+    a = {};
     unreadKinds.clear();
 }
 
@@ -608,7 +609,6 @@ bool TReadDxf::getnext() {
         const int style = layerIndex(layerName, bit) + base;
         Tgob& object = *g.getItem(g.add(kind, *chain));
         ++obCnt;
-        if (e.blockNum < 0) Txyvalues().swap(e.xy);  // placed once: its vertices are the object's now
         object.z = e.z;
         object.styleNumber = style;
         object.setcol(0, layerName);
@@ -695,7 +695,11 @@ bool TReadDxf::doImport() {
         reportWarning("DXF: the block \"" + firstRefusedInsert + "\" inserts itself or nests more than " +
                       std::to_string(kMaxInsertDepth) + " inserts deep; " + std::to_string(refusedInserts) +
                       (refusedInserts == 1 ? " insert was" : " inserts were") + " not placed");
+    // The entities keep their vertices until here, so that the objects' own are not made in
+    // the gaps they would leave among the entities: the pages of the parse then come free
+    // whole and go back to the system.
     clear();
+    plat::releaseFreeMemory();
     setpercent(0);
     os->percentCaption.clear();
     return !stopped;

@@ -198,7 +198,7 @@ bool TreadOsm::doImport() {
         attributes.sort();
         std::unordered_map<std::string, int> column;
         for (int k = 0; k < attributes.count(); ++k) column[attributes[k]] = k;
-        std::vector<TStringList> tags(static_cast<std::size_t>(count));
+        std::vector<TgobValues> tags(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             tags[static_cast<std::size_t>(i)] = std::move(g.getItem(i)->dataList);
             g.getItem(i)->dataList.clear();
@@ -206,7 +206,7 @@ bool TreadOsm::doImport() {
         for (int k = 0; k < attributes.count(); ++k) g.addColumn(attributes[k], "", 1);
         for (int i = 0; i < count; ++i) {
             Tgob& object = *g.getItem(i);
-            const TStringList& lines = tags[static_cast<std::size_t>(i)];
+            const TgobValues& lines = tags[static_cast<std::size_t>(i)];
             bool captioned = false;
             for (int l = 0; l < lines.count(); ++l) {
                 const std::string& line = lines[l];

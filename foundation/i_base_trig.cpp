@@ -66,7 +66,9 @@ EdgeVerdict examineEdge(double x, double y, double xa, double ya, double xb, dou
     if (xa == xb) return EdgeVerdict::Undecided;
     const double t = (x - xa) / (xb - xa);
     if (t < 0 || t > 1) return EdgeVerdict::Undecided;
-    const double h = ya + (yb - ya) * t;
+    // A vertical through a corner crosses both its edges at the corner's own height, so that
+    // the two crossings are one whichever way the interpolation rounds.
+    const double h = x == xa ? ya : x == xb ? yb : ya + (yb - ya) * t;
     if (h == y) return EdgeVerdict::OnBoundary;
     heights.add(h);
     return EdgeVerdict::Undecided;

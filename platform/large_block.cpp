@@ -1,5 +1,6 @@
 #include "platform/large_block.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -34,5 +35,7 @@ void* mapLargeBlock(std::size_t bytes) {
 void freeLargeBlock(void* block, std::size_t bytes) {
     if (block) ::munmap(block, wholePages(bytes));
 }
+
+void releaseFreeMemory() { ::malloc_trim(0); }
 
 }  // namespace plat

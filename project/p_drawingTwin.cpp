@@ -73,6 +73,19 @@ const TtwinRow* rowOf(int type) {
     return nullptr;
 }
 
+TtwinImport& twinImport() {
+    static TtwinImport import;
+    return import;
+}
+
+// The file read by the program's shared reading, when it set one, else by the row's reader.
+Tdrawing readTwin(const TtwinRow& row, const std::string& file, std::string& error) {
+    if (!twinImport()) return row.read(file, error);
+    auto g = std::make_unique<TgobArray>();
+    if (!twinImport()(*g, file, error) && error.empty()) error = "The file " + file + " cannot be read.";
+    return g;
+}
+
 fs::file_time_type dateOf(const std::string& file) {
     std::error_code e;
     const fs::file_time_type date = fs::last_write_time(file, e);
@@ -109,6 +122,11 @@ bool canMake(const std::string& twin) {
 
 bool isTwinType(int fileType) { return rowOf(fileType) != nullptr; }
 
+TtwinImport setTwinImport(TtwinImport import) {
+    std::swap(twinImport(), import);
+    return import;
+}
+
 std::string twinCacheFolder() { return os->LocationOf(32) + "Quorvale/drawing cache/"; }
 
 std::string bareError(const TqvObject& object) {
@@ -140,7 +158,7 @@ std::string drawingTwin(const std::string& file, std::string& error) {
         error = "The file " + file + " does not exist.";
         return {};
     }
-    const Tdrawing g = row->read(file, error);
+    const Tdrawing g = readTwin(*row, file, error);
     if (!error.empty()) return {};
     const bool besideIt = canMake(beside);
     if (!besideIt) os->MakeDirectory(twinCacheFolder());

@@ -14,9 +14,19 @@
 // - A file its reader refuses gives no twin, and the reason; a stale twin is then not used.
 // - The twin is written through the drawing writer's temporary file and rename: a failed or
 //   killed conversion leaves the old twin or none.
+// - The program sets the one reading of exchange files its vector utilities share
+//   (setTwinImport); without it each type's own reader below reads the file.
+#include <functional>
 #include <string>
 
+class TgobArray;
 class TqvObject;
+
+// Reads the file into the layer in map units; false, with the reason in error, when the file
+// cannot be read.
+using TtwinImport = std::function<bool(TgobArray& g, const std::string& file, std::string& error)>;
+// Sets the reading of twin files and returns the one it replaces.
+TtwinImport setTwinImport(TtwinImport import);
 
 // The types read through a twin.
 bool isTwinType(int fileType);

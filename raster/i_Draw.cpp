@@ -58,7 +58,7 @@ void prefetch(const Tgob* ob) {
     __builtin_prefetch(&ob->styleNumber);
     __builtin_prefetch(&ob->x1);
     __builtin_prefetch(&ob->y2);
-    __builtin_prefetch(&ob->caption());  // beside the type
+    __builtin_prefetch(&ob->xy);  // beside the type and the caption
 }
 
 }  // namespace

@@ -44,3 +44,9 @@ void TbitmapPage::placePreview() {
     const int top = os->gp(24);
     preview->setBounds(xdivide, top, std::max(1, width() - xdivide), std::max(1, height() - top));
 }
+
+bSet TbitmapPage::fileTypes(std::initializer_list<int> types) {
+    bSet set;
+    for (int t : types) set.set(static_cast<std::size_t>(t));
+    return set;
+}

@@ -7,9 +7,11 @@
 //   page's parent and frees it with itself, so closing a dialogue frees its page and leaves
 //   every other page as it was.
 // - Texts go through os.wd with the page's group; messages through the reporting seam.
+#include <initializer_list>
 #include <string>
 
 #include "foundation/i_base_control.h"
+#include "foundation/i_base_records.h"
 
 class TqvDialogue;
 class TpreviewBox;
@@ -40,6 +42,8 @@ protected:
     std::string wd(const std::string& term) const;
     // Places the preview right of the column, 24 scaled pixels from the top.
     void placePreview();
+    // The file types a file button offers, by their codes.
+    static bSet fileTypes(std::initializer_list<int> types);
 
     std::string group;
 

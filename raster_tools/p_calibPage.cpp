@@ -25,12 +25,6 @@ namespace {
 
 constexpr int kRed = 0x0000FF, kNavy = 0x800000, kWhite = 0xFFFFFF;
 
-bSet typesOf(std::initializer_list<int> types) {
-    bSet set;
-    for (int t : types) set.set(static_cast<std::size_t>(t));
-    return set;
-}
-
 }  // namespace
 
 TcalibPage::TcalibPage(bool vector)
@@ -38,15 +32,15 @@ TcalibPage::TcalibPage(bool vector)
       asVector(vector),
       option(vector ? 3 : 2),
       rawbm(std::make_unique<plat::Bitmap>()),
-      openbut(vector ? new TvecOpenFileButton(this, "vector", 1, typesOf({1, 6, 7}))
-                     : new TvecOpenFileButton(this, "raster", 4, typesOf({3, 4, 5}))),
+      openbut(vector ? new TvecOpenFileButton(this, "vector", 1, fileTypes({1, 6, 7}))
+                     : new TvecOpenFileButton(this, "raster", 4, fileTypes({3, 4, 5}))),
       dEdit(new Tedit(this)),
       dpiEdit(new Tedit(this)),
       xEdit(new Tedit(this)),
       yEdit(new Tedit(this)),
       delBut(new Tbutton(this)),
-      saveFileBut(vector ? new TvecSaveFileButton(this, "vector", 1, typesOf({1}))
-                         : new TvecSaveFileButton(this, "raster", 4, typesOf({3, 4, 5}))) {
+      saveFileBut(vector ? new TvecSaveFileButton(this, "vector", 1, fileTypes({1}))
+                         : new TvecSaveFileButton(this, "raster", 4, fileTypes({3, 4, 5}))) {
     openbut->setCaption(wd("Choose file to calibrate"));
     openbut->onResult = [this](TObject*) { openFile(openbut->filename()); };
     for (Tedit* e : {dEdit, dpiEdit, xEdit, yEdit}) {

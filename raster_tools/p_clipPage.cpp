@@ -24,19 +24,13 @@ const char* const kEdgeCaptions[4] = {"West edge", "South edge", "East edge", "N
 constexpr TclipEdge kEdges[4] = {TclipEdge::west, TclipEdge::south, TclipEdge::east, TclipEdge::north};
 constexpr int kRed = 0x0000FF, kWhite = 0xFFFFFF, kNavy = 0x800000;
 
-bSet typesOf(std::initializer_list<int> types) {
-    bSet set;
-    for (int t : types) set.set(static_cast<std::size_t>(t));
-    return set;
-}
-
 }  // namespace
 
 TclipPage::TclipPage()
     : TbitmapPage("clip"),
-      openBut(new TvecOpenFileButton(this, "raster", 4, typesOf({3, 4, 5}))),
-      polyBut(new TvecOpenFileButton(this, "vector", 1, typesOf({1}))),
-      saveFileBut(new TvecSaveFileButton(this, "raster", 4, typesOf({3, 4, 5}))),
+      openBut(new TvecOpenFileButton(this, "raster", 4, fileTypes({3, 4, 5}))),
+      polyBut(new TvecOpenFileButton(this, "vector", 1, fileTypes({1}))),
+      saveFileBut(new TvecSaveFileButton(this, "raster", 4, fileTypes({3, 4, 5}))),
       invertBox(new TcheckBox(this)),
       rawbm(std::make_unique<plat::Bitmap>()) {
     setColour(os->levelcolour(1));

@@ -16,12 +16,6 @@
 
 namespace {
 
-bSet typesOf(std::initializer_list<int> types) {
-    bSet set;
-    for (int t : types) set.set(static_cast<std::size_t>(t));
-    return set;
-}
-
 // Each operation's first button and action button.
 struct TmodRow {
     int code;
@@ -39,7 +33,7 @@ const TmodRow kRows[] = {
 }  // namespace
 
 TmodPage::TmodPage()
-    : TbitmapPage("modify"), saveFileBut(new TvecSaveFileButton(this, "raster", 4, typesOf({3, 4, 5}))) {
+    : TbitmapPage("modify"), saveFileBut(new TvecSaveFileButton(this, "raster", 4, fileTypes({3, 4, 5}))) {
     setColour(os->levelcolour(1));
     saveFileBut->setCaption(wd("Save modified image as"));
     saveFileBut->setEnabled(false);
@@ -55,12 +49,12 @@ void TmodPage::setOption(int code) {
     if (!row) return;
     option = code;
     work = std::make_unique<TmodifyImage>(code);
-    const bSet types = row->withJpeg ? typesOf({3, 4, 5}) : typesOf({3, 4});
+    const bSet types = row->withJpeg ? fileTypes({3, 4, 5}) : fileTypes({3, 4});
     openBut = new TvecOpenFileButton(this, "raster", 4, types);
     openBut->setCaption(wd(row->openCaption));
     openBut->onResult = [this](TObject*) { openFirst(openBut->filename()); };
     if (code == 17 || code == 18) {
-        openBut1 = new TvecOpenFileButton(this, "raster", 4, typesOf({3, 4}));
+        openBut1 = new TvecOpenFileButton(this, "raster", 4, fileTypes({3, 4}));
         openBut1->setCaption(wd(code == 17 ? "Choose gray-scale file" : "Choose green file"));
         openBut1->setEnabled(false);
         openBut1->onResult = [this](TObject*) {
@@ -71,7 +65,7 @@ void TmodPage::setOption(int code) {
     if (code == 18) {
         openBut->fontcolour = 0x000080;
         openBut1->fontcolour = 0x00A000;
-        openBut2 = new TvecOpenFileButton(this, "raster", 4, typesOf({3, 4}));
+        openBut2 = new TvecOpenFileButton(this, "raster", 4, fileTypes({3, 4}));
         openBut2->setCaption(wd("Choose blue file"));
         openBut2->fontcolour = 0x800000;
         openBut2->setEnabled(false);

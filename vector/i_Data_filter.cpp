@@ -48,15 +48,15 @@ int typeOf(const TgobArray* g, int colIndex) {
 // A column's stored value without its enclosing quotes, as getcol gives it, without a copy.
 std::string_view storedText(const Tgob& g, int colIndex) {
     if (colIndex < 0 || colIndex >= g.dataList.count()) return {};
-    std::string_view s = g.dataList[colIndex];
+    std::string_view s = g.dataList.view(colIndex);
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     return s;
 }
 
 // The value of a text-typed column or pseudo-column.
 std::string_view textOf(const Tgob& g, int colIndex) {
-    if (colIndex == caption) return g.caption();
-    if (colIndex == id) return g.id();
+    if (colIndex == caption) return g.captionView();
+    if (colIndex == id) return g.idView();
     return storedText(g, colIndex);
 }
 
@@ -102,8 +102,8 @@ void prefetchValues(const TgobArray& g, int i) {
     constexpr int objectsAhead = 32, valuesAhead = 16;
     if (i + objectsAhead < g.getcount()) __builtin_prefetch(&g.getItem(i + objectsAhead)->dataList);
     if (i + valuesAhead < g.getcount()) {
-        const TStringList& values = g.getItem(i + valuesAhead)->dataList;
-        if (!values.empty()) __builtin_prefetch(&values[0]);
+        const TgobValues& values = g.getItem(i + valuesAhead)->dataList;
+        if (!values.empty()) __builtin_prefetch(values.view(0).data());
     }
 }
 

@@ -40,26 +40,51 @@ int TfileList::add(const std::string& path, std::unique_ptr<TfileImage> image) {
     return count() - 1;
 }
 
+TgobText& TgobText::operator=(std::string_view value) {
+    if (value.empty())
+        text.reset();
+    else if (text)
+        text->assign(value);
+    else
+        text = std::make_unique<std::string>(value);
+    return *this;
+}
+
 void Tgob::setType(int value) {
     fobtype = value;
     if (drawsDataId(value) && dataid == 0 && g) dataid = ++g->highestDataId;
     if (value == 2) tipx = 50;
 }
 
+void Tgob::setText(int slot, std::string_view value) {
+    if (ftexts.empty()) {
+        if (value.empty()) return;
+        ftexts.reserve(2, value.size());
+        ftexts.add({});
+        ftexts.add({});
+    }
+    ftexts.set(slot, value);
+    if (ftexts.view(0).empty() && ftexts.view(1).empty()) ftexts.clear();
+}
+
 std::string Tgob::getcol(int value) const {
     if (value < 0 || value >= dataList.count()) return {};
-    const std::string& s = dataList[value];
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
+    std::string_view s = dataList.view(value);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return std::string(s);
 }
 
-void Tgob::setcol(int value, const std::string& s) { setcol(value, std::string(s)); }
-
-void Tgob::setcol(int value, std::string&& s) {
+void Tgob::setcol(int value, const std::string& s) {
     if (value < 0) return;
-    while (dataList.count() <= value) dataList.add("");
-    if (!s.empty()) dataList.set(value, storedValue(std::move(s)));
+    while (dataList.count() <= value) dataList.add({});
+    if (s.empty()) return;
+    if (s.find(',') == std::string::npos)
+        dataList.set(value, s);
+    else
+        dataList.set(value, storedValue(s));
 }
+
+void Tgob::setcol(int value, std::string&& s) { setcol(value, static_cast<const std::string&>(s)); }
 
 std::string Tgob::getdata(const std::string& value) const {
     const int column = columnIndex(g, value);
@@ -129,13 +154,10 @@ void Tgob::inherit(const Tgob& source) {
     labelJustify = source.labelJustify;
     hjustify = source.hjustify;
     vjustify = source.vjustify;
-    fcaption = source.fcaption;
-    fid = source.fid;
+    ftexts = source.ftexts;
     farea = 0;
     flength = 0;
-    dataList.clear();
-    dataList.reserve(source.dataList.count());
-    for (int i = 0; i < source.dataList.count(); ++i) dataList.add(source.dataList[i]);
+    dataList = source.dataList;
 }
 
 void Tgob::assign(const Tgob& source) {

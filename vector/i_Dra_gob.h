@@ -10,8 +10,10 @@
 //   and every hole anticlockwise.
 // - Data ids: an object starts with 0; setType gives a point, line or polygon of a layer
 //   that has none the layer's next data id.
-// - Values (dataList): entry i belongs to column i of the layer; a value holding a comma
-//   is stored in double quotes, which getcol takes off again; a missing entry reads empty.
+// - Values (dataList, packed in one block: i_Dra_values.h): entry i belongs to column i of
+//   the layer; a value holding a comma is stored in double quotes, which getcol takes off
+//   again; a missing entry reads empty. The caption and id share one such block, absent
+//   while both are empty.
 // - Caches: the box (x1..y2) is recomputed by updateBounds, which also empties the cached
 //   area and length; seedx at noSeed means that the label seed is not computed yet.
 //
@@ -21,10 +23,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/i_base_object.h"
 #include "foundation/i_base_records.h"
+#include "vector/i_Dra_values.h"
 
 class TgobArray;
 
@@ -64,7 +68,22 @@ private:
     std::vector<Entry> entries;
 };
 
-class Tgob : public TqvObject {
+// A text of an object that is mostly empty, in the room of a pointer: it holds no block while
+// empty and reads as a std::string.
+class TgobText {
+public:
+    TgobText& operator=(std::string_view value);
+    operator std::string() const { return text ? *text : std::string(); }
+    bool empty() const { return !text; }
+    friend bool operator==(const TgobText& a, std::string_view b) {
+        return (a.text ? std::string_view(*a.text) : std::string_view()) == b;
+    }
+
+private:
+    std::unique_ptr<std::string> text;
+};
+
+class Tgob : public TObject {
 public:
     // seedx of an object whose label seed is not computed.
     static constexpr double noSeed = 2147483647.0;
@@ -81,10 +100,12 @@ public:
     // Stores the type; a point, line or polygon without data id in a layer draws the
     // layer's next data id; a line gets its label halfway along (tipx 50).
     void setType(int value);
-    const std::string& caption() const { return fcaption; }
-    void setCaption(const std::string& value) { fcaption = value; }
-    const std::string& id() const { return fid; }
-    void setId(const std::string& value) { fid = value; }
+    std::string caption() const { return std::string(captionView()); }
+    std::string_view captionView() const { return ftexts.empty() ? std::string_view() : ftexts.view(0); }
+    void setCaption(std::string_view value) { setText(0, value); }
+    std::string id() const { return std::string(idView()); }
+    std::string_view idView() const { return ftexts.empty() ? std::string_view() : ftexts.view(1); }
+    void setId(std::string_view value) { setText(1, value); }
     // The flag byte of the drawing-file record; the store does not read it.
     std::int32_t flags() const { return fflags; }
     void setFlags(std::int32_t value) { fflags = value; }
@@ -119,20 +140,20 @@ public:
     void assign(const Tgob& source);
 
     TgobArray* g = nullptr;  // the owning layer, not owned
+    void* transitory = nullptr;  // scratch of a drawing pass, not owned, never copied
+    std::unique_ptr<TfileList> attachments;  // absent until the first attachment
     std::uint32_t uid = 0;
     std::uint32_t index = 0;  // the position in the layer
     std::int32_t state = 0;
+    std::uint32_t dataid = 0;
+    std::int32_t styleNumber = 0;
+    std::int32_t labelJustify = 0;
+    std::int32_t hjustify = 0, vjustify = 0;
     double z = 0;
     double seedx = noSeed, seedy = 0;
-    std::string lastStyleName;      // scratch, never copied
-    void* transitory = nullptr;     // scratch of a drawing pass, not owned, never copied
-    std::uint32_t dataid = 0;
-    TpolyXyValues xy;
-    std::int32_t styleNumber = 0;
     double textheight = 0, textrotation = 0;
     double labelRotation = 0;
     double labelFactor = 1.0;
-    std::int32_t labelJustify = 0;
     double labelx = 0, labely = 0;
     // Offset of a caption's pointer tip (both 0: no tip); a line's label position in
     // percent of its length.
@@ -140,16 +161,17 @@ public:
     double farea = 0;    // cached area, 0 = not computed
     double flength = 0;  // cached length, 0 = not computed
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    TStringList dataList;
-    std::unique_ptr<TfileList> attachments;  // absent until the first attachment
-    std::int32_t hjustify = 0, vjustify = 0;
+    TpolyXyValues xy;
+    TgobValues dataList;
+    TgobText lastStyleName;  // scratch, never copied
 
 private:
+    void setText(int slot, std::string_view value);
+
     std::unique_ptr<Tfilerec> ffilerec;
     std::int32_t fflags = 0;
     std::int32_t fobtype = 0;
-    std::string fcaption;
-    std::string fid;
+    TgobValues ftexts;  // none, or the caption and the id
 };
 
 // A value as dataList stores it: in double quotes when it holds a comma.

@@ -10,9 +10,10 @@
 
 namespace {
 
+static_assert(TgobArena::headerSize % alignof(Tgob) == 0, "an object after its arena word keeps its alignment");
+
 constexpr std::size_t slotSize =
-    (TgobArena::headerSize + sizeof(Tgob) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-    alignof(std::max_align_t);
+    (TgobArena::headerSize + sizeof(Tgob) + alignof(Tgob) - 1) / alignof(Tgob) * alignof(Tgob);
 
 // A full block fills one huge page of the system (platform/large_block.h).
 constexpr std::size_t blockSlots = plat::kHugePage / slotSize;

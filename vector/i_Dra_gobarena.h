@@ -29,8 +29,8 @@ public:
     // Drops one hold; the last frees the blocks.
     void release();
 
-    // The bytes before each object that name its arena (alignment kept).
-    static constexpr std::size_t headerSize = 16;
+    // The bytes before each object that name its arena (an object's alignment kept).
+    static constexpr std::size_t headerSize = sizeof(void*);
     // The arena of an object's allocation; none for a heap object.
     static TgobArena*& arenaOf(void* object);
 

@@ -90,9 +90,7 @@ Tgob* TgobArray::doAdd(int index) {
     g->g = this;
     if (fcolumns) {
         g->dataList.reserve(fcolumns->count());
-        g->dataList.beginUpdate();
         for (int i = 0; i < fcolumns->count(); ++i) g->dataList.add(storedValue(fcolumns->getitem(i)->Default));
-        g->dataList.endUpdate();
     }
     a[slot] = g;
     return g;
@@ -248,7 +246,7 @@ int TgobArray::FindFromDataValue(int col, const std::string& value) const {
         if (!g) continue;
         const bool found = col == -3   ? g->id() == value
                            : col == -2 ? g->caption() == value
-                                       : col < g->dataList.count() && g->dataList[col] == value;
+                                       : col < g->dataList.count() && g->dataList.view(col) == value;
         if (found) return i;
     }
     return -1;

@@ -23,7 +23,8 @@
 // The folder, unit by unit:
 // - The layer: this unit with i_Dra_layer_columns, i_Dra_layer_copy, i_Dra_layer_files (embedded and
 //   attached files), i_Dra_layer_csv (attribute export) and i_Dra_layer_hits (hit tests); its objects in
-//   i_Dra_gob (Tgob) with i_Dra_gobarena (TgobArena: objects made in bulk), its columns in
+//   i_Dra_gob (Tgob) with i_Dra_gobarena (TgobArena: objects made in bulk) and i_Dra_values
+//   (TgobValues: an object's values in one block), its columns in
 //   i_Data_columns (Tcolumn, Tcolumns), CSV writing in i_Data_csv.
 // - Around it: i_Data_filter (TgobFilter: conditions on columns and pseudo-columns, the selection, sorts,
 //   distinct values, row lookups), i_Dra_layers (TgobArrays, lists of layers and their hit tests),

@@ -6,7 +6,7 @@
 void TgobArray::fitValues(int count) {
     for (Tgob* g : a) {
         if (!g) continue;
-        TStringList& values = g->dataList;
+        TgobValues& values = g->dataList;
         while (values.count() > count) values.remove(values.count() - 1);
         while (values.count() < count) values.add("");
     }
@@ -24,7 +24,7 @@ void TgobArray::swapColumns(int indexA, int indexB) {
     const int larger = std::max(indexA, indexB);
     for (Tgob* g : a) {
         if (!g) continue;
-        TStringList& values = g->dataList;
+        TgobValues& values = g->dataList;
         while (values.count() <= larger) values.add("");
         const std::string first = values[indexA];
         values.set(indexA, values[indexB]);

@@ -80,13 +80,11 @@ void TgobArray::append(const TgobArray& source, bool appendData, bool selectionO
         if (!s || (selectionOnly && s->state != 3)) continue;
         Tgob* g = appendCopy(*s);
         g->dataid = ++highestDataId;
-        TStringList& values = g->dataList;
-        values.beginUpdate();
+        TgobValues& values = g->dataList;
         values.clear();
         values.reserve(static_cast<int>(sourceColumn.size()));
         for (int column : sourceColumn)
-            values.add(column >= 0 && column < s->dataList.count() ? s->dataList[column] : std::string());
-        values.endUpdate();
+            values.add(column >= 0 && column < s->dataList.count() ? s->dataList.view(column) : std::string_view());
     }
     updateBounds();
     setChanged(true);

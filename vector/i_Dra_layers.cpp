@@ -167,16 +167,15 @@ void TgobArrays::saveTo(TgobArray& g, bool selectionOnly) {
         for (int i = 0; i < layer.getcount(); ++i) {
             const Tgob& source = *layer.getItem(i);
             if (source.state == 2 || (selectionOnly && source.state != 3)) continue;
-            TStringList values;
+            TgobValues values;
             for (int k = 0; k < std::min(columnCount, source.dataList.count()); ++k) {
                 const int to = g.getColumns().indexOf(columns->getName(k));
-                while (values.count() <= to) values.add("");
-                values.set(to, source.dataList[k]);
+                while (values.count() <= to) values.add({});
+                values.set(to, source.dataList.view(k));
             }
             Tgob& target = *g.getItem(g.add());
             target.assign(source);
-            target.dataList.clear();
-            for (int k = 0; k < values.count(); ++k) target.dataList.add(values[k]);
+            target.dataList = std::move(values);
             target.dataid = target.index + 1;
         }
     }

@@ -95,7 +95,7 @@ public:
     // The same as the lines of a list (cut at CR LF, LF or CR); nothing for an empty text.
     // An ASCII text is narrowed into scratch in one pass and its lines cut from there, the
     // list made at its size.
-    bool lines(TStringList& into, std::string& scratch) {
+    bool lines(TgobValues& into, std::string& scratch) {
         const std::uint8_t* start = p;
         std::int32_t n = 0;
         if (!take(n) || n < 0 || static_cast<std::int64_t>(n) * 2 > end - p) return false;
@@ -124,15 +124,13 @@ public:
         const auto nextLine = [&](std::int32_t stop) { return stop + (stop + 1 < n && text[stop] == '\r' && text[stop + 1] == '\n' ? 2 : 1); };
         int count = 0;
         for (std::int32_t at = 0; at < n; at = nextLine(lineEnd(at))) ++count;
-        into.beginUpdate();
         into.clear();
-        into.reserve(count);
+        into.reserve(count, static_cast<std::size_t>(n));
         for (std::int32_t at = 0; at < n;) {
             const std::int32_t stop = lineEnd(at);
-            into.add(std::string(text + at, static_cast<std::size_t>(stop - at)));
+            into.add(std::string_view(text + at, static_cast<std::size_t>(stop - at)));
             at = nextLine(stop);
         }
-        into.endUpdate();
         return true;
     }
     const std::uint8_t* here() const { return p; }

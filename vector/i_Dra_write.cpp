@@ -93,6 +93,8 @@ public:
         : utf8(text), ascii(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         if (!ascii) wide = utf8ToUtf16(text);
     }
+    // It keeps a reference to the text: never one to a temporary.
+    explicit Tutf16(std::string&&) = delete;
     std::size_t size() const { return ascii ? utf8.size() : wide.size(); }
     void put(std::string& buf, std::size_t& at) const {
         if (!ascii) return putUtf16(buf, at, wide);
@@ -368,7 +370,8 @@ bool TwriteDra::writeGob(Tgob& gob) {
 bool TwriteDra::writeAttribute(const Tgob& gob) {
     stage = "f1";
     const std::string valueLines = gob.dataList.empty() ? std::string() : gob.dataList.text();
-    const Tutf16 id(gob.id()), caption(gob.caption()), values(valueLines);
+    const std::string idText = gob.id(), captionText = gob.caption();
+    const Tutf16 id(idText), caption(captionText), values(valueLines);
     const std::int64_t size = 24 + 96 + 2 * static_cast<std::int64_t>(id.size() + caption.size()) + 8 +
                               2 * static_cast<std::int64_t>(values.size());
     if (size > INT32_MAX) return fail("the attribute record is larger than 2 GB");

@@ -219,6 +219,39 @@ TEST_F(TsqlCoreReadTest, TheFilterIsCutAtEachCapitalAndAndReachesTheBackEnd) {
     }
 }
 
+TEST_F(TsqlCoreReadTest, FilterConditionsReachTheBackEndAsQuotedNamesAndLiterals) {
+    TsqlCore sqlite;
+    openSqlite(sqlite);
+    TsqlCore odbc;
+    odbc.setAdoStr(connection());
+    odbc.settable("roads");
+    for (TsqlCore* front : {&sqlite, &odbc}) {
+        ASSERT_TRUE(front->setFilter({{"KIND", "=", "road"}, {"width", ">", "0"}}));
+        EXPECT_EQ(front->wheres().count(), 2);
+        EXPECT_EQ(column(*front, 1), "High Street,Back Road");
+        // a value is data: the quote inside it matches a name, never closes the literal
+        ASSERT_TRUE(front->setFilter({{"name", "=", "x' OR 'a'='a"}}));
+        EXPECT_EQ(front->rows(), 0);
+        ASSERT_TRUE(front->setFilter({{"name", "LIKE", "%Road%"}}));
+        EXPECT_EQ(front->rows(), 2);
+        ASSERT_TRUE(front->setFilter(std::vector<TsqlCondition>{}));
+        EXPECT_EQ(front->rows(), 4);
+        EXPECT_EQ(front->getFilter(), "");
+        struct Refused {
+            TsqlCondition condition;
+        };
+        for (const Refused& r : {Refused{{"missing", "=", "1"}}, Refused{{"width", "> 0 OR 1 =", "1"}},
+                                 Refused{{"width", ">", "1 OR 1=1"}}}) {
+            front->setFilter("`kind` = 'lane'");
+            TreportRecorder recorder;
+            EXPECT_FALSE(front->setFilter({r.condition})) << r.condition.op;
+            EXPECT_EQ(recorder.reports.size(), 1u) << r.condition.op;
+            EXPECT_EQ(front->getFilter(), "`kind` = 'lane'");
+            EXPECT_EQ(front->rows(), 1);
+        }
+    }
+}
+
 TEST_F(TsqlCoreReadTest, OdbcBooleansAndDatesReadAsWordsAndDateTexts) {
     TsqlCore front;
     openOdbc(front);

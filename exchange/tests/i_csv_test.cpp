@@ -74,13 +74,15 @@ TEST_F(CsvTest, RowsBecomePointsWithValues) {
     TreportRecorder recorder;
     ASSERT_TRUE(same.doImport());
     ASSERT_EQ(layer.getcount(), 2);
-    ASSERT_EQ(layer.getColumns().count(), 1);
+    ASSERT_EQ(layer.getColumns().count(), 2);
     EXPECT_EQ(layer.getColumns().getName(0), "kind");
+    EXPECT_EQ(layer.getColumns().getName(1), "height") << "the height kept last, for the writer";
     const Tgob& a = *layer.getItem(0);
     EXPECT_EQ(a.caption(), "Mill, old");
     EXPECT_EQ(a.z, 5.5);
     EXPECT_EQ(a.styleNumber, 8);
     EXPECT_EQ(a.getcol(0), "wood");
+    EXPECT_EQ(a.getcol(1), "5.5");
     EXPECT_EQ(a.uid, 1u);
     EXPECT_EQ(layer.getItem(1)->caption(), "") << "a short row";
     EXPECT_EQ(layer.getItem(1)->uid, 3u);
@@ -88,6 +90,25 @@ TEST_F(CsvTest, RowsBecomePointsWithValues) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].kind, TreportKind::warning);
     EXPECT_EQ(same.skipped, 1);
+}
+
+// The fields the writer derives from each object are the writer's own only where every row
+// holds what a point gives; else they tell of other shapes, or are a table's own, and stay.
+TEST_F(CsvTest, TheWritersDerivedFieldsOfPointsAreNotKept) {
+    struct Case {
+        std::string text, columns;
+    } cases[] = {
+        {"type,caption,style number,x,y,area,length\r\npoint,\"a\",0,1,2,0.00,0.00\r\nPoint,\"b\",0,3,4,0,-0\r\n", ""},
+        {"type,x,y,area,length\r\npolygon,1,2,12.50,40.00\r\npoint,3,4,0.00,0.00\r\n", "type|area|length"},
+        {"x,y,area,hectares,kind\r\n1,2,0,0,a\r\n3,4,,0,b\r\n", "area|kind"},
+        {"x,y,length\r\n1,2,none\r\n", "length"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(open("d.csv", c.text).doImport()) << c.text;
+        std::string names;
+        for (int i = 0; i < layer.getColumns().count(); ++i) names += (i ? "|" : "") + layer.getColumns().getName(i);
+        EXPECT_EQ(names, c.columns) << c.text;
+    }
 }
 
 TEST_F(CsvTest, HemispheresAndNumberFormats) {

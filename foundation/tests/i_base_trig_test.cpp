@@ -205,6 +205,11 @@ TEST(Trig, InOrOnTriangleEdgeCases) {
     EXPECT_TRUE(t.InOrOnTriangle(1, 0, 0, 0, 2, 0, 4, 0));   // a collapsed triangle holds its line
     EXPECT_FALSE(t.InOrOnTriangle(1, 1, 0, 0, 2, 0, 4, 0));
     EXPECT_FALSE(t.InOrOnTriangle(0, 5, 0, 0, 0, 2, 2, 1));  // above the vertical edge
+    // The vertical passes the corner (10, 0.0103), whose height 10 + (0.0103 - 10) rounds
+    // away from 0.0103, with either winding.
+    EXPECT_TRUE(t.InOrOnTriangle(10, 0.0206, 0, 1, 30, 10, 10, 0.0103));
+    EXPECT_TRUE(t.InOrOnTriangle(10, 0.0206, 0, 1, 10, 0.0103, 30, 10));
+    EXPECT_FALSE(t.InOrOnTriangle(10, 0.005, 0, 1, 30, 10, 10, 0.0103));
 }
 
 // Both triangle tests against exact integer orientations, over a grid around triangles of

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "exchange/i_csv.h"
 #include "exchange/p_dxf.h"
 #include "exchange/p_mitab.h"
 #include "exchange/p_shp.h"
@@ -195,6 +196,9 @@ const char* const osm =
     " <way id=\"11\"><nd ref=\"2\"/><nd ref=\"3\"/><tag k=\"highway\" v=\"lane\"/></way>\n"
     "</osm>\n";
 
+// A table with a height, a caption named "name" and a cell holding the delimiter and quotes.
+const char* const csvTable =
+    "x,y,height,name,kind\r\n1.5,2,10,\"Mill\",\"old, \"\"stone\"\"\"\r\n3,4.25,,Well,new\r\n";
 
 const char* const markers =
     "id,x,y,caption,time,colour,scale\n1,10.5,20,\"one\",\"2024-01-01 10:00:00\",\"yellow\",5000\n"
@@ -251,6 +255,11 @@ std::vector<TroundTrip> roundTrips() {
         g.copy(*r.g);
         return true;
     };
+    const TgobRead readCsv = [](TgobArray& g, const std::string& name) {
+        TreadCsv r(g);
+        r.delimiter = ',';
+        return r.setFilename(name) && r.doImport();
+    };
     const TgobRead readMarkers = [](TgobArray& g, const std::string& name) {
         Tmarkers m;
         if (!m.loadfrom(name, true)) return false;
@@ -298,6 +307,7 @@ std::vector<TroundTrip> roundTrips() {
         {"KML", "a.kml", bytes(kml), layerPass(byImport<TreadKml>(), byFeature<TwriteKml>())},
         {"GPX", "a.gpx", bytes(gpx), layerPass(byImport<TreadGpx>(), byFeature<TwriteGpx>())},
         {"OpenStreetMap", "a.osm", bytes(osm), layerPass(byImport<TreadOsm>(), byWrite<TwriteOsm>())},
+        {"CSV", "a.csv", bytes(csvTable), layerPass(readCsv, byWrite<TwriteCsv>())},
         {"markers", "a.csv", bytes(markers), layerPass(readMarkers, writeMarkers)},
         {"rules", "a.ini", bytes(rules), sectionPass([](const TQVini& ini, TStringList& list) {
              TliveRules r;

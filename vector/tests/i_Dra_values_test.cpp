@@ -1,0 +1,125 @@
+#include "vector/i_Dra_values.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> valuesOf(const TgobValues& values) {
+    std::vector<std::string> out;
+    for (int i = 0; i < values.count(); ++i) out.push_back(values[i]);
+    return out;
+}
+
+// Texts of every size class: empty, short, one past a small block, long.
+std::string textOf(std::mt19937& random) {
+    static const std::size_t sizes[] = {0, 1, 3, 15, 16, 40, 300};
+    const std::size_t size = sizes[random() % std::size(sizes)];
+    std::string text(size, ' ');
+    for (char& c : text) c = static_cast<char>('a' + random() % 26);
+    return text;
+}
+
+}  // namespace
+
+// Every change, in long random runs, leaves the same values as a plain list of strings.
+TEST(GobValuesTest, ChangesMatchAListOfStrings) {
+    std::mt19937 random(7);
+    for (int run = 0; run < 40; ++run) {
+        TgobValues values;
+        std::vector<std::string> model;
+        for (int step = 0; step < 200; ++step) {
+            const int n = static_cast<int>(model.size());
+            const int at = n ? static_cast<int>(random() % static_cast<unsigned>(n)) : 0;
+            const std::string text = textOf(random);
+            switch (random() % 6) {
+                case 0:
+                case 1:
+                    values.add(text);
+                    model.push_back(text);
+                    break;
+                case 2:
+                    values.insert(at, text);
+                    model.insert(model.begin() + at, text);
+                    break;
+                case 3:
+                    if (n) {
+                        values.set(at, text);
+                        model[static_cast<std::size_t>(at)] = text;
+                    }
+                    break;
+                case 4:
+                    if (n) {
+                        values.remove(at);
+                        model.erase(model.begin() + at);
+                    }
+                    break;
+                default:
+                    if (random() % 8 == 0) {
+                        values.clear();
+                        model.clear();
+                    }
+            }
+            ASSERT_EQ(valuesOf(values), model) << "run " << run << " step " << step;
+        }
+        const TgobValues copy = values;
+        TgobValues moved = std::move(values);
+        values.add("after the move");
+        EXPECT_EQ(valuesOf(copy), model);
+        EXPECT_EQ(valuesOf(moved), model);
+        EXPECT_EQ(valuesOf(values), std::vector<std::string>{"after the move"});
+    }
+}
+
+// A value given from the list itself is copied before the block moves under it.
+TEST(GobValuesTest, TextsTakenFromTheListItself) {
+    const std::string longer = "a first value long enough to move";
+    TgobValues values;
+    values.add(longer);
+    values.add("b");
+    values.insert(0, values.view(1));
+    values.set(2, values.view(1));
+    values.add(values.view(0));
+    EXPECT_EQ(valuesOf(values), (std::vector<std::string>{"b", longer, longer, "b"}));
+    values.setText(values.view(1));
+    EXPECT_EQ(valuesOf(values), std::vector<std::string>{longer});
+}
+
+TEST(GobValuesTest, TextLines) {
+    struct Tcase {
+        const char* text;
+        std::vector<std::string> lines;
+        const char* back;  // text() of the lines
+    };
+    const Tcase cases[] = {
+        {"", {}, ""},
+        {"a", {"a"}, "a\r\n"},
+        {"a\r\nb\r\n", {"a", "b"}, "a\r\nb\r\n"},
+        {"a\nb\rc", {"a", "b", "c"}, "a\r\nb\r\nc\r\n"},
+        {"\r\n\r\nx", {"", "", "x"}, "\r\n\r\nx\r\n"},
+        {"a\n\rb", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+    };
+    for (const Tcase& c : cases) {
+        TgobValues values;
+        values.add("dropped");
+        values.setText(c.text);
+        EXPECT_EQ(valuesOf(values), c.lines) << c.text;
+        EXPECT_EQ(values.text(), c.back) << c.text;
+    }
+}
+
+TEST(GobValuesTest, IndexesOutOfRange) {
+    TgobValues values;
+    EXPECT_THROW(values.view(0), std::out_of_range);
+    values.add("a");
+    EXPECT_THROW(values.set(1, "x"), std::out_of_range);
+    EXPECT_THROW(values[-1], std::out_of_range);
+    values.remove(3);
+    values.insert(9, "end");
+    values.insert(-2, "start");
+    EXPECT_EQ(valuesOf(values), (std::vector<std::string>{"start", "a", "end"}));
+}
