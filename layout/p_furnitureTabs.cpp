@@ -22,7 +22,14 @@ TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
     setBounds(0, 0, os->gp(size.width), os->gp(size.height));
 }
 
-TfurnitureTabs::~TfurnitureTabs() = default;
+TfurnitureTabs::~TfurnitureTabs() {
+    // A tab only unparents its page: the pages made for the item go with the dialog.
+    for (const Tmade& m : made_) {
+        plat::Control* page = m.tab->page();
+        m.tab->setPage(nullptr);
+        delete page;
+    }
+}
 
 void TfurnitureTabs::doPreShow(TObject*) {
     if (fdlg) {
@@ -96,8 +103,8 @@ void TfurnitureTabs::pickDefinition(bool exporting) {
     const auto picker = definitionPicker(this, def.fileType);
     if (exporting) {
         if (picker->save(def.group)) state->exportTo(picker->filename());
-    } else if (picker->open(def.group)) {
-        state->importFrom(picker->filename());
+    } else if (picker->open(def.group) && state->importFrom(picker->filename())) {
+        itemPagesRefill(*tabs, *item, state);
     }
 }
 

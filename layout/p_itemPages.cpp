@@ -44,6 +44,18 @@ void itemPagesMade(Ttabs& tabs, TfurnitureEdit* state) {
     }
 }
 
+void itemPagesRefill(Ttabs& tabs, TpageItem& item, TfurnitureEdit* state) {
+    for (int i = 0; i < tabs.getcount(); ++i) {
+        plat::Control* page = tabs.gettab(i)->page();
+        if (auto* p = dynamic_cast<TMapCollarPage*>(page)) p->setSelected(&item, mapOf(item));
+        if (auto* p = dynamic_cast<TMapGridPage*>(page)) p->setSelected(&item);
+        if (auto* p = dynamic_cast<TlegOptPage*>(page)) p->setSelected(&item, mapOf(item));
+        if (auto* p = dynamic_cast<TlegendPage*>(page)) p->setSelected(&item, mapOf(item));
+        if (auto* p = dynamic_cast<TlegendStylePage*>(page)) p->setSelected(&item);
+    }
+    itemPagesMade(tabs, state);
+}
+
 void itemPageChosen(Ttab* tab) {
     if (auto* collar = tab ? dynamic_cast<TMapCollarPage*>(tab->page()) : nullptr) collar->draw();
 }

@@ -20,5 +20,7 @@ plat::Control* makeItemPage(TfurniturePage page, TpageItem& item, plat::Control*
 // Once every tab has its page: the pages that work with the hosting tabs and the dialog's
 // state (may be none) are joined to them.
 void itemPagesMade(Ttabs& tabs, TfurnitureEdit* state);
+// After a definition was imported into the item: every page fills again from it.
+void itemPagesRefill(Ttabs& tabs, TpageItem& item, TfurnitureEdit* state);
 // A tab was chosen: its page catches up with the item.
 void itemPageChosen(Ttab* tab);

@@ -3,6 +3,8 @@
 // option page disables and the size OK takes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
 #include "controls/i_fontpickex.h"
@@ -14,6 +16,7 @@
 #include "furniture/i_legdata.h"
 #include "layout/p_furnitureEdit.h"
 #include "layout/p_furnitureTabs.h"
+#include "layout/p_itemPages.h"
 #include "layout/p_legendItemsPage.h"
 #include "layout/p_legendOptionPage.h"
 #include "layout/p_legendOptionRules.h"
@@ -137,6 +140,24 @@ TEST_F(LegendPagesTest, TheDynamicLegendEmptiesTheKeyAndOpensTheOtherTabs) {
     plat::userClick(*option->preBox, 4, 4);
     EXPECT_EQ(legend->legData->predefined, "50002");
     EXPECT_FALSE(tabOpen(1));
+}
+
+TEST_F(LegendPagesTest, ImportingADynamicDefinitionTicksTheDynamicChoice) {
+    legend->legData->layerName2 = "live";
+    legend->legData->predefined = "50002";
+    open();
+    {
+        std::ofstream out(path("dynamic.qvlegend"), std::ios::binary);
+        out << "type=legend\r\noption=all\r\ntitle=Imported\r\n";
+    }
+    ASSERT_TRUE(state->importFrom(path("dynamic.qvlegend")));
+    itemPagesRefill(*tabs->tabs, *legend, state.get());
+    auto* option = pageAt<TlegOptPage>(0);
+    EXPECT_TRUE(option->customBox->checked());
+    EXPECT_TRUE(legend->legData->predefined.empty());
+    EXPECT_TRUE(tabOpen(1));
+    EXPECT_EQ(state->legendOption, option->rules());
+    EXPECT_EQ(pageAt<TlegendStylePage>(2)->titleEdit->gettext(), "Imported");
 }
 
 TEST_F(LegendPagesTest, ClearingTheTitleClosesItsFontAndThreeColumnsOpenOnThree) {
