@@ -57,6 +57,7 @@ public:
     bool bold = false, italic = false;
     double patchwidth = 15;
     int columns = 1;
+    bool withcollines = false;  // lines between columns: kept in memory only, neither saved nor drawn
     std::string predefined;
     bool autoHeight = true;
     double maxHeightMM = 0;

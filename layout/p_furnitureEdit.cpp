@@ -7,6 +7,7 @@
 #include "furniture/i_legdata.h"
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureTabTable.h"
+#include "layout/p_legendOptionRules.h"
 #include "project/p_map.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
@@ -38,6 +39,10 @@ bool TfurnitureEdit::finish(int modalResult) {
             if (item_.fType == TpageItem::legend && item_.legData && item_.legData->predefined.empty() &&
                 item_.legData->option.empty())
                 item_.legData->option = "all";
+            if (item_.fType == TpageItem::legend && item_.legData && legendOption && !item_.legData->predefined.empty()) {
+                item_.widthmm = legendOption->widmm;
+                item_.heightmm = legendOption->heimm;
+            }
             return true;
         case resultCancel: manager_.loadFromList(item_, kept_); return false;
         case resultDelete: item_.fType = deleted; return false;

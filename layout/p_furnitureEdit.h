@@ -6,7 +6,8 @@
 // Rules:
 // - The pages write into the item while the dialog is open; there is no apply step.
 // - OK keeps the item (a map's collar goes to the project's map, a legend without an option
-//   shows all styles); Cancel reads the lines from before back through loadFromList and
+//   shows all styles, one with a predefined legend takes the size the option tab measured);
+//   Cancel reads the lines from before back through loadFromList and
 //   writes nothing else; Delete gives the item type -1, which its parent removes.
 // - A definition file is the item's lines; an import reads it leniently (UTF-8, else
 //   Windows-1252), and a file that cannot be read or written is reported and changes nothing.
@@ -15,6 +16,7 @@
 #include "foundation/i_base_types.h"
 
 class Tfurniture;
+class TlegendOptionRules;
 class TpageItem;
 
 class TfurnitureEdit {
@@ -44,6 +46,9 @@ public:
 
     const TStringList& kept() const { return kept_; }
     TpageItem& item() const { return item_; }
+
+    // The legend's option tab, whose measured size OK gives a predefined legend; not owned.
+    const TlegendOptionRules* legendOption = nullptr;
 
 private:
     Tfurniture& manager_;

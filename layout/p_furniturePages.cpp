@@ -3,9 +3,16 @@
 #include <map>
 
 #include "controls/i_Edit.h"
+#include "layout/p_collarPage.h"
+#include "layout/p_legendItemsPage.h"
+#include "layout/p_legendOptionPage.h"
+#include "layout/p_legendStylePage.h"
+#include "layout/p_mapGridPage.h"
 #include "layout/p_marginTextPage.h"
 #include "layout/p_panelPage.h"
 #include "layout/p_sizePages.h"
+#include "project/p_pageItem.h"
+#include "project/p_project.h"
 
 namespace {
 
@@ -18,11 +25,24 @@ plat::Control* made(TObject* owner, TpageItem& item) {
     return page;
 }
 
+// Pages over the item and its project's map.
+template <class Page>
+plat::Control* madeOnMap(TObject* owner, TpageItem& item) {
+    auto* page = new Page(owner);
+    page->setSelected(&item, item.project() ? item.project()->fmap : nullptr);
+    return page;
+}
+
 const std::map<TfurniturePage, Tmaker>& makers() {
     static const std::map<TfurniturePage, Tmaker> table = {
         {TfurniturePage::marginText, made<TMapTextPage>},
         {TfurniturePage::panel, made<TpanelStylePage>},
         {TfurniturePage::size, made<TsizePage>},
+        {TfurniturePage::collar, madeOnMap<TMapCollarPage>},
+        {TfurniturePage::grid, made<TMapGridPage>},
+        {TfurniturePage::legendOption, madeOnMap<TlegOptPage>},
+        {TfurniturePage::legendItems, madeOnMap<TlegendPage>},
+        {TfurniturePage::legendStyle, made<TlegendStylePage>},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "layout/p_furniture.h"
 #include "layout/p_furnitureEdit.h"
 #include "layout/p_furniturePages.h"
+#include "layout/p_itemPages.h"
 #include "project/p_pageItem.h"
 
 TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
@@ -22,7 +23,14 @@ TfurnitureTabs::TfurnitureTabs(plat::Control* aowner) : TqvTabPage(aowner) {
     setBounds(0, 0, os->gp(size.width), os->gp(size.height));
 }
 
-TfurnitureTabs::~TfurnitureTabs() = default;
+TfurnitureTabs::~TfurnitureTabs() {
+    // A tab only unparents its page: the pages made for the item go with the dialog.
+    for (const Tmade& m : made_) {
+        plat::Control* page = m.tab->page();
+        m.tab->setPage(nullptr);
+        delete page;
+    }
+}
 
 void TfurnitureTabs::doPreShow(TObject*) {
     if (fdlg) {
@@ -38,13 +46,16 @@ void TfurnitureTabs::doPreShow(TObject*) {
 }
 
 void TfurnitureTabs::addTabs() {
+    // A dynamic legend with an option opens on its items, decided before the pages fill.
+    const bool onItems = item->fType == TpageItem::legend && item->legData && item->legData->predefined.empty() &&
+                         !item->legData->option.empty();
     for (const TfurnitureTab& t : furnitureTabs(item->fType)) {
         Ttab* tab = add(os->wd("layout", t.caption));
         tab->setPage(makeFurniturePage(t.page, tabs, *item));
         made_.push_back({tab, t.page});
     }
-    if (item->fType != TpageItem::legend || !item->legData) return;
-    if (!item->legData->predefined.empty() || item->legData->option.empty()) return;
+    itemPagesMade(*tabs, state);
+    if (!onItems) return;
     const auto items = std::find_if(made_.begin(), made_.end(),
                                     [](const Tmade& m) { return m.page == TfurniturePage::legendItems; });
     if (items != made_.end()) tabs->setSel(items->tab);
@@ -65,7 +76,10 @@ void TfurnitureTabs::fitTo(const Ttab* tab) {
 void TfurnitureTabs::doClick(TObject* sender) {
     if (fdlg && sender == fdlg->yesBut) return pickDefinition(true);
     if (fdlg && sender == fdlg->retryBut) return pickDefinition(false);
-    if (auto* tab = dynamic_cast<Ttab*>(sender)) fitTo(tab);
+    if (auto* tab = dynamic_cast<Ttab*>(sender)) {
+        fitTo(tab);
+        itemPageChosen(tab);
+    }
 }
 
 namespace {
@@ -89,8 +103,8 @@ void TfurnitureTabs::pickDefinition(bool exporting) {
     const auto picker = definitionPicker(this, def.fileType);
     if (exporting) {
         if (picker->save(def.group)) state->exportTo(picker->filename());
-    } else if (picker->open(def.group)) {
-        state->importFrom(picker->filename());
+    } else if (picker->open(def.group) && state->importFrom(picker->filename())) {
+        itemPagesRefill(*tabs, *item, state);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The furniture edit dialog's content (TfurnitureTabs): a tabbed page of the property pages
 // that suit one page item's type, ending with the panel and size pages, sized for its
-// selected page; it runs the dialog's Export and Import buttons of maps and legends without
-// closing the dialog. A tab whose page is still to come shows an empty page.
+// selected page, and frees them with itself; it runs the dialog's Export and Import buttons
+// of maps and legends without closing the dialog, and fills the pages again after an
+// import. A tab whose page is still to come shows an empty page.
 //
 // Tfurniture::edit (the modal dialog over an item) and Tfurniture::getNewType (the menu of
 // new item types) are defined with it.
