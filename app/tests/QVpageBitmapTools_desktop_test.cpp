@@ -115,7 +115,10 @@ TEST_F(BitmapToolsDesktopTest, AnImageCalibratedByItsExtentIsAddedThere) {
     EXPECT_EQ(send(channel, "command=exit"), 1);
 }
 
-TEST_F(BitmapToolsDesktopTest, AnImageClippedToPolygonsIsReadByGdal) {
+// A suite of its own, so that it runs beside the other.
+class ClipToPolygonsDesktopTest : public BitmapToolsDesktopTest {};
+
+TEST_F(ClipToPolygonsDesktopTest, AnImageClippedToPolygonsIsReadByGdal) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     // 200 x 100 pixels of 1 m from (500000, 200000); a polygon over its middle and past its
     // north edge.

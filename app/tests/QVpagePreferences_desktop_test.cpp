@@ -99,7 +99,10 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
     EXPECT_EQ(stored("Continuously back up live layer"), "no");
 }
 
-TEST_F(PreferencesDesktopTest, TheCuttersBlankCaptionRuleGivesPiecesWithoutCaption) {
+// A suite of its own, so that it runs beside the other.
+class CaptionRulesDesktopTest : public PreferencesDesktopTest {};
+
+TEST_F(CaptionRulesDesktopTest, TheCuttersBlankCaptionRuleGivesPiecesWithoutCaption) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string t = path("p.geo");
     startProgram(display.name());
