@@ -136,7 +136,10 @@ std::string manyLines(const std::string& file) {
 // Each round adds a layer and saves from the File menu, killed a random moment after the
 // click: the project reads as before the save or after it, every back-up as a whole project,
 // and the next save leaves no temporary beside the project or among the back-ups.
-TEST_F(TwoProgramsDesktopTest, AKillDuringSaveProjectLeavesTheProjectAndItsBackUpsWhole) {
+// A suite of its own, so that it runs beside the others.
+class SaveKillsDesktopTest : public TwoProgramsDesktopTest {};
+
+TEST_F(SaveKillsDesktopTest, AKillDuringSaveProjectLeavesTheProjectAndItsBackUpsWhole) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     namespace fs = std::filesystem;
     const fs::path folder = root / "projects";

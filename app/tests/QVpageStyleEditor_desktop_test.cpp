@@ -19,7 +19,10 @@ const char* kRoads =
     "[styles]\r\n1.type=polygon\r\n1.name=Woods\r\n2.type=polygon\r\n2.name=Road\r\n2.fill.colour=red\r\n"
     "10001.type=line\r\n10001.name=Track\r\n";
 
-TEST_F(DesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved) {
+// A suite of its own, so that it runs beside the others.
+class StyleEditorDesktopTest : public DesktopTest {};
+
+TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string roads = path("roads.QVstyles");
     writeFileBytes(roads, kRoads);

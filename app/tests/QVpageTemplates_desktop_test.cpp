@@ -19,7 +19,10 @@ std::vector<std::string> sectionLines(const std::string& file, const std::string
     return lines;
 }
 
-TEST_F(DesktopTest, ALayoutSavedAsATemplateImportsIntoABlankProject) {
+// A suite of its own, so that it runs beside the others.
+class TemplatesDesktopTest : public DesktopTest {};
+
+TEST_F(TemplatesDesktopTest, ALayoutSavedAsATemplateImportsIntoABlankProject) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string p = path("p.geo"), loaded = path("loaded.geo"), t = path("t.geo");
     const std::string layout = home + "/Documents/My Maps/layout.QVpage";
