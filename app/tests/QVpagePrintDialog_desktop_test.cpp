@@ -8,19 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "desktop_fixture.h"
-#include "furniture/testing/cups_queue.h"
 #include "platform/testing/checker_run.h"
+#include "print_desktop_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrintDialogDesktopTest : public DesktopTest {
+class PrintDialogDesktopTest : public PrintingDesktopTest {
 protected:
-    static void SetUpTestSuite() { CupsQueue::shared(); }
-    static CupsQueue& queue() { return CupsQueue::shared(); }
-
     // A dialog's OK button: the rightmost of its bottom row.
     std::string okOf(const Shown& dialog) const { return clickIn(dialog.id, dialog.width - 20, dialog.height - 12); }
     // The file's first value of the key in the output of the checker line.
@@ -37,15 +33,7 @@ TEST_F(PrintDialogDesktopTest, PanesPickedInThePrintDialogPrintAsOneJobAndTheDia
     ASSERT_TRUE(queue().started()) << queue().failure;
     fs::remove(queue().output());
     const std::string a = drawing("a.dra"), printed = path("printed.pdf"), t = path("t.geo");
-    fs::create_directories(config);
-    {
-        TQVini ini(config + "Quorvale4.ini");
-        ini.writestring("settings", "max printer dpi", "100");
-        ASSERT_TRUE(ini.save());
-    }
-    startProgram(display.name(), {std::string("CUPS_SERVER=") + ::getenv("CUPS_SERVER"),
-                                  std::string("CUPS_SERVERROOT=") + ::getenv("CUPS_SERVERROOT")});
-    const std::string channel = channelOfRunning();
+    const std::string channel = startPrinting({{"settings", "max printer dpi", "100"}});
     ASSERT_FALSE(channel.empty());
     EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
     ASSERT_TRUE(findMainWindow());

@@ -11,9 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "desktop_fixture.h"
-#include "furniture/testing/cups_queue.h"
 #include "platform/testing/checker_run.h"
+#include "print_desktop_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -55,12 +54,7 @@ std::vector<PdfPage> pdfPages(const std::vector<std::string>& files) {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-class PagePrintDesktopTest : public DesktopTest {
-protected:
-    static void SetUpTestSuite() { CupsQueue::shared(); }
-    static CupsQueue& queue() { return CupsQueue::shared(); }
-
-};
+class PagePrintDesktopTest : public PrintingDesktopTest {};
 
 TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
@@ -69,17 +63,8 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     const std::string a = drawing("a.dra"), saved = path("page.pdf"), menu = path("menu.pdf"),
                       printed = path("printed.pdf"), t = path("t.geo");
     // Pages at 100 dpi keep the run quick; their sizes in points do not depend on it.
-    fs::create_directories(config);
-    {
-        TQVini ini(config + "Quorvale4.ini");
-        ini.writestring("settings", "max printer dpi", "100");
-        ini.writestring("preferences", "image dpi", "100");
-        ASSERT_TRUE(ini.save());
-    }
-    // the program asks the test's scheduler, as the test itself does
-    startProgram(display.name(), {std::string("CUPS_SERVER=") + ::getenv("CUPS_SERVER"),
-                                  std::string("CUPS_SERVERROOT=") + ::getenv("CUPS_SERVERROOT")});
-    const std::string channel = channelOfRunning();
+    const std::string channel =
+        startPrinting({{"settings", "max printer dpi", "100"}, {"preferences", "image dpi", "100"}});
     ASSERT_FALSE(channel.empty());
     EXPECT_EQ(send(channel, "command=add layer,filename=" + a), 1);
     ASSERT_TRUE(findMainWindow());
