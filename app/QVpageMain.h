@@ -90,6 +90,9 @@ public:
     void doPopulate(TObject* sender);
     // The Navigate menu's go-to choices 0 to 8; those whose dialogue is absent log so.
     void doGoTo(int choice);
+    // The Navigate menu's finders and gazetteer dialogs (QVpageMain_navigate.cpp); false for
+    // another choice.
+    bool navigateDialog(int choice);
     // 0 the manual, 1 the About pages.
     void doHelp(int choice);
 
