@@ -1,7 +1,8 @@
 #pragma once
 // The "Edit style" tab (TstyleItemEdit): the preview on the left and the strip of the style's
 // pages on the right, over the routing of TstyleItemState. The pages the kind does not use
-// stay in the strip, disabled; pages still to come are empty.
+// stay in the strip, disabled; pages still to come are empty. The "Text" tab is the text
+// style editor, loaded for text-object styles only.
 //
 // Every change of a page goes through the shared property writer (state.ed); the preview is
 // drawn again after each and the "Edit style" tab's caption follows the name.
@@ -15,6 +16,7 @@
 
 class TStylePreview;
 class TstyleBasics;
+class TtextDataEdit;
 class Ttab;
 class Ttabs;
 
@@ -34,6 +36,7 @@ public:
     Ttabs* tabs;
     TStylePreview* preview;
     TstyleBasics* ge = nullptr;
+    TtextDataEdit* textP = nullptr;  // the "Text" tab
 
 protected:
     void Paint(plat::Canvas& canvas) override;
