@@ -9,7 +9,9 @@
 #include "layout/p_legendStylePage.h"
 #include "layout/p_mapGridPage.h"
 #include "layout/p_marginTextPage.h"
+#include "layout/p_northPage.h"
 #include "layout/p_panelPage.h"
+#include "layout/p_scaleBarPage.h"
 #include "layout/p_sizePages.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
@@ -43,6 +45,8 @@ const std::map<TfurniturePage, Tmaker>& makers() {
         {TfurniturePage::legendOption, madeOnMap<TlegOptPage>},
         {TfurniturePage::legendItems, madeOnMap<TlegendPage>},
         {TfurniturePage::legendStyle, made<TlegendStylePage>},
+        {TfurniturePage::scaleBar, made<TscaleBarPage>},
+        {TfurniturePage::north, made<TnorthPage>},
     };
     return table;
 }
