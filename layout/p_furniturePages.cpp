@@ -9,6 +9,7 @@
 #include "layout/p_legendItemsPage.h"
 #include "layout/p_legendOptionPage.h"
 #include "layout/p_legendStylePage.h"
+#include "layout/p_locationPage.h"
 #include "layout/p_mapGridPage.h"
 #include "layout/p_marginTextPage.h"
 #include "layout/p_northPage.h"
@@ -63,6 +64,7 @@ const std::map<TfurniturePage, Tmaker>& makers() {
         {TfurniturePage::file, madeForFiles},
         {TfurniturePage::text, made<TtextPage>},
         {TfurniturePage::preview, madePreview},
+        {TfurniturePage::location, made<TlocPage>},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include "layout/p_legendItemsPage.h"
 #include "layout/p_legendOptionPage.h"
 #include "layout/p_legendStylePage.h"
+#include "layout/p_locationPage.h"
 #include "layout/p_mapGridPage.h"
 #include "layout/p_northPage.h"
 #include "layout/p_scaleBarPage.h"
@@ -56,6 +57,7 @@ void itemPagesRefill(Ttabs& tabs, TpageItem& item, TfurnitureEdit* state) {
         if (auto* p = dynamic_cast<TnorthPage*>(page)) p->setSelected(&item);
         if (auto* p = dynamic_cast<Tfilepage*>(page)) p->setSelected(&item);
         if (auto* p = dynamic_cast<TtextPage*>(page)) p->setSelected(&item);
+        if (auto* p = dynamic_cast<TlocPage*>(page)) p->setSelected(&item);
     }
     itemPagesMade(tabs, state);
 }
