@@ -201,9 +201,9 @@ bool TdataStr::insertColumn(int col, const std::string& name, int ftType, const 
     if (!sc) return false;
     const int at = ftype == 1 ? std::max(col, protectedColumns) : std::max(col, 0);
     const bool formula = isFormula(Default);
-    sc->insertColumn(at, name, ftype == 1 && formula ? "" : Default, ftType);
+    sc->insertColumn(at, name, formula ? "" : Default, ftType);
     rebuild();
-    if (ftype == 1 && formula) {
+    if (formula) {
         setValues(at, Default);
         rowsChanged();
     }
@@ -213,10 +213,10 @@ bool TdataStr::insertColumn(int col, const std::string& name, int ftType, const 
 bool TdataStr::addColumn(const std::string& name, int ftType, const std::string& Default) {
     if (!sc) return false;
     const bool formula = isFormula(Default);
-    sc->addColumn(name, ftype == 1 && formula ? "" : Default, ftType);
+    sc->addColumn(name, formula ? "" : Default, ftType);
     rebuild();
     const int col = sc->fields().indexOf(name);
-    if (ftype == 1 && formula && col >= 0) {
+    if (formula && col >= 0) {
         setValues(col, Default);
         rowsChanged();
     }

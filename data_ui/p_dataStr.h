@@ -70,7 +70,8 @@ public:
     // --- structural commands (each rebuilds) ---
     // False when the source has fewer than two columns or the column is not one to delete.
     bool deleteColumn(int col);
-    // A column inserted before col, or appended; with a default, the new column set to it.
+    // A column inserted before col, or appended, with its default; a formula default (on any
+    // source) is worked out row by row instead of being stored as text.
     bool insertColumn(int col, const std::string& name, int ftType, const std::string& Default);
     bool addColumn(const std::string& name, int ftType, const std::string& Default);
     bool moveColumn(int col, bool left);

@@ -188,6 +188,9 @@ TEST_F(DataStrTest, ColumnsAddedInsertedMovedAndDeleted) {
         EXPECT_EQ(ds.source()->fields().commaText(), "id,name,n,z") << kind;
         EXPECT_EQ(changed, 4) << kind;
         EXPECT_EQ(column(ds, 1), "A,a,B,50%,500,o'b") << kind;
+        // A formula default is worked out, not stored as text.
+        ASSERT_TRUE(ds.addColumn("serial", 3, "[#]")) << kind;
+        EXPECT_EQ(column(ds, 4), "1,2,3,4,5,6") << kind;
     }
 }
 
