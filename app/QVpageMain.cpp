@@ -115,6 +115,7 @@ const std::vector<TmenuRow>& TQuorvaleForm::menuRows() {
         {nullptr, "Utility1", "Utilities", ""},
         {"Utility1", "Bitmaputilities1", "Bitmap utilities", ""},
         {"Utility1", "Styleutilities1", "Style utilities", ""},
+        {"Utility1", "Databaseutilities1", "Database utilities", ""},
         {nullptr, "Help1", "Help", ""},
         {"Help1", "Manual1", "Manual", ""},
         {"Help1", "tutorials1", "Tutorials", ""},
@@ -164,6 +165,7 @@ void TQuorvaleForm::buildMenu() {
         if (!menuRows()[i].menu) fields_[menuRows()[i].field] = MainMenu1.items()[k++].get();
     for (const auto& [field, item] : fields_) names_[item] = field;
     addBitmapUtilities();
+    addDatabaseUtilities();
     menuItem("Savelayoutastemplate1")->enabled = false;
     menuItem("Importpagetemplate1")->enabled = false;
     menuItem("Print1")->onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };

@@ -229,6 +229,11 @@ private:
     void buildMenu();
     // The Utilities menu's "Bitmap utilities" items (QVpageMain_bitmap.cpp).
     void addBitmapUtilities();
+    // "Database utilities" › "Edit database" (2001): the table editor over a chosen data file
+    // (QVpageMain_database.cpp); its window is freed with the next one or with the form.
+    void addDatabaseUtilities();
+    void editDatabase(const std::string& filename);
+    std::unique_ptr<plat::Control> databaseWindow_;
     void initmenu();
     void initmenu2();
     void walkMenu(plat::MenuItem& item, int depth);
