@@ -216,9 +216,13 @@ void TMapPanel2::doShowActions(TObject*) {
 
 void TMapPanel2::doRightMenu(TeditMenu& menu) {
     if (ui->uiMode != 1 || !map_) return;
-    // The vertex editor and the utilities manager's entries are later panels.
+    // A vertex hit leaves the menu to the vertex editor, a later panel.
     ThitList& hits = map_->liveLayer->hits();
-    if (hits.getcount() > 0 && (hits.getitem(0)->hittype & 4) != 0) menu.clear();
+    if (hits.getcount() > 0 && (hits.getitem(0)->hittype & 4) != 0) {
+        menu.clear();
+        return;
+    }
+    if (panels.addLiveMenu) panels.addLiveMenu(menu);
 }
 
 // --- the style palette ---
