@@ -210,6 +210,8 @@ public:
     TmapViewState st;                 // margin, pan offset, zoom scale, redraw switches
     TwheelZoom wheel;
     int captionHit = -1, markerHit = -1;
+    // The press began a drag of an object: its release belongs to the drag, not to a click.
+    bool pressDragged_ = false;
     int boxx = 0, boxy = 0;
     bool cursorInMap = false;
     bool tidyManager = true;
