@@ -65,7 +65,7 @@ void TtriFix::clear() {
     current = -1;
 }
 
-void TtriFix::triangulate() {
+void TtriFix::retriangulate() {
     if (tri.fxy.size() < 3) {
         const Txyvalues nodes = tri.fxy;
         tri.clear();
@@ -85,7 +85,7 @@ int TtriFix::add(double x, double y) {
     const int index = tri.addNode(x, y);
     if (tri.fxy.size() == before) return index;
     axy.push_back(getxy({x, y}));
-    if (!supress) triangulate();
+    if (!supress) retriangulate();
     return index;
 }
 
@@ -106,7 +106,7 @@ void TtriFix::Delete(int index) {
     tri.fxy.erase(tri.fxy.begin() + index);
     axy.erase(axy.begin() + index);
     if (current >= static_cast<int>(axy.size())) current = -1;
-    triangulate();
+    retriangulate();
 }
 
 // --- carrying points between triangles ---
@@ -264,7 +264,7 @@ bool TtriFix::loadfromfile(const std::string& filename, bool append) {
     } else {
         readCsv(filename, nullptr);
     }
-    triangulate();
+    retriangulate();
     return true;
 }
 
@@ -272,7 +272,7 @@ void TtriFix::loadfromfiles(const std::vector<std::string>& files, const TtriBox
     clear();
     for (const std::string& file : files)
         if (controlFileOf(file) == TcontrolFile::csv) readCsv(file, &box);
-    triangulate();
+    retriangulate();
 }
 
 void TtriFix::loadfromfiles(const std::string& dir, const TtriBox& box) {

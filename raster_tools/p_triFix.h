@@ -38,6 +38,9 @@ public:
     int find(double x, double y, double snap) const;
     // Nothing out of range; the rest re-triangulated.
     void Delete(int index);
+    // The new positions triangulated again (after nodes added with supress set); with fewer
+    // than three nodes, or all on one line, no triangles and every node kept.
+    void retriangulate();
     // After node nodeindex moved: the vertices of g1 (the copy of g0's objects) near the view
     // and in the triangles around the node follow them.
     void update(const Tview& view, const TgobArray& g0, TgobArray& g1, int nodeindex);
@@ -61,7 +64,6 @@ public:
     int current = -1;      // the highlighted node
 
 private:
-    void triangulate();
     // Appends a control point unless its new position is taken already.
     void addPair(const xyrec& old, const xyrec& now);
     void readCsv(const std::string& filename, const TtriBox* box);
