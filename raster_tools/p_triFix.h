@@ -75,8 +75,16 @@ private:
     xyrec getxy(const xyrec& p);
     xyrec getNewXY(const xyrec& p, int triangle);
     bool inOldTriangle(const xyrec& p, int triangle) const;
-    int oldTriangleOf(const xyrec& p) const;
-    void carry(const TgobArray& g0, TgobArray& g1, int object, const TiList* around);
+    // The old triangles by the grid cells their boxes meet, each cell's list in index order:
+    // the first of a cell's list that holds a point is the first triangle that holds it.
+    struct Tcells {
+        double x1 = 0, y1 = 0, size = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<int>> lists;
+    };
+    Tcells oldTriangleCells() const;
+    int oldTriangleOf(const xyrec& p, const Tcells& cells) const;
+    void carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around);
 
     TlinesIntersect li;
 };
