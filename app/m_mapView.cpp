@@ -17,6 +17,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/drag_drop.h"
 #include "platform/pen.h"
@@ -536,6 +537,25 @@ void TMapPanel2::doCursorPaint(TObject*) {
     }
     cursorBox_ = intersect(box, st.clientRect());
     toScreen(cursorBox_);
+}
+
+void TMapPanel2::pingCentre() {
+    if (!cursorCanvas_ || topbm.width() == 0) return;
+    const int x = st.clientWidth / 2, y = st.clientHeight / 2;
+    const plat::Rect box = intersect({x - 52, y - 52, x + 52, y + 52}, st.clientRect());
+    plat::Canvas& c = *cursorCanvas_;
+    for (int r = 25; r >= 4; --r) {
+        copyPixels(topbm, box, cursorbm, {box.left, box.top});
+        c.setBrushStyle(plat::BrushStyle::Clear);
+        c.setInvertMode(true);
+        c.ellipse({x - 2 * r, y - 2 * r, x + 2 * r, y + 2 * r});
+        c.setInvertMode(false);
+        cursorBox_ = box;
+        toScreen(box);
+        plat::Application::processEvents(20);
+    }
+    copyPixels(topbm, box, cursorbm, {box.left, box.top});
+    toScreen(box);
 }
 
 void TMapPanel2::ZoomPaint(double zoomscale) {

@@ -175,6 +175,8 @@ public:
     void doRightMenu(TeditMenu& menu);
     // The marker editor at the client point, for a click on a marker with the edit tool.
     void editMarker(int index, int x, int y);
+    // Shrinking circles flashed at the middle of the view (m_mapView.cpp).
+    void pingCentre();
 
     // --- the style palette's services (m_mapViewServices.cpp) ---
     // The palette's chosen style becomes the live layer's default of the list's type.

@@ -144,7 +144,7 @@ void TgazSave::doClick(TObject* sender) {
         TStringList* entries = group();
         list->setItemIndex(entries ? gazEntryIndex(*entries, locName) : -1);
     } else if (sender == newBut) {
-        Tgaznew page(this);
+        Tgaznew page(nullptr);
         page.gaz = gaz;
         if (page.execute(*newBut)) doPreShow(this);
         return;
