@@ -221,7 +221,7 @@ void TQuorvaleForm::doPopulate(TObject* sender) {
     if (field == "File1") populateFile();
     else if (field == "Navigate1") populateNavigate();
     else if (field == "Help1") checkHelp();
-    else if (field == "Utility1") populateStyleUtilities();
+    else if (field == "Utility1") populateUtilities();
     for (const char* absent : kAbsentItems)
         if (plat::MenuItem* item = menuItem(absent)) item->enabled = false;
 }

@@ -219,9 +219,13 @@ void TMapPanel2::doShowActions(TObject*) {
 
 void TMapPanel2::doRightMenu(TeditMenu& menu) {
     if (ui->uiMode != 1 || !map_) return;
-    // A vertex under the mouse opens the vertex editor in place of the menu.
+    // A vertex under the mouse opens the vertex editor in place of the menu; elsewhere the
+    // menu gains the live layer's utilities.
     ThitList& hits = map_->liveLayer->hits();
-    if (hits.getcount() == 0 || (hits.getitem(0)->hittype & 4) == 0) return;
+    if (hits.getcount() == 0 || (hits.getitem(0)->hittype & 4) == 0) {
+        if (panels.addLiveMenu) panels.addLiveMenu(menu);
+        return;
+    }
     menu.clear();
     Tview* view = getView();
     if (!view) return;

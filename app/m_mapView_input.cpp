@@ -78,6 +78,9 @@ void TMapPanel2::bindController() {
     ui->onMacro = [this](TObject* s) { doMacro(s); };
     ui->onShowActions = [this](TObject* s) { doShowActions(s); };
     ui->onNeedRightMenu = [this](TeditMenu& m) { doRightMenu(m); };
+    ui->onOtherTag = [this](int tag) {
+        if (panels.liveMenuClick) panels.liveMenuClick(tag);
+    };
 }
 
 void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftState shift, int x, int y) {
