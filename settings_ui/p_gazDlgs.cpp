@@ -198,6 +198,11 @@ TgazGoto::TgazGoto(plat::Control* aowner) : TqvControl(aowner) {
         const std::string& line = (*b)[rows_[static_cast<std::size_t>(index)]];
         drawLocation(c, r, selected, gazEntry(line).name, gazPlaceSuffix(line), false);
     };
+    list->onDblClick = [this](TObject*) {
+        if (list->itemIndex() < 0 || !dlg) return;
+        locName = list->item(list->itemIndex());
+        dlg->ok();
+    };
     filterEdit = new Tedit(this);
     filterEdit->delay = 400;
     filterEdit->onChange = click;
