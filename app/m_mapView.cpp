@@ -540,22 +540,19 @@ void TMapPanel2::doCursorPaint(TObject*) {
 }
 
 void TMapPanel2::pingCentre() {
-    if (!cursorCanvas_ || topbm.width() == 0) return;
-    const int x = st.clientWidth / 2, y = st.clientHeight / 2;
-    const plat::Rect box = intersect({x - 52, y - 52, x + 52, y + 52}, st.clientRect());
-    plat::Canvas& c = *cursorCanvas_;
-    for (int r = 25; r >= 4; --r) {
-        copyPixels(topbm, box, cursorbm, {box.left, box.top});
-        c.setBrushStyle(plat::BrushStyle::Clear);
-        c.setInvertMode(true);
-        c.ellipse({x - 2 * r, y - 2 * r, x + 2 * r, y + 2 * r});
-        c.setInvertMode(false);
-        cursorBox_ = box;
-        toScreen(box);
-        plat::Application::processEvents(20);
+    if (!pingTimer_) {
+        pingTimer_ = std::make_unique<plat::Timer>();
+        pingTimer_->setInterval(20);
+        pingTimer_->onTimer = [this](plat::Object*) {
+            if (--pingRadius_ < 4) {
+                pingRadius_ = 0;
+                pingTimer_->setEnabled(false);
+            }
+            invalidate();
+        };
     }
-    copyPixels(topbm, box, cursorbm, {box.left, box.top});
-    toScreen(box);
+    pingRadius_ = 26;
+    pingTimer_->setEnabled(true);
 }
 
 void TMapPanel2::ZoomPaint(double zoomscale) {
@@ -598,4 +595,11 @@ void TMapPanel2::Paint(plat::Canvas& canvas) {
     const plat::Rect client{0, 0, topbm.width(), topbm.height()};
     canvas.copyRect(client, topbm, client, plat::Canvas::srcCopy);
     if (!isEmpty(cursorBox_)) canvas.copyRect(cursorBox_, cursorbm, cursorBox_, plat::Canvas::srcCopy);
+    if (pingRadius_ > 0) {
+        const int x = st.clientWidth / 2, y = st.clientHeight / 2, r = 2 * pingRadius_;
+        canvas.setBrushStyle(plat::BrushStyle::Clear);
+        canvas.setInvertMode(true);
+        canvas.ellipse({x - r, y - r, x + r, y + r});
+        canvas.setInvertMode(false);
+    }
 }

@@ -1,7 +1,8 @@
 // The Navigate menu's dialogs and the map view's editors on a real display: a coordinate
 // typed as a grid reference with a marker, a location saved to a gazetteer and gone to again,
-// the marker renamed in its editor and a vertex of a live line deleted in the vertex editor;
-// each checked in the project file saved after it.
+// the marker renamed in its editor, a vertex of a live line deleted in the vertex editor, and
+// the line found again by the object finder and by its ID; each checked in the project file
+// saved after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "desktop_fixture.h"
 #include "foundation/i_base_ini.h"
 #include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
 
 namespace {
 
@@ -129,6 +131,36 @@ TEST_F(NavigationDesktopTest, CoordinateGazetteerMarkerAndVertexEditors) {
     ASSERT_TRUE(liveLayerOf(deleted, after));
     ASSERT_EQ(after.getcount(), 1);
     EXPECT_EQ(after.getItem(0)->xy[0].size(), 2u);
+
+    // "Go to live layer object(s)" with the line's row chosen (the list 132 px down the
+    // page), from far away: the view's centre comes to the line's middle.
+    EXPECT_EQ(send(channel, "command=goto,x=400000,y=300000"), 1);
+    navigate(133);
+    const Shown objects = windowNamed("^Go to object or objects$");
+    ASSERT_FALSE(objects.id.empty()) << "the finder did not show";
+    xdotool(clickIn(objects.id, 1 + 4 + 30, 2 + 132 + 8) + ok(objects));
+    EXPECT_TRUE(gone("^Go to object or objects$"));
+    const std::string found = saved(channel, "found.geo");
+    EXPECT_NEAR(number(found, "centre x"), b.x, 2 * mp);
+    EXPECT_NEAR(number(found, "centre y"), b.y, 2 * mp);
+
+    // "Go to object ID" with the caption of a layer's point typed, Return: the view goes to it.
+    TgobArray wells;
+    wells.getItem(wells.addPoint(123456, 654321))->setCaption("Well7");
+    wells.updateBounds();
+    TwriteDra writer;
+    writer.withPercent = false;
+    ASSERT_TRUE(writer.write(wells, path("wells.dra")));
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + path("wells.dra")), 1);
+    navigate(71);
+    const Shown id = windowNamed("^Go to object ID$");
+    ASSERT_FALSE(id.id.empty()) << "the ID dialog did not show";
+    typeInto(id, 1 + 100 + 40, 2 + 8 + 10, "Well7");
+    xdotool("key Return");
+    EXPECT_TRUE(gone("^Go to object ID$"));
+    const std::string byId = saved(channel, "by-id.geo");
+    EXPECT_EQ(number(byId, "centre x"), 123456);
+    EXPECT_EQ(number(byId, "centre y"), 654321);
 
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
