@@ -62,7 +62,7 @@ void BM_SymbolEntryDrawn(benchmark::State& state) {
     editor.setsd(item.sd);
     plat::Bitmap list(200, 40);
     plat::Canvas canvas(list);
-    const plat::Rect entry(0, 0, 200, 40);
+    const plat::Rect entry{0, 0, 200, 40};
     int index = 0;
     for (auto _ : state) {
         editor.Typebox->onDrawItem(*editor.Typebox, canvas, index, entry, index % 7 == 0);

@@ -74,7 +74,7 @@ void texts(TpropEdit& ed, Tstyledef* sd) {
     outline.setWidth(outline.widthShown());
     TjustifyState just(ed);
     just.setsd(sd);
-    just.setExtent(plat::Rect(0, 0, 100, 40), {50, 20});
+    just.setExtent(plat::Rect{0, 0, 100, 40}, {50, 20});
     (void)just.ringAt();
     just.hover(0, 0);
     just.click();
