@@ -118,19 +118,27 @@ TeffectEdit::TeffectEdit(plat::Control* aowner, const std::string& key, TpropEdi
     withBackground = true;
     colourBut->setCaption(os->wd("style", "Colour"));
     EffectBox->onClick = [this](TObject*) {
+        if (loading) return;
         state.chooseType(EffectBox->itemIndex());
         setsd(state.fsd);
     };
-    efRandom->onChange = [this](TObject*) { state.setRandom(efRandom->getpos()); };
-    efWidedit->onChange = [this](TObject*) { state.setWidth(efWidedit->gettext()); };
-    efSpaceedit->onChange = [this](TObject*) { state.setSpacing(efSpaceedit->gettext()); };
+    efRandom->onChange = [this](TObject*) {
+        if (!loading) state.setRandom(efRandom->getpos());
+    };
+    efWidedit->onChange = [this](TObject*) {
+        if (!loading) state.setWidth(efWidedit->gettext());
+    };
+    efSpaceedit->onChange = [this](TObject*) {
+        if (!loading) state.setSpacing(efSpaceedit->gettext());
+    };
     colourBut->onSelect = [this](TObject*) { state.setColour(colourBut->colourstr()); };
     Resize();
 }
 
 void TeffectEdit::setsd(Tstyledef* sd) {
     if (!sd) return;
-    state.suppress = true;
+    state.setsd(sd);
+    const TscopedValue<bool> quiet(loading, true);
     if (!filled) EffectBox->setItems(shownItems(state.items()));
     filled = true;
     EffectBox->setItemIndex(state.selected());
@@ -138,7 +146,6 @@ void TeffectEdit::setsd(Tstyledef* sd) {
     efSpaceedit->settext(state.spacingShown());
     efRandom->setpos(state.randomShown());
     colourBut->setstr(state.colourShown());
-    state.setsd(sd);
     updateVisible();
 }
 

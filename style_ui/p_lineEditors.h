@@ -59,6 +59,7 @@ protected:
 private:
     void updateVisible();
     bool filled = false;
+    bool loading = false;
 };
 
 class TsimpleLineEdit : public TqvControl {

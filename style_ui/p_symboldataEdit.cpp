@@ -247,7 +247,7 @@ void TsymboldataEdit::drawType(plat::Canvas& canvas, int index, const plat::Rect
     if (index < 0) index = state.selected();
     bm.setSize(rect.width(), rect.height());
     plat::Canvas work(bm);
-    const plat::Rect box(0, 0, rect.width(), rect.height());
+    const plat::Rect box{0, 0, rect.width(), rect.height()};
     work.setBrushColour(fenabled ? kWhite : kDisabledGrey);
     work.fillRect(box);
     const auto& entries = state.entries();

@@ -179,7 +179,7 @@ TjustifyEdit::TjustifyEdit(plat::Control* aowner, TpropEdit& ed)
 
 plat::Rect TjustifyEdit::box() const {
     const int top = vJustifyBox->boundsRect().top + os->gp(30);
-    return plat::Rect(os->gp(8), top, os->gp(208), top + os->gp(50));
+    return plat::Rect{os->gp(8), top, os->gp(208), top + os->gp(50)};
 }
 
 void TjustifyEdit::setsd(Tstyledef* sd) {
@@ -263,7 +263,7 @@ void TjustifyEdit::drawDiagram(plat::Canvas& canvas) {
     canvas.setPen(ringPen);
     const plat::Point ring = state.ringAt();
     const int r = os->gp(4);
-    canvas.ellipse(plat::Rect(ring.x - r, ring.y - r, ring.x + r, ring.y + r));
+    canvas.ellipse(plat::Rect{ring.x - r, ring.y - r, ring.x + r, ring.y + r});
     canvas.setPen(plat::Pen{});
     canvas.setBrushStyle(plat::BrushStyle::Solid);
 }

@@ -7,6 +7,7 @@
 
 #include "controls/i_combobox.h"
 #include "controls/i_textedit.h"
+#include "platform/testing/native_probe.h"
 #include "project/p_livelayer.h"
 #include "project/p_preferences.h"
 #include "style_ui/p_textEdit.h"
@@ -53,7 +54,8 @@ TEST_F(TextPageTest, RightOnThreeTextsSetsAllAndARotationTurnsTheShownBaselineOn
     EXPECT_EQ(page.state.fga, shown.g);
     EXPECT_EQ(page.rtEdit->gettext(), "0");
     choose(*page.Hbox, "right");
-    page.rtEdit->setText("90");  // as typed
+    plat::userClick(*page.rtEdit, 5, 5);
+    plat::userTypes(*page.rtEdit, "\b\b90");
     for (Tgob* g : {&shown, &second, &third}) {
         EXPECT_EQ(g->hjustify, 2);
         EXPECT_EQ(g->textrotation, 90);

@@ -18,6 +18,8 @@ using S = std::vector<std::string>;
 const char* kFormLines =
     "[styles]\n"
     "10001.type=line\n10001.name=Plain\n"
+    "10002.type=line\n10002.name=Hedged\n10002.line.left.type=solid\n10002.line.left.effect.type=hedge\n"
+    "10002.line.left.effect.width=3\n"
     "1.type=polygon\n1.name=Hatched\n1.fill.type=left hatch\n1.fill.hatch.autocolour=40\n";
 
 class LineFormTest : public StyleEditorTest {
@@ -78,6 +80,10 @@ TEST_F(LineFormTest, ANewEffectBringsItsControlsIntoView) {
     effect.efRandom->setpos(30);
     effect.efRandom->onChange(effect.efRandom);
     EXPECT_EQ(written().size(), 3u);
+    editor->setsd(open(kFormLines, 10002));  // another style: its own effect shows
+    EXPECT_EQ(effect.efWidedit->gettext(), "3.00");
+    EXPECT_EQ(effect.EffectBox->gettext(), "hedge");
+    EXPECT_TRUE(written().empty());
 }
 
 TEST_F(LineFormTest, TheAutomaticColourOfAHatchLineTogglesItsColourButton) {

@@ -115,7 +115,7 @@ TEST_F(SymbolFormTest, ADisabledEditorDrawsGreyEntries) {
     face.setPixelFormat(plat::PixelFormat::pf24bit);
     {
         plat::Canvas canvas(face);
-        editor->Typebox->onDrawItem(*editor->Typebox, canvas, 0, plat::Rect(0, 0, 200, 40), false);
+        editor->Typebox->onDrawItem(*editor->Typebox, canvas, 0, plat::Rect{0, 0, 200, 40}, false);
     }
     EXPECT_EQ(face.pixel(100, 20) & 0xFFFFFF, 0xDCDCDC);
     EXPECT_FALSE(editor->colourBut->enabled());

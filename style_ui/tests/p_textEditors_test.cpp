@@ -114,18 +114,18 @@ TEST_F(TextEditorTest, AStretchedTextSelectsNothingAndRingsTheLeftEdge) {
     just.setsd(open(kTextSet, 30001));
     EXPECT_EQ(just.hIndex(), -1);
     EXPECT_EQ(just.vIndex(), 1);  // centre
-    just.setExtent(plat::Rect(20, 30, 120, 60), {70, 45});
+    just.setExtent(plat::Rect{20, 30, 120, 60}, {70, 45});
     EXPECT_EQ(just.ringAt(), (plat::Point{20, 45}));
     TjustifyState plain(item.ed);
     plain.setsd(open(kTextSet, 30002));
-    plain.setExtent(plat::Rect(20, 30, 120, 60), {70, 45});
+    plain.setExtent(plat::Rect{20, 30, 120, 60}, {70, 45});
     EXPECT_EQ(plain.ringAt(), (plat::Point{70, 45}));
 }
 
 TEST_F(TextEditorTest, AClickOnAHotSpotWritesBothKeysAndElsewhereNothing) {
     TjustifyState just(item.ed);
     just.setsd(open(kTextSet, 30002));
-    just.setExtent(plat::Rect(20, 30, 120, 60), {70, 45});
+    just.setExtent(plat::Rect{20, 30, 120, 60}, {70, 45});
     struct {
         int x, y;
         bool hand;
