@@ -1,7 +1,7 @@
-// The attribute data forms on a real display: the Data tool on a polygon shows its record in
-// the data-hit box, a value typed there is saved with the drawing; Utilities › "Database
-// utilities" › "Edit database" on a CSV file adds a column of serial numbers, filters it and
-// writes the file back, which Python's csv reads.
+// The attribute data forms on a real display: the Data tool on a live-layer polygon shows its
+// record in the data-hit box and a value typed there is saved with the project; Utilities ›
+// "Database utilities" › "Edit database" on a CSV file adds a column of serial numbers,
+// filters it and writes the file back, which Python's csv reads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +9,27 @@
 #include "desktop_fixture.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
 
 namespace {
 
 class DataFormDesktopTest : public DesktopTest {
 protected:
+    // A drawing of one square polygon from (0, 0) to (1000, 1000) whose column "name" holds "old".
+    std::string polygonDrawing(const std::string& name) const {
+        TgobArray g;
+        g.getColumns().Add(1)->name = "name";
+        Tgob& square = *g.getItem(g.add(6, TpolyXyValues{{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}}));
+        square.setdata("name", "old");
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        const std::string file = path(name);
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
     // The pointer moved to the screen point.
     static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
 };
@@ -85,6 +101,31 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
               "['5', 'r5', '5'], ['6', 'r6', '6'], ['7', 'r7', '7'], ['8', 'r8', '8']]\n");
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
+}
+
+TEST_F(DataFormDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string a = polygonDrawing("a.dra"), p = path("p.geo");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
+    ASSERT_TRUE(findMainWindow());
+    zoomToProjectExtent();
+    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
+    xdotool(click(width / 2, height / 2) + "sleep 2 ");
+    // The data-hit box at the map view's top left: its title, the hit's row, its button, the
+    // record panel's tabs, then a field a row of 30 px: object type, style number, caption
+    // and "name", on the screen at 217.
+    xdotool(at(380, 217) + "click 1 sleep 0.3 key ctrl+a type --delay 40 forest");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+    TgobArray saved;
+    ASSERT_TRUE(liveLayerOf(p, saved));
+    ASSERT_EQ(saved.getcount(), 1);
+    EXPECT_EQ(saved.getItem(0)->getdata("name"), "forest");
 }
 
 }  // namespace
