@@ -33,6 +33,8 @@
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "vector_tools/p_utility.h"
+#include "vector_tools/p_utilitySite.h"
 #include "settings_ui/p_preferencesForm.h"
 #include "style_ui/p_stylebox.h"
 #include "vector_tools/p_vecLive.h"
@@ -113,9 +115,6 @@ const std::vector<TmenuRow>& TQuorvaleForm::menuRows() {
         {"Navigate1", "Showpanframe1", "Show pan frame", "Ctrl+F"},
         {"Navigate1", "Editnavigationbuttons1", "Edit navigation buttons", ""},
         {nullptr, "Utility1", "Utilities", ""},
-        {"Utility1", "Bitmaputilities1", "Bitmap utilities", ""},
-        {"Utility1", "Styleutilities1", "Style utilities", ""},
-        {"Utility1", "Databaseutilities1", "Database utilities", ""},
         {nullptr, "Help1", "Help", ""},
         {"Help1", "Manual1", "Manual", ""},
         {"Help1", "tutorials1", "Tutorials", ""},
@@ -164,8 +163,6 @@ void TQuorvaleForm::buildMenu() {
     for (std::size_t i = 0, k = 0; i < menuRows().size(); ++i)
         if (!menuRows()[i].menu) fields_[menuRows()[i].field] = MainMenu1.items()[k++].get();
     for (const auto& [field, item] : fields_) names_[item] = field;
-    addBitmapUtilities();
-    addDatabaseUtilities();
     menuItem("Savelayoutastemplate1")->enabled = false;
     menuItem("Importpagetemplate1")->enabled = false;
     menuItem("Print1")->onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };
@@ -215,6 +212,7 @@ void TQuorvaleForm::FormCreate() {
     };
     log("init menu");
     initmenu();
+    makeUtilities();
     log("creating preferences");
     if (!preferences) preferences = new Tpreferences(*settings());
     const double correction = Tos::StrToDoubleUK(preferences->read("screen correction", "1"));
@@ -227,6 +225,8 @@ void TQuorvaleForm::FormCreate() {
     macro = std::make_unique<TMapMacro>(*this);
     macro->onMapViewMacro = [this](int code, const TStringList& list) { mapPanel->runMacro(code, list); };
     mapPanel->panels.runUtility = [this](int code, const TStringList& list) { runUtility(code, list); };
+    mapPanel->panels.addLiveMenu = [this](TeditMenu& menu) { addLiveMenu(menu); };
+    mapPanel->panels.liveMenuClick = [this](int tag) { liveMenuClick(tag); };
     macro->onHoldRedraws = [this](bool held) { mapPanel->st.supressRedraw = held; };
     macro->onFullRedraw = [this] { mapPanel->doRedraw(this); };
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };

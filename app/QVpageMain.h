@@ -34,12 +34,16 @@
 #include "app/m_menuRules.h"
 #include "app/p_macro.h"
 #include "foundation/i_base_control.h"
+#include "editing/e_editPainter.h"
 #include "platform/bitmap.h"
 #include "platform/event_hooks.h"
 #include "platform/popup_menu.h"
 #include "platform/timer.h"
 
 class TbitmapPages;
+class TmapUtilitySite;
+class TutilityMan;
+struct TutilityItem;
 class TfileActions;
 class TimagePrint;
 class TpageSurface;
@@ -90,6 +94,9 @@ public:
     void doPopulate(TObject* sender);
     // The Navigate menu's go-to choices 0 to 8; those whose dialogue is absent log so.
     void doGoTo(int choice);
+    // The Navigate menu's finders and gazetteer dialogs (QVpageMain_navigate.cpp); false for
+    // another choice.
+    bool navigateDialog(int choice);
     // 0 the manual, 1 the About pages.
     void doHelp(int choice);
 
@@ -209,8 +216,13 @@ public:
     bool managerShown = false;
     int managerPage = 0;
     void refreshLayerColumn();
-    // The bitmap utilities' pages open now (QVpageMain_bitmap.cpp).
+    // The bitmap utilities' pages open now (QVpageMain_utilities.cpp).
     std::unique_ptr<TbitmapPages> bitmapPages;
+    // The utilities manager and its site over the map (QVpageMain_utilities.cpp).
+    std::unique_ptr<TmapUtilitySite> utilitySite_;
+    std::unique_ptr<TutilityMan> utilities_;
+    // Tags of the live-layer entries in the editing menu: this plus the utility code.
+    static constexpr int kLiveMenuTag = 100000;
 
 protected:
     void Resize() override;
@@ -224,13 +236,18 @@ protected:
 
 private:
     void buildMenu();
-    // The Utilities menu's "Bitmap utilities" items (QVpageMain_bitmap.cpp).
-    void addBitmapUtilities();
-    // "Database utilities" › "Edit database" (2001): the table editor over a chosen data file
-    // (QVpageMain_database.cpp); its window is freed with the next one or with the form.
-    void addDatabaseUtilities();
+    // "Database utilities" › "Edit database" (2001): the table editor over the chosen data
+    // file (QVpageMain_database.cpp); its window is freed with the next one or with the form.
     void editDatabase(const std::string& filename);
     std::unique_ptr<plat::Control> databaseWindow_;
+    // QVpageMain_utilities.cpp: the utilities manager made with its desktop part; the
+    // Utilities menu filled from its tree, refreshed as it opens; its live-layer entries.
+    void makeUtilities();
+    void fillUtilities();
+    void addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode);
+    void populateUtilities();
+    void addLiveMenu(TeditMenu& menu);
+    void liveMenuClick(int tag);
     void initmenu();
     void initmenu2();
     void walkMenu(plat::MenuItem& item, int depth);
@@ -265,9 +282,7 @@ private:
     void remember(const std::string& field, plat::MenuItem* item);
     void forget(const plat::MenuItem* item);
 
-    // QVpageMain_styles.cpp: "Style utilities" › "Create or edit a style set" with "Browse"
-    // and the "style edit" recent files; the "Edit style set" dialog over the file chosen.
-    void populateStyleUtilities();
+    // QVpageMain_styles.cpp: the "Edit style set" dialog over the file chosen.
     void editStyleSet(const std::string& filename);
     std::unique_ptr<TstyleForm> styleForm_;
 

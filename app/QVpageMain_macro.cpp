@@ -20,6 +20,7 @@
 #include "project/p_pageItem.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
+#include "vector_tools/p_utility.h"
 
 namespace {
 
@@ -102,4 +103,7 @@ bool TQuorvaleForm::holdsVectorFiles(int layer) const {
 void TQuorvaleForm::appendFilesToLiveLayer(int) { absent("append to live layer"); }
 void TQuorvaleForm::updateLayerPage() {}
 void TQuorvaleForm::viewInGoogleEarth(bool, const std::string&) { absent("Google Earth"); }
-void TQuorvaleForm::runUtility(int code, const TStringList&) { absent("utility " + std::to_string(code)); }
+void TQuorvaleForm::runUtility(int code, const TStringList& list) {
+    if (code == 22 && utilities_) return utilities_->doStyles(code, list);  // the style macro
+    absent("utility " + std::to_string(code));
+}

@@ -79,6 +79,9 @@ constexpr int pan = 1, zoom = 2, data = 3, rectangle = 5, polygon = 6, line = 7,
 struct TmapViewPanels {
     std::function<void()> clearLiveLayer;                             // the main menu's action
     std::function<void(int code, const TStringList& list)> runUtility;  // the utilities manager
+    // The utilities manager's live-layer entries added to the editing menu, and their clicks.
+    std::function<void(TeditMenu& menu)> addLiveMenu;
+    std::function<void(int tag)> liveMenuClick;
     std::function<void()> redrawNorthArrow;                           // the status bar
     std::function<void()> refreshLayerColumn;
     // The selection panel: its new-object flag, shown with a count at the view's top-left
@@ -173,6 +176,8 @@ public:
     void doMacro(TObject* sender);
     void doShowActions(TObject* sender);
     void doRightMenu(TeditMenu& menu);
+    // The marker editor at the client point, for a click on a marker with the edit tool.
+    void editMarker(int index, int x, int y);
 
     // --- the style palette's services (m_mapViewServices.cpp) ---
     // The palette's chosen style becomes the live layer's default of the list's type.

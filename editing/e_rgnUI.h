@@ -233,6 +233,8 @@ public:
     std::function<void(TgobArray&)> onWantBackup;
     std::function<void(Tview&)> onNeedLiveMove;
     std::function<void(TeditMenu&)> onNeedRightMenu;
+    // A context menu item whose tag is none of the controller's own (those the host added).
+    std::function<void(int tag)> onOtherTag;
     TNotifyEvent onArea;
     TNotifyEvent onNewObject;
     std::function<void(TgobArray&)> onEditAttributes;

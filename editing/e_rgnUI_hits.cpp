@@ -428,7 +428,9 @@ void TrgnUI::doClick(int tag) {
         break;
     case 20: command(20); break;
     case 21: command(21); break;
-    default: break;
+    default:
+        if (onOtherTag) onOtherTag(tag);
+        break;
     }
 }
 

@@ -18,6 +18,11 @@ TbitmapPages::~TbitmapPages() {
     for (auto& d : dialogues_) d->onFree = nullptr;
 }
 
+bool TbitmapPages::has(int itemCode) {
+    const TbitPage page = bitOpening(itemCode).page;
+    return page == TbitPage::calibration || page == TbitPage::clip || page == TbitPage::modify;
+}
+
 bool TbitmapPages::open(int itemCode) {
     const TbitOpening opening = bitOpening(itemCode);
     TqvDialogue* shown = nullptr;

@@ -20,6 +20,8 @@ public:
     // Opens the page of the item code (bitOpening); false, nothing opened, for a code whose
     // page this program does not have.
     bool open(int itemCode);
+    // Whether open has a page for the item code.
+    static bool has(int itemCode);
     // The dialogues open now, oldest first.
     std::vector<TqvDialogue*> openDialogues() const;
 

@@ -84,6 +84,21 @@ void registerVecDialog(const std::string& dialog, TvecDialogMaker maker) {
         makers().erase(dialog);
 }
 
+bool vecDialogRegistered(const std::string& dialog) { return makers().count(dialog) > 0; }
+
+bool vecActionOpens(int code) {
+    const TvecActionRow* row = vecActionRow(code);
+    return row && (row->action != A::none || vecDialogRegistered(row->dialog));
+}
+
+bool makeVecDialog(const std::string& dialog, int argument) {
+    const auto maker = makers().find(dialog);
+    if (maker == makers().end()) return false;
+    const TvecDialogMaker make = maker->second;
+    make(argument, std::string());
+    return true;
+}
+
 void TvecAct::display(int code) {
     const TvecActionRow* row = vecActionRow(code);
     if (!row) return showNumber(code);

@@ -32,3 +32,10 @@ const TvecActionRow* vecActionRow(int code);
 using TvecDialogMaker = std::function<void(int argument, const std::string& caption)>;
 // Registers (or, with an empty maker, removes) the maker of a dialog class.
 void registerVecDialog(const std::string& dialog, TvecDialogMaker maker);
+// Whether a maker of the dialog class is registered.
+bool vecDialogRegistered(const std::string& dialog);
+// Whether display opens something for the code: a file action, or a dialog whose maker is
+// registered.
+bool vecActionOpens(int code);
+// Runs the maker of the dialog class with the argument; false when none is registered.
+bool makeVecDialog(const std::string& dialog, int argument);

@@ -55,14 +55,14 @@ protected:
         if (!vector.empty()) ini += "[vector]\n" + vector + "=2026-12-19 09:00:00\n";
         writeFileBytes(config + "recent.ini", ini);
     }
-    // Utilities, its first row "Bitmap utilities", then the row of its sub-menu (0 "Calibrate
-    // image", 1 "Clip to polygons"); with a method, that row (0 to 4) of "Calibrate image".
-    // The Utilities button stands at 175 on this screen, its menus open 19 px down, rows of 20.
+    // Utilities, its second row "Bitmap utilities", then the row of its sub-menu (0 "Calibrate
+    // image", 2 "Clip to polygons"); with a method, that row (0 to 4) of "Calibrate image".
+    // The Utilities button stands at 175 on this screen.
     void chooseBitmapItem(int row, int method = -1) {
-        std::string s = click(205, 10) + hover(215, 29) + hover(300, 29 + 20 * row);
-        if (method >= 0) s += hover(360, 29) + hover(360, 29 + 20 * method) + click(360, 29 + 20 * method);
-        else s += click(300, 29 + 20 * row);
-        xdotool(s);
+        xdotool(click(205, 10));
+        ASSERT_TRUE(pointAtMenuRow(0, 1)) << "the Utilities menu did not show";
+        ASSERT_TRUE(pointAtMenuRow(1, row, method < 0));
+        if (method >= 0) ASSERT_TRUE(pointAtMenuRow(2, method, true));
     }
     // A page's open button at (x, y) of its dialogue: its drop-down lists Browse and the recent
     // file, which is chosen (screen coordinates: the dialogue stands at 100, 100).
@@ -135,7 +135,7 @@ TEST_F(ClipToPolygonsDesktopTest, AnImageClippedToPolygonsIsReadByGdal) {
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    chooseBitmapItem(1);
+    chooseBitmapItem(2);
     const Shown d = windowNamed("^Clip to polygons$");
     ASSERT_FALSE(d.id.empty()) << "the clip page did not show";
     EXPECT_EQ(d.width, 1000);

@@ -42,20 +42,22 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     std::string text = "id,name\n";
     for (int i = 1; i <= 8; ++i) text += std::to_string(i) + ",r" + std::to_string(i) + "\n";
     writeFileBytes(csv, text);
-    // The picker opens in the folder last used for the group.
-    std::filesystem::create_directories(config);
-    writeFileBytes(config + "recent.ini", "[database edit]\r\n" + csv + "=2026-12-19 10:00:00\r\n");
     startProgram(display.name());
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    // Utilities, its third row "Database utilities", then "Edit database".
-    xdotool(click(kBar + 91, 10) + hover(210, 68) + hover(277, 68) + click(277, 68));
-    const Shown picker = windowNamed("^Choose file");
+    // Utilities, its third row "Database utilities", "Edit database", then the formats:
+    // drawing, dBase, CSV.
+    xdotool(click(kBar + 91, 10));
+    ASSERT_TRUE(pointAtMenuRow(0, 2)) << "the Utilities menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(1, 0));
+    ASSERT_TRUE(pointAtMenuRow(2, 2, true));
+
+    // The picker of CSV files: the file, the first row of the list right of the folders, then
+    // Open at the bottom right.
+    const Shown picker = windowNamed("^Choose database$");
     ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
-    // The file's row, the first of the list, then "Open" at the foot.
-    xdotool(clickIn(picker.id, 420, 179) + "sleep 0.5 ");
-    xdotool(clickIn(picker.id, picker.width - 23, picker.height - 13) + "sleep 1 ");
+    xdotool(clickIn(picker.id, 450, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
     const Shown editor = windowNamed("t\\.csv$");
     ASSERT_FALSE(editor.id.empty()) << "the table editor did not show";
     // The editor's window stands at (100, 100) of the screen: its column headers from 101 to

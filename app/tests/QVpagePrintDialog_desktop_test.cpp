@@ -1,7 +1,9 @@
-// The print dialog and the orientation dialog on a real display: an A3 landscape page
-// printed from the Page tab's "Print" through the print dialog with its middle pane clicked
-// off (one job of two pages to the tests' own CUPS queue, read by pdfinfo), and the map
-// turned on the dial of the status bar's north arrow (the rotation the project then saves).
+// The print dialog, the orientation dialog, the image size page and the custom page size on
+// a real display: an A3 landscape page printed from the Page tab's "Print" through the print
+// dialog with its middle pane clicked off (one job of two pages to the tests' own CUPS
+// queue, read by pdfinfo); the map turned on the dial of the status bar's north arrow (the
+// rotation the project then saves); the page saved as a bitmap 2000 pixels wide (gdalinfo);
+// and a custom page of 300 x 200 mm (the paper size the project then saves).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(PrintDialogDesktopTest, PanesPickedInThePrintDialogPrintAsOneJobAndTheDialTurnsTheMap) {
+TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakesItsWidthAndTheCustomPageItsSize) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     ASSERT_TRUE(queue().started()) << queue().failure;
     fs::remove(queue().output());
@@ -60,6 +62,36 @@ TEST_F(PrintDialogDesktopTest, PanesPickedInThePrintDialogPrintAsOneJobAndTheDia
     xdotool(clickIn(north.id, 1 + 40, 2 + 124) + okOf(north));
     ASSERT_TRUE(gone("^Orientation$"));
 
+    // File's "Save current view as" (its fourteenth row, at 301 on this screen) and, on the
+    // Page tab, its first choice "Save as bitmap": the image size page with the page's width
+    // at the printer's resolution; 2000 typed, OK; then our file dialogue.
+    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 301) + hover(kBar + 60, 301) + click(kBar + 220, 303));
+    const Shown size = windowNamed("^Define extent of image$");
+    ASSERT_FALSE(size.id.empty());
+    xdotool(clickIn(size.id, 150, 18) + "key ctrl+a ");
+    xdotool("type --delay 20 2000");
+    xdotool(okOf(size));
+    const Shown picker = windowNamed("^Save as bitmap image$");
+    ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
+    EXPECT_EQ(send(channel, ""), 1);  // answered once the dialogue's own loop runs
+    xdotool(clickIn(picker.id, 500, picker.height - 43));
+    xdotool("type --delay 20 page.bmp");
+    xdotool(clickIn(picker.id, picker.width - 30, picker.height - 13));
+    const std::string image = home + "/Documents/My Maps/page.bmp";
+    ASSERT_TRUE(written(image));
+
+    // "Page setup"'s list shows ten of its 25 rows; the wheel turned past its end shows the
+    // last, "Custom", as the tenth: the custom page size, 300 x 200 typed.
+    xdotool(click(50, 157) + hover(80, 300) + "click --repeat 20 --delay 100 5 sleep 0.5 " + click(80, 169 + 9 * 20 + 10));
+    const Shown custom = windowNamed("^Custom page size$");
+    ASSERT_FALSE(custom.id.empty());
+    xdotool(clickIn(custom.id, 125, 18) + "key ctrl+a ");
+    xdotool("type --delay 20 300");
+    xdotool(clickIn(custom.id, 125, 42) + "key ctrl+a ");
+    xdotool("type --delay 20 200");
+    xdotool(okOf(custom));
+    ASSERT_TRUE(gone("^Custom page size$"));
+
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
@@ -68,6 +100,11 @@ TEST_F(PrintDialogDesktopTest, PanesPickedInThePrintDialogPrintAsOneJobAndTheDia
     plat::testing::runChecker("sh", {"-c", "pdfinfo \"$1\" | sed -n 's/^Pages: */pages=/p'", "sh", printed}, out);
     EXPECT_EQ(valueOf(out, "pages="), "2") << out;
     EXPECT_NE(readFileBytes(t).find("rotation=-90.0"), std::string::npos);
+    TQVini saved(t, true);
+    EXPECT_DOUBLE_EQ(saved.readFloat("version 4 project", "paper width", 0), 300);
+    EXPECT_DOUBLE_EQ(saved.readFloat("version 4 project", "paper height", 0), 200);
+    ASSERT_TRUE(plat::testing::runChecker("gdalinfo", {image}, out)) << out;
+    EXPECT_NE(out.find("Size is 2000, 1414"), std::string::npos) << out;
 }
 
 }  // namespace

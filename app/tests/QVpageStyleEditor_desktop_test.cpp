@@ -32,9 +32,12 @@ TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved)
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    // Utilities (right of Navigate), its second row "Style utilities", then "Create or edit a
-    // style set": Browse, then the recent file.
-    xdotool(click(kBar + 91, 10) + hover(210, 50) + hover(280, 50) + hover(360, 50) + click(380, 69));
+    // Utilities (right of Navigate), its fourth row "Style utilities", then "Create or edit a
+    // style set": Browse, a separator, then the recent file.
+    xdotool(click(kBar + 91, 10));
+    ASSERT_TRUE(pointAtMenuRow(0, 3)) << "the Utilities menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(1, 0));
+    ASSERT_TRUE(pointAtMenuRow(2, 1, true, 20, 2));
     const Shown dialog = windowNamed("^Edit style set$");
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_fixture.h"
 #include "vector/i_Dra_read.h"
@@ -141,6 +144,48 @@ protected:
     // for a sub-menu to open.
     std::string hover(int x, int y) const {
         return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 1 ";
+    }
+    // The program's pop-up menus shown now (its windows titled with the program's name),
+    // oldest first, with their places on the screen.
+    struct Popup {
+        long id = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<Popup> popups() const {
+        std::vector<Popup> shown;
+        std::istringstream ids(xdotool("search --onlyvisible --class ."));
+        for (std::string id; std::getline(ids, id);) {
+            if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (xdotool("getwindowname " + id) != "Quorvale4\n") continue;
+            Popup p{std::stol(id)};
+            std::istringstream geometry(xdotool("getwindowgeometry --shell " + id));
+            for (std::string line; std::getline(geometry, line);) {
+                if (line.rfind("X=", 0) == 0) p.x = std::stoi(line.substr(2));
+                if (line.rfind("Y=", 0) == 0) p.y = std::stoi(line.substr(2));
+                if (line.rfind("WIDTH=", 0) == 0) p.width = std::stoi(line.substr(6));
+                if (line.rfind("HEIGHT=", 0) == 0) p.height = std::stoi(line.substr(7));
+            }
+            shown.push_back(p);
+        }
+        std::sort(shown.begin(), shown.end(), [](const Popup& a, const Popup& b) { return a.id < b.id; });
+        return shown;
+    }
+    // The pointer over row `row` of the pop-up menu at depth `level` (0 the menu opened
+    // first), once it shows (up to 5 s), and rested there a second; with choose, the row
+    // clicked. Rows are `rowHeight` px high, and separators above the row add `below` px
+    // (2 each in the main menu); false when no such menu shows.
+    bool pointAtMenuRow(std::size_t level, int row, bool choose = false, int rowHeight = 20, int below = 0) const {
+        const auto until = Clock::now() + std::chrono::seconds(5);
+        std::vector<Popup> shown = popups();
+        while (shown.size() <= level && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            shown = popups();
+        }
+        if (shown.size() <= level) return false;
+        const Popup& p = shown[level];
+        xdotool("mousemove " + std::to_string(p.x + 30) + " " + std::to_string(p.y + below + row * rowHeight + rowHeight / 2) +
+                " sleep 1 " + (choose ? "click 1 sleep 1 " : ""));
+        return true;
     }
     // A press at (x, y) of the main window, moves in steps to (toX, toY) and the release there: a drag.
     std::string drag(int x, int y, int toX, int toY) const {

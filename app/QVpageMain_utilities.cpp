@@ -1,0 +1,147 @@
+// The Utilities menu and the live layer's entries of the map view's right-click menu, both
+// from the utilities manager: its trees made into the window's menu items, each click handed
+// back to it; and the desktop's part of the manager: the shared file picker, the pages the
+// program has (bitmap pages), the style editor, the desktop's program for text and the
+// sibling program.
+#include <filesystem>
+
+#include "app/QVpageMain.h"
+#include "app/m_mapView.h"
+#include "controls/i_filepicker.h"
+#include "controls/i_messages.h"
+#include "database/i_sql_man.h"
+#include "editing/e_rgnUI.h"
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
+#include "platform/application.h"
+#include "project/p_livelayer.h"
+#include "project/p_map.h"
+#include "raster_tools/p_bitmapPages.h"
+#include "vector_tools/p_utility.h"
+#include "vector_tools/p_utilitySite.h"
+
+namespace {
+
+constexpr int kEditDatabase = 2001;  // the table editor
+
+// The sibling program in the program folder, when it stands there as an executable.
+std::string siblingProgram() {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(os->basedir()) / "QVUK";
+    std::error_code ec;
+    const fs::perms perms = fs::status(file, ec).permissions();
+    if (ec || !fs::is_regular_file(file, ec) || (perms & fs::perms::owner_exec) == fs::perms::none) return {};
+    return file.string();
+}
+
+bool chooseWithPicker(plat::Control* owner, const TfileChoice& choice, std::string& fname) {
+    TfilePicker picker(owner);
+    bSet types;
+    for (const int type : choice.types) types.set(static_cast<std::size_t>(type));
+    picker.setF(types);
+    picker.setDef(choice.defaultType);
+    if (!choice.caption.empty()) picker.setCaption(choice.caption);
+    bool chosen;
+    if (choice.save) {
+        chosen = picker.save(choice.group);
+    } else {
+        picker.setname("");
+        chosen = choice.orNew ? picker.openOrNew(choice.group) : picker.open(choice.group);
+    }
+    if (chosen) fname = picker.filename();
+    return chosen;
+}
+
+}  // namespace
+
+void TQuorvaleForm::makeUtilities() {
+    if (!bitmapPages) bitmapPages = std::make_unique<TbitmapPages>();
+    utilitySite_ = std::make_unique<TmapUtilitySite>(*map_);
+    utilities_ = std::make_unique<TutilityMan>();
+    TutilityMan& man = *utilities_;
+    man.ini = settings();
+    man.site = utilitySite_.get();
+    man.options = os->options();
+    man.probeDataSources = [] {
+        return TdataPresence{TsqlMan::ExcelPresent(), TsqlMan::AccessPresent(), sqlMan().MySQLpresent(),
+                             sqlMan().MsSQLpresent()};
+    };
+    TutilityDesk& desk = man.desk;
+    desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
+    desk.hasPage = [](int code) { return code == kEditDatabase || TbitmapPages::has(code); };
+    desk.openPage = [this](int code, const std::string& fname) {
+        if (code == kEditDatabase)
+            editDatabase(fname);
+        else
+            bitmapPages->open(code);
+    };
+    desk.editStyleSet = [this](const std::string& file) { editStyleSet(file); };
+    desk.editText = [](const std::string& file) {
+        const std::string program = os->GetAssociation("txt");
+        if (program.empty()) {
+            log("** no program for text: " + file);
+            return;
+        }
+        os->Launch(program, "\"" + file + "\"", false);
+    };
+    if (const std::string sibling = siblingProgram(); !sibling.empty())
+        desk.showSibling = [sibling] { os->Launch(sibling, "qv", false); };
+    desk.showBusy = [](bool busy) { plat::Application::setBusyCursor(busy); };
+    desk.showDone = [] { done(); };
+    man.initMenu(!siblingProgram().empty());
+    fillUtilities();
+}
+
+void TQuorvaleForm::fillUtilities() {
+    plat::MenuItem* menu = menuItem("Utility1");
+    if (!menu || !utilities_) return;
+    for (const auto& old : menu->items()) forget(old.get());
+    menu->clear();
+    addUtilityItems(*menu, utilities_->menu(), 0);
+}
+
+void TQuorvaleForm::addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode) {
+    for (const TutilityItem& u : items) {
+        plat::MenuItem& m = parent.add(u.caption);
+        m.hint = u.hint;
+        m.enabled = u.enabled;
+        m.helpContext = u.helpContext;
+        if (u.isSeparator()) continue;
+        m.onAdvancedDrawItem = [this](plat::Object* s, plat::Canvas& c, const plat::Rect& r,
+                                      const plat::MenuItemState& st) { doAdvancedDrawItem(s, c, r, st); };
+        m.onMeasureItem = [this](plat::Object* s, plat::Canvas& c, int& w, int& h) { doMeasureItem(s, c, w, h); };
+        if (!u.items.empty()) {
+            addUtilityItems(m, u.items, u.code);
+            continue;
+        }
+        m.onClick = [this, u, parentCode](plat::Object*) {
+            const TutilityItem item = u;  // the click may rebuild the menu that holds this handler
+            const int under = parentCode;
+            utilities_->doClick(item, under);
+        };
+    }
+}
+
+void TQuorvaleForm::populateUtilities() {
+    if (!utilities_) return;
+    utilities_->checkmenu();
+    fillUtilities();
+}
+
+void TQuorvaleForm::addLiveMenu(TeditMenu& menu) {
+    if (!utilities_ || !map_) return;
+    Tlivelayer& live = *map_->liveLayer;
+    const std::vector<TutilityItem> items = utilities_->initLiveMenu(live.getcount() > 0, live.selCount() > 0);
+    if (!menu.empty()) menu.push_back({"-", -1, true, {}});
+    const auto convert = [](const auto& self, const TutilityItem& u) -> TeditMenuItem {
+        TeditMenuItem m{u.caption, u.items.empty() ? kLiveMenuTag + u.code : -2, u.enabled, {}};
+        for (const TutilityItem& sub : u.items) m.items.push_back(self(self, sub));
+        return m;
+    };
+    for (const TutilityItem& u : items) menu.push_back(convert(convert, u));
+}
+
+void TQuorvaleForm::liveMenuClick(int tag) {
+    if (utilities_ && tag > kLiveMenuTag) utilities_->doLiveClick(tag - kLiveMenuTag);
+}

@@ -1,0 +1,129 @@
+// The Utilities menu and the live layer's right-click menu on a real display: a drawing
+// indexed, marked read-only and given its default label places through Utilities › Vector
+// utilities (the dispatcher's file actions, which choose the drawing in the shared file
+// picker), and the live layer deleted from the map view's right-click menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "desktop_fixture.h"
+#include "vector/i_Dra_read.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+class UtilitiesDesktopTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        maps = home + "/Documents/My Maps/";
+        std::filesystem::create_directories(maps);
+    }
+    // A drawing of two points whose labels stand away from their default places.
+    std::string labelledDrawing(const std::string& file) const {
+        TgobArray g;
+        for (const double x : {1000.0, 2000.0}) {
+            Tgob& p = *g.getItem(g.add(1, TpolyXyValues{{{x, 500}}}));
+            p.setCaption("spot");
+            p.labelx = 25;
+            p.labely = -15;
+            p.updateBounds();
+        }
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
+    // Utilities (right of Navigate), "Vector utilities" (its first row), then the rows of
+    // the items inside it, the last one chosen.
+    void vectorUtility(std::initializer_list<int> rows) const {
+        xdotool(click(kBar + 91, 10));
+        ASSERT_TRUE(pointAtMenuRow(0, 0)) << "the Utilities menu did not show";
+        std::size_t level = 1;
+        for (const int row : rows) {
+            ASSERT_TRUE(pointAtMenuRow(level, row, level == rows.size())) << "no menu at depth " << level;
+            ++level;
+        }
+    }
+    // The shared file picker showing the documents' one drawing: its file, the first row of
+    // the list right of the folders (no list of types above it: drawings are the one type),
+    // then Open at the bottom right.
+    void pickTheDrawing() const {
+        const Shown picker = windowNamed("^Choose file - ");
+        ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
+        xdotool(clickIn(picker.id, 640, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
+        EXPECT_TRUE(gone("^Choose file - "));
+    }
+
+    std::string maps;
+};
+
+TEST_F(UtilitiesDesktopTest, ADrawingIsIndexedMarkedReadOnlyAndItsLabelsPutBack) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string dra = labelledDrawing(maps + "spots.dra");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+
+    // "Labels" (the twentieth row) › "Reset default label locations".
+    vectorUtility({19, 0});
+    pickTheDrawing();
+    TgobArray g;
+    ASSERT_TRUE(readDra(g, dra));
+    ASSERT_EQ(g.getcount(), 2);
+    EXPECT_EQ(g.getItem(0)->labelx, 0);
+    EXPECT_EQ(g.getItem(1)->labely, 0);
+
+    // "Create index for large DRA file", after "Labels".
+    vectorUtility({20});
+    pickTheDrawing();
+    EXPECT_TRUE(written(maps + "spots.drx")) << "no index beside the drawing";
+
+    // "Mark/Unmark DRA file as read-only": its message closed with Return.
+    vectorUtility({21});
+    pickTheDrawing();
+    ASSERT_FALSE(windowNamed("^Quorvale$").id.empty()) << "no message";
+    xdotool("key Return");
+    EXPECT_TRUE(gone("^Quorvale$"));
+    TreadDra reader;
+    TgobArray back;
+    ASSERT_TRUE(reader.read(back, dra));
+    EXPECT_TRUE(reader.readOnly);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class LiveMenuDesktopTest : public UtilitiesDesktopTest {};
+
+TEST_F(LiveMenuDesktopTest, TheRightClickMenuDeletesTheLiveLayer) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string dra = labelledDrawing(path("live.dra")), t = path("t.geo");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + dra), 1);
+    EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    TgobArray before;
+    ASSERT_TRUE(liveLayerOf(t, before));
+    ASSERT_EQ(before.getcount(), 2);
+    // A right click on the map: the live layer's twenty entries, nothing selected; "Delete
+    // live layer" the fifth.
+    xdotool(click(width / 2, height / 2 + 150, 3));
+    const std::vector<Popup> shown = popups();
+    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
+    ASSERT_TRUE(pointAtMenuRow(0, 4, true, shown[0].height / 20));
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    TgobArray after;
+    liveLayerOf(t, after);
+    EXPECT_EQ(after.getcount(), 0);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace
