@@ -14,12 +14,14 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "geometry/i_LL.h"
 #include "platform/application.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "raster_tools/p_bitmapPages.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecImportDlg.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ void TQuorvaleForm::makeUtilities() {
         desk.showSibling = [sibling] { os->Launch(sibling, "qv", false); };
     desk.showBusy = [](bool busy) { plat::Application::setBusyCursor(busy); };
     desk.showDone = [] { done(); };
+    registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }

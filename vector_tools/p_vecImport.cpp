@@ -29,6 +29,9 @@ const TimportOffer kImportTypes[] = {
     {187, true, true, false, false, "", false},
 };
 
+// The import codes of the Utilities menu and their file types.
+constexpr int kImportCodes[][2] = {{2, 6}, {3, 7}, {4, 73}, {5, 27}, {6, 8}, {8, 125}, {9, 146}, {10, 182}, {11, 187}};
+
 constexpr double kUsFoot = 0.3048006096012192, kFoot = 0.3048;
 constexpr double kUnitTolerance = 1e-9;
 constexpr int kOsm = 182;
@@ -61,6 +64,17 @@ const TimportOffer* importOffer(int fType) {
     for (const TimportOffer& row : kImportTypes)
         if (row.fType == fType) return &row;
     return nullptr;
+}
+
+int importTypeOfCode(int code) {
+    for (const auto& [c, type] : kImportCodes)
+        if (c == code) return type;
+    return 0;
+}
+
+bool importCodeOpens(int code) {
+    const TimportOffer* offer = importOffer(importTypeOfCode(code));
+    return offer && !offer->csvColumns;
 }
 
 bool probablyLL(const TgobArray& g) { return boxIsLL(g.x1, g.y1, g.x2, g.y2); }

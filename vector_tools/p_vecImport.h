@@ -40,6 +40,11 @@ struct TimportOffer {
 
 // The row of the file type; none for a type the dialog does not import.
 const TimportOffer* importOffer(int fType);
+// The file type an import code of the Utilities menu names; 0 for none.
+int importTypeOfCode(int code);
+// Whether the dialog's page imports the code's type here: the CSV and workbook columns are
+// still to come.
+bool importCodeOpens(int code);
 
 // The units offered: degrees (only within latitude and longitude), kilometres, metres,
 // millimetres, feet, US survey feet, by their unit codes.
