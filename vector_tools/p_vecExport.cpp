@@ -147,6 +147,7 @@ bool TvecExport::save(TgobArray& layer, const std::string& filename, const std::
     if (layer.getcount() == 0) return false;
     for (int i = 0; i < layer.getcount(); ++i) {
         Tgob& gob = *layer.getItem(i);
+        gob.state = 0;  // what a preview pass marked goes, as every object not excluded here
         for (const TcheckEntry& e : styles)
             if (e.number == gob.styleNumber && !e.checked) gob.state = -1;
     }
