@@ -2,7 +2,8 @@
 // indexed, marked read-only and given its default label places through Utilities › Vector
 // utilities (the dispatcher's file actions, which choose the drawing in the shared file
 // picker), the live layer deleted from the map view's right-click menu, and a shapefile in
-// US survey feet (made by ogr2ogr) imported in metres and added as a layer.
+// US survey feet (made by ogr2ogr) imported in metres, added as a layer and exported to KML,
+// which ogrinfo reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,8 +41,10 @@ protected:
     }
     // Utilities (right of Navigate), "Vector utilities" (its first row), then the rows of
     // the items inside it, the last one chosen.
+    // A first click while a utility dialog is active may only bring the main window forward.
     void vectorUtility(std::initializer_list<int> rows) const {
         xdotool(click(kBar + 91, 10));
+        if (popups().empty()) xdotool(click(kBar + 91, 10));
         ASSERT_TRUE(pointAtMenuRow(0, 0)) << "the Utilities menu did not show";
         std::size_t level = 1;
         for (const int row : rows) {
@@ -135,7 +138,7 @@ namespace {
 // A suite of its own, so that it runs beside the others.
 class ImportDesktopTest : public UtilitiesDesktopTest {};
 
-TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAndAddedAsALayer) {
+TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAddedAsALayerAndExportedToKml) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     if (plat::findExecutable("ogr2ogr").empty()) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
     writeFileBytes(maps + "spots.csv", "WKT,name\n\"POINT (1000 2000)\",a\n\"POINT (3000 500)\",b\n");
@@ -174,6 +177,28 @@ TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAndAddedAsALayer) {
     EXPECT_EQ(send(channel, "command=add layer,filename=" + dra), 1);
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_TRUE(TQVini(t, true).sectionExists("layer 1"));
+
+    // "Export vector file" › "Google Earth (*.kml)" (its fifth row): the drawing just saved,
+    // the newest recent file of the source button's list, written as KML into "spots.kml".
+    vectorUtility({1, 4});
+    const Shown exporter = windowNamed("^Export to Google Earth");
+    ASSERT_FALSE(exporter.id.empty()) << "the export dialog did not show";
+    xdotool(clickIn(exporter.id, 40, 14) + "sleep 1 ");
+    const std::vector<Popup> list = popups();
+    ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
+    xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
+            " sleep 0.5 click 1 sleep 2 ");
+    xdotool(clickIn(exporter.id, 40, exporter.height - 14) + "sleep 1.5 ");
+    const Shown kmlPicker = windowNamed("^Save file as$");
+    ASSERT_FALSE(kmlPicker.id.empty()) << "the save picker did not show";
+    xdotool(clickIn(kmlPicker.id, 740, 454) + "type --delay 40 spots");
+    xdotool("sleep 0.5 " + clickIn(kmlPicker.id, kmlPicker.width - 22, kmlPicker.height - 14) + "sleep 1 ");
+    const std::string kml = maps + "spots.kml";
+    ASSERT_TRUE(written(kml)) << "no KML written";
+    std::string info;
+    ASSERT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-so", kml}, info)) << info;
+    EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+    EXPECT_TRUE(gone("^Export to Google Earth")) << "the dialog closes after saving";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }
