@@ -94,6 +94,9 @@ public:
     void doPopulate(TObject* sender);
     // The Navigate menu's go-to choices 0 to 8; those whose dialogue is absent log so.
     void doGoTo(int choice);
+    // The Navigate menu's finders and gazetteer dialogs (QVpageMain_navigate.cpp); false for
+    // another choice.
+    bool navigateDialog(int choice);
     // 0 the manual, 1 the About pages.
     void doHelp(int choice);
 
@@ -233,6 +236,10 @@ protected:
 
 private:
     void buildMenu();
+    // "Database utilities" › "Edit database" (2001): the table editor over the chosen data
+    // file (QVpageMain_database.cpp); its window is freed with the next one or with the form.
+    void editDatabase(const std::string& filename);
+    std::unique_ptr<plat::Control> databaseWindow_;
     // QVpageMain_utilities.cpp: the utilities manager made with its desktop part; the
     // Utilities menu filled from its tree, refreshed as it opens; its live-layer entries.
     void makeUtilities();

@@ -31,8 +31,7 @@
 namespace {
 
 // Items whose dialogue or panel the program does not have: shown disabled.
-const char* const kAbsentItems[] = {"ProjectManager1", "Gotocoordinate1", "GotoobjectID1",   "gotolive",
-                                    "Saveview1",       "Gotosavedview1",  "Editsavedviews1", "Editnavigationbuttons1"};
+const char* const kAbsentItems[] = {"ProjectManager1", "Editsavedviews1", "Editnavigationbuttons1"};
 
 // The recent-file groups and the items they are listed under.
 struct TrecentGroup {
@@ -185,7 +184,8 @@ void TQuorvaleForm::doGoTo(int choice) {
             return;
         }
         case 7: chooseMarker(); return;
-        default: log("go to " + std::to_string(choice) + " not available");
+        default:
+            if (!navigateDialog(choice)) log("go to " + std::to_string(choice) + " not available");
     }
 }
 
@@ -298,7 +298,9 @@ void TQuorvaleForm::populateNavigate() {
     const auto enable = [this](const char* field, bool on) {
         if (plat::MenuItem* item = menuItem(field)) item->enabled = on;
     };
-    enable("Gotosavedview1", map_->gaz.size() > 0);
+    bool anyLocation = false;
+    for (int i = 0; i < map_->gaz.size(); ++i) anyLocation = anyLocation || map_->gaz.getgaz(i)->count() > 0;
+    enable("Gotosavedview1", anyLocation);
     enable("Previousview1", mapPanel->backUp->viewCnt() > 0);
     enable("Zoomtoextent2", liveHasObjects);
     enable("gotolive", liveHasObjects);

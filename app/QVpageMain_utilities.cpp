@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kEditDatabase = 2001;  // the table editor
+
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
     namespace fs = std::filesystem;
@@ -70,8 +72,13 @@ void TQuorvaleForm::makeUtilities() {
     };
     TutilityDesk& desk = man.desk;
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
-    desk.hasPage = [](int code) { return TbitmapPages::has(code); };
-    desk.openPage = [this](int code, const std::string&) { bitmapPages->open(code); };
+    desk.hasPage = [](int code) { return code == kEditDatabase || TbitmapPages::has(code); };
+    desk.openPage = [this](int code, const std::string& fname) {
+        if (code == kEditDatabase)
+            editDatabase(fname);
+        else
+            bitmapPages->open(code);
+    };
     desk.editStyleSet = [this](const std::string& file) { editStyleSet(file); };
     desk.editText = [](const std::string& file) {
         const std::string program = os->GetAssociation("txt");

@@ -6,6 +6,7 @@
 #include "app/m_mapView.h"
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
+#include "data_ui/p_dataPanels.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
@@ -24,6 +25,7 @@
 #include "project/p_project.h"
 #include "project/p_styleLink.h"
 #include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
 
 namespace {
 
@@ -144,6 +146,8 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     cutBut->onClick = [this](plat::Object*) { cutWithLine(); };
     livebut->setVisible(false);
     cutBut->setVisible(false);
+    entry = new TdataEntry(this);
+    entry->setVisible(false);
     onMouseDown = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseDown(x, y); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) { mouseMove(x, y); };
     onMouseUp = [this](plat::Object*, plat::MouseButton, plat::ShiftState, int x, int y) { mouseUp(x, y); };
@@ -154,7 +158,37 @@ TdataHit2::TdataHit2(TMapPanel2& view)
     view_.panels.drawDataHits = [this](Tview& v, plat::Canvas& c) { DrawCurrent(v, c); };
 }
 
-TdataHit2::~TdataHit2() = default;
+TdataHit2::~TdataHit2() { clearRecords(); }
+
+void TdataHit2::showRecords() {
+    clearRecords();
+    shown_ = std::make_unique<TgobArray>();
+    bool oneArray = true;
+    for (int i = 0; i < hits.count(); ++i) oneArray = oneArray && hits.at(i).array == hits.at(0).array;
+    if (oneArray && hits.count() > 0) shown_->shareColumns(*hits.at(0).array);
+    for (int i = 0; i < hits.count(); ++i) shown_->place(hits.at(i).ob);
+    entry->ds.justBasics = !oneArray;
+    entry->tagOb = layer;
+    entry->onIndex = nullptr;
+    entry->setg(shown_.get());
+    entry->setIndex(hits.current);
+    entry->onIndex = [this](TObject*) {
+        if (entry->index() >= 0 && entry->index() != hits.current) setCurrent(entry->index());
+    };
+    entry->onChanged = [this](TObject*) {
+        for (int i = 0; i < hits.count(); ++i) hits.at(i).array->setChanged(true);
+    };
+    entry->setVisible(true);
+}
+
+void TdataHit2::clearRecords() {
+    if (!entry) return;
+    entry->onIndex = nullptr;
+    entry->onChanged = nullptr;
+    entry->setVisible(false);
+    entry->setg(nullptr);
+    shown_.reset();
+}
 
 TdataHits::Tarrays TdataHit2::arraysNow() const {
     Tmap* map = view_.map();
@@ -244,7 +278,9 @@ void TdataHit2::show() {
         case Tlayer::clickFile: return openLinkedFile();
         default: break;
     }
+    showRecords();
     setVisible(true);
+    doResize();
     view_.doRePaint(this);
 }
 
@@ -305,6 +341,7 @@ void TdataHit2::hide() {
 }
 
 void TdataHit2::clearHits() {
+    clearRecords();
     const bool had = !hits.empty();
     Tmap* map = view_.map();
     const bool stale = hits.stale(arraysNow());
@@ -331,6 +368,7 @@ void TdataHit2::clearHits() {
 void TdataHit2::setCurrent(int row) {
     if (dropStale() || row < 0 || row >= hits.count()) return;
     hits.current = row;
+    if (entry && entry->visible() && entry->index() != row) entry->setIndex(row);
     invalidate();
     view_.doRePaint(this);
 }
@@ -347,7 +385,9 @@ int TdataHit2::rowHeight() const { return scaled(kRowPixels); }
 
 int TdataHit2::naturalHeight() const {
     const bool buttons = livebut->visible() || cutBut->visible();
-    return rowsTop() + hits.count() * rowHeight() + (buttons ? scaled(kButtonPixels) + 4 : 0) + dataBox::grip + 2;
+    const int records = entry && entry->visible() ? std::max(entry->naturalHeight(), scaled(120)) + 2 : 0;
+    return rowsTop() + hits.count() * rowHeight() + (buttons ? scaled(kButtonPixels) + 4 : 0) + records +
+           dataBox::grip + 2;
 }
 
 void TdataHit2::doResize() {
@@ -365,6 +405,8 @@ void TdataHit2::placeButtons() {
     const int top = rowsTop() + hits.count() * rowHeight() + 2, w = (width() - 8) / 2, h = scaled(kButtonPixels);
     livebut->setBounds(2, top, w, h);
     cutBut->setBounds(4 + w, top, w, h);
+    const int below = top + (livebut->visible() || cutBut->visible() ? h + 4 : 0);
+    if (entry) entry->setBounds(3, below, std::max(10, width() - 6), std::max(10, height() - below - dataBox::grip - 2));
 }
 
 void TdataHit2::mouseDown(int x, int y) {

@@ -13,6 +13,8 @@
 //   panel hidden when their layer or an array changed (TdataHits::stale).
 // - The size is written to "data box width" and "data box height" after each resize by the
 //   mouse, and read when the panel is made.
+// - For the options that list the hits, the record panel (TdataEntry) under the rows shows
+//   the current hit's attributes; an edit there marks the hit's layer changed.
 // - Made as a child of the map view, it binds the view's data-hit calls (TmapViewPanels) and
 //   is freed with the view.
 #include <functional>
@@ -27,6 +29,8 @@
 
 class TMapPanel2;
 class Tbutton;
+class TdataEntry;
+class TgobArray;
 class Tgob;
 class Tlayer;
 class Tview;
@@ -64,6 +68,7 @@ public:
     std::string caption;
     Tbutton* livebut = nullptr;  // "Copy to live layer"
     Tbutton* cutBut = nullptr;   // "Cut live layer polygons with line"
+    TdataEntry* entry = nullptr;  // the record panel under the rows: a record a hit
     int h0 = 18, minwidth = 200, minheight = 100;
     dataBox::Part hit = dataBox::none;
     bool dragging = false;
@@ -88,6 +93,9 @@ private:
     void mouseMove(int x, int y);
     void mouseUp(int x, int y);
     void placeButtons();
+    // The record panel bound to the hits' objects (a view layer of them), or emptied.
+    void showRecords();
+    void clearRecords();
     void copyToLive();
     void cutWithLine();
     void launch();
@@ -100,6 +108,7 @@ private:
 
     TMapPanel2& view_;
     std::unique_ptr<plat::DelayTimer> redrawTimer_;  // 200 ms after clearing
+    std::unique_ptr<TgobArray> shown_;               // views the hits' objects, owning none
     dataBox::Tsize dragStart_;
     int preferredHeight_ = 0;  // stored, or last chosen with the mouse
     int pressX_ = 0, pressY_ = 0;

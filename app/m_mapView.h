@@ -176,6 +176,8 @@ public:
     void doMacro(TObject* sender);
     void doShowActions(TObject* sender);
     void doRightMenu(TeditMenu& menu);
+    // The marker editor at the client point, for a click on a marker with the edit tool.
+    void editMarker(int index, int x, int y);
 
     // --- the style palette's services (m_mapViewServices.cpp) ---
     // The palette's chosen style becomes the live layer's default of the list's type.

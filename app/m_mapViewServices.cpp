@@ -1,6 +1,7 @@
 // The map view's answers to the editing controller's events: new objects, object editing and
 // the selection, snapping to other layers, the dragged ghost, the hover test, the
-// controller's macros and its right-click menu; and to the style palette: its chosen style
+// controller's macros and its right-click menu (the vertex editor over a vertex), the marker
+// editor; and to the style palette: its chosen style
 // and the drops of styles, rows and objects onto objects. Panels not there yet are skipped
 // (TmapViewPanels).
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_preferences.h"
+#include "project/p_markers.h"
 #include "project/p_rules.h"
+#include "settings_ui/p_markerEdit.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 
@@ -216,13 +219,31 @@ void TMapPanel2::doShowActions(TObject*) {
 
 void TMapPanel2::doRightMenu(TeditMenu& menu) {
     if (ui->uiMode != 1 || !map_) return;
-    // A vertex hit leaves the menu to the vertex editor, a later panel.
+    // A vertex under the mouse opens the vertex editor in place of the menu; elsewhere the
+    // menu gains the live layer's utilities.
     ThitList& hits = map_->liveLayer->hits();
-    if (hits.getcount() > 0 && (hits.getitem(0)->hittype & 4) != 0) {
-        menu.clear();
+    if (hits.getcount() == 0 || (hits.getitem(0)->hittype & 4) == 0) {
+        if (panels.addLiveMenu) panels.addLiveMenu(menu);
         return;
     }
-    if (panels.addLiveMenu) panels.addLiveMenu(menu);
+    menu.clear();
+    Tview* view = getView();
+    if (!view) return;
+    TvertexEdit editor(this, *map_->liveLayer);
+    editor.snap = view->snapPixels * view->mp();
+    editor.onRedraw = [this](TObject* s) { doRedrawLivelayer(s); };
+    const plat::Point at = plat::Application::cursorPos();
+    editor.execute(at.x, at.y);
+}
+
+void TMapPanel2::editMarker(int index, int x, int y) {
+    Tview* view = getView();
+    if (!view) return;
+    TMarkerEdit editor(this, *map_->liveLayer, *map_->liveLayer->markers);
+    editor.snap = view->snapPixels * view->mp();
+    editor.onRedraw = [this](TObject* s) { doRedrawLivelayer(s); };
+    const plat::Point at = clientToScreen({x, y});
+    if (editor.execute(at.x, at.y, index)) doRedrawLivelayer(this);
 }
 
 // --- the style palette ---

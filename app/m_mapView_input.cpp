@@ -273,12 +273,16 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
     if (panels.closingMenu && panels.closingMenu()) return;  // the click that closed a menu
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
-        // The marker editor is not in the tree: a click on a marker leaves it as it is.
+        // A click on a marker opens its editor; a drag has moved it.
         ui->dragging = false;
         Tmarkers& markers = *map_->liveLayer->markers;
-        if (markerHit < markers.getcount() && !TmapViewState::isMarkerClick(x - view->downx, y - view->downy))
-            markers.getItem(markerHit)->updateBounds();
+        const int index = markerHit;
         markerHit = -1;
+        if (index < markers.getcount() && TmapViewState::isMarkerClick(x - view->downx, y - view->downy)) {
+            editMarker(index, x, y);
+            return;
+        }
+        if (index < markers.getcount()) markers.getItem(index)->updateBounds();
         doRedrawLivelayer(this);
         return;
     }

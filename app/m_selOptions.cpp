@@ -14,6 +14,7 @@
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "platform/canvas.h"
 #include "platform/delay_timer.h"
 #include "platform/event_loop.h"
@@ -22,6 +23,7 @@
 #include "project/p_preferences.h"
 #include "raster/p_styleCtrl.h"
 #include "style/i_styleset.h"
+#include "style_ui/p_textEdit.h"
 #include "vector/i_Dra_gob.h"
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 constexpr int kApplyMilliseconds = 1000, kFieldLeft = 90, kSilver = 12632256, kWhite = 0xFFFFFF, kRed = 0x0000FF,
               kBlue = 0xFF0000;
 constexpr int kDrawingFile = 1;
+constexpr int kTextPageHeight = 100;  // the text object page's natural height, design pixels
 
 std::string word(const char* group, const std::string& term) { return os ? os->wd(group, term) : term; }
 
@@ -71,6 +74,15 @@ TselOptions::TselOptions(TMapPanel2& view)
     styleBut = new TQVbutton(this);
     styleBut->setCaption(word("general", "EDIT STYLE"));
     styleBut->onClick = changed;
+    te = new TtextEdit(this);
+    te->setVisible(false);
+    te->onChange = [this](TObject*) { redrawLive(); };
+    te->state.onHeight = [this](double metres) {
+        if (!view_.map()) return;
+        Tlivelayer& live = *view_.map()->liveLayer;
+        live.lastTextHt = metres;
+        if (live.fview) live.lasttextmp = live.fview->mp();
+    };
     timer->onTimer = [this] { doClick(nullptr); };
     onMouseMove = [this](plat::Object*, plat::ShiftState, int x, int y) {
         const Box box = boxAt(x, y);
@@ -132,7 +144,10 @@ void TselOptions::setcnt(int value) {
     obType = state.obType;
     caption = TselState::caption(state.count, obType);
     fillFields();
-    layout_ = state.layout(preference("Show Z attribute", false), preference("Show QV3 object ID as attribute", false), 0, 0);
+    fillTextPage(selection);
+    const int textPage = selection.front()->obType() == 20 ? kTextPageHeight : 0;
+    layout_ = state.layout(preference("Show Z attribute", false), preference("Show QV3 object ID as attribute", false),
+                           textPage, 0);
     place();
     setBounds(boundsRect().left, boundsRect().top, sp(TselState::width),
               sp(showMore ? layout_.fullHeight : layout_.shortHeight()));
@@ -181,6 +196,16 @@ void TselOptions::fillFields() {
     }
 }
 
+void TselOptions::fillTextPage(const std::vector<Tgob*>& selection) {
+    Tgob* first = selection.front();
+    if (first->obType() != 20) {
+        te->setG(nullptr);
+        return;
+    }
+    te->setG(first);
+    te->state.fga = selection.size() > 1 ? first->g : nullptr;
+}
+
 void TselOptions::place() {
     const int w = width(), field = sp(kFieldLeft);
     const TselLayout& l = layout_;
@@ -198,6 +223,8 @@ void TselOptions::place() {
     if (l.rotationTop >= 0) rotEdit->setBounds(field, sp(l.rotationTop), sp(40), sp(20));
     zEdit->setVisible(more && l.zTop >= 0);
     if (l.zTop >= 0) zEdit->setBounds(field, sp(l.zTop), sp(80), sp(20));
+    te->setVisible(more && l.textPageTop >= 0);
+    if (l.textPageTop >= 0) te->setBounds(0, sp(l.textPageTop), w, te->fnatural);
     idEdit->setVisible(more && l.idTop >= 0);
     if (l.idTop >= 0) idEdit->setBounds(field, sp(l.idTop), sp(120), sp(20));
 }

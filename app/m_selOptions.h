@@ -11,8 +11,10 @@
 //   also as the default of its type.
 // - Change events are ignored while the panel fills its fields (supress).
 // - A selection naming objects the live layer no longer holds is neither shown nor edited.
-// - The text page and the attribute editor of other subsystems are not there: the panel
-//   shows without them.
+// - A text object shown first brings the text object page (TtextEdit) below the style list;
+//   its changes redraw the live layer, and a new height becomes the live layer's height for
+//   its next text. The attribute editor of another subsystem is not there: the panel shows
+//   without it.
 // - Made as a child of the map view, it binds the view's selection-panel calls
 //   (TmapViewPanels) and the controller's box and rotation callbacks; freed with the view.
 #include <memory>
@@ -31,6 +33,7 @@ class Tgob;
 class Tmemo;
 class TQVbutton;
 class TrgnUI;
+class TtextEdit;
 namespace plat {
 class Canvas;
 class DelayTimer;
@@ -74,6 +77,7 @@ public:
     Tedit* idEdit = nullptr;
     TQVbutton* delBut = nullptr;
     TQVbutton* styleBut = nullptr;
+    TtextEdit* te = nullptr;  // the text object page
     std::unique_ptr<plat::DelayTimer> timer;  // 1000 ms: the pending edits applied
     TselState state;
     std::string caption;
@@ -86,6 +90,8 @@ protected:
 private:
     std::vector<Tgob*> selected() const;
     void fillFields();
+    // Loads the text object page with the first selected object when it is a text.
+    void fillTextPage(const std::vector<Tgob*>& selection);
     void place();
     void applyTimer();
     void chooseStyle();

@@ -27,9 +27,11 @@ constexpr Tglyph kGlyphs[] = {
     {TsymbolFont::Wingdings, 0xC3, U'\u21B2'},  // save
     {TsymbolFont::Wingdings, 0xC4, U'\u21B3'},
     {TsymbolFont::Wingdings, 0xC5, U'\u21B0'},
+    {TsymbolFont::Wingdings, 0xC6, U'\u21E8'},  // white arrow: internal link field
     {TsymbolFont::Wingdings, 0xC7, U'\u21E6'},
     {TsymbolFont::Wingdings, 0xCA, U'\u21B1'},  // open
     {TsymbolFont::Wingdings, 0xE1, U'\u2191'},  // up arrow: north
+    {TsymbolFont::Wingdings, 0xF3, U'\u21D4'},  // double arrow: link field
     {TsymbolFont::Wingdings, 0xF8, U'\u21D8'},
     {TsymbolFont::Wingdings, 0xFB, U'\u2715'},  // cross: close
     {TsymbolFont::Wingdings, 0xFC, U'\u2713'},  // check mark

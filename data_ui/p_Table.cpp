@@ -112,7 +112,7 @@ void TQVstrTable::buildMenu(TgridCol& column, const Tcolumn& def, int n) {
     f.withEditing = fwithEditing;
     f.withColumnEdit = withColumnEdit;
     f.withFilter = fwithFilter;
-    for (const TmenuEntry& e : columnMenu(f)) column.addMenu(e.code ? os->wd("data", e.caption) : e.caption, e.code);
+    for (const TtableMenuEntry& e : columnMenu(f)) column.addMenu(e.code ? os->wd("data", e.caption) : e.caption, e.code);
     if (f.drawingLayer && n == 0) {
         if (saveBut2) saveBut2->setEnabled(fwithFilter);
         if (selBut) selBut->setEnabled(fwithFilter);

@@ -39,10 +39,10 @@ void TcodedMenu::add(const std::string& caption, int code, const std::function<v
     codes.push_back(code);
 }
 
-void TcodedMenu::fill(const TmenuEntries& entries, const std::function<void(int code)>& onItem) {
+void TcodedMenu::fill(const TtableMenu& entries, const std::function<void(int code)>& onItem) {
     menu.reset();
     codes.clear();
-    for (const TmenuEntry& e : entries) add(e.code ? os->wd("data", e.caption) : e.caption, e.code, onItem);
+    for (const TtableMenuEntry& e : entries) add(e.code ? os->wd("data", e.caption) : e.caption, e.code, onItem);
 }
 
 int TcodedMenu::indexOf(int code) const {

@@ -58,7 +58,7 @@ struct TcodedMenu {
     // Appends an item; one with a code above 0 runs onItem with its code.
     void add(const std::string& caption, int code, const std::function<void(int code)>& onItem);
     // The menu rebuilt from entries, their captions through the interface texts of group "data".
-    void fill(const TmenuEntries& entries, const std::function<void(int code)>& onItem);
+    void fill(const TtableMenu& entries, const std::function<void(int code)>& onItem);
     bool empty() const { return codes.empty(); }
     int indexOf(int code) const;
     void enable(int code, bool enabled);

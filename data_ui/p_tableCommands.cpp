@@ -2,9 +2,9 @@
 
 namespace {
 
-const TmenuEntry kSeparator{"-", 0};
+const TtableMenuEntry kSeparator{"-", 0};
 
-void addFilterItems(TmenuEntries& m, bool withSorts) {
+void addFilterItems(TtableMenu& m, bool withSorts) {
     m.push_back({"Filter", cmdFilter});
     m.push_back({"Clear filter", cmdClearFilter});
     if (!withSorts) return;
@@ -12,7 +12,7 @@ void addFilterItems(TmenuEntries& m, bool withSorts) {
     m.push_back({"Sort - descending", cmdSortDescending});
 }
 
-void addStructureItems(TmenuEntries& m, const TcolumnMenuFacts& f, int firstMovable) {
+void addStructureItems(TtableMenu& m, const TcolumnMenuFacts& f, int firstMovable) {
     const bool last = f.n == f.count - 1;
     if (f.n > firstMovable) m.push_back({"Move column left", cmdMoveColumnLeft});
     if (!last) m.push_back({"Move column right", cmdMoveColumnRight});
@@ -22,8 +22,8 @@ void addStructureItems(TmenuEntries& m, const TcolumnMenuFacts& f, int firstMova
     m.push_back({"Rename column", cmdRenameColumn});
 }
 
-TmenuEntries drawingColumnMenu(const TcolumnMenuFacts& f) {
-    TmenuEntries m;
+TtableMenu drawingColumnMenu(const TcolumnMenuFacts& f) {
+    TtableMenu m;
     if (f.n == 0) return m;
     addFilterItems(m, true);
     if (f.n < f.protectedColumns) {
@@ -47,8 +47,8 @@ TmenuEntries drawingColumnMenu(const TcolumnMenuFacts& f) {
     return m;
 }
 
-TmenuEntries sourceColumnMenu(const TcolumnMenuFacts& f) {
-    TmenuEntries m;
+TtableMenu sourceColumnMenu(const TcolumnMenuFacts& f) {
+    TtableMenu m;
     const bool editable = f.clickable && f.withEditing && f.n >= f.protectedColumns - 1 && !f.external;
     if (!editable) {
         if (f.withFilter) addFilterItems(m, false);
@@ -63,12 +63,12 @@ TmenuEntries sourceColumnMenu(const TcolumnMenuFacts& f) {
 
 }  // namespace
 
-TmenuEntries columnMenu(const TcolumnMenuFacts& f) {
+TtableMenu columnMenu(const TcolumnMenuFacts& f) {
     return f.drawingLayer ? drawingColumnMenu(f) : sourceColumnMenu(f);
 }
 
-TmenuEntries rowMenu(const TrowMenuFacts& f) {
-    TmenuEntries m;
+TtableMenu rowMenu(const TrowMenuFacts& f) {
+    TtableMenu m;
     if (f.row > 0) m.push_back({"Move row up", cmdMoveRowUp});
     if (f.row < f.rows - 1) m.push_back({"Move row down", cmdMoveRowDown});
     if (f.withNewRow || f.withDeleteRow) m.push_back({"Delete row", cmdDeleteRow});
@@ -80,8 +80,8 @@ TmenuEntries rowMenu(const TrowMenuFacts& f) {
     return m;
 }
 
-TmenuEntries cornerMenu(const TcornerMenuFacts& f) {
-    TmenuEntries m;
+TtableMenu cornerMenu(const TcornerMenuFacts& f) {
+    TtableMenu m;
     if (!f.withEditing && !f.withFilter && !f.drawingLayer) return m;
     if (f.withFilter || f.drawingLayer) m.push_back({"Clear filters", cmdClearFilters});
     if (f.withEditing && f.withColumnEdit && !f.readonly) m.push_back({"Add column", cmdAddColumn});

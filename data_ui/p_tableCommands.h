@@ -33,12 +33,12 @@ enum TtableCommand : int {
     cmdSortDescending = 25,
 };
 
-struct TmenuEntry {
+struct TtableMenuEntry {
     std::string caption;
     int code = 0;
-    bool operator==(const TmenuEntry&) const = default;
+    bool operator==(const TtableMenuEntry&) const = default;
 };
-using TmenuEntries = std::vector<TmenuEntry>;
+using TtableMenu = std::vector<TtableMenuEntry>;
 
 // What decides a column's header menu.
 struct TcolumnMenuFacts {
@@ -53,21 +53,21 @@ struct TcolumnMenuFacts {
     int ftType = 1;
     bool withEditing = false, withColumnEdit = true, withFilter = false;
 };
-TmenuEntries columnMenu(const TcolumnMenuFacts& f);
+TtableMenu columnMenu(const TcolumnMenuFacts& f);
 
 struct TrowMenuFacts {
     int row = 0;
     int rows = 0;
     bool withNewRow = false, withDeleteRow = false, withNavigate = false;
 };
-TmenuEntries rowMenu(const TrowMenuFacts& f);
+TtableMenu rowMenu(const TrowMenuFacts& f);
 
 struct TcornerMenuFacts {
     bool withEditing = false, withFilter = false, drawingLayer = false, withColumnEdit = true;
     bool readonly = false, withRowDelete = false;
 };
 // Empty when the view offers no corner menu.
-TmenuEntries cornerMenu(const TcornerMenuFacts& f);
+TtableMenu cornerMenu(const TcornerMenuFacts& f);
 // The caption "Delete all rows" takes when the corner menu opens.
 std::string deleteAllCaption(bool filtered);
 // Items shown disabled while the view has no filter.

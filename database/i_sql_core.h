@@ -65,6 +65,7 @@
 #include "foundation/i_base_types.h"
 
 class Taccess;
+class Tgob;
 class TgobArray;
 class TliteDB;
 class TliteRead;
@@ -258,6 +259,16 @@ public:
     std::string calculated(int row, const std::string& formula, int ftType);
 
     int protectedColumns() const { return gobColumns.protectedCount(); }
+
+    // --- drawings: the objects behind the rows (none, -1 and nothing for other kinds) ---
+    TgobArray* layer() const;
+    Tgob* rowObject(int row) const;
+    int objectIndex(int row) const;
+    // The layer's object filter: one condition a line, "name=operator value" with a text
+    // value in single quotes as it stands; the rows are counted again.
+    void setObjectFilter(const TStringList& lines);
+    // Reorders the layer by a column; the rows are counted again.
+    void sortObjects(int col, bool ascending);
 
 private:
     // Binding by code, the name classified (i_sql_core.cpp).

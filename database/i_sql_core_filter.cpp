@@ -54,7 +54,27 @@ bool TsqlCore::setFilter(const std::vector<TsqlCondition>& conditions) {
         if (literal.empty()) return false;
         if (!where.empty()) where += kAnd;
         where += quotedName(fields()[col]) + " " + c.op + " " + literal;
+        // A LIKE pattern escapes its "%", "_" and "!" by "!".
+        if (c.op == "LIKE" && !c.value.empty()) where += " ESCAPE " + textLiteral("!");
     }
     setFilter(where);
     return true;
+}
+
+TgobArray* TsqlCore::layer() const { return source ? source->layer() : nullptr; }
+
+Tgob* TsqlCore::rowObject(int row) const { return source ? source->object(row) : nullptr; }
+
+int TsqlCore::objectIndex(int row) const { return source ? source->objectIndex(row) : -1; }
+
+void TsqlCore::setObjectFilter(const TStringList& lines) {
+    if (!source) return;
+    source->setObjectFilter(lines);
+    refresh();
+}
+
+void TsqlCore::sortObjects(int col, bool ascending) {
+    if (!source) return;
+    source->sortObjects(col, ascending);
+    refresh();
 }

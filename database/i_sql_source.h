@@ -34,6 +34,8 @@ enum class TsourceKind {
 TsourceKind sourceKind(int code);
 
 class Tado;
+class Tgob;
+class TgobArray;
 class TdrawingColumns;
 class TliteDB;
 class TliteRead;
@@ -174,6 +176,17 @@ public:
     virtual bool deleteTable(const std::string&) { return false; }
     virtual bool importTable(const std::string&, TliteRead&, const std::string&, const TStringList*) { return false; }
     virtual void execSQL(const std::string&, bool) {}
+
+    // --- drawings: the objects behind the rows ---
+    // The layer shown; none for other kinds.
+    virtual TgobArray* layer() const { return nullptr; }
+    // The object of a row and its position in the layer; none and -1 for other kinds.
+    virtual Tgob* object(int) const { return nullptr; }
+    virtual int objectIndex(int) const { return -1; }
+    // The object filter's conditions, one a line "name=operator value" (TgobFilter).
+    virtual void setObjectFilter(const TStringList&) {}
+    // The layer reordered by a column (TgobFilter::Sort).
+    virtual void sortObjects(int, bool) {}
 };
 
 // A value read from a back end of those capabilities made fit for display, for a column of

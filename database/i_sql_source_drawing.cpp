@@ -235,3 +235,21 @@ bool TsqlDrawingSource::swapColumns(int a, int b, bool& moved) {
     }
     return false;
 }
+
+// --- the objects behind the rows ---
+
+Tgob* TsqlDrawingSource::object(int row) const {
+    return row >= 0 && row < gob->selG.getcount() ? gob->selG.getItem(row) : nullptr;
+}
+
+int TsqlDrawingSource::objectIndex(int row) const {
+    return row >= 0 && row < static_cast<int>(gob->selected.size()) ? gob->selected[static_cast<std::size_t>(row)]
+                                                                     : -1;
+}
+
+void TsqlDrawingSource::setObjectFilter(const TStringList& lines) { gob->setFilter(lines); }
+
+void TsqlDrawingSource::sortObjects(int col, bool ascending) {
+    gob->Sort(*fg, columns.filterIndex(col), ascending);
+    fg->setChanged(true);
+}

@@ -96,6 +96,12 @@ public:
     bool deleteColumn(int col) override;
     bool swapColumns(int a, int b, bool& moved) override;
 
+    TgobArray* layer() const override { return fg; }
+    Tgob* object(int row) const override;
+    int objectIndex(int row) const override;
+    void setObjectFilter(const TStringList& lines) override;
+    void sortObjects(int col, bool ascending) override;
+
 private:
     void bind(bool selectionOnly);
 

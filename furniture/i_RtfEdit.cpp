@@ -141,7 +141,11 @@ void TRtfEdit::setLineSpacing(int points) {
 void TRtfEdit::firstLayout() {
     laidOut = true;
     fontPick->setfontname(re->defaultFontName());
-    setLineSpacing(re->defaultFontSize());
+    {
+        // The spacing of the loaded text is no change of it.
+        const TscopedValue<TNotifyEvent> quiet(onChange, nullptr);
+        setLineSpacing(re->defaultFontSize());
+    }
     std::vector<std::string> captions;
     for (int points : TRtfEditState::sizes()) captions.push_back(TRtfEditState::sizeCaption(points));
     sizeCombo->setItems(captions);

@@ -1,8 +1,8 @@
 #pragma once
-// The map box's and the legend's property pages (made by p_furniturePages) joined to the edit
-// dialog's tabs: the collar page redraws its preview whenever its tab is chosen; the option
-// page disables the other two legend tabs while a predefined legend is chosen, and gives the
-// dialog's state the size OK takes.
+// The property pages (made by p_furniturePages) joined to the edit dialog's tabs: the collar
+// and file pages redraw their previews whenever their tab is chosen; the option page
+// disables the other two legend tabs while a predefined legend is chosen, and gives the
+// dialog's state the size OK takes; a text item's "Style" tab draws on its "Preview" tab.
 #include "layout/p_furnitureTabTable.h"
 
 class TfurnitureEdit;

@@ -38,14 +38,15 @@ public:
         guardedHandler(this, [&] { owner_->DroppedDown(); });
         if (owner_->onDropDown) guardedHandler(this, [&] { owner_->onDropDown(owner_, true); });
     }
-    // Also the toolkit's own closing: a pick, Escape, a click outside the list.
+    // Also the toolkit's own closing: a pick, Escape, a click outside the list; not the
+    // toolkit's hiding of a list that was never open, as when the box itself is hidden.
     void hidePopup() override {
         QComboBox::hidePopup();
         const bool wasOpen = open;
         open = false;
-        if (!owner_) return;
+        if (!owner_ || !wasOpen) return;
         guardedHandler(this, [&] { owner_->ClosedUp(); });
-        if (wasOpen && owner_->onDropDown) guardedHandler(this, [&] { owner_->onDropDown(owner_, false); });
+        if (owner_->onDropDown) guardedHandler(this, [&] { owner_->onDropDown(owner_, false); });
     }
 
 protected:

@@ -30,7 +30,7 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     bool drawn = false;
     if (draw_)
         guardedHandler(receiver_, [&] {
-            Canvas canvas = canvasOn(*painter);
+            Canvas canvas = canvasOn(*painter, QRegion(option.rect));
             drawn = draw_(canvas, index.row(), fromQRect(option.rect), option.state & QStyle::State_Selected);
         });
     if (!drawn) RowHeightDelegate::paint(painter, option, index);

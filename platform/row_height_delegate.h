@@ -31,8 +31,8 @@ private:
     Measure measure_;
 };
 
-// Hands each item's painting to its owner first; an item the owner does not draw gets the
-// toolkit's own face. What the drawing throws goes to the exception hook as the receiver's.
+// Hands each item's painting to its owner first, on a canvas clipped to the item; an item
+// the owner does not draw gets the toolkit's own face. What the drawing throws goes to the exception hook as the receiver's.
 class OwnerDrawDelegate : public RowHeightDelegate {
 public:
     // Draws the item of the row in the rectangle; false leaves it to the toolkit.

@@ -11,6 +11,8 @@
 #include "style/i_styleset.h"
 #include "style_ui/p_styleBasics.h"
 #include "style_ui/p_stylePreview.h"
+#include "style_ui/p_symboldataEdit.h"
+#include "style_ui/p_textEditors.h"
 
 TstyleItemEdit::TstyleItemEdit(plat::Control* aowner)
     : TqvControl(aowner), tabs(new Ttabs(this)), preview(new TStylePreview(this, state.ed)) {
@@ -40,6 +42,12 @@ void TstyleItemEdit::buildPages() {
             };
             ge->onGroundChanged = [this](bool) { showScaleList(); };
             page = ge;
+        } else if (row.page == TstylePage::symbol) {
+            symbolP = new TsymboldataEdit(tabs, row.prefix, state.ed);
+            page = symbolP;
+        } else if (row.page == TstylePage::text) {
+            textP = new TtextDataEdit(tabs, state.ed);
+            page = textP;
         } else {
             page = new TownedControl(tabs);  // the page is still to come
         }
@@ -75,6 +83,9 @@ void TstyleItemEdit::showScaleList() {
 
 void TstyleItemEdit::reload() {
     ge->setsd(state.sd, state.fsr);
+    const int kind = state.obType();
+    if (symbolP) symbolP->setsd(styleTabEnabled(TstylePage::symbol, kind) ? state.sd : nullptr);
+    if (textP) textP->setsd(styleTabEnabled(TstylePage::text, kind) ? state.sd : nullptr);
     for (const Tpage& p : pages_) p.tab->grayed = !state.sd || !styleTabEnabled(p.page, state.obType());
     tabs->redrawtabs();
     preview->setVisible(state.withPreview);

@@ -1,7 +1,9 @@
 #pragma once
 // The "Edit style" tab (TstyleItemEdit): the preview on the left and the strip of the style's
 // pages on the right, over the routing of TstyleItemState. The pages the kind does not use
-// stay in the strip, disabled; pages still to come are empty.
+// stay in the strip, disabled; pages still to come are empty. The "Symbol" tab is the
+// point symbol's editor, the "Text" tab the text style editor, each loaded only for the
+// kinds it serves.
 //
 // Every change of a page goes through the shared property writer (state.ed); the preview is
 // drawn again after each and the "Edit style" tab's caption follows the name.
@@ -15,6 +17,8 @@
 
 class TStylePreview;
 class TstyleBasics;
+class TsymboldataEdit;
+class TtextDataEdit;
 class Ttab;
 class Ttabs;
 
@@ -34,6 +38,8 @@ public:
     Ttabs* tabs;
     TStylePreview* preview;
     TstyleBasics* ge = nullptr;
+    TsymboldataEdit* symbolP = nullptr;  // the "Symbol" tab
+    TtextDataEdit* textP = nullptr;      // the "Text" tab
 
 protected:
     void Paint(plat::Canvas& canvas) override;

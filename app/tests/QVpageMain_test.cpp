@@ -33,6 +33,7 @@
 #include "controls/i_menu.h"
 #include "controls/i_menubar.h"
 #include "controls/i_tabs.h"
+#include "controls/i_textedit.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
@@ -54,12 +55,15 @@
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/gui_test_hooks.h"
 #include "platform/testing/native_probe.h"
+#include "project/p_gaz.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_pageItem.h"
 #include "project/p_project.h"
 #include "raster/p_styleCtrl.h"
+#include "settings_ui/p_gazDlgs.h"
+#include "settings_ui/p_gotoCoordDlg.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 
@@ -529,14 +533,67 @@ TEST_F(MainFormMenuTest, NavigateItemsFollowTheLiveLayerTheMarkersAndTheViewHist
     map.liveLayer->newObject(1, {{100, 200}});
     map.liveLayer->markers->add(5, 6, 1000);
     form->mapPanel->backUp->addView(*map.view);
+    map.gaz.add(Tgaz::defaultName(), "home", 1, 2, 1000);
     populate("Navigate1");
-    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1"})
+    for (const char* field : {"Gototemporarymarker1", "Zoomtoextent2", "Previousview1", "Gotosavedview1"})
         EXPECT_TRUE(item(field).enabled) << field;
     // the pan frame's item toggles the frame and names what it does next
     click(item("Showpanframe1"));
     EXPECT_TRUE(form->mapPanel->ui->withPanFrame);
     populate("Navigate1");
     EXPECT_EQ(item("Showpanframe1").caption, "Hide pan frame");
+}
+
+// The page of the modal dialog shown now.
+template <class Page>
+Page& shownPage() {
+    auto* host = dynamic_cast<TQVdlg*>(plat::Application::activeForm());
+    if (!host || !dynamic_cast<Page*>(host->fwin)) throw std::runtime_error("no such dialog shown");
+    return *dynamic_cast<Page*>(host->fwin);
+}
+
+TEST_F(MainFormMenuTest, NavigateGoesToACoordinateAndBackThroughAGazetteer) {
+    start();
+    Tmap& map = *project->fmap;
+    Tview& view = *map.view;
+    view.centrex = 400000;
+    view.centrey = 300000;
+    whenShown([] {
+        TgotoCoord& page = shownPage<TgotoCoord>();
+        page.ngedit->settext("");
+        plat::userFocus(*page.ngedit);
+        plat::userTypes(*page.ngedit, "TQ 300 800");
+        plat::userClick(*page.markBox, 3, 3);
+        plat::userClick(*page.dlg->okbut, 3, 3);
+    });
+    click(item("Gotocoordinate1"));
+    EXPECT_EQ(view.centrex, 530000);
+    EXPECT_EQ(view.centrey, 180000);
+    Tmarkers& markers = *map.liveLayer->markers;
+    ASSERT_EQ(markers.getcount(), 1);
+    EXPECT_EQ(markers.getItem(0)->caption(), "1");
+    EXPECT_EQ(markers.getItem(0)->xy[0][0], (xyrec{530000, 180000}));
+
+    whenShown([] {
+        TgazSave& page = shownPage<TgazSave>();
+        plat::userFocus(*page.nameEdit);
+        plat::userTypes(*page.nameEdit, "home");
+        plat::userClick(*page.dlg->okbut, 3, 3);
+    });
+    click(item("Saveview1"));
+    view.centrex = 1;
+    whenShown([] {
+        TgazGoto& page = shownPage<TgazGoto>();
+        const plat::Rect r = plat::shownItemRect(*page.list, 0);
+        plat::userClick(*page.list, r.left + 4, (r.top + r.bottom) / 2);
+        plat::userClick(*page.dlg->okbut, 3, 3);
+    });
+    populate("Navigate1");
+    EXPECT_TRUE(item("Gotosavedview1").enabled);
+    click(item("Gotosavedview1"));
+    EXPECT_EQ(view.centrex, 530000);
+    EXPECT_EQ(view.centrey, 180000);
+    EXPECT_EQ(form->mapPanel->backUp->viewCnt(), 2);  // both goes kept the view before them
 }
 
 TEST_F(MainFormMenuTest, ZoomToLiveLayerExtentAndPreviousView) {

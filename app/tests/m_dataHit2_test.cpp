@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "controls/i_button.h"
+#include "controls/i_textedit.h"
+#include "data_ui/p_dataPanels.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/event_loop.h"
 #include "platform/testing/build_paths.h"
+#include "platform/testing/native_probe.h"
 #include "platform/testing/private_bus.h"
 #include "project/p_layer.h"
 #include "project/p_preferences.h"
@@ -351,6 +354,36 @@ TEST_F(DataHitTest, TheLiveLayersClickValueComesFromItsLinkTableOrItsAttributeWi
     live().dataLinks.clear();
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/abbey", "https://example.org/by-id/7",
                                                 "https://example.org/places/abbey"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataHitTest, TheRecordPanelUnderTheRowsShowsTheCurrentHitAndWritesItsEdits) {
+    Tlayer& lay = clickLayer({{6, square(40)}, {6, square(80)}});
+    view->doRedraw(nullptr);
+    view->setTool(mapTool::data);
+    click(200, 150);
+    ASSERT_TRUE(box->visible());
+    ASSERT_TRUE(box->entry->visible());
+    EXPECT_EQ(box->entry->records(), 2);
+    EXPECT_EQ(box->entry->index(), box->hits.current);
+    ASSERT_EQ(box->entry->fieldCount(), 4);  // object type, style number, caption, link
+    EXPECT_EQ(box->entry->field(1).value(), "5");
+    box->setCurrent(1);
+    EXPECT_EQ(box->entry->index(), 1);
+    TgobArray& drawing = *lay.drawingOf(0);
+    drawing.setChanged(false);
+    Tedit& edit = *box->entry->field(3).edit;
+    plat::userFocus(edit);
+    edit.selectAll();
+    plat::userTypes(edit, "typed");
+    EXPECT_EQ(box->hits.at(1).ob->getdata("link"), "typed");
+    EXPECT_TRUE(drawing.changed());
+    click(20, 20);  // nothing there: the panel and its records go
+    EXPECT_FALSE(box->entry->visible());
+    EXPECT_EQ(box->entry->records(), 0);
 }
 
 }  // namespace

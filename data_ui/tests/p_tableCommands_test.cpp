@@ -7,9 +7,9 @@
 
 namespace {
 
-std::string codes(const TmenuEntries& m) {
+std::string codes(const TtableMenu& m) {
     std::string s;
-    for (const TmenuEntry& e : m) s += (s.empty() ? "" : " ") + (e.code ? std::to_string(e.code) : std::string("-"));
+    for (const TtableMenuEntry& e : m) s += (s.empty() ? "" : " ") + (e.code ? std::to_string(e.code) : std::string("-"));
     return s;
 }
 
@@ -55,9 +55,9 @@ TEST(TableCommands, ColumnMenusFollowTheSourceTheColumnAndTheOptions) {
         {"built-in of a source", with(table, [](auto& f) { f.n = 0, f.protectedColumns = 1; }), "15 16 3"},
     };
     for (const Case& c : cases) EXPECT_EQ(codes(columnMenu(c.facts)), c.items) << c.what;
-    const TmenuEntries first = columnMenu(with(layer, [](auto& f) { f.n = 4; }));
-    EXPECT_EQ(first.front(), (TmenuEntry{"Filter", 15}));
-    EXPECT_EQ(first[4], (TmenuEntry{"Set all values to..", 18}));
+    const TtableMenu first = columnMenu(with(layer, [](auto& f) { f.n = 4; }));
+    EXPECT_EQ(first.front(), (TtableMenuEntry{"Filter", 15}));
+    EXPECT_EQ(first[4], (TtableMenuEntry{"Set all values to..", 18}));
 }
 
 TEST(TableCommands, TheRowMenuLacksMovesPastTheEnds) {
@@ -70,7 +70,7 @@ TEST(TableCommands, TheRowMenuLacksMovesPastTheEnds) {
                           Case{2, 5, false, true, false, "11 12 10"}, Case{0, 1, false, false, false, ""},
                           Case{1, 5, false, false, true, "11 12 23"}})
         EXPECT_EQ(codes(rowMenu({c.row, c.rows, c.newRow, c.deleteRow, c.navigate})), c.items) << c.row;
-    EXPECT_EQ(rowMenu({3, 5, false, false, false}).front(), (TmenuEntry{"Move row up", 11}));
+    EXPECT_EQ(rowMenu({3, 5, false, false, false}).front(), (TtableMenuEntry{"Move row up", 11}));
 }
 
 TEST(TableCommands, TheCornerMenuIsOfferedForEditingFilteringOrALayer) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/i_File.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "foundation/testing/report_recorder.h"
@@ -29,6 +30,8 @@ protected:
         manager.proj = project.get();
     }
     void TearDown() override {
+        delete recent;  // the file buttons' recent files, made on first need
+        recent = nullptr;
         project->page = nullptr;
         project->mapBox = nullptr;
         page.reset();

@@ -1,0 +1,398 @@
+#include "data_ui/p_dataPanels.h"
+
+#include "controls/i_button.h"
+#include "controls/i_input.h"
+#include "controls/i_tabs.h"
+#include "data_ui/p_tableDialogForms.h"
+#include "database/i_sql_core.h"
+#include "exchange/p_vecFile_picker.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
+#include "platform/desktop.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+// File types edited in place or through a copy: drawing, location file, dBase, CSV, SQLite.
+bool editable(int type) { return type == 1 || type == 2 || type == 15 || type == 27 || type == 143; }
+bool singleTable(int type) { return type == 1 || type == 2 || type == 15 || type == 27; }
+constexpr int kSqlite = 143, kMysql = 138, kMssql = 137;
+
+std::string baseName(const std::string& file) {
+    const std::string name = file.substr(file.find_last_of("/\\") + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+}  // namespace
+
+// --- TdataDisplays ---
+
+void TdataDisplays::setSt(TQVstrTable* view) {
+    fst = view;
+    if (!view) return;
+    ds.onColumnsChanged = [view, this](TObject*) {
+        view->setCols(&ds.columns());
+        view->doRefreshColumns(nullptr);
+    };
+    ds.onRowsChanged = [view, this](TObject*) {
+        view->g->pendingrow = ds.getrows();
+        view->doRefreshRows(view->g);
+    };
+    ds.onEdited = [view](TObject* s) { view->doEdited(s); };
+    view->g->protectedColumns = ds.protectedColumns;
+    view->fileType = ds.ftype;
+    view->setCols(&ds.columns());
+    view->onNewRow = [this](TObject* s) { doNewRow(s); };
+    view->onNeedRow = [this](TObject* s) { doNeedRow2(s); };
+    view->onEdited = [this](TObject* s) { doEdited(s); };
+    view->onCommand = [this](TObject* s) { doCommand(s); };
+    view->setRows(ds.getrows());
+}
+
+void TdataDisplays::setSe(TQVstrEntry* form) {
+    fse = form;
+    if (!form) return;
+    form->onSingleEntry = [this, form](TObject*) { setSe(form); };
+    form->onNeedRow = [this](TObject* s) { doNeedRow2(s); };
+    form->onEdited = [this](TObject* s) { doEdited(s); };
+    form->filetype = ds.ftype;
+    form->setCols(&ds.columns());
+    form->setRows(ds.getrows());
+}
+
+void TdataDisplays::doNeedRow2(TObject* sender) {
+    auto* d = dynamic_cast<TQVdataDisplay*>(sender);
+    if (!d) return;
+    d->pendingList = const_cast<TStringList*>(&ds.getrow(d->pendingrow));
+}
+
+void TdataDisplays::doEdited(TObject* sender) {
+    auto* d = dynamic_cast<TQVdataDisplay*>(sender);
+    if (d) ds.edit(d->pendingcol, d->pendingrow, d->pendingValue);
+}
+
+void TdataDisplays::doNewRow(TObject*) { ds.newRow(); }
+
+void TdataDisplays::doCommand(TObject* sender) {
+    auto* d = dynamic_cast<TQVdataDisplay*>(sender);
+    if (!d || !ds.source()) return;
+    command(*d);
+    afterCommand();
+}
+
+void TdataDisplays::afterCommand() {
+    if (!fse) return;
+    fse->setRows(ds.getrows());
+    fse->refresh();
+}
+
+void TdataDisplays::rowsChanged(TQVdataDisplay& d) {
+    d.pendingrow = ds.getrows();
+    if (ds.onRowsChanged) ds.onRowsChanged(&ds);
+    if (ds.onPostRowsChanged) ds.onPostRowsChanged(&ds);
+}
+
+void TdataDisplays::applyFilters(TQVdataDisplay& d) {
+    if (!fst) return;
+    std::vector<TcolumnConditions> list;
+    for (int i = 0; i < fst->g->colCount() && i < fst->columns().count(); ++i)
+        list.push_back({fst->columns().getName(i), &fst->g->col(i).filter});
+    ds.applyFilters(list);
+    d.pendingrow = ds.getrows();
+    if (fst->colList) fst->colList->invalidate();
+    if (fst->saveBut)
+        fst->saveBut->setCaption(os->wd("data", ds.filtered() ? "Save selected records as CSV" : "Save as CSV"));
+    if (fst->saveBut2) fst->saveBut2->setEnabled(ds.filtered());
+    if (fst->selBut) fst->selBut->setEnabled(ds.filtered());
+}
+
+void TdataDisplays::command(TQVdataDisplay& d) {
+    const int col = d.pendingcol, row = d.pendingrow;
+    TsqlCore& sc = *ds.source();
+    const plat::Rect box = d.pendingBox;
+    TgridCol* gridCol = fst && col >= 0 && col < fst->g->colCount() ? &fst->g->col(col) : nullptr;
+    switch (d.pendingCommand) {
+        case cmdDeleteColumn: ds.deleteColumn(col); break;
+        case cmdInsertColumn:
+        case cmdAddColumn: {
+            TnewCol dlg(nullptr, sc.fields(), ds.ftype);
+            if (!dlg.execute(box)) return;
+            if (d.pendingCommand == cmdAddColumn) ds.addColumn(dlg.state.newname, dlg.state.fttype, dlg.state.Default);
+            else ds.insertColumn(col, dlg.state.newname, dlg.state.fttype, dlg.state.Default);
+            rowsChanged(d);
+            break;
+        }
+        case cmdMoveColumnLeft:
+        case cmdMoveColumnRight: ds.moveColumn(col, d.pendingCommand == cmdMoveColumnLeft); break;
+        case cmdColumnWidth:
+            if (fst && col >= 0 && col < static_cast<int>(fst->g->colwidths().size()))
+                ds.storeColumnWidth(col, fst->g->colwidths()[static_cast<std::size_t>(col)]);
+            break;
+        case cmdEditPickList: {
+            if (!fst || col < 0 || col >= fst->columns().count()) return;
+            TpickListDlg dlg(nullptr, *fst->columns().getitem(col));
+            dlg.sc = &sc;
+            if (!dlg.showModal(box)) return;
+            ds.setPickList(col, fst->columns().getitem(col)->pickList);
+            if (fse) fse->setCols(&fst->columns());
+            break;
+        }
+        case cmdEditDefault: {
+            if (!fst || !gridCol || ds.ftype != 1) return;
+            Tinput input(&box);
+            const int type = gridCol->ftType;
+            input.ftType = type == 3 ? kInputInteger : type == 6 || type == 26 || type == 27 ? kInputReal : type;
+            input.emptyAllowed = input.ftType == type;
+            std::string value = ds.columns().getitem(col)->Default;
+            if (input.getstr("\"" + sc.fields()[col] + "\" : " + os->wd("data", "Set default value to"),
+                             os->wd("general", "Value"), value))
+                ds.setDefault(col, value);
+            break;
+        }
+        case cmdRenameColumn: {
+            if (ds.ftype != 1) return;
+            std::string name = sc.fields()[col];
+            if (Input(box, os->wd("data", "Rename column") + ": " + name, os->wd("data", "New name"), name, &sc.fields()))
+                ds.renameColumn(col, name);
+            break;
+        }
+        case cmdDeleteRow: ds.deleteRow(row); break;
+        case cmdMoveRowUp:
+        case cmdMoveRowDown: ds.moveRow(row, d.pendingCommand == cmdMoveRowUp); break;
+        case cmdInsertRow:
+        case cmdInsertRowCopy: ds.insertRow(row, d.pendingCommand == cmdInsertRowCopy); break;
+        case cmdFilter: {
+            if (!gridCol) return;
+            TfilterDlg dlg(nullptr, gridCol->ftType);
+            dlg.colname = sc.fields()[col];
+            dlg.setFilter(gridCol->filter);
+            if (!dlg.execute(box)) return;
+            gridCol->filter = dlg.getfilter();
+            applyFilters(d);
+            break;
+        }
+        case cmdClearFilter:
+            if (!gridCol) return;
+            gridCol->filter.clear();
+            applyFilters(d);
+            break;
+        case cmdClearFilters:
+        case cmdDeleteAllRows:
+            if (d.pendingCommand == cmdDeleteAllRows) ds.deleteAllRows();
+            if (fst)
+                for (int i = 0; i < fst->g->colCount(); ++i) fst->g->col(i).filter.clear();
+            applyFilters(d);
+            break;
+        case cmdSetAllValues: {
+            if (!gridCol) return;
+            TcolValue dlg(nullptr, gridCol->ftType);
+            if (!dlg.execute(box)) return;
+            ds.setValues(col, dlg.value);
+            rowsChanged(d);
+            break;
+        }
+        case cmdExportUnique: {
+            TFilePickerPlus& picker = sharedFileLinks();
+            bSet types;
+            types.set(20);
+            picker.setF(types);
+            picker.setDef(20);
+            if (picker.save("data export")) ds.exportUnique(col, picker.filename());
+            break;
+        }
+        case cmdNavigate:
+            if (Tgob* object = ds.navigateObject(row); object && onNavigate) onNavigate(object);
+            break;
+        case cmdSortAscending:
+        case cmdSortDescending: ds.sort(col, d.pendingCommand == cmdSortAscending); break;
+        default: break;
+    }
+}
+
+// --- TdataTable ---
+
+TdataTable::TdataTable(plat::Control* aowner)
+    : TQVstrTable(aowner), ds(std::make_unique<TdataStr>()), displays(std::make_unique<TdataDisplays>(*ds)) {
+    onSaveExtract = [this](TObject* s) { displays->doCommand(s); };
+}
+
+TdataTable::~TdataTable() = default;
+
+void TdataTable::setname(const std::string& file) {
+    fname = file;
+    ds->setname(file);
+    ftype = ds->ftype;
+    if (singleTable(ftype)) settable("");
+}
+
+void TdataTable::settable(const std::string& name) {
+    if (!singleTable(ftype)) ds->setTable(name);
+    displays->setSt(this);
+}
+
+void TdataTable::setG(TgobArray* array) {
+    fg = array;
+    ftype = 1;
+    fileType = 1;
+    ds->selectionOnly = selectionOnly;
+    ds->readonly = readonly;
+    ds->setGob(array);
+    ds->onChangeLink = [](TObject*) {};
+    displays->setSt(this);
+    if (g->colCount() > 0) g->col(0).onClick = nullptr;
+}
+
+void TdataTable::clear() {
+    fname.clear();
+    fg = nullptr;
+    displays = nullptr;
+    ds = std::make_unique<TdataStr>();
+    displays = std::make_unique<TdataDisplays>(*ds);
+    setCols(nullptr);
+    doRefreshColumns(nullptr);
+    setRows(0);
+}
+
+// --- TdataEntry ---
+
+TdataEntry::TdataEntry(plat::Control* aowner) : TQVstrEntry(aowner) {
+    table->onDataChanged = [this](TObject* s) { doEdited(s); };
+    selectT = addTab(os->wd("data", "Select"), nullptr);
+    actionT = addTab(os->wd("data", "Actions"), nullptr);
+    actionT->id = 99;
+}
+
+TdataEntry::~TdataEntry() { table->onDataChanged = nullptr; }
+
+void TdataEntry::setg(TgobArray* array) {
+    fg = array;
+    ds.readonly = readonly;
+    ds.setGob(array);
+    displays.setSe(this);
+    displays.setSt(table);
+    setIndex(0);
+    ds.onEdited = [this](TObject* s) { doEdited(s); };
+    ds.onChangeLink = [this](TObject*) { setIndex(index()); };
+    if (onDelete) deleteBut->setHint(os->wd("data", "delete or remove from selection"));
+    actionT->enabled = !readonly;
+}
+
+void TdataEntry::doEdited(TObject* sender) {
+    if (sender == table && onChanged) ds.isGobChange = true;
+    fchanged = true;
+    if (fg) fg->setChanged(true);
+    if (onChanged) onChanged(this);
+}
+
+// --- TdatabaseForm ---
+
+TdatabaseForm::TdatabaseForm(plat::Control* aowner) : TqvTabPage(aowner) {
+    ftable = new TdataTable(this);
+    ftable->withSaveas = true;
+}
+
+TdatabaseForm::~TdatabaseForm() {
+    if (dlg) dlg->onFree = nullptr;
+}
+
+void TdatabaseForm::Resize() {
+    TqvTabPage::Resize();
+    if (!ftable) return;
+    if (tabs->getcount() > 1) {
+        const int h = tabs->tabHeight;
+        ftable->setBounds(0, h - 1, width(), std::max(10, height() - h + 1));
+    } else {
+        ftable->setBounds(0, 0, width(), height());
+    }
+    tabs->setVisible(tabs->getcount() > 1);
+}
+
+void TdatabaseForm::makeWindow(int w, int h) {
+    if (dlg) return;
+    dlg = new TqvDialogue(nullptr, true);
+    dlg->setBounds(100, 100, w, h);
+    dlg->onFree = [this](TObject*) {
+        if (onFinish && ftable->fg) onFinish(ftable->fg);
+    };
+    dlg->setWin(this);
+}
+
+void TdatabaseForm::setButtons(bool editing) {
+    const bool abandon = editing && fType != kSqlite;
+    for (Tbutton* b : {ftable->abandonBut, ftable->updateBut})
+        if (b) {
+            b->setVisible(abandon);
+            b->setEnabled(false);
+            b->onClick = [this](TObject* s) { doClick(s); };
+        }
+    abandonBut = ftable->abandonBut;
+    updateBut = ftable->updateBut;
+}
+
+void TdatabaseForm::setname(const std::string& file) {
+    ignoreTabs = true;
+    fname = file;
+    fType = os->getFileType(file);
+    const bool editing = editable(fType);
+    ftable->setWithEdit(editing);
+    ftable->setWithRowMove(editing);
+    ftable->setWithRowDelete(editing);
+    ftable->setWithFilter(true);
+    ftable->setWithRowNew(editing && fType != 1);
+    ftable->fileType = fType;
+    if (wantDlg) {
+        const plat::Rect screen = plat::screenRect();
+        makeWindow(screen.width() - 200, screen.height() - 200);
+        const std::string name = baseName(file);
+        dlg->setCaption(fType == kMysql ? "MySQL: " + name : fType == kMssql ? "SQL Server: " + name : file);
+    }
+    tabs->clear();
+    ftable->setname(file);
+    if (!singleTable(fType) && ftable->ds->source()) {
+        const TStringList& tables = ftable->ds->source()->tables();
+        for (int i = 0; i < tables.count(); ++i) tabs->add(tables[i]);
+        if (tables.count() > 0) ftable->settable(tables[0]);
+        if (dlg && tables.count() == 1) dlg->setCaption(dlg->caption() + "  [" + tables[0] + "]");
+    }
+    Resize();
+    if (dlg) dlg->show();
+    setButtons(editing);
+    ignoreTabs = false;
+}
+
+void TdatabaseForm::setG(TgobArray* array) {
+    fname.clear();
+    fType = 1;
+    ftable->setWithEdit(true);
+    ftable->setWithRowMove(true);
+    ftable->setWithRowDelete(true);
+    ftable->setWithFilter(true);
+    ftable->setWithRowNew(false);
+    ftable->withColumnEdit = !ftable->selectionOnly;
+    ftable->fileType = 1;
+    if (wantDlg) {
+        const plat::Rect area = plat::workArea();
+        makeWindow(area.width() - os->gp(200), area.height() - os->gp(200));
+        dlg->setCaption(draName.empty() ? os->wd("data", "Edit attributes") : draName);
+    }
+    tabs->clear();
+    ftable->setG(array);
+    Resize();
+    if (dlg) dlg->show();
+    setButtons(true);
+    invalidate();
+}
+
+void TdatabaseForm::doClick(TObject* sender) {
+    TsqlCore* sc = ftable->ds->source();
+    if (sender == abandonBut && abandonBut) {
+        if (sc) sc->setchanged(false);
+        if (dlg) dlg->close();
+    } else if (sender == updateBut && updateBut) {
+        if (sc && !sc->updateoriginal()) reportError(*this, "The file \"" + fname + "\" could not be written");
+        if (onUpdate) onUpdate(this);
+        for (Tbutton* b : {abandonBut, updateBut}) b->setEnabled(false);
+    } else if (auto* tab = dynamic_cast<Ttab*>(sender); tab && !ignoreTabs && !singleTable(fType)) {
+        ftable->settable(tabs->getname(tab->index));
+    }
+}

@@ -1,0 +1,297 @@
+#include "raster_tools/p_triFix.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/i_base_ini.h"
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
+#include "foundation/i_base_savefile.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+
+namespace {
+
+constexpr double kFractionSnap = 1e-9;  // fractions this near 0 or 1 are taken as 0 or 1
+
+enum class TcontrolFile { other, csv, tri };
+
+TcontrolFile controlFileOf(const std::string& filename) {
+    const std::string ext = Tos::ExtractFileExt(filename);  // lower case, without the dot
+    if (ext == "csv") return TcontrolFile::csv;
+    if (ext == "qvtri") return TcontrolFile::tri;
+    return TcontrolFile::other;
+}
+
+double snapped(double f) {
+    if (std::fabs(f) < kFractionSnap) return 0;
+    if (std::fabs(f - 1) < kFractionSnap) return 1;
+    return f;
+}
+
+std::string fixed3(double v) { return Tos::DoubleToStrUK(v, 3); }
+
+// The first four comma-separated numbers of a control line (0 where none reads); false
+// when one is not finite.
+bool controlLine(std::string line, xyrec& old, xyrec& now) {
+    double v[4];
+    for (double& d : v) {
+        d = Tos::StrToDoubleUK(Tos::GetnextEx(line, ','));
+        if (!std::isfinite(d)) return false;
+    }
+    old = {v[0], v[1]};
+    now = {v[2], v[3]};
+    return true;
+}
+
+// Right of the directed line from p to q, or on it.
+bool rightOrOn(const xyrec& pt, const xyrec& p, const xyrec& q) {
+    return (pt.y - p.y) * (q.x - p.x) - (pt.x - p.x) * (q.y - p.y) <= 0;
+}
+
+// The lines of a section that hold "=".
+int keyLines(const TQVini& ini, const char* section) {
+    int n = 0;
+    if (const TStringList* lines = ini.getSection(section))
+        for (int i = 0; i < lines->count(); ++i) n += (*lines)[i].find('=') != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+void TtriFix::clear() {
+    tri.clear();
+    axy.clear();
+    current = -1;
+}
+
+void TtriFix::triangulate() {
+    if (tri.fxy.size() < 3) {
+        const Txyvalues nodes = tri.fxy;
+        tri.clear();
+        tri.fxy = nodes;
+        return;
+    }
+    const Txyvalues nodes = tri.fxy;
+    tri.setXY(nodes);
+    if (tri.fxy.size() != nodes.size()) {  // nodes on one line: no triangles, every node kept
+        tri.clear();
+        tri.fxy = nodes;
+    }
+}
+
+int TtriFix::add(double x, double y) {
+    const std::size_t before = tri.fxy.size();
+    const int index = tri.addNode(x, y);
+    if (tri.fxy.size() == before) return index;
+    axy.push_back(getxy({x, y}));
+    if (!supress) triangulate();
+    return index;
+}
+
+void TtriFix::addPair(const xyrec& old, const xyrec& now) {
+    const std::size_t before = tri.fxy.size();
+    tri.addNode(now.x, now.y);
+    if (tri.fxy.size() > before) axy.push_back(old);
+}
+
+int TtriFix::find(double x, double y, double snap) const {
+    for (std::size_t i = 0; i < tri.fxy.size(); ++i)
+        if (std::fabs(tri.fxy[i].x - x) <= snap && std::fabs(tri.fxy[i].y - y) <= snap) return static_cast<int>(i);
+    return -1;
+}
+
+void TtriFix::Delete(int index) {
+    if (index < 0 || index >= static_cast<int>(axy.size())) return;
+    tri.fxy.erase(tri.fxy.begin() + index);
+    axy.erase(axy.begin() + index);
+    if (current >= static_cast<int>(axy.size())) current = -1;
+    triangulate();
+}
+
+// --- carrying points between triangles ---
+
+xyrec TtriFix::TriangleTranslate(const xyrec& p, const xyrec& s1, const xyrec& s2, const xyrec& s3, const xyrec& t1,
+                                 const xyrec& t2, const xyrec& t3) {
+    li.setx1(s2.x);
+    li.sety1(s2.y);
+    li.setx2(s3.x);
+    li.sety2(s3.y);
+    li.setx3(p.x);
+    li.sety3(p.y);
+    li.setx4(p.x + s2.x - s1.x);
+    li.sety4(p.y + s2.y - s1.y);
+    li.intersects();
+    const double u = snapped(li.U1()), w = snapped(li.U2());
+    return {t2.x + u * (t3.x - t2.x) - w * (t2.x - t1.x), t2.y + u * (t3.y - t2.y) - w * (t2.y - t1.y)};
+}
+
+xyrec TtriFix::getxy(const xyrec& p) {
+    const int t = tri.InTriangle(p.x, p.y);
+    if (t < 0) return p;
+    const TriRec& r = tri.tri[static_cast<std::size_t>(t)];
+    return TriangleTranslate(p, tri.fxy[r.a], tri.fxy[r.b], tri.fxy[r.c], axy[r.a], axy[r.b], axy[r.c]);
+}
+
+xyrec TtriFix::getNewXY(const xyrec& p, int triangle) {
+    const TriRec& r = tri.tri[static_cast<std::size_t>(triangle)];
+    return TriangleTranslate(p, axy[r.a], axy[r.b], axy[r.c], tri.fxy[r.a], tri.fxy[r.b], tri.fxy[r.c]);
+}
+
+bool TtriFix::inOldTriangle(const xyrec& p, int triangle) const {
+    const TriRec& r = tri.tri[static_cast<std::size_t>(triangle)];
+    const xyrec &a = axy[r.a], &b = axy[r.b], &c = axy[r.c];
+    if (p.x < std::min({a.x, b.x, c.x}) || p.x > std::max({a.x, b.x, c.x}) || p.y < std::min({a.y, b.y, c.y}) ||
+        p.y > std::max({a.y, b.y, c.y}))
+        return false;
+    const bool clockwise = (c.y - a.y) * (b.x - a.x) - (c.x - a.x) * (b.y - a.y) < 0;
+    if (clockwise) return rightOrOn(p, a, b) && rightOrOn(p, b, c) && rightOrOn(p, c, a);
+    return rightOrOn(p, b, a) && rightOrOn(p, c, b) && rightOrOn(p, a, c);
+}
+
+int TtriFix::oldTriangleOf(const xyrec& p) const {
+    for (int t = 0; t < tri.getcount(); ++t)
+        if (inOldTriangle(p, t)) return t;
+    return -1;
+}
+
+// The object's vertices of g1 from g0's, through the old triangle holding each; with around,
+// only through those triangles.
+void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const TiList* around) {
+    const Tgob* from = g0.getItem(object);
+    Tgob* to = g1.getItem(object);
+    if (from->xy.size() != to->xy.size()) return;
+    for (std::size_t part = 0; part < from->xy.size(); ++part) {
+        const Txyvalues& old = from->xy[part];
+        Txyvalues& now = to->xy[part];
+        if (old.size() != now.size()) continue;
+        for (std::size_t k = 0; k < old.size(); ++k) {
+            const int t = oldTriangleOf(old[k]);
+            if (t < 0 || (around && std::find(around->begin(), around->end(), t) == around->end())) continue;
+            now[k] = getNewXY(old[k], t);
+        }
+    }
+    to->updateBounds();
+}
+
+void TtriFix::update(const Tview& view, const TgobArray& g0, TgobArray& g1, int nodeindex) {
+    if (g0.getcount() == 0 || nodeindex < 0 || nodeindex >= static_cast<int>(axy.size())) return;
+    const TiList around = tri.getJunctionTriangles(nodeindex);
+    if (around.empty()) return;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    view.bounds(x1, y1, x2, y2);
+    const double mx = (x2 - x1) / 10, my = (y2 - y1) / 10;
+    x1 -= mx, x2 += mx, y1 -= my, y2 += my;
+    const int count = std::min(g0.getcount(), g1.getcount());
+    for (int i = 0; i < count; ++i) {
+        const Tgob* g = g1.getItem(i);
+        if (g->x2 < x1 || g->x1 > x2 || g->y2 < y1 || g->y1 > y2) continue;
+        carry(g0, g1, i, &around);
+    }
+    g1.updateBounds();
+}
+
+void TtriFix::update(const TgobArray& g0, TgobArray& g1) {
+    const int count = std::min(g0.getcount(), g1.getcount());
+    for (int i = 0; i < count; ++i) carry(g0, g1, i, nullptr);
+    g1.updateBounds();
+}
+
+// --- control files ---
+
+bool TtriFix::savetofile(const std::string& filename) const {
+    TStringList list;
+    switch (controlFileOf(filename)) {
+        case TcontrolFile::csv:
+            for (std::size_t i = 0; i < axy.size(); ++i)
+                list.add(fixed3(axy[i].x) + "," + fixed3(axy[i].y) + "," + fixed3(tri.fxy[i].x) + "," +
+                         fixed3(tri.fxy[i].y));
+            break;
+        case TcontrolFile::tri:
+            tri.SaveToList(list);
+            list.add("[old nodes]");
+            for (std::size_t i = 0; i < axy.size(); ++i)
+                list.add(std::to_string(i) + "=" + fixed3(axy[i].x) + "," + fixed3(axy[i].y));
+            break;
+        case TcontrolFile::other:
+            return false;
+    }
+    return saveFileAtomically(filename, list.text());
+}
+
+void TtriFix::readCsv(const std::string& filename, const TtriBox* box) {
+    TStringList lines;
+    if (!lines.loadFromFile(filename)) return;
+    for (int i = 0; i < lines.count(); ++i) {
+        xyrec old, now;
+        if (controlLine(lines[i], old, now) && (!box || box->holds(old.x, old.y))) addPair(old, now);
+    }
+}
+
+// The triangulation as stored and one old position a node; a file whose triangles name
+// missing nodes or whose old positions do not match its nodes is refused.
+bool TtriFix::readTri(const std::string& filename) {
+    TQVini ini(filename, true);
+    tri.LoadFromIni(ini);
+    axy.clear();
+    const TStringList* old = ini.getSection("old nodes");
+    bool whole = old && keyLines(ini, "old nodes") == static_cast<int>(tri.fxy.size()) &&
+                 keyLines(ini, "triangles") == tri.getcount();
+    for (int i = 0; whole && i < old->count(); ++i) {
+        std::string line = (*old)[i];
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        line.erase(0, equals + 1);
+        const double x = Tos::StrToDoubleUK(Tos::getnext(line)), y = Tos::StrToDoubleUK(Tos::getnext(line));
+        whole = std::isfinite(x) && std::isfinite(y);
+        axy.push_back({x, y});
+    }
+    if (whole) return true;
+    clear();
+    reportError("The control points do not match their triangulation: " + filename);
+    return false;
+}
+
+bool TtriFix::loadfromfile(const std::string& filename, bool append) {
+    const TcontrolFile type = controlFileOf(filename);
+    if (type == TcontrolFile::other || !os->FileExists(filename)) return false;
+    if (!append) clear();
+    if (type == TcontrolFile::tri && !append) return readTri(filename);
+    if (type == TcontrolFile::tri) {
+        TtriFix added;
+        if (!added.readTri(filename)) return false;
+        for (std::size_t i = 0; i < added.axy.size(); ++i) addPair(added.axy[i], added.tri.fxy[i]);
+    } else {
+        readCsv(filename, nullptr);
+    }
+    triangulate();
+    return true;
+}
+
+void TtriFix::loadfromfiles(const std::vector<std::string>& files, const TtriBox& box) {
+    clear();
+    for (const std::string& file : files)
+        if (controlFileOf(file) == TcontrolFile::csv) readCsv(file, &box);
+    triangulate();
+}
+
+void TtriFix::loadfromfiles(const std::string& dir, const TtriBox& box) {
+    TStringList items;
+    os->FileList(dir, "csv", items);
+    std::vector<std::string> files;
+    for (int i = 0; i < items.count(); ++i) files.push_back(items[i]);
+    loadfromfiles(files, box);
+}
+
+bool TtriFix::MakeExtract(const std::vector<std::string>& sources, const std::string& target, const TtriBox& box) {
+    TStringList kept;
+    for (const std::string& source : sources) {
+        TStringList lines;
+        if (!lines.loadFromFile(source)) continue;
+        for (int i = 0; i < lines.count(); ++i) {
+            xyrec old, now;
+            if (controlLine(lines[i], old, now) && box.holds(old.x, old.y)) kept.add(lines[i]);
+        }
+    }
+    return saveFileAtomically(target, kept.text());
+}
