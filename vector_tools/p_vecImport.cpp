@@ -73,13 +73,72 @@ int importTypeOfCode(int code) {
 }
 
 bool importCodeOpens(int code) {
-    const TimportOffer* offer = importOffer(importTypeOfCode(code));
-    return offer && !offer->csvColumns;
+    const int type = importTypeOfCode(code);
+    return importOffer(type) && type != 24 && type != 162;
 }
+
+const char* const kCoordinateFormats[6] = {"n.nnnnnn", "dmm.mmmm", "dmmss.ss", "d:mm:ss.ss", "d-mm-ss.ss", "d mm ss.ss"};
 
 bool probablyLL(const TgobArray& g) { return boxIsLL(g.x1, g.y1, g.x2, g.y2); }
 
 TvecImport::TvecImport(int fType) : fType(fType), offer(importOffer(fType)) {}
+
+bool TvecImport::setUpCsv(TgobArrays& opened, const std::string& file, char delimiter) {
+    if (file.empty()) return false;  // opened on the live layer before files were chosen
+    csv.reset();
+    opened.clear();
+    csvLayer = opened.getitem(opened.add());
+    csv = std::make_unique<TreadCsv>(*csvLayer);
+    if (delimiter) csv->delimiter = delimiter;
+    if (!csv->setFilename(file)) return false;
+    return rereadCsv();
+}
+
+bool TvecImport::rereadCsv() {
+    if (!csv || !csvLayer) return false;
+    csvLayer->clear();
+    const bool read = csv->doImport();
+    csvLayer->updateBounds();
+    return read;
+}
+
+std::string* TvecImport::csvSlot(TcsvField field) const {
+    if (!csv) return nullptr;
+    switch (field) {
+        case TcsvField::x: return &csv->xfield;
+        case TcsvField::ew: return &csv->EWfield;
+        case TcsvField::y: return &csv->yField;
+        case TcsvField::ns: return &csv->NSfield;
+        case TcsvField::z: return &csv->zField;
+        case TcsvField::caption: return &csv->captionField;
+        case TcsvField::style: return &csv->styleNumField;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> TvecImport::csvChoices(TcsvField field) const {
+    std::vector<std::string> items;
+    if (!csv) return items;
+    if (field != TcsvField::x && field != TcsvField::y) items.push_back(os->wd("general", "none"));
+    for (int i = 0; i < csv->fields.count(); ++i) items.push_back(csv->fields[i]);
+    return items;
+}
+
+int TvecImport::csvChosen(TcsvField field) const {
+    const std::string* slot = csvSlot(field);
+    if (!slot) return 0;
+    const int at = csv->fields.indexOf(*slot);
+    const int offset = field == TcsvField::x || field == TcsvField::y ? 0 : 1;
+    return at < 0 ? 0 : at + offset;
+}
+
+void TvecImport::chooseCsv(TcsvField field, int index) {
+    std::string* slot = csvSlot(field);
+    if (!slot) return;
+    const int offset = field == TcsvField::x || field == TcsvField::y ? 0 : 1;
+    const int at = index - offset;
+    *slot = at >= 0 && at < csv->fields.count() ? csv->fields[at] : std::string();
+}
 
 TvecImport::~TvecImport() = default;
 

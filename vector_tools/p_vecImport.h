@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "exchange/i_csv.h"
 #include "foundation/i_base_types.h"
 
 class TgobArray;
 class TgobArrays;
 class TlatLong;
 class TProjParams;
+class TreadCsv;
 class Tgob;
 
 // What the dialog offers for a file type.
@@ -42,9 +44,13 @@ struct TimportOffer {
 const TimportOffer* importOffer(int fType);
 // The file type an import code of the Utilities menu names; 0 for none.
 int importTypeOfCode(int code);
-// Whether the dialog's page imports the code's type here: the CSV and workbook columns are
-// still to come.
+// Whether the dialog's page imports the code's type here: workbooks are not read yet.
 bool importCodeOpens(int code);
+
+// The columns of a CSV source the user chooses, in the order of the dialog's combos.
+enum class TcsvField { x, ew, y, ns, z, caption, style };
+// The formats of coordinates, their positions the CSV reader's numFormat.
+extern const char* const kCoordinateFormats[6];
 
 // The units offered: degrees (only within latitude and longitude), kilometres, metres,
 // millimetres, feet, US survey feet, by their unit codes.
@@ -75,6 +81,20 @@ public:
     // The filter: false for an object whose first value names an unchecked feature.
     bool keeps(const Tgob& gob) const;
 
+    // --- CSV sources ---
+    // The opened layers replaced by one that a CSV reader of the file reads with the
+    // delimiter (its field names and guessed columns then stand in csv); false, nothing
+    // read, without a file or when the reader cannot read it.
+    bool setUpCsv(TgobArrays& opened, const std::string& file, char delimiter);
+    // The source read again into the layer with the current choices.
+    bool rereadCsv();
+    // The combo's items: the field names, after "none" for all but x and y; the chosen one.
+    std::vector<std::string> csvChoices(TcsvField field) const;
+    int csvChosen(TcsvField field) const;
+    void chooseCsv(TcsvField field, int index);
+    // The East/West and North/South choices apply only to "n.nnnnnn".
+    bool hemispheresApply() const { return csv && csv->numFormat == 0; }
+
     // --- saving ---
     // The step before a result is saved, on the layer.
     void preSave(TgobArray& g) const;
@@ -94,8 +114,11 @@ public:
     // The projection latitudes and longitudes go into (the types with a projection panel);
     // set from the map's system by the program.
     std::unique_ptr<TlatLong> projection;
+    std::unique_ptr<TreadCsv> csv;  // from the opening of a CSV source
+    TgobArray* csvLayer = nullptr;  // the layer it reads into, one of the opened layers
 
 private:
+    std::string* csvSlot(TcsvField field) const;
     void dropUncheckedColumns(TgobArray& g) const;
     void project(TgobArray& g) const;
 };

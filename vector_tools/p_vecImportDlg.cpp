@@ -5,6 +5,7 @@
 #include "controls/i_filepicker.h"
 #include "controls/i_forms.h"
 #include "controls/i_listbox.h"
+#include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
@@ -12,6 +13,7 @@
 #include "geometry/i_LL_projman.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
+#include "project/p_preferences.h"
 #include "raster/p_LatLong_panel.h"
 #include "vector/i_Dra_layer.h"
 #include "vector_tools/p_vecAct.h"
@@ -20,6 +22,14 @@
 namespace {
 
 constexpr TColor kGreyText = 0x808080;
+
+// The captions above the CSV combos, in the order of TcsvField, then the format's.
+const char* const kCsvCaptions[] = {"Data field containing X value", "Data field containing East/West indicator",
+                                    "Data field containing Y value", "Data field containing North/South indicator",
+                                    "Data field containing Z value", "Data field containing caption",
+                                    "Data field containing style number"};
+constexpr TcsvField kCsvOrder[] = {TcsvField::x, TcsvField::ew, TcsvField::y, TcsvField::ns,
+                                   TcsvField::z, TcsvField::caption, TcsvField::style};
 
 TQVbutton* button(TvecImportDlg& page, const std::string& caption) {
     auto* b = new TQVbutton(&page);
@@ -46,6 +56,26 @@ TvecImportDlg::TvecImportDlg(int fType, const TProjParams* mapSystem) : state(fT
         featureBox->onClick = [this](TObject* sender) { doClick(sender); };
         selBut = button(*this, os->wd("general", "Select all"));
         deselBut = button(*this, os->wd("general", "De-select all"));
+    }
+    if (offer && offer->csvColumns) {
+        openBut->setCaption(os->wd("general", "Choose source file"));
+        for (std::size_t i = 0; i < std::size(kCsvOrder); ++i) {
+            auto* b = new TcomboBox(this);
+            b->onClick = [this](TObject* sender) { doClick(sender); };
+            b->onCloseUp = [this, b](TObject*) { doClick(b); };
+            csvBoxes.push_back(b);
+        }
+        formatBox = new TcomboBox(this);
+        formatBox->setItems(std::vector<std::string>(std::begin(kCoordinateFormats), std::end(kCoordinateFormats)));
+        formatBox->setItemIndex(0);
+        formatBox->onClick = [this](TObject* sender) { doClick(sender); };
+        formatBox->onCloseUp = [this](TObject*) { doClick(formatBox); };
+        commaEdit = new Tedit(this);
+        commaEdit->settext(std::string(1, delimiter()));
+        commaEdit->onChange = [this](TObject* sender) { doClick(sender); };
+        viewBut = button(*this, os->wd("actions", "View " + Tos::getEXT(fType) + " file"));
+        frame.onPreOpenFiles = [this](TObject*) { state.csv.reset(); };
+        frame.onOpenFiles = [this](TObject* sender) { csvOpened(sender); };
     }
     if (offer && offer->manyFiles && !frame.openedOnLive) dirbut = button(*this, os->wd("actions", "Save files to directory"));
     if (offer && offer->units) {
@@ -83,6 +113,19 @@ void TvecImportDlg::doClick2(TObject* sender) {
     } else if (unitBox && sender == unitBox) unitChosen();
     else if (dirbut && sender == dirbut) saveToDirectory();
     else if (projBox && sender == projBox) state.projection->setP(*pp_);
+    else if (formatBox && sender == formatBox) {
+        if (state.csv) state.csv->numFormat = std::max(0, formatBox->itemIndex());
+        frame.refreshEnabled = true;
+    } else if (commaEdit && sender == commaEdit) delimiterTyped();
+    else if (viewBut && sender == viewBut) {
+        if (frame.fileList.count() > 0) os->ViewFile(frame.fileList[0]);
+    } else {
+        for (std::size_t i = 0; i < csvBoxes.size(); ++i)
+            if (sender == csvBoxes[i]) {
+                state.chooseCsv(kCsvOrder[i], csvBoxes[i]->itemIndex());
+                frame.refreshEnabled = true;
+            }
+    }
     showEnabled2();
     invalidate();
 }
@@ -100,6 +143,39 @@ void TvecImportDlg::filesOpened() {
     frame.multiply = state.multiply;
     showUnits();
     opened_ = true;
+}
+
+char TvecImportDlg::delimiter() const {
+    const std::string stored = preferences ? preferences->read("csv delimiter", ",") : std::string(",");
+    return stored.empty() ? ',' : stored[0];
+}
+
+void TvecImportDlg::csvOpened(TObject* sender) {
+    if (!sender) {  // the refresh button: the source read again with the choices
+        state.rereadCsv();
+        return;
+    }
+    const std::string file = frame.fileList.count() > 0 ? frame.fileList[0] : std::string();
+    state.setUpCsv(frame.g, file, delimiter());
+    df.withCaptions = true;
+    showCsv();
+}
+
+void TvecImportDlg::showCsv() {
+    for (std::size_t i = 0; i < csvBoxes.size(); ++i) {
+        csvBoxes[i]->setItems(state.csvChoices(kCsvOrder[i]));
+        csvBoxes[i]->setItemIndex(state.csvChosen(kCsvOrder[i]));
+    }
+}
+
+void TvecImportDlg::delimiterTyped() {
+    const std::string text = commaEdit->gettext();
+    if (text.empty()) return;
+    if (preferences) preferences->write("csv delimiter", text.substr(0, 1));
+    if (!state.csv || frame.fileList.count() == 0) return;
+    state.setUpCsv(frame.g, frame.fileList[0], text[0]);
+    showCsv();
+    frame.initPreview();
 }
 
 void TvecImportDlg::showUnits() {
@@ -149,6 +225,13 @@ void TvecImportDlg::showEnabled2() {
     if (dirbut) dirbut->setEnabled(frame.fileList.count() > 1);
     if (unitBox) unitBox->setEnabled(opened_);
     if (projBox) projBox->setenabled(opened_);
+    const bool csvOpen = state.csv != nullptr;
+    for (std::size_t i = 0; i < csvBoxes.size(); ++i) {
+        const bool hemisphere = kCsvOrder[i] == TcsvField::ew || kCsvOrder[i] == TcsvField::ns;
+        csvBoxes[i]->setEnabled(csvOpen && (!hemisphere || state.hemispheresApply()));
+    }
+    if (formatBox) formatBox->setEnabled(csvOpen);
+    if (viewBut) viewBut->setEnabled(csvOpen);
 }
 
 void TvecImportDlg::doResize2() {
@@ -157,6 +240,19 @@ void TvecImportDlg::doResize2() {
     if (unitBox) {
         unitBox->setBounds(x + os->gp(100), top, w - os->gp(100), os->gp(20));
         top += os->gp(44);
+    }
+    if (commaEdit) {
+        commaEdit->setBounds(x + os->gp(100), top, os->gp(30), os->gp(20));
+        viewBut->setBounds(x + os->gp(140), top, viewBut->width(), os->gp(20));
+        top += os->gp(28);
+        for (TcomboBox* b : csvBoxes) {
+            if (b == csvBoxes[static_cast<std::size_t>(TcsvField::z)]) {
+                formatBox->setBounds(x, top + os->gp(18), w, os->gp(20));
+                top += os->gp(44);
+            }
+            b->setBounds(x, top + os->gp(18), w, os->gp(20));
+            top += os->gp(44);
+        }
     }
     if (projBox) {
         projBox->setBounds(x, top, w, projBox->naturalHeight());
@@ -185,6 +281,12 @@ void TvecImportDlg::Paint(plat::Canvas& canvas) {
     if (unitBox) {
         const plat::Rect r = unitBox->boundsRect();
         caption(unitBox, x, r.top + os->gp(3), os->wd("general", "Original units"));
+    }
+    if (commaEdit) {
+        caption(commaEdit, x, commaEdit->boundsRect().top + os->gp(3), os->wd("general", "delimiter"));
+        for (std::size_t i = 0; i < csvBoxes.size(); ++i)
+            caption(csvBoxes[i], x, csvBoxes[i]->boundsRect().top - os->gp(16), os->wd("actions", kCsvCaptions[i]));
+        caption(formatBox, x, formatBox->boundsRect().top - os->gp(16), os->wd("actions", "Format of coordinates"));
     }
     if (featureBox) {
         const plat::Rect r = featureBox->boundsRect();

@@ -126,7 +126,6 @@ TEST_F(UtilityManTest, SourceWordsSetTheLiveAndSelectionFlags) {
     EXPECT_FALSE(useSelect);
     EXPECT_EQ(opened, (std::vector<int>{2, 2, 2}));
     EXPECT_TRUE(man.opens(2));
-    EXPECT_FALSE(man.opens(5));  // CSV: its columns are still to come
     registerVecDialog("TvecImportDlg", nullptr);
     EXPECT_FALSE(man.opens(2));
     EXPECT_TRUE(man.opens(201));   // file actions of the dispatcher

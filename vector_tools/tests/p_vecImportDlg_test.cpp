@@ -1,15 +1,19 @@
 // The import dialog's page headless: a shapefile in US survey feet shown with that unit and
 // saved in metres, a DXF feature unchecked left out of the saved drawing, and the import
-// codes of the Utilities menu that open it (CSV's not yet).
+// codes of the Utilities menu that open it; a CSV's columns guessed, chosen and re-read with
+// a new delimiter.
 #include <gtest/gtest.h>
 
 #include "controls/i_combobox.h"
 #include "controls/i_forms.h"
 #include "controls/i_listbox.h"
+#include "controls/i_textedit.h"
+#include "vector/i_Dra_layers.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_units.h"
 #include "platform/application.h"
 #include "project/p_map.h"
+#include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "vecact_fixture.h"
 #include "vector/i_Dra_read.h"
@@ -97,14 +101,62 @@ TEST_F(VecImportDlgTest, AnUncheckedDxfFeatureIsLeftOutOfTheSavedDrawing) {
     page->dlg->close();
 }
 
-TEST_F(VecImportDlgTest, TheImportCodesOpenOnceThePageIsRegisteredButCsvNot) {
+TEST_F(VecImportDlgTest, TheImportCodesOpenOnceThePageIsRegistered) {
     TutilityMan man;
     EXPECT_FALSE(man.opens(2));
     registerVecImportDialog(nullptr);
     EXPECT_TRUE(man.opens(2));
     EXPECT_TRUE(man.opens(8));
-    EXPECT_FALSE(man.opens(5));  // CSV
+    EXPECT_TRUE(man.opens(5));  // CSV
     registerVecDialog("TvecImportDlg", nullptr);
+}
+
+TEST_F(VecImportDlgTest, ACsvSourcesColumnsAreGuessedChosenAndReadAgainWithANewDelimiter) {
+    preferences = nullptr;  // the delimiter ","
+    const std::string csv = file("spots.csv", "label,easting,northing,height\nA,1000,2000,5\nB,3000,500,7\n");
+    auto* page = new TvecImportDlg(27, nullptr);
+    page->display();
+    ASSERT_EQ(page->csvBoxes.size(), 7u);
+    EXPECT_FALSE(page->csvBoxes[0]->getEnabled());
+    open(*page, csv);
+    ASSERT_NE(page->state.csv, nullptr);
+    EXPECT_EQ(page->csvBoxes[0]->gettext(), "easting");
+    EXPECT_EQ(page->csvBoxes[2]->gettext(), "northing");
+    EXPECT_TRUE(page->csvBoxes[1]->getEnabled()) << "East/West with n.nnnnnn";
+    ASSERT_EQ(page->frame.g.getcount(), 1);
+    EXPECT_EQ(page->frame.g.getitem(0)->getcount(), 2);
+    // The heights as x: chosen, refreshed, saved.
+    page->csvBoxes[0]->setItemIndex(3);
+    page->doClick(page->csvBoxes[0]);
+    EXPECT_TRUE(page->frame.refreshEnabled);
+    page->frame.refresh();
+    EXPECT_DOUBLE_EQ(page->frame.g.getitem(0)->getItem(0)->xy[0][0].x, 5);
+    page->formatBox->setItemIndex(1);
+    page->doClick(page->formatBox);
+    EXPECT_FALSE(page->csvBoxes[1]->getEnabled()) << "no East/West with dmm.mmmm";
+    // A semicolon file read again once the delimiter is typed: the names and guesses anew.
+    page->dlg->close();
+    plat::Application::processEvents(20);
+    const std::string semi = file("semi.csv", "name;x;y\nC;10;20\n");
+    page = new TvecImportDlg(27, nullptr);
+    page->display();
+    open(*page, semi);
+    page->commaEdit->settext(";");
+    page->doClick(page->commaEdit);
+    EXPECT_EQ(page->csvBoxes[0]->gettext(), "x");
+    EXPECT_EQ(page->csvBoxes[5]->gettext(), "name");
+    ASSERT_EQ(page->frame.g.getitem(0)->getcount(), 1);
+    EXPECT_DOUBLE_EQ(page->frame.g.getitem(0)->getItem(0)->xy[0][0].y, 20);
+    page->dlg->close();
+}
+
+TEST_F(VecImportDlgTest, ACsvImportOnTheLiveLayerBeforeFilesAreChosenReadsNothing) {
+    TvecImport state(27);
+    TgobArrays opened;
+    add(*opened.getitem(opened.add()), 1, {{1, 1}});
+    EXPECT_FALSE(state.setUpCsv(opened, "", ','));
+    EXPECT_EQ(state.csv, nullptr);
+    ASSERT_EQ(opened.getcount(), 1) << "the live layer's copy stays";
 }
 
 }  // namespace
