@@ -2,6 +2,7 @@
 
 #include "controls/i_button.h"
 #include "controls/i_input.h"
+#include "controls/i_messages.h"
 #include "controls/i_tabs.h"
 #include "data_ui/p_tableDialogForms.h"
 #include "database/i_sql_core.h"
@@ -200,6 +201,9 @@ void TdataDisplays::command(TQVdataDisplay& d) {
             if (picker.save("data export")) ds.exportUnique(col, picker.filename());
             break;
         }
+        case cmdSaveExtract:
+            if (ds.saveExtract(d.pendingValue)) done();
+            break;
         case cmdNavigate:
             if (Tgob* object = ds.navigateObject(row); object && onNavigate) onNavigate(object);
             break;

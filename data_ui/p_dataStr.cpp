@@ -10,6 +10,7 @@
 #include "foundation/i_base_units.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
 
 namespace {
 
@@ -380,6 +381,21 @@ bool TdataStr::exportUnique(int col, const std::string& filename) {
     std::string text;
     for (int i = 0; i < values.count(); ++i) text += values[i] + "\n";
     if (saveFileAtomically(filename, text)) return true;
+    reportError(*this, "The file \"" + filename + "\" could not be written");
+    return false;
+}
+
+bool TdataStr::saveExtract(const std::string& filename) {
+    const TgobArray* array = layer();
+    if (!array || filename.empty()) return false;
+    TiList positions;
+    for (int row = 0; row < sc->rows(); ++row)
+        if (const int index = findGobRow(row); index >= 0) positions.push_back(index);
+    TgobArray extract;
+    extract.copy(*array, positions);
+    TwriteDra writer;
+    writer.anystate = true;
+    if (writer.write(extract, filename)) return true;
     reportError(*this, "The file \"" + filename + "\" could not be written");
     return false;
 }

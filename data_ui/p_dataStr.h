@@ -103,6 +103,9 @@ public:
     // The column's values once each, ignoring case, one a line; false when not written (no
     // rows is no failure: nothing is written then).
     bool exportUnique(int col, const std::string& filename);
+    // The objects of the rows (those passing the filter) written as a new drawing; false,
+    // reported, when the source is no drawing or the file could not be written.
+    bool saveExtract(const std::string& filename);
 
     TNotifyEvent onColumnsChanged, onRowsChanged, onPostRowsChanged, onEdited, onChangeLink;
 

@@ -314,6 +314,21 @@ TEST_F(DataStrDrawingTest, FilterNavigationAndColumnWidth) {
     EXPECT_NE(recorder.reports[0].text.find("column width could not be stored"), std::string::npos);
 }
 
+TEST_F(DataStrDrawingTest, TheExtractHoldsTheFilteredObjects) {
+    TdataStr ds;
+    ds.setGob(&layer);
+    for (int row = 0; row < 3; ++row) ds.edit(3, row, row == 2 ? "keep" : "drop");
+    const TStringList lines = one("= 'keep'");
+    ASSERT_TRUE(ds.applyFilters(where("name", lines)));
+    const std::string file = this->file("extract.dra");
+    ASSERT_TRUE(ds.saveExtract(file));
+    TdataStr back;
+    back.setname(file);
+    ASSERT_EQ(back.getrows(), 1);
+    EXPECT_EQ(back.getrow(0)[2], "point");
+    EXPECT_EQ(back.getrow(0)[3], "keep");
+}
+
 TEST_F(DataStrDrawingTest, SortOrdersTheLayer) {
     TdataStr ds;
     ds.setGob(&layer);
