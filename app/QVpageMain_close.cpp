@@ -168,6 +168,7 @@ bool TQuorvaleForm::FormClose() {
         case TcloseAction::drop:
         case TcloseAction::ask: break;
     }
+    databaseWindow_.reset();  // the table editor's window closes with the program
     finishClose(d.keepCrashCopy);
     return true;
 }

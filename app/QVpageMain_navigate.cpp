@@ -1,6 +1,8 @@
 // The Navigate menu's finders and gazetteer dialogs: each page is shown below the menu-bar
 // button that opened the menu, and on OK the view goes to what was chosen, the view before
 // it kept in the view history.
+#include <vector>
+
 #include "app/QVpageMain.h"
 #include "app/m_mapView.h"
 #include "app/m_undoBackUp.h"
@@ -32,22 +34,27 @@ bool TQuorvaleForm::navigateDialog(int choice) {
     };
     switch (choice) {
         case 0: {
-            Tgoto page(this);
+            Tgoto page(nullptr);
             page.g = map_->liveLayer.get();
             if (!page.execute(x, y)) return true;
             mapPanel->backUp->addView(view);
             goToBox(view, page.x1, page.y1, page.x2, page.y2, page.zoomIn);
             if (page.selectObs) {
+                std::vector<Tgob*> chosen;
+                for (int i = 0; i < page.g->getcount(); ++i)
+                    if (page.g->getItem(i)->state == 3) chosen.push_back(page.g->getItem(i));
+                selectTool(mapTool::data);
                 TrgnUI& ui = *mapPanel->ui;
                 ui.selection.clear();
-                for (int i = 0; i < page.g->getcount(); ++i)
-                    if (page.g->getItem(i)->state == 3) ui.selection.add(page.g->getItem(i));
-                selectTool(mapTool::data);
+                for (Tgob* g : chosen) {
+                    g->state = 3;
+                    ui.selection.add(g);
+                }
             }
             break;
         }
         case 1: {
-            TgotoCoord page(this);
+            TgotoCoord page(nullptr);
             page.LL = map_->LL.get();
             page.x = view.centrex;
             page.y = view.centrey;
@@ -58,7 +65,7 @@ bool TQuorvaleForm::navigateDialog(int choice) {
             break;
         }
         case 2: {
-            TgazSave page(this);
+            TgazSave page(nullptr);
             page.gaz = &map_->gaz;
             page.x = view.centrex;
             page.y = view.centrey;
@@ -67,7 +74,7 @@ bool TQuorvaleForm::navigateDialog(int choice) {
             return true;
         }
         case 3: {
-            TgazGoto page(this);
+            TgazGoto page(nullptr);
             page.gaz = &map_->gaz;
             page.zoomTo = preferences && preferences->readB("gazetteer zoom", false);
             if (!page.execute(x, y)) return true;
@@ -78,9 +85,11 @@ bool TQuorvaleForm::navigateDialog(int choice) {
             break;
         }
         case 8: {
-            TgotoID page(this);
+            TgotoID page(nullptr);
             if (!page.execute() || !map_->gotoID(page.id)) return true;
-            break;
+            redrawActiveView();
+            mapPanel->pingCentre();
+            return true;
         }
         default: return false;
     }

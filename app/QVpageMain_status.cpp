@@ -10,6 +10,7 @@
 #include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "project/p_map.h"
+#include "vector_tools/p_utility.h"
 
 void TQuorvaleForm::makeStatusBar() {
     status = std::make_unique<TstatusPanel>(this);
@@ -21,6 +22,7 @@ void TQuorvaleForm::makeStatusBar() {
     const TNotifyEvent toBar = [this](TObject* sender) { status->doPercent(sender); };
     os->onPercent = toBar;
     mapPanel->onPercent = toBar;
+    if (utilities_) utilities_->onPercent = toBar;
     if (actions)
         actions->host.progress = [this](int value) {
             percent = value;

@@ -1,8 +1,8 @@
 // The Utilities menu and the live layer's entries of the map view's right-click menu, both
 // from the utilities manager: its trees made into the window's menu items, each click handed
 // back to it; and the desktop's part of the manager: the shared file picker, the pages the
-// program has (bitmap pages), the style editor, the desktop's program for text and the
-// sibling program.
+// program has (bitmap pages, the vector import and export dialogs), the style editor, the
+// desktop's program for text and the sibling program.
 #include <filesystem>
 
 #include "app/QVpageMain.h"
@@ -14,12 +14,15 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "geometry/i_LL.h"
 #include "platform/application.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "raster_tools/p_bitmapPages.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecExportDlg.h"
+#include "vector_tools/p_vecImportDlg.h"
 
 namespace {
 
@@ -89,6 +92,8 @@ void TQuorvaleForm::makeUtilities() {
         desk.showSibling = [sibling] { os->Launch(sibling, "qv", false); };
     desk.showBusy = [](bool busy) { plat::Application::setBusyCursor(busy); };
     desk.showDone = [] { done(); };
+    registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
+    registerVecExportDialog([this] { return map_ && map_->LL ? map_->LL->getdef() : std::string(); });
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }

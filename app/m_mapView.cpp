@@ -17,6 +17,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "foundation/i_base_view.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/drag_drop.h"
 #include "platform/pen.h"
@@ -538,6 +539,22 @@ void TMapPanel2::doCursorPaint(TObject*) {
     toScreen(cursorBox_);
 }
 
+void TMapPanel2::pingCentre() {
+    if (!pingTimer_) {
+        pingTimer_ = std::make_unique<plat::Timer>();
+        pingTimer_->setInterval(20);
+        pingTimer_->onTimer = [this](plat::Object*) {
+            if (--pingRadius_ < 4) {
+                pingRadius_ = 0;
+                pingTimer_->setEnabled(false);
+            }
+            invalidate();
+        };
+    }
+    pingRadius_ = 26;
+    pingTimer_->setEnabled(true);
+}
+
 void TMapPanel2::ZoomPaint(double zoomscale) {
     Tview* view = getView();
     if (!view || !topCanvas_ || !(zoomscale > 0)) return;
@@ -578,4 +595,11 @@ void TMapPanel2::Paint(plat::Canvas& canvas) {
     const plat::Rect client{0, 0, topbm.width(), topbm.height()};
     canvas.copyRect(client, topbm, client, plat::Canvas::srcCopy);
     if (!isEmpty(cursorBox_)) canvas.copyRect(cursorBox_, cursorbm, cursorBox_, plat::Canvas::srcCopy);
+    if (pingRadius_ > 0) {
+        const int x = st.clientWidth / 2, y = st.clientHeight / 2, r = 2 * pingRadius_;
+        canvas.setBrushStyle(plat::BrushStyle::Clear);
+        canvas.setInvertMode(true);
+        canvas.ellipse({x - r, y - r, x + r, y + r});
+        canvas.setInvertMode(false);
+    }
 }

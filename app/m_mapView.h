@@ -178,6 +178,8 @@ public:
     void doRightMenu(TeditMenu& menu);
     // The marker editor at the client point, for a click on a marker with the edit tool.
     void editMarker(int index, int x, int y);
+    // Shrinking circles flashed at the middle of the view, one a paint every 20 ms.
+    void pingCentre();
 
     // --- the style palette's services (m_mapViewServices.cpp) ---
     // The palette's chosen style becomes the live layer's default of the list's type.
@@ -210,11 +212,15 @@ public:
     TmapViewState st;                 // margin, pan offset, zoom scale, redraw switches
     TwheelZoom wheel;
     int captionHit = -1, markerHit = -1;
+    // The press began a drag of an object: its release belongs to the drag, not to a click.
+    bool pressDragged_ = false;
     int boxx = 0, boxy = 0;
     bool cursorInMap = false;
     bool tidyManager = true;
     std::unique_ptr<plat::Timer> redrawtimer;  // 400 ms, fires doRedraw once
     std::unique_ptr<plat::Timer> wheeltimer;   // exists during a wheel gesture only
+    std::unique_ptr<plat::Timer> pingTimer_;   // steps the ping's circles
+    int pingRadius_ = 0;                       // the ping's circle, half its radius; 0 for none
     std::unique_ptr<TrgnUI> ui;                // the editing controller, in mode 1
     std::unique_ptr<TundoBackUp> backUp;       // undo copies and the view history
     std::unique_ptr<ToverlayPainter> painter;  // the controller's overlays, unless it has one

@@ -229,7 +229,7 @@ void TMapPanel2::doRightMenu(TeditMenu& menu) {
     menu.clear();
     Tview* view = getView();
     if (!view) return;
-    TvertexEdit editor(this, *map_->liveLayer);
+    TvertexEdit editor(nullptr, *map_->liveLayer);
     editor.snap = view->snapPixels * view->mp();
     editor.onRedraw = [this](TObject* s) { doRedrawLivelayer(s); };
     const plat::Point at = plat::Application::cursorPos();
@@ -239,7 +239,7 @@ void TMapPanel2::doRightMenu(TeditMenu& menu) {
 void TMapPanel2::editMarker(int index, int x, int y) {
     Tview* view = getView();
     if (!view) return;
-    TMarkerEdit editor(this, *map_->liveLayer, *map_->liveLayer->markers);
+    TMarkerEdit editor(nullptr, *map_->liveLayer, *map_->liveLayer->markers);
     editor.snap = view->snapPixels * view->mp();
     editor.onRedraw = [this](TObject* s) { doRedrawLivelayer(s); };
     const plat::Point at = clientToScreen({x, y});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 #include "app/m_mapView.h"
 #include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
@@ -96,7 +98,10 @@ void TMapPanel2::doMouseDown(TObject*, plat::MouseButton button, plat::ShiftStat
         view->worldXY(view->worldx, view->worldy, x, y);
     }
     // The palette's drags: an object dragged to the palette or onto another object.
-    if (button == plat::MouseButton::Right && tool_ == mapTool::edit && palette->visible() && dragObject(x, y)) return;
+    if (button == plat::MouseButton::Right && tool_ == mapTool::edit && palette->visible() && dragObject(x, y)) {
+        pressDragged_ = true;
+        return;
+    }
     if (button == plat::MouseButton::Left && markerHit >= 0) {
         if (tool_ == mapTool::edit) {
             ui->dragging = true;
@@ -271,6 +276,7 @@ void TMapPanel2::doMouseUp(TObject*, plat::MouseButton button, plat::ShiftState 
     Tview* view = getView();
     if (!view) return;
     if (panels.closingMenu && panels.closingMenu()) return;  // the click that closed a menu
+    if (std::exchange(pressDragged_, false)) return;
     const bool wasDragging = ui->dragging;
     if (button == plat::MouseButton::Left && markerHit >= 0 && tool_ == mapTool::edit) {
         // A click on a marker opens its editor; a drag has moved it.

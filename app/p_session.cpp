@@ -171,7 +171,11 @@ std::string Tsession::openLanguage() const {
             return missing;
         });
     }
-    return os->configdir() + language + ".txt";
+    // A language that comes with the program is copied to the user's folder on first use, where
+    // the terms it lacks are learnt.
+    const std::string user = os->configdir() + language + ".txt", shipped = os->basedir() + language + ".txt";
+    if (!os->FileExists(user) && os->FileExists(shipped)) os->copyfile(shipped, user);
+    return user;
 }
 
 void Tsession::startexe() {

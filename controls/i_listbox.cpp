@@ -9,6 +9,7 @@
 #include "foundation/i_Font.h"
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
+#include "platform/pointer.h"
 #include "platform/scroll_bar.h"
 
 namespace {
@@ -55,6 +56,7 @@ void TlistBox::scrollIntoView() {
 }
 
 void TlistBox::WndProc(plat::Message& message) {
+    if (message.msg == plat::wmLButtonDblClk && onDblClick) return onDblClick(this);
     if (message.msg != rescaleMessage) return plat::ListBox::WndProc(message);
     useInterfaceFont(*this, os->fontsize());
     setItemHeight(os->gp(16));

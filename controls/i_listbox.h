@@ -43,6 +43,7 @@ public:
     std::intptr_t itemObject(int index) const;
 
     TQVdlg* dlg = nullptr;  // while popped up
+    TNotifyEvent onDblClick;  // a double click on the items, after the click
     std::intptr_t Tag = 0;  // the owner's
     // Draws the items in place of the list's own face.
     std::function<void(TlistBox& list, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected)>

@@ -150,6 +150,9 @@ void TRtfEdit::firstLayout() {
     for (int points : TRtfEditState::sizes()) captions.push_back(TRtfEditState::sizeCaption(points));
     sizeCombo->setItems(captions);
     sizeCombo->setItemIndex(TRtfEditState::firstSize);
+    // A size given before the first layout shows now.
+    if (const int points = re->defaultFontSize(); TRtfEditState::applies(points))
+        sizeCombo->setEditText(TRtfEditState::sizeCaption(points));
     sizeCombo->onClick = [this](TObject*) { sizeChanged(); };
     sizeCombo->onCloseUp = [this](TObject*) { sizeChanged(); };
     sizeCombo->onEditChange = [this](plat::Object*) { sizeChanged(); };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/i_base_os.h"
+#include "foundation/i_base_report.h"
 #include "furniture/i_North.h"
 
 namespace {
@@ -64,6 +66,10 @@ void TnorthRules::chooseDesign(int index, const std::string& file) {
         std::vector<std::uint8_t> kept;
         kept.swap(north_.picture);
         if (!north_.loadPicture(file)) kept.swap(north_.picture);
+        else if (id == kMetafile && os->getFileType(file) == kWmf && !wmfReported_) {
+            wmfReported_ = true;
+            reportWarning(os->wd("layout", "Windows metafiles (wmf) cannot be drawn: choose an emf file"));
+        }
     }
     updateButtons();
 }

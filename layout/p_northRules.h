@@ -8,6 +8,8 @@
 //   character of a chosen symbol font, 15 a bitmap and 16 a metafile file.
 // - Choosing 15 or 16 asks for the file at once; a file chosen becomes the arrow's picture,
 //   a cancelled choice keeps the picture it had, and the design is taken either way.
+// - A Windows metafile (wmf) has no player here: taken, it draws nothing, and the first one
+//   chosen on the page is reported.
 // - The character box selects the arrow's character, or its first entry when the font has
 //   none such; the arrow keeps its character until one is chosen.
 #include <string>
@@ -58,4 +60,5 @@ public:
 private:
     Tnorth& north_;
     std::vector<char32_t> chars_;
+    bool wmfReported_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/pointer.h"
 #include "platform/qt_private.h"
 #include "platform/row_height_delegate.h"
 
@@ -71,6 +72,10 @@ ListBox::ListBox(Control* parent) : Control(parent) {
             if (event->type() == QEvent::MouseMove) MouseMove(shift, p.x(), p.y());
             else if (event->type() == QEvent::MouseButtonRelease) MouseUp(itemButtonOf(event->button()), shift, p.x(), p.y());
             else MouseDown(itemButtonOf(event->button()), shift, p.x(), p.y());
+            if (event->type() == QEvent::MouseButtonDblClick && event->button() == Qt::LeftButton) {
+                Message message{wmLButtonDblClk, 0, (p.x() & 0xFFFF) | ((p.y() & 0xFFFF) << 16)};
+                WndProc(message);
+            }
         });
     });
     filter->setParent(list);

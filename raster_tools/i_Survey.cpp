@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
@@ -34,32 +35,83 @@ const TsectionWord kSections[] = {
 
 enum class Tshape { box, rect, ellipse, oval, circle };
 enum class Tpaint { asSet, white, black };
-struct TshapeWord {
-    const char* word;
-    Tshape shape;
-    Tpaint paint;
-};
-const TshapeWord kShapes[] = {
-        {"box", Tshape::box, Tpaint::asSet},        {"bx", Tshape::box, Tpaint::asSet},
-        {"white box", Tshape::box, Tpaint::white},  {"wbx", Tshape::box, Tpaint::white},
-        {"black box", Tshape::box, Tpaint::black},  {"bbx", Tshape::box, Tpaint::black},
-        {"rect", Tshape::rect, Tpaint::asSet},      {"r", Tshape::rect, Tpaint::asSet},
-        {"white rect", Tshape::rect, Tpaint::white}, {"wr", Tshape::rect, Tpaint::white},
-        {"black rect", Tshape::rect, Tpaint::black}, {"br", Tshape::rect, Tpaint::black},
-        {"ellipse", Tshape::ellipse, Tpaint::asSet}, {"el", Tshape::ellipse, Tpaint::asSet},
-        {"oval", Tshape::oval, Tpaint::asSet},      {"circle", Tshape::circle, Tpaint::asSet},
+enum class Tcommand {
+    origin, moveOrigin, back, rotation, rotate, style, fillColour, lineColour, lineWidth, moveTo, lineTo,
+    relativeLineTo, define, ref1, ref2, linearUnit, angleUnit, close, shape
 };
 
-struct TunitWord {
+// A command word: what it does, with its unit code or its shape.
+struct TcommandWord {
     const char* word;
-    int unit;
-    bool linear;
+    Tcommand command;
+    int unit = 0;
+    Tshape shape = Tshape::box;
+    Tpaint paint = Tpaint::asSet;
 };
-const TunitWord kUnits[] = {
-        {"metres", 2, true},       {"centimetres", 3, true},     {"millimetres", 4, true}, {"yards", 52, true},
-        {"feet", 53, true},        {"us survey feet", 62, true}, {"chains", 63, true},     {"minutes", 201, false},
-        {"degrees", 200, false},   {"grads", 206, false},        {"grades", 206, false},
+const TcommandWord kCommands[] = {
+        {"origin", Tcommand::origin},
+        {"o", Tcommand::origin},
+        {"move origin", Tcommand::moveOrigin},
+        {"mo", Tcommand::moveOrigin},
+        {"back", Tcommand::back},
+        {"rotation", Tcommand::rotation},
+        {"rotate", Tcommand::rotate},
+        {"style", Tcommand::style},
+        {"fill colour", Tcommand::fillColour},
+        {"fc", Tcommand::fillColour},
+        {"line colour", Tcommand::lineColour},
+        {"lc", Tcommand::lineColour},
+        {"line width", Tcommand::lineWidth},
+        {"lw", Tcommand::lineWidth},
+        {"start line", Tcommand::moveTo},
+        {"move to", Tcommand::moveTo},
+        {"m", Tcommand::moveTo},
+        {"line to", Tcommand::lineTo},
+        {"l", Tcommand::lineTo},
+        {"relative line to", Tcommand::relativeLineTo},
+        {"define", Tcommand::define},
+        {"ref 1", Tcommand::ref1},
+        {"ref 2", Tcommand::ref2},
+        {"metres", Tcommand::linearUnit, 2},
+        {"centimetres", Tcommand::linearUnit, 3},
+        {"millimetres", Tcommand::linearUnit, 4},
+        {"yards", Tcommand::linearUnit, 52},
+        {"feet", Tcommand::linearUnit, 53},
+        {"us survey feet", Tcommand::linearUnit, 62},
+        {"chains", Tcommand::linearUnit, 63},
+        {"minutes", Tcommand::angleUnit, 201},
+        {"degrees", Tcommand::angleUnit, 200},
+        {"grads", Tcommand::angleUnit, 206},
+        {"grades", Tcommand::angleUnit, 206},
+        {"close", Tcommand::close},
+        {"box", Tcommand::shape, 0, Tshape::box},
+        {"bx", Tcommand::shape, 0, Tshape::box},
+        {"white box", Tcommand::shape, 0, Tshape::box, Tpaint::white},
+        {"wbx", Tcommand::shape, 0, Tshape::box, Tpaint::white},
+        {"black box", Tcommand::shape, 0, Tshape::box, Tpaint::black},
+        {"bbx", Tcommand::shape, 0, Tshape::box, Tpaint::black},
+        {"rect", Tcommand::shape, 0, Tshape::rect},
+        {"r", Tcommand::shape, 0, Tshape::rect},
+        {"white rect", Tcommand::shape, 0, Tshape::rect, Tpaint::white},
+        {"wr", Tcommand::shape, 0, Tshape::rect, Tpaint::white},
+        {"black rect", Tcommand::shape, 0, Tshape::rect, Tpaint::black},
+        {"br", Tcommand::shape, 0, Tshape::rect, Tpaint::black},
+        {"ellipse", Tcommand::shape, 0, Tshape::ellipse},
+        {"el", Tcommand::shape, 0, Tshape::ellipse},
+        {"oval", Tcommand::shape, 0, Tshape::oval},
+        {"circle", Tcommand::shape, 0, Tshape::circle},
 };
+
+// The command of a word (lower case), none for a data line.
+const TcommandWord* commandOf(const std::string& word) {
+    static const std::unordered_map<std::string, const TcommandWord*> byWord = [] {
+        std::unordered_map<std::string, const TcommandWord*> m;
+        for (const TcommandWord& c : kCommands) m.emplace(c.word, &c);
+        return m;
+    }();
+    const auto found = byWord.find(word);
+    return found == byWord.end() ? nullptr : found->second;
+}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -136,7 +188,7 @@ private:
     void setOrigin(const xyrec& p, const std::string& name);
 
     bool command(const std::string& word, bool& handled);
-    bool shape(const TshapeWord& w);
+    bool shape(const TcommandWord& w);
     bool closeObject();
     bool dataLine(const std::string& first);
     bool coordinatesHeader(const std::string& name);
@@ -276,7 +328,7 @@ bool TsurveyRun::line(std::string text) {
     }
     if (text.empty() || text.front() == '!') return true;
     const std::string trimmed = Tos::Trim(text);
-    if (lower(trimmed).rfind("separator", 0) == 0) {
+    if (lower(trimmed.substr(0, 9)) == "separator") {
         const std::size_t equals = trimmed.find('=');
         if (equals != std::string::npos) {
             const std::string value = Tos::Trim(trimmed.substr(equals + 1));
@@ -299,104 +351,98 @@ bool TsurveyRun::line(std::string text) {
 
 // The commands of the language; handled stays false for a data line.
 bool TsurveyRun::command(const std::string& word, bool& handled) {
-    handled = true;
-    if (word == "origin" || word == "o") {
-        if (rest_.find(s_.separator) == std::string::npos) {
-            for (const Torigin& o : s_.originnames)
-                if (sameName(o.name, rest_)) {
-                    s_.originx = o.x;
-                    s_.originy = o.y;
-                    return true;
-                }
-            return fail("");
-        }
-        xyrec p;
-        if (!position(p, origin(), false)) return fail("Invalid coordinates");
-        setOrigin(p, next());
-        return true;
-    }
-    if (word == "move origin" || word == "mo") {
-        xyrec p;
-        if (!position(p, origin())) return fail("Invalid coordinates");
-        setOrigin(turned(p), next());
-        return true;
-    }
-    if (word == "back") {
-        if (s_.oXY.size() < 2) return fail("No origin to go back to");
-        s_.oXY.pop_back();
-        s_.originx = s_.oXY.back().x;
-        s_.originy = s_.oXY.back().y;
-        return true;
-    }
-    if (word == "rotation" || word == "rotate") {
-        double r = 0;
-        if (!angle(next(), r)) return fail("Invalid angle");
-        rotation_ = word == "rotation" ? r : rotation_ + r;
-        return true;
-    }
-    if (word == "style") {
-        s_.style = rest_;
-        return true;
-    }
-    if (word == "fill colour" || word == "fc") {
-        fill_ = rest_;
-        return true;
-    }
-    if (word == "line colour" || word == "lc") {
-        lineColour_ = rest_;
-        return true;
-    }
-    if (word == "line width" || word == "lw") return number(rest_, lineWidth_) || fail("");
-    if (word == "start line" || word == "move to" || word == "m") {
-        xyrec p;
-        if (!position(p, origin())) return fail("Invalid coordinates");
-        TsurveyObject& o = newObject(next());
-        settings(o);
-        addPoint(turned(p));
-        return true;
-    }
-    if (word == "line to" || word == "l") {
-        xyrec p;
-        if (!current()) return fail("");
-        if (!position(p, origin())) return fail("Invalid coordinates");
-        addPoint(turned(p));
-        return true;
-    }
-    if (word == "relative line to") {
-        if (!current() || current()->xy.empty()) return fail("");
-        const xyrec last = current()->xy.back();
-        xyrec p;
-        if (!position(p, last)) return fail("Invalid coordinates");
-        addPoint(turned(p, last));
-        return true;
-    }
-    if (word == "define") {
-        const std::string name = next();
-        xyrec p;
-        if (name.empty() || !position(p, origin())) return fail("Invalid \"define\"");
-        setNamed(name, p).comment = rest_;
-        return true;
-    }
-    if (word == "ref 1" || word == "ref 2") {
-        xyrec p;
-        if (!position(p, origin())) return fail("Invalid \"" + word + "\"");
-        (word == "ref 1" ? s_.a : s_.b) = p;
-        return true;
-    }
-    for (const TunitWord& u : kUnits)
-        if (word == u.word) {
-            (u.linear ? s_.linearunit : s_.angleunit) = u.unit;
+    const TcommandWord* c = commandOf(word);
+    handled = c != nullptr;
+    if (!c) return false;
+    xyrec p;
+    switch (c->command) {
+        case Tcommand::origin:
+            if (rest_.find(s_.separator) == std::string::npos) {
+                for (const Torigin& o : s_.originnames)
+                    if (sameName(o.name, rest_)) {
+                        s_.originx = o.x;
+                        s_.originy = o.y;
+                        return true;
+                    }
+                return fail("");
+            }
+            if (!position(p, origin(), false)) return fail("Invalid coordinates");
+            setOrigin(p, next());
+            return true;
+        case Tcommand::moveOrigin:
+            if (!position(p, origin())) return fail("Invalid coordinates");
+            setOrigin(turned(p), next());
+            return true;
+        case Tcommand::back:
+            if (s_.oXY.size() < 2) return fail("No origin to go back to");
+            s_.oXY.pop_back();
+            s_.originx = s_.oXY.back().x;
+            s_.originy = s_.oXY.back().y;
+            return true;
+        case Tcommand::rotation:
+        case Tcommand::rotate: {
+            double r = 0;
+            if (!angle(next(), r)) return fail("Invalid angle");
+            rotation_ = c->command == Tcommand::rotation ? r : rotation_ + r;
             return true;
         }
-    if (word == "close") return closeObject();
-    for (const TshapeWord& w : kShapes)
-        if (word == w.word) return shape(w);
-    handled = false;
+        case Tcommand::style:
+            s_.style = rest_;
+            return true;
+        case Tcommand::fillColour:
+            fill_ = rest_;
+            return true;
+        case Tcommand::lineColour:
+            lineColour_ = rest_;
+            return true;
+        case Tcommand::lineWidth:
+            return number(rest_, lineWidth_) || fail("");
+        case Tcommand::moveTo: {
+            if (!position(p, origin())) return fail("Invalid coordinates");
+            TsurveyObject& o = newObject(next());
+            settings(o);
+            addPoint(turned(p));
+            return true;
+        }
+        case Tcommand::lineTo:
+            if (!current()) return fail("");
+            if (!position(p, origin())) return fail("Invalid coordinates");
+            addPoint(turned(p));
+            return true;
+        case Tcommand::relativeLineTo: {
+            if (!current() || current()->xy.empty()) return fail("");
+            const xyrec last = current()->xy.back();
+            if (!position(p, last)) return fail("Invalid coordinates");
+            addPoint(turned(p, last));
+            return true;
+        }
+        case Tcommand::define: {
+            const std::string name = next();
+            if (name.empty() || !position(p, origin())) return fail("Invalid \"define\"");
+            setNamed(name, p).comment = rest_;
+            return true;
+        }
+        case Tcommand::ref1:
+        case Tcommand::ref2:
+            if (!position(p, origin())) return fail("Invalid \"" + word + "\"");
+            (c->command == Tcommand::ref1 ? s_.a : s_.b) = p;
+            return true;
+        case Tcommand::linearUnit:
+            s_.linearunit = c->unit;
+            return true;
+        case Tcommand::angleUnit:
+            s_.angleunit = c->unit;
+            return true;
+        case Tcommand::close:
+            return closeObject();
+        case Tcommand::shape:
+            return shape(*c);
+    }
     return false;
 }
 
 // A rectangle or an ellipse from four plain numbers, then its name and settings.
-bool TsurveyRun::shape(const TshapeWord& w) {
+bool TsurveyRun::shape(const TcommandWord& w) {
     const bool ellipse = w.shape == Tshape::ellipse || w.shape == Tshape::oval || w.shape == Tshape::circle;
     const std::string invalid = ellipse ? "Invalid ellipse" : "Invalid box";
     double v[4] = {};

@@ -65,7 +65,7 @@ void TtriFix::clear() {
     current = -1;
 }
 
-void TtriFix::triangulate() {
+void TtriFix::retriangulate() {
     if (tri.fxy.size() < 3) {
         const Txyvalues nodes = tri.fxy;
         tri.clear();
@@ -85,7 +85,7 @@ int TtriFix::add(double x, double y) {
     const int index = tri.addNode(x, y);
     if (tri.fxy.size() == before) return index;
     axy.push_back(getxy({x, y}));
-    if (!supress) triangulate();
+    if (!supress) retriangulate();
     return index;
 }
 
@@ -106,7 +106,7 @@ void TtriFix::Delete(int index) {
     tri.fxy.erase(tri.fxy.begin() + index);
     axy.erase(axy.begin() + index);
     if (current >= static_cast<int>(axy.size())) current = -1;
-    triangulate();
+    retriangulate();
 }
 
 // --- carrying points between triangles ---
@@ -149,15 +149,56 @@ bool TtriFix::inOldTriangle(const xyrec& p, int triangle) const {
     return rightOrOn(p, b, a) && rightOrOn(p, c, b) && rightOrOn(p, a, c);
 }
 
-int TtriFix::oldTriangleOf(const xyrec& p) const {
-    for (int t = 0; t < tri.getcount(); ++t)
+TtriFix::Tcells TtriFix::oldTriangleCells() const {
+    Tcells cells;
+    const int count = tri.getcount();
+    if (count == 0 || axy.empty()) return cells;
+    double x2 = axy[0].x, y2 = axy[0].y;
+    cells.x1 = x2;
+    cells.y1 = y2;
+    for (const xyrec& p : axy) {
+        cells.x1 = std::min(cells.x1, p.x), x2 = std::max(x2, p.x);
+        cells.y1 = std::min(cells.y1, p.y), y2 = std::max(y2, p.y);
+    }
+    // about one triangle a cell
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count))), 1, 1024);
+    cells.size = std::max({(x2 - cells.x1) / side, (y2 - cells.y1) / side, 1e-9});
+    cells.columns = std::min(side, static_cast<int>((x2 - cells.x1) / cells.size) + 1);
+    cells.rows = std::min(side, static_cast<int>((y2 - cells.y1) / cells.size) + 1);
+    cells.lists.resize(static_cast<std::size_t>(cells.columns) * static_cast<std::size_t>(cells.rows));
+    const auto cellOf = [&cells](double v, double from, int n) {
+        return std::clamp(static_cast<int>((v - from) / cells.size), 0, n - 1);
+    };
+    for (int t = 0; t < count; ++t) {
+        const TriRec& r = tri.tri[static_cast<std::size_t>(t)];
+        const xyrec &a = axy[r.a], &b = axy[r.b], &c = axy[r.c];
+        const int cx1 = cellOf(std::min({a.x, b.x, c.x}), cells.x1, cells.columns);
+        const int cx2 = cellOf(std::max({a.x, b.x, c.x}), cells.x1, cells.columns);
+        const int cy1 = cellOf(std::min({a.y, b.y, c.y}), cells.y1, cells.rows);
+        const int cy2 = cellOf(std::max({a.y, b.y, c.y}), cells.y1, cells.rows);
+        for (int cy = cy1; cy <= cy2; ++cy)
+            for (int cx = cx1; cx <= cx2; ++cx)
+                cells.lists[static_cast<std::size_t>(cy) * static_cast<std::size_t>(cells.columns) +
+                            static_cast<std::size_t>(cx)]
+                        .push_back(t);
+    }
+    return cells;
+}
+
+int TtriFix::oldTriangleOf(const xyrec& p, const Tcells& cells) const {
+    if (cells.lists.empty() || !std::isfinite(p.x) || !std::isfinite(p.y)) return -1;
+    const double fx = (p.x - cells.x1) / cells.size, fy = (p.y - cells.y1) / cells.size;
+    if (fx < 0 || fy < 0 || fx > cells.columns || fy > cells.rows) return -1;
+    const int cx = std::min(static_cast<int>(fx), cells.columns - 1), cy = std::min(static_cast<int>(fy), cells.rows - 1);
+    for (const int t : cells.lists[static_cast<std::size_t>(cy) * static_cast<std::size_t>(cells.columns) +
+                                   static_cast<std::size_t>(cx)])
         if (inOldTriangle(p, t)) return t;
     return -1;
 }
 
 // The object's vertices of g1 from g0's, through the old triangle holding each; with around,
 // only through those triangles.
-void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const TiList* around) {
+void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around) {
     const Tgob* from = g0.getItem(object);
     Tgob* to = g1.getItem(object);
     if (from->xy.size() != to->xy.size()) return;
@@ -166,7 +207,7 @@ void TtriFix::carry(const TgobArray& g0, TgobArray& g1, int object, const TiList
         Txyvalues& now = to->xy[part];
         if (old.size() != now.size()) continue;
         for (std::size_t k = 0; k < old.size(); ++k) {
-            const int t = oldTriangleOf(old[k]);
+            const int t = oldTriangleOf(old[k], cells);
             if (t < 0 || (around && std::find(around->begin(), around->end(), t) == around->end())) continue;
             now[k] = getNewXY(old[k], t);
         }
@@ -182,18 +223,20 @@ void TtriFix::update(const Tview& view, const TgobArray& g0, TgobArray& g1, int 
     view.bounds(x1, y1, x2, y2);
     const double mx = (x2 - x1) / 10, my = (y2 - y1) / 10;
     x1 -= mx, x2 += mx, y1 -= my, y2 += my;
+    const Tcells cells = oldTriangleCells();
     const int count = std::min(g0.getcount(), g1.getcount());
     for (int i = 0; i < count; ++i) {
         const Tgob* g = g1.getItem(i);
         if (g->x2 < x1 || g->x1 > x2 || g->y2 < y1 || g->y1 > y2) continue;
-        carry(g0, g1, i, &around);
+        carry(g0, g1, i, cells, &around);
     }
     g1.updateBounds();
 }
 
 void TtriFix::update(const TgobArray& g0, TgobArray& g1) {
+    const Tcells cells = oldTriangleCells();
     const int count = std::min(g0.getcount(), g1.getcount());
-    for (int i = 0; i < count; ++i) carry(g0, g1, i, nullptr);
+    for (int i = 0; i < count; ++i) carry(g0, g1, i, cells, nullptr);
     g1.updateBounds();
 }
 
@@ -264,7 +307,7 @@ bool TtriFix::loadfromfile(const std::string& filename, bool append) {
     } else {
         readCsv(filename, nullptr);
     }
-    triangulate();
+    retriangulate();
     return true;
 }
 
@@ -272,7 +315,7 @@ void TtriFix::loadfromfiles(const std::vector<std::string>& files, const TtriBox
     clear();
     for (const std::string& file : files)
         if (controlFileOf(file) == TcontrolFile::csv) readCsv(file, &box);
-    triangulate();
+    retriangulate();
 }
 
 void TtriFix::loadfromfiles(const std::string& dir, const TtriBox& box) {

@@ -38,6 +38,9 @@ public:
     int find(double x, double y, double snap) const;
     // Nothing out of range; the rest re-triangulated.
     void Delete(int index);
+    // The new positions triangulated again (after nodes added with supress set); with fewer
+    // than three nodes, or all on one line, no triangles and every node kept.
+    void retriangulate();
     // After node nodeindex moved: the vertices of g1 (the copy of g0's objects) near the view
     // and in the triangles around the node follow them.
     void update(const Tview& view, const TgobArray& g0, TgobArray& g1, int nodeindex);
@@ -61,7 +64,6 @@ public:
     int current = -1;      // the highlighted node
 
 private:
-    void triangulate();
     // Appends a control point unless its new position is taken already.
     void addPair(const xyrec& old, const xyrec& now);
     void readCsv(const std::string& filename, const TtriBox* box);
@@ -73,8 +75,16 @@ private:
     xyrec getxy(const xyrec& p);
     xyrec getNewXY(const xyrec& p, int triangle);
     bool inOldTriangle(const xyrec& p, int triangle) const;
-    int oldTriangleOf(const xyrec& p) const;
-    void carry(const TgobArray& g0, TgobArray& g1, int object, const TiList* around);
+    // The old triangles by the grid cells their boxes meet, each cell's list in index order:
+    // the first of a cell's list that holds a point is the first triangle that holds it.
+    struct Tcells {
+        double x1 = 0, y1 = 0, size = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<int>> lists;
+    };
+    Tcells oldTriangleCells() const;
+    int oldTriangleOf(const xyrec& p, const Tcells& cells) const;
+    void carry(const TgobArray& g0, TgobArray& g1, int object, const Tcells& cells, const TiList* around);
 
     TlinesIntersect li;
 };

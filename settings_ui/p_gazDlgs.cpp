@@ -144,7 +144,7 @@ void TgazSave::doClick(TObject* sender) {
         TStringList* entries = group();
         list->setItemIndex(entries ? gazEntryIndex(*entries, locName) : -1);
     } else if (sender == newBut) {
-        Tgaznew page(this);
+        Tgaznew page(nullptr);
         page.gaz = gaz;
         if (page.execute(*newBut)) doPreShow(this);
         return;
@@ -197,6 +197,11 @@ TgazGoto::TgazGoto(plat::Control* aowner) : TqvControl(aowner) {
         if (!b || index < 0 || index >= static_cast<int>(rows_.size())) return;
         const std::string& line = (*b)[rows_[static_cast<std::size_t>(index)]];
         drawLocation(c, r, selected, gazEntry(line).name, gazPlaceSuffix(line), false);
+    };
+    list->onDblClick = [this](TObject*) {
+        if (list->itemIndex() < 0 || !dlg) return;
+        locName = list->item(list->itemIndex());
+        dlg->ok();
     };
     filterEdit = new Tedit(this);
     filterEdit->delay = 400;

@@ -190,7 +190,7 @@ void TgazPage::doClick(TObject* sender) {
         fgaz->deleteGazetteer(chosen());
         setGaz(fgaz);
     } else if (sender == newBut) {
-        Tgaznew page(this);
+        Tgaznew page(nullptr);
         page.gaz = fgaz;
         if (page.execute(*newBut)) setGaz(fgaz);
     } else if (sender == delLocBut) {
@@ -230,7 +230,7 @@ bool TgazPage::importCsv(const std::string& filename) {
     if (!gazStandardHeading(lines[0])) {
         TStringList names;
         for (const std::string& f : gazFields(lines[0])) names.add(f);
-        Tgazcols chooser(this);
+        Tgazcols chooser(nullptr);
         chooser.colnames = &names;
         if (!chooser.execute(*importBut)) return false;
         columns = {chooser.xcol, chooser.ycol, chooser.namecol};
@@ -245,7 +245,7 @@ bool TgazPage::importDrawing(const std::string& filename) {
     const std::vector<TgazNameSource> sources = gazDrawingSources(drawing, showQV3id);
     TStringList names;
     for (const TgazNameSource& s : sources) names.add(s.builtIn ? os->wd("general", s.caption) : s.caption);
-    Tgazcols chooser(this);
+    Tgazcols chooser(nullptr);
     chooser.colnames = &names;
     chooser.nameOnly = true;
     if (!chooser.execute(*importBut)) return false;

@@ -47,6 +47,7 @@ TgotoCoord::TgotoCoord(plat::Control* aowner) : TqvControl(aowner) {
     for (Tedit* e : {xedit, yedit, ngedit, markEdit}) e->onChange = change;
     longedit = new TPickLatLong(this);
     latedit = new TPickLatLong(this);
+    longedit->setNorthSouth(false);
     latedit->setNorthSouth(true);
     longedit->onResult = change;
     latedit->onResult = change;

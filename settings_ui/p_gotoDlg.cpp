@@ -67,7 +67,7 @@ Tgoto::Tgoto(plat::Control* aowner)
     : TqvControl(aowner), bm(std::make_unique<plat::Bitmap>()), bm0(std::make_unique<plat::Bitmap>()),
       vw(std::make_unique<Tview>()) {
     setColour(dlgColour);
-    bm0->setPixelFormat(plat::PixelFormat::pf24bit);
+    bm0->setPixelFormat(plat::PixelFormat::pf32bit);
     const auto click = [this](TObject* s) { doClick(s); };
     const auto box = [this, &click](const std::string& caption) {
         auto* b = new TcheckBox(this);

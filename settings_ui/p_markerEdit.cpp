@@ -105,13 +105,13 @@ void TpointEditor::doClick(TObject* sender) {
 
 bool TpointEditor::drawAction(int action, double x, double y) {
     if (action == editActs::line) {
-        TdistanceAndDirection ask(this);
+        TdistanceAndDirection ask(nullptr);
         if (!ask.execute()) return true;
         double ex = 0, ey = 0;
         endPoint(x, y, ask.distance, ask.direction, ex, ey);
         addLine(live, {{x, y}, {ex, ey}});
     } else if (action == editActs::circle) {
-        TdistanceDlg ask(this);
+        TdistanceDlg ask(nullptr);
         if (!ask.execute(os->wd("action", "Circle"), os->wd("actions", "Radius"), 100)) return true;
         addLine(live, circlePoints(x, y, ask.distance));
     } else {
@@ -122,7 +122,7 @@ bool TpointEditor::drawAction(int action, double x, double y) {
 }
 
 bool TpointEditor::askSnap(int action, double& distance) {
-    TdistanceDlg ask(this);
+    TdistanceDlg ask(nullptr);
     if (!ask.execute(os->wd("action", actionCaption(action)), os->wd("actions", "Maximum"), snap)) return false;
     distance = ask.distance;
     return true;
@@ -195,7 +195,7 @@ void TMarkerEdit::act(int action) {
     const xyrec at = marker.xy[0][0];
     if (drawAction(action, at.x, at.y)) return;
     if (action == editActs::toMarker) {
-        TmarkerDlg choose(this, markers);
+        TmarkerDlg choose(nullptr, markers);
         if (!choose.execute(index) || choose.target >= markers.getcount()) return;
         const Tgob& other = *markers.getItem(choose.target);
         if (other.xy.empty() || other.xy[0].empty()) return;

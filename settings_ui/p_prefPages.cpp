@@ -1,5 +1,7 @@
 #include "settings_ui/p_prefPages.h"
 
+#include <algorithm>
+
 #include "controls/i_Edit.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_combobox.h"
@@ -9,8 +11,10 @@
 #include "controls/i_textedit.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "geometry/i_LL.h"
+#include "layout/p_pagePreview.h"
 #include "project/p_map.h"
 #include "project/p_preferences.h"
 #include "project/p_project.h"
@@ -197,26 +201,68 @@ void TlanguagePage::layout() {
 
 // ---------------------------------------------------------------- layout
 
-TLayoutPage::TLayoutPage(plat::Control* aowner) : TprefPage(aowner) {
+TLayoutPage::TLayoutPage(plat::Control* aowner) : TprefPage(aowner), pp(std::make_unique<TPagePreview>()) {
     chooseBut = new TopenFileButton(this, "templates", 185, typesOf({17, 185}));
     chooseBut->files.withclear = true;
     chooseBut->setCaption(os->wd("printing", "Choose page template"));
     chooseBut->onResult = [this](TObject*) {
         state.choose(chooseBut->filename());
+        loadPreview();
         invalidate();
     };
     caption(chooseBut, os->wd("printing", "Choose a page template to use with all new projects"), Side::top);
 }
 
+TLayoutPage::~TLayoutPage() = default;
+
 void TLayoutPage::setIni(TQVini* ini) {
     state.setIni(ini);
+    loadPreview();
     invalidate();
 }
 
-void TLayoutPage::layout() { chooseBut->setBounds(os->gp(8), os->gp(20), os->gp(200), os->gp(20)); }
+plat::Rect TLayoutPage::previewBox() const {
+    return {os->gp(16), os->gp(60), width() - os->gp(16), height() - os->gp(16)};
+}
+
+void TLayoutPage::loadPreview() {
+    pp->clear();
+    if (!state.file().empty()) pp->load(state.file());
+    redrawPreview();
+}
+
+void TLayoutPage::redrawPreview() {
+    if (state.file().empty()) {
+        bm.reset();
+        return;
+    }
+    const plat::Rect box = previewBox();
+    if (box.width() <= 100 || box.height() <= 100) return;
+    if (!bm) bm = std::make_unique<plat::Bitmap>();
+    bm->setSize(box.width(), box.height());
+    plat::Canvas c(*bm);
+    c.setBrushStyle(plat::BrushStyle::Solid);
+    c.setBrushColour(dlgColour);
+    c.fillRect({0, 0, box.width(), box.height()});
+    pp->sb.backcolour = dlgColour;
+    pp->draw(c, {0, 0, box.width(), box.height() - 12});
+}
+
+void TLayoutPage::layout() {
+    chooseBut->setBounds(os->gp(8), os->gp(20), os->gp(200), os->gp(20));
+    redrawPreview();
+}
 
 void TLayoutPage::Paint(plat::Canvas& canvas) {
     TprefPage::Paint(canvas);
     if (!state.file().empty())
         canvas.textOut(chooseBut->boundsRect().left, chooseBut->boundsRect().bottom + 2, os->ExtractFileName(state.file()));
+    if (!bm || bm->width() < 1 || bm->height() < 1) return;
+    // scaled with its aspect kept into the box, which may have changed since it was drawn
+    const plat::Rect box = previewBox();
+    const double f = std::min(static_cast<double>(box.width()) / bm->width(), static_cast<double>(box.height()) / bm->height());
+    if (!(f > 0)) return;
+    const int w = static_cast<int>(bm->width() * f), h = static_cast<int>(bm->height() * f);
+    canvas.stretchDraw({box.left, box.top, box.left + w, box.top + h}, *bm, {0, 0, bm->width(), bm->height()},
+                       plat::stretchHalftone);
 }

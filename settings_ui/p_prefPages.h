@@ -1,8 +1,8 @@
 #pragma once
 // The Preferences dialog's other pages over their state: the displayed units (TunitsPage) and
 // the units tab page with the projection (TUnitTabs), the data servers (TserverPage), the
-// language files (TlanguagePage) and the page template of new projects (TLayoutPage, whose
-// preview stays empty until the page preview lands).
+// language files (TlanguagePage) and the page template of new projects (TLayoutPage, with
+// the template drawn below its button).
 #include <array>
 #include <memory>
 #include <vector>
@@ -23,6 +23,10 @@ class TopenFileButton;
 class TsaveFileButton;
 class TprojPanel;
 class TProjParams;
+class TPagePreview;
+namespace plat {
+class Bitmap;
+}
 class TunitsRec;
 class Tproject;
 
@@ -93,11 +97,22 @@ private:
 class TLayoutPage : public TprefPage {
 public:
     explicit TLayoutPage(plat::Control* aowner);
+    ~TLayoutPage() override;
     void setIni(TQVini* ini);
+    // 16 scaled pixels in from the sides and the bottom, 60 from the top.
+    plat::Rect previewBox() const;
     TlayoutState state;
     TopenFileButton* chooseBut;
+    std::unique_ptr<plat::Bitmap> bm;  // the preview as last drawn; none without a template
+    std::unique_ptr<TPagePreview> pp;
 
 protected:
     void layout() override;
     void Paint(plat::Canvas& canvas) override;
+
+private:
+    // The template loaded into the preview and drawn into bm (none drawn in a box of 100
+    // pixels or less either way).
+    void loadPreview();
+    void redrawPreview();
 };

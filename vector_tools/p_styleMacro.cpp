@@ -118,11 +118,10 @@ bool styleMacro(const TStringList& list, Tstylesetrec* mapSet, const std::functi
     }
     if (type == kProject && !os->FileExists(file)) return false;
     if (type != kProject && type != kStyleSet) return false;
-    TQVini store(file);
+    TQVini store(file, true);
     Tstylesetrec set(store, true);
     applyAll(set);
     if (!set.changed) return true;
-    set.savetofile(store);
     set.changed = false;
-    return store.save();
+    return set.savetofile(file);  // the file's other sections kept, through a temporary
 }

@@ -15,6 +15,7 @@
 #include "vector_tools/p_styleMacro.h"
 #include "vector_tools/p_vecAct.h"
 #include "vector_tools/p_vecActCodes.h"
+#include "vector_tools/p_vecImport.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool TutilityMan::runsItself(int code) const {
 
 bool TutilityMan::opens(int code) const {
     if (runsItself(code) || (desk.hasPage && desk.hasPage(code))) return true;
-    if (code >= 2 && code <= 20) return vecDialogRegistered("TvecImportDlg");
+    if (code >= 2 && code <= 20) return importCodeOpens(code) && vecDialogRegistered("TvecImportDlg");
     if (code >= 52 && code <= 70) return vecDialogRegistered("TvecExportDlg");
     if ((code >= 81 && code <= 999) || code == 3006 || code == 3008 || code == 3009) return vecActionOpens(code);
     return false;

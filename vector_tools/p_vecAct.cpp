@@ -13,6 +13,7 @@
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL.h"
 #include "project/p_preferences.h"
+#include "raster_tools/i_Survey.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_layers.h"
 #include "vector/i_Dra_read.h"
@@ -137,8 +138,14 @@ void TvecAct::read(TgobArray& g) {
         return readXml<TreadGpx>(g, &TreadGpx::features);
     case 182:
         return readXml<TreadOsm>(g, &TreadOsm::attributes);
+    case 22: {
+        // a file that fails adds nothing
+        Tsurvey survey;
+        if (survey.loadfromfile(source)) survey.saveto(g);
+        return;
+    }
     default:
-        // survey notes (22) and workbooks (24, 162) need their readers' dialogs, not here yet
+        // workbooks (24, 162) need their reader's dialog, not here yet
         return;
     }
 }
@@ -272,6 +279,9 @@ bool TvecAct::doExport(TgobArray& g) {
         written = writer.write(g, target);
         break;
     }
+    case 22:
+        written = Tsurvey().SaveToXY(g, target);
+        break;
     default:
         break;
     }

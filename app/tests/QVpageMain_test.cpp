@@ -64,6 +64,7 @@
 #include "raster/p_styleCtrl.h"
 #include "settings_ui/p_gazDlgs.h"
 #include "settings_ui/p_gotoCoordDlg.h"
+#include "settings_ui/p_gotoDlg.h"
 #include "style/i_styleset.h"
 #include "vector/i_Dra_gob.h"
 
@@ -594,6 +595,40 @@ TEST_F(MainFormMenuTest, NavigateGoesToACoordinateAndBackThroughAGazetteer) {
     EXPECT_EQ(view.centrex, 530000);
     EXPECT_EQ(view.centrey, 180000);
     EXPECT_EQ(form->mapPanel->backUp->viewCnt(), 2);  // both goes kept the view before them
+}
+
+TEST_F(MainFormMenuTest, NavigateGoesToAnObjectIdAndToChosenLiveObjects) {
+    start();
+    Tmap& map = *project->fmap;
+    Tview& view = *map.view;
+    map.liveLayer->newObject(1, {{100, 200}});
+    map.liveLayer->getItem(0)->setCaption("X7");
+    map.liveLayer->newObject(1, {{900, 800}});
+    whenShown([] {
+        TgotoID& page = shownPage<TgotoID>();
+        plat::userFocus(*page.edit);
+        plat::userTypes(*page.edit, "X7\r");
+    });
+    click(item("GotoobjectID1"));
+    EXPECT_EQ(view.centrex, 100);
+    EXPECT_EQ(view.centrey, 200);
+
+    const double mp = view.mp();
+    whenShown([] {
+        Tgoto& page = shownPage<Tgoto>();
+        plat::userPick(*page.optBox, 0);  // serial number: rows "0", "1"
+        const plat::Rect r = plat::shownItemRect(*page.list, 1);
+        plat::userClick(*page.list, r.left + 4, (r.top + r.bottom) / 2);
+        plat::userClick(*page.selectBox, 3, 3);
+        plat::userClick(*page.dlg->okbut, 3, 3);
+    });
+    click(item("gotolive"));
+    EXPECT_EQ(view.centrex, 900);
+    EXPECT_EQ(view.centrey, 800);
+    EXPECT_EQ(view.mp(), mp);  // one point: the scale kept
+    EXPECT_EQ(map.liveLayer->getItem(1)->state, 3);
+    EXPECT_EQ(map.liveLayer->getItem(0)->state, 0);
+    EXPECT_EQ(form->mapPanel->gettool(), mapTool::data);
 }
 
 TEST_F(MainFormMenuTest, ZoomToLiveLayerExtentAndPreviousView) {

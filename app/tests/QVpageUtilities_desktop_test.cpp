@@ -1,13 +1,16 @@
 // The Utilities menu and the live layer's right-click menu on a real display: a drawing
 // indexed, marked read-only and given its default label places through Utilities › Vector
 // utilities (the dispatcher's file actions, which choose the drawing in the shared file
-// picker), and the live layer deleted from the map view's right-click menu.
+// picker), the live layer deleted from the map view's right-click menu, and a shapefile in
+// US survey feet (made by ogr2ogr) imported in metres, added as a layer and exported to KML,
+// which ogrinfo reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "desktop_fixture.h"
+#include "platform/testing/checker_run.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 
@@ -38,8 +41,10 @@ protected:
     }
     // Utilities (right of Navigate), "Vector utilities" (its first row), then the rows of
     // the items inside it, the last one chosen.
+    // A first click while a utility dialog is active may only bring the main window forward.
     void vectorUtility(std::initializer_list<int> rows) const {
         xdotool(click(kBar + 91, 10));
+        if (popups().empty()) xdotool(click(kBar + 91, 10));
         ASSERT_TRUE(pointAtMenuRow(0, 0)) << "the Utilities menu did not show";
         std::size_t level = 1;
         for (const int row : rows) {
@@ -122,6 +127,78 @@ TEST_F(LiveMenuDesktopTest, TheRightClickMenuDeletesTheLiveLayer) {
     TgobArray after;
     liveLayerOf(t, after);
     EXPECT_EQ(after.getcount(), 0);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace
+
+namespace {
+
+// A suite of its own, so that it runs beside the others.
+class ImportDesktopTest : public UtilitiesDesktopTest {};
+
+TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAddedAsALayerAndExportedToKml) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    if (plat::findExecutable("ogr2ogr").empty()) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+    writeFileBytes(maps + "spots.csv", "WKT,name\n\"POINT (1000 2000)\",a\n\"POINT (3000 500)\",b\n");
+    std::string out;
+    ASSERT_TRUE(plat::testing::runChecker("ogr2ogr", {"-f", "ESRI Shapefile", "-a_srs", "EPSG:2227", maps + "feet.shp",
+                                                      maps + "spots.csv"}, out)) << out;
+    std::filesystem::create_directories(config);
+    writeFileBytes(config + "recent.ini", "[vector]\r\n" + maps + "feet.shp=2026-12-19 09:00:00\r\n");
+    const std::string t = path("t.geo"), dra = maps + "metres.dra";
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    vectorUtility({0, 0});  // "Import vector file" › "ArcView Shape file (*.shp)"
+    const Shown page = windowNamed("^Import ArcView Shape file");
+    ASSERT_FALSE(page.id.empty()) << "the import dialog did not show";
+    // The source button's list: Browse, a separator and the recent shapefile, the last row.
+    xdotool(clickIn(page.id, 40, 14) + "sleep 1 ");
+    const std::vector<Popup> shown = popups();
+    ASSERT_EQ(shown.size(), 1u) << "the source button's list did not drop down";
+    xdotool("mousemove " + std::to_string(shown[0].x + 40) + " " + std::to_string(shown[0].y + shown[0].height - 10) +
+            " sleep 0.5 click 1 sleep 2 ");
+    // "Save result as" at the page's foot browses at once (no drawing is recent): the name
+    // typed into the picker's name box, then its button at the bottom right.
+    xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
+    const Shown picker = windowNamed("^Save file as$");
+    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
+    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 metres");
+    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(written(dra)) << "no drawing saved";
+    TgobArray g;
+    ASSERT_TRUE(readDra(g, dra));
+    ASSERT_EQ(g.getcount(), 2);
+    EXPECT_NEAR(g.getItem(0)->xy[0][0].x, 1000 * 0.3048006096012192, 1e-6);
+    EXPECT_NEAR(g.getItem(0)->xy[0][0].y, 2000 * 0.3048006096012192, 1e-6);
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + dra), 1);
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    EXPECT_TRUE(TQVini(t, true).sectionExists("layer 1"));
+
+    // "Export vector file" › "Google Earth (*.kml)" (its fifth row): the drawing just saved,
+    // the newest recent file of the source button's list, written as KML into "spots.kml".
+    vectorUtility({1, 4});
+    const Shown exporter = windowNamed("^Export to Google Earth");
+    ASSERT_FALSE(exporter.id.empty()) << "the export dialog did not show";
+    xdotool(clickIn(exporter.id, 40, 14) + "sleep 1 ");
+    const std::vector<Popup> list = popups();
+    ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
+    xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
+            " sleep 0.5 click 1 sleep 2 ");
+    xdotool(clickIn(exporter.id, 40, exporter.height - 14) + "sleep 1.5 ");
+    const Shown kmlPicker = windowNamed("^Save file as$");
+    ASSERT_FALSE(kmlPicker.id.empty()) << "the save picker did not show";
+    xdotool(clickIn(kmlPicker.id, 740, 454) + "type --delay 40 spots");
+    xdotool("sleep 0.5 " + clickIn(kmlPicker.id, kmlPicker.width - 22, kmlPicker.height - 14) + "sleep 1 ");
+    const std::string kml = maps + "spots.kml";
+    ASSERT_TRUE(written(kml)) << "no KML written";
+    std::string info;
+    ASSERT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-so", kml}, info)) << info;
+    EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+    EXPECT_TRUE(gone("^Export to Google Earth")) << "the dialog closes after saving";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }

@@ -10,7 +10,10 @@
 #include "controls/i_listbox.h"
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
+#include "platform/application.h"
 #include "platform/drag_drop.h"
+#include "platform/form.h"
+#include "platform/testing/dialog_answers.h"
 #include "platform/testing/drag_path.h"
 #include "project/p_layer.h"
 #include "project/p_preferences.h"
@@ -301,8 +304,12 @@ TEST_F(PaletteTest, AnObjectDroppedOnTheListSelectsItsStyleWhenTheSetHoldsIt) {
         EXPECT_EQ(path.accepted, std::vector<bool>{true});
         EXPECT_EQ(palette->chosenStyle(), c.chosen) << c.style;
     }
-    // A line is not the list's type: the list refuses it.
+    // A line is not the list's type: the list refuses it, and the press near the line's vertex
+    // opens the vertex editor as a right click there does (closed here unanswered).
     DragPath path({{palette->list->list, 20, 10}});
+    whenShown([] {
+        if (auto* editor = dynamic_cast<plat::Form*>(plat::Application::activeForm())) editor->setModalResult(2);
+    });
     press(kLineX, kLineY, MouseButton::Right);
     release(kLineX, kLineY, MouseButton::Right);
     EXPECT_EQ(path.drags, 0);  // the polygon tab's objects only are taken from the map

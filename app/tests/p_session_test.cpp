@@ -245,6 +245,19 @@ TEST_F(SessionTest, TheLanguageFileAnswersAndLearnsMissingTermsAtOnce) {
     EXPECT_EQ(written.readString("general", "Loading", ""), "Llwytho");
 }
 
+TEST_F(SessionTest, ALanguageThatComesWithTheProgramIsCopiedToTheUsersFolderAndUsed) {
+    fs::create_directories(config());
+    writeFileBytes(config() + "Quorvale4.ini", "[preferences]\r\nlanguage=Cymraeg\r\n");
+    Tsession& s = start({});
+    const std::string shipped = os->basedir() + "Cymraeg.txt";
+    writeFileBytes(shipped, "[general]\r\nLoading=Llwytho\r\n");
+    s.startexe();
+    EXPECT_EQ(s.languageFile(), config() + "Cymraeg.txt");
+    EXPECT_EQ(os->wd("general", "Loading"), "Llwytho");
+    os->wd("general", "Saving");
+    EXPECT_EQ(readFileBytes(shipped), "[general]\r\nLoading=Llwytho\r\n") << "terms are learnt in the user's copy";
+}
+
 // Keys and texts of the language file have no outer blanks: a term with blanks is found by
 // its trimmed form and keeps its blanks; a term that cannot be a key is never written. Either
 // way a second lookup, or a second start, leaves the file as it is.

@@ -142,6 +142,7 @@ TEST_F(ContentPagesTest, ANewTextItemOpensAtEightPointsAndLoadingWritesNothingBa
     ASSERT_NE(p->preview(), nullptr);
     EXPECT_DOUBLE_EQ(item->TextData->fontsize, 3.0);
     EXPECT_EQ(p->rtfEdit->fontsize(), 8);
+    EXPECT_EQ(p->rtfEdit->sizeBox().editText(), "8 pt");
     EXPECT_TRUE(item->TextData->data.empty());
     item->TextData->fontsize = 1.5;
     p->setSelected(item);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/report_recorder.h"
 #include "furniture/i_North.h"
 
 namespace {
@@ -83,6 +84,22 @@ TEST_F(NorthRulesTest, APictureDesignTakesTheChosenFileAndKeepsItsOwnOtherwise) 
     EXPECT_EQ(north.picture.size(), 8u);
     rules.chooseDesign(bitmap, second);
     EXPECT_EQ(std::string(north.picture.begin(), north.picture.end()), "BM second");
+}
+
+TEST_F(NorthRulesTest, AWindowsMetafileIsTakenAndReportedOnce) {
+    const std::string wmf = (root / "arrow.wmf").string(), emf = (root / "arrow.emf").string();
+    writeFileBytes(wmf, "WMF bytes");
+    writeFileBytes(emf, "EMF bytes");
+    constexpr int metafile = 15;
+    TnorthRules rules(north);
+    TreportRecorder recorder;
+    rules.chooseDesign(metafile, emf);
+    EXPECT_TRUE(recorder.reports.empty());
+    rules.chooseDesign(metafile, wmf);
+    rules.chooseDesign(metafile, wmf);
+    EXPECT_EQ(north.filename, wmf);
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].kind, TreportKind::warning);
 }
 
 TEST_F(NorthRulesTest, TheCharacterBoxSelectsTheArrowsCharacterElseTheFirst) {

@@ -117,6 +117,17 @@ void userClick(Control& control, int x, int y) {
     sendLeftPressAndRelease(target, local);
 }
 
+void userDoubleClick(Control& control, int x, int y) {
+    QPoint local;
+    QWidget* target = widgetAt(control, x, y, local);
+    sendLeftPressAndRelease(target, local);
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
 void userRightClick(Control& control, int x, int y) {
     QPoint local;
     QWidget* target = widgetAt(control, x, y, local);

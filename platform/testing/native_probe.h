@@ -28,6 +28,8 @@ Rect shownCellRect(const StringGrid& grid, int col, int row);
 // A left-button press and release on what the control shows at the point (client
 // coordinates).
 void userClick(Control& control, int x, int y);
+// A left-button double click there: press, release, the second press and its release.
+void userDoubleClick(Control& control, int x, int y);
 // A right-button press and release on what the control shows at the point.
 void userRightClick(Control& control, int x, int y);
 // A left-button press on what the control shows at (x, y), a move with the button held to

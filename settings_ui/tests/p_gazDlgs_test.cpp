@@ -112,6 +112,19 @@ TEST_F(GazDlgsTest, GoToFiltersKeepsEachRowsOwnEntryAndReadsScaleZeroAs10000) {
     EXPECT_EQ(gazPlaceSuffix((*gaz.getgaz(0))[0]), "  (x=300 y=400   1:10000)");
 }
 
+TEST_F(GazDlgsTest, ADoubleClickOnALocationGoesThere) {
+    TgazGoto page(nullptr);
+    page.gaz = &gaz;
+    whenShown([&] {
+        const plat::Rect r = plat::shownItemRect(*page.list, 2);  // Old mill
+        plat::userDoubleClick(*page.list, r.left + 4, (r.top + r.bottom) / 2);
+    });
+    ASSERT_TRUE(page.execute(0, 0));
+    EXPECT_EQ(page.location, "Old mill");
+    EXPECT_EQ(page.x, 500);
+    EXPECT_EQ(page.scale, 5000);
+}
+
 TEST_F(GazDlgsTest, ANewGazetteerNamedLikeAnotherCannotBeConfirmed) {
     Tgaznew page(nullptr);
     page.gaz = &gaz;

@@ -16,6 +16,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "platform/bitmap.h"
 #include "platform/testing/native_probe.h"
 #include "platform/testing/scoped_env.h"
 #include "project/p_layer.h"
@@ -226,6 +227,34 @@ TEST_F(PreferencesFormTest, FootOnTheProjectsUnitsTabChangesTheDisplayUnitsAtOnc
     EXPECT_EQ(map->units.LinearUnits, 53);
     EXPECT_EQ(units->LinearUnits, 53);
     units->LinearUnits = 2;
+}
+
+TEST_F(PreferencesFormTest, TheLayoutTabDrawsTheChosenTemplateBelowItsButton) {
+    const std::string geo = (root / "template.geo").string();
+    writeFileBytes(geo,
+                   "[version 4 project]\r\npaper width=297.00\r\npaper height=210.00\r\n\r\n[furniture 1]\r\n"
+                   "type=text\r\nleft mm=20\r\ntop mm=20\r\nwidth mm=100\r\nheight mm=50\r\n");
+    TQVini options;
+    options.writestring("preferences", "layout", geo);
+    TLayoutPage page(form.get());
+    page.setBounds(0, 0, 500, 400);
+    page.setVisible(true);
+    page.setIni(&options);
+    ASSERT_TRUE(page.bm);
+    const plat::Rect box = page.previewBox();
+    EXPECT_EQ(page.bm->width(), box.width());
+    EXPECT_EQ(page.bm->height(), box.height());
+    EXPECT_EQ(page.bm->pixel(box.width() / 2, box.height() / 2) & 0xFFFFFF, 0xFFFFFFu) << "the white page";
+    EXPECT_NE(page.bm->pixel(1, box.height() - 2) & 0xFFFFFF, 0xFFFFFFu) << "the dialog's colour below it";
+
+    options.EraseValue("preferences", "layout");
+    page.setIni(&options);
+    EXPECT_FALSE(page.bm) << "no template, no preview";
+    TLayoutPage small(form.get());
+    small.setBounds(0, 0, 120, 150);
+    options.writestring("preferences", "layout", geo);
+    small.setIni(&options);
+    EXPECT_FALSE(small.bm) << "a box of 100 pixels or less draws none";
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ std::string drawingReading(const fs::path& file) {
     return text.str();
 }
 
-// Drawings by our reader; the other files by ogrinfo, all in one run, its features without
-// the layer's name (the file's) and the time a GPX file was written.
+// Drawings by our reader, survey notes (which no other tool reads) by their bytes; the other
+// files by ogrinfo, all in one run, its features without the layer's name (the file's) and
+// the time a GPX file was written.
 std::vector<std::string> readings(const std::vector<fs::path>& files) {
     std::vector<std::string> read(files.size());
     std::string script = "for f; do echo \"== $f\"; ogrinfo -ro -al -q \"$f\" 2>&1 | "
@@ -54,6 +55,8 @@ std::vector<std::string> readings(const std::vector<fs::path>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].extension() == ".dra") {
             read[i] = drawingReading(files[i]);
+        } else if (files[i].extension() == ".xy") {
+            read[i] = readFileBytes(files[i]);
         } else {
             arguments.push_back(files[i].string());
             others.push_back(i);
@@ -106,7 +109,7 @@ TEST_F(VecActKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
         fillLayer(g, "a new name");
         return frame.SaveResultAs(g, file, 0);
     }));
-    for (const char* ext : {"dra", "csv", "dxf", "kml", "gpx", "osm"}) {
+    for (const char* ext : {"dra", "csv", "dxf", "kml", "gpx", "osm", "xy"}) {
         const auto exportOf = [](const std::string& word) {
             return [word](const std::string& file) {
                 TgobArray g;

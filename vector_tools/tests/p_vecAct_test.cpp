@@ -55,6 +55,7 @@ TEST_F(VecActImportTest, ReadsEveryTypeOfTheTableFromFilesOtherToolsMade) {
          "<node id=\"2\" lat=\"40.25\" lon=\"30.5\"><tag k=\"name\" v=\"b\"/></node>\n</osm>\n"},
         {"points.ps", {}, "%!PS\n%%BeginDocument: x.eps\n10 20 m\n30.5 40.25 l\n"},
         {"points.loc", {}, "x,y,caption\n10,20,a\n30.5,40.25,b\n"},
+        {"points.xy", {}, "a,10,20\n\nb,30.5,40.25\n"},
     };
     for (const Case& c : cases) {
         const std::string target = c.options.empty() ? file(c.name, c.bytes) : path(c.name);

@@ -1,0 +1,133 @@
+// The attribute data forms on a real display: the Data tool on a live-layer polygon shows its
+// record in the data-hit box and a value typed there is saved with the project; Utilities ›
+// "Database utilities" › "Edit database" on a CSV file adds a column of serial numbers,
+// filters it and writes the file back, which Python's csv reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop_fixture.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+#include "vector/i_Dra_gob.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+class DataFormDesktopTest : public DesktopTest {
+protected:
+    // A drawing of one square polygon from (0, 0) to (1000, 1000) whose column "name" holds "old".
+    std::string polygonDrawing(const std::string& name) const {
+        TgobArray g;
+        g.getColumns().Add(1)->name = "name";
+        Tgob& square = *g.getItem(g.add(6, TpolyXyValues{{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}}));
+        square.setdata("name", "old");
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        const std::string file = path(name);
+        EXPECT_TRUE(writer.write(g, file));
+        return file;
+    }
+    // The pointer moved to the screen point.
+    static std::string at(int x, int y) { return "mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 "; }
+};
+
+TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    // In the folder the file picker opens at first.
+    std::filesystem::create_directories(home + "/Documents/My Maps");
+    const std::string csv = home + "/Documents/My Maps/t.csv";
+    std::string text = "id,name\n";
+    for (int i = 1; i <= 8; ++i) text += std::to_string(i) + ",r" + std::to_string(i) + "\n";
+    writeFileBytes(csv, text);
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    // Utilities, its third row "Database utilities", "Edit database", then the formats:
+    // drawing, dBase, CSV.
+    xdotool(click(kBar + 91, 10));
+    ASSERT_TRUE(pointAtMenuRow(0, 2)) << "the Utilities menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(1, 0));
+    ASSERT_TRUE(pointAtMenuRow(2, 2, true));
+
+    // The picker of CSV files: the file, the first row of the list right of the folders, then
+    // Open at the bottom right.
+    const Shown picker = windowNamed("^Choose database$");
+    ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
+    xdotool(clickIn(picker.id, 450, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
+    const Shown editor = windowNamed("t\\.csv$");
+    ASSERT_FALSE(editor.id.empty()) << "the table editor did not show";
+    // The editor's window stands at (100, 100) of the screen: its column headers from 101 to
+    // 151, right of the 50 px row header, 80 px a column; a header's menu and dialogs open at
+    // its lower left.
+    // The last column's header menu: Filter, Clear filter, Move column left, Delete column,
+    // Insert new column, Add new column, Rename column, 22 px a row.
+    xdotool(at(271, 115) + "click 1 sleep 1 " + at(300, 150 + 5 * 22 + 11) + "click 1 sleep 1 ");
+    const Shown newCol = windowNamed("^New column$");
+    ASSERT_FALSE(newCol.id.empty()) << "the new column dialog did not show";
+    xdotool(clickIn(newCol.id, 120, 18) + "key ctrl+a type --delay 30 n");
+    // The type list opens under its box, 16 px a row: string, decimal number, integer.
+    xdotool(clickIn(newCol.id, 120, 42) + "sleep 0.8 " + at(380, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
+    xdotool(clickIn(newCol.id, 120, 66) + "type --delay 30 [#]");
+    // OK at the right of the dialog's button row.
+    xdotool(clickIn(newCol.id, newCol.width - 12, newCol.height - 12) + "sleep 1 ");
+    EXPECT_TRUE(gone("^New column$"));
+    // The new last column "n": its menu's first row, "Filter".
+    xdotool(at(351, 115) + "click 1 sleep 1 " + at(380, 150 + 11) + "click 1 sleep 1 ");
+    const Shown filter = windowNamed("Filter data$");
+    ASSERT_FALSE(filter.id.empty()) << "the filter dialog did not show";
+    // "Add filter", then the condition's operator list (equals, not equal to, greater than)
+    // and its value.
+    xdotool(clickIn(filter.id, 30, 18) + "sleep 0.5 ");
+    xdotool(clickIn(filter.id, 150, 42) + "sleep 0.8 " + at(460, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
+    xdotool(clickIn(filter.id, 150, 78) + "key ctrl+a type --delay 30 5");
+    const Shown grown = windowNamed("Filter data$");
+    xdotool(clickIn(grown.id, grown.width - 12, grown.height - 12) + "sleep 1 ");
+    EXPECT_TRUE(gone("Filter data$"));
+    // "Update the file" at the editor's foot, right.
+    xdotool(at(1435, 884) + "click 1 sleep 1 ");
+    std::string output;
+    ASSERT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("csv"),
+                                          {"-c",
+                                           "import csv,sys\n"
+                                           "rows = list(csv.reader(open(sys.argv[1], newline='')))\n"
+                                           "print(rows)",
+                                           csv},
+                                          output))
+        << output;
+    EXPECT_EQ(output,
+              "[['id', 'name', 'n'], ['1', 'r1', '1'], ['2', 'r2', '2'], ['3', 'r3', '3'], ['4', 'r4', '4'], "
+              "['5', 'r5', '5'], ['6', 'r6', '6'], ['7', 'r7', '7'], ['8', 'r8', '8']]\n");
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+TEST_F(DataFormDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string a = polygonDrawing("a.dra"), p = path("p.geo");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + a), 1);
+    ASSERT_TRUE(findMainWindow());
+    zoomToProjectExtent();
+    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
+    xdotool(click(width / 2, height / 2) + "sleep 2 ");
+    // The data-hit box at the map view's top left: its title, the hit's row, its button, the
+    // record panel's tabs, then a field a row of 30 px: object type, style number, caption
+    // and "name", on the screen at 217.
+    xdotool(at(380, 217) + "click 1 sleep 0.3 key ctrl+a type --delay 40 forest");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+    TgobArray saved;
+    ASSERT_TRUE(liveLayerOf(p, saved));
+    ASSERT_EQ(saved.getcount(), 1);
+    EXPECT_EQ(saved.getItem(0)->getdata("name"), "forest");
+}
+
+}  // namespace

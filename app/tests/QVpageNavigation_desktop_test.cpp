@@ -1,0 +1,169 @@
+// The Navigate menu's dialogs and the map view's editors on a real display: a coordinate
+// typed as a grid reference with a marker, a location saved to a gazetteer and gone to again,
+// the marker renamed in its editor, a vertex of a live line deleted in the vertex editor, and
+// the line found again by the object finder and by its ID; each checked in the project file
+// saved after it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "desktop_fixture.h"
+#include "foundation/i_base_ini.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+class NavigationDesktopTest : public DesktopTest {
+protected:
+    // Navigate (the second menu) and its row at y: rows of 20 px from 31, a separator 2 px.
+    void navigate(int y) { xdotool(click(kBar + 46, 10) + hover(kBar + 60, y) + click(kBar + 60, y)); }
+    // The project saved to a new file, read back.
+    std::string saved(const std::string& channel, const std::string& name) {
+        const std::string file = path(name);
+        EXPECT_EQ(send(channel, "command=save project,filename=" + file), 1);
+        EXPECT_TRUE(written(file));
+        return file;
+    }
+    static double number(const std::string& file, const std::string& key) {
+        return TQVini(file, true).readFloatUK("map 1", key, -1);
+    }
+    // The "[markers]" line of the first marker after its index: x,y,"caption",...
+    static std::string firstMarker(const std::string& file) {
+        const TQVini project(file, true);
+        const TStringList* lines = project.getSection("markers");
+        if (!lines || lines->count() == 0) return "<none>";
+        const std::string& line = (*lines)[0];
+        return line.substr(line.find('=') + 1);
+    }
+    // The dialog's OK (at the right of its button row) and third button (at its left).
+    std::string ok(const Shown& w) const { return clickIn(w.id, w.width - 16, w.height - 12); }
+    std::string third(const Shown& w) const { return clickIn(w.id, 20, w.height - 12); }
+    // Text typed into the edit at (x, y) of the dialog, replacing what it held (xdotool's
+    // "type" takes the rest of its command line, so it comes last).
+    void typeInto(const Shown& w, int x, int y, const std::string& text) const {
+        xdotool(clickIn(w.id, x, y) + "key End key --repeat 24 BackSpace sleep 0.2 type --delay 60 '" + text + "'");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+};
+
+TEST_F(NavigationDesktopTest, CoordinateGazetteerMarkerAndVertexEditors) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+
+    // "Go to coordinate": the reference typed into its row (170 px in, 112 down the page,
+    // the page at (1, 2)), "Place marker on go to" ticked, OK.
+    navigate(51);
+    const Shown coord = windowNamed("^Go to coordinate$");
+    ASSERT_FALSE(coord.id.empty()) << "the dialog did not show";
+    typeInto(coord, 1 + 170 + 40, 2 + 112 + 10, "TQ 300 800");
+    xdotool(clickIn(coord.id, 1 + 16, 2 + 140 + 8) + ok(coord));
+    EXPECT_TRUE(gone("^Go to coordinate$"));
+
+    // A line of three vertices drawn below the middle of the window, to find the view's
+    // pixels and to edit later.
+    EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
+    const int cx = width / 2, ly = height / 2 + 120;
+    xdotool(click(cx - 100, ly) + click(cx, ly) + click(cx + 100, ly) + click(cx + 100, ly, 3));
+    EXPECT_EQ(send(channel, ""), 1);
+    const std::string first = saved(channel, "first.geo");
+    EXPECT_EQ(number(first, "centre x"), 530000);
+    EXPECT_EQ(number(first, "centre y"), 180000);
+    const std::string marker = firstMarker(first);
+    EXPECT_EQ(marker.rfind("530000,180000,\"1\",", 0), 0u) << marker;
+    EXPECT_NE(marker.find("yellow"), std::string::npos) << marker;
+    TgobArray live;
+    ASSERT_TRUE(liveLayerOf(first, live));
+    ASSERT_EQ(live.getcount(), 1);
+    ASSERT_EQ(live.getItem(0)->xy[0].size(), 3u);
+    const xyrec a = live.getItem(0)->xy[0][0], b = live.getItem(0)->xy[0][1];
+    const double mp = (b.x - a.x) / 100;
+    ASSERT_GT(mp, 0);
+    const int mx = cx + static_cast<int>(std::lround((530000 - b.x) / mp));
+    const int my = ly - static_cast<int>(std::lround((180000 - b.y) / mp));
+
+    // "Save location to gazetteer" as "home" (its name edit at the page's top), away, and
+    // "Go to gazetteer location" with the first row chosen.
+    navigate(175);
+    const Shown save = windowNamed("^Save location to gazetteer$");
+    ASSERT_FALSE(save.id.empty());
+    typeInto(save, 1 + 60, 2 + 26, "home");
+    xdotool(ok(save));
+    EXPECT_TRUE(gone("^Save location to gazetteer$"));
+    EXPECT_EQ(send(channel, "command=goto,x=400000,y=300000"), 1);
+    navigate(195);
+    const Shown go = windowNamed("^Go to gazetteer location$");
+    ASSERT_FALSE(go.id.empty());
+    xdotool(clickIn(go.id, 1 + 30, 2 + 56 + 8) + ok(go));
+    EXPECT_TRUE(gone("^Go to gazetteer location$"));
+    const std::string back = saved(channel, "back.geo");
+    EXPECT_EQ(number(back, "centre x"), 530000);
+    EXPECT_EQ(number(back, "centre y"), 180000);
+    EXPECT_NE(TQVini(back, true).readString("gazetteer:" + std::string("Default gazetteer"), "home", ""), "");
+
+    // The edit tool's click on the marker opens its editor: renamed "M1", OK.
+    EXPECT_EQ(send(channel, "command=tool,tool=edit"), 1);
+    xdotool(click(mx, my));
+    const Shown edit = windowNamed("^Edit marker$");
+    ASSERT_FALSE(edit.id.empty()) << "the marker editor did not show";
+    typeInto(edit, 1 + 100, 2 + 18, "M1");
+    xdotool(ok(edit));
+    EXPECT_TRUE(gone("^Edit marker$"));
+    const std::string renamed = saved(channel, "renamed.geo");
+    EXPECT_EQ(firstMarker(renamed).rfind("530000,180000,\"M1\",", 0), 0u) << firstMarker(renamed);
+
+    // With the line tool (no line under way), a right click on the line's middle vertex
+    // opens the vertex editor in place of the menu: "Delete vertex".
+    EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
+    xdotool(hover(cx, ly) + click(cx, ly, 3));
+    const Shown vertex = windowNamed("^Edit vertex$");
+    ASSERT_FALSE(vertex.id.empty()) << "the vertex editor did not show";
+    xdotool(third(vertex));
+    EXPECT_TRUE(gone("^Edit vertex$"));
+    const std::string deleted = saved(channel, "deleted.geo");
+    TgobArray after;
+    ASSERT_TRUE(liveLayerOf(deleted, after));
+    ASSERT_EQ(after.getcount(), 1);
+    EXPECT_EQ(after.getItem(0)->xy[0].size(), 2u);
+
+    // "Go to live layer object(s)" with the line's row chosen (the list 132 px down the
+    // page), from far away: the view's centre comes to the line's middle.
+    EXPECT_EQ(send(channel, "command=goto,x=400000,y=300000"), 1);
+    navigate(133);
+    const Shown objects = windowNamed("^Go to object or objects$");
+    ASSERT_FALSE(objects.id.empty()) << "the finder did not show";
+    xdotool(clickIn(objects.id, 1 + 4 + 30, 2 + 132 + 8) + ok(objects));
+    EXPECT_TRUE(gone("^Go to object or objects$"));
+    const std::string found = saved(channel, "found.geo");
+    EXPECT_NEAR(number(found, "centre x"), b.x, 2 * mp);
+    EXPECT_NEAR(number(found, "centre y"), b.y, 2 * mp);
+
+    // "Go to object ID" with the caption of a layer's point typed, Return: the view goes to it.
+    TgobArray wells;
+    wells.getItem(wells.addPoint(123456, 654321))->setCaption("Well7");
+    wells.updateBounds();
+    TwriteDra writer;
+    writer.withPercent = false;
+    ASSERT_TRUE(writer.write(wells, path("wells.dra")));
+    EXPECT_EQ(send(channel, "command=add layer,filename=" + path("wells.dra")), 1);
+    navigate(71);
+    const Shown id = windowNamed("^Go to object ID$");
+    ASSERT_FALSE(id.id.empty()) << "the ID dialog did not show";
+    typeInto(id, 1 + 100 + 40, 2 + 8 + 10, "Well7");
+    xdotool("key Return");
+    EXPECT_TRUE(gone("^Go to object ID$"));
+    const std::string byId = saved(channel, "by-id.geo");
+    EXPECT_EQ(number(byId, "centre x"), 123456);
+    EXPECT_EQ(number(byId, "centre y"), 654321);
+
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace
