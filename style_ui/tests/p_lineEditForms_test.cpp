@@ -8,6 +8,7 @@
 #include "controls/i_slider.h"
 #include "controls/i_textedit.h"
 #include "platform/form.h"
+#include "platform/testing/native_probe.h"
 #include "style_ui/p_lineEditors.h"
 #include "style_ui/tests/style_editor_fixture.h"
 
@@ -114,6 +115,12 @@ TEST_F(LineFormTest, TheBackLineEnablesItsControlsWhenTicked) {
     EXPECT_TRUE(back.opacityBox->enabled());
     back.extraEdit->setText("abc");
     EXPECT_EQ(written().size(), 1u);
+    form.setBounds(0, 0, 320, 420);
+    form.show();
+    const plat::Rect bar = back.opacityBox->clientRect();
+    plat::userDrags(*back.opacityBox, 4, bar.height() / 2, back.opacityBox->barRight() / 2, bar.height() / 2);
+    ASSERT_EQ(written().size(), 2u);  // once, on release
+    EXPECT_EQ(written().back().rfind("line.back opacity=", 0), 0u) << written().back();
 }
 
 }  // namespace

@@ -27,12 +27,9 @@ const char* kSymbolSet =
 
 class SymbolDataTest : public StyleEditorTest {
 protected:
-    void SetUp() override {
-        StyleEditorTest::SetUp();
-        withSplitCircle();
-    }
     // The built-in list holds "split circle" where the locale has it; the tests want it (the
-    // manager lists its symbols again when a style looks one up).
+    // manager lists its symbols again when a style looks one up, so it goes in just before a
+    // load).
     static void withSplitCircle() {
         TStringList& basics = styleman->symbolMan().basicSymbols;
         if (basics.indexOf("split circle") < 0) basics.insert(basics.count() - 2, "split circle", Tsymbol::kSplitCircle);
@@ -54,13 +51,16 @@ protected:
 
 TEST_F(SymbolDataTest, TheListHoldsTheCustomSymbolsThenTheBuiltInOnes) {
     TsymbolDataState point(item.ed, "symbol");
-    point.setsd(open(kSymbolSet, 20001));
+    Tstyledef* sd = open(kSymbolSet, 20001);
+    withSplitCircle();
+    point.setsd(sd);
     const S all = texts(point);
     ASSERT_GE(all.size(), 5u);
     EXPECT_EQ(S(all.begin(), all.begin() + 3), (S{"40001", "40002", "none"}));
     EXPECT_EQ(S(all.end() - 3, all.end()), (S{"split circle", "bitmap symbol", "font symbol"}));
     EXPECT_EQ(point.entries()[0].rec, set->getrec(set->IndexOf(40001)));
     TsymbolDataState label(item.ed, "caption.symbol");
+    withSplitCircle();
     label.setsd(item.sd);
     const S labels = texts(label);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "split circle"), 0);
