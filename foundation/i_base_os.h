@@ -33,7 +33,8 @@
 // - Bases and plumbing: i_base_object and i_base_control (object, control and form bases), i_base_types,
 //   i_base_log, i_base_report (the reporting of model libraries), i_base_ini (the settings store and the main
 //   settings file), i_base_savefile (files saved whole), i_base_saveset (files saved as one set),
-//   i_base_streams, i_base_text, i_base_unicode, i_base_round, i_base_ondemand, i_network2 (file access).
+//   i_base_streams, i_base_text, i_base_unicode, i_base_round, i_base_ondemand, i_network2 (file access),
+//   i_base_macromessage (the macro messages between programs), i_base_instances (running instances).
 // - Numbers and records: i_base_records and i_base_util (geometry records, arrays, util; its named colours
 //   in i_base_colours), i_base_trig, i_base_hitlist, i_base_units with i_base_unitstext, i_base_unitscoords
 //   and i_base_unitsneat (units, coordinate texts, neat numbers), i_base_view (the view transform).
