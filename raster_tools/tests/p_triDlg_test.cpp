@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/event_hooks.h"
 #include "foundation/testing/report_recorder.h"
+#include "raster_tools/p_bitmapPages.h"
 #include "raster_tools_fixture.h"
 #include "vector/i_Dra_gob.h"
 #include "vector/i_Dra_read.h"
@@ -226,6 +227,23 @@ TEST_F(TriDlgTest, TheLiveStartWorksOnACopyThatOnlySaveToLiveLayerPutsBack) {
     EXPECT_NEAR(vertex(live, 0).x, 0, 1e-9);
     plat::Application::processEvents(50);
     EXPECT_FALSE(dialogue->visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriDlgTest, TheHandlerOpensTheRubberSheetAndFreesItWhenClosed) {
+    TbitmapPages pages;
+    pages.openRubberSheet(nullptr, {});
+    ASSERT_EQ(pages.openDialogues().size(), 1u);
+    TqvDialogue* d = pages.openDialogues()[0];
+    EXPECT_EQ(d->caption(), "Rubber sheet");
+    const plat::Rect area = os->workarea();
+    EXPECT_EQ(d->boundsRect().width(), area.width() - os->gp(200));
+    d->close();
+    plat::Application::processEvents(100);
+    EXPECT_TRUE(pages.openDialogues().empty());
 }
 
 }  // namespace
