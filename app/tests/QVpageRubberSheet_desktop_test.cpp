@@ -42,9 +42,10 @@ TEST_F(RubberSheetDesktopTest, ANodeDraggedBendsTheLiveLayer) {
     xdotool("sleep 1 ");
 
     // "Edit", the third tool over the preview (x 300 + 8, 34 pixels a tool from 32); then a
-    // press at the preview's middle, on the drawing's middle vertex, dragged 20 pixels right.
+    // press at the middle of the preview's canvas (its bars 16 pixels wide), on the grid's
+    // middle node and the drawing's middle vertex, dragged 20 pixels right.
     xdotool(clickIn(page.id, 348, 32 + 2 * 34 + 17) + "sleep 0.5 ");
-    const int cx = 300 + (page.width - 300) / 2, cy = 24 + (page.height - 24) / 2;
+    const int cx = 300 + (page.width - 316) / 2, cy = 24 + (page.height - 40) / 2;
     std::string drag = "mousemove --window " + page.id + " " + std::to_string(cx) + " " + std::to_string(cy) +
                        " sleep 0.3 mousedown 1 sleep 0.2 ";
     for (int step = 5; step <= 20; step += 5)
@@ -60,7 +61,7 @@ TEST_F(RubberSheetDesktopTest, ANodeDraggedBendsTheLiveLayer) {
     ASSERT_EQ(after.getcount(), 1);
     const Txyvalues& xy = after.getItem(0)->xy[0];
     ASSERT_EQ(xy.size(), 3u);
-    EXPECT_GT(xy[1].x, 505) << "the middle vertex follows the node";
+    EXPECT_GT(xy[1].x, 520) << "the middle vertex follows the node";
     EXPECT_NEAR(xy[1].y, 500, 5);
     EXPECT_NEAR(xy[0].x, 0, 1e-6) << "the ends, far from the node, stay";
     EXPECT_NEAR(xy[2].x, 1000, 1e-6);
