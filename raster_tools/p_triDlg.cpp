@@ -16,6 +16,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/pen.h"
+#include "platform/pointer.h"
 #include "raster/i_BitMan.h"
 #include "style/i_style.h"
 #include "vector/i_Dra_read.h"
@@ -86,7 +87,9 @@ TtriDlg::TtriDlg()
       opacityBox(new Tslider(this)),
       tools(new TQVtools(this)),
       basebm(std::make_unique<plat::Bitmap>()),
-      topbm(std::make_unique<plat::Bitmap>()) {
+      topbm(std::make_unique<plat::Bitmap>()),
+      basebm2(std::make_unique<plat::Bitmap>()),
+      topbm2(std::make_unique<plat::Bitmap>()) {
     xdivide = os->gp(300);
     df.withCaptions = false;
     chooseBut->setCaption(wd("Choose file to modify"));
@@ -294,6 +297,8 @@ void TtriDlg::saveToLive() {
 void TtriDlg::setTool(int tool) {
     tools->setTool(tool);
     preview->setwithPan(tool == toolPan);
+    if (sheet.loaded()) drawCloseUp(true);
+    invalidate(minibox);
 }
 
 void TtriDlg::setOpacity(int percent) {
@@ -316,6 +321,7 @@ void TtriDlg::redrawPreview(plat::Canvas& canvas) {
     }
     composeTop();
     canvas.copyRect(vw.box, *topbm, vw.box, plat::Canvas::srcCopy);
+    drawCloseUp(true);
     plat::Application::setBusyCursor(false);
 }
 
@@ -365,6 +371,76 @@ void TtriDlg::repaint(plat::Canvas& canvas) {
     }
 }
 
+// After a change under the mouse: the modified drawing and the close-up box drawn again.
+void TtriDlg::redrawTop() {
+    composeTop();
+    drawCloseUp(true);
+    preview->RepaintImage();
+}
+
+void TtriDlg::drawCloseUp(bool full) {
+    const Txyvalues& nodes = sheet.tf.tri.fxy;
+    const int node = sheet.tf.current, side = minibox.width() - 2;
+    if (tools->tool() != toolEdit || node < 0 || node >= static_cast<int>(nodes.size()) || side <= 0 || vw.mp() <= 0)
+        return;
+    closeView.assign(vw);
+    closeView.box = {0, 0, side, side};
+    closeView.centrex = nodes[static_cast<std::size_t>(node)].x;
+    closeView.centrey = nodes[static_cast<std::size_t>(node)].y;
+    closeView.setmp(vw.mp() / 8);
+    if (full || basebm2->width() != side) {
+        basebm2->setSize(side, side);
+        plat::Canvas c(*basebm2);
+        drawBase(c, closeView);
+        const TplainStyle plain(2);
+        closeView.canvas = &c;
+        df.startDraw(closeView);
+        df.Draw(sheet.ag, nullptr);
+        df.EndDraw();
+        closeView.canvas = nullptr;
+    }
+    topbm2->setSize(side, side);
+    {
+        plat::Canvas c(*topbm2);
+        c.copyRect(closeView.box, *basebm2, closeView.box, plat::Canvas::srcCopy);
+        drawTriangulation(c, closeView, sheet.tf);
+    }
+    invalidate(minibox);
+}
+
+void TtriDlg::MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    TbitmapPage::MouseDown(button, shift, x, y);
+    if (!sheet.loaded() || tools->tool() != toolEdit || !Tos::PtInRect(minibox, x, y)) return;
+    closeDragging = true;
+    const plat::Point topLeft = clientToScreen({minibox.left, minibox.top});
+    plat::clipCursor({topLeft.x, topLeft.y, topLeft.x + minibox.width(), topLeft.y + minibox.height()});
+    mousex = x;
+    mousey = y;
+}
+
+void TtriDlg::MouseMove(plat::ShiftState shift, int x, int y) {
+    TbitmapPage::MouseMove(shift, x, y);
+    if (!sheet.loaded() || tools->tool() != toolEdit) return;
+    setCursor(Tos::PtInRect(minibox, x, y) ? plat::Cursor::HandPoint : plat::Cursor::Default);
+    if (!closeDragging) return;
+    const double mp = closeView.mp();
+    const int dx = x - mousex, dy = y - mousey;
+    mousex = x;
+    mousey = y;
+    if (dx == 0 && dy == 0) return;
+    const bool wasChanged = sheet.changed;
+    sheet.moveCurrent(vw, -dx * mp, dy * mp);
+    if (sheet.changed != wasChanged) showEnabled();
+    redrawTop();
+}
+
+void TtriDlg::MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    TbitmapPage::MouseUp(button, shift, x, y);
+    if (!closeDragging) return;
+    closeDragging = false;
+    plat::releaseCursor();
+}
+
 void TtriDlg::Paint(plat::Canvas& canvas) {
     TbitmapPage::Paint(canvas);
     canvas.setBrushStyle(plat::BrushStyle::Clear);
@@ -380,7 +456,10 @@ void TtriDlg::Paint(plat::Canvas& canvas) {
         fontman->TopTextOut(canvas, os->gp(4), BackBut->boundsRect().bottom + os->gp(4),
                             os->shortenedFilename(canvas, xdivide - 16, fcontext));
     }
-    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    if (tools->tool() == toolEdit && topbm2->width() > 0)
+        canvas.copyRect({minibox.left + 1, minibox.top + 1, minibox.left + 1 + topbm2->width(),
+                         minibox.top + 1 + topbm2->height()},
+                        *topbm2, {0, 0, topbm2->width(), topbm2->height()}, plat::Canvas::srcCopy);
     canvas.setPenColour(kBlack);
     canvas.setBrushStyle(plat::BrushStyle::Clear);
     canvas.rectangle(minibox);
@@ -410,7 +489,7 @@ void TtriDlg::down(int x, int y) {
     const bool wasChanged = sheet.changed;
     sheet.press(wx, wy, snap());
     if (sheet.changed != wasChanged) showEnabled();
-    preview->RepaintImage();
+    redrawTop();
 }
 
 void TtriDlg::moved(int x, int y) {
@@ -432,8 +511,7 @@ void TtriDlg::moved(int x, int y) {
             }
             if (sheet.hit < 0) return;
             sheet.drag(vw, wx, wy);
-            composeTop();
-            preview->RepaintImage();
+            redrawTop();
             return;
         default: return;
     }
@@ -451,9 +529,8 @@ void TtriDlg::up(int x, int y) {
     if (!worldAt(x, y, wx, wy)) return;
     const bool wasChanged = sheet.changed;
     sheet.release(vw);
-    composeTop();
     if (sheet.changed != wasChanged) showEnabled();
-    preview->RepaintImage();
+    redrawTop();
 }
 
 void TtriDlg::keyUp(int key) {
@@ -464,6 +541,5 @@ void TtriDlg::keyUp(int key) {
     sheet.deleteAt(wx, wy, snap());
     if (sheet.tf.tri.fxy.size() == before) return;
     showEnabled();
-    composeTop();
-    preview->RepaintImage();
+    redrawTop();
 }

@@ -9,7 +9,8 @@
 // - The grid size can be chosen until the first change, "Clear changes" after it.
 // - Working on the live layer changes it only through "Save to live layer", which replaces its
 //   objects by the modified drawing, raises onNeedRedrawlivelayer and closes the dialogue.
-// - Dragging redraws only the modified drawing over the cached background.
+// - Dragging redraws only the modified drawing over the cached background; the close-up box
+//   (Edit tool) redraws its content only while a button is down or on a full redraw.
 #include <memory>
 #include <string>
 
@@ -80,6 +81,10 @@ public:
 
 protected:
     void Paint(plat::Canvas& canvas) override;
+    // The Edit tool's drags in the close-up box move the current node finely.
+    void MouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
+    void MouseMove(plat::ShiftState shift, int x, int y) override;
+    void MouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) override;
 
 private:
     void liveStart();
@@ -88,6 +93,10 @@ private:
     void drawBase(plat::Canvas& canvas, Tview& view);
     void composeTop();
     void repaint(plat::Canvas& canvas);
+    // The close-up box round the current node, 8 times finer; its content drawn afresh when
+    // full (else only the triangulation over the last content).
+    void drawCloseUp(bool full);
+    void redrawTop();
     void down(int x, int y);
     void moved(int x, int y);
     void up(int x, int y);
@@ -98,10 +107,11 @@ private:
     TgobArray crd;                       // the background drawing
     std::unique_ptr<plat::Bitmap> tile;  // the background image
     double tileX1 = 0, tileY2 = 0, tileMp = 0;
-    std::unique_ptr<plat::Bitmap> basebm, topbm;
+    std::unique_ptr<plat::Bitmap> basebm, topbm, basebm2, topbm2;
+    Tview closeView;  // the close-up box's view
     TdrawFile df;
     Tview vw;  // the preview's view, on basebm or topbm while drawing
     plat::DelayTimer livetimer{100};
-    bool dragging = false, loading = false;
+    bool dragging = false, loading = false, closeDragging = false;
     int downx = 0, downy = 0, mousex = 0, mousey = 0;
 };

@@ -247,3 +247,26 @@ TEST_F(TriDlgTest, TheHandlerOpensTheRubberSheetAndFreesItWhenClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriDlgTest, ADragInTheCloseUpBoxMovesTheCurrentNodeAnEighthAsFar) {
+    TtriDlg& p = loaded();
+    click(*p.tools->button(2));
+    const int node = p.sheet.tf.current;
+    ASSERT_GE(node, 0);
+    const xyrec before = p.sheet.tf.tri.fxy[static_cast<std::size_t>(node)];
+    const double mp = p.preview->View()->mp() / 8;
+    const plat::Point at{p.minibox.left + 50, p.minibox.top + 50};
+    plat::sendMouseMove(p, at.x, at.y);
+    plat::sendMouseButton(p, plat::MouseButton::Left, true, at.x, at.y);
+    plat::sendMouseMove(p, at.x + 16, at.y + 8, plat::ShiftState{plat::ssLeft});
+    plat::sendMouseButton(p, plat::MouseButton::Left, false, at.x + 16, at.y + 8);
+    const xyrec after = p.sheet.tf.tri.fxy[static_cast<std::size_t>(node)];
+    EXPECT_NEAR(after.x - before.x, -16 * mp, 1e-9) << "the node moves against the pointer";
+    EXPECT_NEAR(after.y - before.y, 8 * mp, 1e-9);
+    EXPECT_TRUE(p.clearCtrlBut->enabled());
+    EXPECT_FALSE(p.gridBox->getEnabled());
+}
+
+}  // namespace
