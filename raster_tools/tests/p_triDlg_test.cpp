@@ -12,10 +12,13 @@
 #include "controls/i_combobox.h"
 #include "controls/i_forms.h"
 #include "controls/i_preview.h"
+#include "controls/i_slider.h"
 #include "controls/i_tools.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/event_hooks.h"
 #include "foundation/testing/report_recorder.h"
 #include "raster_tools/p_bitmapPages.h"
@@ -267,6 +270,54 @@ TEST_F(TriDlgTest, ADragInTheCloseUpBoxMovesTheCurrentNodeAnEighthAsFar) {
     EXPECT_NEAR(after.y - before.y, 8 * mp, 1e-9);
     EXPECT_TRUE(p.clearCtrlBut->enabled());
     EXPECT_FALSE(p.gridBox->getEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriDlgTest, ABackgroundOfAnotherTypeClearsThePreviousOne) {
+    TtriDlg& p = loaded();
+    EXPECT_FALSE(p.opacityBox->enabled());
+    p.loadcontext(dra);
+    EXPECT_TRUE(p.opacityBox->enabled());
+    EXPECT_EQ(p.fcontext, dra);
+    p.loadcontext(path("notes.txt"));
+    EXPECT_FALSE(p.opacityBox->enabled());
+    p.loadcontext(saved(colourImage(40, 20), "back.tif", 0, 0, 10));
+    EXPECT_TRUE(p.opacityBox->enabled());
+    p.setOpacity(140);
+    EXPECT_EQ(p.opacity, 100);
+}
+
+TEST_F(TriDlgTest, TheTriangulationIsDrawnInDottedBlueWithARedRingRoundTheCurrentNode) {
+    TtriFix fix;
+    for (const xyrec& p : {xyrec{0, 0}, xyrec{100, 0}, xyrec{0, 100}}) fix.add(p.x, p.y);
+    fix.retriangulate();
+    fix.current = 1;
+    Tview view;
+    view.box = {0, 0, 120, 120};
+    view.centrex = view.centrey = 50;
+    view.setmp(1);
+    plat::Bitmap bm(120, 120);
+    bm.setPixelFormat(plat::PixelFormat::pf24bit);
+    plat::Canvas c(bm);
+    c.setBrushColour(0xFFFFFF);
+    c.fillRect({0, 0, 120, 120});
+    drawTriangulation(c, view, fix);
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view.screenXY(0, 0, x0, y0);
+    view.screenXY(100, 0, x1, y1);
+    int blue = 0, white = 0;
+    for (int x = x0 + 10; x < x0 + 30; ++x) {
+        const int colour = c.pixel(x, y0) & 0xFFFFFF;
+        blue += colour == 0xFF0000;
+        white += colour == 0xFFFFFF;
+    }
+    EXPECT_GT(blue, 5) << "the bottom edge is blue";
+    EXPECT_GT(white, 5) << "and dotted";
+    EXPECT_EQ(c.pixel(x1 - 6, y1) & 0xFFFFFF, 0x0000FF) << "the ring's left side, 6 pixels off";
+    EXPECT_EQ(c.pixel(x1 - 3, y1 - 3) & 0xFFFFFF, 0xFFFFFF) << "clear inside";
 }
 
 }  // namespace
