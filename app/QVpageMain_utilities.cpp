@@ -1,8 +1,8 @@
 // The Utilities menu and the live layer's entries of the map view's right-click menu, both
 // from the utilities manager: its trees made into the window's menu items, each click handed
 // back to it; and the desktop's part of the manager: the shared file picker, the pages the
-// program has (bitmap pages, the vector import and export dialogs), the style editor, the
-// desktop's program for text and the sibling program.
+// program has (bitmap pages, the Rubber sheet, the vector import and export dialogs), the
+// style editor, the desktop's program for text and the sibling program.
 #include <filesystem>
 
 #include "app/QVpageMain.h"
@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kEditDatabase = 2001;  // the table editor
+constexpr int kRubberSheet = 106;
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -72,10 +73,13 @@ void TQuorvaleForm::makeUtilities() {
     };
     TutilityDesk& desk = man.desk;
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
-    desk.hasPage = [](int code) { return code == kEditDatabase || TbitmapPages::has(code); };
+    desk.hasPage = [](int code) { return code == kEditDatabase || code == kRubberSheet || TbitmapPages::has(code); };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
             editDatabase(fname);
+        else if (code == kRubberSheet)
+            bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
+                                         [this](TObject*) { utilitySite_->redrawLive(); });
         else
             bitmapPages->open(code);
     };

@@ -6,9 +6,9 @@
 #include "foundation/i_base_os.h"
 #include "raster_tools/p_bitmapOps.h"
 #include "raster_tools/p_calibPage.h"
-
 #include "raster_tools/p_clipPage.h"
 #include "raster_tools/p_modPage.h"
+#include "raster_tools/p_triDlg.h"
 
 TbitmapPages::TbitmapPages() {
     sweep_.onTimer = [this] { freeClosed(); };
@@ -42,9 +42,20 @@ bool TbitmapPages::open(int itemCode) {
         case TbitPage::modify: shown = (new TmodPage())->display(opening.option); break;
         default: return false;
     }
+    keep(shown);
+    return true;
+}
+
+void TbitmapPages::openRubberSheet(TgobArray* livelayer, const TNotifyEvent& onRedrawLive) {
+    auto* page = new TtriDlg();
+    page->livelayer = livelayer;
+    page->onNeedRedrawlivelayer = onRedrawLive;
+    keep(page->show());
+}
+
+void TbitmapPages::keep(TqvDialogue* shown) {
     shown->onFree = [this](TObject* sender) { closed(sender); };
     dialogues_.emplace_back(shown);
-    return true;
 }
 
 std::vector<TqvDialogue*> TbitmapPages::openDialogues() const {

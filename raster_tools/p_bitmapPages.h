@@ -1,14 +1,16 @@
 #pragma once
-// The handler of the utilities menu's bitmap items: it opens the page an item code names in a
-// dialogue of its own and keeps the open dialogues, any number at once; a closed dialogue is
+// The handler of the utilities menu's bitmap items and its Rubber sheet: it opens the page an
+// item code names in a dialogue of its own and keeps the open dialogues, any number at once; a closed dialogue is
 // freed with its page on the next turn of the event loop, after its close has run.
 #include <memory>
 #include <vector>
 
 #include "platform/delay_timer.h"
 
-class TqvDialogue;
 #include "foundation/i_base_types.h"
+
+class TgobArray;
+class TqvDialogue;
 
 class TbitmapPages {
 public:
@@ -22,10 +24,14 @@ public:
     bool open(int itemCode);
     // Whether open has a page for the item code.
     static bool has(int itemCode);
+    // The Rubber sheet page, on the live layer when one is given; onRedrawLive follows its
+    // "Save to live layer".
+    void openRubberSheet(TgobArray* livelayer, const TNotifyEvent& onRedrawLive);
     // The dialogues open now, oldest first.
     std::vector<TqvDialogue*> openDialogues() const;
 
 private:
+    void keep(TqvDialogue* shown);
     void closed(TObject* dialogue);
     void freeClosed();
 
