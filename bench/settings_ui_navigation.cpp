@@ -35,7 +35,7 @@ TStringList bigGroup() {
     TStringList entries;
     entries.reserve(kCount);
     for (int i = 0; i < kCount; ++i)
-        entries.add("Place " + std::to_string((i * 7919) % kCount) + "=" + std::to_string(i) + ".00,1.00,10000");
+        entries.add("Place " + std::to_string((i * 7919LL) % kCount) + "=" + std::to_string(i) + ".00,1.00,10000");
     return entries;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/text.h"
 #include "platform/text_encoding.h"
@@ -8,8 +9,6 @@
 namespace plat {
 
 namespace {
-
-bool lessNoCase(const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; }
 
 bool isBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 
@@ -91,8 +90,17 @@ int StringList::indexOf(const std::string& text) const {
 }
 
 void StringList::sort() {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return lessNoCase(a.text, b.text); });
+    // Each line's case folded once, then the lines put in the order of their folded texts.
+    std::vector<std::string> keys;
+    keys.reserve(items_.size());
+    for (const Item& item : items_) keys.push_back(foldCase(item.text));
+    std::vector<std::size_t> order(items_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<Item> sorted;
+    sorted.reserve(items_.size());
+    for (const std::size_t i : order) sorted.push_back(std::move(items_[i]));
+    items_ = std::move(sorted);
     changed();
 }
 

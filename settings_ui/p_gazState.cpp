@@ -1,6 +1,8 @@
 #include "settings_ui/p_gazState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "foundation/i_base_os.h"
 #include "platform/text.h"
@@ -76,8 +78,11 @@ void gazSortGroup(Tgaz& gaz, int group) {
 
 std::vector<int> gazFiltered(const TStringList& entries, const std::string& filter) {
     std::vector<int> rows;
-    for (int i = 0; i < entries.count(); ++i)
-        if (filter.empty() || gazEntry(entries[i]).name.find(filter) != std::string::npos) rows.push_back(i);
+    for (int i = 0; i < entries.count(); ++i) {
+        const std::string& line = entries[i];
+        const std::string_view name(line.data(), std::min(line.find('='), line.size()));  // as gazEntry cuts it
+        if (filter.empty() || name.find(filter) != std::string_view::npos) rows.push_back(i);
+    }
     return rows;
 }
 
