@@ -12,6 +12,7 @@
 #include "controls/i_listbox.h"
 #include "controls/i_textedit.h"
 #include "foundation/i_File.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
 #include "platform/testing/dialog_answers.h"
@@ -21,6 +22,7 @@
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "project/p_project.h"
+#include "style/i_styleset.h"
 
 namespace {
 
@@ -33,10 +35,14 @@ protected:
         ownProject = std::make_unique<Tproject>();
         project = ownProject.get();
         map = std::make_unique<Tmap>(ownProject.get());
+        const std::string styles = "[styles]\r\n1.type=point\r\n1.name=well\r\n2.type=point\r\n2.name=pump\r\n"
+                                   "3.type=point\r\n3.name=tank\r\n";
+        TQVini ini(std::vector<std::uint8_t>(styles.begin(), styles.end()));
+        map->ssr->loadFromFile(ini);
         live = map->liveLayer.get();
         live->addColumn("owner", "", 1);
         live->addColumn("rooms", "", 3);
-        live->addPoint(1, 1);
+        for (int style : {1, 2, 3}) live->getItem(live->addPoint(1, 1))->styleNumber = style;
         owner = std::make_unique<TQVbutton>(nullptr);
         owner->setBounds(10, 10, 80, 20);
         owner->setVisible(true);
@@ -104,6 +110,35 @@ TEST_F(CriterionPageTest, FieldsOperationsAndOk) {
     EXPECT_EQ(c.dataType, 0);
     EXPECT_EQ(c.opcode, 1);
     EXPECT_EQ(c.value, "Ann");
+}
+
+TEST_F(CriterionPageTest, TwoTickedStylesAreTickedAgain) {
+    Tcriterion c;
+    c.dataType = 18;
+    c.field = "Style name";
+    c.opcode = 4;
+    c.value = "well|tank";
+    TcriterionPage page(owner.get());
+    page.livelayer = live;
+    page.criterion = &c;
+    bool shown = false;
+    whenShown([&] {
+        TcriterionPage* p = shownPage();
+        if (!p) return;
+        shown = true;
+        ASSERT_EQ(p->styleBox->count(), 3);
+        EXPECT_TRUE(p->styleBox->visible());
+        EXPECT_EQ(p->height(), os->gp(410));
+        EXPECT_TRUE(p->styleBox->selected(0));
+        EXPECT_FALSE(p->styleBox->selected(1));
+        EXPECT_TRUE(p->styleBox->selected(2));
+        const plat::Rect r = plat::shownItemRect(*p->styleBox, 1);
+        plat::userClick(*p->styleBox, r.left + 8, r.top + 3);
+        p->dlg->ok();
+    });
+    ASSERT_TRUE(page.execute(*owner));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(c.value, "well|pump|tank");
 }
 
 }  // namespace
