@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/i_base_os.h"
 
@@ -21,7 +22,14 @@ int panesAlong(double sheet, double paper, double overlap) {
     return n;
 }
 
-int halfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// v rounded, halves to even, plus the offset; held inside the int range (not a number gives
+// the offset), so that any sheet and paper give pixels.
+int pixelAt(double v, int offset) {
+    const double r = std::nearbyint(v) + offset;
+    if (std::isnan(r)) return offset;
+    return static_cast<int>(std::clamp(r, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 
@@ -77,10 +85,10 @@ void TprintOut::getPanei(int col, int row, int& x1, int& y1, int& x2, int& y2) c
     double mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
     getPane(col, row, mx1, my1, mx2, my2);
     const double s = (previewBox.right - previewBox.left) / sheetwidth;
-    x1 = halfEven(mx1 * s) + previewBox.left;
-    y1 = halfEven((sheetheight - my2) * s) + previewBox.top;
-    x2 = halfEven(mx2 * s) + previewBox.left;
-    y2 = halfEven((sheetheight - my1) * s) + previewBox.top;
+    x1 = pixelAt(mx1 * s, previewBox.left);
+    y1 = pixelAt((sheetheight - my2) * s, previewBox.top);
+    x2 = pixelAt(mx2 * s, previewBox.left);
+    y2 = pixelAt((sheetheight - my1) * s, previewBox.top);
 }
 
 void TprintOut::printPane(int col, int row) {

@@ -105,7 +105,10 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     EXPECT_TRUE(ended(15));
 }
 
-TEST_F(DataFormDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
+// A suite of its own, so that it runs beside the other.
+class DataToolDesktopTest : public DataFormDesktopTest {};
+
+TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsSavedWithTheProject) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string a = polygonDrawing("a.dra"), p = path("p.geo");
     startProgram(display.name());

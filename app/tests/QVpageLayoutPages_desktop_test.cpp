@@ -158,7 +158,10 @@ TEST_F(LayoutPagesDesktopTest, AScaleBarsThirdDesignAndATwelvePointTextAreSavedA
     EXPECT_GT(dark, 20) << "the bar and its labels";
 }
 
-TEST_F(LayoutPagesDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOnIt) {
+// A suite of its own, so that it runs beside the other.
+class ItemTabsDesktopTest : public LayoutPagesDesktopTest {};
+
+TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOnIt) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string t = path("t.geo");
     startProgram(display.name());

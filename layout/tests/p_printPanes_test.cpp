@@ -101,6 +101,16 @@ TEST(PrintPanesTest, OutlinesArePixelsOfThePreviewClippedToIt) {
     EXPECT_EQ(x2, 2);
 }
 
+TEST(PrintPanesTest, APaneOfAnySizeGivesPixelsHeldInsideTheIntegerRange) {
+    TprintOut po = panesOf(1e-300, 1e-300, 1e-300, 1e-300, 0);  // a sheet almost of no size
+    po.previewBox = {0, 0, 2147483647, 1};
+    po.RefreshPanes();
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    po.getPanei(0, 0, x1, y1, x2, y2);
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(x2, std::numeric_limits<int>::max());
+}
+
 TEST(PrintPanesTest, ClickedPanesFlipAndOnlySelectedPrintInColumnOrder) {
     TprintOut po;
     po.sheetwidth = 297;
