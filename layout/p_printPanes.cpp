@@ -36,7 +36,10 @@ int pixelAt(double v, int offset) {
 double heldOverlap(double mm, double paperWidth, double paperHeight) {
     const double side = std::min(paperWidth, paperHeight);
     if (!std::isfinite(mm) || !positive(side)) return 0;
-    return std::clamp(mm, 0.0, std::max(side / 2 - 0.01, 0.0));
+    // strictly below half the side, also where 0.01 is lost beside it
+    const double half = side / 2;
+    const double below = half - 0.01 < half ? half - 0.01 : std::nextafter(half, 0.0);
+    return std::clamp(mm, 0.0, std::max(below, 0.0));
 }
 
 bool paperTurns(double sheetWidth, double sheetHeight, double paperWidth, double paperHeight) {

@@ -118,17 +118,22 @@ TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsS
     ASSERT_TRUE(findMainWindow());
     zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(width / 2, height / 2) + "sleep 2 ");
+    xdotool(click(width / 2, height / 2) + "sleep 3 ");
     // The data-hit box at the map view's top left: its title, the hit's row, its button, the
     // record panel's tabs, then a field a row of 30 px: object type, style number, caption
     // and "name", on the screen at 217.
     xdotool(at(380, 217) + "click 1 sleep 0.3 key ctrl+a type --delay 40 forest");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+    // The edit reaches the object once the typing has been taken in: saved until it shows, for
+    // up to 10 s on a loaded machine.
+    TgobArray saved;
+    for (int tries = 0; tries < 20; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+        saved.clear();
+        if (liveLayerOf(p, saved) && saved.getcount() == 1 && saved.getItem(0)->getdata("name") == "forest") break;
+    }
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
-    TgobArray saved;
-    ASSERT_TRUE(liveLayerOf(p, saved));
     ASSERT_EQ(saved.getcount(), 1);
     EXPECT_EQ(saved.getItem(0)->getdata("name"), "forest");
 }

@@ -101,6 +101,14 @@ TEST(PrintPanesTest, OutlinesArePixelsOfThePreviewClippedToIt) {
     EXPECT_EQ(x2, 2);
 }
 
+TEST(PrintPanesTest, TheOverlapStaysBelowHalfAPaperOfAnySize) {
+    for (const double side : {1e300, 1e17, 0.015}) {
+        const TprintOut po = panesOf(side * 3, side * 3, side, side, side);
+        EXPECT_LT(po.overlap, side / 2) << side;
+        EXPECT_GE(po.overlap, 0) << side;
+    }
+}
+
 TEST(PrintPanesTest, APaneOfAnySizeGivesPixelsHeldInsideTheIntegerRange) {
     TprintOut po = panesOf(1e-300, 1e-300, 1e-300, 1e-300, 0);  // a sheet almost of no size
     po.previewBox = {0, 0, 2147483647, 1};
