@@ -29,7 +29,9 @@ void checkPanes(double sheetW, double sheetH, double paperW, double paperH, doub
     fuzzCheck(po.panes == po.cols * po.rows, "panes are not the grid");
     fuzzCheck(po.cols <= TprintOut::kMostPanesASide && po.rows <= TprintOut::kMostPanesASide, "too many panes");
     if (po.panes == 0) return;
-    fuzzCheck(po.overlap >= 0 && po.overlap < std::min(paperW, paperH) / 2, "the overlap was not held");
+    // below half the paper, or none where half of it is too small to tell from none
+    fuzzCheck(po.overlap >= 0 && (po.overlap == 0 || po.overlap < std::min(paperW, paperH) / 2),
+              "the overlap was not held");
     const panerec& last = po.pane[po.cols - 1][po.rows - 1];
     fuzzCheck(last.x + paperW >= sheetW - 5 - 1e-6 * sheetW, "the columns leave the sheet uncovered");
     fuzzCheck(last.y + paperH >= sheetH - 5 - 1e-6 * sheetH, "the rows leave the sheet uncovered");
