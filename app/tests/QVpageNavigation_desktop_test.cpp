@@ -1,8 +1,8 @@
 // The Navigate menu's dialogs and the map view's editors on a real display: a coordinate
 // typed as a grid reference with a marker, a location saved to a gazetteer and gone to again,
-// the marker renamed in its editor, a vertex of a live line deleted in the vertex editor, and
-// the line found again by the object finder and by its ID; each checked in the project file
-// saved after it.
+// the marker renamed in its editor; and, in a suite of its own, a vertex of a live line
+// deleted in the vertex editor, the line found again by the object finder and a layer's point
+// by its ID; each checked in the project file saved after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,6 +42,29 @@ protected:
     // The dialog's OK (at the right of its button row) and third button (at its left).
     std::string ok(const Shown& w) const { return clickIn(w.id, w.width - 16, w.height - 12); }
     std::string third(const Shown& w) const { return clickIn(w.id, 20, w.height - 12); }
+    // A line of three vertices drawn with the line tool below the middle of the window, read
+    // back from the project saved after it: its vertices and the view's metres a pixel.
+    struct DrawnLine {
+        int cx = 0, ly = 0;  // the middle vertex's pixel
+        xyrec a, b;          // the first and middle vertices
+        double mp = 0;
+        std::string project;
+    };
+    DrawnLine drawLine(const std::string& channel) {
+        DrawnLine d;
+        EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
+        d.cx = width / 2;
+        d.ly = height / 2 + 120;
+        xdotool(click(d.cx - 100, d.ly) + click(d.cx, d.ly) + click(d.cx + 100, d.ly) + click(d.cx + 100, d.ly, 3));
+        EXPECT_EQ(send(channel, ""), 1);
+        d.project = saved(channel, "first.geo");
+        TgobArray live;
+        if (!liveLayerOf(d.project, live) || live.getcount() != 1 || live.getItem(0)->xy[0].size() != 3) return d;
+        d.a = live.getItem(0)->xy[0][0];
+        d.b = live.getItem(0)->xy[0][1];
+        d.mp = (d.b.x - d.a.x) / 100;
+        return d;
+    }
     // Text typed into the edit at (x, y) of the dialog, replacing what it held (xdotool's
     // "type" takes the rest of its command line, so it comes last).
     void typeInto(const Shown& w, int x, int y, const std::string& text) const {
@@ -50,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(NavigationDesktopTest, CoordinateGazetteerMarkerAndVertexEditors) {
+TEST_F(NavigationDesktopTest, ACoordinateWithAMarkerAGazetteerLocationAndTheMarkerEditor) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     startProgram(display.name());
     const std::string channel = channelOfRunning();
@@ -66,27 +89,17 @@ TEST_F(NavigationDesktopTest, CoordinateGazetteerMarkerAndVertexEditors) {
     xdotool(clickIn(coord.id, 1 + 16, 2 + 140 + 8) + ok(coord));
     EXPECT_TRUE(gone("^Go to coordinate$"));
 
-    // A line of three vertices drawn below the middle of the window, to find the view's
-    // pixels and to edit later.
-    EXPECT_EQ(send(channel, "command=tool,tool=line"), 1);
-    const int cx = width / 2, ly = height / 2 + 120;
-    xdotool(click(cx - 100, ly) + click(cx, ly) + click(cx + 100, ly) + click(cx + 100, ly, 3));
-    EXPECT_EQ(send(channel, ""), 1);
-    const std::string first = saved(channel, "first.geo");
+    // A line to find the view's pixels by.
+    const DrawnLine line = drawLine(channel);
+    ASSERT_GT(line.mp, 0);
+    const std::string& first = line.project;
     EXPECT_EQ(number(first, "centre x"), 530000);
     EXPECT_EQ(number(first, "centre y"), 180000);
     const std::string marker = firstMarker(first);
     EXPECT_EQ(marker.rfind("530000,180000,\"1\",", 0), 0u) << marker;
     EXPECT_NE(marker.find("yellow"), std::string::npos) << marker;
-    TgobArray live;
-    ASSERT_TRUE(liveLayerOf(first, live));
-    ASSERT_EQ(live.getcount(), 1);
-    ASSERT_EQ(live.getItem(0)->xy[0].size(), 3u);
-    const xyrec a = live.getItem(0)->xy[0][0], b = live.getItem(0)->xy[0][1];
-    const double mp = (b.x - a.x) / 100;
-    ASSERT_GT(mp, 0);
-    const int mx = cx + static_cast<int>(std::lround((530000 - b.x) / mp));
-    const int my = ly - static_cast<int>(std::lround((180000 - b.y) / mp));
+    const int mx = line.cx + static_cast<int>(std::lround((530000 - line.b.x) / line.mp));
+    const int my = line.ly - static_cast<int>(std::lround((180000 - line.b.y) / line.mp));
 
     // "Save location to gazetteer" as "home" (its name edit at the page's top), away, and
     // "Go to gazetteer location" with the first row chosen.
@@ -117,6 +130,25 @@ TEST_F(NavigationDesktopTest, CoordinateGazetteerMarkerAndVertexEditors) {
     EXPECT_TRUE(gone("^Edit marker$"));
     const std::string renamed = saved(channel, "renamed.geo");
     EXPECT_EQ(firstMarker(renamed).rfind("530000,180000,\"M1\",", 0), 0u) << firstMarker(renamed);
+
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class FindersDesktopTest : public NavigationDesktopTest {};
+
+TEST_F(FindersDesktopTest, AVertexDeletedInItsEditorAndTheLineFoundByTheFinderAndAPointByItsId) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    const DrawnLine line = drawLine(channel);
+    ASSERT_GT(line.mp, 0);
+    const int cx = line.cx, ly = line.ly;
+    const xyrec b = line.b;
+    const double mp = line.mp;
 
     // With the line tool (no line under way), a right click on the line's middle vertex
     // opens the vertex editor in place of the menu: "Delete vertex".

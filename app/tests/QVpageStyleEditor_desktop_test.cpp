@@ -25,20 +25,8 @@ class StyleEditorDesktopTest : public DesktopTest {};
 TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string roads = path("roads.QVstyles");
-    writeFileBytes(roads, kRoads);
-    std::filesystem::create_directories(config);
-    writeFileBytes(config + "recent.ini", "[style edit]\r\n" + roads + "=2026-12-19 10:00:00\r\n");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    ASSERT_TRUE(findMainWindow());
-    // Utilities (right of Navigate), its fourth row "Style utilities", then "Create or edit a
-    // style set": Browse, a separator, then the recent file.
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 3)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 0));
-    ASSERT_TRUE(pointAtMenuRow(2, 1, true, 20, 2));
-    const Shown dialog = windowNamed("^Edit style set$");
+    std::string channel;
+    const Shown dialog = openRecentStyleSet(roads, kRoads, channel);
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);
     // "Road", the list's second row; "New style" › "As copy of "Road"", the menu's fifth row.

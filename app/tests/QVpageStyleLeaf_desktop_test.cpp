@@ -47,23 +47,14 @@ TEST_F(StyleLeafDesktopTest, ATextTurnedOnTheSelectionPanelIsSavedTurned) {
     EXPECT_TRUE(ended(15));
 }
 
-TEST_F(StyleLeafDesktopTest, BoldOnATextStylesTextTabIsSavedInTheStyleSet) {
+// A suite of its own, so that it runs beside the other.
+class TextStyleDesktopTest : public StyleLeafDesktopTest {};
+
+TEST_F(TextStyleDesktopTest, BoldOnATextStylesTextTabIsSavedInTheStyleSet) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string labels = path("labels.QVstyles");
-    writeFileBytes(labels, "[styles]\r\n30001.type=text\r\n30001.name=Street names\r\n");
-    std::filesystem::create_directories(config);
-    writeFileBytes(config + "recent.ini", "[style edit]\r\n" + labels + "=2026-12-19 10:00:00\r\n");
-    startProgram(display.name());
-    const std::string channel = channelOfRunning();
-    ASSERT_FALSE(channel.empty());
-    ASSERT_TRUE(findMainWindow());
-    // Utilities, its fourth row "Style utilities", then "Create or edit a style set": Browse, a
-    // separator, then the recent file.
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 3)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 0));
-    ASSERT_TRUE(pointAtMenuRow(2, 1, true, 20, 2));
-    const Shown dialog = windowNamed("^Edit style set$");
+    std::string channel;
+    const Shown dialog = openRecentStyleSet(labels, "[styles]\r\n30001.type=text\r\n30001.name=Street names\r\n", channel);
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);
     // A double click on "Street names", the list's first row, opens the "Edit style" tab; its

@@ -61,6 +61,22 @@ protected:
         xdotool(clickIn(picker.id, 640, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
         EXPECT_TRUE(gone("^Choose file - "));
     }
+    // On an import or export dialog: its source button's list (Browse, a separator, the recent
+    // files) dropped down and its last row, the newest file, chosen; then "Save result as" at
+    // the page's foot, which browses at once, the name typed into the picker's name box and
+    // its button at the bottom right pressed.
+    void newestSourceSavedAs(const Shown& page, const std::string& name) const {
+        xdotool(clickIn(page.id, 40, 14) + "sleep 1 ");
+        const std::vector<Popup> list = popups();
+        ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
+        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
+                " sleep 0.5 click 1 sleep 2 ");
+        xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
+        const Shown picker = windowNamed("^Save file as$");
+        ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
+        xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 " + name);
+        xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    }
 
     std::string maps;
 };
@@ -155,19 +171,9 @@ TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAddedAsALayerAndExpor
     vectorUtility({0, 0});  // "Import vector file" › "ArcView Shape file (*.shp)"
     const Shown page = windowNamed("^Import ArcView Shape file");
     ASSERT_FALSE(page.id.empty()) << "the import dialog did not show";
-    // The source button's list: Browse, a separator and the recent shapefile, the last row.
-    xdotool(clickIn(page.id, 40, 14) + "sleep 1 ");
-    const std::vector<Popup> shown = popups();
-    ASSERT_EQ(shown.size(), 1u) << "the source button's list did not drop down";
-    xdotool("mousemove " + std::to_string(shown[0].x + 40) + " " + std::to_string(shown[0].y + shown[0].height - 10) +
-            " sleep 0.5 click 1 sleep 2 ");
-    // "Save result as" at the page's foot browses at once (no drawing is recent): the name
-    // typed into the picker's name box, then its button at the bottom right.
-    xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
-    const Shown picker = windowNamed("^Save file as$");
-    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 metres");
-    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    // The recent shapefile saved as "metres" in the documents' folder.
+    newestSourceSavedAs(page, "metres");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(written(dra)) << "no drawing saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, dra));
@@ -183,16 +189,8 @@ TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAddedAsALayerAndExpor
     vectorUtility({1, 4});
     const Shown exporter = windowNamed("^Export to Google Earth");
     ASSERT_FALSE(exporter.id.empty()) << "the export dialog did not show";
-    xdotool(clickIn(exporter.id, 40, 14) + "sleep 1 ");
-    const std::vector<Popup> list = popups();
-    ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
-    xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
-            " sleep 0.5 click 1 sleep 2 ");
-    xdotool(clickIn(exporter.id, 40, exporter.height - 14) + "sleep 1.5 ");
-    const Shown kmlPicker = windowNamed("^Save file as$");
-    ASSERT_FALSE(kmlPicker.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(kmlPicker.id, 740, 454) + "type --delay 40 spots");
-    xdotool("sleep 0.5 " + clickIn(kmlPicker.id, kmlPicker.width - 22, kmlPicker.height - 14) + "sleep 1 ");
+    newestSourceSavedAs(exporter, "spots");
+    if (HasFatalFailure()) return;
     const std::string kml = maps + "spots.kml";
     ASSERT_TRUE(written(kml)) << "no KML written";
     std::string info;

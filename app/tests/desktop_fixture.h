@@ -187,6 +187,21 @@ protected:
                 " sleep 1 " + (choose ? "click 1 sleep 1 " : ""));
         return true;
     }
+    // The style set file written with the bytes and made the newest "style edit" recent file,
+    // the program started, and the file opened from Utilities (right of Navigate), its fourth
+    // row "Style utilities", then "Create or edit a style set": Browse, a separator, the recent
+    // file. The dialog; none when the program, a menu or the dialog did not show.
+    Shown openRecentStyleSet(const std::string& file, const std::string& bytes, std::string& channel) {
+        writeFileBytes(file, bytes);
+        std::filesystem::create_directories(config);
+        writeFileBytes(config + "recent.ini", "[style edit]\r\n" + file + "=2026-12-19 10:00:00\r\n");
+        startProgram(display.name());
+        channel = channelOfRunning();
+        if (channel.empty() || !findMainWindow()) return {};
+        xdotool(click(kBar + 91, 10));
+        if (!pointAtMenuRow(0, 3) || !pointAtMenuRow(1, 0) || !pointAtMenuRow(2, 1, true, 20, 2)) return {};
+        return windowNamed("^Edit style set$");
+    }
     // A press at (x, y) of the main window, moves in steps to (toX, toY) and the release there: a drag.
     std::string drag(int x, int y, int toX, int toY) const {
         const std::string move = "mousemove --window " + window + " ";
