@@ -263,6 +263,8 @@ std::vector<TroundTrip> roundTrips() {
     const TgobRead readMarkers = [](TgobArray& g, const std::string& name) {
         Tmarkers m;
         if (!m.loadfrom(name, true)) return false;
+        // A table's markers are stamped with the moment of loading: two reads may fall in two seconds.
+        for (int i = 0; i < m.getcount(); ++i) m.getItem(i)->setcol(Tmarkers::dateColumn, "loaded");
         g.copy(m);
         return true;
     };
