@@ -11,7 +11,6 @@
 #include "exchange/p_vecFile.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
-#include "foundation/i_base_units.h"
 #include "geometry/i_LL.h"
 #include "project/p_preferences.h"
 #include "raster_tools/i_Survey.h"
@@ -238,12 +237,9 @@ bool TvecAct::doExport(TgobArray& g) {
         break;
     }
     case 2:
-    case 27: {
-        TwriteCsv writer;
-        writer.units = &units.get();
-        written = writer.write(g, target);
+    case 27:
+        written = TwriteCsv().write(g, target);
         break;
-    }
     case 6: {
         TwriteSHP writer;
         writer.onPercent = onPercent;

@@ -9,7 +9,6 @@
 #include "database/i_sqlite_read.h"
 #include "exchange/i_csv.h"
 #include "foundation/i_base_os.h"
-#include "foundation/i_base_units.h"
 #include "style/i_style_keywords.h"
 #include "vector/i_Dra_layer.h"
 #include "vector_tools/p_attributeCsv.h"
@@ -75,9 +74,9 @@ bool TvecAct::ExportToTable(const std::string& fromFile, const std::string& toFi
     if (!ImportFile(layer, fromFile) || layer.getcount() == 0) return false;
     const int type = os->getFileType(toFile);
     if (type == 2 || type == 27) {
-        TwriteCsv writer;
-        writer.units = &units.get();
-        writer.write(layer, toFile, wanted);
+        // The writer's own decimals (6 for latitude and longitude): the preferences' length
+        // decimals would cut degrees to a kilometre.
+        TwriteCsv().write(layer, toFile, wanted);
         return true;
     }
     const std::string temp = os->tempfilename("db");
