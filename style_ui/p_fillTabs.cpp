@@ -273,9 +273,12 @@ void TfilldataEdit::Paint(plat::Canvas& canvas) {
         canvas.rectangle(plat::Rect(os->gp(2), top, os->gp(212), bottom));
         step = 'b';
         const std::string title = os->wd("styles", "Coloured edge band");
-        fontman->TopTextOut(canvas, os->gp(6), edgeEdit->boundsRect().top - os->gp(20) - os->gp(8), title, 0x800000);
-        fontman->TopTextOut(canvas, os->gp(6) + canvas.textWidth(title), edgeEdit->boundsRect().top - os->gp(28),
-                            os->wd("styles", "   (use sparingly)"), 0xC0C0C0);
+        const int titleTop = edgeEdit->boundsRect().top - os->gp(20);
+        canvas.setFontColour(0x800000);  // navy
+        fontman->TopTextOut(canvas, os->gp(6), titleTop, title);
+        canvas.setFontColour(0xC0C0C0);  // silver
+        fontman->TopTextOut(canvas, os->gp(6) + canvas.textWidth(title), titleTop, os->wd("styles", "   (use sparingly)"));
+        canvas.setFontColour(0);
         step = 'c';
         fontman->CaptionT(canvas, Typebox, os->wd("styles", "Fill type"));
         fontman->CaptionT(canvas, opacity, os->wd("styles", "Opacity"));
