@@ -75,6 +75,9 @@ TEST_F(FillTabFormTest, ATypeChoiceReloadsThePagesAndAHatchKindShowsOnType) {
     page->dot->dotrandom->onChange(page->dot->dotrandom);
     EXPECT_EQ(written().back(), "fill.dot size randomness=25");
     EXPECT_EQ(written()[written().size() - 2], "fill.dot size=0.500000");
+    page->dot->dotColourBut->setstr("navy");  // as chosen in the colour chooser
+    page->dot->dotColourBut->onSelect(page->dot->dotColourBut);
+    EXPECT_EQ(written().back(), "fill.dot colour=navy");
 }
 
 TEST_F(FillTabFormTest, EdgeControlsFollowTheWidthAndEmptyDisablesTheColour) {

@@ -141,6 +141,22 @@ TEST_F(FillTabsTest, TheOverlayListLeavesOutStylesWhoseOverlayLeadsBack) {
     EXPECT_EQ(stored("fill.second fill"), "7");
 }
 
+TEST_F(FillTabsTest, AnOverlayLoopResolvesEachStyleOnce) {
+    // A overlays B and B overlays A: A resolves with B as its overlay, and B's overlay stays
+    // unresolved, so each fill is drawn once.
+    Tstyledef* a = open("[styles]\n1.type=polygon\n1.name=A\n1.fill.second fill=2\n"
+                        "2.type=polygon\n2.name=B\n2.fill.colour=red\n2.fill.second fill=1\n", 1);
+    ASSERT_TRUE(a->Fill && a->Fill->secondSD);
+    const Tstyledef& b = *a->Fill->secondSD;
+    EXPECT_EQ(b.name, "B");
+    ASSERT_TRUE(b.Fill);
+    EXPECT_EQ(b.Fill->colour, styleman->colourFromName("red"));
+    EXPECT_TRUE(!b.Fill->secondSD || !b.Fill->secondSD->Fill);
+    TfillDataState s(item.ed);
+    s.setsd(a);
+    EXPECT_EQ(overlayTexts(s), S{"none"});  // B leads back to A
+}
+
 TEST_F(FillTabsTest, TheFillTabsAreGreyedByFillType) {
     struct {
         int style;
