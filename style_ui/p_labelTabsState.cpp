@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kNoLabel = 0, kHorizontal = 1;
 
-std::string captionSize(const std::string& text, bool& ok) {
-    std::string mms;
-    ok = typedLength(text, mms);
-    return mms;
-}
-
 }  // namespace
 
 TcaptionData* labelPartOf(Tstyledef* sd) { return sd ? &subPart(sd->cap, sd) : nullptr; }
@@ -76,9 +70,8 @@ void TpanelState::setOpacity(double position) {
 }
 
 bool TpanelState::setSize(TpanelSize which, const std::string& text) {
-    bool ok = false;
-    const std::string mms = captionSize(text, ok);
-    if (!ok || !fsd) return false;
+    std::string mms;
+    if (!fsd || !typedLength(text, mms)) return false;
     static const char* keys[] = {"caption.panel.hmargin", "caption.panel.vmargin", "caption.panel.shadow"};
     write(keys[static_cast<int>(which)], mms);
     return true;
@@ -204,9 +197,8 @@ void TarrowState::chooseTip(int index) {
 }
 
 bool TarrowState::setSize(TarrowSize which, const std::string& text) {
-    bool ok = false;
-    const std::string mms = captionSize(text, ok);
-    if (!ok || !fsd) return false;
+    std::string mms;
+    if (!fsd || !typedLength(text, mms)) return false;
     write(which == TarrowSize::head ? "caption.arrow.size" : "caption.arrow.line width", mms);
     return true;
 }

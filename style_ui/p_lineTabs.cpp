@@ -211,7 +211,10 @@ void TlineEdit::build() {
         tab->setPage(page);
         ftabs.push_back(tab);
     }
-    base->onTypeChange = [this](TObject*) { updatebuttons(); };
+    base->onTypeChange = [this](TObject*) {
+        if (TlineTabsState::prepareSymbols(fsd)) symEdit->setsd(fsd);  // shown with the new line's records
+        updatebuttons();
+    };
     Resize();
 }
 
