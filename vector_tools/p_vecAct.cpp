@@ -11,6 +11,7 @@
 #include "exchange/p_vecFile.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_units.h"
 #include "geometry/i_LL.h"
 #include "project/p_preferences.h"
 #include "raster_tools/i_Survey.h"
@@ -237,9 +238,12 @@ bool TvecAct::doExport(TgobArray& g) {
         break;
     }
     case 2:
-    case 27:
-        written = TwriteCsv().write(g, target);
+    case 27: {
+        TwriteCsv writer;
+        writer.units = &units.get();
+        written = writer.write(g, target);
         break;
+    }
     case 6: {
         TwriteSHP writer;
         writer.onPercent = onPercent;
@@ -302,15 +306,11 @@ bool TvecAct::convertfile(const TStringList& list) {
     TgobArray layer;
     const bool imported = ImportFile(layer, from);
     if (!imported) return false;
-    if (tType == 27 && !Tos::ReadS(&list, "options", "").empty()) {
-        TStringList wanted;
+    if (tType == 27) {
         const std::string options = Tos::ReadS(&list, "options", "");
-        for (std::size_t at = 0; at <= options.size();) {
-            const std::size_t semicolon = std::min(options.find(';', at), options.size());
-            if (semicolon > at) wanted.add(options.substr(at, semicolon - at));
-            at = semicolon + 1;
-        }
-        TwriteCsv().write(layer, to, wanted);
+        TStringList wanted;
+        for (std::string rest = options; !rest.empty();) wanted.add(Tos::GetnextEx(rest, ';'));
+        ExportToCSV(layer, to, Tos::IndexOfKey(&list, "options") >= 0 ? &wanted : nullptr);
     } else {
         target = to;
         doExport(layer);
