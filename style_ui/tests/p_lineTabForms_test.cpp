@@ -10,7 +10,9 @@
 #include "platform/form.h"
 #include "style_ui/p_lineEditors.h"
 #include "style_ui/p_lineTabs.h"
+#include "foundation/testing/report_recorder.h"
 #include "style_ui/p_symboldataEdit.h"
+#include "style_ui/p_tabFormParts.h"
 #include "style_ui/tests/style_editor_fixture.h"
 
 namespace {
@@ -98,6 +100,23 @@ TEST_F(LineTabFormTest, AlternationShowsTheSecondSymbolAndSpacingWaitsForThePaus
     EXPECT_EQ(written().size(), 1u);  // still waiting
     plat::Application::processEvents(TlineSymbols::spacingDelay + 200);
     EXPECT_EQ(written().back(), "fill.symbol.spacing=4.000000");
+}
+
+TEST_F(LineTabFormTest, AFailingHandlerIsReportedWithItsStepAndThePageStaysUsable) {
+    auto* end = new TlineEndEdit(&form, "line.finish", item.ed);
+    TreportRecorder recorder;
+    char step = 'a';
+    tabForms::guarded(*end, "paint", step, [&] {
+        step = 'b';
+        throw std::runtime_error("no canvas");
+    });
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].kind, TreportKind::error);
+    const std::string text = recorder.reports[0].text;
+    EXPECT_EQ(text.substr(text.size() - std::string("paint: b").size()), "paint: b");
+    end->setsd(open(kLineForms, 10001));
+    choose(*end->typebox, "blob");
+    EXPECT_EQ(written(), S{"line.finish.type=blob"});
 }
 
 }  // namespace
