@@ -11,6 +11,7 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "platform/form.h"
+#include "platform/testing/bitmap_pixels.h"
 #include "style/i_styledef.h"
 #include "style_ui/p_labelTabs.h"
 #include "style_ui/p_fillTabs.h"
@@ -122,6 +123,27 @@ TEST_F(LabelTabFormTest, TheArrowTabShowsThePreviewsArrowInsideTheItemEditor) {
     EXPECT_FALSE(label.tabOf(TlabelPage::symbol)->grayed);
     EXPECT_TRUE(editor->lineP->tabOf(TlinePage::type));
     EXPECT_EQ(editor->fillP->fill->Typebox->gettext(), "solid");
+}
+
+TEST_F(LabelTabFormTest, ThePreviewDrawsTheArrowUnlessItsTipIsNone) {
+    auto owned = setOf("[styles]\n30001.type=point\n30001.caption.bold=yes\n30002.type=point\n30002.caption.arrow.type=none\n");
+    TpropEdit ed;
+    TStylePreview preview(&form, ed);
+    preview.setBounds(0, 0, 200, 260);
+    struct {
+        int style;
+        bool arrowDrawn;
+    } cases[] = {{30001, true}, {30002, false}};
+    for (const auto& c : cases) {
+        Tstyledef& sd = owned->apply(*owned->getrec(owned->IndexOf(c.style)));
+        preview.showarrow = false;
+        preview.setsd(&sd);
+        const std::vector<int> without = plat::testing::pixelsOf(preview.picture());
+        preview.showarrow = true;
+        preview.redraw();
+        EXPECT_EQ(plat::testing::pixelsOf(preview.picture()) != without, c.arrowDrawn) << c.style;
+    }
+    owned->changed = false;
 }
 
 }  // namespace
