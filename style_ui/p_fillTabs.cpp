@@ -150,6 +150,7 @@ TfilldataEdit::TfilldataEdit(plat::Control* aowner, const std::string&, TpropEdi
     setColour(dlgColour);
     const int x = os->gp(8), w = os->gp(200);
     Typebox->setBounds(x, os->gp(18), w, os->gp(18));
+    Typebox->setDropDownCount(20);
     colourBut->setBounds(x, os->gp(42), w, os->gp(20));
     opacity->setBounds(x, os->gp(82), w, os->gp(16));
     edgeEdit->setBounds(os->gp(128), os->gp(134), os->gp(50), os->gp(18));
