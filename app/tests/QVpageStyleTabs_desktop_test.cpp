@@ -13,10 +13,11 @@
 
 namespace {
 
-// A press and release of the button at (x, y) of the window, then a short pause for the page
-// or list it opens.
-std::string pressAt(const std::string& in, int x, int y) {
-    return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 sleep 0.5 ";
+// A press and release of the button at (x, y) of the window, then a pause for the page or
+// list it opens: short for a tab, a second for a drop-down list.
+std::string pressAt(const std::string& in, int x, int y, const char* pause = "0.5") {
+    return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 sleep " +
+           pause + " ";
 }
 
 class StyleTabsDesktopTest : public DesktopTest {
@@ -80,11 +81,11 @@ TEST_F(StyleTabsDesktopTest, ACrossHatchAndARoundCorneredPanelAreSavedAndTheLaye
     // tab, second of the strip, has "Type", "Hatch" … below; the hatch kind list drops down
     // seven rows of 16 px from 107, "cross hatch" the sixth.
     xdotool("mousemove --window " + dialog.id + " 140 74 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
-    xdotool(pressAt(dialog.id, 206, 56) + pressAt(dialog.id, 208, 76) + pressAt(dialog.id, 230, 97) +
+    xdotool(pressAt(dialog.id, 206, 56) + pressAt(dialog.id, 208, 76) + pressAt(dialog.id, 230, 97, "1") +
             pressAt(dialog.id, 200, 195));
     // "Label", fifth of the strip, its "Panel" tab on "Background": the panel style list
     // drops down three rows from 139, "round cornered panel" the third. Then Save.
-    xdotool(pressAt(dialog.id, 319, 56) + pressAt(dialog.id, 206, 76) + pressAt(dialog.id, 250, 130) +
+    xdotool(pressAt(dialog.id, 319, 56) + pressAt(dialog.id, 206, 76) + pressAt(dialog.id, 250, 130, "1") +
             pressAt(dialog.id, 200, 179) + pressAt(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(styles, true);
