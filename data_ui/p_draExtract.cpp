@@ -1,306 +1,98 @@
 #include "data_ui/p_draExtract.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <unordered_set>
-
-#include "data_ui/p_tableCsv.h"
-#include "database/i_sql_core.h"
+#include "controls/i_Edit.h"
+#include "controls/i_button.h"
+#include "controls/i_dlg.h"
+#include "controls/i_filepicker.h"
+#include "controls/i_listbox.h"
+#include "data_ui/p_gridPaint.h"
 #include "foundation/i_base_os.h"
-#include "foundation/i_base_report.h"
-#include "foundation/i_base_savefile.h"
-#include "foundation/i_base_text.h"
-#include "foundation/i_base_unicode.h"
-#include "foundation/i_base_units.h"
-#include "style/i_style_keywords.h"
-#include "vector/i_Dra_read.h"
-#include "vector/i_dbase.h"
-#include "vector/i_dbase_cells.h"
-#include "vector/i_dbase_codepage.h"
 
 namespace {
 
-constexpr int kDbase = 15;
-constexpr int kCsv = 27;
-constexpr int kAcres = 152;
+int gp(int n) { return os->gp(n); }
 
-struct TfixedItem {
-    const char* caption;
-    int code;
-    bool ticked;
-};
+constexpr int kDbase = 15, kCsv = 27;
 
-// The fixed items in list order with their default ticks.
-const TfixedItem kFixedItems[] = {
-    {"Object type", 1001, true},  {"Caption", 1002, true}, {"Area in square metres", 1003, false},
-    {"Area in hectares", 1008, true}, {"Area in acres", 1009, false}, {"Length", 1004, true},
-    {"Seed XY", 1007, true},      {"Style number", 1005, true}, {"QV3 Object ID", 1006, true},
-};
-
-bool isIntegerType(int type) { return type == 2 || type == 3 || type == 4 || type == 7; }
-
-double firstPartLength(const Tgob& g) {
-    if (g.xy.empty()) return 0;
-    const Txyvalues& part = g.xy.front();
-    double sum = 0;
-    for (std::size_t i = 1; i < part.size(); ++i) sum += std::hypot(part[i].x - part[i - 1].x, part[i].y - part[i - 1].y);
-    return sum;
-}
-
-double linear(double metres) { return units->FromMetric(metres, units->LinearUnits); }
-
-std::string objectTypeName(const Tgob& g) { return os->wd("data", styleKeywords::ObjectName(g.obType())); }
-
-std::string numberCell(double value, int width, int decplaces) {
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), ' ');
-    const std::string digits = Tos::DoubleToStrUK(value, decplaces);
-    if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), ' ');
-    return paddedCell(digits, width, true);
-}
-
-std::string textCell(const std::string& text, int width) {
-    std::string bytes;
-    toDbaseBytes(text, bytes);
-    return paddedCell(bytes, width, false);
-}
-
-bool readsAsNumber(const std::string& text, double& value) {
-    std::string s = text;
-    std::replace(s.begin(), s.end(), ',', '.');
-    return readNumber(s, value);
-}
-
-// The date of an SQL timestamp ("yyyy-mm-dd" and an optional time) as "yyyymmdd"; blanks
-// for any other text.
-std::string dateCell(const std::string& value) {
-    static const char kForm[] = "dddd-dd-dd";
-    if (value.size() < 10 || (value.size() > 10 && value[10] != ' ' && value[10] != 'T')) return std::string(8, ' ');
-    for (std::size_t i = 0; i < 10; ++i)
-        if (kForm[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(value[i])) : value[i] != '-') return std::string(8, ' ');
-    return value.substr(0, 4) + value.substr(5, 2) + value.substr(8, 2);
-}
-
-// A column name as the table stores it, in UTF-8: blanks as "_", ASCII letters in upper case,
-// at most 11 characters.
-std::string fieldName(const std::string& name, int maxChars = 11) {
-    std::string out;
-    int chars = 0;
-    for (const char c : name) {
-        const bool lead = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (lead && ++chars > maxChars) break;
-        out += c == ' ' ? '_' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    return out;
-}
-
-// The name made unique among those taken (compared without case): a number replaces its tail.
-std::string uniqueName(std::string name, std::unordered_set<std::string>& taken) {
-    std::string candidate = name;
-    for (int n = 2; !taken.insert(upperAscii(candidate)).second; ++n) {
-        const std::string tail = "_" + std::to_string(n);
-        candidate = fieldName(name, 11 - static_cast<int>(tail.size())) + tail;
-    }
-    return candidate;
-}
-
-// An attribute value in its dBase cell, by the column's type.
-std::string attributeCell(const TextractField& f, int type, const std::string& value) {
-    const std::string blank(static_cast<std::size_t>(f.width), ' ');
-    double number = 0;
-    switch (f.letter) {
-        case 'C': return textCell(value, f.width);
-        case 'L': return value.empty() ? blank : (lowerAscii(value) == "yes" ? "T" : "F");
-        case 'D': {
-            if (type != 9 && type != 11) return blank;
-            return dateCell(value);
-        }
-        default:
-            if (!readsAsNumber(value, number)) return blank;
-            if (isIntegerType(type)) number = std::trunc(number);
-            return numberCell(number, f.width, f.decplaces);
-    }
+// The shared picker over dBase and CSV files, CSV first; true with a name chosen.
+bool pickTable(plat::Control* owner, const std::string& caption, const std::string& proposed, bool save,
+               std::string& fname) {
+    TfilePicker picker(owner);
+    bSet types;
+    types.set(kDbase);
+    types.set(kCsv);
+    picker.setF(types);
+    picker.setDef(kCsv);
+    picker.setCaption(os->wd("data", caption));
+    picker.setname(proposed);
+    if (!(save ? picker.save("data") : picker.open("data"))) return false;
+    fname = picker.filename();
+    return !fname.empty();
 }
 
 }  // namespace
 
-TdraExtract::TdraExtract(const std::string& fileName) : fname(fileName), dra(std::make_unique<TreadDra>()) {
-    fvalid = readDraWhole(*dra, *dra, fileName);
-    if (!fvalid) reportError(os->wd("data", "The drawing could not be read") + ": " + fileName);
-    for (const TfixedItem& item : kFixedItems)
-        if (item.code != 1006 || showQV3id) listBox.push_back({os->wd("data", item.caption), item.code, item.ticked});
-    if (const Tcolumns* cols = dra->columns())
-        for (int i = 0; i < cols->count(); ++i)
-            listBox.push_back({cols->getName(i) + "  (" + os->wd("data", Tos::dataTypeStr(cols->getitem(i)->datatype())) + ")",
-                               i, true});
+TdraExtract::TdraExtract(plat::Control* owner, const std::string& fileName) : TqvControl(owner), state(fileName) {
+    setColour(dlgColour);
+    listBox = new TlistBox(this);
+    listBox->setcheckList(true);
+    listBox->onClick = [this](plat::Object*) {
+        if (syncing) return;
+        for (int i = 0; i < listBox->count(); ++i) state.tick(i, listBox->selected(i));
+        showEnabled();
+    };
+    allBut = new TQVbutton(this);
+    allBut->setCaption(os->wd("data", "Select all"));
+    clearBut = new TQVbutton(this);
+    clearBut->setCaption(os->wd("data", "De-select all"));
+    for (TQVbutton* b : {allBut, clearBut})
+        b->onClick = [this, b](TObject*) {
+            state.tickAll(b == allBut);
+            showTicks();
+        };
+    std::vector<std::string> captions;
+    for (const TextractItem& item : state.items()) captions.push_back(item.caption);
+    listBox->setItems(captions);
+    showTicks();
+    setBounds(0, 0, gp(300), gp(350));
 }
 
 TdraExtract::~TdraExtract() = default;
 
-void TdraExtract::tick(int index, bool on) {
-    if (index >= 0 && index < static_cast<int>(listBox.size())) listBox[static_cast<std::size_t>(index)].ticked = on;
-}
-
-void TdraExtract::tickAll(bool on) {
-    for (TextractItem& item : listBox) item.ticked = on;
-}
-
-bool TdraExtract::canSelectAll() const {
-    return std::any_of(listBox.begin(), listBox.end(), [](const TextractItem& i) { return !i.ticked; });
-}
-
-bool TdraExtract::canDeselectAll() const {
-    return std::any_of(listBox.begin(), listBox.end(), [](const TextractItem& i) { return i.ticked; });
-}
-
-std::string TdraExtract::proposedName() const {
-    return fname.size() < 3 ? fname : fname.substr(0, fname.size() - 3) + "csv";
-}
-
-void TdraExtract::progress(int n) {
-    const int count = dra->getcount();
-    setpercent(count > 0 ? static_cast<int>(n * 100.0 / count + 0.5) : 0);
-}
-
-bool TdraExtract::saveAs(const std::string& target) {
-    if (!fvalid) return false;
-    const int type = os->getFileType(target);
-    bool saved = false;
-    if (type == kDbase) saved = saveDbf(target);
-    else if (type == kCsv) saved = saveCsv(target);
-    else return false;
-    setpercent(0);
-    if (!saved) reportError(os->wd("data", "The data table could not be written") + ": " + target);
-    return saved;
-}
-
-std::vector<TextractField> TdraExtract::dbfFields() const {
-    std::vector<TextractField> out;
-    std::unordered_set<std::string> taken;
-    auto add = [&](const std::string& name, char letter, int width, int decplaces, int code, int coordinate = 0) {
-        out.push_back({uniqueName(fieldName(name), taken), letter, width, decplaces, code, coordinate});
+bool TdraExtract::showModal() {
+    if (!state.valid()) return false;
+    if (state.asUpdate && !pickTable(this, "Pick a data file to update", "", false, datafile)) return false;
+    TQVdlg host(this);
+    dlg = &host;
+    host.setCaption(os->wd("data", state.asUpdate ? "Update data table from a DRA" : "Generate data table from a DRA"));
+    host.onPreShow = [this, &host](TObject*) {
+        if (!state.asUpdate && host.okbut) host.okbut->setCaption(os->wd("data", "Save as"));
+        showEnabled();
     };
-    const int areaDec = std::clamp(units->areaDecPlaces, 0, 15);
-    add("QV_ID", 'N', 8, 0, -1);
-    const Tcolumns* cols = dra->columns();
-    for (const TextractItem& item : listBox) {
-        if (!item.ticked) continue;
-        switch (item.code) {
-            case 1001: add("OBTYPE", 'C', 8, 0, 1001); break;
-            case 1002: add("CAPTION", 'C', 40, 0, 1002); break;
-            case 1003: add("AREA", 'N', areaDec + 10, areaDec, 1003); break;
-            case 1004: add("LENGTH", 'N', 12, 2, 1004); break;
-            case 1005: add("STYLE_NUM", 'N', 4, 0, 1005); break;
-            case 1006: add("QV_ID", 'C', 16, 0, 1006); break;
-            case 1007:
-                add("X", 'N', 12, 2, 1007, 0);
-                add("Y", 'N', 12, 2, 1007, 1);
-                break;
-            case 1008: add("HECTARES", 'N', areaDec + 10, areaDec, 1008); break;
-            case 1009: add("ACRES", 'N', areaDec + 10, areaDec, 1009); break;
-            default: {
-                if (!cols || item.code < 0 || item.code >= cols->count()) break;
-                const Tcolumn& c = *cols->getitem(item.code);
-                const int type = c.datatype();
-                char letter = type == 16 ? 'C' : dbfLetter(type);
-                int width = std::clamp(c.width, 1, 254), dec = 0;
-                if (type == 16) width = 254;
-                if (letter == 'L') width = 1;
-                if (letter == 'D') width = 8;
-                if (letter == 'N') {
-                    dec = isIntegerType(type) ? 0 : std::clamp(c.decplaces, 0, 15);
-                    width = std::clamp(std::max(width, dec + 3), 1, 20);
-                }
-                add(c.name, letter, width, dec, item.code);
-            }
-        }
-    }
-    return out;
+    const bool ok = host.showModal(this) == 1;
+    dlg = nullptr;
+    if (!ok || state.asUpdate) return ok;
+    std::string target;
+    if (!pickTable(this, "Pick or name a file", state.proposedName(), true, target)) return false;
+    return saveAs(target);
 }
 
-bool TdraExtract::saveDbf(const std::string& target) {
-    const std::vector<TextractField> fields = dbfFields();
-    TdbfMake make;
-    for (const TextractField& f : fields)
-        if (make.add(f.name, f.letter, f.width, f.decplaces) < 0) return false;
-    std::string bytes = make.headerBytes();
-    if (bytes.size() < 12) return false;
-    const Tcolumns* cols = dra->columns();
-    const int count = dra->getcount();
-    bytes.reserve(bytes.size() + static_cast<std::size_t>(count) * make.reclength);
-    for (int n = 0; n < count; ++n) {
-        progress(n);
-        Tgob& g = *dra->getItem(n);
-        if (g.seedx == Tgob::noSeed) dra->getseed(g);
-        const bool seeded = g.seedx != Tgob::noSeed;
-        bytes += ' ';
-        for (const TextractField& f : fields) {
-            switch (f.code) {
-                case -1: bytes += numberCell(n, f.width, 0); break;
-                case 1001: bytes += textCell(objectTypeName(g), f.width); break;
-                case 1002: bytes += textCell(g.caption(), f.width); break;
-                case 1003: bytes += numberCell(g.area(), f.width, f.decplaces); break;
-                case 1004: bytes += numberCell(firstPartLength(g), f.width, f.decplaces); break;
-                case 1005: bytes += numberCell(g.styleNumber, f.width, 0); break;
-                case 1006: bytes += textCell(g.id(), f.width); break;
-                case 1007:
-                    bytes += numberCell(seeded ? linear(f.coordinate ? g.seedy : g.seedx) : 0, f.width, f.decplaces);
-                    break;
-                case 1008: bytes += numberCell(g.area() / 10000, f.width, f.decplaces); break;
-                case 1009: bytes += numberCell(units->FromMetric(g.area(), kAcres), f.width, f.decplaces); break;
-                default:
-                    bytes += attributeCell(f, cols->getitem(f.code)->datatype(), g.getcol(f.code));
-            }
-        }
-    }
-    bytes.replace(4, 4, littleEndian32(static_cast<std::uint32_t>(count)));
-    return saveFileAtomically(target, bytes);
+void TdraExtract::showTicks() {
+    syncing = true;
+    for (std::size_t i = 0; i < state.items().size(); ++i)
+        listBox->setSelected(static_cast<int>(i), state.items()[i].ticked);
+    syncing = false;
+    showEnabled();
 }
 
-bool TdraExtract::saveCsv(const std::string& target) {
-    std::vector<std::string> names;
-    std::vector<int> codes;
-    for (const TextractItem& item : listBox) {
-        if (!item.ticked) continue;
-        switch (item.code) {
-            case 1004: names.push_back("length"); break;
-            case 1006: names.push_back("qv_id"); break;
-            case 1007:
-                names.push_back("x");
-                names.push_back("y");
-                break;
-            case 1008: names.push_back("hectares"); break;
-            case 1009: names.push_back("acres"); break;
-            default:
-                names.push_back(item.code < 1001 ? dra->columns()->getName(item.code) : item.caption);
-        }
-        codes.push_back(item.code);
-    }
-    auto two = [](double v) { return Tos::DoubleToStrUK(v, 2); };
-    auto rowOf = [&](int n, std::vector<std::string>& cells) {
-        progress(n);
-        Tgob& g = *dra->getItem(n);
-        std::size_t at = 0;
-        for (const int code : codes) {
-            switch (code) {
-                case 1001: cells[at++] = objectTypeName(g); break;
-                case 1002: cells[at++] = g.caption(); break;
-                case 1003: cells[at++] = two(g.area()); break;
-                case 1004: cells[at++] = two(linear(g.lineLength())); break;
-                case 1005: cells[at++] = std::to_string(g.styleNumber); break;
-                case 1006: cells[at++] = g.id(); break;
-                case 1007: {
-                    if (g.seedx == Tgob::noSeed) dra->getseed(g);
-                    const bool seeded = g.seedx != Tgob::noSeed;
-                    cells[at++] = two(seeded ? linear(g.seedx) : 0);
-                    cells[at++] = two(seeded ? linear(g.seedy) : 0);
-                    break;
-                }
-                case 1008: cells[at++] = two(g.area() / 10000); break;
-                case 1009: cells[at++] = two(units->FromMetric(g.area(), kAcres)); break;
-                default: cells[at++] = g.getcol(code);
-            }
-        }
-    };
-    return saveCsvTable(target, utf8OfChar(os->listSeparator), names, dra->getcount(), rowOf);
+void TdraExtract::showEnabled() {
+    allBut->setEnabled(state.canSelectAll());
+    clearBut->setEnabled(state.canDeselectAll());
+    if (dlg && dlg->okbut) dlg->okbut->setEnabled(state.canSave());
+}
+
+void TdraExtract::Resize() {
+    listBox->setBounds(0, 0, width(), height() - gp(28));
+    allBut->setBounds(gp(4), height() - gp(24), gp(100), gp(20));
+    clearBut->setBounds(gp(108), height() - gp(24), gp(100), gp(20));
 }

@@ -2,7 +2,7 @@
 // part in dBase and of every part in CSV, a long caption cut in dBase and whole in CSV, names
 // that clash after the cut numbered, and both outputs read back by Python's dbfread and csv
 // in one run.
-#include "data_ui/p_draExtract.h"
+#include "data_ui/p_draExtractState.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(DraExtractTest, TheDefaultTicksWriteTheFixedFieldsThenTheAttributesInDbaseAndCsv) {
     ASSERT_EQ(caption41.size(), 41u);
-    TdraExtract extract(drawing());
+    TdraExtractState extract(drawing());
     ASSERT_TRUE(extract.valid());
     const std::string dbf = path("out.dbf"), csv = path("out.csv");
     ASSERT_TRUE(extract.saveAs(dbf));
@@ -116,7 +116,7 @@ TEST_F(DraExtractTest, TheDefaultTicksWriteTheFixedFieldsThenTheAttributesInDbas
 TEST_F(DraExtractTest, CsvLengthsAndSeedsAreInTheLinearUnit) {
     units->LinearUnits = units->unitNameToCode("feet");
     ASSERT_GT(units->LinearUnits, -1000);
-    TdraExtract extract(drawing());
+    TdraExtractState extract(drawing());
     extract.tickAll(false);
     extract.tick(5, true);  // "Length"
     const std::string csv = path("feet.csv");
@@ -128,7 +128,7 @@ TEST_F(DraExtractTest, CsvLengthsAndSeedsAreInTheLinearUnit) {
 // two column names equal after the cut to 11 characters are numbered too.
 TEST_F(DraExtractTest, NamesThatClashAfterTheCutAreNumbered) {
     showQV3id = true;
-    TdraExtract extract(drawing({"boundary length a", "boundary length b"}));
+    TdraExtractState extract(drawing({"boundary length a", "boundary length b"}));
     extract.tickAll(false);
     for (std::size_t i = 0; i < extract.items().size(); ++i)
         if (extract.items()[i].code == 1006 || extract.items()[i].code < 1001) extract.tick(static_cast<int>(i), true);
@@ -144,7 +144,7 @@ TEST_F(DraExtractTest, NamesThatClashAfterTheCutAreNumbered) {
 }
 
 TEST_F(DraExtractTest, TheItemsAndTheirDefaultTicks) {
-    TdraExtract extract(drawing());
+    TdraExtractState extract(drawing());
     std::vector<std::string> items;
     for (const TextractItem& i : extract.items()) items.push_back(i.caption + (i.ticked ? "+" : "-"));
     EXPECT_EQ(items, (std::vector<std::string>{"Object type+", "Caption+", "Area in square metres-", "Area in hectares+",
@@ -159,7 +159,7 @@ TEST_F(DraExtractTest, TheItemsAndTheirDefaultTicks) {
 }
 
 TEST_F(DraExtractTest, ANameOfAnotherTypeWritesNothing) {
-    TdraExtract extract(drawing());
+    TdraExtractState extract(drawing());
     EXPECT_FALSE(extract.saveAs(path("out.txt")));
     EXPECT_FALSE(fs::exists(path("out.txt")));
 }

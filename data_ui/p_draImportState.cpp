@@ -1,4 +1,4 @@
-#include "data_ui/p_draImport.h"
+#include "data_ui/p_draImportState.h"
 
 #include <filesystem>
 #include <random>
@@ -50,18 +50,18 @@ std::string importKey(const std::string& value) {
     return plainAscii(value) ? upperAscii(value) : plat::upperCase(value);
 }
 
-TdraImport::TdraImport(int ftype) : fftype(ftype) {}
+TdraImportState::TdraImportState(int ftype) : fftype(ftype) {}
 
-TdraImport::~TdraImport() { dropData(); }
+TdraImportState::~TdraImportState() { dropData(); }
 
-bool TdraImport::fail(const std::string& text) {
+bool TdraImportState::fail(const std::string& text) {
     reportError(text);
     return false;
 }
 
 // ------ the drawing ------
 
-bool TdraImport::setDrawing(const std::string& file) {
+bool TdraImportState::setDrawing(const std::string& file) {
     auto reader = std::make_unique<TreadDra>();
     if (!readDraWhole(*reader, *reader, file)) return fail(os->wd("data", "The drawing could not be read") + ": " + file);
     dra = std::move(reader);
@@ -74,7 +74,7 @@ bool TdraImport::setDrawing(const std::string& file) {
     return true;
 }
 
-void TdraImport::chooseDrawingLink(int index) {
+void TdraImportState::chooseDrawingLink(int index) {
     if (index < 0 || index >= static_cast<int>(draLinks.size())) return;
     switch (draLinks[static_cast<std::size_t>(index)].key) {
         case TdraKey::caption: draID = "$CAPTION"; break;
@@ -86,7 +86,7 @@ void TdraImport::chooseDrawingLink(int index) {
 
 // ------ the data ------
 
-void TdraImport::dropData() {
+void TdraImportState::dropData() {
     sc.reset();
     fieldNames.clear();
     flist.clear();
@@ -97,7 +97,7 @@ void TdraImport::dropData() {
     }
 }
 
-bool TdraImport::setDataFile(const std::string& file) {
+bool TdraImportState::setDataFile(const std::string& file) {
     dropData();
     fdataFile = file;
     std::string opened = file;
@@ -116,14 +116,14 @@ bool TdraImport::setDataFile(const std::string& file) {
     return true;
 }
 
-bool TdraImport::hasData() const { return sc && sc->valid(); }
+bool TdraImportState::hasData() const { return sc && sc->valid(); }
 
-const TStringList& TdraImport::tables() const {
+const TStringList& TdraImportState::tables() const {
     static const TStringList none;
     return sc ? sc->tables() : none;
 }
 
-void TdraImport::chooseTable(int index) {
+void TdraImportState::chooseTable(int index) {
     if (!sc) return;
     const TStringList& names = sc->tables();
     if (index >= 0 && index < names.count() && names.count() > 1 && names[index] != sc->table())
@@ -133,12 +133,12 @@ void TdraImport::chooseTable(int index) {
     takeFields();
 }
 
-std::string TdraImport::tableName() const {
+std::string TdraImportState::tableName() const {
     if (sc && !sc->table().empty()) return sc->table();
     return Tos::ExtractFileName(fdataFile);
 }
 
-void TdraImport::takeFields() {
+void TdraImportState::takeFields() {
     fieldNames.clear();
     flist.clear();
     const TStringList& names = sc->fields();
@@ -150,7 +150,7 @@ void TdraImport::takeFields() {
     dataID = fieldNames.empty() ? std::string() : fieldNames.front();
 }
 
-void TdraImport::chooseDataLink(int index) {
+void TdraImportState::chooseDataLink(int index) {
     if (index < 0 || index >= static_cast<int>(fieldNames.size())) return;
     dataCol = index;
     dataID = fieldNames[static_cast<std::size_t>(index)];
@@ -158,21 +158,21 @@ void TdraImport::chooseDataLink(int index) {
 
 // ------ the fields ------
 
-void TdraImport::tick(int index, bool on) {
+void TdraImportState::tick(int index, bool on) {
     if (index >= 0 && index < static_cast<int>(flist.size())) flist[static_cast<std::size_t>(index)].ticked = on;
 }
 
-void TdraImport::tickAll(bool on) {
+void TdraImportState::tickAll(bool on) {
     for (TimportField& f : flist) f.ticked = on;
 }
 
-bool TdraImport::canSelectAll() const {
+bool TdraImportState::canSelectAll() const {
     for (const TimportField& f : flist)
         if (!f.ticked) return true;
     return false;
 }
 
-bool TdraImport::canDeselectAll() const {
+bool TdraImportState::canDeselectAll() const {
     for (const TimportField& f : flist)
         if (f.ticked) return true;
     return false;
@@ -180,14 +180,14 @@ bool TdraImport::canDeselectAll() const {
 
 // ------ the import ------
 
-void TdraImport::addColumns() {
+void TdraImportState::addColumns() {
     for (const TimportField& f : flist) {
         if (!f.ticked || f.name == "Caption" || f.name == "Style number") continue;
         if (dra->getColumns().indexOf(f.name) < 0) dra->addColumn(f.name, "", f.type);
     }
 }
 
-std::string TdraImport::keyOf(int object, int keyColumn) const {
+std::string TdraImportState::keyOf(int object, int keyColumn) const {
     const Tgob& g = *dra->getItem(object);
     if (draID == "$ID") return g.id();
     if (draID == "$CAPTION") return g.caption();
@@ -195,7 +195,7 @@ std::string TdraImport::keyOf(int object, int keyColumn) const {
     return keyColumn < 0 ? std::string() : g.getcol(keyColumn);
 }
 
-void TdraImport::takeRow(int object, const std::vector<int>& sourceCols, const std::vector<int>& drawingCols) {
+void TdraImportState::takeRow(int object, const std::vector<int>& sourceCols, const std::vector<int>& drawingCols) {
     Tgob& g = *dra->getItem(object);
     std::size_t k = 0;
     for (const TimportField& f : flist) {
@@ -213,7 +213,7 @@ void TdraImport::takeRow(int object, const std::vector<int>& sourceCols, const s
     ++fmatched;
 }
 
-bool TdraImport::run() {
+bool TdraImportState::run() {
     fmatched = 0;
     if (!dra || !hasData() || !canImport()) return fail(os->wd("data", "No field to import"));
     addColumns();

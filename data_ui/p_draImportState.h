@@ -38,13 +38,13 @@ struct TimportField {
     bool ticked = true;
 };
 
-class TdraImport : public TqvObject {
+class TdraImportState : public TqvObject {
 public:
     // ftype: the file-type code of the data source kind (27 CSV, 15 dBase, 1 a drawing ...).
-    explicit TdraImport(int ftype);
-    ~TdraImport() override;
-    TdraImport(const TdraImport&) = delete;
-    TdraImport& operator=(const TdraImport&) = delete;
+    explicit TdraImportState(int ftype);
+    ~TdraImportState() override;
+    TdraImportState(const TdraImportState&) = delete;
+    TdraImportState& operator=(const TdraImportState&) = delete;
 
     int ftype() const { return fftype; }
     // The single-table kinds (a drawing's data, dBase, CSV) show no table list.

@@ -2,7 +2,7 @@
 // case ignored, the first of equal rows taking the objects; "Caption" setting captions; a
 // field imported twice adding its column once; in sequence; CSV and dBase sources copied
 // privately and left as they were.
-#include "data_ui/p_draImport.h"
+#include "data_ui/p_draImportState.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(readDra(g, file));
         return g.columns() ? g.columns()->count() : 0;
     }
-    static void tickOnly(TdraImport& import, const std::vector<std::string>& names) {
+    static void tickOnly(TdraImportState& import, const std::vector<std::string>& names) {
         import.tickAll(false);
         for (std::size_t i = 0; i < import.fields().size(); ++i)
             for (const std::string& n : names)
@@ -88,7 +88,7 @@ TEST_F(DraImportTest, KeyedByCaptionTheFirstOfEqualRowsWinsWhateverTheCase) {
     const std::string before = readFileBytes(data);
     std::string copy;
     {
-        TdraImport import(27);
+        TdraImportState import(27);
         ASSERT_TRUE(import.setDrawing(dra));
         EXPECT_EQ(import.drawingKey(), "$CAPTION");
         ASSERT_TRUE(import.setDataFile(data));
@@ -109,7 +109,7 @@ TEST_F(DraImportTest, KeyedByCaptionTheFirstOfEqualRowsWinsWhateverTheCase) {
 
 TEST_F(DraImportTest, ACaptionFieldSetsCaptionsAndAddsNoColumn) {
     const std::string dra = drawing({{"one", 1}, {"two", 2}});
-    TdraImport import(27);
+    TdraImportState import(27);
     ASSERT_TRUE(import.setDrawing(dra));
     ASSERT_TRUE(import.setDataFile(csv("ref,Caption,Style number\r\nR2,South,7\r\nr1,North,x\r\n")));
     import.chooseDrawingLink(2);  // the column "ref"
@@ -123,7 +123,7 @@ TEST_F(DraImportTest, ACaptionFieldSetsCaptionsAndAddsNoColumn) {
 TEST_F(DraImportTest, AFieldImportedTwiceAddsItsColumnOnce) {
     const std::string dra = drawing({{"a", 1}, {"b", 2}});
     for (const char* value : {"x", "y"}) {
-        TdraImport import(27);
+        TdraImportState import(27);
         ASSERT_TRUE(import.setDrawing(dra));
         ASSERT_TRUE(import.setDataFile(csv(std::string("name,Owner\r\nA,") + value + "\r\n")));
         tickOnly(import, {"Owner"});
@@ -135,7 +135,7 @@ TEST_F(DraImportTest, AFieldImportedTwiceAddsItsColumnOnce) {
 
 TEST_F(DraImportTest, InSequenceObjectNTakesRowNAndLaterObjectsKeepTheirValues) {
     const std::string dra = drawing({{"a", 1}, {"b", 2}, {"c", 3}});
-    TdraImport import(27);
+    TdraImportState import(27);
     ASSERT_TRUE(import.setDrawing(dra));
     ASSERT_TRUE(import.setDataFile(csv("owner\r\nfirst\r\nsecond\r\n")));
     import.inSequence = true;
@@ -161,7 +161,7 @@ TEST_F(DraImportTest, ADbaseTableKeyedByStyleNumber) {
         }
     }
     const std::string before = readFileBytes(table);
-    TdraImport import(15);
+    TdraImportState import(15);
     ASSERT_TRUE(import.setDrawing(dra));
     import.chooseDrawingLink(1);
     EXPECT_EQ(import.drawingKey(), "$STYLE");
@@ -175,7 +175,7 @@ TEST_F(DraImportTest, ADbaseTableKeyedByStyleNumber) {
 }
 
 TEST_F(DraImportTest, TheFieldTicksDriveTheButtonsAndOk) {
-    TdraImport import(27);
+    TdraImportState import(27);
     ASSERT_TRUE(import.setDrawing(drawing({{"a", 1}})));
     ASSERT_TRUE(import.setDataFile(csv("name,owner\r\nA,x\r\n")));
     EXPECT_FALSE(import.canSelectAll());
