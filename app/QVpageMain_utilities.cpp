@@ -116,7 +116,7 @@ void TQuorvaleForm::makeUtilities() {
 // The kind comes as its extension (the menu item's hint): "csv", "dbf", "dra" ...
 void TQuorvaleForm::importDataTable(const std::string& kind) {
     TdraImportData page(this, os->getFileType("x." + kind));
-    page.state.onPercent = [](TObject* sender) { os->doPercent(sender); };
+    page.state.onPercent = os->onPercent;  // the status bar's
     if (page.showModal()) {
         if (map_) map_->refreshLayerFile(page.state.drawingFile());
         done();
@@ -125,7 +125,7 @@ void TQuorvaleForm::importDataTable(const std::string& kind) {
 
 void TQuorvaleForm::extractDataTable(const std::string& drawing) {
     TdraExtract page(this, drawing);
-    page.state.onPercent = [](TObject* sender) { os->doPercent(sender); };
+    page.state.onPercent = os->onPercent;  // the status bar's
     if (page.showModal()) done();
 }
 
