@@ -42,24 +42,6 @@ bool TlayDataState::update() {
     return true;
 }
 
-void writeTableEdit(Tgob& g, int col, int protectedCols, const std::string& value) {
-    int whole = 0;
-    double number = 0;
-    if (col >= protectedCols) return g.setcol(col - protectedCols, value);
-    switch (col) {
-        case 1:
-            if (os->StrToInt(value, whole)) g.styleNumber = whole;
-            return;
-        case 2: return g.setCaption(value);
-        case 3:
-            if (!showZ) return g.setId(value);
-            if (os->StrToDouble(value, number)) g.z = number;
-            return;
-        case 4: return g.setId(value);
-        default: return;
-    }
-}
-
 bool saveLayerCsv(const std::string& filename, const std::vector<std::string>& columnNames,
                   const std::vector<Tgob*>& rowObjects, const TtableTextsOf& textsOf) {
     std::vector<std::string> names{"serial", "object type", "area (Ha)"};

@@ -1,7 +1,8 @@
 #pragma once
 // The layer data pages' state without their controls: which layer the "Data" tab shows and
-// what choosing another does, the link refresh's pace, an edit of the attribute table
-// written into its object, the Update button's write-back and the table's "Save as CSV".
+// what choosing another does, the link refresh's pace, the Update button's write-back and
+// the table's "Save as CSV". (An edit of the attribute table reaches its object through the
+// drawing's table front, by the protected columns below.)
 //
 // Rules:
 // - The link is re-read at most once per 1000 ms; only object arrays under 1000 objects get
@@ -61,12 +62,6 @@ private:
     std::uint32_t lastUpdate = 0;
     bool refreshed = false;
 };
-
-// Writes an edit of internal column col of the attribute table into the object: from
-// protectedCols on attribute col - protectedCols; col 1 the style number (when the text is a
-// whole number), 2 the caption, 3 the z value while showZ (else the id), 4 the id; column 0
-// and texts that do not read leave the object as it was.
-void writeTableEdit(Tgob& g, int col, int protectedCols, const std::string& value);
 
 // Fills cells with the table view's texts of a row, from column 1 on.
 using TtableTextsOf = std::function<void(int row, std::vector<std::string>& cells)>;

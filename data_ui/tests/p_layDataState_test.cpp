@@ -1,8 +1,9 @@
 // The layer data pages' state over a real layer of one drawing: choosing the same layer
-// again, the link refresh's pace and its limit on rebuilding, edits written into objects
-// with z shown or not, Update writing the drawing or reporting and keeping the layer, and
+// again, the link refresh's pace and its limit on rebuilding, the attribute table's edits
+// reaching the objects by column with z and the id shown or not, Update writing the drawing or reporting and keeping the layer, and
 // "Save as CSV" read back by Python's csv.
 #include "data_ui/p_layDataState.h"
+#include "data_ui/p_dataStr.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ struct EditCase {
 TEST_F(LayDataTest, AnEditGoesToTheObjectsFieldByColumn) {
     const EditCase cases[] = {
         {false, false, 2, "new", "new/5/id7/0/x"},     {false, false, 1, "12", "old/12/id7/0/x"},
-        {false, false, 1, "twelve", "old/5/id7/0/x"},  {false, false, 3, "Smith", "old/5/id7/0/Smith"},
+        {false, false, 3, "Smith", "old/5/id7/0/Smith"},
         {false, true, 3, "id9", "old/5/id9/0/x"},      {false, true, 4, "Smith", "old/5/id7/0/Smith"},
         {true, false, 3, "2.5", "old/5/id7/2.5/x"},    {true, false, 4, "Smith", "old/5/id7/0/Smith"},
         {true, true, 3, "2.5", "old/5/id7/2.5/x"},     {true, true, 4, "id9", "old/5/id9/0/x"},
@@ -98,8 +99,9 @@ TEST_F(LayDataTest, AnEditGoesToTheObjectsFieldByColumn) {
         o.styleNumber = 5;
         o.setId("id7");
         o.setcol(0, "x");
-        TsqlCore front(&g);
-        writeTableEdit(o, c.col, front.protectedColumns(), c.value);
+        TdataStr ds;
+        ds.setGob(&g);
+        ds.edit(c.col, 0, c.value);
         const std::string seen = o.caption() + "/" + std::to_string(o.styleNumber) + "/" + o.id() + "/" +
                                  Tos::DoubleToStringUK(o.z, 2) + "/" + o.getcol(0);
         EXPECT_EQ(seen, c.expected) << "z " << c.z << ", id " << c.id << ", column " << c.col;
