@@ -278,7 +278,7 @@ void TlayMousePage::setLive(Tlivelayer* value) {
 void TlayMousePage::reenter() {
     if (!flay && !flive) return;
     TdataLink* link = flive ? flive->externalData : flay->externalData;
-    TgobArray* objects = flive ? flive : (flay->getcount() == 1 && flay->fileType == 1 ? flay->drawingOf(0) : nullptr);
+    TgobArray* objects = flive ? flive : (flay->getcount() == 1 ? flay->drawingOf(0) : nullptr);  // a drawing's
     TclickTarget target = flive ? TclickTarget{&flive->clickOption, &flive->clickField, &flive->urlPrefix, true}
                                 : TclickTarget{&flay->clickOption, &flay->clickField, &flay->urlPrefix, false};
     state.reenter(target, objects ? objects->columns() : nullptr, link && link->sc ? &link->sc->fields() : nullptr);

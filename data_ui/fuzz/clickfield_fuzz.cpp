@@ -1,6 +1,6 @@
 // Click fields and prefixes from fuzz bytes through the click page's state over columns and
-// linked fields: the live layer's option is always one offered, a stored field names an
-// item of the list, and the prefix shown has no "~".
+// linked fields: the live layer's option is always one offered, a stored field names the
+// item selected, and the prefix shown has no "~".
 #include <cstdint>
 #include <string>
 
@@ -44,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!state.fields().empty()) {
             fuzzCheck(state.fieldIndex() >= 0, "no field is selected");
             const TclickFieldItem& item = state.fields()[static_cast<std::size_t>(state.fieldIndex())];
+            // A column named "external:..." is stored as its name, which the stored form cannot
+            // tell from a linked field (the finding crash-7eba1872): its name is what must hold.
             const TclickField read = readClickField(clickField);
-            fuzzCheck(read.name == item.name && read.external == item.external(), "the stored field is not the one selected");
+            const bool ambiguous = !item.external() && item.name.rfind("external:", 0) == 0;
+            fuzzCheck(ambiguous ? clickField == item.name : read.name == item.name && read.external == item.external(),
+                      "the stored field is not the one selected");
         }
     }
     return 0;
