@@ -1,7 +1,7 @@
 // Generating a table from a drawing: the default ticks' dBase fields, lengths of the first
 // part in dBase and of every part in CSV, a long caption cut in dBase and whole in CSV, names
 // that clash after the cut numbered, and both outputs read back by Python's dbfread and csv
-// in one run.
+// in one run; a killed dBase extract leaves the old table or the new.
 #include "data_ui/p_draExtractState.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "database/i_sql_core.h"
 #include "foundation/i_base_units.h"
 #include "foundation/testing/foundation_fixture.h"
+#include "foundation/testing/kill_sweep.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
 #include "vector/i_Dra_layer.h"
@@ -156,6 +157,46 @@ TEST_F(DraExtractTest, TheItemsAndTheirDefaultTicks) {
     extract.tickAll(false);
     EXPECT_FALSE(extract.canSave());
     EXPECT_EQ(extract.proposedName(), path("a.csv"));
+}
+
+TEST_F(DraExtractTest, AKilledDbaseExtractLeavesTheOldTableOrTheNew) {
+    if (plat::testing::pythonWith("dbfread").empty()) GTEST_SKIP() << "python3 with dbfread is not installed";
+    // Two drawings of 8,000 points whose captions differ.
+    auto points = [&](const std::string& name, const std::string& word) {
+        TgobArray g;
+        g.addColumn("owner", "", 1);
+        for (int i = 0; i < 8000; ++i) {
+            Tgob& p = *g.getItem(g.add(1, Txyvalues{{static_cast<double>(i), 0}}));
+            p.setCaption(word + std::to_string(i));
+            p.setcol(0, word);
+        }
+        const std::string file = path(name);
+        TwriteDra w;
+        w.withPercent = false;
+        EXPECT_TRUE(w.write(g, file));
+        return file;
+    };
+    TdraExtractState before(points("old.dra", "old")), after(points("new.dra", "new"));
+    const fs::path target = root / "kills" / "t.dbf";
+    fs::create_directories(target.parent_path());
+    TkillSweep sweep;
+    sweep.writer = "dBase extracts of a drawing";
+    sweep.target = target;
+    sweep.putOld = [&] { ASSERT_TRUE(before.saveAs(target.string())); };
+    sweep.save = [&] { return after.saveAs(target.string()); };
+    const char* const reading =
+        "import sys, hashlib, dbfread\n"
+        "for name in sys.argv[1:]:\n"
+        "    try:\n"
+        "        rows = [tuple(r.values()) for r in dbfread.DBF(name)]\n"
+        "        print(hashlib.sha1(repr(rows).encode()).hexdigest())\n"
+        "    except Exception as e:\n"
+        "        print('unreadable:', type(e).__name__)\n";
+    const TkillFigures figures =
+        runKillSweep(sweep, [&](const std::vector<fs::path>& files) { return pythonReadings(reading, files); });
+    EXPECT_GT(figures.tried, 0);
+    EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
+    EXPECT_EQ(figures.left, 0);
 }
 
 TEST_F(DraExtractTest, ANameOfAnotherTypeWritesNothing) {
