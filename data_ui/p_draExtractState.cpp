@@ -1,6 +1,8 @@
 #include "data_ui/p_draExtractState.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <unordered_set>
@@ -50,13 +52,32 @@ double firstPartLength(const Tgob& g) {
 
 double linear(double metres) { return units->FromMetric(metres, units->LinearUnits); }
 
-std::string objectTypeName(const Tgob& g) { return os->wd("data", styleKeywords::ObjectName(g.obType())); }
+// The object type's name as the interface shows it, looked up once per type.
+class TtypeNames {
+public:
+    const std::string& of(const Tgob& g) {
+        const auto type = static_cast<std::size_t>(g.obType() & 255);
+        if (!known[type]) {
+            names[type] = os->wd("data", styleKeywords::ObjectName(g.obType()));
+            known[type] = true;
+        }
+        return names[type];
+    }
 
+private:
+    std::array<std::string, 256> names;
+    std::array<bool, 256> known{};
+};
+
+// Right-aligned with a point and the decimals; blanks when it does not fit.
 std::string numberCell(double value, int width, int decplaces) {
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), ' ');
-    const std::string digits = Tos::DoubleToStrUK(value, decplaces);
-    if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), ' ');
-    return paddedCell(digits, width, true);
+    std::string cell(static_cast<std::size_t>(width), ' ');
+    char digits[64];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value + 0.0, std::chars_format::fixed, decplaces);
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (!std::isfinite(value) || ec != std::errc() || length > cell.size()) return cell;
+    cell.replace(cell.size() - length, length, digits, length);
+    return cell;
 }
 
 std::string textCell(const std::string& text, int width) {
@@ -228,6 +249,7 @@ bool TdraExtractState::saveDbf(const std::string& target) {
     const Tcolumns* cols = dra->columns();
     const int count = dra->getcount();
     bytes.reserve(bytes.size() + static_cast<std::size_t>(count) * make.reclength);
+    TtypeNames typeNames;
     for (int n = 0; n < count; ++n) {
         progress(n);
         Tgob& g = *dra->getItem(n);
@@ -237,7 +259,7 @@ bool TdraExtractState::saveDbf(const std::string& target) {
         for (const TextractField& f : fields) {
             switch (f.code) {
                 case -1: bytes += numberCell(n, f.width, 0); break;
-                case 1001: bytes += textCell(objectTypeName(g), f.width); break;
+                case 1001: bytes += textCell(typeNames.of(g), f.width); break;
                 case 1002: bytes += textCell(g.caption(), f.width); break;
                 case 1003: bytes += numberCell(g.area(), f.width, f.decplaces); break;
                 case 1004: bytes += numberCell(firstPartLength(g), f.width, f.decplaces); break;
@@ -277,13 +299,14 @@ bool TdraExtractState::saveCsv(const std::string& target) {
         codes.push_back(item.code);
     }
     auto two = [](double v) { return Tos::DoubleToStrUK(v, 2); };
+    TtypeNames typeNames;
     auto rowOf = [&](int n, std::vector<std::string>& cells) {
         progress(n);
         Tgob& g = *dra->getItem(n);
         std::size_t at = 0;
         for (const int code : codes) {
             switch (code) {
-                case 1001: cells[at++] = objectTypeName(g); break;
+                case 1001: cells[at++] = typeNames.of(g); break;
                 case 1002: cells[at++] = g.caption(); break;
                 case 1003: cells[at++] = two(g.area()); break;
                 case 1004: cells[at++] = two(linear(g.lineLength())); break;

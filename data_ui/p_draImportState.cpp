@@ -195,15 +195,16 @@ std::string TdraImportState::keyOf(int object, int keyColumn) const {
     return keyColumn < 0 ? std::string() : g.getcol(keyColumn);
 }
 
-void TdraImportState::takeRow(int object, const std::vector<int>& sourceCols, const std::vector<int>& drawingCols) {
+void TdraImportState::takeRow(int object, int row, const std::vector<TStringList>& values,
+                               const std::vector<int>& drawingCols) {
     Tgob& g = *dra->getItem(object);
     std::size_t k = 0;
     for (const TimportField& f : flist) {
         if (!f.ticked) continue;
-        const int col = sourceCols[k];
+        const TStringList& column = values[k];
         const int to = drawingCols[k++];
-        if (col < 0) continue;
-        const std::string value = sc->getcol(col);
+        if (row >= column.count()) continue;
+        const std::string& value = column[row];
         int style = 0;
         if (f.name == "Caption") g.setCaption(value);
         else if (f.name == "Style number") {
@@ -217,10 +218,13 @@ bool TdraImportState::run() {
     fmatched = 0;
     if (!dra || !hasData() || !canImport()) return fail(os->wd("data", "No field to import"));
     addColumns();
-    std::vector<int> sourceCols, drawingCols;
+    // Each ticked field's values read once, in row order: no positioning per object.
+    std::vector<TStringList> values;
+    std::vector<int> drawingCols;
     for (const TimportField& f : flist) {
         if (!f.ticked) continue;
-        sourceCols.push_back(sc->fields().indexOf(f.name));
+        values.emplace_back();
+        if (const int col = sc->fields().indexOf(f.name); col >= 0) sc->getColumnValues(col, values.back());
         drawingCols.push_back(dra->getColumns().indexOf(f.name));
     }
     const int count = dra->getcount();
@@ -230,7 +234,7 @@ bool TdraImportState::run() {
     if (inSequence) {
         for (int n = 0; n < count; ++n) {
             progress(n);
-            if (n < sc->rows() && sc->GoToRow(n)) takeRow(n, sourceCols, drawingCols);
+            if (n < sc->rows()) takeRow(n, n, values, drawingCols);
         }
     } else {
         TStringList keys;
@@ -244,7 +248,7 @@ bool TdraImportState::run() {
             const std::string key = keyOf(n, keyColumn);
             if (key.empty()) continue;
             const auto found = rowOfKey.find(importKey(key));
-            if (found != rowOfKey.end() && sc->GoToRow(found->second)) takeRow(n, sourceCols, drawingCols);
+            if (found != rowOfKey.end()) takeRow(n, found->second, values, drawingCols);
         }
     }
     setpercent(0);

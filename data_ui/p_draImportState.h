@@ -104,7 +104,8 @@ private:
     void addColumns();
     // The object's key by draID; keyColumn is the drawing column for a column key.
     std::string keyOf(int object, int keyColumn) const;
-    void takeRow(int object, const std::vector<int>& sourceCols, const std::vector<int>& drawingCols);
+    // The object takes data row row: values holds each ticked field's column.
+    void takeRow(int object, int row, const std::vector<TStringList>& values, const std::vector<int>& drawingCols);
     bool fail(const std::string& text);
 
     int fftype;
