@@ -1,12 +1,14 @@
 // The layer data page on a shown form over a real layer of one drawing: its three tabs, the
 // table loaded on re-entry, the same layer again returning to "Attributes", an edit enabling
-// Update, which writes the drawing; the click page's options for the layer's columns.
+// Update, which writes the drawing; the click page's options for the layer's columns; a live
+// layer's link loaded and cleared.
 #include "data_ui/p_layDataPage.h"
 
 #include <gtest/gtest.h>
 
 #include "controls/i_button.h"
 #include "controls/i_combobox.h"
+#include "controls/i_listbox.h"
 #include "controls/i_tabs.h"
 #include "data_ui/p_dataPanels.h"
 #include "data_ui/p_dataStr.h"
@@ -14,6 +16,7 @@
 #include "data_ui/tests/grid_fixture.h"
 #include "project/p_layer.h"
 #include "project/p_layerFile.h"
+#include "project/p_livelayer.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
@@ -80,6 +83,33 @@ TEST_F(LayDataPageTest, TheClickPageOffersTheLayersColumns) {
     page.mouseP->hitBox->setItemIndex(0);
     page.mouseP->state.chooseOption(0);
     EXPECT_EQ(layer.clickOption, 1);
+}
+
+// A link loaded on the live layer fills both field lists; "Clear" removes it and empties them
+// without raising onchanged.
+TEST_F(LayDataPageTest, ClearRemovesTheLinkAndRaisesNothing) {
+    Tlivelayer live;
+    live.addColumn("ref", "", 1);
+    live.getItem(live.add(1, Txyvalues{{0, 0}}))->setcol(0, "a");
+    const std::string csv = (root / "owners.csv").string();
+    writeFileBytes(csv, "ref,owner\na,x\n");
+    TlayDataPage page(form.get());
+    page.setBounds(0, 0, 800, 500);
+    page.setLive(&live);
+    int changes = 0;
+    page.exPage->onchanged = [&](TObject*) { ++changes; };
+    page.exPage->menuItemClicked({csv, 27, csv});  // a recent file
+    ASSERT_NE(live.externalData, nullptr);
+    EXPECT_EQ(changes, 1);
+    page.exPage->ReEnter();
+    EXPECT_EQ(page.exPage->fieldBox->count(), 2);
+    EXPECT_TRUE(page.exPage->fieldBox->visible());
+    page.exPage->menuItemClicked({"Clear", 999});
+    EXPECT_EQ(live.externalData, nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(page.exPage->fieldBox->count(), 0);
+    EXPECT_EQ(page.exPage->intFieldBox->count(), 0);
+    EXPECT_FALSE(page.exPage->fieldBox->visible());
 }
 
 }  // namespace
