@@ -36,12 +36,14 @@ std::vector<std::string> recentOf(const std::string& group) {
     return files;
 }
 
-void addMenuItems(plat::MenuItem& parent, const std::vector<TlinkMenuItem>& items, TlayLinkPage& page) {
+// The menu's items under parent (the menu itself or a submenu item): captions looked up in
+// their groups, recent files as they stand; every click goes to the page.
+template <class Tparent>
+void addMenuItems(Tparent& parent, const std::vector<TlinkMenuItem>& items, TlayLinkPage& page) {
     for (const TlinkMenuItem& item : items) {
+        const bool asItStands = item.separator() || (!item.header && !item.hint.empty() && item.hint != "browse");
         const std::string group = item.tag == 999 ? "general" : item.header ? "files" : "utilities";
-        plat::MenuItem& m = parent.add(item.separator() || !item.hint.empty() && !item.header && item.hint != "browse"
-                                           ? item.caption
-                                           : os->wd(group, item.caption));
+        plat::MenuItem& m = parent.add(asItStands ? item.caption : os->wd(group, item.caption));
         m.hint = item.hint;
         if (item.header) m.helpContext = -3;
         if (!item.items.empty()) {
@@ -135,18 +137,7 @@ void TlayLinkPage::showLists() {
 
 void TlayLinkPage::popMenu() {
     menu = std::make_unique<TPopUpMenu>();
-    std::vector<TlinkMenuItem> items = linkDatabaseMenu(state.link() != nullptr, recentOf);
-    for (const TlinkMenuItem& item : items) {
-        TlinkMenuItem one = item;
-        plat::MenuItem& m = menu->add(item.separator() ? item.caption
-                                                       : os->wd(item.tag == 999 ? "general" : "utilities", item.caption));
-        m.hint = item.hint;
-        if (!item.items.empty()) {
-            addMenuItems(m, item.items, *this);
-            continue;
-        }
-        if (!item.separator()) m.onClick = [this, one](plat::Object*) { menuItemClicked(one); };
-    }
+    addMenuItems(*menu, linkDatabaseMenu(state.link() != nullptr, recentOf), *this);
     const plat::Rect b = chooseBut->boundsRect();
     const plat::Point at = clientToScreen({b.left, b.bottom});
     menu->Popup(at.x, at.y);
