@@ -174,6 +174,31 @@ TEST_F(DraImportTest, ADbaseTableKeyedByStyleNumber) {
     EXPECT_EQ(readFileBytes(table), before);
 }
 
+// Another drawing's table as the source, through a copy of its own kind.
+TEST_F(DraImportTest, ADrawingsTableKeyedByCaption) {
+    const std::string dra = drawing({{"a", 1}, {"b", 2}});
+    TgobArray source;
+    source.addColumn("owner", "", 1);
+    for (const auto& [caption, owner] : std::vector<std::pair<std::string, std::string>>{{"B", "bee"}, {"A", "ay"}}) {
+        Tgob& o = *source.getItem(source.add(1, Txyvalues{{0, 0}}));
+        o.setCaption(caption);
+        o.setcol(0, owner);
+    }
+    const std::string data = path("source.dra");
+    TwriteDra w;
+    ASSERT_TRUE(w.write(source, data));
+    TdraImportState import(1);
+    ASSERT_TRUE(import.setDrawing(dra));
+    ASSERT_TRUE(import.setDataFile(data));
+    EXPECT_EQ(fs::path(import.dataCopy()).extension(), ".dra");
+    const int caption = indexOf(import.dataLinks(), "caption");
+    ASSERT_GE(caption, 0);
+    import.chooseDataLink(caption);
+    tickOnly(import, {"owner"});
+    ASSERT_TRUE(import.run());
+    EXPECT_EQ(objects(dra, {"owner"}), (std::vector<std::string>{"a/1/ay", "b/2/bee"}));
+}
+
 TEST_F(DraImportTest, TheFieldTicksDriveTheButtonsAndOk) {
     TdraImportState import(27);
     ASSERT_TRUE(import.setDrawing(drawing({{"a", 1}})));
