@@ -1,12 +1,13 @@
 // Data tables and drawings on a real display: Utilities › "Database utilities" › "Import data
 // table into a DRA" › CSV copies a CSV table keyed by caption into a drawing, leaving the
-// table as it was; "Generate data table from a DRA" writes a dBase table of a drawing, which
-// dbfread reads.
+// table as it was; the Data tool on a polygon of such a drawing shows the imported value;
+// "Generate data table from a DRA" writes a dBase table of a drawing, which dbfread reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "data_ui/p_draImportState.h"
 #include "desktop_fixture.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
@@ -123,6 +124,45 @@ TEST_F(DataExtractDesktopTest, ADbaseTableGeneratedFromADrawingReadsBackInDbfrea
                                           output))
         << output;
     EXPECT_EQ(output, "QV_ID,OBTYPE,CAPTION,HECTARES,LENGTH,X,Y,STYLE_NUM\n0 polygon Wood 100.0 4000.0 500.0 500.0 1\n");
+}
+
+// A suite of its own, so that it runs beside the others.
+class DataImportedDesktopTest : public DataLinkDesktopTest {};
+
+// The drawing imported into as the page does it, then the Data tool on its polygon: the
+// record panel's "owner" field (the fourth, under object type, style number and caption)
+// shows the imported value, to which a typed "!" is appended and saved with the project.
+TEST_F(DataImportedDesktopTest, TheDataToolShowsTheImportedValue) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string dra = polygonDrawing(), p = path("p.geo");
+    writeFileBytes(maps + "owners.csv", "name,owner\nWOOD,Forestry\n");
+    {
+        TdraImportState import(27);
+        ASSERT_TRUE(import.setDrawing(dra));
+        ASSERT_TRUE(import.setDataFile(maps + "owners.csv"));
+        import.tick(0, false);  // "owner" alone
+        ASSERT_TRUE(import.run());
+    }
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + dra), 1);
+    ASSERT_TRUE(findMainWindow());
+    zoomToProjectExtent();
+    EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
+    xdotool(click(width / 2, height / 2) + "sleep 3 ");
+    xdotool("mousemove 380 217 sleep 0.3 click 1 sleep 0.3 key End type --delay 40 !");
+    TgobArray saved;
+    for (int tries = 0; tries < 20; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(send(channel, "command=save project,filename=" + p), 1);
+        saved.clear();
+        if (liveLayerOf(p, saved) && saved.getcount() == 1 && saved.getItem(0)->getdata("owner") == "Forestry!") break;
+    }
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+    ASSERT_EQ(saved.getcount(), 1);
+    EXPECT_EQ(saved.getItem(0)->getdata("owner"), "Forestry!");
 }
 
 }  // namespace
