@@ -5,6 +5,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_units.h"
 #include "vector/i_Dra_layers.h"
+#include "vector_tools/p_vecSave.h"
 
 const TbufferType kBufferTypes[4] = {
     {0, "internal buffers"},
@@ -100,6 +101,15 @@ void TbufZones::typeWidth(const std::string& text) {
 
 void TbufZones::applyPending() {
     if (refreshPending) refresh();
+}
+
+bool TbufZones::storeLive(TvecLiveSite& site, const std::string& word) {
+    applyPending();
+    TgobArray* live = site.liveLayer();
+    if (!live || !::storeLive(site, gb, word, 0)) return false;
+    live->updateBounds();
+    site.redrawLive();
+    return true;
 }
 
 void TbufZones::refresh() {

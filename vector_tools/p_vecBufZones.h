@@ -17,6 +17,7 @@
 #include "topology/p_buffer.h"
 
 class TgobArrays;
+class TvecLiveSite;
 
 struct TbufferType {
     int code;
@@ -47,6 +48,9 @@ public:
     void refresh();
     // Runs the engine when a typed width waits, so that a destination takes it.
     void applyPending();
+    // The zones into the live layer: "live append", "live" (in place of its objects) or
+    // "select" (in place of its selection), a pending width applied first; redrawn.
+    bool storeLive(TvecLiveSite& site, const std::string& word);
 
     TgobArray ga;  // the source
     TgobArray gb;  // the zones

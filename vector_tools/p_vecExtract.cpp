@@ -8,6 +8,7 @@
 #include "foundation/i_base_units.h"
 #include "vector/i_Dra_layer.h"
 #include "vector/i_Dra_styleband.h"
+#include "vector_tools/p_vecFrame.h"
 
 const TextractKind kExtractKinds[4] = {
     {6, 0, "Polygons", "Polygon styles found"},
@@ -78,7 +79,7 @@ const char* const kFixedNames[] = {"caption", "object type", "selected", "area",
 
 }  // namespace
 
-TsqlCriteria::TsqlCriteria() : gsql(std::make_unique<TsqlGobSearch>()) {}
+TsqlCriteria::TsqlCriteria() = default;
 TsqlCriteria::~TsqlCriteria() = default;
 
 TStringList TsqlCriteria::attributeNames(const TgobArray* layer, bool live) {
@@ -94,6 +95,8 @@ TStringList TsqlCriteria::attributeNames(const TgobArray* layer, bool live) {
 void TsqlCriteria::setLayer(TgobArray* value) {
     layer = value;
     searched = false;
+    if (!layer) return;
+    if (!gsql) gsql = std::make_unique<TsqlGobSearch>();
     gsql->setG(layer);
 }
 
@@ -123,4 +126,11 @@ bool TsqlCriteria::markFound() {
 
 void TsqlCriteria::clearMarks() {
     for (int i = 0; layer && i < layer->getcount(); ++i) layer->getItem(i)->state = 0;
+}
+
+bool TsqlCriteria::storeFound(TvecFrame& frame, const std::string& target) {
+    if (!markFound()) return false;
+    const bool stored = frame.SaveResultAs(*layer, target, 3);
+    clearMarks();
+    return stored;
 }

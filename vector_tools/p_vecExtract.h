@@ -26,6 +26,7 @@
 class Tgob;
 class TgobArray;
 class TsqlGobSearch;
+class TvecFrame;
 
 struct TextractKind {
     int obType;
@@ -94,6 +95,9 @@ public:
     bool markFound();
     // Every object back to state 0.
     void clearMarks();
+    // The found objects of the layer stored at the frame's target (only they reach it);
+    // nothing stored, false, when the last search found nothing.
+    bool storeFound(TvecFrame& frame, const std::string& target);
 
 private:
     std::unique_ptr<TsqlGobSearch> gsql;

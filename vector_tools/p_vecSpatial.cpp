@@ -145,6 +145,7 @@ bool TspatialSelect::inTest(const Tgob& o, TgobArray& other, bool wholly) {
 }
 
 bool TspatialSelect::rangeTest(const Tgob& o, TgobArray& other) {
+    if (range <= 0) return false;  // lying inside is distance 0, not below the range
     for (int i = 0; i < other.getcount(); ++i) {
         const Tgob& q = *other.getItem(i);
         const double d = range;

@@ -9,7 +9,8 @@
 //   of both, -1 none. A selected object has state 3, any other 0.
 // - Boxes meet when they intersect or touch. A point is its first vertex, except in IN and
 //   WHOLLY-IN, where it is tested at its box's minimum corner.
-// - RANGE counts distances strictly below the range only: a range of 0 selects nothing.
+// - RANGE counts distances strictly below the range only (lying inside is distance 0): a
+//   range of 0 selects nothing.
 //   Chains that cross are at distance 0.
 // - Set B is refused (false) when its file is the file set A came from.
 #include <cstdint>

@@ -12,10 +12,6 @@
 
 namespace {
 
-// A clockwise rectangle ring (y up).
-Txyvalues rect(double x1, double y1, double x2, double y2) {
-    return {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}};
-}
 Txyvalues reversed(Txyvalues ring) {
     std::reverse(ring.begin(), ring.end());
     return ring;

@@ -73,3 +73,8 @@ inline std::string wktOf(int obType, const TpolyXyValues& xy) {
     for (std::size_t r = 0; r < xy.size(); ++r) text += (r ? ", " : "") + wktRing(xy[r]);
     return text + ")";
 }
+
+// A clockwise rectangle ring (y up).
+inline Txyvalues rect(double x1, double y1, double x2, double y2) {
+    return {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}};
+}
