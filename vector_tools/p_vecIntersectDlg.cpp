@@ -41,6 +41,7 @@ TvecIntersect::TvecIntersect() {
     openBut2->setCaption(os->wd("actions", "Choose file or files - set \"B\""));
     openBut2->onResult = [this](TObject* sender) { doClick(sender); };
     lb = new TlistBox(this);
+    lb->setItemHeight(os->gp(18));
     lb->onClick = [this](TObject* sender) { doClick(sender); };
     refreshBut->setVisible(false);
     state.onPercent = onPercent;

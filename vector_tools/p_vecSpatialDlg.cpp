@@ -47,6 +47,7 @@ TvecSpatial::TvecSpatial() {
     pointbox = box("select points");
     textbox = box("select text objects");
     lb = new TlistBox(this);
+    lb->setItemHeight(os->gp(18));
     lb->onClick = [this](TObject* sender) { doClick(sender); };
     rangeEdit = new Tedit(this);
     rangeEdit->settext("0");
