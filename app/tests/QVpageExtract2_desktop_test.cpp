@@ -1,9 +1,12 @@
 // Intersect on a real display: Utilities › Vector utilities › "Intersect files" on two recent
 // drawings, set A from the source button's list and set B from its own, "in both set "A" and
 // set "B"" chosen in the list and the result saved through our file picker; the saved drawing
-// holds the common piece with A's values and B's column.
+// holds the common piece with A's values and B's column. Buffer zones from the live layer's
+// right-click menu on its selection, saved back: the selected square gives way to its
+// internal zone of 10 metres, the point beside it stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -91,6 +94,67 @@ TEST_F(IntersectDesktopTest, TwoDrawingsGiveTheirCommonPieceWithAsValues) {
     EXPECT_EQ(g.getItem(0)->getdata("crop"), "wheat");
     EXPECT_EQ(g.getItem(0)->getdata("owner"), "Ann");
     EXPECT_EQ(g.getItem(0)->caption(), "wheat");
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class BufferDesktopTest : public IntersectDesktopTest {};
+
+TEST_F(BufferDesktopTest, TheSelectedSquareGivesWayToItsZoneAndThePointStays) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string dra = path("spots.dra"), t = path("t.geo");
+    {
+        TgobArray g;
+        Tgob& field = *g.getItem(g.add(6, TpolyXyValues{{{1000, 500}, {1000, 600}, {1100, 600}, {1100, 500}, {1000, 500}}}));
+        field.setCaption("a");
+        field.updateBounds();
+        Tgob& spot = *g.getItem(g.add(1, TpolyXyValues{{{5000, 500}}}));
+        spot.setCaption("b");
+        spot.updateBounds();
+        g.updateBounds();
+        ASSERT_TRUE(TwriteDra().write(g, dra));
+    }
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    EXPECT_EQ(send(channel, "command=load live layer,filename=" + dra), 1);
+    EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
+    EXPECT_EQ(send(channel, "command=select,criteria=caption = 'a'"), 1);
+    // The right-click menu's twenty entries; "Buffer zones" the last.
+    xdotool(click(width / 2, height / 2 + 150, 3));
+    const std::vector<Popup> shown = popups();
+    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
+    ASSERT_TRUE(pointAtMenuRow(0, 19, true, shown[0].height / 20));
+    const Shown page = windowNamed("^Buffer zones");
+    ASSERT_FALSE(page.id.empty()) << "the buffer zones dialog did not show";
+    // "Save back to selection" at the page's foot, once the selection has loaded.
+    xdotool("sleep 1 " + clickIn(page.id, 40, page.height - 14) + "sleep 1 ");
+    EXPECT_TRUE(gone("^Buffer zones")) << "the dialog closes after saving back";
+    EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
+    TgobArray live;
+    ASSERT_TRUE(liveLayerOf(t, live));
+    int points = 0, zones = 0;
+    bool inner = false;  // a part 10 metres (the default width) inside the square
+    for (int i = 0; i < live.getcount(); ++i) {
+        const Tgob& gob = *live.getItem(i);
+        if (gob.obType() == 1) {
+            ++points;
+            EXPECT_EQ(gob.caption(), "b");
+        } else {
+            ++zones;
+            EXPECT_NE(gob.obType(), 6);  // result as lines
+            for (const Txyvalues& part : gob.xy) {
+                double x1 = part.empty() ? 0 : part[0].x, x2 = x1;
+                for (const xyrec& p : part) x1 = std::min(x1, p.x), x2 = std::max(x2, p.x);
+                inner = inner || (std::fabs(x1 - 1010) < 0.5 && std::fabs(x2 - 1090) < 0.5);
+            }
+        }
+    }
+    EXPECT_EQ(points, 1);
+    EXPECT_GE(zones, 1);
+    EXPECT_TRUE(inner);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }
