@@ -92,12 +92,15 @@ TStringList TsqlCriteria::attributeNames(const TgobArray* layer, bool live) {
     return names;
 }
 
-void TsqlCriteria::setLayer(TgobArray* value) {
+void TsqlCriteria::setLayer(TgobArray* value, const TgobArray* live) {
     layer = value;
     searched = false;
     if (!layer) return;
     if (!gsql) gsql = std::make_unique<TsqlGobSearch>();
+    const bool marks = live && live->getcount() == layer->getcount();  // a copy keeps no states
+    for (int i = 0; marks && i < layer->getcount(); ++i) layer->getItem(i)->state = live->getItem(i)->state == 3 ? 3 : 0;
     gsql->setG(layer);
+    if (marks) clearMarks();
 }
 
 bool TsqlCriteria::valid(const std::string& condition) { return layer && gsql->ValidWhere(condition); }

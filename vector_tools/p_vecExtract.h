@@ -82,8 +82,9 @@ public:
     // The names a condition may use: the fixed ones ("selected" only for the live layer),
     // then the layer's columns; none without a layer.
     static TStringList attributeNames(const TgobArray* layer, bool live);
-    // The first layer loaded (none: no table is built); the found set is emptied.
-    void setLayer(TgobArray* layer);
+    // The first layer loaded (none: no table is built); the found set is emptied. With the
+    // live layer it was copied from, "selected" tells the live layer's selection.
+    void setLayer(TgobArray* layer, const TgobArray* live = nullptr);
     bool valid(const std::string& condition);
     // Runs a valid condition; an invalid one finds nothing. The count found.
     int apply(const std::string& condition);

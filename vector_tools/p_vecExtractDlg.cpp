@@ -12,6 +12,7 @@
 #include "vector/i_Dra_layer.h"
 #include "vector_tools/p_vecAct.h"
 #include "vector_tools/p_vecActCodes.h"
+#include "vector_tools/p_vecSave.h"
 #include "vector_tools/p_vecShapes.h"
 
 namespace {
@@ -172,11 +173,13 @@ TvecSQL::~TvecSQL() = default;
 void TvecSQL::doClick2(TObject* sender) {
     if (sender != frame.sourceButton) return;
     TgobArray* first = frame.g.getcount() > 0 ? frame.g.getitem(0) : nullptr;
-    const TStringList names = TsqlCriteria::attributeNames(first, frame.usingLive || openBut->filename() == "live");
+    const bool live = (frame.usingLive && !frame.openedOnSelection) || openBut->filename() == "live";
+    const TStringList names = TsqlCriteria::attributeNames(first, live);
     std::string text;
     for (int i = 0; i < names.count(); ++i) text += (i ? "\n" : "") + names[i];
     attBox->setText(text);
-    state.setLayer(first);
+    TvecLiveSite* site = vecActor().live;
+    state.setLayer(first, live && site ? site->liveLayer() : nullptr);
     conditionTyped();
 }
 

@@ -135,7 +135,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SqlCriteriaTest, SelectedIsOfferedForTheLiveLayerOnly) {
+TEST_F(SqlCriteriaTest, SelectedIsOfferedForTheLiveLayerOnlyAndTellsItsSelection) {
     const TStringList file = TsqlCriteria::attributeNames(&layer, false);
     const TStringList live = TsqlCriteria::attributeNames(&layer, true);
     EXPECT_LT(file.indexOf("selected"), 0);
@@ -144,6 +144,16 @@ TEST_F(SqlCriteriaTest, SelectedIsOfferedForTheLiveLayerOnly) {
     EXPECT_EQ(file[file.count() - 1], "owner");
     EXPECT_EQ(live.count(), file.count() + 1);
     EXPECT_EQ(TsqlCriteria::attributeNames(nullptr, true).count(), 0);
+
+    TgobArray liveLayer;
+    liveLayer.copy(layer);
+    liveLayer.getItem(2)->state = 3;
+    TgobArray copied;
+    copied.copy(liveLayer);  // as the frame loads the live layer: no states
+    search->setLayer(&copied, &liveLayer);
+    EXPECT_EQ(search->apply("selected = 'yes'"), 1);
+    EXPECT_TRUE(search->found(2));
+    for (int i = 0; i < copied.getcount(); ++i) EXPECT_EQ(copied.getItem(i)->state, 0);
 }
 
 TEST_F(SqlCriteriaTest, OnlyAValidReadingConditionRuns) {
