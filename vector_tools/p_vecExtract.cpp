@@ -107,7 +107,8 @@ bool TsqlCriteria::valid(const std::string& condition) { return layer && gsql->V
 
 int TsqlCriteria::apply(const std::string& condition) {
     if (!layer) return 0;
-    searched = valid(condition) && gsql->search(condition);
+    searched = valid(condition);
+    if (searched) gsql->search(condition);
     return foundCount();
 }
 

@@ -89,6 +89,8 @@ public:
     // Runs a valid condition; an invalid one finds nothing. The count found.
     int apply(const std::string& condition);
     int foundCount() const;
+    // A search ran since the layer was given.
+    bool hasSearched() const { return searched; }
     bool found(int index) const;
     // "1 object found", else the count and "objects found" (group "utilities").
     std::string foundText() const;

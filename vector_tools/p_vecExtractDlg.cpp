@@ -224,7 +224,8 @@ void TvecSQL::Paint(plat::Canvas& canvas) {
     canvas.textOut(x, attBox->boundsRect().top - os->gp(18), os->wd("utilities", "Available attributes"));
     canvas.textOut(x, critBox->boundsRect().top - os->gp(18), os->wd("utilities", "Selection criteria"));
     const plat::Rect apply = refreshBut->boundsRect();
-    canvas.textOut(apply.right + os->gp(8), apply.top + (apply.height() - os->gp(14)) / 2, state.foundText());
+    if (state.hasSearched())
+        canvas.textOut(apply.right + os->gp(8), apply.top + (apply.height() - os->gp(14)) / 2, state.foundText());
 }
 
 void registerVecExtractDialogs() {

@@ -211,6 +211,7 @@ TEST_F(AnalysisDlgTest, TheSqlPageColoursItsConditionCountsAndSavesTheFound) {
     open(*page, source);
     EXPECT_EQ(page->attBox->text().find("selected"), std::string::npos);
     EXPECT_NE(page->attBox->text().find("owner"), std::string::npos);
+    EXPECT_FALSE(page->state.hasSearched());  // no count shown before the first Apply
     page->critBox->setText("caption = \"big\"");
     EXPECT_FALSE(page->refreshBut->enabled());
     EXPECT_EQ(page->critBox->fontColour(), 0x000080);

@@ -199,6 +199,7 @@ TEST_F(SqlCriteriaTest, TheCountFoundIsShownAndOnlyTheFoundObjectsAreStored) {
     for (int i = 0; i < layer.getcount(); ++i) EXPECT_EQ(layer.getItem(i)->state, 0);
 
     EXPECT_EQ(search->apply("area < 0"), 0);
+    EXPECT_EQ(search->foundText(), "0 objects found");
     EXPECT_FALSE(search->storeFound(frame, path("nothing.dra")));
     EXPECT_FALSE(std::filesystem::exists(path("nothing.dra")));
     site.live.clear();
