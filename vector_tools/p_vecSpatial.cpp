@@ -83,6 +83,7 @@ TspatialSelect::TspatialSelect() = default;
 TspatialSelect::~TspatialSelect() = default;
 
 void TspatialSelect::setA(TgobArrays& layers) {
+    treeOf_ = nullptr;
     if (layers.getcount() == 1) {
         ga.copy(*layers.getitem(0));
     } else {
@@ -98,7 +99,7 @@ bool TspatialSelect::setB(const std::string& drawing, const std::string& setAFil
     TreadDra reader;
     reader.read(*layer, drawing);  // an unreadable file is an empty set B
     layer->updateBounds();
-    ga2 = std::move(layer);
+    setB(std::move(layer));
     return true;
 }
 
@@ -129,9 +130,24 @@ bool TspatialSelect::meetsCriteria(Tgob& o, TgobArray* other, int percent) {
     }
 }
 
+const TiList& TspatialSelect::candidates(TgobArray& other, const Tgob& o, double grow) {
+    if (treeOf_ != &other || treeCount_ != other.getcount()) {
+        tree_ = TboxTree();
+        for (int i = 0; i < other.getcount(); ++i) {
+            const Tgob& q = *other.getItem(i);
+            tree_.add(q.x1, q.y1, q.x2, q.y2);
+        }
+        tree_.finish();
+        treeOf_ = &other;
+        treeCount_ = other.getcount();
+    }
+    tree_.search(o.x1 - grow, o.y1 - grow, o.x2 + grow, o.y2 + grow, found_);
+    return found_;
+}
+
 bool TspatialSelect::inTest(const Tgob& o, TgobArray& other, bool wholly) {
     TlineMan& man = sharedToolbox();
-    for (int i = 0; i < other.getcount(); ++i) {
+    for (const int i : candidates(other, o, 0)) {
         const Tgob& polygon = *other.getItem(i);
         if (polygon.obType() != kPolygon || !hasParts(polygon) || !boxesMeet(o, polygon, 0)) continue;
         if (o.obType() == kPoint) {
@@ -146,7 +162,7 @@ bool TspatialSelect::inTest(const Tgob& o, TgobArray& other, bool wholly) {
 
 bool TspatialSelect::rangeTest(const Tgob& o, TgobArray& other) {
     if (range <= 0) return false;  // lying inside is distance 0, not below the range
-    for (int i = 0; i < other.getcount(); ++i) {
+    for (const int i : candidates(other, o, range)) {
         const Tgob& q = *other.getItem(i);
         const double d = range;
         if (!hasParts(q) || !boxesMeet(o, q, d)) continue;
@@ -158,7 +174,7 @@ bool TspatialSelect::rangeTest(const Tgob& o, TgobArray& other) {
 bool TspatialSelect::containsTest(const Tgob& o, TgobArray& other) {
     if (o.obType() != kPolygon) return false;
     TlineMan& man = sharedToolbox();
-    for (int i = 0; i < other.getcount(); ++i) {
+    for (const int i : candidates(other, o, 0)) {  // what lies inside o meets its box
         const Tgob& q = *other.getItem(i);
         if (!hasParts(q)) continue;
         if (q.obType() == kPoint) {

@@ -13,11 +13,14 @@
 //   range of 0 selects nothing.
 //   Chains that cross are at distance 0.
 // - Set B is refused (false) when its file is the file set A came from.
+// - The other layer's objects are found through a tree of their boxes, in layer order, so
+//   that a scan meets only those whose box meets the tested object's.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "foundation/i_base_object.h"
+#include "geometry/i_Geom_boxtree.h"
 #include "vector/i_Dra_layer.h"
 
 class TgobArrays;
@@ -46,7 +49,10 @@ public:
     // Set B read from the drawing (empty when it yields nothing); false, set B kept, when the
     // drawing is setAFile (compared exactly). The selection is not computed.
     bool setB(const std::string& drawing, const std::string& setAFile);
-    void setB(std::unique_ptr<TgobArray> layer) { ga2 = std::move(layer); }
+    void setB(std::unique_ptr<TgobArray> layer) {
+        treeOf_ = nullptr;
+        ga2 = std::move(layer);
+    }
 
     // The test of object o of the tested set against the other layer (false when absent).
     bool meetsCriteria(Tgob& o, TgobArray* other, int percent);
@@ -64,10 +70,17 @@ public:
 
 private:
     bool typeAllowed(int obType) const;
+    // The objects of the other layer whose box meets the box, grown by grow, ascending.
+    const TiList& candidates(TgobArray& other, const Tgob& o, double grow);
     bool inTest(const Tgob& o, TgobArray& other, bool wholly);
     bool rangeTest(const Tgob& o, TgobArray& other);
     bool containsTest(const Tgob& o, TgobArray& other);
     // Each object of the tested layer in state 3 when it meets the criteria, then the other
     // layer's objects unselected.
     void selectFrom(TgobArray& tested, TgobArray* other);
+
+    TboxTree tree_;
+    const TgobArray* treeOf_ = nullptr;  // the layer of the tree, with its count then
+    int treeCount_ = -1;
+    TiList found_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <utility>
 
 #include "foundation/testing/report_recorder.h"
@@ -170,4 +171,48 @@ TEST_F(SpatialTest, SetBFromSetAsOwnFileIsRefusedAndTheOldSetBStays) {
     EXPECT_EQ(sel.ga2->getcount(), 2);
     sel.refreshSelection(2);
     EXPECT_EQ(selected(*sel.ga2), "0");
+}
+
+TEST_F(SpatialTest, ASweepOfPointsAgreesWithShapelyOverManySquares) {
+    std::mt19937_64 rng(20261219);
+    const auto real = [&rng](double lo, double hi) { return lo + (hi - lo) * static_cast<double>(rng() >> 11) * 0x1p-53; };
+    auto b = std::make_unique<TgobArray>();
+    std::string multi = "MULTIPOLYGON (";
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double x = i * 100 + real(5, 30), y = j * 100 + real(5, 30), side = real(20, 60);
+            put(*b, 6, rect(x, y, x + side, y + side));
+            multi += std::string(i + j ? ", (" : "(") + wktRing(rect(x, y, x + side, y + side)) + ")";
+        }
+    multi += ")";
+    TgobArray a;
+    for (int k = 0; k < 300; ++k) put(a, 1, {{real(-20, 620), real(-20, 520)}});
+    setA(a);
+    sel.setB(std::move(b));
+    std::vector<std::string> questions;
+    for (int k = 0; k < sel.ga.getcount(); ++k) {
+        const std::string point = wktOf(1, sel.ga.getItem(k)->xy);
+        questions.push_back("intersects|" + point + "|" + multi + "|");
+        questions.push_back("dwithin|" + point + "|" + multi + "|7.5");
+    }
+    const std::vector<std::string> answers = askShapely(root, questions);
+    if (answers.empty()) GTEST_SKIP() << "no shapely";
+    const auto expected = [&](std::size_t predicate) {
+        std::string text;
+        for (int k = 0; k < sel.ga.getcount(); ++k)
+            if (answers[static_cast<std::size_t>(k) * 2 + predicate] == "1") text += std::to_string(k) + ",";
+        return text;
+    };
+    const auto ours = [&] {
+        std::string text;
+        for (int k = 0; k < sel.ga.getcount(); ++k)
+            if (sel.ga.getItem(k)->state == 3) text += std::to_string(k) + ",";
+        return text;
+    };
+    sel.refreshSelection(1);
+    EXPECT_EQ(ours(), expected(0));
+    EXPECT_FALSE(ours().empty());
+    sel.range = 7.5;
+    sel.refreshSelection(5);
+    EXPECT_EQ(ours(), expected(1));
 }
