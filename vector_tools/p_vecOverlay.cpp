@@ -31,6 +31,44 @@ void takeValues(Tgob& piece, const Tgob& from, const Tcolumns* fromColumns, cons
 
 }  // namespace
 
+xyrec interiorPoint(const TpolyXyValues& rings) {
+    double miny = 0, maxy = 0;
+    bool first = true;
+    for (const Txyvalues& ring : rings)
+        for (const xyrec& p : ring) {
+            miny = first ? p.y : std::min(miny, p.y);
+            maxy = first ? p.y : std::max(maxy, p.y);
+            first = false;
+        }
+    if (first) return {};
+    // The scan line halfway between the vertex heights nearest the middle on either side meets
+    // no vertex; the middle of its widest span inside lies clear of every edge.
+    const double middle = (miny + maxy) / 2;
+    double below = miny, above = maxy;
+    for (const Txyvalues& ring : rings)
+        for (const xyrec& p : ring) {
+            if (p.y <= middle) below = std::max(below, p.y);
+            else above = std::min(above, p.y);
+        }
+    const double y = (below + above) / 2;
+    std::vector<double> crossings;
+    for (const Txyvalues& ring : rings)
+        for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+            const xyrec& a = ring[i];
+            const xyrec& b = ring[i + 1];
+            if ((a.y < y) != (b.y < y)) crossings.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+        }
+    std::sort(crossings.begin(), crossings.end());
+    xyrec best{crossings.empty() ? rings[0][0].x : crossings[0], y};
+    double widest = -1;
+    for (std::size_t k = 0; k + 1 < crossings.size(); k += 2)
+        if (crossings[k + 1] - crossings[k] > widest) {
+            widest = crossings[k + 1] - crossings[k];
+            best.x = (crossings[k] + crossings[k + 1]) / 2;
+        }
+    return best;
+}
+
 const ToverlayCondition kOverlayConditions[8] = {
     {"none", 0, none},
     {"in set \"A\"", 1, inA},
@@ -101,8 +139,8 @@ void Toverlay::cut() {
         Tgob& piece = *ga3->getItem(i);
         piece.state = 0;
         ga3->getseed(piece);
-        indices[static_cast<std::size_t>(i)] = {ga.hitPoly(piece.seedx, piece.seedy),
-                                                ga2->hitPoly(piece.seedx, piece.seedy)};
+        const xyrec inside = interiorPoint(piece.xy);  // the label seed may lie on an edge
+        indices[static_cast<std::size_t>(i)] = {ga.hitPoly(inside.x, inside.y), ga2->hitPoly(inside.x, inside.y)};
     }
     ga3->updateBounds();
 }

@@ -5,8 +5,9 @@
 // selects pieces, and the result's columns and values for saving.
 //
 // Rules:
-// - A piece's X (Y) is the index of the first polygon of A (B) whose area holds the piece's
-//   seed, -1 for none; a piece in an A hole has X = -1.
+// - A piece's X (Y) is the index of the first polygon of A (B) whose area holds a point well
+//   inside the piece (interiorPoint: not its label seed, which may lie on an edge), -1 for
+//   none; a piece in an A hole has X = -1.
 // - New pieces are all unselected (state 0): a condition is applied only by choose.
 // - One row of kOverlayConditions per condition; a selected piece has state 3.
 // - prepareResult takes its columns by the condition: A's (1, 3), B's (2, 4), A's then the
@@ -37,6 +38,10 @@ const ToverlayCondition* overlayCondition(std::uint32_t id);
 struct ToverlayIndex {
     std::int32_t x = -1, y = -1;
 };
+
+// A point inside the polygon's rings clear of their edges: the middle of the widest span of a
+// scan line that meets no vertex.
+xyrec interiorPoint(const TpolyXyValues& rings);
 
 // The membership of a piece, for its fill: in both, in A only, in B only, in neither.
 enum class ToverlayMembership { both, onlyA, onlyB, neither };

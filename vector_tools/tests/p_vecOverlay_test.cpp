@@ -6,6 +6,7 @@
 #include "foundation/testing/report_recorder.h"
 #include "vecact_fixture.h"
 #include "shapely_cases.h"
+#include "geometry/i_Geom.h"
 #include "vector/i_Dra_layers.h"
 #include "vector/i_Dra_read.h"
 #include "vector_tools/p_vecOverlay.h"
@@ -77,6 +78,35 @@ TEST_F(OverlayTest, TwoSquaresGiveThePiecesOfEachConditionAsShapelyComputesThem)
     ASSERT_TRUE(over.choose(0));
     EXPECT_EQ(over.selectedCount(), 0);
     EXPECT_FALSE(over.choose(8));
+}
+
+TEST_F(OverlayTest, APieceWhoseLabelSeedLiesOnAnEdgeIsClassifiedFromInside) {
+    // A square with four B squares over its corners: the cross left of A has its box's middle
+    // on a corner of a B square.
+    TgobArray a;
+    polygon(a, {rect(100, 100, 180, 180)});
+    auto b = std::make_unique<TgobArray>();
+    for (const double x : {40.0, 140.0})
+        for (const double y : {40.0, 140.0}) polygon(*b, {rect(x, y, x + 80, y + 80)});
+    overlay(a, std::move(b));
+    std::string multi = "MULTIPOLYGON (";
+    for (int i = 0; i < over.ga2->getcount(); ++i) multi += (i ? ", (" : "(") + wktRing(over.ga2->getItem(i)->xy[0]) + ")";
+    multi += ")";
+    const std::string wa = wktOf(6, {rect(100, 100, 180, 180)});
+    const std::vector<std::string> answers =
+        askShapely(root, {"intersection|" + wa + "|" + multi + "|", "difference|" + wa + "|" + multi + "|"});
+    if (answers.empty()) GTEST_SKIP() << "no shapely";
+    ASSERT_TRUE(over.choose(7));
+    EXPECT_EQ(over.selectedCount(), 4);
+    EXPECT_NEAR(selectedArea(), std::stod(answers[0]), 1e-6 * std::stod(answers[0]));
+    ASSERT_TRUE(over.choose(3));
+    EXPECT_EQ(over.selectedCount(), 1);
+    EXPECT_NEAR(selectedArea(), std::stod(answers[1]), 1e-6 * std::stod(answers[1]));
+    for (int i = 0; i < over.ga3->getcount(); ++i) {
+        const xyrec p = interiorPoint(over.ga3->getItem(i)->xy);
+        EXPECT_TRUE(sharedToolbox().inPolygon(p.x, p.y, over.ga3->getItem(i)->xy)) << i;
+        EXPECT_FALSE(sharedToolbox().DistanceLessThan(p.x, p.y, over.ga3->getItem(i)->xy, 1.0)) << i;
+    }
 }
 
 TEST_F(OverlayTest, APieceInAnAHoleCoveredByBIsInNoPolygonOfA) {
