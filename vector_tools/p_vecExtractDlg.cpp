@@ -35,7 +35,6 @@ TvecDelete::TvecDelete() {
         boxes[k]->onClick = [this](TObject* sender) { doClick(sender); };
         lists[k] = new TlistBox(this);
         lists[k]->setcheckList(true);
-        lists[k]->setMultiSelect(true);
         lists[k]->onClick = [this](TObject* sender) { doClick(sender); };
     }
     const auto edit = [this] {
