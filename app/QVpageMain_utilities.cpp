@@ -24,8 +24,12 @@
 #include "raster_tools/p_bitmapPages.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
+#include "vector_tools/p_vecExtractDlg.h"
 #include "vector_tools/p_vecImportDlg.h"
+#include "vector_tools/p_vecIntersectDlg.h"
+#include "vector_tools/p_vecSpatialDlg.h"
 
 namespace {
 
@@ -114,6 +118,10 @@ void TQuorvaleForm::makeUtilities() {
     man.calibration = &sharedBitman();
     registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
     registerVecExportDialog([this] { return map_ && map_->LL ? map_->LL->getdef() : std::string(); });
+    registerVecExtractDialogs();
+    registerVecIntersectDialog();
+    registerVecSpatialDialog();
+    registerVecBufDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
