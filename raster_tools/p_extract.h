@@ -88,7 +88,7 @@ public:
     // The vector result, also the contour lines; none before the first extract.
     TgobArray* result() const { return g.get(); }
     // The last merged terrain grid, kept until the next extract.
-    const Tgrid* mergedGrid() const { return merged.get(); }
+    Tgrid* mergedGrid() const { return merged.get(); }
     // The extract rectangle as makeExtract sees it.
     double left() const { return centrex - extentx / 2; }
     double right() const { return centrex + extentx / 2; }
