@@ -185,18 +185,20 @@ void TmergeImage::previewStart() {
 
 void TmergeImage::previewResult() {
     if (!vw || filelist.count() == 0) return;
-    plat::Canvas canvas(bm);
-    vw->canvas = &canvas;
-    if (fileclass == mergeClass::vector || asContours) {
-        if (result()) {
-            TdrawFile draw;
-            canvas.setPenColour(asContours ? kDarkRed : 0);
-            draw.QuickDraw(canvas, bm.width(), bm.height(), *result(), centrex, centrey, vw->mp());
+    {
+        plat::Canvas canvas(bm);
+        vw->canvas = &canvas;
+        if (fileclass == mergeClass::vector || asContours) {
+            if (result()) {
+                TdrawFile draw;
+                canvas.setPenColour(asContours ? kDarkRed : 0);
+                draw.QuickDraw(canvas, bm.width(), bm.height(), *result(), centrex, centrey, vw->mp());
+            }
+        } else if (mergedGrid()) {
+            TgridRender().Preview(*vw, *mergedGrid());
         }
-    } else if (mergedGrid()) {
-        TgridRender().Preview(*vw, *mergedGrid());
+        vw->canvas = nullptr;
     }
-    vw->canvas = nullptr;
     drawRectangle(false);
     vw.reset();
 }
