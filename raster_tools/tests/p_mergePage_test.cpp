@@ -176,7 +176,7 @@ TEST_F(MergePageFormTest, SavingContoursWritesTheDrawingAndTheSection) {
 
 TEST_F(MergePageFormTest, TheUtilitiesRowsOpenThePage) {
     TbitmapPages pages;
-    for (const int code : {1010, 4002, 4003}) EXPECT_TRUE(TbitmapPages::has(code)) << code;
+    for (const int code : {1010, 1020, 1021, 4002, 4003}) EXPECT_TRUE(TbitmapPages::has(code)) << code;
     ASSERT_TRUE(pages.open(4003));
     ASSERT_TRUE(pages.open(1010));
     const auto open = pages.openDialogues();
