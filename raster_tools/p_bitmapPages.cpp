@@ -11,6 +11,7 @@
 #include "raster_tools/p_mergePage.h"
 #include "raster_tools/p_modPage.h"
 #include "raster_tools/p_tracePage.h"
+#include "raster_tools/p_wmsPage.h"
 #include "raster_tools/p_triDlg.h"
 
 TbitmapPages::TbitmapPages() {
@@ -32,7 +33,7 @@ bool TbitmapPages::has(int itemCode) {
     if (itemCode == kTerrainMerge || itemCode == kContourMerge) return true;
     const TbitPage page = bitOpening(itemCode).page;
     return page == TbitPage::calibration || page == TbitPage::clip || page == TbitPage::modify ||
-           page == TbitPage::mergeClip || page == TbitPage::rasterToVector || page == TbitPage::floodFill;
+           page == TbitPage::mergeClip || page == TbitPage::rasterToVector || page == TbitPage::floodFill || page == TbitPage::wms;
 }
 
 bool TbitmapPages::open(int itemCode) {
@@ -46,6 +47,7 @@ bool TbitmapPages::open(int itemCode) {
         case TbitPage::mergeClip: shown = (new TmergePage(settings(), mergeClass::raster))->display(); break;
         case TbitPage::rasterToVector: shown = (new Tr2v2Page())->display(); break;
         case TbitPage::floodFill: shown = (new Tr2vFloodPage())->display(); break;
+        case TbitPage::wms: shown = (new TwmsTabs())->display(); break;
         case TbitPage::calibration: {
             auto* page = new TcalibPage(false);
             page->setOption(opening.option);
