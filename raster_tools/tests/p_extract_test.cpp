@@ -173,6 +173,19 @@ TEST_F(MergeTest, CellsOutsideEveryTileAreZero) {
     EXPECT_DOUBLE_EQ(ter.getItem(12, 3), 60);
 }
 
+TEST_F(MergeTest, ATerrainRectangleBetweenTheTilesIsNoExtract) {
+    Tmerge mg;
+    mg.fileclass = mergeClass::terrain;
+    mg.format = os->getFileType("x.asc");
+    mg.filelist.add(ascTile("west.asc", 0, 0, 6, 6, 10, kPlane));
+    mg.filelist.add(ascTile("east.asc", 100, 0, 6, 6, 10, kPlane));
+    mg.RefreshTiles();
+    rectangle(mg, 60, 10, 90, 40);  // inside the union, meeting neither tile
+    mg.target = path("gap.ter");
+    EXPECT_FALSE(mg.makeExtract());
+    EXPECT_FALSE(os->FileExists(mg.target));
+}
+
 TEST_F(MergeTest, ContoursFromFourTilesHaveTheLevelsGdalContourFinds) {
     Tmerge mg;
     fourTiles(mg, kPlane);

@@ -10,6 +10,7 @@
 #include "controls/i_checkbox.h"
 #include "controls/i_forms.h"
 #include "controls/i_preview.h"
+#include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_view.h"
 #include "platform/application.h"
