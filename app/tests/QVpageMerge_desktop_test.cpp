@@ -1,8 +1,10 @@
-// The Merge and clip page on a real display: four ESRI grid tiles in a folder the settings
-// name, Utilities › 3D surface utilities › "Merge and clip contours from 3D surface tiles",
-// the rectangle's east edge dragged west on the guide map, spacing 10, "Save result as"; the
-// contours added as a layer through the channel. The levels are checked against gdal_contour
-// over the same surface cut to the saved rectangle.
+// The raster utilities' pages on a real display. The Merge and clip page: four ESRI grid
+// tiles in a folder the settings name, Utilities › 3D surface utilities › "Merge and clip
+// contours from 3D surface tiles", the rectangle's east edge dragged west on the guide map,
+// spacing 10, "Save result as"; the contours added as a layer through the channel, their
+// levels checked against gdal_contour over the same surface cut to the saved rectangle. The
+// raster-to-vector page: a monochrome GeoTIFF made by gdal_translate traced into polygons
+// through Utilities › Bitmap utilities › Raster to vector, "Make vectors", "Save vectors as".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,6 +122,58 @@ TEST_F(MergeDesktopTest, ContoursOfFourTilesAreSavedAndAddedAsALayer) {
     }
     EXPECT_FALSE(ours.empty());
     EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+}
+
+// A suite of its own, so that it runs beside the other.
+class TraceDesktopTest : public MergeDesktopTest {};
+
+TEST_F(TraceDesktopTest, AMonochromeImageIsTracedIntoPolygonsAndSaved) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    // 120 x 60 pixels of 1 m from (500000, 200000): two boxes side by side, lines 2 px wide.
+    std::string pgm = "P5\n120 60\n1\n";
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool line = ((x >= 10 && x <= 11) || (x >= 59 && x <= 60) || (x >= 108 && x <= 109)) && y >= 10 && y <= 50;
+            const bool edge = (y == 10 || y == 11 || y == 49 || y == 50) && x >= 10 && x <= 109;
+            pgm += static_cast<char>(line || edge ? 0 : 1);
+        }
+    writeFileBytes(root / "boxes.pgm", pgm);
+    const std::string tif = maps + "boxes.tif";
+    std::string out;
+    ASSERT_TRUE(plat::testing::runChecker("gdal_translate", {"-q", "-of", "GTiff", "-co", "NBITS=1", "-a_ullr", "500000",
+                                                             "200060", "500120", "200000", path("boxes.pgm"), tif},
+                                          out))
+        << out;
+    std::filesystem::create_directories(config);
+    writeFileBytes(config + "recent.ini", "[raster]\n" + tif + "=2026-12-19 09:00:00\n");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    // Utilities, its second row "Bitmap utilities", then its fourth row.
+    xdotool(click(kBar + 91, 10));
+    ASSERT_TRUE(pointAtMenuRow(0, 1)) << "the Utilities menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(1, 3, true));
+    const Shown d = windowNamed("^Convert calibrated monochrome raster to vector$");
+    ASSERT_FALSE(d.id.empty()) << "the tracing page did not show";
+    // The open button's list: Browse, a separator, the recent image.
+    xdotool(clickIn(d.id, 60, 14) + "sleep 0.5 mousemove 200 " + std::to_string(100 + 14 + 10 + 36) +
+            " sleep 0.3 click 1 sleep 1 ");
+    // "Make vectors" 44 px below "Clear temporary lines" (at 296), then "Save vectors as" at the foot.
+    xdotool(clickIn(d.id, 40, 350) + "sleep 1 ");
+    const std::string target = maps + "traced.dra";
+    xdotool(clickIn(d.id, 40, d.height - 14) + "sleep 1.5 ");
+    const Shown picker = windowNamed("^Save file as$");
+    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
+    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 traced");
+    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(written(target)) << "no vectors saved";
+    TgobArray g;
+    ASSERT_TRUE(readDra(g, target));
+    int polygons = 0;
+    for (int i = 0; i < g.getcount(); ++i) polygons += g.getItem(i)->obType() == 6;
+    EXPECT_GE(polygons, 2) << "both boxes traced as polygons";
     EXPECT_EQ(send(channel, "command=exit"), 1);
 }
 
