@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr TColor kRed = 0x0000FF, kNavy = 0x800000, kGrey = 0x808080, kWhite = 0xFFFFFF;
+constexpr TColor kRed = 0x0000FF, kNavy = 0x800000, kGrey = 0x808080;
 
 bSet typeSet(std::initializer_list<int> types) {
     bSet set;

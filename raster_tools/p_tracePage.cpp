@@ -79,8 +79,8 @@ Tr2v2Page::Tr2v2Page(bool flood)
       saveTempBut(new TvecSaveFileButton(this, "vector", 1, typeSet({1}))),
       execBut(new Tbutton(this)),
       clearTempBut(new Tbutton(this)),
-      floodPage(flood),
-      temp(std::make_unique<TgobArray>()) {
+      temp(std::make_unique<TgobArray>()),
+      floodPage(flood) {
     xdivide = os->gp(300);
     help = {"Click and drag to pan,",
             "shift+click and hold down to start a temporary line - drag the cursor then release to finish the line",

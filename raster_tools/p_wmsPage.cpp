@@ -41,10 +41,13 @@ void walk(const TwmsLayer& layer, const std::vector<std::string>& codes, TwmsSer
         s.layersAvailable += layer.name;
     }
     if (!isRoot && !layer.title.empty()) {
-        TwmsRow row{layer.name, layer.title, layer.description, layer.level, leaf, layer.queryable,
-                    layer.dropIn, layer.dropOut};
+        TwmsRow row;
+        row.name = layer.name, row.title = layer.title, row.description = layer.description;
+        row.level = layer.level, row.leaf = leaf, row.queryable = layer.queryable;
+        row.dropIn = layer.dropIn, row.dropOut = layer.dropOut;
         for (const std::string& code : codes) {
-            TwmsRow::Tbox b{code};
+            TwmsRow::Tbox b;
+            b.code = code;
             if (layer.bounds(code, b.x1, b.y1, b.x2, b.y2)) row.boxes.push_back(b);
         }
         if (leaf && s.firstLeaf.empty()) s.firstLeaf = layer.name;

@@ -343,8 +343,11 @@ TEST_F(VectorMergeTest, ClippedPiecesAgreeWithGdalsClipAndKeepAttributesAndStyle
         const std::string name = gob.getcol(0);
         ++ours[name];
         if (gob.obType() == 6) ourArea[name] += gob.area();
-        for (const Shape& s : shapes())
-            if (s.name == name) EXPECT_EQ(gob.obType(), s.type) << name;
+        for (const Shape& s : shapes()) {
+            if (s.name == name) {
+                EXPECT_EQ(gob.obType(), s.type) << name;
+            }
+        }
         EXPECT_GE(gob.x1, 20 - 1e-6) << name;
         EXPECT_LE(gob.x2, 80 + 1e-6) << name;
     }
@@ -354,7 +357,9 @@ TEST_F(VectorMergeTest, ClippedPiecesAgreeWithGdalsClipAndKeepAttributesAndStyle
         const Tgob& gob = *read.getItem(i);
         int n = 3;
         for (const Shape& s : shapes()) {
-            if (s.name == gob.getcol(0)) EXPECT_EQ(gob.styleNumber, n) << s.name;
+            if (s.name == gob.getcol(0)) {
+                EXPECT_EQ(gob.styleNumber, n) << s.name;
+            }
             ++n;
         }
     }

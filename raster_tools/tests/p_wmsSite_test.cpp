@@ -20,6 +20,11 @@ protected:
     void SetUp() override { startOs(); }
     std::string path(const std::string& name) const { return (root / name).string(); }
 
+    static TwmsRow row(const std::string& name, const std::string& title, int level, bool leaf, bool queryable) {
+        TwmsRow r;
+        r.name = name, r.title = title, r.level = level, r.leaf = leaf, r.queryable = queryable;
+        return r;
+    }
     // A service of a titled group with two leaves, an untitled group with a third leaf.
     static TwmsService service() {
         TwmsService s;
@@ -27,12 +32,12 @@ protected:
         s.title = "Maps";
         s.description = "Roads and rivers";
         s.projections = {"EPSG:4326", "EPSG:27700"};
-        TwmsRow group{"all", "All layers", "", 1, false};
-        TwmsRow roads{"roads", "Roads", "", 2, true, true};
+        TwmsRow group = row("all", "All layers", 1, false, false);
+        TwmsRow roads = row("roads", "Roads", 2, true, true);
         roads.boxes = {{"EPSG:27700", 100, 200, 300, 400}, {"EPSG:4326", -1, 50, 0, 51}};
-        TwmsRow rivers{"rivers", "Rivers", "", 2, true, false};
+        TwmsRow rivers = row("rivers", "Rivers", 2, true, false);
         rivers.boxes = {{"EPSG:27700", 50, 250, 250, 600}};
-        TwmsRow tracks{"tracks", "Tracks", "", 3, true, false};
+        TwmsRow tracks = row("tracks", "Tracks", 3, true, false);
         s.rows = {group, roads, rivers, tracks};
         s.firstLeaf = "roads";
         s.layersAvailable = "roads,rivers,tracks";
