@@ -117,6 +117,12 @@ TwmsPage::TwmsPage(plat::Control* owner)
     };
     memo->setVert(true);
     projList->onCloseUp = [this](TObject*) { projectionChosen(projList->gettext()); };
+    projList->onDrawItem = [this](TcomboBox& box, plat::Canvas& c, int index, const plat::Rect& r, bool selected) {
+        const auto& codes = site.service().projections;
+        drawProjection(c, index >= 0 && index < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(index)]
+                                                                                : box.gettext(),
+                       r, selected);
+    };
     listBox->setMultiSelect(true);
     listBox->onClick = [this](TObject*) { rowClicked(listBox->itemIndex()); };
     listBox->onDrawItem = [this](TlistBox&, plat::Canvas& c, int index, const plat::Rect& r, bool selected) {
@@ -191,6 +197,20 @@ void TwmsPage::rowClicked(int index) {
 void TwmsPage::projectionChosen(const std::string& code) {
     if (code.empty()) return;
     site.chooseProjection(code);
+}
+
+void TwmsPage::drawProjection(plat::Canvas& canvas, const std::string& code, const plat::Rect& rect, bool selected) {
+    canvas.setBrushStyle(plat::BrushStyle::Solid);
+    canvas.setBrushColour(selected ? os->selColour : kWhite);
+    canvas.fillRect(rect);
+    canvas.setBrushStyle(plat::BrushStyle::Clear);
+    const int y = rect.top + (rect.height() - canvas.fontHeight()) / 2;
+    canvas.setFontColour(selected ? kWhite : 0);
+    canvas.textOut(rect.left + os->gp(4), y, code);
+    const std::string name = projectionName(code);
+    if (name.empty()) return;
+    canvas.setFontColour(kSilver);
+    canvas.textOut(rect.left + canvas.textWidth(code) + os->gp(14), y, name);
 }
 
 int TwmsPage::measureRow(int index) {

@@ -68,6 +68,8 @@ protected:
 private:
     void showRows();
     void drawRow(plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected);
+    // A code of the projection list with the name it is known by, in silver.
+    void drawProjection(plat::Canvas& canvas, const std::string& code, const plat::Rect& rect, bool selected);
     int measureRow(int index);
     bool quiet = false;
 };

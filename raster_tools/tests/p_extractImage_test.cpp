@@ -169,6 +169,26 @@ TEST_F(MergeImageTest, APreviewShowsTheRectangleWhiteOnTheFadedColourAndTheResul
     EXPECT_EQ(mg.bm.pixel(2, 2), fadedColour(dlgColour));
 }
 
+TEST_F(MergeImageTest, AGridPreviewIsShadedInsideTheRectangle) {
+    std::string asc = "ncols 11\nnrows 11\nxllcenter 0\nyllcenter 0\ncellsize 10\n";
+    for (int r = 10; r >= 0; --r) {
+        for (int c = 0; c < 11; ++c) asc += (c ? " " : "") + std::to_string(10 + 5 * c + 2 * r);
+        asc += "\n";
+    }
+    writeFileBytes(root / "hill.asc", asc);
+    TmergeImage mg;
+    mg.fileclass = mergeClass::terrain;
+    mg.format = 154;
+    mg.filelist.add(path("hill.asc"));
+    mg.RefreshTiles();
+    rectangle(mg, 0, 0, 100, 100);
+    mg.previewBox = plat::Rect{0, 0, 220, 220};
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.pixel(2, 2), fadedColour(dlgColour));
+    EXPECT_NE(mg.bm.pixel(110, 110) & 0xFFFFFF, 0xFFFFFF) << "the grid is shaded over the white rectangle";
+    EXPECT_EQ(mg.mergedGrid(), nullptr) << "the merged grid is freed after the preview";
+}
+
 TEST(FadedColour, LiesHalfwayToWhite) {
     EXPECT_EQ(fadedColour(0), 0x7F7F7F);
     EXPECT_EQ(fadedColour(0xFFFFFF), 0xFFFFFF);
