@@ -162,6 +162,22 @@ TEST_F(TracePageTest, TheFloodShowsOverWhiteOnlyAndACaptureAddsOnce) {
     }
 }
 
+TEST_F(TracePageTest, AnAreaRunningToTheImagesEdgeIsCapturedWithinItsExtent) {
+    Tr2vFloodPage& page = shown<Tr2vFloodPage>();
+    int px = 0, py = 0;
+    pixelOf(page, 1004, 2096, px, py);  // the margin round both boxes
+    page.move(px, py);
+    ASSERT_TRUE(page.floodShown);
+    page.release(px, py);
+    ASSERT_TRUE(page.g);
+    ASSERT_EQ(page.g->getcount(), 1);
+    const Tgob& kept = *page.g->getItem(0);
+    EXPECT_GE(kept.x1, 1000 - 1e-6);
+    EXPECT_LE(kept.x2, 1200 + 1e-6);
+    EXPECT_GE(kept.y1, 2000 - 1e-6);
+    EXPECT_LE(kept.y2, 2100 + 1e-6);
+}
+
 TEST_F(TracePageTest, TheUtilitiesCodesOpenBothPages) {
     TbitmapPages pages;
     ASSERT_TRUE(pages.open(1020));
