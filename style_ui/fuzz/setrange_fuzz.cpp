@@ -1,7 +1,8 @@
 // The range band editor over range definitions of any lines, then values typed into the top
 // and minimum edits with Return, bands divided and deleted, the bar dragged, and the bands
 // fitted to extents of any numbers (NaN, infinities, huge, equal bounds): every band start
-// and the top stay finite, and the record never holds "nan" or "inf". No file is written.
+// and the top stay finite, and every number the record holds for them reads back as a
+// number. No file is written.
 //
 // Input: a range definition; the bytes also give the numbers of the changes.
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "foundation/i_base_os.h"
 #include "foundation/testing/fuzz_support.h"
 #include "style/i_colour_range.h"
+#include "style/i_def_items.h"
 #include "style/i_styleset.h"
 #include "style_ui/p_rangeBands.h"
 #include "style_ui/p_rangeBar.h"
@@ -35,9 +37,20 @@ std::string textOf(double v) { return std::isfinite(v) ? Tos::DoubleToStringUK(v
 void check(const TcolourRange& cr, const Tstylerec& rec) {
     fuzzCheck(std::isfinite(cr.topvalue), "a top that is not finite");
     for (const Tbandrec& b : cr.bands) fuzzCheck(std::isfinite(b.min), "a band start that is not finite");
-    const std::string def = rec.a.text();
-    fuzzCheck(def.find("nan") == std::string::npos && def.find("inf") == std::string::npos,
-              "a value written that is not finite");
+    const auto number = [](const std::string& text) {
+        double d = 0;
+        return Tos::StrToDoubleUK(text, d);
+    };
+    for (int i = 0; i < rec.a.count(); ++i) {
+        const std::string& line = rec.a[i];
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "top value") fuzzCheck(number(value), "a top written that is no number");
+        if (!key.starts_with("band ")) continue;
+        for (const auto& [item, text] : defitems::split(value))
+            if (item == "min") fuzzCheck(number(text), "a band start written that is no number");
+    }
 }
 
 }  // namespace
