@@ -1,6 +1,6 @@
 // The "Ranges" and "Legends" tabs of the style editor headless: a new range divided and its
 // band edge dragged with the mouse, saved with the set; legends and range legends saved as
-// images, read back by gdalinfo in one shell.
+// images, read back by gdalinfo in one shell, also after a save killed part-way.
 #include "style_ui/p_rangeTabs.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,15 @@
 #include "controls/i_tabs.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
+#include "platform/canvas.h"
 #include "platform/event_hooks.h"
 #include "platform/testing/checker_output.h"
 #include "platform/testing/checker_run.h"
 #include "style/i_colour_range.h"
 #include "style/i_legend.h"
+#include "style_ui/p_legendSave.h"
 #include "style_ui/p_legendTabs.h"
 #include "style_ui/p_rangeEdit.h"
 #include "style_ui/p_stylebox.h"
@@ -155,6 +158,36 @@ TEST_F(RangeFormTest, AnImageBeyondTheLimitIsRefusedAndTheOldFileStays) {
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].kind, TreportKind::error);
     EXPECT_EQ(readFileBytes(path), "old");
+}
+
+// A suite of its own, so that its forked writers start from a process without forms.
+class LegendImageKillTest : public StyleUiTest {};
+
+TEST_F(LegendImageKillTest, AKilledImageSaveLeavesTheOldImageOrTheNew) {
+    const std::filesystem::path folder = root / "images";
+    std::filesystem::create_directories(folder);
+    const auto painted = [](double mm) {
+        return [mm](plat::Canvas& canvas, double ppmm) {
+            canvas.setBrushColour(0x00FF00);
+            canvas.fillRect({0, 0, int(mm * ppmm / 2), int(mm * ppmm / 2)});
+        };
+    };
+    TkillSweep image;
+    image.writer = "legend image (saveLegendImage)";
+    image.target = folder / "legend.bmp";
+    image.putOld = [&] { saveLegendImage(legendImageSize(30, 30), painted(30), image.target.string()); };
+    image.save = [&] { return saveLegendImage(legendImageSize(60, 60), painted(60), image.target.string()); };
+    const TstateReader read = [](const std::vector<std::filesystem::path>& files) {
+        std::vector<std::string> names;
+        for (const auto& f : files) names.push_back(f.string());
+        std::vector<std::string> out;
+        for (const Tsize& s : gdalSizes(names)) out.push_back(std::to_string(s.width) + "x" + std::to_string(s.height));
+        return out;
+    };
+    const TkillFigures figures = runKillSweep(image, read);
+    EXPECT_GT(figures.tried, 0);
+    EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
+    EXPECT_EQ(figures.left, 0);
 }
 
 }  // namespace
