@@ -128,6 +128,9 @@ void TrangeBands::setName(const std::string& text) {
 void TrangeBands::divide() {
     if (!cr) return;
     if (fselected >= 0) {
+        // A span too wide for its middle to be a number cannot be halved.
+        const double next = fselected + 1 < cr->getcount() ? bandMin(fselected + 1) : cr->topvalue;
+        if (!isReal(bandMin(fselected) + next)) return;
         cr->insert(fselected);
     } else {
         fselected = cr->add();

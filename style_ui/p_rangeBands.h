@@ -80,7 +80,8 @@ public:
     // --- changes ---
     void setName(const std::string& text);
     // Splits the selected band at the middle of its span (the new band takes the lower half
-    // and the selection); without a selection appends a band and selects it.
+    // and the selection), unless that middle is no number; without a selection appends a
+    // band and selects it.
     void divide();
     void deleteSelected();
     // Deletes from the top until one band is left.

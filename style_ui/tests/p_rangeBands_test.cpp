@@ -79,6 +79,13 @@ TEST_F(RangeBandsTest, DividingBandBInsertsItsLowerHalfAndOldBBecomesC) {
     EXPECT_EQ(ed.controls().addCaption, "Divide Band B");
 }
 
+TEST_F(RangeBandsTest, ABandWhoseMiddleIsNoNumberStaysWhole) {
+    make({{1e308, 0}}, 1.7e308);
+    ed.divide();
+    EXPECT_EQ(range.getcount(), 1);
+    EXPECT_TRUE(std::isfinite(range.getItem(0).min));
+}
+
 TEST_F(RangeBandsTest, DeletingTheLastBandSelectsTheNewLast) {
     make({{0, 0}, {10, 0}, {20, 0}}, 30);
     ed.select(2);
