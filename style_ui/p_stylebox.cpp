@@ -30,7 +30,11 @@ Tstyleeditor::Tstyleeditor(plat::Control* aowner)
     listP->item = itemP;
     listP->itemtab = itemT;
     listP->onOpenItem = [this] { tabs->setSel(itemT); };
-    listP->state.onReload = [this](TObject*) { listP->refill(); };
+    listP->state.onReload = [this](TObject*) {
+        listP->refill();
+        rangeP->setStyleSet(fssr);
+        legendP->setssr(fssr);
+    };
     itemP->state.onNameChanged = [this](const std::string& name) { listP->changeName(name); };
     onReenter = [this](TObject*) { doReenter(); };
     topMargin = os->gp(24);
@@ -63,7 +67,9 @@ void Tstyleeditor::setcap(const std::string& value) {
 
 void Tstyleeditor::edit(const std::string& id) { listP->edit(id); }
 
-void Tstyleeditor::doClick(TObject*) {}
+void Tstyleeditor::doClick(TObject* sender) {
+    if (sender == legT && legendP) legendP->reenter();
+}
 
 void Tstyleeditor::doReenter() {
     if (!fssr || !fssr->edited) return;
