@@ -191,12 +191,21 @@ bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
 bool TsqlGobSearch::search(const std::string& wherestr) {
     if (!lt) return false;
     const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr);
-    bool valid;
+    bool single, valid, faulty = false;
     {
         const TuserSql guard(*db, readOnlyDra, false);
-        valid = db->validSQL(sql) && oneStatement(*db, sql);
+        single = oneStatement(*db, sql);
+        valid = single && db->validSQL(sql);
+    }
+    if (single && !valid) {
+        const TuserSql guard(*db, refuseOutside, false);
+        faulty = !db->validSQL(sql);  // wrong in itself, not only refused
     }
     if (!valid) {
+        if (faulty) {  // the database says why
+            const TuserSql guard(*db, readOnlyDra, false);
+            lt->refreshIDs(wherestr, "ROWID");
+        }
         lt->refreshIDs("0", "");  // finds nothing
         return false;
     }

@@ -124,7 +124,10 @@ TEST_F(TsqlGobSearchTest, ASearchOnlyReadsTheObjectsTable) {
     }
     EXPECT_EQ(table("COUNT(*)"), "3");
     EXPECT_TRUE(search->ValidWhere("ROWID IN (SELECT ROWID FROM dra WHERE length > 4) AND upper(caption) <> ''"));
-    EXPECT_TRUE(recorder.reports.empty());
+    // The refused conditions go without a word; the two that are no SQL here (ATTACH and
+    // PRAGMA after WHERE) are reported by the database as such.
+    ASSERT_EQ(recorder.reports.size(), 2u);
+    for (const auto& r : recorder.reports) EXPECT_NE(r.text.find("syntax error"), std::string::npos) << r.text;
 }
 
 TEST_F(TsqlGobSearchTest, EscapeInterruptsASearchThatWouldNotEnd) {
