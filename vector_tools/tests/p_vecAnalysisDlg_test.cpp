@@ -118,7 +118,7 @@ TEST_F(AnalysisDlgTest, IntersectOnTheLiveLayerSavesTheSelectedPiecesBack) {
     EXPECT_EQ(site.live.getItem(0)->getdata("name"), "north");
 }
 
-TEST_F(AnalysisDlgTest, SpatialRefusesSetAsOwnFileAndSavesBackBothSetsBeforeACondition) {
+TEST_F(AnalysisDlgTest, SpatialRefusesSetAsOwnFileAndSavesBackInPlaceOfItsSource) {
     squares();
     auto* page = new TvecSpatial();
     page->display();
@@ -157,6 +157,21 @@ TEST_F(AnalysisDlgTest, SpatialRefusesSetAsOwnFileAndSavesBackBothSetsBeforeACon
     ASSERT_EQ(site.live.getcount(), 2);
     EXPECT_EQ(site.live.getItem(0)->caption(), "spot");
     EXPECT_EQ(site.live.getItem(1)->caption(), "farm");
+    plat::Application::processEvents(20);
+
+    // Opened on the selection, the result takes the selection's place; the rest stays.
+    add(site.live, 1, {{50, 50}}, 0, "far").state = 3;
+    useLive = useSelect = true;
+    auto* selection = new TvecSpatial();
+    selection->display();
+    selection->frame.openLive();
+    selection->openBut2->files.fname = fileB;
+    selection->doClick(selection->openBut2);
+    choose(*selection, *selection->lb, 3);  // ""A" not in "B" polygons": the far point
+    selection->saveLiveBut->onClick(selection->saveLiveBut);
+    std::string captions;
+    for (int i = 0; i < site.live.getcount(); ++i) captions += site.live.getItem(i)->caption() + ";";
+    EXPECT_EQ(captions, "spot;farm;far;");
 }
 
 TEST_F(AnalysisDlgTest, BufferTypeRulesAndTheLiveDestinations) {
