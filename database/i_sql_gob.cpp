@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "database/i_sql_temp_copy.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
@@ -28,23 +30,61 @@ constexpr TfixedColumn kFixed[kFixedColumns] = {
     {"z", doubleType, false},       {"qv_id", textType, false},
 };
 
-// SQLite's authorizer actions that reach outside the table: PRAGMA, ATTACH, DETACH.
-constexpr int kPragma = 19, kAttach = 24, kDetach = 25;
+// SQLite's authorizer actions: those that reach outside the table, and those a search may take.
+constexpr int kDeny = 1, kRead = 20, kSelect = 21, kPragma = 19, kAttach = 24, kDetach = 25, kFunction = 31,
+              kRecursive = 33;
+// The virtual-machine steps between two looks at the Escape key during a search.
+constexpr int kEscapeSteps = 10000;
 
 int refuseOutside(void*, int action, const char*, const char*, const char*, const char*) {
-    return action == kPragma || action == kAttach || action == kDetach ? 1 : 0;
+    return action == kPragma || action == kAttach || action == kDetach ? kDeny : 0;
 }
 
-// While it lives, statements prepared on the database may not reach outside its tables.
+// A read the search may make: any of "dra"; of another table only a scan without columns (the
+// rows of a WITH clause come as such), and none of the schema.
+bool searchMayRead(const char* table, const char* column) {
+    const std::string name = table ? lowerAscii(table) : std::string();
+    if (name == kTable) return true;
+    return (!column || !*column) && !name.empty() && name.rfind("sqlite_", 0) != 0;
+}
+
+// A search only reads "dra": no write, no other table's columns nor the schema, no extension
+// loaded.
+int readOnlyDra(void*, int action, const char* table, const char* second, const char*, const char*) {
+    switch (action) {
+    case kSelect:
+    case kRecursive:
+        return 0;
+    case kRead:
+        return searchMayRead(table, second) ? 0 : kDeny;
+    case kFunction:
+        return second && lowerAscii(second) == "load_extension" ? kDeny : 0;
+    default:
+        return kDeny;
+    }
+}
+
+int escapePressed(void*) { return os && os->Escape() ? 1 : 0; }
+
+// While it lives, statements prepared on the database pass the authorizer; with
+// interruptible, Escape interrupts a running one.
 class TuserSql {
 public:
-    explicit TuserSql(TliteDB& db) : db_(db) { q->SQLite3_Set_Authorizer(db_.db(), refuseOutside, nullptr); }
-    ~TuserSql() { q->SQLite3_Set_Authorizer(db_.db(), nullptr, nullptr); }
+    using Tauthorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
+    TuserSql(TliteDB& db, Tauthorizer authorizer, bool interruptible) : db_(db), interruptible_(interruptible) {
+        q->SQLite3_Set_Authorizer(db_.db(), authorizer, nullptr);
+        if (interruptible_) q->SQLite3_Progress_Handler(db_.db(), kEscapeSteps, escapePressed, nullptr);
+    }
+    ~TuserSql() {
+        if (interruptible_) q->SQLite3_Progress_Handler(db_.db(), 0, nullptr, nullptr);
+        q->SQLite3_Set_Authorizer(db_.db(), nullptr, nullptr);
+    }
     TuserSql(const TuserSql&) = delete;
     TuserSql& operator=(const TuserSql&) = delete;
 
 private:
     TliteDB& db_;
+    bool interruptible_;
 };
 
 // Nothing but blanks and semicolons follows the first statement of sql.
@@ -67,18 +107,18 @@ bool isComputed(const std::string& name) {
 
 // An attribute text into a column by its storage kind, numbers read with the point; an
 // empty value of a number column is NULL.
-void setAttribute(TLiteColumn& column, const std::string& value) {
-    if (column.storageKind() == textType) return column.sets(value);
-    if (value.empty()) return column.setNull(true);
-    if (column.storageKind() == integerType) return column.seti(static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
-    if (column.storageKind() == doubleType) column.setd(Tos::StrToDoubleUK(value));
+void setAttribute(TrowAppender& rows, int col, int kind, const std::string& value) {
+    if (kind == textType) return rows.text(col, value);
+    if (value.empty()) return rows.null(col);
+    if (kind == integerType) return rows.whole(col, static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
+    if (kind == doubleType) rows.real(col, Tos::StrToDoubleUK(value));
 }
 
-void setMeasure(TLiteColumn& column, bool given, double value) {
+void setMeasure(TrowAppender& rows, int col, bool given, double value) {
     if (given)
-        column.setd(value);
+        rows.real(col, value);
     else
-        column.setNull(true);
+        rows.null(col);
 }
 
 }  // namespace
@@ -103,55 +143,69 @@ void TsqlGobSearch::setG(TgobArray* value) {
     if (db->finishTable() < 0) return;
     lt = std::make_unique<TliteRead>(db.get(), kTable);
     lt->setWithRowID(true);
+    lt->setPlainTexts(true);  // a text is held as the object has it, so conditions meet it as typed
     if (!fg || fg->getcount() == 0) return;
+    const int columnCount = kFixedColumns + attributes;
+    std::vector<int> kinds;
+    for (int c = 0; c < attributes; ++c) kinds.push_back(lt->getItem(kFixedColumns + c).storageKind());
     const bool ownTransaction = db->beginUpdate();
-    for (int i = 0; i < fg->getcount(); ++i) {
-        Tgob& g = *fg->getItem(i);
-        if (fg->onGet) fg->onGet(&g);
-        lt->clearvalues();
-        const int type = g.obType();
-        const bool polygon = type == 6, line = type == 2;
-        const double area = polygon ? std::fabs(g.area()) : 0;
-        fg->getseed(g);
-        lt->getItem(0).sets(g.state == 3 ? "yes" : "no");
-        lt->getItem(1).sets(styleman->ObjectName(type));
-        lt->getItem(2).seti(g.styleNumber);
-        lt->getItem(3).sets(g.caption());
-        setMeasure(lt->getItem(4), polygon, area);
-        setMeasure(lt->getItem(5), polygon, area / 10000);
-        setMeasure(lt->getItem(6), polygon || line, polygon || line ? g.lineLength() : 0);
-        setMeasure(lt->getItem(7), g.seedx != Tgob::noSeed, g.seedx);
-        setMeasure(lt->getItem(8), g.seedx != Tgob::noSeed, g.seedy);
-        lt->getItem(9).setd(g.z);
-        lt->getItem(10).sets(g.id());
-        for (int c = 0; c < attributes; ++c) {
-            TLiteColumn& column = lt->getItem(kFixedColumns + c);
-            if (c < g.dataList.count())
-                setAttribute(column, g.getcol(c));
-            else
-                column.setNull(true);  // not the column's default
+    {
+        TrowAppender rows(*db, kTable, columnCount, TrowAppender::rowsPerInsert(static_cast<std::size_t>(columnCount)));
+        for (int i = 0; i < fg->getcount(); ++i) {
+            Tgob& g = *fg->getItem(i);
+            if (fg->onGet) fg->onGet(&g);
+            const int type = g.obType();
+            const bool polygon = type == 6, line = type == 2;
+            const double area = polygon ? std::fabs(g.area()) : 0;
+            fg->getseed(g);
+            rows.text(0, g.state == 3 ? "yes" : "no");
+            rows.text(1, styleman->ObjectName(type));
+            rows.whole(2, g.styleNumber);
+            rows.text(3, g.captionView());
+            setMeasure(rows, 4, polygon, area);
+            setMeasure(rows, 5, polygon, area / 10000);
+            setMeasure(rows, 6, polygon || line, polygon || line ? g.lineLength() : 0);
+            setMeasure(rows, 7, g.seedx != Tgob::noSeed, g.seedx);
+            setMeasure(rows, 8, g.seedx != Tgob::noSeed, g.seedy);
+            rows.real(9, g.z);
+            rows.text(10, g.idView());
+            // A value the object lacks is NULL, not the column's default.
+            for (int c = 0; c < attributes && c < g.dataList.count(); ++c)
+                setAttribute(rows, kFixedColumns + c, kinds[static_cast<std::size_t>(c)], g.getcol(c));
+            rows.append();
         }
-        lt->insertNew();
+        rows.flush();
     }
     if (ownTransaction) db->endUpdate();
+    lt->takeInsertedIDs(fg->getcount());
 }
 
 bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
     if (wherestr.empty()) return true;
     if (wherestr.find('"') != std::string::npos) return false;
     const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + wherestr;
-    const TuserSql guard(*db);
+    const TuserSql guard(*db, readOnlyDra, false);
     return db->validSQL(sql) && oneStatement(*db, sql);
 }
 
 bool TsqlGobSearch::search(const std::string& wherestr) {
     if (!lt) return false;
-    const TuserSql guard(*db);
-    if (!oneStatement(*db, "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr))) {
+    const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr);
+    bool valid;
+    {
+        const TuserSql guard(*db, readOnlyDra, false);
+        valid = db->validSQL(sql) && oneStatement(*db, sql);
+    }
+    if (!valid) {
         lt->refreshIDs("0", "");  // finds nothing
         return false;
     }
+    const TuserSql guard(*db, readOnlyDra, true);
+    const bool quiet = db->suppressErrorMessages;
+    db->suppressErrorMessages = true;  // an interrupted search finds nothing, without a message
     lt->refreshIDs(wherestr, "ROWID");
+    db->suppressErrorMessages = quiet;
+    if (os && os->Escape()) lt->refreshIDs("0", "");
     return getcount() > 0;
 }
 
@@ -173,15 +227,17 @@ bool TsqlGobSearch::setValues(const std::string& field, const std::string& formu
                       " = " + formula;
     if (!wherestr.empty()) sql += " WHERE " + wherestr;
     {
-        const TuserSql guard(*db);
+        const TuserSql guard(*db, refuseOutside, false);
         if (!oneStatement(*db, sql) || !db->ExecSQL(sql)) return false;
         lt->refreshIDs(wherestr, "ROWID");
     }
     if (getcount() == 0) return false;
-    for (int row = 0; row < getcount(); ++row) {
-        if (!lt->getRow(row, false)) continue;
-        copyBack(col, getIndex(row));
-    }
+    // One read of the rows set, in row order: a row's id is its object's index plus one.
+    if (lt->StartRead(wherestr, "ROWID"))
+        while (lt->nextRow()) {
+            lt->getvalues(false);
+            copyBack(col, lt->rowid() - 1);
+        }
     lt->finishRead();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "database/i_sql_gob.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
 #include "sqlite_fixture.h"
 #include "vector/i_Dra_layer.h"
 
@@ -52,7 +54,7 @@ protected:
 TEST_F(TsqlGobSearchTest, EachObjectIsARowOfItsMeasuresAndAttributes) {
     EXPECT_EQ(table("ROWID, selected, `object type`, caption, area, hectares, length, Owner, floors"),
               "1|no|polygon|north|2500.0|0.25|200.0|Ann|3;"
-              "2|yes|line|it''s a road|||5.0|Bob|;"
+              "2|yes|line|it's a road|||5.0|Bob|;"
               "3|no|point|well|||||");
     EXPECT_EQ(table("`seed x` IS NOT NULL, `seed y` IS NOT NULL, typeof(floors), z"), "1|1|integer|0.0;1|1|null|0.0;1|1|null|0.0");
 }
@@ -66,6 +68,7 @@ TEST_F(TsqlGobSearchTest, ASearchFindsObjectsByIndex) {
         {"caption = 'well'", true, "2"},      {"length > 4", true, "0,1"}, {"", true, "0,1,2"},
         {"area < 0", false, ""},              {"selected = 'yes'", true, "1"},
         {"hectares = 0.25 OR floors IS NULL", true, "0,1,2"},
+        {"caption = 'it''s a road'", true, "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search->search(c.where), c.any) << c.where;
@@ -101,6 +104,40 @@ TEST_F(TsqlGobSearchTest, OnlyTheFirstStatementOfAConditionEverRuns) {
     EXPECT_FALSE(search->setValues("caption", "'x'; DELETE FROM dra", ""));
     EXPECT_EQ(table("COUNT(*)"), "3");
     EXPECT_EQ(layer.getItem(0)->caption(), "north");
+}
+
+TEST_F(TsqlGobSearchTest, ASearchOnlyReadsTheObjectsTable) {
+    const TreportRecorder recorder;
+    search->database()->ExecSQL("CREATE TABLE other (x)");
+    const char* const refused[] = {
+        "1; DROP TABLE dra",
+        "ATTACH 'other.db' AS other",
+        "PRAGMA writable_schema = 1",
+        "ROWID IN (SELECT x FROM other)",
+        "EXISTS (SELECT name FROM sqlite_master)",
+        "EXISTS (SELECT 1 FROM sqlite_master)",
+        "load_extension('libnosuch') IS NULL",
+    };
+    for (const char* where : refused) {
+        EXPECT_FALSE(search->ValidWhere(where)) << where;
+        EXPECT_FALSE(search->search(where)) << where;
+    }
+    EXPECT_EQ(table("COUNT(*)"), "3");
+    EXPECT_TRUE(search->ValidWhere("ROWID IN (SELECT ROWID FROM dra WHERE length > 4) AND upper(caption) <> ''"));
+    EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(TsqlGobSearchTest, EscapeInterruptsASearchThatWouldNotEnd) {
+    const std::string endless =
+        "(WITH RECURSIVE n AS (SELECT 1 UNION ALL SELECT 1 FROM n) SELECT count(*) FROM n) > 0";
+    ASSERT_TRUE(search->ValidWhere(endless));
+    const TreportRecorder recorder;
+    os->EscapeFlag = std::max<std::uint32_t>(tickCount(), 1);
+    EXPECT_FALSE(search->search(endless));
+    os->EscapeFlag = 0;
+    EXPECT_EQ(search->getcount(), 0);
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_TRUE(search->search("caption = 'well'"));
 }
 
 TEST_F(TsqlGobSearchTest, SetValuesCopiesTheNewValuesIntoTheSelectedObjects) {
