@@ -61,6 +61,21 @@ double numberOf(const TStringList& settings, const std::string& key, double fall
     return Tos::StrToDoubleUK(Tos::ReadS(&settings, key, ""), value) && std::isfinite(value) ? value : fallback;
 }
 
+// The grid's height at (x, y): its stored value on one of its points, else its surface.
+bool heightAt(Tgrid& grid, double x, double y, double& z) {
+    const double c = grid.cellsize();
+    if (c > 0) {
+        const double col = (x - grid.minx()) / c, row = (y - grid.miny()) / c;
+        const double rc = std::nearbyint(col), rr = std::nearbyint(row);
+        if (std::abs(col - rc) < 1e-9 && std::abs(row - rr) < 1e-9 && rc >= 0 && rr >= 0 && rc < grid.cols() &&
+            rr < grid.rows()) {
+            z = grid.getItem(static_cast<std::int64_t>(rc), static_cast<std::int64_t>(rr));
+            if (z != grid.nullvalue) return true;
+        }
+    }
+    return grid.GetZ(x, y, z);
+}
+
 bool boxesMeet(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2) {
     return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
 }
@@ -256,6 +271,23 @@ void Tmerge::copyWhole(const Tgob& source) {
 
 void Tmerge::clipObject(const Tgob& source, int obType) {
     const double x1 = left(), y1 = bottom(), x2 = right(), y2 = top();
+    // an object whose vertices all lie inside is whole, one whose vertices' box lies apart
+    // gives nothing, as the clipper would find
+    double bx1 = 0, by1 = 0, bx2 = -1, by2 = -1;
+    for (const Txyvalues& part : source.xy)
+        for (const xyrec& p : part) {
+            if (bx2 < bx1) {
+                bx1 = bx2 = p.x, by1 = by2 = p.y;
+                continue;
+            }
+            bx1 = std::min(bx1, p.x), bx2 = std::max(bx2, p.x), by1 = std::min(by1, p.y), by2 = std::max(by2, p.y);
+        }
+    if (bx2 < bx1) return;
+    if (bx1 >= x1 && bx2 <= x2 && by1 >= y1 && by2 <= y2) {
+        copyWhole(source);
+        return;
+    }
+    if (bx2 < x1 || bx1 > x2 || by2 < y1 || by1 > y2) return;
     if (obType == 2) {
         for (const Txyvalues& part : source.xy) {
             if (part.size() < 2) continue;
@@ -357,7 +389,7 @@ bool Tmerge::mergeTerrain(double c) {
             double z = 0;
             for (const auto& t : tiles) {
                 Tgrid* grid = t->loadedGrid();
-                if (grid && x >= t->x1 && x <= t->x2 && y >= t->y1 && y <= t->y2 && grid->GetZ(x, y, z)) break;
+                if (grid && x >= t->x1 && x <= t->x2 && y >= t->y1 && y <= t->y2 && heightAt(*grid, x, y, z)) break;
                 z = 0;
             }
             merged->setItem(j, i, z);

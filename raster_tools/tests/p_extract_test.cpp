@@ -173,6 +173,35 @@ TEST_F(MergeTest, CellsOutsideEveryTileAreZero) {
     EXPECT_DOUBLE_EQ(ter.getItem(12, 3), 60);
 }
 
+TEST_F(MergeTest, MergedCellsAreTheTilesOwnHeightsThere) {
+    // a rugged tile with a hole, cut on its own lattice and half a cell off it
+    const Tsurface rugged = [](double x, double y) { return std::fmod(x * 7.3 + y * y * 0.11, 37) - 5; };
+    std::string file = ascTile("rugged.asc", 0, 0, 9, 9, 10, rugged);
+    std::string text = readFileBytes(file);
+    text.replace(text.rfind("\n", text.size() - 2) + 1, 2, "-9999 ");
+    writeFileBytes(file, text);
+    TArcGrid own;
+    ASSERT_TRUE(own.setFilename(file)) << own.err();
+    for (const double shift : {0.0, 5.0}) {
+        Tmerge mg;
+        mg.fileclass = mergeClass::terrain;
+        mg.format = 154;
+        mg.filelist.add(file);
+        mg.RefreshTiles();
+        rectangle(mg, shift, shift, 80, 80);
+        mg.target = path("rugged.ter");
+        ASSERT_TRUE(mg.makeExtract()) << mg.err();
+        TTer ter;
+        ASSERT_TRUE(ter.setFilename(mg.target));
+        for (std::uint32_t r = 0; r < ter.rows(); ++r)
+            for (std::uint32_t c = 0; c < ter.cols(); ++c) {
+                double z = 0;
+                if (!own.GetZ(ter.minx() + c * ter.cellsize(), ter.miny() + r * ter.cellsize(), z)) z = 0;
+                EXPECT_NEAR(ter.getItem(c, r), z, 1e-4) << shift << ": " << c << "," << r;
+            }
+    }
+}
+
 TEST_F(MergeTest, ATerrainRectangleBetweenTheTilesIsNoExtract) {
     Tmerge mg;
     mg.fileclass = mergeClass::terrain;
