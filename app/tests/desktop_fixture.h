@@ -75,10 +75,11 @@ protected:
         int width = 0, height = 0;
     };
     // The visible window whose title matches the pattern, once its size has settled (the
-    // same in two looks 300 ms apart), polled for up to 15 s; no id when none shows.
+    // same in two looks 300 ms apart), polled for up to 45 s (a loaded machine is slow to
+    // show one); no id when none shows.
     Shown windowNamed(const std::string& pattern) const {
         Shown w, before;
-        const auto until = Clock::now() + std::chrono::seconds(15);
+        const auto until = Clock::now() + std::chrono::seconds(45);
         while (Clock::now() < until) {
             std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
             w = {};

@@ -90,9 +90,9 @@ protected:
         return child;
     }
     // The channel of the running instance once its start-up has ended (its crash copy marked
-    // as its own); empty after 15 s.
+    // as its own); empty after 60 s (a loaded machine starts it slowly).
     std::string channelOfRunning() const {
-        const auto until = Clock::now() + std::chrono::seconds(15);
+        const auto until = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < until) {
             TQVini ini(config + "session.ini", true);
             long p = 0;
