@@ -25,15 +25,15 @@ std::string TliveRules::restoreCaption(const std::string& restoreWord, int count
 
 namespace {
 
-void addLeaves(const std::vector<TmenuNode>& items, const std::string& parent, TStringList& list) {
-    for (const TmenuNode& n : items) {
+void addLeaves(const std::vector<TutilityItem>& items, const std::string& parent, TStringList& list) {
+    for (const TutilityItem& n : items) {
         if (!n.items.empty())
             addLeaves(n.items, n.caption, list);
-        else if (!n.caption.empty() && n.caption != "-")
+        else if (!n.isSeparator() && !n.caption.empty())
             list.add(parent.empty() ? n.caption : parent + ": " + n.caption, n.code);
     }
 }
 
 }  // namespace
 
-void TliveRules::leaves(const std::vector<TmenuNode>& tree, TStringList& list) { addLeaves(tree, "", list); }
+void TliveRules::leaves(const std::vector<TutilityItem>& tree, TStringList& list) { addLeaves(tree, "", list); }

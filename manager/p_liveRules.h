@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the live-layer pages that need no widget (TliveRules): the project
 // preferences read into the editing controller and the live layer, the caption of "Restore
-// back-up", and the list of the Actions page made from the live layer's menu tree.
+// back-up", and the list of the Actions page made from the live layer's menu tree (separators left out).
 //
 // Rules:
 // - A preference counts as set when its value is "yes"; a missing one takes its default.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/i_base_types.h"
+#include "vector_tools/p_utilityMenu.h"
 
 // The editing preferences of a project.
 struct TliveEditPrefs {
@@ -18,12 +19,6 @@ struct TliveEditPrefs {
     bool withSounds = true, withBlueDots = true, showVertices = false;
 };
 
-// One entry of a menu tree: its caption, its code and its entries.
-struct TmenuNode {
-    std::string caption;
-    int code = 0;
-    std::vector<TmenuNode> items;
-};
 
 class TliveRules {
 public:
@@ -35,5 +30,5 @@ public:
     static std::string restoreCaption(const std::string& restoreWord, int count);
     // Every leaf of the tree: a top-level leaf by its caption, a deeper one as its parent's
     // caption + ": " + its own; the object of each line its code.
-    static void leaves(const std::vector<TmenuNode>& tree, TStringList& list);
+    static void leaves(const std::vector<TutilityItem>& tree, TStringList& list);
 };

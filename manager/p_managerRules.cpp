@@ -19,3 +19,12 @@ TwindowPlace TmanagerRules::placeFor(int tabId, int left, int screenWidth, int s
     if (tabId != attributeTab) return {left, scaledWidth};
     return {std::min(left, scaledLeftLimit), screenWidth - 200};
 }
+
+int TmanagerRules::faded(int colour, int toward, int percent) {
+    int result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = (colour >> shift) & 0xFF, b = (toward >> shift) & 0xFF;
+        result |= ((a * (100 - percent) + b * percent + 50) / 100) << shift;
+    }
+    return result;
+}

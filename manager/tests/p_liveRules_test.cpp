@@ -46,10 +46,17 @@ TEST(LiveRules, TheRestoreCaptionCountsTheBackUps) {
 }
 
 TEST(LiveRules, ActionsListEveryLeafUnderItsImmediateParent) {
-    const std::vector<TmenuNode> tree{
-        {"Select all", 1001, {}},
-        {"-", 0, {}},
-        {"Export", 9998, {{"Shapefile", 51, {}}, {"More", 9999, {{"GPX", 55, {}}}}}},
+    auto item = [](const char* caption, int code, std::vector<TutilityItem> items = {}) {
+        TutilityItem i;
+        i.caption = caption;
+        i.code = code;
+        i.items = std::move(items);
+        return i;
+    };
+    const std::vector<TutilityItem> tree{
+        item("Select all", 1001),
+        item("", -1),
+        item("Export", 9998, {item("Shapefile", 51), item("More", 9999, {item("GPX", 55)})}),
     };
     TStringList list;
     TliveRules::leaves(tree, list);

@@ -27,4 +27,10 @@ TEST(ManagerRules, TheAttributeTabWidensTheWindowAndPullsItLeft) {
     EXPECT_EQ(other.left, 400);
 }
 
+TEST(ManagerRules, ColoursFadeChannelByChannel) {
+    EXPECT_EQ(TmanagerRules::faded(0x0000FF, 0xFFFFFF, 65), 0xA6A6FF);  // light red
+    EXPECT_EQ(TmanagerRules::faded(0x123456, 0xFFFFFF, 0), 0x123456);
+    EXPECT_EQ(TmanagerRules::faded(0x123456, 0xC0C0C0, 100), 0xC0C0C0);
+}
+
 }  // namespace
