@@ -78,6 +78,8 @@ TlayerMan::TlayerMan(plat::Control* aowner, TManager* manager) : TqvControl(aown
     delBut = button(os->wd("project", "Remove layer"), [this] { removeLayer(); });
     upBut = button(os->wd("project", "Up"), [this] { moveLayerUp(); });
     downBut = button(os->wd("project", "Down"), [this] { moveLayerDown(); });
+    upBut->option = 5;  // arrow glyphs
+    downBut->option = 6;
     upBut->setHint(os->wd("project", "Move layer up"));
     downBut->setHint(os->wd("project", "Move layer down"));
     copyBut = button(os->wd("project", "Copy layer to the live layer"), [this] { copyToLive(); });

@@ -195,6 +195,7 @@ TlayerSetUp::TlayerSetUp(plat::Control* aowner) : TqvTabPage(aowner) {
     filesT = add(os->wd("layers", "Files"));
     filesT->setPage(fileP);
     bitStyleP = new TbitStylePage(tabs);
+    bitStyleP->setVisible(false);  // shown by the Style tab of raster layers only
     styleT = add(os->wd("layers", "Style"));
     dataT = add(os->wd("layers", "Data"));
     maskP = new TmaskPage(tabs);
@@ -258,6 +259,7 @@ void TlayerSetUp::setIndex(int index) {
         bitStyleP->setLay(lay);
     } else if (t.style == TstylePageKind::vector) {
         styleT->setPage(nullptr);  // the vector style page is not here yet
+        bitStyleP->setVisible(false);
     }
     dataT->enabled = t.dataEnabled;
     dataT->grayed = t.dataGrayed;

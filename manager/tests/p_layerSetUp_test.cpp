@@ -124,6 +124,15 @@ TEST_F(SetUpTest, ChangingFilesRemovesOneLoadsOneAndReloadsNone) {
     EXPECT_EQ(lay.getcount(), 3) << "nothing chosen changes nothing";
 }
 
+TEST_F(SetUpTest, TheRasterStylePageShowsOnlyOnTheStyleTabOfARasterLayer) {
+    list().addLayer(drawing("a.dra"));
+    clickRow(*list().listBox, 1);
+    EXPECT_FALSE(setUp().bitStyleP->visible()) << "nothing covers the tab row of a vector layer";
+    clickTab(*setUp().tabs, setUp().styleT);
+    EXPECT_FALSE(setUp().bitStyleP->visible());
+    EXPECT_EQ(setUp().styleT->page(), nullptr);
+}
+
 TEST_F(SetUpTest, MaskControlsWaitForAMaskFile) {
     list().addLayer(drawing("a.dra"));
     const std::string mask = drawing("mask.dra", {{-5, -5}});
