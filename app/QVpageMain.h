@@ -221,6 +221,8 @@ public:
     void makeManager();
     // Opened on the page of the code (TManager::showPage).
     void showManager(int code);
+    // The back-up browser; the back-up chosen with OK restored into the live layer.
+    void browseBackUps();
     void refreshLayerColumn();
     // The bitmap utilities' pages open now (QVpageMain_utilities.cpp).
     std::unique_ptr<TbitmapPages> bitmapPages;
@@ -229,6 +231,8 @@ public:
     std::unique_ptr<TutilityMan> utilities_;
     // Tags of the live-layer entries in the editing menu: this plus the utility code.
     static constexpr int kLiveMenuTag = 100000;
+    // The tag of "Browse back-ups" at the end of the live layer's entries.
+    static constexpr int kBrowseBackUpsTag = kLiveMenuTag - 1;
 
 protected:
     void Resize() override;
