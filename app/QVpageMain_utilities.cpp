@@ -150,7 +150,6 @@ void TQuorvaleForm::addLiveMenu(TeditMenu& menu) {
         return m;
     };
     for (const TutilityItem& u : items) menu.push_back(convert(convert, u));
-    menu.push_back({"-", -1, true, {}});
     menu.push_back({os->wd("live", "Browse back-ups"), kBrowseBackUpsTag, live.backUp && live.backUp->count() > 0, {}});
 }
 
