@@ -13,7 +13,7 @@
 
 namespace {
 
-class AboutTest : public ManagerTest {
+class AboutPagesTest : public ManagerTest {
 protected:
     TmetaPage& meta() const { return *form->ProjComponents->aboutP->metaP; }
     TFilesPage& files() const { return *form->ProjComponents->aboutP->filesP; }
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(AboutTest, TheUkNationalGridShowsTenFixedRowsOthersSeven) {
+TEST_F(AboutPagesTest, TheUkNationalGridShowsTenFixedRowsOthersSeven) {
     ASSERT_TRUE(map->LL->getIsUK());
     showAbout();
     EXPECT_EQ(meta().rows.fixed, 10);
@@ -43,7 +43,7 @@ TEST_F(AboutTest, TheUkNationalGridShowsTenFixedRowsOthersSeven) {
     EXPECT_EQ(meta().vle->rowCount(), 1 + 7 + 1);
 }
 
-TEST_F(AboutTest, AddMakesANewEntryTypingKeepsItAndAnEmptyOneIsNotStored) {
+TEST_F(AboutPagesTest, AddMakesANewEntryTypingKeepsItAndAnEmptyOneIsNotStored) {
     map->LL->setdef("lat/long (wgs84)");
     showAbout();
     press(*meta().addBut);
@@ -63,7 +63,7 @@ TEST_F(AboutTest, AddMakesANewEntryTypingKeepsItAndAnEmptyOneIsNotStored) {
     EXPECT_EQ(ownProject->metadata.count(), 0);
 }
 
-TEST_F(AboutTest, ImportedMetadataReplacesTheEntriesAndExportWritesThem) {
+TEST_F(AboutPagesTest, ImportedMetadataReplacesTheEntriesAndExportWritesThem) {
     ownProject->metadata.add("old=1");
     writeFileBytes(root / "in.txt", "author=Ren\xE9\r\n\r\nyear=1998\r\n");
     showAbout();
@@ -77,7 +77,7 @@ TEST_F(AboutTest, ImportedMetadataReplacesTheEntriesAndExportWritesThem) {
     EXPECT_EQ(back.text(), ownProject->metadata.text());
 }
 
-TEST_F(AboutTest, WithRelativePathsAFileInTheProjectFolderShowsItsRootToken) {
+TEST_F(AboutPagesTest, WithRelativePathsAFileInTheProjectFolderShowsItsRootToken) {
     const std::string a = drawing("a.dra");
     list().addLayer(a);
     ownProject->fname = (root / "p.geo").string();
