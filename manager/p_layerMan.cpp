@@ -278,7 +278,12 @@ void TlayerMan::drawRow(plat::Canvas& c, int index, const plat::Rect& rect, bool
     if (!fproject || !fproject->fmap) return;
     Tmap& map = *fproject->fmap;
     const int n = map.getcount();
-    Tlayer* lay = index == 0 ? nullptr : map.getitem(TlayerRows::layerOfRow(index, n));
+    const int L = TlayerRows::layerOfRow(index, n);
+    if (index > 0 && (L < 0 || L >= n)) {  // a row the map no longer holds, until the next refill
+        listBox->defaultDraw(c, index, rect);
+        return;
+    }
+    Tlayer* lay = index == 0 ? nullptr : map.getitem(L);
     const bool liveObjects = map.liveLayer->getcount() > 0;
     TColor back = listBox->colour();
     if (selected)

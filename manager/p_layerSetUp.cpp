@@ -233,8 +233,15 @@ void TlayerSetUp::clear() {
     tabs->setSel(visT);
 }
 
+bool TlayerSetUp::holds(int index) const {
+    const Tmap* map = fproject ? fproject->fmap : nullptr;
+    if (index < 0 || !map || index >= map->getcount()) return lay == nullptr;
+    return map->getitem(index) == lay;
+}
+
 void TlayerSetUp::setIndex(int index) {
-    if (index == findex) return;
+    // The same row binds again only when the map holds another layer there now.
+    if (index == findex && holds(index)) return;
     findex = index;
     if (!fproject || !fproject->fmap) {
         lay = nullptr;
@@ -277,7 +284,7 @@ void TlayerSetUp::doClick(TObject* sender) {
 
 void TlayerSetUp::Paint(plat::Canvas& canvas) {
     TqvTabPage::Paint(canvas);
-    if (!lay) return;
+    if (!lay || !holds(findex)) return;
     const int strip = os->gp(20);
     canvas.setBrushStyle(plat::BrushStyle::Solid);
     canvas.setBrushColour(kWhite);

@@ -5,7 +5,8 @@
 // and the file, mask and raster pages also mark the map changed, the About page does not.
 //
 // Rules:
-// - setIndex binds a layer of the map by index; the same index again does not rebind.
+// - setIndex binds a layer of the map by index; the same index again does not rebind while
+//   the map still holds the bound layer there.
 // - The Data tab is enabled only for vector layers and greyed for more than one file; the
 //   Style tab shows the raster page for raster layers. The vector style and data pages are
 //   not here: their tabs stay empty.
@@ -95,6 +96,8 @@ protected:
     void Resize() override;
 
 private:
+    // Whether lay is the map's layer of that index (none for an index the map lacks).
+    bool holds(int index) const;
     Tproject* fproject = nullptr;
     int findex = -1;
     Tlayer* lay = nullptr;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "controls/i_button.h"
 #include "manager/p_layerSetUp.h"
 #include "manager/p_livePages.h"
@@ -11,6 +15,9 @@
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_styleLink.h"
+#include "platform/bitmap.h"
+#include "raster/i_BitMan.h"
+#include "vector/i_Dra_format.h"
 
 namespace {
 
@@ -111,12 +118,45 @@ TEST_F(LayerListTest, CopyingAOneFileLayerIntoAnEmptyLiveLayerMovesItsStyleLink)
     EXPECT_EQ(map->liveLayer->styleLink.get(), own) << "a live layer with objects keeps its own";
 }
 
-TEST_F(LayerListTest, AFirstLayerIsZoomedToAndOnlyABigOneIsCapped) {
+TEST_F(LayerListTest, AFirstVectorLayerBeyondTwentyMebibytesIsCappedAtMaxScale) {
     const double was = maxScale;
     maxScale = 50000;
-    list().addLayer(drawing("small.dra", {{0, 0}, {100000, 100000}}));
-    EXPECT_GT(map->view->scale(), 50000) << "a small layer is not capped";
+    struct Case {
+        std::uint64_t bytes;
+        bool capped;
+    };
+    for (const Case& c : {Case{20971520, false}, Case{20971521, true}}) {
+        while (map->getcount() > 0) map->Delete(0);
+        list().update();  // the list and the set-up follow layers removed elsewhere
+        map->view->setscale(1000);
+        const std::string f = drawing("big" + std::to_string(c.bytes) + ".dra", {{0, 0}, {100000, 100000}});
+        // a record without content fills the file up to its size
+        const std::uint64_t size = std::filesystem::file_size(f);
+        dra::Theader header;
+        header.kind = dra::kind::noContent;
+        header.size = static_cast<std::int32_t>(c.bytes - size);
+        std::ofstream(f, std::ios::binary | std::ios::app) << header.bytes();
+        std::filesystem::resize_file(f, c.bytes);
+        list().addLayer(f);
+        ASSERT_EQ(map->getcount(), 1);
+        if (c.capped)
+            EXPECT_DOUBLE_EQ(map->view->scale(), 50000) << c.bytes;
+        else
+            EXPECT_GT(map->view->scale(), 100000) << c.bytes;
+    }
     maxScale = was;
+}
+
+TEST_F(LayerListTest, AFirstCalibratedImageGivesTheViewItsPixelSizeAndCentre) {
+    plat::Bitmap bm;
+    bm.setSize(40, 20);
+    const std::string image = (root / "geo.bmp").string();
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image, 1000.0, 2000.0, 5.0, 0.0));
+    list().addLayer(image);
+    ASSERT_EQ(map->getcount(), 1);
+    EXPECT_NEAR(map->view->mp(), 5, 1e-9);
+    EXPECT_NEAR(map->view->centrex, 1000, 1e-6);
+    EXPECT_NEAR(map->view->centrey, 2000, 1e-6);
 }
 
 }  // namespace

@@ -36,6 +36,20 @@ TEST_F(SetUpTest, TheSameRowTwiceDoesNotRebind) {
     EXPECT_FALSE(setUp().visP->hideBox->checked()) << "not loaded again";
 }
 
+TEST_F(SetUpTest, ALayerReplacedElsewhereAtTheSameIndexIsBoundAfresh) {
+    list().addLayer(drawing("a.dra"));
+    list().addLayer(drawing("c.dra"));
+    clickRow(*list().listBox, 1);  // c, index 1
+    map->Delete(1);
+    TStringList files;
+    files.add(drawing("d.dra"));
+    ASSERT_NE(map->addLayer("", files), nullptr);  // index 1 again
+    list().update();
+    EXPECT_EQ(setUp().index(), 1);
+    EXPECT_EQ(setUp().layer(), &layer(1));
+    EXPECT_EQ(setUp().aboutP->nameEdit->gettext(), "d");
+}
+
 TEST_F(SetUpTest, HideLayerDisablesTheRestAndGreysTheRow) {
     list().addLayer(drawing("a.dra"));
     clickRow(*list().listBox, 1);
