@@ -159,4 +159,17 @@ TEST_F(LayerListTest, AFirstCalibratedImageGivesTheViewItsPixelSizeAndCentre) {
     EXPECT_NEAR(map->view->centrey, 2000, 1e-6);
 }
 
+TEST_F(LayerListTest, AFirstImageWithoutCalibrationIsZoomedToItsExtent) {
+    plat::Bitmap bm;
+    bm.setSize(40, 20);
+    const std::string image = (root / "plain.bmp").string();
+    ASSERT_TRUE(sharedBitman().savetofile(bm, image));
+    map->view->centrex = map->view->centrey = 99999;
+    list().addLayer(image);
+    ASSERT_EQ(map->getcount(), 1);
+    const Tlayer& lay = *map->getitem(0);
+    EXPECT_NEAR(map->view->centrex, (lay.x1a + lay.x2a) / 2, 1e-6);
+    EXPECT_NEAR(map->view->centrey, (lay.y1a + lay.y2a) / 2, 1e-6);
+}
+
 }  // namespace
