@@ -14,6 +14,9 @@
 #include "project/p_layer.h"
 #include "project/p_livelayer.h"
 #include "project/p_styleLink.h"
+#include "controls/i_listbox.h"
+#include "manager/p_liveRules.h"
+#include "vector_tools/p_utility.h"
 
 namespace {
 
@@ -96,6 +99,27 @@ TEST_F(LivePagesTest, DiscardingTheContentsOfANewHoleGivesIslandChoiceOne) {
     EXPECT_TRUE(ui.withSounds);
     EXPECT_TRUE(live().showvertices);
     form->ui = nullptr;
+}
+
+TEST_F(LivePagesTest, TheActionsListFollowsTheLiveLayersMenu) {
+    TutilityMan utilities;
+    TliveActPage& actions = *list().livepage->actP;
+    actions.utilities = &utilities;
+    actions.updateButtons();
+    TStringList want;
+    TliveRules::leaves(utilities.initLiveMenu(false, false), want);
+    ASSERT_GT(want.count(), 0);
+    ASSERT_EQ(actions.listBox->count(), want.count());
+    for (int i = 0; i < want.count(); ++i) {
+        EXPECT_EQ(actions.listBox->item(i), want[i]);
+        EXPECT_EQ(actions.codes[static_cast<std::size_t>(i)], want.object(i));
+    }
+    live().append(drawing("a.dra"));
+    list().livepage->livelayerChanged();
+    want.clear();
+    TliveRules::leaves(utilities.initLiveMenu(true, false), want);
+    EXPECT_EQ(actions.listBox->count(), want.count()) << "rebuilt when the live layer changes";
+    actions.utilities = nullptr;
 }
 
 }  // namespace
