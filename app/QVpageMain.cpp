@@ -22,6 +22,8 @@
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL.h"
 #include "layout/p_furniture.h"
+#include "manager/p_manager.h"
+#include "manager/p_object.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
@@ -232,6 +234,7 @@ void TQuorvaleForm::FormCreate() {
     macro->onLiveRedraw = [this] { mapPanel->doRedrawLivelayer(this); };
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
+    makeManager();
     // The data-hit box and the selection panel over the map view.
     dataHit2 = new TdataHit2(*mapPanel);
     dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };
@@ -301,7 +304,7 @@ void TQuorvaleForm::makePageView() {
     h.closing = [this] { return closing; };
     h.refreshLayerColumn = [this] { refreshLayerColumn(); };
     h.hideWindows = [this] {
-        managerShown = false;
+        if (manager_) manager_->setVisible(false);
         if (prefsForm) prefsForm->setVisible(false);
     };
     h.newProjectOptions = [this](Tmap& m) {
@@ -314,13 +317,11 @@ void TQuorvaleForm::makePageView() {
     h.edit = [](TpageItem& item) { return furniture->edit(item); };
     layerColumn = std::make_unique<TlayerColumn>(this);
     layerColumn->map = map_.get();
-    layerColumn->manager.visible = [this] { return managerShown; };
-    layerColumn->manager.hide = [this] { managerShown = false; };
-    layerColumn->manager.show = [this](int page) {
-        managerPage = page;
-        managerShown = true;
-        log("project manager page " + std::to_string(page));
+    layerColumn->manager.visible = [this] { return manager_ && manager_->visible(); };
+    layerColumn->manager.hide = [this] {
+        if (manager_) manager_->setVisible(false);
     };
+    layerColumn->manager.show = [this](int page) { showManager(page); };
     mapPanel->panels.refreshLayerColumn = [this] { refreshLayerColumn(); };
 }
 

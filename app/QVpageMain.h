@@ -52,6 +52,8 @@ class TinstanceChannel;
 class TMapPanel2;
 class TdataHit2;
 class TlayerColumn;
+class TManager;
+class TobjectMan;
 class Tfurniture;
 class TpreferencesForm;
 class TpagePanel;
@@ -212,9 +214,15 @@ public:
     void showPreferences();
     std::unique_ptr<TpagePanel> pageBox;      // holds the page tree
     std::unique_ptr<TlayerColumn> layerColumn;
-    // The Project manager's stand-in while it is absent: whether it shows and the page asked.
-    bool managerShown = false;
-    int managerPage = 0;
+    // The Project manager and the object editor (QVpageMain_manager.cpp): made hidden after
+    // the utilities and the File actions, freed before the map.
+    std::unique_ptr<TManager> manager_;
+    std::unique_ptr<TobjectMan> objectMan_;
+    void makeManager();
+    // Opened on the page of the code (TManager::showPage).
+    void showManager(int code);
+    // The back-up browser; the back-up chosen with OK restored into the live layer.
+    void browseBackUps();
     void refreshLayerColumn();
     // The bitmap utilities' pages open now (QVpageMain_utilities.cpp).
     std::unique_ptr<TbitmapPages> bitmapPages;
@@ -223,6 +231,8 @@ public:
     std::unique_ptr<TutilityMan> utilities_;
     // Tags of the live-layer entries in the editing menu: this plus the utility code.
     static constexpr int kLiveMenuTag = 100000;
+    // The tag of "Browse back-ups" at the end of the live layer's entries.
+    static constexpr int kBrowseBackUpsTag = kLiveMenuTag - 1;
 
 protected:
     void Resize() override;

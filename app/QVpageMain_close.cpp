@@ -18,6 +18,8 @@
 #include "foundation/i_base_msgbox.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_savefile.h"
+#include "manager/p_manager.h"
+#include "manager/p_object.h"
 #include "platform/application.h"
 #include "platform/main_window.h"
 #include "project/p_backup.h"
@@ -194,6 +196,8 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     log("formClose 2c");
     if (prefsForm && !prefsForm->shutDown()) log("** default styles not saved");
     prefsForm.reset();
+    manager_.reset();
+    objectMan_.reset();
     if (preferences) preferences->onChange = nullptr;
     delete preferences;
     preferences = nullptr;

@@ -31,7 +31,7 @@
 namespace {
 
 // Items whose dialogue or panel the program does not have: shown disabled.
-const char* const kAbsentItems[] = {"ProjectManager1", "Editsavedviews1", "Editnavigationbuttons1"};
+const char* const kAbsentItems[] = {"Editnavigationbuttons1"};
 
 // The recent-file groups and the items they are listed under.
 struct TrecentGroup {
@@ -115,6 +115,8 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
         return;
     }
     if (field == "Preferences1") return showPreferences();
+    if (field == "ProjectManager1") return showManager(2);
+    if (field == "Editsavedviews1") return showManager(6);
     if (field == "Manual1") return doHelp(0);
     if (field == "About1") return doHelp(1);
     for (const TgoToRow& row : kGoToRows)

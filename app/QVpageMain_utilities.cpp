@@ -18,6 +18,7 @@
 #include "foundation/i_base_os.h"
 #include "geometry/i_LL.h"
 #include "platform/application.h"
+#include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
 #include "raster/i_BitMan.h"
@@ -189,8 +190,10 @@ void TQuorvaleForm::addLiveMenu(TeditMenu& menu) {
         return m;
     };
     for (const TutilityItem& u : items) menu.push_back(convert(convert, u));
+    menu.push_back({os->wd("live", "Browse back-ups"), kBrowseBackUpsTag, live.backUp && live.backUp->count() > 0, {}});
 }
 
 void TQuorvaleForm::liveMenuClick(int tag) {
+    if (tag == kBrowseBackUpsTag) return browseBackUps();
     if (utilities_ && tag > kLiveMenuTag) utilities_->doLiveClick(tag - kLiveMenuTag);
 }

@@ -142,6 +142,7 @@ void TfileActions::finishLoad() {
     refreshLayerColumn();
     log("loadproject -> layercolumn 2");
     if (project_.fmap) takeTool(project_.fmap->view->tool, false);  // the column has it since matchLoaded
+    if (host.projectLoaded) host.projectLoaded();
     log("loadproject finish");
 }
 
@@ -166,4 +167,5 @@ void TfileActions::newBlankProject() {
     project_.fmap->zoomtoextent();
     redrawMap();
     progress(0);
+    if (host.projectLoaded) host.projectLoaded();
 }

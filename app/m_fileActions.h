@@ -51,6 +51,8 @@ struct TfileHost {
     std::function<void()> newProject;
     // The page view after a page template was imported: redrawn at the root's page size.
     std::function<void()> pageImported;
+    // The project was loaded, made or replaced.
+    std::function<void()> projectLoaded;
 };
 
 class TfileActions {

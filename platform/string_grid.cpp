@@ -1,5 +1,7 @@
 #include "platform/string_grid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -21,22 +23,42 @@ void prepare(QHeaderView& header, int cellSize) {
     header.setDefaultSectionSize(cellSize + kGridLine);
 }
 
+// A table whose columns before firstEditable and rows before firstEditableRow are not edited.
+class GridTable : public QTableWidget {
+public:
+    GridTable(int rows, int cols) : QTableWidget(rows, cols) {}
+    int firstEditable = 0, firstEditableRow = 0;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (index.column() < firstEditable || index.row() < firstEditableRow) return false;
+        return QTableWidget::edit(index, trigger, event);
+    }
+};
+
 }  // namespace
 
 struct StringGrid::Native {
-    QTableWidget* table;
+    GridTable* table;
     bool hasColumn(int col) const { return col >= 0 && col < table->columnCount(); }
+    int settingCells = 0;  // cells set by the program report no edit
     bool contains(int col, int row) const { return hasColumn(col) && row >= 0 && row < table->rowCount(); }
 };
 
 StringGrid::StringGrid(Control* parent) : Control(parent) {
-    auto* table = new QTableWidget(kDefaultCount, kDefaultCount);
+    auto* table = new GridTable(kDefaultCount, kDefaultCount);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     prepare(*table->horizontalHeader(), kDefaultColWidth);
     prepare(*table->verticalHeader(), defaultRowHeight_);
     native_ = std::make_unique<Native>(Native{table});
     setColour(0xFFFFFF);
     hostNativeWidget(*this, table, {QPalette::Base});
+    QObject::connect(table, &QTableWidget::itemChanged, table, [this](QTableWidgetItem* item) {
+        if (native_->settingCells == 0 && onCellEdited) onCellEdited(item->column(), item->row());
+    });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table, [this](int row, int, int oldRow, int) {
+        if (row != oldRow && onRowChanged) onRowChanged(row);
+    });
 }
 
 StringGrid::~StringGrid() = default;
@@ -56,8 +78,38 @@ std::string StringGrid::cell(int col, int row) const {
 }
 
 void StringGrid::setCell(int col, int row, const std::string& text) {
-    if (native_->contains(col, row))
-        native_->table->setItem(row, col, new QTableWidgetItem(QString::fromStdString(text)));
+    if (!native_->contains(col, row)) return;
+    ++native_->settingCells;
+    native_->table->setItem(row, col, new QTableWidgetItem(QString::fromStdString(text)));
+    --native_->settingCells;
+}
+
+void StringGrid::setEditable(bool value, int firstEditableCol, int firstEditableRow) {
+    native_->table->firstEditable = firstEditableCol;
+    native_->table->firstEditableRow = firstEditableRow;
+    native_->table->setEditTriggers(value ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+}
+
+int StringGrid::row() const { return native_->table->currentRow(); }
+
+void StringGrid::setRow(int row) {
+    const int col = std::max(0, native_->table->currentColumn());
+    native_->table->setCurrentCell(row, col);
+}
+
+void StringGrid::setCellColours(int col, int row, int background, int text) {
+    if (!native_->contains(col, row)) return;
+    ++native_->settingCells;
+    QTableWidgetItem* item = native_->table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem();
+        native_->table->setItem(row, col, item);
+    }
+    item->setBackground(toQColor(background));
+    item->setForeground(toQColor(text));
+    --native_->settingCells;
 }
 
 void StringGrid::setDefaultRowHeight(int pixels) {

@@ -1,6 +1,9 @@
 #pragma once
 // A grid of text cells in columns and rows. Sizes are those of the cells; the grid line
-// of one pixel between them comes on top.
+// of one pixel between them comes on top. An editable grid edits a cell on a double click
+// (or a key typed on it) and reports the text the user committed; cells set by the program
+// report nothing.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +32,19 @@ public:
     // 0 outside the grid.
     int colWidth(int col) const;
     void setColWidth(int col, int pixels);
+
+    // The cells from column firstEditableCol and row firstEditableRow on are edited by the user.
+    void setEditable(bool value, int firstEditableCol = 0, int firstEditableRow = 0);
+    // The current cell's row, -1 for none.
+    int row() const;
+    void setRow(int row);
+    // The background and text colours of a cell (colour values as setColour's).
+    void setCellColours(int col, int row, int background, int text);
+
+    // The user committed an edit of the cell.
+    std::function<void(int col, int row)> onCellEdited;
+    // The current row changed, by the user or by setRow.
+    std::function<void(int row)> onRowChanged;
 
 private:
     struct Native;

@@ -44,6 +44,7 @@
 #include "furniture/i_Print.h"
 #include "furniture/testing/cups_queue.h"
 #include "layout/p_printDlg.h"
+#include "manager/p_manager.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -326,12 +327,13 @@ TEST_F(MainFormTest, TheLayerColumnAndThePageViewTakeTheirPlaces) {
     EXPECT_NE(column.liveBox, emptySegment);
     const int c = column.bm.pixel(1, column.liveBox.top + 1);
     EXPECT_GT(c & 0xFF, (c >> 16) & 0xFF);  // red over blue
-    // Its clicks reach the Project manager's stand-in.
+    // Its clicks show the Project manager at its layers page, and hide it again.
     column.sendLeftClick(5, column.height() - 5);
-    EXPECT_TRUE(form->managerShown);
-    EXPECT_EQ(form->managerPage, 2);
+    ASSERT_TRUE(form->manager_);
+    EXPECT_TRUE(form->manager_->visible());
+    EXPECT_EQ(form->manager_->getTabs()->selected(), form->manager_->ProjComponents->layersT);
     column.sendLeftClick(5, column.height() - 5);
-    EXPECT_FALSE(form->managerShown);
+    EXPECT_FALSE(form->manager_->visible());
 }
 
 TEST_F(MainFormTest, TheToolColumnStandsLeftAndHandsItsToolToTheMapViewAndTheController) {

@@ -29,12 +29,12 @@ TEST_F(RubberSheetDesktopTest, ANodeDraggedBendsTheLiveLayer) {
     EXPECT_EQ(send(channel, "command=load live layer,filename=" + dra), 1);
     EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
 
-    // The live layer's menu (twenty rows, nothing selected): "Transform" the fourteenth row,
-    // "Rubber sheet" its sixth.
+    // The live layer's menu (twenty-one rows with "Browse back-ups" last, nothing selected):
+    // "Transform" the fourteenth row, "Rubber sheet" its sixth.
     xdotool(click(width / 2, height / 2 + 150, 3));
     const std::vector<Popup> shown = popups();
     ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    const int row = shown[0].height / 20;
+    const int row = shown[0].height / 21;
     ASSERT_TRUE(pointAtMenuRow(0, 13, false, row));
     ASSERT_TRUE(pointAtMenuRow(1, 5, true, row));
     const Shown page = windowNamed("^Rubber sheet$");

@@ -133,12 +133,12 @@ TEST_F(LiveMenuDesktopTest, TheRightClickMenuDeletesTheLiveLayer) {
     TgobArray before;
     ASSERT_TRUE(liveLayerOf(t, before));
     ASSERT_EQ(before.getcount(), 2);
-    // A right click on the map: the live layer's twenty entries, nothing selected; "Delete
-    // live layer" the fifth.
+    // A right click on the map: the live layer's twenty entries and "Browse back-ups", nothing
+    // selected; "Delete live layer" the fifth.
     xdotool(click(width / 2, height / 2 + 150, 3));
     const std::vector<Popup> shown = popups();
     ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    ASSERT_TRUE(pointAtMenuRow(0, 4, true, shown[0].height / 20));
+    ASSERT_TRUE(pointAtMenuRow(0, 4, true, shown[0].height / 21));
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     TgobArray after;
     liveLayerOf(t, after);

@@ -366,6 +366,44 @@ TEST(StringGrid, DefaultsCellsAndCounts) {
     EXPECT_EQ(grid.cell(1, 2), "");
 }
 
+TEST(StringGrid, AnEditableGridReportsTheUsersEditsAndItsCurrentRow) {
+    plat::Form form;
+    form.setBounds(0, 0, 400, 300);
+    plat::StringGrid grid(&form);
+    grid.setBounds(0, 0, 400, 300);
+    grid.setColCount(2);
+    grid.setRowCount(3);
+    grid.setEditable(true, 1, 1);
+    std::vector<std::string> edits;
+    std::vector<int> rows;
+    grid.onCellEdited = [&](int col, int row) { edits.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + grid.cell(col, row)); };
+    grid.onRowChanged = [&](int row) { rows.push_back(row); };
+    grid.setCell(0, 1, "key");
+    grid.setCell(1, 1, "old");
+    grid.setCellColours(1, 1, 0xDCDCDC, 0);
+    EXPECT_TRUE(edits.empty()) << "the program's own cells are no edit";
+    form.show();
+    const plat::Rect value = plat::shownCellRect(grid, 1, 1);
+    plat::userDoubleClick(grid, value.left + 5, value.top + 5);
+    plat::userTypes(grid, "new\r");
+    plat::Application::processEvents(10);  // the editor commits after its Return
+    EXPECT_EQ(edits, std::vector<std::string>{"1,1=new"});
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(rows, std::vector<int>{1});
+    const plat::Rect key = plat::shownCellRect(grid, 0, 2);
+    plat::userDoubleClick(grid, key.left + 5, key.top + 5);
+    plat::userTypes(grid, "x\r");
+    plat::Application::processEvents(10);
+    EXPECT_EQ(edits.size(), 1u) << "the first column is not editable";
+    const plat::Rect top = plat::shownCellRect(grid, 1, 0);
+    plat::userDoubleClick(grid, top.left + 5, top.top + 5);
+    plat::userTypes(grid, "y\r");
+    plat::Application::processEvents(10);
+    EXPECT_EQ(edits.size(), 1u) << "nor the first row";
+    grid.setRow(0);
+    EXPECT_EQ(rows.back(), 0);
+}
+
 TEST(StringGrid, SizesAreTheShownCells) {
     plat::Form form;
     plat::StringGrid grid(&form);
