@@ -22,12 +22,15 @@
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
 #include "vector_tools/p_vecExportDlg.h"
+#include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_vecImportDlg.h"
+#include "vector_tools/p_vecUtilityDialogs.h"
 
 namespace {
 
 constexpr int kEditDatabase = 2001;  // the table editor
 constexpr int kRubberSheet = 106;
+constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -73,10 +76,14 @@ void TQuorvaleForm::makeUtilities() {
     };
     TutilityDesk& desk = man.desk;
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
-    desk.hasPage = [](int code) { return code == kEditDatabase || code == kRubberSheet || TbitmapPages::has(code); };
+    desk.hasPage = [](int code) {
+        return code == kEditDatabase || code == kRubberSheet || code == kDraStyles || TbitmapPages::has(code);
+    };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
             editDatabase(fname);
+        else if (code == kDraStyles)
+            draStyles(fname);
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
@@ -98,8 +105,18 @@ void TQuorvaleForm::makeUtilities() {
     desk.showDone = [] { done(); };
     registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
     registerVecExportDialog([this] { return map_ && map_->LL ? map_->LL->getdef() : std::string(); });
+    registerObjectUtilityDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
+}
+
+void TQuorvaleForm::draStyles(const std::string& fname) {
+    std::string file = fname;
+    constexpr int kDrawing = 1;
+    if (file.empty() &&
+        !chooseWithPicker(this, {"styles", os->wd("actions", "Choose DRA file"), false, false, {kDrawing}, kDrawing}, file))
+        return;
+    runDraStyles(file, [this](const std::string& written) { editStyleSet(written); });
 }
 
 void TQuorvaleForm::fillUtilities() {

@@ -2,6 +2,7 @@
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
+#include "controls/i_Edit.h"
 #include "controls/i_forms.h"
 #include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
@@ -63,6 +64,8 @@ TQVbutton* button(TvecCalib& page, const std::string& caption) {
 TvecCalib::TvecCalib(int code) : TqvControl(nullptr), state(code) {
     TvecAct& act = vecActor();
     state.onPercent = act.onPercent;
+    TgobArray* live = act.live ? act.live->liveLayer() : nullptr;
+    livelayerpresent = live && live->getcount() > 0;
     chooseBut = new TvecOpenFileButton(this, "vector", 1, drawingsOnly());
     chooseBut->setCaption(os->wd("actions", "Choose source file"));
     chooseBut->multiselect = true;
