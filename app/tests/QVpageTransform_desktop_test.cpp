@@ -1,8 +1,8 @@
-// The object utilities on a real display, one program start: Utilities › Vector utilities ›
-// Transform › Shift on a drawing of the recent files, shifted right by 5 with "Shift right
-// by", saved and read back; Transform › Points › "Circles from points" saved; and Style
-// utilities › "Generate a style set for a DRA" saving into the drawing, after which the
-// style editor opens on it.
+// The object utilities on a real display: Utilities › Vector utilities › Transform › Shift
+// on a drawing of the recent files, shifted right by 5 with "Shift right by", saved and read
+// back, then Transform › Points › "Circles from points" saved; and, in a suite of its own,
+// Style utilities › "Generate a style set for a DRA" saving into the drawing, after which
+// the style editor opens on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,7 +74,7 @@ protected:
     std::string maps;
 };
 
-TEST_F(TransformDesktopTest, ShiftCirclesAndAStyleSetOfADrawing) {
+TEST_F(TransformDesktopTest, AShiftAndCirclesFromPointsAreSaved) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     mixedDrawing();
     startProgram(display.name());
@@ -121,8 +121,23 @@ TEST_F(TransformDesktopTest, ShiftCirclesAndAStyleSetOfADrawing) {
     EXPECT_EQ(rings, 2);
     EXPECT_EQ(centres, 2) << "the original points are kept";
 
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class StyleSetDesktopTest : public TransformDesktopTest {};
+
+TEST_F(StyleSetDesktopTest, AStyleSetSavedIntoTheDrawingOpensInTheEditor) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string dra = mixedDrawing();
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+
     // "Style utilities" (the fourth row) › "Generate a style set for a DRA" (the second): the
-    // drawing chosen in the picker (its list's first row), then "Save styles to DRA", the
+    // documents' one drawing chosen in the picker (its list's first row), then "Save styles to DRA", the
     // first button from the left.
     utility({3, 1});
     const Shown picker = windowNamed("^Choose DRA file");
@@ -135,13 +150,16 @@ TEST_F(TransformDesktopTest, ShiftCirclesAndAStyleSetOfADrawing) {
     ASSERT_FALSE(editor.id.empty()) << "the style editor did not open";
     xdotool(clickIn(editor.id, 620, 505) + "sleep 1 ");  // its Save, which closes it
     EXPECT_TRUE(gone("^Edit style set$"));
-    std::string styled;
-    for (const char* name : {"mixed.dra", "shifted.dra", "circles.dra"})
-        if (DRAhasStyles(maps + name)) styled += name;
-    ASSERT_FALSE(styled.empty()) << "no drawing holds a style set";
-    const auto set = readStyleSource(maps + styled);
-    ASSERT_TRUE(set) << styled;
-    EXPECT_GT(set->getcount(), 0);
+    ASSERT_TRUE(DRAhasStyles(dra)) << "no style set in the drawing";
+    const auto set = readStyleSource(dra);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->getcount(), 2) << "a line style and a point style";
+    TgobArray back;
+    ASSERT_TRUE(readDra(back, dra));
+    std::string pointStyle;
+    for (int i = 0; i < set->getcount(); ++i)
+        if (set->getrec(i)->obType == 1) pointStyle = set->list[i];
+    EXPECT_EQ(std::to_string(back.getItem(1)->styleNumber), pointStyle) << "the points renumbered";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }
