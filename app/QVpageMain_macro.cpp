@@ -104,6 +104,5 @@ void TQuorvaleForm::appendFilesToLiveLayer(int) { absent("append to live layer")
 void TQuorvaleForm::updateLayerPage() {}
 void TQuorvaleForm::viewInGoogleEarth(bool, const std::string&) { absent("Google Earth"); }
 void TQuorvaleForm::runUtility(int code, const TStringList& list) {
-    if (code == 22 && utilities_) return utilities_->doStyles(code, list);  // the style macro
-    absent("utility " + std::to_string(code));
+    if (utilities_) utilities_->runMacro(code, list);
 }

@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
@@ -103,6 +104,10 @@ void TQuorvaleForm::makeUtilities() {
         desk.showSibling = [sibling] { os->Launch(sibling, "qv", false); };
     desk.showBusy = [](bool busy) { plat::Application::setBusyCursor(busy); };
     desk.showDone = [] { done(); };
+    desk.convertImage = [](const std::string& source, const std::string& target) {
+        return sharedBitman().convertFile(source, target);
+    };
+    man.calibration = &sharedBitman();
     registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
     registerVecExportDialog([this] { return map_ && map_->LL ? map_->LL->getdef() : std::string(); });
     registerObjectUtilityDialogs();

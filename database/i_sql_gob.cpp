@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "database/i_sql_temp_copy.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_text.h"
 #include "foundation/i_base_unicode.h"
@@ -67,18 +69,18 @@ bool isComputed(const std::string& name) {
 
 // An attribute text into a column by its storage kind, numbers read with the point; an
 // empty value of a number column is NULL.
-void setAttribute(TLiteColumn& column, const std::string& value) {
-    if (column.storageKind() == textType) return column.sets(value);
-    if (value.empty()) return column.setNull(true);
-    if (column.storageKind() == integerType) return column.seti(static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
-    if (column.storageKind() == doubleType) column.setd(Tos::StrToDoubleUK(value));
+void setAttribute(TrowAppender& rows, int col, int kind, const std::string& value) {
+    if (kind == textType) return rows.text(col, value);
+    if (value.empty()) return rows.null(col);
+    if (kind == integerType) return rows.whole(col, static_cast<int>(std::lround(Tos::StrToDoubleUK(value))));
+    if (kind == doubleType) rows.real(col, Tos::StrToDoubleUK(value));
 }
 
-void setMeasure(TLiteColumn& column, bool given, double value) {
+void setMeasure(TrowAppender& rows, int col, bool given, double value) {
     if (given)
-        column.setd(value);
+        rows.real(col, value);
     else
-        column.setNull(true);
+        rows.null(col);
 }
 
 }  // namespace
@@ -103,37 +105,41 @@ void TsqlGobSearch::setG(TgobArray* value) {
     if (db->finishTable() < 0) return;
     lt = std::make_unique<TliteRead>(db.get(), kTable);
     lt->setWithRowID(true);
+    lt->setPlainTexts(true);  // a text is held as the object has it, so conditions meet it as typed
     if (!fg || fg->getcount() == 0) return;
+    const int columnCount = kFixedColumns + attributes;
+    std::vector<int> kinds;
+    for (int c = 0; c < attributes; ++c) kinds.push_back(lt->getItem(kFixedColumns + c).storageKind());
     const bool ownTransaction = db->beginUpdate();
-    for (int i = 0; i < fg->getcount(); ++i) {
-        Tgob& g = *fg->getItem(i);
-        if (fg->onGet) fg->onGet(&g);
-        lt->clearvalues();
-        const int type = g.obType();
-        const bool polygon = type == 6, line = type == 2;
-        const double area = polygon ? std::fabs(g.area()) : 0;
-        fg->getseed(g);
-        lt->getItem(0).sets(g.state == 3 ? "yes" : "no");
-        lt->getItem(1).sets(styleman->ObjectName(type));
-        lt->getItem(2).seti(g.styleNumber);
-        lt->getItem(3).sets(g.caption());
-        setMeasure(lt->getItem(4), polygon, area);
-        setMeasure(lt->getItem(5), polygon, area / 10000);
-        setMeasure(lt->getItem(6), polygon || line, polygon || line ? g.lineLength() : 0);
-        setMeasure(lt->getItem(7), g.seedx != Tgob::noSeed, g.seedx);
-        setMeasure(lt->getItem(8), g.seedx != Tgob::noSeed, g.seedy);
-        lt->getItem(9).setd(g.z);
-        lt->getItem(10).sets(g.id());
-        for (int c = 0; c < attributes; ++c) {
-            TLiteColumn& column = lt->getItem(kFixedColumns + c);
-            if (c < g.dataList.count())
-                setAttribute(column, g.getcol(c));
-            else
-                column.setNull(true);  // not the column's default
+    {
+        TrowAppender rows(*db, kTable, columnCount, TrowAppender::rowsPerInsert(static_cast<std::size_t>(columnCount)));
+        for (int i = 0; i < fg->getcount(); ++i) {
+            Tgob& g = *fg->getItem(i);
+            if (fg->onGet) fg->onGet(&g);
+            const int type = g.obType();
+            const bool polygon = type == 6, line = type == 2;
+            const double area = polygon ? std::fabs(g.area()) : 0;
+            fg->getseed(g);
+            rows.text(0, g.state == 3 ? "yes" : "no");
+            rows.text(1, styleman->ObjectName(type));
+            rows.whole(2, g.styleNumber);
+            rows.text(3, g.captionView());
+            setMeasure(rows, 4, polygon, area);
+            setMeasure(rows, 5, polygon, area / 10000);
+            setMeasure(rows, 6, polygon || line, polygon || line ? g.lineLength() : 0);
+            setMeasure(rows, 7, g.seedx != Tgob::noSeed, g.seedx);
+            setMeasure(rows, 8, g.seedx != Tgob::noSeed, g.seedy);
+            rows.real(9, g.z);
+            rows.text(10, g.idView());
+            // A value the object lacks is NULL, not the column's default.
+            for (int c = 0; c < attributes && c < g.dataList.count(); ++c)
+                setAttribute(rows, kFixedColumns + c, kinds[static_cast<std::size_t>(c)], g.getcol(c));
+            rows.append();
         }
-        lt->insertNew();
+        rows.flush();
     }
     if (ownTransaction) db->endUpdate();
+    lt->takeInsertedIDs(fg->getcount());
 }
 
 bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
@@ -178,10 +184,12 @@ bool TsqlGobSearch::setValues(const std::string& field, const std::string& formu
         lt->refreshIDs(wherestr, "ROWID");
     }
     if (getcount() == 0) return false;
-    for (int row = 0; row < getcount(); ++row) {
-        if (!lt->getRow(row, false)) continue;
-        copyBack(col, getIndex(row));
-    }
+    // One read of the rows set, in row order: a row's id is its object's index plus one.
+    if (lt->StartRead(wherestr, "ROWID"))
+        while (lt->nextRow()) {
+            lt->getvalues(false);
+            copyBack(col, lt->rowid() - 1);
+        }
     lt->finishRead();
     return true;
 }

@@ -9,6 +9,8 @@
 // - Columns: selected, object type, style number, caption, area, hectares, length, seed x,
 //   seed y, z, qv_id, then the layer's attribute columns in order. area and hectares are
 //   given for polygons only, length for lines and polygons; the others are NULL there.
+// - Texts are held as the objects have them (an apostrophe single), so a condition meets
+//   them as SQL reads its literals ('it''s' is it's).
 // - Conditions and expressions are SQL of the user's making: each runs as one statement,
 //   with ATTACH, DETACH and PRAGMA refused; texts in them go in single quotes.
 #include <memory>

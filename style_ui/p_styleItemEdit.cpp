@@ -9,6 +9,9 @@
 #include "platform/canvas.h"
 #include "style/i_styledef.h"
 #include "style/i_styleset.h"
+#include "style_ui/p_fillTabs.h"
+#include "style_ui/p_labelTabs.h"
+#include "style_ui/p_lineTabs.h"
 #include "style_ui/p_styleBasics.h"
 #include "style_ui/p_stylePreview.h"
 #include "style_ui/p_symboldataEdit.h"
@@ -48,8 +51,17 @@ void TstyleItemEdit::buildPages() {
         } else if (row.page == TstylePage::text) {
             textP = new TtextDataEdit(tabs, state.ed);
             page = textP;
+        } else if (row.page == TstylePage::fill) {
+            page = fillP = new TfillEdit(tabs, state.ed);
+        } else if (row.page == TstylePage::line) {
+            page = lineP = new TlineEdit(tabs, state.ed);
         } else {
-            page = new TownedControl(tabs);  // the page is still to come
+            labelP = new TcaptionEdit(tabs, row.prefix, state.ed);
+            labelP->onShowArrow = [this](bool show) {
+                preview->showarrow = show;
+                preview->redraw();
+            };
+            page = labelP;
         }
         tab->setPage(page);
         pages_.push_back({tab, row.page});
@@ -86,6 +98,9 @@ void TstyleItemEdit::reload() {
     const int kind = state.obType();
     if (symbolP) symbolP->setsd(styleTabEnabled(TstylePage::symbol, kind) ? state.sd : nullptr);
     if (textP) textP->setsd(styleTabEnabled(TstylePage::text, kind) ? state.sd : nullptr);
+    if (fillP && styleTabEnabled(TstylePage::fill, kind)) fillP->setsd(state.sd);
+    if (lineP && styleTabEnabled(TstylePage::line, kind)) lineP->setsd(state.sd);
+    if (labelP && state.sd && styleTabEnabled(TstylePage::label, kind)) labelP->setsd(state.sd);
     for (const Tpage& p : pages_) p.tab->grayed = !state.sd || !styleTabEnabled(p.page, state.obType());
     tabs->redrawtabs();
     preview->setVisible(state.withPreview);

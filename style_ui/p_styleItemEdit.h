@@ -1,9 +1,9 @@
 #pragma once
 // The "Edit style" tab (TstyleItemEdit): the preview on the left and the strip of the style's
 // pages on the right, over the routing of TstyleItemState. The pages the kind does not use
-// stay in the strip, disabled; pages still to come are empty. The "Symbol" tab is the
-// point symbol's editor, the "Text" tab the text style editor, each loaded only for the
-// kinds it serves.
+// stay in the strip, disabled. The "Symbol" tab is the point symbol's editor, the "Text" tab
+// the text style editor, "Fill", "Line" and "Label" the fill, line and label tabs, each
+// loaded only for the kinds it serves; the label's "Arrow" tab shows its arrow on the preview.
 //
 // Every change of a page goes through the shared property writer (state.ed); the preview is
 // drawn again after each and the "Edit style" tab's caption follows the name.
@@ -15,6 +15,9 @@
 #include "style_ui/p_styleItemState.h"
 #include "style_ui/p_styleTabTable.h"
 
+class TcaptionEdit;
+class TfillEdit;
+class TlineEdit;
 class TStylePreview;
 class TstyleBasics;
 class TsymboldataEdit;
@@ -40,6 +43,9 @@ public:
     TstyleBasics* ge = nullptr;
     TsymboldataEdit* symbolP = nullptr;  // the "Symbol" tab
     TtextDataEdit* textP = nullptr;      // the "Text" tab
+    TfillEdit* fillP = nullptr;          // the "Fill" tab
+    TlineEdit* lineP = nullptr;          // the "Line" tab
+    TcaptionEdit* labelP = nullptr;      // the "Label" tab
 
 protected:
     void Paint(plat::Canvas& canvas) override;

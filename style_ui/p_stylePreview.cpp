@@ -13,6 +13,7 @@
 #include "geometry/i_Geom.h"
 #include "platform/canvas.h"
 #include "raster/i_Render.h"
+#include "style/i_arrowdraw.h"
 #include "style/i_style.h"
 #include "style/i_styledef.h"
 #include "style_ui/p_previewScales.h"
@@ -90,6 +91,17 @@ void TStylePreview::drawLegend(plat::Canvas& canvas, Tview& view) {
     canvas.textOut(x, y - h / 2, os->wd("style", "Background"));
 }
 
+void TStylePreview::drawArrow(plat::Canvas& canvas, int x, int y) {
+    const TcaptionData* cap = fsd->cap.get();
+    if (!showarrow || (cap && cap->arrow && cap->arrow->tipType == TarrowDraw::kNone)) return;
+    const int state = canvas.saveState();
+    canvas.excludeClipRect(styleman->MeasureCaption(*vw, x, y, x, y, 0, labelText(*fsd)));
+    TarrowDraw arrow;
+    arrow.load(cap ? cap->arrow.get() : nullptr);
+    arrow.Draw(canvas, Tpoints{{x + os->gp(35), y - os->gp(20)}, {x + os->gp(20), y - os->gp(5)}, {x, y}});
+    canvas.restoreState(state);
+}
+
 void TStylePreview::drawSample(plat::Canvas& canvas, std::string& step) {
     step = "a";
     const double mp = scale / (os->getppmm() * 1000);
@@ -113,9 +125,11 @@ void TStylePreview::drawSample(plat::Canvas& canvas, std::string& step) {
             styleman->Point(*vw, x, y);
             if (!cap)
                 styleman->DrawCaption(*vw, x, y + mmToPixels(styleman->defPointLabelOffset), x, y, labelText(*fsd));
-            else if (cap->location != 0)
+            else if (cap->location != 0) {
+                drawArrow(canvas, x + mmToPixels(cap->labeloffsetX), y - mmToPixels(cap->pointLabelOffsetY));
                 styleman->DrawCaption(*vw, x + mmToPixels(cap->labeloffsetX), y - mmToPixels(cap->pointLabelOffsetY), x,
                                       y, labelText(*fsd));
+            }
             break;
         case 2:
         case 6: {
@@ -130,12 +144,14 @@ void TStylePreview::drawSample(plat::Canvas& canvas, std::string& step) {
                 sharedToolbox().LinePercentPoint(px, py, dx, dy, shape, cap ? cap->lineJustify : 45);
                 std::int32_t lx = 0, ly = 0;
                 vw->screenXY(px, py, lx, ly);
+                drawArrow(canvas, lx, ly);
                 styleman->DrawLineCaption(*vw, lx, ly, dx, -dy, labelText(*fsd));
             } else {
                 styleman->Polygon(*vw, a, TiList{static_cast<std::int32_t>(a.size())});
                 styleman->pendingArea = 7300;
                 const int lx = x + (cap ? mmToPixels(cap->labeloffsetX) : 0);
                 const int ly = y - (cap ? mmToPixels(cap->labelOffsetY) : 0);
+                drawArrow(canvas, lx, ly);
                 styleman->DrawCaption(*vw, lx, ly, lx, ly, labelText(*fsd));
             }
             break;

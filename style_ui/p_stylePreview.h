@@ -5,6 +5,9 @@
 // sized on the ground (p_previewScales). Choosing a scale stores it in the style as its
 // "preview scale" through the property writer.
 //
+// While showarrow is on (the label editor's "Arrow" tab), the label's leader arrow is drawn
+// from under the label box out to its tip, unless the label's arrow is of tip type "none".
+//
 // Failures while drawing are reported as "redraw: " and the step reached; the panel keeps
 // what was drawn.
 #include <memory>
@@ -33,6 +36,7 @@ public:
 
     const plat::Bitmap& picture() const { return bm; }
     double scale = 10000;  // the map scale drawn at
+    bool showarrow = false;
     TcomboBox* scaleBox;
 
 protected:
@@ -43,6 +47,7 @@ private:
     void doComboClick();
     void drawSample(plat::Canvas& canvas, std::string& step);
     void drawLegend(plat::Canvas& canvas, Tview& view);
+    void drawArrow(plat::Canvas& canvas, int x, int y);
 
     TpropEdit& ed;
     Tstyledef* fsd = nullptr;

@@ -25,6 +25,7 @@
 #include "vector_tools/p_utilityMenu.h"
 
 class TQVini;
+class TrasterCalibration;
 class Tstylesetrec;
 
 // A file to choose: the recent-file group, the caption (a term of the group "utilities"),
@@ -77,6 +78,8 @@ struct TutilityDesk {
     std::function<void()> showSibling;
     std::function<void(bool busy)> showBusy;
     std::function<void()> showDone;
+    // The raster manager's conversion of an image, keeping its georeference.
+    std::function<bool(const std::string& source, const std::string& target)> convertImage;
 };
 
 class TutilityMan : public TqvObject {
@@ -105,6 +108,11 @@ public:
     void doStyles(int choice, const std::string& fname);
     // The style macro (code 22).
     void doStyles(int code, const TStringList& list);
+    // A utility macro by its code (p_utilityMacro.cpp): 22 edit styles, 38 convert file, 44
+    // inherit, 46 get calibration, 53 import and 54 export attributes, 55 to 57 add, delete
+    // and set attributes, 58 select. False for another code, for "select" when nothing was
+    // selected and for "get calibration" when it wrote no file.
+    bool runMacro(int code, const TStringList& list);
     void do3d(int choice, const std::string& fname);
     void doLL(int choice, const std::string& fname);
 
@@ -116,6 +124,7 @@ public:
     TQVini* ini = nullptr;           // the program's settings store, not owned
     TutilitySite* site = nullptr;    // not owned
     TStringList* options = nullptr;  // the interface options (options.txt), not owned
+    TrasterCalibration* calibration = nullptr;  // the raster manager's, not owned; none: no image is calibrated
     std::function<TdataPresence()> probeDataSources;
     TutilityDesk desk;
 

@@ -302,15 +302,11 @@ bool TvecAct::convertfile(const TStringList& list) {
     TgobArray layer;
     const bool imported = ImportFile(layer, from);
     if (!imported) return false;
-    if (tType == 27 && !Tos::ReadS(&list, "options", "").empty()) {
-        TStringList wanted;
+    if (tType == 27) {
         const std::string options = Tos::ReadS(&list, "options", "");
-        for (std::size_t at = 0; at <= options.size();) {
-            const std::size_t semicolon = std::min(options.find(';', at), options.size());
-            if (semicolon > at) wanted.add(options.substr(at, semicolon - at));
-            at = semicolon + 1;
-        }
-        TwriteCsv().write(layer, to, wanted);
+        TStringList wanted;
+        for (std::string rest = options; !rest.empty();) wanted.add(Tos::GetnextEx(rest, ';'));
+        ExportToCSV(layer, to, Tos::IndexOfKey(&list, "options") >= 0 ? &wanted : nullptr);
     } else {
         target = to;
         doExport(layer);

@@ -52,6 +52,17 @@ public:
     // differs, and the import gave objects.
     bool convertfile(const TStringList& list);
 
+    // --- tables (p_vecActTables.cpp) ---
+    // The wanted fields of fromFile's objects as tableName of toFile: a CSV file by the CSV
+    // writer, any other kind through a private SQLite table saved there ("default" when
+    // tableName is empty; the save may rename it). False when the source gives no objects or
+    // the table could not be saved.
+    bool ExportToTable(const std::string& fromFile, const std::string& toFile, std::string& tableName,
+                       const TStringList& wanted);
+    // The fields and columns options name ("style" the style number, "seed" or "xy" the label
+    // point), or without options the whole attribute table, as CSV.
+    void ExportToCSV(TgobArray& g, const std::string& csvfile, const TStringList* options);
+
     // Opens the vector action of the code (p_vecActCodes.cpp).
     void display(int code);
 

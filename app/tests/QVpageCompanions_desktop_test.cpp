@@ -1,5 +1,6 @@
 // The companion programs beside the running program on a real display: macros sent by
-// QVmacro4 from its command line, and a script typed into QVmacro4test and run from it.
+// QVmacro4 from its command line (a layer added and saved, a column added to a drawing and
+// set), and a script typed into QVmacro4test and run from it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "vector/i_Data_columns.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_read.h"
 
 namespace {
 
@@ -52,6 +56,16 @@ TEST_F(CompanionsDesktopTest, MacrosFromTheSenderAndTheScriptEditorRunInTheProgr
     ASSERT_TRUE(endsWell(sender, 30));
     ASSERT_TRUE(written(t));
     EXPECT_NE(readFileBytes(t).find("a.dra"), std::string::npos) << "the second macro saw the first one's layer";
+
+    // The utility macros on a drawing: a column added into a copy, then set in it.
+    const std::string c = path("c.dra");
+    const pid_t columns = companion("QVmacro4", {"command=add attribute,filename=" + a + ",target=" + c + ",height=double;2",
+                                                 "command=set attribute,filename=" + c + ",height=height * 3"});
+    ASSERT_TRUE(endsWell(columns, 30));
+    TgobArray copy;
+    ASSERT_TRUE(readDra(copy, c));
+    ASSERT_TRUE(copy.columns() && copy.columns()->indexOf("height") >= 0);
+    EXPECT_EQ(copy.getItem(0)->getcol(copy.columns()->indexOf("height")), "6");
 
     const std::string b = drawing("b.dra"), u = path("u.geo");
     editor = companion("QVmacro4test", {});

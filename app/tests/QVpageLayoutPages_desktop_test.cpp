@@ -1,7 +1,8 @@
 // The furniture pages on a real display, through the Page tab's tools and the item edit
 // dialog: a scale bar's third design and a text item typed at 12 points, saved and the page
 // printed to the tests' own CUPS queue (pdftoppm shows the bar); then each tab of a legend
-// and of the map box with one value changed, as the saved sections hold them.
+// and of the map box with one value changed (two styles chosen for the legend, the full
+// collar with latitude and longitude), as the saved sections hold them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -177,13 +178,17 @@ TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOn
     tab(23);  // Option: only the dynamic legend is open without predefined legends
     tab(82);
     xdotool(clickIn(dialog.id, 12, 188));  // "Show text" off
+    // "Show only styles selected below", the open list's second row; then the polygon and
+    // point styles ticked.
+    xdotool(clickIn(dialog.id, 200, 89) + "sleep 0.5 " + clickIn(dialog.id, 100, 123));
+    xdotool(clickIn(dialog.id, 250, 140) + clickIn(dialog.id, 250, 220));
     tab(152);
     xdotool(clickIn(dialog.id, 115, 48) + "type --delay 30 Key");
     xdotool("sleep 0.5");
     ASSERT_TRUE(ok());
     // The map box, clear of the legend: Collar, Grid and Margin text.
     ASSERT_TRUE(editItem(x + 300, y + 150, "Map"));
-    xdotool(clickIn(dialog.id, 30, 48));  // "Single line"
+    xdotool(clickIn(dialog.id, 30, 108));  // "Full collar with lat/long"
     tab(58);
     xdotool(clickIn(dialog.id, 12, 34));  // "Show grid"
     tab(107);
@@ -200,7 +205,9 @@ TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOn
     ASSERT_FALSE(map.empty());
     EXPECT_EQ(keyValue(legend, "text"), "no") << "Legend items";
     EXPECT_EQ(keyValue(legend, "title"), "Key") << "Legend style";
-    EXPECT_EQ(keyValue(map, "collar type"), "1") << "Collar";
+    EXPECT_EQ(keyValue(legend, "option"), "selected") << "Legend items";
+    EXPECT_EQ(keyValue(legend, "styles"), "1,20001") << "Legend items";
+    EXPECT_EQ(keyValue(map, "collar type"), "5") << "Collar";
     EXPECT_EQ(keyValue(map, "with grid"), "yes") << "Grid";
     EXPECT_EQ(keyValue(map, "top left text"), "North") << "Margin text";
 }

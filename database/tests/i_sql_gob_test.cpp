@@ -52,7 +52,7 @@ protected:
 TEST_F(TsqlGobSearchTest, EachObjectIsARowOfItsMeasuresAndAttributes) {
     EXPECT_EQ(table("ROWID, selected, `object type`, caption, area, hectares, length, Owner, floors"),
               "1|no|polygon|north|2500.0|0.25|200.0|Ann|3;"
-              "2|yes|line|it''s a road|||5.0|Bob|;"
+              "2|yes|line|it's a road|||5.0|Bob|;"
               "3|no|point|well|||||");
     EXPECT_EQ(table("`seed x` IS NOT NULL, `seed y` IS NOT NULL, typeof(floors), z"), "1|1|integer|0.0;1|1|null|0.0;1|1|null|0.0");
 }
@@ -66,6 +66,7 @@ TEST_F(TsqlGobSearchTest, ASearchFindsObjectsByIndex) {
         {"caption = 'well'", true, "2"},      {"length > 4", true, "0,1"}, {"", true, "0,1,2"},
         {"area < 0", false, ""},              {"selected = 'yes'", true, "1"},
         {"hectares = 0.25 OR floors IS NULL", true, "0,1,2"},
+        {"caption = 'it''s a road'", true, "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(search->search(c.where), c.any) << c.where;

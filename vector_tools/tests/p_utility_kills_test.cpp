@@ -1,6 +1,7 @@
 // The utilities manager's writes killed part-way: a data template applied to a drawing, the
-// style macro's save of a style-set file and a CSV style table imported into one leave the
-// old file or the new, read by our own readers.
+// style macro's save of a style-set file, a CSV style table imported into one, a column added
+// to a drawing in place and attributes exported as CSV by macro leave the old file or the
+// new, read by our own readers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,10 @@ std::string stylesReading(const fs::path& file) {
 
 std::vector<std::string> readings(const std::vector<fs::path>& files) {
     std::vector<std::string> read;
-    for (const fs::path& f : files) read.push_back(f.extension() == ".dra" ? drawingReading(f) : stylesReading(f));
+    for (const fs::path& f : files)
+        read.push_back(f.extension() == ".dra"   ? drawingReading(f)
+                       : f.extension() == ".csv" ? readFileBytes(f)
+                                                 : stylesReading(f));
     return read;
 }
 
@@ -51,6 +55,12 @@ std::string styleSetText(const std::string& word) {
     for (int i = 1; i <= kStyles; ++i)
         text += std::to_string(i) + ".type=polygon\r\n" + std::to_string(i) + ".name=" + word + " " + std::to_string(i) + "\r\n";
     return text;
+}
+
+TStringList lines(std::initializer_list<std::string> items) {
+    TStringList list;
+    for (const std::string& item : items) list.add(item);
+    return list;
 }
 
 class UtilityKillsTest : public VecActTest {
@@ -117,6 +127,22 @@ TEST_F(UtilityKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
                                  answers = {csv, f};
                                  man.doStyles(3002, "");
                                  return true;
+                             }));
+    const auto spots = [](const std::string& f) {
+        TgobArray g;
+        for (int i = 0; i < kObjects; ++i) add(g, 1, {{i * 1.0, 5.0}}, 0, "spot " + std::to_string(i));
+        EXPECT_TRUE(TwriteDra().write(g, f));
+    };
+    const std::string source = path("spots.dra");
+    spots(source);
+    sweeps.push_back(sweepOf("add attribute", "added.dra", spots, [this](const std::string& f) {
+        return man.runMacro(55, lines({"command=add attribute", "filename=" + f, "height=double;1"}));
+    }));
+    sweeps.push_back(sweepOf("export attributes", "spots.csv",
+                             [](const std::string& f) { writeFileBytes(f, "caption\r\nold\r\n"); },
+                             [this, source](const std::string& f) {
+                                 return man.runMacro(54, lines({"source=" + source, "target=" + f,
+                                                                "attributes=caption;seed x;seed y"}));
                              }));
     const std::vector<TkillFigures> figures = runKillSweeps(sweeps, readings);
     ASSERT_EQ(figures.size(), sweeps.size());
