@@ -239,6 +239,10 @@ private:
     // "Database utilities" › "Edit database" (2001): the table editor over the chosen data
     // file (QVpageMain_database.cpp); its window is freed with the next one or with the form.
     void editDatabase(const std::string& filename);
+    // Utilities › "Import data table into a DRA" for a data source kind, and "Generate data
+    // table from a DRA" on a drawing.
+    void importDataTable(const std::string& kind);
+    void extractDataTable(const std::string& drawing);
     std::unique_ptr<plat::Control> databaseWindow_;
     // QVpageMain_utilities.cpp: the utilities manager made with its desktop part; the
     // Utilities menu filled from its tree, refreshed as it opens; its live-layer entries.

@@ -9,6 +9,8 @@
 #include "app/m_mapView.h"
 #include "controls/i_filepicker.h"
 #include "controls/i_messages.h"
+#include "data_ui/p_draExtract.h"
+#include "data_ui/p_draImportData.h"
 #include "database/i_sql_man.h"
 #include "editing/e_rgnUI.h"
 #include "foundation/i_base_ini.h"
@@ -20,16 +22,22 @@
 #include "project/p_map.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
-#include "vector_tools/p_draStylesDlg.h"
+#include "vector_tools/p_vecExtractDlg.h"
 #include "vector_tools/p_vecImportDlg.h"
+#include "vector_tools/p_vecIntersectDlg.h"
+#include "vector_tools/p_vecSpatialDlg.h"
 #include "vector_tools/p_vecUtilityDialogs.h"
 
 namespace {
 
 constexpr int kEditDatabase = 2001;  // the table editor
+constexpr int kImportData = 2002;    // a data table into a drawing, by data source kind
+constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
 
@@ -78,11 +86,16 @@ void TQuorvaleForm::makeUtilities() {
     TutilityDesk& desk = man.desk;
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
-        return code == kEditDatabase || code == kRubberSheet || code == kDraStyles || TbitmapPages::has(code);
+        return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
+               code == kDraStyles || TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
             editDatabase(fname);
+        else if (code == kImportData)
+            importDataTable(fname);
+        else if (code == kExtractData)
+            extractDataTable(fname);
         else if (code == kDraStyles)
             draStyles(fname);
         else if (code == kRubberSheet)
@@ -110,6 +123,10 @@ void TQuorvaleForm::makeUtilities() {
     man.calibration = &sharedBitman();
     registerVecImportDialog([this]() -> const TProjParams* { return map_ && map_->LL ? &map_->LL->getP() : nullptr; });
     registerVecExportDialog([this] { return map_ && map_->LL ? map_->LL->getdef() : std::string(); });
+    registerVecExtractDialogs();
+    registerVecIntersectDialog();
+    registerVecSpatialDialog();
+    registerVecBufDialog();
     registerObjectUtilityDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
@@ -122,6 +139,22 @@ void TQuorvaleForm::draStyles(const std::string& fname) {
         !chooseWithPicker(this, {"styles", os->wd("actions", "Choose DRA file"), false, false, {kDrawing}, kDrawing}, file))
         return;
     runDraStyles(file, [this](const std::string& written) { editStyleSet(written); });
+}
+
+// The kind comes as its extension (the menu item's hint): "csv", "dbf", "dra" ...
+void TQuorvaleForm::importDataTable(const std::string& kind) {
+    TdraImportData page(this, os->getFileType("x." + kind));
+    page.state.onPercent = os->onPercent;  // the status bar's
+    if (page.showModal()) {
+        if (map_) map_->refreshLayerFile(page.state.drawingFile());
+        done();
+    }
+}
+
+void TQuorvaleForm::extractDataTable(const std::string& drawing) {
+    TdraExtract page(this, drawing);
+    page.state.onPercent = os->onPercent;  // the status bar's
+    if (page.showModal()) done();
 }
 
 void TQuorvaleForm::fillUtilities() {

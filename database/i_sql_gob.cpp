@@ -30,23 +30,61 @@ constexpr TfixedColumn kFixed[kFixedColumns] = {
     {"z", doubleType, false},       {"qv_id", textType, false},
 };
 
-// SQLite's authorizer actions that reach outside the table: PRAGMA, ATTACH, DETACH.
-constexpr int kPragma = 19, kAttach = 24, kDetach = 25;
+// SQLite's authorizer actions: those that reach outside the table, and those a search may take.
+constexpr int kDeny = 1, kRead = 20, kSelect = 21, kPragma = 19, kAttach = 24, kDetach = 25, kFunction = 31,
+              kRecursive = 33;
+// The virtual-machine steps between two looks at the Escape key during a search.
+constexpr int kEscapeSteps = 10000;
 
 int refuseOutside(void*, int action, const char*, const char*, const char*, const char*) {
-    return action == kPragma || action == kAttach || action == kDetach ? 1 : 0;
+    return action == kPragma || action == kAttach || action == kDetach ? kDeny : 0;
 }
 
-// While it lives, statements prepared on the database may not reach outside its tables.
+// A read the search may make: any of "dra"; of another table only a scan without columns (the
+// rows of a WITH clause come as such), and none of the schema.
+bool searchMayRead(const char* table, const char* column) {
+    const std::string name = table ? lowerAscii(table) : std::string();
+    if (name == kTable) return true;
+    return (!column || !*column) && !name.empty() && name.rfind("sqlite_", 0) != 0;
+}
+
+// A search only reads "dra": no write, no other table's columns nor the schema, no extension
+// loaded.
+int readOnlyDra(void*, int action, const char* table, const char* second, const char*, const char*) {
+    switch (action) {
+    case kSelect:
+    case kRecursive:
+        return 0;
+    case kRead:
+        return searchMayRead(table, second) ? 0 : kDeny;
+    case kFunction:
+        return second && lowerAscii(second) == "load_extension" ? kDeny : 0;
+    default:
+        return kDeny;
+    }
+}
+
+int escapePressed(void*) { return os && os->Escape() ? 1 : 0; }
+
+// While it lives, statements prepared on the database pass the authorizer; with
+// interruptible, Escape interrupts a running one.
 class TuserSql {
 public:
-    explicit TuserSql(TliteDB& db) : db_(db) { q->SQLite3_Set_Authorizer(db_.db(), refuseOutside, nullptr); }
-    ~TuserSql() { q->SQLite3_Set_Authorizer(db_.db(), nullptr, nullptr); }
+    using Tauthorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
+    TuserSql(TliteDB& db, Tauthorizer authorizer, bool interruptible) : db_(db), interruptible_(interruptible) {
+        q->SQLite3_Set_Authorizer(db_.db(), authorizer, nullptr);
+        if (interruptible_) q->SQLite3_Progress_Handler(db_.db(), kEscapeSteps, escapePressed, nullptr);
+    }
+    ~TuserSql() {
+        if (interruptible_) q->SQLite3_Progress_Handler(db_.db(), 0, nullptr, nullptr);
+        q->SQLite3_Set_Authorizer(db_.db(), nullptr, nullptr);
+    }
     TuserSql(const TuserSql&) = delete;
     TuserSql& operator=(const TuserSql&) = delete;
 
 private:
     TliteDB& db_;
+    bool interruptible_;
 };
 
 // Nothing but blanks and semicolons follows the first statement of sql.
@@ -146,18 +184,37 @@ bool TsqlGobSearch::ValidWhere(const std::string& wherestr) {
     if (wherestr.empty()) return true;
     if (wherestr.find('"') != std::string::npos) return false;
     const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + wherestr;
-    const TuserSql guard(*db);
+    const TuserSql guard(*db, readOnlyDra, false);
     return db->validSQL(sql) && oneStatement(*db, sql);
 }
 
 bool TsqlGobSearch::search(const std::string& wherestr) {
     if (!lt) return false;
-    const TuserSql guard(*db);
-    if (!oneStatement(*db, "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr))) {
+    const std::string sql = "SELECT ROWID FROM 'dra' WHERE " + (wherestr.empty() ? "1" : wherestr);
+    bool single, valid, faulty = false;
+    {
+        const TuserSql guard(*db, readOnlyDra, false);
+        single = oneStatement(*db, sql);
+        valid = single && db->validSQL(sql);
+    }
+    if (single && !valid) {
+        const TuserSql guard(*db, refuseOutside, false);
+        faulty = !db->validSQL(sql);  // wrong in itself, not only refused
+    }
+    if (!valid) {
+        if (faulty) {  // the database says why
+            const TuserSql guard(*db, readOnlyDra, false);
+            lt->refreshIDs(wherestr, "ROWID");
+        }
         lt->refreshIDs("0", "");  // finds nothing
         return false;
     }
+    const TuserSql guard(*db, readOnlyDra, true);
+    const bool quiet = db->suppressErrorMessages;
+    db->suppressErrorMessages = true;  // an interrupted search finds nothing, without a message
     lt->refreshIDs(wherestr, "ROWID");
+    db->suppressErrorMessages = quiet;
+    if (os && os->Escape()) lt->refreshIDs("0", "");
     return getcount() > 0;
 }
 
@@ -179,7 +236,7 @@ bool TsqlGobSearch::setValues(const std::string& field, const std::string& formu
                       " = " + formula;
     if (!wherestr.empty()) sql += " WHERE " + wherestr;
     {
-        const TuserSql guard(*db);
+        const TuserSql guard(*db, refuseOutside, false);
         if (!oneStatement(*db, sql) || !db->ExecSQL(sql)) return false;
         lt->refreshIDs(wherestr, "ROWID");
     }

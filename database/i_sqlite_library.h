@@ -116,6 +116,8 @@ public:
     // The callback answers 0 to allow an action while a statement is prepared, 1 to refuse it.
     TsqlEntry<int(sqlite3*, int (*)(void*, int, const char*, const char*, const char*, const char*), void*)>
         SQLite3_Set_Authorizer{{"sqlite3_set_authorizer"}};
+    // The callback runs every n virtual-machine steps; answering not 0 interrupts the statement.
+    TsqlEntry<void(sqlite3*, int, int (*)(void*), void*)> SQLite3_Progress_Handler{{"sqlite3_progress_handler"}};
 
 private:
     TsqlEntry<int(int)> releaseMemory_{{"sqlite3_release_memory"}};

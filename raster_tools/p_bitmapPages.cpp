@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "controls/i_forms.h"
+#include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "raster_tools/p_bitmapOps.h"
 #include "raster_tools/p_calibPage.h"
 #include "raster_tools/p_clipPage.h"
+#include "raster_tools/p_mergePage.h"
 #include "raster_tools/p_modPage.h"
+#include "raster_tools/p_tracePage.h"
+#include "raster_tools/p_wmsPage.h"
 #include "raster_tools/p_triDlg.h"
 
 TbitmapPages::TbitmapPages() {
@@ -18,15 +22,32 @@ TbitmapPages::~TbitmapPages() {
     for (auto& d : dialogues_) d->onFree = nullptr;
 }
 
+namespace {
+
+// The terrain rows of the Utilities menu: tiles merged as a grid or as contours.
+constexpr int kTerrainMerge = 4002, kContourMerge = 4003;
+
+}  // namespace
+
 bool TbitmapPages::has(int itemCode) {
+    if (itemCode == kTerrainMerge || itemCode == kContourMerge) return true;
     const TbitPage page = bitOpening(itemCode).page;
-    return page == TbitPage::calibration || page == TbitPage::clip || page == TbitPage::modify;
+    return page == TbitPage::calibration || page == TbitPage::clip || page == TbitPage::modify ||
+           page == TbitPage::mergeClip || page == TbitPage::rasterToVector || page == TbitPage::floodFill || page == TbitPage::wms;
 }
 
 bool TbitmapPages::open(int itemCode) {
+    if (itemCode == kTerrainMerge || itemCode == kContourMerge) {
+        keep((new TmergePage(settings(), mergeClass::terrain))->display());
+        return true;
+    }
     const TbitOpening opening = bitOpening(itemCode);
     TqvDialogue* shown = nullptr;
     switch (opening.page) {
+        case TbitPage::mergeClip: shown = (new TmergePage(settings(), mergeClass::raster))->display(); break;
+        case TbitPage::rasterToVector: shown = (new Tr2v2Page())->display(); break;
+        case TbitPage::floodFill: shown = (new Tr2vFloodPage())->display(); break;
+        case TbitPage::wms: shown = (new TwmsTabs())->display(); break;
         case TbitPage::calibration: {
             auto* page = new TcalibPage(false);
             page->setOption(opening.option);

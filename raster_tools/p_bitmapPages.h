@@ -1,5 +1,6 @@
 #pragma once
-// The handler of the utilities menu's bitmap items and its Rubber sheet: it opens the page an
+// The handler of the utilities menu's bitmap items (the raster-to-vector pages among them), its terrain merges (4002 as a grid, 4003
+// as contours, which the menu chose in "3d extract") and its Rubber sheet: it opens the page an
 // item code names in a dialogue of its own and keeps the open dialogues, any number at once; a closed dialogue is
 // freed with its page on the next turn of the event loop, after its close has run.
 #include <memory>

@@ -8,6 +8,8 @@
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
 #include "style/i_styleset.h"
+#include "style_ui/p_legendTabs.h"
+#include "style_ui/p_rangeTabs.h"
 #include "style_ui/p_styleItemEdit.h"
 #include "style_ui/p_styleList.h"
 #include "style_ui/p_styleTabTable.h"
@@ -21,14 +23,18 @@ Tstyleeditor::Tstyleeditor(plat::Control* aowner)
             case TstyleSetPage::list: listT = tab, tab->setPage(listP); break;
             case TstyleSetPage::item: itemT = tab, tab->setPage(itemP); break;
             case TstyleSetPage::symbols: symbolT = tab, tab->setPage(new TownedControl(tabs)); break;
-            case TstyleSetPage::ranges: rangeT = tab, tab->setPage(new TownedControl(tabs)); break;
-            case TstyleSetPage::legends: legT = tab, tab->setPage(new TownedControl(tabs)); break;
+            case TstyleSetPage::ranges: rangeT = tab, tab->setPage(rangeP = new TrangeTabs(tabs)); break;
+            case TstyleSetPage::legends: legT = tab, tab->setPage(legendP = new TstyleLegends(tabs)); break;
         }
     }
     listP->item = itemP;
     listP->itemtab = itemT;
     listP->onOpenItem = [this] { tabs->setSel(itemT); };
-    listP->state.onReload = [this](TObject*) { listP->refill(); };
+    listP->state.onReload = [this](TObject*) {
+        listP->refill();
+        rangeP->setStyleSet(fssr);
+        legendP->setssr(fssr);
+    };
     itemP->state.onNameChanged = [this](const std::string& name) { listP->changeName(name); };
     onReenter = [this](TObject*) { doReenter(); };
     topMargin = os->gp(24);
@@ -47,6 +53,10 @@ void Tstyleeditor::setSsr(Tstylesetrec* value) {
     itemP->state.onChanged = listP->state.onChanged;
     itemP->setSSR(value);
     listP->setSSR(value);
+    rangeP->onChanged = changed;
+    rangeP->setStyleSet(value);
+    legendP->onChanged = changed;
+    legendP->setssr(value);
     tabs->setSel(listT);
 }
 
@@ -57,7 +67,9 @@ void Tstyleeditor::setcap(const std::string& value) {
 
 void Tstyleeditor::edit(const std::string& id) { listP->edit(id); }
 
-void Tstyleeditor::doClick(TObject*) {}
+void Tstyleeditor::doClick(TObject* sender) {
+    if (sender == legT && legendP) legendP->reenter();
+}
 
 void Tstyleeditor::doReenter() {
     if (!fssr || !fssr->edited) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The style editor over one style set (Tstyleeditor): the tabs "Style list", "Edit style",
-// "Custom symbols", "Ranges" and "Legends" (p_styleTabTable), the last three empty while their
-// pages are still to come; and the stay-on-top dialog "Edit style set" (TstyleForm) over a
+// "Custom symbols", "Ranges" (p_rangeTabs) and "Legends" (p_legendTabs) (p_styleTabTable),
+// "Custom symbols" empty while its page is still to come; and the stay-on-top dialog "Edit style set" (TstyleForm) over a
 // file through TstyleStore, with "Save", "Cancel" and "Save as".
 //
 // Rules:
@@ -18,7 +18,9 @@
 #include "style_ui/p_styleStore.h"
 
 class Tbutton;
+class TrangeTabs;
 class Tstylesetedit;
+class TstyleLegends;
 class TstyleItemEdit;
 class Tstylesetrec;
 class Ttab;
@@ -40,6 +42,8 @@ public:
     Ttab *listT, *itemT, *symbolT, *rangeT, *legT;
     Tstylesetedit* listP;
     TstyleItemEdit* itemP;
+    TrangeTabs* rangeP = nullptr;
+    TstyleLegends* legendP = nullptr;
     TNotifyEvent onChanged;
     int binds = 0;  // the times the pages were bound to a set
 

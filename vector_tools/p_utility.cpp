@@ -273,6 +273,10 @@ void TutilityMan::doData(int choice, std::string fname) {
         case 2001:
             if (fname != "live" && fname != "select" && !getfile(fname)) return;
             return openPage(2001, fname);
+        case 2003:
+            // The drawing first; the page then names the table it generates.
+            if (!opens(2003) || !choosefile({"draa", "Choose DRA file", false, false, {kDrawing}, kDrawing}, fname)) return;
+            return openPage(2003, fname);
         case 2004: return templateFromDra();
         case 2005: return applyTemplate();
         default: return openPage(choice, fname);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "database/i_sql_gob.h"
+#include "foundation/i_base_log.h"
+#include "foundation/i_base_os.h"
 #include "sqlite_fixture.h"
 #include "vector/i_Dra_layer.h"
 
@@ -102,6 +104,43 @@ TEST_F(TsqlGobSearchTest, OnlyTheFirstStatementOfAConditionEverRuns) {
     EXPECT_FALSE(search->setValues("caption", "'x'; DELETE FROM dra", ""));
     EXPECT_EQ(table("COUNT(*)"), "3");
     EXPECT_EQ(layer.getItem(0)->caption(), "north");
+}
+
+TEST_F(TsqlGobSearchTest, ASearchOnlyReadsTheObjectsTable) {
+    const TreportRecorder recorder;
+    search->database()->ExecSQL("CREATE TABLE other (x)");
+    const char* const refused[] = {
+        "1; DROP TABLE dra",
+        "ATTACH 'other.db' AS other",
+        "PRAGMA writable_schema = 1",
+        "ROWID IN (SELECT x FROM other)",
+        "EXISTS (SELECT name FROM sqlite_master)",
+        "EXISTS (SELECT 1 FROM sqlite_master)",
+        "load_extension('libnosuch') IS NULL",
+    };
+    for (const char* where : refused) {
+        EXPECT_FALSE(search->ValidWhere(where)) << where;
+        EXPECT_FALSE(search->search(where)) << where;
+    }
+    EXPECT_EQ(table("COUNT(*)"), "3");
+    EXPECT_TRUE(search->ValidWhere("ROWID IN (SELECT ROWID FROM dra WHERE length > 4) AND upper(caption) <> ''"));
+    // The refused conditions go without a word; the two that are no SQL here (ATTACH and
+    // PRAGMA after WHERE) are reported by the database as such.
+    ASSERT_EQ(recorder.reports.size(), 2u);
+    for (const auto& r : recorder.reports) EXPECT_NE(r.text.find("syntax error"), std::string::npos) << r.text;
+}
+
+TEST_F(TsqlGobSearchTest, EscapeInterruptsASearchThatWouldNotEnd) {
+    const std::string endless =
+        "(WITH RECURSIVE n AS (SELECT 1 UNION ALL SELECT 1 FROM n) SELECT count(*) FROM n) > 0";
+    ASSERT_TRUE(search->ValidWhere(endless));
+    const TreportRecorder recorder;
+    os->EscapeFlag = std::max<std::uint32_t>(tickCount(), 1);
+    EXPECT_FALSE(search->search(endless));
+    os->EscapeFlag = 0;
+    EXPECT_EQ(search->getcount(), 0);
+    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_TRUE(search->search("caption = 'well'"));
 }
 
 TEST_F(TsqlGobSearchTest, SetValuesCopiesTheNewValuesIntoTheSelectedObjects) {

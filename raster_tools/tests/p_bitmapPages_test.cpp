@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BitmapPagesTest, ItemCodesOpenPagesThatCloseOnTheirOwn) {
     TbitmapPages pages;
-    for (int code : {1016, 1017, 1018, 1007, 1010}) EXPECT_FALSE(pages.open(code)) << code;
+    for (int code : {1016, 1017, 1018, 1007}) EXPECT_FALSE(pages.open(code)) << code;
     EXPECT_TRUE(pages.openDialogues().empty());
     ASSERT_TRUE(pages.open(1012));
     ASSERT_TRUE(pages.open(1012));

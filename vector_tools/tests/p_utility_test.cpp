@@ -112,6 +112,20 @@ TEST_F(UtilityManTest, CodesRouteByRangeToTheirPagesAndRecentEntriesRunTheirPare
     EXPECT_EQ(recent->getGroup("style edit").count(), 0);  // the store drops files that do not exist
 }
 
+// "Generate data table from a DRA" chooses the drawing first and opens the page on it; a
+// cancelled choice opens nothing.
+TEST_F(UtilityManTest, GeneratingADataTableChoosesTheDrawingFirst) {
+    man.desk.hasPage = [](int code) { return code == 2003; };
+    man.doClick({"Generate data table from a DRA", 2003}, 9999);
+    answers.push_back(path("a.dra"));
+    man.doClick({"Generate data table from a DRA", 2003}, 9999);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[1].group, "draa");
+    EXPECT_EQ(choices[1].types, std::vector<int>{1});
+    EXPECT_FALSE(choices[1].save);
+    EXPECT_EQ(pages, (std::vector<std::pair<int, std::string>>{{2003, path("a.dra")}}));
+}
+
 TEST_F(UtilityManTest, SourceWordsSetTheLiveAndSelectionFlags) {
     std::vector<int> opened;
     registerVecDialog("TvecImportDlg", [&opened](int code, const std::string&) { opened.push_back(code); });

@@ -1,0 +1,82 @@
+#pragma once
+// The project manager's "Data" tab (TlayDataPage): the tabs "Attributes" (TlayData: the
+// layer's attribute table, loaded only when the page is shown), "External data link" and
+// "Click options" (p_layPages), over a vector layer or the live layer. Edits change the
+// objects in memory; a layer's drawing is written when the user presses Update. Which layer
+// is shown, the link refresh's pace, Update and "Save as CSV" follow p_layDataState.
+//
+// The host sets readOnly, onEdit and onSizeForPage, calls setLay (nil when no vector layer is
+// chosen) or setLive, and re-enters the page when its tab is shown.
+#include <functional>
+
+#include "data_ui/p_layDataState.h"
+#include "controls/i_forms.h"
+
+class TdataLink;
+class TdataTable;
+class TgobArray;
+class Tlayer;
+class Tlivelayer;
+class TlayLinkPage;
+class TlayMousePage;
+class Ttab;
+
+class TlayData : public TqvControl {
+public:
+    explicit TlayData(plat::Control* aowner);
+    void setLive(Tlivelayer* value);
+    void setLay(Tlayer* value);
+    // Binds an object array; the array shown already changes nothing.
+    void setG(TgobArray* value);
+    // Re-reads the link, at most once per second; arrays under 1000 objects are bound again.
+    void UpdateLink();
+    TdataTable* table() const { return ftable; }
+    TgobArray* objects() const { return fg; }
+
+    TlayDataState* state = nullptr;  // the page's, for the refresh's pace
+    bool selectionOnly = false;
+    std::function<std::uint32_t()> clock;  // milliseconds; the system's tick count unless set
+
+protected:
+    void Resize() override;
+
+private:
+    void doSaveCSV();
+    TdataTable* ftable;
+    TgobArray* fg = nullptr;
+    TdataLink* externalData = nullptr;
+    Tlivelayer* flive = nullptr;
+    Tlayer* flay = nullptr;
+};
+
+class TlayDataPage : public TqvTabPage {
+public:
+    explicit TlayDataPage(plat::Control* aowner);
+    void setLay(Tlayer* value);
+    void setLive(Tlivelayer* value);
+    Tlayer* layer() const { return state.layer(); }
+    Tlivelayer* liveLayer() const { return flive; }
+    // The live layer changed: its table built again.
+    void update();
+    // Re-reads the click options while their tab is shown.
+    void updateClickOption();
+    void doClick(TObject* sender) override;
+    // Loads the pending layer's table (on re-entry).
+    void setFromPending();
+
+    Ttab* inT;
+    Ttab* exT;
+    Ttab* mouseT;
+    TlayData* inPage;
+    TlayLinkPage* exPage;
+    TlayMousePage* mouseP;
+    TlayDataState state;
+    bool readOnly = false;
+    TNotifyEvent onEdit;
+    std::function<void(Ttab* tab)> onSizeForPage;
+
+private:
+    void hookEdits();
+    void doEdit();
+    Tlivelayer* flive = nullptr;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The drawing part of the tile merge engine: raster tiles cut and pasted into one image with
+// its georeference, and the preview of any extract drawn into a bitmap.
+//
+// Rules:
+// - A merged image takes the first meeting tile's pixel format (and palette); all tiles are
+//   expected to share one pixel size. Each tile's pixels are drawn one for one at their
+//   offset in the rectangle; a tile that cannot be read is skipped.
+// - The extract of one source holds only the pixels it covers, georeferenced at their own
+//   lower-left corner, so the file lies where its pixels came from.
+// - An image whose pixels times 3 reach the raster manager's largest bitmap is refused
+//   before anything is read (reported, false).
+// - Saves go through the raster manager: the image and its world file committed as one set,
+//   the calibration recorded.
+// - The preview: the rectangle white with a dotted red outline on the faded dialogue colour,
+//   the result drawn over it (drawings, contours in dark red, grids shaded).
+#include <memory>
+#include <optional>
+
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+#include "raster_tools/p_extract.h"
+
+class Tview;
+
+// The colour halfway from white to c.
+TColor fadedColour(TColor c);
+
+class TmergeImage : public Tmerge {
+public:
+    TmergeImage();
+    ~TmergeImage() override;
+
+    plat::Bitmap bm;  // the raster result, or the preview
+    std::optional<plat::Rect> previewBox;  // set: a preview of its size is drawn into bm
+    double imageLimit() const;
+
+    // Blanks the preview: the faded colour and the rectangle.
+    void clearImage();
+
+protected:
+    bool makeImage() override;
+    void previewStart() override;
+    void previewResult() override;
+
+private:
+    bool imageTooLarge(double width, double height);
+    bool singleImage();
+    bool mosaic();
+    bool saveImage(const plat::Bitmap& image, double x1, double y1, int bitdepth);
+    // The view of the preview centred on the extract, 10 % to spare.
+    void makePreviewView();
+    void drawRectangle(bool filled);
+
+    std::unique_ptr<Tview> vw;
+};

@@ -1,0 +1,198 @@
+// Raster tiles merged into one image and one image cut, read back by GDAL against
+// gdal_translate -projwin of the whole picture the tiles were cut from; previews drawn.
+#include "raster_tools/p_extractImage.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "controls/i_Edit.h"
+#include "foundation/i_base_os.h"
+#include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
+#include "raster_tools/tests/raster_tools_fixture.h"
+#include "vector/i_Dra_layer.h"
+#include "vector/i_Dra_write.h"
+
+namespace {
+
+class MergeImageTest : public RasterToolsTest {
+protected:
+    // A 24-bit picture of 100 x 80 pixels at 2 m a pixel from (1000, 2000), and its four
+    // quarters as tiles of their own.
+    plat::Bitmap wholePicture() {
+        plat::Bitmap whole = colourImage(100, 80);
+        saved(whole, "whole.tif", 1000, 2000, 2);
+        return whole;
+    }
+    void quarters(TmergeImage& mg) {
+        const plat::Bitmap whole = wholePicture();
+        mg.fileclass = mergeClass::raster;
+        mg.format = os->getFileType("x.tif");
+        for (int i = 0; i < 4; ++i) {
+            const int qx = (i % 2) * 50, qy = (i / 2) * 40;  // qy from the top
+            plat::Bitmap part(50, 40);
+            part.setPixelFormat(plat::PixelFormat::pf24bit);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 50; ++x) part.setPixel(x, y, whole.pixel(qx + x, qy + y));
+            mg.filelist.add(saved(part, "q" + std::to_string(i) + ".tif", 1000 + qx * 2, 2000 + (40 - qy) * 2, 2));
+        }
+        mg.RefreshTiles();
+    }
+
+    static void rectangle(Tmerge& mg, double x1, double y1, double x2, double y2) {
+        mg.centrex = (x1 + x2) / 2, mg.centrey = (y1 + y2) / 2;
+        mg.extentx = x2 - x1, mg.extenty = y2 - y1;
+    }
+
+    // For each "file ulx uly lrx lry" job: "file same" when GDAL reads the file's pixels as
+    // gdal_translate -projwin cuts them from whole.tif, with the file's own corner.
+    std::map<std::string, std::string> projwinSweep(const std::vector<std::string>& jobs) {
+        const std::string python = plat::testing::pythonWith("osgeo.gdal");
+        EXPECT_FALSE(python.empty());
+        std::string lines;
+        for (const std::string& job : jobs) lines += job + "\n";
+        writeFileBytes(root / "jobs.txt", lines);
+        writeFileBytes(root / "projwin.py",
+                       "import os, sys\n"
+                       "from osgeo import gdal\n"
+                       "gdal.UseExceptions()\n"
+                       "os.chdir(sys.argv[1])\n"
+                       "def pixels(d):\n"
+                       "    return [d.GetRasterBand(b + 1).ReadRaster() for b in range(3)]\n"
+                       "for line in open('jobs.txt'):\n"
+                       "    job = line.split()\n"
+                       "    d = gdal.Open(job[0])\n"
+                       "    cut = gdal.Translate('', 'whole.tif', format='MEM', projWin=[float(v) for v in job[1:5]])\n"
+                       "    g = d.GetGeoTransform()\n"
+                       "    same = pixels(cut) == pixels(d) and g == cut.GetGeoTransform()\n"
+                       "    print(job[0], 'same' if same else 'differs', d.RasterXSize, d.RasterYSize, g[0], g[3])\n");
+        std::string output;
+        EXPECT_TRUE(plat::testing::runChecker(python, {path("projwin.py"), root.string()}, output)) << output;
+        std::map<std::string, std::string> answers;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t blank = line.find(' ');
+            if (blank != std::string::npos) answers[line.substr(0, blank)] = line.substr(blank + 1);
+        }
+        return answers;
+    }
+};
+
+TEST_F(MergeImageTest, MergedAndCutImagesAreWhatGdalTranslateProjwinCuts) {
+    struct Case {
+        std::string name;
+        bool oneSource;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        {"across.tif", false, 1040, 2030, 1160, 2130},  // all four tiles
+        {"within.tif", false, 1010, 2010, 1060, 2060},  // one tile's pixels only
+        {"cut.tif", true, 1020, 2020, 1090, 2110},
+    };
+    std::vector<std::string> jobs;
+    for (const Case& c : cases) {
+        TmergeImage mg;
+        if (c.oneSource) {
+            mg.fileclass = mergeClass::raster;
+            mg.format = os->getFileType("x.tif");
+            mg.filelist.add(path("whole.tif"));
+            wholePicture();
+            mg.RefreshTiles();
+        } else {
+            quarters(mg);
+        }
+        rectangle(mg, c.x1, c.y1, c.x2, c.y2);
+        mg.target = path(c.name);
+        ASSERT_TRUE(mg.makeExtract()) << c.name << " " << mg.err();
+        EXPECT_DOUBLE_EQ(mg.mp, 2);
+        jobs.push_back(c.name + " " + std::to_string(c.x1) + " " + std::to_string(c.y2) + " " + std::to_string(c.x2) +
+                       " " + std::to_string(c.y1));
+    }
+    const auto answers = projwinSweep(jobs);
+    EXPECT_EQ(answers.at("across.tif"), "same 60 50 1040.0 2130.0");
+    EXPECT_EQ(answers.at("within.tif"), "same 25 25 1010.0 2060.0");
+    EXPECT_EQ(answers.at("cut.tif"), "same 35 45 1020.0 2110.0");
+}
+
+TEST_F(MergeImageTest, OneSourceKeepsOnlyTheCoveredPixelsWhereTheyCameFrom) {
+    TmergeImage mg;
+    wholePicture();
+    mg.fileclass = mergeClass::raster;
+    mg.format = os->getFileType("x.tif");
+    mg.filelist.add(path("whole.tif"));
+    mg.RefreshTiles();
+    rectangle(mg, 900, 2100, 1050, 2300);  // past the west and north edges
+    mg.target = path("edge.tif");
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.width(), 25);
+    EXPECT_EQ(mg.bm.height(), 30);
+    const auto answers = projwinSweep({"edge.tif 1000 2160 1050 2100"});
+    EXPECT_EQ(answers.at("edge.tif"), "same 25 30 1000.0 2160.0");
+}
+
+TEST_F(MergeImageTest, AnImageBeyondTheLimitIsRefusedBeforeItIsRead) {
+    TmergeImage mg;
+    quarters(mg);
+    sharedBitman().maxSize = 100 * 80 * 3;  // exactly the whole picture: refused
+    rectangle(mg, 1000, 2000, 1200, 2160);
+    mg.target = path("big.tif");
+    TreportRecorder recorder;
+    EXPECT_FALSE(mg.makeExtract());
+    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_FALSE(os->FileExists(mg.target));
+    sharedBitman().maxSize = 100 * 80 * 3 + 1;
+    EXPECT_TRUE(mg.makeExtract()) << mg.err();
+}
+
+TEST_F(MergeImageTest, APreviewShowsTheRectangleWhiteOnTheFadedColourAndTheResultOverIt) {
+    TgobArray tile;
+    tile.add(2, TpolyXyValues{{{0, 50}, {100, 50}}});
+    tile.add(2, TpolyXyValues{{{50, 0}, {50, 100}}});
+    tile.updateBounds();
+    TwriteDra writer;
+    ASSERT_TRUE(writer.write(tile, path("tile.dra")));
+    TmergeImage mg;
+    mg.fileclass = mergeClass::vector;
+    mg.format = 1;
+    mg.filelist.add(path("tile.dra"));
+    mg.RefreshTiles();
+    rectangle(mg, 0, 0, 100, 100);
+    mg.previewBox = plat::Rect{0, 0, 220, 220};
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    ASSERT_EQ(mg.bm.width(), 220);
+    EXPECT_EQ(mg.bm.pixel(2, 2), fadedColour(dlgColour));
+    EXPECT_EQ(mg.bm.pixel(60, 60), 0xFFFFFF);
+    EXPECT_NE(mg.bm.pixel(110, 110), 0xFFFFFF);  // the line through the middle
+
+    mg.clearImage();
+    EXPECT_EQ(mg.bm.pixel(110, 110), 0xFFFFFF);
+    EXPECT_EQ(mg.bm.pixel(2, 2), fadedColour(dlgColour));
+}
+
+TEST_F(MergeImageTest, AGridPreviewIsShadedInsideTheRectangle) {
+    std::string asc = "ncols 11\nnrows 11\nxllcenter 0\nyllcenter 0\ncellsize 10\n";
+    for (int r = 10; r >= 0; --r) {
+        for (int c = 0; c < 11; ++c) asc += (c ? " " : "") + std::to_string(10 + 5 * c + 2 * r);
+        asc += "\n";
+    }
+    writeFileBytes(root / "hill.asc", asc);
+    TmergeImage mg;
+    mg.fileclass = mergeClass::terrain;
+    mg.format = 154;
+    mg.filelist.add(path("hill.asc"));
+    mg.RefreshTiles();
+    rectangle(mg, 0, 0, 100, 100);
+    mg.previewBox = plat::Rect{0, 0, 220, 220};
+    ASSERT_TRUE(mg.makeExtract()) << mg.err();
+    EXPECT_EQ(mg.bm.pixel(2, 2), fadedColour(dlgColour));
+    EXPECT_NE(mg.bm.pixel(110, 110) & 0xFFFFFF, 0xFFFFFF) << "the grid is shaded over the white rectangle";
+    EXPECT_EQ(mg.mergedGrid(), nullptr) << "the merged grid is freed after the preview";
+}
+
+TEST(FadedColour, LiesHalfwayToWhite) {
+    EXPECT_EQ(fadedColour(0), 0x7F7F7F);
+    EXPECT_EQ(fadedColour(0xFFFFFF), 0xFFFFFF);
+    EXPECT_EQ(fadedColour(0x0000FF), 0x7F7FFF);
+}
+
+}  // namespace
