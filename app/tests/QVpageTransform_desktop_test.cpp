@@ -1,8 +1,8 @@
-// The object utilities on a real display: Utilities › Vector utilities › Transform › Shift
-// on a drawing of the recent files, shifted right by 5 with "Shift right by", saved and read
-// back, then Transform › Points › "Circles from points" saved; and, in a suite of its own,
-// Style utilities › "Generate a style set for a DRA" saving into the drawing, after which
-// the style editor opens on it.
+// The object utilities on a real display, a suite a step: Utilities › Vector utilities ›
+// Transform › Shift on a drawing of the recent files, shifted right by 5 with "Shift right
+// by", saved and read back; Transform › Points › "Circles from points" saved; and Style
+// utilities › "Generate a style set for a DRA" saving into the drawing, after which the
+// style editor opens on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,7 +74,7 @@ protected:
     std::string maps;
 };
 
-TEST_F(TransformDesktopTest, AShiftAndCirclesFromPointsAreSaved) {
+TEST_F(TransformDesktopTest, AShiftedDrawingIsSavedAndReadBack) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     mixedDrawing();
     startProgram(display.name());
@@ -101,7 +101,22 @@ TEST_F(TransformDesktopTest, AShiftAndCirclesFromPointsAreSaved) {
     EXPECT_DOUBLE_EQ(shifted.getItem(0)->xy[0][1].x, 1005);
     EXPECT_DOUBLE_EQ(shifted.getItem(1)->xy[0][0].x, 255);
 
-    // "Transform" › "Points" (its ninth row): "Circles from points", the second option.
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the others.
+class ConversionDesktopTest : public TransformDesktopTest {};
+
+TEST_F(ConversionDesktopTest, CirclesFromPointsAreSavedWithTheirCentres) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    mixedDrawing();
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+
+    // "Vector utilities" › "Transform" › "Points" (its ninth row): "Circles from points", the second option.
     utility({0, 11, 8});
     const Shown points = windowNamed("^Transform points");
     ASSERT_FALSE(points.id.empty()) << "the conversions page did not show";
@@ -120,12 +135,13 @@ TEST_F(TransformDesktopTest, AShiftAndCirclesFromPointsAreSaved) {
     }
     EXPECT_EQ(rings, 2);
     EXPECT_EQ(centres, 2) << "the original points are kept";
+    EXPECT_EQ(circles.getcount(), 5) << "the line passes";
 
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }
 
-// A suite of its own, so that it runs beside the other.
+// A suite of its own, so that it runs beside the others.
 class StyleSetDesktopTest : public TransformDesktopTest {};
 
 TEST_F(StyleSetDesktopTest, AStyleSetSavedIntoTheDrawingOpensInTheEditor) {
