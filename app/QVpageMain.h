@@ -257,6 +257,8 @@ private:
     // QVpageMain_utilities.cpp: the utilities manager made with its desktop part; the
     // Utilities menu filled from its tree, refreshed as it opens; its live-layer entries.
     void makeUtilities();
+    // "Generate a style set for a DRA" on the drawing (chosen first when none is given).
+    void draStyles(const std::string& fname);
     void fillUtilities();
     void addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode);
     void populateUtilities();

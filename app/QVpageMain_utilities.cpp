@@ -23,6 +23,7 @@
 #include "project/p_map.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
 #include "vector_tools/p_vecBufDlg.h"
@@ -31,6 +32,7 @@
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
+#include "vector_tools/p_vecUtilityDialogs.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr int kEditDatabase = 2001;  // the table editor
 constexpr int kImportData = 2002;    // a data table into a drawing, by data source kind
 constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
+constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -85,7 +88,7 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               TbitmapPages::has(code);
+               code == kDraStyles || TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -94,6 +97,8 @@ void TQuorvaleForm::makeUtilities() {
             importDataTable(fname);
         else if (code == kExtractData)
             extractDataTable(fname);
+        else if (code == kDraStyles)
+            draStyles(fname);
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
@@ -123,8 +128,18 @@ void TQuorvaleForm::makeUtilities() {
     registerVecIntersectDialog();
     registerVecSpatialDialog();
     registerVecBufDialog();
+    registerObjectUtilityDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
+}
+
+void TQuorvaleForm::draStyles(const std::string& fname) {
+    std::string file = fname;
+    constexpr int kDrawing = 1;
+    if (file.empty() &&
+        !chooseWithPicker(this, {"styles", os->wd("actions", "Choose DRA file"), false, false, {kDrawing}, kDrawing}, file))
+        return;
+    runDraStyles(file, [this](const std::string& written) { editStyleSet(written); });
 }
 
 // The kind comes as its extension (the menu item's hint): "csv", "dbf", "dra" ...

@@ -150,6 +150,8 @@ int ListBox::itemIndex() const {
 // An index outside the items chooses none.
 void ListBox::setItemIndex(int index) { native_->list->setCurrentRow(index); }
 
+int ListBox::currentIndex() const { return native_->list->currentRow(); }
+
 int ListBox::itemHeight() const { return native_->rows->rowHeight(); }
 
 void ListBox::setItemHeight(int pixels) { native_->rows->setRowHeight(pixels); }

@@ -24,6 +24,9 @@ public:
     // The chosen item; -1 when none.
     int itemIndex() const;
     void setItemIndex(int index);
+    // The item with the focus (the last clicked, or set by setItemIndex), chosen or not; -1
+    // when none: in a multiple selection the one the user acts on.
+    int currentIndex() const;
     // The height of each item in pixels; it follows the font until set.
     int itemHeight() const;
     void setItemHeight(int pixels);
