@@ -122,11 +122,11 @@ TEST_F(BufferDesktopTest, TheSelectedSquareGivesWayToItsZoneAndThePointStays) {
     EXPECT_EQ(send(channel, "command=load live layer,filename=" + dra), 1);
     EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
     EXPECT_EQ(send(channel, "command=select,criteria=caption = 'a'"), 1);
-    // The right-click menu's twenty entries; "Buffer zones" the last.
+    // The right-click menu's twenty-one entries; "Buffer zones" the one before "Browse back-ups".
     xdotool(click(width / 2, height / 2 + 150, 3));
     const std::vector<Popup> shown = popups();
     ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    ASSERT_TRUE(pointAtMenuRow(0, 19, true, shown[0].height / 20));
+    ASSERT_TRUE(pointAtMenuRow(0, 19, true, shown[0].height / 21));
     const Shown page = windowNamed("^Buffer zones");
     ASSERT_FALSE(page.id.empty()) << "the buffer zones dialog did not show";
     // "Save back to selection" at the page's foot, once the selection has loaded.
