@@ -6,6 +6,7 @@
 #include "controls/i_filepicker.h"
 #include "controls/i_listbox.h"
 #include "data_ui/p_gridPaint.h"
+#include "data_ui/p_tickList.h"
 #include "foundation/i_base_os.h"
 
 namespace {
@@ -34,22 +35,10 @@ bool pickTable(plat::Control* owner, const std::string& caption, const std::stri
 
 TdraExtract::TdraExtract(plat::Control* owner, const std::string& fileName) : TqvControl(owner), state(fileName) {
     setColour(dlgColour);
-    listBox = new TlistBox(this);
-    listBox->setcheckList(true);
-    listBox->onClick = [this](plat::Object*) {
-        if (syncing) return;
-        for (int i = 0; i < listBox->count(); ++i) state.tick(i, listBox->selected(i));
-        showEnabled();
-    };
-    allBut = new TQVbutton(this);
-    allBut->setCaption(os->wd("data", "Select all"));
-    clearBut = new TQVbutton(this);
-    clearBut->setCaption(os->wd("data", "De-select all"));
-    for (TQVbutton* b : {allBut, clearBut})
-        b->onClick = [this, b](TObject*) {
-            state.tickAll(b == allBut);
-            showTicks();
-        };
+    const TtickList ticks = makeTickList(this, state, syncing, [this] { showEnabled(); }, [this] { showTicks(); });
+    listBox = ticks.list;
+    allBut = ticks.all;
+    clearBut = ticks.clear;
     std::vector<std::string> captions;
     for (const TextractItem& item : state.items()) captions.push_back(item.caption);
     listBox->setItems(captions);

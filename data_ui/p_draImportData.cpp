@@ -7,6 +7,7 @@
 #include "controls/i_dlg.h"
 #include "controls/i_listbox.h"
 #include "data_ui/p_gridPaint.h"
+#include "data_ui/p_tickList.h"
 #include "data_ui/p_pickers.h"
 #include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
@@ -70,22 +71,10 @@ TdraImportData::TdraImportData(plat::Control* owner, int ftype) : TqvControl(own
     linkbox->onChange = [this](plat::Object*) {
         if (!syncing) state.chooseDataLink(linkbox->itemIndex());
     };
-    listBox = new TlistBox(this);
-    listBox->setcheckList(true);
-    listBox->onClick = [this](plat::Object*) {
-        if (syncing) return;
-        for (int i = 0; i < listBox->count(); ++i) state.tick(i, listBox->selected(i));
-        showEnabled();
-    };
-    allBut = new TQVbutton(this);
-    allBut->setCaption(os->wd("data", "Select all"));
-    clearBut = new TQVbutton(this);
-    clearBut->setCaption(os->wd("data", "De-select all"));
-    for (TQVbutton* b : {allBut, clearBut})
-        b->onClick = [this, b](TObject*) {
-            state.tickAll(b == allBut);
-            showFields();
-        };
+    const TtickList ticks = makeTickList(this, state, syncing, [this] { showEnabled(); }, [this] { showFields(); });
+    listBox = ticks.list;
+    allBut = ticks.all;
+    clearBut = ticks.clear;
     setBounds(0, 0, gp(300), gp(500));
     showEnabled();
 }
