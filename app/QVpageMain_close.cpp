@@ -29,6 +29,7 @@
 #include "project/p_preferences.h"
 #include "project/p_project.h"
 #include "settings_ui/p_preferencesForm.h"
+#include "style_ui/p_stylebox.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 #include "vector_tools/p_vecLive.h"
@@ -196,6 +197,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     log("formClose 2c");
     if (prefsForm && !prefsForm->shutDown()) log("** default styles not saved");
     prefsForm.reset();
+    styleForm_.reset();  // the style editor's window closes with the program
     manager_.reset();
     objectMan_.reset();
     if (preferences) preferences->onChange = nullptr;

@@ -48,6 +48,8 @@ TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved)
     EXPECT_EQ(saved.readString("styles", "12.size on ground", ""), "yes");
     EXPECT_EQ(saved.readString("styles", "12.fill.colour", ""), "red");
     EXPECT_EQ(saved.readString("styles", "2.name", ""), "Road");
+    // The set opened again and left open: "exit" still ends the program.
+    ASSERT_FALSE(openStyleSetFromRecent().id.empty()) << "the style set dialog did not show again";
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }

@@ -199,6 +199,10 @@ protected:
         startProgram(display.name());
         channel = channelOfRunning();
         if (channel.empty() || !findMainWindow()) return {};
+        return openStyleSetFromRecent();
+    }
+    // Utilities › "Create or edit a style set" › the newest recent set, in the running program.
+    Shown openStyleSetFromRecent() {
         xdotool(click(kBar + 91, 10));
         if (!pointAtMenuRow(0, 3) || !pointAtMenuRow(1, 0) || !pointAtMenuRow(2, 1, true, 20, 2)) return {};
         return windowNamed("^Edit style set$");
