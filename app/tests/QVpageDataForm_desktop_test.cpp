@@ -65,7 +65,7 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     // its lower left.
     // The last column's header menu: Filter, Clear filter, Move column left, Delete column,
     // Insert new column, Add new column, Rename column, 22 px a row.
-    xdotool(at(271, 115) + "click 1 sleep 1 " + at(300, 150 + 5 * 22 + 11) + "click 1 sleep 1 ");
+    xdotool(at(271, 115) + "click 1 sleep 1 " + at(300, 150 + 5 * 22 + 11) + "click 1 ");
     const Shown newCol = windowNamed("^New column$");
     ASSERT_FALSE(newCol.id.empty()) << "the new column dialog did not show";
     xdotool(clickIn(newCol.id, 120, 18) + "key ctrl+a type --delay 30 n");
@@ -73,10 +73,10 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     xdotool(clickIn(newCol.id, 120, 42) + "sleep 0.8 " + at(380, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
     xdotool(clickIn(newCol.id, 120, 66) + "type --delay 30 [#]");
     // OK at the right of the dialog's button row.
-    xdotool(clickIn(newCol.id, newCol.width - 12, newCol.height - 12) + "sleep 1 ");
+    xdotool(clickIn(newCol.id, newCol.width - 12, newCol.height - 12));
     EXPECT_TRUE(gone("^New column$"));
     // The new last column "n": its menu's first row, "Filter".
-    xdotool(at(351, 115) + "click 1 sleep 1 " + at(380, 150 + 11) + "click 1 sleep 1 ");
+    xdotool(at(351, 115) + "click 1 sleep 1 " + at(380, 150 + 11) + "click 1 ");
     const Shown filter = windowNamed("Filter data$");
     ASSERT_FALSE(filter.id.empty()) << "the filter dialog did not show";
     // "Add filter", then the condition's operator list (equals, not equal to, greater than)
@@ -85,7 +85,7 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     xdotool(clickIn(filter.id, 150, 42) + "sleep 0.8 " + at(460, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
     xdotool(clickIn(filter.id, 150, 78) + "key ctrl+a type --delay 30 5");
     const Shown grown = windowNamed("Filter data$");
-    xdotool(clickIn(grown.id, grown.width - 12, grown.height - 12) + "sleep 1 ");
+    xdotool(clickIn(grown.id, grown.width - 12, grown.height - 12));
     EXPECT_TRUE(gone("Filter data$"));
     // "Update the file" at the editor's foot, right.
     xdotool(at(1435, 884) + "click 1 sleep 1 ");

@@ -102,7 +102,7 @@ TEST_F(DataExtractDesktopTest, ADbaseTableGeneratedFromADrawingReadsBackInDbfrea
     pickTheOneFile("^Choose DRA file$");
     const Shown extract = windowNamed("^Generate data table from a DRA$");
     ASSERT_FALSE(extract.id.empty()) << "the extract page did not show";
-    xdotool(clickIn(extract.id, extract.width - 12, extract.height - 12) + "sleep 1 ");
+    xdotool(clickIn(extract.id, extract.width - 12, extract.height - 12));
     const Shown save = windowNamed("^Pick or name a file$");
     ASSERT_FALSE(save.id.empty()) << "the save picker did not show";
     xdotool(clickIn(save.id, 740, 454) + "key ctrl+a type --delay 40 a.dbf");

@@ -130,7 +130,7 @@ TEST_F(BufferDesktopTest, TheSelectedSquareGivesWayToItsZoneAndThePointStays) {
     const Shown page = windowNamed("^Buffer zones");
     ASSERT_FALSE(page.id.empty()) << "the buffer zones dialog did not show";
     // "Save back to selection" at the page's foot, once the selection has loaded.
-    xdotool("sleep 1 " + clickIn(page.id, 40, page.height - 14) + "sleep 1 ");
+    xdotool("sleep 1 " + clickIn(page.id, 40, page.height - 14));
     EXPECT_TRUE(gone("^Buffer zones")) << "the dialog closes after saving back";
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     TgobArray live;

@@ -79,7 +79,7 @@ TEST_F(MergeDesktopTest, ContoursOfFourTilesAreSavedAndAddedAsALayer) {
     xdotool(clickIn(d.id, 130, 282) + "key ctrl+a type --delay 30 10");
     // "Save result as" at the foot browses at once: the name typed into the picker.
     const std::string target = maps + "contours.dra";
-    xdotool(clickIn(d.id, 40, d.height - 14) + "sleep 1.5 ");
+    xdotool(clickIn(d.id, 40, d.height - 14));
     const Shown picker = windowNamed("^Save file as$");
     ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
     xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 contours");
@@ -163,7 +163,7 @@ TEST_F(TraceDesktopTest, AMonochromeImageIsTracedIntoPolygonsAndSaved) {
     // "Make vectors" 44 px below "Clear temporary lines" (at 296), then "Save vectors as" at the foot.
     xdotool(clickIn(d.id, 40, 350) + "sleep 1 ");
     const std::string target = maps + "traced.dra";
-    xdotool(clickIn(d.id, 40, d.height - 14) + "sleep 1.5 ");
+    xdotool(clickIn(d.id, 40, d.height - 14));
     const Shown picker = windowNamed("^Save file as$");
     ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
     xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 traced");

@@ -52,7 +52,7 @@ TEST_F(RubberSheetDesktopTest, ANodeDraggedBendsTheLiveLayer) {
         drag += "mousemove --window " + page.id + " " + std::to_string(cx + step) + " " + std::to_string(cy) + " sleep 0.1 ";
     xdotool(drag + "mouseup 1 sleep 0.5 ");
     // "Save to live layer" in the save button's place at the page's foot.
-    xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1 ");
+    xdotool(clickIn(page.id, 40, page.height - 14));
     EXPECT_TRUE(gone("^Rubber sheet$")) << "the page closes after saving to the live layer";
 
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);

@@ -161,7 +161,7 @@ TEST_F(StyleSetDesktopTest, AStyleSetSavedIntoTheDrawingOpensInTheEditor) {
     xdotool(clickIn(picker.id, 640, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
     const Shown page = windowNamed("^Generate style set for DRA file$");
     ASSERT_FALSE(page.id.empty()) << "the style set page did not show";
-    xdotool(clickIn(page.id, 30, page.height - 12) + "sleep 1 ");
+    xdotool(clickIn(page.id, 30, page.height - 12));
     const Shown editor = windowNamed("^Edit style set$");
     ASSERT_FALSE(editor.id.empty()) << "the style editor did not open";
     xdotool(clickIn(editor.id, 620, 505) + "sleep 1 ");  // its Save, which closes it

@@ -71,11 +71,11 @@ protected:
         ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
         xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
                 " sleep 0.5 click 1 sleep 2 ");
-        xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
+        xdotool(clickIn(page.id, 40, page.height - 14));
         const Shown picker = windowNamed("^Save file as$");
         ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
         xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 " + name);
-        xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+        xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
     }
 
     std::string maps;

@@ -172,8 +172,9 @@ protected:
         return shown;
     }
     // The pointer over row `row` of the pop-up menu at depth `level` (0 the menu opened
-    // first), once it shows (up to 5 s), and rested there a second; with choose, the row
-    // clicked. Rows are `rowHeight` px high, and separators above the row add `below` px
+    // first), once it shows (up to 5 s), and rested there while the menu highlights it; with
+    // choose, the row clicked (a menu below is polled for by the next call). Rows are
+    // `rowHeight` px high, and separators above the row add `below` px
     // (2 each in the main menu); false when no such menu shows.
     bool pointAtMenuRow(std::size_t level, int row, bool choose = false, int rowHeight = 20, int below = 0) const {
         const auto until = Clock::now() + std::chrono::seconds(5);
@@ -185,7 +186,7 @@ protected:
         if (shown.size() <= level) return false;
         const Popup& p = shown[level];
         xdotool("mousemove " + std::to_string(p.x + 30) + " " + std::to_string(p.y + below + row * rowHeight + rowHeight / 2) +
-                " sleep 1 " + (choose ? "click 1 sleep 1 " : ""));
+                " sleep 0.4 " + (choose ? "click 1 sleep 0.5 " : ""));
         return true;
     }
     // The style set file written with the bytes and made the newest "style edit" recent file,
