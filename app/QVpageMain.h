@@ -223,6 +223,12 @@ public:
     void showManager(int code);
     // The back-up browser; the back-up chosen with OK restored into the live layer.
     void browseBackUps();
+    // The navigation buttons panel over the map view (QVpageMain_buttons.cpp): made on the
+    // map's panel state after the manager, made anew from it whenever a project is loaded,
+    // edited from Navigate › "Edit navigation buttons".
+    void makeButtonPanel();
+    void showButtonPanel();
+    void doButtons();
     void refreshLayerColumn();
     // The bitmap utilities' pages open now (QVpageMain_utilities.cpp).
     std::unique_ptr<TbitmapPages> bitmapPages;
