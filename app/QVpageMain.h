@@ -21,7 +21,8 @@
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
 // population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
-// bar's connections), QVpageMain_print.cpp (images, printing, About).
+// bar's connections), QVpageMain_print.cpp (images, printing, About), QVpageMain_buttons.cpp
+// (the navigation buttons panel).
 #include <cstdint>
 #include <functional>
 #include <map>
