@@ -271,9 +271,14 @@ void TbuttonEdit::chooseColour(TColor colour) {
 
 bool TbuttonEdit::exportTo(const std::string& file) {
     if (file.empty() || panel.count() == 0) return false;
-    TQVini ini(file);
+    // The section written anew in memory, then the file saved once: a kill leaves the old
+    // file or the new one.
+    TQVini ini(file, false, "button panel");
+    ini.autoUpdate = false;
     panel.save(ini);
-    return ini.save();
+    const bool saved = ini.save();
+    ini.changed = false;
+    return saved;
 }
 
 void TbuttonEdit::importFrom(const std::string& file) {

@@ -14,6 +14,7 @@
 #include "controls/i_textedit.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
+#include "foundation/testing/kill_sweep.h"
 #include "manager/tests/manager_fixture.h"
 #include "platform/form.h"
 #include "project/p_buttonPanel.h"
@@ -153,6 +154,29 @@ TEST_F(ButtonEditTest, AnExportReadsBackAndAProjectsSectionImports) {
     EXPECT_EQ(state().colour, 255);
     EXPECT_EQ(editor->current, -1);
     EXPECT_TRUE(editor->exportBut->enabled());
+}
+
+TEST_F(ButtonEditTest, AKilledExportLeavesTheOldFileOrTheNew) {
+    for (int i = 0; i < 3000; ++i) panel->add("Button " + std::to_string(i), "command=zoom relative,factor=" + std::to_string(i));
+    std::filesystem::create_directories(root / "export");
+    TkillSweep sweep;
+    sweep.writer = "the button panel's Export";
+    sweep.target = root / "export" / "panel.txt";
+    sweep.putOld = [&] { writeFileBytes(sweep.target, "[button panel]\r\nalign=top left\r\nbutton 1=Old|\r\n"); };
+    sweep.save = [&] { return editor->exportTo(sweep.target.string()); };
+    const TkillFigures f = runKillSweep(sweep, [](const std::vector<std::filesystem::path>& files) {
+        std::vector<std::string> readings;
+        for (const std::filesystem::path& file : files) {
+            TQVini ini(file.string(), true);
+            const TStringList* lines = ini.getSection("button panel");
+            readings.push_back(lines ? std::to_string(lines->count()) + " " + ini.readString("button panel", "button 3000", "-")
+                                     : "unreadable");
+        }
+        return readings;
+    });
+    EXPECT_GT(f.tried, 0);
+    EXPECT_EQ(f.cut, 0) << testing::PrintToString(f.cutReadings);
+    EXPECT_EQ(f.left, 0);
 }
 
 TEST_F(ButtonEditTest, ThePageSizeIsTakenOnOkOnly) {
