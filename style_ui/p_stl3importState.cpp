@@ -38,6 +38,7 @@ bool Tstl3importState::importInto(const std::string& source) {
     Tstylesetrec converted(none, true);
     if (!convert(source, converted)) return false;
     target->assign(converted);  // the target's own file name stays
+    target->bitmapschanged = true;
     target->changed = true;
     return true;
 }

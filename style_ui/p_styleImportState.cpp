@@ -72,7 +72,7 @@ std::string TstyleImportState::leftTitle() const {
     const Tstylesetrec* from = exporting() ? ssr : ssr2;
     if (!from) return {};
     if (from->fileName() == os->basedir() + "default styles.QVstyles") return os->wd("styles", row.fromDefault);
-    std::string name = Tos::ExtractFileName(from->fileName());
+    std::string name = Tos::ExtractFileName(sourceName.empty() ? from->fileName() : sourceName);
     if (exporting() && lowerAscii(name) == "temp.geo") name = os->wd("styles", "Project style set");
     return os->wd("styles", row.from) + " " + name;
 }

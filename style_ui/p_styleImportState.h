@@ -49,6 +49,7 @@ public:
 
     Tstylesetrec* ssr = nullptr;   // the edited set
     Tstylesetrec* ssr2 = nullptr;  // the other set
+    std::string sourceName;        // the file an import's source was read from, for the title
     Tstylesetrec& source() const { return *(exporting() ? ssr : ssr2); }
     Tstylesetrec& destination() const { return *(exporting() ? ssr2 : ssr); }
     Tstylesetrec& workingCopy() const { return *temp; }
