@@ -150,8 +150,9 @@ void TstyleImportState::append() {
         os->setpercent(static_cast<int>(std::lround(100.0 * i / count)));
         std::unique_ptr<Tstylerec> copy = copyOf(*fleft[static_cast<std::size_t>(i)]);
         refs.bringAlong(*copy);
-        temp->add(copy.release(), overwrites());
+        add(refs, std::move(copy), temp->getcount());
     }
+    refs.finish();
     temp->list.endUpdate();
     log("end style copy");
 }
@@ -160,14 +161,24 @@ void TstyleImportState::insertAfterRight() {
     const Tstylerec* anchor = nullptr;
     for (std::size_t i = 0; i < fright.size(); ++i)
         if (frightSel[i]) anchor = fright[i];
+    // Copies go in after the anchor, symbols brought along at the end: the place stays.
+    const int at = positionOf(*temp, anchor) + 1;
     TsymbolRefs refs(source(), *temp, copiedSymbols);
     for (std::size_t i = fleft.size(); i-- > 0;) {
         if (!fleftSel[i]) continue;
         std::unique_ptr<Tstylerec> copy = copyOf(*fleft[i]);
         refs.bringAlong(*copy);
-        // Symbols brought along are appended, so the anchor's place is looked up each time.
-        temp->insert(positionOf(*temp, anchor) + 1, copy.release(), overwrites());
+        add(refs, std::move(copy), at);
     }
+    refs.finish();
+}
+
+void TstyleImportState::add(TsymbolRefs& refs, std::unique_ptr<Tstylerec> copy, int at) {
+    if (overwrites()) {
+        const int same = temp->IndexOf(copy->obType, Tos::ReadS(&copy->a, "name", ""));
+        if (same >= 0 && Tos::IndexOfKey(&copy->a, "name") >= 0) refs.forget(temp->getrec(same));
+    }
+    temp->insert(at, copy.release(), overwrites());
 }
 
 void TstyleImportState::confirm() {

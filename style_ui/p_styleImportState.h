@@ -32,6 +32,7 @@
 
 class Tstylerec;
 class Tstylesetrec;
+class TsymbolRefs;
 
 class TstyleImportState : public TObject {
 public:
@@ -95,6 +96,8 @@ private:
     std::unique_ptr<Tstylerec> copyOf(const Tstylerec& rec) const;
     void append();
     void insertAfterRight();
+    // Into the working copy at the position, telling refs of a record it replaces.
+    void add(TsymbolRefs& refs, std::unique_ptr<Tstylerec> copy, int at);
 
     int fmode;
     std::unique_ptr<Tstylesetrec> temp;

@@ -23,15 +23,29 @@ void TsymbolRefs::bringAlong(Tstylerec& rec) {
         const std::size_t eq = line.find('=');
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         if (!isSymbolReference(value)) continue;
-        const std::string now = rewritten(value);
-        if (now != value) rec.a.set(i, key + "=" + now);
+        const std::string number = numberFor(value);
+        if (!number.empty())
+            rec.a.set(i, key + "=" + number);
+        else if (copied.count(value) > 0)
+            rec.a.set(i, key + "=" + kFallback);
+        else
+            kept.push_back({&rec, key});
     }
 }
 
-std::string TsymbolRefs::rewritten(const std::string& value) {
-    const std::string number = numberFor(value);
-    if (!number.empty()) return number;
-    return copied.count(value) > 0 ? kFallback : value;
+void TsymbolRefs::forget(const Tstylerec* rec) {
+    std::erase_if(kept, [rec](const Tkept& k) { return k.rec == rec; });
+}
+
+void TsymbolRefs::finish() {
+    for (const Tkept& k : kept)
+        for (int i = 0; i < k.rec->a.count(); ++i) {
+            const std::string& line = k.rec->a[i];
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos || line.compare(0, eq, k.key) != 0) continue;
+            if (copied.count(line.substr(eq + 1)) > 0) k.rec->a.set(i, k.key + "=" + kFallback);
+        }
+    kept.clear();
 }
 
 std::string TsymbolRefs::numberFor(const std::string& value) {

@@ -12,11 +12,13 @@
 //   destination gets " (n)"). References to one symbol by number and by global id share
 //   one copy.
 // - A reference whose symbol the source lacks keeps its value, unless that value names a
-//   symbol copied into the destination for another reference: then it becomes the built-in
-//   "solid circle", so that it never points at a symbol it did not mean.
+//   symbol copied into the destination for another reference, in this round or before:
+//   then it becomes the built-in "solid circle", so that it never points at a symbol it did
+//   not mean. Copies later in a round can take such a number, so finish() looks again.
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Tstylerec;
 class Tstylesetrec;
@@ -31,17 +33,25 @@ public:
 
     // Rewrites the references of rec (not yet in the destination), copying their symbols.
     void bringAlong(Tstylerec& rec);
+    // The record leaves the destination (replaced by a copy of the same name).
+    void forget(const Tstylerec* rec);
+    // At the end of the round: kept references that now name a copied symbol are changed.
+    void finish();
     // The copy's number of a source reference, copied on first need; empty when the source
     // holds no such symbol.
     std::string numberFor(const std::string& value);
 
 private:
-    std::string rewritten(const std::string& value);
+    struct Tkept {
+        Tstylerec* rec;
+        std::string key;
+    };
 
     const Tstylesetrec& from;
     Tstylesetrec& into;
     std::set<std::string>& copied;
     std::unordered_map<const Tstylerec*, std::string> mapped;  // source symbol -> new number
+    std::vector<Tkept> kept;  // references left as they were, in records of the destination
 };
 
 // The value is a reference to a custom symbol: its first character is a digit 1-9.

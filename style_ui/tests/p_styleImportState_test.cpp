@@ -165,6 +165,26 @@ TEST_F(StyleImportTest, AReferenceTheSourceLacksNeverNamesAnotherCopiedSymbol) {
     EXPECT_EQ(value(empty, "C", "fill.symbol.type"), "7");  // a polygon style, not a symbol
 }
 
+// A reference kept early in a round whose value a symbol copied later in it receives.
+TEST_F(StyleImportTest, AKeptReferenceIsChangedWhenALaterCopyTakesItsNumber) {
+    const auto round = [&](const std::string& kept) {
+        const std::unique_ptr<Tstylesetrec> from = setOf(
+            "[styles]\n4.type=polygon\n4.name=Z\n4.fill.symbol.type=" + kept +
+            "\n5.type=polygon\n5.name=A\n5.fill.symbol.type=40005\n40005.type=symbol\n40005.name=Tree\n");
+        auto into = std::make_unique<Tstylesetrec>();
+        auto s = shown(10, *from, *into);
+        s->selectAll();
+        s->copySelected();
+        s->confirm();
+        return std::pair{value(*into, "Z", "fill.symbol.type"), value(*into, "A", "fill.symbol.type")};
+    };
+    const auto [absent, tree] = round("40077");  // no symbol takes 40077: kept
+    EXPECT_EQ(absent, "40077");
+    const auto [z, a] = round(tree);  // the number Tree's copy is given in this round
+    EXPECT_EQ(a, tree);
+    EXPECT_EQ(z, "solid circle");
+}
+
 TEST_F(StyleImportTest, ExportedStylesTakeTheirSymbolsFromTheSetTheyComeFrom) {
     auto s = shown(10, *source, *dest);
     s->selectLeft({leftRow(*s, "Heath")});
