@@ -135,6 +135,7 @@ void TstyleImportState::copySelected() {
     fillRight();
     log("end refreshlist");
     os->setpercent(0);
+    os->percentCaption.clear();
     std::fill(fleftSel.begin(), fleftSel.end(), false);
     log("after dochange");
 }

@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_dlg.h"
 #include "controls/i_listbox.h"
+#include "controls/i_menu.h"
 #include "foundation/i_File.h"
 #include "platform/form.h"
 #include "platform/testing/dialog_answers.h"
 #include "platform/testing/native_probe.h"
 #include "project/testing/stl_file.h"
 #include "style_ui/p_stl3import.h"
+#include "style_ui/p_styleList.h"
 #include "style_ui/tests/style_ui_fixture.h"
 
 namespace {
@@ -145,6 +149,64 @@ TEST_F(StyleImportFormTest, AnOlderStyleFileGoesIntoTheSetOrANewFileNamedAfterIt
     Tstylesetrec back(file("roads.QVstyles"));
     EXPECT_EQ(names(back), (S{"Motorway", "Lane"}));
     source->changed = false;
+}
+
+// The style list's "Import styles": a file of the older kind opens the version-3 page with
+// the list's set as its target; "Import selected styles from a style set" the two-list
+// dialog. The set keeps its file name and the list shows the new styles.
+TEST_F(StyleImportFormTest, TheStyleListImportsOlderFilesAndChosenStyles) {
+    std::vector<TstlRecord> records(1);
+    records[0].text(stl::name, "Motorway");
+    const std::string roads = file("roads.stl"), other = file("other.QVstyles"), own = file("own.QVstyles");
+    writeFileBytes(roads, stlFile(records));
+    writeFileBytes(other, kSource);
+    writeFileBytes(own, "[styles]\n1.type=polygon\n1.name=Mine\n");
+    Tstylesetrec set(own);
+    Tstylesetedit list(form.get());
+    list.setBounds(0, 0, 600, 400);
+    list.setSSR(&set);
+    const TscopedValue<bool> desktopPicker(UseWindowsFilePicker, true);
+    // The page dialog being shown: the last of dlgs that hosts a page.
+    const auto shownDialog = []() -> TQVdlg& {
+        for (auto e = dlgs.rbegin(); e != dlgs.rend(); ++e)
+            if (auto* d = dynamic_cast<TQVdlg*>(e->dlg); d && d->fwin) return *d;
+        throw std::runtime_error("no page dialog shown");
+    };
+    // "Import styles" pressed, the menu's row clicked, the file given to the picker, and the
+    // dialog that follows answered; the menu's captions.
+    const auto import = [&](int row, const std::string& file, std::function<void(TQVdlg&)> answer) {
+        DialogAnswer picked({file});
+        std::vector<std::string> menu;
+        whenShown([&] {
+            TQVmenu* m = nullptr;
+            for (const TdlgEntry& e : dlgs)
+                if (auto* shown = dynamic_cast<TQVmenu*>(e.dlg)) m = shown;
+            ASSERT_NE(m, nullptr);
+            for (int i = 0; i < m->items.count(); ++i) menu.push_back(m->items[i]);
+            const int y = m->itemheight * row + m->itemheight / 2 + 1;
+            for (const auto what : {plat::UserMouse::Move, plat::UserMouse::Press, plat::UserMouse::Release})
+                plat::userMouse(*m, what, 20, y);
+            whenShown([&] { answer(shownDialog()); });
+        });
+        plat::userClick(*list.importBut, 3, 3);
+        return menu;
+    };
+    const S menu = import(0, roads, [](TQVdlg& d) { plat::userClick(*d.okbut, 3, 3); });
+    EXPECT_EQ(menu, (S{"Import styles from a file", "Import selected styles from a style set",
+                       "Import selected styles from the default style set", "Import the default style set"}));
+    EXPECT_EQ(names(set), (S{"Motorway"}));
+    EXPECT_EQ(set.fileName(), own);
+    ASSERT_EQ(list.state.rows().size(), 1u);
+
+    import(1, other, [](TQVdlg& d) {
+        auto& page = dynamic_cast<TstyleImport&>(*d.fwin);
+        clickRow(*page.listbox2, 0);
+        plat::userClick(*page.copyBut, 3, 3);
+        plat::userClick(*d.okbut, 3, 3);
+    });
+    EXPECT_EQ(names(set), (S{"Motorway", "Tree", "Woods"}));
+    EXPECT_EQ(list.state.rows().size(), 2u);
+    set.changed = false;
 }
 
 }  // namespace
