@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "style_ui/p_symbolRefs.h"
 #include "style_ui/tests/style_ui_fixture.h"
@@ -312,6 +314,46 @@ TEST_F(StyleImportTest, AWrittenExportReadsBackWithItsSymbols) {
             ASSERT_GE(at, 0) << line;
             EXPECT_EQ(back.getrec(at)->obType, TsymbolRefs::symbolType) << line;
         }
+}
+
+// An export confirmed and saved, killed part-way: the old file or the new.
+TEST_F(StyleImportTest, AKilledExportSaveLeavesTheOldFileOrTheNew) {
+    std::string big = "[styles]\n40001.type=symbol\n40001.name=Tree\n";
+    for (int i = 1; i <= 250; ++i)
+        big += std::to_string(i) + ".type=polygon\n" + std::to_string(i) + ".name=new " + std::to_string(i) +
+               "\n" + std::to_string(i) + ".fill.symbol.type=40001\n";
+    std::string oldStyles = "[styles]\n";
+    for (int i = 1; i <= 400; ++i) oldStyles += std::to_string(i) + ".type=polygon\n" + std::to_string(i) + ".name=old\n";
+    std::filesystem::create_directories(root / "out");
+    TkillSweep sweep;
+    sweep.writer = "export of chosen styles (TstyleImportState, Tstylesetrec::savetofile)";
+    sweep.target = root / "out" / "b.QVstyles";
+    sweep.putOld = [&] { writeFileBytes(sweep.target, oldStyles); };
+    sweep.save = [&] {
+        const std::unique_ptr<Tstylesetrec> from = setOf(big);
+        Tstylesetrec chosen;
+        auto s = shown(10, *from, chosen);
+        s->selectAll();
+        s->copySelected();
+        s->confirm();
+        const bool saved = chosen.savetofile(sweep.target.string());
+        chosen.changed = false;
+        return saved;
+    };
+    const TstateReader read = [](const std::vector<std::filesystem::path>& files) {
+        std::vector<std::string> out;
+        for (const auto& f : files) {
+            Tstylesetrec set(f.string());
+            out.push_back(std::to_string(set.getcount()) + (set.getcount() > 0 ? nameAt(set, set.getcount() - 1) : ""));
+            set.changed = false;
+        }
+        return out;
+    };
+    TreportRecorder recorder;
+    const TkillFigures figures = runKillSweep(sweep, read);
+    EXPECT_GT(figures.tried, 0);
+    EXPECT_EQ(figures.cut, 0) << testing::PrintToString(figures.cutReadings);
+    EXPECT_EQ(figures.left, 0);
 }
 
 }  // namespace
