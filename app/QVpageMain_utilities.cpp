@@ -23,6 +23,7 @@
 #include "project/p_map.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "style_ui/p_stl3import.h"
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
@@ -41,6 +42,7 @@ constexpr int kImportData = 2002;    // a data table into a drawing, by data sou
 constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
+constexpr int kOlderStyles = 3002;  // an older style file (.stl) into a new style-set file
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -88,7 +90,7 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               code == kDraStyles || TbitmapPages::has(code);
+               code == kDraStyles || code == kOlderStyles || TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -99,6 +101,10 @@ void TQuorvaleForm::makeUtilities() {
             extractDataTable(fname);
         else if (code == kDraStyles)
             draStyles(fname);
+        else if (code == kOlderStyles) {
+            Tstl3import page(this);
+            if (page.display(fname)) done();
+        }
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
