@@ -67,7 +67,9 @@ TEST_F(PolyBoundariesTest, NamesAreShortenedAndLinksRankedByTheLevelAtWhichNames
     threeNames(g);
     TpolyBoundaries b(142);
     load(b, g);
-    for (const auto& link : b.lil.links) EXPECT_EQ(link->level, 0);  // before any refresh
+    for (const auto& link : b.lil.links) {
+        EXPECT_EQ(link->level, 0);  // before any refresh
+    }
     b.ticked[0] = true;
     b.refresh();
     EXPECT_EQ(b.levelNames, (std::vector<std::string>{"1.1", "1.2", "2"}));
@@ -75,7 +77,9 @@ TEST_F(PolyBoundariesTest, NamesAreShortenedAndLinksRankedByTheLevelAtWhichNames
     EXPECT_EQ(levelBetween(b, 0, 2), 1);
     EXPECT_EQ(levelBetween(b, 1, 2), 1);
     for (const auto& link : b.lil.links) {
-        if (link->leftid < 0 || link->rightid < 0) EXPECT_EQ(link->level, 0);
+        if (link->leftid < 0 || link->rightid < 0) {
+            EXPECT_EQ(link->level, 0);
+        }
     }
     const std::vector<TlevelButton> buttons = b.levelButtons();
     ASSERT_EQ(buttons.size(), 3u);
@@ -90,7 +94,9 @@ TEST_F(PolyBoundariesTest, WithoutTicksEveryInnerBoundaryIsLevelTwoAndTheButtons
     TpolyBoundaries b(142);
     load(b, g);
     b.refresh();
-    for (const auto& link : b.lil.links) EXPECT_EQ(link->level, link->leftid < 0 ? 0 : 2);
+    for (const auto& link : b.lil.links) {
+        EXPECT_EQ(link->level, link->leftid < 0 ? 0 : 2);
+    }
     std::vector<std::string> captions;
     for (const TlevelButton& button : b.levelButtons()) captions.push_back(button.caption + "=" + std::to_string(button.tag));
     EXPECT_EQ(captions, (std::vector<std::string>{"Save external polygons=100"}));
