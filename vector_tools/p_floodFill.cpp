@@ -116,8 +116,38 @@ bool TfloodFill::monoWhite(int x, int y) const {
     return (const_cast<plat::Bitmap&>(mono).scanLine(y)[x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
+std::vector<TfloodFill::Tspan> TfloodFill::hoverSpans(int x, int y) const {
+    std::vector<Tspan> spans;
+    if (!monoWhite(x, y)) return spans;
+    const int w = mono.width(), h = mono.height();
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    const auto open = [&](int px, int py) {
+        return !seen[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)] &&
+               monoWhite(px, py);
+    };
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        auto [sx, sy] = stack.back();
+        stack.pop_back();
+        if (!open(sx, sy)) continue;
+        int x1 = sx, x2 = sx + 1;
+        while (x1 > 0 && open(x1 - 1, sy)) --x1;
+        while (x2 < w && open(x2, sy)) ++x2;
+        std::fill_n(seen.begin() + static_cast<std::ptrdiff_t>(sy) * w + x1, x2 - x1, 1);
+        spans.push_back({sy, x1, x2});
+        for (const int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            for (int nx = x1; nx < x2; ++nx)
+                if (open(nx, ny) && (nx == x1 || !open(nx - 1, ny))) stack.emplace_back(nx, ny);
+        }
+    }
+    return spans;
+}
+
 void TfloodFill::mouseMove(const Tview& view, int x, int y) {
     hitgob = nullptr;
+    mousex = x;
+    mousey = y;
     if (!layers || layers->getcount() == 0) return;
     double wx = 0, wy = 0;
     view.worldXY(wx, wy, x, y);

@@ -15,6 +15,7 @@
 // - The picture is drawn by our own line raster, segments clipped to it first, so huge
 //   coordinates cost no more than the picture.
 #include <string>
+#include <vector>
 
 #include "foundation/i_base_hitlist.h"
 #include "platform/bitmap.h"
@@ -44,6 +45,13 @@ public:
     // The line work (source layers, then temporary lines) drawn into mono at the view's pixels.
     void drawMono(const Tview& view, int width, int height);
     bool monoWhite(int x, int y) const;
+    // One row's run of the hover area.
+    struct Tspan {
+        int y, x1, x2;  // x2 just outside
+    };
+    // The white area of mono 4-connected to the pixel, as runs, by a span fill with its own
+    // stack (no recursion); none when the pixel is not white.
+    std::vector<Tspan> hoverSpans(int x, int y) const;
 
     void mouseMove(const Tview& view, int x, int y);
     // Whether the press leaves panning on.
@@ -64,6 +72,7 @@ public:
     TgobArray temp;   // the temporary lines
     Txyvalues linexy;
     double cursorx = 0, cursory = 0;  // world, while a temporary line is drawn
+    int mousex = 0, mousey = 0;       // the pixel of the last move
     Tgob* hitgob = nullptr;           // the edge under the cursor, not owned
     Thitrec hitrec;                   // where on it
     bool valid = false;               // the cursor is in an unfilled enclosed area

@@ -148,3 +148,20 @@ TEST_F(FloodFillTest, SaveLinesTurnsPolygonsIntoLinesAndTakesTemporaryLinesOnlyW
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FloodFillTest, TheHoverAreaIsTheEnclosedWhiteAreaAndNothingOnALine) {
+    line({{20, 20}, {20, 180}, {180, 180}, {180, 20}, {20, 20}});
+    redraw();
+    std::size_t pixels = 0;
+    for (const TfloodFill::Tspan& s : flood.hoverSpans(px(100), py(100))) {
+        EXPECT_GT(s.x1, 20);
+        EXPECT_LT(s.x2, 181);
+        pixels += static_cast<std::size_t>(s.x2 - s.x1);
+    }
+    EXPECT_EQ(pixels, 159u * 159u);
+    EXPECT_TRUE(flood.hoverSpans(px(20), py(100)).empty());
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "vector_tools/p_vecBoundaryDialogs.h"
+
+#include "vector_tools/p_vecFloodDlg.h"
+#include "vector_tools/p_vecSpagDlg.h"
+
+void registerBoundaryDialogs() {
+    registerVecSpagDialog();
+    registerVecFloodDialog();
+}
