@@ -122,10 +122,9 @@ void TvecFlood::doResize2() {
 
 void TvecFlood::Paint(plat::Canvas& canvas) {
     TvecDlg::Paint(canvas);
-    std::string help;
-    for (const char* line : kHelp) help += (help.empty() ? "" : "\n") + os->wd("actions", line);
     canvas.setFontColour(kBlue);
-    canvas.drawToolkitWrappedText(8, undoBut->boundsRect().top + 30, xdivide - 16, help);
+    int top = undoBut->boundsRect().top + 30;
+    for (const char* line : kHelp) top += canvas.drawToolkitWrappedText(8, top, xdivide - 16, os->wd("actions", line));
     canvas.setFontColour(0);
 }
 

@@ -26,9 +26,10 @@ constexpr TColor kPaleYellow = 14483455, kRed = 255, kOrange = 0x0080FF, kGrey =
                  kBlue = 0xFF0000;
 constexpr int kSliverDelayMs = 250;
 
-const char* const kHelp =
-    "Click and drag to pan,\nclick on a boundary to disable it or re-enable it,\nshift+click and hold down to start "
-    "a temporary line - drag the cursor then release to finish the line,\nclick on a temporary line to delete it.";
+const char* const kHelp[] = {"Click and drag to pan,", "click on a boundary to disable it or re-enable it,",
+                             "shift+click and hold down to start a temporary line - drag the cursor then release to "
+                             "finish the line,",
+                             "click on a temporary line to delete it."};
 
 bSet drawings() {
     bSet types;
@@ -290,7 +291,8 @@ void TvecSpag2::Paint(plat::Canvas& canvas) {
     canvas.textOut(edit.right + 4, edit.top + 3, "m²");
     if (!spag.opened()) return;
     canvas.setFontColour(kBlue);
-    canvas.drawToolkitWrappedText(8, helpTop, xdivide - 16, kHelp);
+    int top = helpTop;
+    for (const char* line : kHelp) top += canvas.drawToolkitWrappedText(8, top, xdivide - 16, line);
     canvas.setFontColour(0);
 }
 
