@@ -122,11 +122,15 @@ void TpolyBoundaries::build() {
 
 // --- code 142 ---
 
-int TpolyBoundaries::sourceUnder(const Tgob& face) {
-    const xyrec inside = interiorPoint(face.xy);
+int TpolyBoundaries::sourceAt(double x, double y) {
     ThitList hits;
     const double snap = std::max(lil.tolerance(), 1e-9);
-    return polys.doHit(hits, inside.x, inside.y, snap, true, true, obTypeSet({6})) ? hits.getitem(0)->index : -1;
+    return polys.doHit(hits, x, y, snap, true, true, obTypeSet({6})) ? hits.getitem(0)->index : -1;
+}
+
+int TpolyBoundaries::sourceUnder(const Tgob& face) {
+    const xyrec inside = interiorPoint(face.xy);
+    return sourceAt(inside.x, inside.y);
 }
 
 std::vector<std::string> TpolyBoundaries::sourceItems() const {
@@ -299,7 +303,7 @@ void TpolyBoundaries::merge() {
     for (int i = 0; i < gb->getcount(); ++i) {
         Tgob& piece = *gb->getItem(i);
         gb->getseed(piece);
-        piece.state = polys.hitPoly(piece.seedx, piece.seedy) < 0 ? -1 : 0;
+        piece.state = sourceAt(piece.seedx, piece.seedy) < 0 ? -1 : 0;
     }
 }
 

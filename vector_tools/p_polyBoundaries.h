@@ -135,7 +135,10 @@ public:
 
 private:
     void build();
-    // The source polygon holding a point well inside the face; -1 when none.
+    // The first source polygon holding the point or passing within the tolerance of it (a
+    // seed may lie on an edge shared by two sources); -1 when none.
+    int sourceAt(double x, double y);
+    // The source polygon at a point well inside the face.
     int sourceUnder(const Tgob& face);
     std::vector<std::vector<int>> neighbours() const;
     bool differ(const Tgob& a, const Tgob& b) const;

@@ -423,3 +423,25 @@ TEST_F(PolyBoundariesTest, AFailedWriteBackIsReportedAndTheSourceKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The merged pair's seed lies on the edge its two sources shared: it is not outside.
+TEST_F(PolyBoundariesTest, MergeByAColumnKeepsNeighboursThatDifferApart) {
+    TgobArray g;
+    g.addColumn("group", "", 1);
+    threeNames(g);
+    g.getItem(0)->setcol(0, "a");
+    g.getItem(1)->setcol(0, "a");
+    g.getItem(2)->setcol(0, "b");
+    TpolyBoundaries b(232);
+    load(b, g);
+    b.mergeCode = 0;
+    b.merge();
+    TgobArray result;
+    b.mergedResult(result);
+    ASSERT_EQ(result.getcount(), 2);
+    EXPECT_NEAR(totalArea(result), 400, 1e-9);
+}
+
+}  // namespace
