@@ -2,7 +2,7 @@
 // line drawing (a square of lines halved by a line): in Spaghetti the halving boundary is
 // clicked off, "Refresh preview" merges its two polygons and "Save as polygons" writes the
 // one square; in Flood fill a click in each half captures it, and "Save result as" writes
-// the two polygons.
+// the two polygons. "Merge polygons by criteria" on two neighbouring squares saves one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +119,42 @@ TEST_F(FloodFillDesktopTest, AClickInEachHalfCapturesTwoPolygons) {
     TgobArray g;
     ASSERT_TRUE(readDra(g, result));
     ASSERT_EQ(g.getcount(), 2);
+    EXPECT_NEAR(areaOf(g), 1e6, 1e-3);
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the others.
+class MergeByCriteriaDesktopTest : public BoundariesDesktopTest {};
+
+TEST_F(MergeByCriteriaDesktopTest, TwoNeighboursMergedByAllSaveAsOne) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string fields = maps + "fields.dra";
+    {
+        TgobArray g;
+        for (const double x : {0.0, 500.0}) {
+            Tgob& p = *g.getItem(g.add(6, TpolyXyValues{{{x, 0}, {x, 1000}, {x + 500, 1000}, {x + 500, 0}, {x, 0}}}));
+            p.setCaption(x == 0 ? "west" : "east");
+            p.updateBounds();
+        }
+        g.updateBounds();
+        TwriteDra writer;
+        writer.withPercent = false;
+        ASSERT_TRUE(writer.write(g, fields));
+    }
+    writeFileBytes(config + "recent.ini", "[vector]\r\n" + fields + "=2026-12-19 09:00:00\r\n");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    const Shown page = openOnTheDrawing(14, "^Merge polygons by criteria");
+    ASSERT_FALSE(page.id.empty()) << "the merge dialog did not show with its source";
+    const std::string result = maps + "merged.dra";
+    saveAs(page, "merged");  // "Save result", with "all" chosen
+    ASSERT_TRUE(written(result)) << "no merged polygons saved";
+    TgobArray g;
+    ASSERT_TRUE(readDra(g, result));
+    ASSERT_EQ(g.getcount(), 1);
     EXPECT_NEAR(areaOf(g), 1e6, 1e-3);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
