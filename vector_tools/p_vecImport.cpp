@@ -74,7 +74,7 @@ int importTypeOfCode(int code) {
 
 bool importCodeOpens(int code) {
     const int type = importTypeOfCode(code);
-    return importOffer(type) && type != 24 && type != 162;
+    return importOffer(type) != nullptr;
 }
 
 const char* const kCoordinateFormats[6] = {"n.nnnnnn", "dmm.mmmm", "dmmss.ss", "d:mm:ss.ss", "d-mm-ss.ss", "d mm ss.ss"};
