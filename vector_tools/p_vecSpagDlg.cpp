@@ -299,7 +299,7 @@ void TvecSpag2::Paint(plat::Canvas& canvas) {
 void TvecSpag2::doDraw2(plat::Canvas& canvas) {
     Tview* view = preview->View();
     if (!view || !spag.gb) return;
-    canvas.setPen({true, 1, 0, plat::PenStyle::Clear});
+    pen(canvas, 0, 1, plat::PenStyle::Clear);
     canvas.setBrushStyle(plat::BrushStyle::Solid);
     for (int i = 0; i < spag.gb->getcount(); ++i) {
         Tgob& polygon = *spag.gb->getItem(i);

@@ -84,4 +84,54 @@ TEST_F(SpagFloodPageTest, FloodFillCapturesTwoEnclosedAreasAndSavesThem) {
     close(page);
 }
 
+TEST_F(SpagFloodPageTest, OnTheLiveLayerOuterBoundariesGoInAsLinesAndOnTheSelectionTheRestStays) {
+    const auto halvedLive = [this](int state) {
+        for (const Txyvalues& xy : std::vector<Txyvalues>{{{0, 0}, {0, 100}},
+                                                         {{0, 100}, {100, 100}},
+                                                         {{100, 100}, {100, 0}},
+                                                         {{100, 0}, {0, 0}},
+                                                         {{50, 0}, {50, 100}}})
+            add(site.live, 2, xy).state = state;
+    };
+    vecActor().live = &site;  // the test's live layer in place of the map's
+    halvedLive(0);
+    useLive = true;
+    auto* live = new TvecSpag2();
+    live->display();
+    live->frame.openLive();
+    ASSERT_TRUE(live->spag.opened());
+    ASSERT_NE(live->outerLiveBut, nullptr);
+    EXPECT_EQ(live->saveLiveBut->caption(), "Save polygons to live layer");
+    EXPECT_EQ(live->outerLiveBut->caption(), "Save outer boundaries to live layer");
+    EXPECT_EQ(live->innerLiveBut->caption(), "Save inner boundaries to live layer");
+    live->outerLiveBut->onClick(live->outerLiveBut);
+    ASSERT_GT(site.live.getcount(), 0);
+    double length = 0;
+    for (int i = 0; i < site.live.getcount(); ++i) {
+        EXPECT_EQ(site.live.getItem(i)->obType(), 2);
+        length += site.live.getItem(i)->lineLength();
+    }
+    EXPECT_NEAR(length, 400, 1e-9);
+    plat::Application::processEvents(20);
+
+    site.live.clearObjects();
+    add(site.live, 1, {{500, 500}}, 0, "keep");
+    halvedLive(3);
+    useLive = useSelect = true;
+    auto* selection = new TvecSpag2();
+    selection->display();
+    selection->frame.openLive();
+    ASSERT_TRUE(selection->spag.opened());
+    EXPECT_EQ(selection->saveLiveBut->caption(), "Save polygons to selection");
+    selection->saveLiveBut->onClick(selection->saveLiveBut);
+    int polygons = 0;
+    bool kept = false;
+    for (int i = 0; i < site.live.getcount(); ++i) {
+        polygons += site.live.getItem(i)->obType() == 6;
+        kept = kept || site.live.getItem(i)->caption() == "keep";
+    }
+    EXPECT_EQ(polygons, 2);
+    EXPECT_TRUE(kept);
+}
+
 }  // namespace
