@@ -183,6 +183,12 @@ void TvecNodes::doOpenFiles() {
         critBox->setItemIndex(0);
         critBox->setVisible(true);
     }
+    if (state.code == 3006 && frame.g.getcount() == 1) {
+        // The source layer takes the colours too, for the save back to the live layer.
+        TgobArray& source = *frame.g.getitem(0);
+        for (int i = 0; i < source.getcount() && i < state.ga.getcount(); ++i)
+            source.getItem(i)->styleNumber = state.ga.getItem(i)->styleNumber;
+    }
     if (state.code != 142) {
         saveBut->setVisible(!frame.openedOnLive);
         frame.saveEnabled = true;

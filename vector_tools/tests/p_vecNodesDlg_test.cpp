@@ -69,6 +69,8 @@ TEST_F(NodesPageTest, TheMergeByAColumnChosenInTheListIsSaved) {
 
 TEST_F(NodesPageTest, TheColouringIsSavedWithTheStyleConstantTyped) {
     auto& page = shown(new TvecNodes(3006), threeNames());
+    for (int i = 0; i < 3; ++i)  // the source layer coloured too, for a save back
+        EXPECT_EQ(page.frame.g.getitem(0)->getItem(i)->styleNumber, page.state.ga.getItem(i)->styleNumber);
     page.numEdit->settext("10");
     page.numEdit->onChange(page.numEdit);
     page.saveBut->files.fname = path("coloured.dra");
