@@ -37,30 +37,18 @@ protected:
         writeFileBytes(config + "recent.ini", "[vector]\r\n" + lines + "=2026-12-19 09:00:00\r\n");
     }
     // Utilities › "Vector utilities" › the row, the page shown with the recent drawing loaded
-    // from its source button's list (Browse, the drawing).
-    Shown openOnTheDrawing(int row, const std::string& title) {
-        xdotool(click(kBar + 91, 10));
-        if (!pointAtMenuRow(0, 0) || !pointAtMenuRow(1, row, true)) return {};
+    // from its source button's list (Browse, the drawing), once the program answers its channel.
+    Shown openOnTheDrawing(const std::string& channel, int row, const std::string& title) {
+        if (!chooseFromMenuBar(kBar + 91, {0, row})) return {};
         const Shown page = windowNamed(title);
-        if (page.id.empty()) return {};
-        xdotool(clickIn(page.id, 40, 14) + "sleep 1 ");
-        const std::vector<Popup> list = popups();
-        if (list.size() != 1u) return {};
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
-                " sleep 0.5 click 1 sleep 2 ");
+        if (page.id.empty() || !chooseFromDropDown(page.id, 40, 14, -10)) return {};
+        EXPECT_EQ(send(channel, ""), 1);
         return page;
     }
     // "Save …" at the page's foot: Browse, the first row of its list, then the name in our picker.
-    void saveAs(const Shown& page, const std::string& name) {
-        xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
-        const std::vector<Popup> list = popups();
-        if (list.size() == 1u)
-            xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + 10) +
-                    " sleep 0.5 click 1 sleep 1.5 ");
-        const Shown picker = windowNamed("^Save file as$");
-        ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-        xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 " + name);
-        xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    void saveFromFoot(const Shown& page, const std::string& name) {
+        ASSERT_TRUE(chooseFromDropDown(page.id, 40, page.height - 14, 10)) << "the save button's list did not drop down";
+        ASSERT_TRUE(saveAs(name)) << "the save picker did not show or stayed";
     }
     static double areaOf(TgobArray& g) {
         double sum = 0;
@@ -83,13 +71,14 @@ TEST_F(BoundariesDesktopTest, SpaghettiWithTheHalvingBoundaryOffSavesOneSquare) 
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    const Shown page = openOnTheDrawing(16, "^Spaghetti");
+    const Shown page = openOnTheDrawing(channel, 16, "^Spaghetti");
     ASSERT_FALSE(page.id.empty()) << "the Spaghetti dialog did not show with its source";
     // The halving boundary off, then "Refresh preview", 96 px above the page's foot.
-    xdotool(clickIn(page.id, middleX(page), middleY(page)) + "sleep 0.5 " + clickIn(page.id, 40, page.height - 110) +
-            "sleep 1 ");
+    xdotool(clickIn(page.id, middleX(page), middleY(page)) + clickIn(page.id, 40, page.height - 110));
+    EXPECT_EQ(send(channel, ""), 1);
     const std::string result = maps + "square.dra";
-    saveAs(page, "square");
+    saveFromFoot(page, "square");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(written(result)) << "no polygons saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, result));
@@ -108,13 +97,15 @@ TEST_F(FloodFillDesktopTest, AClickInEachHalfCapturesTwoPolygons) {
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    const Shown page = openOnTheDrawing(15, "^Flood fill polygons");
+    const Shown page = openOnTheDrawing(channel, 15, "^Flood fill polygons");
     ASSERT_FALSE(page.id.empty()) << "the Flood fill dialog did not show with its source";
     const int quarter = quarterOfSquare(page);
-    xdotool(clickIn(page.id, middleX(page) - quarter, middleY(page)) + "sleep 0.5 " +
-            clickIn(page.id, middleX(page) + quarter, middleY(page)) + "sleep 0.5 ");
+    xdotool(clickIn(page.id, middleX(page) - quarter, middleY(page)) +
+            clickIn(page.id, middleX(page) + quarter, middleY(page)));
+    EXPECT_EQ(send(channel, ""), 1);
     const std::string result = maps + "halves.dra";
-    saveAs(page, "halves");
+    saveFromFoot(page, "halves");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(written(result)) << "no polygons saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, result));
@@ -147,10 +138,11 @@ TEST_F(MergeByCriteriaDesktopTest, TwoNeighboursMergedByAllSaveAsOne) {
     const std::string channel = channelOfRunning();
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
-    const Shown page = openOnTheDrawing(14, "^Merge polygons by criteria");
+    const Shown page = openOnTheDrawing(channel, 14, "^Merge polygons by criteria");
     ASSERT_FALSE(page.id.empty()) << "the merge dialog did not show with its source";
     const std::string result = maps + "merged.dra";
-    saveAs(page, "merged");  // "Save result", with "all" chosen
+    saveFromFoot(page, "merged");  // "Save result", with "all" chosen
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(written(result)) << "no merged polygons saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, result));
