@@ -92,8 +92,7 @@ void TpolyBoundaries::load(TgobArrays& layers, const std::string& source, bool f
         if (gob.obType() == 6) polys.place(&gob);
     }
     sourceName = source;
-    sourceIsFile = !fromLive && layers.getcount() == 1 && !source.empty() && source != "live layer" &&
-                   source != "live layer selection";
+    sourceIsFile = !fromLive && layers.getcount() == 1 && !source.empty();
     edited = false;
     isLoaded = true;
     build();

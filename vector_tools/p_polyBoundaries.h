@@ -58,7 +58,8 @@ public:
     // The write-back for the previous source, then ga a copy of the only layer (all merged),
     // seeds computed and the topology built by the code: names and levels (142), the merge by
     // the criterion chosen (232), the colouring (3006). source: the frame's file name ("live
-    // layer", "live layer selection" or a drawing); fromLive: the source is the live layer.
+    // layer", "live layer selection" or a drawing); fromLive: the live layer or its selection,
+    // which no write-back reaches.
     void load(TgobArrays& layers, const std::string& source, bool fromLive);
     bool loaded() const { return isLoaded; }
 

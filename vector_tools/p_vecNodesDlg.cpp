@@ -169,7 +169,9 @@ TvecNodes::~TvecNodes() { state.writeBack(); }
 
 void TvecNodes::doOpenFiles() {
     frame.startOp();
-    state.load(frame.g, frame.fname, frame.openedOnLive || frame.fname.empty());
+    const bool live = frame.openedOnLive || frame.fname.empty() || frame.fname == os->wd("general", "live layer") ||
+                      frame.fname == os->wd("general", "live layer selection");
+    state.load(frame.g, frame.fname, live);
     frame.endOp();
     if (capBox) {
         capBox->setItems(state.sourceItems());
