@@ -27,6 +27,7 @@
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecBoundaryDialogs.h"
 #include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
@@ -135,6 +136,7 @@ void TQuorvaleForm::makeUtilities() {
     registerVecSpatialDialog();
     registerVecBufDialog();
     registerObjectUtilityDialogs();
+    registerBoundaryDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
