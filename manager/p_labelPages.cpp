@@ -83,7 +83,7 @@ void TlabelsPage::setLive(Tlivelayer* live) {
 void TlabelsPage::show() {
     loading = true;
     std::vector<std::string> items;
-    for (const TlistItem& i : state.items) items.push_back(i.text);
+    for (const TidItem& i : state.items) items.push_back(i.text);
     list->setItems(items);
     list->setItemIndex(state.selected);
     if (styleBox->count() == 0) styleBox->setItems(state.styleOptions);
@@ -103,7 +103,7 @@ void TlabelsPage::editMultiple() {
     page.setVisible(false);
     page.styleLink = state.styleLink;
     std::vector<TcaptionSource> sources;
-    for (const TlistItem& i : state.items) sources.push_back({i.text, i.id});
+    for (const TidItem& i : state.items) sources.push_back({i.text, i.id});
     if (onEditor) onEditor(page);
     if (page.execute(sources) && onChanged) onChanged(this);
 }

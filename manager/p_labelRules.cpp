@@ -20,8 +20,8 @@ constexpr int kSourceCodes[] = {0, 1, 3, 4, 9, 10, 11, 12, 13, 14, 16, 19, kQV3i
 
 }  // namespace
 
-std::vector<TlistItem> captionSourceItems(bool withQV3id) {
-    std::vector<TlistItem> items;
+std::vector<TidItem> captionSourceItems(bool withQV3id) {
+    std::vector<TidItem> items;
     for (const int code : kSourceCodes)
         if (code != kQV3id || withQV3id) items.push_back({os->wd("style", styleman->captionChoiceName(code)), code});
     return items;

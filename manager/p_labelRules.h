@@ -34,7 +34,7 @@ inline constexpr int kColumnItems = 10000, kExternalItems = 20000, kMultipleItem
 
 // The caption-source items the label list and the multi-item editor offer (ids below
 // 10000), in their order; "Quorvale 3 object ID" only with withQV3id.
-std::vector<TlistItem> captionSourceItems(bool withQV3id);
+std::vector<TidItem> captionSourceItems(bool withQV3id);
 
 class TlabelChoiceState {
 public:
@@ -47,7 +47,7 @@ public:
     // The list item of an id; -1 when none.
     int indexOfId(int id) const;
 
-    std::vector<TlistItem> items;
+    std::vector<TidItem> items;
     std::vector<std::string> styleOptions;  // the three label style options
     int selected = 0;
     bool multiEnabled = false;

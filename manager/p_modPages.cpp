@@ -55,9 +55,9 @@ Tedit* edit(plat::Control* owner, const std::string& left, const std::string& ri
     return e;
 }
 
-std::vector<std::string> textsOf(const std::vector<TlistItem>& items) {
+std::vector<std::string> textsOf(const std::vector<TidItem>& items) {
     std::vector<std::string> texts;
-    for (const TlistItem& i : items) texts.push_back(i.text);
+    for (const TidItem& i : items) texts.push_back(i.text);
     return texts;
 }
 

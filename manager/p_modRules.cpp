@@ -178,7 +178,7 @@ void TmodEditState::pickSource(int index) {
 
 void TmodEditState::setFromData() {
     if (dataSource < 0 || dataSource >= static_cast<int>(sources.size())) return;
-    const TlistItem& src = sources[static_cast<std::size_t>(dataSource)];
+    const TidItem& src = sources[static_cast<std::size_t>(dataSource)];
     TgobArray* g = flive ? flive : flay && flay->getcount() > 0 ? flay->drawingOf(0) : nullptr;
     double lo = 2147483647, hi = -2147483647;
     if (src.id == TmodRec::externalSource) {

@@ -56,7 +56,7 @@ public:
     std::string fixedText, maxSizeText, minSizeText;          // the size editor
     std::string fixedColour = "black", minColour = "white", maxColour = "black:50";  // the colour one
     std::string maxText = "100", minText = "0";
-    std::vector<TlistItem> sources;
+    std::vector<TidItem> sources;
     int rangeSource = 0, dataSource = 0;  // the range's and the simple range's source items
     std::vector<std::string> ranges;      // the style set's colour ranges by name
     int rangeIndex = 0;

@@ -196,8 +196,8 @@ void TstyleChoicePage::reenter() {
 void TstyleChoicePage::show() {
     supress = true;
     std::vector<std::string> styles, columns;
-    for (const TlistItem& s : state.styles) styles.push_back(s.text);
-    for (const TlistItem& c : state.columns)
+    for (const TidItem& s : state.styles) styles.push_back(s.text);
+    for (const TidItem& c : state.columns)
         columns.push_back(c.id < 10000 ? os->wd("data", "External") + ": " + c.text : c.text);
     oneCombo->setItems(styles);
     oneCombo->setItemIndex(state.oneIndex);

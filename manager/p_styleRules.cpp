@@ -158,12 +158,12 @@ std::string TstyleSetState::shownFile() const {
 
 // --- the choice page ---
 
-int styleFieldIndex(const std::vector<TlistItem>& items, const std::string& styleField) {
+int styleFieldIndex(const std::vector<TidItem>& items, const std::string& styleField) {
     const bool external = styleField.starts_with(kExternal);
     const std::string name = external ? styleField.substr(std::string(kExternal).size()) : styleField;
     int found = -1;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const TlistItem& item = items[static_cast<std::size_t>(i)];
+        const TidItem& item = items[static_cast<std::size_t>(i)];
         if ((external || item.id >= kColumnIds) && item.text == name) found = i;
     }
     return found;
@@ -237,7 +237,7 @@ int& TstyleChoiceState::indexOf(int option) { return option == TstyleLink::nameB
 void TstyleChoiceState::applyColumn(int option) {
     const int i = indexOf(option);
     if (i < 0 || i >= static_cast<int>(columns.size())) return;
-    const TlistItem& item = columns[static_cast<std::size_t>(i)];
+    const TidItem& item = columns[static_cast<std::size_t>(i)];
     styleLink->setProperty("style option", std::string(option == TstyleLink::nameByData ? "name by data:" : "number by data:") +
                                                (item.id < kColumnIds ? kExternal : "") + item.text);
     styleLink->refresh();

@@ -30,10 +30,10 @@ class TstyleLink;
 class Tstylesetrec;
 
 // An item of an owner-drawn list: its text and the id kept with it.
-struct TlistItem {
+struct TidItem {
     std::string text;
     int id = 0;
-    bool operator==(const TlistItem&) const = default;
+    bool operator==(const TidItem&) const = default;
 };
 
 // The external table's field names; none without a table.
@@ -90,8 +90,8 @@ public:
     // A selection in the number (option 2) or name (3) list.
     void pickColumn(int option, int index);
 
-    std::vector<TlistItem> styles;   // text: the style number
-    std::vector<TlistItem> columns;  // the number and the name lists alike
+    std::vector<TidItem> styles;   // text: the style number
+    std::vector<TidItem> columns;  // the number and the name lists alike
     int oneIndex = -1, numIndex = -1, nameIndex = -1;
     bool dataEnabled = false;
     Tlayer* flay = nullptr;
@@ -110,4 +110,4 @@ private:
 };
 
 // The column-list index of a stored field; -1 when none matches.
-int styleFieldIndex(const std::vector<TlistItem>& items, const std::string& styleField);
+int styleFieldIndex(const std::vector<TidItem>& items, const std::string& styleField);

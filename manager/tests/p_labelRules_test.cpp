@@ -10,9 +10,9 @@ namespace {
 
 using LabelRules = StyleRulesTest;
 
-std::vector<int> idsOf(const std::vector<TlistItem>& items) {
+std::vector<int> idsOf(const std::vector<TidItem>& items) {
     std::vector<int> ids;
-    for (const TlistItem& i : items) ids.push_back(i.id);
+    for (const TidItem& i : items) ids.push_back(i.id);
     return ids;
 }
 

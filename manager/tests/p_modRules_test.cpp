@@ -54,7 +54,7 @@ TEST_F(ModRules, TheDefaultSimpleFillRangeOnAColumnAndOnAnExternalField) {
     linkTable(layer, "code,people\nA1,10\n");
     TmodEditState state;
     state.setType(&layer, nullptr, 6, false);
-    const std::vector<TlistItem> want{{"default caption", 1}, {"pop", 2}, {"code", 3}, {"people", 3}};
+    const std::vector<TidItem> want{{"default caption", 1}, {"pop", 2}, {"code", 3}, {"people", 3}};
     EXPECT_EQ(state.sources, want);
     state.click(TmodBox::data);
     state.dataSource = 1;

@@ -87,7 +87,7 @@ TEST_F(StyleChoiceRules, ColumnsThenExternalFieldsAndTheirStoredNames) {
     linkTable(layer, "code,name\nA1,Ayr\n");
     TstyleChoiceState state;
     state.setLay(&layer);
-    const std::vector<TlistItem> want{{"code", 10000}, {"pop", 10001}, {"code", 0}, {"name", 1}};
+    const std::vector<TidItem> want{{"code", 10000}, {"pop", 10001}, {"code", 0}, {"name", 1}};
     EXPECT_EQ(state.columns, want);
     EXPECT_TRUE(state.dataEnabled);
 
