@@ -4,6 +4,7 @@
 #include "manager/p_styleRules.h"
 
 #include "project/p_livelayer.h"
+#include "project/p_modRec.h"
 #include "style/i_styleset.h"
 #include "style_rules_fixture.h"
 
@@ -145,6 +146,37 @@ TEST_F(StyleChoiceRules, OneStyleStoresTheStyleNumber) {
     EXPECT_EQ(layer.styleLink->styleField, state.styles[0].text);
     state.clickBox(0);
     EXPECT_EQ(saved(*layer.styleLink)[0], "style option=internal");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StyleRulesTest, NamesFromOtherFilesNeverBreakOrSplitTheSectionsLines) {
+    Tlayer& layer = layerOf({drawing("a.dra", {"x,y=z"}, {{"1"}})});
+    TstyleChoiceState choice;
+    choice.setLay(&layer);
+    choice.clickBox(2);
+    TstyleLink& link = *layer.styleLink;
+    link.styleField = "a\nb";  // a column of a table read from elsewhere
+    link.labelOption = 21;
+    link.labelField = "c\r\nd";
+    link.setProperty("modify fill", "");
+    auto& fill = link.fmods[0];
+    fill = std::make_unique<TmodRec>(&link, 0);
+    fill->option = TmodRec::simple;
+    fill->datasource = TmodRec::columnSource;
+    fill->dataField = "x,y=z";
+    const std::vector<std::string> lines = saved(link);
+    for (const std::string& l : lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+    EXPECT_EQ(lines[0], "style option=number by data:a b");
+    EXPECT_EQ(lines[1], "label option=data:c  d");
+    TStringList list;
+    for (const std::string& l : lines) list.add(l);
+    TstyleLink back;
+    back.setProperties(&list);
+    ASSERT_NE(back.fmods[0], nullptr);
+    EXPECT_EQ(back.fmods[0]->dataField, "x,y=z") << "a name holding a comma or an equals sign reads back whole";
 }
 
 }  // namespace
