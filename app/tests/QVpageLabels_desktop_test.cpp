@@ -2,6 +2,7 @@
 // its set-up's Style tab, the Style page's "Labels" tab, "area" chosen as the label and
 // "Use a split circle with the area below" as the label style, the window closed with "OK";
 // the project saved by macro holds the circle's label style line in the layer's section.
+// And Utilities › Vector utilities › Labels › "Modify captions" opens the captions dialog.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +101,26 @@ TEST_F(LabelsDesktopTest, AreaInASplitCircleIsSavedAsTheLayersLabelStyle) {
 
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
+}
+
+// A suite of its own, so that it runs beside the other.
+class CaptionsDesktopTest : public LabelsDesktopTest {};
+
+TEST_F(CaptionsDesktopTest, ModifyCaptionsOpensFromTheLabelsMenu) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    // Utilities (right of Navigate), "Vector utilities", "Labels" (its twentieth row), then
+    // "Modify captions" (code 242), the third.
+    xdotool(click(kBar + 91, 10));
+    ASSERT_TRUE(pointAtMenuRow(0, 0)) << "the Utilities menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(1, 19)) << "no Vector utilities menu";
+    ASSERT_TRUE(pointAtMenuRow(2, 2, true)) << "no Labels menu";
+    EXPECT_FALSE(windowNamed("^Modify captions").id.empty()) << "the captions dialog did not show";
+    // A utility dialog open without a source keeps "exit" from ending the program (as
+    // "Shift" does), so the fixture ends it.
 }
 
 }  // namespace

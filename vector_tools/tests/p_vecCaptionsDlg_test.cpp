@@ -91,3 +91,13 @@ TEST_F(VecCaptionsDlgTest, OffsetsMoveEveryLabelFromItsSeed) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(VecCaptionsDlgTest, OpenedWithoutASourceItWaitsAndCloses) {
+    auto* page = new TvecCaptions(0);
+    page->display();
+    plat::Application::processEvents(500);
+    EXPECT_FALSE(page->allBox->getenabled());
+    close(*page);
+}
+}  // namespace
