@@ -63,6 +63,18 @@ TlabelsPage::TlabelsPage(plat::Control* aowner) : TqvControl(aowner) {
         if (onChanged) onChanged(this);
         if (multiple) editMultiple();
     };
+    list->onDrawItem = [this](TlistBox&, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
+        if (index < 0 || index >= static_cast<int>(state.items.size())) return;
+        const TidItem& item = state.items[static_cast<std::size_t>(index)];
+        canvas.setBrushStyle(plat::BrushStyle::Solid);
+        canvas.setBrushColour(selected ? os->selColour : 0xFFFFFF);
+        canvas.fillRect(rect);
+        useInterfaceFont(canvas);
+        canvas.setOpaqueText(false);
+        canvas.setFontColour(selected ? 0xFFFFFF : labelItemColour(item.id));
+        const plat::TextMetrics m = canvas.textMetrics();
+        canvas.textOut(rect.left + 2, (rect.top + rect.bottom - m.ascent - m.descent) / 2, item.text);
+    };
     multiBut = new TQVbutton(this);
     multiBut->setCaption(os->wd("styles", "Edit multiple label"));
     multiBut->onClick = [this](TObject*) { editMultiple(); };

@@ -20,6 +20,11 @@ constexpr int kSourceCodes[] = {0, 1, 3, 4, 9, 10, 11, 12, 13, 14, 16, 19, kQV3i
 
 }  // namespace
 
+TColor labelItemColour(int id) {
+    constexpr TColor kBlack = 0, kNavy = 0x800000, kBlue = 0xFF0000;
+    return id >= kExternalItems ? kBlue : id >= kColumnItems ? kNavy : kBlack;
+}
+
 std::vector<TidItem> captionSourceItems(bool withQV3id) {
     std::vector<TidItem> items;
     for (const int code : kSourceCodes)

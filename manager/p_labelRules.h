@@ -32,6 +32,10 @@ class TstyleLink;
 
 inline constexpr int kColumnItems = 10000, kExternalItems = 20000, kMultipleItem = 23;
 
+// The text colour of a label source item that is not selected: black for caption sources,
+// navy for drawing columns, blue for external fields.
+TColor labelItemColour(int id);
+
 // The caption-source items the label list and the multi-item editor offer (ids below
 // 10000), in their order; "Quorvale 3 object ID" only with withQV3id.
 std::vector<TidItem> captionSourceItems(bool withQV3id);

@@ -98,6 +98,22 @@ void TstyleModBox::setType(Tlayer* layer, Tlivelayer* live, int objType, bool as
         for (TcolourButton* b : {fixedBut, maxBut, minBut}) b->onSelect = [this](TObject*) { invalidate(); };
     }
     std::vector<std::string> sources = textsOf(state.sources);
+    for (TcomboBox* combo : {datacombo2, dataCombo})
+        if (combo)
+            combo->onDrawItem = [this](TcomboBox& box, plat::Canvas& canvas, int index, const plat::Rect& rect, bool selected) {
+                if (index < 0) index = box.itemIndex();
+                const bool enabled = box.getEnabled();
+                canvas.setBrushStyle(plat::BrushStyle::Solid);
+                canvas.setBrushColour(!enabled ? 0xDCDCDC : selected ? os->selColour : 0xFFFFFF);
+                canvas.fillRect(rect);
+                if (index < 0 || index >= static_cast<int>(state.sources.size())) return;
+                const TidItem& item = state.sources[static_cast<std::size_t>(index)];
+                useInterfaceFont(canvas);
+                canvas.setOpaqueText(false);
+                canvas.setFontColour(selected && enabled ? 0xFFFFFF : sourceItemColour(item.id, enabled));
+                const plat::TextMetrics m = canvas.textMetrics();
+                canvas.textOut(rect.left + 8, (rect.top + rect.bottom - m.ascent - m.descent) / 2, item.text);
+            };
     datacombo2->setItems(sources);
     if (dataCombo) dataCombo->setItems(sources);
     if (rangeCombo) rangeCombo->setItems(state.ranges);

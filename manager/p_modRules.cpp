@@ -207,6 +207,12 @@ void TmodEditState::setFromData() {
     maxText = dataText(hi);
 }
 
+TColor sourceItemColour(int id, bool enabled) {
+    constexpr TColor kBlack = 0, kGreen = 0x008000, kBlue = 0xFF0000, kGrey = 0x808080;
+    if (!enabled) return kGrey;
+    return id == TmodRec::externalSource ? kBlue : id == TmodRec::columnSource ? kGreen : kBlack;
+}
+
 std::vector<std::string> modSummary(const TmodRec* mod) {
     const auto wd = [](const char* group, const char* term) { return os->wd(group, term); };
     if (!mod || mod->option == TmodRec::none) return {wd("style", "not modified")};

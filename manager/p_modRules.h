@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/i_base_types.h"
 #include "manager/p_styleRules.h"
 
 class TmodRec;
@@ -66,6 +67,10 @@ public:
 private:
     int sourceIndexOf(const TmodRec& mod) const;
 };
+
+// The text colour of a data-source item: black for the caption, green for a drawing column,
+// blue for an external field; grey in a disabled list.
+TColor sourceItemColour(int id, bool enabled);
 
 // The two summary lines of a modifier beside its button ("not modified" for none).
 std::vector<std::string> modSummary(const TmodRec* mod);

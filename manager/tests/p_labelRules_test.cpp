@@ -152,3 +152,14 @@ TEST_F(LabelRules, LabelLinesRoundTripThroughTheProjectSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelItemColours, SourcesColumnsAndExternalFieldsReadApart) {
+    EXPECT_EQ(labelItemColour(3), 0);
+    EXPECT_EQ(labelItemColour(23), 0);
+    EXPECT_EQ(labelItemColour(10002), 0x800000);
+    EXPECT_EQ(labelItemColour(20000), 0xFF0000);
+}
+
+}  // namespace

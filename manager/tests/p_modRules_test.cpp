@@ -114,3 +114,14 @@ TEST_F(ModRules, ARangeIsOfferedOnlyWhenTheSetHoldsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModSourceColours, CaptionColumnAndExternalFieldReadApartAndGreyWhenDisabled) {
+    EXPECT_EQ(sourceItemColour(1, true), 0);
+    EXPECT_EQ(sourceItemColour(2, true), 0x008000);
+    EXPECT_EQ(sourceItemColour(3, true), 0xFF0000);
+    EXPECT_EQ(sourceItemColour(3, false), 0x808080);
+}
+
+}  // namespace
