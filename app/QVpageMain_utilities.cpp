@@ -16,6 +16,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "platform/application.h"
 #include "project/p_backup.h"
@@ -29,6 +30,7 @@
 #include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
+#include "vector_tools/p_vecGenerate.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -129,6 +131,14 @@ void TQuorvaleForm::makeUtilities() {
     registerVecSpatialDialog();
     registerVecBufDialog();
     registerObjectUtilityDialogs();
+    registerVecGenerateDialog([this](double& x, double& y, double& scale) {
+        Tview* view = map_ ? map_->view.get() : nullptr;
+        if (!view) return false;
+        x = (view->leftx() + view->rightx()) / 2;
+        y = (view->topy() + view->bottomy()) / 2;
+        scale = view->scale();
+        return true;
+    });
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
