@@ -31,6 +31,7 @@
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
 #include "vector_tools/p_vecGenerate.h"
+#include "vector_tools/p_vecLLconvert.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -139,6 +140,7 @@ void TQuorvaleForm::makeUtilities() {
         scale = view->scale();
         return true;
     });
+    registerVecLLconvertDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
