@@ -32,6 +32,7 @@
 #include "vector_tools/p_vecExtractDlg.h"
 #include "vector_tools/p_vecGenerate.h"
 #include "vector_tools/p_vecLLconvert.h"
+#include "vector_tools/p_vecSurface.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -141,6 +142,7 @@ void TQuorvaleForm::makeUtilities() {
         return true;
     });
     registerVecLLconvertDialog();
+    registerVecSurfaceDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
