@@ -33,6 +33,7 @@
 #include "vector_tools/p_vecGenerate.h"
 #include "vector_tools/p_vecLLconvert.h"
 #include "vector_tools/p_vecSurface.h"
+#include "vector_tools/p_3Dbitmap.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -143,6 +144,7 @@ void TQuorvaleForm::makeUtilities() {
     });
     registerVecLLconvertDialog();
     registerVecSurfaceDialog();
+    registerT3DbitmapDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }

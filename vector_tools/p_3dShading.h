@@ -39,7 +39,7 @@ struct TshadeSettings {
     int mincolour = 0, maxcolour = 0xFFFFFF;
     double mincolourZ = 0, maxcolourZ = 0;
     int resolution = 1;
-    const TcolourRange* cr = nullptr;  // none: the blend of the two colours
+    TcolourRange* cr = nullptr;  // none: the blend of the two colours; the state's own
 };
 
 class T3dShading {

@@ -3,6 +3,7 @@
 // a drawing read back, and, opened on the empty live layer, the cells written back into it.
 #include <gtest/gtest.h>
 
+#include "foundation/i_File.h"
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_textedit.h"

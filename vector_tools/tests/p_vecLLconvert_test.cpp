@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "foundation/i_File.h"
 #include "controls/i_button.h"
 #include "controls/i_preview.h"
 #include "exchange/p_vecFile_picker.h"

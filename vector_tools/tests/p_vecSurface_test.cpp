@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "foundation/i_File.h"
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
 #include "controls/i_textedit.h"
