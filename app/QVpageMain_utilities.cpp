@@ -34,6 +34,7 @@
 #include "vector_tools/p_vecLLconvert.h"
 #include "vector_tools/p_vecSurface.h"
 #include "vector_tools/p_3Dbitmap.h"
+#include "vector_tools/p_vecWorld.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -145,6 +146,7 @@ void TQuorvaleForm::makeUtilities() {
     registerVecLLconvertDialog();
     registerVecSurfaceDialog();
     registerT3DbitmapDialog();
+    registerVecWorldDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
