@@ -11,6 +11,7 @@
 #include "controls/i_preview.h"
 #include "controls/i_slider.h"
 #include "controls/i_textedit.h"
+#include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_report.h"
 #include "foundation/i_base_view.h"
@@ -64,7 +65,7 @@ T3Dbitmap::T3Dbitmap(int option) : state(option) {
         return s;
     };
     if (option == 1) {
-        openBut2 = new TopenFileButton(this, "surface", kTiff, types({kBmp, kTiff, kJpeg}));
+        openBut2 = new TvecOpenFileButton(this, "surface", kTiff, types({kBmp, kTiff, kJpeg}));
         openBut2->setCaption(os->wd("clip", "Choose bitmap image"));
         openBut2->onResult = [this](TObject*) { openImage(openBut2->filename()); };
     } else {
@@ -96,7 +97,7 @@ T3Dbitmap::T3Dbitmap(int option) : state(option) {
         b->setCaption(os->wd("general", "Colour"));
         b->onSelect = onClick;
     }
-    styleBut = new TopenFileButton(this, "styles", kStyleSet, types({kStyleSet}));
+    styleBut = new TvecOpenFileButton(this, "styles", kStyleSet, types({kStyleSet}));
     styleBut->setCaption(os->wd("clip", "Choose style set"));
     styleBut->onResult = onClick;
     styleBut->onAbort = [this](TObject*) {

@@ -6,6 +6,7 @@
 #include "controls/i_filebutton.h"
 #include "controls/i_forms.h"
 #include "controls/i_preview.h"
+#include "exchange/p_vecFile_picker.h"
 #include "foundation/i_base_os.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
@@ -28,12 +29,12 @@ T3dDlg::T3dDlg() : TqvControl(nullptr), xdivide(os->gp(300)) {
     preview = new TpreviewBox(this);
     preview->setwithPan(true);
     preview->setwithPercent(false);
-    openBut = new TopenFileButton(this, "surface", kTerrain, types({kTerrain, kArcGrid, kAsc}));
+    openBut = new TvecOpenFileButton(this, "surface", kTerrain, types({kTerrain, kArcGrid, kAsc}));
     openBut->setCaption(os->wd("clip", "Choose source surface"));
     refreshBut = new TQVbutton(this);
     refreshBut->setCaption(os->wd("general", "Refresh preview"));
     refreshBut->setEnabled(false);
-    saveBut = new TsaveFileButton(this, "surface", kTiff, types({kBmp, kTiff, kJpeg}));
+    saveBut = new TvecSaveFileButton(this, "surface", kTiff, types({kBmp, kTiff, kJpeg}));
     saveBut->setCaption(os->wd("clip", "Save result as"));
     saveBut->setEnabled(false);
 }

@@ -3,7 +3,8 @@
 // preview with a coordinate readout on the right, "Choose source surface", "Refresh preview"
 // and "Save result as", in a modeless, maximisable dialogue sized from the work area. The
 // page owns its renderer; closing the dialogue frees the page. Subclasses place their controls
-// from (x, y) down in onResize2 and draw the preview in onDraw2.
+// from (x, y) down in onResize2 and draw the preview in onDraw2. Files are chosen through the
+// shared picker.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class TopenFileButton;
 class TpreviewBox;
 class TQVbutton;
 class TqvDialogue;
-class TsaveFileButton;
+class TvecSaveFileButton;
 
 class T3dDlg : public TqvControl {
 public:
@@ -41,7 +42,7 @@ public:
     std::string caption;
     TQVbutton* refreshBut;
     TopenFileButton* openBut;
-    TsaveFileButton* saveBut;
+    TvecSaveFileButton* saveBut;
     std::function<void()> onResize2;
     std::function<void(plat::Canvas& canvas)> onDraw2;
 

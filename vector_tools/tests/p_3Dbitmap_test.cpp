@@ -17,6 +17,7 @@
 #include "controls/i_preview.h"
 #include "controls/i_slider.h"
 #include "controls/i_textedit.h"
+#include "exchange/p_vecFile_picker.h"
 #include "platform/application.h"
 #include "platform/process.h"
 #include "platform/testing/checker_run.h"
