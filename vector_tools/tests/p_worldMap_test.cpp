@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,7 +12,9 @@
 #include "platform/process.h"
 #include "platform/testing/checker_run.h"
 #include "vecact_fixture.h"
+#include "platform/testing/build_paths.h"
 #include "vector/i_Dra_layers.h"
+#include "vector/i_Dra_read.h"
 #include "vector_tools/p_worldMap.h"
 
 namespace {
@@ -164,4 +167,24 @@ TEST_F(WorldMapTest, TheOutlineIsCopiedToTheUserFolderOrItsAbsenceIsTold) {
     TworldMap with;
     ASSERT_TRUE(with.loadOutline());
     EXPECT_EQ(with.outline->getcount(), 3);
+}
+
+// The world outline made beside the program (target llworld), when it has been made: Natural
+// Earth's countries, of which Mercator leaves out Antarctica alone.
+TEST_F(WorldMapTest, MercatorOverTheNaturalEarthOutlineLeavesOutAntarcticaAlone) {
+    const std::string made = std::string(plat::testing::dataDir()) + "../app/" + TworldMap::kOutlineFile;
+    if (!std::filesystem::exists(made)) GTEST_SKIP() << "no " << made << " (cmake --build DIR --target llworld)";
+    TgobArray world;
+    ASSERT_TRUE(readDra(world, made));
+    std::set<std::string> names, kept;
+    for (int i = 0; i < world.getcount(); ++i) names.insert(world.getItem(i)->caption());
+    EXPECT_EQ(names.size(), 177u);
+    EXPECT_EQ(names.count("Antarctica"), 1u);
+    map->outline = &world;
+    map->code = 64;
+    map->build(g);
+    for (int i = 0; i < g.getitem(0)->getcount(); ++i) kept.insert(g.getitem(0)->getItem(i)->caption());
+    EXPECT_EQ(kept.size(), 176u);
+    EXPECT_EQ(kept.count("Antarctica"), 0u);
+    EXPECT_EQ(kept.count("Fr. S. Antarctic Lands"), 1u);
 }
