@@ -211,8 +211,7 @@ void TvecSurface::typed() {
     if (contours()) {
         double interval = 0;
         if (!os->StrToDouble(stepEdit->gettext(), interval) || !(interval > 0)) return setPercent(0);
-        g1.clearObjects();
-        if (!pts->SaveAsContours(g1, interval)) reportError(pts->err());
+        if (!pts->SaveAsContours(g1, interval)) reportError(pts->err());  // refused: the lines stay
     } else if (source.option == TsurfaceSource::fromContours) {
         apply();  // the contours resampled for the new cell
     } else if (!pts->GridFromTin(source.cellsize)) {

@@ -14,6 +14,7 @@
 #include "controls/i_checkbox.h"
 #include "controls/i_textedit.h"
 #include "exchange/p_vecFile_picker.h"
+#include "foundation/testing/report_recorder.h"
 #include "platform/application.h"
 #include "platform/testing/checker_run.h"
 #include "platform/testing/python_with.h"
@@ -145,6 +146,16 @@ TEST_F(SurfacePageTest, ContoursFromPointsSaveAsADrawingAndEqualHeightsGiveNoRes
     }
     ASSERT_TRUE(page->saveBut->enabled());
     EXPECT_TRUE(page->saveBut->files.withlive);
+    {
+        TreportRecorder recorder;  // a million levels are refused, the contours kept
+        const int lines = page->g1.getcount();
+        page->stepEdit->settext("0.0001");
+        page->doClick(page->stepEdit);
+        page->doClick(page->timer.get());
+        ASSERT_EQ(recorder.reports.size(), 1u);
+        EXPECT_NE(recorder.reports[0].text.find("levels"), std::string::npos) << recorder.reports[0].text;
+        EXPECT_EQ(page->g1.getcount(), lines);
+    }
     saveAs(path("contours.dra"));
     TgobArray saved;
     ASSERT_TRUE(readDra(saved, path("contours.dra")));
