@@ -275,21 +275,21 @@ plat::Bitmap T3Dbitmap::rendered(int width, int height, double cx, double cy, do
 
 bool T3Dbitmap::saveTo(const std::string& file) {
     Tgrid* grid = state.grid();
-    if (!grid) return false;
-    plat::Application::setBusyCursor(true);
+    if (!grid || (state.option == 1 && !state.imageLoaded)) return false;
     int w = 0, h = 0;
     double metres = 0, cx = 0, cy = 0;
-    plat::Bitmap out;
     if (state.option == 0) {
-        if (!state.reliefSize(w, h, metres)) return plat::Application::setBusyCursor(false), false;
+        if (!state.reliefSize(w, h, metres)) return false;
         cx = (grid->minx() + grid->maxx()) / 2, cy = (grid->miny() + grid->maxy()) / 2;
-        out = rendered(w, h, cx, cy, metres);
     } else {
-        if (!state.imageLoaded) return plat::Application::setBusyCursor(false), false;
         state.settings.resolution = T3dShading::samplesOverImage(grid->cellsize(), mp);
         toRenderer();
+        w = bm.width(), h = bm.height();
         metres = mp, cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-        out = rendered(bm.width(), bm.height(), cx, cy, metres);
+    }
+    plat::Application::setBusyCursor(true);
+    plat::Bitmap out = rendered(w, h, cx, cy, metres);
+    if (state.option == 1) {
         for (int r = 0; r < out.height(); ++r) {
             setPercent(r * 100 / out.height());
             T3dShading::darker(out.scanLine(r), bm.scanLine(r), static_cast<std::size_t>(out.width()) * 3);
