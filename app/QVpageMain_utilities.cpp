@@ -16,6 +16,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "platform/application.h"
 #include "project/p_backup.h"
@@ -31,6 +32,11 @@
 #include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
+#include "vector_tools/p_vecGenerate.h"
+#include "vector_tools/p_vecLLconvert.h"
+#include "vector_tools/p_vecSurface.h"
+#include "vector_tools/p_3Dbitmap.h"
+#include "vector_tools/p_vecWorld.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -137,6 +143,18 @@ void TQuorvaleForm::makeUtilities() {
     registerVecBufDialog();
     registerObjectUtilityDialogs();
     registerBoundaryDialogs();
+    registerVecGenerateDialog([this](double& x, double& y, double& scale) {
+        Tview* view = map_ ? map_->view.get() : nullptr;
+        if (!view) return false;
+        x = (view->leftx() + view->rightx()) / 2;
+        y = (view->topy() + view->bottomy()) / 2;
+        scale = view->scale();
+        return true;
+    });
+    registerVecLLconvertDialog();
+    registerVecSurfaceDialog();
+    registerT3DbitmapDialog();
+    registerVecWorldDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }
