@@ -66,7 +66,7 @@ void longLines(TgobArray& g) {
 
 void calibrationRow() {
     const fs::path dir = folder();
-    const std::string dra = (dir / "lines.dra").string(), moved = (dir / "moved.dra").string();
+    const std::string dra = (dir / "lines.dra").string(), moved = (dir / "ours-moved.dra").string();
     const std::string shp = (dir / "lines.shp").string(), shpMoved = (dir / "moved.shp").string();
     if (!fs::exists(dra) || !fs::exists(shp)) {
         TgobArray g;
