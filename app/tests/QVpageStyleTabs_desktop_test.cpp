@@ -105,8 +105,11 @@ TEST_F(StyleTabsDesktopTest, ACrossHatchAndARoundCorneredPanelAreSavedAndTheLaye
     // A double click on "Fields", the list's first row, opens the "Edit style" tab. Its "Fill"
     // tab, second of the strip, has "Type", "Hatch" … below; the hatch kind list drops down
     // seven rows of 16 px from 107, "cross hatch" the sixth.
-    xdotool("mousemove --window " + dialog.id + " 140 74 sleep 0.3 click --repeat 2 --delay 120 1 sleep 0.5 ");
-    ASSERT_TRUE(chooseInDropDown(dialog, pressAt(dialog.id, 206, 56, "0.2") + pressAt(dialog.id, 208, 76, "0.2"), 230, 97, 200, 195))
+    // A double click missed on a loaded machine is made again: on the editor, once it shows,
+    // the same place is a tab of its second row, which the Fill and Hatch clicks then leave.
+    const std::string openFields = "mousemove --window " + dialog.id + " 140 74 sleep 0.2 click --repeat 2 --delay 60 1 sleep 0.5 ";
+    ASSERT_TRUE(chooseInDropDown(dialog, openFields + pressAt(dialog.id, 206, 56, "0.2") + pressAt(dialog.id, 208, 76, "0.2"),
+                                 230, 97, 200, 195))
         << "the hatch kind list did not drop down";
     // "Label", fifth of the strip, its "Panel" tab on "Background": the panel style list
     // drops down three rows from 139, "round cornered panel" the third. Then Save.
