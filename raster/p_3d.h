@@ -92,6 +92,10 @@ public:
     // the whole grid: lines[k] holds level k's chains, as GetContour(levels[k], ...) gives
     // them, found in one pass over the cells.
     void GetContours(const std::vector<double>& levels, std::vector<TpolyXyValues>& lines);
+    // The same on the smooth surface over the box, sampled every resolution map units, as
+    // the box's GetContour gives each level; a refused size sets the error and gives none.
+    void GetContours(double x1, double y1, double x2, double y2, const std::vector<double>& levels, double resolution,
+                     std::vector<TpolyXyValues>& lines);
     // On the smooth surface over the box (map units, held to the extent), sampled every
     // resolution map units; the lines are appended and the whole list stitched again.
     bool GetContour(double x1, double y1, double x2, double y2, double z, double resolution, TpolyXyValues& xy);

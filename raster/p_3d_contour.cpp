@@ -185,6 +185,37 @@ std::vector<double> samplesAlong(double from, double to, double step) {
     return at;
 }
 
+// One tracer a level of the ascending list.
+std::vector<TtriangleTracer> tracersOf(const std::vector<double>& levels) {
+    std::vector<TtriangleTracer> tracers;
+    tracers.reserve(levels.size());
+    for (const double z : levels) tracers.emplace_back(z);
+    return tracers;
+}
+
+// The cell offered to the tracers of the levels its corners span, found by bisection; a cell
+// with a NaN corner is offered to every level, as each level's own pass offers it.
+void offerCell(std::vector<TtriangleTracer>& tracers, const std::vector<double>& levels, const Tcorner& sw,
+               const Tcorner& nw, const Tcorner& ne, const Tcorner& se) {
+    const bool anyNaN = std::isnan(sw.z) || std::isnan(nw.z) || std::isnan(ne.z) || std::isnan(se.z);
+    std::size_t from = 0, to = levels.size();
+    if (!anyNaN) {
+        from = std::size_t(std::lower_bound(levels.begin(), levels.end(), std::min({sw.z, nw.z, ne.z, se.z})) - levels.begin());
+        to = std::size_t(std::upper_bound(levels.begin(), levels.end(), std::max({sw.z, nw.z, ne.z, se.z})) - levels.begin());
+    }
+    for (std::size_t k = from; k < to; ++k) tracers[k].cell(sw, nw, ne, se);
+}
+
+// Each level's segments in chains, stitched; none for the levels outside low..high.
+void joinLevels(std::vector<TtriangleTracer>& tracers, const std::vector<double>& levels, double low, double high,
+                std::vector<TpolyXyValues>& lines) {
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        if (levels[k] < low || levels[k] > high) continue;
+        joinSegments(tracers[k].segments, lines[k]);
+        if (!lines[k].empty()) sharedToolbox().StitchLines(lines[k]);
+    }
+}
+
 }  // namespace
 
 bool Tgrid::GetContour(double z, TpolyXyValues& xy) {
@@ -276,30 +307,16 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
 void Tgrid::GetContours(const std::vector<double>& levels, std::vector<TpolyXyValues>& lines) {
     lines.assign(levels.size(), {});
     if (fcols < 2 || frows < 2 || levels.empty()) return;
-    std::vector<TtriangleTracer> tracers;
-    tracers.reserve(levels.size());
-    for (const double z : levels) tracers.emplace_back(z);
-    // The levels a cell's corners span, found by bisection; a cell holding a NaN corner is
-    // offered to every level, as the single level's side code passes it on.
-    const auto first = [&](double v) { return std::size_t(std::lower_bound(levels.begin(), levels.end(), v) - levels.begin()); };
-    const auto past = [&](double v) { return std::size_t(std::upper_bound(levels.begin(), levels.end(), v) - levels.begin()); };
+    std::vector<TtriangleTracer> tracers = tracersOf(levels);
     for (std::int64_t r = 0; r + 1 < std::int64_t(frows); ++r) {
         const double y = fminy + double(r) * fstep, yn = fminy + double(r + 1) * fstep;
         for (std::int64_t c = 0; c + 1 < std::int64_t(fcols); ++c) {
-            const double sw = stored(c, r), nw = stored(c, r + 1), ne = stored(c + 1, r + 1), se = stored(c + 1, r);
-            const double lo = std::min({sw, nw, ne, se}), hi = std::max({sw, nw, ne, se});
-            const bool anyNaN = std::isnan(sw) || std::isnan(nw) || std::isnan(ne) || std::isnan(se);
-            const std::size_t from = anyNaN ? 0 : first(lo), to = anyNaN ? levels.size() : past(hi);
-            if (from >= to) continue;
             const double x = fminx + double(c) * fstep, xe = fminx + double(c + 1) * fstep;
-            for (std::size_t k = from; k < to; ++k) tracers[k].cell({x, y, sw}, {x, yn, nw}, {xe, yn, ne}, {xe, y, se});
+            offerCell(tracers, levels, {x, y, stored(c, r)}, {x, yn, stored(c, r + 1)}, {xe, yn, stored(c + 1, r + 1)},
+                      {xe, y, stored(c + 1, r)});
         }
     }
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-        if (levels[k] < fminz || levels[k] > fmaxz) continue;
-        joinSegments(tracers[k].segments, lines[k]);
-        if (!lines[k].empty()) sharedToolbox().StitchLines(lines[k]);
-    }
+    joinLevels(tracers, levels, fminz, fmaxz, lines);
 }
 
 bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, double resolution, TpolyXyValues& xy) {
@@ -331,4 +348,35 @@ bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, dou
     joinSegments(tracer.segments, xy);
     if (!xy.empty()) sharedToolbox().StitchLines(xy);
     return !xy.empty();
+}
+
+void Tgrid::GetContours(double x1, double y1, double x2, double y2, const std::vector<double>& levels,
+                        double resolution, std::vector<TpolyXyValues>& lines) {
+    lines.assign(levels.size(), {});
+    x1 = std::max(x1, fminx);
+    y1 = std::max(y1, fminy);
+    x2 = std::min(x2, fmaxx);
+    y2 = std::min(y2, fmaxy);
+    if (cells.empty() || levels.empty() || !(x1 < x2) || !(y1 < y2)) return;
+    const double across = std::ceil((x2 - x1) / resolution), up = std::ceil((y2 - y1) / resolution);
+    if (!(resolution > 0) || !(across * up <= double(maxContourCells))) {
+        setErr("A contour sampled every " + std::to_string(resolution) + " map units over that box is refused");
+        return;
+    }
+    const std::vector<double> xs = samplesAlong(x1, x2, resolution), ys = samplesAlong(y1, y2, resolution);
+    const auto heights = [&](double y, std::vector<double>& row) {
+        row.resize(xs.size());
+        for (std::size_t k = 0; k < xs.size(); ++k) row[k] = CurvedZ((xs[k] - fminx) / fstep, (y - fminy) / fstep);
+    };
+    std::vector<TtriangleTracer> tracers = tracersOf(levels);
+    std::vector<double> south, north;
+    heights(ys.front(), south);
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        heights(ys[j + 1], north);
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k)
+            offerCell(tracers, levels, {xs[k], ys[j], south[k]}, {xs[k], ys[j + 1], north[k]},
+                      {xs[k + 1], ys[j + 1], north[k + 1]}, {xs[k + 1], ys[j], south[k + 1]});
+        south.swap(north);
+    }
+    joinLevels(tracers, levels, -INFINITY, INFINITY, lines);
 }

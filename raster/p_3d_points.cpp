@@ -77,26 +77,27 @@ bool T3dPoints::SaveAsContours(TgobArray& g, double interval) {
     const double zlow = fgrid ? fgrid->minz() : ftri->minz, zhigh = fgrid ? fgrid->maxz() : ftri->maxz;
     // Levels interval x k for k from the first multiple not below the lowest height.
     const double first = std::ceil(zlow / interval);
-    const double levels = std::floor(zhigh / interval) - first + 1;
-    if (!(levels <= maxLevels)) {
+    const double levelCount = std::floor(zhigh / interval) - first + 1;
+    if (!(levelCount <= maxLevels)) {
         setErr("an interval that small would make more than " + std::to_string(int(maxLevels)) + " levels");
         return false;
     }
     g.clearObjects();
     const int decimals = Tos::getdecplaces(interval, 4);
     const double step = fgrid ? fgrid->cellsize() / (fisGrid ? 1 : 4) : 0;
-    TpolyXyValues lines;
-    for (double k = first; interval * k <= zhigh; ++k) {
-        const double level = interval * k;
-        lines.clear();
-        const bool traced = fgrid ? fgrid->GetContour(minx, miny, maxx, maxy, level, step, lines)
-                                  : ftri->GetContour(level, lines);
-        if (!traced) continue;
-        for (const Txyvalues& chain : lines) {
+    std::vector<double> levels;
+    for (double k = first; interval * k <= zhigh; ++k) levels.push_back(interval * k);
+    // A grid's levels are traced in one pass over its samples; a surface of triangles, a level at a time.
+    std::vector<TpolyXyValues> lines(levels.size());
+    if (fgrid)
+        fgrid->GetContours(minx, miny, maxx, maxy, levels, step, lines);
+    else
+        for (std::size_t k = 0; k < levels.size(); ++k) ftri->GetContour(levels[k], lines[k]);
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        for (const Txyvalues& chain : lines[k]) {
             Tgob* line = g.getItem(g.add(2, chain));
-            line->z = level;
-            line->setCaption(os->DoubleToStr(level, decimals));
+            line->z = levels[k];
+            line->setCaption(os->DoubleToStr(levels[k], decimals));
         }
-    }
     return true;
 }

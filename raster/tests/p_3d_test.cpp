@@ -209,6 +209,15 @@ TEST_F(TgridTest, ContoursOfManyLevelsAtOnceAreEachLevelsOwn) {
     EXPECT_GE(traced, 6u);
     grid->GetContours({}, all);
     EXPECT_TRUE(all.empty());
+    // On the smooth surface, sampled over a box inside the grid.
+    const std::vector<double> smooth = {-5, 0, 2.5, 4, 6};
+    grid->GetContours(110.0, 215.0, 200.0, 280.0, smooth, 0.7, all);
+    ASSERT_EQ(all.size(), smooth.size());
+    for (std::size_t k = 0; k < smooth.size(); ++k) {
+        TpolyXyValues alone;
+        grid->GetContour(110.0, 215.0, 200.0, 280.0, smooth[k], 0.7, alone);
+        EXPECT_EQ(all[k], alone) << "smooth level " << smooth[k];
+    }
 }
 
 TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
