@@ -21,8 +21,10 @@
 #include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_project.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "style_ui/p_symbolImport.h"
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
@@ -41,6 +43,7 @@ constexpr int kImportData = 2002;    // a data table into a drawing, by data sou
 constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
+constexpr int kSymbolFromDrawing = 3004, kSymbolFromFont = 3005;  // the symbol import dialog
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -88,7 +91,7 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               code == kDraStyles || TbitmapPages::has(code);
+               code == kDraStyles || code == kSymbolFromDrawing || code == kSymbolFromFont || TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -99,6 +102,8 @@ void TQuorvaleForm::makeUtilities() {
             extractDataTable(fname);
         else if (code == kDraStyles)
             draStyles(fname);
+        else if (code == kSymbolFromDrawing || code == kSymbolFromFont)
+            importSymbol(code == kSymbolFromFont ? TsymbolImportState::kFromFont : TsymbolImportState::kFromDrawing);
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
@@ -131,6 +136,18 @@ void TQuorvaleForm::makeUtilities() {
     registerObjectUtilityDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
+}
+
+void TQuorvaleForm::importSymbol(int mode) {
+    if (symbolImport_) symbolImport_->close();
+    auto* page = symbolImport_ = new TsymbolImport(nullptr, mode);
+    page->onClosed = [this, page] {
+        if (symbolImport_ == page) symbolImport_ = nullptr;
+    };
+    page->state.projectSet = [this] { return map_ ? map_->ssr.get() : nullptr; };
+    page->state.liveSet = [this] { return map_ && map_->liveLayer ? map_->liveLayer->getSSR() : nullptr; };
+    page->state.projectFile = [this] { return map_ && map_->project ? map_->project->fname : std::string(); };
+    page->display();
 }
 
 void TQuorvaleForm::draStyles(const std::string& fname) {

@@ -74,7 +74,7 @@ void TsymbolEditState::setSr(Tstylerec* value) {
     }
     xy.clear();
     load();
-    if (onShowElement) onShowElement(sy.getcount() > 0 ? &sy.element(0) : nullptr);
+    setele(sy.getcount() > 0 ? &sy.element(0) : nullptr);
 }
 
 void TsymbolEditState::load() {
@@ -120,6 +120,7 @@ bool TsymbolEditState::storeDefinition() {
     fsr->a.clear();
     for (const std::string& line : def) fsr->a.add(line);
     fsr->a.endUpdate();
+    if (onStored) onStored();
     return true;
 }
 

@@ -104,6 +104,7 @@ public:
     std::function<void(Telement*)> onShowElement;  // the element page shows the element
     std::function<void()> onOpenImage;          // an image element was made: choose its file
     std::function<void()> onDeleteSound;
+    std::function<void()> onStored;             // the record took a new definition
 
 private:
     bool isVertexElement(const Telement* el) const;
