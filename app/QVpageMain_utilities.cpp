@@ -24,10 +24,12 @@
 #include "project/p_project.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "style_ui/p_stl3import.h"
 #include "style_ui/p_symbolImport.h"
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecBoundaryDialogs.h"
 #include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
@@ -43,6 +45,7 @@ constexpr int kImportData = 2002;    // a data table into a drawing, by data sou
 constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
+constexpr int kOlderStyles = 3002;  // an older style file (.stl) into a new style-set file
 constexpr int kSymbolFromDrawing = 3004, kSymbolFromFont = 3005;  // the symbol import dialog
 
 // The sibling program in the program folder, when it stands there as an executable.
@@ -91,7 +94,8 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               code == kDraStyles || code == kSymbolFromDrawing || code == kSymbolFromFont || TbitmapPages::has(code);
+               code == kDraStyles || code == kOlderStyles || code == kSymbolFromDrawing || code == kSymbolFromFont ||
+               TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -102,6 +106,10 @@ void TQuorvaleForm::makeUtilities() {
             extractDataTable(fname);
         else if (code == kDraStyles)
             draStyles(fname);
+        else if (code == kOlderStyles) {
+            Tstl3import page(this);
+            if (page.display(fname)) done();
+        }
         else if (code == kSymbolFromDrawing || code == kSymbolFromFont)
             importSymbol(code == kSymbolFromFont ? TsymbolImportState::kFromFont : TsymbolImportState::kFromDrawing);
         else if (code == kRubberSheet)
@@ -134,6 +142,7 @@ void TQuorvaleForm::makeUtilities() {
     registerVecSpatialDialog();
     registerVecBufDialog();
     registerObjectUtilityDialogs();
+    registerBoundaryDialogs();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }

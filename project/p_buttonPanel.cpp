@@ -18,16 +18,23 @@ constexpr int kDefaultPageWidth = 350, kDefaultPageHeight = 400, kSmallest = 100
 
 }  // namespace
 
-TbuttonPanel::TbuttonPanel(plat::Control* aowner) : TqvControl(aowner) { setVisible(false); }
+TbuttonPanel::TbuttonPanel(plat::Control* aowner, TbuttonPanelState* shared)
+    : TqvControl(aowner), state_(shared ? shared : &ownState_) {
+    setVisible(false);
+}
 
-TbuttonPanel::~TbuttonPanel() { clear(); }
+// The state is left as it is: a shared one outlives the panel.
+TbuttonPanel::~TbuttonPanel() {
+    freeButtons();
+    delete lp;
+}
 
 std::string TbuttonPanel::projectDir() { return project ? project->fdir : std::string(); }
 
 void TbuttonPanel::clear() {
     freeButtons();
     freePage();
-    state.clear();
+    state_->clear();
     setVisible(false);
 }
 
@@ -39,76 +46,92 @@ void TbuttonPanel::freeButtons() {
 void TbuttonPanel::freePage() {
     delete lp;
     lp = nullptr;
-    state.page.reset();
+    state_->page.reset();
 }
 
 TlinkPage* TbuttonPanel::makePage() {
-    if (!state.page) state.page.emplace();
+    if (!state_->page) state_->page.emplace();
     lp = new TlinkPage(this);
-    lp->setBounds(0, 0, state.page->width, state.page->height);
-    lp->withScrollBars = state.page->withScrollBars;
+    lp->setBounds(0, 0, state_->page->width, state_->page->height);
+    lp->withScrollBars = state_->page->withScrollBars;
     lp->onLink = [this](TObject* sender) { doclick(sender); };
     lp->setVisible(true);
     return lp;
 }
 
 int TbuttonPanel::add(const std::string& caption, const std::string& command) {
+    state_->buttons.push_back({caption, command});
+    addControl(caption, command);
+    return count() - 1;
+}
+
+void TbuttonPanel::addControl(const std::string& caption, const std::string& command) {
     auto* b = new Tbutton(this);
     b->setCaption(caption);
     b->value = command;
-    b->colour = state.colour;
+    b->colour = state_->colour;
     b->onClick = [this](TObject* sender) { doclick(sender); };
     b->setVisible(true);
     a.push_back(b);
-    return count() - 1;
 }
 
 void TbuttonPanel::deleteButton(int index) {
     if (index < 0 || index >= count()) return;
     delete a[static_cast<std::size_t>(index)];
     a.erase(a.begin() + index);
+    state_->buttons.erase(state_->buttons.begin() + index);
 }
 
 void TbuttonPanel::swap(int i, int k) {
     if (i < 0 || k < 0 || i >= count() || k >= count()) return;
     std::swap(a[static_cast<std::size_t>(i)], a[static_cast<std::size_t>(k)]);
+    std::swap(state_->buttons[static_cast<std::size_t>(i)], state_->buttons[static_cast<std::size_t>(k)]);
+}
+
+void TbuttonPanel::setButtonCaption(int index, const std::string& caption) {
+    if (index < 0 || index >= count()) return;
+    a[static_cast<std::size_t>(index)]->setCaption(caption);
+    state_->buttons[static_cast<std::size_t>(index)].caption = caption;
+}
+
+void TbuttonPanel::setButtonCommand(int index, const std::string& command) {
+    if (index < 0 || index >= count()) return;
+    a[static_cast<std::size_t>(index)]->value = command;
+    state_->buttons[static_cast<std::size_t>(index)].command = command;
 }
 
 bool TbuttonPanel::hasScroll() const { return lp && lp->withScrollBars; }
 
 void TbuttonPanel::load(TQVini& ini) {
+    state_->load(ini, projectDir());
+    reload();
+}
+
+void TbuttonPanel::reload() {
     freeButtons();
-    state.load(ini, projectDir());
-    for (const TpanelButton& b : state.buttons) add(b.caption, b.command);
-    if (!state.page) {
-        freePage();
+    for (const TpanelButton& b : state_->buttons) addControl(b.caption, b.command);
+    if (!state_->page) {
+        delete lp;
+        lp = nullptr;
         return;
     }
-    const TpanelPage settings = *state.page;
+    const TpanelPage settings = *state_->page;
     if (!lp) makePage();
     lp->withScrollBars = settings.withScrollBars;
     lp->setBounds(0, 0, settings.width, settings.height);
-    lp->setUrl(state.furl);
+    lp->setUrl(state_->furl);
 }
 
-void TbuttonPanel::takeControls() {
-    state.buttons.clear();
-    for (const Tbutton* b : a) state.buttons.push_back({b->caption(), b->value});
+void TbuttonPanel::keepPage() {
     if (lp)
-        state.page = TpanelPage{lp->width(), lp->height(), lp->withScrollBars};
+        state_->page = TpanelPage{lp->width(), lp->height(), lp->withScrollBars};
     else
-        state.page.reset();
+        state_->page.reset();
 }
 
-void TbuttonPanel::save(TQVini& ini) {
-    takeControls();
-    state.save(ini, projectDir());
-}
+void TbuttonPanel::save(TQVini& ini) { state_->save(ini, projectDir()); }
 
-void TbuttonPanel::saveToList(TStringList& list) {
-    takeControls();
-    state.saveToList(list, projectDir());
-}
+void TbuttonPanel::saveToList(TStringList& list) { state_->saveToList(list, projectDir()); }
 
 void TbuttonPanel::update() {
     if (lp)
@@ -126,9 +149,9 @@ void TbuttonPanel::update(int wid, int hei, bool withscroll) {
 }
 
 void TbuttonPanel::updatePage(int wid, int hei, bool withscroll) {
-    if (lp && state.furl.empty())
+    if (lp && state_->furl.empty())
         freePage();
-    else if (!lp && !state.furl.empty())
+    else if (!lp && !state_->furl.empty())
         makePage();
     if (!lp) {
         setVisible(false);
@@ -141,31 +164,32 @@ void TbuttonPanel::updatePage(int wid, int hei, bool withscroll) {
     }
     lp->setBounds(0, 0, wid >= kSmallest ? wid : lp->width(), hei >= kSmallest ? hei : lp->height());
     if (wid >= kSmallest && hei >= kSmallest) {
-        const bool changed = lp->withScrollBars != withscroll || lp->url() != state.furl;
+        const bool changed = lp->withScrollBars != withscroll || lp->url() != state_->furl;
         lp->withScrollBars = withscroll;
-        if (changed) lp->setUrl(state.furl);
+        if (changed) lp->setUrl(state_->furl);
         lp->onLink = [this](TObject* sender) { doclick(sender); };
         placeAt(lp->width() - 8, lp->height());
     }
+    keepPage();
     setVisible(true);
 }
 
 void TbuttonPanel::updateButtons() {
-    const TColor disabled = Tos::FadeColour(state.colour, kSilver, 25);
+    const TColor disabled = Tos::FadeColour(state_->colour, kSilver, 25);
     std::vector<int> widths;
     for (Tbutton* b : a) {
-        b->colour = state.colour;
+        b->colour = state_->colour;
         b->disabledColour = disabled;
         widths.push_back(b->width());
     }
-    const bool hasTitle = !state.title.empty();
+    const bool hasTitle = !state_->title.empty();
     int titleWidth = 0;
     if (hasTitle) {
         plat::Font font = this->font();
         font.name = os->ffontname;
         setFont(font);
         setFontSize(os->fontsize(kTitlePoints));
-        titleWidth = fontman->TextWidth(os->ffontname, os->fontsize(kTitlePoints), state.title);
+        titleWidth = fontman->TextWidth(os->ffontname, os->fontsize(kTitlePoints), state_->title);
     }
     const TpanelLayout layout =
         TbuttonPanelState::layout(widths, hasTitle, titleWidth, [](int pixels) { return os->gp(pixels); });
@@ -183,7 +207,7 @@ void TbuttonPanel::placeAt(int w, int h) {
     if (!parent()) return;
     const plat::Rect client = parent()->clientRect();
     plat::Rect bounds;
-    if (TbuttonPanelState::place(state.align, w, h, client.width(), client.height(), bounds))
+    if (TbuttonPanelState::place(state_->align, w, h, client.width(), client.height(), bounds))
         setBounds(bounds.left, bounds.top, bounds.width(), bounds.height());
 }
 
@@ -219,10 +243,10 @@ void TbuttonPanel::run(const TpanelAction& action) {
 
 void TbuttonPanel::Paint(plat::Canvas& canvas) {
     TqvControl::Paint(canvas);
-    canvas.setBrushColour(state.colour);
+    canvas.setBrushColour(state_->colour);
     canvas.fillRect(clientRect());
-    if (state.title.empty()) return;
+    if (state_->title.empty()) return;
     canvas.setFontName(os->ffontname);
     canvas.setFontSize(os->fontsize(kTitlePoints));
-    fontman->TopTextOut(canvas, 4, 4, state.title);
+    fontman->TopTextOut(canvas, 4, 4, state_->title);
 }

@@ -8,6 +8,10 @@
 // document opens in its program. The main window binds the two events.
 //
 // Commands that are paths are stored against the project's folder (project->fdir).
+//
+// The state is the panel's own, or the map's (Tmap::buttonPanel) that the project file reads
+// and writes: every change of buttons, captions, commands and page size goes into it at once,
+// and reload() makes the controls anew from it after the project loads.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +25,8 @@ class TlinkPage;
 
 class TbuttonPanel : public TqvControl {
 public:
-    explicit TbuttonPanel(plat::Control* aowner);
+    // On its own state, or on one that outlives the panel.
+    explicit TbuttonPanel(plat::Control* aowner, TbuttonPanelState* shared = nullptr);
     ~TbuttonPanel() override;
 
     // Frees the buttons and the page, empties title and address, default corner and
@@ -33,9 +38,14 @@ public:
     int add(const std::string& caption, const std::string& command);
     void deleteButton(int index);
     void swap(int a, int b);
+    // The button's caption (its width follows) and command.
+    void setButtonCaption(int index, const std::string& caption);
+    void setButtonCommand(int index, const std::string& command);
     bool hasScroll() const;
 
     void load(TQVini& ini);
+    // The buttons and the page made anew from the state (the panel left hidden until update).
+    void reload();
     void save(TQVini& ini);
     void saveToList(TStringList& list);
 
@@ -50,14 +60,14 @@ public:
     void doclick(TObject* sender);
 
     TlinkPage* page() const { return lp; }
-    const std::string& url() const { return state.furl; }
-    void setUrl(const std::string& value) { state.furl = value; }
-    const std::string& align() const { return state.align; }
-    void setAlign(const std::string& value) { state.align = value; }
-    const std::string& title() const { return state.title; }
-    void setTitle(const std::string& value) { state.title = value; }
-    TColor panelColour() const { return state.colour; }
-    void setPanelColour(TColor value) { state.colour = value; }
+    const std::string& url() const { return state_->furl; }
+    void setUrl(const std::string& value) { state_->furl = value; }
+    const std::string& align() const { return state_->align; }
+    void setAlign(const std::string& value) { state_->align = value; }
+    const std::string& title() const { return state_->title; }
+    void setTitle(const std::string& value) { state_->title = value; }
+    TColor panelColour() const { return state_->colour; }
+    void setPanelColour(TColor value) { state_->colour = value; }
 
     TNotifyEvent onLoadProject, onMacro;
     std::string projectToLoad;
@@ -70,14 +80,17 @@ private:
     void freeButtons();
     void freePage();
     TlinkPage* makePage();
-    // The state's buttons and page taken from the controls.
-    void takeControls();
     void updatePage(int wid, int hei, bool withscroll);
     void updateButtons();
     void placeAt(int w, int h);
     void run(const TpanelAction& action);
 
-    TbuttonPanelState state;
+    void addControl(const std::string& caption, const std::string& command);
+    // The page's size and scroll bars into the state.
+    void keepPage();
+
+    TbuttonPanelState ownState_;
+    TbuttonPanelState* state_;
     std::vector<Tbutton*> a;  // children of the panel, top to bottom
     TlinkPage* lp = nullptr;  // a child of the panel
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

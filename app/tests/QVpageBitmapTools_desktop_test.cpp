@@ -59,16 +59,15 @@ protected:
     // image", 2 "Clip to polygons"); with a method, that row (0 to 4) of "Calibrate image".
     // The Utilities button stands at 175 on this screen.
     void chooseBitmapItem(int row, int method = -1) {
-        xdotool(click(205, 10));
-        ASSERT_TRUE(pointAtMenuRow(0, 1)) << "the Utilities menu did not show";
-        ASSERT_TRUE(pointAtMenuRow(1, row, method < 0));
-        if (method >= 0) ASSERT_TRUE(pointAtMenuRow(2, method, true));
+        std::vector<MenuRow> rows = {1, row};
+        if (method >= 0) rows.push_back(method);
+        ASSERT_TRUE(chooseFromMenuBar(205, rows)) << "a Utilities menu did not show";
     }
-    // A page's open button at (x, y) of its dialogue: its drop-down lists Browse and the recent
-    // file, which is chosen (screen coordinates: the dialogue stands at 100, 100).
-    void chooseRecent(const std::string& dialogue, int x, int y) {
-        xdotool(clickIn(dialogue, x, y) + "sleep 0.5 mousemove 200 " + std::to_string(100 + y + 10 + 36) +
-                " sleep 0.3 click 1 sleep 1 ");
+    // A page's open button at (x, y) of its dialogue: its drop-down lists Browse, a separator
+    // and the recent file, which is chosen and loaded once the program answers its channel.
+    void chooseRecent(const std::string& dialogue, int x, int y, const std::string& channel) {
+        ASSERT_TRUE(chooseFromDropDown(dialogue, x, y, 36)) << "the open button's list did not drop down";
+        EXPECT_EQ(send(channel, ""), 1);
     }
     // Clicks the edit at y of the dialogue and types the text over what it holds (xdotool's
     // type takes every word after it as text, so it ends its own run).
@@ -94,7 +93,7 @@ TEST_F(BitmapToolsDesktopTest, AnImageCalibratedByItsExtentIsAddedThere) {
     EXPECT_EQ(d.width, 1600 - 200);  // the work area less 200 pixels each way
     EXPECT_EQ(d.height, 1000 - 200);
     page = d.id;
-    chooseRecent(page, 60, 14);
+    chooseRecent(page, 60, 14, channel);
     // Left x, bottom y and the width 24 px apart from 36, "Save calibration" at the foot.
     typeInto(46, "1000");
     typeInto(70, "2000");
@@ -141,16 +140,12 @@ TEST_F(ClipToPolygonsDesktopTest, AnImageClippedToPolygonsIsReadByGdal) {
     EXPECT_EQ(d.width, 1000);
     EXPECT_EQ(d.height, 800);
     page = d.id;
-    chooseRecent(page, 60, 14);
-    chooseRecent(page, 60, 38);  // "Choose polygon file", below the open button
+    chooseRecent(page, 60, 14, channel);
+    chooseRecent(page, 60, 38, channel);  // "Choose polygon file", below the open button
     // "Save clipped image as" at the foot drops down Browse first: our file dialogue's name
     // edit 43 px above its bottom, "Create new file" at its bottom right.
-    xdotool(clickIn(page, 60, d.height - 14) + "sleep 0.5 mousemove 200 " + std::to_string(100 + d.height - 4 + 12) +
-            " sleep 0.3 click 1 sleep 1 ");
-    const Shown picker = windowNamed("^Save file as$");
-    ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
-    xdotool(clickIn(picker.id, 500, picker.height - 43) + "type --delay 20 clip.tif");
-    xdotool(clickIn(picker.id, picker.width - 30, picker.height - 13));
+    ASSERT_TRUE(chooseFromDropDown(page, 60, d.height - 14, 12)) << "the save button's list did not drop down";
+    ASSERT_TRUE(saveAs("clip.tif")) << "the file dialogue did not show or stayed";
     ASSERT_TRUE(written(maps + "clip.tfw")) << "no clip written";
     std::string info;
     ASSERT_TRUE(plat::testing::runChecker("gdalinfo", {maps + "clip.tif"}, info)) << info;

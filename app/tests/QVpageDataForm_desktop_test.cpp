@@ -48,47 +48,47 @@ TEST_F(DataFormDesktopTest, ACsvColumnAddedSetFilteredAndUpdatedInTheTableEditor
     ASSERT_TRUE(findMainWindow());
     // Utilities, its third row "Database utilities", "Edit database", then the formats:
     // drawing, dBase, CSV.
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 2)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 0));
-    ASSERT_TRUE(pointAtMenuRow(2, 2, true));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 91, {2, 0, 2})) << "a Utilities menu did not show";
 
     // The picker of CSV files: the file, the first row of the list right of the folders, then
     // Open at the bottom right.
-    const Shown picker = windowNamed("^Choose database$");
-    ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
-    xdotool(clickIn(picker.id, 450, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
+    ASSERT_TRUE(pickFile("^Choose database$", 450, 80)) << "the file picker did not show or stayed";
     const Shown editor = windowNamed("t\\.csv$");
     ASSERT_FALSE(editor.id.empty()) << "the table editor did not show";
-    // The editor's window stands at (100, 100) of the screen: its column headers from 101 to
-    // 151, right of the 50 px row header, 80 px a column; a header's menu and dialogs open at
-    // its lower left.
+    // The editor's window stands at (100, 100) of the screen: its column headers from 1 to 51
+    // of it, right of the 50 px row header, 80 px a column; a header's menu and dialogs open
+    // at its lower left.
     // The last column's header menu: Filter, Clear filter, Move column left, Delete column,
     // Insert new column, Add new column, Rename column, 22 px a row.
-    xdotool(at(271, 115) + "click 1 sleep 1 " + at(300, 150 + 5 * 22 + 11) + "click 1 ");
+    ASSERT_NE(dropDown(editor.id, 171, 15).id, 0) << "the header menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(0, 5, true, 22));
     const Shown newCol = windowNamed("^New column$");
     ASSERT_FALSE(newCol.id.empty()) << "the new column dialog did not show";
     xdotool(clickIn(newCol.id, 120, 18) + "key ctrl+a type --delay 30 n");
     // The type list opens under its box, 16 px a row: string, decimal number, integer.
-    xdotool(clickIn(newCol.id, 120, 42) + "sleep 0.8 " + at(380, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
+    ASSERT_TRUE(chooseFromDropDown(newCol.id, 120, 42, 2 * 16 + 8)) << "the type list did not drop down";
     xdotool(clickIn(newCol.id, 120, 66) + "type --delay 30 [#]");
     // OK at the right of the dialog's button row.
     xdotool(clickIn(newCol.id, newCol.width - 12, newCol.height - 12));
     EXPECT_TRUE(gone("^New column$"));
     // The new last column "n": its menu's first row, "Filter".
-    xdotool(at(351, 115) + "click 1 sleep 1 " + at(380, 150 + 11) + "click 1 ");
+    ASSERT_NE(dropDown(editor.id, 251, 15).id, 0) << "the header menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(0, 0, true, 22));
     const Shown filter = windowNamed("Filter data$");
     ASSERT_FALSE(filter.id.empty()) << "the filter dialog did not show";
     // "Add filter", then the condition's operator list (equals, not equal to, greater than)
     // and its value.
-    xdotool(clickIn(filter.id, 30, 18) + "sleep 0.5 ");
-    xdotool(clickIn(filter.id, 150, 42) + "sleep 0.8 " + at(460, 150 + 52 + 2 * 16 + 8) + "click 1 sleep 0.5 ");
+    xdotool(clickIn(filter.id, 30, 18));
+    ASSERT_TRUE(chooseFromDropDown(filter.id, 150, 42, 2 * 16 + 8)) << "the operator list did not drop down";
     xdotool(clickIn(filter.id, 150, 78) + "key ctrl+a type --delay 30 5");
     const Shown grown = windowNamed("Filter data$");
     xdotool(clickIn(grown.id, grown.width - 12, grown.height - 12));
     EXPECT_TRUE(gone("Filter data$"));
     // "Update the file" at the editor's foot, right.
-    xdotool(at(1435, 884) + "click 1 sleep 1 ");
+    xdotool(at(1435, 884) + "click 1 ");
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (readFileBytes(csv) == text && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(written(csv)) << "the file was not updated";
     std::string output;
     ASSERT_TRUE(plat::testing::runChecker(plat::testing::pythonWith("csv"),
                                           {"-c",
@@ -118,7 +118,8 @@ TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsS
     ASSERT_TRUE(findMainWindow());
     zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(width / 2, height / 2) + "sleep 3 ");
+    xdotool(click(width / 2, height / 2));
+    EXPECT_EQ(send(channel, ""), 1);  // the data-hit box shown
     // The data-hit box at the map view's top left: its title, the hit's row, its button, the
     // record panel's tabs, then a field a row of 30 px: object type, style number, caption
     // and "name", on the screen at 217.

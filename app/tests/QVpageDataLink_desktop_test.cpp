@@ -40,19 +40,14 @@ protected:
     // Utilities, its third row "Database utilities", then the row of the item and, for the
     // import, the row of the data source kind (drawing, dBase, CSV ...).
     void databaseUtility(int row, int kind = -1) const {
-        xdotool(click(kBar + 91, 10));
-        if (popups().empty()) xdotool(click(kBar + 91, 10));
-        ASSERT_TRUE(pointAtMenuRow(0, 2)) << "the Utilities menu did not show";
-        ASSERT_TRUE(pointAtMenuRow(1, row, kind < 0)) << "no database utilities";
-        if (kind >= 0) ASSERT_TRUE(pointAtMenuRow(2, kind, true)) << "no data source kinds";
+        std::vector<MenuRow> rows = {2, row};
+        if (kind >= 0) rows.push_back(kind);
+        ASSERT_TRUE(chooseFromMenuBar(kBar + 91, rows)) << "a Utilities menu did not show";
     }
     // The shared file picker showing the documents' one file of its type: that file, the
     // first row of the list right of the folders, then Open at the bottom right.
     void pickTheOneFile(const std::string& title) const {
-        const Shown picker = windowNamed(title);
-        ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
-        xdotool(clickIn(picker.id, 640, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
-        EXPECT_TRUE(gone(title));
+        ASSERT_TRUE(pickFile(title, 640, 80)) << "the file picker did not show or stayed";
     }
 
     std::string maps;
@@ -76,7 +71,8 @@ TEST_F(DataLinkDesktopTest, ACsvTableKeyedByCaptionIsImportedIntoADrawing) {
     pickTheOneFile("^Choose file - ");
     xdotool(clickIn(page.id, 60, 58));
     pickTheOneFile("^Choose file - ");
-    xdotool(clickIn(page.id, page.width - 12, page.height - 12) + "sleep 1 ");
+    xdotool(clickIn(page.id, page.width - 12, page.height - 12));
+    EXPECT_EQ(send(channel, ""), 1);  // the import run
     TgobArray back;
     ASSERT_TRUE(readDra(back, dra));
     ASSERT_EQ(back.getcount(), 1);
@@ -103,10 +99,7 @@ TEST_F(DataExtractDesktopTest, ADbaseTableGeneratedFromADrawingReadsBackInDbfrea
     const Shown extract = windowNamed("^Generate data table from a DRA$");
     ASSERT_FALSE(extract.id.empty()) << "the extract page did not show";
     xdotool(clickIn(extract.id, extract.width - 12, extract.height - 12));
-    const Shown save = windowNamed("^Pick or name a file$");
-    ASSERT_FALSE(save.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(save.id, 740, 454) + "key ctrl+a type --delay 40 a.dbf");
-    xdotool("sleep 0.5 " + clickIn(save.id, save.width - 22, save.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(saveAs("a.dbf", "^Pick or name a file$")) << "the save picker did not show or stayed";
     ASSERT_TRUE(written(maps + "a.dbf"));
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
@@ -150,7 +143,8 @@ TEST_F(DataImportedDesktopTest, TheDataToolShowsTheImportedValue) {
     ASSERT_TRUE(findMainWindow());
     zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(width / 2, height / 2) + "sleep 3 ");
+    xdotool(click(width / 2, height / 2));
+    EXPECT_EQ(send(channel, ""), 1);  // the data-hit box shown
     xdotool("mousemove 380 217 sleep 0.3 click 1 sleep 0.3 key End type --delay 40 !");
     TgobArray saved;
     for (int tries = 0; tries < 20; ++tries) {

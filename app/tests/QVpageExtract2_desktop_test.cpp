@@ -39,13 +39,10 @@ protected:
         EXPECT_TRUE(writer.write(g, file));
     }
     // A file button's list dropped down at (x, y) of the page and the row `fromBottom` rows
-    // (20 px each) above its last chosen.
-    void chooseFromList(const Shown& page, int x, int y, int fromBottom) const {
-        xdotool(clickIn(page.id, x, y) + "sleep 1 ");
-        const std::vector<Popup> list = popups();
-        ASSERT_EQ(list.size(), 1u) << "the file button's list did not drop down";
-        const int rowY = list[0].y + list[0].height - 10 - 20 * fromBottom;
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(rowY) + " sleep 0.5 click 1 sleep 2 ");
+    // (20 px each) above its last chosen; the file loaded once the program answers its channel.
+    void chooseFromList(const Shown& page, int x, int y, int fromBottom, const std::string& channel) const {
+        ASSERT_TRUE(chooseFromDropDown(page.id, x, y, -10 - 20 * fromBottom)) << "the file button's list did not drop down";
+        EXPECT_EQ(send(channel, ""), 1);
     }
 
     std::string maps;
@@ -64,28 +61,19 @@ TEST_F(IntersectDesktopTest, TwoDrawingsGiveTheirCommonPieceWithAsValues) {
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
     // Utilities (right of Navigate) › "Vector utilities" › "Intersect files" (its fourth row).
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 0)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 3, true)) << "no Vector utilities menu";
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 91, {0, 3})) << "no Vector utilities menu";
     const Shown page = windowNamed("^Intersect files");
     ASSERT_FALSE(page.id.empty()) << "the Intersect dialog did not show";
     // Set A: the newest recent drawing, the row above the last; set B: the last, the older.
-    chooseFromList(page, 40, 14, 1);
+    chooseFromList(page, 40, 14, 1, channel);
     if (HasFatalFailure()) return;
-    chooseFromList(page, 40, 38, 0);
+    chooseFromList(page, 40, 38, 0, channel);
     if (HasFatalFailure()) return;
     // "in both set "A" and set "B"", the eighth of the list's 18-pixel rows from 72.
-    xdotool(clickIn(page.id, 60, 73 + 7 * 18 + 9) + "sleep 1 ");
+    xdotool(clickIn(page.id, 60, 73 + 7 * 18 + 9));
     // "Save result as": Browse, the first row of its list, then the name in our picker.
-    xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1.5 ");
-    const std::vector<Popup> list = popups();
-    if (list.size() == 1u)
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + 10) +
-                " sleep 0.5 click 1 sleep 1.5 ");
-    const Shown picker = windowNamed("^Save file as$");
-    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 both");
-    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(chooseFromDropDown(page.id, 40, page.height - 14, 10)) << "the save button's list did not drop down";
+    ASSERT_TRUE(saveAs("both")) << "the save picker did not show or stayed";
     ASSERT_TRUE(written(result)) << "no result saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, result));
@@ -123,14 +111,14 @@ TEST_F(BufferDesktopTest, TheSelectedSquareGivesWayToItsZoneAndThePointStays) {
     EXPECT_EQ(send(channel, "command=tool,tool=polygon"), 1);
     EXPECT_EQ(send(channel, "command=select,criteria=caption = 'a'"), 1);
     // The right-click menu's twenty-one entries; "Buffer zones" the one before "Browse back-ups".
-    xdotool(click(width / 2, height / 2 + 150, 3));
-    const std::vector<Popup> shown = popups();
-    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    ASSERT_TRUE(pointAtMenuRow(0, 19, true, shown[0].height / 21));
+    const Popup menu = dropDown(window, width / 2, height / 2 + 150, "", 3);
+    ASSERT_NE(menu.id, 0) << "no right-click menu";
+    ASSERT_TRUE(pointAtMenuRow(0, 19, true, menu.height / 21));
     const Shown page = windowNamed("^Buffer zones");
     ASSERT_FALSE(page.id.empty()) << "the buffer zones dialog did not show";
     // "Save back to selection" at the page's foot, once the selection has loaded.
-    xdotool("sleep 1 " + clickIn(page.id, 40, page.height - 14));
+    EXPECT_EQ(send(channel, ""), 1);
+    xdotool(clickIn(page.id, 40, page.height - 14));
     EXPECT_TRUE(gone("^Buffer zones")) << "the dialog closes after saving back";
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     TgobArray live;

@@ -58,9 +58,7 @@ TEST_F(MergeDesktopTest, ContoursOfFourTilesAreSavedAndAddedAsALayer) {
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
     // Utilities, its sixth row "3D surface utilities", then its third row.
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 5)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 2, true));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 91, {5, 2})) << "a Utilities menu did not show";
     const Shown d = windowNamed("^Merge and clip$");
     ASSERT_FALSE(d.id.empty()) << "the merge page did not show";
 
@@ -80,10 +78,7 @@ TEST_F(MergeDesktopTest, ContoursOfFourTilesAreSavedAndAddedAsALayer) {
     // "Save result as" at the foot browses at once: the name typed into the picker.
     const std::string target = maps + "contours.dra";
     xdotool(clickIn(d.id, 40, d.height - 14));
-    const Shown picker = windowNamed("^Save file as$");
-    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 contours");
-    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(saveAs("contours")) << "the save picker did not show or stayed";
     ASSERT_TRUE(written(target)) << "no contours saved";
     EXPECT_EQ(send(channel, "command=add layer,filename=" + target), 1);
     const std::string geo = path("p.geo");
@@ -152,22 +147,18 @@ TEST_F(TraceDesktopTest, AMonochromeImageIsTracedIntoPolygonsAndSaved) {
     ASSERT_FALSE(channel.empty());
     ASSERT_TRUE(findMainWindow());
     // Utilities, its second row "Bitmap utilities", then its fourth row.
-    xdotool(click(kBar + 91, 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 1)) << "the Utilities menu did not show";
-    ASSERT_TRUE(pointAtMenuRow(1, 3, true));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 91, {1, 3})) << "a Utilities menu did not show";
     const Shown d = windowNamed("^Convert calibrated monochrome raster to vector$");
     ASSERT_FALSE(d.id.empty()) << "the tracing page did not show";
     // The open button's list: Browse, a separator, the recent image.
-    xdotool(clickIn(d.id, 60, 14) + "sleep 0.5 mousemove 200 " + std::to_string(100 + 14 + 10 + 36) +
-            " sleep 0.3 click 1 sleep 1 ");
+    ASSERT_TRUE(chooseFromDropDown(d.id, 60, 14, 36)) << "the open button's list did not drop down";
+    EXPECT_EQ(send(channel, ""), 1);  // the image loaded
     // "Make vectors" 44 px below "Clear temporary lines" (at 296), then "Save vectors as" at the foot.
-    xdotool(clickIn(d.id, 40, 350) + "sleep 1 ");
+    xdotool(clickIn(d.id, 40, 350));
+    EXPECT_EQ(send(channel, ""), 1);  // the vectors made
     const std::string target = maps + "traced.dra";
     xdotool(clickIn(d.id, 40, d.height - 14));
-    const Shown picker = windowNamed("^Save file as$");
-    ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-    xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 traced");
-    xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+    ASSERT_TRUE(saveAs("traced")) << "the save picker did not show or stayed";
     ASSERT_TRUE(written(target)) << "no vectors saved";
     TgobArray g;
     ASSERT_TRUE(readDra(g, target));

@@ -57,8 +57,9 @@ TEST_F(ProjectManagerDesktopTest, ALayerAddedRenamedAndHiddenIsSavedSo) {
     // column (the list 20 px down, as high as the page less 104): its drop-down's Browse, a
     // separator and the recent layer.
     const int pageTop = 20, pageHeight = 500 - 21;
-    xdotool(clickIn(pm.id, 1 + 4 + 80, pageTop + 20 + (pageHeight - 104) + 4 + 10));
-    ASSERT_TRUE(pointAtMenuRow(0, 1, true, 20, 2)) << "the recent layers did not drop down";
+    ASSERT_NE(dropDown(pm.id, 1 + 4 + 80, pageTop + 20 + (pageHeight - 104) + 4 + 10).id, 0)
+        << "the recent layers did not drop down";
+    ASSERT_TRUE(pointAtMenuRow(0, 1, true, 20, 2));
     // The set-up right of the list column (200 px), its tab strip under its title strip of 20.
     const int setUpX = 1 + 200, tabsY = pageTop + 20;
     const plat::Point about = setUpTab(5), visibility = setUpTab(0);
@@ -109,10 +110,9 @@ TEST_F(BackUpBrowserDesktopTest, TheBackUpChosenWithOkReturns) {
     EXPECT_TRUE(gone("^Project manager$"));
     triangle(60);
     // The editing menu's last row, "Browse back-ups", below the live layer's twenty entries.
-    xdotool(click(width / 2, height / 2 + 150, 3));
-    const std::vector<Popup> shown = popups();
-    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    ASSERT_TRUE(pointAtMenuRow(0, 20, true, shown[0].height / 21));
+    const Popup menu = dropDown(window, width / 2, height / 2 + 150, "", 3);
+    ASSERT_NE(menu.id, 0) << "no right-click menu";
+    ASSERT_TRUE(pointAtMenuRow(0, 20, true, menu.height / 21));
     const Shown browser = windowNamed("^Browse back-ups$");
     ASSERT_FALSE(browser.id.empty()) << "the back-up browser did not show";
     xdotool(clickIn(browser.id, browser.width - 14, browser.height - 12));

@@ -31,20 +31,19 @@ TEST_F(RubberSheetDesktopTest, ANodeDraggedBendsTheLiveLayer) {
 
     // The live layer's menu (twenty-one rows with "Browse back-ups" last, nothing selected):
     // "Transform" the fourteenth row, "Rubber sheet" its sixth.
-    xdotool(click(width / 2, height / 2 + 150, 3));
-    const std::vector<Popup> shown = popups();
-    ASSERT_EQ(shown.size(), 1u) << "no right-click menu";
-    const int row = shown[0].height / 21;
+    const Popup menu = dropDown(window, width / 2, height / 2 + 150, "", 3);
+    ASSERT_NE(menu.id, 0) << "no right-click menu";
+    const int row = menu.height / 21;
     ASSERT_TRUE(pointAtMenuRow(0, 13, false, row));
     ASSERT_TRUE(pointAtMenuRow(1, 5, true, row));
     const Shown page = windowNamed("^Rubber sheet$");
     ASSERT_FALSE(page.id.empty()) << "the Rubber sheet page did not show";
-    xdotool("sleep 1 ");
+    EXPECT_EQ(send(channel, ""), 1);  // the page's own loop runs
 
     // "Edit", the third tool over the preview (x 300 + 8, 34 pixels a tool from 32); then a
     // press at the middle of the preview's canvas (its bars 16 pixels wide), on the grid's
     // middle node and the drawing's middle vertex, dragged 20 pixels right.
-    xdotool(clickIn(page.id, 348, 32 + 2 * 34 + 17) + "sleep 0.5 ");
+    xdotool(clickIn(page.id, 348, 32 + 2 * 34 + 17));
     const int cx = 300 + (page.width - 316) / 2, cy = 24 + (page.height - 40) / 2;
     std::string drag = "mousemove --window " + page.id + " " + std::to_string(cx) + " " + std::to_string(cy) +
                        " sleep 0.3 mousedown 1 sleep 0.2 ";

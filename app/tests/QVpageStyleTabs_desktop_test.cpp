@@ -4,8 +4,10 @@
 // edit a style set" opens; Save writes both lines and the layer redraws cross-hatched.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "desktop_fixture.h"
 #include "foundation/i_base_bitmapread.h"
@@ -22,6 +24,29 @@ std::string pressAt(const std::string& in, int x, int y, const char* pause = "0.
 
 class StyleTabsDesktopTest : public DesktopTest {
 protected:
+    // The drop-down list of the box at (x, y) of the dialog chosen at (rowX, rowY): the clicks
+    // of `approach` (the tabs leading to the box) and the press on the box are repeated until
+    // the list shows, since a loaded machine may build the editor late; true once the row is
+    // chosen and the list gone.
+    bool chooseInDropDown(const Shown& dialog, const std::string& approach, int x, int y, int rowX, int rowY) const {
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < until) {
+            xdotool(approach + pressAt(dialog.id, x, y, "0.2"));
+            if (!shownWithin(std::chrono::seconds(2), true)) continue;
+            xdotool(pressAt(dialog.id, rowX, rowY, "0.2"));
+            return shownWithin(std::chrono::seconds(5), false);
+        }
+        return false;
+    }
+    // True once a pop-up shows (or, with `shown` false, none does) within the time.
+    bool shownWithin(std::chrono::seconds time, bool shown) const {
+        const auto until = Clock::now() + time;
+        while (Clock::now() < until) {
+            if (popups().empty() != shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
+    }
     // A drawing of one square field, 1000 m a side, drawn in polygon style 1.
     std::string field() const {
         TgobArray g;
@@ -80,13 +105,14 @@ TEST_F(StyleTabsDesktopTest, ACrossHatchAndARoundCorneredPanelAreSavedAndTheLaye
     // A double click on "Fields", the list's first row, opens the "Edit style" tab. Its "Fill"
     // tab, second of the strip, has "Type", "Hatch" … below; the hatch kind list drops down
     // seven rows of 16 px from 107, "cross hatch" the sixth.
-    xdotool("mousemove --window " + dialog.id + " 140 74 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
-    xdotool(pressAt(dialog.id, 206, 56) + pressAt(dialog.id, 208, 76) + pressAt(dialog.id, 230, 97, "1") +
-            pressAt(dialog.id, 200, 195));
+    xdotool("mousemove --window " + dialog.id + " 140 74 sleep 0.3 click --repeat 2 --delay 120 1 sleep 0.5 ");
+    ASSERT_TRUE(chooseInDropDown(dialog, pressAt(dialog.id, 206, 56, "0.2") + pressAt(dialog.id, 208, 76, "0.2"), 230, 97, 200, 195))
+        << "the hatch kind list did not drop down";
     // "Label", fifth of the strip, its "Panel" tab on "Background": the panel style list
     // drops down three rows from 139, "round cornered panel" the third. Then Save.
-    xdotool(pressAt(dialog.id, 319, 56) + pressAt(dialog.id, 206, 76) + pressAt(dialog.id, 250, 130, "1") +
-            pressAt(dialog.id, 200, 179) + pressAt(dialog.id, 620, 505));
+    ASSERT_TRUE(chooseInDropDown(dialog, pressAt(dialog.id, 319, 56, "0.2") + pressAt(dialog.id, 206, 76, "0.2"), 250, 130, 200, 179))
+        << "the panel style list did not drop down";
+    xdotool(pressAt(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(styles, true);
     EXPECT_EQ(saved.readString("styles", "1.fill.type", ""), "cross hatch");

@@ -39,36 +39,21 @@ protected:
         return file;
     }
     // Utilities (right of Navigate), then the rows of the menus inside it, the last chosen.
-    void utility(std::initializer_list<int> rows) const {
-        xdotool(click(kBar + 91, 10));
-        if (popups().empty()) xdotool(click(kBar + 91, 10));
-        std::size_t level = 0;
-        for (const int row : rows) {
-            ASSERT_TRUE(pointAtMenuRow(level, row, level + 1 == rows.size())) << "no menu at depth " << level;
-            ++level;
-        }
+    void utility(const std::vector<MenuRow>& rows) const {
+        ASSERT_TRUE(chooseFromMenuBar(kBar + 91, rows)) << "a Utilities menu did not show";
     }
-    // The source button's list dropped down and its last row, the newest file, chosen.
-    void newestSource(const Shown& page) const {
-        xdotool(clickIn(page.id, 40, 14) + "sleep 1 ");
-        const std::vector<Popup> list = popups();
-        ASSERT_EQ(list.size(), 1u) << "the source button's list did not drop down";
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + list[0].height - 10) +
-                " sleep 0.5 click 1 sleep 2 ");
+    // The source button's list dropped down and its last row, the newest file, chosen; the
+    // file loaded once the program answers its channel.
+    void newestSource(const Shown& page, const std::string& channel) const {
+        ASSERT_TRUE(chooseFromDropDown(page.id, 40, 14, -10)) << "the source button's list did not drop down";
+        EXPECT_EQ(send(channel, ""), 1);
     }
     // The save button at the page's foot; its list (the recent drawings give it one) dropped
     // down and its first row, Browse, chosen; the name typed into the picker's name box and
     // its button at the bottom right pressed.
     void savedAs(const Shown& page, const std::string& name) const {
-        xdotool(clickIn(page.id, 40, page.height - 14) + "sleep 1 ");
-        const std::vector<Popup> list = popups();
-        ASSERT_EQ(list.size(), 1u) << "the save button's list did not drop down";
-        xdotool("mousemove " + std::to_string(list[0].x + 40) + " " + std::to_string(list[0].y + 10) +
-                " sleep 0.5 click 1 sleep 1.5 ");
-        const Shown picker = windowNamed("^Save file as$");
-        ASSERT_FALSE(picker.id.empty()) << "the save picker did not show";
-        xdotool(clickIn(picker.id, 740, 454) + "type --delay 40 " + name);
-        xdotool("sleep 0.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14) + "sleep 1 ");
+        ASSERT_TRUE(chooseFromDropDown(page.id, 40, page.height - 14, 10)) << "the save button's list did not drop down";
+        ASSERT_TRUE(saveAs(name)) << "the save picker did not show or stayed";
     }
 
     std::string maps;
@@ -86,7 +71,7 @@ TEST_F(TransformDesktopTest, AShiftedDrawingIsSavedAndReadBack) {
     utility({0, 11, 4});
     const Shown shift = windowNamed("^Shift coordinates of vector file");
     ASSERT_FALSE(shift.id.empty()) << "the shift page did not show";
-    newestSource(shift);
+    newestSource(shift, channel);
     // The field right of "Shift right by" (below the inset, the reference point's fields
     // and a gap) set to 5, then the button.
     xdotool(clickIn(shift.id, 170, 446) + "key ctrl+a type 5 ");
@@ -120,8 +105,8 @@ TEST_F(ConversionDesktopTest, CirclesFromPointsAreSavedWithTheirCentres) {
     utility({0, 11, 8});
     const Shown points = windowNamed("^Transform points");
     ASSERT_FALSE(points.id.empty()) << "the conversions page did not show";
-    newestSource(points);
-    xdotool(clickIn(points.id, 30, 76) + "sleep 1 ");
+    newestSource(points, channel);
+    xdotool(clickIn(points.id, 30, 76));
     savedAs(points, "circles");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(written(maps + "circles.dra")) << "no circles";
@@ -156,15 +141,13 @@ TEST_F(StyleSetDesktopTest, AStyleSetSavedIntoTheDrawingOpensInTheEditor) {
     // documents' one drawing chosen in the picker (its list's first row), then "Save styles to DRA", the
     // first button from the left.
     utility({3, 1});
-    const Shown picker = windowNamed("^Choose DRA file");
-    ASSERT_FALSE(picker.id.empty()) << "the file picker did not show";
-    xdotool(clickIn(picker.id, 640, 80) + "sleep 1 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
+    ASSERT_TRUE(pickFile("^Choose DRA file", 640, 80)) << "the file picker did not show or stayed";
     const Shown page = windowNamed("^Generate style set for DRA file$");
     ASSERT_FALSE(page.id.empty()) << "the style set page did not show";
     xdotool(clickIn(page.id, 30, page.height - 12));
     const Shown editor = windowNamed("^Edit style set$");
     ASSERT_FALSE(editor.id.empty()) << "the style editor did not open";
-    xdotool(clickIn(editor.id, 620, 505) + "sleep 1 ");  // its Save, which closes it
+    xdotool(clickIn(editor.id, 620, 505));  // its Save, which closes it
     EXPECT_TRUE(gone("^Edit style set$"));
     ASSERT_TRUE(DRAhasStyles(dra)) << "no style set in the drawing";
     const auto set = readStyleSource(dra);

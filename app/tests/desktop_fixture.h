@@ -171,23 +171,119 @@ protected:
         std::sort(shown.begin(), shown.end(), [](const Popup& a, const Popup& b) { return a.id < b.id; });
         return shown;
     }
+    // The pop-ups shown once there are more than `count`, polled for up to the seconds; as
+    // many as there are when no more show.
+    std::vector<Popup> popupsBeyond(std::size_t count, int seconds = 10) const {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        std::vector<Popup> shown = popups();
+        while (shown.size() <= count && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            shown = popups();
+        }
+        return shown;
+    }
+    // True once the pop-up is no longer shown, within 10 s.
+    bool closed(const Popup& p) const {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        const auto isIt = [&p](const Popup& q) { return q.id == p.id; };
+        std::vector<Popup> shown = popups();
+        while (std::any_of(shown.begin(), shown.end(), isIt)) {
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shown = popups();
+        }
+        return true;
+    }
+    // The pop-up that the clicks of `approach` (tabs leading to a box, say) and a click of the
+    // button at (x, y) of the window `in` open (a drop-down list, a button's menu, a
+    // right-click menu), polled for; all clicked again while none has shown after 3 s (a
+    // loaded machine may build the page late), for up to 30 s. Id 0 when none shows.
+    Popup dropDown(const std::string& in, int x, int y, const std::string& approach = "", int button = 1) const {
+        const std::vector<Popup> before = popups();
+        const auto isNew = [&before](const Popup& p) {
+            return std::none_of(before.begin(), before.end(), [&p](const Popup& q) { return q.id == p.id; });
+        };
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < until) {
+            xdotool(approach + "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +
+                    " sleep 0.1 click " + std::to_string(button) + " ");
+            const auto next = std::min(until, Clock::now() + std::chrono::seconds(3));
+            while (Clock::now() < next) {
+                const std::vector<Popup> shown = popups();
+                const auto p = std::find_if(shown.begin(), shown.end(), isNew);
+                if (p != shown.end()) return *p;
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+        }
+        return {};
+    }
+    // The row of the shown pop-up `dy` px below its top (above its bottom when negative)
+    // clicked; true once the pop-up has closed.
+    bool chooseRow(const Popup& list, int dy) const {
+        const int y = dy >= 0 ? list.y + dy : list.y + list.height + dy;
+        xdotool("mousemove " + std::to_string(list.x + 40) + " " + std::to_string(y) + " sleep 0.3 click 1 ");
+        return closed(list);
+    }
+    // The drop-down opened at (x, y) of the window `in` (after the approach, as dropDown), and
+    // its row at `dy` (as chooseRow) chosen once it shows; false when it did not drop down or did not close.
+    bool chooseFromDropDown(const std::string& in, int x, int y, int dy, const std::string& approach = "") const {
+        const Popup list = dropDown(in, x, y, approach);
+        return list.id != 0 && chooseRow(list, dy);
+    }
     // The pointer over row `row` of the pop-up menu at depth `level` (0 the menu opened
-    // first), once it shows (up to 5 s), and rested there while the menu highlights it; with
+    // first), once it shows (up to 10 s), and rested there while the menu highlights it; with
     // choose, the row clicked (a menu below is polled for by the next call). Rows are
     // `rowHeight` px high, and separators above the row add `below` px
     // (2 each in the main menu); false when no such menu shows.
     bool pointAtMenuRow(std::size_t level, int row, bool choose = false, int rowHeight = 20, int below = 0) const {
-        const auto until = Clock::now() + std::chrono::seconds(5);
-        std::vector<Popup> shown = popups();
-        while (shown.size() <= level && Clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            shown = popups();
-        }
+        const std::vector<Popup> shown = popupsBeyond(level);
         if (shown.size() <= level) return false;
         const Popup& p = shown[level];
         xdotool("mousemove " + std::to_string(p.x + 30) + " " + std::to_string(p.y + below + row * rowHeight + rowHeight / 2) +
                 " sleep 0.4 " + (choose ? "click 1 sleep 0.5 " : ""));
         return true;
+    }
+    // A row of a menu: its place from the top, and the px that separators above it add.
+    struct MenuRow {
+        MenuRow(int r, int separators = 0) : row(r), below(separators) {}
+        int row, below;
+    };
+    // The menu bar's menu at x of the main window opened, then the rows of it and of the
+    // menus inside it pointed at in turn, the last chosen; false when a menu did not show.
+    bool chooseFromMenuBar(int x, const std::vector<MenuRow>& rows) const {
+        if (dropDown(window, x, 10).id == 0) return false;
+        std::size_t level = 0;
+        for (const MenuRow& r : rows) {
+            if (!pointAtMenuRow(level, r.row, level + 1 == rows.size(), 20, r.below)) return false;
+            ++level;
+        }
+        return true;
+    }
+    // The file picker titled so, once shown: the file row at (x, y) clicked and the button at
+    // its bottom right pressed, again until the picker has closed (its list fills a moment
+    // after it shows, and Open waits for a file); false when it did not show or stayed.
+    bool pickFile(const std::string& title, int x, int y) const {
+        const Shown picker = windowNamed(title);
+        if (picker.id.empty()) return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool(clickIn(picker.id, x, y) + "sleep 0.2 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
+            if (gone(title)) return true;
+        }
+        return false;
+    }
+    // Our save picker titled so, once shown: the name typed over what its name box (43 px
+    // above its bottom) holds and its button at the bottom right pressed, again until the
+    // picker has closed; false when it did not show or stayed.
+    bool saveAs(const std::string& name, const std::string& title = "^Save file as$") const {
+        const Shown picker = windowNamed(title);
+        if (picker.id.empty()) return false;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            // xdotool's type takes every word after it as text, so it ends its own run
+            xdotool(clickIn(picker.id, 500, picker.height - 43) + "key ctrl+a type --delay 20 '" + name + "'");
+            xdotool(clickIn(picker.id, picker.width - 30, picker.height - 13));
+            if (gone(title)) return true;
+        }
+        return false;
     }
     // The style set file written with the bytes and made the newest "style edit" recent file,
     // the program started, and the file opened from Utilities (right of Navigate), its fourth
@@ -204,8 +300,7 @@ protected:
     }
     // Utilities › "Create or edit a style set" › the newest recent set, in the running program.
     Shown openStyleSetFromRecent() {
-        xdotool(click(kBar + 91, 10));
-        if (!pointAtMenuRow(0, 3) || !pointAtMenuRow(1, 0) || !pointAtMenuRow(2, 1, true, 20, 2)) return {};
+        if (!chooseFromMenuBar(kBar + 91, {3, 0, {1, 2}})) return {};
         return windowNamed("^Edit style set$");
     }
     // A press at (x, y) of the main window, moves in steps to (toX, toY) and the release there: a drag.
@@ -229,11 +324,11 @@ protected:
         EXPECT_EQ(send(channel, "command=load project,filename=" + p), 1);
         EXPECT_EQ(send(channel, "command=load project,filename=" + e), 1);
         EXPECT_TRUE(findMainWindow());
-        xdotool(click(kBar + 11, 10) + hover(kBar + 40, 93) + hover(kBar + 60, 93) + click(kBar + 220, 135));
+        EXPECT_TRUE(chooseFromMenuBar(kBar + 11, {{3, 2}, {2, 2}})) << "no Open project menu";
         return p;
     }
     // Navigate's "Zoom to project extent" (its fifth row) chosen with the mouse.
-    void zoomToProjectExtent() { xdotool(click(kBar + 46, 10) + hover(kBar + 60, 111) + click(kBar + 60, 111)); }
+    void zoomToProjectExtent() { EXPECT_TRUE(chooseFromMenuBar(kBar + 46, {4})) << "no Navigate menu"; }
     // The older recent project opened, zoomed in 8 times, then back to its extent by Navigate's
     // "Zoom to project extent"; the project's file.
     std::string openTheOlderRecentProjectAtItsExtent(const std::string& channel) {

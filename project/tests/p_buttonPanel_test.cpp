@@ -223,6 +223,41 @@ TEST_F(ButtonPanelTest, AnAddressWinsAndThePageIsSized) {
     EXPECT_FALSE(panel->visible());
 }
 
+// On the map's state, what the panel's buttons and page become is what the project saves,
+// and the controls follow the state when the project loads anew.
+TEST_F(ButtonPanelTest, OnASharedStateEveryChangeIsTheStates) {
+    TbuttonPanelState shared;
+    auto* bound = new TbuttonPanel(mapView, &shared);  // owned by the map view
+    bound->add("Zoom", "command=zoom");
+    bound->add("Next", "");
+    bound->setButtonCaption(1, "Onwards");
+    bound->setButtonCommand(1, path("next.geo"));
+    bound->swap(0, 1);
+    EXPECT_EQ(shared.buttons, (std::vector<TpanelButton>{{"Onwards", path("next.geo")}, {"Zoom", "command=zoom"}}));
+    EXPECT_EQ(bound->getitem(0)->caption(), "Onwards");
+    bound->deleteButton(1);
+    ASSERT_EQ(shared.buttons.size(), 1u);
+
+    shared.buttons = {{"A", "command=a"}, {"B", "command=b"}, {"C", ""}};
+    bound->reload();
+    ASSERT_EQ(bound->count(), 3);
+    EXPECT_EQ(bound->getitem(1)->value, "command=b");
+    bound->update();
+    EXPECT_TRUE(bound->visible());
+
+    shared.buttons.clear();
+    shared.furl = path("tour.html");
+    shared.page = TpanelPage{300, 200, false};
+    bound->reload();
+    EXPECT_EQ(bound->count(), 0);
+    ASSERT_NE(bound->page(), nullptr);
+    bound->update(320, 240, true);
+    EXPECT_EQ(shared.page, (TpanelPage{320, 240, true}));
+    delete bound;  // the map's state outlives its panel
+    EXPECT_EQ(shared.furl, path("tour.html"));
+    EXPECT_EQ(shared.page, (TpanelPage{320, 240, true}));
+}
+
 TEST_F(ButtonPanelTest, PaintsItsColour) {
     addButtons({"a"});
     panel->setPanelColour(0x00FF00);
