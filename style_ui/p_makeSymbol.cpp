@@ -149,10 +149,13 @@ bool TmakeSymbol::saveTo(const std::string& filename) const {
         }
         case kProjectFile:
         case kStyleSetFile: {
-            TQVini ini(filename);
-            if (!addToStore(*this, ini)) return false;
-            ini.changed = false;
-            return ini.save();
+            TQVini ini(filename, true);
+            const std::unique_ptr<Tstylesetrec> set = setOfStore(ini);
+            set->setFileName("");
+            if (!saveTo(*set)) return false;
+            const bool written = set->savetofile(filename);
+            set->changed = false;
+            return written;
         }
         default: return refuse("A symbol cannot be stored in this type of file");
     }

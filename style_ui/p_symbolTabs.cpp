@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "raster/i_Render_symbol.h"
 #include "style/i_styleset.h"
+#include "style_ui/p_styleImport.h"
 #include "style_ui/p_symbolEdit.h"
 
 namespace {
@@ -57,6 +58,14 @@ TsymbolListPage::TsymbolListPage(plat::Control* aowner)
         TsymbolRender().DrawItem(canvas, state.ssr(), row.sr, state.rowName(index), rect, selected, false);
     };
     state.onRefresh = [this] { showState(); };
+    // The style import dialog between the page's set and the other: it edits the first.
+    state.runImportDialog = [this](Tstylesetrec& target, Tstylesetrec& source, int mode) {
+        const bool exporting = mode >= TsymbolListState::kExportSymbols;
+        TstyleImport dialog(nullptr, mode);
+        dialog.state.ssr = exporting ? &source : &target;
+        dialog.state.ssr2 = exporting ? &target : &source;
+        return dialog.execute(exporting ? static_cast<plat::Control*>(exportBut) : importBut);
+    };
     withBackground = true;
     setColour(kPageColour);
 }

@@ -8,6 +8,7 @@
 // - The list's rules live in TsymbolListState; every change goes into the set in memory and
 //   fires onChanged, and the style editor's owner saves the set.
 // - The "Edit" tab is greyed while no custom symbol is chosen and carries its name.
+// - Imports and exports choose their symbols in the style import dialog (p_styleImport).
 #include "controls/i_forms.h"
 #include "foundation/i_base_control.h"
 #include "style_ui/p_symbolListState.h"

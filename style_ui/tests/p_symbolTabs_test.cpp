@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/i_button.h"
+#include "controls/i_colourbutton.h"
 #include "controls/i_filebutton.h"
 #include "controls/i_listbox.h"
 #include "controls/i_tabs.h"
