@@ -66,6 +66,7 @@ class TpageItem;
 class TtoolColumn;
 class TToolOptions;
 class TstyleForm;
+class TsymbolImport;
 
 // The main menu's items as the form defines them: one row each.
 struct TmenuRow {
@@ -266,6 +267,8 @@ private:
     void makeUtilities();
     // "Generate a style set for a DRA" on the drawing (chosen first when none is given).
     void draStyles(const std::string& fname);
+    // The symbol import dialog, non-modal, adding to the project's set among others.
+    void importSymbol(int mode);
     void fillUtilities();
     void addUtilityItems(plat::MenuItem& parent, const std::vector<TutilityItem>& items, int parentCode);
     void populateUtilities();
@@ -308,6 +311,7 @@ private:
     // QVpageMain_styles.cpp: the "Edit style set" dialog over the file chosen.
     void editStyleSet(const std::string& filename);
     std::unique_ptr<TstyleForm> styleForm_;
+    TsymbolImport* symbolImport_ = nullptr;  // the open symbol import dialog's page, which frees itself
 
     // QVpageMain_routing.cpp
     void startRouting();

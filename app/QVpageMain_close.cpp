@@ -31,6 +31,7 @@
 #include "project/p_project.h"
 #include "settings_ui/p_preferencesForm.h"
 #include "style_ui/p_stylebox.h"
+#include "style_ui/p_symbolImport.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 #include "vector_tools/p_vecLive.h"
@@ -199,6 +200,7 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     if (prefsForm && !prefsForm->shutDown()) log("** default styles not saved");
     prefsForm.reset();
     styleForm_.reset();  // the style editor's window closes with the program
+    if (symbolImport_) symbolImport_->close();  // and the symbol import dialog
     manager_.reset();
     objectMan_.reset();
     if (preferences) preferences->onChange = nullptr;

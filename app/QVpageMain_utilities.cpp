@@ -22,9 +22,11 @@
 #include "project/p_backup.h"
 #include "project/p_livelayer.h"
 #include "project/p_map.h"
+#include "project/p_project.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
 #include "style_ui/p_stl3import.h"
+#include "style_ui/p_symbolImport.h"
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
@@ -50,6 +52,7 @@ constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
 constexpr int kOlderStyles = 3002;  // an older style file (.stl) into a new style-set file
+constexpr int kSymbolFromDrawing = 3004, kSymbolFromFont = 3005;  // the symbol import dialog
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -97,7 +100,8 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               code == kDraStyles || code == kOlderStyles || TbitmapPages::has(code);
+               code == kDraStyles || code == kOlderStyles || code == kSymbolFromDrawing || code == kSymbolFromFont ||
+               TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -112,6 +116,8 @@ void TQuorvaleForm::makeUtilities() {
             Tstl3import page(this);
             if (page.display(fname)) done();
         }
+        else if (code == kSymbolFromDrawing || code == kSymbolFromFont)
+            importSymbol(code == kSymbolFromFont ? TsymbolImportState::kFromFont : TsymbolImportState::kFromDrawing);
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
@@ -157,6 +163,18 @@ void TQuorvaleForm::makeUtilities() {
     registerVecWorldDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
+}
+
+void TQuorvaleForm::importSymbol(int mode) {
+    if (symbolImport_) symbolImport_->close();
+    auto* page = symbolImport_ = new TsymbolImport(nullptr, mode);
+    page->onClosed = [this, page] {
+        if (symbolImport_ == page) symbolImport_ = nullptr;
+    };
+    page->state.projectSet = [this] { return map_ ? map_->ssr.get() : nullptr; };
+    page->state.liveSet = [this] { return map_ && map_->liveLayer ? map_->liveLayer->getSSR() : nullptr; };
+    page->state.projectFile = [this] { return map_ && map_->project ? map_->project->fname : std::string(); };
+    page->display();
 }
 
 void TQuorvaleForm::draStyles(const std::string& fname) {

@@ -13,6 +13,7 @@
 #include "style_ui/p_styleItemEdit.h"
 #include "style_ui/p_styleList.h"
 #include "style_ui/p_styleTabTable.h"
+#include "style_ui/p_symbolTabs.h"
 
 Tstyleeditor::Tstyleeditor(plat::Control* aowner)
     : TqvTabPage(aowner), listP(new Tstylesetedit(tabs)), itemP(new TstyleItemEdit(tabs)) {
@@ -22,7 +23,7 @@ Tstyleeditor::Tstyleeditor(plat::Control* aowner)
         switch (row.page) {
             case TstyleSetPage::list: listT = tab, tab->setPage(listP); break;
             case TstyleSetPage::item: itemT = tab, tab->setPage(itemP); break;
-            case TstyleSetPage::symbols: symbolT = tab, tab->setPage(new TownedControl(tabs)); break;
+            case TstyleSetPage::symbols: symbolT = tab, tab->setPage(symbolP = new TsymbolSetPage(tabs)); break;
             case TstyleSetPage::ranges: rangeT = tab, tab->setPage(rangeP = new TrangeTabs(tabs)); break;
             case TstyleSetPage::legends: legT = tab, tab->setPage(legendP = new TstyleLegends(tabs)); break;
         }
@@ -34,6 +35,7 @@ Tstyleeditor::Tstyleeditor(plat::Control* aowner)
         listP->refill();
         rangeP->setStyleSet(fssr);
         legendP->setssr(fssr);
+        symbolP->setSsr(fssr);
     };
     itemP->state.onNameChanged = [this](const std::string& name) { listP->changeName(name); };
     onReenter = [this](TObject*) { doReenter(); };
@@ -57,6 +59,8 @@ void Tstyleeditor::setSsr(Tstylesetrec* value) {
     rangeP->setStyleSet(value);
     legendP->onChanged = changed;
     legendP->setssr(value);
+    symbolP->onChanged = changed;
+    symbolP->setSsr(value);
     tabs->setSel(listT);
 }
 

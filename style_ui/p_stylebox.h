@@ -1,7 +1,7 @@
 #pragma once
 // The style editor over one style set (Tstyleeditor): the tabs "Style list", "Edit style",
-// "Custom symbols", "Ranges" (p_rangeTabs) and "Legends" (p_legendTabs) (p_styleTabTable),
-// "Custom symbols" empty while its page is still to come; and the stay-on-top dialog "Edit style set" (TstyleForm) over a
+// "Custom symbols" (p_symbolTabs), "Ranges" (p_rangeTabs) and "Legends" (p_legendTabs)
+// (p_styleTabTable); and the stay-on-top dialog "Edit style set" (TstyleForm) over a
 // file through TstyleStore, with "Save", "Cancel" and "Save as".
 //
 // Rules:
@@ -21,6 +21,7 @@ class Tbutton;
 class TrangeTabs;
 class Tstylesetedit;
 class TstyleLegends;
+class TsymbolSetPage;
 class TstyleItemEdit;
 class Tstylesetrec;
 class Ttab;
@@ -44,6 +45,7 @@ public:
     TstyleItemEdit* itemP;
     TrangeTabs* rangeP = nullptr;
     TstyleLegends* legendP = nullptr;
+    TsymbolSetPage* symbolP = nullptr;
     TNotifyEvent onChanged;
     int binds = 0;  // the times the pages were bound to a set
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/i_button.h"
+#include "controls/i_checkbox.h"
 #include "controls/i_colourbutton.h"
 #include "controls/i_combobox.h"
 #include "controls/i_editplus.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/testing/foundation_fixture.h"
@@ -16,6 +17,11 @@ protected:
         FoundationTest::SetUp();
         startOs();
         styleman->seedGlobalUids(1);
+    }
+    void TearDown() override {
+        delete recent;  // the file buttons' recent files, made on first use
+        recent = nullptr;
+        FoundationTest::TearDown();
     }
     std::string file(const std::string& name) const { return (root / name).string(); }
     // A set without a file, of the store text's lines.
