@@ -235,6 +235,7 @@ void TQuorvaleForm::FormCreate() {
     channel_.onMacro = [this](const std::string& text) { macro->processMacro(text); };
     makeFileActions();
     makeManager();
+    makeButtonPanel();
     // The data-hit box and the selection panel over the map view.
     dataHit2 = new TdataHit2(*mapPanel);
     dataHit2->onLoadProject = [this](const std::string& file) { actions->loadProject(file); };

@@ -21,7 +21,8 @@
 // crash recovery, closing), QVpageMain_layout.cpp (resize, view switching),
 // QVpageMain_macro.cpp (the processor's host), QVpageMain_menu.cpp (the menu dispatcher and
 // population), QVpageMain_routing.cpp (message routing), QVpageMain_status.cpp (the status
-// bar's connections), QVpageMain_print.cpp (images, printing, About).
+// bar's connections), QVpageMain_print.cpp (images, printing, About), QVpageMain_buttons.cpp
+// (the navigation buttons panel).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -223,6 +224,12 @@ public:
     void showManager(int code);
     // The back-up browser; the back-up chosen with OK restored into the live layer.
     void browseBackUps();
+    // The navigation buttons panel over the map view (QVpageMain_buttons.cpp): made on the
+    // map's panel state after the manager, made anew from it whenever a project is loaded,
+    // edited from Navigate › "Edit navigation buttons".
+    void makeButtonPanel();
+    void showButtonPanel();
+    void doButtons();
     void refreshLayerColumn();
     // The bitmap utilities' pages open now (QVpageMain_utilities.cpp).
     std::unique_ptr<TbitmapPages> bitmapPages;

@@ -30,9 +30,6 @@
 
 namespace {
 
-// Items whose dialogue or panel the program does not have: shown disabled.
-const char* const kAbsentItems[] = {"Editnavigationbuttons1"};
-
 // The recent-file groups and the items they are listed under.
 struct TrecentGroup {
     const char* group;
@@ -110,6 +107,7 @@ void TQuorvaleForm::doMenuClick(plat::Object* sender) {
     if (fileMenuClick(*actions, caption)) return;
     if (printMenuClick(field)) return;
     if (field == "Showpanframe1") return togglePanFrame();
+    if (field == "Editnavigationbuttons1") return doButtons();
     if (field == "Refreshproject1") {
         if (pageBox) pageBox->redraw();
         return;
@@ -224,8 +222,6 @@ void TQuorvaleForm::doPopulate(TObject* sender) {
     else if (field == "Navigate1") populateNavigate();
     else if (field == "Help1") checkHelp();
     else if (field == "Utility1") populateUtilities();
-    for (const char* absent : kAbsentItems)
-        if (plat::MenuItem* item = menuItem(absent)) item->enabled = false;
 }
 
 void TQuorvaleForm::populateFile() {

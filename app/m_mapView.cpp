@@ -24,6 +24,7 @@
 #include "platform/timer.h"
 #include "project/p_captions.h"
 #include "project/p_livelayer.h"
+#include "project/p_buttonPanel.h"
 #include "project/p_map.h"
 #include "project/p_markers.h"
 #include "project/p_markers_draw.h"
@@ -179,6 +180,7 @@ void TMapPanel2::doResize(TObject*) {
         view->box = st.clientRect();
     }
     if (map_) palette->setSsr(map_->ssr.get());
+    if (buttonPanel) buttonPanel->update();
     ui->setView(view);
     ui->setTool(tool_);
 }

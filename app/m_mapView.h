@@ -56,6 +56,7 @@ class TgobArray;
 class Tlayer;
 class Tmap;
 class TstylePalette;
+class TbuttonPanel;
 class TrgnUI;
 class TRgnJoin;
 class ToverlayPainter;
@@ -195,6 +196,9 @@ public:
 
     // --- the style palette (a child of the view) ---
     TstylePalette* palette = nullptr;
+    // The map's navigation buttons panel, a child of the view given by the main window; it
+    // takes its corner again when the view's size changes.
+    TbuttonPanel* buttonPanel = nullptr;
     Tlayer* dragLay = nullptr;  // the palette layer's object under the last drag-over
 
     // --- the extract tool (m_mapViewExtract.cpp) ---

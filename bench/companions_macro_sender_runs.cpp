@@ -11,9 +11,8 @@
 
 #include "bench/channel_process.h"
 #include "foundation/i_base_instances.h"
-#include "platform/application.h"
-#include "platform/local_channel.h"
 #include "platform/process.h"
+#include "platform/testing/channel_receiver.h"
 
 namespace {
 
@@ -22,10 +21,9 @@ constexpr int kRuns = 1000;
 
 // The receiving instance: every frame answered at once until it is stopped.
 void receive(const ChannelProcess::Ready& ready) {
-    plat::Application::ensure();
-    plat::LocalChannel channel("TQuorvaleForm", [](std::string_view) { return 1; });
-    ready(channel.name());
-    plat::Application::run();
+    const plat::testing::ChannelReceiver receiver;
+    ready(receiver.channel.name());
+    plat::testing::ChannelReceiver::serveForever();
 }
 
 void BM_SenderStartedForEachMacro(benchmark::State& state) {

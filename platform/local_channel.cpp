@@ -1,7 +1,6 @@
 #include "platform/local_channel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -86,40 +85,5 @@ LocalChannel::~LocalChannel() = default;
 bool LocalChannel::listening() const { return impl_->server.isListening(); }
 
 const std::string& LocalChannel::name() const { return impl_->name; }
-
-std::string channelMessage(std::string_view frame) {
-    const QByteArray count = le32(static_cast<std::uint32_t>(frame.size()));
-    return std::string(count.constData(), 4) + std::string(frame);
-}
-
-bool channelAccepts(const std::string& name, int milliseconds) {
-    Application::ensure();
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(name));
-    const bool connected = socket.waitForConnected(milliseconds);
-    socket.abort();
-    return connected;
-}
-
-std::optional<std::int32_t> sendToChannel(const std::string& name, const std::string& bytes, int milliseconds) {
-    Application::ensure();
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(name));
-    QElapsedTimer clock;
-    clock.start();
-    while (socket.state() == QLocalSocket::ConnectingState && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (socket.state() != QLocalSocket::ConnectedState) return std::nullopt;
-    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    socket.flush();
-    QByteArray reply;
-    while (reply.size() < 4 && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        reply += socket.readAll();
-        if (socket.state() == QLocalSocket::UnconnectedState && socket.bytesAvailable() == 0 && reply.size() < 4) break;
-    }
-    if (reply.size() < 4) return std::nullopt;
-    return static_cast<std::int32_t>(readCount(reply));
-}
 
 }  // namespace plat

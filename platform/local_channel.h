@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/channel_client.h"  // the sending side
 
 namespace plat {
 
@@ -32,14 +33,5 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
-
-// A frame with its byte count in front, as a message on the channel.
-std::string channelMessage(std::string_view frame);
-// Whether a channel of that name listens: a connection is made and closed at once, without
-// waiting for its owner's event loop.
-bool channelAccepts(const std::string& name, int milliseconds = 500);
-// Writes the bytes to the channel and handles events until its reply arrives; none when
-// the channel cannot be reached or gives no reply within the time.
-std::optional<std::int32_t> sendToChannel(const std::string& name, const std::string& bytes, int milliseconds = 2000);
 
 }  // namespace plat

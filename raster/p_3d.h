@@ -88,6 +88,10 @@ public:
                     TpolyXyValues& xy);
     bool GetContour(double z, std::int32_t col1, std::int32_t row1, std::int32_t col2, std::int32_t row2,
                     int resolution, TpolyXyValues& xy);
+    // The contours of every level of the ascending list at once, over the stored values of
+    // the whole grid: lines[k] holds level k's chains, as GetContour(levels[k], ...) gives
+    // them, found in one pass over the cells.
+    void GetContours(const std::vector<double>& levels, std::vector<TpolyXyValues>& lines);
     // On the smooth surface over the box (map units, held to the extent), sampled every
     // resolution map units; the lines are appended and the whole list stitched again.
     bool GetContour(double x1, double y1, double x2, double y2, double z, double resolution, TpolyXyValues& xy);

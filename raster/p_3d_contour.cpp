@@ -273,6 +273,35 @@ bool Tgrid::GetContour(double z, std::int32_t col1, std::int32_t row1, std::int3
     return !xy.empty();
 }
 
+void Tgrid::GetContours(const std::vector<double>& levels, std::vector<TpolyXyValues>& lines) {
+    lines.assign(levels.size(), {});
+    if (fcols < 2 || frows < 2 || levels.empty()) return;
+    std::vector<TtriangleTracer> tracers;
+    tracers.reserve(levels.size());
+    for (const double z : levels) tracers.emplace_back(z);
+    // The levels a cell's corners span, found by bisection; a cell holding a NaN corner is
+    // offered to every level, as the single level's side code passes it on.
+    const auto first = [&](double v) { return std::size_t(std::lower_bound(levels.begin(), levels.end(), v) - levels.begin()); };
+    const auto past = [&](double v) { return std::size_t(std::upper_bound(levels.begin(), levels.end(), v) - levels.begin()); };
+    for (std::int64_t r = 0; r + 1 < std::int64_t(frows); ++r) {
+        const double y = fminy + double(r) * fstep, yn = fminy + double(r + 1) * fstep;
+        for (std::int64_t c = 0; c + 1 < std::int64_t(fcols); ++c) {
+            const double sw = stored(c, r), nw = stored(c, r + 1), ne = stored(c + 1, r + 1), se = stored(c + 1, r);
+            const double lo = std::min({sw, nw, ne, se}), hi = std::max({sw, nw, ne, se});
+            const bool anyNaN = std::isnan(sw) || std::isnan(nw) || std::isnan(ne) || std::isnan(se);
+            const std::size_t from = anyNaN ? 0 : first(lo), to = anyNaN ? levels.size() : past(hi);
+            if (from >= to) continue;
+            const double x = fminx + double(c) * fstep, xe = fminx + double(c + 1) * fstep;
+            for (std::size_t k = from; k < to; ++k) tracers[k].cell({x, y, sw}, {x, yn, nw}, {xe, yn, ne}, {xe, y, se});
+        }
+    }
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        if (levels[k] < fminz || levels[k] > fmaxz) continue;
+        joinSegments(tracers[k].segments, lines[k]);
+        if (!lines[k].empty()) sharedToolbox().StitchLines(lines[k]);
+    }
+}
+
 bool Tgrid::GetContour(double x1, double y1, double x2, double y2, double z, double resolution, TpolyXyValues& xy) {
     x1 = std::max(x1, fminx);
     y1 = std::max(y1, fminy);

@@ -381,15 +381,20 @@ bool Tmerge::mergeTerrain(double c) {
         setErr(merged->err());
         return false;
     }
+    // Each cell takes the height of the first tile in the list that has one there; a row
+    // asks only the tiles its y meets.
+    std::vector<std::pair<const TTileRec*, Tgrid*>> across;
     for (std::uint32_t i = 0; i < merged->rows(); ++i) {
         pCent(i * 50.0 / rows + 50);
         const double y = y1 + i * c;
+        across.clear();
+        for (const auto& t : tiles)
+            if (Tgrid* grid = t->loadedGrid(); grid && y >= t->y1 && y <= t->y2) across.emplace_back(t.get(), grid);
         for (std::uint32_t j = 0; j < merged->cols(); ++j) {
             const double x = x1 + j * c;
             double z = 0;
-            for (const auto& t : tiles) {
-                Tgrid* grid = t->loadedGrid();
-                if (grid && x >= t->x1 && x <= t->x2 && y >= t->y1 && y <= t->y2 && heightAt(*grid, x, y, z)) break;
+            for (const auto& [t, grid] : across) {
+                if (x >= t->x1 && x <= t->x2 && heightAt(*grid, x, y, z)) break;
                 z = 0;
             }
             merged->setItem(j, i, z);
@@ -421,11 +426,14 @@ bool Tmerge::makeContours() {
         return false;
     }
     const int decimals = units->appropriateDecPlaces(spacing);
-    for (double level = firstLevel(minz, spacing); level < maxz; level += spacing) {
+    std::vector<double> levels;
+    for (double level = firstLevel(minz, spacing); level < maxz; level += spacing) levels.push_back(level);
+    std::vector<TpolyXyValues> lines;
+    merged->GetContours(levels, lines);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const double level = levels[k];
         pCent((level - minz) * 100 / (maxz - minz));
-        TpolyXyValues chains;
-        if (!merged->GetContour(level, chains)) continue;
-        for (Txyvalues& chain : chains) {
+        for (Txyvalues& chain : lines[k]) {
             const int at = g->add(2, chain);
             if (at < 0) continue;
             Tgob& gob = *g->getItem(at);

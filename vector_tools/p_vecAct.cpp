@@ -1,8 +1,10 @@
 #include "vector_tools/p_vecAct.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "database/i_sql_core.h"
+#include "database/i_xls.h"
 #include "exchange/i_csv.h"
 #include "exchange/p_dxf.h"
 #include "exchange/p_mitab.h"
@@ -85,14 +87,11 @@ void TvecAct::read(TgobArray& g) {
         if (!readDra(g, source) && !os->FileExists(source)) ferr = "The file " + source + " does not exist.";
         return;
     case 2:
-    case 27: {
-        TreadCsv csv(g);
-        csv.onPercent = onPercent;
-        csv.delimiter = csvDelimiter();
-        if (csv.setFilename(source)) csv.doImport();
-        ferr = csv.err();
-        return;
-    }
+    case 27:
+        return readCsv(g, source);
+    case 24:
+    case 162:
+        return readWorkbook(g);
     case 6: {
         TReadShp shp(&g);
         shp.onPercent = onPercent;
@@ -145,9 +144,38 @@ void TvecAct::read(TgobArray& g) {
         return;
     }
     default:
-        // workbooks (24, 162) need their reader's dialog, not here yet
         return;
     }
+}
+
+void TvecAct::readCsv(TgobArray& g, const std::string& file) {
+    TreadCsv csv(g);
+    csv.onPercent = onPercent;
+    csv.delimiter = csvDelimiter();
+    if (csv.setFilename(file)) csv.doImport();
+    ferr = csv.err();
+}
+
+std::string TvecAct::workbookCsvFile() { return os->tempdir() + "a.csv"; }
+
+void TvecAct::readWorkbook(TgobArray& g) {
+    const std::string csvFile = workbookCsvFile();
+    std::remove(csvFile.c_str());
+    std::string sheet;
+    {
+        TsqlCore book;
+        book.setname(source);
+        if (!book.valid() || !pickSheet || !pickSheet(book, sheet) || sheet.empty()) return;
+    }
+    Txls workbook;
+    workbook.savechanges = false;
+    workbook.setfile(source);
+    workbook.setsheet(workbook.FindTable(sheet));
+    if (!workbook.saveAsCSV(csvFile)) {
+        ferr = workbook.err();
+        return;
+    }
+    readCsv(g, csvFile);
 }
 
 bool TvecAct::doImport(TgobArray& g) {

@@ -15,6 +15,9 @@
 //   object type's band (points 20000, lines 10000, texts 30000, every other type its place).
 // - aborted, when set, is polled by the shapefile loop after each record and by Import
 //   between files: the frame passes the Escape check down this way.
+// - A workbook (.xls, .xlsx) is read through the sheet the user picks (pickSheet), saved as
+//   workbookCsvFile() and read as CSV; the workbook itself is never written. Without a sheet
+//   chosen nothing is read, and no older sheet's CSV file is left to read.
 #include <functional>
 #include <string>
 
@@ -24,6 +27,7 @@
 class TgobArray;
 class TgobArrays;
 class TQVini;
+class TsqlCore;
 class TvecLiveSite;
 
 class TvecAct : public TqvObject {
@@ -84,9 +88,16 @@ public:
     std::function<std::string()> pickDrawing;
     std::function<void()> showDone;
     std::function<void(bool busy)> showBusy;
+    // The sheet of the open workbook the user chooses; false when none was chosen.
+    std::function<bool(TsqlCore& book, std::string& sheet)> pickSheet;
+
+    // The CSV file a workbook's chosen sheet is read from, in the temporary folder.
+    static std::string workbookCsvFile();
 
 private:
     void read(TgobArray& g);
+    void readCsv(TgobArray& g, const std::string& file);
+    void readWorkbook(TgobArray& g);
     // The XML formats' readers: their progress, file, import, the names they met and reason.
     template <class Reader>
     void readXml(TgobArray& g, TStringList Reader::*names);

@@ -30,7 +30,7 @@ const TimportOffer kImportTypes[] = {
 };
 
 // The import codes of the Utilities menu and their file types.
-constexpr int kImportCodes[][2] = {{2, 6}, {3, 7}, {4, 73}, {5, 27}, {6, 8}, {8, 125}, {9, 146}, {10, 182}, {11, 187}};
+constexpr int kImportCodes[][2] = {{2, 6}, {3, 7}, {4, 73}, {5, 27}, {6, 8}, {8, 125}, {9, 146}, {10, 182}, {11, 187}, {12, 24}};
 
 constexpr double kUsFoot = 0.3048006096012192, kFoot = 0.3048;
 constexpr double kUnitTolerance = 1e-9;
@@ -74,7 +74,7 @@ int importTypeOfCode(int code) {
 
 bool importCodeOpens(int code) {
     const int type = importTypeOfCode(code);
-    return importOffer(type) && type != 24 && type != 162;
+    return importOffer(type) != nullptr;
 }
 
 const char* const kCoordinateFormats[6] = {"n.nnnnnn", "dmm.mmmm", "dmmss.ss", "d:mm:ss.ss", "d-mm-ss.ss", "d mm ss.ss"};

@@ -44,7 +44,7 @@ struct TimportOffer {
 const TimportOffer* importOffer(int fType);
 // The file type an import code of the Utilities menu names; 0 for none.
 int importTypeOfCode(int code);
-// Whether the dialog's page imports the code's type here: workbooks are not read yet.
+// Whether the dialog's page imports the code's type.
 bool importCodeOpens(int code);
 
 // The columns of a CSV source the user chooses, in the order of the dialog's combos.

@@ -45,6 +45,7 @@ TvecImportDlg::TvecImportDlg(int fType, const TProjParams* mapSystem) : state(fT
     frame.caption = os->wd("general", "Import") + " " + os->fileDescription(fType);
     bSet types;
     types.set(static_cast<std::size_t>(fType));
+    if (fType == 24) types.set(162);  // the workbook picker offers .xls and .xlsx
     openBut->setF(types);
     openBut->files.defaultext = fType;
     openBut->files.withlive = openBut->files.withSelect = false;
@@ -155,7 +156,9 @@ void TvecImportDlg::csvOpened(TObject* sender) {
         state.rereadCsv();
         return;
     }
-    const std::string file = frame.fileList.count() > 0 ? frame.fileList[0] : std::string();
+    std::string file = frame.fileList.count() > 0 ? frame.fileList[0] : std::string();
+    // a workbook is read from its chosen sheet's CSV file, which a declined choice leaves absent
+    if (!file.empty() && (state.fType == 24 || state.fType == 162)) file = TvecAct::workbookCsvFile();
     state.setUpCsv(frame.g, file, delimiter());
     df.withCaptions = true;
     showCsv();
@@ -173,7 +176,8 @@ void TvecImportDlg::delimiterTyped() {
     if (text.empty()) return;
     if (preferences) preferences->write("csv delimiter", text.substr(0, 1));
     if (!state.csv || frame.fileList.count() == 0) return;
-    state.setUpCsv(frame.g, frame.fileList[0], text[0]);
+    const std::string file = state.csv->filename();  // a copy: the reader is made anew
+    state.setUpCsv(frame.g, file, text[0]);
     showCsv();
     frame.initPreview();
 }

@@ -3,6 +3,7 @@
 #include "editing/e_selection.h"
 #include "exchange/p_vecFile_picker.h"
 #include "controls/i_messages.h"
+#include "data_ui/p_pickers.h"
 #include "foundation/i_base_os.h"
 #include "platform/application.h"
 #include "project/p_drawingTwin.h"
@@ -78,6 +79,12 @@ void connectVecAct(Tmap& map, TmapLiveSite::Tselected selection) {
         picker.setF(drawings);
         picker.setDef(1);
         return picker.open("dra") ? picker.filename() : std::string();
+    };
+    act.pickSheet = [](TsqlCore& book, std::string& sheet) {
+        TpickTable picker(nullptr, book);
+        if (!picker.execute()) return false;
+        sheet = picker.getTable();
+        return true;
     };
     setTwinImport([](TgobArray& g, const std::string& file, std::string& error) {
         TvecAct& reader = vecActor();

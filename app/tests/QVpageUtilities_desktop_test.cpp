@@ -3,7 +3,7 @@
 // utilities (the dispatcher's file actions, which choose the drawing in the shared file
 // picker), the live layer deleted from the map view's right-click menu, and a shapefile in
 // US survey feet (made by ogr2ogr) imported in metres, added as a layer and exported to KML,
-// which ogrinfo reads.
+// which ogrinfo reads; and the sheet picked of a workbook openpyxl made saved as a drawing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "desktop_fixture.h"
 #include "platform/testing/checker_run.h"
+#include "platform/testing/python_with.h"
 #include "vector/i_Dra_read.h"
 #include "vector/i_Dra_write.h"
 
@@ -54,13 +55,20 @@ protected:
     }
     // On an import or export dialog: its source button's list (Browse, a separator, the recent
     // files) dropped down and its last row, the newest file, chosen, loaded once the program
-    // answers its channel; then "Save result as" at the page's foot, which browses at once,
-    // the name typed into the picker's name box and its button at the bottom right pressed.
-    void newestSourceSavedAs(const Shown& page, const std::string& name, const std::string& channel) const {
+    // answers its channel.
+    void chooseNewestSource(const Shown& page, const std::string& channel) const {
         ASSERT_TRUE(chooseFromDropDown(page.id, 40, 14, -10)) << "the source button's list did not drop down";
         EXPECT_EQ(send(channel, ""), 1);
+    }
+    // "Save result as" at the page's foot, which browses at once, the name typed into the
+    // picker's name box and its button at the bottom right pressed.
+    void saveResultAs(const Shown& page, const std::string& name) const {
         xdotool(clickIn(page.id, 40, page.height - 14));
         ASSERT_TRUE(saveAs(name)) << "the save picker did not show or stayed";
+    }
+    void newestSourceSavedAs(const Shown& page, const std::string& name, const std::string& channel) const {
+        chooseNewestSource(page, channel);
+        if (!HasFatalFailure()) saveResultAs(page, name);
     }
 
     std::string maps;
@@ -181,6 +189,52 @@ TEST_F(ImportDesktopTest, AShapefileInUsFeetIsSavedInMetresAddedAsALayerAndExpor
     ASSERT_TRUE(plat::testing::runChecker("ogrinfo", {"-ro", "-al", "-so", kml}, info)) << info;
     EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
     EXPECT_TRUE(gone("^Export to Google Earth")) << "the dialog closes after saving";
+    EXPECT_EQ(send(channel, "command=exit"), 1);
+    EXPECT_TRUE(ended(15));
+}
+
+}  // namespace
+
+namespace {
+
+// A suite of its own, so that it runs beside the others.
+class WorkbookImportDesktopTest : public UtilitiesDesktopTest {};
+
+TEST_F(WorkbookImportDesktopTest, TheSheetPickedOfAWorkbookIsSavedAsADrawingOfItsPoints) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string python = plat::testing::pythonWith("openpyxl");
+    if (python.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string book = maps + "sites.xlsx", script = path("book.py");
+    writeFileBytes(script, "import openpyxl,sys\nb=openpyxl.Workbook()\nb.active.title='Notes'\n"
+                           "s=b.create_sheet('Points')\ns.append(['x','y','name'])\n"
+                           "for r in [(10,20,'mill'),(30,40,'ford'),(50,60,'weir')]: s.append(list(r))\nb.save(sys.argv[1])\n");
+    std::string out;
+    ASSERT_TRUE(plat::runProgramForOutput(python, {script, book}, out)) << out;
+    std::filesystem::create_directories(config);
+    writeFileBytes(config + "recent.ini", "[vector]\r\n" + book + "=2026-12-19 09:00:00\r\n");
+    startProgram(display.name());
+    const std::string channel = channelOfRunning();
+    ASSERT_FALSE(channel.empty());
+    ASSERT_TRUE(findMainWindow());
+    vectorUtility({0, 9});  // "Import vector file" › "Excel spreadsheet (*.xls/xlsx)", its tenth row
+    const Shown page = windowNamed("^Import Excel");
+    ASSERT_FALSE(page.id.empty()) << "the import dialog did not show";
+    chooseNewestSource(page, channel);
+    if (HasFatalFailure()) return;
+    // The sheets listed from the dialog's top: "Notes", then "Points"; OK once one is clicked.
+    const Shown pick = windowNamed("^Pick table$");
+    ASSERT_FALSE(pick.id.empty()) << "no sheet to pick";
+    xdotool(clickIn(pick.id, 40, 30) + clickIn(pick.id, pick.width - 16, pick.height - 12));
+    EXPECT_TRUE(gone("^Pick table$"));
+    saveResultAs(page, "sites");
+    if (HasFatalFailure()) return;
+    const std::string dra = maps + "sites.dra";
+    ASSERT_TRUE(written(dra)) << "no drawing saved";
+    TgobArray g;
+    ASSERT_TRUE(readDra(g, dra));
+    ASSERT_EQ(g.getcount(), 3);
+    EXPECT_EQ(g.getItem(1)->xy[0][0].x, 30);
+    EXPECT_EQ(g.getItem(1)->xy[0][0].y, 40);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));
 }

@@ -1,12 +1,24 @@
 #include "companions/macro_sender/p_macroSender.h"
 
 #include <climits>
+#include <cstdio>
 #include <iostream>
 
 #include "foundation/i_base_instances.h"
 #include "foundation/i_base_macromessage.h"
-#include "platform/desktop.h"
-#include "platform/local_channel.h"
+#include "platform/channel_client.h"
+
+namespace {
+
+// The beep of a program without windows: the bell of the terminal it runs in, if any.
+void ringTerminalBell() {
+    if (FILE* tty = std::fopen("/dev/tty", "w")) {
+        std::fputc('\a', tty);
+        std::fclose(tty);
+    }
+}
+
+}  // namespace
 
 std::string TmacroSender::mainChannel() const {
     for (const std::string& handle : instanceHandles(sessionIni_)) {
@@ -30,7 +42,7 @@ bool TmacroSender::send(const std::vector<std::string>& args) const {
 int runMacroSender(const std::vector<std::string>& args) {
     const std::string config = mainConfigFolder();
     if (!config.empty() && TmacroSender(config + "session.ini").send(args)) return 0;
-    plat::beep();
+    ringTerminalBell();
     std::cerr << (args.empty() ? "QVmacro4: no macro given\n" : "QVmacro4: Quorvale4 is not running\n");
     return 0;
 }

@@ -20,5 +20,5 @@ private:
 };
 
 // The program: sends the arguments to the main program that last started; when nothing is
-// sent, beeps once and says why on standard error. The exit code is always 0.
+// sent, rings the terminal's bell and says why on standard error. The exit code is always 0.
 int runMacroSender(const std::vector<std::string>& args);

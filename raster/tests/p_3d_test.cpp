@@ -187,6 +187,30 @@ TEST_F(TgridTest, ContoursOnTheStoredValues) {
     EXPECT_NE(xy[0].front(), xy[0].back());
 }
 
+// Every level's contours found in one pass are those of the level alone: on a surface of
+// hills and hollows with a plateau at a level, a NaN corner and levels outside the range.
+TEST_F(TgridTest, ContoursOfManyLevelsAtOnceAreEachLevelsOwn) {
+    auto grid = gridOf(60, 45, 100, 200, 2, [](int c, int r) {
+        if (c == 7 && r == 9) return std::nan("");
+        if (c > 40 && c < 50 && r > 10 && r < 20) return 4.0;
+        return 10 * std::sin(c * 0.21) * std::cos(r * 0.17) + 0.05 * c;
+    });
+    const std::vector<double> levels = {-20, -6, -2.5, 0, 1, 4, 4.5, 7.25, 30};
+    std::vector<TpolyXyValues> all;
+    grid->GetContours(levels, all);
+    ASSERT_EQ(all.size(), levels.size());
+    std::size_t traced = 0;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        TpolyXyValues alone;
+        grid->GetContour(levels[k], alone);
+        EXPECT_EQ(all[k], alone) << "level " << levels[k];
+        traced += alone.empty() ? 0 : 1;
+    }
+    EXPECT_GE(traced, 6u);
+    grid->GetContours({}, all);
+    EXPECT_TRUE(all.empty());
+}
+
 TEST_F(TgridTest, ContourLinesAreWholeRingsOrEndOnTheRangeBorder) {
     auto hills = gridOf(61, 47, 500, 700, 3, [](int c, int r) {
         return std::round((std::sin(c / 4.0) * std::cos(r / 5.0) * 30 + std::sin((c + r) / 3.0) * 6) * 64) / 64;

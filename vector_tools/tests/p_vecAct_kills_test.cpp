@@ -1,16 +1,19 @@
 // The dispatcher's and the frame's writes killed part-way: the reset of label places, the
-// read-only mark, the frame's store and the export of each single-file type leave the old
-// file or the new one, read by our drawing reader or by GDAL's ogrinfo (one run a sweep).
+// read-only mark, the frame's store, the export of each single-file type and every file of a
+// directory export leave the old file or the new one, read by our drawing reader or by GDAL's ogrinfo (one run a sweep).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
 #include "vecact_fixture.h"
 #include "vector/i_Dra_read.h"
+#include "vector/i_Dra_layers.h"
+#include "vector_tools/p_vecExport.h"
 #include "vector_tools/p_vecFrame.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +23,8 @@ namespace {
 constexpr int kObjects = 400;
 
 // A layer of points captioned with the word, their labels moved off their places.
-void fillLayer(TgobArray& g, const std::string& word) {
-    for (int i = 0; i < kObjects; ++i) {
+void fillLayer(TgobArray& g, const std::string& word, int objects = kObjects) {
+    for (int i = 0; i < objects; ++i) {
         Tgob& gob = *g.getItem(g.addPoint(i * 0.01 + word.size() * 0.001, 51 + (i % 50) * 0.01));
         gob.setCaption(word + " " + std::to_string(i));
         gob.labelx = 3;
@@ -109,6 +112,27 @@ TEST_F(VecActKillsTest, KilledWritesLeaveTheOldFileOrTheNew) {
         fillLayer(g, "a new name");
         return frame.SaveResultAs(g, file, 0);
     }));
+    // "Save files to directory" of three sources as KML (a third of the objects each): a sweep
+    // for each file of the three, each exporting all three into its own folder.
+    const auto threeLayers = [](const std::string& word) {
+        auto layers = std::make_shared<TgobArrays>();
+        for (int i = 0; i < 3; ++i)
+            fillLayer(*layers->getitem(layers->add()), word + " " + std::to_string(i), kObjects / 3);
+        return layers;
+    };
+    TStringList sources;
+    for (const char* name : {"/maps/a.dra", "/maps/b.dra", "/maps/c.dra"}) sources.add(name);
+    for (const char* name : {"a.kml", "b.kml", "c.kml"}) {
+        const auto saveAll = [threeLayers, sources](const std::string& word) {
+            return [threeLayers, sources, word](const std::string& file) {
+                const auto layers = threeLayers(word);
+                return TvecExport(125).saveToDirectory(*layers, sources, Tos::ExtractFilePath(file), "", "", nullptr);
+            };
+        };
+        sweeps.push_back(sweepOf(std::string("directory export ") + name, name,
+                                 [saveAll](const std::string& file) { EXPECT_TRUE(saveAll("old")(file)) << file; },
+                                 saveAll("a new name")));
+    }
     for (const char* ext : {"dra", "csv", "dxf", "kml", "gpx", "osm", "xy"}) {
         const auto exportOf = [](const std::string& word) {
             return [word](const std::string& file) {

@@ -1,15 +1,18 @@
 // The dispatcher's reading and writing by file type: fixtures other tools made read by type,
-// the style pass, the units factor, the table join, conversions, and every target written
-// read back by GDAL's ogrinfo in one sweep.
+// the style pass, the units factor, the table join, conversions, every target written read
+// back by GDAL's ogrinfo in one sweep, and workbooks read through the sheet chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "database/i_sql_core.h"
 #include "exchange/p_shp.h"
 #include "foundation/testing/report_recorder.h"
 #include "platform/testing/build_paths.h"
+#include "platform/testing/python_with.h"
 #include "vecact_fixture.h"
 #include "vector/i_Dra_layers.h"
 #include "vector/i_Dra_read.h"
@@ -314,6 +317,61 @@ TEST_F(VecActExportTest, ConvertfileToCsvWritesTheColumnsOfItsOptions) {
     keys.setText("source=" + drawing("points.dra", points) + "\ntarget=" + path("points.csv") + "\noptions=caption");
     ASSERT_TRUE(vecActor().convertfile(keys));
     EXPECT_EQ(readFileBytes(path("points.csv")).substr(0, 8), "caption\r");
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook openpyxl made: a "Notes" sheet, then "Points" with x, y and name columns.
+class VecActWorkbookTest : public VecActTest {
+protected:
+    std::string workbook() {
+        const std::string python = plat::testing::pythonWith("openpyxl");
+        if (python.empty()) return {};
+        const std::string book = path("sites.xlsx");
+        const std::string script = file("book.py",
+                                        "import openpyxl,sys\n"
+                                        "b=openpyxl.Workbook()\nb.active.title='Notes'\nb.active.append(['just','words'])\n"
+                                        "s=b.create_sheet('Points')\ns.append(['x','y','name'])\n"
+                                        "for r in [(10,20,'mill'),(30.5,40.25,'ford'),(50,60,'weir')]: s.append(list(r))\n"
+                                        "b.save(sys.argv[1])\n");
+        std::string output;
+        EXPECT_TRUE(plat::runProgramForOutput(python, {script, book}, output)) << output;
+        return book;
+    }
+};
+
+TEST_F(VecActWorkbookTest, TheChosenSheetIsReadAsPointsAndTheWorkbookIsLeftAsItWas) {
+    const std::string book = workbook();
+    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string bytes = readFileBytes(book);
+    std::vector<std::string> offered;
+    vecActor().pickSheet = [&](TsqlCore& source, std::string& sheet) {
+        for (int i = 0; i < source.tables().count(); ++i) offered.push_back(source.tables()[i]);
+        sheet = "Points";
+        return true;
+    };
+    TgobArray g;
+    ASSERT_TRUE(vecActor().ImportFile(g, book)) << vecActor().err();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Notes", "Points"}));
+    ASSERT_EQ(g.getcount(), 3);
+    EXPECT_EQ(firstVertices(g), (std::vector<std::pair<double, double>>{{10, 20}, {30.5, 40.25}, {50, 60}}));
+    EXPECT_EQ(readFileBytes(book), bytes) << "the workbook is only read";
+    EXPECT_TRUE(std::filesystem::exists(TvecAct::workbookCsvFile()));
+}
+
+TEST_F(VecActWorkbookTest, ADeclinedSheetReadsNothingNotEvenAnOlderSheet) {
+    const std::string book = workbook();
+    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    writeFileBytes(TvecAct::workbookCsvFile(), "x,y,name\r\n1,2,old\r\n");  // an earlier import's sheet
+    vecActor().pickSheet = [](TsqlCore&, std::string&) { return false; };
+    TgobArray g;
+    EXPECT_FALSE(vecActor().ImportFile(g, book));
+    EXPECT_EQ(g.getcount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(TvecAct::workbookCsvFile()));
+    vecActor().pickSheet = nullptr;  // no program to ask: nothing either
+    EXPECT_FALSE(vecActor().ImportFile(g, book));
 }
 
 }  // namespace

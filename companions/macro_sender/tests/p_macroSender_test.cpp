@@ -15,7 +15,7 @@
 #include "foundation/i_base_instances.h"
 #include "foundation/i_base_macromessage.h"
 #include "foundation/testing/foundation_fixture.h"
-#include "platform/local_channel.h"
+#include "platform/testing/channel_receiver.h"
 #include "platform/process.h"
 #include "platform/testing/scoped_env.h"
 
@@ -35,12 +35,7 @@ long endedProcess() {
 }
 
 // A main program's channel that keeps the frames it is sent.
-struct Receiver {
-    std::vector<std::string> frames;
-    plat::LocalChannel channel{"TQuorvaleForm", [this](std::string_view frame) {
-                                   frames.emplace_back(frame);
-                                   return 1;
-                               }};
+struct Receiver : plat::testing::ChannelReceiver {
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         for (const std::string& f : frames) out.push_back(decodeMacroMessage(f)->text);
