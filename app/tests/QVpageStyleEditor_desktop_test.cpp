@@ -41,9 +41,10 @@ TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved)
     xdotool(clickIn(number.id, 210, 51) + "key ctrl+a sleep 0.2 type --delay 30 12");
     xdotool(clickIn(number.id, 285, 94));
     EXPECT_TRUE(gone("^Change style number$"));
-    // A double click on "Road (1)" opens the "Edit style" tab (the dialog's tab strip, rows 28
-    // to 44, redrawn); "Dimensions as measurements on the ground" on Basics, then Save.
-    ASSERT_TRUE(changesRows(dialog.id, 28, 16, doubleClickIn(dialog.id, 140, 114))) << "the Edit style tab did not open";
+    // A double click on "Road (1)" opens the "Edit style" tab (its own tab strip in rows 48
+    // to 62, above the list, which a click that only selects leaves as it was); "Dimensions
+    // as measurements on the ground" on Basics, then Save.
+    ASSERT_TRUE(changesRows(dialog.id, 48, 14, doubleClickIn(dialog.id, 140, 114))) << "the Edit style tab did not open";
     xdotool(clickIn(dialog.id, 166, 234) + clickIn(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(roads, true);

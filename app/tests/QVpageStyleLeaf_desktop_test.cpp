@@ -52,11 +52,11 @@ TEST_F(TextStyleDesktopTest, BoldOnATextStylesTextTabIsSavedInTheStyleSet) {
     const Shown dialog = openRecentStyleSet(labels, "[styles]\r\n30001.type=text\r\n30001.name=Street names\r\n", channel);
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);
-    // A double click on "Street names", the list's first row, opens the "Edit style" tab (the
-    // dialog's tab strip, rows 28 to 44, redrawn); its "Text" tab, the last of the strip,
-    // opens on "Font" (its own tab row at 70 in place of "Style name") with "Bold" under the
-    // font list.
-    ASSERT_TRUE(changesRows(dialog.id, 28, 16, doubleClickIn(dialog.id, 140, 74))) << "the Edit style tab did not open";
+    // A double click on "Street names", the list's first row, opens the "Edit style" tab (its
+    // own tab strip in rows 48 to 62, above the list, which a click that only selects leaves
+    // as it was); its "Text" tab, the last of the strip, opens on "Font" (its own tab row at
+    // 70 in place of "Style name") with "Bold" under the font list.
+    ASSERT_TRUE(changesRows(dialog.id, 48, 14, doubleClickIn(dialog.id, 140, 74))) << "the Edit style tab did not open";
     ASSERT_TRUE(changesRows(dialog.id, 70, 14, clickIn(dialog.id, 354, 56))) << "the Text tab did not open";
     xdotool(clickIn(dialog.id, 166, 166) + clickIn(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
