@@ -90,8 +90,7 @@ TEST_F(LayersDesktopTest, AShapefileInDegreesIsShownFilledAndOneThatCannotBeRead
     EXPECT_EQ(send(channel, ""), 1);  // answered once the dialogue's own loop runs
     xdotool(clickIn(picker.id, 769, 102) + clickIn(picker.id, 769, 103) + clickIn(picker.id, 769, 102) +
             clickIn(picker.id, 459, 90));
-    xdotool(clickIn(picker.id, 470, 181) + "sleep 1.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
-    EXPECT_TRUE(gone("^Choose files for new layer$"));
+    ASSERT_TRUE(pickFile("^Choose files for new layer$", 470, 181)) << "the file dialogue stayed";
     EXPECT_TRUE(std::filesystem::exists(shp + ".dra")) << "the twin drawing beside the shapefile";
 
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
