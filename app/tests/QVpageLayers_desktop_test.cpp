@@ -91,7 +91,7 @@ TEST_F(LayersDesktopTest, AShapefileInDegreesIsShownFilledAndOneThatCannotBeRead
     xdotool(clickIn(picker.id, 769, 102) + clickIn(picker.id, 769, 103) + clickIn(picker.id, 769, 102) +
             clickIn(picker.id, 459, 90));
     ASSERT_TRUE(pickFile("^Choose files for new layer$", 470, 181)) << "the file dialogue stayed";
-    EXPECT_TRUE(std::filesystem::exists(shp + ".dra")) << "the twin drawing beside the shapefile";
+    EXPECT_TRUE(written(shp + ".dra")) << "the twin drawing beside the shapefile";
 
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=save screen,filename=" + screen), 1);
