@@ -5,6 +5,7 @@
 #include "app/m_closeRules.h"
 #include "app/m_fileActions.h"
 #include "app/m_mapView.h"
+#include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "app/p_fileLock.h"
 #include "app/m_startFile.h"
@@ -204,6 +205,13 @@ void TQuorvaleForm::finishClose(bool keepCrashCopy) {
     delete preferences;
     preferences = nullptr;
     log("formClose 2d");
+    // A page still open (one that a macro's exit overtook) may report progress as it ends:
+    // the status bar keeps nothing of the map and its view.
+    if (status) {
+        status->setView(nullptr);
+        status->mapLL = nullptr;
+        status->mapView = nullptr;
+    }
     if (mapPanel) mapPanel->setMap(nullptr);
     // The tool column calls the map view: it goes first (the options panel with the view).
     toolOptions = nullptr;

@@ -16,6 +16,7 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
 #include "foundation/i_base_os.h"
+#include "foundation/i_base_view.h"
 #include "geometry/i_LL.h"
 #include "platform/application.h"
 #include "project/p_backup.h"
@@ -23,12 +24,19 @@
 #include "project/p_map.h"
 #include "raster/i_BitMan.h"
 #include "raster_tools/p_bitmapPages.h"
+#include "style_ui/p_stl3import.h"
 #include "vector_tools/p_draStylesDlg.h"
 #include "vector_tools/p_utility.h"
 #include "vector_tools/p_utilitySite.h"
+#include "vector_tools/p_vecBoundaryDialogs.h"
 #include "vector_tools/p_vecBufDlg.h"
 #include "vector_tools/p_vecExportDlg.h"
 #include "vector_tools/p_vecExtractDlg.h"
+#include "vector_tools/p_vecGenerate.h"
+#include "vector_tools/p_vecLLconvert.h"
+#include "vector_tools/p_vecSurface.h"
+#include "vector_tools/p_3Dbitmap.h"
+#include "vector_tools/p_vecWorld.h"
 #include "vector_tools/p_vecImportDlg.h"
 #include "vector_tools/p_vecIntersectDlg.h"
 #include "vector_tools/p_vecSpatialDlg.h"
@@ -41,6 +49,7 @@ constexpr int kImportData = 2002;    // a data table into a drawing, by data sou
 constexpr int kExtractData = 2003;   // a data table from a drawing
 constexpr int kRubberSheet = 106;
 constexpr int kDraStyles = 3007;  // a style set made from a drawing's values
+constexpr int kOlderStyles = 3002;  // an older style file (.stl) into a new style-set file
 
 // The sibling program in the program folder, when it stands there as an executable.
 std::string siblingProgram() {
@@ -88,7 +97,7 @@ void TQuorvaleForm::makeUtilities() {
     desk.chooseFile = [this](const TfileChoice& choice, std::string& fname) { return chooseWithPicker(this, choice, fname); };
     desk.hasPage = [](int code) {
         return code == kEditDatabase || code == kImportData || code == kExtractData || code == kRubberSheet ||
-               code == kDraStyles || TbitmapPages::has(code);
+               code == kDraStyles || code == kOlderStyles || TbitmapPages::has(code);
     };
     desk.openPage = [this](int code, const std::string& fname) {
         if (code == kEditDatabase)
@@ -99,6 +108,10 @@ void TQuorvaleForm::makeUtilities() {
             extractDataTable(fname);
         else if (code == kDraStyles)
             draStyles(fname);
+        else if (code == kOlderStyles) {
+            Tstl3import page(this);
+            if (page.display(fname)) done();
+        }
         else if (code == kRubberSheet)
             bitmapPages->openRubberSheet(fname == "live" || fname == "select" ? map_->liveLayer.get() : nullptr,
                                          [this](TObject*) { utilitySite_->redrawLive(); });
@@ -129,6 +142,19 @@ void TQuorvaleForm::makeUtilities() {
     registerVecSpatialDialog();
     registerVecBufDialog();
     registerObjectUtilityDialogs();
+    registerBoundaryDialogs();
+    registerVecGenerateDialog([this](double& x, double& y, double& scale) {
+        Tview* view = map_ ? map_->view.get() : nullptr;
+        if (!view) return false;
+        x = (view->leftx() + view->rightx()) / 2;
+        y = (view->topy() + view->bottomy()) / 2;
+        scale = view->scale();
+        return true;
+    });
+    registerVecLLconvertDialog();
+    registerVecSurfaceDialog();
+    registerT3DbitmapDialog();
+    registerVecWorldDialog();
     man.initMenu(!siblingProgram().empty());
     fillUtilities();
 }

@@ -11,6 +11,7 @@
 #include "manager/p_layerPages.h"
 #include "manager/p_managerRules.h"
 #include "manager/p_setupRules.h"
+#include "manager/p_stylePages.h"
 #include "platform/canvas.h"
 #include "project/p_layer.h"
 #include "project/p_map.h"
@@ -196,6 +197,11 @@ TlayerSetUp::TlayerSetUp(plat::Control* aowner) : TqvTabPage(aowner) {
     filesT->setPage(fileP);
     bitStyleP = new TbitStylePage(tabs);
     bitStyleP->setVisible(false);  // shown by the Style tab of raster layers only
+    styleP = new TstylePage(tabs);
+    styleP->setVisible(false);  // shown by the Style tab of vector layers only
+    styleP->onchanged = [this](TObject*) {
+        if (lay && lay->map) lay->map->setChanged(true);
+    };
     styleT = add(os->wd("layers", "Style"));
     dataT = add(os->wd("layers", "Data"));
     maskP = new TmaskPage(tabs);
@@ -229,6 +235,7 @@ void TlayerSetUp::clear() {
     visP->setLay(nullptr);
     fileP->setLay(nullptr);
     bitStyleP->setLay(nullptr);
+    styleP->setLay(nullptr);
     maskP->setLay(nullptr);
     tabs->setSel(visT);
 }
@@ -262,11 +269,13 @@ void TlayerSetUp::setIndex(int index) {
     maskP->setLay(lay);
     const TsetupTabs t = TsetupRules::tabs(lay->fileclass, lay->fileType, lay->getcount());
     if (t.style == TstylePageKind::raster) {
+        styleP->setVisible(false);
         styleT->setPage(bitStyleP);
         bitStyleP->setLay(lay);
     } else if (t.style == TstylePageKind::vector) {
-        styleT->setPage(nullptr);  // the vector style page is not here yet
         bitStyleP->setVisible(false);
+        styleT->setPage(styleP);
+        styleP->setLay(lay);
     }
     dataT->enabled = t.dataEnabled;
     dataT->grayed = t.dataGrayed;
@@ -279,6 +288,7 @@ void TlayerSetUp::doClick(TObject* sender) {
     auto* tab = dynamic_cast<Ttab*>(sender);
     if (!tab) return;
     lastTab = tab;
+    if (tab == styleT && styleT->page() == styleP) styleP->reenter();
     if (onSizeForPage) onSizeForPage(tab);
 }
 

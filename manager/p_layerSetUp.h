@@ -8,8 +8,9 @@
 // - setIndex binds a layer of the map by index; the same index again does not rebind while
 //   the map still holds the bound layer there.
 // - The Data tab is enabled only for vector layers and greyed for more than one file; the
-//   Style tab shows the raster page for raster layers. The vector style and data pages are
-//   not here: their tabs stay empty.
+//   Style tab shows the raster page for raster layers and the vector Style page
+//   (p_stylePages) for vector layers; a style change marks the map changed. The data page is
+//   not here: its tab stays empty.
 // - Loading a page from a layer fires none of its change handlers.
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@ class TmaskPage;
 class Tmemo;
 class Tproject;
 class TsliderLite;
+class TstylePage;
 class Ttab;
 
 // The Visibility page.
@@ -84,6 +86,7 @@ public:
     TvisPage* visP;
     TfilePage* fileP;
     TbitStylePage* bitStyleP;
+    TstylePage* styleP;
     TmaskPage* maskP;
     TlayerAboutPage* aboutP;
     Ttab* lastTab;

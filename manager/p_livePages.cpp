@@ -23,6 +23,7 @@
 #include "manager/p_liveRules.h"
 #include "manager/p_manager.h"
 #include "manager/p_managerRules.h"
+#include "manager/p_stylePages.h"
 #include "platform/canvas.h"
 #include "project/p_backup.h"
 #include "project/p_dataLink.h"
@@ -338,7 +339,12 @@ TlivePage::TlivePage(plat::Control* aowner, TManager* manager) : TqvTabPage(aown
     fileP = new TliveFilePage(tabs, manager);
     fileT = add(os->wd("live", "File"));
     fileT->setPage(fileP);
+    styleP = new TstylePage(tabs);
+    styleP->onchanged = [this](TObject*) {
+        if (fproject && fproject->fmap) fproject->fmap->setChanged(true);
+    };
     styleT = add(os->wd("live", "Styles"));
+    styleT->setPage(styleP);
     dataT = add(os->wd("live", "Data"));
     findT = add(os->wd("live", "Select"));
     actP = new TliveActPage(tabs, manager);
@@ -359,6 +365,7 @@ void TlivePage::setProj(Tproject* project) {
     optP->setProj(project);
     fileP->setLive(livelayer);
     actP->setLive(livelayer);
+    if (livelayer) styleP->setLive(livelayer);
     doChanged();
     livelayerChanged();
 }
@@ -367,6 +374,7 @@ void TlivePage::doClick(TObject* sender) {
     if (!fproject) return;
     if (tabs->selected() == optT) optP->setProj(fproject);
     if (tabs->selected() == actT) actP->updateButtons();
+    if (tabs->selected() == styleT && livelayer) styleP->reenter();
     auto* tab = dynamic_cast<Ttab*>(sender);
     if (tab && onsizeForPage) {
         lastTab = tab;

@@ -1,9 +1,9 @@
 #pragma once
 // The live-layer pages (TlivePage) shown beside the layer list for the live layer's row:
 // "File" (TliveFilePage: add, clear and save the live layer, its back-ups, markers and
-// summary), "Styles", "Data", "Select", "Actions" (TliveActPage: the live layer's menu
-// commands as one list) and "Options" (the project's editing options). The styles, data and
-// selection pages are not here: their tabs stay empty.
+// summary), "Styles" (the vector Style page of p_stylePages), "Data", "Select", "Actions"
+// (TliveActPage: the live layer's menu commands as one list) and "Options" (the project's
+// editing options). The data and selection pages are not here: their tabs stay empty.
 //
 // Rules:
 // - The project's editing preferences reach the editing controller and the live layer on
@@ -28,6 +28,7 @@ class Tmemo;
 class TPopUpMenu;
 class Tproject;
 class TQVbutton;
+class TstylePage;
 class TsaveFileButton;
 class Ttab;
 class TutilityMan;
@@ -111,6 +112,7 @@ public:
     TliveFilePage* fileP;
     TliveActPage* actP;
     TliveOptEditPage* optP;
+    TstylePage* styleP;
     Ttab* lastTab;
     std::function<void(Ttab* tab)> onsizeForPage;
 

@@ -25,6 +25,8 @@ constexpr const char* kStyleOptionWords[] = {"internal", "one style", "number by
 constexpr int kDataChoice = 21, kExternalChoice = 22, kMultipleChoice = 23;
 
 std::string twoDecimals(double v) { return Tos::DoubleToStrUK(v, 2); }
+// A label number of the layer section: at most that many decimals, trailing zeros dropped.
+std::string labelNumber(double v, int decimals) { return Tos::DoubleToStringUK(v, decimals); }
 
 // The text before the first colon and the text after it (empty without a colon).
 std::pair<std::string, std::string> splitAtColon(const std::string& s) {
@@ -303,9 +305,7 @@ void TstyleLink::setLabelOption(const std::string& value) {
     labelFields.clear();
     std::string rest = field;
     while (!rest.empty()) {
-        const std::size_t bar = rest.find('|');
-        const std::string itemText = rest.substr(0, bar);
-        rest = bar == std::string::npos ? std::string() : rest.substr(bar + 1);
+        const std::string itemText = Tos::GetnextEx(rest, '|');  // an item holding "|" is quoted
         const auto [name, itemField] = splitAtColon(itemText);
         Tos::addListID(&labelFields, itemText.find(':') == std::string::npos ? name : itemField,
                        styleman->captionChoiceCode(name));
@@ -448,7 +448,7 @@ std::string TstyleLink::labelOptionText() const {
 
 std::string TstyleLink::labelStyleText() const {
     if (labelStyleOption == labelCircles) {
-        std::string s = "circle,diameter=" + Tos::DoubleToStrUK(labelDiameter, 1) +
+        std::string s = "circle,diameter=" + labelNumber(labelDiameter, 1) +
                         ",colour=" + styleman->colourNameFromRGB(labelCircleColour);
         if (labelCircleColour2 != labelCircleColour || labelCircleopacity != 100)
             s += ",bottom colour=" + styleman->colourNameFromRGB(labelCircleColour2);
@@ -460,17 +460,19 @@ std::string TstyleLink::labelStyleText() const {
     return s.empty() ? "default" : s;
 }
 
-void TstyleLink::saveToIni(TStringList& list) const {
+void TstyleLink::saveToIni(TStringList& out) const {
+    // Names come from other people's files: a line break in one never splits a line.
+    TStringList list;
     list.add("style option=" + std::string(kStyleOptionWords[styleOption]) +
              (styleOption == internal || styleOption == mastermap ? std::string() : ":" + styleField));
     if (!boundaryDef.empty()) list.add(boundaryDef);
     if (labelOption != 1) list.add("label option=" + labelOptionText());
     if (labelOption == kMultipleChoice && multiLabelCentred) list.add("multi-label centred=yes");
     if (labelOption != 0) {
-        if (labeldropin > 0) list.add("label drop in=" + twoDecimals(labeldropin));
-        if (labeldropOut < defaultDropOut) list.add("label drop out=" + twoDecimals(labeldropOut));
-        if (offsetXmm != 0) list.add("x offset=" + twoDecimals(offsetXmm));
-        if (offsetYmm != 0) list.add("y offset=" + twoDecimals(offsetYmm));
+        if (labeldropin > 0) list.add("label drop in=" + labelNumber(labeldropin, 2));
+        if (labeldropOut < defaultDropOut) list.add("label drop out=" + labelNumber(labeldropOut, 2));
+        if (offsetXmm != 0) list.add("x offset=" + labelNumber(offsetXmm, 2));
+        if (offsetYmm != 0) list.add("y offset=" + labelNumber(offsetYmm, 2));
         if (labelHidden) list.add("label hidden=yes");
         if (labelStyleOption != ownCaption) list.add("label style=" + labelStyleText());
     }
@@ -481,4 +483,10 @@ void TstyleLink::saveToIni(TStringList& list) const {
     if (const TmodRec* hide = fmods[kHideEdgeSlot].get(); hide && hide->hideEdge)
         list.add(std::string(modSlots[kHideEdgeSlot].key) + "=yes");
     criteria.savetoList(list);
+    for (int i = 0; i < list.count(); ++i) {
+        std::string line = list[i];
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        out.add(line);
+    }
 }

@@ -12,15 +12,22 @@
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_os.h"
 #include "foundation/i_base_records.h"
+#include "foundation/i_base_report.h"
 #include "platform/canvas.h"
 #include "platform/shell.h"
 #include "raster/p_styleCtrl.h"
 #include "style/i_styleset.h"
+#include "style/i_style.h"
+#include "style/i_stylesetman.h"
+#include "style_ui/p_stl3import.h"
+#include "style_ui/p_styleImport.h"
 #include "style_ui/p_styleItemEdit.h"
+#include "style_ui/p_styleSource.h"
 
 namespace {
 
-constexpr int importDefaultSet = 99, importFile = 1;
+constexpr int importDefaultSet = 99, importChosenDefault = 98, importChosenFile = 97, importFile = 1;
+constexpr int kOlderStyles = 23;
 constexpr int exportDefaultSet = 99, exportSelected = 98, exportFile = 1;
 constexpr int kDoubleClickTime = 500;  // milliseconds
 
@@ -255,19 +262,59 @@ void Tstylesetedit::renumber(int row) {
 void Tstylesetedit::pickImport() {
     TQVmenu menu(nullptr);
     menu.add(os->wd("styles", "Import styles from a file"), importFile);
+    menu.add(os->wd("styles", "Import selected styles from a style set"), importChosenFile);
+    menu.add(os->wd("styles", "Import selected styles from the default style set"), importChosenDefault);
     menu.add(os->wd("styles", "Import the default style set"), importDefaultSet);
     if (!menu.PopUp(*importBut)) return;
+    const int command = Tos::ListID(&menu.items, menu.itemindex());
+    if (command == importChosenFile || command == importChosenDefault) return importChosen(command == importChosenFile);
     std::string file;
-    if (Tos::ListID(&menu.items, menu.itemindex()) == importFile) {
+    if (command == importFile) {
         TfilePicker picker(this);
         bSet types;
-        for (const int t : {1, 17, 27, 181}) types.set(t);
+        for (const int t : {1, 17, kOlderStyles, 27, 181}) types.set(t);
         picker.setF(types);
         picker.setDef(181);
         if (!picker.open("styles")) return;
         file = picker.filename();
+        if (os->getFileType(file) == kOlderStyles) return importOlder(file);
     }
     if (state.importSet(file)) selectionChanged();
+}
+
+void Tstylesetedit::importChosen(bool fromFile) {
+    if (!state.ssr()) return;
+    std::unique_ptr<Tstylesetrec> read;
+    Tstylesetrec* from = styleman->styleSetMan->defaultSSR;
+    std::string file;
+    if (fromFile) {
+        TfilePicker picker(this);
+        bSet types;
+        for (const int t : {1, 17, 181}) types.set(t);
+        picker.setF(types);
+        picker.setDef(181);
+        if (!picker.open("styles")) return;
+        file = picker.filename();
+        if (file == state.ssr()->fileName()) return reportError(os->wd("styles", "You cannot import a file into itself"));
+        read = readStyleSource(file);
+        from = read.get();
+    }
+    if (!from || from == state.ssr()) return;
+    TstyleImport page(this, 0);
+    page.state.ssr = state.ssr();
+    page.state.ssr2 = from;
+    page.state.sourceName = file;
+    if (!page.execute(importBut)) return;
+    state.replaced();
+    selectionChanged();
+}
+
+void Tstylesetedit::importOlder(const std::string& file) {
+    Tstl3import page(this);
+    page.state.target = state.ssr();
+    if (!page.display(file)) return;
+    state.replaced();
+    selectionChanged();
 }
 
 void Tstylesetedit::pickExport() {
@@ -287,10 +334,16 @@ void Tstylesetedit::pickExport() {
     picker.setF(types);
     picker.setDef(181);
     if (!picker.save("export styles")) return;
-    if (command == exportSelected)
-        state.exportSelected(picker.filename());
-    else
+    if (command != exportSelected) {
         state.exportSet(picker.filename());
+        return;
+    }
+    Tstylesetrec chosen;
+    TstyleImport page(this, 10);
+    page.state.ssr = state.ssr();
+    page.state.ssr2 = &chosen;
+    if (page.execute(exportBut)) chosen.savetofile(picker.filename());
+    chosen.changed = false;
 }
 
 void Tstylesetedit::Resize() {

@@ -76,5 +76,8 @@ private:
     void showRows();
     void pickImport();
     void pickExport();
+    // A choice of styles from a file (or the default style set), or an older style file.
+    void importChosen(bool fromFile);
+    void importOlder(const std::string& file);
     bool syncing_ = false;
 };

@@ -278,10 +278,14 @@ bool TstyleListState::importSet(const std::string& filename) {
     fssr->fBitmaps = source->fBitmaps;
     fssr->bitmapschanged = true;
     fssr->changed = true;
+    replaced();
+    return true;
+}
+
+void TstyleListState::replaced() {
     setSSR(fssr);
     if (onReload) onReload(this);
     changedHere();
-    return true;
 }
 
 bool TstyleListState::exportSet(const std::string& filename) {

@@ -111,6 +111,9 @@ public:
     bool exportSet(const std::string& filename);
     // Only the selected styles into a new file (a .csv name writes the style table).
     bool exportSelected(const std::string& filename);
+    // The set's styles were replaced by a dialog (a choice of styles, an older style file):
+    // refilled, nothing selected, onReload and onChanged fired.
+    void replaced();
 
     TNotifyEvent onChanged, onReload;
 

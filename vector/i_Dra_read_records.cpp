@@ -396,6 +396,6 @@ void TreadDra::readSettings(TgobArray& g, const std::uint8_t* text, std::size_t 
     TQVini& store = *ini();
     if (TStringList* columns = store.getSection("columns"); columns && columns->count() > 0)
         g.getColumns().loadFromIni(store);
-    if (store.valueExists("context", "projection")) projectionDef = store.readString("context", "projection", "");
+    if (store.valueExists("context", "projection")) g.projectionDef = store.readString("context", "projection", "");
     if (store.valueExists("settings", "read only")) readOnly = store.readString("settings", "read only", "no") == "yes";
 }

@@ -437,7 +437,7 @@ bool TwriteDra::putSettings(TgobArray& g, TQVini& ini, bool withColumns) {
 bool TwriteDra::writeLayer(TgobArray& g) {
     stage = "settings";
     const bool withColumns = g.columns() && g.columns()->count() > 0;
-    TQVini* ini = withColumns ? &g.getIni() : g.ini();
+    TQVini* ini = withColumns || !g.projectionDef.empty() ? &g.getIni() : g.ini();
     if (ini && putSettings(g, *ini, withColumns) && !ini->filename().empty()) ini->save();
     if (withPercent) setpercent(85);
     if (withPercent) setpercent(90);

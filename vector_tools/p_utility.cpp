@@ -30,6 +30,24 @@ bool ownCode(int code) {
     }
 }
 
+// The surface and latitude-longitude codes opened as vector utility dialogs, with the
+// dialog's argument.
+struct TgroupDialog {
+    int code;
+    const char* dialog;
+    int argument;
+};
+constexpr TgroupDialog kGroupDialogs[] = {
+    {4004, "TvecSurface", 0}, {4007, "TvecSurface", 1},   {4005, "T3Dbitmap", 0},
+    {4006, "T3Dbitmap", 1},   {5001, "TvecWorld", 0},     {5002, "TvecLLconvert", 0},
+};
+
+const TgroupDialog* groupDialog(int code) {
+    for (const TgroupDialog& row : kGroupDialogs)
+        if (row.code == code && vecDialogRegistered(row.dialog)) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 // ------ the menus ------
@@ -72,7 +90,7 @@ bool TutilityMan::runsItself(int code) const {
 }
 
 bool TutilityMan::opens(int code) const {
-    if (runsItself(code) || (desk.hasPage && desk.hasPage(code))) return true;
+    if (runsItself(code) || (desk.hasPage && desk.hasPage(code)) || groupDialog(code)) return true;
     if (code >= 2 && code <= 20) return importCodeOpens(code) && vecDialogRegistered("TvecImportDlg");
     if (code >= 52 && code <= 70) return vecDialogRegistered("TvecExportDlg");
     if ((code >= 81 && code <= 999) || code == 3006 || code == 3008 || code == 3009) return vecActionOpens(code);
@@ -186,10 +204,23 @@ void TutilityMan::doVector(int choice, const std::string& fname) {
 
 void TutilityMan::doRaster(int choice, const std::string& fname) { openPage(choice, fname); }
 
-void TutilityMan::doLL(int choice, const std::string& fname) { openPage(choice, fname); }
+void TutilityMan::doLL(int choice, const std::string& fname) {
+    if (groupDialog(choice)) return groupDialogue(choice);
+    openPage(choice, fname);
+}
+
+void TutilityMan::groupDialogue(int choice) {
+    TvecAct& act = vecActor();
+    act.ini = ini;
+    act.onPercent = onPercent;
+    useLive = useSelect = false;
+    const TgroupDialog* row = groupDialog(choice);
+    makeVecDialog(row->dialog, row->argument);
+}
 
 void TutilityMan::do3d(int choice, const std::string& fname) {
     if (choice == 4001) return importSurface();
+    if (groupDialog(choice)) return groupDialogue(choice);
     if ((choice == 4002 || choice == 4003) && ini) ini->writestring("3d extract", "as contours", choice == 4002 ? "no" : "yes");
     openPage(choice, fname);
 }

@@ -138,6 +138,8 @@ private:
     void importSurface();
     bool getfile(std::string& fname);
     void openPage(int code, const std::string& fname);
+    // The surface or latitude-longitude dialog of the code, made ready as a vector utility.
+    void groupDialogue(int choice);
 
     std::vector<TutilityItem> menu_;
 };

@@ -1,6 +1,7 @@
 #include "vector_tools/p_vecUtilityDialogs.h"
 
 #include "vector_tools/p_vecCalib.h"
+#include "vector_tools/p_vecCaptionsDlg.h"
 #include "vector_tools/p_vecConvertDlg.h"
 #include "vector_tools/p_vecInheritDlg.h"
 #include "vector_tools/p_vecOneStyleDlg.h"
@@ -16,4 +17,5 @@ void registerObjectUtilityDialogs() {
     registerVecConvertDialog();
     registerVecInheritDialog();
     registerVecTextListDialogs();
+    registerVecCaptionsDialog();
 }

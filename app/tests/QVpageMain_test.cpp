@@ -21,6 +21,7 @@
 #include "app/m_palette.h"
 #include "app/m_undoBackUp.h"
 #include "app/m_startFile.h"
+#include "app/m_statusPanel.h"
 #include "app/m_toolColumn.h"
 #include "app/m_toolOptions.h"
 #include "app/p_instanceChannel.h"
@@ -35,6 +36,7 @@
 #include "controls/i_tabs.h"
 #include "controls/i_textedit.h"
 #include "editing/e_rgnUI.h"
+#include "vector/i_Dra_write.h"
 #include "foundation/i_File.h"
 #include "foundation/i_base_ini.h"
 #include "foundation/i_base_log.h"
@@ -233,11 +235,17 @@ TEST_F(MainFormCloseTest, CloseRules) {
     const std::string own = liveLayerFileName;
     ASSERT_TRUE(fs::exists(own));
     fs::remove(temp + "temp.geo");
+    form->status->setView(form->mapPanel->getView());  // as the map view, shown, gives it
     EXPECT_TRUE(closeForm());
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_NE(readFileBytes(temp + "temp.geo").find("[live]"), std::string::npos);
     EXPECT_FALSE(fs::exists(own));
     EXPECT_TRUE(fs::exists(config + "options.txt"));
+    // A page left open reports progress after the close: the status bar holds no freed view.
+    EXPECT_EQ(form->status->view(), nullptr);
+    TgobArray left;
+    left.add(2, Txyvalues{{0, 0}, {1, 1}});
+    EXPECT_TRUE(TwriteDra().write(left, path("left open.dra")));
     form.reset();
 
     // a named one with "On close save the project" no is discarded unasked; temp.geo goes

@@ -9,6 +9,7 @@
 #include "controls/i_textedit.h"
 #include "manager/p_layerPages.h"
 #include "manager/p_setupRules.h"
+#include "manager/p_stylePages.h"
 #include "exchange/p_vecFile_picker.h"
 #include "manager/tests/manager_fixture.h"
 #include "project/p_layer.h"
@@ -144,7 +145,7 @@ TEST_F(SetUpTest, TheRasterStylePageShowsOnlyOnTheStyleTabOfARasterLayer) {
     EXPECT_FALSE(setUp().bitStyleP->visible()) << "nothing covers the tab row of a vector layer";
     clickTab(*setUp().tabs, setUp().styleT);
     EXPECT_FALSE(setUp().bitStyleP->visible());
-    EXPECT_EQ(setUp().styleT->page(), nullptr);
+    EXPECT_EQ(setUp().styleT->page(), static_cast<plat::Control*>(setUp().styleP)) << "the vector Style page";
 }
 
 TEST_F(SetUpTest, MaskControlsWaitForAMaskFile) {

@@ -198,7 +198,7 @@ TEST_F(StyleLinkTest, LabelsShowFromTheirDropInUpToButNotAtTheirDropOut) {
 TEST_F(StyleLinkTest, ASectionWithoutLabelOptionLabelsByCaptionAndNoneWritesOneLabelLine) {
     link.loadFromIni("layer 1", section({"style option=internal", "label drop in=500"}));
     EXPECT_EQ(link.labelOption, 1);
-    EXPECT_EQ(saved(), (std::vector<std::string>{"style option=internal", "label drop in=500.00"}));
+    EXPECT_EQ(saved(), (std::vector<std::string>{"style option=internal", "label drop in=500"}));
     link.setProperty("label option", "none");
     link.setProperty("x offset", "2");
     link.setProperty("label style", "circle");
@@ -212,15 +212,15 @@ TEST_F(StyleLinkTest, ACircleLabelStyleReadsItsDefaultsAndWritesItsDiameterWithO
     EXPECT_EQ(link.labelCircleopacity, 100);
     EXPECT_EQ(link.labelCircleColour, 255);
     EXPECT_EQ(link.labelCircleColour2, 255);
-    EXPECT_EQ(saved().back(), "label style=circle,diameter=10.0,colour=red");
+    EXPECT_EQ(saved().back(), "label style=circle,diameter=10,colour=red");
 
     link.setProperty("label style", "circle,diameter=x,bottom colour=blue,opacity=250");
     EXPECT_EQ(link.labelDiameter, 10) << "a diameter that does not read";
     EXPECT_EQ(link.labelCircleopacity, 100) << "opacities are held to 0..100";
-    EXPECT_EQ(saved().back(), "label style=circle,diameter=10.0,colour=red,bottom colour=blue") << "colours stay";
+    EXPECT_EQ(saved().back(), "label style=circle,diameter=10,colour=red,bottom colour=blue") << "colours stay";
     link.setProperty("label style", "circle,opacity=-5");
     EXPECT_EQ(link.labelCircleopacity, 0);
-    EXPECT_EQ(saved().back(), "label style=circle,diameter=10.0,colour=red,bottom colour=blue,opacity=0");
+    EXPECT_EQ(saved().back(), "label style=circle,diameter=10,colour=red,bottom colour=blue,opacity=0");
 }
 
 TEST_F(StyleLinkTest, AnOwnLabelStyleTravelsAsBarredLines) {
@@ -273,10 +273,10 @@ TEST_F(StyleLinkTest, KeysRoundTripInTheirOrderWithTheCriteriaLast) {
         "smart boundary=levels=3",
         "label option=multiple:data:code|area",
         "multi-label centred=yes",
-        "label drop in=1000.00",
-        "label drop out=50000.00",
-        "x offset=1.50",
-        "y offset=-2.00",
+        "label drop in=1000",
+        "label drop out=50000",
+        "x offset=1.5",
+        "y offset=-2",
         "label hidden=yes",
         "label style=circle,diameter=12.5,colour=red,bottom colour=blue,opacity=40",
         "modify fill=simple,min colour=red,min data=1,max colour=blue,max data=2.5,data=code",

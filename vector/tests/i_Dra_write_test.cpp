@@ -51,6 +51,17 @@ TEST_F(DraTest, TheSettingsPointerRecordIsLastAndPointsAtTheSettings) {
     EXPECT_NE(text.find("highest id=1"), std::string::npos);
 }
 
+// A layer's coordinate system goes into the file with no other settings, and comes back in
+// the layer it is read into.
+TEST_F(DraTest, TheProjectionDefinitionIsKeptWithoutOtherSettings) {
+    layer.addPoint(1, 2);
+    layer.projectionDef = "epsg,27700";
+    saved(layer);
+    TgobArray back;
+    ASSERT_TRUE(readDra(back, dra()));
+    EXPECT_EQ(back.projectionDef, "epsg,27700");
+}
+
 TEST_F(DraTest, VersionZeroIsWrittenAsThree) {
     layer.getIni();
     layer.version = 0;
