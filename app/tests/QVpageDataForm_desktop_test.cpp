@@ -118,8 +118,10 @@ TEST_F(DataToolDesktopTest, TheDataToolShowsALivePolygonsRecordAndATypedValueIsS
     ASSERT_TRUE(findMainWindow());
     zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(width / 2, height / 2));
-    EXPECT_EQ(send(channel, ""), 1);  // the data-hit box shown
+    // The data-hit box shows its record's rows over the map view's top left (the "name" row
+    // at 217), once the view has settled after the zoom.
+    settled(window);
+    ASSERT_TRUE(changesRows(window, 207, 20, click(width / 2, height / 2))) << "the data-hit box did not show";
     // The data-hit box at the map view's top left: its title, the hit's row, its button, the
     // record panel's tabs, then a field a row of 30 px: object type, style number, caption
     // and "name", on the screen at 217.

@@ -143,8 +143,8 @@ TEST_F(DataImportedDesktopTest, TheDataToolShowsTheImportedValue) {
     ASSERT_TRUE(findMainWindow());
     zoomToProjectExtent();
     EXPECT_EQ(send(channel, "command=tool,tool=data"), 1);
-    xdotool(click(width / 2, height / 2));
-    EXPECT_EQ(send(channel, ""), 1);  // the data-hit box shown
+    settled(window);
+    ASSERT_TRUE(changesRows(window, 207, 20, click(width / 2, height / 2))) << "the data-hit box did not show";
     xdotool("mousemove 380 217 sleep 0.3 click 1 sleep 0.3 key End type --delay 40 !");
     TgobArray saved;
     for (int tries = 0; tries < 20; ++tries) {

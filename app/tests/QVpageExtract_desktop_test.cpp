@@ -45,12 +45,15 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
     // 30 each, Data 46, Picker 30, Polygon 76, Line, Point, Text 61 each, Edit, Cutter, Snap
     // to, Join 30 each, then Other from 569 to 615. Its menu opens at the button's top right
     // with rows of 22 px: Circle, Rectangle, Colour measurer, Make extract.
-    xdotool(clickIn(window, 50, 592) + clickIn(window, 160, 569 + 3 * 22 + 11) + "sleep 0.8 ");
+    ASSERT_NE(dropDown(window, 50, 592).id, 0) << "the Other tool's menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(0, 3, true, 22));
+    xdotool("sleep 0.8 ");
     // A click in the map view, once the second after a menu closed has passed (its release
     // would be ignored): the tool's menu opens at the pointer, rows of 22 px, "Save current
     // view as image (screen resolution x 3)" the second.
     const int x = width / 2 + 60, y = height / 2;
-    xdotool(clickIn(window, x, y) + clickIn(window, x + 60, y + 22 + 11));
+    ASSERT_NE(dropDown(window, x, y).id, 0) << "the extract tool's menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(0, 1, true, 22));
     // Our file dialogue, in the documents' "My Maps" of a new user: the name edit 43 px above
     // its bottom, "Create new file" at its bottom right. Return in the edit does nothing.
     const Shown picker = windowNamed("^Save as bitmap image$");
@@ -98,7 +101,7 @@ TEST_F(ExtractDesktopTest, TheViewExtractedThreeTimesFinerThenAboutThenExit) {
 
     // Help, the fourth item of the bar; About its third row. Its window closes with "Close"
     // at its bottom right.
-    xdotool(click(kBar + 125, 10) + clickIn(window, kBar + 145, 31 + 2 * 20));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 125, {2})) << "the Help menu did not show";
     const Shown about = windowNamed("^About$");
     ASSERT_FALSE(about.id.empty()) << "the About window did not show";
     xdotool(clickIn(about.id, about.width - 22, about.height - 13));

@@ -84,15 +84,14 @@ TEST_F(LayersDesktopTest, AShapefileInDegreesIsShownFilledAndOneThatCannotBeRead
     // 18 px, 54 px below its top, the arrow down of its bar at 769, 102) scrolled three rows
     // down shows "ArcView Shape file (*.shp)" third; the folder's one file then the first row
     // of the file list; "Open" at the dialogue's bottom right once the preview judged it.
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 51) + hover(kBar + 60, 51) + click(kBar + 220, 51));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {1, 0})) << "the File menu did not show";
     const Shown picker = windowNamed("^Choose files for new layer$");
     ASSERT_FALSE(picker.id.empty()) << "the file dialogue did not show";
     EXPECT_EQ(send(channel, ""), 1);  // answered once the dialogue's own loop runs
     xdotool(clickIn(picker.id, 769, 102) + clickIn(picker.id, 769, 103) + clickIn(picker.id, 769, 102) +
             clickIn(picker.id, 459, 90));
-    xdotool(clickIn(picker.id, 470, 181) + "sleep 1.5 " + clickIn(picker.id, picker.width - 22, picker.height - 14));
-    EXPECT_TRUE(gone("^Choose files for new layer$"));
-    EXPECT_TRUE(std::filesystem::exists(shp + ".dra")) << "the twin drawing beside the shapefile";
+    ASSERT_TRUE(pickFile("^Choose files for new layer$", 470, 181)) << "the file dialogue stayed";
+    EXPECT_TRUE(written(shp + ".dra")) << "the twin drawing beside the shapefile";
 
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=save screen,filename=" + screen), 1);
@@ -127,7 +126,7 @@ TEST_F(LayersDesktopTest, AShapefileInDegreesIsShownFilledAndOneThatCannotBeRead
     // "Add layer" again: Browse, a separator, then the recent layers, the newest first; the
     // damaged shapefile the second. Its message (the program's box, "Quorvale") is closed
     // with Return; no layer is added. (Its text, the file and the reason, the map's tests check.)
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 51) + hover(kBar + 60, 51) + click(kBar + 220, 93));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {1, {2, 2}})) << "the File menu did not show";
     const Shown message = windowNamed("^Quorvale$");
     ASSERT_FALSE(message.id.empty()) << "no message";
     xdotool("key Return");

@@ -76,7 +76,7 @@ protected:
     // menu of new types chosen at its middle (20 pixels a row): the item's dialog.
     bool newItem(int x, int y, int row, const std::string& caption) {
         xdotool(drag(x, y, x + 200, y + 60));
-        xdotool(click(x + 130, y + 30 + 20 * row + 11));
+        if (!pointAtMenuRow(0, row, true)) return false;
         dialog = windowNamed("^Edit furniture: " + caption + "$");
         return !dialog.id.empty();
     }
@@ -116,7 +116,8 @@ TEST_F(LayoutPagesDesktopTest, AScaleBarsThirdDesignAndATwelvePointTextAreSavedA
     ASSERT_TRUE(newItem(x, y + 150, 2, "Text"));
     // The Style tab's editor, then its size box's list, which opens on its 12 points.
     xdotool(clickIn(dialog.id, 200, 200) + "type --delay 30 Hello");
-    xdotool(clickIn(dialog.id, 147, 61) + "sleep 0.5 key Return sleep 0.5");
+    ASSERT_NE(dropDown(dialog.id, 147, 61).id, 0) << "the size list did not drop down";
+    xdotool("key Return");
     ASSERT_TRUE(ok());
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, std::string("command=print,with furniture=yes,printer=") + CupsQueue::kQueue, 60000), 1);
@@ -180,7 +181,7 @@ TEST_F(ItemTabsDesktopTest, EachTabOfALegendAndOfTheMapBoxKeepsTheValueChangedOn
     xdotool(clickIn(dialog.id, 12, 188));  // "Show text" off
     // "Show only styles selected below", the open list's second row; then the polygon and
     // point styles ticked.
-    xdotool(clickIn(dialog.id, 200, 89) + "sleep 0.5 " + clickIn(dialog.id, 100, 123));
+    ASSERT_TRUE(chooseFromDropDown(dialog.id, 200, 89, 16 + 8)) << "the option list did not drop down";
     xdotool(clickIn(dialog.id, 250, 140) + clickIn(dialog.id, 250, 220));
     tab(152);
     xdotool(clickIn(dialog.id, 115, 48) + "type --delay 30 Key");

@@ -45,7 +45,7 @@ protected:
     // item's dialog. False when the dialog did not show or did not close.
     bool place(int x, int y, int row, const std::string& caption) {
         xdotool(drag(x, y, x + 200, y + 100));
-        xdotool(click(x + 130, y + 50 + 20 * row + 11));
+        if (!pointAtMenuRow(0, row, true)) return false;
         const Shown dialog = windowNamed("^Edit furniture: " + caption + "$");
         if (dialog.id.empty()) return false;
         xdotool(clickIn(dialog.id, dialog.width - 14, dialog.height - 12));

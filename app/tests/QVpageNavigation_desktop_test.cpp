@@ -20,7 +20,7 @@ namespace {
 class NavigationDesktopTest : public DesktopTest {
 protected:
     // Navigate (the second menu) and its row at y: rows of 20 px from 31, a separator 2 px.
-    void navigate(int y) { xdotool(click(kBar + 46, 10) + hover(kBar + 60, y) + click(kBar + 60, y)); }
+    void navigate(MenuRow row) { ASSERT_TRUE(chooseFromMenuBar(kBar + 46, {row})) << "the Navigate menu did not show"; }
     // The project saved to a new file, read back.
     std::string saved(const std::string& channel, const std::string& name) {
         const std::string file = path(name);
@@ -82,7 +82,7 @@ TEST_F(NavigationDesktopTest, ACoordinateWithAMarkerAGazetteerLocationAndTheMark
 
     // "Go to coordinate": the reference typed into its row (170 px in, 112 down the page,
     // the page at (1, 2)), "Place marker on go to" ticked, OK.
-    navigate(51);
+    navigate(1);
     const Shown coord = windowNamed("^Go to coordinate$");
     ASSERT_FALSE(coord.id.empty()) << "the dialog did not show";
     typeInto(coord, 1 + 170 + 40, 2 + 112 + 10, "TQ 300 800");
@@ -103,14 +103,14 @@ TEST_F(NavigationDesktopTest, ACoordinateWithAMarkerAGazetteerLocationAndTheMark
 
     // "Save location to gazetteer" as "home" (its name edit at the page's top), away, and
     // "Go to gazetteer location" with the first row chosen.
-    navigate(175);
+    navigate({7, 4});
     const Shown save = windowNamed("^Save location to gazetteer$");
     ASSERT_FALSE(save.id.empty());
     typeInto(save, 1 + 60, 2 + 26, "home");
     xdotool(ok(save));
     EXPECT_TRUE(gone("^Save location to gazetteer$"));
     EXPECT_EQ(send(channel, "command=goto,x=400000,y=300000"), 1);
-    navigate(195);
+    navigate({8, 4});
     const Shown go = windowNamed("^Go to gazetteer location$");
     ASSERT_FALSE(go.id.empty());
     xdotool(clickIn(go.id, 1 + 30, 2 + 56 + 8) + ok(go));
@@ -167,7 +167,7 @@ TEST_F(FindersDesktopTest, AVertexDeletedInItsEditorAndTheLineFoundByTheFinderAn
     // "Go to live layer object(s)" with the line's row chosen (the list 132 px down the
     // page), from far away: the view's centre comes to the line's middle.
     EXPECT_EQ(send(channel, "command=goto,x=400000,y=300000"), 1);
-    navigate(133);
+    navigate({5, 2});
     const Shown objects = windowNamed("^Go to object or objects$");
     ASSERT_FALSE(objects.id.empty()) << "the finder did not show";
     xdotool(clickIn(objects.id, 1 + 4 + 30, 2 + 132 + 8) + ok(objects));
@@ -184,7 +184,7 @@ TEST_F(FindersDesktopTest, AVertexDeletedInItsEditorAndTheLineFoundByTheFinderAn
     writer.withPercent = false;
     ASSERT_TRUE(writer.write(wells, path("wells.dra")));
     EXPECT_EQ(send(channel, "command=add layer,filename=" + path("wells.dra")), 1);
-    navigate(71);
+    navigate(2);
     const Shown id = windowNamed("^Go to object ID$");
     ASSERT_FALSE(id.id.empty()) << "the ID dialog did not show";
     typeInto(id, 1 + 100 + 40, 2 + 8 + 10, "Well7");

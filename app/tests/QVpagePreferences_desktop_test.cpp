@@ -68,7 +68,7 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
 
     // File (right of the tool column), "Preferences": its seventeenth row, rows of 20 px and
     // five separators of 2 before it.
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 361) + click(kBar + 40, 361));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{16, 10}})) << "the File menu did not show";
     const Shown prefs = windowNamed("^Preferences$");
     ASSERT_FALSE(prefs.id.empty()) << "the Preferences window did not show";
     // "Continuously back up live layer" on the General page: the boxes' column 240 px from the
@@ -78,7 +78,7 @@ TEST_F(PreferencesDesktopTest, UntickingTheContinuousBackUpHoldsForTheNextStart)
     closeBox(prefs.id);
     EXPECT_TRUE(gone("^Preferences$")) << "the close box hides the window";
     // Shown again from the menu: the same page, the box still cleared.
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 361) + click(kBar + 40, 361));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{16, 10}})) << "the File menu did not show";
     const Shown again = windowNamed("^Preferences$");
     ASSERT_FALSE(again.id.empty()) << "the Preferences window shows again";
     closeBox(again.id);

@@ -41,7 +41,9 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
     ASSERT_TRUE(findMainWindow());
     // The Page tab, "Page setup" and its eighth row, A3 landscape (rows of 20 pixels from the
     // printer's own paper both ways, A5 both ways, A4 both ways, A3 portrait).
-    xdotool(click(53, 13) + click(50, 157) + click(80, 319));
+    xdotool(click(53, 13));
+    ASSERT_NE(dropDown(window, 50, 157).id, 0) << "the page setup list did not drop down";
+    ASSERT_TRUE(pointAtMenuRow(0, 7, true));
     // "Print": the print dialog, the page image fitted right of 300 pixels into 390 x 280 at
     // 0.93 pixels a millimetre: the middle pane alone between 210 and 400 mm of the page's 420.
     xdotool(click(52, 285));
@@ -65,7 +67,7 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
     // File's "Save current view as" (its fourteenth row, at 301 on this screen) and, on the
     // Page tab, its first choice "Save as bitmap": the image size page with the page's width
     // at the printer's resolution; 2000 typed, OK; then our file dialogue.
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 301) + hover(kBar + 60, 301) + click(kBar + 220, 303));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{13, 8}, 0})) << "the File menu did not show";
     const Shown size = windowNamed("^Define extent of image$");
     ASSERT_FALSE(size.id.empty());
     xdotool(clickIn(size.id, 150, 18) + "key ctrl+a ");
@@ -82,7 +84,9 @@ TEST_F(PrintDialogDesktopTest, PanesPrintAsOneJobTheDialTurnsTheMapTheImageTakes
 
     // "Page setup"'s list shows ten of its 25 rows; the wheel turned past its end shows the
     // last, "Custom", as the tenth: the custom page size, 300 x 200 typed.
-    xdotool(click(50, 157) + hover(80, 300) + "click --repeat 20 --delay 100 5 sleep 0.5 " + click(80, 169 + 9 * 20 + 10));
+    ASSERT_NE(dropDown(window, 50, 157).id, 0) << "the page setup list did not drop down";
+    xdotool("mousemove --window " + window + " 80 300 sleep 0.3 click --repeat 20 --delay 100 5 sleep 0.5 " +
+            click(80, 169 + 9 * 20 + 10));
     const Shown custom = windowNamed("^Custom page size$");
     ASSERT_FALSE(custom.id.empty());
     xdotool(clickIn(custom.id, 125, 18) + "key ctrl+a ");

@@ -72,7 +72,9 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     // tab), then on the Page tab the four tool buttons, "Page setup" below them and, lower,
     // "Print" and "Save image". Page setup's list opens under it, 20 pixels a row: the
     // current printer's paper both ways, A5 both ways, then A4 portrait.
-    xdotool(click(53, 13) + click(50, 157) + click(80, 259));
+    xdotool(click(53, 13));
+    ASSERT_NE(dropDown(window, 50, 157).id, 0) << "the page setup list did not drop down";
+    ASSERT_TRUE(pointAtMenuRow(0, 4, true));
     // "Save image": the desktop's save dialogue, its name field focused.
     xdotool(click(52, 309));
     ASSERT_FALSE(windowNamed("^Save As$").id.empty());
@@ -83,7 +85,7 @@ TEST_F(PagePrintDesktopTest, ThePageSavedAndPrintedFromThePageTabKeepsItsSize) {
     // the image size page, confirmed at the page's own size with its OK at the bottom right;
     // then the program's own picker, in the folder "Save image" used; its name edit and
     // "Create new file" lie at its bottom right.
-    xdotool(click(115, 10) + hover(140, 299) + hover(300, 299) + click(310, 319));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{13, 8}, 1})) << "the File menu did not show";
     const Shown size = windowNamed("^Define extent of image$");
     ASSERT_FALSE(size.id.empty());
     xdotool(clickIn(size.id, size.width - 20, size.height - 12));

@@ -72,7 +72,7 @@ protected:
         return false;
     }
     // File's "Save project" (its sixth row, two below "Open project") in the main window.
-    void saveProjectFromTheMenu() { xdotool(click(kBar + 11, 10) + hover(kBar + 40, 133) + click(kBar + 40, 133)); }
+    void saveProjectFromTheMenu() { ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{5, 2}})) << "the File menu did not show"; }
     // Whether the project file names the drawing.
     bool names(const std::string& project, const std::string& drawingName) const {
         return readFileBytes(project).find(drawingName) != std::string::npos;
@@ -174,7 +174,9 @@ TEST_F(SaveKillsDesktopTest, AKillDuringSaveProjectLeavesTheProjectAndItsBackUps
             pid = -1;
             break;
         }
-        xdotool(click(kBar + 11, 10) + hover(kBar + 40, 133) + "click 1");
+        ASSERT_NE(dropDown(window, kBar + 11, 10).id, 0) << "the File menu did not show";
+        ASSERT_TRUE(pointAtMenuRow(0, 5, false, 20, 2));
+        xdotool("click 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);

@@ -33,8 +33,10 @@ TEST_F(RangesDesktopTest, ARangeDraggedAndALegendImageAreSaved) {
     const Shown dialog = openRecentStyleSet(set, kRangeSet, channel);
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     // "Ranges", "New range" (the "Edit" tab opens), "Divide Band A" twice: bands from 0, 25, 50.
-    xdotool(clickIn(dialog.id, 211, 36) + clickIn(dialog.id, 38, 77) + clickIn(dialog.id, 39, 177) +
-            clickIn(dialog.id, 39, 177));
+    // Each tab shown redraws the page's tab row, rows 48 to 64.
+    ASSERT_TRUE(changesRows(dialog.id, 48, 16, clickIn(dialog.id, 211, 36))) << "the Ranges tab did not open";
+    ASSERT_TRUE(changesRows(dialog.id, 48, 16, clickIn(dialog.id, 38, 77))) << "the range's Edit tab did not open";
+    xdotool(clickIn(dialog.id, 39, 177) + clickIn(dialog.id, 39, 177));
     // Band B's lower edge (25 of 0 to 100 on the bar from row 84 to 460) dragged 40 px up.
     const std::string at = "mousemove --window " + dialog.id + " 460 ";
     std::string drag = at + "366 sleep 0.3 mousedown 1 sleep 0.3 ";
@@ -42,12 +44,17 @@ TEST_F(RangesDesktopTest, ARangeDraggedAndALegendImageAreSaved) {
     xdotool(drag + "sleep 0.3 mouseup 1 sleep 0.6 ");
     // "Legends", "New legend" (the "Edit" tab opens), "New legend item" › "Add polygon legend
     // item" › "Woods", the style menu's third row.
-    xdotool(clickIn(dialog.id, 260, 36) + clickIn(dialog.id, 38, 77) + clickIn(dialog.id, 406, 77));
-    ASSERT_TRUE(pointAtMenuRow(0, 0, true)) << "the item menu did not show";
+    ASSERT_TRUE(changesRows(dialog.id, 48, 16, clickIn(dialog.id, 260, 36))) << "the Legends tab did not open";
+    ASSERT_TRUE(changesRows(dialog.id, 48, 16, clickIn(dialog.id, 38, 77))) << "the legend's Edit tab did not open";
+    ASSERT_NE(dropDown(dialog.id, 406, 77).id, 0) << "the item menu did not show";
+    ASSERT_TRUE(pointAtMenuRow(0, 0, true));
     const Shown styles = windowNamed("^Choose polygon style$");
     ASSERT_FALSE(styles.id.empty()) << "the style menu did not show";
-    // "Preview", then its "Save image": the desktop's save dialogue, its name field focused.
-    xdotool(clickIn(styles.id, 94, 135) + clickIn(dialog.id, 168, 56) + clickIn(dialog.id, 40, 76));
+    // "Preview" (its "Save image" button in the rows 66 to 78 of the Edit page's first
+    // fields), then "Save image": the desktop's save dialogue, its name field focused.
+    xdotool(clickIn(styles.id, 94, 135));
+    ASSERT_TRUE(changesRows(dialog.id, 66, 12, clickIn(dialog.id, 168, 56))) << "the Preview tab did not open";
+    xdotool(clickIn(dialog.id, 40, 76));
     ASSERT_FALSE(windowNamed("^Save As$").id.empty()) << "the save dialogue did not show";
     xdotool("type --delay 20 '" + image + "'");
     xdotool("key Return");

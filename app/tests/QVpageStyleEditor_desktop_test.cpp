@@ -9,12 +9,6 @@
 
 namespace {
 
-// A press and release of the button at (x, y) of the window, then a pause for what it opens.
-std::string press(const std::string& in, int x, int y, int button = 1) {
-    return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 click " +
-           std::to_string(button) + " sleep 1 ";
-}
-
 const char* kRoads =
     "[styles]\r\n1.type=polygon\r\n1.name=Woods\r\n2.type=polygon\r\n2.name=Road\r\n2.fill.colour=red\r\n"
     "10001.type=line\r\n10001.name=Track\r\n";
@@ -30,18 +24,28 @@ TEST_F(StyleEditorDesktopTest, AStyleCopiedRenumberedAndSizedOnTheGroundIsSaved)
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);
     // "Road", the list's second row; "New style" › "As copy of "Road"", the menu's fifth row.
-    xdotool(press(dialog.id, 125, 94) + press(dialog.id, 30, 57) + press(dialog.id, 45, 159));
-    // A right click on "Road (1)", the new third row, renumbers it.
-    xdotool(press(dialog.id, 140, 114, 3));
-    const Shown number = windowNamed("^Change style number$");
+    xdotool(clickIn(dialog.id, 125, 94));
+    const Popup menu = dropDown(dialog.id, 30, 57);
+    ASSERT_NE(menu.id, 0) << "the New style menu did not show";
+    const std::string third = rowsOf(dialog.id, 104, 20);
+    ASSERT_TRUE(chooseRow(menu, 4 * 20 + 10)) << "the New style menu stayed";
+    ASSERT_TRUE(rowsLeave(dialog.id, 104, 20, third, 10)) << "no copy in the list's third row";
+    // A right click on "Road (1)", the new third row, renumbers it; clicked again while no
+    // dialog shows (a loaded machine may take the first before the list has settled).
+    Shown number;
+    for (int tries = 0; tries < 3 && number.id.empty(); ++tries) {
+        xdotool("mousemove --window " + dialog.id + " 140 114 sleep 0.3 click 3 ");
+        number = windowNamed("^Change style number$", 10);
+    }
     ASSERT_FALSE(number.id.empty()) << "the style number dialog did not show";
-    xdotool(press(number.id, 210, 51) + "key ctrl+a sleep 0.2 type --delay 30 12");
-    xdotool(press(number.id, 285, 94));
+    xdotool(clickIn(number.id, 210, 51) + "key ctrl+a sleep 0.2 type --delay 30 12");
+    xdotool(clickIn(number.id, 285, 94));
     EXPECT_TRUE(gone("^Change style number$"));
-    // A double click on "Road (1)" opens the "Edit style" tab; "Dimensions as measurements on
-    // the ground" on Basics, then Save.
-    xdotool("mousemove --window " + dialog.id + " 140 114 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
-    xdotool(press(dialog.id, 166, 234) + press(dialog.id, 620, 505));
+    // A double click on "Road (1)" opens the "Edit style" tab (its own tab strip in rows 48
+    // to 62, above the list, which a click that only selects leaves as it was); "Dimensions
+    // as measurements on the ground" on Basics, then Save.
+    ASSERT_TRUE(changesRows(dialog.id, 48, 14, doubleClickIn(dialog.id, 140, 114))) << "the Edit style tab did not open";
+    xdotool(clickIn(dialog.id, 166, 234) + clickIn(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(roads, true);
     EXPECT_EQ(saved.readString("styles", "12.name", ""), "Road (1)");

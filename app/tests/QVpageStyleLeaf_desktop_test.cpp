@@ -11,11 +11,6 @@
 
 namespace {
 
-// A press and release of the button at (x, y) of the window, then a pause for what it opens.
-std::string pressIn(const std::string& in, int x, int y) {
-    return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 click 1 sleep 1 ";
-}
-
 // A suite of its own, so that it runs beside the others.
 class StyleLeafDesktopTest : public DesktopTest {};
 
@@ -57,10 +52,13 @@ TEST_F(TextStyleDesktopTest, BoldOnATextStylesTextTabIsSavedInTheStyleSet) {
     const Shown dialog = openRecentStyleSet(labels, "[styles]\r\n30001.type=text\r\n30001.name=Street names\r\n", channel);
     ASSERT_FALSE(dialog.id.empty()) << "the style set dialog did not show";
     EXPECT_EQ(send(channel, ""), 1);
-    // A double click on "Street names", the list's first row, opens the "Edit style" tab; its
-    // "Text" tab, the last of the strip, opens on "Font" with "Bold" under the font list.
-    xdotool("mousemove --window " + dialog.id + " 140 74 sleep 0.3 click --repeat 2 --delay 120 1 sleep 1 ");
-    xdotool(pressIn(dialog.id, 354, 56) + pressIn(dialog.id, 166, 166) + pressIn(dialog.id, 620, 505));
+    // A double click on "Street names", the list's first row, opens the "Edit style" tab (its
+    // own tab strip in rows 48 to 62, above the list, which a click that only selects leaves
+    // as it was); its "Text" tab, the last of the strip, opens on "Font" (its own tab row at
+    // 70 in place of "Style name") with "Bold" under the font list.
+    ASSERT_TRUE(changesRows(dialog.id, 48, 14, doubleClickIn(dialog.id, 140, 74))) << "the Edit style tab did not open";
+    ASSERT_TRUE(changesRows(dialog.id, 70, 14, clickIn(dialog.id, 354, 56))) << "the Text tab did not open";
+    xdotool(clickIn(dialog.id, 166, 166) + clickIn(dialog.id, 620, 505));
     EXPECT_TRUE(gone("^Edit style set$"));
     TQVini saved(labels, true);
     EXPECT_EQ(saved.readString("styles", "30001.text.bold", ""), "yes");

@@ -43,7 +43,8 @@ TEST_F(TemplatesDesktopTest, ALayoutSavedAsATemplateImportsIntoABlankProject) {
     ASSERT_TRUE(findMainWindow());
     // The Page tab (the tool column's second tab), then File (right of the tool column) and
     // "Save layout as page template", its twelfth row: rows of 20 px, separators of 2.
-    xdotool(click(53, 13) + click(kBar + 11, 10) + hover(kBar + 40, 257) + click(kBar + 40, 257));
+    xdotool(click(53, 13));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{11, 6}})) << "the File menu did not show";
     // The program's own picker in "My Maps" of a new user: its name edit and "Create new
     // file" lie at its bottom right.
     const Shown picker = windowNamed("^Save as page template$");
@@ -57,7 +58,7 @@ TEST_F(TemplatesDesktopTest, ALayoutSavedAsATemplateImportsIntoABlankProject) {
     // A blank project, then "Import page template": its sub-menu lists Browse, a separator
     // and the template just saved.
     EXPECT_EQ(send(channel, "command=load project"), 1);
-    xdotool(click(kBar + 11, 10) + hover(kBar + 40, 277) + hover(kBar + 60, 277) + click(kBar + 220, 299));
+    ASSERT_TRUE(chooseFromMenuBar(kBar + 11, {{12, 6}, {1, 2}})) << "the File menu did not show";
     EXPECT_EQ(send(channel, "command=save project,filename=" + t), 1);
     EXPECT_EQ(send(channel, "command=exit"), 1);
     EXPECT_TRUE(ended(15));

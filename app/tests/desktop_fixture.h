@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -75,11 +76,11 @@ protected:
         int width = 0, height = 0;
     };
     // The visible window whose title matches the pattern, once its size has settled (the
-    // same in two looks 300 ms apart), polled for up to 45 s (a loaded machine is slow to
-    // show one); no id when none shows.
-    Shown windowNamed(const std::string& pattern) const {
+    // same in two looks 300 ms apart), polled for up to the seconds (a loaded machine is slow
+    // to show one); no id when none shows.
+    Shown windowNamed(const std::string& pattern, int seconds = 45) const {
         Shown w, before;
-        const auto until = Clock::now() + std::chrono::seconds(45);
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
             std::istringstream ids(xdotool("search --onlyvisible --name '" + pattern + "'"));
             w = {};
@@ -115,11 +116,16 @@ protected:
         height = w.height;
         return !window.empty() && width > 0 && height > 0;
     }
-    // A click at (x, y) of the window `in` with short pauses, for clicks that never fall on
-    // one point twice.
-    static std::string clickIn(const std::string& in, int x, int y) {
+    // A click of the button at (x, y) of the window `in` with short pauses, for clicks that
+    // never fall on one point twice.
+    static std::string clickIn(const std::string& in, int x, int y, int button = 1) {
+        return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click " +
+               std::to_string(button) + " sleep 0.3 ";
+    }
+    // A double click at (x, y) of the window `in`, the pointer rested there first.
+    static std::string doubleClickIn(const std::string& in, int x, int y) {
         return "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.1 click 1 sleep 0.3 ";
+               " sleep 0.3 click --repeat 2 --delay 120 1 ";
     }
     // True once the file exists and has kept its size for a tenth of a second; false after
     // the seconds.
@@ -171,6 +177,74 @@ protected:
         std::sort(shown.begin(), shown.end(), [](const Popup& a, const Popup& b) { return a.id < b.id; });
         return shown;
     }
+    // The window's pixels as xwd dumps them (an XWD header of big-endian words: its size
+    // first, the bytes a row thirteenth, the colour count twentieth, then the colours and the
+    // rows), with the bytes of a row; empty when xwd cannot.
+    struct Image {
+        std::string rows;
+        std::size_t rowBytes = 0;
+    };
+    Image imageOf(const std::string& in) const {
+        std::string dump;
+        if (FILE* p = ::popen(("DISPLAY=" + display.name() + " xwd -silent -id " + in + " 2>/dev/null").c_str(), "r")) {
+            char buffer[65536];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) dump.append(buffer, n);
+            ::pclose(p);
+        }
+        const auto word = [&dump](int k) {
+            std::uint32_t v = 0;
+            for (int b = 0; b < 4; ++b) v = v << 8 | static_cast<unsigned char>(dump[std::size_t(k) * 4 + b]);
+            return std::size_t(v);
+        };
+        if (dump.size() < 100 || word(0) + word(19) * 12 > dump.size()) return {};
+        return {dump.substr(word(0) + word(19) * 12), word(12)};
+    }
+    // The pixel rows from y to y + h of the window; empty when there are none such.
+    std::string rowsOf(const std::string& in, int y, int h) const {
+        const Image image = imageOf(in);
+        if (y < 0 || image.rowBytes == 0 || std::size_t(y + h) * image.rowBytes > image.rows.size()) return {};
+        return image.rows.substr(std::size_t(y) * image.rowBytes, std::size_t(h) * image.rowBytes);
+    }
+    // True once the window's rows from y to y + h look other than `before`, within the
+    // seconds; then the window is given up to 10 s to settle: a page shown and laid out.
+    bool rowsLeave(const std::string& in, int y, int h, const std::string& before, int seconds) const {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            const std::string now = rowsOf(in, y, h);
+            if (!now.empty() && now != before) {
+                settled(in);  // a page still moving is clicked on as it stands after 10 s
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
+    }
+    // The clicks of `action` sent, and true once the window's rows from y to y + h (a tab
+    // strip, say) have changed as rowsLeave; sent again after `patience` seconds without a
+    // change (a double click taken as two clicks on a loaded machine), for up to 30 s.
+    bool changesRows(const std::string& in, int y, int h, const std::string& action, int patience = 5) const {
+        const std::string before = rowsOf(in, y, h);
+        if (before.empty()) return false;
+        for (int tries = 30 / patience; tries > 0; --tries) {
+            xdotool(action);
+            if (rowsLeave(in, y, h, before, patience)) return true;
+        }
+        return false;
+    }
+    // True once the window looks as in one of the two looks before (200 ms apart; a caret
+    // blinks between two looks), within 10 s.
+    bool settled(const std::string& in) const {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        std::string older, last;
+        while (Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::string now = imageOf(in).rows;
+            if (!now.empty() && (now == last || now == older)) return true;
+            older = std::move(last);
+            last = std::move(now);
+        }
+        return false;
+    }
     // The pop-ups shown once there are more than `count`, polled for up to the seconds; as
     // many as there are when no more show.
     std::vector<Popup> popupsBeyond(std::size_t count, int seconds = 10) const {
@@ -196,8 +270,8 @@ protected:
     }
     // The pop-up that the clicks of `approach` (tabs leading to a box, say) and a click of the
     // button at (x, y) of the window `in` open (a drop-down list, a button's menu, a
-    // right-click menu), polled for; all clicked again while none has shown after 3 s (a
-    // loaded machine may build the page late), for up to 30 s. Id 0 when none shows.
+    // right-click menu), once it stands still; all clicked again while none has shown after
+    // 3 s (a loaded machine may build the page late), for up to 30 s. Id 0 when none shows.
     Popup dropDown(const std::string& in, int x, int y, const std::string& approach = "", int button = 1) const {
         const std::vector<Popup> before = popups();
         const auto isNew = [&before](const Popup& p) {
@@ -208,10 +282,14 @@ protected:
             xdotool(approach + "mousemove --window " + in + " " + std::to_string(x) + " " + std::to_string(y) +
                     " sleep 0.1 click " + std::to_string(button) + " ");
             const auto next = std::min(until, Clock::now() + std::chrono::seconds(3));
+            Popup last;
             while (Clock::now() < next) {
                 const std::vector<Popup> shown = popups();
                 const auto p = std::find_if(shown.begin(), shown.end(), isNew);
-                if (p != shown.end()) return *p;
+                if (p != shown.end() && p->id == last.id && p->x == last.x && p->y == last.y && p->width == last.width &&
+                    p->height == last.height)
+                    return *p;  // in place: the same in two looks
+                last = p != shown.end() ? *p : Popup{};
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
             }
         }
