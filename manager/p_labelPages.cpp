@@ -1,4 +1,5 @@
 #include "manager/p_labelPages.h"
+#include "manager/p_pageParts.h"
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
@@ -28,11 +29,7 @@ namespace {
 constexpr TColor kBlack = 0;
 
 void fillPage(plat::Canvas& canvas, const plat::Rect& r) {
-    canvas.setBrushStyle(plat::BrushStyle::Solid);
-    canvas.setBrushColour(dlgColour);
-    canvas.fillRect(r);
-    useInterfaceFont(canvas);
-    canvas.setOpaqueText(false);
+    fillManagerPage(canvas, r);
     canvas.setFontColour(kBlack);
 }
 

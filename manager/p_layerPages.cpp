@@ -1,4 +1,5 @@
 #include "manager/p_layerPages.h"
+#include "manager/p_pageParts.h"
 
 #include "controls/i_Edit.h"
 #include "controls/i_button.h"
@@ -22,14 +23,6 @@ constexpr TColor kBlack = 0, kBlue = 0xFF0000, kGrey = 0x808080, kSilver = 0xC0C
 
 void markChanged(Tlayer* lay) {
     if (lay && lay->map) lay->map->setChanged(true);
-}
-
-void fillPage(plat::Canvas& canvas, const plat::Rect& r) {
-    canvas.setBrushStyle(plat::BrushStyle::Solid);
-    canvas.setBrushColour(dlgColour);
-    canvas.fillRect(r);
-    useInterfaceFont(canvas);
-    canvas.setOpaqueText(false);
 }
 
 TcheckBox* makeBox(plat::Control* owner, std::function<void(TObject*)> onClick) {
@@ -122,7 +115,7 @@ void TfilePage::choose() {
 }
 
 void TfilePage::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     if (!flay) return;
     const std::string label = os->wd("general", "Directory") + ": ";
     canvas.setFontColour(kBlack);
@@ -201,7 +194,7 @@ void TmaskPage::changed(TObject* sender) {
 }
 
 void TmaskPage::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     if (!flay) return;
     const bool withFile = flay->mask() && !flay->mask()->fname.empty();
     if (withFile) {
@@ -281,7 +274,7 @@ void TbitStylePage::changed(TObject* sender) {
 }
 
 void TbitStylePage::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     if (!flay) return;
     canvas.setFontColour(kBlack);
     std::string depth = os->wd("layers", "Bit depth") + ": " + std::to_string(flay->fdepth);

@@ -1,4 +1,5 @@
 #include "manager/p_modPages.h"
+#include "manager/p_pageParts.h"
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
@@ -31,23 +32,6 @@ void penOf(plat::Canvas& canvas, TColor colour, plat::PenStyle style) {
     canvas.setPen(pen);
 }
 
-void fillPage(plat::Canvas& canvas, const plat::Rect& r) {
-    canvas.setBrushStyle(plat::BrushStyle::Solid);
-    canvas.setBrushColour(dlgColour);
-    canvas.fillRect(r);
-    useInterfaceFont(canvas);
-    canvas.setOpaqueText(false);
-}
-
-TcheckBox* radio(plat::Control* owner, const std::string& caption, std::function<void(TObject*)> onClick) {
-    auto* b = new TcheckBox(owner);
-    b->asRadio = true;
-    b->setColour(dlgColour);
-    b->setCaption(caption);
-    b->onClick = std::move(onClick);
-    return b;
-}
-
 Tedit* edit(plat::Control* owner, const std::string& left, const std::string& right) {
     auto* e = new Tedit(owner);
     e->leftCaption = left;
@@ -67,9 +51,9 @@ std::vector<std::string> textsOf(const std::vector<TidItem>& items) {
 
 TstyleModBox::TstyleModBox(plat::Control* aowner) : TqvControl(aowner) {
     const auto click = [this](TObject* s) { doClick(s); };
-    defBox = radio(this, os->wd("style", "Use default value (no modification)"), click);
-    fixedBox = radio(this, os->wd("style", "Fixed value"), click);
-    dataBox = radio(this, os->wd("style", "Define a simple range"), click);
+    defBox = managerRadio(this, os->wd("style", "Use default value (no modification)"), click);
+    fixedBox = managerRadio(this, os->wd("style", "Fixed value"), click);
+    dataBox = managerRadio(this, os->wd("style", "Define a simple range"), click);
     datacombo2 = new TcomboBox(this);
     datacombo2->onClick = click;
     maxEdit = edit(this, os->wd("style", "... for maximum value of"), "");
@@ -88,7 +72,7 @@ void TstyleModBox::setType(Tlayer* layer, Tlivelayer* live, int objType, bool as
     } else {
         fixedBut = new TcolourButton(this);
         fixedBut->setCaption(os->wd("style", "Choose colour"));
-        rangeBox = radio(this, os->wd("style", "Use pre-defined colour range"), click);
+        rangeBox = managerRadio(this, os->wd("style", "Use pre-defined colour range"), click);
         dataCombo = new TcomboBox(this);
         rangeCombo = new TcomboBox(this);
         maxBut = new TcolourButton(this);
@@ -202,7 +186,7 @@ bool TstyleModBox::execute(plat::Control& but) {
 }
 
 void TstyleModBox::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     penOf(canvas, kBlue, plat::PenStyle::Alternate);
     for (TcheckBox* b : {fixedBox, rangeBox, dataBox})
         if (b) line(canvas, 0, b->boundsRect().top - os->gp(4), width(), b->boundsRect().top - os->gp(4));
@@ -324,7 +308,7 @@ void TstyleModPage::edit(bool sizeButton) {
 }
 
 void TstyleModPage::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     TstyleLink* sk = link();
     if (!sk) return;
     for (const bool size : {false, true}) {

@@ -1,4 +1,5 @@
 #include "manager/p_stylePages.h"
+#include "manager/p_pageParts.h"
 
 #include "controls/i_button.h"
 #include "controls/i_checkbox.h"
@@ -22,32 +23,15 @@ namespace {
 constexpr TColor kBlue = 0xFF0000;
 constexpr int kDraType = 1, kGeoType = 17, kStylesType = 181;
 
-void fillPage(plat::Canvas& canvas, const plat::Rect& r) {
-    canvas.setBrushStyle(plat::BrushStyle::Solid);
-    canvas.setBrushColour(dlgColour);
-    canvas.fillRect(r);
-    useInterfaceFont(canvas);
-    canvas.setOpaqueText(false);
-}
-
-TcheckBox* radio(plat::Control* owner, const std::string& caption, std::function<void(TObject*)> onClick) {
-    auto* b = new TcheckBox(owner);
-    b->asRadio = true;
-    b->setColour(dlgColour);
-    b->setCaption(caption);
-    b->onClick = std::move(onClick);
-    return b;
-}
-
 }  // namespace
 
 // --- Style set ---
 
 TstyleSetPage::TstyleSetPage(plat::Control* aowner) : TqvControl(aowner) {
     const auto click = [this](TObject* s) { doClick(s); };
-    projBox = radio(this, os->wd("layers", "Use project style set"), click);
-    intBox = radio(this, os->wd("layers", "Use internal style set"), click);
-    fileBox = radio(this, os->wd("layers", "Use a style set file"), click);
+    projBox = managerRadio(this, os->wd("layers", "Use project style set"), click);
+    intBox = managerRadio(this, os->wd("layers", "Use internal style set"), click);
+    fileBox = managerRadio(this, os->wd("layers", "Use a style set file"), click);
     bSet types;
     for (const int t : {kDraType, kGeoType, kStylesType}) types.set(t);
     chooseBut = new TvecOpenFileButton(this, "styles", kStylesType, types);
@@ -119,7 +103,7 @@ void TstyleSetPage::doClick(TObject* sender) {
 }
 
 void TstyleSetPage::Paint(plat::Canvas& canvas) {
-    fillPage(canvas, clientRect());
+    fillManagerPage(canvas, clientRect());
     const std::string file = state.shownFile();
     if (file.empty()) return;
     canvas.setFontColour(kBlue);
@@ -150,7 +134,7 @@ TstyleChoicePage::TstyleChoicePage(plat::Control* aowner) : TqvControl(aowner) {
     const char* captions[] = {"Use internal style numbers", "Apply one style", "Choose style number from data",
                               "Choose style name from data"};
     for (int option = 0; option < 4; ++option)
-        boxes[option] = radio(this, os->wd("style", captions[option]), [this, option](TObject*) {
+        boxes[option] = managerRadio(this, os->wd("style", captions[option]), [this, option](TObject*) {
             if (supress) return;
             state.clickBox(option);
             show();
@@ -213,7 +197,7 @@ void TstyleChoicePage::show() {
     supress = false;
 }
 
-void TstyleChoicePage::Paint(plat::Canvas& canvas) { fillPage(canvas, clientRect()); }
+void TstyleChoicePage::Paint(plat::Canvas& canvas) { fillManagerPage(canvas, clientRect()); }
 
 void TstyleChoicePage::Resize() {
     const int x = os->gp(50), w = std::max(1, width() - x - os->gp(8));
