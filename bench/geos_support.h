@@ -43,3 +43,45 @@ private:
     }
     std::vector<GEOSGeometry*> owned_;
 };
+
+// How many of the points fall in one of the polygons (their first rings), asked of GEOS as
+// a peer would: the polygons prepared in an STRtree, each point's candidates tested by the
+// prepared predicate (GEOSPreparedIntersects_r, GEOSPreparedContains_r) until one holds.
+template <class Predicate>
+int pointsInPreparedPolygons(const std::vector<Txyvalues>& polygons, const std::vector<xyrec>& points,
+                             Predicate predicate) {
+    GeosContext geos;
+    GEOSSTRtree* tree = GEOSSTRtree_create_r(geos.handle, 10);
+    std::vector<const GEOSPreparedGeometry*> prepared;
+    for (const Txyvalues& ring : polygons) {
+        GEOSGeometry* p = geos.polygon(ring);
+        prepared.push_back(GEOSPrepare_r(geos.handle, p));
+        GEOSSTRtree_insert_r(geos.handle, tree, p, const_cast<GEOSPreparedGeometry*>(prepared.back()));
+    }
+    struct Tquery {
+        GEOSContextHandle_t handle;
+        const GEOSGeometry* point;
+        Predicate* predicate;
+        bool hit;
+    };
+    int hits = 0;
+    for (const xyrec& p : points) {
+        GEOSGeometry* point = GEOSGeom_createPointFromXY_r(geos.handle, p.x, p.y);
+        Tquery q{geos.handle, point, &predicate, false};
+        GEOSSTRtree_query_r(geos.handle, tree, point,
+                            [](void* item, void* data) {
+                                auto* query = static_cast<Tquery*>(data);
+                                if (!query->hit)
+                                    query->hit = (*query->predicate)(query->handle,
+                                                                     static_cast<const GEOSPreparedGeometry*>(item),
+                                                                     query->point) == 1;
+                            },
+                            &q);
+        hits += q.hit;
+        geos.discard(point);
+    }
+    for (const GEOSPreparedGeometry* p : prepared) GEOSPreparedGeom_destroy_r(geos.handle, p);
+    GEOSSTRtree_destroy_r(geos.handle, tree);
+    return hits;
+}
+

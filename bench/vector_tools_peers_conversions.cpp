@@ -205,40 +205,11 @@ void inheritRow() {
         ours = 0;
         for (int k = 0; k < points.getcount(); ++k) ours += rules.found(0, k);
     });
-    const Tmeasure peer = bestOfAbove(kRuns, [&] {
-        GeosContext geos;
-        GEOSSTRtree* tree = GEOSSTRtree_create_r(geos.handle, 10);
-        std::vector<const GEOSPreparedGeometry*> prepared;
-        for (int i = 0; i < squares.getcount(); ++i) {
-            GEOSGeometry* p = geos.polygon(squares.getItem(i)->xy[0]);
-            prepared.push_back(GEOSPrepare_r(geos.handle, p));
-            GEOSSTRtree_insert_r(geos.handle, tree, p, const_cast<GEOSPreparedGeometry*>(prepared.back()));
-        }
-        struct Tquery {
-            GEOSContextHandle_t handle;
-            const GEOSGeometry* point;
-            bool hit;
-        };
-        theirs = 0;
-        for (int k = 0; k < points.getcount(); ++k) {
-            const xyrec& p = points.getItem(k)->xy[0][0];
-            GEOSGeometry* point = GEOSGeom_createPointFromXY_r(geos.handle, p.x, p.y);
-            Tquery q{geos.handle, point, false};
-            GEOSSTRtree_query_r(geos.handle, tree, point,
-                                [](void* item, void* data) {
-                                    auto* query = static_cast<Tquery*>(data);
-                                    if (!query->hit)
-                                        query->hit = GEOSPreparedContains_r(
-                                                         query->handle, static_cast<const GEOSPreparedGeometry*>(item),
-                                                         query->point) == 1;
-                                },
-                                &q);
-            theirs += q.hit;
-            geos.discard(point);
-        }
-        for (const GEOSPreparedGeometry* p : prepared) GEOSPreparedGeom_destroy_r(geos.handle, p);
-        GEOSSTRtree_destroy_r(geos.handle, tree);
-    });
+    std::vector<Txyvalues> rings;
+    for (int i = 0; i < squares.getcount(); ++i) rings.push_back(squares.getItem(i)->xy[0]);
+    std::vector<xyrec> spots;
+    for (int k = 0; k < points.getcount(); ++k) spots.push_back(points.getItem(k)->xy[0][0]);
+    const Tmeasure peer = bestOfAbove(kRuns, [&] { theirs = pointsInPreparedPolygons(rings, spots, GEOSPreparedContains_r); });
     printSideBySide("100,000 points inherit from 10,000 squares", mine, "GEOS prepared", peer);
     std::printf("  inherited: ours %d, GEOS %d\n", ours, theirs);
 }
