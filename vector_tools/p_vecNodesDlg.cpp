@@ -207,11 +207,11 @@ void TvecNodes::makeLevelButtons() {
     levelBut.clear();
     if (!state.loaded()) return;
     state.asPolygons = optBox->checked();
-    for (const TlevelButton& spec : state.levelButtons()) {
+    for (const TlevelButton& level : state.levelButtons()) {
         auto* b = new TvecSaveFileButton(this, "vector", 1, drawings());
-        b->setCaption(spec.caption);
-        b->setEnabled(spec.enabled);
-        b->onResult = [this, b, tag = spec.tag](TObject*) { levelSaved(*b, tag); };
+        b->setCaption(level.caption);
+        b->setEnabled(level.enabled);
+        b->onResult = [this, b, tag = level.tag](TObject*) { levelSaved(*b, tag); };
         levelBut.push_back(b);
     }
     optBox->setVisible(true);
