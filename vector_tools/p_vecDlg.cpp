@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
+#include "platform/pointer.h"
 #include "platform/timer.h"
 #include "project/p_livelayer.h"
 #include "style/i_style.h"
@@ -244,3 +245,11 @@ void TvecDlg::drawPreview(plat::Canvas& canvas) {
     os->percentCaption.clear();
     plat::Application::setBusyCursor(false);
 }
+
+void TvecDlg::holdPointerInPreview() {
+    const plat::Point origin = preview->clientToScreen({0, 0});
+    plat::clipCursor({origin.x, origin.y, origin.x + preview->width(), origin.y + preview->height()});
+}
+
+void TvecDlg::releasePointer() { plat::releaseCursor(); }
+

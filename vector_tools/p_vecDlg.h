@@ -43,6 +43,10 @@ public:
     void doClick(TObject* sender);
     // The preview fitted to the frame's box and drawn again.
     void initPreview() { frame.initPreview(); }
+    // The pointer held inside the preview while a button is down on it (the window system
+    // lets it only under X11), and let go at the release.
+    void holdPointerInPreview();
+    static void releasePointer();
 
     TvecFrame frame;
     TqvDialogue* dlg = nullptr;  // made by display

@@ -90,6 +90,7 @@ void TvecFlood::doClick2(TObject* sender) {
 void TvecFlood::doResize2() {
     preview->setwithPan(true);
     preview->onDown = [this](TObject*, plat::MouseButton, plat::ShiftState shift, int px, int py) {
+        holdPointerInPreview();
         if (Tview* view = preview->View()) preview->setwithPan(state.mouseDown(*view, shift, px, py));
     };
     preview->onMove = [this](TObject*, plat::ShiftState, int px, int py) {
@@ -100,6 +101,7 @@ void TvecFlood::doResize2() {
         preview->RepaintImage();
     };
     preview->onUp = [this](TObject*, plat::MouseButton, plat::ShiftState, int px, int py) {
+        releasePointer();
         Tview* view = preview->View();
         const bool panned = preview->panned() && !state.drawingTemporary();
         if (!view) return;

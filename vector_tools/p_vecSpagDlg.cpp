@@ -242,6 +242,7 @@ void TvecSpag2::toLive(TgobArray& result, bool wholeLayer) {
 void TvecSpag2::doResize2() {
     preview->setwithPan(true);
     preview->onDown = [this](TObject*, plat::MouseButton button, plat::ShiftState shift, int px, int py) {
+        holdPointerInPreview();
         Tview* view = preview->View();
         if (view) preview->setwithPan(spag.mouseDown(*view, button, shift, px, py));
     };
@@ -253,6 +254,7 @@ void TvecSpag2::doResize2() {
         preview->setCursor(overSomething ? plat::Cursor::HandPoint : plat::Cursor::Default);
     };
     preview->onUp = [this](TObject*, plat::MouseButton button, plat::ShiftState, int px, int py) {
+        releasePointer();
         Tview* view = preview->View();
         const bool panned = preview->panned() && !spag.drawingTemporary();
         if (view && spag.mouseUp(*view, button, px, py, panned)) preview->redraw();

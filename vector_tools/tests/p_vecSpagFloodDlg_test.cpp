@@ -7,7 +7,10 @@
 #include "controls/i_button.h"
 #include "controls/i_preview.h"
 #include "foundation/i_base_view.h"
+#include "foundation/testing/kill_sweep.h"
 #include "foundation/testing/report_recorder.h"
+#include "platform/pointer.h"
+#include "vector/i_Dra_read.h"
 #include "vecpage_fixture.h"
 #include "vector_tools/p_vecFloodDlg.h"
 #include "vector_tools/p_vecSpagDlg.h"
@@ -81,6 +84,52 @@ TEST_F(SpagFloodPageTest, FloodFillCapturesTwoEnclosedAreasAndSavesThem) {
     read(back, path("captured.dra"));
     ASSERT_EQ(back.getcount(), 2);
     EXPECT_NEAR(areaOf(back), 10000, 1e-6);
+    close(page);
+}
+
+// A press on either page's preview holds the pointer inside it until the release.
+TEST_F(SpagFloodPageTest, APressHoldsThePointerInThePreviewUntilTheRelease) {
+    const auto pressAndRelease = [](TvecDlg& page) {
+        const plat::Point origin = page.preview->clientToScreen({0, 0});
+        page.preview->onDown(page.preview, plat::MouseButton::Left, 0, 10, 10);
+        const std::optional<plat::Rect> held = plat::cursorClip();
+        ASSERT_TRUE(held.has_value());
+        EXPECT_EQ(*held, (plat::Rect{origin.x, origin.y, origin.x + page.preview->width(), origin.y + page.preview->height()}));
+        page.preview->onUp(page.preview, plat::MouseButton::Left, 0, 10, 10);
+        EXPECT_FALSE(plat::cursorClip().has_value());
+        close(page);
+    };
+    pressAndRelease(shown(new TvecSpag2(), halvedSquare()));
+    pressAndRelease(shown(new TvecFlood(), halvedSquare()));
+}
+
+TEST_F(SpagFloodPageTest, AKilledSaveLinesLeavesTheOldFileOrTheNew) {
+    TgobArray many;
+    for (int i = 0; i < 4000; ++i) add(many, 2, Txyvalues{{0, double(i)}, {100, double(i) + 0.5}});
+    auto& page = shown(new TvecFlood(), drawing("many.dra", many));
+    std::filesystem::create_directories(root / "lines");
+    TkillSweep sweep;
+    sweep.writer = "the flood fill's Save lines";
+    sweep.target = root / "lines" / "lines.dra";
+    sweep.putOld = [&] {
+        TgobArray old;
+        add(old, 2, Txyvalues{{0, 0}, {1, 1}});
+        TwriteDra().write(old, sweep.target.string());
+    };
+    sweep.save = [&] { return page.state.saveLines(sweep.target.string()); };
+    const TkillFigures f = runKillSweep(sweep, [](const std::vector<std::filesystem::path>& files) {
+        std::vector<std::string> readings;
+        TreportRecorder reports;  // a cut drawing may report
+        for (const std::filesystem::path& file : files) {
+            TreadDra reader;
+            readings.push_back(reader.read(reader, file.string()) && reader.complete() ? std::to_string(reader.getcount())
+                                                                                       : "unreadable");
+        }
+        return readings;
+    });
+    EXPECT_GT(f.tried, 0);
+    EXPECT_EQ(f.cut, 0) << testing::PrintToString(f.cutReadings);
+    EXPECT_EQ(f.left, 0);
     close(page);
 }
 
